@@ -1,0 +1,226 @@
+#include "PlatformPath.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <system_error>
+
+#include "PlatformText.h"
+
+namespace fs = std::filesystem;
+
+namespace Platform {
+namespace {
+std::mutex g_folderMutex;
+fs::path g_gameFolder;
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+    return true;
+}
+
+// Splits a path on either separator, dropping empty and "." components.
+std::vector<std::string> SplitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char ch : path) {
+        if (ch == '\\' || ch == '/') {
+            if (!cur.empty() && cur != ".") parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty() && cur != ".") parts.push_back(cur);
+    return parts;
+}
+
+bool WildcardMatch(const std::u16string& pattern, size_t p, const std::u16string& name, size_t n) {
+    while (p < pattern.size()) {
+        char16_t pc = pattern[p];
+        if (pc == u'*') {
+            for (size_t k = n; k <= name.size(); ++k)
+                if (WildcardMatch(pattern, p + 1, name, k)) return true;
+            return false;
+        }
+        if (n >= name.size()) return false;
+        char16_t nc = name[n];
+        auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
+        if (pc != u'?' && lower(pc) != lower(nc)) return false;
+        ++p;
+        ++n;
+    }
+    return n == name.size();
+}
+}  // namespace
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec);
+    return exe.parent_path();
+}
+
+void SetGameFolder(const fs::path& folder) {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    std::error_code ec;
+    fs::path abs = fs::absolute(folder, ec);
+    g_gameFolder = (ec ? folder : abs).lexically_normal();
+}
+
+fs::path GetGameFolder() {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    if (g_gameFolder.empty()) {
+        std::error_code ec;
+        return fs::current_path(ec);
+    }
+    return g_gameFolder;
+}
+
+fs::path ResolveGamePath(std::string_view gamePath) {
+    std::string text(gamePath);
+    bool absolute = !text.empty() && (text[0] == '/' || text[0] == '\\');
+    fs::path base = absolute ? fs::path("/") : GetGameFolder();
+    // Fold the base into components so ".." can climb out of it.
+    std::vector<std::string> parts;
+    for (const auto& comp : base.relative_path()) {
+        std::string s = comp.string();
+        if (!s.empty()) parts.push_back(s);
+    }
+    for (auto& comp : SplitComponents(text)) {
+        if (comp == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else {
+            parts.push_back(comp);
+        }
+    }
+    fs::path result("/");
+    bool exists = true;
+    for (const auto& comp : parts) {
+        if (exists) {
+            std::error_code ec;
+            fs::path exact = result / comp;
+            if (fs::exists(fs::symlink_status(exact, ec))) {
+                result = exact;
+                continue;
+            }
+            bool found = false;
+            for (fs::directory_iterator it(result, ec), end; !ec && it != end; it.increment(ec)) {
+                std::string name = it->path().filename().string();
+                if (EqualsNoCase(name, comp)) {
+                    result /= name;
+                    found = true;
+                    break;
+                }
+            }
+            if (found) continue;
+            exists = false;
+        }
+        result /= comp;
+    }
+    return result;
+}
+
+fs::path ResolveGamePath(std::u16string_view gamePath) { return ResolveGamePath(Utf16ToUtf8(gamePath)); }
+
+bool IsSafePathComponent(std::u16string_view name) {
+    if (name.empty() || name == u"." || name == u"..") return false;
+    for (char16_t c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c < 0x20) return false;
+    }
+    return true;
+}
+
+bool IsSafeRelativeGamePath(std::u16string_view path) {
+    if (path.empty()) return false;
+    if (path[0] == u'/' || path[0] == u'\\') return false;
+    for (char16_t c : path)
+        if (c == u':' || c < 0x20) return false;
+    // Depth measured from the game folder; the tree root is one level up.
+    int depth = 0;
+    std::u16string comp;
+    auto step = [&](const std::u16string& c) {
+        if (c.empty() || c == u".") return true;
+        if (c == u"..") return --depth >= -1;
+        ++depth;
+        return true;
+    };
+    for (char16_t c : path) {
+        if (c == u'/' || c == u'\\') {
+            if (!step(comp)) return false;
+            comp.clear();
+        } else {
+            comp += c;
+        }
+    }
+    return step(comp);
+}
+
+std::FILE* OpenGameFile(std::u16string_view gamePath, const char* mode) {
+    fs::path p = ResolveGamePath(gamePath);
+    return std::fopen(p.c_str(), mode);
+}
+
+bool GameFileExists(std::u16string_view gamePath) {
+    std::error_code ec;
+    return fs::exists(ResolveGamePath(gamePath), ec);
+}
+
+bool CreateGameDirectory(std::u16string_view gamePath) {
+    std::error_code ec;
+    fs::path p = ResolveGamePath(gamePath);
+    fs::create_directory(p, ec);
+    return fs::is_directory(p, ec);
+}
+
+bool RemoveGameFile(std::u16string_view gamePath) {
+    std::error_code ec;
+    fs::path p = ResolveGamePath(gamePath);
+    if (!fs::is_regular_file(p, ec)) return false;
+    return fs::remove(p, ec);
+}
+
+bool RenameGameFile(std::u16string_view from, std::u16string_view to) {
+    std::error_code ec;
+    fs::rename(ResolveGamePath(from), ResolveGamePath(to), ec);
+    return !ec;
+}
+
+std::vector<std::u16string> FindGameFiles(std::u16string_view folder, std::u16string_view pattern) {
+    std::vector<std::u16string> names;
+    std::error_code ec;
+    fs::path dir = ResolveGamePath(folder);
+    std::u16string pat(pattern);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2)) continue;
+        std::u16string name = Utf8ToUtf16(it->path().filename().string());
+        if (WildcardMatch(pat, 0, name, 0)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool WriteFileAtomically(const fs::path& path, const void* data, size_t size) {
+    fs::path tmp = path;
+    tmp += ".tmp" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = (size == 0 || std::fwrite(data, 1, size, f) == size);
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (::fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    std::error_code ec;
+    if (ok) {
+        fs::rename(tmp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(tmp, ec);
+    return ok;
+}
+
+}  // namespace Platform

@@ -1,0 +1,65 @@
+#include "PlatformSystem.h"
+
+#include <SDL.h>
+#include <sys/sysinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "PlatformText.h"
+
+namespace Platform {
+namespace {
+std::atomic<int> g_debugOutput{-1};
+std::atomic<bool> g_interactive{false};
+
+bool DisplayPresent() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+}  // namespace
+
+MemoryStatus GetMemoryStatus() {
+    MemoryStatus ms;
+    struct sysinfo si {};
+    if (sysinfo(&si) == 0) {
+        uint64_t unit = si.mem_unit ? si.mem_unit : 1;
+        ms.dwTotalPhys = uint64_t(si.totalram) * unit;
+        ms.dwAvailPhys = uint64_t(si.freeram + si.bufferram) * unit;
+        ms.dwTotalVirtual = ms.dwTotalPhys + uint64_t(si.totalswap) * unit;
+        ms.dwAvailVirtual = ms.dwAvailPhys + uint64_t(si.freeswap) * unit;
+        if (ms.dwTotalPhys) ms.dwMemoryLoad = uint32_t(100 - (ms.dwAvailPhys * 100) / ms.dwTotalPhys);
+    }
+    return ms;
+}
+
+void SetDebugOutput(bool enabled) { g_debugOutput = enabled ? 1 : 0; }
+
+void DebugOutput(std::u16string_view text) {
+    int mode = g_debugOutput.load();
+    if (mode < 0) {
+        const char* env = std::getenv("KORVANS_DEBUG_OUTPUT");
+        mode = (env && env[0] == '1') ? 1 : 0;
+        g_debugOutput = mode;
+    }
+    if (mode == 1) {
+        std::string s = Utf16ToUtf8(text);
+        std::fwrite(s.data(), 1, s.size(), stderr);
+    }
+}
+
+void SetInteractive(bool interactive) { g_interactive = interactive; }
+bool IsInteractive() { return g_interactive.load(); }
+
+void MessageBox(std::u16string_view title, std::u16string_view text) {
+    std::string t = Utf16ToUtf8(title);
+    std::string m = Utf16ToUtf8(text);
+    std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
+    if (IsInteractive() && DisplayPresent()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+}
+
+}  // namespace Platform

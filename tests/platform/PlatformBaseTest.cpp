@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "PlatformClock.h"
+#include "PlatformPath.h"
+#include "PlatformText.h"
+#include "PlatformThread.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameTreeFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() / ("korvans_platform_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "Game" / "log");
+        fs::create_directories(m_root / "RiriData" / "ClientSide1");
+        std::ofstream(m_root / "RiriData" / "ClientSide1" / "FontInfo.KDat") << "x";
+        m_oldFolder = Platform::GetGameFolder();
+        Platform::SetGameFolder(m_root / "Game");
+    }
+    void TearDown() override {
+        Platform::SetGameFolder(m_oldFolder);
+        fs::remove_all(m_root);
+    }
+    fs::path m_root;
+    fs::path m_oldFolder;
+};
+
+TEST_F(GameTreeFixture, ResolvesWindowsStylePathsCaseInsensitively) {
+    struct Case {
+        const char16_t* gamePath;
+        fs::path expected;
+    } cases[] = {
+        {u"..\\RiriData\\ClientSide1\\FontInfo.KDat", m_root / "RiriData/ClientSide1/FontInfo.KDat"},
+        {u"..\\riridata\\CLIENTSIDE1\\fontinfo.kdat", m_root / "RiriData/ClientSide1/FontInfo.KDat"},
+        {u"../RiriData/./ClientSide1//FontInfo.KDat", m_root / "RiriData/ClientSide1/FontInfo.KDat"},
+        {u"..\\Game\\LOG\\new.log", m_root / "Game/log/new.log"},             // missing file keeps its name
+        {u"..\\Missing\\Sub\\File.txt", m_root / "Missing/Sub/File.txt"},      // nothing below a miss is searched
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform::ResolveGamePath(c.gamePath), c.expected);
+    EXPECT_TRUE(Platform::GameFileExists(u"..\\RIRIDATA\\clientside1\\FONTINFO.KDAT"));
+}
+
+TEST_F(GameTreeFixture, FindsFilesByWildcardAndRemovesOnlyFiles) {
+    for (const char* name : {"2009_1_1.log", "2010_1_1.log", "20091.LOG"}) std::ofstream(m_root / "Game/log" / name) << "x";
+    fs::create_directory(m_root / "Game/log/2009dir.log");
+    auto found = Platform::FindGameFiles(u"log", u"2009*.log");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], u"20091.LOG");
+    EXPECT_EQ(found[1], u"2009_1_1.log");
+    EXPECT_FALSE(Platform::RemoveGameFile(u"log\\2009dir.log"));
+    EXPECT_TRUE(fs::is_directory(m_root / "Game/log/2009dir.log"));
+}
+
+TEST_F(GameTreeFixture, AtomicWriteReplacesWholeFile) {
+    fs::path p = m_root / "Game" / "Option.ini";
+    std::ofstream(p) << "old contents";
+    ASSERT_TRUE(Platform::WriteFileAtomically(p, "new", 3));
+    std::ifstream in(p);
+    std::string s((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(s, "new");
+    EXPECT_FALSE(Platform::WriteFileAtomically(m_root / "nofolder" / "x", "a", 1));
+}
+
+TEST(PlatformPath, SafeNamesAndPaths) {
+    for (auto bad : {u"", u".", u"..", u"a/b", u"a\\b", u"C:x", u"a\x01"}) EXPECT_FALSE(Platform::IsSafePathComponent(bad));
+    for (auto good : {u"Player01", u"map.ogg", u"..a"}) EXPECT_TRUE(Platform::IsSafePathComponent(good));
+    for (auto bad : {u"/etc/passwd", u"\\x", u"..\\..\\x", u"a\\..\\..\\..\\x", u"C:\\x"}) EXPECT_FALSE(Platform::IsSafeRelativeGamePath(bad)) << Platform::Utf16ToUtf8(bad);
+    for (auto good : {u"..\\RiriData\\a.KDat", u"log\\x.log", u"a\\..\\b"}) EXPECT_TRUE(Platform::IsSafeRelativeGamePath(good));
+}
+
+TEST(PlatformText, ConvertsBetweenUtf8Utf16AndCodePages) {
+    std::u16string wide = u"A\u00e9\u4e2d\U0001F600";
+    EXPECT_EQ(Platform::Utf8ToUtf16(Platform::Utf16ToUtf8(wide)), wide);
+    EXPECT_EQ(Platform::MultiByteToWide(1252, "\xe9"), u"\u00e9");
+    EXPECT_EQ(Platform::MultiByteToWide(936, "\xd6\xd0"), u"\u4e2d");
+    EXPECT_EQ(Platform::WideToMultiByte(936, u"\u4e2d"), "\xd6\xd0");
+    EXPECT_EQ(Platform::Utf8ToUtf16("\xff" "a"), u"\xfffd" u"a");  // invalid byte replaced, rest kept
+}
+
+TEST(PlatformClock, TestClockDrivesTimeAndSleep) {
+    Platform::TestClock clock;
+    clock.tickMs = 0xFFFFFFF0u;
+    Platform::SetTestClock(&clock);
+    uint32_t before = Platform::TickCountMs();
+    Platform::SleepMs(32);
+    uint32_t after = Platform::TickCountMs();
+    EXPECT_EQ(uint32_t(after - before), 32u);  // the wrap still gives the right delta
+    EXPECT_EQ(Platform::PerformanceCounter(), 32000);
+    EXPECT_EQ(clock.sleepCalls, 1u);
+    Platform::SetTestClock(nullptr);
+}
+
+TEST(PlatformClock, RandIsSeedableInRange) {
+    Platform::SRand(1);
+    int first[3] = {Platform::Rand(), Platform::Rand(), Platform::Rand()};
+    EXPECT_EQ(first[0], 41);  // the C run-time's sequence for seed 1
+    EXPECT_EQ(first[1], 18467);
+    EXPECT_EQ(first[2], 6334);
+    Platform::SRand(1);
+    EXPECT_EQ(Platform::Rand(), 41);
+    for (int i = 0; i < 1000; ++i) {
+        int v = Platform::Rand();
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, Platform::kRandMax);
+    }
+}
+
+TEST(PlatformThread, AutoResetEventKeepsEarlySignalAndWakesOne) {
+    Platform::Event ev(false, false);
+    ev.Set();                    // signalled before anyone waits
+    EXPECT_TRUE(ev.Wait(0));     // not lost
+    EXPECT_FALSE(ev.Wait(0));    // and reset by the wait
+    Platform::Event manual(true, false);
+    manual.Set();
+    EXPECT_TRUE(manual.Wait(0));
+    EXPECT_TRUE(manual.Wait(0));  // manual reset stays set
+    manual.Reset();
+    EXPECT_FALSE(manual.Wait(0));
+
+    std::atomic<int> woken{0};
+    Platform::Event go(false, false);
+    Platform::Thread a, b;
+    a.Start([&] { if (go.Wait(2000)) ++woken; });
+    b.Start([&] { if (go.Wait(200)) ++woken; });
+    go.Set();
+    a.Join();
+    b.Join();
+    EXPECT_EQ(woken.load(), 1);
+}
+
+TEST(PlatformThread, CriticalSectionIsRecursiveAndSemaphoreHasMaximum) {
+    Platform::CriticalSection cs;
+    cs.Enter();
+    EXPECT_TRUE(cs.TryEnter());
+    cs.Leave();
+    cs.Leave();
+    Platform::Semaphore sem(0, 2);
+    EXPECT_TRUE(sem.Release(2));
+    EXPECT_FALSE(sem.Release(1));
+    EXPECT_TRUE(sem.Wait(0));
+    EXPECT_TRUE(sem.Wait(0));
+    EXPECT_FALSE(sem.Wait(0));
+}
+
+}  // namespace
