@@ -1,0 +1,3 @@
+#include "KRenderInterface.h"
+
+KRenderInterface* g_KRenderInterface = nullptr;

@@ -1,0 +1,47 @@
+#pragma once
+// The engine's clocks: the frame timer that gives every frame its time step,
+// the performance-counter clock of the main loop, the audio thread's clock,
+// and sleeping. All of them read time through PlatformClock.h, so tests drive
+// them with a Platform::TestClock.
+#include <cstdint>
+
+// The frame timer: one process-wide instance, updated once per frame.
+class CFrameTimer {
+public:
+    static CFrameTimer* Instance();
+    // Deletes the instance (program exit); a later Instance() makes a new one.
+    static void Release();
+
+    // Starts counting from now. Returns 0.
+    int Init();
+    // Takes the time since the previous update as this frame's step.
+    void Update();
+
+    uint32_t m_dwCurTick = 0;    // tick count (ms) of the last update
+    uint32_t m_dwPrevTick = 0;   // tick count the next delta is taken from
+    uint32_t m_dwRemainMs = 0;   // milliseconds not yet counted as whole seconds
+    uint32_t m_dwSeconds = 0;    // whole seconds since Init
+    double m_dTotalTime = 0.0;   // seconds since Init
+    double m_dDeltaTime = 0.0;   // seconds of the last frame
+    int32_t m_nDeltaMicro = 0;   // the last frame's milliseconds x 1000
+
+private:
+    static CFrameTimer* s_pInstance;
+};
+
+// Seconds since the first call, from the performance counter, with
+// millisecond resolution. Main thread only.
+double GetElapsedSeconds();
+// Seconds accumulated from the tick count since the first call; the audio
+// thread's clock, with state of its own.
+double GetGameSeconds();
+// Forgets the first-call state of both clocks above, so that the next call
+// starts them afresh (tests that install a clock of their own).
+void ResetEngineClocks();
+
+// The performance counter's frequency (low 32 bits) and value; 0 on failure.
+uint32_t GetPerformanceFrequency();
+int64_t GetPerformanceCounter();
+
+// Sleeps whole milliseconds: microseconds / 1000.
+void SleepMicroseconds(uint32_t microseconds);

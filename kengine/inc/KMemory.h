@@ -1,0 +1,223 @@
+#pragma once
+// The engine's pooled allocator.
+//
+// Requests up to 64 KB are cut from 8 MB chunks in 16-byte granules; the free
+// blocks sit in a red-black tree keyed by size, one first-in first-out list per
+// size, and a freed block merges with free neighbours. Larger requests go to
+// the C heap one by one. The pool keeps running totals for the debug overlay
+// and writes a leak report at shutdown when asked to.
+//
+// `KMemoryPool` is one allocator with its own lock; `KMemory` is the
+// process-wide one behind the global operator new and delete (when the build
+// routes them to it, KORVANS_POOLED_ALLOCATOR) and behind the engine's
+// storage routines. The process-wide pool is constant-initialised, so it works
+// for the very first operator new, before any static constructor has run, and
+// it is never destroyed: memory freed by static destructors after main still
+// goes back to it.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+class KMemoryPool {
+public:
+    // Block header in front of every payload. The links are full pointers, so
+    // the header is 48 bytes here (32 with 32-bit pointers); its size is a
+    // multiple of 16, which keeps every payload 16-byte aligned.
+    struct STreeNode;
+    struct alignas(16) SBlockHeader {
+        SBlockHeader* pNext;  // physically following block of the chunk, null for the last
+        SBlockHeader* pPrev;  // physically preceding block, null for the first
+        uint32_t nSize;       // payload bytes (a multiple of 16 in pool chunks)
+        uint32_t nState;      // kStateFree, kStateUsed or kStateArray
+        union {
+            int32_t nSerial;          // in use: allocation serial number
+            SBlockHeader* pListNext;  // free: next free block of the same size
+        };
+        union {
+            uint64_t nRequested;      // in use: requested bytes
+            SBlockHeader* pListPrev;  // free: previous free block of the same size
+        };
+        STreeNode* pNode;  // free: the tree node of its size
+    };
+
+    // Record at the start of every C-heap allocation the pool makes.
+    struct alignas(16) SChunkRecord {
+        size_t nTotalSize;  // bytes of the whole C-heap allocation
+        SChunkRecord* pNext;
+        SChunkRecord* pPrev;
+        SBlockHeader* pFirstBlock;
+        void* pPayload;
+        uint32_t nKind;  // kChunkPool or kChunkLarge
+    };
+
+    struct STreeNode {
+        uint32_t nKey;     // free payload size
+        uint32_t nColour;  // 0 red, 1 black
+        STreeNode* pParent;
+        STreeNode* pLeft;
+        STreeNode* pRight;
+        SBlockHeader* pFirst;  // oldest free block of this size
+        SBlockHeader* pLast;   // newest
+    };
+
+    static constexpr size_t kGranule = 16;
+    static constexpr size_t kPoolLimit = 65536;  // 65536 is still pooled, 65537 is not
+    static constexpr size_t kChunkPayload = 8388608;
+    static constexpr size_t kBlockHeaderSize = sizeof(SBlockHeader);
+    static constexpr size_t kChunkRecordSize = sizeof(SChunkRecord);
+    // A split leaves a free block only when it can hold a header and a granule.
+    static constexpr size_t kMinSplitRemainder = kBlockHeaderSize + kGranule;
+    static constexpr size_t kNodePageSize = 65536;
+    static constexpr size_t kMaxLeaks = 81920;
+    static constexpr size_t kReportNameMax = 256;
+
+    static constexpr uint32_t kStateFree = 0;
+    static constexpr uint32_t kStateUsed = 1;
+    static constexpr uint32_t kStateArray = 3;
+    static constexpr uint32_t kChunkPool = 0;
+    static constexpr uint32_t kChunkLarge = 1;
+
+    static_assert(kBlockHeaderSize % kGranule == 0, "payloads must stay 16-byte aligned");
+    static_assert(kChunkRecordSize % kGranule == 0, "payloads must stay 16-byte aligned");
+
+    constexpr KMemoryPool() noexcept
+        : m_chunkHead{0, &m_chunkHead, &m_chunkHead, nullptr, nullptr, kChunkPool},
+          m_nil{0, kBlack, nullptr, nullptr, nullptr, nullptr, nullptr},
+          m_pRoot(&m_nil) {
+        constexpr char kDefaultName[] = "memoryLeak.log";
+        for (size_t i = 0; i < sizeof(kDefaultName); ++i) m_szReportName[i] = kDefaultName[i];
+    }
+    // Returns every chunk to the C heap. The process-wide pool never runs it.
+    ~KMemoryPool();
+    KMemoryPool(const KMemoryPool&) = delete;
+    KMemoryPool& operator=(const KMemoryPool&) = delete;
+
+    // All of these take the pool's lock. Alloc(0) returns null; a failed C-heap
+    // allocation returns null and leaves the totals as they were.
+    void* Alloc(size_t nBytes, bool bArray = false);
+    // Null is ignored, and so is a pooled block that is not in use (a second
+    // free of a block that is still free).
+    void Free(void* pMemory);
+    // Zero bytes frees and returns null; a null pointer allocates. Shrinking,
+    // or growing into a free neighbour, keeps the pointer; otherwise the data
+    // moves. On failure null is returned and the old block is kept.
+    void* Realloc(void* pMemory, size_t nBytes);
+    // Alignments above 16 over-allocate by the alignment and keep the block's
+    // own address just below the aligned pointer; FreeAligned must get the
+    // same alignment (as the aligned operator delete does).
+    void* AllocAligned(size_t nBytes, size_t nAlign, bool bArray = false);
+    void FreeAligned(void* pMemory, size_t nAlign);
+
+    // Totals: requested bytes in use, blocks in use, bytes taken from the C
+    // heap (chunk records, headers and tree-node pages included). Read without
+    // the lock, as the debug overlay does.
+    int64_t GetAllocSize() const { return m_nAllocSize.load(std::memory_order_relaxed); }
+    int32_t GetAllocCount() const { return m_nAllocCount.load(std::memory_order_relaxed); }
+    int64_t GetActualAllocSize() const { return m_nActualAllocSize.load(std::memory_order_relaxed); }
+
+    // Shutdown options: write the leak report, give every chunk back to the C
+    // heap, and the report's file name (a game path, at most 256 characters;
+    // longer names are cut). Defaults: report on, chunks kept, "memoryLeak.log".
+    void SetShutdownOptions(bool bWriteLeakReport, bool bFreeChunks, const char* szReportName);
+    bool GetWriteLeakReport() const { return m_bWriteLeakReport; }
+    bool GetFreeChunks() const { return m_bFreeChunks; }
+    const char* GetReportFileName() const { return m_szReportName; }
+    // Writes the leak report (when on) and releases the chunks (when on).
+    // Returns the number of leaks reported (0 when the report is off). After
+    // the chunks are released, frees of older blocks are ignored.
+    int32_t Shutdown();
+
+    // Inspection for the debug tools and the tests. The block queries read the
+    // header of a payload pointer handed out by a pool (or of a free block).
+    static size_t GetBlockSize(const void* pMemory);
+    static uint32_t GetBlockState(const void* pMemory);
+    static int32_t GetBlockSerial(const void* pMemory);
+    static uint64_t GetBlockRequested(const void* pMemory);
+    bool Owns(const void* pMemory) const;  // payload of a block in use from this pool
+    size_t GetPoolChunkCount() const;
+    size_t GetLargeBlockCount() const;
+    size_t GetFreeBlockCount() const;
+    size_t GetLargestFreeBlock() const;
+    // Walks every chunk, list and tree node; null when all is consistent,
+    // otherwise a description of the first fault found.
+    const char* CheckIntegrity() const;
+
+private:
+    static constexpr uint32_t kRed = 0;
+    static constexpr uint32_t kBlack = 1;
+
+    void* AllocUnlocked(size_t nBytes, bool bArray);
+    void FreeUnlocked(void* pMemory);
+    void* ReallocUnlocked(void* pMemory, size_t nBytes);
+    static SChunkRecord* MakeLargeChunk(size_t nBytes, bool bArray);
+    void* AdoptLargeChunk(SChunkRecord* pChunk);
+    static SChunkRecord* LargeChunkOf(void* pMemory);
+    void DisownLargeChunk(void* pMemory);
+    SBlockHeader* NewPoolChunk();
+    void LinkChunk(SChunkRecord* pChunk);
+    static void UnlinkChunk(SChunkRecord* pChunk);
+    void SplitBlock(SBlockHeader* pBlock, size_t nGranuleSize);
+    int32_t NextSerial() { return static_cast<int32_t>(m_nNextSerial++); }
+    void ReleaseAll();
+
+    // Size tree.
+    STreeNode* FindBestFit(size_t nSize) const;
+    void InsertFree(SBlockHeader* pBlock);
+    void RemoveFree(SBlockHeader* pBlock);
+    STreeNode* TakeNode();
+    void RotateLeft(STreeNode* x);
+    void RotateRight(STreeNode* x);
+    void InsertFixup(STreeNode* z);
+    void Transplant(STreeNode* u, STreeNode* v);
+    void DeleteNode(STreeNode* z);
+    void DeleteFixup(STreeNode* x);
+    const char* CheckSubtree(const STreeNode* pNode, const STreeNode* pParent, uint64_t nLow,
+                             uint64_t nHigh, int* pBlackHeight, size_t* pFreeBlocks) const;
+
+    mutable std::mutex m_lock;
+    SChunkRecord m_chunkHead;  // sentinel of the circular chunk list, newest chunk first
+    STreeNode m_nil;           // black sentinel for every empty child
+    STreeNode* m_pRoot;
+    STreeNode* m_pFreeNodes = nullptr;   // chained through pParent
+    SChunkRecord* m_pNodePages = nullptr;  // chained through pNext
+    std::atomic<int64_t> m_nAllocSize{0};
+    std::atomic<int32_t> m_nAllocCount{0};
+    std::atomic<int64_t> m_nActualAllocSize{0};
+    uint32_t m_nNextSerial = 0;
+    std::atomic<bool> m_bReleased{false};
+    bool m_bWriteLeakReport = true;
+    bool m_bFreeChunks = false;
+    char m_szReportName[kReportNameMax + 1] = {};
+};
+
+// The process-wide allocator. Every call takes its lock (the original left
+// the lock of a plain Alloc to the caller; here no caller has to know).
+class KMemory {
+public:
+    static constexpr size_t kGranule = KMemoryPool::kGranule;
+    static constexpr size_t kPoolLimit = KMemoryPool::kPoolLimit;
+    static constexpr size_t kChunkPayload = KMemoryPool::kChunkPayload;
+    static constexpr size_t kBlockHeaderSize = KMemoryPool::kBlockHeaderSize;
+    static constexpr size_t kChunkRecordSize = KMemoryPool::kChunkRecordSize;
+
+    static KMemoryPool& Process();
+    // True when this build routes the global operator new and delete to the
+    // process-wide pool (off in sanitizer and fuzz builds).
+    static bool RoutesGlobalNew();
+
+    static void* Alloc(size_t nBytes, bool bArray = false) { return Process().Alloc(nBytes, bArray); }
+    static void Free(void* pMemory) { Process().Free(pMemory); }
+    static void* Realloc(void* pMemory, size_t nBytes) { return Process().Realloc(pMemory, nBytes); }
+
+    static int64_t GetAllocSize() { return Process().GetAllocSize(); }
+    static int32_t GetAllocCount() { return Process().GetAllocCount(); }
+    static int64_t GetActualAllocSize() { return Process().GetActualAllocSize(); }
+
+    // The program entry sets these first thing (report off, chunks kept,
+    // "memoryLeak.log") and calls Shutdown as its very last action.
+    static void SetShutdownOptions(bool bWriteLeakReport, bool bFreeChunks, const char* szReportName) {
+        Process().SetShutdownOptions(bWriteLeakReport, bFreeChunks, szReportName);
+    }
+    static int32_t Shutdown() { return Process().Shutdown(); }
+};

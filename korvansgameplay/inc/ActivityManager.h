@@ -1,0 +1,19 @@
+#pragma once
+// The manager of activities. So far only its receiver of server messages
+// exists; the messages themselves are applied once the feature is built.
+#include <cstdint>
+
+#include "MessageBlock.h"
+
+class CActivityManager {
+public:
+    // Creates the manager on first use.
+    static CActivityManager* Instance();
+
+    // Applies an activity message (main type 67): 0 when applied, -1 when dropped.
+    int ProcessActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+
+private:
+    CActivityManager() = default;
+    static CActivityManager* s_pInstance;
+};

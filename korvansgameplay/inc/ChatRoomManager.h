@@ -1,0 +1,19 @@
+#pragma once
+// The manager of chat rooms. So far only its receiver of server messages
+// exists; the messages themselves are applied once the feature is built.
+#include <cstdint>
+
+#include "MessageBlock.h"
+
+class CChatRoomManager {
+public:
+    // Creates the manager on first use.
+    static CChatRoomManager* Instance();
+
+    // Applies a chat-room message (main type 21): 0 when applied, -1 when dropped.
+    int ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+
+private:
+    CChatRoomManager() = default;
+    static CChatRoomManager* s_pInstance;
+};

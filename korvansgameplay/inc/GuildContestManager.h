@@ -1,0 +1,19 @@
+#pragma once
+// The manager of guild contests. So far only its receiver of server messages
+// exists; the messages themselves are applied once the feature is built.
+#include <cstdint>
+
+#include "MessageBlock.h"
+
+class CGuildContestManager {
+public:
+    // Creates the manager on first use.
+    static CGuildContestManager* Instance();
+
+    // Applies a guild-contest message (main type 69): 0 when applied, -1 when dropped.
+    int ProcessGuildContestCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+
+private:
+    CGuildContestManager() = default;
+    static CGuildContestManager* s_pInstance;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The manager of guilds. So far only its receiver of server messages
+// exists; the messages themselves are applied once the feature is built.
+#include <cstdint>
+
+#include "MessageBlock.h"
+
+class CGuildManager {
+public:
+    // Creates the manager on first use.
+    static CGuildManager* Instance();
+
+    // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
+    int ProcRecvGuildCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+
+private:
+    CGuildManager() = default;
+    static CGuildManager* s_pInstance;
+};

@@ -1,0 +1,364 @@
+// The game window and its message queue over SDL2.
+#include "PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+#include "PlatformText.h"
+
+namespace Platform {
+
+namespace {
+const char* const kWindowDataKey = "korvans.window";
+
+std::string& ErrorText() {
+    static std::string text;
+    return text;
+}
+
+int g_videoUsers = 0;
+std::deque<WindowMessage> g_pending;  // translated messages not yet handed out (main thread)
+
+// The event type that carries posted messages, registered once.
+uint32_t PostedEventType() {
+    static std::once_flag once;
+    static uint32_t type = 0;
+    std::call_once(once, [] {
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+        type = SDL_RegisterEvents(1);
+    });
+    return type;
+}
+
+Window* FromSdlId(uint32_t id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    return w ? static_cast<Window*>(SDL_GetWindowData(w, kWindowDataKey)) : nullptr;
+}
+
+uint32_t ButtonOf(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
+// Turns one SDL event into messages on the pending queue.
+void Translate(const SDL_Event& e) {
+    WindowMessage m;
+    switch (e.type) {
+        case SDL_QUIT:
+            m.message = WindowMsg::Close;
+            g_pending.push_back(m);
+            return;
+        case SDL_WINDOWEVENT:
+            m.window = FromSdlId(e.window.windowID);
+            if (!m.window) return;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: m.message = WindowMsg::Close; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: m.message = WindowMsg::FocusGained; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: m.message = WindowMsg::FocusLost; break;
+                case SDL_WINDOWEVENT_MINIMIZED: m.message = WindowMsg::Minimized; break;
+                case SDL_WINDOWEVENT_RESTORED: m.message = WindowMsg::Restored; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m.message = WindowMsg::Resized;
+                    m.x = e.window.data1;
+                    m.y = e.window.data2;
+                    break;
+                default: return;
+            }
+            g_pending.push_back(m);
+            return;
+        case SDL_MOUSEMOTION:
+            m.window = FromSdlId(e.motion.windowID);
+            m.message = WindowMsg::MouseMove;
+            m.x = e.motion.x;
+            m.y = e.motion.y;
+            g_pending.push_back(m);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint32_t b = ButtonOf(e.button.button);
+            if (!b) return;
+            m.window = FromSdlId(e.button.windowID);
+            if (e.type == SDL_MOUSEBUTTONUP) m.message = WindowMsg::ButtonUp;
+            else m.message = (e.button.clicks == 2 && b != 4) ? WindowMsg::DoubleClick : WindowMsg::ButtonDown;
+            m.wParam = b;
+            m.x = e.button.x;
+            m.y = e.button.y;
+            g_pending.push_back(m);
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            m.window = FromSdlId(e.wheel.windowID);
+            m.message = WindowMsg::MouseWheel;
+            int32_t y = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            m.lParam = int64_t(y) * 120;
+            g_pending.push_back(m);
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            m.window = FromSdlId(e.key.windowID);
+            m.message = e.type == SDL_KEYDOWN ? WindowMsg::KeyDown : WindowMsg::KeyUp;
+            m.wParam = uint64_t(e.key.keysym.scancode);
+            m.lParam = e.key.repeat ? 1 : 0;
+            g_pending.push_back(m);
+            return;
+        case SDL_TEXTINPUT: {
+            Window* w = FromSdlId(e.text.windowID);
+            for (char16_t unit : Utf8ToUtf16(e.text.text)) {
+                WindowMessage c;
+                c.window = w;
+                c.message = WindowMsg::Char;
+                c.wParam = unit;
+                g_pending.push_back(c);
+            }
+            return;
+        }
+        case SDL_TEXTEDITING:
+            m.window = FromSdlId(e.edit.windowID);
+            m.message = WindowMsg::TextEditing;
+            m.text = Utf8ToUtf16(e.edit.text);
+            m.lParam = e.edit.start;
+            g_pending.push_back(m);
+            return;
+        default:
+            if (e.type == PostedEventType()) {
+                m.message = uint32_t(e.user.code);
+                m.wParam = uint64_t(reinterpret_cast<uintptr_t>(e.user.data1));
+                m.lParam = int64_t(reinterpret_cast<intptr_t>(e.user.data2));
+                if (m.message != WindowMsg::Quit) {
+                    m.window = FromSdlId(e.user.windowID);
+                    if (!m.window) return;  // the window went away meanwhile
+                }
+                g_pending.push_back(m);
+            }
+            return;
+    }
+}
+
+bool TakePending(WindowMessage* msg) {
+    if (g_pending.empty()) return false;
+    *msg = std::move(g_pending.front());
+    g_pending.pop_front();
+    return true;
+}
+}  // namespace
+
+const std::string& WindowLastError() { return ErrorText(); }
+
+bool InitVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ErrorText() = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    ++g_videoUsers;
+    return true;
+}
+
+void ShutdownVideo() {
+    if (g_videoUsers <= 0) return;
+    --g_videoUsers;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window* Window::Create(const WindowDesc& desc) {
+    if (!InitVideo()) return nullptr;
+    uint32_t flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (desc.opengl) flags |= SDL_WINDOW_OPENGL;
+    if (!desc.caption) flags |= SDL_WINDOW_BORDERLESS;
+    int x = desc.x < 0 ? int(SDL_WINDOWPOS_CENTERED) : desc.x;
+    int y = desc.y < 0 ? int(SDL_WINDOWPOS_CENTERED) : desc.y;
+    std::string title = Utf16ToUtf8(desc.title);
+    SDL_Window* sw = SDL_CreateWindow(title.c_str(), x, y, int(desc.width ? desc.width : 1),
+                                      int(desc.height ? desc.height : 1), flags);
+    if (!sw) {
+        ErrorText() = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        ShutdownVideo();
+        return nullptr;
+    }
+    auto* w = new Window();
+    w->m_native = sw;
+    w->m_id = SDL_GetWindowID(sw);
+    SDL_SetWindowData(sw, kWindowDataKey, w);
+    return w;
+}
+
+bool Window::IsLive(const Window* window) { return window && FromSdlId(window->m_id) == window; }
+
+bool Window::Destroy(Window* window) {
+    if (!IsLive(window)) return false;
+    SDL_Window* sw = static_cast<SDL_Window*>(window->m_native);
+    SDL_SetWindowData(sw, kWindowDataKey, nullptr);
+    SDL_DestroyWindow(sw);
+    // Messages already translated for it are dropped.
+    for (auto it = g_pending.begin(); it != g_pending.end();) {
+        if (it->window == window) it = g_pending.erase(it);
+        else ++it;
+    }
+    delete window;
+    ShutdownVideo();
+    return true;
+}
+
+void Window::SetTitle(const std::u16string& title) {
+    SDL_SetWindowTitle(static_cast<SDL_Window*>(m_native), Utf16ToUtf8(title).c_str());
+}
+
+void Window::SetCaption(bool caption) {
+    SDL_SetWindowBordered(static_cast<SDL_Window*>(m_native), caption ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::SetPosition(int32_t x, int32_t y) { SDL_SetWindowPosition(static_cast<SDL_Window*>(m_native), x, y); }
+
+void Window::SetClientSize(uint32_t width, uint32_t height) {
+    SDL_SetWindowSize(static_cast<SDL_Window*>(m_native), int(width ? width : 1), int(height ? height : 1));
+}
+
+bool Window::GetClientRect(GfxRect* rect) const {
+    if (!rect || !IsLive(this)) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(m_native), &w, &h);
+    *rect = GfxRect{0, 0, w, h};
+    return true;
+}
+
+void Window::GetPosition(int32_t* x, int32_t* y) const {
+    int px = 0, py = 0;
+    SDL_GetWindowPosition(static_cast<SDL_Window*>(m_native), &px, &py);
+    if (x) *x = px;
+    if (y) *y = py;
+}
+
+void Window::Show() { SDL_ShowWindow(static_cast<SDL_Window*>(m_native)); }
+void Window::Hide() { SDL_HideWindow(static_cast<SDL_Window*>(m_native)); }
+
+bool Window::IsVisible() const {
+    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(m_native)) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool Window::IsMinimized() const {
+    uint32_t f = SDL_GetWindowFlags(static_cast<SDL_Window*>(m_native));
+    return (f & SDL_WINDOW_MINIMIZED) != 0 || (f & SDL_WINDOW_HIDDEN) != 0;
+}
+
+bool Window::SetFullScreen(bool fullScreen, uint32_t width, uint32_t height) {
+    SDL_Window* sw = static_cast<SDL_Window*>(m_native);
+    if (!fullScreen) return SDL_SetWindowFullscreen(sw, 0) == 0;
+    SDL_DisplayMode want{};
+    want.w = int(width);
+    want.h = int(height);
+    SDL_DisplayMode got{};
+    int display = SDL_GetWindowDisplayIndex(sw);
+    if (display < 0 || !SDL_GetClosestDisplayMode(display, &want, &got) || got.w != int(width) || got.h != int(height)) {
+        ErrorText() = "display mode not available";
+        return false;
+    }
+    if (SDL_SetWindowDisplayMode(sw, &got) != 0 || SDL_SetWindowFullscreen(sw, SDL_WINDOW_FULLSCREEN) != 0) {
+        ErrorText() = std::string("full screen: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Window::SetGammaRamp(const GfxGammaRamp& ramp) {
+    m_gamma = ramp;
+    m_hasGamma = true;
+    return SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(m_native), ramp.red, ramp.green, ramp.blue) == 0;
+}
+
+bool PeekWindowMessage(WindowMessage* msg) {
+    if (!msg) return false;
+    if (TakePending(msg)) return true;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Translate(e);
+        if (TakePending(msg)) return true;
+    }
+    return false;
+}
+
+bool WaitWindowMessage(WindowMessage* msg, uint32_t timeoutMs) {
+    if (!msg) return false;
+    if (PeekWindowMessage(msg)) return true;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    uint32_t start = SDL_GetTicks();
+    for (;;) {
+        uint32_t spent = SDL_GetTicks() - start;
+        if (spent >= timeoutMs) return false;
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, int(timeoutMs - spent))) return PeekWindowMessage(msg);
+        Translate(e);
+        if (TakePending(msg)) return true;
+    }
+}
+
+bool PostWindowMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    if (!window) return false;
+    uint32_t type = PostedEventType();
+    if (type == uint32_t(-1)) return false;
+    SDL_Event e{};
+    e.type = type;
+    e.user.windowID = window->Id();
+    e.user.code = int32_t(message);
+    e.user.data1 = reinterpret_cast<void*>(uintptr_t(wParam));
+    e.user.data2 = reinterpret_cast<void*>(intptr_t(lParam));
+    return SDL_PushEvent(&e) == 1;
+}
+
+void PostQuitMessage(int32_t exitCode) {
+    uint32_t type = PostedEventType();
+    if (type == uint32_t(-1)) return;
+    SDL_Event e{};
+    e.type = type;
+    e.user.code = int32_t(WindowMsg::Quit);
+    e.user.data1 = reinterpret_cast<void*>(uintptr_t(uint32_t(exitCode)));
+    SDL_PushEvent(&e);
+}
+
+bool GetDesktopDisplayMode(DisplayMode* mode) {
+    if (!mode || !InitVideo()) return false;
+    SDL_DisplayMode m{};
+    bool ok = SDL_GetDesktopDisplayMode(0, &m) == 0;
+    if (ok) *mode = DisplayMode{uint32_t(m.w), uint32_t(m.h), m.refresh_rate > 0 ? uint32_t(m.refresh_rate) : 60u,
+                                SDL_BITSPERPIXEL(m.format) ? SDL_BITSPERPIXEL(m.format) : 32u};
+    else ErrorText() = std::string("desktop mode: ") + SDL_GetError();
+    ShutdownVideo();
+    return ok;
+}
+
+std::vector<DisplayMode> GetDisplayModes() {
+    std::vector<DisplayMode> out;
+    if (!InitVideo()) return out;
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        DisplayMode d{uint32_t(m.w), uint32_t(m.h), m.refresh_rate > 0 ? uint32_t(m.refresh_rate) : 60u,
+                      SDL_BITSPERPIXEL(m.format) ? SDL_BITSPERPIXEL(m.format) : 32u};
+        bool seen = false;
+        for (const auto& o : out)
+            if (o.width == d.width && o.height == d.height && o.refreshRate == d.refreshRate) seen = true;
+        if (!seen) out.push_back(d);
+    }
+    ShutdownVideo();
+    return out;
+}
+
+std::u16string GetClipboardText() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return {};
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::u16string out = Utf8ToUtf16(text);
+    SDL_free(text);
+    return out;
+}
+
+}  // namespace Platform

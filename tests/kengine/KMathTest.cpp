@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "FrameTimer.h"
+#include "KMath.h"
+#include "PlatformClock.h"
+#include "PlatformThread.h"
+
+namespace {
+
+// ---------------------------------------------------------------- tables
+
+TEST(KMathTables, EntriesFollowTheEnginePiFormula) {
+    for (int i : {1, 2, 100, 4095, 8191, 8193, 12345, 16383, 16385, 24575, 24577, 32767}) {
+        const double a = double(i) * 2.0 * 3.14151930809021 / 32768.0;
+        EXPECT_EQ(g_KGlobalMath.m_SinTable[i], float(std::sin(a))) << "sine entry " << i;
+        EXPECT_EQ(g_KGlobalMath.m_CosTable[i], float(std::cos(a))) << "cosine entry " << i;
+    }
+    EXPECT_EQ(g_KGlobalMath.m_SinTable[0], 0.0f);
+    EXPECT_EQ(g_KGlobalMath.m_CosTable[0], 1.0f);
+}
+
+TEST(KMathTables, CrossingsArePinnedToExactZero) {
+    // The short pi leaves residues of about 1e-4 there; the tables hold 0.
+    EXPECT_EQ(g_KGlobalMath.m_SinTable[16384], 0.0f);
+    EXPECT_EQ(g_KGlobalMath.m_CosTable[8192], 0.0f);
+    EXPECT_EQ(g_KGlobalMath.m_CosTable[24576], 0.0f);
+    EXPECT_NE(float(std::sin(16384.0 * 2.0 * KPI / 32768.0)), 0.0f);
+    EXPECT_NE(float(std::cos(24576.0 * 2.0 * KPI / 32768.0)), 0.0f);
+}
+
+TEST(KMathTables, AnglesIndexByLowSixteenBitsHalved) {
+    EXPECT_FLOAT_EQ(KGlobalMath::KSin(16384), 1.0f);
+    EXPECT_EQ(KGlobalMath::KSin(32768), 0.0f);
+    EXPECT_EQ(KGlobalMath::KSin(65536 + 16384), KGlobalMath::KSin(16384));
+    EXPECT_FLOAT_EQ(KGlobalMath::KSin(-16384), -1.0f);  // 0xC000 in 16 bits
+    EXPECT_EQ(KGlobalMath::KSin(-16384), KGlobalMath::KSin(0xC000));
+    EXPECT_EQ(KGlobalMath::KCos(16384), 0.0f);
+    EXPECT_EQ(KGlobalMath::KCos(49152), 0.0f);
+    EXPECT_EQ(KGlobalMath::KCos(1), KGlobalMath::KCos(0));
+    EXPECT_EQ(KGlobalMath::KCos(INT_MIN), KGlobalMath::KCos(0));
+    EXPECT_EQ(KGlobalMath::KSin(INT_MAX), g_KGlobalMath.m_SinTable[32767]);
+}
+
+TEST(KMathTables, RadiansTruncateTowardZeroWithTheEngineFactor) {
+    EXPECT_EQ(KRADIAN_TO_UNIT, 10430.6220703125f);
+    struct Case {
+        float radians;
+        int32_t units;
+    } cases[] = {
+        {1.5707963f, 16384},   // 16384.38 before truncation
+        {-1.5707963f, -16384},
+        {0.0f, 0},
+        {0.00009f, 0},         // 0.94 truncates to 0
+        {-0.00009f, 0},
+        {6.28303861618042f, 0},  // a full engine turn is 65536 units, low bits 0
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(uint32_t(KGlobalMath::RadianToUnit(c.radians)) & 0xFFFFu, uint32_t(c.units) & 0xFFFFu) << c.radians;
+    }
+    EXPECT_EQ(KGlobalMath::KSinRadian(1.5707963f), KGlobalMath::KSin(16384));
+    EXPECT_EQ(KGlobalMath::KCosRadian(1.5707963f), KGlobalMath::KCos(16384));
+    EXPECT_EQ(KGlobalMath::KSinRadian(-1.5707963f), KGlobalMath::KSin(-16384));
+    // Out-of-range and non-finite angles still land on an entry.
+    EXPECT_TRUE(std::isfinite(KGlobalMath::KSinRadian(1e30f)));
+    EXPECT_TRUE(std::isfinite(KGlobalMath::KCosRadian(NAN)));
+    EXPECT_TRUE(std::isfinite(KGlobalMath::KCosRadian(-INFINITY)));
+}
+
+// -------------------------------------------------------------- matrices
+
+void ExpectMatrix(const KMatrix& got, const float (&want)[4][4], float tol = 0.0f) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            if (tol == 0.0f)
+                EXPECT_EQ(got.m[r][c], want[r][c]) << "entry " << r << "," << c;
+            else
+                EXPECT_NEAR(got.m[r][c], want[r][c], tol) << "entry " << r << "," << c;
+        }
+}
+
+TEST(KMathMatrix, ZeroRotationIsIdentity) {
+    const float id[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    ExpectMatrix(KRotationMatrix(KRotation{}), id);
+    ExpectMatrix(KMatrix(), id);
+    // Whole turns come back to the same table entries.
+    ExpectMatrix(KRotationMatrix(KRotation{65536, -65536, 131072}), id);
+}
+
+TEST(KMathMatrix, QuarterTurnsPlaceTheAxes) {
+    const float s = KGlobalMath::KSin(16384);  // 1 within float precision
+    struct Case {
+        KRotation rot;
+        float want[4][4];
+    } cases[] = {
+        // yaw: x turns into y
+        {{0, 0, 16384}, {{0, s, 0, 0}, {-s, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+        // pitch: x turns up into z
+        {{0, 16384, 0}, {{0, 0, s, 0}, {0, 1, 0, 0}, {-s, 0, 0, 0}, {0, 0, 0, 1}}},
+        // roll: y turns into -z
+        {{16384, 0, 0}, {{1, 0, 0, 0}, {0, 0, -s, 0}, {0, s, 0, 0}, {0, 0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rot.roll << "/" << c.rot.pitch << "/" << c.rot.yaw);
+        ExpectMatrix(KRotationMatrix(c.rot), c.want, 1e-6f);
+    }
+}
+
+TEST(KMathMatrix, SetRotationGivesAnOrthonormalBasis) {
+    KRotationMatrix m(KRotation{});
+    m.SetRotation(KRotation{1234, -20000, 40000});
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            float dot = 0.0f;
+            for (int k = 0; k < 3; ++k) dot += m.m[i][k] * m.m[j][k];
+            EXPECT_NEAR(dot, i == j ? 1.0f : 0.0f, 1e-5f) << i << "," << j;
+        }
+        EXPECT_EQ(m.m[i][3], 0.0f);
+        EXPECT_EQ(m.m[3][i], 0.0f);
+    }
+    EXPECT_EQ(m.m[3][3], 1.0f);
+    // The two entries that depend on pitch alone.
+    EXPECT_EQ(m.m[0][2], KGlobalMath::KSin(-20000));
+    EXPECT_EQ(m.m[2][2], KGlobalMath::KCos(-20000) * KGlobalMath::KCos(1234));
+}
+
+TEST(KMathMatrix, PerspectiveFovLeftHanded) {
+    const float fov = 1.047173f, w = 1024.0f, h = 768.0f, n = 1.0f, f = 11000.0f;
+    const float t = std::tan(fov / 2.0f);
+    const float want[4][4] = {{1.0f / t, 0, 0, 0},
+                              {0, (w / h) / t, 0, 0},
+                              {0, 0, f / (f - n), 1},
+                              {0, 0, -n * f / (f - n), 0}};
+    ExpectMatrix(KPerspectiveFovLHMatrix(fov, w, h, n, f), want);
+
+    // A 90-degree view of a square screen scales both axes by 1.
+    KPerspectiveFovLHMatrix sq(float(KPI / 2.0), 100.0f, 100.0f, 2.0f, 4.0f);
+    EXPECT_NEAR(sq.m[0][0], 1.0f, 1e-4f);
+    EXPECT_NEAR(sq.m[1][1], 1.0f, 1e-4f);
+    EXPECT_EQ(sq.m[2][2], 2.0f);
+    EXPECT_EQ(sq.m[3][2], -4.0f);
+}
+
+TEST(KMathVector, LengthSquared) {
+    EXPECT_EQ((KVector3{1.0f, 2.0f, -2.0f}).LengthSquared(), 9.0f);
+    EXPECT_EQ(KVector3{}.LengthSquared(), 0.0f);
+}
+
+// ---------------------------------------------------------------- random
+
+// The first values of the original run-time generator after SRand(1).
+constexpr int kRandSeed1[] = {41, 18467, 6334, 26500, 19169};
+
+TEST(KMathRandomRange, EqualBoundsDrawNothing) {
+    for (int bound : {0, -7, 32767, INT_MIN, INT_MAX}) {
+        Platform::SRand(1);
+        EXPECT_EQ(RandomRange(bound, bound), bound);
+        EXPECT_EQ(Platform::Rand(), kRandSeed1[0]) << "RandomRange drew for bound " << bound;
+    }
+}
+
+TEST(KMathRandomRange, ResultLiesBetweenTheBoundsInEitherOrder) {
+    struct Case {
+        int a, b, want;  // want: the result of the first draw after SRand(1)
+    } cases[] = {
+        {10, 20, 10 + 41 % 11},
+        {20, 10, 10 + 41 % 11},  // bounds reversed: still 10..20
+        {0, 1, 41 % 2},
+        {1, 0, 41 % 2},
+        {-5, 5, -5 + 41 % 11},
+        {5, -5, -5 + 41 % 11},
+        {0, 40000, 41},
+        {INT_MAX, INT_MIN, INT_MIN + 41},  // the span needs 33 bits
+        {INT_MIN, INT_MAX, INT_MIN + 41},
+    };
+    for (const Case& c : cases) {
+        Platform::SRand(1);
+        EXPECT_EQ(RandomRange(c.a, c.b), c.want) << c.a << ".." << c.b;
+    }
+
+    Platform::SRand(12345);
+    for (int i = 0; i < 2000; ++i) {
+        const int v = RandomRange(100, 3);
+        ASSERT_GE(v, 3);
+        ASSERT_LE(v, 100);
+    }
+}
+
+// ---------------------------------------------------------------- clocks
+
+class KMathClock : public testing::Test {
+protected:
+    void SetUp() override {
+        Platform::SetTestClock(&clock);
+        ResetEngineClocks();
+    }
+    void TearDown() override {
+        CFrameTimer::Release();
+        ResetEngineClocks();
+        Platform::SetTestClock(nullptr);
+    }
+    Platform::TestClock clock;
+};
+
+TEST_F(KMathClock, FrameTimerCountsAcrossTheTickWrap) {
+    clock.tickMs = 0xFFFFFF00u;  // 256 ms before the 32-bit wrap
+    CFrameTimer* t = CFrameTimer::Instance();
+    EXPECT_EQ(CFrameTimer::Instance(), t);
+    EXPECT_EQ(t->Init(), 0);
+
+    struct Step {
+        uint32_t advanceMs;
+        uint32_t seconds, remainMs;
+        double delta;
+        int32_t micro;
+    } steps[] = {
+        {300, 0, 300, 0.3, 300000},       // crosses the wrap
+        {2500, 2, 800, 2.5, 2500000},     // 2 whole seconds, 500 + the earlier 300
+        {200, 3, 0, 0.2, 200000},
+        {0, 3, 0, 0.0, 0},
+        {999, 3, 999, 0.999, 999000},
+    };
+    for (const Step& s : steps) {
+        clock.Advance(s.advanceMs);
+        t->Update();
+        EXPECT_EQ(t->m_dwCurTick, clock.tickMs);
+        EXPECT_EQ(t->m_dwPrevTick, clock.tickMs);
+        EXPECT_EQ(t->m_dwSeconds, s.seconds);
+        EXPECT_EQ(t->m_dwRemainMs, s.remainMs);
+        EXPECT_DOUBLE_EQ(t->m_dDeltaTime, s.delta);
+        EXPECT_EQ(t->m_nDeltaMicro, s.micro);
+        EXPECT_DOUBLE_EQ(t->m_dTotalTime, s.seconds + s.remainMs / 1000.0);
+    }
+}
+
+TEST_F(KMathClock, FrameTimerSaturatesTheMicrosecondsOfAVeryLongFrame) {
+    CFrameTimer* t = CFrameTimer::Instance();
+    t->Init();
+    clock.Advance(3000000);  // 50 minutes
+    t->Update();
+    EXPECT_EQ(t->m_nDeltaMicro, INT32_MAX);
+    EXPECT_EQ(t->m_dwSeconds, 3000u);
+    EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 3000.0);
+}
+
+TEST_F(KMathClock, ReleaseDropsTheInstance) {
+    CFrameTimer* t = CFrameTimer::Instance();
+    t->Init();
+    clock.Advance(1500);
+    t->Update();
+    CFrameTimer::Release();
+    CFrameTimer* fresh = CFrameTimer::Instance();
+    EXPECT_EQ(fresh->m_dwSeconds, 0u);
+    EXPECT_EQ(fresh->m_dTotalTime, 0.0);
+}
+
+TEST_F(KMathClock, ElapsedSecondsHaveMillisecondResolution) {
+    clock.perfCounter = 5000000;
+    EXPECT_EQ(GetElapsedSeconds(), 0.0);
+    clock.perfCounter += 1234999;  // 1.234999 s: the fraction below 1 ms is dropped
+    EXPECT_DOUBLE_EQ(GetElapsedSeconds(), 1234 * 0.001);
+    clock.perfCounter += 1;
+    EXPECT_DOUBLE_EQ(GetElapsedSeconds(), 1235 * 0.001);
+    EXPECT_EQ(GetPerformanceFrequency(), 1000000u);
+    EXPECT_EQ(GetPerformanceCounter(), clock.perfCounter);
+}
+
+TEST_F(KMathClock, GameSecondsAccumulateAcrossTheTickWrap) {
+    clock.tickMs = 0xFFFFFFF0u;
+    EXPECT_EQ(GetGameSeconds(), 0.0);
+    clock.Advance(100);  // wraps
+    EXPECT_DOUBLE_EQ(GetGameSeconds(), 100 * 0.001);
+    clock.Advance(2400);
+    EXPECT_DOUBLE_EQ(GetGameSeconds(), 2500 * 0.001);
+    EXPECT_DOUBLE_EQ(GetGameSeconds(), 2500 * 0.001);
+}
+
+TEST_F(KMathClock, SleepMicrosecondsSleepsWholeMilliseconds) {
+    clock.tickMs = 1000;
+    SleepMicroseconds(2999);
+    EXPECT_EQ(clock.tickMs, 1002u);
+    SleepMicroseconds(999);
+    EXPECT_EQ(clock.tickMs, 1002u);
+}
+
+}  // namespace

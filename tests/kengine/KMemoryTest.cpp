@@ -1,0 +1,544 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KMemory.h"
+
+namespace {
+
+constexpr size_t H = KMemoryPool::kBlockHeaderSize;
+constexpr size_t R = KMemoryPool::kChunkRecordSize;
+constexpr size_t kMinSplit = KMemoryPool::kMinSplitRemainder;
+constexpr size_t kChunk = KMemoryPool::kChunkPayload;
+
+// A small deterministic generator, so every run walks the same sequence.
+struct Lcg {
+    uint64_t state;
+    uint32_t Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(state >> 33);
+    }
+    uint32_t Below(uint32_t n) { return Next() % n; }
+};
+
+// Sizes that reach every path: granule-sized, odd, near the pool limit, large.
+size_t MixedSize(Lcg& rng) {
+    const uint32_t r = rng.Below(1000);
+    if (r < 600) return 1 + rng.Below(128);
+    if (r < 900) return 129 + rng.Below(4096);
+    if (r < 995) return 4097 + rng.Below(65536 - 4096);
+    return 65537 + rng.Below(200000);
+}
+
+void Fill(void* p, size_t n, uint8_t tag) { std::memset(p, tag, n); }
+bool Holds(const void* p, size_t n, uint8_t tag) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i)
+        if (b[i] != tag) return false;
+    return true;
+}
+
+#define EXPECT_POOL_SOUND(pool)                            \
+    do {                                                   \
+        const char* fault = (pool).CheckIntegrity();       \
+        EXPECT_EQ(fault, nullptr) << (fault ? fault : ""); \
+    } while (0)
+
+// ------------------------------------------------------------------ sizes
+
+TEST(KMemoryPool, HeaderKeepsPayloadsAligned) {
+    EXPECT_EQ(H % 16, 0u);
+    EXPECT_EQ(R % 16, 0u);
+    EXPECT_GE(H, 4 * sizeof(void*) + 16) << "four links plus size, state and request";
+    EXPECT_EQ(kMinSplit, H + 16);
+    EXPECT_EQ(KMemory::kBlockHeaderSize, H);
+}
+
+TEST(KMemoryPool, RequestsRoundUpToGranules) {
+    struct Case {
+        size_t request;
+        size_t block;
+    };
+    const Case cases[] = {{1, 16}, {15, 16}, {16, 16}, {17, 32}, {100, 112}, {4095, 4096}, {65535, 65536}, {65536, 65536}};
+    KMemoryPool pool;
+    for (const Case& c : cases) {
+        void* p = pool.Alloc(c.request);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+        EXPECT_EQ(KMemoryPool::GetBlockSize(p), c.block) << "request " << c.request;
+        EXPECT_EQ(KMemoryPool::GetBlockRequested(p), c.request);
+        EXPECT_EQ(KMemoryPool::GetBlockState(p), KMemoryPool::kStateUsed);
+    }
+    EXPECT_EQ(pool.GetLargeBlockCount(), 0u) << "65536 bytes is still pooled";
+    EXPECT_EQ(pool.GetPoolChunkCount(), 1u);
+    void* pArray = pool.Alloc(40, true);
+    EXPECT_EQ(KMemoryPool::GetBlockState(pArray), KMemoryPool::kStateArray);
+    EXPECT_EQ(pool.Alloc(0), nullptr);
+    EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryPool, FirstAllocationCutsTheFirstChunk) {
+    KMemoryPool pool;
+    EXPECT_EQ(pool.GetActualAllocSize(), 0);
+    void* p = pool.Alloc(100);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(pool.GetPoolChunkCount(), 1u);
+    EXPECT_EQ(pool.GetFreeBlockCount(), 1u);
+    EXPECT_EQ(pool.GetLargestFreeBlock(), kChunk - 112 - H);
+    // The chunk (record, header, 8 MB) and one page of tree nodes.
+    EXPECT_EQ(pool.GetActualAllocSize(), int64_t(R + H + kChunk + KMemoryPool::kNodePageSize));
+    EXPECT_EQ(pool.GetAllocSize(), 100);
+    EXPECT_EQ(pool.GetAllocCount(), 1);
+    pool.Free(p);
+    EXPECT_EQ(pool.GetLargestFreeBlock(), kChunk) << "the block merges back into the whole chunk";
+    EXPECT_EQ(pool.GetAllocSize(), 0);
+    EXPECT_EQ(pool.GetAllocCount(), 0);
+    EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryPool, LargeBlocksComeFromAndReturnToTheCHeap) {
+    KMemoryPool pool;
+    void* pooled = pool.Alloc(16);  // the chunk and the node page are in place
+    const int64_t before = pool.GetActualAllocSize();
+    void* large = pool.Alloc(65537);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % 16, 0u);
+    EXPECT_EQ(pool.GetLargeBlockCount(), 1u);
+    EXPECT_EQ(pool.GetPoolChunkCount(), 1u);
+    EXPECT_EQ(pool.GetActualAllocSize(), before + int64_t(65537 + H + R));
+    EXPECT_EQ(pool.GetAllocSize(), 16 + 65537);
+    Fill(large, 65537, 0x5A);
+    EXPECT_POOL_SOUND(pool);
+    pool.Free(large);
+    EXPECT_EQ(pool.GetLargeBlockCount(), 0u);
+    EXPECT_EQ(pool.GetActualAllocSize(), before);
+    EXPECT_EQ(pool.GetAllocSize(), 16);
+    pool.Free(pooled);
+    EXPECT_POOL_SOUND(pool);
+}
+
+// ------------------------------------------------------------- splitting
+
+TEST(KMemoryPool, SmallRemaindersAreHandedOutWhole) {
+    // A freed 256-byte block between two used ones is the best fit for every
+    // request below; what is left over becomes a free block only when it can
+    // hold a header and a granule.
+    struct Case {
+        size_t leftOver;
+        bool split;
+    };
+    const Case cases[] = {{16, false}, {H - 16, false}, {H, false}, {kMinSplit - 16, false}, {kMinSplit, true}, {kMinSplit + 32, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "left over " << c.leftOver);
+        KMemoryPool pool;
+        void* before = pool.Alloc(32);
+        void* hole = pool.Alloc(256);
+        void* after = pool.Alloc(32);
+        pool.Free(hole);
+        const size_t freeBlocks = pool.GetFreeBlockCount();  // the hole and the chunk's tail
+        ASSERT_EQ(freeBlocks, 2u);
+        void* p = pool.Alloc(256 - c.leftOver);
+        EXPECT_EQ(p, hole);
+        if (c.split) {
+            EXPECT_EQ(KMemoryPool::GetBlockSize(p), 256 - c.leftOver);
+            EXPECT_EQ(pool.GetFreeBlockCount(), 2u);
+        } else {
+            EXPECT_EQ(KMemoryPool::GetBlockSize(p), 256u);
+            EXPECT_EQ(pool.GetFreeBlockCount(), 1u);
+        }
+        pool.Free(p);
+        pool.Free(before);
+        pool.Free(after);
+        EXPECT_EQ(pool.GetLargestFreeBlock(), kChunk);
+        EXPECT_POOL_SOUND(pool);
+    }
+}
+
+// -------------------------------------------------------------- coalescing
+
+TEST(KMemoryPool, FreeingNeighboursInAnyOrderMergesThem) {
+    const int orders[][3] = {{0, 2, 1}, {0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {1, 2, 0}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        KMemoryPool pool;
+        const size_t sizes[3] = {48, 160, 1024};
+        void* blocks[3];
+        for (int i = 0; i < 3; ++i) blocks[i] = pool.Alloc(sizes[i]);
+        void* guard = pool.Alloc(16);  // keeps the chunk's tail away
+        for (int i : order) pool.Free(blocks[i]);
+        EXPECT_EQ(KMemoryPool::GetBlockState(blocks[0]), KMemoryPool::kStateFree);
+        EXPECT_EQ(KMemoryPool::GetBlockSize(blocks[0]), 48 + 160 + 1024 + 2 * H);
+        EXPECT_EQ(pool.GetFreeBlockCount(), 2u);
+        EXPECT_POOL_SOUND(pool);
+        // The merged block serves a request of its full size in place.
+        EXPECT_EQ(pool.Alloc(48 + 160 + 1024 + 2 * H), blocks[0]);
+        pool.Free(guard);
+        EXPECT_POOL_SOUND(pool);
+    }
+}
+
+TEST(KMemoryPool, SameSizeBlocksAreReusedFirstFreedFirst) {
+    KMemoryPool pool;
+    void* a = pool.Alloc(64);
+    void* g1 = pool.Alloc(16);
+    void* b = pool.Alloc(64);
+    void* g2 = pool.Alloc(16);
+    void* c = pool.Alloc(64);
+    void* g3 = pool.Alloc(16);
+    pool.Free(b);
+    pool.Free(c);
+    pool.Free(a);
+    EXPECT_EQ(pool.Alloc(64), b);
+    EXPECT_EQ(pool.Alloc(50), c) << "50 bytes is the same 64-byte granule size";
+    EXPECT_EQ(pool.Alloc(64), a);
+    const int32_t serial = KMemoryPool::GetBlockSerial(a);
+    EXPECT_GT(serial, KMemoryPool::GetBlockSerial(c));
+    EXPECT_GT(KMemoryPool::GetBlockSerial(c), KMemoryPool::GetBlockSerial(b));
+    EXPECT_GT(KMemoryPool::GetBlockSerial(b), KMemoryPool::GetBlockSerial(g3));
+    (void)g1;
+    (void)g2;
+    EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryPool, BadFreesAreIgnored) {
+    KMemoryPool pool;
+    void* a = pool.Alloc(64);
+    void* guard = pool.Alloc(64);
+    pool.Free(nullptr);
+    pool.Free(a);
+    pool.Free(a);  // still free: ignored rather than corrupting the tree
+    EXPECT_EQ(pool.GetAllocCount(), 1);
+    EXPECT_EQ(pool.GetAllocSize(), 64);
+    EXPECT_POOL_SOUND(pool);
+    pool.Free(guard);
+}
+
+// ------------------------------------------------------------ reallocation
+
+TEST(KMemoryPool, ReallocKeepsThePointerWhenItCan) {
+    KMemoryPool pool;
+    char* p = static_cast<char*>(pool.Alloc(1000));
+    void* guard = pool.Alloc(16);
+    Fill(p, 1000, 0x11);
+    const int32_t serial = KMemoryPool::GetBlockSerial(p);
+
+    // Shrink: same pointer, the tail becomes a free block.
+    EXPECT_EQ(pool.Realloc(p, 100), p);
+    EXPECT_EQ(KMemoryPool::GetBlockSize(p), 112u);
+    EXPECT_EQ(KMemoryPool::GetBlockSerial(p), serial);
+    EXPECT_TRUE(Holds(p, 100, 0x11));
+    EXPECT_EQ(pool.GetAllocSize(), 100 + 16) << "the total follows the new request";
+    EXPECT_POOL_SOUND(pool);
+
+    // Grow into the free tail: same pointer again.
+    EXPECT_EQ(pool.Realloc(p, 900), p);
+    EXPECT_EQ(KMemoryPool::GetBlockSize(p), 912u);
+    EXPECT_TRUE(Holds(p, 100, 0x11));
+    Fill(p, 900, 0x22);
+    EXPECT_POOL_SOUND(pool);
+
+    // Same granule size: unchanged.
+    EXPECT_EQ(pool.Realloc(p, 905), p);
+
+    // Grow past what the neighbourhood offers: the data moves, all 905 bytes.
+    char* moved = static_cast<char*>(pool.Realloc(p, 4000));
+    EXPECT_NE(moved, p);
+    EXPECT_TRUE(Holds(moved, 900, 0x22));
+    EXPECT_EQ(KMemoryPool::GetBlockState(p), KMemoryPool::kStateFree);
+    EXPECT_EQ(pool.GetAllocCount(), 2);
+    EXPECT_POOL_SOUND(pool);
+
+    // Over the pool limit: moves to a C-heap block.
+    char* large = static_cast<char*>(pool.Realloc(moved, 70000));
+    EXPECT_EQ(pool.GetLargeBlockCount(), 1u);
+    EXPECT_TRUE(Holds(large, 900, 0x22));
+    // And back down into the pool.
+    char* small = static_cast<char*>(pool.Realloc(large, 500));
+    EXPECT_EQ(pool.GetLargeBlockCount(), 0u);
+    EXPECT_TRUE(Holds(small, 500, 0x22));
+    EXPECT_EQ(pool.GetAllocSize(), 500 + 16);
+
+    // Null allocates, zero frees.
+    void* fresh = pool.Realloc(nullptr, 24);
+    EXPECT_EQ(KMemoryPool::GetBlockSize(fresh), 32u);
+    EXPECT_EQ(pool.Realloc(fresh, 0), nullptr);
+    EXPECT_EQ(pool.Realloc(small, 0), nullptr);
+    pool.Free(guard);
+    EXPECT_EQ(pool.GetAllocCount(), 0);
+    EXPECT_EQ(pool.GetAllocSize(), 0);
+    EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryPool, ArrayMarkSurvivesAMove) {
+    KMemoryPool pool;
+    void* p = pool.Alloc(32, true);
+    void* guard = pool.Alloc(16);
+    void* q = pool.Realloc(p, 3000);
+    EXPECT_EQ(KMemoryPool::GetBlockState(q), KMemoryPool::kStateArray);
+    pool.Free(q);
+    pool.Free(guard);
+}
+
+// -------------------------------------------------------------- alignment
+
+TEST(KMemoryPool, AlignedAllocationsHonourTheirAlignment) {
+    KMemoryPool pool;
+    for (size_t align : {size_t(8), size_t(16), size_t(32), size_t(64), size_t(256), size_t(4096), size_t(131072)}) {
+        for (size_t n : {size_t(1), size_t(48), size_t(1000)}) {
+            SCOPED_TRACE(testing::Message() << "align " << align << " size " << n);
+            void* p = pool.AllocAligned(n, align);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u);
+            Fill(p, n, 0x77);
+            EXPECT_POOL_SOUND(pool);
+            pool.FreeAligned(p, align);
+            EXPECT_EQ(pool.GetAllocCount(), 0);
+        }
+    }
+    EXPECT_EQ(pool.AllocAligned(16, 48), nullptr) << "not a power of two";
+    EXPECT_POOL_SOUND(pool);
+}
+
+// ------------------------------------------------------------- leak report
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::filesystem::path ReportPath(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("kmemory_") + name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + std::to_string(reinterpret_cast<uintptr_t>(&name)) + ".log");
+}
+
+TEST(KMemoryPool, LeakReportListsBlocksStillInUse) {
+    const auto path = ReportPath("two");
+    KMemoryPool pool;
+    void* pooled = pool.Alloc(10);
+    void* freed = pool.Alloc(20);
+    void* large = pool.Alloc(70000);
+    pool.Free(freed);
+    pool.SetShutdownOptions(true, true, path.c_str());
+    EXPECT_EQ(pool.Shutdown(), 2);
+    const auto lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "shutdown KMemory system...=2");
+    // Newest chunk first: the large block's chunk, then the pool chunk.
+    EXPECT_EQ(lines[1], "Leak in [0] : unAllocNum=2  Size=70000");
+    EXPECT_EQ(lines[2], "Leak in [1] : unAllocNum=0  Size=10");
+    // The chunks are gone; late frees of their blocks are ignored.
+    EXPECT_EQ(pool.GetActualAllocSize(), 0);
+    pool.Free(pooled);
+    pool.Free(large);
+    std::filesystem::remove(path);
+}
+
+TEST(KMemoryPool, LeakReportOffWritesNothingAndCapsItsList) {
+    const auto off = ReportPath("off");
+    {
+        KMemoryPool pool;
+        pool.Alloc(10);
+        pool.SetShutdownOptions(false, false, off.c_str());
+        EXPECT_EQ(pool.Shutdown(), 0);
+        EXPECT_FALSE(std::filesystem::exists(off));
+        EXPECT_EQ(pool.GetAllocCount(), 1) << "chunks kept, nothing released";
+    }
+    const auto capped = ReportPath("cap");
+    KMemoryPool pool;
+    for (size_t i = 0; i < KMemoryPool::kMaxLeaks + 5; ++i) ASSERT_NE(pool.Alloc(1), nullptr);
+    pool.SetShutdownOptions(true, false, capped.c_str());
+    EXPECT_EQ(pool.Shutdown(), int32_t(KMemoryPool::kMaxLeaks));
+    const auto lines = ReadLines(capped);
+    ASSERT_EQ(lines.size(), KMemoryPool::kMaxLeaks + 1);
+    EXPECT_EQ(lines.back(), "Leak in [81919] : unAllocNum=81919  Size=1");
+    std::filesystem::remove(capped);
+}
+
+TEST(KMemoryPool, ReportNameIsCutAt256Characters) {
+    KMemoryPool pool;
+    EXPECT_STREQ(pool.GetReportFileName(), "memoryLeak.log");
+    const std::string longName(300, 'x');
+    pool.SetShutdownOptions(false, false, longName.c_str());
+    EXPECT_EQ(std::strlen(pool.GetReportFileName()), 256u);
+}
+
+// --------------------------------------------------------- randomised use
+
+TEST(KMemoryPool, RandomisedUseKeepsEveryStructureSound) {
+    // Exercises every tree rotation and merge path; the integrity walk checks
+    // the red-black rules, the size lists, the tiling of each chunk and the
+    // totals.
+    KMemoryPool pool;
+    struct Slot {
+        uint8_t* p = nullptr;
+        size_t n = 0;
+        uint8_t tag = 0;
+    };
+    std::vector<Slot> slots(1500);
+    Lcg rng{42};
+    for (int op = 0; op < 60000; ++op) {
+        Slot& s = slots[rng.Below(uint32_t(slots.size()))];
+        if (s.p) {
+            ASSERT_TRUE(Holds(s.p, s.n, s.tag)) << "op " << op;
+        }
+        const uint32_t what = rng.Below(10);
+        if (s.p && what < 4) {
+            pool.Free(s.p);
+            s.p = nullptr;
+        } else if (s.p && what < 7) {
+            const size_t n = MixedSize(rng);
+            s.p = static_cast<uint8_t*>(pool.Realloc(s.p, n));
+            ASSERT_NE(s.p, nullptr);
+            ASSERT_TRUE(Holds(s.p, std::min(n, s.n), s.tag)) << "op " << op;
+            s.n = n;
+            Fill(s.p, s.n, s.tag);
+        } else if (!s.p) {
+            s.n = MixedSize(rng);
+            s.tag = uint8_t(op);
+            s.p = static_cast<uint8_t*>(pool.Alloc(s.n, what & 1));
+            ASSERT_NE(s.p, nullptr);
+            Fill(s.p, s.n, s.tag);
+        }
+        if (op % 5000 == 0) {
+            const char* fault = pool.CheckIntegrity();
+            ASSERT_EQ(fault, nullptr) << "op " << op << ": " << fault;
+        }
+    }
+    for (Slot& s : slots) pool.Free(s.p);
+    EXPECT_EQ(pool.GetAllocCount(), 0);
+    EXPECT_EQ(pool.GetAllocSize(), 0);
+    EXPECT_EQ(pool.GetLargestFreeBlock(), kChunk);
+    EXPECT_EQ(pool.GetFreeBlockCount(), pool.GetPoolChunkCount()) << "every chunk is one free block again";
+    EXPECT_POOL_SOUND(pool);
+}
+
+// ----------------------------------------------------------------- threads
+
+// Several threads allocate, fill, check and free through one pool.
+void Hammer(KMemoryPool& pool, int threads, int opsPerThread, std::atomic<int>& corrupt) {
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&pool, &corrupt, t, opsPerThread] {
+            Lcg rng{uint64_t(t) + 1};
+            struct Slot {
+                uint8_t* p;
+                size_t n;
+            } slots[64] = {};
+            const uint8_t tag = uint8_t(0x40 + t);
+            for (int op = 0; op < opsPerThread; ++op) {
+                Slot& s = slots[rng.Below(64)];
+                if (s.p) {
+                    if (!Holds(s.p, s.n, tag)) corrupt.fetch_add(1);
+                    if (rng.Below(4) == 0) {
+                        const size_t n = MixedSize(rng);
+                        s.p = static_cast<uint8_t*>(pool.Realloc(s.p, n));
+                        s.n = n;
+                        Fill(s.p, s.n, tag);
+                    } else {
+                        pool.Free(s.p);
+                        s.p = nullptr;
+                    }
+                } else {
+                    s.n = MixedSize(rng);
+                    s.p = static_cast<uint8_t*>(pool.Alloc(s.n));
+                    Fill(s.p, s.n, tag);
+                }
+            }
+            for (Slot& s : slots) pool.Free(s.p);
+        });
+    }
+    for (auto& w : workers) w.join();
+}
+
+TEST(KMemoryPool, ThreadsSharingOnePoolKeepTheTotals) {
+    KMemoryPool pool;
+    std::atomic<int> corrupt{0};
+    Hammer(pool, 8, 20000, corrupt);
+    EXPECT_EQ(corrupt.load(), 0);
+    EXPECT_EQ(pool.GetAllocCount(), 0);
+    EXPECT_EQ(pool.GetAllocSize(), 0);
+    EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryProcess, ThreadsThroughTheProcessPoolKeepTheTotals) {
+    // Whatever else the process holds stays; this run's blocks all return.
+    std::atomic<int> corrupt{0};
+    Hammer(KMemory::Process(), 2, 100, corrupt);  // warms up thread start-up
+    const int32_t count = KMemory::GetAllocCount();
+    const int64_t size = KMemory::GetAllocSize();
+    Hammer(KMemory::Process(), 8, 20000, corrupt);
+    EXPECT_EQ(corrupt.load(), 0);
+    EXPECT_EQ(KMemory::GetAllocCount(), count);
+    EXPECT_EQ(KMemory::GetAllocSize(), size);
+    EXPECT_POOL_SOUND(KMemory::Process());
+}
+
+// -------------------------------------------------- global new and delete
+
+void* const g_pStaticTimeBlock = ::operator new(40);
+
+struct alignas(64) Wide {
+    uint8_t bytes[64];
+};
+struct alignas(256) Wider {
+    uint8_t bytes[300];
+};
+
+TEST(KMemoryProcess, GlobalNewAndDeleteUseThePool) {
+    if (!KMemory::RoutesGlobalNew()) GTEST_SKIP() << "this build keeps the C heap behind operator new";
+    KMemoryPool& pool = KMemory::Process();
+    EXPECT_TRUE(pool.Owns(g_pStaticTimeBlock)) << "allocated while statics were being constructed";
+
+    const int32_t count = KMemory::GetAllocCount();
+    int* one = new int(5);
+    EXPECT_TRUE(pool.Owns(one));
+    EXPECT_EQ(KMemoryPool::GetBlockState(one), KMemoryPool::kStateUsed);
+    EXPECT_EQ(KMemory::GetAllocCount(), count + 1);
+    int* many = new int[9];
+    EXPECT_EQ(KMemoryPool::GetBlockState(many), KMemoryPool::kStateArray);
+    EXPECT_EQ(KMemoryPool::GetBlockRequested(many), 9 * sizeof(int));
+    delete one;  // sized delete
+    delete[] many;
+    EXPECT_EQ(KMemory::GetAllocCount(), count);
+
+    int* quiet = new (std::nothrow) int[3];
+    EXPECT_TRUE(pool.Owns(quiet));
+    delete[] quiet;
+
+    void* zeroA = ::operator new(0);
+    void* zeroB = ::operator new(0);
+    EXPECT_NE(zeroA, nullptr);
+    EXPECT_NE(zeroA, zeroB) << "zero-byte news are distinct";
+    ::operator delete(zeroA);
+    ::operator delete(zeroB);
+
+    Wide* wide = new Wide();
+    Wider* wider = new Wider[3];
+    Wider* quietWider = new (std::nothrow) Wider();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wider) % 256, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(quietWider) % 256, 0u);
+    EXPECT_EQ(KMemory::GetAllocCount(), count + 3) << "aligned forms are pooled too";
+    delete wide;
+    delete[] wider;
+    delete quietWider;
+    EXPECT_EQ(KMemory::GetAllocCount(), count);
+
+    std::vector<std::string> texts(100, std::string(300, 'k'));
+    EXPECT_TRUE(pool.Owns(texts.data()));
+    EXPECT_POOL_SOUND(pool);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The engine's wide printf: conversions, bounds, and the checks that keep a
+// format taken from data from reading or writing what it was not given.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "KBasicString.h"
+#include "KWideFormat.h"
+
+namespace {
+
+std::u16string Widen(const std::string& s) {
+    std::u16string w;
+    for (unsigned char c : s) w += static_cast<char16_t>(c);
+    return w;
+}
+
+std::string Narrow(const std::u16string& w) {
+    std::string s;
+    for (char16_t c : w) s += c < 0x80 ? static_cast<char>(c) : '?';
+    return s;
+}
+
+// The C library's output for the same narrow format, as the reference.
+template <class... A>
+std::u16string CFormat(const char* format, A... args) {
+    char buf[2048];
+    std::snprintf(buf, sizeof(buf), format, args...);
+    return Widen(buf);
+}
+
+struct FormatCase {
+    const char16_t* expected;
+    std::u16string actual;
+};
+
+void ExpectTable(const std::vector<FormatCase>& cases) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(std::u16string(cases[i].expected), cases[i].actual) << "row " << i << ": " << Narrow(cases[i].expected);
+    }
+}
+
+}  // namespace
+
+TEST(KWideFormat, IntegerConversionsWithFlagsWidthAndPrecision) {
+    ExpectTable({
+        {u"42", WideFormat(u"%d", 42)},
+        {u"   42", WideFormat(u"%5d", 42)},
+        {u"42   |", WideFormat(u"%-5d|", 42)},
+        {u"00042", WideFormat(u"%05d", 42)},
+        {u"-0042", WideFormat(u"%05d", -42)},
+        {u"  -42", WideFormat(u"%5d", -42)},
+        {u"+42", WideFormat(u"%+d", 42)},
+        {u" 42", WideFormat(u"% d", 42)},
+        {u"+42", WideFormat(u"%+ d", 42)},
+        {u"42   |", WideFormat(u"%-05d|", 42)},  // left justification cancels zero padding
+        {u"  00042", WideFormat(u"%7.5d", 42)},
+        {u"0", WideFormat(u"%.0d", 0)},  // zero always prints a digit
+        {u"-2147483648", WideFormat(u"%d", INT_MIN)},
+        {u"-7", WideFormat(u"%i", -7)},
+        {u"4294967295", WideFormat(u"%u", -1)},
+        {u"ffffffff", WideFormat(u"%x", -1)},
+        {u"FFFFFFFF", WideFormat(u"%X", 0xFFFFFFFFu)},
+        {u"0x1f", WideFormat(u"%#x", 31)},
+        {u"0X1F", WideFormat(u"%#X", 31)},
+        {u"0x001f", WideFormat(u"%#06x", 31)},
+        {u"17", WideFormat(u"%o", 15)},
+        {u"017", WideFormat(u"%#o", 15)},
+        {u"37777777777", WideFormat(u"%o", -1)},
+        {u"A", WideFormat(u"%c", 0x41)},
+        {u"A", WideFormat(u"%c", 0x141)},  // an integer gives its low byte
+        {u"\u4E2D", WideFormat(u"%c", u'\u4E2D')},  // a char16_t is the whole unit
+        {u"  A|A  |", WideFormat(u"%3c|%-3c|", 'A', 'A')},
+        {u"1", WideFormat(u"%d", true)},
+        {u"%", WideFormat(u"%%")},
+        {u"100%", WideFormat(u"%d%%", 100)},
+    });
+}
+
+TEST(KWideFormat, IntegerArgumentsAreThirtyTwoBitUnlessTheFormatSaysSixtyFour) {
+    const int64_t big = 0x100000005LL;
+    ExpectTable({
+        {u"5", WideFormat(u"%d", big)},
+        {u"4294967301", WideFormat(u"%lld", big)},
+        {u"4294967301", WideFormat(u"%Ld", big)},
+        {u"-9223372036854775808", WideFormat(u"%lld", std::numeric_limits<int64_t>::min())},
+        {u"ffffffffffffffff", WideFormat(u"%llx", -1LL)},
+        {u"18446744073709551615", WideFormat(u"%llu", ~0ULL)},
+        {u"-1", WideFormat(u"%hd", 65535)},
+        {u"65535", WideFormat(u"%hu", -1)},
+        {u"ffff", WideFormat(u"%hx", -1)},
+        {u"7", WideFormat(u"%ld", 7L)},
+        {u"7", WideFormat(u"%Zd", 7)},
+        {u"-1", WideFormat(u"%d", 0xFFFFFFFFu)},
+    });
+}
+
+TEST(KWideFormat, StarWidthAndPrecisionTakeIntegers) {
+    ExpectTable({
+        {u"   42", WideFormat(u"%*d", 5, 42)},
+        {u"42   |", WideFormat(u"%*d|", -5, 42)},  // negative width left-justifies
+        {u"00042", WideFormat(u"%.*d", 5, 42)},
+        {u"42", WideFormat(u"%.*d", -3, 42)},  // negative precision counts as 0
+        {u"  abc", WideFormat(u"%*.*s", 5, 3, u"abcdef")},
+    });
+}
+
+TEST(KWideFormat, TextConversions) {
+    const std::u16string longText(5000, u'x');
+    const std::u16string_view counted(u"abcdef", 3);
+    KBasicString engineString(u"engine");
+    const char narrowAccent[] = {'c', 'a', 'f', static_cast<char>(0xE9), 0};
+    ExpectTable({
+        {u"abc", WideFormat(u"%s", u"abc")},
+        {u"  abc|abc  |", WideFormat(u"%5s|%-5s|", u"abc", u"abc")},
+        {u"ab", WideFormat(u"%.2s", u"abc")},
+        {u"<NULL>", WideFormat(u"%s", static_cast<const char16_t*>(nullptr))},
+        {u"<NULL>", WideFormat(u"%s", nullptr)},
+        {u"  <NULL>", WideFormat(u"%8s", static_cast<const char*>(nullptr))},
+        {u"narrow", WideFormat(u"%s", "narrow")},
+        {u"narrow", WideFormat(u"%S", "narrow")},
+        {u"wide", WideFormat(u"%S", u"wide")},
+        {u"caf\u00E9", WideFormat(u"%s", narrowAccent)},  // bytes are zero-extended
+        {u"abc", WideFormat(u"%s", counted)},
+        {u"engine", WideFormat(u"%s", engineString)},
+        {u"std", WideFormat(u"%s", std::u16string(u"std"))},
+        {u"std8", WideFormat(u"%s", std::string("std8"))},
+        {u"", WideFormat(u"%.4096s", u"abc")},  // a precision past 4095 prints nothing
+        {u"\u4E2D\u6587", WideFormat(u"%s", u"\u4E2D\u6587")},
+    });
+    EXPECT_EQ(4095u, WideFormat(u"%s", longText.c_str()).size());
+}
+
+TEST(KWideFormat, PointersPrintEveryDigit) {
+    const auto* p = reinterpret_cast<const void*>(static_cast<uintptr_t>(0x1234));
+    ExpectTable({
+        {u"0000000000001234", WideFormat(u"%p", p)},
+        {u"0000000000000000", WideFormat(u"%p", nullptr)},
+        {u"      1234", WideFormat(u"%10p", p)},
+        {u"0x1234", WideFormat(u"%#.0p", p)},
+    });
+    const auto* high = reinterpret_cast<const void*>(static_cast<uintptr_t>(0x7FFF12345678ABCDULL));
+    EXPECT_EQ(u"7fff12345678abcd", WideFormat(u"%p", high));
+}
+
+TEST(KWideFormat, MissingOrMismatchedArgumentsPrintAsText) {
+    int unused = 0;
+    ExpectTable({
+        {u"1 %d", WideFormat(u"%d %d", 1)},
+        {u"%s", WideFormat(u"%s", 5)},
+        {u"%s", WideFormat(u"%s", &unused)},  // a non-null non-text pointer is no text
+        {u"%05d", WideFormat(u"%05d", u"text")},
+        {u"%5.2f", WideFormat(u"%5.2f", 3)},
+        {u"%f", WideFormat(u"%f")},
+        {u"%p", WideFormat(u"%p", 7)},
+        {u"%c", WideFormat(u"%c", 1.5)},
+        {u"%x", WideFormat(u"%x", u"1")},
+        {u"%*d", WideFormat(u"%*d", u"w", 5)},
+        {u"%.*s", WideFormat(u"%.*s", 2)},
+        {u"%lld", WideFormat(u"%lld")},
+        // The argument in a failed conversion's position belongs to it.
+        {u"%d y", WideFormat(u"%d %s", u"x", u"y")},
+        // Extra arguments are ignored.
+        {u"only", WideFormat(u"only", 1, 2, u"three")},
+        {u"%s and %d", WideFormat(u"%s and %d")},
+    });
+}
+
+TEST(KWideFormat, PercentNNeverWrites) {
+    int count = 77;
+    short small = 5;
+    EXPECT_EQ(u"abcd", WideFormat(u"ab%ncd", &count));
+    EXPECT_EQ(77, count);
+    EXPECT_EQ(u"ab|7", WideFormat(u"ab%hn|%d", &small, 7));  // consumes its pointer only
+    EXPECT_EQ(5, small);
+    EXPECT_EQ(u"ab%ncd", WideFormat(u"ab%ncd"));
+    EXPECT_EQ(u"ab%ncd", WideFormat(u"ab%ncd", 3));
+}
+
+TEST(KWideFormat, UnknownConversionsAndATrailingPercent) {
+    ExpectTable({
+        {u"%y", WideFormat(u"%y", 1)},
+        {u"%I64d", WideFormat(u"%I64d", 1)},
+        {u"50%", WideFormat(u"50%")},
+        {u"50%", WideFormat(u"50%-5")},
+        {u"a%", WideFormat(u"a%%")},
+    });
+}
+
+TEST(KWideFormat, OutputIsBoundedAndTheFullLengthIsReturned) {
+    char16_t buf[8];
+    std::fill(std::begin(buf), std::end(buf), u'#');
+    EXPECT_EQ(11, WideSnprintf(buf, 5, u"%d-%s", 12345, u"abcde"));
+    EXPECT_EQ(u"1234", std::u16string(buf));
+    EXPECT_EQ(u'#', buf[5]);  // nothing past the bound
+
+    std::fill(std::begin(buf), std::end(buf), u'#');
+    EXPECT_EQ(3, WideSnprintf(buf, 0, u"abc"));
+    EXPECT_EQ(u'#', buf[0]);
+    EXPECT_EQ(3, WideSnprintf(buf, 1, u"abc"));
+    EXPECT_EQ(u'\0', buf[0]);
+    EXPECT_EQ(u'#', buf[1]);
+    EXPECT_EQ(3, WideSnprintf(nullptr, 0, u"abc"));
+    EXPECT_EQ(0, WideSnprintf(buf, 8, nullptr));
+
+    // Huge widths from a data format are counted, not stored.
+    EXPECT_EQ(1 << 24, WideSnprintf(buf, 8, u"%99999999d", 1));
+    EXPECT_EQ(u"       ", std::u16string(buf));
+    EXPECT_EQ(1000002, WideSnprintf(buf, 8, u"%.1000000f", 1.0));
+    EXPECT_EQ(u"1.00000", std::u16string(buf));
+}
+
+TEST(KWideFormat, FormatWideStringIsBoundedAndReturnsTheStoredLength) {
+    char16_t small[8];
+    EXPECT_EQ(7, FormatWideString(small, u"%s", u"abcdefghijkl"));
+    EXPECT_EQ(u"abcdefg", std::u16string(small));
+    char16_t buf[32];
+    EXPECT_EQ(9, FormatWideString(buf, 32, u"x=%d y=%d", 10, 20));
+    EXPECT_EQ(u"x=10 y=20", std::u16string(buf));
+    EXPECT_EQ(0, FormatWideString(buf, size_t{0}, u"abc"));
+}
+
+TEST(KWideFormat, FixedConversionFollowsTheEngineLayout) {
+    ExpectTable({
+        {u"-3.14 after", WideFormat(u"%.2f after", -3.14159)},
+        {u"0.500000", WideFormat(u"%f", 0.5)},
+        {u"2", WideFormat(u"%.0f", 2.5)},  // exactly one half does not round up
+        {u"3.14", WideFormat(u"%5.2f", 3.14159)},  // the width counts the precision twice
+        {u"    3.14", WideFormat(u"%10.2f", 3.14159)},
+        {u"    3.14", WideFormat(u"%-010.2f", 3.14159)},  // flags do not apply to f
+        {u"3.14", WideFormat(u"%+.2f", 3.14159)},
+        {u"1.5", WideFormat(u"%.1f", 1.5f)},
+        {u"100.000000", WideFormat(u"%f", 100.0)},
+        {u"-0.000000", WideFormat(u"%f", -0.0)},
+        {u"NaN", WideFormat(u"%10f", std::nan(""))},
+        {u"+Inf", WideFormat(u"%f", std::numeric_limits<double>::infinity())},
+        {u"+Inf", WideFormat(u"%e", -std::numeric_limits<double>::infinity())},
+    });
+    // The fraction digits of a large precision beyond the exact ones are zeros.
+    EXPECT_EQ(std::u16string(u"1.") + std::u16string(1500, u'0'), WideFormat(u"%.1500f", 1.0));
+}
+
+TEST(KWideFormat, FixedRoundingMatchesTheCLibrary) {
+    const double values[] = {0.125, 0.375, 1.005, 2.675, 1.0 / 3.0, 2.5, 3.5, -2.5, 0.045, 1e-7, 123456789.987654321,
+                             9.9999999, 0.95, 1e15 + 0.3, 5e-324, 1.7976931348623157e308, 0.1f, 16777217.0f};
+    for (double v : values) {
+        for (int precision : {0, 1, 2, 3, 6, 10, 17}) {
+            char16_t format[16];
+            WideSnprintf(format, 16, u"%%.%df", precision);
+            char cformat[16];
+            std::snprintf(cformat, sizeof(cformat), "%%.%df", precision);
+            EXPECT_EQ(CFormat(cformat, v), WideFormat(format, v)) << cformat << " of " << v;
+        }
+    }
+    std::mt19937_64 rng(1234);
+    std::uniform_real_distribution<double> spread(-1e6, 1e6);
+    for (int i = 0; i < 2000; ++i) {
+        const double v = spread(rng);
+        const float f = static_cast<float>(v / 1000.0);
+        ASSERT_EQ(CFormat("%.3f", v), WideFormat(u"%.3f", v)) << v;
+        ASSERT_EQ(CFormat("%f", static_cast<double>(f)), WideFormat(u"%f", f)) << f;
+    }
+}
+
+TEST(KWideFormat, ExponentFormsFollowTheCLibrary) {
+    const double values[] = {0.0, 1.5, -1234.5678, 1e-5, 123456.0, 1e100, 0.0001, 0.00001, 999999.5, 1e-300, 100.0};
+    const char* formats[] = {"%e", "%E", "%.2e", "%12.3e", "%-12.3e|", "%+e", "%#.0e", "%012.3e", "%g", "%G",
+                             "%.3g", "%10g", "%-10g|", "%#g", "%#.3g", "%+g", "% g", "%.0g", "%.10g"};
+    for (double v : values) {
+        for (const char* cformat : formats) {
+            // glibc prints "%#g" of a value that rounds up to the next power
+            // of ten without its zeros ("1.e+06"); C requires "1.00000e+06".
+            if (v == 999999.5 && std::strchr(cformat, '#')) continue;
+            const std::u16string format = Widen(cformat);
+            EXPECT_EQ(CFormat(cformat, v), WideFormat(format.c_str(), v)) << cformat << " of " << v;
+        }
+    }
+}
+
+TEST(KWideFormat, FormatWideFloatTakesTheEngineFlags) {
+    char16_t buf[64];
+    EXPECT_EQ(8, FormatWideFloat(buf, 64, 3.5, 14, 6, kWideFloatSign | kWideFloatLeft));
+    EXPECT_EQ(u"3.500000", std::u16string(buf));
+    FormatWideFloat(buf, 64, -2.25, 12, 2, kWideFloatSign | kWideFloatZeroPad);
+    EXPECT_EQ(u"00000-2.25", std::u16string(buf));  // right-justified padding goes before the sign
+    FormatWideFloat(buf, 64, 2.25, 0, 2, kWideFloatPlus);
+    EXPECT_EQ(u"+2.25", std::u16string(buf));
+    FormatWideFloat(buf, 64, -2.25, 0, 2, 0);
+    EXPECT_EQ(u"2.25", std::u16string(buf));  // without the sign flag no sign is written
+    FormatWideFloat(buf, 64, 7.0, 0, 0, kWideFloatAlternate);
+    EXPECT_EQ(u"7.", std::u16string(buf));
+    EXPECT_EQ(8, FormatWideFloat(buf, 4, 3.5, 0, 6, 0));
+    EXPECT_EQ(u"3.5", std::u16string(buf));
+}
+
+TEST(KWideFormat, FormatsTakenFromDataAreSafe) {
+    // A table text with more conversions than the caller provides, in the
+    // wrong order, and with a %n: nothing stray is read or written.
+    const char16_t* tableText = u"%s gained %d exp (%n%s%%) %p %f";
+    int target = 1;
+    KBasicString out;
+    const int n = out.sprintf(tableText, 12, u"Hero", &target);
+    EXPECT_EQ(out.Length(), n);
+    EXPECT_EQ(1, target);
+    EXPECT_EQ(u"%s gained %d exp (%s%) %p %f", out.View());
+}

@@ -1,0 +1,185 @@
+#pragma once
+// The local test server: the server side of the client's transport and of
+// the dispatch handshake, on 127.0.0.1 only. It is written on its own, from
+// the protocol, and shares no code with the client's transport, so a mistake
+// made on one side is not silently made on the other.
+//
+// Tests start it on a free port, point the client at it and script it:
+// send these messages (or these raw bytes), wait for those messages, look at
+// what the client sent. The executable (TestServerMain.cpp) runs the same
+// server from the command line.
+//
+// Protocol summary (little-endian):
+//   block   = [kind: 1 control, 2 data][L u16][L bytes], 2 <= L, 3 + L <= 8200
+//   data    = messages, then 0xFF; message = [2N or u16 2N+1][N bytes][0xFF]
+//   control = keep-alive (8 bytes, subtype 1), session setup (12, subtype 2,
+//             sent first, never scrambled), ping (12, subtype 3)
+//   scramble (when switched on): pad to whole words, then per LE word
+//             w = rotl(w, c & 31) ^ T[c & 2047], c = (c + 1) & 2047
+//   game message = [route][server id][main type][sub command][payload];
+//             main types travel mapped through a permutation P of 0..255
+//             that the server hands over, triple-DES enciphered, in 1/21.
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testserver {
+
+constexpr size_t kTableWords = 2048;
+
+struct Config {
+    uint16_t port = 0;  // 0: a free port chosen by the system
+    bool keepAlive = true;
+    bool scramble = false;
+    uint16_t sendCounter = 0;  // the server's first send counter (client's receive counter)
+    uint16_t recvCounter = 0;  // the server's first receive counter (client's send counter)
+    std::array<uint32_t, kTableWords> table{};
+    std::array<uint8_t, 24> dispatchKeys{};
+    // The dispatch handshake: on 4/x/1/5 the server sends 1/21 (the
+    // permutation) and then 1/20 with dispatchResult. Off: the test scripts
+    // the answers itself.
+    bool autoHandshake = true;
+    uint8_t dispatchResult = 1;
+    // When not empty, these messages (unmapped) answer 4/x/1/5 instead of
+    // the automatic handshake.
+    std::vector<std::vector<uint8_t>> handshakeReplies;
+    std::array<uint8_t, 256> permutation{};  // main type m travels as permutation[m]
+    bool echoPings = true;                   // answer the client's ping requests
+};
+
+// A permutation that moves every main type (for tests that want the
+// mapping to matter): m -> (m * 37 + 101) mod 256.
+std::array<uint8_t, 256> ScrambledPermutation();
+std::array<uint8_t, 256> IdentityPermutation();
+
+struct Message {
+    std::vector<uint8_t> bytes;  // the whole game message, main type unmapped
+    uint8_t route() const { return bytes.size() > 0 ? bytes[0] : 0; }
+    uint8_t mainType() const { return bytes.size() > 2 ? bytes[2] : 0; }
+    uint8_t subCommand() const { return bytes.size() > 3 ? bytes[3] : 0; }
+    std::vector<uint8_t> payload() const {
+        return bytes.size() > 4 ? std::vector<uint8_t>(bytes.begin() + 4, bytes.end()) : std::vector<uint8_t>();
+    }
+};
+
+struct Stats {
+    bool clientConnected = false;
+    bool clientClosed = false;  // the client's side went away
+    uint64_t connections = 0;
+    uint64_t dataBlocks = 0;
+    uint64_t controlBlocks = 0;
+    uint64_t keepAlives = 0;
+    uint64_t pingRequests = 0;  // from the client
+    uint32_t lastPingRequestClock = 0;
+    uint64_t pingEchoes = 0;    // the client's echoes of our pings
+    uint32_t lastEchoedClock = 0;
+    uint64_t malformed = 0;     // blocks from the client that broke the protocol
+    uint64_t messages = 0;
+    uint64_t bytesReceived = 0;
+    bool handshakeDone = false;
+    std::array<uint32_t, 6> loginValues{};
+};
+
+class Server {
+public:
+    explicit Server(const Config& config);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds 127.0.0.1 and starts the server thread. False when the port
+    // cannot be bound.
+    bool Start();
+    void Stop();
+    uint16_t Port() const { return m_port; }
+    const Config& GetConfig() const { return m_config; }
+
+    // Queues game messages (whole messages, header first) into one data
+    // block each call (split into several blocks when they do not fit).
+    // Byte 2 is mapped through the permutation once the handshake is done.
+    void SendMessages(const std::vector<std::vector<uint8_t>>& messages);
+    void SendMessage(uint8_t mainType, uint8_t subCommand, const std::vector<uint8_t>& payload, uint8_t route = 9);
+    // A message sent without mapping (handshake messages, scripted tests).
+    void SendUnmapped(uint8_t mainType, uint8_t subCommand, const std::vector<uint8_t>& payload, uint8_t route = 9);
+    // Raw bytes exactly as given (scrambled first when scrambling is on and
+    // 'scramble' is set), in one write.
+    void SendRaw(const std::vector<uint8_t>& bytes, bool scramble = false);
+    // Several writes, each flushed to the socket before the next is queued.
+    void SendRawPieces(const std::vector<std::vector<uint8_t>>& pieces);
+    void SendPingRequest(uint32_t clock);
+    // An echo of a ping request (for tests that hold the automatic echo).
+    void SendPingEcho(uint32_t clock);
+    void SendKeepAlive();
+    // Closes the client's connection from the server side.
+    void DisconnectClient();
+    // The bytes of a permutation (or of any whole number of 8-byte blocks)
+    // enciphered block by block with the dispatch keys: the payload of 1/21.
+    static std::vector<uint8_t> EncipherPermutation(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size);
+    // From now on map main types (after a scripted handshake).
+    void SetMappingActive(bool active);
+
+    // Waits (real time, waking on every event) until the predicate holds.
+    bool WaitUntil(const std::function<bool(const Stats&, const std::vector<Message>&)>& ready, int timeoutMs);
+    bool WaitForMessages(size_t count, int timeoutMs);
+    bool WaitForConnection(int timeoutMs);
+    // Waits until every queued byte has been written to the socket.
+    bool WaitForSent(int timeoutMs);
+    std::vector<Message> Received();
+    void ClearReceived();
+    Stats GetStats();
+
+    // A data block of the given messages, unscrambled (test helper).
+    static std::vector<uint8_t> BuildDataBlock(const std::vector<std::vector<uint8_t>>& messages);
+
+private:
+    void Run();
+    void Wake();
+    void AcceptClient();
+    void CloseClientLocked();
+    void QueueBlockLocked(std::vector<uint8_t> block, bool scramble);
+    void HandleInput();
+    void HandleBlock(std::vector<uint8_t>& block);
+    void HandleMessage(const uint8_t* data, size_t n);
+    void HandshakeLocked(const uint8_t* data, size_t n);
+    void QueueMessagesLocked(const std::vector<std::vector<uint8_t>>& messages, bool map);
+
+    Config m_config;
+    std::array<uint8_t, 256> m_inverse{};
+    uint16_t m_port = 0;
+    int m_listen = -1;
+    int m_client = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+
+    std::mutex m_mutex;  // everything below
+    std::condition_variable m_changed;
+    struct Write {
+        std::vector<uint8_t> bytes;
+        bool piece = false;  // goes out alone, in a write of its own
+    };
+    std::deque<Write> m_out;  // bytes waiting for the socket, in order
+    std::vector<uint8_t> m_in;                  // bytes of the block being read
+    size_t m_inDescrambled = 0;                 // bytes of m_in already descrambled
+    uint16_t m_sendCounter = 0;
+    uint16_t m_recvCounter = 0;
+    bool m_sessionSent = false;
+    bool m_mapping = false;
+    Stats m_stats;
+    std::vector<Message> m_received;
+};
+
+// Reads the shared values from a key file: section [NETWORK] with
+// DISPATCHDESKEY (48 hex digits) and TRANSPORTSCRAMBLETABLE (a file of 2048
+// little-endian words, relative to 'tableFolder' with either separator).
+// UTF-8 or UTF-16LE with a byte-order mark. False with a reason.
+bool LoadKeyFile(const std::string& path, const std::string& tableFolder, Config* config, std::string* error);
+
+}  // namespace testserver

@@ -1,0 +1,265 @@
+#pragma once
+// The message transport: length-prefixed binary messages over TCP.
+//
+// A CMessageService owns one network thread that serves every connection
+// of the service. Owners never touch sockets: they put messages into a
+// connection, flush, and take received messages out. The network thread
+// turns messages into blocks, writes and reads the sockets, answers pings,
+// keeps the link alive and cuts received blocks back into messages.
+//
+// Wire format (little-endian). A block is
+//   [kind u8: 1 control, 2 data][L u16][L content bytes]
+// with 2 <= L and 3 + L <= 8200. When the peer switched scrambling on in its
+// session setup, blocks are padded with zeros to whole 32-bit words (L does
+// not count the padding) and scrambled (NetScramble.h). A data block holds
+// messages, each [prefix][N bytes][0xFF], then one closing 0xFF; the prefix
+// is the byte 2N when 2N <= 254, else the u16 2N + 1. N is at most 8192.
+// Control blocks: keep-alive (8 bytes), session setup (12, never
+// scrambled), ping (12: byte 5 request 0 / echo 1, bytes 8-11 the
+// requester's millisecond clock).
+//
+// Return codes: 1 done, 0 refused, -1 closed or failed. The transport never
+// throws.
+//
+// Threads: Put/Flush/GetRecvCount/PopRecv/Close and the service's Connect
+// belong to the owner's thread; everything else runs on the network thread.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "MessageBlock.h"
+#include "PlatformSocket.h"
+#include "PlatformThread.h"
+
+enum ENetBlockKind : uint8_t {
+    eNetBlock_Control = 1,
+    eNetBlock_Data = 2,
+};
+
+enum ENetControlType : uint8_t {
+    eNetControl_KeepAlive = 1,
+    eNetControl_SessionSetup = 2,
+    eNetControl_Ping = 3,
+};
+
+// Why the network thread closed a connection.
+enum ECloseReason : int32_t {
+    eClose_None = 0,
+    eClose_Malformed = 1,
+    eClose_RecvFailed = 2,
+    eClose_SendFailed = 3,
+    eClose_PeerSilent = 4,
+};
+
+constexpr uint32_t kNetBlockHeadBytes = 3;
+constexpr uint32_t kNetMaxBlockBytes = 8200;
+constexpr uint32_t kNetMaxBlockContent = kNetMaxBlockBytes - kNetBlockHeadBytes;  // 8197
+constexpr uint32_t kNetMinBlockContent = 2;
+constexpr uint32_t kNetMaxMessageBytes = 8192;
+constexpr uint32_t kNetRecvBufferBytes = 8201;
+constexpr uint32_t kNetKeepAliveBytes = 8;
+constexpr uint32_t kNetSessionSetupBytes = 12;
+constexpr uint32_t kNetPingBytes = 12;
+constexpr uint8_t kNetEndMark = 0xFF;
+constexpr uint32_t kNetMaxSendChunk = 1460;      // bytes per send call
+constexpr uint32_t kNetHousekeepingMs = 200;
+constexpr uint32_t kNetKeepAliveIdleMs = 5000;
+constexpr uint32_t kNetPingIntervalMs = 2000;
+constexpr uint32_t kNetAutoFlushMs = 50;
+constexpr int kNetSocketBufferBytes = 131072;
+
+class CMessageService;
+
+class CMessageConnection {
+public:
+    // Appends one message to the pending data block: 1 appended; 0 for null
+    // data or more than 8192 bytes; -1 when closed, before the session
+    // setup, or when no block can be allocated.
+    int PutMessage(const void* data, int32_t size);
+    // Head and body back to back as one message.
+    int PutMessage(const void* head, int32_t headSize, const void* body, int32_t bodySize);
+    // Finishes the pending data block and queues it: 1, or 0 when nothing
+    // was pending.
+    int Flush();
+    // Messages waiting. After the network thread closed the connection the
+    // messages that arrived complete before the close are still counted and
+    // handed out in order; -1 once none is left (or the owner closed it).
+    int GetRecvCount();
+    // 1 with the oldest message, 0 when none waits, -1 as GetRecvCount.
+    int PopRecv(CMessageBlock** block);
+    // The owner lets go: no more sending or receiving; the network thread
+    // deletes the connection. Unsent data is dropped (and logged).
+    void Close();
+
+    bool IsClosed() const { return m_bClosed.load(); }
+    bool IsSessionReady() const { return m_bSession.load(); }
+    // Waits until a message waits, the connection closed or ms passed.
+    // True when a message waits or the connection closed.
+    bool WaitForRecv(uint32_t ms);
+
+    int32_t GetCloseReason() const { return m_nCloseReason.load(); }
+    int32_t GetLastError() const { return m_nLastError.load(); }
+    double GetLastRTT() const { return m_dLastRTT.load(); }
+    double GetMaxRTT() const { return m_dMaxRTT.load(); }
+    double GetMinRTT() const { return m_dMinRTT.load(); }
+    bool IsScrambled() const { return m_bScramble.load(); }
+    bool IsKeepAlive() const { return m_bKeepAlive.load(); }
+    // Total bytes of the traffic counters (units of 2^30 folded in).
+    int64_t GetSentBlockBytes() const { return TotalOf(m_nSentBlockWraps, m_nSentBlockBytes); }
+    int64_t GetRecvBlockBytes() const { return TotalOf(m_nRecvBlockWraps, m_nRecvBlockBytes); }
+    int64_t GetSentMsgBytes() const { return TotalOf(m_nSentMsgWraps, m_nSentMsgBytes); }
+    int64_t GetRecvMsgBytes() const { return TotalOf(m_nRecvMsgWraps, m_nRecvMsgBytes); }
+
+    // The receive path, driven by the network thread (and by the fuzz
+    // target without a socket): how many bytes the current block still
+    // lacks, where they go, and the notice that n of them arrived. Returns
+    // false when the bytes closed the connection (malformed input).
+    uint32_t RecvWanted() const;
+    uint8_t* RecvWritePtr() { return m_pRecvBuffer + m_nRecvFill; }
+    bool OnRecvBytes(uint32_t n);
+
+    // Builds a connection that is not served by a network thread: the
+    // receive path can be fed by hand. For tests and fuzzing.
+    static CMessageConnection* CreateDetached(CMessageService* service);
+    // Deletes a detached connection.
+    static void DestroyDetached(CMessageConnection* connection);
+    // Applies a session setup as if it had arrived (detached connections).
+    void ApplySessionSetup(bool keepAlive, bool scramble, uint16_t recvCounter, uint16_t sendCounter);
+    // Takes the oldest block waiting for the socket, so a test can look at
+    // what would be sent. Detached connections only (null otherwise).
+    CMessageBlock* TakeSendBlock();
+
+private:
+    friend class CMessageService;
+    CMessageConnection(CMessageService* service, Platform::SocketHandle socket);
+    ~CMessageConnection();
+    CMessageConnection(const CMessageConnection&) = delete;
+    CMessageConnection& operator=(const CMessageConnection&) = delete;
+
+    static int64_t TotalOf(const std::atomic<int32_t>& wraps, const std::atomic<int32_t>& bytes) {
+        return int64_t(wraps.load()) * (int64_t(1) << 30) + bytes.load();
+    }
+    static void AddTraffic(std::atomic<int32_t>& wraps, std::atomic<int32_t>& bytes, uint32_t n);
+
+    void FlushLocked();
+    // Finishes, pads and scrambles a control block prepared by the caller
+    // (8 or 12 bytes) and queues it ahead of any pending data block.
+    int SendControlBlock(uint8_t* block, uint32_t size, bool scramble);
+    bool SplitReceivedBlock(const uint8_t* block, uint32_t size);
+    bool HandleControlBlock(const uint8_t* block, uint32_t size);
+    // Network thread: records the reason, drops unsent data with a log
+    // line, wakes a waiting owner.
+    void CloseByNetwork(int32_t reason, int32_t error, const char16_t* why);
+    void ResetRecvState();
+    void Signal() { m_RecvEvent.Set(); }
+    // Network thread: writes what the socket takes. False when the
+    // connection closed.
+    bool SendPending();
+    // Network thread: reads what the socket holds (bounded per pass).
+    bool ReceiveAvailable();
+    bool WantsWrite();
+
+    CMessageService* m_pService;
+    std::atomic<int32_t> m_nCloseReason{eClose_None};
+    std::atomic<int32_t> m_nLastError{0};
+    CMessageBlockQueue m_RecvQueue;
+    CMessageBlockQueue m_SendQueue;
+    std::atomic<int32_t> m_nSentBlockWraps{0}, m_nSentBlockBytes{0};
+    std::atomic<int32_t> m_nRecvBlockWraps{0}, m_nRecvBlockBytes{0};
+    std::atomic<int32_t> m_nSentMsgWraps{0}, m_nSentMsgBytes{0};
+    std::atomic<int32_t> m_nRecvMsgWraps{0}, m_nRecvMsgBytes{0};
+    uint16_t m_wSendCounter = 0;  // under m_Lock
+    uint16_t m_wRecvCounter = 0;  // network thread only
+    std::atomic<double> m_dLastRTT{0.0};
+    std::atomic<double> m_dMaxRTT{0.0};
+    std::atomic<double> m_dMinRTT{99999.0};
+    CMessageBlock* m_pmbPending = nullptr;  // under m_Lock
+    uint32_t m_nPeerAddress = 0;
+    CMessageBlock* m_pmbSending = nullptr;  // network thread only
+    uint32_t m_nSendingOffset = 0;
+    uint8_t m_byEndMark = kNetEndMark;
+    Platform::SocketHandle m_Socket;
+    uint8_t* m_pRecvBuffer = nullptr;
+    uint32_t m_nRecvCapacity = kNetRecvBufferBytes;
+    uint32_t m_nRecvFill = 0;
+    std::atomic<bool> m_bClosed{false};
+    std::atomic<bool> m_bClosedByNetwork{false};
+    std::atomic<bool> m_bDestroy{false};
+    // Timers in milliseconds. The flush time is a reading of the service's
+    // clock, so "since the last flush" is exact whenever the owner asks.
+    std::atomic<uint32_t> m_nLastFlushClock{0};
+    std::atomic<uint32_t> m_nIdle{0};
+    uint32_t m_nSilence = 0;
+    uint32_t m_nPingTimer = 0;
+    uint32_t m_nConnectedTime = 0;
+    int32_t m_nRecvState = 0;  // 0 reading a block head, 1 reading the rest
+    uint32_t m_nBlockLength = 0;
+    uint8_t m_byDataKind = eNetBlock_Data;
+    std::atomic<bool> m_bSession{false};
+    // The switches of this connection's session setup. Each connection
+    // keeps its own, so a second connection of the service cannot change
+    // how the first one's bytes are read.
+    std::atomic<bool> m_bKeepAlive{false};
+    std::atomic<bool> m_bScramble{false};
+    Platform::CriticalSection m_Lock;
+    Platform::Event m_RecvEvent;                 // a message, the session or a close arrived
+    std::vector<uint32_t> m_SplitScratch;        // message offsets of the block being split
+    bool m_bDetached = false;
+};
+
+class CMessageService {
+public:
+    CMessageService();
+    ~CMessageService();  // stops the network thread when still running
+    CMessageService(const CMessageService&) = delete;
+    CMessageService& operator=(const CMessageService&) = delete;
+
+    // Once per service: starts the network thread. A second call does
+    // nothing. When the thread cannot start the service stays stopped.
+    void Start();
+    // -1 when not started. Otherwise ends the network thread, which closes
+    // and deletes every connection it holds; 0.
+    int Stop();
+    // Connects to a dotted IPv4 address and waits up to steps x 10 ms for
+    // the session setup: 1 with the connection; -1 when the TCP connect
+    // fails; -3 when no session setup arrived in time (or the connection
+    // could not be made).
+    int Connect(const char* ip, int port, CMessageConnection** connection, int steps);
+    int CreateConnection(CMessageConnection** connection, int steps);
+
+    // The millisecond clock of the network thread (default: a monotonic
+    // clock). Tests install a thread-safe fake; set it before Start.
+    void SetClock(std::function<uint32_t()> clock);
+    uint32_t ReadClock() const { return m_fnClock(); }
+    // Makes the network thread run a pass now (after a flush, or after a
+    // fake clock moved).
+    void Wake() { m_Poller.Wake(); }
+
+    bool IsStarted() const { return m_bStarted.load(); }
+    int32_t GetActiveCount() const { return m_nActive.load(); }
+    // The switches of the last session setup received by any connection.
+    bool GetKeepAlive() const { return m_bKeepAlive.load(); }
+    bool GetScramble() const { return m_bScramble.load(); }
+    uint32_t GetNetworkClock() const { return m_nClock.load(); }
+
+private:
+    friend class CMessageConnection;
+    void TCPRecvSendThread();
+    void Housekeeping(std::vector<CMessageConnection*>& held, uint32_t elapsed);
+
+    Platform::SocketHandle m_Socket = Platform::kInvalidSocket;  // a connect in progress
+    Platform::Thread m_hThread;
+    std::atomic<uint32_t> m_nClock{0};
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bStopped{false};
+    std::atomic<bool> m_bListening{false};
+    std::atomic<int32_t> m_nActive{0};
+    std::atomic<bool> m_bStarted{false};
+    std::vector<CMessageConnection*> m_NewConnections;  // under m_ListLock
+    std::atomic<bool> m_bKeepAlive{false};
+    std::atomic<bool> m_bScramble{false};
+    Platform::CriticalSection m_ListLock;
+    Platform::SocketPoller m_Poller;
+    std::function<uint32_t()> m_fnClock;
+};
