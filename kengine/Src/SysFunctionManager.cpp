@@ -8,6 +8,7 @@
 #include "KWideChar.h"
 #include "LogManager.h"
 
+// In value order, except ENABLERIDEDRESSUP (see there).
 const SFunctionOptionKey g_FunctionOptionKeys[FUNCTION_OPTION_KEY_COUNT] = {
     {u"PUNCHHOLEPROB", FUNCOPT_INT, 0},
     {u"MOUNTSTONEPROB", FUNCOPT_INT, 1},
@@ -150,6 +151,8 @@ const SFunctionOptionKey g_FunctionOptionKeys[FUNCTION_OPTION_KEY_COUNT] = {
     {u"ENABLEITEMMERGESHOWCLIENTPROB", FUNCOPT_BOOL, 135},
     {u"MERGERPROB", FUNCOPT_INT, 136},
     {u"IDENTIFYPAYGOLDCONSTANT", FUNCOPT_FLOAT, 137},
+    // Read out of turn: its rule is checked before that of BASETABLEREGION.
+    {u"ENABLERIDEDRESSUP", FUNCOPT_BOOL, 146},
     {u"ENABLEIDENTIFYEQUIPMENTCHINAONLY", FUNCOPT_BOOL, 138},
     {u"BASETABLEREGION", FUNCOPT_INT, 139},
     {u"ENABLECHINADEFAULTHOTKEY", FUNCOPT_BOOL, 140},
@@ -158,7 +161,6 @@ const SFunctionOptionKey g_FunctionOptionKeys[FUNCTION_OPTION_KEY_COUNT] = {
     {u"ENABLEAUTOREMOVERIDE", FUNCOPT_BOOL, 143},
     {u"ENABLENEWGUIDETIPUI", FUNCOPT_BOOL, 144},
     {u"ENABLENPCTALKLINKTXTIMGDES", FUNCOPT_BOOL, 145},
-    {u"ENABLERIDEDRESSUP", FUNCOPT_BOOL, 146},
     {u"ENABLESHOWMOBHPMPPERCENT", FUNCOPT_BOOL, 147},
     {u"ENABLENEWIBSHOPUI", FUNCOPT_BOOL, 148},
     {u"ENABLEBOWATTACKCONSTANT", FUNCOPT_FLOAT, 149},
@@ -256,7 +258,7 @@ struct SRule {
     const char16_t* pszSecondMessage;  // the other case's text, where there are two
 };
 
-// In reading order (the order of the values they follow).
+// Each is checked right after its value is read.
 constexpr SRule kRules[] = {
     {FO_IDENTIFYASSUREPLUS, RULE_NOT_ABOVE_ONE, -1,
      u"CFunctionOption::Init GetFunctionValue_Int[OPTION][IDENTIFYASSUREPLUS] out of range!\n",
@@ -398,7 +400,6 @@ int CFunctionOption::Init() {
     int32_t raceMask = 0, raceCount = 0, raceBit = 1;
     uint8_t colour[3] = {0, 0, 0};
     int colourIndex = 0;
-    size_t nextRule = 0;
 
     for (const SFunctionOptionKey& key : g_FunctionOptionKeys) {
         int rc = -1;
@@ -466,8 +467,8 @@ int CFunctionOption::Init() {
         }
 
         // The rules that follow this value (the race and colour keys carry none).
-        for (; nextRule < std::size(kRules) && kRules[nextRule].nValue == key.nValue; ++nextRule) {
-            const SRule& rule = kRules[nextRule];
+        for (const SRule& rule : kRules) {
+            if (rule.nValue != key.nValue) continue;
             const int32_t v = GetValue(rule.nValue);
             const int32_t renew = m_bENABLERENEWXML;
             switch (rule.eKind) {

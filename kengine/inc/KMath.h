@@ -27,6 +27,22 @@ struct KVector3 {
     float LengthSquared() const { return x * x + y * y + z * z; }
 };
 
+// Rotation quaternion: x, y, z, then the scalar part w.
+struct KQuaternion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+};
+
+// A coordinate frame of 12 floats: origin, then the x, y and z axes.
+struct KCoords {
+    KVector3 origin;
+    KVector3 xAxis;
+    KVector3 yAxis;
+    KVector3 zAxis;
+};
+
 // 4 x 4 float matrix, row by row, row-vector convention (translation in row 3).
 struct KMatrix {
     float m[4][4];

@@ -208,7 +208,7 @@ protected:
     virtual bool BackendHasOcclusionQueries() const = 0;
 
     // Formats the call into the record when the backend keeps one (null).
-    virtual void RecordCall(const std::string& call) {}
+    virtual void RecordCall(const std::string&) {}
     bool m_recordCalls = false;
 
     GfxDeviceState m_state;

@@ -20,7 +20,7 @@ struct GfxImage {
     std::vector<uint8_t> bgra;
 };
 
-constexpr uint32_t kGfxMaxImageSide = 16384;
+constexpr uint32_t kGfxMaxImageSide = 8192;
 
 // TGA, BMP, PNG or JPEG bytes.
 bool GfxDecodeImage(const uint8_t* data, size_t size, GfxImage* out, std::string* error = nullptr);

@@ -44,9 +44,9 @@ private:
 
     void BackendCreateTexture(GfxBaseTexture& texture) override;
     void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level) override;
-    void BackendCreateBuffer(GfxBuffer& buffer) override {}
+    void BackendCreateBuffer(GfxBuffer&) override {}
     void BackendUploadBuffer(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard) override;
-    void BackendCreateQuery(GfxQuery& query) override {}
+    void BackendCreateQuery(GfxQuery&) override {}
     GfxResult BackendIssueQuery(GfxQuery& query, uint32_t flags) override;
     GfxResult BackendQueryData(GfxQuery& query, uint32_t* samples, uint32_t flags) override;
     void BackendReleaseResource(GfxResource& resource) override;

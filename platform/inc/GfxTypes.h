@@ -91,7 +91,7 @@ constexpr uint32_t Tex3 = 0x300;
 constexpr uint32_t Tex4 = 0x400;
 // Coordinate count of texture set n: two bits at 16 + 2n (0: 2 floats, 1: 3, 2: 4, 3: 1).
 constexpr uint32_t TexCoordSize1(uint32_t n) { return 3u << (n * 2 + 16); }
-constexpr uint32_t TexCoordSize2(uint32_t n) { return 0u; }
+constexpr uint32_t TexCoordSize2(uint32_t) { return 0u; }
 constexpr uint32_t TexCoordSize3(uint32_t n) { return 1u << (n * 2 + 16); }
 constexpr uint32_t TexCoordSize4(uint32_t n) { return 2u << (n * 2 + 16); }
 }  // namespace GfxFvf

@@ -13,6 +13,8 @@ namespace Platform {
 
 namespace {
 constexpr uint32_t kMaxBufferBytes = 256u * 1024 * 1024;
+// Keeps every vertex and index count of a draw inside 32 bits.
+constexpr uint32_t kMaxPrimitives = 0x10000000u;
 
 uint32_t MaxLevels(uint32_t w, uint32_t h) {
     uint32_t n = 1;
@@ -211,7 +213,11 @@ GfxResult GfxDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32_t fl
     if (flags == 0 || (flags & ~(GfxClear::Target | GfxClear::ZBuffer | GfxClear::Stencil))) return GfxResult::InvalidCall;
     if (rectCount > 0 && !rects) return GfxResult::InvalidCall;
     if ((flags & (GfxClear::ZBuffer | GfxClear::Stencil)) && !m_depthStencil) return GfxResult::InvalidCall;
-    return BackendClear(rectCount, rects, flags, color, z, stencil);
+    GfxResult r = BackendClear(rectCount, rects, flags, color, z, stencil);
+    GfxSurface* target = m_state.renderTarget;
+    if (GfxSucceeded(r) && (flags & GfxClear::Target) && target && target->Container())
+        target->Container()->MarkLevelFilled(target->Face(), target->Level());
+    return r;
 }
 
 GfxResult GfxDevice::Present() {
@@ -708,6 +714,7 @@ uint32_t AttributeEnd(const GfxVertexLayout& l, uint32_t stream) {
 GfxResult GfxDevice::Draw(const GfxDrawCall& draw) {
     if (uint32_t(draw.type) < 1 || uint32_t(draw.type) > 6) return GfxResult::InvalidCall;
     if (draw.primitiveCount == 0) return GfxResult::Ok;
+    if (draw.primitiveCount > kMaxPrimitives) return GfxResult::InvalidCall;
     GfxVertexLayout layout = CurrentLayout();
     if (!layout.Valid()) return GfxResult::InvalidCall;
 
@@ -744,6 +751,7 @@ GfxResult GfxDevice::Draw(const GfxDrawCall& draw) {
     if (draw.kind == GfxDrawCall::Kind::UserPointer) {
         if (!draw.userData || draw.userStride == 0 || (layout.streamMask & ~1u)) return GfxResult::InvalidCall;
         if (AttributeEnd(layout, 0) > draw.userStride) return GfxResult::InvalidCall;
+        if (uint64_t(draw.vertexCount) * draw.userStride > kMaxBufferBytes) return GfxResult::InvalidCall;
     } else {
         for (uint32_t s = 0; s < kGfxMaxStreams; ++s) {
             if (!(layout.streamMask & (1u << s))) continue;

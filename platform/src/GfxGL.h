@@ -195,6 +195,8 @@ public:
     const GLFFProgram* Get(const GLFFKey& key);
     size_t Size() const { return m_programs.size(); }
     void Clear();
+    // Forgets the programs without GL calls (their context is gone).
+    void Abandon() { m_programs.clear(); }
 
 private:
     std::unordered_map<GLFFKey, GLFFProgram, GLFFKeyHash> m_programs;

@@ -179,8 +179,12 @@ private:
     GLGfxDevice(const GfxPresentParameters& params) : GfxDevice(params) {}
     ~GLGfxDevice() override;
 
-    void MakeCurrent() {
+    // False once the window is gone (it must outlive the device; if it does
+    // not, the device stops drawing instead of touching a dead window).
+    bool MakeCurrent() {
+        if (!m_context || !Window::IsLive(m_present.DeviceWindow)) return false;
         if (SDL_GL_GetCurrentContext() != m_context) SDL_GL_MakeCurrent(m_window, m_context);
+        return true;
     }
     GLuint FramebufferOf(GfxSurface& surface, bool* hasDepth);
     void ApplyRaster(const GfxVertexLayout& layout, bool hasDepth);
@@ -293,7 +297,13 @@ GfxResult GLGfxDevice::Create(Window* window, GfxPresentParameters& params, cons
 
 GLGfxDevice::~GLGfxDevice() {
     if (!m_context) return;
-    MakeCurrent();
+    if (!MakeCurrent()) {
+        // Without its window the context cannot be made current; its objects go with it.
+        DetachAllResources();
+        m_programs.Abandon();
+        SDL_GL_DeleteContext(m_context);
+        return;
+    }
     if (m_activeQuery) {
         gl::EndQuery(GL_SAMPLES_PASSED);
         m_activeQuery = nullptr;
@@ -348,7 +358,7 @@ void GLGfxDevice::UpdateMaxLevel(GfxBaseTexture& t) {
 }
 
 void GLGfxDevice::BackendCreateTexture(GfxBaseTexture& t) {
-    MakeCurrent();
+    if (!MakeCurrent()) return;
     GLenum target = t.IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::GenTextures(1, &t.m_backend.name);
@@ -366,8 +376,7 @@ void GLGfxDevice::BackendCreateTexture(GfxBaseTexture& t) {
 
 void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_t level) {
     const std::vector<uint8_t>& data = t.LevelData(face, level);
-    if (data.empty() || !t.m_backend.name) return;
-    MakeCurrent();
+    if (data.empty() || !t.m_backend.name || !MakeCurrent()) return;
     GLenum target = t.IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(target, t.m_backend.name);
@@ -386,7 +395,7 @@ void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_
 }
 
 void GLGfxDevice::BackendCreateBuffer(GfxBuffer& b) {
-    MakeCurrent();
+    if (!MakeCurrent()) return;
     gl::GenBuffers(1, &b.m_backend.name);
     gl::BindBuffer(GL_ARRAY_BUFFER, b.m_backend.name);
     GLenum usage = (b.GetUsage() & GfxUsage::Dynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
@@ -394,8 +403,7 @@ void GLGfxDevice::BackendCreateBuffer(GfxBuffer& b) {
 }
 
 void GLGfxDevice::BackendUploadBuffer(GfxBuffer& b, uint32_t offset, uint32_t size, bool discard) {
-    if (!b.m_backend.name) return;
-    MakeCurrent();
+    if (!b.m_backend.name || !MakeCurrent()) return;
     gl::BindBuffer(GL_ARRAY_BUFFER, b.m_backend.name);
     if (discard) {
         // A fresh store (the old one may still be drawn from); the whole
@@ -408,12 +416,12 @@ void GLGfxDevice::BackendUploadBuffer(GfxBuffer& b, uint32_t offset, uint32_t si
 }
 
 void GLGfxDevice::BackendCreateQuery(GfxQuery& q) {
-    MakeCurrent();
+    if (!MakeCurrent()) return;
     gl::GenQueries(1, &q.m_backend.name);
 }
 
 GfxResult GLGfxDevice::BackendIssueQuery(GfxQuery& q, uint32_t flags) {
-    MakeCurrent();
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
     if (flags & GfxIssue::Begin) {
         if (m_activeQuery) gl::EndQuery(GL_SAMPLES_PASSED);  // one counting query at a time
         gl::BeginQuery(GL_SAMPLES_PASSED, q.m_backend.name);
@@ -436,7 +444,7 @@ GfxResult GLGfxDevice::BackendQueryData(GfxQuery& q, uint32_t* samples, uint32_t
         *samples = 0;
         return GfxResult::Ok;
     }
-    MakeCurrent();
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
     GLuint available = 0;
     gl::GetQueryObjectuiv(q.m_backend.name, GL_QUERY_RESULT_AVAILABLE, &available);
     if (!available) {
@@ -450,8 +458,10 @@ GfxResult GLGfxDevice::BackendQueryData(GfxQuery& q, uint32_t* samples, uint32_t
 }
 
 void GLGfxDevice::BackendReleaseResource(GfxResource& r) {
-    if (!m_context) return;
-    MakeCurrent();
+    if (!MakeCurrent()) {
+        r.m_backend = GfxBackendData{};
+        return;
+    }
     GLuint name = r.m_backend.name;
     switch (r.Kind()) {
         case GfxResourceKind::Texture:
@@ -482,7 +492,7 @@ void GLGfxDevice::BackendReleaseResource(GfxResource& r) {
 GfxResult GLGfxDevice::BackendClear(uint32_t rectCount, const GfxRect* rects, uint32_t flags, GfxColor color, float z,
                                     uint32_t stencil) {
     if (!m_state.renderTarget) return GfxResult::InvalidCall;
-    MakeCurrent();
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
     bool hasDepth = false;
     GLuint fbo = FramebufferOf(*m_state.renderTarget, &hasDepth);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -524,7 +534,7 @@ GfxResult GLGfxDevice::BackendClear(uint32_t rectCount, const GfxRect* rects, ui
 }
 
 GfxResult GLGfxDevice::BackendPresent() {
-    MakeCurrent();
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m_window, &dw, &dh);
     GLint w = GLint(m_present.BackBufferWidth), h = GLint(m_present.BackBufferHeight);
@@ -540,7 +550,7 @@ GfxResult GLGfxDevice::BackendPresent() {
 
 GfxResult GLGfxDevice::BackendStretchRect(GfxSurface& src, const GfxRect& sr, GfxSurface& dst, const GfxRect& dr,
                                           uint32_t filter) {
-    MakeCurrent();
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
     GLuint from = FramebufferOf(src, nullptr), to = FramebufferOf(dst, nullptr);
     if (!from || !to) return GfxResult::InvalidCall;
     gl::Disable(GL_SCISSOR_TEST);
@@ -553,7 +563,7 @@ GfxResult GLGfxDevice::BackendStretchRect(GfxSurface& src, const GfxRect& sr, Gf
 }
 
 GfxResult GLGfxDevice::BackendReadPixels(GfxSurface& surface, std::vector<uint32_t>& argb) {
-    MakeCurrent();
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
     GLuint fbo = FramebufferOf(surface, nullptr);
     if (!fbo) return GfxResult::InvalidCall;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
@@ -776,7 +786,7 @@ void GLGfxDevice::SetUniforms(const GLFFProgram& p, const uint8_t* enabledLights
 
 GfxResult GLGfxDevice::BackendDraw(const GfxDrawCall& draw, const GfxVertexLayout& layout) {
     if (!m_state.renderTarget) return GfxResult::InvalidCall;
-    MakeCurrent();
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
     bool hasDepth = false;
     GLuint fbo = FramebufferOf(*m_state.renderTarget, &hasDepth);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);

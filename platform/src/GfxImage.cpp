@@ -17,7 +17,7 @@
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
-#define STBI_MAX_DIMENSIONS 16384
+#define STBI_MAX_DIMENSIONS 8192  // kGfxMaxImageSide: bounds what a header can make us allocate
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 

@@ -84,7 +84,6 @@ GfxResult NullGfxDevice::BackendClear(uint32_t rectCount, const GfxRect* rects, 
     };
     if (rectCount == 0) fill(whole);
     for (uint32_t i = 0; i < rectCount; ++i) fill(rects[i]);
-    if (target.Container()) target.Container()->MarkLevelFilled(target.Face(), target.Level());
     return GfxResult::Ok;
 }
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -20,6 +21,7 @@ std::string& ErrorText() {
 }
 
 int g_videoUsers = 0;
+std::vector<Window*> g_liveWindows;  // main thread; looked up by address only, never through a stale pointer
 std::deque<WindowMessage> g_pending;  // translated messages not yet handed out (main thread)
 
 // The event type that carries posted messages, registered once.
@@ -187,16 +189,20 @@ Window* Window::Create(const WindowDesc& desc) {
     w->m_native = sw;
     w->m_id = SDL_GetWindowID(sw);
     SDL_SetWindowData(sw, kWindowDataKey, w);
+    g_liveWindows.push_back(w);
     return w;
 }
 
-bool Window::IsLive(const Window* window) { return window && FromSdlId(window->m_id) == window; }
+bool Window::IsLive(const Window* window) {
+    return window && std::find(g_liveWindows.begin(), g_liveWindows.end(), window) != g_liveWindows.end();
+}
 
 bool Window::Destroy(Window* window) {
     if (!IsLive(window)) return false;
     SDL_Window* sw = static_cast<SDL_Window*>(window->m_native);
     SDL_SetWindowData(sw, kWindowDataKey, nullptr);
     SDL_DestroyWindow(sw);
+    g_liveWindows.erase(std::find(g_liveWindows.begin(), g_liveWindows.end(), window));
     // Messages already translated for it are dropped.
     for (auto it = g_pending.begin(); it != g_pending.end();) {
         if (it->window == window) it = g_pending.erase(it);

@@ -209,8 +209,12 @@ TEST_F(BridgeTest, RoutingDropsOrClosesAsTheTableSays) {
         ServerSends(c.messages);
         KLogCapture log;
         EXPECT_EQ(m_bridge->Process(), 1) << c.name;
-        if (c.expectedLog) EXPECT_TRUE(log.Contains(c.expectedLog)) << c.name << "\n" << log.Dump();
-        if (c.absentLog) EXPECT_FALSE(log.Contains(c.absentLog)) << c.name << "\n" << log.Dump();
+        if (c.expectedLog) {
+            EXPECT_TRUE(log.Contains(c.expectedLog)) << c.name << "\n" << log.Dump();
+        }
+        if (c.absentLog) {
+            EXPECT_FALSE(log.Contains(c.absentLog)) << c.name << "\n" << log.Dump();
+        }
         ASSERT_NE(m_bridge->GetConnection(), nullptr) << c.name;
         EXPECT_EQ(m_bridge->GetConnection()->GetRecvCount(), 0) << c.name;
     }

@@ -116,9 +116,10 @@ TEST_P(TransportServerTest, PingsMeasureRoundTripsAndKeepAlivesFollowIdleTime) {
     // More than 5 s without a flush: a keep-alive.
     AdvanceClock(5000);
     ASSERT_TRUE(m_server->WaitUntil([](const testserver::Stats& s, const auto&) { return s.keepAlives == 1; }, kWaitMs));
-    // A flush resets the idle time.
+    // A flush resets the idle time; this one comes with the put itself, as
+    // the last flush was more than 50 ms ago.
     ASSERT_EQ(m_conn->PutMessage("abcd", 4), 1);
-    ASSERT_EQ(m_conn->Flush(), 1);
+    EXPECT_EQ(m_conn->Flush(), 0);
     AdvanceClock(4000);
     ASSERT_TRUE(m_server->WaitForMessages(1, kWaitMs));
     EXPECT_EQ(m_server->GetStats().keepAlives, 1u);
@@ -143,7 +144,8 @@ TEST_P(TransportServerTest, MessagesReceivedBeforeALostConnectionAreStillHandedO
     m_server->DisconnectClient();
     ASSERT_TRUE(nettest::WaitFor([&] { return m_conn->IsClosed(); }, kWaitMs));
     EXPECT_EQ(m_conn->GetCloseReason(), eClose_RecvFailed);
-    EXPECT_TRUE(log.Contains(u"peer closed the connection")) << log.Dump();
+    // The peer's close reads as the end of the stream (or a reset).
+    EXPECT_TRUE(log.Contains(u"CMessageConnection closed: ")) << log.Dump();
     EXPECT_EQ(m_conn->GetRecvCount(), 5);
     EXPECT_EQ(PopAll(m_conn), sent);
     EXPECT_EQ(m_conn->GetRecvCount(), -1);

@@ -153,7 +153,7 @@ BENCHMARK(BM_TableLinesPack)->Unit(benchmark::kMillisecond);
 void BM_ScrambledRead(benchmark::State& state) {
     Tree();
     const int chunk = int(state.range(0));
-    std::vector<uint8_t> buf(size_t(chunk));
+    std::vector<uint8_t> buf(static_cast<size_t>(chunk));
     int64_t bytes = 0;
     for (auto _ : state) {
         CEncryedIO io;

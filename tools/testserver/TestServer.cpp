@@ -325,7 +325,7 @@ void Server::HandleMessage(const uint8_t* data, size_t n) {
         m.bytes[2] = m_inverse[m.bytes[2]];
     }
     ++m_stats.messages;
-    m_received.push_back(std::move(m));
+    if (m_config.keepMessages || handshake) m_received.push_back(std::move(m));
 }
 
 void Server::HandleBlock(std::vector<uint8_t>& block) {

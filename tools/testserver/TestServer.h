@@ -52,6 +52,7 @@ struct Config {
     std::vector<std::vector<uint8_t>> handshakeReplies;
     std::array<uint8_t, 256> permutation{};  // main type m travels as permutation[m]
     bool echoPings = true;                   // answer the client's ping requests
+    bool keepMessages = true;                // false: only count them (benchmarks)
 };
 
 // A permutation that moves every main type (for tests that want the

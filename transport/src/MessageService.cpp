@@ -148,6 +148,7 @@ void CMessageConnection::FlushLocked() {
     CMessageBlock* block = m_pmbPending;
     if (!block) return;
     m_pmbPending = nullptr;
+    m_nIdle.store(0);
     block->Append(&m_byEndMark, 1);  // the closing mark; PutMessage kept room for it
     StoreLE16(block->m_pData + 1, block->m_nWrite - kNetBlockHeadBytes);
     AddTraffic(m_nSentBlockWraps, m_nSentBlockBytes, block->m_nWrite);
@@ -223,6 +224,9 @@ void CMessageConnection::Close() {
 
 void CMessageConnection::CloseByNetwork(int32_t reason, int32_t error, const char16_t* why) {
     if (m_bClosed.load()) return;
+    // Logged before the close shows, so whoever sees the close finds its line.
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CMessageConnection closed: %s (reason %d, error %d)\n", why,
+                                        reason, error);
     m_nCloseReason.store(reason);
     m_nLastError.store(error);
     m_bClosedByNetwork.store(true);
@@ -243,8 +247,6 @@ void CMessageConnection::CloseByNetwork(int32_t reason, int32_t error, const cha
         Platform::CloseSocket(m_Socket);
         m_Socket = Platform::kInvalidSocket;
     }
-    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CMessageConnection closed: %s (reason %d, error %d)\n", why,
-                                        reason, error);
     if (dropped > 0)
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CMessageConnection closed: %d unsent bytes dropped\n",
                                             int32_t(dropped));

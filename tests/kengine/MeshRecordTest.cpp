@@ -1,0 +1,365 @@
+// Static and animated mesh package records: the fields in record order, the
+// build that follows (sections, streams, box tree), validation before the
+// build, and the sample tree's meshes at both archive versions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "KLogCapture.h"
+#include "KMaterial.h"
+#include "KMesh.h"
+#include "MaterialTestSupport.h"
+#include "PackageWriter.h"
+
+using namespace PackageWriter;
+
+namespace {
+
+// A quad of two faces over materials 1 and 0.
+MeshRecord Quad() {
+    MeshRecord m;
+    m.package = u"PKG";
+    m.object = u"QUAD";
+    m.materials = {u"T.A", u"T.B"};
+    m.vertices = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
+    for (uint16_t i = 0; i < 4; ++i) {
+        MeshWedgeEntry w;
+        w.vertex = i;
+        w.color = 0xFF102030u + i;
+        w.u = float(i & 1);
+        w.v = float(i >> 1);
+        w.u2 = 0.5f;
+        w.v2 = 0.25f * i;
+        m.wedges.push_back(w);
+    }
+    MeshFaceEntry a, b;
+    a.material = 1;
+    a.wedge[0] = 0, a.wedge[1] = 1, a.wedge[2] = 2;
+    a.normal = {0.0f, 0.0f, 1.0f};
+    b.material = 0;
+    b.wedge[0] = 0, b.wedge[1] = 2, b.wedge[2] = 3;
+    b.normal = {0.0f, 0.0f, -1.0f};
+    m.faces = {a, b};
+    m.emitter = u"FX.SMOKE";
+    m.emitterOffset = {1.0f, 2.0f, 3.0f};
+    m.emitterScale = {4.0f, 5.0f, 6.0f};
+    m.rotateEmitter = 1;
+    m.boxMin = {0.0f, 0.0f, 0.0f};
+    m.boxMax = {1.0f, 1.0f, 0.0f};
+    m.boxExtra7 = 7.5f;
+    m.boxExtra8 = 8.5f;
+    m.sphereCenter = {0.5f, 0.5f, 0.0f};
+    m.sphereRadius = 0.75f;
+    return m;
+}
+
+template <class T>
+T* ReadMesh(ResourceOpenCallBack callBack, const Bytes& block) {
+    KResource* out = nullptr;
+    EXPECT_EQ(ReadRecordBlock(callBack, block, &out), 0);
+    return dynamic_cast<T*>(out);
+}
+
+float FloatAt(const uint8_t* data, size_t offset) {
+    float f;
+    std::memcpy(&f, data + offset, 4);
+    return f;
+}
+
+class MeshRecord_ : public ::testing::Test {
+protected:
+    ~MeshRecord_() override {
+        KObject::SystemStaticDestroy();
+        if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
+    }
+    KObjectSystemScope m_Objects{true};
+};
+
+}  // namespace
+
+using MeshRecordTest = MeshRecord_;
+
+TEST_F(MeshRecordTest, StaticMeshFieldsInRecordOrder) {
+    const MeshRecord r = Quad();
+    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetResourceKind(), eResKind_StaticMesh);
+    EXPECT_EQ(mesh->m_strPkgName, u"PKG");
+    EXPECT_EQ(mesh->m_strObjName, u"QUAD");
+    ASSERT_EQ(mesh->m_vecpMaterial.Count(), 2);
+    EXPECT_EQ(mesh->m_vecpMaterial[0]->GetFullName(), u"T.A");
+    EXPECT_EQ(mesh->m_vecpMaterial[1]->GetFullName(), u"T.B");
+    ASSERT_EQ(mesh->m_vecVertex.Count(), 4);
+    EXPECT_FLOAT_EQ(mesh->m_vecVertex[2].m_vPosition.y, 1.0f);
+    EXPECT_FLOAT_EQ(mesh->m_vecVertex[2].m_vNormal.z, 1.0f);
+    ASSERT_EQ(mesh->m_vecWedge.Count(), 4);
+    EXPECT_EQ(mesh->m_vecWedge[3].m_dwVertexIndex, 3u);
+    EXPECT_EQ(mesh->m_vecWedge[3].m_dwColor, 0xFF102033u);
+    EXPECT_FLOAT_EQ(mesh->m_vecWedge[3].m_fV2, 0.75f);
+    // Sorted by material: the record's second face (material 0) comes first.
+    ASSERT_EQ(mesh->m_vecFace.Count(), 2);
+    EXPECT_EQ(mesh->m_vecFace[0].m_wMaterialIndex, 0);
+    EXPECT_EQ(mesh->m_vecFace[0].m_wWedgeIndex[1], 2);
+    EXPECT_FLOAT_EQ(mesh->m_vecFace[0].m_vNormal.z, -1.0f);
+    EXPECT_EQ(mesh->m_vecFace[1].m_wMaterialIndex, 1);
+    EXPECT_EQ(mesh->m_strEmitterPkgName, u"FX.SMOKE");
+    EXPECT_FLOAT_EQ(mesh->m_oEmitterOffset.z, 3.0f);
+    EXPECT_FLOAT_EQ(mesh->m_oEmitterScale.x, 4.0f);
+    EXPECT_EQ(mesh->m_bRotateEmitter, 1u);
+    EXPECT_FLOAT_EQ(mesh->m_Box.m_vCornerB.x, 1.0f);
+    // The box's two words are stored second first, the sphere radius first.
+    EXPECT_FLOAT_EQ(mesh->m_Box.m_fExtra7, 7.5f);
+    EXPECT_FLOAT_EQ(mesh->m_Box.m_fExtra8, 8.5f);
+    EXPECT_FLOAT_EQ(mesh->m_BoundingSphere.m_fRadius, 0.75f);
+    EXPECT_FLOAT_EQ(mesh->m_BoundingSphere.m_vCenter.x, 0.5f);
+    EXPECT_EQ(mesh->GetResourceSize(), 32u * 2 + 12u * 4 + 24u * 4 + 24u * 2);
+    EXPECT_EQ(mesh->ComputeResourceSize(), mesh->GetResourceSize());
+
+    // Built: 44-byte vertices with the wedge's five values after position and normal.
+    EXPECT_EQ(mesh->GetVertexLayout(), 0u);
+    ASSERT_NE(mesh->m_StreamBuffer.m_pVertexData, nullptr);
+    EXPECT_EQ(mesh->m_StreamBuffer.m_dwStride, 44u);
+    EXPECT_EQ(mesh->m_StreamBuffer.m_dwVertexDataSize, 44u * 4);
+    const uint8_t* v1 = mesh->m_StreamBuffer.m_pVertexData + 44;
+    EXPECT_FLOAT_EQ(FloatAt(v1, 0), 1.0f);
+    EXPECT_FLOAT_EQ(FloatAt(v1, 20), 1.0f);
+    uint32_t color;
+    std::memcpy(&color, v1 + 24, 4);
+    EXPECT_EQ(color, 0xFF102031u);
+    EXPECT_FLOAT_EQ(FloatAt(v1, 28), 1.0f);
+    EXPECT_FLOAT_EQ(FloatAt(v1, 40), 0.25f);
+    ASSERT_EQ(mesh->m_StreamBuffer.m_dwIndexDataSize, 12u);
+    const uint16_t* idx = mesh->m_StreamBuffer.m_pIndexData;
+    EXPECT_EQ(std::vector<uint16_t>(idx, idx + 6), (std::vector<uint16_t>{0, 2, 3, 0, 1, 2}));
+    ASSERT_NE(mesh->m_pOBBTree, nullptr);
+    EXPECT_EQ(mesh->CheckData(), 1);
+}
+
+TEST_F(MeshRecordTest, FacesSortIntoOneSectionPerMaterial) {
+    MeshRecord r = Quad();
+    r.materials = {u"T.A", u"T.B", u"T.C"};
+    r.faces.clear();
+    for (uint16_t material : {2, 0, 2, 1}) {
+        MeshFaceEntry f;
+        f.material = material;
+        f.wedge[0] = 0, f.wedge[1] = 1, f.wedge[2] = material;
+        r.faces.push_back(f);
+    }
+    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->m_vecSection.Count(), 3);
+    const uint32_t expected[3][3] = {{0, 0, 1}, {1, 3, 1}, {2, 6, 2}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(mesh->m_vecSection[i].m_dwMaterialIndex, expected[i][0]);
+        EXPECT_EQ(mesh->m_vecSection[i].m_dwStartIndex, expected[i][1]);
+        EXPECT_EQ(mesh->m_vecSection[i].m_dwPrimitiveCount, expected[i][2]);
+        EXPECT_EQ(mesh->m_vecSection[i].m_dwVertexCount, 4u);
+    }
+}
+
+TEST_F(MeshRecordTest, TangentFormatWhileBumpOrWaterIsOn) {
+    KMesh::SetTangentFormat(true);
+    const MeshRecord r = Quad();
+    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    KMesh::SetTangentFormat(false);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetVertexLayout(), 1u);
+    EXPECT_EQ(mesh->m_StreamBuffer.m_dwStride, 56u);
+    // Texture u runs along x on this quad: the tangent is +x, written at byte 24.
+    EXPECT_FLOAT_EQ(mesh->m_vecFace[0].m_vTangent.x, 1.0f);
+    EXPECT_FLOAT_EQ(FloatAt(mesh->m_StreamBuffer.m_pVertexData, 24), 1.0f);
+    uint32_t color;
+    std::memcpy(&color, mesh->m_StreamBuffer.m_pVertexData + 36, 4);
+    EXPECT_EQ(color, 0xFF102030u);
+
+    // Degenerate coordinates leave the tangent zero.
+    KVector3 tangent;
+    KStaticMesh::ComputeTangentBasis({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 0, 0, 0, 1, 1, tangent);
+    EXPECT_FLOAT_EQ(tangent.LengthSquared(), 0.0f);
+
+    // Rebuilding after a format change releases the device buffers first.
+    RecordingRenderInterface renderer;
+    mesh->m_StreamBuffer.m_nVertexBufferID = 7;
+    mesh->m_StreamBuffer.m_nIndexBufferID = 8;
+    mesh->BuildMesh();
+    EXPECT_EQ(mesh->GetVertexLayout(), 0u);
+    EXPECT_EQ(renderer.Count("RemoveVertexStreamBuffer"), 1u);
+    EXPECT_EQ(renderer.Count("RemoveIndexStreamBuffer"), 1u);
+    EXPECT_EQ(mesh->m_StreamBuffer.m_nVertexBufferID, -1);
+}
+
+TEST_F(MeshRecordTest, EmptyMeshIsValid) {
+    MeshRecord r;
+    r.package = u"PKG";
+    r.object = u"EMPTY";
+    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->CheckData(), 1);
+    EXPECT_EQ(mesh->m_vecSection.Count(), 0);
+    EXPECT_NE(mesh->m_StreamBuffer.m_pIndexData, nullptr);  // built, so never taken for stale
+    EXPECT_EQ(mesh->m_strEmitterPkgName, u"NONE.NONE");
+}
+
+TEST_F(MeshRecordTest, BadIndicesAreRefusedBeforeTheBuild) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        void (*damage)(MeshRecord&);
+        const char16_t* logged;
+    } cases[] = {
+        {"wedge index equal to the wedge count", [](MeshRecord& m) { m.faces[0].wedge[2] = 4; }, u"names a wedge"},
+        {"vertex index past the vertices", [](MeshRecord& m) { m.wedges[1].vertex = 9; }, u"names a wedge"},
+        {"material index past the materials", [](MeshRecord& m) { m.faces[1].material = 2; }, u"past the 2 materials"},
+        {"faces without materials", [](MeshRecord& m) { m.materials.clear(); }, u"past the 0 materials"},
+        {"position that is no point", [](MeshRecord& m) { m.vertices[3][1] = std::nanf(""); }, u"vertex 3 is not"},
+    };
+    for (const auto& c : cases) {
+        MeshRecord r = Quad();
+        c.damage(r);
+        for (bool animated : {false, true}) {
+            KLogCapture log;
+            KResource* out = nullptr;
+            const int result = animated ? ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri,
+                                                          AnimMeshBlock(r), &out)
+                                        : ReadRecordBlock(&CResourceManager::OpenStaticMeshCallBackForResourceRiri,
+                                                          StaticMeshBlock(r), &out);
+            EXPECT_EQ(result, -1) << c.name;
+            EXPECT_EQ(out, nullptr);
+            EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
+            EXPECT_EQ(log.Count(animated ? u"Error !!! AnimMesh data check error.\n"
+                                         : u"Error !!! staticMesh data check error.\n"),
+                      1u)
+                << c.name;
+            EXPECT_EQ(log.CountAtLevel(LOG_NOTICE), 1u);
+        }
+    }
+    (void)inf;
+}
+
+TEST_F(MeshRecordTest, CountsPastTheDataAreRefused) {
+    const MeshRecord r = Quad();
+    Bytes block = StaticMeshBlock(r);
+    // Cut inside the last field, then inflate the vertex count.
+    for (size_t cut : {size_t(1), size_t(40), block.size() - 1}) {
+        KLogCapture log;
+        Bytes shortened(block.begin(), block.begin() + long(block.size() - cut));
+        KResource* out = nullptr;
+        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, shortened, &out), -1);
+        EXPECT_EQ(log.Count(u"refused"), 1u) << cut << "\n" << log.Dump();
+    }
+    MeshRecord big = r;
+    big.vertices.clear();
+    Bytes inflated = StaticMeshBlock(big);
+    // The vertex count follows the two material names: make it 100000000.
+    const size_t at = 4 + 8 + 4 + 10 + 4 + 4 + 2 * (4 + 8);
+    int32_t count = 0;
+    std::memcpy(&count, inflated.data() + at, 4);
+    ASSERT_EQ(count, 0);
+    const int32_t huge = 100000000;
+    std::memcpy(inflated.data() + at, &huge, 4);
+    KLogCapture log;
+    KResource* out = nullptr;
+    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, inflated, &out), -1);
+    EXPECT_TRUE(log.Contains(u"100000000 vertices cannot fit")) << log.Dump();
+}
+
+TEST_F(MeshRecordTest, AnimatedMeshFrames) {
+    MeshRecord r = Quad();
+    for (uint32_t k = 0; k < 3; ++k) {
+        MeshKeyFrame f;
+        f.time = 1000 * (k + 1);
+        for (int i = 0; i < 4; ++i) f.positions.push_back({float(k), float(i), 0.5f});
+        r.keyFrames.push_back(f);
+    }
+    auto* mesh = ReadMesh<KAnimMesh>(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, AnimMeshBlock(r));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetResourceKind(), eResKind_AnimMesh);
+    EXPECT_EQ(mesh->m_strEmitterPkgName, u"NONE.NONE");  // the record has no emitter fields
+    EXPECT_FLOAT_EQ(mesh->m_Box.m_fExtra8, 8.5f);
+    ASSERT_EQ(mesh->m_vecpKeyFrame.Count(), 3);
+    EXPECT_EQ(mesh->m_vecpKeyFrame[2]->m_dwTime, 3000u);
+    ASSERT_EQ(mesh->m_vecpKeyFrame[2]->m_vecPosition.Count(), 4);
+    EXPECT_FLOAT_EQ(mesh->m_vecpKeyFrame[2]->m_vecPosition[3].y, 3.0f);
+    EXPECT_EQ(mesh->GetVertexLayout(), 2u);
+    EXPECT_EQ(mesh->m_StreamBuffer.m_dwStride, 40u);
+    // Normal first, then the wedge's values; the last 8 bytes stay zero.
+    const uint8_t* v2 = mesh->m_StreamBuffer.m_pVertexData + 80;
+    EXPECT_FLOAT_EQ(FloatAt(v2, 8), 1.0f);
+    EXPECT_FLOAT_EQ(FloatAt(v2, 16), 0.0f);
+    EXPECT_FLOAT_EQ(FloatAt(v2, 20), 1.0f);
+    EXPECT_FLOAT_EQ(FloatAt(v2, 32), 0.0f);
+    EXPECT_EQ(mesh->ComputeResourceSize(), (12u * 4 + 4) * 3 + 32u * 2 + 12u * 4 + 24u * 4 + 24u * 2);
+
+    // Frame count 0: the record ends right after the positions-per-frame field.
+    r.keyFrames.clear();
+    r.positionsPerFrame = 4;
+    const Bytes noFrames = AnimMeshBlock(r);
+    auto* still = ReadMesh<KAnimMesh>(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, noFrames);
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->m_vecpKeyFrame.Count(), 0);
+
+    // Positions per frame that differ from the vertex count are refused.
+    r.keyFrames = {MeshKeyFrame{5, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}}};
+    r.positionsPerFrame = -1;
+    KLogCapture log;
+    KResource* out = nullptr;
+    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, AnimMeshBlock(r), &out), -1);
+    EXPECT_TRUE(log.Contains(u"3 positions per key frame for 4 vertices")) << log.Dump();
+}
+
+TEST_F(MeshRecordTest, BoxTree) {
+    MeshRecord r = Quad();
+    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    ASSERT_NE(mesh, nullptr);
+    // Ten faces or fewer: the root still splits once, into two leaves.
+    const SOBBTreeNodeInfo* root = mesh->m_pOBBTree;
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->m_pChild[0], nullptr);
+    ASSERT_NE(root->m_pChild[1], nullptr);
+    EXPECT_EQ(root->m_pChild[0]->m_pChild[0], nullptr);
+    EXPECT_FLOAT_EQ(root->m_vSphereCenter.x, 0.5f);
+    // Both faces cross x = 0.5, the split of the root: they stay in the root.
+    EXPECT_EQ(root->m_vecFaceIndex.Count(), 2);
+    EXPECT_THROW(mesh->ComputeOBB(), const char16_t*);  // "Construct OBB Tree twice"
+    ResetExceptionHistory();
+}
+
+class MeshRecordSample : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(MeshRecordSample, SampleMeshesLoadAndBuild) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    const std::u16string v = GetParam() == 5000 ? u"5000" : u"4999";
+    auto* box = env.Load<KStaticMesh>(eResKind_StaticMesh, u"STATICMESH" + v, u"BOX");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_vecVertex.Count(), 8);
+    EXPECT_EQ(box->m_vecWedge.Count(), 24);
+    EXPECT_EQ(box->m_vecFace.Count(), 12);
+    EXPECT_EQ(box->m_vecSection.Count(), 2);
+    EXPECT_EQ(box->m_strEmitterPkgName, (u"EMITTER" + v + u".SPARKS").c_str());
+    EXPECT_FLOAT_EQ(box->m_Box.m_fExtra7, 7.0f);
+    EXPECT_FLOAT_EQ(box->m_Box.m_fExtra8, 8.0f);
+    EXPECT_NE(box->m_pOBBTree, nullptr);
+    EXPECT_EQ(box->GetResourceSize(), box->ComputeResourceSize());
+    auto* flag = env.Load<KAnimMesh>(eResKind_AnimMesh, u"ANIMMESH" + v, u"FLAG");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->m_vecpKeyFrame.Count(), 2);
+    EXPECT_EQ(flag->m_vecpKeyFrame[1]->m_dwTime, 10000u);
+    EXPECT_FLOAT_EQ(flag->m_vecpKeyFrame[1]->m_vecPosition[3].y, 6.0f);
+    EXPECT_EQ(flag->GetResourceSize(), flag->ComputeResourceSize());
+
+    // The mesh reference repairs a static mesh whose device data are gone.
+    auto* property = static_cast<KStaticMeshProperity*>(KStaticMeshProperity::CreateObject());
+    property->SetFullPkgName(u"STATICMESH" + v + u".BOX");
+    ASSERT_EQ(property->DirectGetResource(), box);
+    delete[] box->m_StreamBuffer.m_pIndexData;
+    box->m_StreamBuffer.m_pIndexData = nullptr;
+    KResource* fresh = property->GetResource();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, box);
+    EXPECT_NE(static_cast<KMesh*>(fresh)->m_StreamBuffer.m_pIndexData, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, MeshRecordSample, ::testing::Values(4999, 5000));

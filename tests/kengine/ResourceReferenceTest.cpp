@@ -1,0 +1,237 @@
+// Resource references (properties) and the property registry.
+#include <gtest/gtest.h>
+
+#include "ClassPropertiesRiri.h"
+#include "KAudio.h"
+#include "KLogCapture.h"
+#include "KMaterial.h"
+#include "KProperties.h"
+#include "ResourceTestSupport.h"
+
+// A static-mesh reference that destroys another property when it drops its
+// resource: an unregistration in the middle of the device-loss pass.
+class KTestVictimProperity : public KProperityBase {
+    DECLARE_KRUNTIME_CLASS(KTestVictimProperity)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KTestVictimProperity"); }
+    uint32_t GetResourceKind() override { return eResKind_StaticMesh; }
+    void ReleaseResource() override {
+        KProperityBase::ReleaseResource();
+        if (m_pVictim && !m_pVictim->IsDestroyed()) m_pVictim->Destroy();
+        m_pVictim = nullptr;
+    }
+    KProperityBase* m_pVictim = nullptr;
+};
+IMPLEMENT_KRUNTIME_CLASS(KTestVictimProperity, KProperityBase, 0)
+
+namespace {
+
+using GameTreeWriter::ArchiveObject;
+
+// A live object of a runtime class.
+#define MAKE(T) static_cast<T*>(KObject::CreateObject(KRUNTIME_CLASS(T)))
+
+class ResourceReferenceTest : public ::testing::Test {
+protected:
+    ResourceTestEnvironment env;
+    CResourceManager* mgr = env.Manager();
+
+    void SetUp() override {
+        env.WritePackage(eResKind_StaticMesh, "BOX", 5000,
+                         {{u"LID", ResourceTestRecord(u"BOX", u"LID", 64, u"lid")},
+                          {u"BASE", ResourceTestRecord(u"BOX", u"BASE", 32, u"base")}});
+        env.WritePackage(eResKind_Material, "TEX", 4999,
+                         {{u"WALL", ResourceTestRecord(u"TEX", u"WALL", 16, u"wall", 13)},
+                          {u"MIX", ResourceTestRecord(u"TEX", u"MIX", 16, u"mix", 10)}});
+        env.WritePackage(eResKind_AnimMesh, "ANIM", 5000, {{u"RUN", ResourceTestRecord(u"ANIM", u"RUN", 8, u"run")}});
+        env.WritePackage(eResKind_Sound, "SND", 5000, {{u"HIT", ResourceTestRecord(u"SND", u"HIT", 8, u"hit")}});
+    }
+};
+
+TEST_F(ResourceReferenceTest, AnUnnamedReferenceNeverAsksTheManager) {
+    auto* mesh = MAKE(KStaticMeshProperity);
+    auto* sound = MAKE(KAudioProperity);
+    EXPECT_EQ(mesh->GetFullName(), u"NONE.NONE");
+    EXPECT_EQ(mesh->m_strMeshProp, u"NONE.NONE");
+    EXPECT_EQ(sound->m_strAudioProp, u"NONE.NONE");
+    EXPECT_EQ(mesh->m_ResName.m_nResID, -1);
+    EXPECT_EQ(mesh->GetResource(), nullptr);
+    EXPECT_EQ(mesh->DirectGetResource(), nullptr);
+    EXPECT_EQ(sound->GetResourceBase(), nullptr);
+    EXPECT_EQ(mgr->GetLastResourceID(), 0u);
+    EXPECT_FALSE(mesh->IsFailed());
+    EXPECT_EQ(mesh->GetResourceKind(), uint32_t(eResKind_StaticMesh));
+    EXPECT_EQ(MAKE(KAnimMeshProperity)->GetResourceKind(), uint32_t(eResKind_AnimMesh));
+    EXPECT_EQ(sound->GetResourceKind(), uint32_t(eResKind_Sound));
+}
+
+TEST_F(ResourceReferenceTest, TheFirstQueryQueuesAndALaterOneHoldsOneReference) {
+    auto* property = MAKE(KStaticMeshProperity);
+    property->SetFullPkgName(u"BOX.LID");
+    EXPECT_EQ(property->m_strMeshProp, u"BOX.LID");
+    EXPECT_EQ(property->GetResource(), nullptr);
+    EXPECT_EQ(property->GetResource(), nullptr);
+    EXPECT_EQ(mgr->GetPendingRequestCount(), 1u);  // queued once
+    ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+    KResource* lid = property->GetResource();
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(lid->GetRefCount(), 1);
+    EXPECT_EQ(lid->m_pPrev, nullptr);  // off the zero-reference list
+    EXPECT_EQ(property->GetResource(), lid);
+    EXPECT_EQ(property->DirectGetResource(), lid);
+    EXPECT_EQ(lid->GetRefCount(), 1);
+    EXPECT_EQ(uint32_t(property->m_ResName.m_nResID), mgr->GetLastResourceID());
+
+    // A new name drops the old resource first.
+    property->SetFullPkgName(u"BOX.BASE");
+    EXPECT_EQ(lid->GetRefCount(), 0);
+    EXPECT_EQ(mgr->GetResourceKindInfo(eResKind_StaticMesh)->GetFirstZeroRefResource(), lid);
+    EXPECT_EQ(property->m_ResName.m_nResID, -1);
+    KResource* base = property->DirectGetResource();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->m_strObjName, u"BASE");
+    // Destroying the reference drops it too.
+    property->Destroy();
+    EXPECT_EQ(base->GetRefCount(), 0);
+    EXPECT_FALSE(CPropertyManager::Instance()->IsRegistered(property));
+}
+
+TEST_F(ResourceReferenceTest, AFailedReferenceStopsAskingUntilItIsNamedAgain) {
+    KLogCapture log;
+    auto* property = MAKE(KStaticMeshProperity);
+    property->SetFullPkgName(u"BOX.NOPE");
+    EXPECT_EQ(property->GetResourceBase(), nullptr);
+    EXPECT_TRUE(property->IsFailed());
+    EXPECT_TRUE(log.Contains(u"CANNOT FIND RESOURCE BOX.NOPE"));
+    log.Clear();
+    EXPECT_EQ(property->GetResourceBase(), nullptr);
+    EXPECT_EQ(property->DirectGetResourceBase(), nullptr);
+    EXPECT_EQ(log.Size(), 0u);
+
+    property->SetFullPkgName(u"BOX.GONE");
+    EXPECT_FALSE(property->IsFailed());
+    EXPECT_EQ(property->DirectGetResourceBase(), nullptr);
+    EXPECT_TRUE(log.Contains(u"KProperityBase::DirectGetResourceBase(), Error!!\n"));
+    EXPECT_TRUE(property->IsFailed());
+
+    property->SetFullPkgName(u"BOX.LID");
+    EXPECT_NE(property->DirectGetResourceBase(), nullptr);
+}
+
+TEST_F(ResourceReferenceTest, EditingTheMeshNameThroughThePropertySystemTakesEffect) {
+    SClassVarInfo* info = CClassPropertiesRiri::Instance()->GetVarStructByName(u"KStaticMeshProperity", u"m_strMeshProp");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->m_nType, int32_t(CLASSVAR_STATICMESHREF));
+    EXPECT_EQ(info->m_strGroup, u"Mesh");
+    ASSERT_NE(info->m_pfnCallBack, nullptr);
+
+    auto* property = MAKE(KStaticMeshProperity);
+    property->SetFullPkgName(u"BOX.LID");
+    KResource* lid = property->DirectGetResource();
+    ASSERT_NE(lid, nullptr);
+    property->m_strMeshProp = u"BOX.BASE";
+    info->m_pfnCallBack(property);
+    EXPECT_EQ(lid->GetRefCount(), 0);
+    EXPECT_EQ(property->GetFullName(), u"BOX.BASE");
+    KResource* base = property->DirectGetResource();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->m_strObjName, u"BASE");
+}
+
+TEST_F(ResourceReferenceTest, AStaleMeshIsReadAgainUnlessSomeoneElseHoldsIt) {
+    SMeshResourceHooks& hooks = GetMeshResourceHooks();
+    hooks.pfnIsStale = &ResourceTestIsStale;
+
+    auto* only = MAKE(KStaticMeshProperity);
+    only->SetFullPkgName(u"BOX.LID");
+    auto* old = static_cast<KTestResource*>(only->DirectGetResource());
+    ASSERT_NE(old, nullptr);
+    old->m_bStale = 1;  // its device data went away
+    KResource* fresh = only->GetResource();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_TRUE(old->IsDestroyed());
+    EXPECT_EQ(fresh->GetRefCount(), 1);
+    EXPECT_EQ(KTestResource::s_nBuildCount, 2);
+
+    auto* first = MAKE(KStaticMeshProperity);
+    auto* second = MAKE(KStaticMeshProperity);
+    first->SetFullPkgName(u"BOX.BASE");
+    second->SetFullPkgName(u"BOX.BASE");
+    auto* shared = static_cast<KTestResource*>(first->DirectGetResource());
+    ASSERT_EQ(second->DirectGetResource(), shared);
+    shared->m_bStale = 1;
+    EXPECT_EQ(first->GetResource(), shared);
+    EXPECT_EQ(second->DirectGetResource(), shared);
+    EXPECT_FALSE(shared->IsDestroyed());
+    EXPECT_EQ(shared->GetRefCount(), 2);
+    EXPECT_EQ(KTestResource::s_nBuildCount, 3);
+}
+
+TEST_F(ResourceReferenceTest, RegistryKeysStartAtOneAndIgnoreRepeats) {
+    CPropertyManager* registry = CPropertyManager::Instance();
+    const uint32_t before = registry->GetPropertyCount();
+    auto* a = MAKE(KStaticMeshProperity);
+    auto* b = MAKE(KMaterialProperity);
+    EXPECT_EQ(b->GetRegistrationKey(), a->GetRegistrationKey() + 1);
+    EXPECT_EQ(registry->GetPropertyCount(), before + 2);
+    registry->RegProperty(a);  // already listed
+    registry->RegProperty(nullptr);
+    registry->UnRegProperty(static_cast<KProperityBase*>(nullptr));
+    EXPECT_EQ(registry->GetPropertyCount(), before + 2);
+    a->Destroy();
+    EXPECT_EQ(registry->GetPropertyCount(), before + 1);
+    EXPECT_FALSE(registry->IsRegistered(a));
+    EXPECT_TRUE(registry->IsRegistered(b));
+}
+
+TEST(ResourceRegistryKeyTest, TheFirstKeyIsOne) {
+    ResourceTestEnvironment env;
+    if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
+    auto* p = static_cast<KProperityBase*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMeshProperity)));
+    EXPECT_EQ(p->GetRegistrationKey(), 1u);
+}
+
+TEST_F(ResourceReferenceTest, DeviceLossReleasesTexturesAndStaticMeshesOnly) {
+    auto* texture = MAKE(KMaterialProperity);
+    auto* combiner = MAKE(KMaterialProperity);
+    auto* mesh = MAKE(KStaticMeshProperity);
+    auto* anim = MAKE(KAnimMeshProperity);
+    auto* sound = MAKE(KAudioProperity);
+    texture->SetFullPkgName(u"TEX.WALL");
+    combiner->SetFullPkgName(u"TEX.MIX");
+    mesh->SetFullPkgName(u"BOX.LID");
+    anim->SetFullPkgName(u"ANIM.RUN");
+    sound->SetFullPkgName(u"SND.HIT");
+    KProperityBase* all[] = {texture, combiner, mesh, anim, sound};
+    for (KProperityBase* p : all) ASSERT_NE(p->DirectGetResourceBase(), nullptr);
+    KResource* wall = texture->GetHeldResource();
+    KResource* lid = mesh->GetHeldResource();
+
+    // A property destroyed during the pass is removed when the pass ends.
+    auto* victim = MAKE(KStaticMeshProperity);
+    auto* killer = MAKE(KTestVictimProperity);
+    killer->SetFullPkgName(u"BOX.BASE");
+    ASSERT_NE(killer->DirectGetResourceBase(), nullptr);
+    killer->m_pVictim = victim;
+
+    CPropertyManager* registry = CPropertyManager::Instance();
+    const uint32_t before = registry->GetPropertyCount();
+    registry->UnRegProperty();
+    EXPECT_EQ(texture->GetHeldResource(), nullptr);
+    EXPECT_EQ(wall->GetRefCount(), 0);
+    EXPECT_EQ(mesh->GetHeldResource(), nullptr);
+    EXPECT_EQ(lid->GetRefCount(), 0);
+    EXPECT_NE(combiner->GetHeldResource(), nullptr);
+    EXPECT_NE(anim->GetHeldResource(), nullptr);
+    EXPECT_NE(sound->GetHeldResource(), nullptr);
+    EXPECT_TRUE(victim->IsDestroyed());
+    EXPECT_EQ(registry->GetPropertyCount(), before - 1);
+    EXPECT_FALSE(registry->IsRegistered(victim));
+    EXPECT_EQ(registry->m_bRegistering, 1);
+    // The released resources stay loaded and come back on the next query.
+    EXPECT_EQ(texture->GetResourceBase(), wall);
+    EXPECT_EQ(mesh->GetResource(), lid);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#pragma once
+// A temporary game tree for the configuration and engine-table tests:
+//
+//     ConfigTestTree tree;                        // <tmp>/korvans_config_<pid>_<test>/Game
+//     tree.WriteIni("Game/User.INI", user);       // a GameTreeWriter::ConfigFile
+//     tree.BuildSample();                          // or the whole sample tree from data/
+//     ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
+//
+// It makes Game the engine's game folder for its lifetime. Afterwards it
+// deletes the configuration singletons and the small engine managers (so
+// the next test starts from their constructors), destroys the data-pack
+// manager, restores the log level and the game folder, and removes the tree.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ConfigTreeWriter.h"
+#include "EngineManagers.h"
+#include "KException.h"
+#include "KOptionConfig.h"
+#include "KSystemConfig.h"
+#include "LogManager.h"
+#include "PlatformPath.h"
+#include "RiriDataPackManager.h"
+#include "SysFunctionManager.h"
+
+class ConfigTestTree {
+public:
+    ConfigTestTree() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string tag = info ? std::string(info->test_suite_name()) + "_" + info->name() : "config";
+        for (char& c : tag)
+            if (c == '/') c = '_';
+        m_Root = std::filesystem::temp_directory_path() /
+                 ("korvans_config_" + std::to_string(::getpid()) + "_" + tag);
+        std::filesystem::remove_all(m_Root);
+        std::filesystem::create_directories(m_Root / "Game");
+        m_OldFolder = Platform::GetGameFolder();
+        m_nOldLogLevel = CLogManager::Instance()->GetLogLevel();
+        Platform::SetGameFolder(m_Root / "Game");
+        DestroySingletons();
+        ResetExceptionHistory();
+    }
+    ~ConfigTestTree() {
+        DestroySingletons();
+        CLogManager::Instance()->SetLogLevel(m_nOldLogLevel);
+        Platform::SetGameFolder(m_OldFolder);
+        ResetExceptionHistory();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Root, ec);
+    }
+    ConfigTestTree(const ConfigTestTree&) = delete;
+    ConfigTestTree& operator=(const ConfigTestTree&) = delete;
+
+    static void DestroySingletons() {
+        if (CSysFunctionManager::Exists()) CSysFunctionManager::Instance()->Destroy();
+        if (CSystemManager::Exists()) CSystemManager::Instance()->Destroy();
+        if (CMultiRowDataManager::Exists()) CMultiRowDataManager::Instance()->Destroy();
+        if (CProbabilityManager::Exists()) CProbabilityManager::Instance()->Destroy();
+        if (CLODProcessor::Exists()) CLODProcessor::Instance()->Destroy();
+        if (CRiriDataPackManager::Exists()) CRiriDataPackManager::Instance()->Destroy();
+        KOptionConfig::Destroy();
+        KSystemConfig::Destroy();
+    }
+
+    const std::filesystem::path& Root() const { return m_Root; }
+    std::filesystem::path Game() const { return m_Root / "Game"; }
+    std::filesystem::path Path(const std::string& relative) const { return m_Root / relative; }
+
+    // The project's readable sample sources.
+    static std::filesystem::path DataFolder() { return std::filesystem::path(KORVANS_SOURCE_DIR) / "data"; }
+
+    // Writes bytes below the tree's root ("Game/User.INI").
+    void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Root / relative, bytes)) << relative;
+    }
+    void WriteIni(const std::string& relative, const GameTreeWriter::ConfigFile& file) const {
+        Write(relative, file.Ini());
+    }
+    void WriteInc(const std::string& relative, const GameTreeWriter::ConfigFile& file) const {
+        Write(relative, file.Inc());
+    }
+    // UTF-16 text with its mark from UTF-8 source text.
+    void WriteText(const std::string& relative, const std::string& utf8) const {
+        Write(relative, GameTreeWriter::Utf16TextFromUtf8(utf8, true));
+    }
+    std::vector<uint8_t> Read(const std::string& relative) const {
+        std::ifstream in(m_Root / relative, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(m_Root / relative); }
+
+    // The sample tree of data/ in this tree.
+    void BuildSample(int region = 0, bool scrambled = false, bool pack = false) const {
+        GameTreeWriter::SampleTreeOptions options;
+        options.dataFolder = DataFolder();
+        options.outFolder = m_Root;
+        options.region = region;
+        options.scrambledConfig = scrambled;
+        options.dataPack = pack;
+        std::string error;
+        ASSERT_TRUE(GameTreeWriter::BuildSampleTree(options, &error)) << error;
+    }
+    // A sample configuration source with its region overlay.
+    static GameTreeWriter::ConfigFile SampleConfig(const std::string& gameFile, int region = 0) {
+        std::optional<GameTreeWriter::ConfigFile> file =
+            GameTreeWriter::LoadSampleConfig(DataFolder(), gameFile, region);
+        EXPECT_TRUE(file.has_value()) << gameFile;
+        return file ? *file : GameTreeWriter::ConfigFile();
+    }
+
+private:
+    std::filesystem::path m_Root;
+    std::filesystem::path m_OldFolder;
+    int m_nOldLogLevel = LOG_OFF;
+};

@@ -1,0 +1,101 @@
+#include "MaterialTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "FrameTimer.h"
+#include "KTexture.h"
+#include "PackageWriter.h"
+
+RecordTestEnvironment::RecordTestEnvironment() {
+    CResourceManager* manager = Manager();
+    manager->SetOpenCallBack(eResKind_Material, &CResourceManager::OpenMaterialCallBackForResourceRiri);
+    manager->SetOpenCallBack(eResKind_SkeletalMesh, &CResourceManager::OpenSkeletalCallBackForResourceRiri);
+    manager->SetOpenCallBack(eResKind_SkeletalAnim, &CResourceManager::OpenAnimationCallBackForResourceRiri);
+    manager->SetOpenCallBack(eResKind_StaticMesh, &CResourceManager::OpenStaticMeshCallBackForResourceRiri);
+    manager->SetOpenCallBack(eResKind_AnimMesh, &CResourceManager::OpenAnimMeshCallBackForResourceRiri);
+    manager->SetOpenCallBack(eResKind_Emitter, &CResourceManager::OpenEmitterCallBackForResourceRiri);
+    manager->SetOpenCallBack(eResKind_Sound, &CResourceManager::OpenSoundCallBackForResourceRiri);
+}
+
+void RecordTestEnvironment::WriteSamplePackages() {
+    ASSERT_TRUE(PackageWriter::WriteSamplePackages(Tree().Root()));
+}
+
+KResource* RecordTestEnvironment::Load(uint32_t kind, const std::u16string& package, const std::u16string& object) {
+    uint32_t id = 0;
+    KResource* resource = nullptr;
+    if (Manager()->DirectGetResource(KBasicString(package), KBasicString(object), kind, id, resource) != 0)
+        return nullptr;
+    return resource;
+}
+
+int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,
+                    const char16_t* name) {
+    CKArchive archive;
+    archive.m_nMode = CKArchive::MODE_LOAD;
+    archive.m_strName = name;
+    // An exact-size copy, so a read past the record is a read past the allocation.
+    auto* copy = new uint8_t[block.size() + (block.empty() ? 1 : 0)];
+    if (!block.empty()) std::memcpy(copy, block.data(), block.size());
+    archive.m_pBlock.reset(copy);
+    archive.m_nBlockSize = int32_t(block.size());
+    archive.m_nPackedSize = int32_t(block.size());
+    archive.m_nBlockPos = 0;
+    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+    return callBack(&archive, out);
+}
+
+TestClockScope::TestClockScope() : m_pPrevious(Platform::GetTestClock()) {
+    Platform::SetTestClock(&m_Clock);
+    ResetEngineClocks();
+    // The engine clock counts from its first use; start the tests one second
+    // in, so a start time is never the 0 that means "stopped".
+    GetElapsedSeconds();
+    m_Clock.Advance(1000);
+}
+
+TestClockScope::~TestClockScope() {
+    Platform::SetTestClock(m_pPrevious);
+    ResetEngineClocks();
+}
+
+RecordingRenderInterface::RecordingRenderInterface() : m_pPrevious(g_KRenderInterface) { g_KRenderInterface = this; }
+
+RecordingRenderInterface::~RecordingRenderInterface() { g_KRenderInterface = m_pPrevious; }
+
+void RecordingRenderInterface::SetTextureResource(KTexture* texture) {
+    m_vecCalls.push_back({"SetTextureResource", texture});
+    if (texture && texture->m_nTextureHandle == -1) texture->m_nTextureHandle = m_nNextHandle++;
+}
+
+void RecordingRenderInterface::ReleaseTextureResource(KTexture* texture) {
+    m_vecCalls.push_back({"ReleaseTextureResource", texture});
+}
+
+int RecordingRenderInterface::SetRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) {
+    m_vecCalls.push_back({"SetRenderTarget", texture, index, flag});
+    return 0;
+}
+
+int RecordingRenderInterface::RestoreRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) {
+    m_vecCalls.push_back({"RestoreRenderTarget", texture, index, flag});
+    return 0;
+}
+
+int RecordingRenderInterface::RemoveVertexStreamBuffer(int32_t id) {
+    m_vecCalls.push_back({"RemoveVertexStreamBuffer", nullptr, 0, 0, id});
+    return 1;
+}
+
+int RecordingRenderInterface::RemoveIndexStreamBuffer(int32_t id) {
+    m_vecCalls.push_back({"RemoveIndexStreamBuffer", nullptr, 0, 0, id});
+    return 1;
+}
+
+size_t RecordingRenderInterface::Count(const std::string& name) const {
+    size_t n = 0;
+    for (const Call& c : m_vecCalls) n += c.name == name;
+    return n;
+}

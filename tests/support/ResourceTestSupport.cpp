@@ -1,0 +1,164 @@
+#include "ResourceTestSupport.h"
+
+#include "Archive.h"
+#include "ClassPropertiesRiri.h"
+#include "KProperties.h"
+#include "KSystemConfig.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KTestResource, KResource, 0)
+
+int KTestResource::s_nBuildCount = 0;
+
+void KTestResource::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KTestResource"); }
+
+GameTreeWriter::Bytes ResourceTestRecord(const std::u16string& package, const std::u16string& object, uint32_t size,
+                                         const std::u16string& payload, int32_t classKind, uint32_t flags,
+                                         const std::vector<STestEmitterRecord>& emitters) {
+    GameTreeWriter::ArchiveBlock block;
+    block.String(package).String(object).U32(size).String(payload).I32(classKind).U32(flags);
+    block.U32(uint32_t(emitters.size()));
+    for (const STestEmitterRecord& e : emitters) block.U32(e.type).String(e.material).String(e.mesh);
+    return block.bytes();
+}
+
+namespace {
+
+template <uint32_t Kind>
+int TestOpenCallBack(CKArchive* archive, KResource** out) {
+    KBasicString package, object, payload;
+    uint32_t size = 0, flags = 0, emitterCount = 0;
+    int32_t classKind = 0;
+    if (archive->KWStringLoad(package) != 0 || archive->KWStringLoad(object) != 0 || !archive->LoadU32(size) ||
+        archive->KWStringLoad(payload) != 0 || !archive->LoadI32(classKind) || !archive->LoadU32(flags) ||
+        !archive->LoadU32(emitterCount))
+        return -1;
+    if (classKind < 0) return -1;
+    KResource* resource = nullptr;
+    if constexpr (Kind == eResKind_Emitter) {
+        auto* particle = static_cast<KParticle*>(KObject::CreateObject(KRUNTIME_CLASS(KParticle)));
+        for (uint32_t i = 0; i < emitterCount; ++i) {
+            uint32_t type = 0;
+            KBasicString material, mesh;
+            if (!archive->LoadU32(type) || archive->KWStringLoad(material) != 0 || archive->KWStringLoad(mesh) != 0)
+                break;
+            KRuntimeClass* cls = KRUNTIME_CLASS(KEmitter);
+            switch (type) {
+                case eEmitterType_Sprite: cls = KRUNTIME_CLASS(KSpriteEmitter); break;
+                case eEmitterType_Mesh: cls = KRUNTIME_CLASS(KMeshEmitter); break;
+                case eEmitterType_Spark: cls = KRUNTIME_CLASS(KSparkEmitter); break;
+                case eEmitterType_Beam: cls = KRUNTIME_CLASS(KBeamEmitter); break;
+                case eEmitterType_Track: cls = KRUNTIME_CLASS(KTrackEmitter); break;
+                default: break;
+            }
+            auto* emitter = static_cast<KEmitter*>(KObject::CreateObject(cls));
+            emitter->m_strMaterialRes = material;
+            if (emitter->IsKindOf(KRUNTIME_CLASS(KMeshEmitter)))
+                static_cast<KMeshEmitter*>(emitter)->m_strStaticMeshResName = mesh;
+            emitter->m_pOwnerParticle = particle;
+            particle->m_vecpParticleEmitters.PushBack(emitter);
+        }
+        particle->m_strFullName = package;
+        particle->m_strFullName += u".";
+        particle->m_strFullName += object;
+        resource = particle;
+    } else {
+        auto* test = static_cast<KTestResource*>(KObject::CreateObject(KRUNTIME_CLASS(KTestResource)));
+        test->m_nKind = Kind;
+        test->m_nClassKind = classKind;
+        test->m_strPayload = payload;
+        test->m_bStale = int32_t(flags & 1);
+        resource = test;
+    }
+    resource->m_strPkgName = package;
+    resource->m_strObjName = object;
+    resource->m_dwResourceSize = size;
+    ++KTestResource::s_nBuildCount;
+    *out = resource;
+    return 0;
+}
+
+}  // namespace
+
+void InstallResourceTestCallBacks(CResourceManager* manager) {
+    manager->SetOpenCallBack(0, &TestOpenCallBack<0>);
+    manager->SetOpenCallBack(1, &TestOpenCallBack<1>);
+    manager->SetOpenCallBack(2, &TestOpenCallBack<2>);
+    manager->SetOpenCallBack(3, &TestOpenCallBack<3>);
+    manager->SetOpenCallBack(4, &TestOpenCallBack<4>);
+    manager->SetOpenCallBack(5, &TestOpenCallBack<5>);
+    manager->SetOpenCallBack(6, &TestOpenCallBack<6>);
+}
+
+bool ResourceTestIsStale(KResource* mesh) {
+    return mesh && mesh->IsKindOf(KRUNTIME_CLASS(KTestResource)) && static_cast<KTestResource*>(mesh)->m_bStale;
+}
+
+ResourceTestEnvironment::ResourceTestEnvironment() {
+    KTestResource::s_nBuildCount = 0;
+    m_SavedMeshHooks = GetMeshResourceHooks();
+    CResourceManager* manager = CResourceManager::Instance();
+    manager->Init();
+    InstallResourceTestCallBacks(manager);
+}
+
+ResourceTestEnvironment::~ResourceTestEnvironment() {
+    try {
+        DropAllResources();
+        if (CResourceManager::Exists()) {
+            CResourceManager::Instance()->PreDestroy();
+            CResourceManager::Instance()->Destroy();
+        }
+    } catch (const char16_t*) {
+        // The test that left the manager in this state has failed already.
+    }
+    if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
+    GetMeshResourceHooks() = m_SavedMeshHooks;
+    CArchiveManager::Destroy();
+    KSystemConfig::Instance()->Reset();
+}
+
+std::filesystem::path ResourceTestEnvironment::PackagePath(uint32_t kind, const std::string& package) const {
+    static const char* kFolders[] = {"Textures", "Skeletal", "Skeletal", "Mesh", "Mesh", "Emitter", "Sounds"};
+    static const char* kExtensions[] = {".kwtx", ".kwsk", ".kwan", ".kwsm", ".kwam", ".kwea", ".kwsu"};
+    return m_Tree.Root() / "Archives" / kFolders[kind] / (package + kExtensions[kind]);
+}
+
+void ResourceTestEnvironment::WritePackage(uint32_t kind, const std::string& package, int32_t version,
+                                           const std::vector<GameTreeWriter::ArchiveObject>& objects) {
+    GameTreeWriter::WriteFileBytes(PackagePath(kind, package), GameTreeWriter::BuildArchivePackage(version, objects));
+}
+
+void ResourceTestEnvironment::RemovePackage(uint32_t kind, const std::string& package) {
+    std::error_code ec;
+    std::filesystem::remove(PackagePath(kind, package), ec);
+}
+
+void ResourceTestEnvironment::DropAllResources() {
+    if (!CResourceManager::Exists()) return;
+    CResourceManager* manager = CResourceManager::Instance();
+    manager->FlushPendingLoads(kResourceTestWaitMs);
+    if (CPropertyManager::Exists()) {
+        CPropertyManager* properties = CPropertyManager::Instance();
+        for (auto it = properties->m_Registry.Begin(); !it.IsEnd(); it.Next())
+            if (it.Value() && !it.Value()->IsDestroyed()) it.Value()->ReleaseResource();
+    }
+    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
+        CResourceHashTable* table = manager->GetResourceHashTable(kind);
+        if (!table) continue;
+        KVector<KBasicString> names;
+        for (auto it = table->m_NameTable.Begin(); !it.IsEnd(); it.Next()) names.PushBack(it.Key());
+        for (int32_t i = 0; i < names.Count(); ++i) {
+            uint32_t id = 0;
+            KResource* resource = nullptr;
+            if (table->QueryResourceIDBy(names[i], id) == RESOURCE_FOUND &&
+                table->QueryResourceObject(id, resource) == RESOURCE_FOUND && resource) {
+                // Counts a test took by hand go with it.
+                if (resource->m_nRefCount != 0) {
+                    resource->m_nRefCount = 0;
+                    if (resource->m_byAccounted && !resource->m_pPrev) manager->AddZeroRefCountResource(kind, resource);
+                }
+            }
+            table->UnloadResourceBy(names[i], 1);
+        }
+    }
+}

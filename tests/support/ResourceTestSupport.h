@@ -1,0 +1,92 @@
+#pragma once
+// Test doubles for the resource manager's suites.
+//
+//     ResourceTestEnvironment env;               // objects, game tree, manager with loaders
+//     env.WritePackage(eResKind_StaticMesh, "BOX", 5000,
+//                      {{u"LID", ResourceTestRecord(u"BOX", u"LID", 64, u"payload")}});
+//     uint32_t id;
+//     env.Manager()->RequestResource(u"BOX", u"LID", eResKind_StaticMesh, id);
+//     env.Manager()->FlushPendingLoads(kResourceTestWaitMs);
+//
+// KTestResource is a resource of any kind; the test open callbacks, which
+// the environment installs for all seven kinds, build it from a test record
+// (kind 5 builds a KParticle with emitter definitions instead). The
+// environment drops every reference and unloads every resource before it
+// destroys the manager, so a test may end with resources still loaded.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileTestTree.h"
+#include "GameTreeWriter.h"
+#include "KObjectSystemScope.h"
+#include "KParticle.h"
+#include "KProperties.h"
+#include "KResource.h"
+#include "ResourceManager.h"
+
+// Upper bound for the waits on loader threads: a hang fails, it never paces a test.
+constexpr int64_t kResourceTestWaitMs = 20000;
+
+class KTestResource : public KResource {
+    DECLARE_KRUNTIME_CLASS(KTestResource)
+public:
+    void class_PropertiesSetup() override;
+    uint32_t GetResourceKind() override { return m_nKind; }
+    int GetClassKind() override { return m_nClassKind; }
+
+    uint32_t m_nKind = eResKind_StaticMesh;
+    int32_t m_nClassKind = 24;
+    KBasicString m_strPayload;
+    int32_t m_bStale = 0;  // read by the test stale-mesh hook
+
+    // Objects the test callbacks built since the last reset (main thread).
+    static int s_nBuildCount;
+};
+
+// One emitter definition of a test particle record.
+struct STestEmitterRecord {
+    uint32_t type = eEmitterType_Sprite;
+    std::u16string material;
+    std::u16string mesh;
+};
+
+// A test record: package and object name (archive strings), size, payload
+// (string), class kind (a negative one makes the callback fail), flags
+// (bit 0: stale), then the emitter definitions (kind 5 only).
+GameTreeWriter::Bytes ResourceTestRecord(const std::u16string& package, const std::u16string& object, uint32_t size,
+                                         const std::u16string& payload, int32_t classKind = 24, uint32_t flags = 0,
+                                         const std::vector<STestEmitterRecord>& emitters = {});
+
+// Installs the test open callbacks for every kind.
+void InstallResourceTestCallBacks(CResourceManager* manager);
+
+// Stale test for KTestResource (m_bStale) as the mesh hook.
+bool ResourceTestIsStale(KResource* mesh);
+
+class ResourceTestEnvironment {
+public:
+    ResourceTestEnvironment();
+    ~ResourceTestEnvironment();
+    ResourceTestEnvironment(const ResourceTestEnvironment&) = delete;
+    ResourceTestEnvironment& operator=(const ResourceTestEnvironment&) = delete;
+
+    CResourceManager* Manager() const { return CResourceManager::Instance(); }
+    FileTestTree& Tree() { return m_Tree; }
+
+    // The package file of a kind below the tree's root ("Archives/Mesh/BOX.kwsm").
+    std::filesystem::path PackagePath(uint32_t kind, const std::string& package) const;
+    void WritePackage(uint32_t kind, const std::string& package, int32_t version,
+                      const std::vector<GameTreeWriter::ArchiveObject>& objects);
+    void RemovePackage(uint32_t kind, const std::string& package);
+
+    // Drops every property's reference and every count, then force-unloads
+    // every registered name of every kind.
+    void DropAllResources();
+
+private:
+    KObjectSystemScope m_Objects{true};
+    FileTestTree m_Tree;
+    SMeshResourceHooks m_SavedMeshHooks;
+};

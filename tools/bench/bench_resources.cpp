@@ -1,0 +1,196 @@
+// Resource loading throughput: a set of sound packages loaded through the
+// resource manager's twenty loader threads (request, despatch, build)
+// against one thread reading and decoding the same archives block by block.
+//
+// Blocks of version 5000 packages are Lzma86 and decoded one at a time
+// process-wide (the decompression lock), so the loaders overlap only their
+// file reads; version 4999 packages store blocks as they are. Bytes per
+// second count the decoded block bytes.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Archive.h"
+#include "ClassPropertiesRiri.h"
+#include "GameTreeWriter.h"
+#include "KAudio.h"
+#include "KObject.h"
+#include "PlatformPath.h"
+#include "ResourceManager.h"
+
+namespace {
+
+constexpr int kPackages = 4;
+constexpr int kObjectsPerPackage = 32;
+constexpr size_t kObjectBytes = 48 * 1024;
+
+std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::string PackageName(int version, int p) { return "B" + std::to_string(version) + "_" + std::to_string(p); }
+std::string ObjectName(int o) { return "O" + std::to_string(o); }
+
+// Sample-like bytes: a small alphabet with runs, so LZMA has work to do.
+GameTreeWriter::Bytes SampleBytes(uint32_t seed) {
+    GameTreeWriter::Bytes bytes(kObjectBytes);
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes[i] = uint8_t((x >> 16) % 24 + ((i / 64) % 4) * 8);
+    }
+    return bytes;
+}
+
+// The sound record: head (package, object, size), length, three parameters,
+// the 18-byte wave format, then size bytes of samples.
+GameTreeWriter::Bytes SoundRecord(const std::string& package, const std::string& object, uint32_t seed) {
+    const GameTreeWriter::Bytes samples = SampleBytes(seed);
+    GameTreeWriter::ArchiveBlock block;
+    block.String(Widen(package)).String(Widen(object)).U32(uint32_t(samples.size()));
+    block.F32(1.0f).F32(1.0f).F32(1000.0f).F32(100.0f);
+    block.U16(1).U16(1).U32(22050).U32(22050).U16(1).U16(8).U16(0);
+    block.Raw(samples.data(), samples.size());
+    return block.bytes();
+}
+
+int BenchSoundCallBack(CKArchive* archive, KResource** out) {
+    KBasicString package, object;
+    uint32_t size = 0;
+    if (archive->KWStringLoad(package) != 0 || archive->KWStringLoad(object) != 0 || !archive->LoadU32(size))
+        return -1;
+    auto* audio = static_cast<KAudio*>(KObject::CreateObject(KRUNTIME_CLASS(KAudio)));
+    audio->m_strPkgName = package;
+    audio->m_strObjName = object;
+    audio->m_dwResourceSize = size;
+    float values[4];
+    for (float& v : values) archive->LoadF32(v);
+    audio->m_fLength = values[0];
+    uint8_t format[18];
+    archive->SerializeLoad(format, 18);
+    std::memcpy(&audio->m_WaveFormat, format, 18);
+    audio->m_pData = new uint8_t[size ? size : 1];
+    audio->m_dwDataSize = size;
+    if (archive->SerializeLoadBlock(audio->m_pData, int(size)) != int(size)) {
+        audio->Destroy();
+        return -1;
+    }
+    *out = audio;
+    return 0;
+}
+
+// The game tree with both package sets, written once per process.
+class BenchTree {
+public:
+    static BenchTree& Get() {
+        static BenchTree tree;
+        return tree;
+    }
+    std::filesystem::path root;
+    uint64_t bytesPerSet = 0;
+
+private:
+    BenchTree() {
+        root = std::filesystem::temp_directory_path() / ("korvans_bench_resources_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Game");
+        for (int version : {4999, 5000}) {
+            for (int p = 0; p < kPackages; ++p) {
+                std::vector<GameTreeWriter::ArchiveObject> objects;
+                for (int o = 0; o < kObjectsPerPackage; ++o)
+                    objects.push_back({Widen(ObjectName(o)),
+                                       SoundRecord(PackageName(version, p), ObjectName(o), uint32_t(p * 1000 + o))});
+                GameTreeWriter::WriteFileBytes(root / "Archives" / "Sounds" / (PackageName(version, p) + ".kwsu"),
+                                               GameTreeWriter::BuildArchivePackage(version, objects));
+            }
+        }
+        bytesPerSet = uint64_t(kPackages) * kObjectsPerPackage * SoundRecord("X", "Y", 0).size();
+        Platform::SetGameFolder(root / "Game");
+    }
+    ~BenchTree() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+void BM_LoadThroughLoaderThreads(benchmark::State& state) {
+    const int version = int(state.range(0));
+    BenchTree& tree = BenchTree::Get();
+    KObject::SystemStaticInit();
+    CClassPropertiesRiri::Instance()->Init();
+    CResourceManager* manager = CResourceManager::Instance();
+    manager->Init();
+    manager->SetOpenCallBack(eResKind_Sound, &BenchSoundCallBack);
+    CResourceHashTable* table = manager->GetResourceHashTable(eResKind_Sound);
+    for (auto _ : state) {
+        for (int p = 0; p < kPackages; ++p) {
+            const KBasicString package(Widen(PackageName(version, p)).c_str());
+            for (int o = 0; o < kObjectsPerPackage; ++o) {
+                uint32_t id = 0;
+                manager->RequestResource(package, Widen(ObjectName(o)).c_str(), eResKind_Sound, id);
+            }
+        }
+        if (manager->FlushPendingLoads(60000) != 0) state.SkipWithError("loads did not finish");
+        if (table->GetObjectCount() != uint32_t(kPackages * kObjectsPerPackage)) state.SkipWithError("objects missing");
+        state.PauseTiming();
+        KVector<KBasicString> names;
+        for (auto it = table->m_NameTable.Begin(); !it.IsEnd(); it.Next()) names.PushBack(it.Key());
+        for (int32_t i = 0; i < names.Count(); ++i) table->UnloadResourceBy(names[i], 1);
+        KObject::RoutineWork(11.0);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tree.bytesPerSet));
+    manager->PreDestroy();
+    manager->Destroy();
+    CArchiveManager::Destroy();
+    KObject::SystemStaticDestroy();
+    CClassPropertiesRiri::Destroy();
+    KObject::SetSystemUp(false);
+}
+
+void BM_ReadArchivesOnOneThread(benchmark::State& state) {
+    const int version = int(state.range(0));
+    BenchTree& tree = BenchTree::Get();
+    CArchiveManager* archives = CArchiveManager::Instance();
+    CKArchive archive;
+    uint64_t checksum = 0;
+    for (auto _ : state) {
+        for (int p = 0; p < kPackages; ++p) {
+            const std::u16string package = Widen(PackageName(version, p));
+            std::FILE* file = archives->GetFileHandle(ARCHIVE_SOUND, package.c_str(), false);
+            std::vector<SArchiveCatalogRecord> records;
+            int32_t count = 0, fileVersion = 0;
+            if (!file || CArchiveManager::GetArchiveCatalog(file, records, &count, &fileVersion) != 0) {
+                state.SkipWithError("cannot read the catalogue");
+                if (file) std::fclose(file);
+                break;
+            }
+            archive.Attach(fileVersion, CKArchive::MODE_LOAD, file);
+            for (const SArchiveCatalogRecord& r : records) {
+                archive.Seek(int32_t(r.dwBlockOffset));
+                archive.m_nBlockSize = int32_t(r.dwBlockSize);
+                if (archive.ReadBlock() != 0) {
+                    state.SkipWithError("cannot read a block");
+                    break;
+                }
+                checksum += archive.GetBlock()[archive.GetBlockSize() - 1];
+                archive.FreeBlock();
+            }
+            archive.Close();
+        }
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tree.bytesPerSet));
+    CArchiveManager::Destroy();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadThroughLoaderThreads)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadArchivesOnOneThread)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

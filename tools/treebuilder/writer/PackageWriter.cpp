@@ -1,0 +1,914 @@
+#include "PackageWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "KParticle.h"
+
+namespace fs = std::filesystem;
+
+namespace PackageWriter {
+
+using GameTreeWriter::ArchiveBlock;
+using GameTreeWriter::ArchiveObject;
+
+namespace {
+
+void F64(ArchiveBlock& b, double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    b.U32(uint32_t(u)).U32(uint32_t(u >> 32));
+}
+void Vec3(ArchiveBlock& b, const KVector3& v) { b.F32(v.x).F32(v.y).F32(v.z); }
+void Color(ArchiveBlock& b, const KColor& c) { b.U8(c.a).U8(c.r).U8(c.g).U8(c.b); }
+// A range stored second bound first.
+void RangeReversed(ArchiveBlock& b, const KRange& r) { b.F32(r.m_fMax).F32(r.m_fMin); }
+void Range3(ArchiveBlock& b, const KRangeVector& r) {
+    b.F32(r.x.m_fMin).F32(r.x.m_fMax).F32(r.y.m_fMin).F32(r.y.m_fMax).F32(r.z.m_fMin).F32(r.z.m_fMax);
+}
+void Rotation(ArchiveBlock& b, const KRotation& r) { b.I32(r.roll).I32(r.pitch).I32(r.yaw); }
+
+void MaterialHeadFields(ArchiveBlock& b, uint32_t classCode, const MaterialHead& h, uint32_t defaultSize) {
+    b.U32(classCode).String(h.package).String(h.object).U32(h.size ? h.size : defaultSize);
+    b.U32(h.acceptLight).U8(h.acceptSkyColorBlend);
+}
+
+void TextureStateFields(ArchiveBlock& b, const TextureStates& s, int32_t dataSize) {
+    b.U8(s.format).I32(s.width).I32(s.height).I32(dataSize).U32(s.mask).I32(s.alphaRef).I32(s.blendingType);
+    b.U32(s.twoSide).I32(s.uAddressMode).I32(s.vAddressMode);
+}
+
+uint32_t MeshSize(const MeshRecord& r) {
+    std::set<uint16_t> materials;
+    for (const MeshFaceEntry& f : r.faces) materials.insert(f.material);
+    return uint32_t(32 * r.faces.size() + 12 * r.wedges.size() + 24 * r.vertices.size() + 24 * materials.size());
+}
+
+void MeshGeometry(ArchiveBlock& b, const MeshRecord& r, uint32_t size) {
+    b.String(r.package).String(r.object).U32(size);
+    b.I32(int32_t(r.materials.size()));
+    for (const std::u16string& m : r.materials) b.String(m);
+    b.I32(int32_t(r.vertices.size()));
+    for (const auto& v : r.vertices)
+        for (float f : v) b.F32(f);
+    b.I32(int32_t(r.wedges.size()));
+    for (const MeshWedgeEntry& w : r.wedges) b.U16(w.vertex).U32(w.color).F32(w.u).F32(w.v).F32(w.u2).F32(w.v2);
+    b.I32(int32_t(r.faces.size()));
+    for (const MeshFaceEntry& f : r.faces) {
+        b.U16(f.material).U16(f.wedge[0]).U16(f.wedge[1]).U16(f.wedge[2]);
+        Vec3(b, f.normal);
+    }
+}
+
+void MeshBounds(ArchiveBlock& b, const MeshRecord& r) {
+    Vec3(b, r.boxMin);
+    Vec3(b, r.boxMax);
+    b.F32(r.boxExtra8).F32(r.boxExtra7);
+    b.F32(r.sphereRadius);
+    Vec3(b, r.sphereCenter);
+}
+
+template <class T>
+void KeyList(ArchiveBlock& b, const KVector<T*>& list, void (*write)(ArchiveBlock&, const T&)) {
+    b.I32(list.Count());
+    for (const T* key : list) write(b, *key);
+}
+
+void EmitterCommon(ArchiveBlock& b, const KEmitter& e) {
+    KeyList<KParticleColorScale>(b, e.m_vecpColorScale,
+                                 [](ArchiveBlock& o, const KParticleColorScale& k) {
+                                     o.F32(k.m_fRelativeTime);
+                                     Color(o, k.m_Color);
+                                 });
+    KeyList<KParticleRevolutionScale>(b, e.m_vecpRevolutionScale, [](ArchiveBlock& o, const KParticleRevolutionScale& k) {
+        o.F32(k.m_fRelativeTime);
+        Vec3(o, k.m_vRelativeRevolution);
+    });
+    KeyList<KParticleRotationScale>(b, e.m_vecpRotationScale, [](ArchiveBlock& o, const KParticleRotationScale& k) {
+        o.F32(k.m_fRelativeTime);
+        Range3(o, k.m_vRelativeSpins);
+    });
+    auto timeScale = [](ArchiveBlock& o, const KTimeScale& k) {
+        o.F32(k.m_fRelativeTime);
+        Vec3(o, k.m_vRelativeSize);
+    };
+    KeyList<KTimeScale>(b, e.m_vecpSizeScale, timeScale);
+    KeyList<KTimeScale>(b, e.m_vecpVectorScale, timeScale);
+    KeyList<KSubdivisionScale>(b, e.m_vecpSubdivisionScale,
+                               [](ArchiveBlock& o, const KSubdivisionScale& k) { o.F32(k.m_fSubdivision); });
+    KeyList<KParticleVelocityScale>(b, e.m_vecpVelocityScale, [](ArchiveBlock& o, const KParticleVelocityScale& k) {
+        o.F32(k.m_fRelativeTime);
+        Vec3(o, k.m_vRelativeVelocity);
+    });
+
+    const uint8_t flags[] = {e.m_bEnableCollision,   e.m_bUseColorScale,       e.m_bFadeOut,
+                             e.m_bFadeIn,            e.m_bZWriteEnable,        e.m_bRespawnDeadParticles,
+                             e.m_bAutoReset,         e.m_bDisabled,            e.m_bAlphaTest,
+                             e.m_bUseRevolution,     e.m_bUseRevolutionScale,  e.m_bSpinParticles,
+                             e.m_bUseSizeScale,      e.m_bUseRegularSizeScale, e.m_bUniformSize,
+                             e.m_bAutomaticInitialSpawning, e.m_bUseSubdivisionScale, e.m_bUseRandomSubdivision,
+                             e.m_bUseVelocityScale,  e.m_bDirectToOtherEmitter};
+    for (uint8_t f : flags) b.U8(f);
+
+    Vec3(b, e.m_vAcceleration);
+    b.F32(e.m_fColorScaleRepeats);
+    Range3(b, e.m_ColorRandRange);
+    for (float f : e.m_FadeOutFactor) b.F32(f);
+    for (float f : e.m_FadeInFactor) b.F32(f);
+    b.F32(e.m_fFadeOutStartTime).F32(e.m_fFadeInEndTime).I32(e.m_nOrientationMode).I32(e.m_nCoordinateSystem);
+    b.I32(e.m_nNumParticles);
+    Rotation(b, e.m_OrientationRange);
+
+    RangeReversed(b, e.m_AutoResetTimeRange);
+    b.I32(e.m_nStartLocationShape).I32(e.m_nSphereType).I32(e.m_nSpawnType).U16(e.m_wSequenceInitRot);
+    b.I32(e.m_nAddLocationFromOtherEmitter);
+    Vec3(b, e.m_vStartLocationOffset);
+    RangeReversed(b, e.m_SphereRadiusRange);
+    Range3(b, e.m_StartLocationPolarRange);
+    Range3(b, e.m_StartLocationRange);
+
+    b.U8(e.m_bUseVectorScale).I32(e.m_nAlphaRef).F32(e.m_fRevolutionScaleRepeats);
+    Range3(b, e.m_RevolutionCenterOffsetRange);
+    Range3(b, e.m_RevolutionsPerSecondRange);
+    Range3(b, e.m_StartSpinRange);
+    b.I32(e.m_nUseRotationFrom);
+    Vec3(b, e.m_vSpinCCWorCW);
+    Rotation(b, e.m_RotationOffset);
+    Range3(b, e.m_SpinsPerSecondRange);
+    b.U8(e.m_bUseRotationScale).F32(e.m_fRotationScaleRepeats).F32(e.m_fSizeScaleRepeats);
+    Range3(b, e.m_StartSizeRange);
+
+    b.String(e.m_strSoundPkg.View()).U32(uint32_t(e.m_bEnableSound)).I32(e.m_nSoundMode).U32(uint32_t(e.m_bLoop));
+    F64(b, e.m_fDelayTime);
+    b.F32(e.m_fSoundMaxRange).F32(e.m_fSoundMinRange).F32(e.m_fReserved).F32(e.m_fInitialParticlesPerSecond);
+    b.I32(e.m_nDrawStyle).I32(e.m_nTextureUSubdivisions).I32(e.m_nTextureVSubdivisions).I32(e.m_nSubdivisionStart);
+    b.I32(e.m_nSubdivisionEnd);
+    b.String(e.m_strMaterialRes.View());
+    b.U8(e.m_bUseD3DBlendMode).I32(e.m_nSourceBlendMode).I32(e.m_nDestBlendMode).F32(e.m_fSecondsBeforeInactive);
+    RangeReversed(b, e.m_InitialTimeRange);
+    RangeReversed(b, e.m_LifetimeRange);
+    RangeReversed(b, e.m_InitialDelayRange);
+    b.I32(e.m_nAddVelocityFromOtherEmitter).I32(e.m_nVelocityDirection).F32(e.m_fVelocityScaleRepeats);
+    Vec3(b, e.m_vMaxAbsVelocity);
+    RangeReversed(b, e.m_StartVelocityRadialRange);
+    Range3(b, e.m_StartVelocityRange);
+    Range3(b, e.m_VelocityLossRange);
+    Range3(b, e.m_AddVelocityMultiplierRange);
+    Vec3(b, e.m_vMinAbsVelocity);
+    b.F32(e.m_fWarmupTicksPerSecond).F32(e.m_fRelativeWarmupTime).U32(uint32_t(e.m_bIndependentOverTime));
+    b.F32(e.m_fIndependentOverTimeRate);
+}
+
+void EmitterKind(ArchiveBlock& b, const KEmitter& emitter) {
+    KEmitter& e = const_cast<KEmitter&>(emitter);
+    switch (e.GetEmitterType()) {
+        case eEmitterType_Sprite: {
+            const auto& s = static_cast<const KSpriteEmitter&>(emitter);
+            b.U8(s.m_bUseDepthBias).F32(s.m_fDepthBias).I32(s.m_nUseDirectionAs);
+            Vec3(b, s.m_vProjectionNormal);
+            b.U8(s.m_bShowAssignUVBlock).U8(s.m_byUSubdivisions).String(s.m_strUBlockIndex.View());
+            Range3(b, s.m_ReservedRange);
+            break;
+        }
+        case eEmitterType_Mesh: {
+            const auto& m = static_cast<const KMeshEmitter&>(emitter);
+            b.String(m.m_strStaticMeshResName.View()).U8(m.m_bUseMeshMaterial);
+            Range3(b, m.m_MeshRot);
+            b.I32(m.m_nUseDirectionAs);
+            break;
+        }
+        case eEmitterType_Spark: {
+            const auto& s = static_cast<const KSparkEmitter&>(emitter);
+            RangeReversed(b, s.m_LineSegmentsRange);
+            RangeReversed(b, s.m_TimeBeforeVisibleRange);
+            RangeReversed(b, s.m_TimeBetweenSegmentsRange);
+            break;
+        }
+        case eEmitterType_Beam: {
+            const auto& m = static_cast<const KBeamEmitter&>(emitter);
+            b.U8(m.m_bUseBranching).U8(m.m_bLinkupLifetime);
+            RangeReversed(b, m.m_BranchProbability);
+            RangeReversed(b, m.m_BranchHFPointsRange);
+            RangeReversed(b, m.m_BranchSpawnAmountRange);
+            b.I32(m.m_nLowFrequencyPoints).I32(m.m_nHighFrequencyPoints);
+            Range3(b, m.m_vLowFrequencyNoiseRange);
+            Range3(b, m.m_vHighFrequencyNoiseRange);
+            Range3(b, m.m_oBeamEndRange);
+            b.U8(m.m_bUseEndPoint);
+            Vec3(b, m.m_vEndPoint);
+            break;
+        }
+        case eEmitterType_Track: {
+            const auto& t = static_cast<const KTrackEmitter&>(emitter);
+            b.U8(t.m_bySegmentNum).F32(t.m_fLineWidth).F32(t.m_fSampleDiffTime).I32(t.m_nFaceToType);
+            Vec3(b, t.m_vFaceToDir);
+            break;
+        }
+        default: break;
+    }
+}
+
+uint32_t FloatBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+}  // namespace
+
+// --- materials ----------------------------------------------------------------------------
+
+Bytes TextureBlock(const TextureRecord& r) {
+    ArchiveBlock b;
+    const int32_t dataSize = r.states.dataSize >= 0 ? r.states.dataSize : int32_t(r.texels.size());
+    MaterialHeadFields(b, 13, r.head, uint32_t(dataSize) + 32);
+    TextureStateFields(b, r.states, dataSize);
+    b.U32(r.useTex2Coord).I32(r.states.mipLevels);
+    b.Raw(r.texels.data(), r.texels.size());
+    return b.bytes();
+}
+
+Bytes CubeMapBlock(const CubeMapRecord& r) {
+    ArchiveBlock b;
+    MaterialHeadFields(b, 9, r.head, 4);
+    TextureStateFields(b, r.states, r.states.dataSize >= 0 ? r.states.dataSize : 0);
+    b.I32(r.states.mipLevels);
+    for (const std::u16string& face : r.faces) b.String(face);
+    return b.bytes();
+}
+
+Bytes TextureAnimBlock(const TextureAnimRecord& r) {
+    ArchiveBlock b;
+    MaterialHeadFields(b, 4, r.head, 8);
+    b.U32(r.repeat).I32(r.rate).I32(int32_t(r.frames.size()));
+    for (const TextureFrameEntry& f : r.frames) b.String(f.texture).F32(f.keyTime);
+    return b.bytes();
+}
+
+Bytes CombinerBlock(const CombinerRecord& r) {
+    ArchiveBlock b;
+    MaterialHeadFields(b, 10, r.head, 16);
+    b.String(r.input1).String(r.input2).I32(r.preStageOperation).I32(r.stageOperation);
+    b.U32(r.mod2XAddSig).U32(r.mod4XAddSig2X);
+    return b.bytes();
+}
+
+Bytes TextureMapBlock(const TextureMapRecord& r) {
+    ArchiveBlock b;
+    MaterialHeadFields(b, 11, r.head, 4);
+    b.String(r.cubeMap).String(r.baseTexture).String(r.glossMap).I32(r.mapType);
+    return b.bytes();
+}
+
+Bytes ElasticityBlock(const ElasticityRecord& r) {
+    ArchiveBlock b;
+    MaterialHeadFields(b, 12, r.head, 24);
+    b.String(r.input).I32(r.typeMode).F32(r.xAxisRate).F32(r.yAxisRate).F32(r.zAxisRate).F32(r.uOffset);
+    b.F32(r.vOffset).I32(int32_t(r.shifts.size()));
+    for (const ShiftSegment& s : r.shifts) {
+        b.F32(s.xAxisRate).F32(s.yAxisRate);
+        F64(b, s.duration);
+    }
+    return b.bytes();
+}
+
+Bytes RhythmBlock(const RhythmRecord& r) {
+    ArchiveBlock b;
+    MaterialHeadFields(b, 33, r.head, 5);
+    b.String(r.input).I32(r.typeMode).F32(r.cycleTime);
+    b.U8(r.color.r).U8(r.color.g).U8(r.color.b).U8(r.color.a);
+    return b.bytes();
+}
+
+// --- sounds ---------------------------------------------------------------------------------
+
+Bytes SoundBlock(const SoundRecord& r) {
+    ArchiveBlock b;
+    const uint32_t size = r.size >= 0 ? uint32_t(r.size) : uint32_t(r.samples.size());
+    b.String(r.package).String(r.object).U32(size);
+    b.F32(r.length).F32(r.gain).F32(r.maxDistance).F32(r.minDistance);
+    b.U16(r.formatTag).U16(r.channels).U32(r.samplesPerSec).U32(r.avgBytesPerSec).U16(r.blockAlign);
+    b.U16(r.bitsPerSample).U16(r.extraSize);
+    b.Raw(r.samples.data(), r.samples.size());
+    return b.bytes();
+}
+
+// --- meshes ---------------------------------------------------------------------------------
+
+Bytes StaticMeshBlock(const MeshRecord& r) {
+    ArchiveBlock b;
+    MeshGeometry(b, r, r.size ? r.size : MeshSize(r));
+    b.String(r.emitter);
+    Vec3(b, r.emitterOffset);
+    Vec3(b, r.emitterScale);
+    b.U32(r.rotateEmitter);
+    MeshBounds(b, r);
+    return b.bytes();
+}
+
+Bytes AnimMeshBlock(const MeshRecord& r) {
+    ArchiveBlock b;
+    const int32_t perFrame = r.positionsPerFrame >= 0 ? r.positionsPerFrame
+                             : r.keyFrames.empty()    ? 0
+                                                      : int32_t(r.keyFrames[0].positions.size());
+    const uint32_t size =
+        r.size ? r.size : MeshSize(r) + uint32_t((12 * r.vertices.size() + 4) * r.keyFrames.size());
+    MeshGeometry(b, r, size);
+    MeshBounds(b, r);
+    b.I32(int32_t(r.keyFrames.size())).I32(perFrame);
+    if (!r.keyFrames.empty() && perFrame > 0) {
+        for (const MeshKeyFrame& f : r.keyFrames) {
+            b.U32(f.time);
+            for (const KVector3& p : f.positions) Vec3(b, p);
+        }
+    }
+    return b.bytes();
+}
+
+// --- skeletal meshes and animations ---------------------------------------------------------
+
+uint32_t SkinInfluenceWord(uint32_t boneIndex, uint32_t weight, uint32_t control) {
+    return ((control & 0xF) << 28) | ((weight & 0xFFFF) << 12) | ((boneIndex * 6) & 0xFFF);
+}
+
+uint32_t SkinReuseWord(uint32_t cacheIndex) { return 0xF0000000u | (cacheIndex & 0x0FFFFFFFu); }
+
+void AppendSkinRecord(std::vector<uint32_t>& stream, const std::vector<std::pair<uint32_t, uint32_t>>& influences,
+                      bool store, float u, float v) {
+    const uint32_t control = (store ? 8u : 0u) | uint32_t((influences.size() - 1) & 7);
+    for (size_t i = 0; i < influences.size(); ++i)
+        stream.push_back(SkinInfluenceWord(influences[i].first, influences[i].second, i == 0 ? control : 0));
+    stream.push_back(FloatBits(u));
+    stream.push_back(FloatBits(v));
+}
+
+void AppendSkinReuse(std::vector<uint32_t>& stream, uint32_t cacheIndex, float u, float v) {
+    stream.push_back(SkinReuseWord(cacheIndex));
+    stream.push_back(FloatBits(u));
+    stream.push_back(FloatBits(v));
+}
+
+Bytes SkeletalMeshBlock(const SkeletalMeshRecord& r) {
+    uint64_t size = 0;
+    for (const SkeletalBoneEntry& bone : r.bones) size += 2 * (bone.name.size() + 1) + 32;
+    size += 48 * r.bindFrames.size();
+    for (const SkeletalLODEntry& l : r.lods)
+        size += 24 * l.points.size() + 12 * l.wedges.size() + 20 * l.faces.size() + 8 * l.influences.size() +
+                2 * l.indices.size() + 24 * l.batches.size() + 4 * l.skinStream.size();
+
+    ArchiveBlock b;
+    b.String(r.package).String(r.object).U32(r.size ? r.size : uint32_t(size)).U32(r.meshValue);
+    b.I32(int32_t(r.bones.size()));
+    for (const SkeletalBoneEntry& bone : r.bones) {
+        b.String(bone.name);
+        for (uint32_t v : bone.values) b.U32(v);
+        b.I32(bone.parent);
+    }
+    b.I32(int32_t(r.bindFrames.size()));
+    for (const KCoords& c : r.bindFrames) {
+        Vec3(b, c.origin);
+        Vec3(b, c.xAxis);
+        Vec3(b, c.yAxis);
+        Vec3(b, c.zAxis);
+    }
+    b.I32(int32_t(r.lods.size()));
+    for (const SkeletalLODEntry& l : r.lods) {
+        b.I32(int32_t(l.skinStream.size()));
+        for (uint32_t w : l.skinStream) b.U32(w);
+        b.I32(int32_t(l.points.size()));
+        for (const SSkelPoint& p : l.points)
+            b.F32(p.m_fX).F32(p.m_fY).F32(p.m_fZ).I32(p.m_nNormalX).I32(p.m_nNormalY).I32(p.m_nNormalZ);
+        b.I32(int32_t(l.batches.size()));
+        for (const SSkelBatch& batch : l.batches)
+            for (uint32_t v : batch.m_adwValues) b.U32(v);
+        b.I32(int32_t(l.indices.size()));
+        for (uint16_t i : l.indices) b.U16(i);
+        b.I32(int32_t(l.influences.size()));
+        for (const SSkelInfluence& e : l.influences) b.U32(e.m_dwValue).U16(e.m_wSecond).U16(e.m_wFirst);
+        b.I32(int32_t(l.wedges.size()));
+        for (const SSkelWedge& w : l.wedges) b.U16(w.m_wPointIndex).F32(w.m_fU).F32(w.m_fV);
+        b.I32(int32_t(l.faces.size()));
+        for (const SSkelFace& f : l.faces) {
+            for (uint16_t i : f.m_wIndex) b.U16(i);
+            for (float n : f.m_fNormal) b.F32(n);
+        }
+    }
+    b.I32(int32_t(r.particles.size()));
+    for (const SkeletalParticleEntry& p : r.particles) {
+        b.U8(p.unlinkBone).I32(p.boneIndex).String(p.emitter);
+        Vec3(b, p.offset);
+        b.F32(p.scale);
+    }
+    return b.bytes();
+}
+
+Bytes SkeletalAnimBlock(const SkeletalAnimRecord& r) {
+    uint64_t size = 0;
+    for (const auto& bone : r.bones) size += 2 * (bone.first.size() + 1) + 4;
+    for (const MotionEntry& m : r.motions)
+        for (const TrackEntry& t : m.tracks) size += 16 * t.rotations.size() + 12 * t.positions.size() + 4 * t.keyTimes.size();
+
+    ArchiveBlock b;
+    b.String(r.package).String(r.object).U32(r.size ? r.size : uint32_t(size));
+    b.I32(int32_t(r.bones.size()));
+    for (const auto& bone : r.bones) b.String(bone.first).I32(bone.second);
+    b.I32(int32_t(r.motions.size()));
+    for (const MotionEntry& m : r.motions) {
+        b.String(m.name).U16(m.endFrame).F32(m.totalFrame).F32(m.frameRate);
+        b.I32(int32_t(m.tracks.size()));
+        for (const TrackEntry& t : m.tracks) {
+            b.I32(int32_t(t.rotations.size()));
+            for (const KQuaternion& q : t.rotations) b.F32(q.x).F32(q.y).F32(q.z).F32(q.w);
+            b.I32(int32_t(t.positions.size()));
+            for (const KVector3& p : t.positions) Vec3(b, p);
+            b.I32(int32_t(t.keyTimes.size()));
+            for (float k : t.keyTimes) b.F32(k);
+        }
+        b.I32(int32_t(m.hits.size()));
+        for (const HitFrameEntry& h : m.hits) {
+            b.U16(h.frameIndex).U8(h.enableSound).String(h.sound).U8(h.isFootStep).U8(h.enableUserDefineHit);
+            b.U8(h.userDefineHitType).U8(h.enableParticle).U8(h.unlinkBone).I32(h.boneIndex).String(h.emitter);
+            Vec3(b, h.offset);
+            b.F32(h.scale);
+        }
+        b.I32(int32_t(m.remainImages.size()));
+        for (const RemainImageEntry& a : m.remainImages) {
+            b.I32(a.startFrame).I32(a.fadeFrame).I32(a.endFrame).String(a.bone);
+            Vec3(b, a.boneOffset);
+            b.F32(a.length);
+            Color(b, a.color);
+            b.String(a.material).U32(a.parallel).U8(a.fadeType).F32(a.decayWeight);
+        }
+    }
+    return b.bytes();
+}
+
+// --- particle packages ----------------------------------------------------------------------
+
+std::u16string EmitterTag(const KEmitter& emitter) {
+    switch (const_cast<KEmitter&>(emitter).GetEmitterType()) {
+        case eEmitterType_Sprite: return u"SpriteEmitter Tag";
+        case eEmitterType_Mesh: return u"MeshEmitter Tag";
+        case eEmitterType_Spark: return u"SparkEmitter Tag";
+        case eEmitterType_Beam: return u"BeamEmitter Tag";
+        case eEmitterType_Track: return u"TrackEmitter Tag";
+        default: return u"Emitter Tag";
+    }
+}
+
+Bytes ParticleBlock(const ParticleRecord& r) {
+    ArchiveBlock b;
+    b.I32(int32_t(r.emitters.size())).String(r.fullName);
+    b.U8(r.autoDestroy).U8(r.acceptLight).U8(r.keepAttach).U8(r.delayFollow);
+    Vec3(b, r.emitterSize);
+    b.F32(r.delaySecond).F32(r.delayFirst);
+    for (const EmitterEntry& entry : r.emitters) {
+        if (!entry.emitter) continue;
+        b.String(entry.tag.empty() ? EmitterTag(*entry.emitter) : entry.tag);
+        EmitterCommon(b, *entry.emitter);
+        EmitterKind(b, *entry.emitter);
+    }
+    return b.bytes();
+}
+
+// --- pictures -------------------------------------------------------------------------------
+
+KColor GeneratedTexel(int32_t x, int32_t y, uint32_t seed) {
+    const bool checker = ((x / 2) + (y / 2)) % 2 == 0;
+    KColor c;
+    c.r = uint8_t(x * 37 + seed * 53);
+    c.g = uint8_t(y * 59 + seed * 17);
+    c.b = uint8_t((checker ? 200 : 40) + seed * 7);
+    c.a = uint8_t(255 - ((x * y + seed) & 0x3F));
+    return c;
+}
+
+Bytes GeneratePicture(int32_t width, int32_t height, uint32_t seed) {
+    Bytes out;
+    out.reserve(size_t(width) * size_t(height) * 4);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const KColor c = GeneratedTexel(x, y, seed);
+            out.push_back(c.b);
+            out.push_back(c.g);
+            out.push_back(c.r);
+            out.push_back(c.a);
+        }
+    return out;
+}
+
+Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
+    const size_t blocks = size_t((width + 3) / 4) * size_t((height + 3) / 4);
+    Bytes out;
+    for (size_t i = 0; i < blocks; ++i) {
+        const uint8_t block[8] = {uint8_t(color565), uint8_t(color565 >> 8), uint8_t(color565), uint8_t(color565 >> 8),
+                                  0, 0, 0, 0};
+        out.insert(out.end(), block, block + 8);
+    }
+    return out;
+}
+
+// --- the sample tree --------------------------------------------------------------------------
+
+const std::vector<std::u16string>& SystemTextureNames() {
+    static const std::vector<std::u16string> names = {u"001", u"002", u"005", u"007", u"008",
+                                                      u"021", u"022", u"025", u"044", u"045"};
+    return names;
+}
+
+namespace {
+
+std::u16string Ver(const char16_t* base, int32_t version) {
+    std::u16string name(base);
+    for (char c : std::to_string(version)) name.push_back(char16_t(c));
+    return name;
+}
+
+std::u16string Full(const std::u16string& package, const char16_t* object) { return package + u"." + object; }
+
+std::string Narrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) out.push_back(char(c));
+    return out;
+}
+
+bool WritePackage(const fs::path& root, const char* folder, const std::u16string& name, const char* extension,
+                  int32_t version, const std::vector<ArchiveObject>& objects) {
+    const Bytes package = GameTreeWriter::BuildArchivePackage(version, objects);
+    if (package.empty()) return false;
+    return GameTreeWriter::WriteFileBytes(root / "Archives" / folder / (Narrow(name) + extension), package);
+}
+
+MaterialHead Head(const std::u16string& package, const char16_t* object) {
+    MaterialHead h;
+    h.package = package;
+    h.object = object;
+    return h;
+}
+
+TextureRecord Picture(const std::u16string& package, const char16_t* object, int32_t size, uint32_t seed,
+                      int32_t blending = 0) {
+    TextureRecord t;
+    t.head = Head(package, object);
+    t.states.width = size;
+    t.states.height = size;
+    t.states.blendingType = blending;
+    t.texels = GeneratePicture(size, size, seed);
+    return t;
+}
+
+bool WriteMaterialPackages(const fs::path& root, int32_t version) {
+    const std::u16string tex = Ver(u"TEXTURE", version), cube = Ver(u"CUBEMAP", version),
+                         anim = Ver(u"TEXANIM", version), comb = Ver(u"COMBINER", version),
+                         map = Ver(u"TEXMAP", version), elas = Ver(u"ELASTIC", version), rhy = Ver(u"RHYTHM", version);
+
+    TextureRecord mipped = Picture(tex, u"MIPPED", 8, 5);
+    const Bytes level1 = GeneratePicture(4, 4, 6);
+    mipped.texels.insert(mipped.texels.end(), level1.begin(), level1.end());
+    mipped.states.mipLevels = 2;
+    TextureRecord dxt;
+    dxt.head = Head(tex, u"DXT1");
+    dxt.states.format = 3;
+    dxt.states.width = 8;
+    dxt.states.height = 8;
+    dxt.texels = GenerateDxt1(8, 8, 0xF800);
+    TextureRecord clamp = Picture(tex, u"CLAMPED", 4, 7);
+    clamp.states.uAddressMode = 1;
+    clamp.states.vAddressMode = 2;
+    clamp.states.mask = 1;
+    clamp.states.alphaRef = 64;
+    clamp.states.twoSide = 1;
+    clamp.useTex2Coord = 1;
+    const std::vector<ArchiveObject> textures = {
+        {u"CHECKER", TextureBlock(Picture(tex, u"CHECKER", 8, 1))},
+        {u"ALPHA", TextureBlock(Picture(tex, u"ALPHA", 4, 2, 1))},
+        {u"FRAME0", TextureBlock(Picture(tex, u"FRAME0", 4, 10))},
+        {u"FRAME1", TextureBlock(Picture(tex, u"FRAME1", 4, 11))},
+        {u"FRAME2", TextureBlock(Picture(tex, u"FRAME2", 4, 12))},
+        {u"MIPPED", TextureBlock(mipped)},
+        {u"DXT1", TextureBlock(dxt)},
+        {u"CLAMPED", TextureBlock(clamp)},
+    };
+
+    CubeMapRecord cubeMap;
+    cubeMap.head = Head(cube, u"CUBE");
+    cubeMap.states.width = 8;
+    cubeMap.states.height = 8;
+    cubeMap.faces = {Full(tex, u"CHECKER"), Full(tex, u"FRAME0"), Full(tex, u"FRAME1"),
+                     Full(tex, u"FRAME2"),  Full(tex, u"ALPHA"),  Full(tex, u"CLAMPED")};
+
+    TextureAnimRecord texAnim;
+    texAnim.head = Head(anim, u"ANIM");
+    texAnim.repeat = 1;
+    texAnim.rate = 10;
+    texAnim.frames = {{Full(tex, u"FRAME0"), 0.1f}, {Full(tex, u"FRAME1"), 0.1f}, {Full(tex, u"FRAME2"), 0.1f}};
+
+    CombinerRecord combiner;
+    combiner.head = Head(comb, u"COMB");
+    combiner.input1 = Full(anim, u"ANIM");
+    combiner.input2 = Full(tex, u"CHECKER");
+    combiner.preStageOperation = 2;
+    combiner.stageOperation = 1;
+    combiner.mod2XAddSig = 1;
+
+    TextureMapRecord texMap;
+    texMap.head = Head(map, u"ENVMAP");
+    texMap.cubeMap = Full(cube, u"CUBE");
+    texMap.baseTexture = Full(tex, u"ALPHA");
+    texMap.glossMap = Full(tex, u"CHECKER");
+    texMap.mapType = 5;
+
+    ElasticityRecord elasticity;
+    elasticity.head = Head(elas, u"WAVE");
+    elasticity.input = Full(tex, u"CHECKER");
+    elasticity.typeMode = 7;
+    elasticity.xAxisRate = 0.5f;
+    elasticity.yAxisRate = -0.25f;
+    elasticity.zAxisRate = 1.0f;
+    elasticity.uOffset = 0.5f;
+    elasticity.vOffset = 0.5f;
+    elasticity.shifts = {{0.1f, 0.2f, 1.5}, {-0.3f, 0.0f, 0.25}};
+
+    RhythmRecord rhythm;
+    rhythm.head = Head(rhy, u"PULSE");
+    rhythm.input = Full(elas, u"WAVE");
+    rhythm.typeMode = 1;
+    rhythm.cycleTime = 2.0f;
+    rhythm.color = KColor(40, 10, 20, 30);
+
+    struct Single {
+        const std::u16string* package;
+        const char16_t* object;
+        Bytes block;
+    };
+    const Single singles[] = {{&cube, u"CUBE", CubeMapBlock(cubeMap)},     {&anim, u"ANIM", TextureAnimBlock(texAnim)},
+                              {&comb, u"COMB", CombinerBlock(combiner)},   {&map, u"ENVMAP", TextureMapBlock(texMap)},
+                              {&elas, u"WAVE", ElasticityBlock(elasticity)}, {&rhy, u"PULSE", RhythmBlock(rhythm)}};
+    if (!WritePackage(root, "Textures", tex, ".kwtx", version, textures)) return false;
+    for (const Single& single : singles) {
+        std::vector<ArchiveObject> objects(1);
+        objects[0].name = single.object;
+        objects[0].block = single.block;
+        if (!WritePackage(root, "Textures", *single.package, ".kwtx", version, objects)) return false;
+    }
+    return true;
+}
+
+bool WriteSystemTextures(const fs::path& root) {
+    std::vector<ArchiveObject> objects;
+    uint32_t seed = 100;
+    for (const std::u16string& name : SystemTextureNames()) {
+        TextureRecord t = Picture(u"SYS", name.c_str(), 16, seed++);
+        objects.push_back({name, TextureBlock(t)});
+    }
+    return WritePackage(root, "Textures", u"SYS", ".kwtx", 5000, objects);
+}
+
+// A unit cube: 8 corners, one wedge per face corner, 12 faces over two materials.
+MeshRecord SampleBox(int32_t version) {
+    MeshRecord m;
+    m.package = Ver(u"STATICMESH", version);
+    m.object = u"BOX";
+    m.materials = {Full(Ver(u"TEXTURE", version), u"CHECKER"), Full(Ver(u"COMBINER", version), u"COMB")};
+    for (int i = 0; i < 8; ++i) {
+        const float x = (i & 1) ? 1.0f : -1.0f, y = (i & 2) ? 1.0f : -1.0f, z = (i & 4) ? 1.0f : -1.0f;
+        m.vertices.push_back({x * 10.0f, y * 10.0f, z * 10.0f, x * 0.577f, y * 0.577f, z * 0.577f});
+    }
+    static const uint16_t quads[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int q = 0; q < 6; ++q) {
+        const uint16_t base = uint16_t(m.wedges.size());
+        for (int k = 0; k < 4; ++k) {
+            MeshWedgeEntry w;
+            w.vertex = quads[q][k];
+            w.color = 0xFF000000u | uint32_t(q * 40) << 16;
+            w.u = uv[k][0];
+            w.v = uv[k][1];
+            w.u2 = uv[k][0] * 0.5f;
+            w.v2 = uv[k][1] * 0.5f;
+            m.wedges.push_back(w);
+        }
+        MeshFaceEntry a, b;
+        a.material = b.material = uint16_t(q % 2 == 0 ? 1 : 0);
+        a.wedge[0] = base;
+        a.wedge[1] = uint16_t(base + 1);
+        a.wedge[2] = uint16_t(base + 2);
+        b.wedge[0] = base;
+        b.wedge[1] = uint16_t(base + 2);
+        b.wedge[2] = uint16_t(base + 3);
+        m.faces.push_back(a);
+        m.faces.push_back(b);
+    }
+    m.emitter = Full(Ver(u"EMITTER", version), u"SPARKS");
+    m.emitterOffset = {0.0f, 0.0f, 12.0f};
+    m.emitterScale = {2.0f, 2.0f, 2.0f};
+    m.rotateEmitter = 1;
+    m.boxMin = {-10.0f, -10.0f, -10.0f};
+    m.boxMax = {10.0f, 10.0f, 10.0f};
+    m.boxExtra7 = 7.0f;
+    m.boxExtra8 = 8.0f;
+    m.sphereRadius = 17.32f;
+    return m;
+}
+
+// A quad that waves: two key frames of its four corners.
+MeshRecord SampleFlag(int32_t version) {
+    MeshRecord m;
+    m.package = Ver(u"ANIMMESH", version);
+    m.object = u"FLAG";
+    m.materials = {Full(Ver(u"TEXANIM", version), u"ANIM")};
+    for (int i = 0; i < 4; ++i)
+        m.vertices.push_back({float(i & 1) * 20.0f, 0.0f, float(i >> 1) * 20.0f, 0.0f, -1.0f, 0.0f});
+    for (uint16_t i = 0; i < 4; ++i) {
+        MeshWedgeEntry w;
+        w.vertex = i;
+        w.u = float(i & 1);
+        w.v = float(i >> 1);
+        m.wedges.push_back(w);
+    }
+    MeshFaceEntry a, b;
+    a.wedge[0] = 0, a.wedge[1] = 1, a.wedge[2] = 3;
+    b.wedge[0] = 0, b.wedge[1] = 3, b.wedge[2] = 2;
+    m.faces = {a, b};
+    m.boxMax = {20.0f, 0.0f, 20.0f};
+    m.sphereCenter = {10.0f, 0.0f, 10.0f};
+    m.sphereRadius = 14.15f;
+    for (uint32_t k = 0; k < 2; ++k) {
+        MeshKeyFrame f;
+        f.time = 5000 * (k + 1);
+        for (int i = 0; i < 4; ++i)
+            f.positions.push_back({float(i & 1) * 20.0f, float(k + 1) * float(i & 1) * 3.0f, float(i >> 1) * 20.0f});
+        m.keyFrames.push_back(f);
+    }
+    return m;
+}
+
+// Two bones; one level of four points in a quad, skinned with one or two
+// bones, the last corner reusing a cached vertex.
+SkeletalMeshRecord SampleMan(int32_t version) {
+    SkeletalMeshRecord r;
+    r.package = Ver(u"SKELETAL", version);
+    r.object = u"MAN";
+    r.meshValue = 0x1234;
+    r.bones = {{u"Bip01", {1, 2, 3, 4, 5, 6, 7}, -1}, {u"Bip01 Spine1", {8, 9, 10, 11, 12, 13, 14}, 0}};
+    KCoords identity;
+    identity.xAxis = {1.0f, 0.0f, 0.0f};
+    identity.yAxis = {0.0f, 1.0f, 0.0f};
+    identity.zAxis = {0.0f, 0.0f, 1.0f};
+    KCoords raised = identity;
+    raised.origin = {0.0f, 0.0f, -10.0f};
+    r.bindFrames = {identity, raised};
+    SkeletalLODEntry l;
+    l.points = {{0, 0, 0, 0, 0, 100}, {10, 0, 0, 0, 0, 100}, {0, 0, 20, 0, 0, 100}, {10, 0, 20, 0, 0, 100}};
+    AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);
+    AppendSkinRecord(l.skinStream, {{0, 32768}, {1, 32767}}, false, 1.0f, 0.0f);
+    AppendSkinRecord(l.skinStream, {{1, 65535}}, false, 0.0f, 1.0f);
+    AppendSkinReuse(l.skinStream, 0, 1.0f, 1.0f);
+    l.skinStream.push_back(kSkinEndWord);
+    l.wedges = {{0, 0.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 0.0f, 1.0f}, {0, 1.0f, 1.0f}};
+    l.indices = {0, 1, 3, 0, 3, 2};
+    SSkelBatch batch;
+    const uint32_t values[6] = {0, 0, 0, 4, 0, 2};
+    std::memcpy(batch.m_adwValues, values, sizeof(values));
+    l.batches = {batch};
+    l.influences = {{1, 2, 7}, {3, 4, 8}};
+    SSkelFace f1{{0, 1, 3, 0}, {0, -1, 0}}, f2{{0, 3, 2, 1}, {0, -1, 0}};
+    l.faces = {f1, f2};
+    r.lods = {l};
+    r.particles = {{0, 1, Full(Ver(u"EMITTER", version), u"SPARKS"), {0.0f, 0.0f, 5.0f}, 0.5f}};
+    return r;
+}
+
+SkeletalAnimRecord SampleWalk(int32_t version) {
+    SkeletalAnimRecord r;
+    r.package = Ver(u"SKELANIM", version);
+    r.object = u"WALK";
+    r.bones = {{u"Bip01", 11}, {u"Bip01 Spine1", 22}};
+    MotionEntry m;
+    m.name = u"W0ID01";
+    m.endFrame = 30;
+    m.totalFrame = 30.0f;
+    m.frameRate = 30.0f;
+    TrackEntry root;
+    root.rotations = {{0, 0, 0, 1}, {0, 0, 0.7071f, 0.7071f}};
+    root.positions = {{0, 0, 0}, {0, 5, 0}};
+    root.keyTimes = {0.0f, 30.0f};
+    TrackEntry spine;
+    spine.rotations = {{0, 0, 0, 1}, {0.1f, 0, 0, 0.995f}};
+    spine.positions = {{0, 0, 10}};
+    spine.keyTimes = {0.0f, 15.0f};
+    m.tracks = {root, spine};
+    HitFrameEntry hit;
+    hit.frameIndex = 12;
+    hit.enableSound = 1;
+    hit.sound = Full(Ver(u"SOUND", version), u"BEEP");
+    hit.isFootStep = 1;
+    hit.enableParticle = 1;
+    hit.boneIndex = 1;
+    hit.emitter = Full(Ver(u"EMITTER", version), u"SPARKS");
+    hit.offset = {1.0f, 2.0f, 3.0f};
+    hit.scale = 1.5f;
+    m.hits = {hit};
+    RemainImageEntry trail;
+    trail.startFrame = 5;
+    trail.fadeFrame = 20;
+    trail.endFrame = 25;
+    trail.bone = u"Bip01 Spine1";
+    trail.length = 30.0f;
+    trail.color = KColor(200, 255, 128, 0);
+    trail.material = u"SYS.021";
+    trail.parallel = 1;
+    trail.fadeType = 2;
+    trail.decayWeight = 0.75f;
+    m.remainImages = {trail};
+    r.motions = {m};
+    return r;
+}
+
+SoundRecord SampleBeep(int32_t version) {
+    SoundRecord s;
+    s.package = Ver(u"SOUND", version);
+    s.object = u"BEEP";
+    const int samples = 2205;  // 0.1 s at 22050 Hz
+    for (int i = 0; i < samples; ++i) {
+        const int16_t v = int16_t(std::lround(8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / 22050.0)));
+        s.samples.push_back(uint8_t(v));
+        s.samples.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    s.length = 0.1f;
+    s.gain = 0.8f;
+    s.maxDistance = 900.0f;
+    s.minDistance = 50.0f;
+    return s;
+}
+
+// One emitter of each kind, each with a key or two.
+bool WriteSampleEmitters(const fs::path& root, int32_t version) {
+    KSpriteEmitter sprite;
+    KMeshEmitter mesh;
+    KSparkEmitter spark;
+    KBeamEmitter beam;
+    KTrackEmitter track;
+    KParticleColorScale color;
+    color.m_fRelativeTime = 0.5f;
+    color.m_Color = KColor(255, 250, 200, 10);
+    KTimeScale size;
+    size.m_fRelativeTime = 1.0f;
+    size.m_vRelativeSize = {2.0f, 2.0f, 2.0f};
+    sprite.m_vecpColorScale.PushBack(&color);
+    sprite.m_vecpSizeScale.PushBack(&size);
+    sprite.m_bUseColorScale = 1;
+    sprite.m_bRespawnDeadParticles = 1;
+    sprite.m_nNumParticles = 40;
+    sprite.m_LifetimeRange = {1.0f, 2.0f};
+    sprite.m_strMaterialRes = u"SYS.021";
+    sprite.m_bShowAssignUVBlock = 1;
+    sprite.m_strUBlockIndex = u"0123";
+    mesh.m_strStaticMeshResName = (Full(Ver(u"STATICMESH", version), u"BOX")).c_str();
+    mesh.m_MeshRot.z = {0.0f, 1.0f};
+    spark.m_LineSegmentsRange = {3.0f, 6.0f};
+    beam.m_bUseBranching = 1;
+    beam.m_vEndPoint = {0.0f, 0.0f, 50.0f};
+    track.m_bySegmentNum = 20;
+    track.m_fLineWidth = 0.5f;
+
+    ParticleRecord record;
+    const std::u16string package = Ver(u"EMITTER", version);
+    record.fullName = Full(package, u"SPARKS");
+    record.autoDestroy = 0;
+    record.emitterSize = {4.0f, 4.0f, 8.0f};
+    record.delayFirst = 0.25f;
+    record.delaySecond = 0.5f;
+    record.emitters = {{&sprite, {}}, {&mesh, {}}, {&spark, {}}, {&beam, {}}, {&track, {}}};
+    const Bytes block = ParticleBlock(record);
+    // The emitters only lent their keys to the writer.
+    sprite.m_vecpColorScale.Resize(0);
+    sprite.m_vecpSizeScale.Resize(0);
+    return WritePackage(root, "Emitter", package, ".kwea", version, {{u"SPARKS", block}});
+}
+
+}  // namespace
+
+bool WriteSamplePackages(const fs::path& treeRoot) {
+    if (!WriteSystemTextures(treeRoot)) return false;
+    for (int32_t version : {4999, 5000}) {
+        if (!WriteMaterialPackages(treeRoot, version)) return false;
+        const MeshRecord box = SampleBox(version);
+        const MeshRecord flag = SampleFlag(version);
+        if (!WritePackage(treeRoot, "Mesh", box.package, ".kwsm", version, {{u"BOX", StaticMeshBlock(box)}}) ||
+            !WritePackage(treeRoot, "Mesh", flag.package, ".kwam", version, {{u"FLAG", AnimMeshBlock(flag)}}))
+            return false;
+        const SkeletalMeshRecord man = SampleMan(version);
+        const SkeletalAnimRecord walk = SampleWalk(version);
+        if (!WritePackage(treeRoot, "Skeletal", man.package, ".kwsk", version, {{u"MAN", SkeletalMeshBlock(man)}}) ||
+            !WritePackage(treeRoot, "Skeletal", walk.package, ".kwan", version, {{u"WALK", SkeletalAnimBlock(walk)}}))
+            return false;
+        const SoundRecord beep = SampleBeep(version);
+        if (!WritePackage(treeRoot, "Sounds", beep.package, ".kwsu", version, {{u"BEEP", SoundBlock(beep)}})) return false;
+        if (!WriteSampleEmitters(treeRoot, version)) return false;
+    }
+    return true;
+}
+
+}  // namespace PackageWriter
