@@ -104,7 +104,8 @@ CEncryedIO::~CEncryedIO() { Close(); }
 int CEncryedIO::Open(const char16_t* path, const char16_t* mode) {
     K_GUARD_BEGIN
     Close();
-    m_pFile = OpenGamePath(path, mode);
+    // Read only, whatever the mode asks: a write mode would truncate the file.
+    m_pFile = OpenGamePath(path, u"rb");
     if (!m_pFile) return -1;
     const int64_t size = MeasureFile(m_pFile);
     uint8_t header[kHeaderSize];

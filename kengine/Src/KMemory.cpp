@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <new>
 
 #include "PlatformPath.h"
@@ -48,6 +50,30 @@ char* ChunkEnd(const SChunkRecord* pChunk) {
 
 KMemoryPool::~KMemoryPool() { ReleaseAll(); }
 
+void KMemoryPool::CLock::LockContended() noexcept {
+    constexpr int kSpins = 64;
+    constexpr int kYields = 32;
+    for (int i = 0; i < kSpins + kYields; ++i) {
+        if (i < kSpins) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#elif defined(__aarch64__)
+            asm volatile("yield");
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+        uint32_t expected = kFree;
+        if (m_nState.load(std::memory_order_relaxed) == kFree &&
+            m_nState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire))
+            return;
+    }
+    // Sleep until woken; whoever gets the lock this way marks it as having
+    // sleepers, so its unlock wakes the next one.
+    while (m_nState.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+        m_nState.wait(kHeldWithSleepers, std::memory_order_relaxed);
+}
+
 // ---------------------------------------------------------------------------
 // Locked entry points
 
@@ -57,10 +83,10 @@ void* KMemoryPool::Alloc(size_t nBytes, bool bArray) {
     if (nBytes > kPoolLimit) {
         SChunkRecord* pChunk = MakeLargeChunk(nBytes, bArray);
         if (!pChunk) return nullptr;
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<CLock> lock(m_lock);
         return AdoptLargeChunk(pChunk);
     }
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     return AllocUnlocked(nBytes, bArray);
 }
 
@@ -70,19 +96,19 @@ void KMemoryPool::Free(void* pMemory) {
     const SBlockHeader* pBlock = HeaderOf(pMemory);
     if (InUse(pBlock) && pBlock->nRequested > kPoolLimit) {
         {
-            std::lock_guard<std::mutex> lock(m_lock);
+            std::lock_guard<CLock> lock(m_lock);
             if (m_bReleased.load(std::memory_order_relaxed)) return;
             DisownLargeChunk(pMemory);
         }
         std::free(LargeChunkOf(pMemory));
         return;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     FreeUnlocked(pMemory);
 }
 
 void* KMemoryPool::Realloc(void* pMemory, size_t nBytes) {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     return ReallocUnlocked(pMemory, nBytes);
 }
 
@@ -110,7 +136,7 @@ void KMemoryPool::FreeAligned(void* pMemory, size_t nAlign) {
 }
 
 void KMemoryPool::SetShutdownOptions(bool bWriteLeakReport, bool bFreeChunks, const char* szReportName) {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     m_bWriteLeakReport = bWriteLeakReport;
     m_bFreeChunks = bFreeChunks;
     if (szReportName) {
@@ -346,7 +372,7 @@ int32_t KMemoryPool::Shutdown() {
     bool bFree;
     char szName[kReportNameMax + 1];
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<CLock> lock(m_lock);
         bReport = m_bWriteLeakReport;
         bFree = m_bFreeChunks;
         std::memcpy(szName, m_szReportName, sizeof(szName));
@@ -378,7 +404,7 @@ int32_t KMemoryPool::Shutdown() {
     std::free(pLeaks);
 
     if (bFree) {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<CLock> lock(m_lock);
         ReleaseAll();
         // Blocks of the released chunks may still be freed by whatever runs
         // after this (static destructors); those frees must not touch them.
@@ -693,7 +719,7 @@ uint64_t KMemoryPool::GetBlockRequested(const void* pMemory) { return HeaderOf(p
 
 bool KMemoryPool::Owns(const void* pMemory) const {
     if (!pMemory) return false;
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     const char* p = static_cast<const char*>(pMemory);
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext) {
         if (p < static_cast<const char*>(pChunk->pPayload) || p >= ChunkEnd(pChunk)) continue;
@@ -705,7 +731,7 @@ bool KMemoryPool::Owns(const void* pMemory) const {
 }
 
 size_t KMemoryPool::GetPoolChunkCount() const {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     size_t n = 0;
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         n += pChunk->nKind == kChunkPool;
@@ -713,7 +739,7 @@ size_t KMemoryPool::GetPoolChunkCount() const {
 }
 
 size_t KMemoryPool::GetLargeBlockCount() const {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     size_t n = 0;
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         n += pChunk->nKind == kChunkLarge;
@@ -721,7 +747,7 @@ size_t KMemoryPool::GetLargeBlockCount() const {
 }
 
 size_t KMemoryPool::GetFreeBlockCount() const {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     size_t n = 0;
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         if (pChunk->nKind == kChunkPool)
@@ -731,7 +757,7 @@ size_t KMemoryPool::GetFreeBlockCount() const {
 }
 
 size_t KMemoryPool::GetLargestFreeBlock() const {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     const STreeNode* x = m_pRoot;
     if (x == &m_nil) return 0;
     while (x->pRight != &m_nil) x = x->pRight;
@@ -770,7 +796,7 @@ const char* KMemoryPool::CheckSubtree(const STreeNode* pNode, const STreeNode* p
 }
 
 const char* KMemoryPool::CheckIntegrity() const {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CLock> lock(m_lock);
     int64_t nRequested = 0;
     int64_t nUsed = 0;
     int64_t nActual = 0;
@@ -853,7 +879,7 @@ KMemoryPool& KMemory::Process() { return g_processPool.pool; }
 // ---------------------------------------------------------------------------
 // Global operator new and delete, when the build routes them to the pool.
 
-#if defined(KORVANS_POOLED_ALLOCATOR) && defined(KORVANS_KMEMORY_DEV)
+#ifdef KORVANS_POOLED_ALLOCATOR
 
 namespace {
 // operator new never answers null and gives a distinct pointer even for zero

@@ -246,10 +246,22 @@ void KMesh::ComputeOBB() {
     m_pOBBTree->m_fSphereRadius = HalfLength(root->m_vHalf);
     root->m_pNode = m_pOBBTree;
 
+    // Faces handed down to children, over the whole build. A face that lies
+    // in both children goes to both; far-flung coordinates can make every
+    // face do so at every level, doubling the tree each time. Past this
+    // budget a box keeps its faces and is not split further.
+    const size_t budget = kOBBFaceBudgetPerFace * size_t(m_vecFace.Count()) + kOBBFaceBudgetBase;
+    size_t placed = 0;
+
     KDeque<SOBBWork> queue;
     queue.PushBack(root);
     while (!queue.IsEmpty()) {
         SOBBWork* work = queue.PopFront();
+        if (placed + 2 * size_t(work->m_vecFaces.Count()) > budget) {
+            for (uint32_t f : work->m_vecFaces) work->m_pNode->m_vecFaceIndex.PushBack(f);
+            delete work;
+            continue;
+        }
         // Split along the largest half extent (x before y before z on ties).
         int axis = 0;
         float largest = work->m_vHalf.x;
@@ -281,17 +293,18 @@ void KMesh::ComputeOBB() {
                 }
                 p[k] = m_vecVertex[int32_t(m_vecWedge[w].m_dwVertexIndex)].m_vPosition;
             }
-            bool placed = false;
+            bool inChild = false;
             for (int c = 0; c < 2 && known; ++c) {
                 if (InsideBox(p[0], child[c]->m_vCenter, child[c]->m_vHalf) &&
                     InsideBox(p[1], child[c]->m_vCenter, child[c]->m_vHalf) &&
                     InsideBox(p[2], child[c]->m_vCenter, child[c]->m_vHalf)) {
                     child[c]->m_vecFaces.PushBack(f);
-                    placed = true;
+                    inChild = true;
                 }
             }
-            if (!placed) work->m_pNode->m_vecFaceIndex.PushBack(f);
+            if (!inChild) work->m_pNode->m_vecFaceIndex.PushBack(f);
         }
+        placed += size_t(child[0]->m_vecFaces.Count()) + size_t(child[1]->m_vecFaces.Count());
         for (int c = 0; c < 2; ++c) {
             auto* node = new SOBBTreeNodeInfo;
             node->m_vSphereCenter = child[c]->m_vCenter;

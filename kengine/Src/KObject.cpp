@@ -6,6 +6,7 @@
 #include "ClassPropertiesRiri.h"
 #include "KException.h"
 #include "KHashMap.h"
+#include "KProperties.h"
 #include "LogManager.h"
 #include "PlatformThread.h"
 
@@ -231,8 +232,13 @@ void KObject::SystemStaticDestroy() {
     SObjectRegistry& registry = Registry();
     KObjectTable& table = registry.Current();
     const int32_t count = table.Count();
-    // Resource references (KProperityBase) release their resources here,
-    // before any object goes, once that class exists.
+    // Resource references (KProperityBase) release their resources first, so
+    // that no resource is destroyed while a reference still counts on it.
+    for (int32_t i = 0; i < count; ++i) {
+        KObject* pObject = table[i];
+        if (pObject && !pObject->m_bDestroyed && pObject->IsKindOf(KRUNTIME_CLASS(KProperityBase)))
+            static_cast<KProperityBase*>(pObject)->ReleaseResource();
+    }
     for (int32_t i = 0; i < count; ++i) {
         KObject* pObject = table[i];
         if (pObject && !pObject->m_bDestroyed) pObject->Destroy();

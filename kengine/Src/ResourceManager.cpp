@@ -388,16 +388,18 @@ int CResourceManager::AddResourceObject(KBasicString& packageName, KBasicString&
         catalog = new CObjectCatalog(0);
         catalogs->AddNewObjectCatalog(packageName, catalog);
     }
+    bool entryAdded = false;
     if (!catalog->FindResourceObjectInfo(objectName)) {
         auto* info = new SResourceObjectInfo();
         info->m_strObjName = objectName;
-        catalog->AddNewResourceInfo(info);
+        entryAdded = catalog->AddNewResourceInfo(info);
     }
     const uint32_t id = NextResourceID();
     table->AddReousrceName(fullName, id);
     if (table->AddResourceObject(id, resource) != 0) {
-        // The kind's total is full: forget the name again.
+        // The kind's total is full: forget the name (and the entry made for it) again.
         table->m_NameTable.Erase(fullName);
+        if (entryAdded) catalog->DelObjectInfo(objectName);
         return -1;
     }
     outId = id;

@@ -181,13 +181,19 @@ int CRiriDataPackManager::RegReadPackFile(const char16_t* path) {
 std::unique_ptr<SRiriDataPackOpenEntry> CRiriDataPackManager::GetEncryFileSetFP(const char16_t* name) {
     K_GUARD_BEGIN
     const SRiriDataPackEntry* entry = FindEntry(name);
-    if (!entry) return nullptr;
+    if (!entry) return nullptr;  // not in the pack: the reader reports the missing file
     const SRiriDataPackIndexEntry& ix = entry->index;
+    // A registered entry that cannot be delivered is damaged data: say so.
+    auto damaged = [&](const char16_t* why) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CRiriDataPackManager::GetEncryFileSetFP [%s] %s\n", name, why);
+        return nullptr;
+    };
     // The stored bytes are a whole number of words.
     const uint64_t rounded = (uint64_t(ix.dwPackedSize) + 3) & ~uint64_t(3);
-    if (ix.dwPackedSize < LZMA86_HEADER_SIZE || ix.dwUnpackedSize > RIRIDATAPACK_MAX_UNPACKED_SIZE ||
-        uint64_t(ix.dwOffset) + rounded > entry->qwPackFileSize)
-        return nullptr;
+    if (ix.dwPackedSize < LZMA86_HEADER_SIZE) return damaged(u"packed size too small");
+    if (ix.dwUnpackedSize > RIRIDATAPACK_MAX_UNPACKED_SIZE) return damaged(u"unpacked size over the limit");
+    if (uint64_t(ix.dwOffset) + rounded > entry->qwPackFileSize) return damaged(u"data past the end of the pack");
 
     auto open = std::make_unique<SRiriDataPackOpenEntry>();
     open->dwOffset = ix.dwOffset;
@@ -198,15 +204,17 @@ std::unique_ptr<SRiriDataPackOpenEntry> CRiriDataPackManager::GetEncryFileSetFP(
     std::vector<uint8_t> packed(static_cast<size_t>(rounded));
     {
         Platform::ScopedLock lock(m_ReadLock);
-        if (std::fseek(entry->pPackFile, long(ix.dwOffset), SEEK_SET) != 0) return nullptr;
-        if (std::fread(packed.data(), 1, packed.size(), entry->pPackFile) != packed.size()) return nullptr;
+        if (std::fseek(entry->pPackFile, long(ix.dwOffset), SEEK_SET) != 0 ||
+            std::fread(packed.data(), 1, packed.size(), entry->pPackFile) != packed.size())
+            return damaged(u"short read");
     }
     DescrambleFileWords(packed.data(), packed.size() / 4, ix.byRotationKey, ix.wTableKey);
 
     uint64_t announced = 0;
     if (Lzma86_GetUnpackSize(packed.data(), ix.dwPackedSize, &announced) != 0 || announced != ix.dwUnpackedSize)
-        return nullptr;
-    if (Lzma86_DecodeToVector(packed.data(), packed.size(), ix.dwUnpackedSize, open->buffer) != 0) return nullptr;
+        return damaged(u"unpacked size differs from the index");
+    if (Lzma86_DecodeToVector(packed.data(), packed.size(), ix.dwUnpackedSize, open->buffer) != 0)
+        return damaged(u"damaged compressed data");
     return open;
     K_GUARD_END(u"CRiriDataPackManager::GetEncryFileSetFP")
 }

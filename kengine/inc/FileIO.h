@@ -73,7 +73,7 @@ public:
 
     CEncryedIO() = default;
     ~CEncryedIO() override;
-    // Besides opening, checks the header: a file shorter than 7 bytes, or one
+    // Opens for reading whatever the mode says. Checks the header too: a file shorter than 7 bytes, or one
     // whose words cannot hold the plain size it announces, is refused (-1,
     // logged).
     int Open(const char16_t* path, const char16_t* mode) override;

@@ -2,6 +2,7 @@
 // Engine math: the sine and cosine tables of the 16-bit angle unit, the
 // rotation and vector records, the 4 x 4 matrix and the matrices built from
 // the tables, and the engine's random range.
+#include <cmath>
 #include <cstdint>
 
 // The engine's value of pi. It is not the exact one: every conversion between
@@ -25,6 +26,14 @@ struct KVector3 {
     float z = 0.0f;
 
     float LengthSquared() const { return x * x + y * y + z * z; }
+    // Divides the vector by its length; a zero-length vector stays as it is.
+    void Normalize() {
+        const float length = std::sqrt(LengthSquared());
+        if (length == 0.0f) return;
+        x /= length;
+        y /= length;
+        z /= length;
+    }
 };
 
 // Rotation quaternion: x, y, z, then the scalar part w.

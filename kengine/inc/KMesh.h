@@ -14,6 +14,7 @@
 // positions must be finite; anything else is refused.
 //
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
 
 #include "KBasicString.h"
@@ -103,8 +104,12 @@ public:
     // Box-tree nodes stop splitting at this many faces or this half extent.
     static constexpr int kOBBLeafFaces = 10;
     static constexpr float kOBBLeafHalfExtent = 10.0f;
-    // Depth at which the box tree stops splitting whatever the faces.
+    // Depth at which the box tree stops splitting whatever the faces, and the
+    // face entries the whole build may hand down to children (per face, plus
+    // a base): degenerate coordinates cannot make the tree grow without end.
     static constexpr int kOBBMaxDepth = 64;
+    static constexpr size_t kOBBFaceBudgetPerFace = 48;
+    static constexpr size_t kOBBFaceBudgetBase = 4096;
 
     KMesh();
     // Frees what Destroy has not (a mesh thrown away without Destroy).

@@ -70,17 +70,6 @@ struct SOverlayVertex {
 };
 static_assert(sizeof(SOverlayVertex) == 20, "an overlay vertex is 20 bytes");
 
-// Values of the engine object that the renderer reads. KEngine owns them;
-// until it is built (and for tools) these defaults stand.
-struct SRenderEngineSettings {
-    // Colour depth of the device: 0 32-bit, 1 16-bit, other values keep the
-    // desktop format.
-    int32_t m_nColorDepth = 0;
-    // Point lights are drawn only while this is set ("DYNAMICLIGHT").
-    int32_t m_bDynamicLight = 1;
-};
-SRenderEngineSettings& GetRenderEngineSettings();
-
 class KRenderInterface {
 public:
     virtual ~KRenderInterface() = default;

@@ -8,10 +8,6 @@
 #include "StringInfoManager.h"
 #include "TripleDES.h"
 
-double g_dBestNetworkLatency = 0.0;
-double g_dWorstNetworkLatency = 0.0;
-double g_dNowNetworkLatency = 0.0;
-
 namespace {
 
 constexpr int kDispatchConnectSteps = 10000;  // 10 ms waits for the session setup

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GfxEffect.h"
 #include "GfxResources.h"
 #include "GfxTypes.h"
 
@@ -44,6 +45,9 @@ struct GfxDeviceState {
     GfxStreamSource streams[kGfxMaxStreams];
     GfxIndexBuffer* indices = nullptr;
     GfxSurface* renderTarget = nullptr;
+    // The effect whose pass the draws use instead of the fixed-function
+    // stages (null: fixed function); set by GfxEffect::BeginPass.
+    GfxEffect* effect = nullptr;
 
     uint32_t Render(GfxRenderState s) const { return render[uint32_t(s)]; }
     float RenderFloat(GfxRenderState s) const { return GfxBitsFloat(render[uint32_t(s)]); }
@@ -111,6 +115,10 @@ public:
     GfxResult CreateVertexDeclaration(const GfxVertexElement* elements, GfxVertexDeclaration** out);
     // out may be null: then only answers whether the query type exists.
     GfxResult CreateQuery(GfxQueryType type, GfxQuery** out);
+    // An effect from its description (GfxEffect.h). InvalidCall for a
+    // description that is not well formed, Fail when the backend cannot build
+    // a pass (the reason in GfxLastError()).
+    GfxResult CreateEffect(const GfxEffectDesc& desc, GfxEffect** out);
 
     // ---- surfaces and targets ----
     GfxResult GetBackBuffer(uint32_t swapChain, uint32_t index, GfxSurface** out);
@@ -190,7 +198,8 @@ protected:
 
     // ---- backend hooks ----
     virtual void BackendCreateTexture(GfxBaseTexture& texture) = 0;
-    virtual void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level) = 0;
+    // The rectangle that changed (whole blocks for DXT formats).
+    virtual void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect) = 0;
     virtual void BackendCreateBuffer(GfxBuffer& buffer) = 0;
     virtual void BackendUploadBuffer(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard) = 0;
     virtual void BackendCreateQuery(GfxQuery& query) = 0;
@@ -206,6 +215,8 @@ protected:
     virtual GfxResult BackendReadPixels(GfxSurface& surface, std::vector<uint32_t>& argb) = 0;
     virtual void BackendSetGammaRamp(const GfxGammaRamp& ramp) = 0;
     virtual bool BackendHasOcclusionQueries() const = 0;
+    // Builds the programs of an effect's passes (nothing to build by default).
+    virtual GfxResult BackendCreateEffect(GfxEffect&) { return GfxResult::Ok; }
 
     // Formats the call into the record when the backend keeps one (null).
     virtual void RecordCall(const std::string&) {}
@@ -224,9 +235,12 @@ private:
     friend class GfxBuffer;
     friend class GfxQuery;
     friend class GfxStateBlock;
+    friend class GfxEffect;
+    // Binds (or, with null, unbinds) the pass of an effect for the draws.
+    void BindEffect(GfxEffect* effect);
     void Attach(GfxResource* resource);
     void Detach(GfxResource* resource);
-    void OnTextureUnlocked(GfxBaseTexture& texture, uint32_t face, uint32_t level);
+    void OnTextureUnlocked(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect);
     void OnBufferUnlocked(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard);
     GfxResult IssueQuery(GfxQuery& query, uint32_t flags);
     GfxResult QueryData(GfxQuery& query, uint32_t* samples, uint32_t flags);
@@ -242,6 +256,7 @@ private:
     GfxRef<GfxIndexBuffer> m_indexRef;
     GfxRef<GfxVertexDeclaration> m_declRef;
     GfxRef<GfxSurface> m_targetRef;
+    GfxRef<GfxEffect> m_effectRef;
     GfxStateBlock* m_recording = nullptr;
     bool m_inScene = false;
     bool m_lost = false;

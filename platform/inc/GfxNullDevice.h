@@ -43,7 +43,7 @@ private:
     ~NullGfxDevice() override;
 
     void BackendCreateTexture(GfxBaseTexture& texture) override;
-    void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level) override;
+    void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect) override;
     void BackendCreateBuffer(GfxBuffer&) override {}
     void BackendUploadBuffer(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard) override;
     void BackendCreateQuery(GfxQuery&) override {}

@@ -17,7 +17,7 @@ class GfxDevice;
 class GfxSurface;
 
 enum class GfxResourceKind : uint8_t {
-    Texture, CubeTexture, Surface, VertexBuffer, IndexBuffer, VertexDeclaration, StateBlock, Query,
+    Texture, CubeTexture, Surface, VertexBuffer, IndexBuffer, VertexDeclaration, StateBlock, Query, Effect,
 };
 
 // Objects of the backend that draws (GL object names); the device's backend
@@ -128,6 +128,7 @@ private:
         bool filled = false;
         bool locked = false;
         bool readOnly = false;
+        GfxRect rect;  // what the current lock covers
     };
     Level& At(uint32_t face, uint32_t level) { return m_data[face * m_levels + level]; }
     const Level& At(uint32_t face, uint32_t level) const { return m_data[face * m_levels + level]; }

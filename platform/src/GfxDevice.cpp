@@ -72,6 +72,8 @@ void GfxDevice::DetachAllResources() {
     m_indexRef.Reset();
     m_declRef.Reset();
     m_targetRef.Reset();
+    m_effectRef.Reset();
+    m_state.effect = nullptr;
     m_backBuffer.Reset();
     m_depthStencil.Reset();
     if (m_recording) {
@@ -341,8 +343,8 @@ GfxResult GfxDevice::CreateQuery(GfxQueryType type, GfxQuery** out) {
     return GfxResult::Ok;
 }
 
-void GfxDevice::OnTextureUnlocked(GfxBaseTexture& texture, uint32_t face, uint32_t level) {
-    BackendUploadTexture(texture, face, level);
+void GfxDevice::OnTextureUnlocked(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect) {
+    BackendUploadTexture(texture, face, level, rect);
 }
 
 void GfxDevice::OnBufferUnlocked(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard) {

@@ -194,7 +194,7 @@ private:
     bool Compressed(const GfxBaseTexture& t) const { return GfxIsCompressed(t.GetFormat()) && !m_cpuS3tc; }
 
     void BackendCreateTexture(GfxBaseTexture& texture) override;
-    void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level) override;
+    void BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect) override;
     void BackendCreateBuffer(GfxBuffer& buffer) override;
     void BackendUploadBuffer(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard) override;
     void BackendCreateQuery(GfxQuery& query) override;
@@ -374,7 +374,7 @@ void GLGfxDevice::BackendCreateTexture(GfxBaseTexture& t) {
                            GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
 }
 
-void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_t level) {
+void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_t level, const GfxRect& rect) {
     const std::vector<uint8_t>& data = t.LevelData(face, level);
     if (data.empty() || !t.m_backend.name || !MakeCurrent()) return;
     GLenum target = t.IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
@@ -389,7 +389,12 @@ void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_
         if (!GfxDecodeS3tc(t.GetFormat(), data.data(), data.size(), uint32_t(w), uint32_t(h), &bgra)) return;
         gl::TexSubImage2D(FaceTarget(t, face), GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
     } else {
-        gl::TexSubImage2D(FaceTarget(t, face), GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, data.data());
+        // Only the locked rectangle (a glyph cell of a large cache, say) goes up.
+        gl::PixelStorei(GL_UNPACK_ROW_LENGTH, w);
+        const uint8_t* first = data.data() + (size_t(rect.top) * size_t(w) + size_t(rect.left)) * 4;
+        gl::TexSubImage2D(FaceTarget(t, face), GLint(level), rect.left, rect.top, rect.right - rect.left,
+                          rect.bottom - rect.top, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        gl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     UpdateMaxLevel(t);
 }

@@ -37,9 +37,10 @@ std::vector<uint32_t>& NullGfxDevice::Pixels(GfxSurface& surface) {
 
 void NullGfxDevice::BackendCreateTexture(GfxBaseTexture& texture) {}
 
-void NullGfxDevice::BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level) {
+void NullGfxDevice::BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect) {
     char buf[96];
-    std::snprintf(buf, sizeof(buf), "Texture.Upload(%u,%u)", face, level);
+    std::snprintf(buf, sizeof(buf), "Texture.Upload(%u,%u,%d,%d,%d,%d)", face, level, rect.left, rect.top, rect.right,
+                  rect.bottom);
     RecordCall(buf);
 }
 

@@ -100,6 +100,7 @@ GfxResult GfxBaseTexture::LockLevel(uint32_t face, uint32_t level, GfxLockedRect
     locked->pBits = l.data.data() + at;
     l.locked = true;
     l.readOnly = (flags & GfxLock::ReadOnly) != 0;
+    l.rect = r;
     return GfxResult::Ok;
 }
 
@@ -110,7 +111,7 @@ GfxResult GfxBaseTexture::UnlockLevel(uint32_t face, uint32_t level) {
     l.locked = false;
     if (l.readOnly) return GfxResult::Ok;
     l.filled = true;
-    if (GfxDevice* d = GetDevice()) d->OnTextureUnlocked(*this, face, level);
+    if (GfxDevice* d = GetDevice()) d->OnTextureUnlocked(*this, face, level, l.rect);
     return GfxResult::Ok;
 }
 

@@ -181,7 +181,9 @@ TEST_F(DataPackTest, DamagedEntriesAreNotDelivered) {
         SCOPED_TRACE(what);
         WritePack("RiriData_pak", pack);
         ASSERT_EQ(Pack()->Init(), 0);
+        KLogCapture log;
         EXPECT_EQ(Pack()->GetEncryFileSetFP(u"..\\A.KDat"), nullptr);
+        EXPECT_TRUE(log.Contains(u"CRiriDataPackManager::GetEncryFileSetFP [..\\A.KDat]")) << log.Dump();
         CEncryFileSetIO io;
         EXPECT_EQ(io.Open(u"..\\A.KDat", u"rb"), -1);
     };

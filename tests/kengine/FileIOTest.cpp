@@ -173,6 +173,9 @@ TEST(FileIOTest, ScrambledSourceDeliversThePlainBytes) {
     io.Close();
     EXPECT_EQ(io.Read(buf, 3), -1);
     EXPECT_EQ(io.GetFileSize(), -1);
+    // The source is read only: a write mode does not truncate the file.
+    ASSERT_EQ(io.Open(u"five.inc", u"wb"), 0);
+    EXPECT_EQ(io.GetFileSize(), 5);
 }
 
 TEST(FileIOTest, ScrambledSourceRefusesDamagedHeaders) {

@@ -32,11 +32,7 @@ KResource* ReadMaterial(const Bytes& block) {
 
 class MaterialRecord : public ::testing::Test {
 protected:
-    ~MaterialRecord() override {
-        KObject::SystemStaticDestroy();
-        if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
-    }
-    KObjectSystemScope m_Objects{true};
+    MaterialObjectScope m_Objects;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // build, and the sample tree's meshes at both archive versions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -28,8 +29,8 @@ MeshRecord Quad() {
         MeshWedgeEntry w;
         w.vertex = i;
         w.color = 0xFF102030u + i;
-        w.u = float(i & 1);
-        w.v = float(i >> 1);
+        w.u = (i == 1 || i == 2) ? 1.0f : 0.0f;  // u along x, v along y
+        w.v = i >= 2 ? 1.0f : 0.0f;
         w.u2 = 0.5f;
         w.v2 = 0.25f * i;
         m.wedges.push_back(w);
@@ -70,11 +71,7 @@ float FloatAt(const uint8_t* data, size_t offset) {
 
 class MeshRecord_ : public ::testing::Test {
 protected:
-    ~MeshRecord_() override {
-        KObject::SystemStaticDestroy();
-        if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
-    }
-    KObjectSystemScope m_Objects{true};
+    MaterialObjectScope m_Objects;
 };
 
 }  // namespace
@@ -203,7 +200,6 @@ TEST_F(MeshRecordTest, EmptyMeshIsValid) {
 }
 
 TEST_F(MeshRecordTest, BadIndicesAreRefusedBeforeTheBuild) {
-    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         const char* name;
         void (*damage)(MeshRecord&);
@@ -235,7 +231,6 @@ TEST_F(MeshRecordTest, BadIndicesAreRefusedBeforeTheBuild) {
             EXPECT_EQ(log.CountAtLevel(LOG_NOTICE), 1u);
         }
     }
-    (void)inf;
 }
 
 TEST_F(MeshRecordTest, CountsPastTheDataAreRefused) {
@@ -287,7 +282,7 @@ TEST_F(MeshRecordTest, AnimatedMeshFrames) {
     // Normal first, then the wedge's values; the last 8 bytes stay zero.
     const uint8_t* v2 = mesh->m_StreamBuffer.m_pVertexData + 80;
     EXPECT_FLOAT_EQ(FloatAt(v2, 8), 1.0f);
-    EXPECT_FLOAT_EQ(FloatAt(v2, 16), 0.0f);
+    EXPECT_FLOAT_EQ(FloatAt(v2, 16), 1.0f);
     EXPECT_FLOAT_EQ(FloatAt(v2, 20), 1.0f);
     EXPECT_FLOAT_EQ(FloatAt(v2, 32), 0.0f);
     EXPECT_EQ(mesh->ComputeResourceSize(), (12u * 4 + 4) * 3 + 32u * 2 + 12u * 4 + 24u * 4 + 24u * 2);
@@ -324,6 +319,29 @@ TEST_F(MeshRecordTest, BoxTree) {
     EXPECT_EQ(root->m_vecFaceIndex.Count(), 2);
     EXPECT_THROW(mesh->ComputeOBB(), const char16_t*);  // "Construct OBB Tree twice"
     ResetExceptionHistory();
+
+    // Far-flung coordinates put every face in both children at every level;
+    // the build stays bounded and keeps every face somewhere in the tree.
+    MeshRecord wide = Quad();
+    wide.vertices.push_back({3.0e37f, 3.0e37f, 3.0e37f, 0, 0, 1});
+    wide.faces.clear();
+    for (int i = 0; i < 400; ++i) wide.faces.push_back(MeshFaceEntry{0, {0, 0, 0}, {0, 0, 1}});
+    auto* far = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(wide));
+    ASSERT_NE(far, nullptr);
+    size_t entries = 0, nodes = 0;
+    std::vector<const SOBBTreeNodeInfo*> stack{far->m_pOBBTree};
+    std::vector<bool> seen(400, false);
+    while (!stack.empty()) {
+        const SOBBTreeNodeInfo* node = stack.back();
+        stack.pop_back();
+        ++nodes;
+        entries += size_t(node->m_vecFaceIndex.Count());
+        for (uint32_t f : node->m_vecFaceIndex) seen[f] = true;
+        for (const SOBBTreeNodeInfo* child : node->m_pChild)
+            if (child) stack.push_back(child);
+    }
+    EXPECT_LE(entries, KMesh::kOBBFaceBudgetPerFace * 400 + KMesh::kOBBFaceBudgetBase + 400);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 400);
 }
 
 class MeshRecordSample : public ::testing::TestWithParam<int32_t> {};
@@ -352,7 +370,7 @@ TEST_P(MeshRecordSample, SampleMeshesLoadAndBuild) {
 
     // The mesh reference repairs a static mesh whose device data are gone.
     auto* property = static_cast<KStaticMeshProperity*>(KStaticMeshProperity::CreateObject());
-    property->SetFullPkgName(u"STATICMESH" + v + u".BOX");
+    property->SetFullPkgName(KBasicString(u"STATICMESH" + v + u".BOX"));
     ASSERT_EQ(property->DirectGetResource(), box);
     delete[] box->m_StreamBuffer.m_pIndexData;
     box->m_StreamBuffer.m_pIndexData = nullptr;

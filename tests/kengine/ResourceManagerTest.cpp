@@ -109,6 +109,7 @@ TEST_F(ResourceManagerTest, SizeLimitsRefuseWithALogLineInsteadOfEnding) {
     EXPECT_EQ(AddBuilt(u"BIG", u"LATE", eResKind_StaticMesh, overTotal), 0u);
     uint32_t id = 0;
     EXPECT_NE(mgr->GetResourceHashTable(eResKind_StaticMesh)->QueryResourceIDBy(u"BIG.LATE", id), RESOURCE_FOUND);
+    EXPECT_EQ(mgr->CheckResourceExisted(u"BIG", u"LATE", eResKind_StaticMesh), RESOURCE_NOT_FOUND);
     EXPECT_EQ(mgr->SubtractResourceSize(eResKind_StaticMesh, 390000000), 0);
     overTotal->Destroy();
 }

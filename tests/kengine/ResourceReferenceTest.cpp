@@ -234,4 +234,26 @@ TEST_F(ResourceReferenceTest, DeviceLossReleasesTexturesAndStaticMeshesOnly) {
     EXPECT_EQ(mesh->GetResource(), lid);
 }
 
+TEST_F(ResourceReferenceTest, ShutdownDropsReferencesBeforeDestroyingObjects) {
+    // The resource is older than its reference, so the sweep meets it first.
+    auto* early = MAKE(KTestResource);
+    early->m_nKind = eResKind_StaticMesh;
+    early->m_dwResourceSize = 12;
+    KBasicString package(u"EARLY"), object(u"ONE");
+    uint32_t id = 0;
+    ASSERT_EQ(mgr->AddResourceObject(package, object, eResKind_StaticMesh, early, id), 0);
+    auto* property = MAKE(KStaticMeshProperity);
+    property->SetFullPkgName(u"EARLY.ONE");
+    ASSERT_EQ(property->DirectGetResourceBase(), early);
+    EXPECT_NO_THROW(KObject::SystemStaticDestroy());
+    EXPECT_EQ(mgr->GetUsedSize(eResKind_StaticMesh), 0u);
+    // The tables still name the freed objects: forget them, and bring the
+    // object system back for the rest of the test's life.
+    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
+        mgr->GetResourceHashTable(kind)->m_ObjectTable.Clear();
+        mgr->GetResourceHashTable(kind)->m_NameTable.Clear();
+    }
+    KObject::SystemStaticInit();
+}
+
 }  // namespace

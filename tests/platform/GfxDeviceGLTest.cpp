@@ -797,4 +797,23 @@ TEST_F(GfxDeviceGLTest, ADeviceWhoseWindowWentAwayStopsDrawingInsteadOfCrashing)
     EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 0x20000000, v, sizeof(TLVertex)), GfxResult::InvalidCall);
 }
 
+TEST_F(GfxDeviceGLTest, PartialLocksUpdateOnlyTheirRectangle) {
+    GfxRef<GfxTexture> tex(MakeTexture(4, 4, std::vector<uint32_t>(16, GfxArgb(255, 0, 0, 255))), false);
+    GfxRect cell{1, 2, 3, 4};
+    GfxLockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, &cell, 0), GfxResult::Ok);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch)[x] = GfxArgb(255, 255, 255, 0);
+    ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
+    m_dev->SetTexture(0, tex.Get());
+    StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
+    ClearTo(GfxArgb(255, 0, 0, 0));
+    DrawRect(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            bool inCell = x >= 1 && x < 3 && y >= 2 && y < 4;
+            EXPECT_TRUE(Near(Pixel(x, y), inCell ? GfxArgb(255, 255, 255, 0) : GfxArgb(255, 0, 0, 255), 0)) << x << "," << y;
+        }
+}
+
 }  // namespace

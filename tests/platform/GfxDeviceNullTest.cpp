@@ -192,7 +192,7 @@ TEST_F(GfxDeviceNullTest, TextureLevelsLockWithinBoundsAndRecordWhatWasFilled) {
     std::memcpy(&stored, tex->LevelData(0, 0).data() + 2 * 64 + 4 * 4, 4);
     EXPECT_EQ(stored, 0x11223344u);
     EXPECT_EQ(tex->FilledLevelCount(), 1u);
-    EXPECT_TRUE(m_dev->HasCall("Texture.Upload(0,0)"));
+    EXPECT_TRUE(m_dev->HasCall("Texture.Upload(0,0,4,2,8,4)"));
     // Level 2 filled without level 1 leaves the filled run at one level.
     tex->LockRect(2, &lr, nullptr, 0);
     tex->UnlockRect(2);

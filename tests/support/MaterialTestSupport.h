@@ -9,18 +9,33 @@
 //     int result = ReadRecordBlock(&CResourceManager::OpenMaterialCallBackForResourceRiri, block, &object);
 //
 //     TestClockScope clock;                 // GetElapsedSeconds follows clock.AdvanceMs
-//     RecordingRenderInterface renderer;    // g_KRenderInterface while it lives
+//     RecordingRenderInterface renderer;    // RecordingRenderInterface.h
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "GameTreeWriter.h"
-#include "KRenderInterface.h"
+#include "KObjectSystemScope.h"
+#include "RecordingRenderInterface.h"
 #include "PlatformClock.h"
 #include "ResourceManager.h"
 #include "ResourceTestSupport.h"
 
 class KTexture;
+
+// The object system with reflected properties for one test, without a
+// resource manager. At its end every object is destroyed first, then the
+// property registry goes, so no reference outlives it.
+class MaterialObjectScope {
+public:
+    MaterialObjectScope() = default;
+    ~MaterialObjectScope();
+    MaterialObjectScope(const MaterialObjectScope&) = delete;
+    MaterialObjectScope& operator=(const MaterialObjectScope&) = delete;
+
+private:
+    KObjectSystemScope m_Objects{true};
+};
 
 // A resource test environment whose manager uses the engine's own record
 // readers for all seven kinds.
@@ -57,35 +72,4 @@ public:
 private:
     Platform::TestClock m_Clock;
     Platform::TestClock* m_pPrevious;
-};
-
-// A renderer that records what the resources ask of it; it is
-// g_KRenderInterface while it lives.
-class RecordingRenderInterface : public KRenderInterface {
-public:
-    struct Call {
-        std::string name;
-        const KTexture* texture = nullptr;
-        uint32_t index = 0;
-        uint32_t flag = 0;
-        int32_t id = 0;
-    };
-
-    RecordingRenderInterface();
-    ~RecordingRenderInterface() override;
-
-    void SetTextureResource(KTexture* texture) override;
-    void ReleaseTextureResource(KTexture* texture) override;
-    int SetRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override;
-    int RestoreRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override;
-    int RemoveVertexStreamBuffer(int32_t id) override;
-    int RemoveIndexStreamBuffer(int32_t id) override;
-
-    size_t Count(const std::string& name) const;
-
-    std::vector<Call> m_vecCalls;
-    int32_t m_nNextHandle = 1;  // SetTextureResource gives textures handles from here
-
-private:
-    KRenderInterface* m_pPrevious;
 };

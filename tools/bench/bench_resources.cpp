@@ -19,7 +19,6 @@
 #include "Archive.h"
 #include "ClassPropertiesRiri.h"
 #include "GameTreeWriter.h"
-#include "KAudio.h"
 #include "KObject.h"
 #include "PlatformPath.h"
 #include "ResourceManager.h"
@@ -56,31 +55,6 @@ GameTreeWriter::Bytes SoundRecord(const std::string& package, const std::string&
     block.U16(1).U16(1).U32(22050).U32(22050).U16(1).U16(8).U16(0);
     block.Raw(samples.data(), samples.size());
     return block.bytes();
-}
-
-int BenchSoundCallBack(CKArchive* archive, KResource** out) {
-    KBasicString package, object;
-    uint32_t size = 0;
-    if (archive->KWStringLoad(package) != 0 || archive->KWStringLoad(object) != 0 || !archive->LoadU32(size))
-        return -1;
-    auto* audio = static_cast<KAudio*>(KObject::CreateObject(KRUNTIME_CLASS(KAudio)));
-    audio->m_strPkgName = package;
-    audio->m_strObjName = object;
-    audio->m_dwResourceSize = size;
-    float values[4];
-    for (float& v : values) archive->LoadF32(v);
-    audio->m_fLength = values[0];
-    uint8_t format[18];
-    archive->SerializeLoad(format, 18);
-    std::memcpy(&audio->m_WaveFormat, format, 18);
-    audio->m_pData = new uint8_t[size ? size : 1];
-    audio->m_dwDataSize = size;
-    if (archive->SerializeLoadBlock(audio->m_pData, int(size)) != int(size)) {
-        audio->Destroy();
-        return -1;
-    }
-    *out = audio;
-    return 0;
 }
 
 // The game tree with both package sets, written once per process.
@@ -124,7 +98,6 @@ void BM_LoadThroughLoaderThreads(benchmark::State& state) {
     CClassPropertiesRiri::Instance()->Init();
     CResourceManager* manager = CResourceManager::Instance();
     manager->Init();
-    manager->SetOpenCallBack(eResKind_Sound, &BenchSoundCallBack);
     CResourceHashTable* table = manager->GetResourceHashTable(eResKind_Sound);
     for (auto _ : state) {
         for (int p = 0; p < kPackages; ++p) {

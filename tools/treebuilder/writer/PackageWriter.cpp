@@ -5,6 +5,7 @@
 #include <set>
 
 #include "KParticle.h"
+#include "KResource.h"
 
 namespace fs = std::filesystem;
 
@@ -533,11 +534,9 @@ std::string Narrow(const std::u16string& text) {
     return out;
 }
 
-bool WritePackage(const fs::path& root, const char* folder, const std::u16string& name, const char* extension,
-                  int32_t version, const std::vector<ArchiveObject>& objects) {
-    const Bytes package = GameTreeWriter::BuildArchivePackage(version, objects);
-    if (package.empty()) return false;
-    return GameTreeWriter::WriteFileBytes(root / "Archives" / folder / (Narrow(name) + extension), package);
+void Add(std::vector<SamplePackage>& out, uint32_t kind, const std::u16string& name, int32_t version,
+         std::vector<ArchiveObject> objects) {
+    out.push_back({kind, name, version, std::move(objects)});
 }
 
 MaterialHead Head(const std::u16string& package, const char16_t* object) {
@@ -558,7 +557,7 @@ TextureRecord Picture(const std::u16string& package, const char16_t* object, int
     return t;
 }
 
-bool WriteMaterialPackages(const fs::path& root, int32_t version) {
+void AddMaterialPackages(std::vector<SamplePackage>& out, int32_t version) {
     const std::u16string tex = Ver(u"TEXTURE", version), cube = Ver(u"CUBEMAP", version),
                          anim = Ver(u"TEXANIM", version), comb = Ver(u"COMBINER", version),
                          map = Ver(u"TEXMAP", version), elas = Ver(u"ELASTIC", version), rhy = Ver(u"RHYTHM", version);
@@ -645,24 +644,23 @@ bool WriteMaterialPackages(const fs::path& root, int32_t version) {
     const Single singles[] = {{&cube, u"CUBE", CubeMapBlock(cubeMap)},     {&anim, u"ANIM", TextureAnimBlock(texAnim)},
                               {&comb, u"COMB", CombinerBlock(combiner)},   {&map, u"ENVMAP", TextureMapBlock(texMap)},
                               {&elas, u"WAVE", ElasticityBlock(elasticity)}, {&rhy, u"PULSE", RhythmBlock(rhythm)}};
-    if (!WritePackage(root, "Textures", tex, ".kwtx", version, textures)) return false;
+    Add(out, eResKind_Material, tex, version, textures);
     for (const Single& single : singles) {
         std::vector<ArchiveObject> objects(1);
         objects[0].name = single.object;
         objects[0].block = single.block;
-        if (!WritePackage(root, "Textures", *single.package, ".kwtx", version, objects)) return false;
+        Add(out, eResKind_Material, *single.package, version, std::move(objects));
     }
-    return true;
 }
 
-bool WriteSystemTextures(const fs::path& root) {
+void AddSystemTextures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> objects;
     uint32_t seed = 100;
     for (const std::u16string& name : SystemTextureNames()) {
         TextureRecord t = Picture(u"SYS", name.c_str(), 16, seed++);
         objects.push_back({name, TextureBlock(t)});
     }
-    return WritePackage(root, "Textures", u"SYS", ".kwtx", 5000, objects);
+    Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
 }
 
 // A unit cube: 8 corners, one wedge per face corner, 12 faces over two materials.
@@ -844,7 +842,7 @@ SoundRecord SampleBeep(int32_t version) {
 }
 
 // One emitter of each kind, each with a key or two.
-bool WriteSampleEmitters(const fs::path& root, int32_t version) {
+void AddSampleEmitters(std::vector<SamplePackage>& out, int32_t version) {
     KSpriteEmitter sprite;
     KMeshEmitter mesh;
     KSparkEmitter spark;
@@ -885,28 +883,46 @@ bool WriteSampleEmitters(const fs::path& root, int32_t version) {
     // The emitters only lent their keys to the writer.
     sprite.m_vecpColorScale.Resize(0);
     sprite.m_vecpSizeScale.Resize(0);
-    return WritePackage(root, "Emitter", package, ".kwea", version, {{u"SPARKS", block}});
+    std::vector<ArchiveObject> objects(1);
+    objects[0].name = u"SPARKS";
+    objects[0].block = block;
+    Add(out, eResKind_Emitter, package, version, std::move(objects));
 }
 
 }  // namespace
 
-bool WriteSamplePackages(const fs::path& treeRoot) {
-    if (!WriteSystemTextures(treeRoot)) return false;
+std::vector<SamplePackage> SamplePackages() {
+    std::vector<SamplePackage> out;
+    AddSystemTextures(out);
     for (int32_t version : {4999, 5000}) {
-        if (!WriteMaterialPackages(treeRoot, version)) return false;
+        AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);
         const MeshRecord flag = SampleFlag(version);
-        if (!WritePackage(treeRoot, "Mesh", box.package, ".kwsm", version, {{u"BOX", StaticMeshBlock(box)}}) ||
-            !WritePackage(treeRoot, "Mesh", flag.package, ".kwam", version, {{u"FLAG", AnimMeshBlock(flag)}}))
-            return false;
+        Add(out, eResKind_StaticMesh, box.package, version, {{u"BOX", StaticMeshBlock(box)}});
+        Add(out, eResKind_AnimMesh, flag.package, version, {{u"FLAG", AnimMeshBlock(flag)}});
         const SkeletalMeshRecord man = SampleMan(version);
         const SkeletalAnimRecord walk = SampleWalk(version);
-        if (!WritePackage(treeRoot, "Skeletal", man.package, ".kwsk", version, {{u"MAN", SkeletalMeshBlock(man)}}) ||
-            !WritePackage(treeRoot, "Skeletal", walk.package, ".kwan", version, {{u"WALK", SkeletalAnimBlock(walk)}}))
-            return false;
+        Add(out, eResKind_SkeletalMesh, man.package, version, {{u"MAN", SkeletalMeshBlock(man)}});
+        Add(out, eResKind_SkeletalAnim, walk.package, version, {{u"WALK", SkeletalAnimBlock(walk)}});
         const SoundRecord beep = SampleBeep(version);
-        if (!WritePackage(treeRoot, "Sounds", beep.package, ".kwsu", version, {{u"BEEP", SoundBlock(beep)}})) return false;
-        if (!WriteSampleEmitters(treeRoot, version)) return false;
+        Add(out, eResKind_Sound, beep.package, version, {{u"BEEP", SoundBlock(beep)}});
+        AddSampleEmitters(out, version);
+    }
+    return out;
+}
+
+fs::path PackagePath(const fs::path& treeRoot, uint32_t kind, const std::u16string& package) {
+    static const char* const kFolders[] = {"Textures", "Skeletal", "Skeletal", "Mesh", "Mesh", "Emitter", "Sounds"};
+    static const char* const kExtensions[] = {".kwtx", ".kwsk", ".kwan", ".kwsm", ".kwam", ".kwea", ".kwsu"};
+    if (kind >= 7) return {};
+    return treeRoot / "Archives" / kFolders[kind] / (Narrow(package) + kExtensions[kind]);
+}
+
+bool WriteSamplePackages(const fs::path& treeRoot) {
+    for (const SamplePackage& package : SamplePackages()) {
+        const Bytes bytes = GameTreeWriter::BuildArchivePackage(package.version, package.objects);
+        if (bytes.empty()) return false;
+        if (!GameTreeWriter::WriteFileBytes(PackagePath(treeRoot, package.kind, package.name), bytes)) return false;
     }
     return true;
 }

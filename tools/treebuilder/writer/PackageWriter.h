@@ -319,6 +319,20 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565);
 // The system textures the engine names, in SYS.kwtx.
 const std::vector<std::u16string>& SystemTextureNames();
 
+// One package of the sample tree: its resource kind (0 to 6, as the
+// resource manager numbers them), name, archive version and objects.
+struct SamplePackage {
+    uint32_t kind = 0;
+    std::u16string name;
+    int32_t version = 5000;
+    std::vector<GameTreeWriter::ArchiveObject> objects;
+};
+std::vector<SamplePackage> SamplePackages();
+
+// The file of a package of a kind below a tree's root
+// ("Archives/Textures/SYS.kwtx"); empty for a kind above 6.
+std::filesystem::path PackagePath(const std::filesystem::path& treeRoot, uint32_t kind, const std::u16string& package);
+
 // Writes every sample package under treeRoot/Archives/... . False when a
 // file cannot be written.
 bool WriteSamplePackages(const std::filesystem::path& treeRoot);

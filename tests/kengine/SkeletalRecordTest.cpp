@@ -1,0 +1,401 @@
+// Skeletal mesh and skeletal animation package records: the fields in record
+// order, the data checks that guard the skinning and the pose sampling, and
+// the sample tree's skeletal packages at both archive versions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "KLogCapture.h"
+#include "KSkeletalAnimation.h"
+#include "KSkeletalMesh.h"
+#include "MaterialTestSupport.h"
+#include "PackageWriter.h"
+
+using namespace PackageWriter;
+
+namespace {
+
+KCoords Frame(float x) {
+    KCoords c;
+    c.origin = {x, 0.0f, 0.0f};
+    c.xAxis = {1.0f, 0.0f, 0.0f};
+    c.yAxis = {0.0f, 1.0f, 0.0f};
+    c.zAxis = {0.0f, 0.0f, 1.0f};
+    return c;
+}
+
+// Two bones; three points, three render vertices: one stored single-bone
+// record, one two-bone record, one reuse of the first.
+SkeletalMeshRecord Mesh() {
+    SkeletalMeshRecord r;
+    r.package = u"PKG";
+    r.object = u"BODY";
+    r.meshValue = 0xCAFE;
+    r.bones = {{u"Root", {1, 2, 3, 4, 5, 6, 7}, -1}, {u"Arm", {11, 12, 13, 14, 15, 16, 17}, 0}};
+    r.bindFrames = {Frame(0.0f), Frame(5.0f)};
+    SkeletalLODEntry l;
+    l.points = {{1, 2, 3, 0, 0, 100}, {-4, 5, 6, 0, 100, 0}, {7, -8, 9, 100, 0, 0}};
+    AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.5f);
+    AppendSkinRecord(l.skinStream, {{0, 30000}, {1, 35535}}, false, 1.0f, 0.5f);
+    AppendSkinReuse(l.skinStream, 0, 0.25f, 0.75f);
+    l.skinStream.push_back(kSkinEndWord);
+    l.wedges = {{0, 0.0f, 0.5f}, {1, 1.0f, 0.5f}, {0, 0.25f, 0.75f}};
+    l.indices = {0, 1, 2};
+    SSkelBatch batch;
+    const uint32_t values[6] = {9, 8, 0, 3, 0, 1};
+    std::memcpy(batch.m_adwValues, values, sizeof(values));
+    l.batches = {batch};
+    l.influences = {{1, 2, 7}};
+    l.faces = {{{0, 1, 2, 5}, {0.0f, 0.0f, 1.0f}}};
+    r.lods = {l};
+    r.particles = {{1, 1, u"FX.GLOW", {1.0f, 2.0f, 3.0f}, 0.5f}};
+    return r;
+}
+
+SkeletalAnimRecord Animation() {
+    SkeletalAnimRecord r;
+    r.package = u"PKG";
+    r.object = u"RUN";
+    r.bones = {{u"Root", 3}, {u"Arm", -4}};
+    MotionEntry m;
+    m.name = u"W0RN01";
+    m.endFrame = 20;
+    m.totalFrame = 24.0f;
+    m.frameRate = 15.0f;
+    TrackEntry a, b;
+    a.rotations = {{0, 0, 0, 1}, {0.5f, 0.5f, 0.5f, 0.5f}};
+    a.positions = {{1, 2, 3}, {4, 5, 6}};
+    a.keyTimes = {0.0f, 20.0f};
+    b.rotations = {{0, 0, 1, 0}};
+    b.positions = {{0, 0, 7}};
+    b.keyTimes = {0.0f};
+    m.tracks = {a, b};
+    HitFrameEntry hit;
+    hit.frameIndex = 9;
+    hit.enableSound = 1;
+    hit.sound = u"SND.STEP";
+    hit.isFootStep = 1;
+    hit.enableUserDefineHit = 1;
+    hit.userDefineHitType = 4;
+    hit.enableParticle = 1;
+    hit.unlinkBone = 1;
+    hit.boneIndex = 1;
+    hit.emitter = u"FX.DUST";
+    hit.offset = {0.5f, 0.25f, 0.125f};
+    hit.scale = 2.0f;
+    m.hits = {hit};
+    RemainImageEntry first, second;
+    first.startFrame = 2;
+    first.fadeFrame = 10;
+    first.endFrame = 15;
+    first.bone = u"Arm";
+    first.boneOffset = {-10.0f, 1.0f, 2.0f};
+    first.length = 40.0f;
+    first.color = KColor(1, 2, 3, 4);
+    first.material = u"SYS.028";
+    first.parallel = 1;
+    first.fadeType = 2;
+    first.decayWeight = 0.25f;
+    second.bone = u"Root";
+    m.remainImages = {first, second};
+    MotionEntry idle;
+    idle.name = u"W0ID01";
+    idle.tracks = {b, b};
+    r.motions = {idle, m};
+    return r;
+}
+
+template <class T>
+T* Read(ResourceOpenCallBack callBack, const Bytes& block) {
+    KResource* out = nullptr;
+    EXPECT_EQ(ReadRecordBlock(callBack, block, &out), 0);
+    return dynamic_cast<T*>(out);
+}
+
+class SkeletalRecord : public ::testing::Test {
+protected:
+    MaterialObjectScope m_Objects;
+};
+
+}  // namespace
+
+TEST_F(SkeletalRecord, MeshFieldsInRecordOrder) {
+    const SkeletalMeshRecord r = Mesh();
+    auto* mesh = Read<KSkeletalMesh>(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(r));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetResourceKind(), eResKind_SkeletalMesh);
+    EXPECT_EQ(mesh->m_strObjName, u"BODY");
+    EXPECT_EQ(mesh->m_dwMeshValue, 0xCAFEu);
+    ASSERT_EQ(mesh->GetBoneCount(), 2);
+    EXPECT_EQ(mesh->m_vecpMeshBone[1]->m_strName, u"Arm");
+    EXPECT_EQ(mesh->m_vecpMeshBone[1]->m_adwValues[6], 17u);
+    EXPECT_EQ(mesh->m_vecpMeshBone[1]->m_nParentIndex, 0);
+    ASSERT_EQ(mesh->m_vecRefCoords.Count(), 2);
+    EXPECT_FLOAT_EQ(mesh->m_vecRefCoords[1].origin.x, 5.0f);
+    EXPECT_FLOAT_EQ(mesh->m_vecRefCoords[1].zAxis.z, 1.0f);
+
+    ASSERT_EQ(mesh->m_vecpLODMesh.Count(), 1);
+    const SSkelLODMesh& lod = *mesh->m_vecpLODMesh[0];
+    EXPECT_EQ(lod.m_vecSkinStream.Count(), 11);
+    ASSERT_EQ(lod.m_vecPoint.Count(), 3);
+    EXPECT_FLOAT_EQ(lod.m_vecPoint[1].m_fX, -4.0f);
+    EXPECT_EQ(lod.m_vecPoint[1].m_nNormalY, 100);
+    EXPECT_EQ(lod.m_vecBatch[0].m_adwValues[0], 9u);
+    EXPECT_EQ(lod.m_vecBatch[0].m_adwValues[3], 3u);
+    EXPECT_EQ(lod.m_vecIndex.Count(), 3);
+    // Stored u32 7, u16 2, u16 1: kept u16 1, u16 2, u32 7.
+    ASSERT_EQ(lod.m_vecInfluence.Count(), 1);
+    EXPECT_EQ(lod.m_vecInfluence[0].m_wFirst, 1);
+    EXPECT_EQ(lod.m_vecInfluence[0].m_wSecond, 2);
+    EXPECT_EQ(lod.m_vecInfluence[0].m_dwValue, 7u);
+    ASSERT_EQ(lod.m_vecWedge.Count(), 3);
+    EXPECT_EQ(lod.m_vecWedge[1].m_wPointIndex, 1);
+    EXPECT_FLOAT_EQ(lod.m_vecWedge[2].m_fV, 0.75f);
+    ASSERT_EQ(lod.m_vecFace.Count(), 1);
+    EXPECT_EQ(lod.m_vecFace[0].m_wIndex[3], 5);
+    EXPECT_FLOAT_EQ(lod.m_vecFace[0].m_fNormal[2], 1.0f);
+
+    // The box from the points, with the origin always inside: A = (min x,
+    // min y, max z), B = (max x, max y, min z).
+    EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerA.x, -4.0f);
+    EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerA.y, -8.0f);
+    EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerA.z, 9.0f);
+    EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerB.x, 7.0f);
+    EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerB.y, 5.0f);
+    EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerB.z, 0.0f);
+
+    ASSERT_EQ(mesh->m_vecpParticleInfo.Count(), 1);
+    const KParticleInfo* info = mesh->m_vecpParticleInfo[0];
+    EXPECT_EQ(info->m_bUnLinkBone, 1);
+    EXPECT_EQ(info->m_nBoneIndex, 1);
+    EXPECT_EQ(info->m_strEmitterPkgName, u"FX.GLOW");
+    EXPECT_FLOAT_EQ(info->m_vOffset.y, 2.0f);
+    EXPECT_FLOAT_EQ(info->m_fScale, 0.5f);
+    EXPECT_EQ(mesh->GetResourceSize(), mesh->ComputeResourceSize());
+    EXPECT_EQ(mesh->m_nRenderBufferIndex, -1);
+}
+
+TEST_F(SkeletalRecord, EmptyMeshAndEmptyMotion) {
+    SkeletalMeshRecord r;
+    r.package = u"PKG";
+    r.object = u"NONE";
+    auto* mesh = Read<KSkeletalMesh>(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(r));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetBoneCount(), 0);
+    EXPECT_EQ(mesh->m_vecRefCoords.Count(), 0);
+    EXPECT_EQ(mesh->m_vecpLODMesh.Count(), 0);
+    EXPECT_EQ(mesh->m_vecpParticleInfo.Count(), 0);
+
+    SkeletalAnimRecord a;
+    a.package = u"PKG";
+    a.object = u"STILL";
+    MotionEntry m;
+    m.name = u"W0ID01";
+    m.endFrame = 12;
+    m.totalFrame = 12.5f;
+    m.frameRate = 24.0f;
+    a.motions = {m};
+    auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+    ASSERT_NE(anim, nullptr);
+    ASSERT_EQ(anim->m_vecpMotionFrames.Count(), 1);
+    EXPECT_EQ(anim->m_vecpMotionFrames[0]->m_strName, u"W0ID01");
+    EXPECT_EQ(anim->m_vecpMotionFrames[0]->m_wEndFrame, 12);
+    EXPECT_FLOAT_EQ(anim->m_vecpMotionFrames[0]->m_fTotalFrame, 12.5f);
+    EXPECT_FLOAT_EQ(anim->m_vecpMotionFrames[0]->m_fFrameRate, 24.0f);
+}
+
+TEST_F(SkeletalRecord, MeshDataThatDoesNotFitTheSkinningIsRefused) {
+    const struct {
+        const char* name;
+        void (*damage)(SkeletalMeshRecord&);
+        const char16_t* logged;
+    } cases[] = {
+        {"bone offset past the bones",
+         [](SkeletalMeshRecord& m) { m.lods[0].skinStream[0] = SkinInfluenceWord(2, 65535, 8); }, u"bone offset 12 with 2"},
+        {"bone offset not a bone's",
+         [](SkeletalMeshRecord& m) { m.lods[0].skinStream[0] = (8u << 28) | 7u; }, u"bone offset 7"},
+        {"bone offset past 256 bones",
+         [](SkeletalMeshRecord& m) { m.lods[0].skinStream[0] = (8u << 28) | 0xFFCu; }, u"bone offset 4092"},
+        {"reuse before anything is cached",
+         [](SkeletalMeshRecord& m) { m.lods[0].skinStream[0] = SkinReuseWord(0); }, u"reuse index 0 with 0"},
+        {"reuse past the reuse table",
+         [](SkeletalMeshRecord& m) { m.lods[0].skinStream[7] = SkinReuseWord(2048); }, u"reuse index 2048"},
+        {"no end word", [](SkeletalMeshRecord& m) { m.lods[0].skinStream.pop_back(); }, u"without its end word"},
+        {"fewer records than render vertices",
+         [](SkeletalMeshRecord& m) {
+             m.lods[0].wedges.push_back({2, 0.0f, 0.0f});
+         },
+         u"3 skinning records for 4 render vertices"},
+        {"more records than render vertices",
+         [](SkeletalMeshRecord& m) {
+             m.lods[0].wedges.pop_back();
+             m.lods[0].indices[2] = 1;
+             m.lods[0].batches[0].m_adwValues[3] = 2;
+         },
+         u"more skinning records than the 2"},
+        {"record runs past the stream",
+         [](SkeletalMeshRecord& m) { m.lods[0].skinStream = {SkinInfluenceWord(0, 1, 7)}; }, u"runs past the stream"},
+        {"more skinned vertices than points",
+         [](SkeletalMeshRecord& m) {
+             m.lods[0].points.resize(1);
+             m.lods[0].wedges[1].m_wPointIndex = 0;
+         },
+         u"no point left"},
+        {"bind frames that are not one per bone", [](SkeletalMeshRecord& m) { m.bindFrames.pop_back(); },
+         u"1 bind frames for 2 bones"},
+        {"bone whose parent comes after it", [](SkeletalMeshRecord& m) { m.bones[1].parent = 1; },
+         u"bone 1 names parent 1"},
+        {"index past the render vertices", [](SkeletalMeshRecord& m) { m.lods[0].indices[2] = 3; },
+         u"names render vertex 3"},
+        {"render vertex past the points", [](SkeletalMeshRecord& m) { m.lods[0].wedges[1].m_wPointIndex = 3; },
+         u"names point 3"},
+        {"batch past the indices", [](SkeletalMeshRecord& m) { m.lods[0].batches[0].m_adwValues[5] = 2; },
+         u"passes the 3 indices"},
+        {"batch past the render vertices", [](SkeletalMeshRecord& m) { m.lods[0].batches[0].m_adwValues[2] = 1; },
+         u"passes the 3 render vertices"},
+    };
+    for (const auto& c : cases) {
+        SkeletalMeshRecord r = Mesh();
+        c.damage(r);
+        KLogCapture log;
+        KResource* out = nullptr;
+        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(r), &out),
+                  -1)
+            << c.name;
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(log.Count(u"refused"), 1u) << c.name << "\n" << log.Dump();
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
+    }
+
+    // More than 256 bones never reach the skinning.
+    SkeletalMeshRecord many;
+    many.package = u"PKG";
+    many.object = u"MANY";
+    for (int i = 0; i < 257; ++i) {
+        many.bones.push_back({u"B", {}, i - 1});
+        many.bindFrames.push_back(Frame(0.0f));
+    }
+    KLogCapture log;
+    KResource* out = nullptr;
+    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(many), &out), -1);
+    EXPECT_TRUE(log.Contains(u"257 bones")) << log.Dump();
+}
+
+TEST_F(SkeletalRecord, AnimationFieldsInRecordOrder) {
+    auto* anim =
+        Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(Animation()));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetResourceKind(), eResKind_SkeletalAnim);
+    ASSERT_EQ(anim->m_vecpBone.Count(), 2);
+    EXPECT_EQ(anim->m_vecpBone[1]->m_strName, u"Arm");
+    EXPECT_EQ(anim->m_vecpBone[1]->m_nValue, -4);
+    EXPECT_EQ(anim->FindBoneIndex(u"Arm"), 1);
+    EXPECT_EQ(anim->FindBoneIndex(u"arm"), -1);
+    ASSERT_EQ(anim->m_vecpMotionFrames.Count(), 2);
+    KMotionFrames* run = anim->FindMotion(u"W0RN01");
+    ASSERT_EQ(run, anim->m_vecpMotionFrames[1]);
+    EXPECT_EQ(run->m_wEndFrame, 20);
+    EXPECT_FLOAT_EQ(run->m_fTotalFrame, 24.0f);
+    EXPECT_FLOAT_EQ(run->m_fFrameRate, 15.0f);
+    ASSERT_EQ(run->m_vecpTrackBones.Count(), 2);
+    const STrackBones& track = *run->m_vecpTrackBones[0];
+    ASSERT_EQ(track.m_vecRotKey.Count(), 2);
+    EXPECT_FLOAT_EQ(track.m_vecRotKey[1].w, 0.5f);
+    EXPECT_FLOAT_EQ(track.m_vecPosKey[1].z, 6.0f);
+    EXPECT_FLOAT_EQ(track.m_vecKeyTime[1], 20.0f);
+    EXPECT_EQ(run->m_vecpTrackBones[1]->m_vecPosKey.Count(), 1);
+
+    ASSERT_EQ(run->m_vecpHitFrame.Count(), 1);
+    const KHitFrames* hit = run->m_vecpHitFrame[0];
+    EXPECT_EQ(hit->m_wFrameIndex, 9);
+    EXPECT_EQ(hit->m_bEnableSound, 1);
+    EXPECT_EQ(hit->m_strSoundResName, u"SND.STEP");
+    EXPECT_EQ(hit->m_bIsFootStep, 1);
+    EXPECT_EQ(hit->m_bEnableUserDefineHit, 1);
+    EXPECT_EQ(hit->m_byUserDefineHitType, 4);
+    EXPECT_EQ(hit->m_bEnableParticle, 1);
+    EXPECT_EQ(hit->m_bUnLinkBone, 1);
+    EXPECT_EQ(hit->m_nBoneIndex, 1);
+    EXPECT_EQ(hit->m_strEmitterPkgName, u"FX.DUST");
+    EXPECT_FLOAT_EQ(hit->m_vOffset.z, 0.125f);
+    EXPECT_FLOAT_EQ(hit->m_fScale, 2.0f);
+
+    ASSERT_EQ(run->m_vecpRemainImageRes.Count(), 2);
+    const KRemainImageData* trail = run->m_vecpRemainImageRes[0];
+    EXPECT_EQ(trail->m_nMotionIndex, 1);
+    EXPECT_EQ(trail->m_nRemainIndex, 0);
+    EXPECT_EQ(run->m_vecpRemainImageRes[1]->m_nRemainIndex, 1);
+    EXPECT_EQ(trail->m_nStartTrackFrame, 2);
+    EXPECT_EQ(trail->m_nFadeTrackFrame, 10);
+    EXPECT_EQ(trail->m_nEndTrackFrame, 15);
+    EXPECT_EQ(trail->m_strBoneName, u"Arm");
+    EXPECT_FLOAT_EQ(trail->m_vBoneOffset.x, -10.0f);
+    EXPECT_FLOAT_EQ(trail->m_fLength, 40.0f);
+    EXPECT_EQ(trail->m_oColor, KColor(1, 2, 3, 4));
+    EXPECT_EQ(trail->m_strMaterial, u"SYS.028");
+    EXPECT_EQ(trail->m_bParallelMaterial, 1);
+    EXPECT_EQ(trail->m_byFadeType, 2);
+    EXPECT_FLOAT_EQ(trail->m_fDecayWeight, 0.25f);
+}
+
+TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
+    const struct {
+        const char* name;
+        void (*damage)(SkeletalAnimRecord&);
+        const char16_t* logged;
+    } cases[] = {
+        {"a track too few", [](SkeletalAnimRecord& a) { a.motions[1].tracks.pop_back(); }, u"has 1 tracks for 2 bones"},
+        {"a track without key times", [](SkeletalAnimRecord& a) { a.motions[1].tracks[1].keyTimes.clear(); },
+         u"track 1 has 0 key times"},
+        {"rotations that are not one per key",
+         [](SkeletalAnimRecord& a) { a.motions[1].tracks[0].rotations.pop_back(); }, u"2 key times, 1 rotations"},
+        {"positions neither one nor one per key",
+         [](SkeletalAnimRecord& a) { a.motions[1].tracks[0].positions.push_back({}); }, u"3 positions"},
+    };
+    for (const auto& c : cases) {
+        SkeletalAnimRecord a = Animation();
+        c.damage(a);
+        KLogCapture log;
+        KResource* out = nullptr;
+        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a), &out),
+                  -1)
+            << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
+    }
+
+    // Counts past the data and records cut short.
+    const Bytes whole = SkeletalAnimBlock(Animation());
+    for (size_t keep : {size_t(3), size_t(40), whole.size() / 2, whole.size() - 1}) {
+        KLogCapture log;
+        KResource* out = nullptr;
+        const Bytes cut(whole.begin(), whole.begin() + long(keep));
+        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimationCallBackForResourceRiri, cut, &out), -1) << keep;
+        EXPECT_EQ(log.Count(u"refused"), 1u) << keep << "\n" << log.Dump();
+    }
+}
+
+class SkeletalRecordSample : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    const std::u16string v = GetParam() == 5000 ? u"5000" : u"4999";
+    auto* man = env.Load<KSkeletalMesh>(eResKind_SkeletalMesh, u"SKELETAL" + v, u"MAN");
+    ASSERT_NE(man, nullptr);
+    EXPECT_EQ(man->GetBoneCount(), 2);
+    EXPECT_EQ(man->m_vecpMeshBone[1]->m_strName, u"Bip01 Spine1");
+    ASSERT_EQ(man->m_vecpLODMesh.Count(), 1);
+    EXPECT_EQ(man->m_vecpLODMesh[0]->GetVertexCount(), 4);
+    EXPECT_FLOAT_EQ(man->m_vecpLODMesh[0]->m_Box.m_vCornerA.z, 20.0f);
+    EXPECT_EQ(man->m_vecpParticleInfo[0]->m_strEmitterPkgName, (u"EMITTER" + v + u".SPARKS").c_str());
+    EXPECT_EQ(man->GetResourceSize(), man->ComputeResourceSize());
+    auto* walk = env.Load<KSkeletalAnimation>(eResKind_SkeletalAnim, u"SKELANIM" + v, u"WALK");
+    ASSERT_NE(walk, nullptr);
+    KMotionFrames* idle = walk->FindMotion(u"W0ID01");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->m_wEndFrame, 30);
+    EXPECT_EQ(idle->m_vecpHitFrame[0]->m_strSoundResName, (u"SOUND" + v + u".BEEP").c_str());
+    EXPECT_EQ(idle->m_vecpRemainImageRes[0]->m_strBoneName, u"Bip01 Spine1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SkeletalRecordSample, ::testing::Values(4999, 5000));

@@ -1,0 +1,80 @@
+#pragma once
+// Shared by the record-reader fuzz targets: the object system the readers
+// create their objects in, seeds from the sample tree's packages, and one
+// run of a record reader over a block held in memory, as the resource
+// manager's despatch step does.
+//
+// What a run must hold: the reader either refuses (-1, no object handed
+// out) or hands out one live object of its kind; it never throws (damaged
+// data is refused with a log line, never a fatal error), and never reads
+// or writes out of bounds (the block is an exact-size allocation, so ASan
+// sees a read past it).
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "ClassPropertiesRiri.h"
+#include "FileFuzzSupport.h"
+#include "KException.h"
+#include "KObject.h"
+#include "PackageWriter.h"
+#include "ResourceManager.h"
+
+namespace RecordFuzz {
+
+// Brings the object system up once and plants the sample blocks of a kind,
+// together with a few shortened copies, as seeds.
+inline void Initialize(int* argc, char*** argv, uint32_t kind) {
+    KObject::SystemStaticInit();
+    CClassPropertiesRiri::Instance()->Init();
+    std::vector<GameTreeWriter::Bytes> seeds;
+    for (const PackageWriter::SamplePackage& package : PackageWriter::SamplePackages()) {
+        if (package.kind != kind) continue;
+        for (const GameTreeWriter::ArchiveObject& object : package.objects) {
+            seeds.push_back(object.block);
+            if (object.block.size() > 8)
+                seeds.emplace_back(object.block.begin(), object.block.begin() + long(object.block.size() / 2));
+        }
+    }
+    FileFuzz::PlantSeeds(*argc, *argv, seeds);
+}
+
+// Runs the reader over a copy of the data; inspect (when given) looks at a
+// finished object before it is destroyed.
+template <class Inspect>
+inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data, size_t size, Inspect inspect) {
+    KResource* out = nullptr;
+    int result = -1;
+    {
+        CKArchive archive;
+        archive.m_nMode = CKArchive::MODE_LOAD;
+        archive.m_strName = u"FUZZ.RECORD";
+        auto* copy = new uint8_t[size ? size : 1];
+        if (size) std::memcpy(copy, data, size);
+        archive.m_pBlock.reset(copy);
+        archive.m_nBlockSize = int32_t(size);
+        archive.m_nPackedSize = int32_t(size);
+        archive.m_nBlockPos = 0;
+        archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+        try {
+            result = reader(&archive, &out);
+        } catch (const char16_t*) {
+            __builtin_trap();  // damaged data must be refused, not fatal
+        }
+    }
+    if (result == 0) {
+        if (!out || out->IsDestroyed() || out->GetResourceKind() != kind) __builtin_trap();
+        inspect(out);
+        out->Destroy();
+    } else if (out != nullptr) {
+        __builtin_trap();
+    }
+    // Destroyed objects are freed by the routine sweep; run it every time.
+    KObject::RoutineWork(11.0);
+}
+
+inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data, size_t size) {
+    Run(reader, kind, data, size, [](KResource*) {});
+}
+
+}  // namespace RecordFuzz

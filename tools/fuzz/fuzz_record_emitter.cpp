@@ -1,0 +1,22 @@
+// Particle package records (".kwea" blocks), with the "SHAN" switch on for
+// every other input.
+#include "KParticle.h"
+#include "RecordFuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    RecordFuzz::Initialize(argc, argv, eResKind_Emitter);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    KParticle::SetForceAutoDestroy(size % 2 == 1);
+    RecordFuzz::Run(&CResourceManager::OpenEmitterCallBackForResourceRiri, eResKind_Emitter, data, size,
+                    [](KResource* resource) {
+                        auto* particle = static_cast<KParticle*>(resource);
+                        if (KParticle::IsForceAutoDestroy() && !particle->m_bAutoDestroy) __builtin_trap();
+                        for (KEmitter* emitter : particle->m_vecpParticleEmitters)
+                            if (!emitter || emitter->m_pOwnerParticle != particle || emitter->GetEmitterType() > 4)
+                                __builtin_trap();
+                    });
+    return 0;
+}
