@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Font.h"
 #include "GfxDevice.h"
@@ -68,6 +69,19 @@ public:
     }
     uint32_t Flushes() const { return m_nFlushes; }
 
+    // The cache cells the queued quads sample. A glyph about to be cached
+    // into one of them would change what they show before they are drawn,
+    // so the caller draws them first (FlushNow).
+    void NoteCell(int32_t key) {
+        if (key >= 0) m_Cells.push_back(key);
+    }
+    bool HasCell(int32_t key) const {
+        for (int32_t k : m_Cells)
+            if (k == key) return true;
+        return false;
+    }
+    void FlushNow() { Flush(); }
+
 private:
     void Flush() {
         if (!m_pData) return;
@@ -78,6 +92,7 @@ private:
         Lock();
     }
     void Draw() {
+        m_Cells.clear();
         if (m_nTriangles == 0) return;
         if (m_pTexture) m_pDevice->SetTexture(0, m_pTexture);
         m_pDevice->DrawPrimitive(Platform::GfxPrimitiveType::TriangleList, 0, m_nTriangles);
@@ -90,7 +105,19 @@ private:
     Vertex* m_pData = nullptr;
     uint32_t m_nTriangles = 0;
     uint32_t m_nFlushes = 0;
+    std::vector<int32_t> m_Cells;
 };
+
+// The glyph of a character for a batch being filled: from the cache, or
+// cached now, after drawing what is queued when the new glyph's cell is one
+// the queued quads use.
+template <class Vertex, class CacheNow>
+SGlyphInfo* GlyphForBatch(TextBatch<Vertex>& batch, SGlyphCache& cache, char16_t code, int32_t side,
+                          uint32_t texWidth, uint32_t texHeight, CacheNow cacheNow) {
+    if (SGlyphInfo* cached = cache.Find(code)) return cached;
+    if (batch.HasCell(cache.NextCellKey(side, texWidth, texHeight))) batch.FlushNow();
+    return cacheNow(code);
+}
 
 // Camera vectors of world text: unit up (view direction x side), the side
 // vector, toward the eye, and the layer distance d at the anchor. False when

@@ -23,6 +23,16 @@ SGlyphInfo* SGlyphCache::Find(int32_t code) {
     return found ? *found : nullptr;
 }
 
+int32_t SGlyphCache::NextCellKey(int32_t side, uint32_t texWidth, uint32_t texHeight) const {
+    int32_t x = m_nCursorX, y = m_nCursorY;
+    if (uint32_t(x + side) >= texWidth) {
+        y += side;
+        x = 0;
+    }
+    if (uint32_t(y + side) >= texHeight) y = 0;
+    return y * 65536 + x;
+}
+
 bool SGlyphCache::Place(SGlyphInfo* info, int32_t code, int32_t side, uint32_t texWidth, uint32_t texHeight,
                         int32_t* x, int32_t* y) {
     info->m_nCode = code;
@@ -166,7 +176,9 @@ int CD3DCacheFont::RefreshFontInfo() {
     }
     if (m_nPixelSize < 1) m_nPixelSize = 16;  // the face refuses such sizes; never divide by them
     m_fBaseScale = 16.0f / float(m_nPixelSize);
-    m_nFontHeight = int32_t(float(m_nPixelSize) * m_fBaseScale);
+    // The scale is single precision, the product exact: 25 x 0.64f is just
+    // below 16, so some sizes give 15.
+    m_nFontHeight = int32_t(double(m_nPixelSize) * double(m_fBaseScale));
     // Cells of another size would overlap the cached ones without evicting
     // them, and the tables would keep the old metrics: start over.
     if (m_nPixelSize != oldPixelSize && m_Cache.m_CharMap.Count() > 0) {

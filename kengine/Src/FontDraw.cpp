@@ -32,6 +32,7 @@ void ScreenQuad(FontDetail::TextBatch<STextScreenVertex>& batch, const SGlyphInf
         {r, b, 0.9f, 1.0f, color, g.m_fTexRight, g.m_fTexBottom}, {l, t, 0.9f, 1.0f, color, g.m_fTexLeft, g.m_fTexTop},
     };
     batch.Quad(v);
+    batch.NoteCell(g.m_nCellKey);
 }
 
 }  // namespace
@@ -57,6 +58,7 @@ void WorldQuad(TextBatch<STextWorldVertex>& batch, const SGlyphInfo& g, const KV
         {bl.x, bl.y, bl.z, color, g.m_fTexLeft, g.m_fTexBottom}, {tr.x, tr.y, tr.z, color, g.m_fTexRight, g.m_fTexTop},
     };
     batch.Quad(v);
+    batch.NoteCell(g.m_nCellKey);
 }
 
 bool CameraVectors(void* camera, const KVector3& anchor, KVector3* up, KVector3* side, KVector3* toward, float* d) {
@@ -124,7 +126,8 @@ int CD3DCacheFont::DrawText(float x, float y, uint32_t color, const char16_t* te
     const uint32_t perGlyph = effect == eTextEffect_Outline ? 10 : effect != 0 ? 4 : 2;
     for (const char16_t* p = text; p && *p; ++p) {
         const char16_t c = *p;
-        const SGlyphInfo* g = GetTextureInfo(c);
+        const SGlyphInfo* g = GlyphForBatch(batch, m_Cache, c, m_nPixelSize, m_dwTexWidth, m_dwTexHeight,
+                                            [this](char16_t code) { return GetTextureInfo(code); });
         if (c == u'\n') {
             x = lineStart;
             y += (float(size) - height) + spacing + height;
@@ -196,7 +199,8 @@ int CD3DCacheFont::Draw3DText(void* camera, const KVector3& position, uint32_t c
     const char16_t* end = p + text.Length();
     for (; p < end; ++p) {
         const char16_t c = *p;
-        const SGlyphInfo* g = GetTextureInfo(c);
+        const SGlyphInfo* g = GlyphForBatch(batch, m_Cache, c, m_nPixelSize, m_dwTexWidth, m_dwTexHeight,
+                                            [this](char16_t code) { return GetTextureInfo(code); });
         const KVector3 step = Mul(side, (spacing + float(g->m_nAdvance) * m_fBaseScale * scale) * 0.1f);
         if (c == u'\n') {
             ++line;

@@ -285,7 +285,8 @@ int CD3DCacheFontForEng::Draw3DText(void* camera, const KVector3& position, uint
     const char16_t* end = p + text.Length();
     for (; p < end; ++p) {
         const char16_t c = *p;
-        const SGlyphInfo* g = GetTextureInfoLarge(c);
+        const SGlyphInfo* g = GlyphForBatch(batch, m_Large, c, kLargeCell, m_dwTexWidth, m_dwTexHeight,
+                                            [this](char16_t code) { return GetTextureInfoLarge(code); });
         const KVector3 step = Mul(side, (float(g->m_nAdvance) * scale + spacing) * 0.1f);
         if (c == u'\n') {
             ++line;

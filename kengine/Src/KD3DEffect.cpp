@@ -1,7 +1,13 @@
 #include "KD3DEffect.h"
 
+#include <string>
+
+#include "GfxDevice.h"
+#include "GfxEffect.h"
 #include "KException.h"
 #include "KRenderInterface.h"
+
+using namespace Platform;
 
 KD3DEffect* g_pKD3DEffect = nullptr;
 
@@ -55,6 +61,32 @@ constexpr SChainTableEntry kChainTable[] = {
     {u"shan1", {u"Saturation", u"BloomH", u"BloomV"}},
     {u"shan2", {u"Saturation"}},
 };
+
+// Builds the built-in program of an effect name on the device; null when
+// there is no device, no built-in of that name, or the device cannot build it.
+GfxEffect* BuildEffect(GfxDevice* device, const KBasicString& name) {
+    if (!device) return nullptr;
+    GfxEffectDesc desc;
+    if (!KD3DEffect::GetBuiltinDesc(name, &desc)) return nullptr;
+    GfxEffect* effect = nullptr;
+    if (GfxFailed(device->CreateEffect(desc, &effect))) return nullptr;
+    return effect;
+}
+
+void ReleaseEffect(SEffectInfo* info) {
+    if (!info->m_pEffect) return;
+    info->m_pEffect->OnLostDevice();
+    info->m_pEffect->Release();
+    info->m_pEffect = nullptr;
+}
+
+// Parameter names reach the program as 8-bit text (the low byte of each
+// unit; the names are ASCII and shorter than 256 characters).
+std::string NarrowName(const KBasicString& name) {
+    char buf[256];
+    WideToNarrowString(buf, name.c_str(), sizeof(buf));
+    return buf;
+}
 
 void WindowSize(int32_t& width, int32_t& height) {
     width = 1024;
@@ -115,20 +147,40 @@ int KD3DEffect::Init(Platform::GfxDevice* device) {
 SEffectInfo* KD3DEffect::LoadEffect(Platform::GfxDevice* device, const KBasicString& name, const KBasicString& path,
                                     float vsVersion, float psVersion) {
     K_GUARD_BEGIN
-    // No effect program exists for the device yet: nothing loads, silently,
-    // as a missing effect file does.
-    (void)device;
-    (void)name;
-    (void)path;
-    (void)vsVersion;
-    (void)psVersion;
-    return nullptr;
+    SEffectInfo* info = new SEffectInfo;
+    info->m_strName = name;
+    info->m_strPath = path;
+    info->m_fVSVersion = vsVersion;
+    info->m_fPSVersion = psVersion;
+    // The built-in program stands in for the file; a name without one, or a
+    // program the device cannot build, is absent silently, as a missing or
+    // uncompilable file was.
+    info->m_pEffect = BuildEffect(device, name);
+    if (!info->m_pEffect) {
+        delete info;
+        return nullptr;
+    }
+    // A second load of a name keeps the first record (the caller's table has
+    // each name once).
+    if (SEffectInfo** old = m_EffectMap.FindValue(name)) {
+        ReleaseEffect(info);
+        delete info;
+        return *old;
+    }
+    m_EffectMap.InsertUniqueResize(info->m_strName, info);
+    return info;
     K_GUARD_END(u"KD3DEffect::LoadEffect")
 }
 
 void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
     K_GUARD_BEGIN
-    (void)device;
+    for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
+        SEffectInfo* info = it.Value();
+        ReleaseEffect(info);
+        info->m_pEffect = BuildEffect(device, info->m_strName);
+        if (!info->m_pEffect) K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
+        // Scales set at Init belong to the record and survive the reload.
+    }
     int32_t width, height;
     WindowSize(width, height);
     SetEffectArg(KBasicString(u"BlurH"), KBasicString(u"g_nPixelHScale"), width);
@@ -140,7 +192,10 @@ void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
 
 int KD3DEffect::Destroy() {
     K_GUARD_BEGIN
-    for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
+    for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
+        ReleaseEffect(it.Value());
+        delete it.Value();
+    }
     m_EffectMap.Clear();
     for (auto it = m_ChainMap.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_ChainMap.Clear();
@@ -224,24 +279,21 @@ SEffectChain* KD3DEffect::GetAppendEffectByName(const KBasicString& name) {
 }
 
 int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, float value) {
-    (void)parameter;
-    (void)value;
     SEffectInfo* info = GetEffectInfo(effect);
-    return info && info->m_pEffect ? 1 : 0;
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetFloat(NarrowName(parameter).c_str(), value)) ? 1 : 0;
 }
 
 int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, bool value) {
-    (void)parameter;
-    (void)value;
     SEffectInfo* info = GetEffectInfo(effect);
-    return info && info->m_pEffect ? 1 : 0;
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetBool(NarrowName(parameter).c_str(), value)) ? 1 : 0;
 }
 
 int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, int32_t value) {
-    (void)parameter;
-    (void)value;
     SEffectInfo* info = GetEffectInfo(effect);
-    return info && info->m_pEffect ? 1 : 0;
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetInt(NarrowName(parameter).c_str(), value)) ? 1 : 0;
 }
 
 void KD3DEffect::SetGlowArg(float exposure, float blur, float threshold) {

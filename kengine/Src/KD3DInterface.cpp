@@ -305,6 +305,8 @@ void KD3DInterface::ReleaseDrawBuffers() {
     ReleaseRef(m_pSpriteEmitterVB);
     ReleaseRef(m_pSpriteEmitterIB);
     m_dw2DLineCapacity = m_dwPointCapacity = m_dw3DLineCapacity = 0;
+    ReleaseEffectBuffers();
+    ReleaseStreamBuffers();
 }
 
 void KD3DInterface::ReleaseStateBlocks() {
@@ -558,8 +560,7 @@ int KD3DInterface::TestCooperativeLevel() {
 
 int KD3DInterface::Lock(KWindowRecord* window) {
     K_GUARD_BEGIN
-    (void)window;
-    if (g_bMultiWindowMode) return 0;  // no window has a chain of its own
+    if (g_bMultiWindowMode) return LockSwapChain(window);
     if (!m_pd3dDevice) return -1;
     return Result(m_pd3dDevice->BeginScene());
     K_GUARD_END(u"KD3DInterface::Lock")
@@ -575,23 +576,24 @@ int KD3DInterface::UnLock() {
 int KD3DInterface::Clear(KWindowRecord* window, uint32_t stencil, uint32_t target, uint32_t depth,
                          const KColor* color, float z) {
     K_GUARD_BEGIN
-    (void)window;
-    if (g_bMultiWindowMode) return 0;
-    if (!m_pd3dDevice) return -1;
     uint32_t flags = 0;
     if (stencil) flags |= GfxClear::Stencil;
     if (target) flags |= GfxClear::Target;
     if (depth) flags |= GfxClear::ZBuffer;
     const GfxColor c = color ? color->ToARGB() : 0;
+    if (g_bMultiWindowMode) return ClearSwapChain(window, flags, c, z);
+    if (!m_pd3dDevice) return -1;
     return Result(m_pd3dDevice->Clear(0, nullptr, flags, c, z, 0));
     K_GUARD_END(u"KD3DInterface::Clear")
 }
 
 int KD3DInterface::Present(KWindowRecord* window) {
     K_GUARD_BEGIN
-    (void)window;
+    if (g_bMultiWindowMode) return PresentSwapChain(window);
     if (m_bySkipPresent) return 1;
     if (!m_pd3dDevice) return 1;
+    // A playing movie goes on top of the finished frame.
+    if (m_pVideo) m_pVideo->RenderFrame();
     if (m_pd3dDevice->Present() == GfxResult::DeviceLost) {
         m_bDeviceLost = 1;
         return 0;

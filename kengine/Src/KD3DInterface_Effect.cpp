@@ -1,12 +1,21 @@
-// The renderer's effect operations (forwarded to the effect manager) and its
-// render targets: render textures as targets, the target stack, the
-// post-process and mirror render textures. The passes themselves need the
-// effect programs and draw nothing until those exist.
+// The renderer's effect operations (forwarded to the effect manager), its
+// render targets (render textures as targets, the target stack, the
+// post-process and mirror render textures), the post-process chain with its
+// ping-pong textures, depth rendering, depth of field, and the texture a
+// material samples.
+#include <cstring>
+
+#include "GfxEffect.h"
 #include "KD3DEffect.h"
 #include "KD3DInterface.h"
+#include "KEngine.h"
 #include "KException.h"
+#include "KMaterial.h"
+#include "KMesh.h"
 #include "KObject.h"
 #include "KTexture.h"
+#include "KTextureAnim.h"
+#include "KViewport.h"
 
 using namespace Platform;
 
@@ -189,19 +198,415 @@ KRenderTexture* KD3DInterface::GetMirrorRT(int32_t index) {
     K_GUARD_END(u"KD3DInterface::GetMirrorRT")
 }
 
-// The passes below run effect programs; with none loaded they change nothing.
-void KD3DInterface::DoPostProcess() { DoPostProcess2(); }
+// ---- buffers ---------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+void ReleaseObject(T*& p) {
+    if (p) p->Release();
+    p = nullptr;
+}
+
+constexpr uint32_t kPostProcessStride = sizeof(SPostProcessVertex);
+
+// The quad declaration: position (pre-transformed), source and scene coordinates.
+const GfxVertexElement kPostProcessElements[] = {
+    {0, 0, GfxDeclType::Float4, 0, GfxDeclUsage::PositionT, 0},
+    {0, 16, GfxDeclType::Float2, 0, GfxDeclUsage::TexCoord, 0},
+    {0, 24, GfxDeclType::Float2, 0, GfxDeclUsage::TexCoord, 1},
+    GfxDeclEnd(),
+};
+
+const KColor kOpaqueWhite{255, 255, 255, 255};
+
+}  // namespace
+
+void KD3DInterface::ReleaseEffectBuffers() {
+    ReleaseObject(m_pPostProcessVB);
+    ReleaseObject(m_pPostProcessDecl);
+    ReleaseObject(m_pDrawTileVB);
+    ReleaseObject(m_pDrawMaskTileVB);
+}
+
+void KD3DInterface::BuildPostProcessQuad(SPostProcessVertex quad[4], float width, float height) {
+    const float right = width - 0.5f, bottom = height - 0.5f;
+    quad[0] = {-0.5f, -0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    quad[1] = {right, -0.5f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f};
+    quad[2] = {-0.5f, bottom, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f};
+    quad[3] = {right, bottom, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+bool KD3DInterface::WritePostProcessQuad(const SPostProcessVertex quad[4]) {
+    if (!m_pd3dDevice) return false;
+    if (!m_pPostProcessVB &&
+        GfxFailed(m_pd3dDevice->CreateVertexBuffer(4 * kPostProcessStride, GfxUsage::Dynamic | GfxUsage::WriteOnly, 0,
+                                                   GfxPool::Default, &m_pPostProcessVB)))
+        return false;
+    void* data = nullptr;
+    if (GfxFailed(m_pPostProcessVB->Lock(0, 0, &data, GfxLock::Discard)) || !data) return false;
+    std::memcpy(data, quad, 4 * kPostProcessStride);
+    m_pPostProcessVB->Unlock();
+    return true;
+}
+
+bool KD3DInterface::SetPostProcessDeclaration() {
+    if (!m_pd3dDevice) return false;
+    if (!m_pPostProcessDecl &&
+        GfxFailed(m_pd3dDevice->CreateVertexDeclaration(kPostProcessElements, &m_pPostProcessDecl)))
+        return false;
+    return GfxSucceeded(m_pd3dDevice->SetVertexDeclaration(m_pPostProcessDecl));
+}
+
+GfxTexture* KD3DInterface::RenderTextureDevice(KTexture* texture) {
+    if (!texture) return nullptr;
+    if (texture->m_nTextureHandle == -1) SetTextureResource(texture);
+    GfxBaseTexture* t = FindDeviceTexture(texture);
+    return t && !t->IsCube() ? static_cast<GfxTexture*>(t) : nullptr;
+}
+
+// ---- post-processing ------------------------------------------------------------------
+
+void KD3DInterface::DoPostProcess() {
+    K_GUARD_BEGIN
+    DoPostProcess2();
+    K_GUARD_END(u"KD3DInterface::DoPostProcess")
+}
 
 void KD3DInterface::DoPostProcess2() {
     K_GUARD_BEGIN
-    if (!g_pKD3DEffect || !g_pKD3DEffect->HaveEffect()) return;
+    if (!m_pd3dDevice) return;
     InitPostProcess();
+    if (!m_pSceneRT) return;
+    CopySceneToRenderTexture(m_pSceneRT);
+    if (!RenderTextureDevice(m_pSceneRT)) return;
+
+    const KColor fogColor{0, 0, 0, 255};
+    SetFogState(0, &fogColor, 0.0f, 0.0f);
+    m_pd3dDevice->SetRenderState(GfxRenderState::Lighting, 0);
+    m_pd3dDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 0);
+
+    SPostProcessVertex quad[4];
+    BuildPostProcessQuad(quad, float(m_pSceneRT->m_nWidth), float(m_pSceneRT->m_nHeight));
+    if (!WritePostProcessQuad(quad) || !SetPostProcessDeclaration()) return;
+    float scaleX = 1.0f, scaleY = 1.0f;
+
+    if (!g_pKD3DEffect) return;
+    // A copy: a pass may not change the list, but nothing here relies on that.
+    const KVector<SEffectInfo*> passes = g_pKD3DEffect->GetCombinedEffects();
+    if (passes.Count() == 0) return;
+    m_bFirstPass = 1;
+    m_nPingPong = -1;
+    for (SEffectInfo* e : passes) PostProcessStep(e, quad, scaleX, scaleY);
+
+    // The last target goes back into the back buffer through "Scene".
+    SEffectChain* scene = g_pKD3DEffect->GetEffect(KBasicString(u"Scene"));
+    if (!scene || scene->m_vecpEffects.Count() == 0) return;
+    SEffectInfo* info = scene->m_vecpEffects[0];
+    if (!info || !info->m_pEffect) return;
+    SPostProcessVertex last[4];
+    for (int i = 0; i < 4; ++i) {
+        last[i] = quad[i];
+        last[i].z = 0.5f;
+        last[i].su = last[i].sv = 0.0f;
+    }
+    GfxEffect* fx = info->m_pEffect;
+    if (GfxFailed(fx->SetTechnique("PostProcess"))) return;  // no such technique: nothing drawn
+    const int32_t index = m_nPingPong < 0 ? 0 : m_nPingPong;
+    GfxTexture* result = RenderTextureDevice(m_pTmpRT[index]);
+    if (!result) return;
+    fx->SetTexture("g_txScene", result);
+    uint32_t count = 0;
+    if (GfxFailed(fx->Begin(&count, 0))) return;
+    for (uint32_t p = 0; p < count; ++p) {
+        fx->BeginPass(p);
+        m_pd3dDevice->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, last, kPostProcessStride);
+        fx->EndPass();
+    }
+    fx->End();
+    // The effect keeps no texture of ours beyond the run.
+    fx->SetTexture("g_txScene", nullptr);
     K_GUARD_END(u"KD3DInterface::DoPostProcess2")
 }
 
-void KD3DInterface::RenderDepth(KTerrainSection*) {}
-void KD3DInterface::RenderDepth(KSkeletalMeshActor*) {}
-void KD3DInterface::RenderDepth(KAnimMeshActor*, uint32_t) {}
-void KD3DInterface::RenderDepth(KStaticMesh*, KVector<KMaterialProperity*>*) {}
-void KD3DInterface::DoDepthOfField(float) {}
-void KD3DInterface::DrawDepthRT() {}
+void KD3DInterface::PostProcessStep(SEffectInfo* info, SPostProcessVertex quad[4], float& scaleX, float& scaleY) {
+    m_nPingPong = m_nPingPong == 0 ? 1 : 0;
+    KRenderTexture* target = m_pTmpRT[m_nPingPong];
+    if (!RenderTextureDevice(target)) return;
+    if (!info || !info->m_pEffect) return;
+    GfxEffect* fx = info->m_pEffect;
+    fx->SetTexture("g_txSceneColor", RenderTextureDevice(m_pSceneRT));
+    if (GfxFailed(fx->SetTechnique("PostProcess"))) return;  // a missing technique draws nothing
+    uint32_t count = 0;
+    if (GfxFailed(fx->Begin(&count, 0))) return;
+    for (uint32_t p = 0; p < count; ++p) {
+        bool changed = false;
+        if (quad[1].u != scaleX) {
+            quad[1].u = quad[3].u = scaleX;
+            changed = true;
+        }
+        if (quad[2].v != scaleY) {
+            quad[2].v = quad[3].v = scaleY;
+            changed = true;
+        }
+        float fx_ = 1.0f, fy = 1.0f;
+        fx->GetPassAnnotation(p, "fScaleX", &fx_);
+        fx->GetPassAnnotation(p, "fScaleY", &fy);
+        if (fx_ != 1.0f) {
+            quad[1].x = (quad[1].x + 0.5f) * fx_ - 0.5f;
+            quad[3].x = (quad[3].x + 0.5f) * fx_ - 0.5f;
+            changed = true;
+        }
+        if (fy != 1.0f) {
+            quad[2].y = (quad[2].y + 0.5f) * fy - 0.5f;
+            quad[3].y = (quad[3].y + 0.5f) * fy - 0.5f;
+            changed = true;
+        }
+        if (changed) WritePostProcessQuad(quad);
+        scaleX *= fx_;
+        scaleY *= fy;
+
+        KRenderTexture* source = m_pSceneRT;
+        if (m_bFirstPass) {
+            m_bFirstPass = 0;
+        } else {
+            source = m_pTmpRT[m_nPingPong == 0 ? 1 : 0];
+        }
+        GfxTexture* sourceTexture = RenderTextureDevice(source);
+        if (!sourceTexture) break;
+        fx->SetTexture("g_txSrcColor", sourceTexture);
+
+        target->SetRenderTarget(0, 0);
+        m_pd3dDevice->Clear(0, nullptr, GfxClear::Target, 0, 1.0f, 0);
+        fx->BeginPass(p);
+        m_pd3dDevice->SetStreamSource(0, m_pPostProcessVB, 0, kPostProcessStride);
+        m_pd3dDevice->DrawPrimitive(GfxPrimitiveType::TriangleStrip, 0, 2);
+        fx->EndPass();
+        target->RestoreRenderTarget(0, 0);
+    }
+    fx->End();
+}
+
+// ---- depth of field -------------------------------------------------------------------
+
+void KD3DInterface::PostProcessSinglePass(SEffectInfo* info, int32_t width, int32_t height, KRenderTexture* source) {
+    if (!info || !info->m_pEffect || !source || !m_pSceneRT) return;
+    GfxTexture* sourceTexture = RenderTextureDevice(source);
+    GfxTexture* sceneTexture = RenderTextureDevice(m_pSceneRT);
+    if (!sourceTexture || !sceneTexture) return;
+    SPostProcessVertex quad[4];
+    BuildPostProcessQuad(quad, float(width), float(height));
+    const float su = source->m_nWidth > 0 && info->m_fScaleX != 0.0f
+                         ? float(width) / float(source->m_nWidth) / info->m_fScaleX
+                         : 0.0f;
+    const float sv = source->m_nHeight > 0 && info->m_fScaleY != 0.0f
+                         ? float(height) / float(source->m_nHeight) / info->m_fScaleY
+                         : 0.0f;
+    quad[1].u = quad[3].u = su;
+    quad[2].v = quad[3].v = sv;
+    if (!WritePostProcessQuad(quad) || !SetPostProcessDeclaration()) return;
+    GfxEffect* fx = info->m_pEffect;
+    if (GfxFailed(fx->SetTechnique("PostProcess"))) return;
+    fx->SetTexture("g_txSrcColor", sourceTexture);
+    fx->SetTexture("g_txSceneColor", sceneTexture);
+    uint32_t count = 0;
+    if (GfxFailed(fx->Begin(&count, 0))) return;
+    for (uint32_t p = 0; p < count; ++p) {
+        fx->BeginPass(p);
+        m_pd3dDevice->SetStreamSource(0, m_pPostProcessVB, 0, kPostProcessStride);
+        m_pd3dDevice->DrawPrimitive(GfxPrimitiveType::TriangleStrip, 0, 2);
+        fx->EndPass();
+    }
+    fx->End();
+}
+
+void KD3DInterface::DoDepthOfField(float focus) {
+    K_GUARD_BEGIN
+    if (!m_pd3dDevice) return;
+    InitPostProcess();
+    if (!m_pSceneRT) return;
+    CopySceneToRenderTexture(m_pSceneRT);
+    SetZEnable(0);
+    const KColor fogColor{0, 0, 0, 255};
+    SetFogState(0, &fogColor, 0.0f, 0.0f);
+    m_pd3dDevice->SetRenderState(GfxRenderState::Lighting, 0);
+    m_pd3dDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 0);
+    m_pd3dDevice->SetRenderState(GfxRenderState::AlphaTestEnable, 0);
+
+    int32_t w = m_pSceneRT->m_nWidth, h = m_pSceneRT->m_nHeight;
+    int32_t index = 0;
+    KRenderTexture* target = m_pTmpRT[0];
+    KRenderTexture* source = m_pDepthRT;
+
+    if (!g_pKD3DEffect) return;
+    SEffectChain* dof = g_pKD3DEffect->GetEffect(KBasicString(u"DOF"));
+    if (!dof) return;
+    const float nearOffset = g_pKEngine ? g_pKEngine->m_fDOFNearOffset : 100.0f;
+    const float farOffset = g_pKEngine ? g_pKEngine->m_fDOFFarOffset : 400.0f;
+    const KBasicString post(u"DOFPostCombine");
+    g_pKD3DEffect->SetEffectArg(post, KBasicString(u"fFocus"), focus);
+    g_pKD3DEffect->SetEffectArg(post, KBasicString(u"fFocusNear"), focus - nearOffset);
+    g_pKD3DEffect->SetEffectArg(post, KBasicString(u"fFocusFar"), focus + farOffset);
+
+    const GfxColor black = 0xFF000000u;
+    for (SEffectInfo* e : dof->m_vecpEffects) {
+        if (!e || !target) return;
+        w = int32_t(float(w) * e->m_fScaleX);
+        h = int32_t(float(h) * e->m_fScaleY);
+        target->SetRenderTarget(0, 0);
+        m_pd3dDevice->Clear(0, nullptr, GfxClear::Target, black, 1.0f, 0);
+        PostProcessSinglePass(e, w, h, source);
+        target->RestoreRenderTarget(0, 0);
+        source = target;
+        index = index == 0 ? 1 : 0;
+        target = m_pTmpRT[index];
+    }
+
+    SEffectInfo* combine = g_pKD3DEffect->GetEffectInfo(post);
+    if (!combine || !combine->m_pEffect || !target) return;
+    combine->m_pEffect->SetTexture("g_txSceneDepth", RenderTextureDevice(m_pDepthRT));
+    target->SetRenderTarget(0, 0);
+    m_pd3dDevice->Clear(0, nullptr, GfxClear::Target, black, 1.0f, 0);
+    PostProcessSinglePass(combine, w, h, source);
+    target->RestoreRenderTarget(0, 0);
+    m_pd3dDevice->Clear(0, nullptr, GfxClear::Target, black, 1.0f, 0);
+    DrawTile(static_cast<KTexture*>(target), 0.0f, 0.0f, 0.0f, 0.0f, float(w), float(h), 1.0f, 1.0f, 0,
+             &kOpaqueWhite, 1, 256, 0);
+    SetZEnable(1);
+    K_GUARD_END(u"KD3DInterface::DoDepthOfField")
+}
+
+void KD3DInterface::DrawDepthRT() {
+    K_GUARD_BEGIN
+    KRenderTexture* depth = GetDepthRT();
+    KWindowRecord* w = g_pActiveWindowRecord;
+    if (!depth || !w) return;
+    const float x = float(w->nWidth - depth->m_nWidth / 4);
+    DrawTile(static_cast<KTexture*>(depth), 0.0f, 0.0f, x, 200.0f, float(depth->m_nWidth), float(depth->m_nHeight),
+             0.25f, 0.25f, 0, &kOpaqueWhite, 1, 256, 0);
+    K_GUARD_END(u"KD3DInterface::DrawDepthRT")
+}
+
+// ---- depth ------------------------------------------------------------------------------
+
+namespace {
+
+// World x view x projection of the active viewport.
+GfxMatrix ViewportWorldViewProjection(const KMatrix* world) {
+    GfxMatrix out;
+    if (!g_pActiveViewport) return out;
+    const KMatrix& wm = world ? *world : g_pActiveViewport->m_matWorld;
+    GfxMatrix a, v, p;
+    std::memcpy(&a.m[0][0], &wm, sizeof(a.m));
+    std::memcpy(&v.m[0][0], &g_pActiveViewport->m_matView, sizeof(v.m));
+    std::memcpy(&p.m[0][0], &g_pActiveViewport->m_matProj, sizeof(p.m));
+    return GfxMultiply(GfxMultiply(a, v), p);
+}
+
+}  // namespace
+
+void KD3DInterface::RenderDepth(KStaticMesh* mesh, KVector<KMaterialProperity*>* materials) {
+    K_GUARD_BEGIN
+    if (!g_pKD3DEffect || !mesh || !materials) return;
+    SEffectInfo* depth = g_pKD3DEffect->GetEffectInfo(KBasicString(u"Depth"));
+    if (!depth || !depth->m_pEffect) return;
+    GfxEffect* fx = depth->m_pEffect;
+    if (GfxFailed(fx->SetTechnique("DepthRender"))) return;
+    fx->SetMatrix("mWorldViewProjection", ViewportWorldViewProjection(nullptr));
+    if (SetStaticStreamBuffer(&mesh->m_StreamBuffer) != 0) return;
+    uint32_t count = 0;
+    if (GfxFailed(fx->Begin(&count, 0))) return;
+    for (uint32_t p = 0; p < count; ++p) {
+        fx->BeginPass(p);
+        for (const SMeshSection& section : mesh->m_vecSection) {
+            const int32_t mi = int32_t(section.m_dwMaterialIndex);
+            if (mi < 0 || mi >= materials->Count()) continue;
+            KMaterialProperity* property = (*materials)[mi];
+            KMaterial* material = property ? property->GetResource() : nullptr;
+            if (!material) continue;
+            if (SetCurrentState(g_pActiveViewport, material, nullptr) != 0) continue;
+            KTexture* texture = GetTextureFromMaterial(material, 0);
+            if (GfxBaseTexture* t = texture ? FindDeviceTexture(texture) : nullptr) {
+                fx->SetTexture("MeshTexture", t);
+                fx->CommitChanges();
+            }
+            DrawPrimitiveIB(4, 0, 0, section.m_dwVertexCount, section.m_dwStartIndex, section.m_dwPrimitiveCount, 1);
+        }
+        fx->EndPass();
+    }
+    fx->End();
+    K_GUARD_END(u"KD3DInterface::RenderDepth")
+}
+
+// The terrain section, skeletal and vertex-animated forms draw the parts of
+// objects that come with the terrain and actor subsystems; until those
+// exist there is nothing to reach.
+void KD3DInterface::RenderDepth(KTerrainSection* section) {
+    K_GUARD_BEGIN
+    (void)section;
+    K_GUARD_END(u"KD3DInterface::RenderDepth")
+}
+
+void KD3DInterface::RenderDepth(KSkeletalMeshActor* actor) {
+    K_GUARD_BEGIN
+    (void)actor;
+    K_GUARD_END(u"KD3DInterface::RenderDepth")
+}
+
+void KD3DInterface::RenderDepth(KAnimMeshActor* actor, uint32_t alpha) {
+    K_GUARD_BEGIN
+    (void)actor;
+    (void)alpha;
+    K_GUARD_END(u"KD3DInterface::RenderDepth")
+}
+
+// ---- the texture of a material -------------------------------------------------------------
+
+namespace {
+
+KTexture* TextureOf(KD3DInterface* r, KMaterialProperity* property, int depth);
+
+KTexture* TextureFromMaterial(KD3DInterface* r, KMaterial* material, uint8_t index, int depth) {
+    if (!material || depth > kMaxMaterialChainDepth) return nullptr;
+    switch (material->GetClassKind()) {
+        case eClassKind_CubeMap:
+        case eClassKind_Texture:
+        case eClassKind_RenderTexture: return static_cast<KTexture*>(material);
+        case eClassKind_Combiner: {
+            auto* c = static_cast<KCombiner*>(material);
+            if (index == 0) return TextureOf(r, c->m_pInputProp1, depth + 1);
+            if (index == 1) return TextureOf(r, c->m_pInputProp2, depth + 1);
+            return nullptr;
+        }
+        case eClassKind_TextureMap: {
+            auto* m = static_cast<KTextureMap*>(material);
+            if (index >= m->m_strTexture.Count()) return nullptr;
+            return TextureOf(r, m->m_strTexture[index], depth + 1);
+        }
+        case eClassKind_Elasticity: return TextureOf(r, static_cast<KElasticity*>(material)->m_pTextureProp, depth + 1);
+        case eClassKind_ColorMap: return TextureOf(r, static_cast<KColorMap*>(material)->m_pTextureProp, depth + 1);
+        case eClassKind_Rhythm: return TextureOf(r, static_cast<KRhythm*>(material)->m_pTextureProp, depth + 1);
+        case eClassKind_TextureAnim: {
+            auto* a = static_cast<KTextureAnim*>(material);
+            if (index >= a->m_vcepTextureAnim.Count()) return nullptr;
+            KTextureFrame* frame = a->m_vcepTextureAnim[index];
+            if (!frame || !frame->m_pTextureProp) return nullptr;
+            KMaterial* m = frame->m_pTextureProp->GetResource();
+            return m && m->GetClassKind() == eClassKind_Texture ? static_cast<KTexture*>(m) : nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
+KTexture* TextureOf(KD3DInterface* r, KMaterialProperity* property, int depth) {
+    if (!property) return nullptr;
+    return TextureFromMaterial(r, property->GetResource(), 0, depth);
+}
+
+}  // namespace
+
+KTexture* KD3DInterface::GetTextureFromMaterial(KMaterial* material, uint8_t index) {
+    K_GUARD_BEGIN
+    return TextureFromMaterial(this, material, index, 0);
+    K_GUARD_END(u"KD3DInterface::GetTextureFromMaterial")
+}

@@ -139,7 +139,9 @@ int KD3DSprite::Init(GfxDevice* device) {
         return -1;
     }
     m_pDevice = device;
-    if (!m_pMaterialProp && KRuntimeClass::FindKRuntimeClass(u"KMaterialProperity"))
+    // The material-name form needs the object system; tools and tests
+    // without it draw textures only.
+    if (!m_pMaterialProp && KObject::IsSystemUp() && KRuntimeClass::FindKRuntimeClass(u"KMaterialProperity"))
         m_pMaterialProp = CreateMaterialProperity();
     return 0;
     K_GUARD_END(u"KD3DSprite::Init")

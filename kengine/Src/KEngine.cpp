@@ -160,17 +160,17 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
         Platform::CreateGameDirectory(u"..\\Game\\Badge");
     }
 
-    // 3. The banner. The log has no file and no level yet: lines it cannot
-    // take now are logged again once it is up (step 7), so that every run's
-    // log begins with them.
+    // 3. The banner. Until the log is up (step 7) it has no file and no
+    // level, and would drop the lines; they are then logged right after it
+    // comes up, so that every run's log file begins with them.
     KBasicString banner[4];
     banner[0] = u"================================\n";
     banner[1].sprintf(u" CLIENT DATA VERSION NO : %5d\n", GetPatchVersion());
     banner[2].sprintf(u" CLIENT PROGRAM VERSION NO : %5d\n", kClientProgramVersion);
     banner[3] = u"================================\n";
-    bool bannerLogged = true;
-    for (const KBasicString& line : banner)
-        if (Log()->LogMessage(LOG_NOTICE, kLogCategory, u"%s", line) <= 0) bannerLogged = false;
+    const bool bannerLogged = Log()->IsFileOpen();
+    if (bannerLogged)
+        for (const KBasicString& line : banner) Log()->LogMessage(LOG_NOTICE, kLogCategory, u"%s", line);
 
     // 4.
     if (RegisterManager(CResourceManager::Instance(), u"CResourceManager", 1, MANAGER_TICK_1S, 5) != 0) return -1;

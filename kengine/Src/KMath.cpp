@@ -102,3 +102,47 @@ int RandomRange(int a, int b) {
     const int64_t r = int64_t(Platform::Rand()) % span;
     return int(int64_t(lo) + r);
 }
+
+// ---- direction and frame rotation ----------------------------------------------------
+
+KRotation KVector3::ToRotation() const {
+    // The angle is first rounded to a float, then scaled in double precision
+    // by the engine's full turn (not 2 pi), as the original did.
+    auto units = [](double radians) {
+        return int32_t(double(float(radians)) * 65535.0 / KTWOPI);
+    };
+    KRotation r;
+    r.roll = 0;
+    r.yaw = units(std::atan2(double(y), double(x)));
+    r.pitch = units(std::atan2(double(z), double(std::sqrt(x * x + y * y))));
+    return r;
+}
+
+namespace {
+
+// Origin and axes of a frame taken into another frame (whose origin is 0).
+KCoords RelativeToAxes(const KCoords& f, const KVector3& gx, const KVector3& gy, const KVector3& gz) {
+    auto local = [&](const KVector3& v) {
+        return KVector3{gx.x * v.x + gx.y * v.y + gx.z * v.z, gy.x * v.x + gy.y * v.y + gy.z * v.z,
+                        gz.x * v.x + gz.y * v.y + gz.z * v.z};
+    };
+    KCoords r;
+    r.origin = local(f.origin);
+    r.xAxis = local(f.xAxis);
+    r.yAxis = local(f.yAxis);
+    r.zAxis = local(f.zAxis);
+    return r;
+}
+
+}  // namespace
+
+KCoords KCoords::RotatedByReverse(const KRotation& rot) const {
+    const float sY = KGlobalMath::KSin(rot.yaw), cY = KGlobalMath::KCos(rot.yaw);
+    const float sP = KGlobalMath::KSin(rot.pitch), cP = KGlobalMath::KCos(rot.pitch);
+    const float sR = KGlobalMath::KSin(rot.roll), cR = KGlobalMath::KCos(rot.roll);
+    // Transposed elementary frames: Rz'(yaw), Ry'(pitch), Rx'(roll).
+    KCoords r = RelativeToAxes(*this, {cY, sY, 0.0f}, {-sY, cY, 0.0f}, {0.0f, 0.0f, 1.0f});
+    r = RelativeToAxes(r, {cP, 0.0f, sP}, {0.0f, 1.0f, 0.0f}, {-sP, 0.0f, cP});
+    r = RelativeToAxes(r, {1.0f, 0.0f, 0.0f}, {0.0f, cR, -sR}, {0.0f, sR, cR});
+    return r;
+}

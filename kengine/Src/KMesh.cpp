@@ -6,6 +6,7 @@
 
 #include "ClassPropertiesRiri.h"
 #include "KDeque.h"
+#include "KEngine.h"
 #include "KException.h"
 #include "KMaterial.h"
 #include "KProperties.h"
@@ -15,7 +16,7 @@ IMPLEMENT_KRUNTIME_CLASS(KMesh, KResource, 0)
 IMPLEMENT_KRUNTIME_CLASS(KStaticMesh, KMesh, 0)
 IMPLEMENT_KRUNTIME_CLASS(KAnimMesh, KMesh, 0)
 
-bool KMesh::s_bTangentFormat = false;
+bool KMesh::IsTangentFormat() { return g_pKEngine && (g_pKEngine->m_bWaterEffect || g_pKEngine->m_bBump); }
 
 namespace {
 

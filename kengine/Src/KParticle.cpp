@@ -17,8 +17,6 @@ IMPLEMENT_KRUNTIME_CLASS(KTimeScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSubdivisionScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KParticleVelocityScale, KObject, 0)
 
-bool KParticle::s_bForceAutoDestroy = false;
-
 namespace {
 
 template <class T>

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "KAudio.h"
+#include "KEngine.h"
 #include "KException.h"
 #include "KMaterial.h"
 #include "KMesh.h"
@@ -709,7 +710,8 @@ KResource* ReadParticle(CRecordReader& r, KObject*& created) {
         !r.U8(particle->m_bAutoDestroy) || !r.U8(particle->m_bAcceptLight) || !r.U8(particle->m_bKeepAttach) ||
         !r.U8(particle->m_bDelayFollow))
         return nullptr;
-    if (KParticle::IsForceAutoDestroy()) particle->m_bAutoDestroy = 1;
+    // The console's "!SHAN" makes every package read destroy itself when done.
+    if (g_pKEngine && g_pKEngine->m_bShan) particle->m_bAutoDestroy = 1;
     if (!r.Vec3(particle->m_vEmitterSize) || !r.Range(particle->m_EntireInitialDelayRange, true)) return nullptr;
     const SResourceName name(particle->m_strFullName);
     particle->m_strPkgName = name.m_strPkgName;

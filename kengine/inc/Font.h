@@ -212,6 +212,8 @@ struct SGlyphCache {
     // cell's position through x and y, or false when no cell was taken.
     bool Place(SGlyphInfo* info, int32_t code, int32_t side, uint32_t texWidth, uint32_t texHeight, int32_t* x,
                int32_t* y);
+    // The key of the cell the next inked glyph will take.
+    int32_t NextCellKey(int32_t side, uint32_t texWidth, uint32_t texHeight) const;
 };
 
 class CD3DCacheFont : public CD3DCacheFontBase {

@@ -7,10 +7,11 @@
 // One exists while the device exists: BuildResource creates it and calls
 // Init, ReleaseResource destroys it; g_pKD3DEffect reaches it meanwhile.
 //
-// The effect files are not compiled here: each effect becomes a built-in
-// program of the device when the effects are filled in. Until then no effect
-// loads, so the chains exist (with the members that loaded: none) and every
-// selection works on names alone.
+// No effect file is read: each name of the game's effect table has a
+// built-in program description (KD3DEffect_Builtin.cpp, maths in
+// docs/effects.md) with the techniques, parameters and pass annotations the
+// renderer relies on, and LoadEffect / ReloadEffect build that on the
+// device. The file paths are kept in the records for what reads them.
 //
 // Main thread only.
 #include <cstdint>
@@ -21,6 +22,8 @@
 
 namespace Platform {
 class GfxDevice;
+class GfxEffect;
+struct GfxEffectDesc;
 }
 
 // One effect file.
@@ -31,7 +34,7 @@ struct SEffectInfo {
     float m_fScaleY = 1.0f;
     float m_fVSVersion = 0.0f;  // 0: none needed
     float m_fPSVersion = 0.0f;
-    void* m_pEffect = nullptr;  // the compiled program; null while none
+    Platform::GfxEffect* m_pEffect = nullptr;  // the built program (one reference); null while none
 };
 
 // A named sequence of passes.
@@ -72,6 +75,10 @@ public:
     int SetEffectArg(const KBasicString& effect, const KBasicString& parameter, bool value);
     int SetEffectArg(const KBasicString& effect, const KBasicString& parameter, int32_t value);
     void SetGlowArg(float exposure, float blur, float threshold);
+
+    // The program description of a built-in effect name; false for a name
+    // that has none.
+    static bool GetBuiltinDesc(const KBasicString& name, Platform::GfxEffectDesc* out);
 
     int HaveEffect() const { return m_vecpCombined.Count() > 0 ? 1 : 0; }
     SEffectChain* GetCurrentEffect() const { return m_pCurrentChain; }

@@ -123,6 +123,19 @@ struct SFileTexture {
     KBasicString m_strPath;
 };
 
+// ---- post-processing ------------------------------------------------------------------
+
+struct SEffectInfo;
+
+// A vertex of the post-process quad (32 bytes): pre-transformed position,
+// coordinates into the pass's source and into the scene texture.
+struct SPostProcessVertex {
+    float x = 0.0f, y = 0.0f, z = 0.0f, rhw = 1.0f;
+    float u = 0.0f, v = 0.0f;
+    float su = 0.0f, sv = 0.0f;
+};
+static_assert(sizeof(SPostProcessVertex) == 32, "a post-process vertex is 32 bytes");
+
 // ---- the renderer -------------------------------------------------------------------
 
 class KD3DInterface : public KRenderInterface {
@@ -332,6 +345,14 @@ public:
     int GetKGammaRamp() override;
     // The post-process chain proper.
     virtual void DoPostProcess2();
+    // The texture (KTexture, KRenderTexture or KCubeMap) that a material
+    // samples for a stage index, or null (KD3DInterface_Effect.cpp).
+    KTexture* GetTextureFromMaterial(KMaterial* material, uint8_t index);
+    // The screen quad of the post-processing for a W x H texture (z 1, rhw 1).
+    static void BuildPostProcessQuad(SPostProcessVertex quad[4], float width, float height);
+    // The process-wide water time (seconds of water drawn so far).
+    static float GetWaterTime();
+    static void SetWaterTime(float seconds);
 
     // ---- device services of the renderer (not in the interface) ----
     int CheckCaps();
@@ -339,6 +360,15 @@ public:
     void InitOcclusionQuery();
     int InitMaterialState();
     int CreateEmitterIconStreamBuffer();
+    // Selects a window's additional swap chain as the render target: 1
+    // selected, 0 without a device or a chain for the window.
+    uint32_t SelectSwapChain(KWindowRecord* window);
+    CSwapChainManipulate* GetSwapChainList() const { return m_pSwapChainList; }
+    // Stream set-ups, for tests and tools.
+    int32_t GetSkelBufferCount() const { return m_vecSkelVB.Count(); }
+    Platform::GfxVertexBuffer* GetSkelVertexBuffer(int32_t slot) const;
+    uint32_t GetOverlayTriangleCount(int32_t overlay, int32_t slot) const;
+    int32_t GetOverlaySlotCount(int32_t overlay) const;
 
     // ---- material stages ----
     // Each set-up fills stages of the current record from the running stage
@@ -415,6 +445,25 @@ private:
     // eight records (deep materials write there and it is never applied).
     SStageState& Stage(uint32_t index);
     void ReleaseDrawBuffers();
+    // The post-processing and special-draw buffers (KD3DInterface_Effect.cpp).
+    void ReleaseEffectBuffers();
+    // Creates the quad buffer and declaration when missing and writes the
+    // quad (discarding); false when a device object cannot be made.
+    bool WritePostProcessQuad(const SPostProcessVertex quad[4]);
+    bool SetPostProcessDeclaration();
+    void PostProcessStep(SEffectInfo* effect, SPostProcessVertex quad[4], float& scaleX, float& scaleY);
+    void PostProcessSinglePass(SEffectInfo* effect, int32_t width, int32_t height, KRenderTexture* source);
+    // The device texture of a render texture, created when its handle is -1.
+    Platform::GfxTexture* RenderTextureDevice(KTexture* texture);
+    // A mesh section through every pass of a water or bump effect (KD3DInterface_Special.cpp).
+    int DrawEffectSection(Platform::GfxEffect* effect, KStaticMesh* mesh, int32_t section);
+    // The buffers of the effect, skeletal and overlay stream set-ups
+    // (KD3DInterface_Emitter, _Skeletal, _Terrain); ReleaseDrawBuffers calls it.
+    void ReleaseStreamBuffers();
+    // Multi-window forms of Lock, Clear and Present (KD3DInterface_SwapChain).
+    int LockSwapChain(KWindowRecord* window);
+    int ClearSwapChain(KWindowRecord* window, uint32_t flags, uint32_t color, float z);
+    int PresentSwapChain(KWindowRecord* window);
     void ReleaseStateBlocks();
     void ReleaseRenderTargets();
     void DeleteRenderStates();
@@ -515,5 +564,61 @@ private:
     Platform::GfxVertexBuffer* m_pSpriteEmitterVB = nullptr;
     Platform::GfxIndexBuffer* m_pSpriteEmitterIB = nullptr;
 
+    // Effect stream buffers (KD3DInterface_Emitter.cpp): fixed sizes, made on
+    // first use; the browser and flare buffers follow their element counts.
+    Platform::GfxVertexBuffer* m_pSparkEmitterVB = nullptr;
+    Platform::GfxVertexBuffer* m_pTrackEmitterVB = nullptr;
+    Platform::GfxIndexBuffer* m_pTrackEmitterIB = nullptr;
+    Platform::GfxVertexBuffer* m_pBeamEmitterVB = nullptr;
+    Platform::GfxIndexBuffer* m_pBeamEmitterIB = nullptr;
+    Platform::GfxVertexBuffer* m_pBrowserVB = nullptr;
+    uint32_t m_dwBrowserVertexCount = 0;
+    Platform::GfxVertexBuffer* m_pLensFlareVB = nullptr;
+    uint32_t m_dwLensFlareSpotCount = 0;
+    Platform::GfxVertexBuffer* m_pBoardTransitionVB = nullptr;
+    KMatrix m_matTransitionView;
+    KMatrix m_matTransitionProj;
+    float m_fTransitionProjWidth = 0.0f;
+    float m_fTransitionProjHeight = 0.0f;
+
+    // Skeletal buffers (KD3DInterface_Skeletal.cpp): per mesh slot a dynamic
+    // vertex buffer and an index buffer, and what they were made for.
+    struct SSkelBufferSlot {
+        const void* pMesh = nullptr;
+        const void* pLOD = nullptr;
+        uint32_t dwVertexCount = 0;
+        uint32_t dwIndexCount = 0;
+    };
+    KVector<Platform::GfxVertexBuffer*> m_vecSkelVB;
+    KVector<Platform::GfxIndexBuffer*> m_vecSkelIB;
+    KVector<SSkelBufferSlot> m_vecSkelSlot;
+    // The after-image buffers shared by all trails, with their sizes in bytes.
+    Platform::GfxVertexBuffer* m_pRemainImageVB = nullptr;
+    Platform::GfxIndexBuffer* m_pRemainImageIB = nullptr;
+    uint32_t m_dwRemainImageVBBytes = 0;
+    uint32_t m_dwRemainImageIBBytes = 0;
+
+    // Terrain and furniture overlays (KD3DInterface_Terrain.cpp): one vertex
+    // buffer per slot, and the growable buffer of RenderTerrainSector.
+    struct SOverlayStream {
+        Platform::GfxVertexBuffer* m_pVB = nullptr;
+        uint32_t m_dwTriangleCount = 0;
+    };
+    KVector<SOverlayStream> m_vecTerrainWalkable;
+    KVector<SOverlayStream> m_vecTerrainSafeGrid;
+    KVector<SOverlayStream> m_vecFurnitureWalkable;
+    Platform::GfxVertexBuffer* m_pTerrainSectorVB = nullptr;
+    uint32_t m_dwTerrainSectorCapacity = 0;
+
     SystemFactory m_SystemFactory;
+
+    // Post-processing (KD3DInterface_Effect.cpp): the quad buffer and its
+    // declaration, made on first use; the run's first-pass flag and ping-pong index.
+    Platform::GfxVertexBuffer* m_pPostProcessVB = nullptr;
+    Platform::GfxVertexDeclaration* m_pPostProcessDecl = nullptr;
+    uint32_t m_bFirstPass = 0;
+    int32_t m_nPingPong = -1;
+    // Special draws (KD3DInterface_Special.cpp), made on first use.
+    Platform::GfxVertexBuffer* m_pDrawTileVB = nullptr;
+    Platform::GfxVertexBuffer* m_pDrawMaskTileVB = nullptr;
 };

@@ -2,11 +2,14 @@
 // Additional swap chains: windows other than the game window that draw
 // through a swap chain of their own (multi-window mode).
 //
-// The renderer keeps one CSwapChainManipulate list for the life of a device
-// (BuildResource creates it, ReleaseResource releases every chain in it).
-// The platform device presents to its own window only, so no additional
-// chain can be created yet: CreateSwapChain fails and multi-window mode stays
-// off; the list and its records are what the device life needs.
+// Each extra window gets a swap chain (GfxSwapChain: a back buffer of its
+// own, shown in that window) and a depth-stencil surface of the window's
+// size, kept in a record of the renderer's list by window. The list lives
+// with the device (BuildResource creates it, ReleaseResource releases every
+// chain in it), so a window rebuild loses every chain, as it does every
+// device object. With the process-wide multi-window flag set (nothing in the
+// game sets it), Lock, Clear and Present act on the chain of the window they
+// are given instead of the game window's back buffer.
 //
 // Main thread only.
 #include <cstdint>
@@ -15,17 +18,18 @@
 #include "KVector.h"
 
 namespace Platform {
-class GfxResource;
+class GfxSwapChain;
 class GfxSurface;
-}
+}  // namespace Platform
 
 struct SSwapChain {
-    Platform::GfxResource* m_pSwapChain = nullptr;
+    Platform::GfxSwapChain* m_pSwapChain = nullptr;
     KWindowRecord* m_pWindow = nullptr;  // not owned
     Platform::GfxSurface* m_pBackBuffer = nullptr;
     Platform::GfxSurface* m_pZStencil = nullptr;
 
-    void SetInterface(Platform::GfxResource* chain);
+    // Each setter releases the interface it replaces.
+    void SetInterface(Platform::GfxSwapChain* chain);
     void SetBackBuffer(Platform::GfxSurface* surface);
     void SetZStencil(Platform::GfxSurface* surface);
     void Release();
@@ -38,10 +42,14 @@ public:
     CSwapChainManipulate(const CSwapChainManipulate&) = delete;
     CSwapChainManipulate& operator=(const CSwapChainManipulate&) = delete;
 
+    // Appends a record (the list owns it from then on).
     void AddSwapChain(SSwapChain* chain);
-    // 0 removed (not released), -1 not in the list.
+    // Takes a record out of the list, keeping the order of the others; the
+    // record is neither released nor freed. 0 removed, -1 not in the list.
     int DeleteSwapChain(SSwapChain* chain);
+    // The first record of a window, or null.
     SSwapChain* FindSwapChain(const KWindowRecord* window);
+    // The first record (null when empty), then each following one, null after the last.
     SSwapChain* GetFirst();
     SSwapChain* GetNext();
     // Releases every record's objects and frees the records.
@@ -49,7 +57,7 @@ public:
     int32_t Count() const { return m_vecpChains.Count(); }
 
 private:
-    KVector<SSwapChain*> m_vecpChains;
+    KVector<SSwapChain*> m_vecpChains;  // in insertion order
     int32_t m_nCursor = 0;
 };
 

@@ -37,8 +37,13 @@ public:
     // The hour of day, 0 to 24.
     float GetTime() const;
 
+    // The current sun direction (the way its light travels); the water and
+    // bump passes read it.
+    void GetSunDir(KVector3& out) const { out = m_vSunDir; }
+
     int32_t m_nTimeSpeed = 1;
     double m_dGameSeconds = 12.0 * 3600.0;
+    KVector3 m_vSunDir{0.0f, 0.0f, -1.0f};
 };
 
 // A camera or object path of a level, run by scripts and "!RUNPATH".

@@ -34,6 +34,9 @@ struct KVector3 {
         y /= length;
         z /= length;
     }
+    // The rotation that faces along this direction: roll 0, yaw and pitch
+    // from the direction, in angle units.
+    KRotation ToRotation() const;
 };
 
 // Rotation quaternion: x, y, z, then the scalar part w.
@@ -50,6 +53,11 @@ struct KCoords {
     KVector3 xAxis;
     KVector3 yAxis;
     KVector3 zAxis;
+
+    // A copy made relative to the transposed elementary frames of yaw, then
+    // pitch, then roll (the table sine and cosine); it undoes the forward
+    // rotation by the same angles.
+    KCoords RotatedByReverse(const KRotation& rot) const;
 };
 
 // 4 x 4 float matrix, row by row, row-vector convention (translation in row 3).

@@ -155,15 +155,13 @@ public:
     uint32_t m_bRotateEmitter = 0;
     SOBBTreeNodeInfo* m_pOBBTree = nullptr;
 
-    // The engine's water-effect and bump switches choose the tangent vertex
-    // format; the engine sets this when either changes and then rebuilds
-    // every static mesh (CResourceManager::RefreshMeshForTangentData).
-    static void SetTangentFormat(bool on) { s_bTangentFormat = on; }
-    static bool IsTangentFormat() { return s_bTangentFormat; }
+    // The tangent vertex format is on while the engine's water-effect or bump
+    // switch is (after either changes, the engine rebuilds every static mesh
+    // through CResourceManager::RefreshMeshForTangentData).
+    static bool IsTangentFormat();
 
 private:
     void FreeOBBTree();
-    static bool s_bTangentFormat;
 };
 
 class KStaticMesh : public KMesh {

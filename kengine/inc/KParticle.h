@@ -295,12 +295,4 @@ public:
     uint8_t m_bKeepAttach = 1;
     uint8_t m_bDelayFollow = 0;
     KRange m_EntireInitialDelayRange;                // seconds before the whole package starts
-
-    // The engine's "SHAN" switch (console "!SHAN"): while on, every package
-    // read loads with m_bAutoDestroy set.
-    static void SetForceAutoDestroy(bool on) { s_bForceAutoDestroy = on; }
-    static bool IsForceAutoDestroy() { return s_bForceAutoDestroy; }
-
-private:
-    static bool s_bForceAutoDestroy;
 };

@@ -6,6 +6,8 @@
 // is not built yet, so a shown line goes to the log (NOTICE) until it is.
 #include <cstdint>
 
+#include "KBasicString.h"
+
 // The process-wide debug message level: 14 at start (debug texts off); the
 // game-master command "!Debug" switches it between 14 and 13. Debug texts of
 // the server-message handlers are shown only while it is not 14.
@@ -19,6 +21,10 @@ public:
 
     // Shows a text as a system line in the chat window.
     void ShowGameMessage(const char16_t* text);
+    // True for a translated text that is one of the engine's two
+    // "unconfirmed" markers ("(未確認)", "(未确认)"): the translation
+    // loader then keeps the untranslated text.
+    static bool IsUnconfirmedTranslation(const KBasicString& text);
 
 private:
     CStringInfoManager() = default;

@@ -19,6 +19,7 @@
 namespace Platform {
 
 class Window;
+class GfxSwapChain;
 
 struct GfxStreamSource {
     GfxVertexBuffer* buffer = nullptr;
@@ -175,6 +176,20 @@ public:
     // Draws vertices from the caller's memory (stream 0 is unbound afterwards).
     GfxResult DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
 
+    // ---- additional swap chains (GfxSwapChain.h) ----
+    // A swap chain for another window: its own back buffer (a render target
+    // of the parameters' size, or of the window's client size for 0) that
+    // PresentSwapChain shows in that window.
+    GfxResult CreateAdditionalSwapChain(GfxPresentParameters* params, GfxSwapChain** out);
+    GfxResult PresentSwapChain(GfxSwapChain* chain);
+    // A depth-stencil surface of its own size, and the one draws use (the
+    // device's own when none is set). The OpenGL backend draws into render
+    // targets with the device's depth buffer wherever it fits inside it.
+    GfxResult CreateDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format, uint32_t samples,
+                                        uint32_t quality, bool discard, GfxSurface** out);
+    GfxResult SetDepthStencilSurface(GfxSurface* surface);
+    GfxSurface* GetCurrentDepthStencil() const { return m_depthTarget ? m_depthTarget.Get() : m_depthStencil.Get(); }
+
     // ---- state blocks ----
     // Between Begin and End the state calls are recorded into the block, not
     // applied to the device.
@@ -215,6 +230,8 @@ protected:
     virtual GfxResult BackendReadPixels(GfxSurface& surface, std::vector<uint32_t>& argb) = 0;
     virtual void BackendSetGammaRamp(const GfxGammaRamp& ramp) = 0;
     virtual bool BackendHasOcclusionQueries() const = 0;
+    // Shows a swap chain's back buffer in its window (the null backend keeps it).
+    virtual GfxResult BackendPresentSwapChain(GfxSurface& backBuffer, Window* window) { return GfxResult::Ok; }
     // Builds the programs of an effect's passes (nothing to build by default).
     virtual GfxResult BackendCreateEffect(GfxEffect&) { return GfxResult::Ok; }
 
@@ -256,6 +273,7 @@ private:
     GfxRef<GfxIndexBuffer> m_indexRef;
     GfxRef<GfxVertexDeclaration> m_declRef;
     GfxRef<GfxSurface> m_targetRef;
+    GfxRef<GfxSurface> m_depthTarget;  // SetDepthStencilSurface's, when not the device's own
     GfxRef<GfxEffect> m_effectRef;
     GfxStateBlock* m_recording = nullptr;
     bool m_inScene = false;

@@ -47,6 +47,13 @@ struct GfxEffectAnnotation {
     float value = 0.0f;
 };
 
+// A render state a pass sets while it is active (as an effect file's pass
+// block does); End puts back what the device had at Begin.
+struct GfxEffectRenderState {
+    GfxRenderState state;
+    uint32_t value = 0;
+};
+
 struct GfxEffectPassDesc {
     std::string name;
     // GLSL without a #version line: the backend puts its prelude first
@@ -54,6 +61,7 @@ struct GfxEffectPassDesc {
     std::string vertexShader;
     std::string fragmentShader;
     std::vector<GfxEffectAnnotation> annotations;
+    std::vector<GfxEffectRenderState> renderStates;
 };
 
 struct GfxEffectTechniqueDesc {
@@ -173,6 +181,8 @@ private:
     int32_t m_technique = -1;
     int32_t m_activePass = -1;
     bool m_begun = false;
+    // The device's values of the states the passes changed since Begin.
+    std::vector<GfxEffectRenderState> m_savedStates;
 };
 
 }  // namespace Platform

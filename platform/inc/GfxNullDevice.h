@@ -21,6 +21,10 @@ public:
         GfxDrawCall draw;
         GfxVertexLayout layout;
         GfxDeviceState state;
+        // The effect values the draw used (effect name empty: fixed function).
+        GfxEffectSnapshot effect;
+        // The stream-0 bytes of the vertices a non-indexed draw read (at most 64 KiB).
+        std::vector<uint8_t> vertices;
     };
 
     const char* BackendName() const override { return "null"; }

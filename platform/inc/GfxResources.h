@@ -18,6 +18,7 @@ class GfxSurface;
 
 enum class GfxResourceKind : uint8_t {
     Texture, CubeTexture, Surface, VertexBuffer, IndexBuffer, VertexDeclaration, StateBlock, Query, Effect,
+    SwapChain,
 };
 
 // Objects of the backend that draws (GL object names); the device's backend

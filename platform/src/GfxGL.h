@@ -202,4 +202,21 @@ private:
     std::unordered_map<GLFFKey, GLFFProgram, GLFFKeyHash> m_programs;
 };
 
+// ---- effects (GfxGLEffect.cpp) ----------------------------------------------------------
+
+// Sampler objects for effect textures: point or linear, clamp or wrap.
+struct GLEffectSamplers {
+    GLuint names[4] = {};
+    GLuint Get(const GfxEffectSampler& sampler);
+    void Release();
+    void Abandon() { for (GLuint& n : names) n = 0; }
+};
+
+// Compiles and links every pass; Fail (reason in GfxLastError) when one does not build.
+GfxResult GLBuildEffect(GfxEffect& effect, bool clipControl);
+void GLReleaseEffect(GfxEffect& effect);
+// Makes the active pass's program current with the committed values and
+// textures; false when the effect has no active pass or program.
+bool GLUseEffect(GfxEffect& effect, const GfxDeviceState& state, GLEffectSamplers& samplers);
+
 }  // namespace Platform

@@ -205,11 +205,16 @@ private:
                            uint32_t stencil) override;
     GfxResult BackendDraw(const GfxDrawCall& draw, const GfxVertexLayout& layout) override;
     GfxResult BackendPresent() override;
+    GfxResult BackendPresentSwapChain(GfxSurface& backBuffer, Window* window) override;
     GfxResult BackendStretchRect(GfxSurface& src, const GfxRect& srcRect, GfxSurface& dst, const GfxRect& dstRect,
                                  uint32_t filter) override;
     GfxResult BackendReadPixels(GfxSurface& surface, std::vector<uint32_t>& argb) override;
     void BackendSetGammaRamp(const GfxGammaRamp& ramp) override;
     bool BackendHasOcclusionQueries() const override { return true; }
+    GfxResult BackendCreateEffect(GfxEffect& effect) override {
+        if (!MakeCurrent()) return GfxResult::DeviceLost;
+        return GLBuildEffect(effect, m_info.clipControl);
+    }
 
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
@@ -221,6 +226,7 @@ private:
     bool m_samplerValid[kGfxMaxStages] = {};
     GfxQuery* m_activeQuery = nullptr;
     GLFFProgramCache m_programs;
+    GLEffectSamplers m_effectSamplers;
 };
 
 GfxResult GLGfxDevice::Create(Window* window, GfxPresentParameters& params, const GfxSystemOptions& options,
@@ -301,6 +307,7 @@ GLGfxDevice::~GLGfxDevice() {
         // Without its window the context cannot be made current; its objects go with it.
         DetachAllResources();
         m_programs.Abandon();
+        m_effectSamplers.Abandon();
         SDL_GL_DeleteContext(m_context);
         return;
     }
@@ -310,6 +317,7 @@ GLGfxDevice::~GLGfxDevice() {
     }
     DetachAllResources();
     m_programs.Clear();
+    m_effectSamplers.Release();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_backFbo) gl::DeleteFramebuffers(1, &m_backFbo);
     if (m_backColor) gl::DeleteRenderbuffers(1, &m_backColor);
@@ -480,6 +488,7 @@ void GLGfxDevice::BackendReleaseResource(GfxResource& r) {
         case GfxResourceKind::IndexBuffer:
             if (name) gl::DeleteBuffers(1, &name);
             break;
+        case GfxResourceKind::Effect: GLReleaseEffect(static_cast<GfxEffect&>(r)); break;
         case GfxResourceKind::Query:
             if (m_activeQuery == &r) {
                 gl::EndQuery(GL_SAMPLES_PASSED);
@@ -549,6 +558,31 @@ GfxResult GLGfxDevice::BackendPresent() {
     // Row 0 of the back buffer is the top of the picture; the window's is the bottom.
     gl::BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, (w == dw && h == dh) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_window);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
+    return GfxResult::Ok;
+}
+
+GfxResult GLGfxDevice::BackendPresentSwapChain(GfxSurface& backBuffer, Window* window) {
+    if (!MakeCurrent()) return GfxResult::DeviceLost;
+    if (!Window::IsLive(window)) return GfxResult::InvalidCall;
+    const GLuint from = FramebufferOf(backBuffer, nullptr);
+    if (!from) return GfxResult::InvalidCall;
+    // The same context draws into the other window's default framebuffer,
+    // then returns to the device's window.
+    auto* other = static_cast<SDL_Window*>(window->NativeHandle());
+    if (SDL_GL_MakeCurrent(other, m_context) != 0) {
+        SDL_GL_MakeCurrent(m_window, m_context);
+        return GfxResult::InvalidCall;
+    }
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(other, &dw, &dh);
+    const GLint w = GLint(backBuffer.Width()), h = GLint(backBuffer.Height());
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, (w == dw && h == dh) ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(other);
+    SDL_GL_MakeCurrent(m_window, m_context);
     gl::BindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
     return GfxResult::Ok;
 }
@@ -801,11 +835,17 @@ GfxResult GLGfxDevice::BackendDraw(const GfxDrawCall& draw, const GfxVertexLayou
     ApplyRaster(layout, hasDepth);
 
     uint8_t lights[kGfxMaxLights] = {};
-    GLFFKey key = BuildFFKey(m_state, layout, m_info.clipControl, lights);
-    const GLFFProgram* prog = m_programs.Get(key);
-    if (!prog) return GfxResult::Fail;
-    gl::UseProgram(prog->program);
-    SetUniforms(*prog, lights, key.lightCount);
+    GLFFKey key{};
+    if (m_state.effect) {
+        // An effect's pass replaces the fixed-function program and stages.
+        if (!GLUseEffect(*m_state.effect, m_state, m_effectSamplers)) return GfxResult::Fail;
+    } else {
+        key = BuildFFKey(m_state, layout, m_info.clipControl, lights);
+        const GLFFProgram* prog = m_programs.Get(key);
+        if (!prog) return GfxResult::Fail;
+        gl::UseProgram(prog->program);
+        SetUniforms(*prog, lights, key.lightCount);
+    }
 
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         const GLFFStage& st = key.stages[i];

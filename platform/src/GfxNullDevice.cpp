@@ -94,6 +94,22 @@ GfxResult NullGfxDevice::BackendDraw(const GfxDrawCall& draw, const GfxVertexLay
     r.draw = draw;
     r.layout = layout;
     r.state = m_state;
+    if (m_state.effect) r.effect = m_state.effect->Snapshot();
+    // The draw was checked against its buffers already.
+    const uint8_t* first = nullptr;
+    size_t bytes = 0;
+    if (draw.kind == GfxDrawCall::Kind::UserPointer) {
+        first = static_cast<const uint8_t*>(draw.userData);
+        bytes = size_t(draw.vertexCount) * draw.userStride;
+    } else if (draw.kind == GfxDrawCall::Kind::Primitive && m_state.streams[0].buffer) {
+        const GfxStreamSource& s0 = m_state.streams[0];
+        const size_t begin = size_t(s0.offset) + size_t(draw.startVertex) * s0.stride;
+        if (begin < s0.buffer->GetLength()) {
+            first = s0.buffer->Data() + begin;
+            bytes = std::min(size_t(draw.vertexCount) * s0.stride, size_t(s0.buffer->GetLength()) - begin);
+        }
+    }
+    if (first) r.vertices.assign(first, first + std::min<size_t>(bytes, 65536));
     m_draws.push_back(std::move(r));
     return GfxResult::Ok;
 }

@@ -106,13 +106,22 @@ TEST_F(BoardTransitionTest, ShortFormsAndImmediateTypes) {
     EXPECT_EQ(never->m_byAlpha, 0);
     EXPECT_EQ(g_BoardCallbacks.size(), 1u);
 
+    KBoardTransition* held = Spawn();
+    held->ShowInOut(0.0f, 1.0f, 0.0f, 0, 5, 1);  // out type 5 with no time becomes 1
+    EXPECT_EQ(held->m_nOutType, KBoardTransition::BOARD_EFFECT_IMMEDIATE);
+    held->Tick(1.0);
+    held->Tick(0.1);
+    EXPECT_EQ(held->m_bActive, 0);
+    EXPECT_EQ(held->m_byAlpha, 255);  // finished from the hold: no out phase ran
+
     KBoardTransition* cut = Spawn();
-    cut->ShowInOut(0.0f, 1.0f, 0.0f, 0, 5, 1);  // out type 5 with no time becomes 1
-    EXPECT_EQ(cut->m_nOutType, KBoardTransition::BOARD_EFFECT_IMMEDIATE);
-    cut->Tick(1.0);
-    cut->Tick(0.1);
+    cut->ShowInOut(0.0f, 0.0f, 1.0f, 0, 1, 1);  // an immediate out phase of one second
+    cut->Tick(0.5);
+    EXPECT_EQ(cut->m_byAlpha, 255);
+    cut->Tick(0.5);
+    cut->Tick(0.5);
     EXPECT_EQ(cut->m_bActive, 0);
-    EXPECT_EQ(cut->m_byAlpha, 0);  // an immediate out drops the alpha at the end
+    EXPECT_EQ(cut->m_byAlpha, 0);  // it drops the alpha at its end
 
     ResetExceptionHistory();
     EXPECT_THROW(cut->ShowInOut(-1.0f, 0.0f, 0.0f, 2, 2, 1), const char16_t*);
@@ -389,13 +398,13 @@ TEST_F(BoardPictureTest, CaptureRegistersNumberedTexturesAndForgetsThemWhenDestr
 TEST_F(BoardPictureTest, DestroyUnloadsAPictureOnlyItsLastBoardShowed) {
     KBoardTransition* a = Spawn();
     KBoardTransition* b = Spawn();
-    a->SetMaterial(0, 0, KBasicString(u"SYS.021"));
-    b->SetMaterial(0, 0, KBasicString(u"SYS.021"));
-    ASSERT_TRUE(Known(u"SYS", u"021"));
+    a->SetMaterial(0, 0, KBasicString(u"SYS.045"));
+    b->SetMaterial(0, 0, KBasicString(u"SYS.045"));
+    ASSERT_TRUE(Known(u"SYS", u"045"));
     CTransitionManager::Instance()->DestroyTransition(a);
-    EXPECT_TRUE(Known(u"SYS", u"021"));
+    EXPECT_TRUE(Known(u"SYS", u"045"));
     CTransitionManager::Instance()->DestroyTransition(b);
-    EXPECT_FALSE(Known(u"SYS", u"021"));
+    EXPECT_FALSE(Known(u"SYS", u"045"));
     KBoardTransition* none = Spawn();
     CTransitionManager::Instance()->DestroyTransition(none);  // no picture: nothing to unload
     EXPECT_TRUE(Known(u"SYS", u"007"));

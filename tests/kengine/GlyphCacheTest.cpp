@@ -3,6 +3,7 @@
 // quads of screen and world text with their flushes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -48,11 +49,11 @@ TEST(GlyphRing, CellsFillRowsLeftToRightAndWrapEvictingTheOldest) {
         EXPECT_EQ(cache.m_CharMap.Count(), uint32_t(ring));
         // The next glyphs take the oldest cells, in the order they were filled.
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(cache.Place(Inked(), 5000 + i, c.side, c.texture, c.texture, &x, &y));
+            ASSERT_TRUE(cache.Place(Inked(), 900000 + i, c.side, c.texture, c.texture, &x, &y));
             EXPECT_EQ(x, i * c.side);
             EXPECT_EQ(y, 0);
             EXPECT_EQ(cache.Find(1000 + i), nullptr);
-            EXPECT_NE(cache.Find(5000 + i), nullptr);
+            EXPECT_NE(cache.Find(900000 + i), nullptr);
             EXPECT_NE(cache.Find(1000 + i + 1), nullptr);
         }
         EXPECT_EQ(cache.m_CharMap.Count(), uint32_t(ring));
@@ -98,8 +99,8 @@ struct NullDevice {
         caps.MaxTextureWidth = caps.MaxTextureHeight = maxTexture;
         system->SetCaps(caps);
         GfxPresentParameters pp;
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
+        pp.BackBufferWidth = std::min(640u, maxTexture);  // a back buffer fits the largest texture
+        pp.BackBufferHeight = std::min(480u, maxTexture);
         GfxDevice* d = nullptr;
         system->CreateDevice(0, nullptr, 0, &pp, &d);
         device = static_cast<NullGfxDevice*>(d);
@@ -258,7 +259,7 @@ TEST_F(GlyphCache, LongTextsAreNeitherCutNorOverflowed) {
     EXPECT_EQ(font->GetFirstTextInWidth(1000000, chat.c_str(), out, 16), 0);
     EXPECT_EQ(out.Length(), 3000);
     uint8_t lines = 0;
-    font->GetResizeTextInWidth(200, chat.c_str(), out, lines, 16);
+    font->GetResizeTextInWidth(20, chat.c_str(), out, lines, 16);
     std::u16string result(out.View());
     std::u16string letters;
     for (char16_t c : result)
@@ -310,12 +311,12 @@ TEST_F(GlyphCache, RefreshWithANewPixelSizeStartsTheCacheAgain) {
     Open(0);
     if (IsSkipped()) return;
     font->GetTextureInfo(0x6587);
-    const float oldA = font->GetAdvance('A');
+    const int oldRows = font->GetTextureInfo(u'A')->m_nRows;
     ASSERT_EQ(world->Face()->Init(0, 1.0f, 24, 6, 0, 1.0f), 0);
     EXPECT_EQ(font->RefreshFontInfo(), 16);
     EXPECT_EQ(font->GetBaseFontSize(), 24);
     EXPECT_EQ(font->GetCache().m_CharMap.Count(), 129u);  // the new character is gone
-    EXPECT_NE(font->GetAdvance('A'), oldA);
+    EXPECT_GT(font->GetTextureInfo(u'A')->m_nRows, oldRows);  // rendered again at 24 pixels
     // Same size: nothing is thrown away.
     font->GetTextureInfo(0x6587);
     font->RefreshFontInfo();
@@ -430,6 +431,25 @@ TEST_F(TextQuads, BufferFlushesEvery640Triangles) {
         ASSERT_EQ(font->DrawText(0, 0, 0xFFFFFFFF, text.c_str(), c.effect, 0, 16), 0);
         EXPECT_EQ(DrawnTriangles(), c.draws) << c.effect << " x " << c.glyphs;
     }
+}
+
+TEST_F(TextQuads, QueuedGlyphsAreDrawnBeforeTheirCellIsReused) {
+    Open(0, kRows16);
+    if (IsSkipped()) return;
+    const int32_t cellOfA = font->GetTextureInfo(u'A')->m_nCellKey;
+    // Cache new characters until the ring's next cell is the one of 'A'.
+    char16_t next = 0x4E00 + 1;
+    while (font->GetCache().NextCellKey(16, 1024, 1024) != cellOfA) font->GetTextureInfo(next++);
+    null->device->ClearCalls();
+    const char16_t text[] = {u'A', next, 0};
+    ASSERT_EQ(font->DrawText(0, 0, 0xFFFFFFFF, text, 0, 0, 16), 0);
+    // 'A' went to the device before its cell took the new glyph.
+    EXPECT_EQ(DrawnTriangles(), (std::vector<uint32_t>{2, 2}));
+    EXPECT_EQ(const_cast<SGlyphCache&>(font->GetCache()).Find(u'A'), nullptr);
+    // Cached text draws in one batch.
+    null->device->ClearCalls();
+    ASSERT_EQ(font->DrawText(0, 0, 0xFFFFFFFF, text, 0, 0, 16), 0);
+    EXPECT_EQ(DrawnTriangles(), (std::vector<uint32_t>{4}));
 }
 
 TEST_F(TextQuads, LineFeedReturnsToTheTruncatedStart) {

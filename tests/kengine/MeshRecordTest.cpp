@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "KEngine.h"
 #include "KLogCapture.h"
 #include "KMaterial.h"
 #include "KMesh.h"
@@ -157,10 +158,12 @@ TEST_F(MeshRecordTest, FacesSortIntoOneSectionPerMaterial) {
 }
 
 TEST_F(MeshRecordTest, TangentFormatWhileBumpOrWaterIsOn) {
-    KMesh::SetTangentFormat(true);
+    KEngine engine;
+    g_pKEngine = &engine;
+    engine.m_bBump = 1;
     const MeshRecord r = Quad();
     auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
-    KMesh::SetTangentFormat(false);
+    engine.m_bBump = 0;
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetVertexLayout(), 1u);
     EXPECT_EQ(mesh->m_StreamBuffer.m_dwStride, 56u);
@@ -182,6 +185,9 @@ TEST_F(MeshRecordTest, TangentFormatWhileBumpOrWaterIsOn) {
     mesh->m_StreamBuffer.m_nIndexBufferID = 8;
     mesh->BuildMesh();
     EXPECT_EQ(mesh->GetVertexLayout(), 0u);
+    engine.m_bWaterEffect = 1;  // the water effect wants tangents as well
+    mesh->BuildMesh();
+    EXPECT_EQ(mesh->GetVertexLayout(), 1u);
     EXPECT_EQ(renderer.Count("RemoveVertexStreamBuffer"), 1u);
     EXPECT_EQ(renderer.Count("RemoveIndexStreamBuffer"), 1u);
     EXPECT_EQ(mesh->m_StreamBuffer.m_nVertexBufferID, -1);

@@ -3,6 +3,7 @@
 // records, and the sample tree's emitter packages at both archive versions.
 #include <gtest/gtest.h>
 
+#include "KEngine.h"
 #include "KLogCapture.h"
 #include "KParticle.h"
 #include "MaterialTestSupport.h"
@@ -199,7 +200,6 @@ void ExpectCommon(const KEmitter& e, float base) {
 
 class ParticleRecord_ : public ::testing::Test {
 protected:
-    ~ParticleRecord_() override { KParticle::SetForceAutoDestroy(false); }
     MaterialObjectScope m_Objects;
 };
 
@@ -381,7 +381,9 @@ TEST_F(ParticleRecordTest, ReversedRangesAndTheShanSwitch) {
     EXPECT_EQ(particle->m_vecpParticleEmitters.Count(), 0);
     EXPECT_EQ(particle->m_bAutoDestroy, 0);
 
-    KParticle::SetForceAutoDestroy(true);
+    KEngine engine;
+    g_pKEngine = &engine;
+    engine.m_bShan = 1;
     KParticle* forced = ReadParticle(b.bytes());
     ASSERT_NE(forced, nullptr);
     EXPECT_EQ(forced->m_bAutoDestroy, 1);

@@ -74,7 +74,7 @@ TEST_F(RenderStateTest, AlphaLevelBlendsAndOnlyTheIndexedDrawScalesTheAlphaRefer
         SCOPED_TRACE(indexed ? "DrawPrimitiveIB" : "DrawPrimitiveVB");
         ASSERT_EQ(r->SetCurrentState(nullptr, t, nullptr), 0);
         r->SetAlphaLevel(200);
-        if (indexed) ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 4, 0, 2, 1), 0);
+        if (indexed) ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 6, 0, 2, 1), 0);
         else ASSERT_EQ(r->DrawPrimitiveVB(4, 0, 2), 0);
         const GfxDeviceState& s = LastDraw().state;
         EXPECT_EQ(s.Render(GfxRenderState::AlphaBlendEnable), 1u);
@@ -156,7 +156,7 @@ TEST_F(RenderStateTest, IndexedDrawsWithoutLastKeepTheRecordAndAppendNothingTwic
     r->SetTextureFactorStage(1, nullptr, GfxTop::Modulate);
     r->SetDiffuseStage(1, GfxTop::Modulate);
     r->SetAlphaLevel(128);
-    for (int i = 0; i < 5; ++i) ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 4, 0, 2, 0), 0);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 6, 0, 2, 0), 0);
     // Texture-factor stage in stage 0 and the diffuse stage once, however many draws.
     EXPECT_EQ(Record().m_dwHighestStage, 1u);
     EXPECT_EQ(Record().m_dwAlphaRef, 127u * 128u / 255u);
@@ -168,7 +168,7 @@ TEST_F(RenderStateTest, IndexedDrawsWithoutLastKeepTheRecordAndAppendNothingTwic
         EXPECT_EQ(d.state.Stage(1, GfxStageState::ColorArg2), GfxTa::Diffuse);
         EXPECT_EQ(d.state.Stage(2, GfxStageState::ColorOp), GfxTop::Disable);
     }
-    ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 4, 0, 2, 1), 0);
+    ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 6, 0, 2, 1), 0);
     EXPECT_EQ(r->GetDevice()->GetTexture(0), nullptr);
     EXPECT_FALSE(r->GetDevice()->GetLightEnable(0));
     EXPECT_EQ(Record().m_dwHighestStage, 0u);
@@ -180,7 +180,7 @@ TEST_F(RenderStateTest, AdditiveBlendTurnsFogOffForTheIndexedDrawOnly) {
     const KColor fog(255, 10, 20, 30);
     r->SetFogState(1, &fog, 10.0f, 20.0f);
     ASSERT_EQ(r->SetCurrentState(nullptr, t, nullptr), 0);
-    ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 4, 0, 2, 1), 0);
+    ASSERT_EQ(r->DrawPrimitiveIB(4, 0, 0, 6, 0, 2, 1), 0);
     EXPECT_EQ(LastDraw().state.Render(GfxRenderState::FogEnable), 0u);
     EXPECT_EQ(LastDraw().state.Render(GfxRenderState::DestBlend), GfxBlend::One);
     EXPECT_EQ(r->GetDevice()->GetRenderState(GfxRenderState::FogEnable), 1u);

@@ -8,6 +8,7 @@
 
 #include "CommonResource.h"
 #include "EngineTestRenderer.h"
+#include "FrameTimer.h"
 #include "KBlurTransition.h"
 #include "KBoardTransition.h"
 #include "KException.h"
@@ -197,6 +198,7 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
     TestClockScope clock;
     KMovieTransition* movie = SpawnMovie(1);
     movie->MovieIn(10.0f, 0);
+    Manager()->m_dLastPresentTime = GetElapsedSeconds();
     int frames = 0;
     for (int call = 0; call < 25; ++call) {  // a call every 100 ms during a load
         clock.AdvanceMs(100);

@@ -65,9 +65,10 @@ void BindTestQuad(Platform::GfxDevice& device) {
         uint32_t color;
         float u, v;
     };
-    const V quad[4] = {{-1, -1, 0.5f, 0xFFFFFFFFu, 0, 1}, {-1, 1, 0.5f, 0xFFFFFFFFu, 0, 0},
+    const V quad[6] = {{-1, -1, 0.5f, 0xFFFFFFFFu, 0, 1}, {-1, 1, 0.5f, 0xFFFFFFFFu, 0, 0},
+                       {1, 1, 0.5f, 0xFFFFFFFFu, 1, 0},   {-1, -1, 0.5f, 0xFFFFFFFFu, 0, 1},
                        {1, 1, 0.5f, 0xFFFFFFFFu, 1, 0},   {1, -1, 0.5f, 0xFFFFFFFFu, 1, 1}};
-    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const uint16_t indices[6] = {0, 1, 2, 3, 4, 5};
     GfxVertexBuffer* vb = nullptr;
     GfxIndexBuffer* ib = nullptr;
     device.CreateVertexBuffer(sizeof(quad), 0, GfxFvf::XYZ | GfxFvf::Diffuse | GfxFvf::Tex1, GfxPool::Managed, &vb);

@@ -64,9 +64,9 @@ private:
 // The texels of a solid square texture (B, G, R, A bytes).
 std::vector<uint8_t> SolidTexels(int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 
-// Binds a unit quad (4 vertices of position, colour and one coordinate pair;
-// 6 indices) as stream 0 and the index source, so that draws of up to two
-// triangles are valid on the device.
+// Binds a unit quad (two triangles: 6 vertices of position, colour and one
+// coordinate pair, 6 indices) as stream 0 and the index source, so that
+// draws of up to two triangles are valid on the device.
 void BindTestQuad(Platform::GfxDevice& device);
 
 // A texture object with solid texels (created through its runtime class;

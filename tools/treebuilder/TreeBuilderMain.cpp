@@ -4,8 +4,10 @@
 //   treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack]
 //       the whole tree: Game/ (INIDESC.INI, System, User, FunctionOption,
 //       Option.ini), RiriData/ (tables, bbbClient.dat), EngineResource/Font/,
-//       Archives/; --inc writes the scrambled .INC forms, --pack the data
-//       pack RiriData_pak, --region N the variant of data/Game/variants/RN
+//       EngineResource/Movie/SAMPLE.avi (the test movie),
+//       Archives/ (the sample packages, SYS.kwtx included); --inc writes the
+//       scrambled .INC forms, --pack the data pack RiriData_pak, --region N
+//       the variant of data/Game/variants/RN
 //   treebuilder pack --from <folder> --out <file> [--prefix <text>]
 //       a data pack of every file under the folder, named prefix + path
 //       (prefix default "..\RiriData\")
@@ -25,8 +27,10 @@
 
 #include "ConfigTreeWriter.h"
 #include "GameTreeWriter.h"
+#include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
+#include "VideoWriter.h"
 
 namespace fs = std::filesystem;
 using namespace GameTreeWriter;
@@ -106,6 +110,8 @@ int BuildTree(const Args& args) {
     options.dataPack = args.Has("--pack");
     std::string error;
     if (!BuildSampleTree(options, &error)) return Fail(error);
+    if (!PackageWriter::WriteSamplePackages(options.outFolder)) return Fail("cannot write the sample packages");
+    if (!VideoWriter::WriteSampleMovie(options.outFolder / VideoWriter::kSampleMoviePath, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),
                 options.dataFolder.string().c_str());
     return 0;

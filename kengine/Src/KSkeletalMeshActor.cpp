@@ -1,0 +1,94 @@
+#include "KSkeletalMeshActor.h"
+
+#include "ClassPropertiesRiri.h"
+#include "KException.h"
+#include "KSkeletalMeshSection.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KMotionRemainImage, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMotionFramesEffect, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KAnimationEffect, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSkeletalMeshActor, KActor, 1)
+
+namespace {
+
+template <class T>
+void DestroyAll(KVector<T*>& list) {
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (list[i] && !list[i]->IsDestroyed()) list[i]->Destroy();
+        list[i] = nullptr;
+    }
+    list.Resize(0);
+}
+
+}  // namespace
+
+void KMotionRemainImage::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KMotionRemainImage");
+    K_GUARD_END(u"KMotionRemainImage::class_PropertiesSetup")
+}
+
+void KMotionFramesEffect::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KMotionFramesEffect");
+    K_GUARD_END(u"KMotionFramesEffect::class_PropertiesSetup")
+}
+
+void KMotionFramesEffect::Destroy() {
+    K_GUARD_BEGIN
+    DestroyAll(m_vecpMotionRemainImage);
+    KObject::Destroy();
+    K_GUARD_END(u"KMotionFramesEffect::Destroy")
+}
+
+void KAnimationEffect::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KAnimationEffect");
+    K_GUARD_END(u"KAnimationEffect::class_PropertiesSetup")
+}
+
+void KAnimationEffect::Destroy() {
+    K_GUARD_BEGIN
+    DestroyAll(m_vecpMotionFramesEffect);
+    KObject::Destroy();
+    K_GUARD_END(u"KAnimationEffect::Destroy")
+}
+
+KSkeletalMeshActor::~KSkeletalMeshActor() noexcept(false) { delete m_pTurnSkel; }
+
+void KSkeletalMeshActor::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    props->AddClassName(u"KSkeletalMeshActor");
+    props->AddVectorVar(u"KSkeletalMeshActor", u"m_vecpMeshSection", u"KSkeletalMeshSection", u"SkeletalMeshLinkup",
+                        u"MeshSection", KCLASS_VAR_OFFSET(m_vecpMeshSection), 0, nullptr);
+    K_GUARD_END(u"KSkeletalMeshActor::class_PropertiesSetup")
+}
+
+void KSkeletalMeshActor::Destroy() {
+    K_GUARD_BEGIN
+    DestroyAll(m_vecpMeshSection);
+    if (m_pTurnSkel) DestroyAll(m_pTurnSkel->m_vecpMeshSection);
+    if (m_pAnimationEffect && !m_pAnimationEffect->IsDestroyed()) m_pAnimationEffect->Destroy();
+    m_pAnimationEffect = nullptr;
+    KActor::Destroy();
+    K_GUARD_END(u"KSkeletalMeshActor::Destroy")
+}
+
+KVector<KSkeletalMeshSection*>* KSkeletalMeshActor::GetSectionList(uint32_t turned) {
+    if (!turned) return &m_vecpMeshSection;
+    return m_pTurnSkel ? &m_pTurnSkel->m_vecpMeshSection : nullptr;
+}
+
+KMotionRemainImage* KSkeletalMeshActor::GetRemainImage(int32_t trail) {
+    if (!m_pAnimationEffect || trail < 0 || m_nCurMotionIndex < 0) return nullptr;
+    KVector<KMotionFramesEffect*>& motions = m_pAnimationEffect->m_vecpMotionFramesEffect;
+    if (m_nCurMotionIndex >= motions.Count() || !motions[m_nCurMotionIndex]) return nullptr;
+    KVector<KMotionRemainImage*>& images = motions[m_nCurMotionIndex]->m_vecpMotionRemainImage;
+    return trail < images.Count() ? images[trail] : nullptr;
+}
+
+const KVector<SRemainImageSample>* KSkeletalMeshActor::GetRemainTrail(int32_t trail) {
+    if (!m_pAnimationEffect || trail < 0 || trail >= m_pAnimationEffect->m_vecTrail.Count()) return nullptr;
+    return &m_pAnimationEffect->m_vecTrail[trail];
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Movie files in place of the DirectShow graph: a decoder that reads a movie
+// frame by frame into 32-bit pixels for a texture, and a writer that makes
+// small movies (the sample tree's test movie, the tests' fixtures). Built on
+// FFmpeg (libavformat, libavcodec, libswscale); nothing here includes it.
+//
+// Pixels are A8R8G8B8 words in memory order B, G, R, A (alpha 255), rows
+// from the top, the layout of the device's A8R8G8B8 textures.
+//
+// The sound track of a movie is not decoded: movies play silent.
+//
+// One decoder is used by one thread at a time.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class VideoDecoder {
+public:
+    // Opens a movie and prepares its first video stream's decoder. Null when
+    // the file cannot be opened, has no video stream or no decoder for it is
+    // present; the reason goes to error.
+    static std::unique_ptr<VideoDecoder> Open(const std::filesystem::path& path, std::string* error);
+    ~VideoDecoder();
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    uint32_t Width() const;
+    uint32_t Height() const;
+    // Frames per second as the file states it (0 when it does not).
+    double FrameRate() const;
+    // Length in seconds (0 when unknown).
+    double Duration() const;
+    const std::string& CodecName() const;
+
+    enum class Result : uint8_t { Frame, End, Error };
+    // Decodes the next frame into Pixels(); its presentation time in seconds
+    // from the start of the movie goes to time.
+    Result NextFrame(double* time);
+    const uint8_t* Pixels() const;
+    uint32_t Pitch() const { return Width() * 4; }
+    // Back to the first frame (the next NextFrame returns it). False when
+    // the movie cannot seek; it is then opened afresh.
+    bool Rewind();
+
+private:
+    struct Impl;
+    explicit VideoDecoder(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+struct VideoWriteOptions {
+    uint32_t width = 160;
+    uint32_t height = 120;
+    uint32_t framesPerSecond = 25;
+    uint32_t frameCount = 25;
+    // An encoder of FFmpeg's by name ("mpeg4", "mjpeg"); the container
+    // follows the file name's extension (".avi", ".mp4", ...).
+    std::string codec = "mpeg4";
+};
+
+// Fills one frame: B, G, R, A bytes, rows from the top, pitch bytes apart.
+using VideoFrameFiller = std::function<void(uint32_t frame, uint8_t* pixels, uint32_t pitch)>;
+
+// Writes a movie of the given frames. False, with the reason, when it cannot.
+bool WriteVideoFile(const std::filesystem::path& path, const VideoWriteOptions& options,
+                    const VideoFrameFiller& fill, std::string* error);
+
+}  // namespace Platform

@@ -1,0 +1,158 @@
+// The game window and its renderer, built, released and rebuilt together on
+// the null device, and the screenshot command's file name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GameWindow.h"
+#include "GfxNullDevice.h"
+#include "KD3DInterface.h"
+#include "KGamePlayEngine.h"
+#include "KLogCapture.h"
+#include "KOrvansInputMapper.h"
+#include "KViewport.h"
+#include "PlatformPath.h"
+#include "PlatformWindow.h"
+
+using namespace Platform;
+
+namespace {
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!InitVideo()) GTEST_SKIP() << "no video here: " << WindowLastError();
+        m_bVideo = true;
+        SGameWindowSettings& s = GetGameWindowSettings();
+        m_Saved = s;
+        s = SGameWindowSettings{};
+        s.nWidth = 96;
+        s.nHeight = 64;
+        s.bVisible = false;
+        s.systemFactory = [this]() -> GfxSystem* {
+            auto* system = new NullGfxSystem();
+            if (m_bRefuseDevice) system->SetCreateDeviceResult(GfxResult::NotAvailable);
+            ++m_nSystems;
+            return system;
+        };
+    }
+    void TearDown() override {
+        if (!m_bVideo) return;
+        ReleaseWindow(&m_Viewport);
+        delete g_KRenderInterface;
+        g_KRenderInterface = nullptr;
+        GetGameWindowSettings() = m_Saved;
+        ShutdownVideo();
+    }
+    KD3DInterface* Renderer() { return static_cast<KD3DInterface*>(g_KRenderInterface); }
+
+    bool m_bVideo = false;
+    bool m_bRefuseDevice = false;
+    int m_nSystems = 0;
+    SGameWindowSettings m_Saved;
+    KGamePlayEngine m_Engine;
+    KViewport m_Viewport;
+};
+
+TEST_F(GameWindowTest, ConstructWindowBuildsTheWindowTheDeviceAndTheResources) {
+    GetGameWindowSettings().strEffectName = KBasicString(u"Glow");
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    ASSERT_NE(Renderer(), nullptr);
+    EXPECT_EQ(g_pActiveViewport, &m_Viewport);
+    const KWindowRecord* record = m_Viewport.GetWindowRecord();
+    ASSERT_NE(record->hWnd, nullptr);
+    EXPECT_EQ(record->nWidth, 96);
+    EXPECT_EQ(record->bWindowed, 1);
+    EXPECT_NE(Renderer()->GetDevice(), nullptr);
+    EXPECT_EQ(Renderer()->GetPresentParameters().BackBufferWidth, 96u);
+    EXPECT_TRUE(Renderer()->GetPresentParameters().Windowed);
+    EXPECT_NE(Renderer()->GetCurrentRenderState(), nullptr);
+    KBasicString effect;
+    Renderer()->GetCurrentEffectName(effect);
+    EXPECT_EQ(effect, u"Glow");
+}
+
+TEST_F(GameWindowTest, ALostDeviceIsRebuiltOnceTheRendererSaysItMay) {
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    KD3DInterface* renderer = Renderer();
+    renderer->SetTextureFilter(1);
+    renderer->SetLightScale(0.5f);
+    Renderer()->SetCurrentEffect(KBasicString(u"shan1"));
+    Window* first = m_Viewport.GetWindowRecord()->hWnd;
+    EXPECT_EQ(CheckDeviceLost(&m_Engine, &m_Viewport), 0);  // nothing lost
+
+    renderer->GetDevice()->InjectDeviceLost(2);
+    EXPECT_EQ(renderer->Present(m_Viewport.GetWindowRecord()), 0);
+    EXPECT_EQ(renderer->IsDeviceLost(), 1u);
+    // While the device cannot be rebuilt yet the loop only waits.
+    EXPECT_EQ(CheckDeviceLost(&m_Engine, &m_Viewport), 0);
+    EXPECT_EQ(CheckDeviceLost(&m_Engine, &m_Viewport), 0);
+    KLogCapture log;
+    EXPECT_EQ(CheckDeviceLost(&m_Engine, &m_Viewport), 1);
+    EXPECT_EQ(Renderer(), renderer);  // the same renderer, a new window and device
+    EXPECT_EQ(renderer->IsDeviceLost(), 0u);
+    EXPECT_EQ(m_nSystems, 2);         // the adapter is read again
+    EXPECT_NE(m_Viewport.GetWindowRecord()->hWnd, first);
+    EXPECT_FALSE(Window::IsLive(first));
+    EXPECT_EQ(renderer->GetDevice()->TestCooperativeLevel(), GfxResult::Ok);
+    EXPECT_EQ(renderer->GetTextureFilter(), 1u);  // settings survive
+    EXPECT_EQ(renderer->GetDevice()->GetSamplerState(0, GfxSamplerState::MinFilter), GfxFilter::Point);
+    KBasicString effect;
+    renderer->GetCurrentEffectName(effect);
+    EXPECT_EQ(effect, u"shan1");
+    EXPECT_TRUE(log.Contains(u"KD3D:: D3D device released.\n"));
+    EXPECT_EQ(renderer->Present(m_Viewport.GetWindowRecord()), 1);
+}
+
+TEST_F(GameWindowTest, AScreenModeRequestRebuildsTheWindowInThatMode) {
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    EXPECT_EQ(Renderer()->RequestScreenMode(m_Viewport.GetWindowRecord(), 0, 128, 80), 1);
+    WindowMessage message;
+    bool requested = false;
+    while (PeekWindowMessage(&message)) requested = requested || message.message == WindowMsg::ToggleScreenMode;
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(OnToggleScreenMode(&m_Engine, &m_Viewport), 1);
+    EXPECT_EQ(GetGameWindowSettings().nWidth, 128);
+    EXPECT_EQ(m_Viewport.GetWindowRecord()->nWidth, 128);
+    EXPECT_EQ(Renderer()->GetPresentParameters().BackBufferHeight, 80u);
+}
+
+TEST_F(GameWindowTest, ADeviceThatCannotBeMadeEndsTheStartUpWithAMessage) {
+    m_bRefuseDevice = true;
+    KLogCapture log;
+    int result = 0;
+    EXPECT_NO_THROW(result = ConstructWindow(&m_Engine, &m_Viewport));
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(log.Contains(u"D3D CreateDevice error! D3DERR_NOTAVAILABLE\n")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"RenderInterface CreateDevice Error.... \n")) << log.Dump();
+    EXPECT_EQ(ReleaseWindow(&m_Viewport), 0);
+}
+
+TEST(ScreenShotNameTest, TheNameCountsYearsFrom1900) {
+    struct Case {
+        uint16_t year, month, day, hour, minute, second;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {2026, 3, 5, 14, 7, 9, u"..\\Game\\Screenshots\\shot1260305_140709.jpg"},
+        {1999, 12, 31, 23, 59, 58, u"..\\Game\\Screenshots\\shot991231_235958.jpg"},
+        {2009, 1, 4, 0, 0, 0, u"..\\Game\\Screenshots\\shot1090104_000000.jpg"},
+    };
+    for (const Case& c : cases) {
+        SystemTime t;
+        t.wYear = c.year;
+        t.wMonth = c.month;
+        t.wDay = c.day;
+        t.wHour = c.hour;
+        t.wMinute = c.minute;
+        t.wSecond = c.second;
+        EXPECT_EQ(KOrvansInputMapper::MakeScreenShotName(t), c.name);
+    }
+    // Without a renderer nothing is saved.
+    KRenderInterface* saved = g_KRenderInterface;
+    g_KRenderInterface = nullptr;
+    EXPECT_EQ(KOrvansInputMapper::TakeScreenShot(), 0);
+    g_KRenderInterface = saved;
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The game's engine object: its start-up registrations, its interfaces, and
+// one frame that drives the transition manager on its wheel.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "EngineTestRenderer.h"
+#include "EngineTestTree.h"
+#include "FrameTimer.h"
+#include "KBoardTransition.h"
+#include "KException.h"
+#include "KGamePlayEngine.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KWindowManager.h"
+#include "ManagerManagerer.h"
+#include "MaterialTestSupport.h"
+#include "ScriptManager.h"
+#include "StringInfoManager.h"
+#include "TransitionManager.h"
+
+namespace {
+
+class KGamePlayEngineTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (g_KRenderInterface == m_pRenderer) {
+            g_KRenderInterface = nullptr;
+            delete m_pRenderer;
+        }
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    EngineTestRenderer* m_pRenderer = nullptr;
+};
+
+TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) {
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    CManagerManagerer* registry = CManagerManagerer::Instance();
+    const int32_t count = registry->m_vecManagers.Count();
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(registry->m_vecManagers[count - 3], CScriptManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 2], CTipManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 1], CTransitionManager::Instance());
+    EXPECT_EQ(CScriptManager::Instance()->m_nTickType, MANAGER_TICK_100MS);
+    EXPECT_EQ(CScriptManager::Instance()->m_dwInterval, 5u);
+    EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);
+    EXPECT_EQ(CTransitionManager::Instance()->m_dwInterval, 1u);
+
+    // Process updates the frame timer; TickAll hands its delta to the wheels,
+    // whose 10 ms steps tick the transition manager.
+    CFrameTimer::Instance()->Init();
+    KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0);
+    board->ShowIn(1.0f, 2, 1);
+    m_Clock.AdvanceMs(250);
+    engine.Process();
+    EXPECT_DOUBLE_EQ(CFrameTimer::Instance()->m_dDeltaTime, 0.25);
+    engine.TickAll(CFrameTimer::Instance()->m_dDeltaTime);
+    EXPECT_EQ(board->m_byAlpha, 63);  // one tick with the 0.25 s since the manager's start
+    m_Clock.AdvanceMs(600);
+    engine.Process();
+    engine.TickAll(CFrameTimer::Instance()->m_dDeltaTime);
+    EXPECT_EQ(CScriptManager::Instance()->m_nTickCount, 1);
+    EXPECT_EQ(board->m_byAlpha, 216);
+    engine.Destroy();
+}
+
+TEST_F(KGamePlayEngineTest, InterfacesAreStoredAndStarted) {
+    KGamePlayEngine engine;
+    ResetExceptionHistory();
+    EXPECT_THROW(engine.InitRenderInterface(nullptr), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"Init Render Interface Error!!"), std::u16string::npos);
+    m_pRenderer = new EngineTestRenderer();
+    EXPECT_EQ(engine.InitRenderInterface(m_pRenderer), 0);
+    EXPECT_EQ(g_KRenderInterface, m_pRenderer);
+
+    KInputInterface* input = new KInputInterface();
+    KSoundInterface* sound = new KSoundInterface();
+    EXPECT_EQ(engine.InitInputInterface(input, 1, 2), 0);
+    EXPECT_EQ(engine.InitSoundInterface(sound, 3), 0);
+    EXPECT_EQ(g_pKInputInterface, input);
+    EXPECT_EQ(g_pKSoundInterface, sound);
+    EXPECT_EQ(engine.GetScriptManager(), CScriptManager::Instance());
+    engine.Destroy();  // releases and deletes all three
+    EXPECT_EQ(g_KRenderInterface, nullptr);
+    EXPECT_EQ(g_pKInputInterface, nullptr);
+    EXPECT_EQ(g_pKSoundInterface, nullptr);
+    m_pRenderer = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StringInfoMarkersTest, UnconfirmedMarkersCountAsNotTranslated) {
+    KGamePlayEngine engine;
+    g_pKEngine = &engine;
+    EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未確認)")));
+    EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未确认)")));
+    EXPECT_FALSE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未確認) ")));
+    EXPECT_FALSE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"Sword")));
+    g_pKEngine = nullptr;
+    EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未确认)")));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "StreamTestSupport.h"
+
+#include <cstring>
+
+#include "GfxDevice.h"
+#include "KRenderInterface.h"
+
+GLRendererFixture::GLRendererFixture(uint32_t width, uint32_t height) {
+    using namespace Platform;
+    m_pRenderer = new KD3DInterface;
+    m_pRenderer->SetSystemFactory([]() { return GfxSystem::Create(GfxBackend::OpenGL); });
+    m_pPrevious = g_KRenderInterface;
+    g_KRenderInterface = m_pRenderer;
+    if (m_pRenderer->InitD3D() != 0) {
+        m_strWhy = "no OpenGL here: " + GfxLastError();
+        return;
+    }
+    WindowDesc desc;
+    desc.title = u"StreamTest";
+    desc.width = width;
+    desc.height = height;
+    m_pWindow = Window::Create(desc);
+    if (!m_pWindow) {
+        m_strWhy = "no window here: " + WindowLastError();
+        return;
+    }
+    m_Record.hWnd = m_pWindow;
+    m_Record.nWidth = int32_t(width);
+    m_Record.nHeight = int32_t(height);
+    m_Record.bWindowed = 1;
+    if (m_pRenderer->BuildPresentParamsFromSettings(m_pWindow, 0, int32_t(width), int32_t(height)) != 0 ||
+        m_pRenderer->CreateDevice() != 0) {
+        m_strWhy = "no OpenGL device here: " + GfxLastError();
+        return;
+    }
+    if (m_pRenderer->LoadResource() != 0 || m_pRenderer->BuildResource() != 0) {
+        m_strWhy = "the renderer's resources could not be built";
+        return;
+    }
+    m_bReady = true;
+}
+
+GLRendererFixture::~GLRendererFixture() {
+    m_pRenderer->ReleaseResource();
+    m_pRenderer->ReleaseDevice();
+    delete m_pRenderer;
+    g_KRenderInterface = m_pPrevious;
+    if (m_pWindow) Platform::Window::Destroy(m_pWindow);
+}
+
+std::vector<uint32_t> GLRendererFixture::ReadBack() {
+    std::vector<uint32_t> px;
+    Platform::GfxDevice* device = m_pRenderer->GetDevice();
+    if (!device) return px;
+    Platform::GfxRef<Platform::GfxSurface> bb;
+    device->GetBackBuffer(0, 0, bb.Out());
+    device->ReadSurfacePixels(bb.Get(), &px, nullptr, nullptr);
+    return px;
+}
+
+KCoords TestFrame(float x, float y, float z) {
+    KCoords c;
+    c.origin = {x, y, z};
+    c.xAxis = {1.0f, 0.0f, 0.0f};
+    c.yAxis = {0.0f, 1.0f, 0.0f};
+    c.zAxis = {0.0f, 0.0f, 1.0f};
+    return c;
+}
+
+KCoords TestFrameQuarterZ(float x, float y, float z) {
+    // Rows of the rotation that takes x to +y: (0, -1, 0), (1, 0, 0), (0, 0, 1).
+    KCoords c;
+    c.origin = {x, y, z};
+    c.xAxis = {0.0f, -1.0f, 0.0f};
+    c.yAxis = {1.0f, 0.0f, 0.0f};
+    c.zAxis = {0.0f, 0.0f, 1.0f};
+    return c;
+}
+
+uint32_t SkinWord(uint32_t bone, uint32_t weight, uint32_t control) {
+    return (control << 28) | ((weight & 0xFFFFu) << 12) | ((bone * 6u) & 0xFFFu);
+}
+
+uint32_t FloatWord(float f) {
+    uint32_t w;
+    std::memcpy(&w, &f, sizeof(w));
+    return w;
+}
+
+void AddSkinRecord(std::vector<uint32_t>& stream, const std::vector<std::pair<uint32_t, uint32_t>>& influences,
+                   bool store, float u, float v) {
+    const uint32_t control = uint32_t(influences.size() - 1) | (store ? 8u : 0u);
+    for (size_t k = 0; k < influences.size(); ++k)
+        stream.push_back(SkinWord(influences[k].first, influences[k].second, k == 0 ? control : 0));
+    stream.push_back(FloatWord(u));
+    stream.push_back(FloatWord(v));
+}
+
+void AddSkinReuse(std::vector<uint32_t>& stream, uint32_t cacheIndex, float u, float v) {
+    stream.push_back(0xF0000000u | cacheIndex);
+    stream.push_back(FloatWord(u));
+    stream.push_back(FloatWord(v));
+}
+
+SkinTestMesh::SkinTestMesh() : m_pMesh(new KSkeletalMesh) {}
+
+SkinTestMesh::~SkinTestMesh() { delete m_pMesh; }
+
+void SkinTestMesh::AddBone(const KCoords& bind) {
+    auto* bone = new SMeshBone;
+    bone->m_nParentIndex = m_pMesh->m_vecpMeshBone.Count() == 0 ? 0 : m_pMesh->m_vecpMeshBone.Count() - 1;
+    m_pMesh->m_vecpMeshBone.PushBack(bone);
+    m_pMesh->m_vecRefCoords.PushBack(bind);
+}
+
+SSkelLODMesh* SkinTestMesh::AddLOD(const std::vector<SSkelPoint>& points, const std::vector<uint32_t>& stream,
+                                   const std::vector<uint16_t>& indices, int32_t renderVertices) {
+    auto* lod = new SSkelLODMesh;
+    for (const SSkelPoint& p : points) lod->m_vecPoint.PushBack(p);
+    for (uint32_t w : stream) lod->m_vecSkinStream.PushBack(w);
+    for (uint16_t i : indices) lod->m_vecIndex.PushBack(i);
+    for (int32_t i = 0; i < renderVertices; ++i) lod->m_vecWedge.PushBack(SSkelWedge());
+    m_pMesh->m_vecpLODMesh.PushBack(lod);
+    return lod;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Test support for the renderer's stream set-ups (effect streams, skinning,
+// overlays, video, swap chains).
+//
+//     GLRendererFixture gl(160, 120);            // KD3DInterface over OpenGL on an offscreen window
+//     if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+//     gl->Clear(nullptr, 0, 1, 1, &black, 1.0f);
+//     std::vector<uint32_t> px = gl.ReadBack();  // A8R8G8B8, rows from the top
+//
+//     SkinTestMesh mesh;                         // a KSkeletalMesh built in memory
+//     mesh.AddBone(bindFrame); mesh.AddLOD(points, stream, indices);
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "KD3DInterface.h"
+#include "KMath.h"
+#include "KSkeletalMesh.h"
+#include "PlatformWindow.h"
+
+// The renderer over OpenGL as the game builds it (InitD3D, present
+// parameters from an offscreen window, CreateDevice, LoadResource,
+// BuildResource). It is g_KRenderInterface while it lives. Ready() is false,
+// with the reason in Why(), where no OpenGL context can be made.
+class GLRendererFixture {
+public:
+    GLRendererFixture(uint32_t width, uint32_t height);
+    ~GLRendererFixture();
+    GLRendererFixture(const GLRendererFixture&) = delete;
+    GLRendererFixture& operator=(const GLRendererFixture&) = delete;
+
+    bool Ready() const { return m_bReady; }
+    const std::string& Why() const { return m_strWhy; }
+    KD3DInterface* operator->() { return m_pRenderer; }
+    KD3DInterface& Renderer() { return *m_pRenderer; }
+    Platform::Window* Window() const { return m_pWindow; }
+    KWindowRecord* Record() { return &m_Record; }
+    // The back buffer, A8R8G8B8 words, rows from the top.
+    std::vector<uint32_t> ReadBack();
+
+private:
+    KD3DInterface* m_pRenderer = nullptr;
+    KRenderInterface* m_pPrevious = nullptr;
+    Platform::Window* m_pWindow = nullptr;
+    KWindowRecord m_Record;
+    bool m_bReady = false;
+    std::string m_strWhy;
+};
+
+// Identity frame moved to an origin.
+KCoords TestFrame(float x = 0.0f, float y = 0.0f, float z = 0.0f);
+// A frame turned about z by a quarter turn (x axis along +y), moved to an origin.
+KCoords TestFrameQuarterZ(float x = 0.0f, float y = 0.0f, float z = 0.0f);
+
+// Skinning-stream words.
+uint32_t SkinWord(uint32_t bone, uint32_t weight, uint32_t control = 0);
+uint32_t FloatWord(float f);
+// Appends a record of (bone, weight) influences (store: bit 31 of the first word).
+void AddSkinRecord(std::vector<uint32_t>& stream, const std::vector<std::pair<uint32_t, uint32_t>>& influences,
+                   bool store, float u, float v);
+void AddSkinReuse(std::vector<uint32_t>& stream, uint32_t cacheIndex, float u, float v);
+
+// A skeletal mesh built in memory (not through a package), owned by the
+// object system's registry like a loaded one.
+class SkinTestMesh {
+public:
+    SkinTestMesh();
+    ~SkinTestMesh();
+    SkinTestMesh(const SkinTestMesh&) = delete;
+    SkinTestMesh& operator=(const SkinTestMesh&) = delete;
+
+    KSkeletalMesh* operator->() { return m_pMesh; }
+    KSkeletalMesh* Get() { return m_pMesh; }
+    void AddBone(const KCoords& bind);
+    // One level: one render vertex per record of the stream.
+    SSkelLODMesh* AddLOD(const std::vector<SSkelPoint>& points, const std::vector<uint32_t>& stream,
+                         const std::vector<uint16_t>& indices, int32_t renderVertices);
+
+private:
+    KSkeletalMesh* m_pMesh = nullptr;
+};
