@@ -2,6 +2,7 @@
 
 #include "ClassPropertiesRiri.h"
 #include "KException.h"
+#include "KMaterial.h"
 #include "KSkeletalMeshSection.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KMotionRemainImage, KObject, 0)
@@ -26,6 +27,20 @@ void KMotionRemainImage::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KMotionRemainImage");
     K_GUARD_END(u"KMotionRemainImage::class_PropertiesSetup")
+}
+
+KMotionRemainImage::~KMotionRemainImage() noexcept(false) {
+    // An embedded object is never swept on its own; it ends with its owner.
+    if (!m_oRemainData.IsDestroyed()) m_oRemainData.KObject::Destroy();
+}
+
+void KMotionRemainImage::Destroy() {
+    K_GUARD_BEGIN
+    if (m_pMaterialProp && !m_pMaterialProp->IsDestroyed()) m_pMaterialProp->Destroy();
+    m_pMaterialProp = nullptr;
+    if (!m_oRemainData.IsDestroyed()) m_oRemainData.KObject::Destroy();
+    KObject::Destroy();
+    K_GUARD_END(u"KMotionRemainImage::Destroy")
 }
 
 void KMotionFramesEffect::class_PropertiesSetup() {

@@ -35,8 +35,11 @@ class KMotionRemainImage : public KObject {
     DECLARE_KRUNTIME_CLASS(KMotionRemainImage)
 public:
     KMotionRemainImage() = default;
-    ~KMotionRemainImage() noexcept(false) override = default;
+    // The embedded copy of the definition goes with the instance.
+    ~KMotionRemainImage() noexcept(false) override;
     void class_PropertiesSetup() override;
+    // Destroys the material reference and the embedded definition, then KObject::Destroy.
+    void Destroy() override;
 
     KSkeletalMeshActor* m_pOwner = nullptr;
     KBasicString m_strMotionName;

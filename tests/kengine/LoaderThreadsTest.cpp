@@ -69,8 +69,9 @@ TEST_F(LoaderThreadsTest, LoaderThreadsAndSynchronousLoadsBuildTheSameObjects) {
         // Two packages with the same records: one read by the loaders, one by
         // the caller. Catalogues are read once per run, so each case has its own.
         const std::string tag = std::to_string(c.kind) + "V" + std::to_string(c.version);
-        const std::u16string asyncName(("A" + tag).begin(), ("A" + tag).end());
-        const std::u16string syncName(("S" + tag).begin(), ("S" + tag).end());
+        const std::string asyncText = "A" + tag, syncText = "S" + tag;
+        const std::u16string asyncName(asyncText.begin(), asyncText.end());
+        const std::u16string syncName(syncText.begin(), syncText.end());
         env.WritePackage(c.kind, "A" + tag, c.version, Objects(asyncName, n, u"SAME"));
         env.WritePackage(c.kind, "S" + tag, c.version, Objects(syncName, n, u"SAME"));
         for (int i = 0; i < n; ++i) {

@@ -183,7 +183,9 @@ TEST_F(PostProcessTest, DepthOfFieldRunsTheDOFChainThenComposesByDepth) {
         SCOPED_TRACE(i);
         EXPECT_EQ(steps[i].effect, order[i]);
         EXPECT_EQ(steps[i].target, Tmp(int(i % 2)));
-        if (i > 0) EXPECT_EQ(steps[i].source, Tmp(int((i + 1) % 2)));
+        if (i > 0) {
+            EXPECT_EQ(steps[i].source, Tmp(int((i + 1) % 2)));
+        }
         EXPECT_FLOAT_EQ(steps[i].quad[3].x, right[i] - 0.5f);
         EXPECT_FLOAT_EQ(steps[i].quad[3].u, srcU[i]);
         EXPECT_FLOAT_EQ(steps[i].quad[3].su, 1.0f);

@@ -385,7 +385,7 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     EXPECT_EQ(man->GetBoneCount(), 2);
     EXPECT_EQ(man->m_vecpMeshBone[1]->m_strName, u"Bip01 Spine1");
     ASSERT_EQ(man->m_vecpLODMesh.Count(), 1);
-    EXPECT_EQ(man->m_vecpLODMesh[0]->GetVertexCount(), 4);
+    EXPECT_EQ(man->m_vecpLODMesh[0]->GetVertexCount(), 5);
     EXPECT_FLOAT_EQ(man->m_vecpLODMesh[0]->m_Box.m_vCornerA.z, 20.0f);
     EXPECT_EQ(man->m_vecpParticleInfo[0]->m_strEmitterPkgName, (u"EMITTER" + v + u".SPARKS").c_str());
     EXPECT_EQ(man->GetResourceSize(), man->ComputeResourceSize());

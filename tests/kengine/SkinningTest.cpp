@@ -10,6 +10,7 @@
 
 #include "KD3DInterface_Skeletal.h"
 #include "KLogCapture.h"
+#include "KObjectSystemScope.h"
 #include "KSkeletalMeshActor.h"
 #include "KSkeletalMeshSection.h"
 #include "MaterialTestSupport.h"
@@ -346,8 +347,8 @@ TEST_F(SkeletalStreams, AMeshGetsItsBuffersOnceAndIsSkinnedIntoThemOnEveryCall) 
     int32_t section = 0;
     r.Device().ClearCalls();
     ASSERT_EQ(r->SetSkeletalMeshStreamBuffer(actor, &section, 0), 0);
-    // Four 32-byte vertices, dynamic and write-only in the default pool; six 16-bit indices.
-    EXPECT_TRUE(r.Device().HasCall("CreateVertexBuffer(128,0x208,0x112,0)")) << r.Device().Calls().size();
+    // Five 32-byte vertices, dynamic and write-only in the default pool; six 16-bit indices.
+    EXPECT_TRUE(r.Device().HasCall("CreateVertexBuffer(160,0x208,0x112,0)")) << r.Device().Calls().size();
     EXPECT_TRUE(r.Device().HasCall("CreateIndexBuffer(12,0x8,7,1)"));
     EXPECT_EQ(mesh->m_nRenderBufferIndex, 0);
     uint32_t stride = 0;
@@ -358,6 +359,15 @@ TEST_F(SkeletalStreams, AMeshGetsItsBuffersOnceAndIsSkinnedIntoThemOnEveryCall) 
     // The third vertex is the sample's point (0, 0, 20) on bone 1 (bind at -10, frame at +10).
     const auto* v = reinterpret_cast<const SSkinnedVertex*>(vb->Data());
     EXPECT_FLOAT_EQ(v[2].z, 20.0f);
+    // The fifth vertex reuses the cached first corner with coordinates of its own.
+    ExpectVertex(v[4], v[0].x, v[0].y, v[0].z, v[0].nx, v[0].ny, v[0].nz, 2.0f, 0.0f);
+    // Both triangles of the index buffer have area (in the x-z plane the quad lies in).
+    const auto* idx = reinterpret_cast<const uint16_t*>(r->GetDevice()->GetIndices()->Data());
+    for (int t = 0; t < 2; ++t) {
+        const SSkinnedVertex &a = v[idx[3 * t]], &b = v[idx[3 * t + 1]], &c = v[idx[3 * t + 2]];
+        const float twiceArea = (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+        EXPECT_GT(std::fabs(twiceArea), 100.0f) << "triangle " << t;
+    }
 
     // A new pose refills the same buffer.
     actor->m_vecBonesCoords[1] = TestFrame(5, 0, 10);
@@ -450,44 +460,35 @@ TEST_F(SkeletalStreams, AfterImageBuffersGrowForLongerTrailsAndShortTrailsDrawNo
     EXPECT_EQ(Stream0(&stride), vb);
 }
 
+TEST(RemainImage, AnInstanceEndsWithItsEmbeddedDefinition) {
+    KObjectSystemScope objects(true);
+    auto* image = static_cast<KMotionRemainImage*>(KObject::CreateObject(u"KMotionRemainImage"));
+    ASSERT_NE(image, nullptr);
+    image->Destroy();
+    EXPECT_TRUE(image->m_oRemainData.IsDestroyed());
+    // The sweep frees it without a fatal assertion about a live object.
+    EXPECT_NO_THROW(KObject::RoutineWork(11.0));
+    EXPECT_EQ(GetExceptionHistory().find(u"KObject"), std::u16string::npos);
+}
+
 // ---- drawn on the OpenGL device ----------------------------------------------------------
 
-TEST(SkinningGL, AMeshDrawnInTwoPosesDiffersWhereTheBonesMoved) {
+TEST(SkinningGL, TheSampleManDrawnInTwoPosesDiffersWhereTheBonesMoved) {
     RecordTestEnvironment env;
     GLRendererFixture gl(96, 96);
     if (!gl.Ready()) GTEST_SKIP() << gl.Why();
 
-    // An upright strip: the lower row on bone 0, the middle row shared, the
-    // upper row on bone 1 (whose bind frame puts it 10 up). Both windings,
-    // so culling cannot hide it.
-    PackageWriter::SkeletalMeshRecord rec;
-    rec.package = u"ARMS";
-    rec.object = u"ARM";
-    rec.bones = {{u"Root", {}, -1}, {u"Fore", {}, 0}};
-    rec.bindFrames = {TestFrame(), TestFrame(0, 0, -10)};
-    PackageWriter::SkeletalLODEntry l;
-    const float rows[3] = {0.0f, 10.0f, 20.0f};
-    for (int row = 0; row < 3; ++row)
-        for (float x : {-3.0f, 3.0f}) {
-            l.points.push_back({x, 0, rows[row], 0, -100, 0});
-            if (row == 0) PackageWriter::AppendSkinRecord(l.skinStream, {{0, 65535}}, false, 0, 0);
-            if (row == 1) PackageWriter::AppendSkinRecord(l.skinStream, {{0, 32768}, {1, 32767}}, false, 0, 0);
-            if (row == 2) PackageWriter::AppendSkinRecord(l.skinStream, {{1, 65535}}, false, 0, 0);
-            l.wedges.push_back({uint16_t(l.wedges.size()), 0, 0});
-        }
-    l.skinStream.push_back(PackageWriter::kSkinEndWord);
-    for (uint16_t b : {0, 2}) {
-        const uint16_t q[4] = {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 3)};
-        l.indices.insert(l.indices.end(), {q[0], q[1], q[3], q[0], q[3], q[2], q[0], q[3], q[1], q[0], q[2], q[3]});
-    }
-    rec.lods = {l};
-    env.WritePackage(eResKind_SkeletalMesh, "ARMS", 5000, {{u"ARM", PackageWriter::SkeletalMeshBlock(rec)}});
-
+    // The sample tree's upright quad: the lower left corner on bone 0, the
+    // lower right blended, the upper row on bone 1 (whose bind frame puts it
+    // 10 down); its second triangle starts at the reused first corner.
+    env.WriteSamplePackages();
     auto* actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(u"KSkeletalMeshActor"));
     auto* section = static_cast<KSkeletalMeshSection*>(KObject::CreateObject(u"KSkeletalMeshSection"));
-    section->m_pSkelMeshProp->SetFullPkgName(u"ARMS.ARM");
+    section->m_pSkelMeshProp->SetFullPkgName(u"SKELETAL5000.MAN");
     actor->m_vecpMeshSection.PushBack(section);
-    ASSERT_NE(section->m_pSkelMeshProp->DirectGetResource(), nullptr);
+    KSkeletalMesh* mesh = section->m_pSkelMeshProp->DirectGetResource();
+    ASSERT_NE(mesh, nullptr);
+    const SSkelLODMesh& lod = *mesh->m_vecpLODMesh[0];
 
     // World x to screen x, world z up the screen, a 30-unit half extent.
     KMatrix projection;
@@ -509,18 +510,18 @@ TEST(SkinningGL, AMeshDrawnInTwoPosesDiffersWhereTheBonesMoved) {
         EXPECT_EQ(gl->SetSkeletalMeshStreamBuffer(actor, &s, 0), 0);
         gl->EnableLighting(0, 1);
         gl->SetCurrentState(nullptr, nullptr, nullptr);
-        gl->DrawPrimitiveIB(4, 0, 0, 6, 0, 8, 1);
+        gl->DrawPrimitiveIB(4, 0, 0, uint32_t(lod.GetVertexCount()), 0, uint32_t(lod.m_vecIndex.Count() / 3), 1);
         gl->UnLock();
         return gl.ReadBack();
     };
     // Pose A: straight. Pose B: bone 1 turned a quarter about y, so the upper
-    // row swings to the right.
+    // row swings to the left.
     actor->m_vecBonesCoords.PushBack(TestFrame());
     actor->m_vecBonesCoords.PushBack(TestFrame(0, 0, 10));
     const std::vector<uint32_t> straight = draw();
     KCoords bent = TestFrame(0, 0, 10);
-    bent.xAxis = {0, 0, 1};
-    bent.zAxis = {-1, 0, 0};
+    bent.xAxis = {0, 0, -1};
+    bent.zAxis = {1, 0, 0};
     actor->m_vecBonesCoords[1] = bent;
     const std::vector<uint32_t> bentPx = draw();
     ASSERT_EQ(straight.size(), 96u * 96u);
@@ -528,16 +529,26 @@ TEST(SkinningGL, AMeshDrawnInTwoPosesDiffersWhereTheBonesMoved) {
 
     auto lit = [](uint32_t p) { return (p & 0x00FFFFFFu) != 0; };
     auto at = [](const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * 96 + size_t(x)]; };
+    auto covered = [&](const std::vector<uint32_t>& px) {
+        size_t n = 0;
+        for (uint32_t p : px) n += lit(p) ? 1 : 0;
+        return n;
+    };
+    // Both triangles have area: the straight quad (10 x 20 units, 1.6 pixels
+    // a unit) covers about 512 pixels, far more than one triangle's half.
+    EXPECT_GT(covered(straight), 400u);
+    EXPECT_GT(covered(bentPx), 200u);
     // Screen: x = 48 + 48 * wx / 30, y = 48 - 48 * (wz - 10) / 30.
-    // The lower part (bone 0 only) is drawn in both poses.
-    EXPECT_TRUE(lit(at(straight, 48, 60)));
-    EXPECT_TRUE(lit(at(bentPx, 48, 60)));
-    // The upper part stood at wz 18 in the straight pose and is gone in the bent one...
-    EXPECT_TRUE(lit(at(straight, 48, 35)));
-    EXPECT_FALSE(lit(at(bentPx, 48, 35)));
-    // ...and lies at wx 7, wz 10 to the right instead.
-    EXPECT_FALSE(lit(at(straight, 60, 47)));
-    EXPECT_TRUE(lit(at(bentPx, 60, 47)));
+    // Near the bone-0 corner (wx 3, wz 5) it is drawn in both poses.
+    EXPECT_TRUE(lit(at(straight, 52, 56)));
+    EXPECT_TRUE(lit(at(bentPx, 52, 56)));
+    // The upper part stood at wx 8, wz 18 in the straight pose and is gone in the bent one...
+    EXPECT_TRUE(lit(at(straight, 60, 35)));
+    EXPECT_FALSE(lit(at(bentPx, 60, 35)));
+    // ...and lies at wx -7, wz 12 to the left instead, drawn by the triangle
+    // that starts at the reused corner.
+    EXPECT_FALSE(lit(at(straight, 36, 44)));
+    EXPECT_TRUE(lit(at(bentPx, 36, 44)));
     actor->Destroy();
 }
 

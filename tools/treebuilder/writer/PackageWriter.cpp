@@ -742,8 +742,10 @@ MeshRecord SampleFlag(int32_t version) {
     return m;
 }
 
-// Two bones; one level of four points in a quad, skinned with one or two
-// bones, the last corner reusing a cached vertex.
+// Two bones; one level of four points in a quad facing -y, skinned with one
+// or two bones. A fifth render vertex reuses the cached first corner with
+// texture coordinates of its own (a seam), so the second triangle draws
+// through the reuse cache.
 SkeletalMeshRecord SampleMan(int32_t version) {
     SkeletalMeshRecord r;
     r.package = Ver(u"SKELETAL", version);
@@ -758,20 +760,21 @@ SkeletalMeshRecord SampleMan(int32_t version) {
     raised.origin = {0.0f, 0.0f, -10.0f};
     r.bindFrames = {identity, raised};
     SkeletalLODEntry l;
-    l.points = {{0, 0, 0, 0, 0, 100}, {10, 0, 0, 0, 0, 100}, {0, 0, 20, 0, 0, 100}, {10, 0, 20, 0, 0, 100}};
+    l.points = {{0, 0, 0, 0, -100, 0}, {10, 0, 0, 0, -100, 0}, {0, 0, 20, 0, -100, 0}, {10, 0, 20, 0, -100, 0}};
     AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);
     AppendSkinRecord(l.skinStream, {{0, 32768}, {1, 32767}}, false, 1.0f, 0.0f);
     AppendSkinRecord(l.skinStream, {{1, 65535}}, false, 0.0f, 1.0f);
-    AppendSkinReuse(l.skinStream, 0, 1.0f, 1.0f);
+    AppendSkinRecord(l.skinStream, {{1, 65535}}, false, 1.0f, 1.0f);
+    AppendSkinReuse(l.skinStream, 0, 2.0f, 0.0f);
     l.skinStream.push_back(kSkinEndWord);
-    l.wedges = {{0, 0.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 0.0f, 1.0f}, {0, 1.0f, 1.0f}};
-    l.indices = {0, 1, 3, 0, 3, 2};
+    l.wedges = {{0, 0.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 0.0f, 1.0f}, {3, 1.0f, 1.0f}, {0, 2.0f, 0.0f}};
+    l.indices = {0, 1, 3, 4, 3, 2};
     SSkelBatch batch;
-    const uint32_t values[6] = {0, 0, 0, 4, 0, 2};
+    const uint32_t values[6] = {0, 0, 0, 5, 0, 2};
     std::memcpy(batch.m_adwValues, values, sizeof(values));
     l.batches = {batch};
     l.influences = {{1, 2, 7}, {3, 4, 8}};
-    SSkelFace f1{{0, 1, 3, 0}, {0, -1, 0}}, f2{{0, 3, 2, 1}, {0, -1, 0}};
+    SSkelFace f1{{0, 1, 3, 0}, {0, -1, 0}}, f2{{4, 3, 2, 1}, {0, -1, 0}};
     l.faces = {f1, f2};
     r.lods = {l};
     r.particles = {{0, 1, Full(Ver(u"EMITTER", version), u"SPARKS"), {0.0f, 0.0f, 5.0f}, 0.5f}};
