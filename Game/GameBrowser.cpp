@@ -1,49 +1,56 @@
-// The client's program entry: it creates the window and the engine on the
-// game tree it is started in (its Game/ folder), builds the renderer, loads a
-// level and runs the main loop.
+// The client's program entry: it creates the engine on the game tree it is
+// started in (its Game/ folder), builds the game window with its renderer
+// (GameWindow.h), loads a level and runs the main loop.
 //
 // Until the game states exist the main loop runs one short scene: the
 // loading board fades in over the level, holds, and fades out again; a
 // screenshot is written while it fades out, and the program ends by itself.
-#include <cstdio>
 #include <string>
 
 #include "EngineManagers.h"
 #include "FrameTimer.h"
+#include "GameWindow.h"
 #include "KBoardTransition.h"
-#include "KD3DInterface.h"
 #include "KException.h"
 #include "KGamePlayEngine.h"
 #include "KMemory.h"
+#include "KOrvansInputMapper.h"
 #include "KRenderInterface.h"
 #include "KViewport.h"
 #include "LogManager.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
-#include "PlatformWindow.h"
 #include "TransitionManager.h"
 
 namespace {
 
-constexpr int32_t kWindowWidth = 1024;
-constexpr int32_t kWindowHeight = 768;
+constexpr const char16_t* kTitle = u"Orvans";
 // How long the scene runs, in seconds of the frame timer.
 constexpr double kSceneSeconds = 4.5;
 // The board's phases: in, hold, out.
 constexpr float kBoardIn = 0.5f, kBoardHold = 1.0f, kBoardOut = 2.0f;
-constexpr uint32_t kFrameSleepMicroseconds = 16000;
 
 CLogManager* Log() { return CLogManager::Instance(); }
 
-// "..\Game\Screenshots\shot%02d%02d%02d_%02d%02d%02d.jpg" from the local time:
-// years since 1900, month, day, hour, minute, second.
-KBasicString ScreenShotName() {
-    const Platform::SystemTime t = Platform::LocalTime();
-    KBasicString name;
-    name.sprintf(u"..\\Game\\Screenshots\\shot%02d%02d%02d_%02d%02d%02d.jpg", int32_t(t.wYear) - 1900,
-                 int32_t(t.wMonth), int32_t(t.wDay), int32_t(t.wHour), int32_t(t.wMinute), int32_t(t.wSecond));
-    return name;
+// Tells the player why the game ends (a message box, or standard error
+// without a display); 1, the exit code.
+int Tell(const std::u16string& text) {
+    Platform::MessageBox(kTitle, text + u"(the log in ..\\Game\\log has the details)");
+    return 1;
+}
+
+// Logs the line, then tells the player.
+int Fatal(const std::u16string& text) {
+    Log()->LogMessage(LOG_ERROR, kLogCategory, u"%s", text.c_str());
+    return Tell(text);
+}
+
+// The game window's failures are logged where they happen; the player is
+// told the same line.
+int WindowFailure() {
+    const std::u16string& error = GetGameWindowError();
+    return Tell(error.empty() ? std::u16string(u"The game window could not be built.\n") : error);
 }
 
 // The level's scene until the scene map draws it: a green ground of the
@@ -67,42 +74,9 @@ void DrawSampleScene(KViewport* viewport) {
     }
 }
 
-// Builds the renderer and its device for the window (the game's
-// ConstructWindow). 0, or -1 after its message.
-int ConstructWindow(KGamePlayEngine* engine, Platform::Window* window) {
-    KD3DInterface* renderer = new KD3DInterface();
-    if (engine->InitRenderInterface(renderer) != 0) return -1;
-    if (g_KRenderInterface->BuildPresentParamsFromSettings(window, 0, kWindowWidth, kWindowHeight) != 0) {
-        Log()->LogMessage(LOG_ERROR, kLogCategory, u"RenderInterface BuildPresentParamsFromSettings Error.... \n");
-        return -1;
-    }
-    if (g_KRenderInterface->CreateDevice() != 0) {
-        Log()->LogMessage(LOG_ERROR, kLogCategory, u"RenderInterface CreateDevice Error.... \n");
-        return -1;
-    }
-    if (g_KRenderInterface->LoadResource() != 0) {
-        Log()->LogMessage(LOG_ERROR, kLogCategory, u"RenderInterface LoadResource Error.... \n");
-        return -1;
-    }
-    if (g_KRenderInterface->BuildResource() != 0) {
-        Log()->LogMessage(LOG_ERROR, kLogCategory, u"RenderInterface BuildResource Error.... \n");
-        return -1;
-    }
-    return 0;
-}
-
-bool PumpMessages() {
-    Platform::WindowMessage message;
-    while (Platform::PeekWindowMessage(&message)) {
-        if (message.message == Platform::WindowMsg::Quit || message.message == Platform::WindowMsg::Close) return false;
-        if (message.message == Platform::WindowMsg::VideoEvent && g_KRenderInterface)
-            g_KRenderInterface->NotifyVideoEvent();
-    }
-    return true;
-}
-
-// The scene: the loading board over the level, with a screenshot while it
-// fades out. 0, or 1 when the screenshot could not be written.
+// The main loop over the scene: the loading board over the level, with a
+// screenshot while it fades out. 0 (or a quit message's code), or 1 when
+// the screenshot could not be written or the window could not be rebuilt.
 int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
     KBasicString level(u"SampleField");
     engine->LoadLevel(level, nullptr, 0, 1);
@@ -110,15 +84,22 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
     CTransitionManager* transitions = CTransitionManager::Instance();
     transitions->PreTransition();
     KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
-    board->AddTxt(KBasicString(u"Loading..."), kWindowWidth / 2 - 40, kWindowHeight - 80, 200, 16,
+    const SGameWindowSettings& window = GetGameWindowSettings();
+    board->AddTxt(KBasicString(u"Loading..."), window.nWidth / 2 - 40, window.nHeight - 80, 200, 16,
                   KColor(255, 255, 255, 255), 2, KColor(255, 0, 0, 0));
     board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
                      KBoardTransition::BOARD_EFFECT_FADE, 1);
 
     bool shot = false;
-    int result = 0;
     double elapsed = 0.0;
-    while (elapsed < kSceneSeconds && PumpMessages()) {
+    int32_t quitCode = 0;
+    SMainLoopPacing pacing;
+    for (;;) {
+        const int dispatched = DispatchWindowMessages(engine, &viewport, &quitCode);
+        if (dispatched < 0) return WindowFailure();
+        if (dispatched == 0) return quitCode;
+        if (elapsed >= kSceneSeconds) break;
+
         CEngineStats::ProcessStart();
         engine->Process();
         const double dt = CFrameTimer::Instance()->m_dDeltaTime;
@@ -127,23 +108,58 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
         engine->RenderAll();
         if (!shot && transitions->IsTransitionExist(board) && board->m_nPhase == KBoardTransition::BOARD_PHASE_OUT &&
             board->m_byAlpha <= 128) {
-            const KBasicString name = ScreenShotName();
             shot = true;
-            if (g_KRenderInterface->ScreenShot(viewport.GetWindowRecord(), name)) {
-                Log()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (board alpha %d)\n", name,
-                                  int32_t(board->m_byAlpha));
-            } else {
-                Log()->LogMessage(LOG_ERROR, kLogCategory, u"ScreenShot %s failed\n", name);
-                result = 1;
-            }
+            const KBasicString name = KOrvansInputMapper::MakeScreenShotName(Platform::LocalTime());
+            if (!g_KRenderInterface->ScreenShot(viewport.GetWindowRecord(), name))
+                return Fatal(u"ScreenShot " + std::u16string(name.View()) + u" failed\n");
+            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (board alpha %d)\n", name,
+                              int32_t(board->m_byAlpha));
         }
-        SleepMicroseconds(kFrameSleepMicroseconds);
+        if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure();
     }
-    if (!shot) {
-        Log()->LogMessage(LOG_ERROR, kLogCategory, u"The loading board never faded out: no screenshot\n");
-        result = 1;
+    if (!shot) return Fatal(u"The loading board never faded out: no screenshot\n");
+    return 0;
+}
+
+// Start-up and the main loop. The game window is made by ConstructWindow,
+// which hands it to the engine.
+int StartAndRun(KGamePlayEngine* engine, KViewport& viewport) {
+    if (engine->InitEngine(nullptr) != 0) return Fatal(u"InitEngine Error.... \n");
+    if (ConstructWindow(engine, &viewport) != 0) return WindowFailure();
+    viewport.m_oClearColor = KColor(255, 96, 150, 210);
+    viewport.m_SceneRenderer = &DrawSampleScene;
+    const KColor black(255, 0, 0, 0);
+    g_KRenderInterface->Clear(viewport.GetWindowRecord(), 0, 1, 1, &black, 1.0f);
+    g_KRenderInterface->Present(viewport.GetWindowRecord());
+    return RunScene(engine, viewport);
+}
+
+int ShowExceptions() {
+    LockExceptionHistory();
+    ShowExceptionHistory(nullptr);
+    return 1;
+}
+
+// The whole run on one viewport. The window and the engine are shut down
+// even after an exception, so a full-screen display mode is restored.
+int RunGame(KViewport& viewport) {
+    KGamePlayEngine* engine = new KGamePlayEngine();
+    g_pKEngine = engine;
+    int exitCode = 0;
+    try {
+        exitCode = StartAndRun(engine, viewport);
+    } catch (const char16_t*) {
+        exitCode = ShowExceptions();
     }
-    return result;
+    try {
+        if (ReleaseWindow(&viewport) != 0) exitCode = 1;
+        engine->Destroy();
+    } catch (const char16_t*) {
+        exitCode = ShowExceptions();
+    }
+    delete engine;
+    g_pKEngine = nullptr;
+    return exitCode;
 }
 
 }  // namespace
@@ -158,54 +174,12 @@ int main(int, char**) {
     g_strProgramFolder += u"/";
     Platform::SetInteractive(true);
 
+    CFrameTimer::Instance()->Init();
     int exitCode = 0;
-    Platform::Window* window = nullptr;
-    KGamePlayEngine* engine = nullptr;
-    try {
-        CFrameTimer::Instance()->Init();
-        Platform::WindowDesc desc;
-        desc.title = u"Orvans";
-        desc.width = kWindowWidth;
-        desc.height = kWindowHeight;
-        desc.visible = true;
-        window = Platform::Window::Create(desc);
-        if (!window) {
-            std::fprintf(stderr, "orvans: cannot create the window: %s\n", Platform::WindowLastError().c_str());
-            exitCode = 1;
-        } else {
-            engine = new KGamePlayEngine();
-            g_pKEngine = engine;
-            if (engine->InitEngine(window) != 0 || ConstructWindow(engine, window) != 0) {
-                exitCode = 1;
-            } else {
-                KViewport viewport;
-                KWindowRecord record;
-                record.hWnd = window;
-                window->GetPosition(&record.nX, &record.nY);
-                record.nWidth = kWindowWidth;
-                record.nHeight = kWindowHeight;
-                record.bWindowed = 1;
-                viewport.SetWindowRecord(record);
-                viewport.m_oClearColor = KColor(255, 96, 150, 210);
-                viewport.m_SceneRenderer = &DrawSampleScene;
-                SetActiveViewport(&viewport);
-
-                const KColor black(255, 0, 0, 0);
-                g_KRenderInterface->Clear(viewport.GetWindowRecord(), 0, 1, 1, &black, 1.0f);
-                g_KRenderInterface->Present(viewport.GetWindowRecord());
-                exitCode = RunScene(engine, viewport);
-                SetActiveViewport(nullptr);
-            }
-            engine->Destroy();
-            delete engine;
-            engine = nullptr;
-        }
-    } catch (const char16_t*) {
-        LockExceptionHistory();
-        ShowExceptionHistory(nullptr);
-        exitCode = 1;
+    {
+        KViewport viewport;
+        exitCode = RunGame(viewport);
     }
-    if (window) Platform::Window::Destroy(window);
     CFrameTimer::Release();
     KMemory::Shutdown();
     return exitCode;

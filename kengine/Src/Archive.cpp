@@ -7,6 +7,8 @@
 #include <system_error>
 #include <string>
 
+#include "FileIO.h"
+#include "KByteOrder.h"
 #include "KException.h"
 #include "KSystemConfig.h"
 #include "LogManager.h"
@@ -15,21 +17,6 @@
 #include "TerrainMaterialRiri.h"
 
 namespace {
-
-uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-int64_t MeasureFile(std::FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long size = std::ftell(f);
-    if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
-    return size;
-}
 
 // Bytes between the file's current position and its end, or -1.
 int64_t RemainingBytes(std::FILE* f) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FileIO.h"
+#include "KByteOrder.h"
 #include "KControllerBase.h"
 #include "KException.h"
 #include "KSystemConfig.h"
@@ -277,7 +278,7 @@ int CProbabilityManager::Init() {
     m_vecNumbers.Resize(kNumberCount);
     for (int32_t i = 0; i < kNumberCount; ++i) {
         const uint8_t* p = bytes.data() + size_t(i) * 4;
-        const int32_t v = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        const int32_t v = int32_t(LoadLe32(p));
         if (v < 1 || v > kNumberCount || seen[size_t(v)]) {
             log->LogMessage(LOG_ERROR, kLogCategory, u"CProbabilityManager::Init() 4 ERROR!!!ERROR!!!ERROR!!!\n");
             return -1;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "FileScramble.h"
+#include "KByteOrder.h"
 #include "KException.h"
 #include "KSystemConfig.h"
 #include "LogManager.h"
@@ -32,14 +33,14 @@ std::FILE* OpenGamePath(const char16_t* path, const char16_t* mode) {
     return Platform::OpenGameFile(gamePath, NarrowMode(mode).c_str());
 }
 
+}  // namespace
+
 int64_t MeasureFile(std::FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
     const long size = std::ftell(f);
     if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
     return size;
 }
-
-}  // namespace
 
 // --- CNormalIO ---------------------------------------------------------------
 
@@ -114,10 +115,9 @@ int CEncryedIO::Open(const char16_t* path, const char16_t* mode) {
         Close();
         return -1;
     }
-    m_dwPlainSize = uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 |
-                    uint32_t(header[3]) << 24;
+    m_dwPlainSize = LoadLe32(header);
     m_byRotationKey = header[4];
-    m_wTableKey = uint16_t(header[5] | header[6] << 8);
+    m_wTableKey = LoadLe16(header + 5);
     // Every byte announced must lie in a whole stored word.
     const uint64_t wordBytes = (uint64_t(m_dwPlainSize) + 3) & ~uint64_t(3);
     if (wordBytes > uint64_t(size - kHeaderSize) || m_dwPlainSize > uint32_t(INT32_MAX)) {
@@ -154,8 +154,7 @@ int CEncryedIO::Read(void* buffer, int count) {
     while (wanted > 0) {
         uint8_t raw[4];
         if (std::fread(raw, 1, 4, m_pFile) != 4) break;
-        const uint32_t stored = uint32_t(raw[0]) | uint32_t(raw[1]) << 8 | uint32_t(raw[2]) << 16 | uint32_t(raw[3]) << 24;
-        m_dwCurrentWord = DescrambleFileWord(stored, m_dwPosition / 4, m_byRotationKey, m_wTableKey);
+        m_dwCurrentWord = DescrambleFileWord(LoadLe32(raw), m_dwPosition / 4, m_byRotationKey, m_wTableKey);
         // Bytes of the last word past the plain size are never delivered.
         m_dwWordBytesLeft = std::min<uint32_t>(4, m_dwPlainSize - m_dwPosition);
         deliver(std::min(wanted, m_dwWordBytesLeft));

@@ -20,29 +20,20 @@ constexpr std::array<uint32_t, FILE_SCRAMBLE_TABLE_SIZE> MakeFileScrambleTable()
     return table;
 }
 
-inline uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-inline void StoreLe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-
 }  // namespace
 
 constexpr std::array<uint32_t, FILE_SCRAMBLE_TABLE_SIZE> FileScrambleTable = MakeFileScrambleTable();
 
 void DescrambleFileWords(uint8_t* bytes, size_t wordCount, uint32_t rotationKey, uint32_t tableKey,
                          uint32_t firstWordIndex) {
-    for (size_t i = 0; i < wordCount; ++i, bytes += 4)
-        StoreLe32(bytes, DescrambleFileWord(LoadLe32(bytes), firstWordIndex + uint32_t(i), rotationKey, tableKey));
+    TransformLeWords(bytes, wordCount, [=](uint32_t word, size_t i) {
+        return DescrambleFileWord(word, firstWordIndex + uint32_t(i), rotationKey, tableKey);
+    });
 }
 
 void ScrambleFileWords(uint8_t* bytes, size_t wordCount, uint32_t rotationKey, uint32_t tableKey,
                        uint32_t firstWordIndex) {
-    for (size_t i = 0; i < wordCount; ++i, bytes += 4)
-        StoreLe32(bytes, ScrambleFileWord(LoadLe32(bytes), firstWordIndex + uint32_t(i), rotationKey, tableKey));
+    TransformLeWords(bytes, wordCount, [=](uint32_t word, size_t i) {
+        return ScrambleFileWord(word, firstWordIndex + uint32_t(i), rotationKey, tableKey);
+    });
 }

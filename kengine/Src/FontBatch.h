@@ -1,7 +1,8 @@
 #pragma once
-// The vertex batch of text drawing: quads go into a locked, discarded vertex
-// buffer of 640 triangles, which is drawn and locked again whenever it is
-// full. Used by both glyph-cache fonts; main thread only.
+// What the sources of both glyph-cache fonts share; main thread only. Above
+// all the vertex batch of text drawing: quads go into a locked, discarded
+// vertex buffer of 640 triangles, which is drawn and locked again whenever
+// it is full.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,32 @@ inline KVector3 Normalized(const KVector3& v) {
     const float length = std::sqrt(v.LengthSquared());
     return length > 0.0f ? Mul(v, 1.0f / length) : v;
 }
+
+// The blend states screen text sets over its state block; 'blend' is the
+// draw call's own flag.
+inline void SetScreenTextBlend(Platform::GfxDevice* device, int32_t blend) {
+    using namespace Platform;
+    if (blend) {
+        device->SetRenderState(GfxRenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(GfxRenderState::SrcBlend, GfxBlend::One);
+        device->SetRenderState(GfxRenderState::DestBlend, GfxBlend::Zero);
+        device->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 1);
+        device->SetRenderState(GfxRenderState::SrcBlendAlpha, GfxBlend::One);
+    } else {
+        device->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 1);
+        device->SetRenderState(GfxRenderState::SrcBlendAlpha, GfxBlend::Zero);
+    }
+    device->SetRenderState(GfxRenderState::DestBlendAlpha, GfxBlend::One);
+}
+
+// Releases a device object and forgets it.
+template <class T>
+void ReleaseObject(T*& object) {
+    if (object) object->Release();
+    object = nullptr;
+}
+
+inline bool IsHalfWidthKana(char16_t code) { return code >= 0xFF66 && code <= 0xFF9F; }
 
 template <class Vertex>
 class TextBatch {

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "Font.h"
+#include "FontBatch.h"
 #include "GfxDevice.h"
 #include "KException.h"
 
 using namespace Platform;
+using FontDetail::IsHalfWidthKana;
+using FontDetail::ReleaseObject;
 
 // ---- the cache ring ------------------------------------------------------------------
 
@@ -105,8 +108,10 @@ bool CreateTextBuffers(GfxDevice* device, GfxVertexBuffer** screen, GfxVertexBuf
     return true;
 }
 
-bool RecordTextStateBlocks(GfxDevice* device, GfxTexture* texture, uint32_t filter, GfxStateBlock** saved,
-                           GfxStateBlock** screen, GfxStateBlock** world) {
+namespace {
+
+bool RecordEachTextStateBlock(GfxDevice* device, GfxTexture* texture, uint32_t filter, GfxStateBlock** saved,
+                              GfxStateBlock** screen, GfxStateBlock** world) {
     GfxStateBlock** blocks[3] = {saved, screen, world};
     for (int b = 0; b < 3; ++b) {
         if (GfxFailed(device->BeginStateBlock())) return false;
@@ -146,16 +151,18 @@ bool RecordTextStateBlocks(GfxDevice* device, GfxTexture* texture, uint32_t filt
     return true;
 }
 
-}  // namespace FontDetail
-
-namespace {
-template <class T>
-void ReleaseObject(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-bool IsHalfWidthKana(char16_t code) { return code >= 0xFF66 && code <= 0xFF9F; }
 }  // namespace
+
+bool RecordTextStateBlocks(GfxDevice* device, GfxTexture* texture, uint32_t filter, GfxStateBlock** saved,
+                           GfxStateBlock** screen, GfxStateBlock** world) {
+    if (RecordEachTextStateBlock(device, texture, filter, saved, screen, world)) return true;
+    ReleaseObject(*saved);
+    ReleaseObject(*screen);
+    ReleaseObject(*world);
+    return false;
+}
+
+}  // namespace FontDetail
 
 // ---- CD3DCacheFont ---------------------------------------------------------------------
 
@@ -220,13 +227,9 @@ int CD3DCacheFont::RestoreDeviceObjects() {
     K_GUARD_BEGIN
     if (!m_pDevice) return kFontOk;
     if (!FontDetail::CreateTextBuffers(m_pDevice, &m_pScreenVB, &m_pWorldVB)) return kFontOk;
-    if (!FontDetail::RecordTextStateBlocks(m_pDevice, m_pTexture, GfxFilter::Anisotropic, &m_pSavedStateBlock,
-                                           &m_pScreenStateBlock, &m_pWorldStateBlock)) {
-        // Without all three blocks nothing is drawn.
-        ReleaseObject(m_pSavedStateBlock);
-        ReleaseObject(m_pScreenStateBlock);
-        ReleaseObject(m_pWorldStateBlock);
-    }
+    // Without all three blocks nothing is drawn.
+    FontDetail::RecordTextStateBlocks(m_pDevice, m_pTexture, GfxFilter::Anisotropic, &m_pSavedStateBlock,
+                                      &m_pScreenStateBlock, &m_pWorldStateBlock);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFont::RestoreDeviceObjects")
 }

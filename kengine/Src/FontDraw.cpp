@@ -100,17 +100,7 @@ int CD3DCacheFont::DrawText(float x, float y, uint32_t color, const char16_t* te
 
     m_pSavedStateBlock->Capture();
     m_pScreenStateBlock->Apply();
-    if (blend) {
-        m_pDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 1);
-        m_pDevice->SetRenderState(GfxRenderState::SrcBlend, GfxBlend::One);
-        m_pDevice->SetRenderState(GfxRenderState::DestBlend, GfxBlend::Zero);
-        m_pDevice->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 1);
-        m_pDevice->SetRenderState(GfxRenderState::SrcBlendAlpha, GfxBlend::One);
-    } else {
-        m_pDevice->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 1);
-        m_pDevice->SetRenderState(GfxRenderState::SrcBlendAlpha, GfxBlend::Zero);
-    }
-    m_pDevice->SetRenderState(GfxRenderState::DestBlendAlpha, GfxBlend::One);
+    SetScreenTextBlend(m_pDevice, blend);
     m_pDevice->SetFVF(GfxFvf::XYZRHW | GfxFvf::Diffuse | GfxFvf::Tex1);
     m_pDevice->SetStreamSource(0, m_pScreenVB, 0, sizeof(STextScreenVertex));
 

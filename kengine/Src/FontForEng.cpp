@@ -13,15 +13,6 @@
 using namespace Platform;
 using namespace FontDetail;
 
-namespace {
-template <class T>
-void ReleaseObject(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-bool IsHalfWidthKana(char16_t code) { return code >= 0xFF66 && code <= 0xFF9F; }
-}  // namespace
-
 CD3DCacheFontForEng::CD3DCacheFontForEng() {
     if (KSystemConfig::Exists())
         m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
@@ -66,12 +57,8 @@ int CD3DCacheFontForEng::RestoreDeviceObjects() {
     K_GUARD_BEGIN
     if (!m_pDevice) return kFontOk;
     if (!CreateTextBuffers(m_pDevice, &m_pScreenVB, &m_pWorldVB)) return kFontOk;
-    if (!RecordTextStateBlocks(m_pDevice, nullptr, GfxFilter::Point, &m_pSavedStateBlock, &m_pScreenStateBlock,
-                               &m_pWorldStateBlock)) {
-        ReleaseObject(m_pSavedStateBlock);
-        ReleaseObject(m_pScreenStateBlock);
-        ReleaseObject(m_pWorldStateBlock);
-    }
+    RecordTextStateBlocks(m_pDevice, nullptr, GfxFilter::Point, &m_pSavedStateBlock, &m_pScreenStateBlock,
+                          &m_pWorldStateBlock);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFontForEng::RestoreDeviceObjects")
 }
@@ -182,17 +169,7 @@ int CD3DCacheFontForEng::DrawText(float x, float y, uint32_t color, const char16
 
     m_pSavedStateBlock->Capture();
     m_pScreenStateBlock->Apply();
-    if (blend) {
-        m_pDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 1);
-        m_pDevice->SetRenderState(GfxRenderState::SrcBlend, GfxBlend::One);
-        m_pDevice->SetRenderState(GfxRenderState::DestBlend, GfxBlend::Zero);
-        m_pDevice->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 1);
-        m_pDevice->SetRenderState(GfxRenderState::SrcBlendAlpha, GfxBlend::One);
-    } else {
-        m_pDevice->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 1);
-        m_pDevice->SetRenderState(GfxRenderState::SrcBlendAlpha, GfxBlend::Zero);
-    }
-    m_pDevice->SetRenderState(GfxRenderState::DestBlendAlpha, GfxBlend::One);
+    SetScreenTextBlend(m_pDevice, blend);
 
     const KColor tint(uint8_t(color >> 24), uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color));
     const float lineStart = float(int32_t(x));

@@ -8,11 +8,19 @@
 #include "GfxEffect.h"
 #include "KD3DEffect.h"
 #include "KD3DInterface.h"
+#include "KD3DInterface_Skeletal.h"
+#include "KD3DInterface_SwapChain.h"
 #include "KEngine.h"
 #include "KException.h"
 #include "KMaterial.h"
 #include "KMesh.h"
+#include "KMeshActor.h"
 #include "KObject.h"
+#include "KSceneMap.h"
+#include "KSkeletalMesh.h"
+#include "KSkeletalMeshActor.h"
+#include "KSkeletalMeshSection.h"
+#include "KTerrainSection.h"
 #include "KTexture.h"
 #include "KTextureAnim.h"
 #include "KViewport.h"
@@ -503,15 +511,37 @@ GfxMatrix ViewportWorldViewProjection(const KMatrix* world) {
     return GfxMultiply(GfxMultiply(a, v), p);
 }
 
+// The "Depth" effect with its technique set, or null when the effect or the
+// technique is missing (then the form draws nothing).
+GfxEffect* BeginDepthEffect() {
+    if (!g_pKD3DEffect) return nullptr;
+    SEffectInfo* depth = g_pKD3DEffect->GetEffectInfo(KBasicString(u"Depth"));
+    if (!depth || !depth->m_pEffect) return nullptr;
+    GfxEffect* fx = depth->m_pEffect;
+    if (GfxFailed(fx->SetTechnique("DepthRender"))) return nullptr;
+    return fx;
+}
+
+// Makes the material current and hands its first texture to the effect; 0
+// when the part can be drawn.
+int SetDepthPartState(KD3DInterface* r, GfxEffect* fx, KMaterial* material) {
+    if (!material) return -1;
+    if (r->SetCurrentState(g_pActiveViewport, material, nullptr) != 0) return -1;
+    KTexture* texture = r->GetTextureFromMaterial(material, 0);
+    if (GfxBaseTexture* t = texture ? r->FindDeviceTexture(texture) : nullptr) {
+        fx->SetTexture("MeshTexture", t);
+        fx->CommitChanges();
+    }
+    return 0;
+}
+
 }  // namespace
 
 void KD3DInterface::RenderDepth(KStaticMesh* mesh, KVector<KMaterialProperity*>* materials) {
     K_GUARD_BEGIN
-    if (!g_pKD3DEffect || !mesh || !materials) return;
-    SEffectInfo* depth = g_pKD3DEffect->GetEffectInfo(KBasicString(u"Depth"));
-    if (!depth || !depth->m_pEffect) return;
-    GfxEffect* fx = depth->m_pEffect;
-    if (GfxFailed(fx->SetTechnique("DepthRender"))) return;
+    if (!mesh || !materials) return;
+    GfxEffect* fx = BeginDepthEffect();
+    if (!fx) return;
     fx->SetMatrix("mWorldViewProjection", ViewportWorldViewProjection(nullptr));
     if (SetStaticStreamBuffer(&mesh->m_StreamBuffer) != 0) return;
     uint32_t count = 0;
@@ -523,13 +553,7 @@ void KD3DInterface::RenderDepth(KStaticMesh* mesh, KVector<KMaterialProperity*>*
             if (mi < 0 || mi >= materials->Count()) continue;
             KMaterialProperity* property = (*materials)[mi];
             KMaterial* material = property ? property->GetResource() : nullptr;
-            if (!material) continue;
-            if (SetCurrentState(g_pActiveViewport, material, nullptr) != 0) continue;
-            KTexture* texture = GetTextureFromMaterial(material, 0);
-            if (GfxBaseTexture* t = texture ? FindDeviceTexture(texture) : nullptr) {
-                fx->SetTexture("MeshTexture", t);
-                fx->CommitChanges();
-            }
+            if (SetDepthPartState(this, fx, material) != 0) continue;
             DrawPrimitiveIB(4, 0, 0, section.m_dwVertexCount, section.m_dwStartIndex, section.m_dwPrimitiveCount, 1);
         }
         fx->EndPass();
@@ -538,25 +562,132 @@ void KD3DInterface::RenderDepth(KStaticMesh* mesh, KVector<KMaterialProperity*>*
     K_GUARD_END(u"KD3DInterface::RenderDepth")
 }
 
-// The terrain section, skeletal and vertex-animated forms draw the parts of
-// objects that come with the terrain and actor subsystems; until those
-// exist there is nothing to reach.
 void KD3DInterface::RenderDepth(KTerrainSection* section) {
     K_GUARD_BEGIN
-    (void)section;
+    if (!section) return;
+    GfxEffect* fx = BeginDepthEffect();
+    if (!fx) return;
+    fx->SetMatrix("mWorldViewProjection", ViewportWorldViewProjection(nullptr));
+    if (SetStaticStreamBuffer(&section->m_StreamBuffer) != 0) return;
+    // The placeholder material marks subsets that have nothing of their own
+    // to show; only a window of its own (multi-window mode) draws them.
+    const bool skipPlaceholder = g_bMultiWindowMode == 0 && g_pKEngine;
+    uint32_t count = 0;
+    if (GfxFailed(fx->Begin(&count, 0))) return;
+    for (uint32_t p = 0; p < count; ++p) {
+        fx->BeginPass(p);
+        for (const STerrainSubset& subset : section->m_vecSubset) {
+            KMaterialProperity* property = subset.m_pMaterialProp;
+            if (!property) continue;
+            KMaterial* material = property->DirectGetResource();
+            if (!material) continue;
+            if (skipPlaceholder && property->GetPkgName() == g_pKEngine->m_strTerrainPackage &&
+                property->GetObjName() == g_pKEngine->m_strThreeDigit)
+                continue;
+            if (SetDepthPartState(this, fx, material) != 0) continue;
+            DrawPrimitiveIB(4, 0, subset.m_dwMinIndex, subset.m_dwVertexCount, subset.m_dwStartIndex,
+                            subset.m_dwPrimitiveCount, 1);
+        }
+        fx->EndPass();
+    }
+    fx->End();
     K_GUARD_END(u"KD3DInterface::RenderDepth")
 }
 
 void KD3DInterface::RenderDepth(KSkeletalMeshActor* actor) {
     K_GUARD_BEGIN
-    (void)actor;
+    if (!actor) return;
+    GfxEffect* fx = BeginDepthEffect();
+    if (!fx) return;
+    KVector<KSkeletalMeshSection*>* sections = actor->GetSectionList(0);
+    if (!sections) return;
+    for (int32_t i = 0; i < sections->Count(); ++i) {
+        KSkeletalMeshSection* meshSection = (*sections)[i];
+        KSkeletalMesh* mesh =
+            meshSection && meshSection->m_pSkelMeshProp ? meshSection->m_pSkelMeshProp->GetResource() : nullptr;
+        // A mesh still loading, an actor with nothing to draw or a stream that
+        // cannot be skinned ends the whole actor, equipment included.
+        if (!mesh || actor->m_nLODLevel < 0) return;
+        actor->GetCurrentBonesCoords(0);
+        actor->MeshSectionReuseResource();
+        int32_t index = i;
+        if (SetSkeletalMeshStreamBuffer(actor, &index, 0) != 0) return;
+        SSkelLODMesh* lod = SelectSkinLOD(mesh, actor->m_nLODLevel);
+        if (!lod) return;
+        fx->SetMatrix("mWorldViewProjection", ViewportWorldViewProjection(nullptr));
+        uint32_t count = 0;
+        if (GfxFailed(fx->Begin(&count, 0))) return;
+        for (uint32_t p = 0; p < count; ++p) {
+            fx->BeginPass(p);
+            for (int32_t b = 0; b < lod->m_vecBatch.Count(); ++b) {
+                const uint32_t* v = lod->m_vecBatch[b].m_adwValues;
+                if (SetDepthPartState(this, fx, actor->GetMaterial(i, b, 0)) != 0) continue;
+                DrawPrimitiveIB(4, 0, v[2], v[3], v[4], v[5], 1);
+            }
+            fx->EndPass();
+        }
+        fx->End();
+    }
+    if (actor->m_bHasEquip) {
+        KVector<KActor*> drawn;
+        actor->RenderEquip(g_pActiveViewport, &drawn, 0, 3, 1);
+    }
     K_GUARD_END(u"KD3DInterface::RenderDepth")
 }
 
 void KD3DInterface::RenderDepth(KAnimMeshActor* actor, uint32_t alpha) {
     K_GUARD_BEGIN
-    (void)actor;
-    (void)alpha;
+    if (!actor) return;
+    KAnimMesh* mesh = actor->GetAnimMesh();
+    if (!mesh) return;
+    GfxEffect* fx = BeginDepthEffect();
+    if (!fx) return;
+    if (SetAnimStreamBuffer(&actor->m_AnimStream, &mesh->m_StreamBuffer, actor->m_bAnimStreamChanged) != 0) return;
+    const int32_t instances = actor->m_wInstanceCount;
+    KVector<KMaterialProperity*>& materials = actor->m_vecpMaterial;
+    bool registered = false;
+    uint32_t count = 0;
+    if (GfxFailed(fx->Begin(&count, 0))) return;
+    for (uint32_t p = 0; p < count; ++p) {
+        fx->BeginPass(p);
+        for (const SMeshSection& part : mesh->m_vecSection) {
+            const int32_t mi = int32_t(part.m_dwMaterialIndex);
+            if (mi < 0 || mi >= materials.Count() || !materials[mi]) continue;
+            KMaterial* material = materials[mi]->GetResource();
+            if (!material) continue;
+            const bool isAlpha = material->IsAlphaTexture() != 0;
+            if (alpha == 0 && isAlpha) {
+                // Drawn again, after the opaque scene, in the alpha pass.
+                if (!registered && actor->m_pScene) actor->m_pScene->ProcessAlphaActor(actor);
+                registered = true;
+                continue;
+            }
+            if (alpha != 0 && !isAlpha) continue;
+            // The state is applied once for all instances and reset after the
+            // last one.
+            for (int32_t n = 0; n < instances; ++n) {
+                const KMatrix world = actor->GetInstanceWorld(n);
+                SetTransform(256, &world);
+                fx->SetMatrix("mWorldViewProjection", ViewportWorldViewProjection(&world));
+                fx->CommitChanges();
+                if (n == 0) {
+                    if (SetDepthPartState(this, fx, material) != 0) {
+                        fx->EndPass();
+                        fx->End();
+                        return;
+                    }
+                    DrawPrimitiveIB(4, 0, 0, part.m_dwVertexCount, part.m_dwStartIndex, part.m_dwPrimitiveCount,
+                                    instances == 1 ? 1 : 0);
+                } else if (n < instances - 1) {
+                    DrawIndexedPrimitive(4, 0, 0, part.m_dwVertexCount, part.m_dwStartIndex, part.m_dwPrimitiveCount, 1);
+                } else {
+                    DrawPrimitiveIB(4, 0, 0, part.m_dwVertexCount, part.m_dwStartIndex, part.m_dwPrimitiveCount, 1);
+                }
+            }
+        }
+        fx->EndPass();
+    }
+    fx->End();
     K_GUARD_END(u"KD3DInterface::RenderDepth")
 }
 

@@ -13,6 +13,7 @@
 #include "Font.h"
 #include "FrameTimer.h"
 #include "InputManager.h"
+#include "KByteOrder.h"
 #include "KAudioManager.h"
 #include "KException.h"
 #include "KLevel.h"
@@ -80,8 +81,7 @@ int GetPatchVersion() {
     if (!file) return g_nPatchVersion;
     uint8_t bytes[4];
     if (std::fread(bytes, 1, 4, file) == 4)
-        g_nPatchVersion = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                                  uint32_t(bytes[3]) << 24);
+        g_nPatchVersion = int32_t(LoadLe32(bytes));
     std::fclose(file);
     return g_nPatchVersion;
 }

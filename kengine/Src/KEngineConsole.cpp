@@ -221,24 +221,25 @@ void KEngine::RenderDebugFrameInfo() {
     rows.PushBack(Row{u"Depth of Field", false, 0.0, s.m_dDepthOfFieldRenderTime, 0, 0, 0});
     rows.PushBack(Row{u"Screen Log", false, 0.0, s.m_dScreenLogRenderTime, 0, 0, 0});
 
+    // A time and its share of the frame, in the two columns from x.
+    auto timeColumns = [&](int32_t x, double time, double share, uint32_t color) {
+        m_strScratch.sprintf(u"%2.4f", time);
+        DrawDebugText(x, y, m_strScratch, color);
+        m_strScratch.sprintf(u"%2.2f%%", share);
+        DrawDebugText(x + 80, y, m_strScratch, color);
+    };
     double sumTick = 0.0, sumTickShare = 0.0, sumRender = 0.0, sumRenderShare = 0.0;
     for (const Row& row : rows) {
         y += kLineHeight;
         DrawDebugText(30, y, KBasicString(row.name), kPlainColor);
         if (row.hasTick) {
             const double share = Share(row.tick, s.m_dTickTime);
-            m_strScratch.sprintf(u"%2.4f", row.tick);
-            DrawDebugText(140, y, m_strScratch, kPlainColor);
-            m_strScratch.sprintf(u"%2.2f%%", share);
-            DrawDebugText(220, y, m_strScratch, kPlainColor);
+            timeColumns(140, row.tick, share, kPlainColor);
             sumTick += row.tick;
             sumTickShare += share;
         }
         const double renderShare = Share(row.render, s.m_dRenderTime);
-        m_strScratch.sprintf(u"%2.4f", row.render);
-        DrawDebugText(300, y, m_strScratch, kPlainColor);
-        m_strScratch.sprintf(u"%2.2f%%", renderShare);
-        DrawDebugText(380, y, m_strScratch, kPlainColor);
+        timeColumns(300, row.render, renderShare, kPlainColor);
         sumRender += row.render;
         sumRenderShare += renderShare;
         if (row.infoKind == 1) {
@@ -254,14 +255,8 @@ void KEngine::RenderDebugFrameInfo() {
     }
     y += kLineHeight;
     DrawDebugText(30, y, KBasicString(u"TOTAL"), kNetworkColor);
-    m_strScratch.sprintf(u"%2.4f", sumTick);
-    DrawDebugText(140, y, m_strScratch, kNetworkColor);
-    m_strScratch.sprintf(u"%2.2f%%", sumTickShare);
-    DrawDebugText(220, y, m_strScratch, kNetworkColor);
-    m_strScratch.sprintf(u"%2.4f", sumRender);
-    DrawDebugText(300, y, m_strScratch, kNetworkColor);
-    m_strScratch.sprintf(u"%2.2f%%", sumRenderShare);
-    DrawDebugText(380, y, m_strScratch, kNetworkColor);
+    timeColumns(140, sumTick, sumTickShare, kNetworkColor);
+    timeColumns(300, sumRender, sumRenderShare, kNetworkColor);
 
     // Two empty lines, then two columns.
     y += 3 * kLineHeight;

@@ -75,6 +75,23 @@ void PutWedgeValues(uint8_t* at, const SMeshWedge& w) {
     PutFloat(at + 16, w.m_fV2);
 }
 
+void RemoveVertexBuffer(SStreamBuffer& stream) {
+    if (stream.m_nVertexBufferID != -1) {
+        if (g_KRenderInterface) g_KRenderInterface->RemoveVertexStreamBuffer(stream.m_nVertexBufferID);
+        stream.m_nVertexBufferID = -1;
+    }
+}
+
+// A fresh, zeroed vertex block of 'bytes' for a rebuild; the renderer's copy
+// of the old one goes with it.
+uint8_t* ReplaceVertexData(SStreamBuffer& stream, size_t bytes) {
+    RemoveVertexBuffer(stream);
+    delete[] stream.m_pVertexData;
+    stream.m_pVertexData = new uint8_t[bytes + 1]();
+    stream.m_dwVertexDataSize = uint32_t(bytes);
+    return stream.m_pVertexData;
+}
+
 KVector3 Sub(const KVector3& a, const KVector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // One box of the tree build: centre and half extents (identity axes).
@@ -137,10 +154,7 @@ void KMesh::FreeOBBTree() {
 }
 
 void KMesh::ReleaseStreams() {
-    if (m_StreamBuffer.m_nVertexBufferID != -1) {
-        if (g_KRenderInterface) g_KRenderInterface->RemoveVertexStreamBuffer(m_StreamBuffer.m_nVertexBufferID);
-        m_StreamBuffer.m_nVertexBufferID = -1;
-    }
+    RemoveVertexBuffer(m_StreamBuffer);
     if (m_StreamBuffer.m_nIndexBufferID != -1) {
         if (g_KRenderInterface) g_KRenderInterface->RemoveIndexStreamBuffer(m_StreamBuffer.m_nIndexBufferID);
         m_StreamBuffer.m_nIndexBufferID = -1;
@@ -364,16 +378,8 @@ void KStaticMesh::BuildMesh() {
     m_StreamBuffer.m_dwStride = stride;
     BuildSectionsAndIndices();
 
-    if (m_StreamBuffer.m_nVertexBufferID != -1) {
-        if (g_KRenderInterface) g_KRenderInterface->RemoveVertexStreamBuffer(m_StreamBuffer.m_nVertexBufferID);
-        m_StreamBuffer.m_nVertexBufferID = -1;
-    }
-    delete[] m_StreamBuffer.m_pVertexData;
     const int32_t wedges = m_vecWedge.Count();
-    const size_t bytes = size_t(stride) * size_t(wedges);
-    m_StreamBuffer.m_pVertexData = new uint8_t[bytes + 1]();
-    m_StreamBuffer.m_dwVertexDataSize = uint32_t(bytes);
-    uint8_t* data = m_StreamBuffer.m_pVertexData;
+    uint8_t* data = ReplaceVertexData(m_StreamBuffer, size_t(stride) * size_t(wedges));
     const int32_t vertices = m_vecVertex.Count();
 
     auto wedgePosition = [&](int32_t w, KVector3& out) {
@@ -449,20 +455,13 @@ void KAnimMesh::BuildMesh() {
     m_StreamBuffer.m_dwStride = kAnimStride;
     BuildSectionsAndIndices();
 
-    if (m_StreamBuffer.m_nVertexBufferID != -1) {
-        if (g_KRenderInterface) g_KRenderInterface->RemoveVertexStreamBuffer(m_StreamBuffer.m_nVertexBufferID);
-        m_StreamBuffer.m_nVertexBufferID = -1;
-    }
-    delete[] m_StreamBuffer.m_pVertexData;
     const int32_t wedges = m_vecWedge.Count();
-    const size_t bytes = size_t(kAnimStride) * size_t(wedges);
     // Zeroed: the last 8 bytes of each vertex are not the mesh's to fill.
-    m_StreamBuffer.m_pVertexData = new uint8_t[bytes + 1]();
-    m_StreamBuffer.m_dwVertexDataSize = uint32_t(bytes);
+    uint8_t* data = ReplaceVertexData(m_StreamBuffer, size_t(kAnimStride) * size_t(wedges));
     const int32_t vertices = m_vecVertex.Count();
     for (int32_t i = 0; i < wedges; ++i) {
         const SMeshWedge& wedge = m_vecWedge[i];
-        uint8_t* at = m_StreamBuffer.m_pVertexData + size_t(i) * kAnimStride;
+        uint8_t* at = data + size_t(i) * kAnimStride;
         if (int64_t(wedge.m_dwVertexIndex) < vertices)
             PutVector(at, m_vecVertex[int32_t(wedge.m_dwVertexIndex)].m_vNormal);
         PutWedgeValues(at + 12, wedge);

@@ -3,6 +3,8 @@
 #include "ClassPropertiesRiri.h"
 #include "KException.h"
 #include "KMaterial.h"
+#include "KMeshActor.h"
+#include "KRenderInterface.h"
 #include "KSkeletalMeshSection.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KMotionRemainImage, KObject, 0)
@@ -106,4 +108,43 @@ KMotionRemainImage* KSkeletalMeshActor::GetRemainImage(int32_t trail) {
 const KVector<SRemainImageSample>* KSkeletalMeshActor::GetRemainTrail(int32_t trail) {
     if (!m_pAnimationEffect || trail < 0 || trail >= m_pAnimationEffect->m_vecTrail.Count()) return nullptr;
     return &m_pAnimationEffect->m_vecTrail[trail];
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+int KSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    (void)viewport;
+    (void)lights;
+    if (pass != kRenderModeDepth && pass != kRenderModeDepthAlpha) return 0;
+    if (g_KRenderInterface) g_KRenderInterface->RenderDepth(this);
+    return 0;
+    K_GUARD_END(u"KSkeletalMeshActor::Render")
+}
+
+int KSkeletalMeshActor::GetCurrentBonesCoords(int32_t attachments) {
+    (void)attachments;
+    return 0;
+}
+
+void KSkeletalMeshActor::MeshSectionReuseResource() {}
+
+KMaterial* KSkeletalMeshActor::GetMaterial(int32_t mesh, int32_t section, int32_t attachments) {
+    K_GUARD_BEGIN
+    KVector<KSkeletalMeshSection*>* sections = GetSectionList(uint32_t(attachments));
+    if (!sections || mesh < 0 || mesh >= sections->Count() || !(*sections)[mesh]) return nullptr;
+    KVector<KMaterialProperity*>& materials = (*sections)[mesh]->m_vecpMaterial;
+    if (section < 0 || section >= materials.Count() || !materials[section]) return nullptr;
+    return materials[section]->GetResource();
+    K_GUARD_END(u"KSkeletalMeshActor::GetMaterial")
+}
+
+int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,
+                                    int32_t alpha) {
+    (void)viewport;
+    (void)drawn;
+    (void)flags;
+    (void)pass;
+    (void)alpha;
+    return 0;
 }

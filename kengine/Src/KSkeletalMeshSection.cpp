@@ -1,5 +1,7 @@
 #include "KSkeletalMeshSection.h"
 
+#include "KMaterial.h"
+
 #include "ClassPropertiesRiri.h"
 #include "KException.h"
 #include "KSkeletalMesh.h"
@@ -90,6 +92,8 @@ void KSkeletalMeshSection::Destroy() {
     if (m_pSkelMeshProp && !m_pSkelMeshProp->IsDestroyed()) m_pSkelMeshProp->Destroy();
     m_pSkelMeshProp = nullptr;
     m_vecBoneMap.Resize(0);
+    for (KMaterialProperity*& p : m_vecpMaterial) DestroyMaterialProperity(p);
+    m_vecpMaterial.Resize(0);
     KObject::Destroy();
     K_GUARD_END(u"KSkeletalMeshSection::Destroy")
 }

@@ -6,29 +6,13 @@
 #include <cstring>
 #include <limits>
 
+#include "KByteOrder.h"
+
 namespace {
 
 constexpr uint32_t kMinDictionary = 4096;
 // LZMA property byte: (pb * 5 + lp) * 9 + lc, so anything from 225 on is invalid.
 constexpr uint8_t kPropsLimit = 9 * 5 * 5;
-
-uint64_t ReadLe64(const uint8_t* p) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
-uint32_t ReadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void WriteLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-void WriteLe64(uint8_t* p, uint64_t v) {
-    for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 // The decoder chain of one header: optional x86 filter, then LZMA1 told the
 // unpacked size and allowed (not required) to find an end marker there.
@@ -48,11 +32,11 @@ bool PrepareDecoder(const uint8_t* src, size_t srcLen, DecoderChain& chain) {
     props /= 9;
     chain.lzma.lp = props % 5;
     chain.lzma.pb = props / 5;
-    chain.unpackSize = ReadLe64(src + 6);
+    chain.unpackSize = LoadLe64(src + 6);
     if (chain.unpackSize == std::numeric_limits<uint64_t>::max()) return false;  // "unknown" is not a valid block
     // liblzma allocates the whole dictionary up front; history beyond the
     // output size can never be referenced, so the header's figure is capped.
-    uint64_t dict = ReadLe32(src + 2);
+    uint64_t dict = LoadLe32(src + 2);
     dict = std::min<uint64_t>(dict, std::max<uint64_t>(chain.unpackSize, kMinDictionary));
     chain.lzma.dict_size = uint32_t(std::max<uint64_t>(dict, kMinDictionary));
     chain.lzma.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
@@ -114,7 +98,7 @@ int RunDecoder(const uint8_t* src, size_t srcLen, DecoderChain& chain, uint8_t* 
 
 int Lzma86_GetUnpackSize(const uint8_t* src, size_t srcLen, uint64_t* unpackSize) {
     if (src == nullptr || srcLen < LZMA86_HEADER_SIZE) return -1;
-    if (unpackSize) *unpackSize = ReadLe64(src + 6);
+    if (unpackSize) *unpackSize = LoadLe64(src + 6);
     return 0;
 }
 
@@ -164,8 +148,8 @@ int Lzma86_Encode(uint8_t* dest, size_t* destLen, const uint8_t* src, size_t src
 
     dest[0] = uint8_t(filterMode);
     dest[1] = uint8_t((opt.pb * 5 + opt.lp) * 9 + opt.lc);
-    WriteLe32(dest + 2, opt.dict_size);
-    WriteLe64(dest + 6, uint64_t(srcLen));
+    StoreLe32(dest + 2, opt.dict_size);
+    StoreLe64(dest + 6, uint64_t(srcLen));
     size_t outPos = LZMA86_HEADER_SIZE;
     static const uint8_t kEmpty = 0;
     if (lzma_raw_buffer_encode(filters, nullptr, src ? src : &kEmpty, srcLen, dest, &outPos, *destLen) != LZMA_OK)

@@ -315,39 +315,39 @@ int CResourceManager::AddResourceSize(uint32_t kind, uint32_t size) {
     K_GUARD_END(u"CResourceManager::AddResourceSize")
 }
 
-int CResourceManager::SubtractResourceSize(uint32_t kind, uint32_t size) {
-    K_GUARD_BEGIN
+template <class Op>
+int CResourceManager::WithAccountedKind(uint32_t kind, Op op) {
     if (kind >= kResourceKindCount) return -1;
     if (!m_abSizeAccounting[kind]) return 0;
     Platform::ScopedLock lock(m_SizeLock);
     CResourceKindInfo* info = GetResourceKindInfo(kind);
     if (!info) return -1;
-    if (info->m_dwUsedSize < size)
-        K_FATAL_ASSERT(kSourcePath, 301, u"Fatal Error!! Current used size is less than the size that want to delete.");
-    info->m_dwUsedSize -= size;
-    return 0;
+    return op(*info);
+}
+
+int CResourceManager::SubtractResourceSize(uint32_t kind, uint32_t size) {
+    K_GUARD_BEGIN
+    return WithAccountedKind(kind, [size](CResourceKindInfo& info) {
+        if (info.m_dwUsedSize < size)
+            K_FATAL_ASSERT(kSourcePath, 301,
+                           u"Fatal Error!! Current used size is less than the size that want to delete.");
+        info.m_dwUsedSize -= size;
+        return 0;
+    });
     K_GUARD_END(u"CResourceManager::SubtractResourceSize")
 }
 
 int CResourceManager::AddZeroRefCountResource(uint32_t kind, KResource* resource) {
     K_GUARD_BEGIN
-    if (kind >= kResourceKindCount) return -1;
-    if (!m_abSizeAccounting[kind]) return 0;
-    Platform::ScopedLock lock(m_SizeLock);
-    CResourceKindInfo* info = GetResourceKindInfo(kind);
-    if (!info) return -1;
-    return info->AddZeroRefCountResource(resource);
+    return WithAccountedKind(kind,
+                             [resource](CResourceKindInfo& info) { return info.AddZeroRefCountResource(resource); });
     K_GUARD_END(u"CResourceManager::AddZeroRefCountResource")
 }
 
 int CResourceManager::RemoveZeroRefCountResource(uint32_t kind, KResource* resource) {
     K_GUARD_BEGIN
-    if (kind >= kResourceKindCount) return -1;
-    if (!m_abSizeAccounting[kind]) return 0;
-    Platform::ScopedLock lock(m_SizeLock);
-    CResourceKindInfo* info = GetResourceKindInfo(kind);
-    if (!info) return -1;
-    return info->RemoveZeroRefCountResource(resource);
+    return WithAccountedKind(kind,
+                             [resource](CResourceKindInfo& info) { return info.RemoveZeroRefCountResource(resource); });
     K_GUARD_END(u"CResourceManager::RemoveZeroRefCountResource")
 }
 

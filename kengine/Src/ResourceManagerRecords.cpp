@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "KAudio.h"
+#include "KByteOrder.h"
 #include "KEngine.h"
 #include "KException.h"
 #include "KMaterial.h"
@@ -63,13 +64,13 @@ public:
     bool U16(uint16_t& v) {
         uint8_t b[2];
         if (!Bytes(b, 2)) return false;
-        v = uint16_t(b[0] | (b[1] << 8));
+        v = LoadLe16(b);
         return true;
     }
     bool U32(uint32_t& v) {
         uint8_t b[4];
         if (!Bytes(b, 4)) return false;
-        v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+        v = LoadLe32(b);
         return true;
     }
     bool I32(int32_t& v) {
@@ -108,8 +109,7 @@ public:
         if (Remaining() < 4) return Fail(u"the record ends inside a field");
         if (m_pArchive->m_nBlockState == CKArchive::BLOCK_LOADED && m_pArchive->GetBlock()) {
             const uint8_t* at = m_pArchive->GetBlock() + m_pArchive->GetBlockPosition();
-            const uint32_t bytes =
-                uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
+            const uint32_t bytes = LoadLe32(at);
             if (bytes > kMaxStringBytes || int64_t(bytes) > Remaining() - 4) {
                 m_strDetail.sprintf(u"%s holds a text of %u bytes", what, bytes);
                 return Fail(m_strDetail.c_str());

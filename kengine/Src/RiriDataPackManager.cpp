@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "FileIO.h"
 #include "FileScramble.h"
+#include "KByteOrder.h"
 #include "KException.h"
 #include "LogManager.h"
 #include "Lzma86.h"
@@ -11,25 +13,11 @@
 
 namespace {
 
-uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void StoreLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
 // Byte-by-byte widening: each byte becomes the unit of the same value.
 KBasicString WidenName(const char* name) {
     char16_t wide[RIRIDATAPACK_NAME_SIZE + 1];
     NarrowToWideString(wide, name, RIRIDATAPACK_NAME_SIZE + 1);
     return KBasicString(wide);
-}
-
-int64_t MeasureFile(std::FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long size = std::ftell(f);
-    if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
-    return size;
 }
 
 }  // namespace
@@ -39,7 +27,7 @@ bool ReadRiriDataPackIndexEntry(const uint8_t* bytes, SRiriDataPackIndexEntry& e
     const bool terminated = std::memchr(entry.szFileName, 0, RIRIDATAPACK_NAME_SIZE) != nullptr;
     entry.szFileName[RIRIDATAPACK_NAME_SIZE - 1] = '\0';
     entry.byRotationKey = bytes[253];
-    entry.wTableKey = uint16_t(bytes[254] | bytes[255] << 8);
+    entry.wTableKey = LoadLe16(bytes + 254);
     entry.dwOffset = LoadLe32(bytes + 256);
     entry.dwUnpackedSize = LoadLe32(bytes + 260);
     entry.dwPackedSize = LoadLe32(bytes + 264);
@@ -49,8 +37,7 @@ bool ReadRiriDataPackIndexEntry(const uint8_t* bytes, SRiriDataPackIndexEntry& e
 void WriteRiriDataPackIndexEntry(const SRiriDataPackIndexEntry& entry, uint8_t* bytes) {
     std::memcpy(bytes, entry.szFileName, RIRIDATAPACK_NAME_SIZE);
     bytes[253] = entry.byRotationKey;
-    bytes[254] = uint8_t(entry.wTableKey);
-    bytes[255] = uint8_t(entry.wTableKey >> 8);
+    StoreLe16(bytes + 254, entry.wTableKey);
     StoreLe32(bytes + 256, entry.dwOffset);
     StoreLe32(bytes + 260, entry.dwUnpackedSize);
     StoreLe32(bytes + 264, entry.dwPackedSize);

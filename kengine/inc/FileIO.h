@@ -31,6 +31,10 @@
 
 struct SRiriDataPackOpenEntry;
 
+// The size of an open file in bytes, with its position back at the start;
+// -1 when it cannot be measured.
+int64_t MeasureFile(std::FILE* f);
+
 // --- byte sources -----------------------------------------------------------
 
 class CIOBase {

@@ -373,7 +373,8 @@ private:
 // walkers (no fixed result buffer: results have any length).
 namespace FontDetail {
 // Records the three blocks (saved, screen, world); texture may be null
-// (the Latin font binds its textures per draw). False when recording failed.
+// (the Latin font binds its textures per draw). False when recording failed;
+// none of the three is kept then.
 bool RecordTextStateBlocks(Platform::GfxDevice* device, Platform::GfxTexture* texture, uint32_t filter,
                            Platform::GfxStateBlock** saved, Platform::GfxStateBlock** screen,
                            Platform::GfxStateBlock** world);

@@ -16,9 +16,13 @@
 #include "KBasicString.h"
 #include "KColor.h"
 #include "KMath.h"
+#include "KMesh.h"
 #include "KVector.h"
 
+class KAnimMesh;
+class KAnimMeshProperity;
 class KMaterialProperity;
+class KSceneMap;
 class KStaticMeshProperity;
 class KRenderTexture;
 class KStaticMesh;
@@ -75,4 +79,40 @@ public:
     KStaticMeshProperity* m_pMeshProp = nullptr;  // owned
     KWaterPropData* m_pWaterProp = nullptr;       // owned; null without water
     KRenderTexture* m_pMirrorRT = nullptr;        // not owned: the scene's mirror target
+};
+
+// An actor that shows a vertex-animated mesh, possibly as several instances.
+class KAnimMeshActor : public KMeshActor {
+    DECLARE_KRUNTIME_CLASS(KAnimMeshActor)
+public:
+    KAnimMeshActor() = default;
+    ~KAnimMeshActor() noexcept(false) override;
+
+    void class_PropertiesSetup() override;
+    // Destroys the mesh reference and releases the position stream.
+    void Destroy() override;
+
+    // Draws the actor for a pass (viewport, the level's light list, pass
+    // code). In the depth modes the mesh goes through the renderer's depth
+    // pass: the alpha parts in mode 4, the others in mode 3. 0.
+    virtual int Render(KViewport* viewport, void* lights, int32_t pass);
+    // The mesh when it is loaded, else null.
+    KAnimMesh* GetAnimMesh();
+    // The world matrix of instance i (the actor's world matrix, after the
+    // instance matrix i when instance matrices are on, then for i >= 1 the
+    // instance offset matrix i); a missing list entry counts as identity.
+    KMatrix GetInstanceWorld(int32_t instance) const;
+    // Drops the position stream's device buffer and frees its data.
+    void ReleaseAnimStream();
+
+    KMatrix m_matWorld;
+    KAnimMeshProperity* m_pMeshProp = nullptr;  // owned
+    SStreamBuffer m_AnimStream;                  // positions of the current frame; the actor owns the data
+    uint32_t m_bAnimStreamChanged = 0;           // 1: the mesh's stable stream must be uploaded again
+    uint16_t m_wInstanceCount = 1;
+    uint8_t m_bUseInstanceMatrix = 0;            // both switches on: the instance matrices apply
+    uint8_t m_bInstanceMatrixReady = 0;
+    KVector<KMatrix> m_vecInstanceMatrix;
+    KVector<KMatrix> m_vecInstanceOffsetMatrix;
+    KSceneMap* m_pScene = nullptr;               // not owned
 };

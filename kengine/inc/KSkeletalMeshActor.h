@@ -6,9 +6,11 @@
 // Built so far: what the renderer's skinning and after-image streams read:
 // the mesh sections (the actor's own and those of a worn skeleton), the bone
 // frames of the current pose, the level-of-detail index, the current motion
-// and the after-image trails with their settings. The pose computation, the
-// motion clock and the resource life cycle come with the skeletal actors and
-// fill these same members.
+// and the after-image trails with their settings; the depth-mode render and
+// the hooks the depth pass calls (pose update, section resources, the
+// material of a draw batch, the equipment draw). The pose computation, the
+// motion clock, equipment and the resource life cycle come with the
+// skeletal actors and fill these same members and hooks.
 //
 // Main thread only.
 #include <cstdint>
@@ -22,7 +24,9 @@
 class KSkeletalMeshSection;
 class KSkelAnimProperity;
 class KMaterialProperity;
+class KMaterial;
 class KSkeletalMeshActor;
+class KViewport;
 
 // The skeleton set a turned actor wears (or its own, put aside).
 struct STurnSkel {
@@ -96,6 +100,27 @@ public:
     // The samples of after-image j now shown, or null.
     const KVector<SRemainImageSample>* GetRemainTrail(int32_t trail);
 
+    // Draws the actor for a pass (viewport, the level's light list, pass
+    // code). In the depth modes (3 and 4) the meshes go through the
+    // renderer's depth pass. 0.
+    virtual int Render(KViewport* viewport, void* lights, int32_t pass);
+    // Brings the bone frames up to the current pose (0: the actor's own
+    // meshes). The pose is computed by the motion clock; until it runs the
+    // frames stay as they are. 0.
+    virtual int GetCurrentBonesCoords(int32_t attachments);
+    // Makes sure the section resources (meshes, materials) are requested
+    // again after a release. Nothing to do while no release state exists.
+    virtual void MeshSectionReuseResource();
+    // The material of draw batch `section` of mesh `mesh` (an index into the
+    // own section list), asynchronously; null when the slot is empty or the
+    // material is not loaded.
+    virtual KMaterial* GetMaterial(int32_t mesh, int32_t section, int32_t attachments);
+    // Draws the worn equipment with the viewport, collecting what it drew in
+    // `drawn` (pass code, alpha flag as the caller's). Equipment actors come
+    // with the pawns; the base draws nothing. 0.
+    virtual int RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,
+                            int32_t alpha);
+
     KSkelAnimProperity* m_pAnimResName = nullptr;
     KVector<KSkeletalMeshSection*> m_vecpMeshSection;  // owned
     KVector<KCoords> m_vecBonesCoords;                 // one frame per mesh bone, current pose
@@ -104,4 +129,5 @@ public:
     KAnimationEffect* m_pAnimationEffect = nullptr;    // owned
     STurnSkel* m_pTurnSkel = nullptr;                  // owned
     uint8_t m_bOwnSkeleton = 1;
+    uint8_t m_bHasEquip = 0;                           // 1: RenderEquip has equipment to draw
 };

@@ -7,9 +7,9 @@
 // KSkeletalMeshSection is one mesh of a skeletal actor: its mesh property and
 // the map from the mesh's bones to the animation's bones.
 //
-// Built so far: what the renderer's skinning reads (the section's mesh and
-// the mesh property's access). The section's materials and particle copies
-// come with the skeletal actors.
+// Built so far: what the renderer's skinning and depth pass read (the
+// section's mesh, the mesh property's access and the material of each draw
+// batch of the mesh). The particle copies come with the skeletal actors.
 //
 // Main thread only.
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "KVector.h"
 
 class KSkeletalMesh;
+class KMaterialProperity;
 
 class KSkelMeshProperity : public KProperityBase {
     DECLARE_KRUNTIME_CLASS(KSkelMeshProperity)
@@ -61,4 +62,5 @@ public:
     KBasicString m_strSkelMeshResname;
     KSkelMeshProperity* m_pSkelMeshProp = nullptr;  // owned
     KVector<int32_t> m_vecBoneMap;                  // mesh bone -> animation bone, -1 for none
+    KVector<KMaterialProperity*> m_vecpMaterial;    // owned; one per draw batch of the mesh's levels
 };

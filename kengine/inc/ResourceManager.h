@@ -420,6 +420,11 @@ private:
     // is closed). Null when it cannot be read.
     int DirectLoadPackage(const KBasicString& packageName, bool warmEmitterResources);
     void WarmEmitterResources(KResource* particle);
+    // Runs op on the kind's record under the size lock and returns what it
+    // returns: -1 for a kind out of range or without a record, 0 (op not
+    // run) for a kind that keeps no accounts.
+    template <class Op>
+    int WithAccountedKind(uint32_t kind, Op op);
 
     KVector<CResourceKindInfo*> m_vecResourceKindInfo;
     Platform::CriticalSection m_SizeLock;

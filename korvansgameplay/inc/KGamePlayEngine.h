@@ -16,8 +16,11 @@ public:
     KGamePlayEngine() = default;
     ~KGamePlayEngine() override = default;
 
-    // KEngine::InitEngine, then the transition manager on the 10 ms wheel
-    // (interval 1). 0, or -1 after its message.
+    // KEngine::InitEngine, then the transport's shared values from section
+    // NETWORK of the system configuration (LoadTransportSettings; without
+    // them a WARNING line, and start-up goes on for an offline start), then
+    // the transition manager on the 10 ms wheel (interval 1). 0, or -1 after
+    // its message.
     int InitEngine(Platform::Window* mainWindow) override;
     // Stores the renderer in g_KRenderInterface (a null renderer is fatal),
     // reads the adapter (InitD3D) and runs the graphics manager's support

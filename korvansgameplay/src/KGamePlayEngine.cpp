@@ -1,19 +1,43 @@
 #include "KGamePlayEngine.h"
 
+#include <string>
+
 #include "FrameTimer.h"
 #include "GameClientBridge.h"
 #include "KAudioManager.h"
 #include "KException.h"
 #include "KGraphicManager.h"
 #include "KRenderInterface.h"
+#include "KSystemConfig.h"
 #include "LogManager.h"
 #include "ManagerManagerer.h"
 #include "ScriptManager.h"
 #include "TransitionManager.h"
+#include "TransportSettings.h"
+
+namespace {
+
+bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16string& value) {
+    KBasicString found;
+    if (KSystemConfig::Instance()->GetVarValue(KBasicString(section), KBasicString(key), found) != KCONFIG_FOUND)
+        return false;
+    value.assign(found.View());
+    return true;
+}
+
+}  // namespace
 
 int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
     K_GUARD_BEGIN
     if (KEngine::InitEngine(mainWindow) != 0) return -1;
+    // The transport's shared values come from the system configuration, which
+    // is loaded now, and must be in place before the bridge connects. An
+    // offline start needs none, so their absence is logged, not fatal.
+    if (LoadTransportSettings(&LookUpSystemConfig) != 0)
+        CLogManager::Instance()->LogMessage(
+            LOG_WARNING, kLogCategory,
+            u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system configuration: "
+            u"server connections will fail\n");
     if (CManagerManagerer::Instance()->AddAndInitManager(CTransitionManager::Instance(), 1, MANAGER_TICK_10MS, 1) !=
         0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,

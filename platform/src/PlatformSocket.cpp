@@ -40,9 +40,11 @@ bool ApplySocketOptions(SocketHandle socket, const SocketOptions& options) {
     return ok;
 }
 
-SocketHandle TcpConnect(const char* ipv4, uint16_t port, const SocketOptions& options, int* error) {
-    int dummy = 0;
-    if (!error) error = &dummy;
+namespace {
+
+// What connecting and listening begin with: the address in 'sa' and a new
+// stream socket; kInvalidSocket with *error set when either fails.
+SocketHandle OpenTcpSocket(const char* ipv4, uint16_t port, sockaddr_in* sa, int* error) {
     *error = 0;
     uint32_t address = 0;
     if (!ParseIPv4(ipv4, &address)) {
@@ -54,13 +56,24 @@ SocketHandle TcpConnect(const char* ipv4, uint16_t port, const SocketOptions& op
         *error = errno;
         return kInvalidSocket;
     }
+    *sa = sockaddr_in{};
+    sa->sin_family = AF_INET;
+    sa->sin_port = htons(port);
+    sa->sin_addr.s_addr = address;
+    return s;
+}
+
+}  // namespace
+
+SocketHandle TcpConnect(const char* ipv4, uint16_t port, const SocketOptions& options, int* error) {
+    int dummy = 0;
+    if (!error) error = &dummy;
+    sockaddr_in sa;
+    const SocketHandle s = OpenTcpSocket(ipv4, port, &sa, error);
+    if (s == kInvalidSocket) return kInvalidSocket;
     // Options before connect, so the buffer sizes take part in the window
     // negotiation.
     ApplySocketOptions(s, options);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    sa.sin_addr.s_addr = address;
     int rc;
     do {
         rc = ::connect(s, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa));
@@ -76,23 +89,11 @@ SocketHandle TcpConnect(const char* ipv4, uint16_t port, const SocketOptions& op
 SocketHandle TcpListen(const char* ipv4, uint16_t port, int backlog, uint16_t* boundPort, int* error) {
     int dummy = 0;
     if (!error) error = &dummy;
-    *error = 0;
-    uint32_t address = 0;
-    if (!ParseIPv4(ipv4, &address)) {
-        *error = EINVAL;
-        return kInvalidSocket;
-    }
-    const SocketHandle s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0) {
-        *error = errno;
-        return kInvalidSocket;
-    }
+    sockaddr_in sa;
+    const SocketHandle s = OpenTcpSocket(ipv4, port, &sa, error);
+    if (s == kInvalidSocket) return kInvalidSocket;
     const int one = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    sa.sin_addr.s_addr = address;
     if (::bind(s, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(s, backlog) != 0 ||
         !SetNonBlocking(s)) {
         *error = errno;

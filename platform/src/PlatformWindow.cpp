@@ -284,9 +284,16 @@ bool PeekWindowMessage(WindowMessage* msg) {
     if (TakePending(msg)) return true;
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        Translate(e);
-        if (TakePending(msg)) return true;
+    // SDL ends a poll cycle at a marker that it queues when it pumps. A cycle
+    // left early (a message was returned) leaves its marker behind, and the
+    // next poll stops there although events were queued after it: poll once
+    // more while SDL still holds events.
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        while (SDL_PollEvent(&e)) {
+            Translate(e);
+            if (TakePending(msg)) return true;
+        }
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) break;
     }
     return false;
 }

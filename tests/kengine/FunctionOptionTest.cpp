@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,19 +29,9 @@ protected:
     // Loads the system configuration of a region (plain files).
     void LoadSystem(int region, bool scrambled = false) {
         ConfigTestTree::DestroySingletons();
-        ConfigFile desc = ConfigTestTree::SampleConfig("INIDESC.ini");
-        desc.Set("INIFILEDESC", "INIENCRYPTED", scrambled ? "TRUE" : "FALSE");
-        tree.WriteIni("Game/INIDESC.INI", desc);
         ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
         user.Set("SYSTEMOPTION", "REGIONNO", std::to_string(region));
-        const ConfigFile system = ConfigTestTree::SampleConfig("System.ini");
-        if (scrambled) {
-            tree.WriteInc("Game/System.INC", system);
-            tree.WriteInc("Game/User.INC", user);
-        } else {
-            tree.WriteIni("Game/System.INI", system);
-            tree.WriteIni("Game/User.INI", user);
-        }
+        tree.WriteSystemFiles(user, scrambled);
         ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
     }
     // The sample switches of a region (variants/R3 for region 3; region 0's
@@ -58,6 +49,28 @@ protected:
         return CSysFunctionManager::Instance()->Init();
     }
     const CFunctionOption& Record() { return *CSysFunctionManager::Instance()->m_pFunctionOption; }
+
+    // Each case loads its region's sample switches with its changes: one with
+    // a message is refused with exactly that log line, one without is taken.
+    void CheckRules(std::span<const RuleCase> cases) {
+        for (const RuleCase& c : cases) {
+            ConfigFile file = Sample(c.region);
+            std::string trace = "region " + std::to_string(c.region);
+            for (const auto& [key, value] : c.changes) {
+                file.Set("OPTION", key, value);
+                trace += std::string(" ") + key + "=" + value;
+            }
+            SCOPED_TRACE(trace);
+            LoadSystem(c.region);
+            KLogCapture log;
+            if (c.message) {
+                EXPECT_EQ(LoadSwitches(file), -1);
+                EXPECT_EQ(log.Messages(), std::vector<std::u16string>{c.message});
+            } else {
+                EXPECT_EQ(LoadSwitches(file), 0) << log.Dump();
+            }
+        }
+    }
 
     ConfigTestTree tree;
 };
@@ -226,23 +239,7 @@ TEST_F(FunctionOption, RulesTiedToTheRenewedInterface) {
     {0, {{"ENABLEFACEBOOKCONNECT", "0"}, {"ENABLEFACEBOOKBROADCAST", "1"}}, u"CSysFunctionManager::Init GetFunctionValue_Bool ENABLEFACEBOOKBROADCAST error  FaceBook廣播系統[ENABLEFACEBOOKBROADCAST] 需 開啟FaceBook廣播[ENABLEFACEBOOKCONNECT]!\n"},
     {0, {{"ENABLEFACEBOOKCONNECT", "1"}, {"ENABLEFACEBOOKBROADCAST", "0"}}, nullptr},
     };
-    for (const RuleCase& c : cases) {
-        ConfigFile file = Sample(c.region);
-        std::string trace = "region " + std::to_string(c.region);
-        for (const auto& [key, value] : c.changes) {
-            file.Set("OPTION", key, value);
-            trace += std::string(" ") + key + "=" + value;
-        }
-        SCOPED_TRACE(trace);
-        LoadSystem(c.region);
-        KLogCapture log;
-        if (c.message) {
-            EXPECT_EQ(LoadSwitches(file), -1);
-            EXPECT_EQ(log.Messages(), std::vector<std::u16string>{c.message});
-        } else {
-            EXPECT_EQ(LoadSwitches(file), 0) << log.Dump();
-        }
-    }
+    CheckRules(cases);
 }
 
 TEST_F(FunctionOption, RulesOfRegionAndRange) {
@@ -285,23 +282,7 @@ TEST_F(FunctionOption, RulesOfRegionAndRange) {
         {0, {{"BASETABLEREGION", "4"}, {"ENABLERIDEDRESSUP", "1"}},
          u"CSysFunctionManager::Init GetFunctionValue_Bool ENABLERIDEDRESSUP error 啟用騎乘試穿限定Renew版本才能且必須開!\n"},
     };
-    for (const RuleCase& c : cases) {
-        ConfigFile file = Sample(c.region);
-        std::string trace = "region " + std::to_string(c.region);
-        for (const auto& [key, value] : c.changes) {
-            file.Set("OPTION", key, value);
-            trace += std::string(" ") + key + "=" + value;
-        }
-        SCOPED_TRACE(trace);
-        LoadSystem(c.region);
-        KLogCapture log;
-        if (c.message) {
-            EXPECT_EQ(LoadSwitches(file), -1);
-            EXPECT_EQ(log.Messages(), std::vector<std::u16string>{c.message});
-        } else {
-            EXPECT_EQ(LoadSwitches(file), 0) << log.Dump();
-        }
-    }
+    CheckRules(cases);
 }
 
 TEST_F(FunctionOption, ValuesChangedWhileLoading) {

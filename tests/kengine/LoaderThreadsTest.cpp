@@ -152,7 +152,13 @@ TEST_F(LoaderThreadsTest, ABlockForAnUnloadedNameIsDropped) {
     env.WritePackage(eResKind_StaticMesh, "BOX", 5000, Objects(u"BOX", 1));
     uint32_t id = 0;
     ASSERT_EQ(mgr->RequestResource(u"BOX", u"O0", eResKind_StaticMesh, id), 0);
-    mgr->ResourceDespatcher();  // handed to a loader
+    {
+        // The despatcher hands the request out and then digests whatever has
+        // arrived; holding the decompression lock keeps the loader from
+        // finishing the block inside that same call.
+        Platform::ScopedLock hold(mgr->GetDecompressionLock());
+        mgr->ResourceDespatcher();  // handed to a loader
+    }
     ASSERT_EQ(mgr->WaitLoadersIdle(kResourceTestWaitMs), 0);
     EXPECT_EQ(mgr->GetPendingResultCount(), 1u);
     // The forced unload forgets the name whose block is on the way.

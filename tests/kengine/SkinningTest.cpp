@@ -490,9 +490,11 @@ TEST(SkinningGL, TheSampleManDrawnInTwoPosesDiffersWhereTheBonesMoved) {
     ASSERT_NE(mesh, nullptr);
     const SSkelLODMesh& lod = *mesh->m_vecpLODMesh[0];
 
-    // World x to screen x, world z up the screen, a 30-unit half extent.
+    // Seen from -y, the side the quad faces (its one winding would be culled
+    // from the other side): world x to the left of the screen, world z up, a
+    // 30-unit half extent.
     KMatrix projection;
-    projection.m[0][0] = 1.0f / 30.0f;
+    projection.m[0][0] = -1.0f / 30.0f;
     projection.m[1][1] = 0.0f;
     projection.m[2][1] = 1.0f / 30.0f;
     projection.m[2][2] = 0.0f;
@@ -510,12 +512,13 @@ TEST(SkinningGL, TheSampleManDrawnInTwoPosesDiffersWhereTheBonesMoved) {
         EXPECT_EQ(gl->SetSkeletalMeshStreamBuffer(actor, &s, 0), 0);
         gl->EnableLighting(0, 1);
         gl->SetCurrentState(nullptr, nullptr, nullptr);
-        gl->DrawPrimitiveIB(4, 0, 0, uint32_t(lod.GetVertexCount()), 0, uint32_t(lod.m_vecIndex.Count() / 3), 1);
+        const uint32_t vertices = uint32_t(lod.GetVertexCount()), triangles = uint32_t(lod.m_vecIndex.Count() / 3);
+        EXPECT_EQ(gl->DrawPrimitiveIB(4, 0, 0, vertices, 0, triangles, 1), 0);
         gl->UnLock();
         return gl.ReadBack();
     };
     // Pose A: straight. Pose B: bone 1 turned a quarter about y, so the upper
-    // row swings to the left.
+    // row swings over to -x.
     actor->m_vecBonesCoords.PushBack(TestFrame());
     actor->m_vecBonesCoords.PushBack(TestFrame(0, 0, 10));
     const std::vector<uint32_t> straight = draw();
@@ -538,17 +541,17 @@ TEST(SkinningGL, TheSampleManDrawnInTwoPosesDiffersWhereTheBonesMoved) {
     // a unit) covers about 512 pixels, far more than one triangle's half.
     EXPECT_GT(covered(straight), 400u);
     EXPECT_GT(covered(bentPx), 200u);
-    // Screen: x = 48 + 48 * wx / 30, y = 48 - 48 * (wz - 10) / 30.
+    // Screen: x = 48 - 48 * wx / 30, y = 48 - 48 * (wz - 10) / 30.
     // Near the bone-0 corner (wx 3, wz 5) it is drawn in both poses.
-    EXPECT_TRUE(lit(at(straight, 52, 56)));
-    EXPECT_TRUE(lit(at(bentPx, 52, 56)));
+    EXPECT_TRUE(lit(at(straight, 43, 56)));
+    EXPECT_TRUE(lit(at(bentPx, 43, 56)));
     // The upper part stood at wx 8, wz 18 in the straight pose and is gone in the bent one...
-    EXPECT_TRUE(lit(at(straight, 60, 35)));
-    EXPECT_FALSE(lit(at(bentPx, 60, 35)));
-    // ...and lies at wx -7, wz 12 to the left instead, drawn by the triangle
-    // that starts at the reused corner.
-    EXPECT_FALSE(lit(at(straight, 36, 44)));
-    EXPECT_TRUE(lit(at(bentPx, 36, 44)));
+    EXPECT_TRUE(lit(at(straight, 35, 35)));
+    EXPECT_FALSE(lit(at(bentPx, 35, 35)));
+    // ...and lies at wx -7, wz 12 instead, drawn by the triangle that starts
+    // at the reused corner.
+    EXPECT_FALSE(lit(at(straight, 59, 44)));
+    EXPECT_TRUE(lit(at(bentPx, 59, 44)));
     actor->Destroy();
 }
 

@@ -19,17 +19,7 @@ class SystemConfig : public ::testing::Test {
 protected:
     // Writes INIDESC.INI and the System and User files in the form it names.
     void WriteFiles(const ConfigFile& user, bool scrambled = false, const char* iniEncrypted = nullptr) {
-        ConfigFile desc = ConfigTestTree::SampleConfig("INIDESC.ini");
-        desc.Set("INIFILEDESC", "INIENCRYPTED", iniEncrypted ? iniEncrypted : (scrambled ? "TRUE" : "FALSE"));
-        tree.WriteIni("Game/INIDESC.INI", desc);
-        const ConfigFile system = ConfigTestTree::SampleConfig("System.ini");
-        if (scrambled) {
-            tree.WriteInc("Game/System.INC", system);
-            tree.WriteInc("Game/User.INC", user);
-        } else {
-            tree.WriteIni("Game/System.INI", system);
-            tree.WriteIni("Game/User.INI", user);
-        }
+        tree.WriteSystemFiles(user, scrambled, iniEncrypted);
     }
     static ConfigFile SampleUser() { return ConfigTestTree::SampleConfig("User.ini"); }
 

@@ -1,5 +1,6 @@
 // The game window and its renderer, built, released and rebuilt together on
-// the null device, and the screenshot command's file name.
+// the null device, the main loop's side of the window (messages, the check
+// after each frame, the pauses), and the screenshot command's file name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "KLogCapture.h"
 #include "KOrvansInputMapper.h"
 #include "KViewport.h"
+#include "MaterialTestSupport.h"
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
 
@@ -78,7 +80,8 @@ TEST_F(GameWindowTest, ALostDeviceIsRebuiltOnceTheRendererSaysItMay) {
     renderer->SetTextureFilter(1);
     renderer->SetLightScale(0.5f);
     Renderer()->SetCurrentEffect(KBasicString(u"shan1"));
-    Window* first = m_Viewport.GetWindowRecord()->hWnd;
+    // Compared by id: the allocator may hand the new window the old address.
+    const uint32_t firstId = m_Viewport.GetWindowRecord()->hWnd->Id();
     EXPECT_EQ(CheckDeviceLost(&m_Engine, &m_Viewport), 0);  // nothing lost
 
     renderer->GetDevice()->InjectDeviceLost(2);
@@ -92,8 +95,8 @@ TEST_F(GameWindowTest, ALostDeviceIsRebuiltOnceTheRendererSaysItMay) {
     EXPECT_EQ(Renderer(), renderer);  // the same renderer, a new window and device
     EXPECT_EQ(renderer->IsDeviceLost(), 0u);
     EXPECT_EQ(m_nSystems, 2);         // the adapter is read again
-    EXPECT_NE(m_Viewport.GetWindowRecord()->hWnd, first);
-    EXPECT_FALSE(Window::IsLive(first));
+    ASSERT_NE(m_Viewport.GetWindowRecord()->hWnd, nullptr);
+    EXPECT_NE(m_Viewport.GetWindowRecord()->hWnd->Id(), firstId);
     EXPECT_EQ(renderer->GetDevice()->TestCooperativeLevel(), GfxResult::Ok);
     EXPECT_EQ(renderer->GetTextureFilter(), 1u);  // settings survive
     EXPECT_EQ(renderer->GetDevice()->GetSamplerState(0, GfxSamplerState::MinFilter), GfxFilter::Point);
@@ -126,6 +129,118 @@ TEST_F(GameWindowTest, ADeviceThatCannotBeMadeEndsTheStartUpWithAMessage) {
     EXPECT_TRUE(log.Contains(u"D3D CreateDevice error! D3DERR_NOTAVAILABLE\n")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"RenderInterface CreateDevice Error.... \n")) << log.Dump();
     EXPECT_EQ(ReleaseWindow(&m_Viewport), 0);
+}
+
+void DrainWindowMessages() {
+    WindowMessage message;
+    while (PeekWindowMessage(&message)) {
+    }
+}
+
+TEST_F(GameWindowTest, TheMainLoopRebuildsALostDeviceOnceAfterTheFrame) {
+    TestClockScope clock;
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    Window* first = m_Viewport.GetWindowRecord()->hWnd;
+    const uint32_t firstId = first->Id();  // the address may be reused by the new window
+    EXPECT_EQ(m_Engine.m_hMainWindow, first);
+    SMainLoopPacing pacing;
+    EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+
+    Renderer()->GetDevice()->InjectDeviceLost();
+    EXPECT_EQ(Renderer()->Present(m_Viewport.GetWindowRecord()), 0);
+    EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 1);
+    EXPECT_EQ(m_nSystems, 2);
+    Window* second = m_Viewport.GetWindowRecord()->hWnd;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->Id(), firstId);
+    EXPECT_EQ(m_Engine.m_hMainWindow, second);  // the engine follows the window
+    EXPECT_EQ(g_pActiveViewport, &m_Viewport);
+    // One rebuild per loss: the next passes find nothing to do.
+    EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+    EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+    EXPECT_EQ(m_nSystems, 2);
+    EXPECT_EQ(Renderer()->Present(m_Viewport.GetWindowRecord()), 1);
+
+    KEngine* saved = g_pKEngine;
+    g_pKEngine = &m_Engine;
+    EXPECT_EQ(ReleaseWindow(&m_Viewport), 0);
+    EXPECT_EQ(m_Engine.m_hMainWindow, nullptr);  // no handle of a destroyed window
+    g_pKEngine = saved;
+}
+
+TEST_F(GameWindowTest, MessagesRebuildTheWindowForAScreenModeAndEndTheLoopOnQuitOrClose) {
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    DrainWindowMessages();
+    int32_t code = -7;
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport, &code), 1);
+
+    // 1038: the window is rebuilt in the requested mode, once.
+    EXPECT_EQ(Renderer()->RequestScreenMode(m_Viewport.GetWindowRecord(), 0, 128, 80), 1);
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport, &code), 1);
+    EXPECT_EQ(m_nSystems, 2);
+    EXPECT_EQ(m_Viewport.GetWindowRecord()->nWidth, 128);
+    EXPECT_EQ(Renderer()->GetPresentParameters().BackBufferHeight, 80u);
+    EXPECT_EQ(m_Engine.m_hMainWindow, m_Viewport.GetWindowRecord()->hWnd);
+    // 1037 belongs to the renderer's video player: no rebuild, the loop goes on.
+    ASSERT_TRUE(PostWindowMessage(m_Viewport.GetWindowRecord()->hWnd, WindowMsg::VideoEvent));
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport, &code), 1);
+    EXPECT_EQ(m_nSystems, 2);
+    EXPECT_EQ(code, -7);
+
+    // A quit message ends the loop with its code, a close request with 0.
+    PostQuitMessage(3);
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport, &code), 0);
+    EXPECT_EQ(code, 3);
+    ASSERT_TRUE(PostWindowMessage(m_Viewport.GetWindowRecord()->hWnd, WindowMsg::Close));
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport, &code), 0);
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(GameWindowTest, ARebuildThatFailsEndsTheLoopWithTheReason) {
+    TestClockScope clock;
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    DrainWindowMessages();
+    m_bRefuseDevice = true;
+    KLogCapture log;
+    SMainLoopPacing pacing;
+    Renderer()->GetDevice()->InjectDeviceLost();
+    EXPECT_EQ(Renderer()->Present(m_Viewport.GetWindowRecord()), 0);
+    int result = 0;
+    EXPECT_NO_THROW(result = EndFramePass(&m_Engine, &m_Viewport, &pacing));
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(GetGameWindowError(), u"RenderInterface CreateDevice Error.... \n");
+    EXPECT_TRUE(log.Contains(u"RenderInterface CreateDevice Error.... \n")) << log.Dump();
+
+    // The same for a screen-mode request.
+    EXPECT_EQ(Renderer()->RequestScreenMode(m_Viewport.GetWindowRecord(), 0, 128, 80), 1);
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport), -1);
+}
+
+TEST_F(GameWindowTest, EachPassSleeps100MsWhileHiddenAndOtherwiseYieldsAtMostEveryTenthOfASecond) {
+    TestClockScope clock;
+    TestClock& c = clock.Clock();
+    SMainLoopPacing pacing;
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);  // the fixture's window is hidden
+    uint32_t before = c.tickMs;
+    EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+    EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+    EXPECT_EQ(c.tickMs - before, 200u);
+    ASSERT_EQ(ReleaseWindow(&m_Viewport), 0);
+
+    GetGameWindowSettings().bVisible = true;
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    if (!m_Viewport.GetWindowRecord()->hWnd->IsVisible()) GTEST_SKIP() << "this video driver shows no window";
+    struct Step {
+        uint32_t advanceMs;
+        uint32_t sleptMs;  // what the pass itself sleeps
+    };
+    const Step steps[] = {{0, 1}, {0, 0}, {98, 0}, {150, 1}, {20, 0}};
+    for (const Step& step : steps) {
+        c.Advance(step.advanceMs);
+        before = c.tickMs;
+        EXPECT_EQ(EndFramePass(&m_Engine, &m_Viewport, &pacing), 0);
+        EXPECT_EQ(c.tickMs - before, step.sleptMs) << "after " << step.advanceMs << " ms";
+    }
 }
 
 TEST(ScreenShotNameTest, TheNameCountsYearsFrom1900) {

@@ -1,8 +1,13 @@
-// The game's engine object: its start-up registrations, its interfaces, and
-// one frame that drives the transition manager on its wheel.
+// The game's engine object: its start-up registrations, its interfaces, the
+// transport's shared values it installs from the configuration, and one
+// frame that drives the transition manager on its wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "EngineTestRenderer.h"
 #include "EngineTestTree.h"
@@ -17,7 +22,10 @@
 #include "MaterialTestSupport.h"
 #include "ScriptManager.h"
 #include "StringInfoManager.h"
+#include "TestServer.h"
 #include "TransitionManager.h"
+#include "TransportSettings.h"
+#include "TripleDES.h"
 
 namespace {
 
@@ -91,6 +99,43 @@ TEST_F(KGamePlayEngineTest, InterfacesAreStoredAndStarted) {
     EXPECT_EQ(g_pKInputInterface, nullptr);
     EXPECT_EQ(g_pKSoundInterface, nullptr);
     m_pRenderer = nullptr;
+}
+
+TEST_F(KGamePlayEngineTest, StartUpInstallsTheTransportValuesTheLocalTestServerReadsFromTheSameTree) {
+    InstallTransportSettings(STransportSettings{});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"no transport settings")) << m_Log.Dump();
+
+    // The test server takes its values from the tree's own configuration.
+    testserver::Config server;
+    std::string error;
+    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &server, &error))
+        << error;
+    EXPECT_TRUE(TransportScrambleTable == server.table);
+    EXPECT_NE(TransportScrambleTable, (std::array<uint32_t, TRANSPORT_SCRAMBLE_TABLE_SIZE>{}));
+    TripleDESContext* dispatch = GetDispatchDESContext();
+    ASSERT_NE(dispatch, nullptr);
+    const uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    uint8_t ours[8] = {};
+    ASSERT_EQ(TripleDESEncryptBlock(dispatch, block, ours), 1);
+    const std::vector<uint8_t> theirs = testserver::Server::EncipherPermutation(server.dispatchKeys, block, 8);
+    ASSERT_EQ(theirs.size(), 8u);
+    EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), ours));
+    EXPECT_NE(GetLoginDESContext(), nullptr);
+    engine.Destroy();
+}
+
+TEST_F(KGamePlayEngineTest, WithoutTransportSettingsStartUpGoesOnWithAWarning) {
+    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+    ASSERT_TRUE(user.Remove("NETWORK", "LOGINDESKEY"));
+    m_Tree.WriteIni("Game/User.INI", user);
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"[NETWORK][LOGINDESKEY] missing")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"KGamePlayEngine::InitEngine no transport settings in [NETWORK]")) << m_Log.Dump();
+    EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);  // the rest of start-up ran
+    engine.Destroy();
 }
 
 }  // namespace

@@ -71,6 +71,20 @@ TEST_F(PlatformWindowTest, MessagesForADestroyedWindowAreDropped) {
     EXPECT_FALSE(Next(&m));
 }
 
+TEST_F(PlatformWindowTest, AMessagePostedAfterAnUnfinishedPeekIsTakenAtOnce) {
+    // A loop that stops at a quit message leaves the rest of its poll unread;
+    // the next peek must still see what was posted meanwhile.
+    PostQuitMessage(2);
+    WindowMessage m;
+    ASSERT_TRUE(PeekWindowMessage(&m));
+    EXPECT_EQ(m.message, WindowMsg::Quit);
+    ASSERT_TRUE(PostWindowMessage(m_window, WindowMsg::Close));
+    ASSERT_TRUE(Next(&m));
+    EXPECT_EQ(m.message, WindowMsg::Close);
+    EXPECT_EQ(m.window, m_window);
+    EXPECT_FALSE(Next(&m));
+}
+
 TEST_F(PlatformWindowTest, ClientSizeRecordAndGammaRamp) {
     GfxRect rc;
     ASSERT_TRUE(m_window->GetClientRect(&rc));

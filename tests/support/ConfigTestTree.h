@@ -94,6 +94,24 @@ public:
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(m_Root / relative); }
 
+    // INIDESC.INI and the sample System file with the given User file, plain
+    // or scrambled; iniEncrypted (when given) is written as INIDESC's
+    // INIENCRYPTED value whatever the form.
+    void WriteSystemFiles(const GameTreeWriter::ConfigFile& user, bool scrambled = false,
+                          const char* iniEncrypted = nullptr) const {
+        GameTreeWriter::ConfigFile desc = SampleConfig("INIDESC.ini");
+        desc.Set("INIFILEDESC", "INIENCRYPTED", iniEncrypted ? iniEncrypted : (scrambled ? "TRUE" : "FALSE"));
+        WriteIni("Game/INIDESC.INI", desc);
+        const GameTreeWriter::ConfigFile system = SampleConfig("System.ini");
+        if (scrambled) {
+            WriteInc("Game/System.INC", system);
+            WriteInc("Game/User.INC", user);
+        } else {
+            WriteIni("Game/System.INI", system);
+            WriteIni("Game/User.INI", user);
+        }
+    }
+
     // The sample tree of data/ in this tree.
     void BuildSample(int region = 0, bool scrambled = false, bool pack = false) const {
         GameTreeWriter::SampleTreeOptions options;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "MessageService.h"
 #include "TestServer.h"
 #include "TransportSettings.h"
 #include "TripleDES.h"
@@ -85,6 +86,17 @@ inline std::vector<uint8_t> GameMessage(uint8_t route, uint8_t mainType, uint8_t
     std::vector<uint8_t> m = {route, 0, mainType, sub};
     m.insert(m.end(), payload.begin(), payload.end());
     return m;
+}
+
+// Takes every message the connection has received so far, oldest first.
+inline std::vector<std::vector<uint8_t>> PopAllReceived(CMessageConnection* c) {
+    std::vector<std::vector<uint8_t>> out;
+    CMessageBlock* b = nullptr;
+    while (c->PopRecv(&b) == 1) {
+        out.emplace_back(b->rd_ptr(), b->rd_ptr() + b->length());
+        b->Release();
+    }
+    return out;
 }
 
 inline std::u16string Utf16Decimal(int value) {

@@ -59,15 +59,6 @@ protected:
         }
         return true;
     }
-    static std::vector<Bytes> Drain(CMessageConnection* c) {
-        std::vector<Bytes> out;
-        CMessageBlock* b = nullptr;
-        while (c->PopRecv(&b) == 1) {
-            out.emplace_back(b->rd_ptr(), b->rd_ptr() + b->length());
-            b->Release();
-        }
-        return out;
-    }
 
     nettest::FakeNetClock m_clock;
     CMessageService m_service;
@@ -148,7 +139,7 @@ TEST_F(FramingTest, ScrambledBlockIsPaddedAndReadBackExactly) {
     const Bytes block = TakeBlock();
     ASSERT_EQ(block.size(), 12u);  // 9 bytes (L = 6) padded to three words
     ASSERT_TRUE(Feed(m_peer, block, 1));
-    const auto got = Drain(m_peer);
+    const auto got = nettest::PopAllReceived(m_peer);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], m);
     // The three words used counters 2046, 2047 and 0: the next block must
@@ -156,7 +147,7 @@ TEST_F(FramingTest, ScrambledBlockIsPaddedAndReadBackExactly) {
     ASSERT_EQ(m_conn->PutMessage(m.data(), 3), 1);
     ASSERT_EQ(m_conn->Flush(), 1);
     ASSERT_TRUE(Feed(m_peer, TakeBlock(), 64));
-    EXPECT_EQ(Drain(m_peer).size(), 1u);
+    EXPECT_EQ(nettest::PopAllReceived(m_peer).size(), 1u);
 }
 
 TEST_F(FramingTest, AnyCutOfAStreamOfBlocksGivesTheSameMessages) {
@@ -182,7 +173,7 @@ TEST_F(FramingTest, AnyCutOfAStreamOfBlocksGivesTheSameMessages) {
             CMessageConnection* receiver = CMessageConnection::CreateDetached(&m_service);
             receiver->ApplySessionSetup(true, scramble, 1500, 0);
             ASSERT_TRUE(Feed(receiver, stream, chunk)) << "chunk " << chunk;
-            EXPECT_EQ(Drain(receiver), sent) << "chunk " << chunk << " scramble " << scramble;
+            EXPECT_EQ(nettest::PopAllReceived(receiver), sent) << "chunk " << chunk << " scramble " << scramble;
             EXPECT_EQ(receiver->GetRecvMsgBytes(), int64_t(0 + 40 + 80 + 70 + 110 + 150 + 140 + 180 + 220 + 210 + 250 + 290));
             CMessageConnection::DestroyDetached(receiver);
         }
@@ -226,7 +217,7 @@ TEST_F(FramingTest, MalformedBlocksCloseTheConnectionWithALogLine) {
         EXPECT_TRUE(log.Contains(c.log)) << c.name << "\n" << log.Dump();
         // The good block before the bad one is still handed out, then -1.
         EXPECT_EQ(conn->GetRecvCount(), 1) << c.name;
-        EXPECT_EQ(Drain(conn), std::vector<Bytes>{good}) << c.name;
+        EXPECT_EQ(nettest::PopAllReceived(conn), std::vector<Bytes>{good}) << c.name;
         EXPECT_EQ(conn->GetRecvCount(), -1);
         CMessageBlock* b = reinterpret_cast<CMessageBlock*>(1);
         EXPECT_EQ(conn->PopRecv(&b), -1);

@@ -17,16 +17,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr int kWaitMs = 10000;  // generous: only a broken build waits this long
 
-std::vector<Bytes> PopAll(CMessageConnection* c) {
-    std::vector<Bytes> out;
-    CMessageBlock* b = nullptr;
-    while (c->PopRecv(&b) == 1) {
-        out.emplace_back(b->rd_ptr(), b->rd_ptr() + b->length());
-        b->Release();
-    }
-    return out;
-}
-
 class TransportServerTest : public ::testing::TestWithParam<bool> {
 protected:
     void StartServer(bool scramble, bool keepAlive = true, bool echoPings = true) {
@@ -80,10 +70,10 @@ TEST_P(TransportServerTest, MessagesTravelInOrderBothWaysOneBlockPerFlush) {
             fromServer.push_back(batch.back());
         }
         m_server->SendMessages(batch);
-        for (const Bytes& m : PopAll(m_conn)) received.push_back(m);
+        for (const Bytes& m : nettest::PopAllReceived(m_conn)) received.push_back(m);
     }
     ASSERT_TRUE(nettest::WaitFor([&] {
-        for (const Bytes& m : PopAll(m_conn)) received.push_back(m);
+        for (const Bytes& m : nettest::PopAllReceived(m_conn)) received.push_back(m);
         return received.size() >= fromServer.size();
     }, kWaitMs));
     EXPECT_EQ(received, fromServer);
@@ -147,7 +137,7 @@ TEST_P(TransportServerTest, MessagesReceivedBeforeALostConnectionAreStillHandedO
     // The peer's close reads as the end of the stream (or a reset).
     EXPECT_TRUE(log.Contains(u"CMessageConnection closed: ")) << log.Dump();
     EXPECT_EQ(m_conn->GetRecvCount(), 5);
-    EXPECT_EQ(PopAll(m_conn), sent);
+    EXPECT_EQ(nettest::PopAllReceived(m_conn), sent);
     EXPECT_EQ(m_conn->GetRecvCount(), -1);
     EXPECT_EQ(m_conn->PutMessage("more", 4), -1);
     EXPECT_EQ(m_conn->Flush(), 0);
@@ -179,7 +169,7 @@ TEST_P(TransportServerTest, ServerBytesMalformedOrCutAnywhereAreHandled) {
     }
     std::vector<Bytes> got;
     ASSERT_TRUE(nettest::WaitFor([&] {
-        for (const Bytes& m : PopAll(m_conn)) got.push_back(m);
+        for (const Bytes& m : nettest::PopAllReceived(m_conn)) got.push_back(m);
         return got.size() >= messages.size();
     }, kWaitMs));
     EXPECT_EQ(got, messages);

@@ -16,6 +16,7 @@
 #include "ClassPropertiesRiri.h"
 #include "FileFuzzSupport.h"
 #include "KException.h"
+#include "KMesh.h"
 #include "KObject.h"
 #include "PackageWriter.h"
 #include "ResourceManager.h"
@@ -75,6 +76,18 @@ inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data,
 
 inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data, size_t size) {
     Run(reader, kind, data, size, [](KResource*) {});
+}
+
+// What a handed-out mesh (static or animated) must hold: its checks pass,
+// it has a box tree, and every index of its streams names a wedge; a
+// rebuild (as a change of vertex format does) must then run cleanly.
+inline void InspectMesh(KResource* resource) {
+    auto* mesh = static_cast<KMesh*>(resource);
+    if (!mesh->CheckData() || !mesh->CheckMaterialIndices() || !mesh->m_pOBBTree) __builtin_trap();
+    const uint32_t indices = mesh->m_StreamBuffer.m_dwIndexDataSize / 2;
+    for (uint32_t i = 0; i < indices; ++i)
+        if (mesh->m_StreamBuffer.m_pIndexData[i] >= uint32_t(mesh->m_vecWedge.Count())) __builtin_trap();
+    mesh->BuildMesh();
 }
 
 }  // namespace RecordFuzz

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FileScramble.h"  // the rotation and table steps
+
 constexpr size_t TRANSPORT_SCRAMBLE_TABLE_SIZE = 2048;
 constexpr uint16_t kScrambleCounterMask = 2047;
 
@@ -26,12 +28,7 @@ void InstallTransportScrambleTable(const uint32_t* words);
 
 // Exclusive or with entry (index & 2047) of the transport table.
 inline void ScrambleXorTransportWord(uint32_t* word, uint32_t index) {
-    *word ^= TransportScrambleTable[index & kScrambleCounterMask];
-}
-// Rotates the word left by (count & 31) bits.
-inline void ScrambleRotateLeftWord(uint32_t* word, uint32_t count) {
-    const uint32_t n = count & 31;
-    *word = n ? (*word << n) | (*word >> (32 - n)) : *word;
+    ScrambleXorTableWord(word, TransportScrambleTable, index);
 }
 
 // Scrambles wordCount little-endian words of 'bytes' in place, advancing

@@ -5,25 +5,11 @@
 #include <cstring>
 #include <new>
 
+#include "KByteOrder.h"
 #include "LogManager.h"
 #include "NetScramble.h"
 
 namespace {
-
-inline uint16_t LoadLE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t LoadLE32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void StoreLE16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void StoreLE32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
 
 uint32_t MonotonicMs() {
     using namespace std::chrono;
@@ -116,7 +102,7 @@ int CMessageConnection::PutMessage(const void* head, int32_t headSize, const voi
         prefix[0] = uint8_t(2 * n);
         prefixBytes = 1;
     } else {
-        StoreLE16(prefix, 2 * n + 1);
+        StoreLe16(prefix, 2 * n + 1);
         prefixBytes = 2;
     }
     m_pmbPending->Append(prefix, prefixBytes);
@@ -150,7 +136,7 @@ void CMessageConnection::FlushLocked() {
     m_pmbPending = nullptr;
     m_nIdle.store(0);
     block->Append(&m_byEndMark, 1);  // the closing mark; PutMessage kept room for it
-    StoreLE16(block->m_pData + 1, block->m_nWrite - kNetBlockHeadBytes);
+    StoreLe16(block->m_pData + 1, block->m_nWrite - kNetBlockHeadBytes);
     AddTraffic(m_nSentBlockWraps, m_nSentBlockBytes, block->m_nWrite);
     if (m_bScramble.load()) {
         while (block->m_nWrite % 4) block->m_pData[block->m_nWrite++] = 0;
@@ -167,7 +153,7 @@ int CMessageConnection::SendControlBlock(uint8_t* control, uint32_t size, bool s
     Platform::ScopedLock lock(m_Lock);
     if (m_bClosed.load() || size < 5 || size % 4) return -1;
     control[0] = eNetBlock_Control;
-    StoreLE16(control + 1, size - kNetBlockHeadBytes);
+    StoreLe16(control + 1, size - kNetBlockHeadBytes);
     CMessageBlock* block = CMessageBlock::Create(size);
     if (!block) return -1;
     block->Append(control, size);
@@ -283,7 +269,7 @@ bool CMessageConnection::OnRecvBytes(uint32_t n) {
         // The head and the first content byte: enough to know the block.
         if (scramble) TransportDescrambleWords(m_pRecvBuffer, 1, &m_wRecvCounter);
         const uint8_t kind = m_pRecvBuffer[0];
-        const uint32_t length = LoadLE16(m_pRecvBuffer + 1);
+        const uint32_t length = LoadLe16(m_pRecvBuffer + 1);
         if (kind != eNetBlock_Control && kind != eNetBlock_Data) {
             CloseByNetwork(eClose_Malformed, 0, u"block of unknown kind");
             return false;
@@ -372,7 +358,7 @@ bool CMessageConnection::HandleControlBlock(const uint8_t* block, uint32_t size)
         return true;
     case eNetControl_SessionSetup:
         if (size != kNetSessionSetupBytes) return false;
-        ApplySessionSetup(block[5] != 0, block[6] != 0, LoadLE16(block + 8), LoadLE16(block + 10));
+        ApplySessionSetup(block[5] != 0, block[6] != 0, LoadLe16(block + 8), LoadLe16(block + 10));
         return true;
     case eNetControl_Ping: {
         if (size != kNetPingBytes) return false;
@@ -383,7 +369,7 @@ bool CMessageConnection::HandleControlBlock(const uint8_t* block, uint32_t size)
             SendControlBlock(echo, kNetPingBytes, m_bScramble.load());
         } else {
             const uint32_t now = m_pService ? m_pService->m_nClock.load() : 0;
-            const double rtt = double(uint32_t(now - LoadLE32(block + 8))) * 0.001;
+            const double rtt = double(uint32_t(now - LoadLe32(block + 8))) * 0.001;
             m_dLastRTT.store(rtt);
             if (rtt > m_dMaxRTT.load()) m_dMaxRTT.store(rtt);
             if (rtt < m_dMinRTT.load()) m_dMinRTT.store(rtt);
@@ -589,7 +575,7 @@ void CMessageService::Housekeeping(std::vector<CMessageConnection*>& held, uint3
         }
         if (!m_bListening.load() && c->m_nPingTimer > kNetPingIntervalMs) {
             uint8_t ping[kNetPingBytes] = {0, 0, 0, 0, eNetControl_Ping, 0, 0, 0};
-            StoreLE32(ping + 8, m_nClock.load());
+            StoreLe32(ping + 8, m_nClock.load());
             c->SendControlBlock(ping, kNetPingBytes, c->m_bScramble.load());
             c->m_nPingTimer = 0;
         }

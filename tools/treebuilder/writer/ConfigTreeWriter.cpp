@@ -9,6 +9,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "PlatformPath.h"
+#include "PlatformText.h"
+
 namespace fs = std::filesystem;
 
 namespace GameTreeWriter {
@@ -246,6 +249,17 @@ Bytes BuildProbabilityTable(uint32_t seed) {
     return out;
 }
 
+Bytes BuildTransportScrambleTable(uint32_t seed) {
+    SplitMix32 rng{seed};
+    Bytes out;
+    out.reserve(kTransportScrambleWordCount * 4);
+    for (size_t i = 0; i < kTransportScrambleWordCount; ++i) {
+        const uint32_t v = rng.Next();
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    }
+    return out;
+}
+
 // --- the sample tree -------------------------------------------------------------
 
 std::optional<ConfigFile> LoadSampleConfig(const fs::path& dataFolder, const std::string& gameFile, int region) {
@@ -298,6 +312,21 @@ bool WriteRiriData(const fs::path& source, const fs::path& target, std::string* 
         const Bytes bytes = IsTextTable(file) ? Utf16TextFromUtf8(*text, true) : Bytes(text->begin(), text->end());
         if (!WriteFileBytes(out, bytes)) return Fail(error, "cannot write " + out.string());
     }
+    return true;
+}
+
+// The scramble table where the configuration's [NETWORK]
+// TRANSPORTSCRAMBLETABLE names it (a game path, relative to Game/); nothing
+// when the configuration names none.
+bool WriteTransportScrambleTable(const fs::path& game, const ConfigFile& user, std::string* error) {
+    const std::string* table = user.Get("NETWORK", "TRANSPORTSCRAMBLETABLE");
+    if (!table) return true;
+    if (!Platform::IsSafeRelativeGamePath(Platform::Utf8ToUtf16(*table)))
+        return Fail(error, "[NETWORK] TRANSPORTSCRAMBLETABLE must be a game path inside the tree: " + *table);
+    std::string relative = *table;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const fs::path out = (game / relative).lexically_normal();
+    if (!WriteFileBytes(out, BuildTransportScrambleTable())) return Fail(error, "cannot write " + out.string());
     return true;
 }
 
@@ -360,7 +389,10 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
                             Source{"FunctionOption.ini", "FunctionOption"}}) {
         std::optional<ConfigFile> file = LoadSampleConfig(options.dataFolder, s.data, options.region);
         if (!file) return Fail(error, std::string("cannot read Game/") + s.data);
-        if (std::string_view(s.name) == "User") file->Set("SYSTEMOPTION", "DATAENCRYPTED", options.dataPack ? "1" : "0");
+        if (std::string_view(s.name) == "User") {
+            file->Set("SYSTEMOPTION", "DATAENCRYPTED", options.dataPack ? "1" : "0");
+            if (!WriteTransportScrambleTable(game, *file, error)) return false;
+        }
         if (!WriteConfig(game / (std::string(s.name) + ext), *file, options.scrambledConfig, error)) return false;
     }
     // The option file is the player's and always plain.

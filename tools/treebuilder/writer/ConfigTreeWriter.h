@@ -112,6 +112,13 @@ constexpr int kMultiRowFileCount = 5;
 Bytes BuildProbabilityTable(uint32_t seed = 20240601u);
 constexpr size_t kProbabilityNumberCount = 100000;
 
+// The transport's scramble table of the sample tree: 2048 little-endian
+// 32-bit words from a generator seeded with 'seed' (8192 bytes). The sample
+// tree writes it where [NETWORK] TRANSPORTSCRAMBLETABLE of Game/User.ini
+// names it, so the client and the local test server read the same table.
+Bytes BuildTransportScrambleTable(uint32_t seed = 20240602u);
+constexpr size_t kTransportScrambleWordCount = 2048;
+
 // --- the sample tree -------------------------------------------------------------
 
 struct SampleTreeOptions {
