@@ -260,6 +260,18 @@ KD3DInterface::~KD3DInterface() {
     for (GfxSurface*& s : m_vecRenderTargetStack) ReleaseRef(s);
     m_vecRenderTargetStack.Resize(0);
     ReleaseRef(m_pCurrentTargetSurface);
+    ReleaseDeviceAndDriver();
+    Log()->LogMessage(LOG_NOTICE, kLogCategory, u"KD3D:: destroy KD3DInterface.\n");
+    } catch (const char16_t* text) {
+        AppendExceptionHistory(text, u"KD3DInterface::~KD3DInterface");
+    } catch (...) {
+        AppendExceptionHistory(u"Unexpected Exception!", u"KD3DInterface::~KD3DInterface");
+    }
+}
+
+// The last steps of both a release and the destruction: the video, the
+// draw buffers and states, the swap chains, then the device and the driver.
+void KD3DInterface::ReleaseDeviceAndDriver() {
     if (m_pVideo) {
         m_pVideo->Destroy();
         delete m_pVideo;
@@ -287,12 +299,6 @@ KD3DInterface::~KD3DInterface() {
     if (m_pD3D) {
         ReleaseRef(m_pD3D);
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"KD3D:: D3D driver released.\n");
-    }
-    Log()->LogMessage(LOG_NOTICE, kLogCategory, u"KD3D:: destroy KD3DInterface.\n");
-    } catch (const char16_t* text) {
-        AppendExceptionHistory(text, u"KD3DInterface::~KD3DInterface");
-    } catch (...) {
-        AppendExceptionHistory(u"Unexpected Exception!", u"KD3DInterface::~KD3DInterface");
     }
 }
 
@@ -1022,34 +1028,7 @@ int KD3DInterface::ReleaseResource() {
     }
     ReleaseRenderTargets();
     ReleaseAllSkelBufferResource();
-    if (m_pVideo) {
-        m_pVideo->Destroy();
-        delete m_pVideo;
-        m_pVideo = nullptr;
-    }
-    ReleaseDrawBuffers();
-    delete m_pDrawLine;
-    m_pDrawLine = nullptr;
-    ReleaseStateBlocks();
-    if (m_pVertexDeclaration) {
-        m_pVertexDeclaration->Destroy();
-        delete m_pVertexDeclaration;
-        m_pVertexDeclaration = nullptr;
-    }
-    DeleteRenderStates();
-    if (m_pSwapChainList) {
-        m_pSwapChainList->Destroy();
-        delete m_pSwapChainList;
-        m_pSwapChainList = nullptr;
-    }
-    if (m_pd3dDevice) {
-        ReleaseRef(m_pd3dDevice);
-        Log()->LogMessage(LOG_NOTICE, kLogCategory, u"KD3D:: D3D device released.\n");
-    }
-    if (m_pD3D) {
-        ReleaseRef(m_pD3D);
-        Log()->LogMessage(LOG_NOTICE, kLogCategory, u"KD3D:: D3D driver released.\n");
-    }
+    ReleaseDeviceAndDriver();
     m_bCapsRead = 0;
     return 0;
     K_GUARD_END(u"KD3DInterface::ReleaseResource")

@@ -445,6 +445,7 @@ private:
     // eight records (deep materials write there and it is never applied).
     SStageState& Stage(uint32_t index);
     void ReleaseDrawBuffers();
+    void ReleaseDeviceAndDriver();
     // The post-processing and special-draw buffers (KD3DInterface_Effect.cpp).
     void ReleaseEffectBuffers();
     // Creates the quad buffer and declaration when missing and writes the

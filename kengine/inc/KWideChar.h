@@ -1,7 +1,7 @@
 #pragma once
 // The wide C run-time functions the engine uses, for UTF-16 text.
 //
-// wchar_t is 32 bits here, so the C library's wcs* and _wto* functions do not
+// The C library's wide type is 32 bits here, so its wcs* and _wto* functions do not
 // apply to the engine's char16_t text. These follow the Windows run-time
 // rules the engine was written against (a 32-bit long, the "C" locale).
 // Every function accepts a null pointer where it reads text and treats it as
