@@ -7,21 +7,21 @@
 // screenshot is written while it fades out, and the program ends by itself.
 #include <string>
 
-#include "EngineManagers.h"
-#include "FrameTimer.h"
-#include "GameWindow.h"
-#include "KBoardTransition.h"
-#include "KException.h"
-#include "KGamePlayEngine.h"
-#include "KMemory.h"
-#include "KOrvansInputMapper.h"
-#include "KRenderInterface.h"
-#include "KViewport.h"
-#include "LogManager.h"
+#include "core/EngineManagers.h"
+#include "core/FrameTimer.h"
+#include "engine/GameWindow.h"
+#include "render/KBoardTransition.h"
+#include "core/KException.h"
+#include "engine/KGamePlayEngine.h"
+#include "core/KMemory.h"
+#include "options/KOrvansInputMapper.h"
+#include "render/KRenderInterface.h"
+#include "scene/KViewport.h"
+#include "core/LogManager.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
-#include "TransitionManager.h"
+#include "render/TransitionManager.h"
 
 namespace {
 

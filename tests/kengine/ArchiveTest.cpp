@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "Archive.h"
+#include "files/Archive.h"
 #include "FileTestTree.h"
 #include "GameTreeWriter.h"
-#include "KException.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
-#include "KSystemConfig.h"
-#include "Lzma86.h"
+#include "files/KSystemConfig.h"
+#include "files/Lzma86.h"
 #include "PlatformText.h"
-#include "TerrainMaterialRiri.h"
+#include "scene/TerrainMaterialRiri.h"
 
 using GameTreeWriter::ArchiveBlock;
 using GameTreeWriter::ArchiveObject;

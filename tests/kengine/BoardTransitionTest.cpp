@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "CommonResource.h"
+#include "ui/CommonResource.h"
 #include "EngineTestRenderer.h"
-#include "KBoardTransition.h"
-#include "KException.h"
-#include "KMaterial.h"
+#include "render/KBoardTransition.h"
+#include "core/KException.h"
+#include "resources/KMaterial.h"
 #include "KObjectSystemScope.h"
-#include "KTexture.h"
-#include "KViewport.h"
+#include "resources/KTexture.h"
+#include "scene/KViewport.h"
 #include "MaterialTestSupport.h"
-#include "ResourceManager.h"
-#include "TransitionManager.h"
+#include "resources/ResourceManager.h"
+#include "render/TransitionManager.h"
 
 namespace {
 

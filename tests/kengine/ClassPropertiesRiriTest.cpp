@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ClassPropertiesRiri.h"
-#include "KException.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
-#include "KObject.h"
+#include "core/KObject.h"
 #include "KObjectSystemScope.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
-#include "KConfigTokenBase.h"
-#include "KException.h"
+#include "files/KConfigTokenBase.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
 #include "PlatformText.h"
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "ClassPropertiesRiri.h"
-#include "EngineManagers.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/EngineManagers.h"
 #include "EngineTestRenderer.h"
-#include "KAudioManager.h"
-#include "KEngine.h"
-#include "KException.h"
-#include "KLevel.h"
+#include "audio/KAudioManager.h"
+#include "core/KEngine.h"
+#include "core/KException.h"
+#include "scene/KLevel.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
-#include "KViewport.h"
-#include "KWindowBase.h"
-#include "KWindowManager.h"
+#include "scene/KViewport.h"
+#include "ui/KWindowBase.h"
+#include "ui/KWindowManager.h"
 
 // A pawn as the console sees it: class kind 2.
 class KConsoleTestPawn : public KActor {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "FileIO.h"
-#include "FileScramble.h"
+#include "files/FileIO.h"
+#include "files/FileScramble.h"
 #include "FileTestTree.h"
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
-#include "Lzma86.h"
-#include "RiriDataPackManager.h"
+#include "files/Lzma86.h"
+#include "files/RiriDataPackManager.h"
 
 using GameTreeWriter::Bytes;
 using GameTreeWriter::DataPackSource;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GfxEffect.h"
-#include "KD3DEffect.h"
-#include "KD3DInterface.h"
+#include "render/KD3DEffect.h"
+#include "render/KD3DInterface.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 

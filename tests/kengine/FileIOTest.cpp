@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "FileIO.h"
+#include "files/FileIO.h"
 #include "FileTestTree.h"
 #include "GameTreeWriter.h"
-#include "KException.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
-#include "KSystemConfig.h"
+#include "files/KSystemConfig.h"
 
 using GameTreeWriter::Bytes;
 

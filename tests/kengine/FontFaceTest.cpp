@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineManagers.h"
-#include "Font.h"
+#include "core/EngineManagers.h"
+#include "render/Font.h"
 #include "FontTestSupport.h"
-#include "KException.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "ConfigTreeWriter.h"
 #include "KLogCapture.h"
 #include "PlatformText.h"
-#include "SysFunctionManager.h"
+#include "core/SysFunctionManager.h"
 
 namespace {
 

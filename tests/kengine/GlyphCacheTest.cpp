@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Font.h"
+#include "render/Font.h"
 #include "FontTestSupport.h"
 #include "GfxNullDevice.h"
 #include "GfxNullDeviceFixture.h"

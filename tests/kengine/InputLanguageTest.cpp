@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "InputLocale.h"
-#include "KSpellTileFun.h"
-#include "KWindowBase.h"
+#include "input/InputLocale.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowBase.h"
 #include "PlatformLocale.h"
 
 namespace {

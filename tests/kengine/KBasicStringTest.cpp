@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "KBasicString.h"
-#include "KWideChar.h"
+#include "core/KBasicString.h"
+#include "core/KWideChar.h"
 
 namespace {
 

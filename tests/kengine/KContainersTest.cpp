@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "KBasicString.h"
-#include "KDeque.h"
-#include "KException.h"
-#include "KHashMap.h"
-#include "KVector.h"
+#include "core/KBasicString.h"
+#include "core/KDeque.h"
+#include "core/KException.h"
+#include "core/KHashMap.h"
+#include "core/KVector.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "KBasicString.h"
-#include "KException.h"
+#include "core/KBasicString.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
-#include "LogManager.h"
+#include "core/LogManager.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "KException.h"
-#include "LogManager.h"
-#include "ManagerManagerer.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "core/ManagerManagerer.h"
 #include "PlatformClock.h"
 
 namespace {

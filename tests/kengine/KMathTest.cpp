@@ -3,8 +3,8 @@
 #include <climits>
 #include <cmath>
 
-#include "FrameTimer.h"
-#include "KMath.h"
+#include "core/FrameTimer.h"
+#include "core/KMath.h"
 #include "PlatformClock.h"
 #include "PlatformThread.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "KMemory.h"
+#include "core/KMemory.h"
 
 namespace {
 

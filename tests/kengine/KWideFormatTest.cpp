@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "KBasicString.h"
-#include "KWideFormat.h"
+#include "core/KBasicString.h"
+#include "core/KWideFormat.h"
 
 namespace {
 

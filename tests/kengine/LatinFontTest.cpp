@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Font.h"
+#include "render/Font.h"
 #include "FontTestSupport.h"
 #include "GfxNullDevice.h"
 #include "GfxNullDeviceFixture.h"
-#include "KD3DSprite.h"
+#include "render/KD3DSprite.h"
 #include "RendererTestSupport.h"
 
 using namespace Platform;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "KLogCapture.h"
-#include "KProperties.h"
-#include "KSystemConfig.h"
+#include "core/KProperties.h"
+#include "files/KSystemConfig.h"
 #include "ResourceTestSupport.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "FileScramble.h"
-#include "Lzma86.h"
+#include "files/FileScramble.h"
+#include "files/Lzma86.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // records refused with a log line.
 #include <gtest/gtest.h>
 
-#include "KAudio.h"
+#include "audio/KAudio.h"
 #include "KLogCapture.h"
-#include "KMaterial.h"
-#include "KTexture.h"
-#include "KTextureAnim.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
 

@@ -4,11 +4,11 @@
 // repair of textures whose device data are gone.
 #include <gtest/gtest.h>
 
-#include "ClassPropertiesRiri.h"
+#include "core/ClassPropertiesRiri.h"
 #include "KLogCapture.h"
-#include "KMaterial.h"
-#include "KTexture.h"
-#include "KTextureAnim.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <limits>
 
-#include "KEngine.h"
+#include "core/KEngine.h"
 #include "KLogCapture.h"
-#include "KMaterial.h"
-#include "KMesh.h"
+#include "resources/KMaterial.h"
+#include "actors/KMesh.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "KD3DInterface.h"
+#include "render/KD3DInterface.h"
 #include "KLogCapture.h"
-#include "KMaterial.h"
-#include "KMesh.h"
+#include "resources/KMaterial.h"
+#include "actors/KMesh.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
 #include "KLogCapture.h"
-#include "KOptionConfig.h"
+#include "files/KOptionConfig.h"
 
 namespace {
 

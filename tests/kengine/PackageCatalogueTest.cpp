@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "KException.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
-#include "KProperties.h"
-#include "KSystemConfig.h"
+#include "core/KProperties.h"
+#include "files/KSystemConfig.h"
 #include "ResourceTestSupport.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // records, and the sample tree's emitter packages at both archive versions.
 #include <gtest/gtest.h>
 
-#include "KEngine.h"
+#include "core/KEngine.h"
 #include "KLogCapture.h"
-#include "KParticle.h"
+#include "particles/KParticle.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "GfxDevice.h"
-#include "KD3DEffect.h"
-#include "KD3DInterface.h"
-#include "KMaterial.h"
-#include "KMesh.h"
-#include "KViewport.h"
-#include "KTexture.h"
+#include "render/KD3DEffect.h"
+#include "render/KD3DInterface.h"
+#include "resources/KMaterial.h"
+#include "actors/KMesh.h"
+#include "scene/KViewport.h"
+#include "resources/KTexture.h"
 #include "MaterialTestSupport.h"
 #include "PlatformWindow.h"
 

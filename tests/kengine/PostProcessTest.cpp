@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GfxEffect.h"
-#include "KD3DEffect.h"
-#include "KD3DInterface.h"
-#include "KTexture.h"
+#include "render/KD3DEffect.h"
+#include "render/KD3DInterface.h"
+#include "resources/KTexture.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 

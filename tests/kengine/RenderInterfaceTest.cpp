@@ -8,11 +8,11 @@
 #include <fstream>
 #include <vector>
 
-#include "Font.h"
+#include "render/Font.h"
 #include "GfxImage.h"
-#include "KD3DEffect.h"
-#include "KD3DInterface.h"
-#include "KD3DSprite.h"
+#include "render/KD3DEffect.h"
+#include "render/KD3DInterface.h"
+#include "render/KD3DSprite.h"
 #include "KLogCapture.h"
 #include "PlatformPath.h"
 #include "PlatformWindow.h"

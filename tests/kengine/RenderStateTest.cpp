@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "KD3DInterface.h"
-#include "KEngine.h"
-#include "KLight.h"
+#include "render/KD3DInterface.h"
+#include "core/KEngine.h"
+#include "scene/KLight.h"
 #include "KLogCapture.h"
-#include "KTexture.h"
+#include "resources/KTexture.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 

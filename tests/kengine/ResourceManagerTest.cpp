@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "KException.h"
+#include "core/KException.h"
 #include "KLogCapture.h"
 #include "ResourceTestSupport.h"
 

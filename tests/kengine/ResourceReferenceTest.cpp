@@ -1,11 +1,11 @@
 // Resource references (properties) and the property registry.
 #include <gtest/gtest.h>
 
-#include "ClassPropertiesRiri.h"
-#include "KAudio.h"
+#include "core/ClassPropertiesRiri.h"
+#include "audio/KAudio.h"
 #include "KLogCapture.h"
-#include "KMaterial.h"
-#include "KProperties.h"
+#include "resources/KMaterial.h"
+#include "core/KProperties.h"
 #include "ResourceTestSupport.h"
 
 // A static-mesh reference that destroys another property when it drops its

@@ -7,12 +7,12 @@
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
-#include "EngineManagers.h"
+#include "core/EngineManagers.h"
 #include "KLogCapture.h"
-#include "KOptionConfig.h"
-#include "KSystemConfig.h"
-#include "RiriDataPackManager.h"
-#include "SysFunctionManager.h"
+#include "files/KOptionConfig.h"
+#include "files/KSystemConfig.h"
+#include "files/RiriDataPackManager.h"
+#include "core/SysFunctionManager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "KLogCapture.h"
-#include "KSkeletalAnimation.h"
-#include "KSkeletalMesh.h"
+#include "actors/KSkeletalAnimation.h"
+#include "actors/KSkeletalMesh.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "KD3DInterface_Skeletal.h"
+#include "render/KD3DInterface_Skeletal.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
-#include "KSkeletalMeshActor.h"
-#include "KSkeletalMeshSection.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
 #include "RendererTestSupport.h"

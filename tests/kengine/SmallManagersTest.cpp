@@ -9,8 +9,8 @@
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
-#include "EngineManagers.h"
-#include "KControllerBase.h"
+#include "core/EngineManagers.h"
+#include "input/KControllerBase.h"
 #include "KLogCapture.h"
 #include "PlatformClock.h"
 

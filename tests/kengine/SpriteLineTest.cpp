@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "DrawLine.h"
+#include "render/DrawLine.h"
 #include "FontTestSupport.h"
 #include "GfxNullDevice.h"
 #include "GfxNullDeviceFixture.h"
-#include "KD3DSprite.h"
-#include "KTexture.h"
+#include "render/KD3DSprite.h"
+#include "resources/KTexture.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "KBoardTransition.h"
-#include "KD3DInterface.h"
-#include "KEmitterBase.h"
-#include "KLensFlare.h"
-#include "KParticle.h"
-#include "KViewport.h"
+#include "render/KBoardTransition.h"
+#include "render/KD3DInterface.h"
+#include "particles/KEmitterBase.h"
+#include "scene/KLensFlare.h"
+#include "particles/KParticle.h"
+#include "scene/KViewport.h"
 #include "RendererTestSupport.h"
 
 using namespace Platform;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GfxSwapChain.h"
-#include "KD3DInterface.h"
-#include "KD3DInterface_SwapChain.h"
+#include "render/KD3DInterface.h"
+#include "render/KD3DInterface_SwapChain.h"
 #include "PlatformWindow.h"
 #include "RendererTestSupport.h"
 #include "StreamTestSupport.h"

@@ -8,7 +8,7 @@
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
 #include "KLogCapture.h"
-#include "KSystemConfig.h"
+#include "files/KSystemConfig.h"
 #include "PlatformLocale.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "KD3DInterface.h"
+#include "render/KD3DInterface.h"
 #include "KLogCapture.h"
 #include "RendererTestSupport.h"
 

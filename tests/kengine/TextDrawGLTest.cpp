@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Font.h"
+#include "render/Font.h"
 #include "FontTestSupport.h"
-#include "KD3DSprite.h"
+#include "render/KD3DSprite.h"
 
 using namespace Platform;
 

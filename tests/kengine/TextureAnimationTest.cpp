@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "KMaterial.h"
-#include "KTexture.h"
-#include "KTextureAnim.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "MaterialTestSupport.h"
 
 namespace {

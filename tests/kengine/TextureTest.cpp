@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "KTexture.h"
+#include "resources/KTexture.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
 

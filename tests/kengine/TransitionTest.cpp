@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "CommonResource.h"
+#include "ui/CommonResource.h"
 #include "EngineTestRenderer.h"
-#include "FrameTimer.h"
-#include "KBlurTransition.h"
-#include "KBoardTransition.h"
-#include "KException.h"
-#include "KMaterial.h"
-#include "KMovieTransition.h"
+#include "core/FrameTimer.h"
+#include "render/KBlurTransition.h"
+#include "render/KBoardTransition.h"
+#include "core/KException.h"
+#include "resources/KMaterial.h"
+#include "render/KMovieTransition.h"
 #include "KObjectSystemScope.h"
-#include "KTexture.h"
-#include "KViewport.h"
-#include "KWindowManager.h"
+#include "resources/KTexture.h"
+#include "scene/KViewport.h"
+#include "ui/KWindowManager.h"
 #include "MaterialTestSupport.h"
-#include "TransitionManager.h"
+#include "render/TransitionManager.h"
 
 namespace {
 

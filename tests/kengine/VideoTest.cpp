@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "GfxResources.h"
-#include "KD3DInterface.h"
-#include "KD3DInterface_Video.h"
+#include "render/KD3DInterface.h"
+#include "render/KD3DInterface_Video.h"
 #include "KLogCapture.h"
 #include "PlatformClock.h"
 #include "PlatformText.h"

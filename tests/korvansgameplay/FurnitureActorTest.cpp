@@ -2,11 +2,11 @@
 // pass in the depth modes, with their mesh and material slots.
 #include <gtest/gtest.h>
 
-#include "KFurnitureStaticMeshActor.h"
-#include "KMaterial.h"
-#include "KMesh.h"
+#include "furniture/KFurnitureStaticMeshActor.h"
+#include "resources/KMaterial.h"
+#include "actors/KMesh.h"
 #include "KObjectSystemScope.h"
-#include "KProperties.h"
+#include "core/KProperties.h"
 #include "RecordingRenderInterface.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "GameClientBridge.h"
-#include "GameInfoManager.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameInfoManager.h"
 #include "KLogCapture.h"
 #include "NetTestSupport.h"
 #include "PlatformClock.h"
-#include "StringInfoManager.h"
-#include "SysFunctionManager.h"
+#include "ui/StringInfoManager.h"
+#include "core/SysFunctionManager.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "GameClientBridge.h"
-#include "GameKActorHashMap.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameKActorHashMap.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "GameWindow.h"
+#include "engine/GameWindow.h"
 #include "GfxNullDevice.h"
-#include "KD3DInterface.h"
-#include "KGamePlayEngine.h"
+#include "render/KD3DInterface.h"
+#include "engine/KGamePlayEngine.h"
 #include "KLogCapture.h"
-#include "KOrvansInputMapper.h"
-#include "KViewport.h"
+#include "options/KOrvansInputMapper.h"
+#include "scene/KViewport.h"
 #include "MaterialTestSupport.h"
 #include "PlatformPath.h"
 #include "PlatformWindow.h"

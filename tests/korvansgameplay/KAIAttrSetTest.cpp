@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ClassPropertiesRiri.h"
-#include "KAIAttrSet.h"
+#include "core/ClassPropertiesRiri.h"
+#include "world/KAIAttrSet.h"
 #include "KObjectSystemScope.h"
 
 namespace {

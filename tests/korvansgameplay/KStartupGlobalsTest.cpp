@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "KPlayerBase.h"
-#include "TeamSignManager.h"
+#include "pawn/KPlayerBase.h"
+#include "team/TeamSignManager.h"
 
 // The game's global objects are in place before any test runs.
 TEST(KStartupGlobals, TeamSignSlotsStartEmpty) {

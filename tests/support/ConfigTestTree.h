@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "ConfigTreeWriter.h"
-#include "EngineManagers.h"
-#include "KException.h"
-#include "KOptionConfig.h"
-#include "KSystemConfig.h"
-#include "LogManager.h"
+#include "core/EngineManagers.h"
+#include "core/KException.h"
+#include "files/KOptionConfig.h"
+#include "files/KSystemConfig.h"
+#include "core/LogManager.h"
 #include "PlatformPath.h"
-#include "RiriDataPackManager.h"
-#include "SysFunctionManager.h"
+#include "files/RiriDataPackManager.h"
+#include "core/SysFunctionManager.h"
 
 class ConfigTestTree {
 public:

@@ -1,7 +1,7 @@
 #include "EngineTestRenderer.h"
 
-#include "KBoardTransition.h"
-#include "KTexture.h"
+#include "render/KBoardTransition.h"
+#include "resources/KTexture.h"
 
 void EngineTestRenderer::Record(const char* name, std::vector<double> args, std::u16string text, const void* object) {
     m_vecEngineCalls.push_back({name, std::move(args), std::move(text), object});

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "RecordingRenderInterface.h"
-#include "TransitionManager.h"
+#include "render/TransitionManager.h"
 
 class EngineTestRenderer : public RecordingRenderInterface {
 public:

@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "ConfigTestTree.h"
-#include "KEngine.h"
+#include "core/KEngine.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
-#include "ManagerManagerer.h"
+#include "core/ManagerManagerer.h"
 #include "PackageWriter.h"
 
 class EngineTestTree : public ConfigTestTree {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "KSystemConfig.h"
+#include "files/KSystemConfig.h"
 #include "PlatformPath.h"
-#include "RiriDataPackManager.h"
+#include "files/RiriDataPackManager.h"
 
 class FileTestTree {
 public:

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "ConfigTreeWriter.h"
-#include "EngineManagers.h"
-#include "KSystemConfig.h"
+#include "core/EngineManagers.h"
+#include "files/KSystemConfig.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ConfigTestTree.h"
-#include "Font.h"
+#include "render/Font.h"
 #include "GfxDevice.h"
 #include "PlatformWindow.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LogManager.h"
+#include "core/LogManager.h"
 
 struct KLogCaptureEntry {
     int level = 0;

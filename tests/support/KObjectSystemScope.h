@@ -11,9 +11,9 @@
 // deleted (KObject::SystemStaticDestroy), the reflected properties are freed,
 // the checks are disarmed and the exception history is reset, so the next
 // test starts from a clean process state.
-#include "ClassPropertiesRiri.h"
-#include "KException.h"
-#include "KObject.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "core/KObject.h"
 
 class KObjectSystemScope {
 public:

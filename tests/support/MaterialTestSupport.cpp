@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "FrameTimer.h"
+#include "core/FrameTimer.h"
 #include "PackageWriter.h"
 
 MaterialObjectScope::~MaterialObjectScope() {

@@ -18,7 +18,7 @@
 #include "KObjectSystemScope.h"
 #include "RecordingRenderInterface.h"
 #include "PlatformClock.h"
-#include "ResourceManager.h"
+#include "resources/ResourceManager.h"
 #include "ResourceTestSupport.h"
 
 class KTexture;

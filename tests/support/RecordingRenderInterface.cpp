@@ -1,6 +1,6 @@
 #include "RecordingRenderInterface.h"
 
-#include "KTexture.h"
+#include "resources/KTexture.h"
 
 RecordingRenderInterface::RecordingRenderInterface() : m_pPrevious(g_KRenderInterface) { g_KRenderInterface = this; }
 

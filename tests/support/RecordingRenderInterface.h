@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "KRenderInterface.h"
+#include "render/KRenderInterface.h"
 
 class RecordingRenderInterface : public KRenderInterface {
 public:

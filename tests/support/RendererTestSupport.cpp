@@ -56,7 +56,7 @@ std::vector<uint8_t> SolidTexels(int32_t size, uint8_t r, uint8_t g, uint8_t b, 
 
 #include <cstring>
 
-#include "KTexture.h"
+#include "resources/KTexture.h"
 
 void BindTestQuad(Platform::GfxDevice& device) {
     using namespace Platform;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "GfxNullDevice.h"
-#include "KD3DInterface.h"
+#include "render/KD3DInterface.h"
 
 // Friend of KD3DInterface: what tests read and set that the game never does.
 class KD3DInterfaceTestAccess {

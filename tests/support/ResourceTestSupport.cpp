@@ -1,9 +1,9 @@
 #include "ResourceTestSupport.h"
 
-#include "Archive.h"
-#include "ClassPropertiesRiri.h"
-#include "KProperties.h"
-#include "KSystemConfig.h"
+#include "files/Archive.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/KProperties.h"
+#include "files/KSystemConfig.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTestResource, KResource, 0)
 

@@ -21,10 +21,10 @@
 #include "FileTestTree.h"
 #include "GameTreeWriter.h"
 #include "KObjectSystemScope.h"
-#include "KParticle.h"
-#include "KProperties.h"
-#include "KResource.h"
-#include "ResourceManager.h"
+#include "particles/KParticle.h"
+#include "core/KProperties.h"
+#include "resources/KResource.h"
+#include "resources/ResourceManager.h"
 
 // Upper bound for the waits on loader threads: a hang fails, it never paces a test.
 constexpr int64_t kResourceTestWaitMs = 20000;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "GfxDevice.h"
-#include "KRenderInterface.h"
+#include "render/KRenderInterface.h"
 
 GLRendererFixture::GLRendererFixture(uint32_t width, uint32_t height) {
     using namespace Platform;

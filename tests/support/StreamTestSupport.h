@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "KD3DInterface.h"
-#include "KMath.h"
-#include "KSkeletalMesh.h"
+#include "render/KD3DInterface.h"
+#include "core/KMath.h"
+#include "actors/KSkeletalMesh.h"
 #include "PlatformWindow.h"
 
 // The renderer over OpenGL as the game builds it (InitD3D, present

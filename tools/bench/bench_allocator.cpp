@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "KMemory.h"
+#include "core/KMemory.h"
 
 namespace {
 

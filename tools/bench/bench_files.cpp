@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "FileIO.h"
+#include "files/FileIO.h"
 #include "GameTreeWriter.h"
-#include "KSystemConfig.h"
-#include "Lzma86.h"
+#include "files/KSystemConfig.h"
+#include "files/Lzma86.h"
 #include "PlatformPath.h"
-#include "RiriDataPackManager.h"
+#include "files/RiriDataPackManager.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "ConfigTreeWriter.h"
-#include "EngineManagers.h"
-#include "Font.h"
+#include "core/EngineManagers.h"
+#include "render/Font.h"
 #include "GameTreeWriter.h"
 #include "GfxDevice.h"
 #include "GfxNullDevice.h"
-#include "KSystemConfig.h"
+#include "files/KSystemConfig.h"
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "KBasicString.h"
-#include "KHashMap.h"
+#include "core/KBasicString.h"
+#include "core/KHashMap.h"
 
 namespace {
 

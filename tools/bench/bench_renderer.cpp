@@ -21,10 +21,10 @@
 
 #include "GfxDevice.h"
 #include "GfxNullDevice.h"
-#include "KD3DInterface.h"
-#include "KMesh.h"
-#include "KObject.h"
-#include "KTexture.h"
+#include "render/KD3DInterface.h"
+#include "actors/KMesh.h"
+#include "core/KObject.h"
+#include "resources/KTexture.h"
 #include "PlatformWindow.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "Archive.h"
-#include "ClassPropertiesRiri.h"
+#include "files/Archive.h"
+#include "core/ClassPropertiesRiri.h"
 #include "GameTreeWriter.h"
-#include "KObject.h"
+#include "core/KObject.h"
 #include "PlatformPath.h"
-#include "ResourceManager.h"
+#include "resources/ResourceManager.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "KD3DInterface_Skeletal.h"
-#include "KSkeletalMeshActor.h"
+#include "render/KD3DInterface_Skeletal.h"
+#include "actors/KSkeletalMeshActor.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cwchar>
 
-#include "KBasicString.h"
-#include "KWideFormat.h"
+#include "core/KBasicString.h"
+#include "core/KWideFormat.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <cstring>
 #include <vector>
 
-#include "ClassPropertiesRiri.h"
+#include "core/ClassPropertiesRiri.h"
 #include "FileFuzzSupport.h"
-#include "KException.h"
-#include "KMesh.h"
-#include "KObject.h"
+#include "core/KException.h"
+#include "actors/KMesh.h"
+#include "core/KObject.h"
 #include "PackageWriter.h"
-#include "ResourceManager.h"
+#include "resources/ResourceManager.h"
 
 namespace RecordFuzz {
 

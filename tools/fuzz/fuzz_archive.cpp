@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Archive.h"
+#include "files/Archive.h"
 #include "FileFuzzSupport.h"
-#include "KException.h"
-#include "Lzma86.h"
+#include "core/KException.h"
+#include "files/Lzma86.h"
 
 namespace {
 

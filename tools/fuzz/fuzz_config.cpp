@@ -8,8 +8,8 @@
 // the file.
 #include "ConfigTreeWriter.h"
 #include "FileFuzzSupport.h"
-#include "KConfigTokenBase.h"
-#include "KException.h"
+#include "files/KConfigTokenBase.h"
+#include "core/KException.h"
 
 namespace {
 

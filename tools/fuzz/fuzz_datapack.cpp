@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "FileFuzzSupport.h"
-#include "FileIO.h"
-#include "FileScramble.h"
-#include "RiriDataPackManager.h"
+#include "files/FileIO.h"
+#include "files/FileScramble.h"
+#include "files/RiriDataPackManager.h"
 
 namespace {
 

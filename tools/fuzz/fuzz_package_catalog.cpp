@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Archive.h"
-#include "KBasicString.h"
-#include "ResourceManager.h"
+#include "files/Archive.h"
+#include "core/KBasicString.h"
+#include "resources/ResourceManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

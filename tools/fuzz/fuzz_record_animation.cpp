@@ -1,5 +1,5 @@
 // Skeletal animation records (".kwan" blocks).
-#include "KSkeletalAnimation.h"
+#include "actors/KSkeletalAnimation.h"
 #include "RecordFuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

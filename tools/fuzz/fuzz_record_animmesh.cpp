@@ -1,6 +1,6 @@
 // Animated mesh records (".kwam" blocks): a mesh that is handed out passed its checks, so
 // every index its streams and box tree hold is in range.
-#include "KMesh.h"
+#include "actors/KMesh.h"
 #include "RecordFuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

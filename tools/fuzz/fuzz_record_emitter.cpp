@@ -1,7 +1,7 @@
 // Particle package records (".kwea" blocks), with the "SHAN" switch on for
 // every other input.
-#include "KEngine.h"
-#include "KParticle.h"
+#include "core/KEngine.h"
+#include "particles/KParticle.h"
 #include "RecordFuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

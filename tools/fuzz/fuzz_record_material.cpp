@@ -1,7 +1,7 @@
 // Material records (".kwtx" blocks): every material class, then the pixel
 // queries of a texture that was read and the current frame of an animation.
-#include "KTexture.h"
-#include "KTextureAnim.h"
+#include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "RecordFuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

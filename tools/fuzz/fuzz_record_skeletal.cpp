@@ -1,6 +1,6 @@
 // Skeletal mesh records (".kwsk" blocks): a mesh that is handed out has
 // levels the processor skinning can run without leaving its tables.
-#include "KSkeletalMesh.h"
+#include "actors/KSkeletalMesh.h"
 #include "RecordFuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -1,5 +1,5 @@
 // Sound records (".kwsu" blocks).
-#include "KAudio.h"
+#include "audio/KAudio.h"
 #include "RecordFuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

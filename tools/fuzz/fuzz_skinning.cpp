@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FileFuzzSupport.h"
-#include "KD3DInterface_Skeletal.h"
+#include "render/KD3DInterface_Skeletal.h"
 
 namespace {
 

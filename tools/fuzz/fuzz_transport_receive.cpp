@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "GameClientBridge.h"
+#include "bridge/GameClientBridge.h"
 #include "MessageService.h"
-#include "StringInfoManager.h"
-#include "SysFunctionManager.h"
+#include "ui/StringInfoManager.h"
+#include "core/SysFunctionManager.h"
 #include "TransportSettings.h"
 
 namespace {

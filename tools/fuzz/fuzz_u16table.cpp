@@ -5,7 +5,7 @@
 // Input: one control byte (line buffer size, comment handling, chunk size),
 // then the file.
 #include "FileFuzzSupport.h"
-#include "FileIO.h"
+#include "files/FileIO.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     using namespace GameTreeWriter;

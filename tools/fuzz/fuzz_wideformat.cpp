@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "KBasicString.h"
-#include "KWideFormat.h"
+#include "core/KBasicString.h"
+#include "core/KWideFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

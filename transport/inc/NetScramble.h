@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FileScramble.h"  // the rotation and table steps
+#include "files/FileScramble.h"  // the rotation and table steps
 
 constexpr size_t TRANSPORT_SCRAMBLE_TABLE_SIZE = 2048;
 constexpr uint16_t kScrambleCounterMask = 2047;

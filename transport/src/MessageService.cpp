@@ -6,7 +6,7 @@
 #include <new>
 
 #include "KByteOrder.h"
-#include "LogManager.h"
+#include "core/LogManager.h"
 #include "NetScramble.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "LogManager.h"
+#include "core/LogManager.h"
 #include "PlatformPath.h"
 #include "TripleDES.h"
 

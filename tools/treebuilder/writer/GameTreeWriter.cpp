@@ -5,10 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "FileScramble.h"
-#include "Lzma86.h"
+#include "files/FileScramble.h"
+#include "files/Lzma86.h"
 #include "PlatformText.h"
-#include "RiriDataPackManager.h"
+#include "files/RiriDataPackManager.h"
 
 namespace fs = std::filesystem;
 

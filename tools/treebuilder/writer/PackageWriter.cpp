@@ -4,8 +4,8 @@
 #include <cstring>
 #include <set>
 
-#include "KParticle.h"
-#include "KResource.h"
+#include "particles/KParticle.h"
+#include "resources/KResource.h"
 
 namespace fs = std::filesystem;
 

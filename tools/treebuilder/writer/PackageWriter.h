@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "GameTreeWriter.h"
-#include "KColor.h"
-#include "KMath.h"
-#include "KSkeletalMesh.h"
+#include "core/KColor.h"
+#include "core/KMath.h"
+#include "actors/KSkeletalMesh.h"
 
 class KEmitter;
 

@@ -1,5 +1,0 @@
-#include "KRenderInterface.h"
-
-KRenderInterface* g_KRenderInterface = nullptr;
-KWindowRecord* g_pActiveWindowRecord = nullptr;
-

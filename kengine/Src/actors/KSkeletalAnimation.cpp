@@ -1,0 +1,192 @@
+#include "actors/KSkeletalAnimation.h"
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KHitFrames, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KRemainImageData, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMotionFrames, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSkeletalAnimation, KResource, 0)
+
+namespace {
+
+CClassPropertiesRiri* Props() { return CClassPropertiesRiri::Instance(); }
+
+template <class T>
+void DestroyAll(KVector<T*>& list) {
+    for (T*& object : list) {
+        if (object && !object->IsDestroyed()) object->Destroy();
+        object = nullptr;
+    }
+    list.Resize(0);
+}
+
+}  // namespace
+
+STrackBones& STrackBones::operator_set(const STrackBones& other) {
+    if (this == &other) return *this;
+    m_vecRotKey = other.m_vecRotKey;
+    m_vecPosKey = other.m_vecPosKey;
+    m_vecKeyTime = other.m_vecKeyTime;
+    return *this;
+}
+
+// --- KHitFrames, KRemainImageData -----------------------------------------------------------
+
+void KHitFrames::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = Props();
+    const char16_t* c = u"KHitFrames";
+    p->AddClassName(c);
+    p->AddClassVar(c, u"m_wFrameIndex", u"對應 Frame 索引", CLASSVAR_WORD, u"Hit", KCLASS_VAR_OFFSET(m_wFrameIndex), u"",
+                   0, nullptr);
+    p->AddClassVar(c, u"m_bEnableParticle", u"啟用播放粒子", CLASSVAR_BYTEBOOL, u"Particle",
+                   KCLASS_VAR_OFFSET(m_bEnableParticle), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_bUnLinkBone", u"產生時不連結骨架", CLASSVAR_BYTEBOOL, u"Particle",
+                   KCLASS_VAR_OFFSET(m_bUnLinkBone), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_nBoneIndex", u"骨架索引", CLASSVAR_SELECTION, u"Particle", KCLASS_VAR_OFFSET(m_nBoneIndex),
+                   u"", 0, nullptr);
+    p->AddClassVar(c, u"m_bIsFootStep", u"使用踩地板特效", CLASSVAR_BYTEBOOL, u"Particle",
+                   KCLASS_VAR_OFFSET(m_bIsFootStep), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_strEmitterPkgName", u"特效資源名", CLASSVAR_STRING, u"Particle",
+                   KCLASS_VAR_OFFSET(m_strEmitterPkgName), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_vOffset", u"Offset", CLASSVAR_VECTOR3, u"Particle", KCLASS_VAR_OFFSET(m_vOffset), u"", 0,
+                   nullptr);
+    p->AddClassVar(c, u"m_fScale", u"Scale", CLASSVAR_FLOAT, u"Particle", KCLASS_VAR_OFFSET(m_fScale), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_bEnableSound", u"啟用播放音效", CLASSVAR_BYTEBOOL, u"Sound", KCLASS_VAR_OFFSET(m_bEnableSound),
+                   u"", 0, nullptr);
+    p->AddClassVar(c, u"m_strSoundResName", u"音效資源名", CLASSVAR_STRING, u"Sound",
+                   KCLASS_VAR_OFFSET(m_strSoundResName), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_bEnableUserDefineHit", u"啟用 Gameplay Hit", CLASSVAR_BYTEBOOL, u"Gameplay",
+                   KCLASS_VAR_OFFSET(m_bEnableUserDefineHit), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_byUserDefineHitType", u"Gameplay Hit 值", CLASSVAR_BYTE, u"Gameplay",
+                   KCLASS_VAR_OFFSET(m_byUserDefineHitType), u"", 0, nullptr);
+    K_GUARD_END(u"KHitFrames::class_PropertiesSetup")
+}
+
+void KRemainImageData::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = Props();
+    const char16_t* c = u"KRemainImageData";
+    p->AddClassName(c);
+    p->AddClassVar(c, u"m_strMaterial", u"Material", CLASSVAR_STRING, u"Material", KCLASS_VAR_OFFSET(m_strMaterial), u"",
+                   0, nullptr);
+    p->AddClassVar(c, u"m_bParallelMaterial", u"Parallel", CLASSVAR_BOOL, u"Material",
+                   KCLASS_VAR_OFFSET(m_bParallelMaterial), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_strBoneName", u"Bone Name", CLASSVAR_STRING, u"Bone Name", KCLASS_VAR_OFFSET(m_strBoneName),
+                   u"", 0, nullptr);
+    p->AddClassVar(c, u"m_vBoneOffset", u"Bone Offset", CLASSVAR_VECTOR3, u"Bone Offset",
+                   KCLASS_VAR_OFFSET(m_vBoneOffset), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_nStartTrackFrame", u"Start Frame", CLASSVAR_INT, u"Start Frame",
+                   KCLASS_VAR_OFFSET(m_nStartTrackFrame), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_nFadeTrackFrame", u"Fade Frame", CLASSVAR_INT, u"Fade Frame",
+                   KCLASS_VAR_OFFSET(m_nFadeTrackFrame), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_nEndTrackFrame", u"End Frame", CLASSVAR_INT, u"End Frame",
+                   KCLASS_VAR_OFFSET(m_nEndTrackFrame), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_fLength", u"Length", CLASSVAR_FLOAT, u"Length", KCLASS_VAR_OFFSET(m_fLength), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor), u"", 0, nullptr);
+    p->AddClassVar(c, u"m_byFadeType", u"Fade Out", CLASSVAR_SELECTION, u"Fade Out", KCLASS_VAR_OFFSET(m_byFadeType),
+                   u"", 0, nullptr);
+    p->AddSelEnumName(c, u"m_byFadeType", u"REMAINFADETYPE_NONE", REMAINFADETYPE_NONE);
+    p->AddSelEnumName(c, u"m_byFadeType", u"REMAINFADETYPE_DECRE", REMAINFADETYPE_DECRE);
+    p->AddSelEnumName(c, u"m_byFadeType", u"REMAINFADETYPE_ALPHA", REMAINFADETYPE_ALPHA);
+    p->AddClassVar(c, u"m_fDecayWeight", u"Decay Weight", CLASSVAR_FLOAT, u"Decay Weight",
+                   KCLASS_VAR_OFFSET(m_fDecayWeight), u"", 0, nullptr);
+    K_GUARD_END(u"KRemainImageData::class_PropertiesSetup")
+}
+
+// --- KMotionFrames -----------------------------------------------------------------------
+
+KMotionFrames::~KMotionFrames() noexcept(false) {
+    for (STrackBones*& track : m_vecpTrackBones) {
+        delete track;
+        track = nullptr;
+    }
+}
+
+void KMotionFrames::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = Props();
+    p->AddClassName(u"KMotionFrames");
+    p->AddClassVar(u"KMotionFrames", u"m_wEndFrame", u"結尾 Frame", CLASSVAR_WORD, u"Frame",
+                   KCLASS_VAR_OFFSET(m_wEndFrame), u"", 0, &KMotionFrames::FixError_PreCallBack);
+    p->AddVectorVar(u"KMotionFrames", u"m_vecpHitFrame", u"KHitFrames", u"Hit Frames", u"Hit Event",
+                    KCLASS_VAR_OFFSET(m_vecpHitFrame), 0, nullptr);
+    p->AddVectorVar(u"KMotionFrames", u"m_vecpRemainImageRes", u"KRemainImageData", u"Remain Image", u"Remain Image",
+                    KCLASS_VAR_OFFSET(m_vecpRemainImageRes), 0, nullptr);
+    K_GUARD_END(u"KMotionFrames::class_PropertiesSetup")
+}
+
+void KMotionFrames::Destroy() {
+    K_GUARD_BEGIN
+    DestroyAll(m_vecpHitFrame);
+    DestroyAll(m_vecpRemainImageRes);
+    KObject::Destroy();
+    K_GUARD_END(u"KMotionFrames::Destroy")
+}
+
+void KMotionFrames::FixError_PreCallBack(KObject* object) {
+    K_GUARD_BEGIN
+    auto* motion = static_cast<KMotionFrames*>(object);
+    if (motion && motion->m_fTotalFrame < float(motion->m_wEndFrame) && motion->m_fTotalFrame >= 0.0f)
+        motion->m_wEndFrame = uint16_t(motion->m_fTotalFrame);
+    K_GUARD_END(u"KMotionFrames::FixError_PreCallBack")
+}
+
+// --- KSkeletalAnimation -------------------------------------------------------------------
+
+KSkeletalAnimation::~KSkeletalAnimation() noexcept(false) {
+    for (SAnimBone*& bone : m_vecpBone) {
+        delete bone;
+        bone = nullptr;
+    }
+}
+
+void KSkeletalAnimation::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    Props()->AddClassName(u"KSkeletalAnimation");
+    K_GUARD_END(u"KSkeletalAnimation::class_PropertiesSetup")
+}
+
+void KSkeletalAnimation::Destroy() {
+    K_GUARD_BEGIN
+    DestroyAll(m_vecpMotionFrames);
+    KResource::Destroy();
+    K_GUARD_END(u"KSkeletalAnimation::Destroy")
+}
+
+int32_t KSkeletalAnimation::FindBoneIndex(const KBasicString& name) const {
+    for (int32_t i = 0; i < m_vecpBone.Count(); ++i)
+        if (m_vecpBone[i] && m_vecpBone[i]->m_strName == name) return i;
+    return -1;
+}
+
+KMotionFrames* KSkeletalAnimation::FindMotion(const KBasicString& name) const {
+    for (KMotionFrames* motion : m_vecpMotionFrames)
+        if (motion && motion->m_strName == name) return motion;
+    return nullptr;
+}
+
+int KSkeletalAnimation::ValidateTracks(KBasicString& why) const {
+    const int32_t bones = m_vecpBone.Count();
+    for (int32_t m = 0; m < m_vecpMotionFrames.Count(); ++m) {
+        const KMotionFrames* motion = m_vecpMotionFrames[m];
+        if (!motion) continue;
+        // The pose looks a bone's track up by the bone's index.
+        if (motion->m_vecpTrackBones.Count() != bones) {
+            why.sprintf(u"motion %d has %d tracks for %d bones", m, motion->m_vecpTrackBones.Count(), bones);
+            return 0;
+        }
+        for (int32_t t = 0; t < motion->m_vecpTrackBones.Count(); ++t) {
+            const STrackBones* track = motion->m_vecpTrackBones[t];
+            const int32_t keys = track ? track->m_vecKeyTime.Count() : 0;
+            const int32_t positions = track ? track->m_vecPosKey.Count() : 0;
+            if (keys < 1 || track->m_vecRotKey.Count() != keys || (positions != keys && positions != 1)) {
+                why.sprintf(u"motion %d track %d has %d key times, %d rotations and %d positions", m, t, keys,
+                            track ? track->m_vecRotKey.Count() : 0, positions);
+                return 0;
+            }
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,186 @@
+#include "actors/KSkeletalMesh.h"
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KParticleInfo, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSkeletalMesh, KResource, 0)
+
+namespace {
+
+bool Fail(KBasicString& why, const char16_t* format, int64_t a = 0, int64_t b = 0) {
+    why.sprintf(format, a, b);
+    return false;
+}
+
+}  // namespace
+
+SSkelLODMesh& SSkelLODMesh::operator_set(const SSkelLODMesh& other) {
+    if (this == &other) return *this;
+    m_vecPoint = other.m_vecPoint;
+    m_vecWedge = other.m_vecWedge;
+    m_vecFace = other.m_vecFace;
+    m_vecInfluence = other.m_vecInfluence;
+    m_vecIndex = other.m_vecIndex;
+    m_vecBatch = other.m_vecBatch;
+    m_vecSkinStream = other.m_vecSkinStream;
+    m_Box = other.m_Box;
+    return *this;
+}
+
+// --- KParticleInfo ---------------------------------------------------------------------
+
+void KParticleInfo::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
+    p->AddClassName(u"KParticleInfo");
+    p->AddClassVar(u"KParticleInfo", u"m_bUnLinkBone", u"不連結骨架", CLASSVAR_BYTEBOOL, u"Attachment",
+                   KCLASS_VAR_OFFSET(m_bUnLinkBone), u"", 0, nullptr);
+    p->AddClassVar(u"KParticleInfo", u"m_nBoneIndex", u"骨架索引", CLASSVAR_SELECTION, u"Attachment",
+                   KCLASS_VAR_OFFSET(m_nBoneIndex), u"", 0, nullptr);
+    p->AddClassVar(u"KParticleInfo", u"m_strEmitterPkgName", u"特效資源名", CLASSVAR_STRING, u"Attachment",
+                   KCLASS_VAR_OFFSET(m_strEmitterPkgName), u"", 0, nullptr);
+    p->AddClassVar(u"KParticleInfo", u"m_vOffset", u"Offset", CLASSVAR_VECTOR3, u"Attachment",
+                   KCLASS_VAR_OFFSET(m_vOffset), u"", 0, nullptr);
+    p->AddClassVar(u"KParticleInfo", u"m_fScale", u"Scale", CLASSVAR_FLOAT, u"Attachment", KCLASS_VAR_OFFSET(m_fScale),
+                   u"", 0, nullptr);
+    K_GUARD_END(u"KParticleInfo::class_PropertiesSetup")
+}
+
+// --- KSkeletalMesh -----------------------------------------------------------------------
+
+KSkeletalMesh::~KSkeletalMesh() noexcept(false) {
+    for (SSkelLODMesh*& lod : m_vecpLODMesh) {
+        delete lod;
+        lod = nullptr;
+    }
+    for (SMeshBone*& bone : m_vecpMeshBone) {
+        delete bone;
+        bone = nullptr;
+    }
+}
+
+void KSkeletalMesh::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMesh");
+    K_GUARD_END(u"KSkeletalMesh::class_PropertiesSetup")
+}
+
+void KSkeletalMesh::Destroy() {
+    K_GUARD_BEGIN
+    for (KParticleInfo*& info : m_vecpParticleInfo) {
+        if (info && !info->IsDestroyed()) info->Destroy();
+        info = nullptr;
+    }
+    m_vecpParticleInfo.Resize(0);
+    KResource::Destroy();
+    K_GUARD_END(u"KSkeletalMesh::Destroy")
+}
+
+uint32_t KSkeletalMesh::ComputeResourceSize() {
+    uint64_t size = 0;
+    for (const SMeshBone* bone : m_vecpMeshBone)
+        if (bone) size += 2ull * uint64_t(bone->m_strName.Length() + 1) + 32;
+    size += 48ull * uint64_t(m_vecRefCoords.Count());
+    for (const SSkelLODMesh* lod : m_vecpLODMesh) {
+        if (!lod) continue;
+        size += 24ull * uint64_t(lod->m_vecPoint.Count()) + 12ull * uint64_t(lod->m_vecWedge.Count()) +
+                20ull * uint64_t(lod->m_vecFace.Count()) + 8ull * uint64_t(lod->m_vecInfluence.Count()) +
+                2ull * uint64_t(lod->m_vecIndex.Count()) + 24ull * uint64_t(lod->m_vecBatch.Count()) +
+                4ull * uint64_t(lod->m_vecSkinStream.Count());
+    }
+    return size > UINT32_MAX ? UINT32_MAX : uint32_t(size);
+}
+
+void KSkeletalMesh::ComputeBoundingBox(SSkelLODMesh& lod) {
+    // Both ends start at 0, so the box always holds the model's origin.
+    float minX = 0.0f, minY = 0.0f, minZ = 0.0f;
+    float maxX = 0.0f, maxY = 0.0f, maxZ = 0.0f;
+    auto widen = [](float c, float& lo, float& hi) {
+        if (c >= hi)
+            hi = c;
+        else if (c <= lo)
+            lo = c;
+    };
+    for (const SSkelPoint& p : lod.m_vecPoint) {
+        widen(p.m_fX, minX, maxX);
+        widen(p.m_fY, minY, maxY);
+        widen(p.m_fZ, minZ, maxZ);
+    }
+    lod.m_Box.m_vCornerA = {minX, minY, maxZ};
+    lod.m_Box.m_vCornerB = {maxX, maxY, minZ};
+}
+
+void KSkeletalMesh::ComputeMeshInfo() {
+    K_GUARD_BEGIN
+    for (SSkelLODMesh* lod : m_vecpLODMesh)
+        if (lod && lod->m_vecPoint.Count() > 0) ComputeBoundingBox(*lod);
+    K_GUARD_END(u"KSkeletalMesh::ComputeMeshInfo")
+}
+
+int KSkeletalMesh::ValidateBones(KBasicString& why) const {
+    const int32_t bones = m_vecpMeshBone.Count();
+    if (bones > kSkinMaxBones) return Fail(why, u"%d bones, more than the %d the renderer holds", bones, kSkinMaxBones);
+    // The skinning pairs bone i with bind frame i.
+    if (m_vecRefCoords.Count() != bones)
+        return Fail(why, u"%d bind frames for %d bones", m_vecRefCoords.Count(), bones);
+    for (int32_t i = 1; i < bones; ++i) {
+        const int32_t parent = m_vecpMeshBone[i] ? m_vecpMeshBone[i]->m_nParentIndex : -1;
+        if (parent < 0 || parent >= i) return Fail(why, u"bone %d names parent %d", i, parent);
+    }
+    return 1;
+}
+
+int KSkeletalMesh::ValidateLOD(const SSkelLODMesh& lod, KBasicString& why) const {
+    const int64_t bones = m_vecpMeshBone.Count();
+    const int64_t vertices = lod.m_vecWedge.Count();
+    const int64_t points = lod.m_vecPoint.Count();
+    const int64_t indices = lod.m_vecIndex.Count();
+
+    for (int32_t i = 0; i < lod.m_vecWedge.Count(); ++i)
+        if (lod.m_vecWedge[i].m_wPointIndex >= points)
+            return Fail(why, u"render vertex %d names point %d", i, lod.m_vecWedge[i].m_wPointIndex);
+    for (int32_t i = 0; i < lod.m_vecIndex.Count(); ++i)
+        if (lod.m_vecIndex[i] >= vertices) return Fail(why, u"index %d names render vertex %d", i, lod.m_vecIndex[i]);
+    for (int32_t i = 0; i < lod.m_vecBatch.Count(); ++i) {
+        const uint32_t* v = lod.m_vecBatch[i].m_adwValues;
+        if (int64_t(v[2]) + int64_t(v[3]) > vertices) return Fail(why, u"batch %d passes the %d render vertices", i, vertices);
+        if (int64_t(v[4]) + int64_t(v[5]) * 3 > indices) return Fail(why, u"batch %d passes the %d indices", i, indices);
+    }
+
+    // The skinning stream, record by record as the renderer runs it.
+    const uint32_t* s = lod.m_vecSkinStream.GetData();
+    const int64_t words = lod.m_vecSkinStream.Count();
+    int64_t at = 0, records = 0, pointsUsed = 0, cached = 0;
+    for (;;) {
+        if (at >= words) return Fail(why, u"skinning stream without its end word after %d records", records);
+        const uint32_t first = s[at];
+        if (first == kSkinStreamEnd) break;
+        if (records >= vertices) return Fail(why, u"more skinning records than the %d render vertices", vertices);
+        const uint32_t control = first >> 28;
+        if (control == 0xF) {
+            const int64_t index = first & 0x0FFFFFFFu;
+            if (index >= cached) return Fail(why, u"skinning reuse index %d with %d vertices cached", index, cached);
+            at += 3;
+        } else {
+            const int64_t influences = int64_t(control & 7) + 1;
+            if (at + influences + 2 > words) return Fail(why, u"skinning record %d runs past the stream", records);
+            for (int64_t k = 0; k < influences; ++k) {
+                const uint32_t offset = s[at + k] & 0xFFFu;
+                if (offset % 6 != 0 || offset / 6 >= bones)
+                    return Fail(why, u"skinning bone offset %d with %d bones", offset, bones);
+            }
+            if (pointsUsed >= points) return Fail(why, u"skinning record %d has no point left", records);
+            ++pointsUsed;
+            if (control & 8) {
+                if (cached >= kSkinReuseCacheSize)
+                    return Fail(why, u"skinning stream caches more than %d vertices", kSkinReuseCacheSize);
+                ++cached;
+            }
+            at += influences + 2;
+        }
+        ++records;
+    }
+    if (records != vertices) return Fail(why, u"%d skinning records for %d render vertices", records, vertices);
+    return 1;
+}

@@ -1,0 +1,345 @@
+#include "core/ClassPropertiesRiri.h"
+
+#include "core/KException.h"
+#include "core/KObject.h"
+#include "core/LogManager.h"
+
+namespace {
+
+constexpr const char16_t* kSourcePath = u"Src\\ClassPropertiesRiri";
+
+// The original bound of member offsets, kept for a class without a record.
+constexpr uint32_t kLegacyOffsetLimit = 5000;
+
+// Offsets are compared unsigned, so a negative one fails too. A member lies
+// inside its class's object: the bound is the class's own object size
+// (objects are larger with 64-bit pointers than the 5000 bytes once allowed).
+bool OffsetInsideClass(const char16_t* className, int32_t offset) {
+    const KRuntimeClass* pClass = KRuntimeClass::FindKRuntimeClass(className);
+    if (!pClass) return uint32_t(offset) <= kLegacyOffsetLimit;
+    return uint32_t(offset) < uint32_t(pClass->m_nObjectSize);
+}
+
+void LogCantFound() {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CClassPropertiesRiri::AddClassVar: Can't found \n");
+}
+
+const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+
+}  // namespace
+
+CClassPropertiesRiri* CClassPropertiesRiri::s_pInstance = nullptr;
+
+CClassPropertiesRiri* CClassPropertiesRiri::Instance() {
+    if (!s_pInstance) s_pInstance = new CClassPropertiesRiri();
+    return s_pInstance;
+}
+
+bool CClassPropertiesRiri::Exists() { return s_pInstance != nullptr; }
+
+CClassPropertiesRiri::~CClassPropertiesRiri() { FreeAll(); }
+
+void CClassPropertiesRiri::FreeAll() {
+    for (SClassStruct* pStruct : m_vecClassStructs) {
+        if (!pStruct) continue;
+        // A class's own members are its to free; inherited ones belong to
+        // the ancestor that registered them.
+        for (SClassVarInfo* pVar : pStruct->m_vecOwnVars) delete pVar;
+        delete pStruct;
+    }
+    m_vecClassStructs.Resize(0);
+    m_vecClassNames.Resize(0);
+    m_ClassMap.Clear();
+    m_ReplicationSet.Clear();
+    m_ClassPropIter = ClassMap::Iterator();
+    m_ReplicationIter = NameSet::Iterator();
+}
+
+void CClassPropertiesRiri::Destroy() {
+    K_GUARD_BEGIN
+    if (!s_pInstance) return;
+    // The records point into the descriptions about to go.
+    for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass)
+        pClass->m_pClassData = nullptr;
+    delete s_pInstance;
+    s_pInstance = nullptr;
+    K_GUARD_END(u"CClassPropertiesRiri::Destroy")
+}
+
+int CClassPropertiesRiri::Init() {
+    K_GUARD_BEGIN
+    // These classes take the class indices 0 to 4. Each lives in the game
+    // library; one that is not part of this program is passed over.
+    static const char16_t* const kReplicationClasses[] = {u"KPlayerBase", u"KMonsterMaster", u"KNPCBase",
+                                                          u"KInteractiveActor", u"KCrystal"};
+    for (const char16_t* name : kReplicationClasses)
+        if (KRuntimeClass::FindKRuntimeClass(name)) RegisterReplictionClassName(name);
+    MakeAllClassPropertiesStruct();
+    for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass)
+        pClass->SetClassDataAndMappingTab();
+    KObject::SetSystemUp(true);
+    return 0;
+    K_GUARD_END(u"CClassPropertiesRiri::Init")
+}
+
+void CClassPropertiesRiri::AddClassName(const char16_t* className) {
+    K_GUARD_BEGIN
+    if (!className) return;
+    const KBasicString name(className);
+    m_ReplicationIter = m_ReplicationSet.Find(name);
+    if (!m_ReplicationIter.IsEnd()) return;
+    // Registered once: a second call would leave a second description
+    // behind the first one's name.
+    if (!m_ClassMap.Find(name).IsEnd()) return;
+
+    KRuntimeClass* pClass = KRuntimeClass::FindKRuntimeClass(className);
+    if (!pClass) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"WARNING!! No Such RuntimeClass \xFF0CPlease recheck!!!\n");
+        K_FATAL_ASSERT(kSourcePath, 128, u"Fatal error!!");
+    }
+    SClassStruct* pStruct = new (std::nothrow) SClassStruct();
+    if (!pStruct) K_FATAL_ASSERT(kSourcePath, 118, u"Fatal error!!");
+    pStruct->m_pRuntimeClass = pClass;
+    m_ClassMap.InsertUniqueResize(name, pStruct);
+    m_vecClassNames.PushBack(name);
+    m_vecClassStructs.PushBack(pStruct);
+    K_GUARD_END(u"CClassPropertiesRiri::AddClassName")
+}
+
+SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const char16_t* varName,
+                                                const char16_t* label, int32_t type, const char16_t* group,
+                                                int32_t offset, int32_t extraValue, KClassVarCallBack callBack) {
+    SClassStruct* pStruct = GetClassStructByName(className);
+    if (!pStruct || !varName) {
+        LogCantFound();
+        return nullptr;
+    }
+    SClassVarInfo* pVar = GetVarStructByName(className, varName);
+    const bool isNew = pVar == nullptr;
+    if (isNew) {
+        pVar = new (std::nothrow) SClassVarInfo();
+        if (!pVar) K_FATAL_ASSERT(kSourcePath, 167, u"Fatal error!!");
+    }
+    pVar->m_strVarName = varName;
+    pVar->m_strLabel = OrEmpty(label);
+    pVar->m_strGroup = OrEmpty(group);
+    pVar->m_nType = type;
+    pVar->m_nOffset = offset;
+    pVar->m_nOffset2 = -1;
+    pVar->m_nExtraValue = extraValue;
+    pVar->m_pfnCallBack = callBack;
+    pVar->m_nWord0 = 0;
+    pVar->m_nWord1 = 1;
+    // A member registered again keeps its one record and its place.
+    if (isNew) {
+        pStruct->m_VarMap.InsertUniqueResize(pVar->m_strVarName, pVar);
+        pStruct->m_vecOwnVars.PushBack(pVar);
+    }
+    return pVar;
+}
+
+void CClassPropertiesRiri::AddClassVar(const char16_t* className, const char16_t* varName, const char16_t* label,
+                                       int32_t type, const char16_t* group, int32_t offset,
+                                       const char16_t* description, int32_t extraValue, KClassVarCallBack callBack) {
+    K_GUARD_BEGIN
+    SClassVarInfo* pVar = PrepareVar(className, varName, label, type, group, offset, extraValue, callBack);
+    if (pVar) pVar->m_strDescription = OrEmpty(description);
+    K_GUARD_END(u"CClassPropertiesRiri::AddClassVar")
+}
+
+void CClassPropertiesRiri::AddVectorVar(const char16_t* className, const char16_t* varName,
+                                        const char16_t* elementClass, const char16_t* label, const char16_t* group,
+                                        int32_t offset, int32_t extraValue, KClassVarCallBack callBack) {
+    K_GUARD_BEGIN
+    if (!OffsetInsideClass(className, offset)) {
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
+        K_FATAL_ASSERT(kSourcePath, 233, u"Fatal error!!");
+    }
+    SClassVarInfo* pVar =
+        PrepareVar(className, varName, label, CLASSVAR_OBJECTVECTOR, group, offset, extraValue, callBack);
+    if (pVar) {
+        pVar->m_strElementClass = OrEmpty(elementClass);
+        pVar->m_strDescription.Empty();
+    }
+    K_GUARD_END(u"CClassPropertiesRiri::AddVectorVar")
+}
+
+void CClassPropertiesRiri::AddClassVarforUsing(const char16_t* className, const char16_t* label, int32_t type,
+                                               const char16_t* varName, int32_t offset1,
+                                               const char16_t* innerVarName, int32_t offset2, const char16_t* group,
+                                               int32_t extraValue, KClassVarCallBack callBack) {
+    K_GUARD_BEGIN
+    if (!OffsetInsideClass(className, offset1)) {
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset1 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
+        K_FATAL_ASSERT(kSourcePath, 374, u"Fatal error!!");
+    }
+    if (!OffsetInsideClass(className, offset2)) {
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset2 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
+        K_FATAL_ASSERT(kSourcePath, 382, u"Fatal error!!");
+    }
+    SClassVarInfo* pVar = PrepareVar(className, varName, label, type, group, offset1, extraValue, callBack);
+    if (pVar) {
+        pVar->m_nOffset2 = offset2;
+        pVar->m_strInnerVarName = OrEmpty(innerVarName);
+        pVar->m_strDescription.Empty();
+    }
+    K_GUARD_END(u"CClassPropertiesRiri::AddClassVarforUsing")
+}
+
+void CClassPropertiesRiri::AddSelEnumName(const char16_t* className, const char16_t* varName, const char16_t* label,
+                                          int32_t value) {
+    K_GUARD_BEGIN
+    if (!GetClassStructByName(className)) {
+        LogCantFound();
+        return;
+    }
+    SClassVarInfo* pVar = GetVarStructByName(className, varName);
+    if (!pVar || pVar->m_nType != CLASSVAR_SELECTION) return;
+    SClassEnumEntry* pEntry = pVar->m_vecEnum.PushBackEmpty();
+    pEntry->m_strLabel = OrEmpty(label);
+    pEntry->m_nValue = value;
+    K_GUARD_END(u"CClassPropertiesRiri::AddSelEnumName")
+}
+
+void CClassPropertiesRiri::DelEnumData(const char16_t* className, const char16_t* varName) {
+    K_GUARD_BEGIN
+    if (!GetClassStructByName(className)) {
+        LogCantFound();
+        return;
+    }
+    SClassVarInfo* pVar = GetVarStructByName(className, varName);
+    if (!pVar) return;
+    pVar->m_vecEnum.Resize(0);
+    K_GUARD_END(u"CClassPropertiesRiri::DelEnumData")
+}
+
+SClassStruct* CClassPropertiesRiri::GetClassStructByName(const char16_t* className) {
+    K_GUARD_BEGIN
+    if (!className) {
+        m_ClassPropIter = m_ClassMap.End();
+        return nullptr;
+    }
+    m_ClassPropIter = m_ClassMap.Find(KBasicString(className));
+    return m_ClassPropIter.IsEnd() ? nullptr : m_ClassPropIter.Value();
+    K_GUARD_END(u"CClassPropertiesRiri::GetClassStructByName")
+}
+
+SClassVarInfo* CClassPropertiesRiri::GetVarStructByName(const char16_t* className, const char16_t* varName) {
+    K_GUARD_BEGIN
+    SClassStruct* pStruct = GetClassStructByName(className);
+    if (!pStruct || !varName) return nullptr;
+    SClassVarInfo** found = pStruct->m_VarMap.FindValue(KBasicString(varName));
+    return found ? *found : nullptr;
+    K_GUARD_END(u"CClassPropertiesRiri::GetVarStructByName")
+}
+
+void CClassPropertiesRiri::RegisterReplictionClassName(const char16_t* className) {
+    K_GUARD_BEGIN
+    if (!className) return;
+    AddClassName(className);
+    m_ReplicationSet.InsertUniqueResize(KBasicString(className), 0);
+    K_GUARD_END(u"CClassPropertiesRiri::RegisterReplictionClassName")
+}
+
+SClassStruct* CClassPropertiesRiri::GetClassStruct(int32_t index) {
+    if (index < 0 || index >= m_vecClassStructs.Count()) return nullptr;
+    return m_vecClassStructs[index];
+}
+
+const KBasicString* CClassPropertiesRiri::GetClassNameAt(int32_t index) {
+    if (index < 0 || index >= m_vecClassNames.Count()) return nullptr;
+    return &m_vecClassNames[index];
+}
+
+void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
+    K_GUARD_BEGIN
+    // 1. Every class describes itself on a throw-away instance.
+    for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass) {
+        KObject* pObject = pClass->NewObject();
+        if (!pObject) continue;
+        pObject->class_PropertiesSetup();
+        delete pObject;
+    }
+    // 2. KObject makes no instance of itself.
+    AddClassName(u"KObject");
+
+    // The lists below are rebuilt from scratch, so a second build gives the
+    // same result as the first.
+    for (SClassStruct* pStruct : m_vecClassStructs) {
+        pStruct->m_vecAncestors.Resize(0);
+        pStruct->m_vecDisplayVars.Resize(0);
+        pStruct->m_vecAllVars.Resize(0);
+    }
+
+    // 3. Ancestors, nearest base first.
+    for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass) {
+        if (!pClass->m_pBaseClass) continue;
+        SClassStruct* pStruct = GetClassStructByName(pClass->m_pszClassName);
+        if (!pStruct) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"WARNING!! m_ClassPropIter error \xFF0CPlease recheck!!!\n");
+            K_FATAL_ASSERT(kSourcePath, 532, u"Fatal error!!");
+        }
+        for (KRuntimeClass* pBase = pClass->m_pBaseClass; pBase; pBase = pBase->m_pBaseClass) {
+            SClassStruct* pBaseStruct = GetClassStructByName(pBase->m_pszClassName);
+            if (!pBaseStruct) {
+                CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                    u"WARNING!! m_ClassPropIter error \xFF0CPlease recheck!!!\n");
+                K_FATAL_ASSERT(kSourcePath, 523, u"Fatal error!!");
+            }
+            pStruct->m_vecAncestors.PushBack(pBaseStruct);
+        }
+    }
+
+    // 4. Merge the inherited members, then order the result by group:
+    // groups in the order of their first member, members in collection order
+    // inside a group.
+    for (ClassMap::Iterator it = m_ClassMap.Begin(); !it.IsEnd(); it.Next()) {
+        SClassStruct* pStruct = it.Value();
+        KVector<SClassVarInfo*> collection;
+        NameSet collected;
+        for (SClassVarInfo* pVar : pStruct->m_vecOwnVars) {
+            collection.PushBack(pVar);
+            collected.InsertUniqueResize(pVar->m_strVarName, 0);
+        }
+        for (SClassStruct* pAncestor : pStruct->m_vecAncestors) {
+            for (auto anc = pAncestor->m_VarMap.Begin(); !anc.IsEnd(); anc.Next()) {
+                SClassVarInfo* pVar = anc.Value();
+                if (!collected.InsertUniqueResize(pVar->m_strVarName, 0).inserted) continue;
+                collection.PushBack(pVar);
+                pStruct->m_VarMap.InsertUniqueResize(pVar->m_strVarName, pVar);
+            }
+        }
+        const int32_t total = collection.Count();
+        KVector<uint8_t> taken;
+        taken.Resize(total);
+        for (int32_t i = 0; i < total; ++i) {
+            if (taken[i]) continue;
+            const KBasicString& group = collection[i]->m_strGroup;
+            for (int32_t j = i; j < total; ++j) {
+                if (taken[j] || collection[j]->m_strGroup != group) continue;
+                taken[j] = 1;
+                pStruct->m_vecDisplayVars.PushBack(collection[j]);
+            }
+        }
+    }
+
+    // 5. Full member lists: farthest ancestor's own members first.
+    for (SClassStruct* pStruct : m_vecClassStructs) {
+        for (int32_t a = pStruct->m_vecAncestors.Count() - 1; a >= 0; --a)
+            for (SClassVarInfo* pVar : pStruct->m_vecAncestors[a]->m_vecOwnVars) pStruct->m_vecAllVars.PushBack(pVar);
+        for (SClassVarInfo* pVar : pStruct->m_vecOwnVars) pStruct->m_vecAllVars.PushBack(pVar);
+    }
+
+    // 6. Numbers.
+    for (int32_t c = 0; c < m_vecClassStructs.Count(); ++c) {
+        SClassStruct* pStruct = m_vecClassStructs[c];
+        pStruct->m_nClassIndex = c;
+        for (int32_t v = 0; v < pStruct->m_vecAllVars.Count(); ++v) pStruct->m_vecAllVars[v]->m_nVarIndex = v;
+    }
+    K_GUARD_END(u"CClassPropertiesRiri::MakeAllClassPropertiesStruct")
+}

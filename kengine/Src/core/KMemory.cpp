@@ -1,0 +1,942 @@
+#include "core/KMemory.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <new>
+
+#include "PlatformPath.h"
+
+// Nothing in this file may use operator new while a pool's lock is held: the
+// global operator new takes the process-wide lock, which is not recursive.
+// The pool's own bookkeeping comes from malloc.
+
+namespace {
+
+using SBlockHeader = KMemoryPool::SBlockHeader;
+using SChunkRecord = KMemoryPool::SChunkRecord;
+using STreeNode = KMemoryPool::STreeNode;
+
+constexpr size_t kHeader = KMemoryPool::kBlockHeaderSize;
+constexpr size_t kRecord = KMemoryPool::kChunkRecordSize;
+
+// Totals change only under the lock; the overlay reads them without it.
+template <class T>
+void Bump(std::atomic<T>& total, T delta) {
+    total.store(total.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+SBlockHeader* HeaderOf(const void* pMemory) {
+    return const_cast<SBlockHeader*>(static_cast<const SBlockHeader*>(pMemory) - 1);
+}
+
+void* PayloadOf(SBlockHeader* pBlock) { return pBlock + 1; }
+
+bool InUse(const SBlockHeader* pBlock) {
+    return pBlock->nState == KMemoryPool::kStateUsed || pBlock->nState == KMemoryPool::kStateArray;
+}
+
+size_t RoundToGranule(size_t n) { return (n + KMemoryPool::kGranule - 1) & ~(KMemoryPool::kGranule - 1); }
+
+char* ChunkEnd(const SChunkRecord* pChunk) {
+    return const_cast<char*>(reinterpret_cast<const char*>(pChunk)) + pChunk->nTotalSize;
+}
+
+}  // namespace
+
+KMemoryPool::~KMemoryPool() { ReleaseAll(); }
+
+void KMemoryPool::CLock::LockContended() noexcept {
+    constexpr int kSpins = 64;
+    constexpr int kYields = 32;
+    for (int i = 0; i < kSpins + kYields; ++i) {
+        if (i < kSpins) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#elif defined(__aarch64__)
+            asm volatile("yield");
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+        uint32_t expected = kFree;
+        if (m_nState.load(std::memory_order_relaxed) == kFree &&
+            m_nState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire))
+            return;
+    }
+    // Sleep until woken; whoever gets the lock this way marks it as having
+    // sleepers, so its unlock wakes the next one.
+    while (m_nState.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+        m_nState.wait(kHeldWithSleepers, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------
+// Locked entry points
+
+// Large blocks call the C heap outside the lock: its mmap and munmap calls
+// would otherwise hold up every other thread's small allocations.
+void* KMemoryPool::Alloc(size_t nBytes, bool bArray) {
+    if (nBytes > kPoolLimit) {
+        SChunkRecord* pChunk = MakeLargeChunk(nBytes, bArray);
+        if (!pChunk) return nullptr;
+        std::lock_guard<CLock> lock(m_lock);
+        return AdoptLargeChunk(pChunk);
+    }
+    std::lock_guard<CLock> lock(m_lock);
+    return AllocUnlocked(nBytes, bArray);
+}
+
+void KMemoryPool::Free(void* pMemory) {
+    if (!pMemory || m_bReleased.load(std::memory_order_relaxed)) return;
+    // The caller owns a block in use, so its state and size are stable.
+    const SBlockHeader* pBlock = HeaderOf(pMemory);
+    if (InUse(pBlock) && pBlock->nRequested > kPoolLimit) {
+        {
+            std::lock_guard<CLock> lock(m_lock);
+            if (m_bReleased.load(std::memory_order_relaxed)) return;
+            DisownLargeChunk(pMemory);
+        }
+        std::free(LargeChunkOf(pMemory));
+        return;
+    }
+    std::lock_guard<CLock> lock(m_lock);
+    FreeUnlocked(pMemory);
+}
+
+void* KMemoryPool::Realloc(void* pMemory, size_t nBytes) {
+    std::lock_guard<CLock> lock(m_lock);
+    return ReallocUnlocked(pMemory, nBytes);
+}
+
+void* KMemoryPool::AllocAligned(size_t nBytes, size_t nAlign, bool bArray) {
+    if (nAlign <= kGranule) return Alloc(nBytes, bArray);
+    if ((nAlign & (nAlign - 1)) != 0 || nBytes > SIZE_MAX - nAlign) return nullptr;
+    char* pBlock = static_cast<char*>(Alloc(nBytes + nAlign, bArray));
+    if (!pBlock) return nullptr;
+    // The block is 16-byte aligned and the alignment a larger power of two, so
+    // the aligned pointer lies 16 to nAlign bytes in: room for the block's
+    // own address just below it, and nBytes still fit behind it.
+    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(pBlock) + nAlign) & ~(uintptr_t(nAlign) - 1);
+    void* pAligned = reinterpret_cast<void*>(aligned);
+    static_cast<void**>(pAligned)[-1] = pBlock;
+    return pAligned;
+}
+
+void KMemoryPool::FreeAligned(void* pMemory, size_t nAlign) {
+    if (!pMemory) return;
+    if (nAlign <= kGranule) {
+        Free(pMemory);
+        return;
+    }
+    Free(static_cast<void**>(pMemory)[-1]);
+}
+
+void KMemoryPool::SetShutdownOptions(bool bWriteLeakReport, bool bFreeChunks, const char* szReportName) {
+    std::lock_guard<CLock> lock(m_lock);
+    m_bWriteLeakReport = bWriteLeakReport;
+    m_bFreeChunks = bFreeChunks;
+    if (szReportName) {
+        size_t i = 0;
+        for (; i < kReportNameMax && szReportName[i]; ++i) m_szReportName[i] = szReportName[i];
+        m_szReportName[i] = '\0';
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Allocation
+
+void* KMemoryPool::AllocUnlocked(size_t nBytes, bool bArray) {
+    if (nBytes == 0) return nullptr;
+    const uint32_t state = bArray ? kStateArray : kStateUsed;
+
+    if (nBytes > kPoolLimit) {
+        SChunkRecord* pChunk = MakeLargeChunk(nBytes, bArray);
+        return pChunk ? AdoptLargeChunk(pChunk) : nullptr;
+    }
+
+    const size_t g = RoundToGranule(nBytes);
+    SBlockHeader* pBlock;
+    if (STreeNode* pNode = FindBestFit(g)) {
+        pBlock = pNode->pFirst;
+        RemoveFree(pBlock);
+    } else {
+        pBlock = NewPoolChunk();
+        if (!pBlock) return nullptr;
+    }
+    SplitBlock(pBlock, g);
+    pBlock->nState = state;
+    pBlock->nSerial = NextSerial();
+    pBlock->nRequested = nBytes;
+    pBlock->pNode = nullptr;
+    Bump(m_nAllocSize, static_cast<int64_t>(nBytes));
+    Bump(m_nAllocCount, 1);
+    return PayloadOf(pBlock);
+}
+
+// A C-heap block of its own, prepared without touching the pool's state.
+KMemoryPool::SChunkRecord* KMemoryPool::MakeLargeChunk(size_t nBytes, bool bArray) {
+    if (nBytes > SIZE_MAX - kHeader - kRecord) return nullptr;
+    const size_t total = nBytes + kHeader + kRecord;
+    auto* pChunk = static_cast<SChunkRecord*>(std::malloc(total));
+    if (!pChunk) return nullptr;
+    auto* pBlock = reinterpret_cast<SBlockHeader*>(reinterpret_cast<char*>(pChunk) + kRecord);
+    pChunk->nTotalSize = total;
+    pChunk->pNext = pChunk->pPrev = nullptr;
+    pChunk->pFirstBlock = pBlock;
+    pChunk->pPayload = PayloadOf(pBlock);
+    pChunk->nKind = kChunkLarge;
+    pBlock->pNext = nullptr;
+    pBlock->pPrev = nullptr;
+    pBlock->nSize = nBytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(nBytes);
+    pBlock->nState = bArray ? kStateArray : kStateUsed;
+    pBlock->nSerial = 0;
+    pBlock->nRequested = nBytes;
+    pBlock->pNode = nullptr;
+    return pChunk;
+}
+
+void* KMemoryPool::AdoptLargeChunk(SChunkRecord* pChunk) {
+    LinkChunk(pChunk);
+    SBlockHeader* pBlock = pChunk->pFirstBlock;
+    pBlock->nSerial = NextSerial();
+    Bump(m_nAllocSize, static_cast<int64_t>(pBlock->nRequested));
+    Bump(m_nAllocCount, 1);
+    Bump(m_nActualAllocSize, static_cast<int64_t>(pChunk->nTotalSize));
+    return PayloadOf(pBlock);
+}
+
+KMemoryPool::SChunkRecord* KMemoryPool::LargeChunkOf(void* pMemory) {
+    return reinterpret_cast<SChunkRecord*>(reinterpret_cast<char*>(HeaderOf(pMemory)) - kRecord);
+}
+
+void KMemoryPool::DisownLargeChunk(void* pMemory) {
+    SChunkRecord* pChunk = LargeChunkOf(pMemory);
+    UnlinkChunk(pChunk);
+    Bump(m_nAllocCount, -1);
+    Bump(m_nAllocSize, -static_cast<int64_t>(HeaderOf(pMemory)->nRequested));
+    Bump(m_nActualAllocSize, -static_cast<int64_t>(pChunk->nTotalSize));
+}
+
+KMemoryPool::SBlockHeader* KMemoryPool::NewPoolChunk() {
+    const size_t total = kRecord + kHeader + kChunkPayload;
+    auto* pChunk = static_cast<SChunkRecord*>(std::malloc(total));
+    if (!pChunk) return nullptr;
+    auto* pBlock = reinterpret_cast<SBlockHeader*>(reinterpret_cast<char*>(pChunk) + kRecord);
+    pChunk->nTotalSize = total;
+    pChunk->pFirstBlock = pBlock;
+    pChunk->pPayload = PayloadOf(pBlock);
+    pChunk->nKind = kChunkPool;
+    LinkChunk(pChunk);
+    pBlock->pNext = nullptr;
+    pBlock->pPrev = nullptr;
+    pBlock->nSize = static_cast<uint32_t>(kChunkPayload);
+    pBlock->nState = kStateFree;
+    pBlock->pListNext = nullptr;
+    pBlock->pListPrev = nullptr;
+    pBlock->pNode = nullptr;
+    Bump(m_nActualAllocSize, static_cast<int64_t>(total));
+    return pBlock;
+}
+
+void KMemoryPool::LinkChunk(SChunkRecord* pChunk) {
+    pChunk->pPrev = &m_chunkHead;
+    pChunk->pNext = m_chunkHead.pNext;
+    m_chunkHead.pNext->pPrev = pChunk;
+    m_chunkHead.pNext = pChunk;
+}
+
+void KMemoryPool::UnlinkChunk(SChunkRecord* pChunk) {
+    pChunk->pPrev->pNext = pChunk->pNext;
+    pChunk->pNext->pPrev = pChunk->pPrev;
+}
+
+void KMemoryPool::SplitBlock(SBlockHeader* pBlock, size_t g) {
+    if (pBlock->nSize < g + kMinSplitRemainder) return;
+    auto* pRest = reinterpret_cast<SBlockHeader*>(static_cast<char*>(PayloadOf(pBlock)) + g);
+    pRest->nSize = static_cast<uint32_t>(pBlock->nSize - g - kHeader);
+    pRest->nState = kStateFree;
+    pRest->pPrev = pBlock;
+    pRest->pNext = pBlock->pNext;
+    if (pRest->pNext) pRest->pNext->pPrev = pRest;
+    pBlock->pNext = pRest;
+    pBlock->nSize = static_cast<uint32_t>(g);
+    InsertFree(pRest);
+}
+
+// ---------------------------------------------------------------------------
+// Freeing
+
+void KMemoryPool::FreeUnlocked(void* pMemory) {
+    if (!pMemory || m_bReleased.load(std::memory_order_relaxed)) return;
+    SBlockHeader* pBlock = HeaderOf(pMemory);
+    // Checked before anything else: in a free block the requested-size field
+    // holds a list link.
+    if (!InUse(pBlock)) return;
+
+    if (pBlock->nRequested > kPoolLimit) {
+        DisownLargeChunk(pMemory);
+        std::free(LargeChunkOf(pMemory));
+        return;
+    }
+
+    Bump(m_nAllocCount, -1);
+    Bump(m_nAllocSize, -static_cast<int64_t>(pBlock->nRequested));
+    pBlock->nState = kStateFree;
+    pBlock->pNode = nullptr;
+    if (SBlockHeader* pNext = pBlock->pNext; pNext && pNext->nState == kStateFree) {
+        RemoveFree(pNext);
+        pBlock->nSize += static_cast<uint32_t>(pNext->nSize + kHeader);
+        pBlock->pNext = pNext->pNext;
+        if (pBlock->pNext) pBlock->pNext->pPrev = pBlock;
+    }
+    if (SBlockHeader* pPrev = pBlock->pPrev; pPrev && pPrev->nState == kStateFree) {
+        RemoveFree(pPrev);
+        pPrev->nSize += static_cast<uint32_t>(pBlock->nSize + kHeader);
+        pPrev->pNext = pBlock->pNext;
+        if (pPrev->pNext) pPrev->pNext->pPrev = pPrev;
+        pBlock = pPrev;
+    }
+    InsertFree(pBlock);
+}
+
+// ---------------------------------------------------------------------------
+// Reallocation
+
+void* KMemoryPool::ReallocUnlocked(void* pMemory, size_t nBytes) {
+    if (nBytes == 0) {
+        FreeUnlocked(pMemory);
+        return nullptr;
+    }
+    if (!pMemory) return AllocUnlocked(nBytes, false);
+    SBlockHeader* pBlock = HeaderOf(pMemory);
+    if (m_bReleased.load(std::memory_order_relaxed) || !InUse(pBlock)) return nullptr;
+    const uint64_t oldRequested = pBlock->nRequested;
+
+    if (oldRequested <= kPoolLimit && nBytes <= kPoolLimit) {
+        const size_t g = RoundToGranule(nBytes);
+        bool bInPlace = false;
+        if (g == pBlock->nSize) {
+            bInPlace = true;
+        } else if (SBlockHeader* pNext = pBlock->pNext;
+                   pNext && pNext->nState == kStateFree && pNext->nSize + pBlock->nSize + kHeader >= g) {
+            RemoveFree(pNext);
+            pBlock->nSize += static_cast<uint32_t>(pNext->nSize + kHeader);
+            pBlock->pNext = pNext->pNext;
+            if (pBlock->pNext) pBlock->pNext->pPrev = pBlock;
+            SplitBlock(pBlock, g);
+            bInPlace = true;
+        } else if (g < pBlock->nSize) {
+            SplitBlock(pBlock, g);
+            bInPlace = true;
+        }
+        if (bInPlace) {
+            // The requested size follows the block, so the totals, the leak
+            // report and a later move copy what the block really holds.
+            Bump(m_nAllocSize, static_cast<int64_t>(nBytes) - static_cast<int64_t>(oldRequested));
+            pBlock->nRequested = nBytes;
+            return pMemory;
+        }
+    }
+
+    void* pNew = AllocUnlocked(nBytes, pBlock->nState == kStateArray);
+    if (!pNew) return nullptr;
+    std::memcpy(pNew, pMemory, nBytes < oldRequested ? nBytes : static_cast<size_t>(oldRequested));
+    FreeUnlocked(pMemory);
+    return pNew;
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown
+
+namespace {
+struct SLeak {
+    int32_t nSerial;
+    uint64_t nSize;
+};
+
+std::FILE* OpenReport(const char* szName) {
+    std::filesystem::path path(szName);
+    if (path.is_relative()) path = Platform::ResolveGamePath(std::string_view(szName));
+    return std::fopen(path.c_str(), "wb");
+}
+}  // namespace
+
+int32_t KMemoryPool::Shutdown() {
+    SLeak* pLeaks = nullptr;
+    int32_t nLeaks = 0;
+    bool bReport;
+    bool bFree;
+    char szName[kReportNameMax + 1];
+    {
+        std::lock_guard<CLock> lock(m_lock);
+        bReport = m_bWriteLeakReport;
+        bFree = m_bFreeChunks;
+        std::memcpy(szName, m_szReportName, sizeof(szName));
+        if (bReport && !m_bReleased.load(std::memory_order_relaxed)) pLeaks = static_cast<SLeak*>(std::malloc(kMaxLeaks * sizeof(SLeak)));
+        // Newest chunk first; blocks of a pool chunk in address order.
+        for (SChunkRecord* pChunk = m_chunkHead.pNext; pLeaks && pChunk != &m_chunkHead; pChunk = pChunk->pNext) {
+            for (SBlockHeader* pBlock = pChunk->pFirstBlock; pBlock; pBlock = pBlock->pNext) {
+                if (!InUse(pBlock)) continue;
+                if (static_cast<size_t>(nLeaks) == kMaxLeaks) break;
+                pLeaks[nLeaks++] = {pBlock->nSerial, pBlock->nRequested};
+            }
+        }
+    }
+
+    // The report is written outside the lock: the path and the stream may
+    // allocate.
+    if (bReport) {
+        std::printf("shutdown KMemory system...=%d\n", nLeaks);
+        if (std::FILE* pFile = OpenReport(szName)) {
+            std::fprintf(pFile, "shutdown KMemory system...=%d\n", nLeaks);
+            for (int32_t i = 0; i < nLeaks; ++i)
+                std::fprintf(pFile, "Leak in [%d] : unAllocNum=%d  Size=%llu\n", i, pLeaks[i].nSerial,
+                             static_cast<unsigned long long>(pLeaks[i].nSize));
+            std::fclose(pFile);
+        } else {
+            std::fprintf(stderr, "KMemory: cannot write the leak report %s\n", szName);
+        }
+    }
+    std::free(pLeaks);
+
+    if (bFree) {
+        std::lock_guard<CLock> lock(m_lock);
+        ReleaseAll();
+        // Blocks of the released chunks may still be freed by whatever runs
+        // after this (static destructors); those frees must not touch them.
+        m_bReleased.store(true, std::memory_order_relaxed);
+    }
+    std::printf("Shutdown KMemory success....\n");
+    std::fflush(stdout);
+    return nLeaks;
+}
+
+void KMemoryPool::ReleaseAll() {
+    SChunkRecord* pChunk = m_chunkHead.pNext;
+    while (pChunk != &m_chunkHead) {
+        SChunkRecord* pNext = pChunk->pNext;
+        std::free(pChunk);
+        pChunk = pNext;
+    }
+    m_chunkHead.pNext = m_chunkHead.pPrev = &m_chunkHead;
+    while (m_pNodePages) {
+        SChunkRecord* pNext = m_pNodePages->pNext;
+        std::free(m_pNodePages);
+        m_pNodePages = pNext;
+    }
+    m_pFreeNodes = nullptr;
+    m_pRoot = &m_nil;
+    m_nAllocSize.store(0, std::memory_order_relaxed);
+    m_nAllocCount.store(0, std::memory_order_relaxed);
+    m_nActualAllocSize.store(0, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------
+// Size tree: a red-black tree with a black sentinel; each node holds the free
+// blocks of one size, oldest first.
+
+KMemoryPool::STreeNode* KMemoryPool::FindBestFit(size_t nSize) const {
+    STreeNode* pBest = nullptr;
+    STreeNode* x = m_pRoot;
+    while (x != &m_nil) {
+        if (x->nKey == nSize) return x;
+        if (x->nKey > nSize) {
+            pBest = x;
+            x = x->pLeft;
+        } else {
+            x = x->pRight;
+        }
+    }
+    return pBest;
+}
+
+KMemoryPool::STreeNode* KMemoryPool::TakeNode() {
+    if (!m_pFreeNodes) {
+        // Nodes live in pages of their own, so the tree never allocates from
+        // the pool it manages.
+        auto* pPage = static_cast<SChunkRecord*>(std::malloc(kNodePageSize));
+        if (!pPage) return nullptr;
+        pPage->nTotalSize = kNodePageSize;
+        pPage->pNext = m_pNodePages;
+        pPage->pPrev = nullptr;
+        pPage->pFirstBlock = nullptr;
+        pPage->pPayload = reinterpret_cast<char*>(pPage) + kRecord;
+        pPage->nKind = kChunkPool;
+        m_pNodePages = pPage;
+        Bump(m_nActualAllocSize, static_cast<int64_t>(kNodePageSize));
+        auto* pNodes = static_cast<STreeNode*>(pPage->pPayload);
+        const size_t count = (kNodePageSize - kRecord) / sizeof(STreeNode);
+        for (size_t i = 0; i < count; ++i) {
+            pNodes[i].pParent = m_pFreeNodes;
+            m_pFreeNodes = &pNodes[i];
+        }
+    }
+    STreeNode* pNode = m_pFreeNodes;
+    m_pFreeNodes = pNode->pParent;
+    return pNode;
+}
+
+void KMemoryPool::InsertFree(SBlockHeader* pBlock) {
+    pBlock->pListNext = nullptr;
+    // Find the node of this size, or the place for a new one.
+    STreeNode* y = &m_nil;
+    STreeNode* x = m_pRoot;
+    while (x != &m_nil) {
+        if (x->nKey == pBlock->nSize) {
+            pBlock->pListPrev = x->pLast;
+            x->pLast->pListNext = pBlock;
+            x->pLast = pBlock;
+            pBlock->pNode = x;
+            return;
+        }
+        y = x;
+        x = pBlock->nSize < x->nKey ? x->pLeft : x->pRight;
+    }
+    STreeNode* z = TakeNode();
+    if (!z) {
+        // Out of memory for bookkeeping: the block stays free but untracked;
+        // it still merges with a neighbour that is freed later.
+        pBlock->pListPrev = nullptr;
+        pBlock->pNode = nullptr;
+        return;
+    }
+    z->nKey = pBlock->nSize;
+    z->pFirst = z->pLast = pBlock;
+    pBlock->pListPrev = nullptr;
+    pBlock->pNode = z;
+    z->pParent = y;
+    if (y == &m_nil)
+        m_pRoot = z;
+    else if (z->nKey < y->nKey)
+        y->pLeft = z;
+    else
+        y->pRight = z;
+    z->pLeft = z->pRight = &m_nil;
+    z->nColour = kRed;
+    InsertFixup(z);
+}
+
+void KMemoryPool::RemoveFree(SBlockHeader* pBlock) {
+    STreeNode* pNode = pBlock->pNode;
+    if (!pNode) return;
+    if (pBlock->pListPrev)
+        pBlock->pListPrev->pListNext = pBlock->pListNext;
+    else
+        pNode->pFirst = pBlock->pListNext;
+    if (pBlock->pListNext)
+        pBlock->pListNext->pListPrev = pBlock->pListPrev;
+    else
+        pNode->pLast = pBlock->pListPrev;
+    pBlock->pNode = nullptr;
+    pBlock->pListNext = nullptr;
+    pBlock->pListPrev = nullptr;
+    if (!pNode->pFirst) {
+        DeleteNode(pNode);
+        pNode->pParent = m_pFreeNodes;
+        m_pFreeNodes = pNode;
+    }
+}
+
+void KMemoryPool::RotateLeft(STreeNode* x) {
+    STreeNode* y = x->pRight;
+    x->pRight = y->pLeft;
+    if (y->pLeft != &m_nil) y->pLeft->pParent = x;
+    y->pParent = x->pParent;
+    if (x->pParent == &m_nil)
+        m_pRoot = y;
+    else if (x == x->pParent->pLeft)
+        x->pParent->pLeft = y;
+    else
+        x->pParent->pRight = y;
+    y->pLeft = x;
+    x->pParent = y;
+}
+
+void KMemoryPool::RotateRight(STreeNode* x) {
+    STreeNode* y = x->pLeft;
+    x->pLeft = y->pRight;
+    if (y->pRight != &m_nil) y->pRight->pParent = x;
+    y->pParent = x->pParent;
+    if (x->pParent == &m_nil)
+        m_pRoot = y;
+    else if (x == x->pParent->pRight)
+        x->pParent->pRight = y;
+    else
+        x->pParent->pLeft = y;
+    y->pRight = x;
+    x->pParent = y;
+}
+
+void KMemoryPool::InsertFixup(STreeNode* z) {
+    while (z->pParent->nColour == kRed) {
+        STreeNode* p = z->pParent;
+        STreeNode* g = p->pParent;
+        if (p == g->pLeft) {
+            STreeNode* u = g->pRight;
+            if (u->nColour == kRed) {
+                p->nColour = kBlack;
+                u->nColour = kBlack;
+                g->nColour = kRed;
+                z = g;
+            } else {
+                if (z == p->pRight) {
+                    z = p;
+                    RotateLeft(z);
+                }
+                z->pParent->nColour = kBlack;
+                z->pParent->pParent->nColour = kRed;
+                RotateRight(z->pParent->pParent);
+            }
+        } else {
+            STreeNode* u = g->pLeft;
+            if (u->nColour == kRed) {
+                p->nColour = kBlack;
+                u->nColour = kBlack;
+                g->nColour = kRed;
+                z = g;
+            } else {
+                if (z == p->pLeft) {
+                    z = p;
+                    RotateRight(z);
+                }
+                z->pParent->nColour = kBlack;
+                z->pParent->pParent->nColour = kRed;
+                RotateLeft(z->pParent->pParent);
+            }
+        }
+    }
+    m_pRoot->nColour = kBlack;
+}
+
+void KMemoryPool::Transplant(STreeNode* u, STreeNode* v) {
+    if (u->pParent == &m_nil)
+        m_pRoot = v;
+    else if (u == u->pParent->pLeft)
+        u->pParent->pLeft = v;
+    else
+        u->pParent->pRight = v;
+    v->pParent = u->pParent;
+}
+
+void KMemoryPool::DeleteNode(STreeNode* z) {
+    STreeNode* y = z;
+    STreeNode* x;
+    uint32_t yOriginalColour = y->nColour;
+    if (z->pLeft == &m_nil) {
+        x = z->pRight;
+        Transplant(z, z->pRight);
+    } else if (z->pRight == &m_nil) {
+        x = z->pLeft;
+        Transplant(z, z->pLeft);
+    } else {
+        // Two children: the in-order successor node takes z's place (the
+        // node itself is relinked; the blocks point at their nodes).
+        y = z->pRight;
+        while (y->pLeft != &m_nil) y = y->pLeft;
+        yOriginalColour = y->nColour;
+        x = y->pRight;
+        if (y->pParent == z) {
+            x->pParent = y;
+        } else {
+            Transplant(y, y->pRight);
+            y->pRight = z->pRight;
+            y->pRight->pParent = y;
+        }
+        Transplant(z, y);
+        y->pLeft = z->pLeft;
+        y->pLeft->pParent = y;
+        y->nColour = z->nColour;
+    }
+    if (yOriginalColour == kBlack) DeleteFixup(x);
+}
+
+void KMemoryPool::DeleteFixup(STreeNode* x) {
+    while (x != m_pRoot && x->nColour == kBlack) {
+        if (x == x->pParent->pLeft) {
+            STreeNode* w = x->pParent->pRight;
+            if (w->nColour == kRed) {
+                w->nColour = kBlack;
+                x->pParent->nColour = kRed;
+                RotateLeft(x->pParent);
+                w = x->pParent->pRight;
+            }
+            if (w->pLeft->nColour == kBlack && w->pRight->nColour == kBlack) {
+                w->nColour = kRed;
+                x = x->pParent;
+            } else {
+                if (w->pRight->nColour == kBlack) {
+                    w->pLeft->nColour = kBlack;
+                    w->nColour = kRed;
+                    RotateRight(w);
+                    w = x->pParent->pRight;
+                }
+                w->nColour = x->pParent->nColour;
+                x->pParent->nColour = kBlack;
+                w->pRight->nColour = kBlack;
+                RotateLeft(x->pParent);
+                x = m_pRoot;
+            }
+        } else {
+            STreeNode* w = x->pParent->pLeft;
+            if (w->nColour == kRed) {
+                w->nColour = kBlack;
+                x->pParent->nColour = kRed;
+                RotateRight(x->pParent);
+                w = x->pParent->pLeft;
+            }
+            if (w->pRight->nColour == kBlack && w->pLeft->nColour == kBlack) {
+                w->nColour = kRed;
+                x = x->pParent;
+            } else {
+                if (w->pLeft->nColour == kBlack) {
+                    w->pRight->nColour = kBlack;
+                    w->nColour = kRed;
+                    RotateLeft(w);
+                    w = x->pParent->pLeft;
+                }
+                w->nColour = x->pParent->nColour;
+                x->pParent->nColour = kBlack;
+                w->pLeft->nColour = kBlack;
+                RotateRight(x->pParent);
+                x = m_pRoot;
+            }
+        }
+    }
+    x->nColour = kBlack;
+}
+
+// ---------------------------------------------------------------------------
+// Inspection
+
+size_t KMemoryPool::GetBlockSize(const void* pMemory) { return HeaderOf(pMemory)->nSize; }
+uint32_t KMemoryPool::GetBlockState(const void* pMemory) { return HeaderOf(pMemory)->nState; }
+int32_t KMemoryPool::GetBlockSerial(const void* pMemory) { return HeaderOf(pMemory)->nSerial; }
+uint64_t KMemoryPool::GetBlockRequested(const void* pMemory) { return HeaderOf(pMemory)->nRequested; }
+
+bool KMemoryPool::Owns(const void* pMemory) const {
+    if (!pMemory) return false;
+    std::lock_guard<CLock> lock(m_lock);
+    const char* p = static_cast<const char*>(pMemory);
+    for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext) {
+        if (p < static_cast<const char*>(pChunk->pPayload) || p >= ChunkEnd(pChunk)) continue;
+        for (const SBlockHeader* pBlock = pChunk->pFirstBlock; pBlock; pBlock = pBlock->pNext)
+            if (PayloadOf(const_cast<SBlockHeader*>(pBlock)) == pMemory) return InUse(pBlock);
+        return false;
+    }
+    return false;
+}
+
+size_t KMemoryPool::GetPoolChunkCount() const {
+    std::lock_guard<CLock> lock(m_lock);
+    size_t n = 0;
+    for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
+        n += pChunk->nKind == kChunkPool;
+    return n;
+}
+
+size_t KMemoryPool::GetLargeBlockCount() const {
+    std::lock_guard<CLock> lock(m_lock);
+    size_t n = 0;
+    for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
+        n += pChunk->nKind == kChunkLarge;
+    return n;
+}
+
+size_t KMemoryPool::GetFreeBlockCount() const {
+    std::lock_guard<CLock> lock(m_lock);
+    size_t n = 0;
+    for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
+        if (pChunk->nKind == kChunkPool)
+            for (const SBlockHeader* pBlock = pChunk->pFirstBlock; pBlock; pBlock = pBlock->pNext)
+                n += pBlock->nState == kStateFree;
+    return n;
+}
+
+size_t KMemoryPool::GetLargestFreeBlock() const {
+    std::lock_guard<CLock> lock(m_lock);
+    const STreeNode* x = m_pRoot;
+    if (x == &m_nil) return 0;
+    while (x->pRight != &m_nil) x = x->pRight;
+    return x->nKey;
+}
+
+const char* KMemoryPool::CheckSubtree(const STreeNode* pNode, const STreeNode* pParent, uint64_t nLow,
+                                      uint64_t nHigh, int* pBlackHeight, size_t* pFreeBlocks) const {
+    if (pNode == &m_nil) {
+        *pBlackHeight = 1;
+        return nullptr;
+    }
+    if (pNode->pParent != pParent) return "tree node with a wrong parent link";
+    if (pNode->nKey <= nLow || pNode->nKey >= nHigh) return "tree keys out of order";
+    if (pNode->nColour != kRed && pNode->nColour != kBlack) return "tree node with a bad colour";
+    if (pNode->nColour == kRed && (pNode->pLeft->nColour == kRed || pNode->pRight->nColour == kRed))
+        return "red tree node with a red child";
+    if (!pNode->pFirst || !pNode->pLast) return "tree node with an empty list";
+    const SBlockHeader* pPrev = nullptr;
+    for (const SBlockHeader* pBlock = pNode->pFirst; pBlock; pBlock = pBlock->pListNext) {
+        if (pBlock->nState != kStateFree) return "block in a free list is not free";
+        if (pBlock->nSize != pNode->nKey) return "block in a free list has another size";
+        if (pBlock->pNode != pNode) return "free block points at another tree node";
+        if (pBlock->pListPrev != pPrev) return "free list with a wrong back link";
+        pPrev = pBlock;
+        ++*pFreeBlocks;
+    }
+    if (pPrev != pNode->pLast) return "free list does not end at the node's last block";
+    int leftHeight = 0;
+    int rightHeight = 0;
+    if (const char* e = CheckSubtree(pNode->pLeft, pNode, nLow, pNode->nKey, &leftHeight, pFreeBlocks)) return e;
+    if (const char* e = CheckSubtree(pNode->pRight, pNode, pNode->nKey, nHigh, &rightHeight, pFreeBlocks)) return e;
+    if (leftHeight != rightHeight) return "tree paths with different black heights";
+    *pBlackHeight = leftHeight + (pNode->nColour == kBlack ? 1 : 0);
+    return nullptr;
+}
+
+const char* KMemoryPool::CheckIntegrity() const {
+    std::lock_guard<CLock> lock(m_lock);
+    int64_t nRequested = 0;
+    int64_t nUsed = 0;
+    int64_t nActual = 0;
+    size_t nTrackedFree = 0;
+    for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext) {
+        if (pChunk->pNext->pPrev != pChunk || pChunk->pPrev->pNext != pChunk) return "chunk list with a broken link";
+        nActual += static_cast<int64_t>(pChunk->nTotalSize);
+        const SBlockHeader* pFirst = pChunk->pFirstBlock;
+        if (reinterpret_cast<const char*>(pFirst) != reinterpret_cast<const char*>(pChunk) + kRecord ||
+            pChunk->pPayload != pFirst + 1)
+            return "chunk record does not lead to its first block";
+        if (pChunk->nKind == kChunkLarge) {
+            if (!InUse(pFirst) || pFirst->nRequested <= kPoolLimit || pFirst->pNext || pFirst->pPrev)
+                return "large block with a bad header";
+            if (pChunk->nTotalSize != pFirst->nRequested + kHeader + kRecord) return "large chunk with a wrong size";
+            nRequested += static_cast<int64_t>(pFirst->nRequested);
+            ++nUsed;
+            continue;
+        }
+        if (pChunk->nKind != kChunkPool) return "chunk of unknown kind";
+        if (pChunk->nTotalSize != kRecord + kHeader + kChunkPayload) return "pool chunk with a wrong size";
+        const SBlockHeader* pPrev = nullptr;
+        const char* pExpected = reinterpret_cast<const char*>(pFirst);
+        for (const SBlockHeader* pBlock = pFirst; pBlock; pBlock = pBlock->pNext) {
+            if (reinterpret_cast<const char*>(pBlock) != pExpected) return "blocks do not tile their chunk";
+            if (pBlock->pPrev != pPrev) return "block with a wrong previous link";
+            if (pBlock->nSize % kGranule != 0 || pBlock->nSize == 0) return "block size not a granule multiple";
+            pExpected = reinterpret_cast<const char*>(pBlock + 1) + pBlock->nSize;
+            if (pExpected > ChunkEnd(pChunk)) return "block runs past its chunk";
+            if (pBlock->nState == kStateFree) {
+                if (pPrev && pPrev->nState == kStateFree) return "two free neighbours left unmerged";
+                if (pBlock->pNode) {
+                    if (pBlock->pNode->nKey != pBlock->nSize) return "free block in a node of another size";
+                    ++nTrackedFree;
+                }
+            } else if (InUse(pBlock)) {
+                if (pBlock->nRequested == 0 || pBlock->nRequested > pBlock->nSize) return "block smaller than its request";
+                nRequested += static_cast<int64_t>(pBlock->nRequested);
+                ++nUsed;
+            } else {
+                return "block with an unknown state";
+            }
+            pPrev = pBlock;
+        }
+        if (pExpected != ChunkEnd(pChunk)) return "blocks do not fill their chunk";
+    }
+    for (const SChunkRecord* pPage = m_pNodePages; pPage; pPage = pPage->pNext)
+        nActual += static_cast<int64_t>(pPage->nTotalSize);
+
+    if (m_nil.nColour != kBlack) return "tree sentinel is not black";
+    if (m_pRoot != &m_nil && (m_pRoot->nColour != kBlack || m_pRoot->pParent != &m_nil))
+        return "tree root is not a black node without parent";
+    int blackHeight = 0;
+    size_t nListed = 0;
+    if (const char* e = CheckSubtree(m_pRoot, &m_nil, 0, UINT64_MAX, &blackHeight, &nListed)) return e;
+    if (nListed != nTrackedFree) return "free lists and chunks disagree on the free blocks";
+
+    if (nRequested != GetAllocSize()) return "requested-bytes total disagrees with the blocks";
+    if (nUsed != GetAllocCount()) return "block count disagrees with the blocks";
+    if (nActual != GetActualAllocSize()) return "C-heap total disagrees with the chunks";
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The process-wide pool
+
+namespace {
+// Constant-initialised, so usable by the first operator new of the process,
+// and never destroyed, so usable by the last operator delete.
+union SProcessPool {
+    constexpr SProcessPool() : pool() {}
+    ~SProcessPool() {}
+    KMemoryPool pool;
+};
+constinit SProcessPool g_processPool;
+}  // namespace
+
+KMemoryPool& KMemory::Process() { return g_processPool.pool; }
+
+// ---------------------------------------------------------------------------
+// Global operator new and delete, when the build routes them to the pool.
+
+#ifdef KORVANS_POOLED_ALLOCATOR
+
+namespace {
+// operator new never answers null and gives a distinct pointer even for zero
+// bytes; a failure goes through the new handler, then throws.
+void* NewOrThrow(size_t nBytes, size_t nAlign, bool bArray) {
+    if (nBytes == 0) nBytes = 1;
+    for (;;) {
+        if (void* p = g_processPool.pool.AllocAligned(nBytes, nAlign, bArray)) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+
+void* NewOrNull(size_t nBytes, size_t nAlign, bool bArray) noexcept {
+    try {
+        return NewOrThrow(nBytes, nAlign, bArray);
+    } catch (...) {
+        return nullptr;
+    }
+}
+}  // namespace
+
+void* operator new(size_t n) { return NewOrThrow(n, KMemoryPool::kGranule, false); }
+void* operator new[](size_t n) { return NewOrThrow(n, KMemoryPool::kGranule, true); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return NewOrNull(n, KMemoryPool::kGranule, false); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return NewOrNull(n, KMemoryPool::kGranule, true); }
+void* operator new(size_t n, std::align_val_t a) { return NewOrThrow(n, size_t(a), false); }
+void* operator new[](size_t n, std::align_val_t a) { return NewOrThrow(n, size_t(a), true); }
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return NewOrNull(n, size_t(a), false);
+}
+void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return NewOrNull(n, size_t(a), true);
+}
+
+void operator delete(void* p) noexcept { g_processPool.pool.Free(p); }
+void operator delete[](void* p) noexcept { g_processPool.pool.Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { g_processPool.pool.Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { g_processPool.pool.Free(p); }
+void operator delete(void* p, size_t) noexcept { g_processPool.pool.Free(p); }
+void operator delete[](void* p, size_t) noexcept { g_processPool.pool.Free(p); }
+void operator delete(void* p, std::align_val_t a) noexcept { g_processPool.pool.FreeAligned(p, size_t(a)); }
+void operator delete[](void* p, std::align_val_t a) noexcept { g_processPool.pool.FreeAligned(p, size_t(a)); }
+void operator delete(void* p, size_t, std::align_val_t a) noexcept { g_processPool.pool.FreeAligned(p, size_t(a)); }
+void operator delete[](void* p, size_t, std::align_val_t a) noexcept { g_processPool.pool.FreeAligned(p, size_t(a)); }
+void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
+    g_processPool.pool.FreeAligned(p, size_t(a));
+}
+void operator delete[](void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
+    g_processPool.pool.FreeAligned(p, size_t(a));
+}
+
+bool KMemory::RoutesGlobalNew() { return true; }
+
+#else
+
+bool KMemory::RoutesGlobalNew() { return false; }
+
+#endif  // KORVANS_POOLED_ALLOCATOR

@@ -1,0 +1,572 @@
+#include "core/KWideFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/KWideChar.h"
+
+namespace {
+
+// Longest text %s reads, and the precision beyond which it prints nothing.
+constexpr int kMaxTextConversion = 4095;
+// A double's exact decimal expansion never needs more fraction digits than
+// this; further digits of a larger precision are zeros.
+constexpr int kMaxExactFractionDigits = 1100;
+// Width and precision read from a format are capped here: the output is
+// counted, not stored, past the buffer, so the cap only keeps the count sane.
+constexpr int kMaxFieldSize = 1 << 24;
+
+// The output: stores what fits below the bound and counts everything.
+class KWideOut {
+public:
+    KWideOut(char16_t* buffer, size_t size) : m_pBuffer(buffer), m_uLimit(buffer && size > 0 ? size - 1 : 0) {}
+
+    void Put(char16_t c) {
+        if (m_uPos < m_uLimit) m_pBuffer[m_uPos] = c;
+        ++m_uPos;
+    }
+    void Fill(char16_t c, long long n) {
+        if (n <= 0) return;
+        const size_t count = static_cast<size_t>(n);
+        if (m_uPos < m_uLimit) {
+            const size_t room = m_uLimit - m_uPos;
+            const size_t store = count < room ? count : room;
+            for (size_t i = 0; i < store; ++i) m_pBuffer[m_uPos + i] = c;
+        }
+        m_uPos += count;
+    }
+    void Write(const char16_t* text, size_t n) {
+        if (m_uPos < m_uLimit) {
+            const size_t room = m_uLimit - m_uPos;
+            std::memcpy(m_pBuffer + m_uPos, text, (n < room ? n : room) * sizeof(char16_t));
+        }
+        m_uPos += n;
+    }
+    // 8-bit text, each byte one unit (zero-extended).
+    void WriteNarrow(const char* text, size_t n) {
+        if (m_uPos < m_uLimit) {
+            const size_t room = m_uLimit - m_uPos;
+            const size_t store = n < room ? n : room;
+            for (size_t i = 0; i < store; ++i) m_pBuffer[m_uPos + i] = static_cast<unsigned char>(text[i]);
+        }
+        m_uPos += n;
+    }
+    void Terminate() {
+        if (m_pBuffer) m_pBuffer[m_uPos < m_uLimit ? m_uPos : m_uLimit] = 0;
+    }
+    bool HasBuffer() const { return m_pBuffer != nullptr; }
+    size_t Count() const { return m_uPos; }
+    size_t Stored() const { return m_uPos < m_uLimit ? m_uPos : m_uLimit; }
+
+private:
+    char16_t* m_pBuffer;
+    size_t m_uLimit;  // characters that may be stored (the terminator not counted)
+    size_t m_uPos = 0;
+};
+
+enum : int {
+    kFlagLeft = 1,
+    kFlagPlus = 2,
+    kFlagSpace = 4,
+    kFlagAlternate = 8,
+    kFlagZero = 16,
+};
+
+// --- integers ---------------------------------------------------------------
+
+void FormatWideNumber(KWideOut& out, uint64_t magnitude, bool negative, int base, bool upper, int flags, int width,
+                      int precision) {
+    static constexpr char16_t kLower[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
+    static constexpr char16_t kUpper[] = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const char16_t* digitSet = upper ? kUpper : kLower;
+    char16_t digits[72];  // 64 binary digits at most
+    int n = 0;
+    // Constant divisors for the common bases let the compiler multiply
+    // instead of divide.
+    if (base == 16) {
+        do {
+            digits[n++] = digitSet[magnitude & 15u];
+            magnitude >>= 4;
+        } while (magnitude != 0);
+    } else if (base == 8) {
+        do {
+            digits[n++] = digitSet[magnitude & 7u];
+            magnitude >>= 3;
+        } while (magnitude != 0);
+    } else if (base == 10 && magnitude <= 0xFFFFFFFFu) {
+        auto m32 = static_cast<uint32_t>(magnitude);
+        do {
+            digits[n++] = static_cast<char16_t>(u'0' + m32 % 10u);
+            m32 /= 10u;
+        } while (m32 != 0);
+    } else if (base == 10) {
+        do {
+            digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10u);
+            magnitude /= 10u;
+        } while (magnitude != 0);
+    } else {
+        do {
+            digits[n++] = digitSet[magnitude % static_cast<unsigned>(base)];
+            magnitude /= static_cast<unsigned>(base);
+        } while (magnitude != 0);
+    }
+
+    if (flags & kFlagLeft) flags &= ~kFlagZero;
+    char16_t sign = 0;
+    if (negative) {
+        sign = u'-';
+    } else if (flags & kFlagPlus) {
+        sign = u'+';
+    } else if (flags & kFlagSpace) {
+        sign = u' ';
+    }
+    const char16_t* prefix = u"";
+    int prefixLength = 0;
+    if (flags & kFlagAlternate) {
+        if (base == 16) {
+            prefix = upper ? u"0X" : u"0x";
+            prefixLength = 2;
+        } else if (base == 8) {
+            prefix = u"0";
+            prefixLength = 1;
+        }
+    }
+    const long long zeros = precision > n ? precision - n : 0;
+    const long long pad = static_cast<long long>(width) - (sign ? 1 : 0) - prefixLength - zeros - n;
+
+    if (!(flags & (kFlagLeft | kFlagZero))) out.Fill(u' ', pad);
+    if (sign) out.Put(sign);
+    out.Write(prefix, static_cast<size_t>(prefixLength));
+    if (flags & kFlagZero) out.Fill(u'0', pad);
+    out.Fill(u'0', zeros);
+    while (n > 0) out.Put(digits[--n]);
+    if (flags & kFlagLeft) out.Fill(u' ', pad);
+}
+
+// --- floating point ---------------------------------------------------------
+
+// The f conversion as the engine lays it out. Digits come from the exact
+// decimal value, rounded half to even as the C library does.
+void FormatFixed(KWideOut& out, double value, int width, int precision, int flags) {
+    if (precision < 0) precision = 6;
+    int exactDigits = precision < kMaxExactFractionDigits ? precision : kMaxExactFractionDigits;
+    char buf[400 + kMaxExactFractionDigits];
+    const auto result = std::to_chars(buf, buf + sizeof(buf), std::fabs(value), std::chars_format::fixed, exactDigits);
+    size_t length = result.ec == std::errc() ? static_cast<size_t>(result.ptr - buf) : 0;
+    if (length == 0 || (exactDigits > 0 && length < static_cast<size_t>(exactDigits) + 2)) {  // cannot happen with this buffer; stay in bounds anyway
+        buf[0] = '0';
+        length = 1;
+        exactDigits = 0;
+    }
+    const size_t intDigits = exactDigits > 0 ? length - static_cast<size_t>(exactDigits) - 1 : length;
+    const long long extraZeros = precision - exactDigits;
+    const bool point = precision > 0 || (flags & kWideFloatAlternate);
+
+    char16_t sign = 0;
+    if (std::signbit(value) && (flags & kWideFloatSign)) {
+        sign = u'-';
+    } else if (flags & kWideFloatPlus) {
+        sign = u'+';
+    } else if (flags & kWideFloatSpace) {
+        sign = u' ';
+    }
+    if (flags & kWideFloatLeft) flags &= ~kWideFloatZeroPad;
+    const char16_t padUnit = (flags & kWideFloatZeroPad) ? u'0' : u' ';
+    // The width is reduced by the precision once more than the digits need:
+    // the engine's texts were laid out against this.
+    const long long pad = static_cast<long long>(width) - (sign ? 1 : 0) - static_cast<long long>(intDigits) -
+                          precision - (point ? 1 : 0) - precision;
+
+    if (!(flags & kWideFloatLeft)) out.Fill(padUnit, pad);
+    if (sign) out.Put(sign);
+    out.WriteNarrow(buf, intDigits);
+    if (point) out.Put(u'.');
+    if (exactDigits > 0) out.WriteNarrow(buf + intDigits + 1, static_cast<size_t>(exactDigits));
+    out.Fill(u'0', extraZeros);
+    if (flags & kWideFloatLeft) out.Fill(u' ', pad);
+}
+
+// e, E, g and G as the C library prints them (flags, width and precision all apply).
+void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags, int width, int precision) {
+    const bool upper = conversion == u'E' || conversion == u'G';
+    const bool general = conversion == u'g' || conversion == u'G';
+    if (precision < 0) precision = 6;
+    if (general && precision == 0) precision = 1;
+    if (precision > kMaxExactFractionDigits) precision = kMaxExactFractionDigits;
+    const double magnitude = std::fabs(value);
+
+    char buf[400 + kMaxExactFractionDigits];
+    size_t length = 0;
+    bool useFixed = false;
+    int fixedPrecision = 0;
+    if (general) {
+        // The exponent X that e-style with precision P - 1 would show decides the form.
+        char probe[400 + kMaxExactFractionDigits];
+        const auto r = std::to_chars(probe, probe + sizeof(probe), magnitude, std::chars_format::scientific, precision - 1);
+        const char* e = static_cast<const char*>(std::memchr(probe, 'e', static_cast<size_t>(r.ptr - probe)));
+        int exponent = 0;
+        if (e) std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+        if (exponent >= -4 && exponent < precision) {
+            useFixed = true;
+            fixedPrecision = precision - 1 - exponent;
+        }
+    }
+    std::to_chars_result r{};
+    if (useFixed) {
+        r = std::to_chars(buf, buf + sizeof(buf), magnitude, std::chars_format::fixed, fixedPrecision);
+    } else {
+        r = std::to_chars(buf, buf + sizeof(buf), magnitude, std::chars_format::scientific, general ? precision - 1 : precision);
+    }
+    length = r.ec == std::errc() ? static_cast<size_t>(r.ptr - buf) : 0;
+
+    // Split into mantissa and exponent text.
+    size_t mantissaLength = length;
+    for (size_t i = 0; i < length; ++i) {
+        if (buf[i] == 'e') {
+            mantissaLength = i;
+            break;
+        }
+    }
+    const bool hasPoint = std::memchr(buf, '.', mantissaLength) != nullptr;
+    if (general && !(flags & kFlagAlternate) && hasPoint) {
+        while (mantissaLength > 0 && buf[mantissaLength - 1] == '0') --mantissaLength;
+        if (mantissaLength > 0 && buf[mantissaLength - 1] == '.') --mantissaLength;
+    }
+    const bool addPoint = !hasPoint && (flags & kFlagAlternate);
+    const char* exponentText = buf + (length > mantissaLength ? length : mantissaLength);
+    size_t exponentLength = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (buf[i] == 'e') {
+            exponentText = buf + i;
+            exponentLength = length - i;
+            break;
+        }
+    }
+
+    char16_t sign = 0;
+    if (std::signbit(value)) {
+        sign = u'-';
+    } else if (flags & kFlagPlus) {
+        sign = u'+';
+    } else if (flags & kFlagSpace) {
+        sign = u' ';
+    }
+    if (flags & kFlagLeft) flags &= ~kFlagZero;
+    const long long total = (sign ? 1 : 0) + static_cast<long long>(mantissaLength) + (addPoint ? 1 : 0) +
+                            static_cast<long long>(exponentLength);
+    const long long pad = width - total;
+    if (!(flags & (kFlagLeft | kFlagZero))) out.Fill(u' ', pad);
+    if (sign) out.Put(sign);
+    if (flags & kFlagZero) out.Fill(u'0', pad);
+    out.WriteNarrow(buf, mantissaLength);
+    if (addPoint) out.Put(u'.');
+    if (exponentLength > 0) {
+        out.Put(upper ? u'E' : u'e');
+        out.WriteNarrow(exponentText + 1, exponentLength - 1);
+    }
+    if (flags & kFlagLeft) out.Fill(u' ', pad);
+}
+
+// --- arguments ----------------------------------------------------------------
+
+bool IsInteger(EWideFormatArg kind) {
+    return kind == EWideFormatArg::Signed || kind == EWideFormatArg::Unsigned || kind == EWideFormatArg::Char16;
+}
+bool IsPointer(EWideFormatArg kind) {
+    return kind == EWideFormatArg::Pointer || kind == EWideFormatArg::WideText || kind == EWideFormatArg::NarrowText;
+}
+bool IsText(const KWideFormatArg& a) {
+    return a.m_eKind == EWideFormatArg::WideText || a.m_eKind == EWideFormatArg::NarrowText ||
+           (a.m_eKind == EWideFormatArg::Pointer && a.m_pPointer == nullptr);
+}
+
+// What a conversion takes from the argument list.
+enum class EWant { Nothing, Integer, Double, Text, Pointer };
+
+EWant WantOf(char16_t conversion) {
+    switch (conversion) {
+        case u'c': case u'd': case u'i': case u'u': case u'o': case u'x': case u'X':
+            return EWant::Integer;
+        case u'f': case u'e': case u'E': case u'g': case u'G':
+            return EWant::Double;
+        case u's': case u'S':
+            return EWant::Text;
+        case u'p': case u'n':
+            return EWant::Pointer;
+        default:
+            return EWant::Nothing;
+    }
+}
+
+bool Matches(EWant want, const KWideFormatArg& a) {
+    switch (want) {
+        case EWant::Integer: return IsInteger(a.m_eKind);
+        case EWant::Double: return a.m_eKind == EWideFormatArg::Double;
+        case EWant::Text: return IsText(a);
+        case EWant::Pointer: return IsPointer(a.m_eKind);
+        case EWant::Nothing: return true;
+    }
+    return false;
+}
+
+int32_t Low32(const KWideFormatArg& a) { return static_cast<int32_t>(static_cast<uint32_t>(a.m_u64)); }
+
+int ReadNumber(const char16_t*& f) {
+    int value = 0;
+    while (KIsWDigit(*f)) {
+        if (value < kMaxFieldSize) value = value * 10 + (*f - u'0');
+        ++f;
+    }
+    return value < kMaxFieldSize ? value : kMaxFieldSize;
+}
+
+void FormatText(KWideOut& out, const KWideFormatArg& a, int flags, int width, int precision) {
+    const bool wide = a.m_eKind == EWideFormatArg::WideText;
+    const void* p = wide ? static_cast<const void*>(a.m_pWide) : static_cast<const void*>(a.m_pNarrow);
+    if (a.m_eKind == EWideFormatArg::Pointer) p = nullptr;
+    size_t n = 0;
+    if (!p) {
+        n = 6;
+    } else {
+        const size_t limit = precision < 0 ? kMaxTextConversion : (precision > kMaxTextConversion ? 0 : static_cast<size_t>(precision));
+        if (wide) {
+            n = a.m_iTextLength >= 0 ? (static_cast<size_t>(a.m_iTextLength) < limit ? static_cast<size_t>(a.m_iTextLength) : limit)
+                                     : KWcsnlen(a.m_pWide, limit);
+        } else {
+            n = strnlen(a.m_pNarrow, limit);
+        }
+    }
+    const long long pad = static_cast<long long>(width) - static_cast<long long>(n);
+    if (!(flags & kFlagLeft)) out.Fill(u' ', pad);
+    if (!p) {
+        out.Write(u"<NULL>", 6);
+    } else if (wide) {
+        out.Write(a.m_pWide, n);
+    } else {
+        out.WriteNarrow(a.m_pNarrow, n);
+    }
+    if (flags & kFlagLeft) out.Fill(u' ', pad);
+}
+
+void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
+    if (!format) return;
+    const KWideFormatArg* list = args.m_pArgs;
+    const int count = list ? args.m_iCount : 0;
+    int next = 0;
+    const char16_t* f = format;
+    while (*f) {
+        if (*f != u'%') {
+            const char16_t* run = f;
+            while (*f && *f != u'%') ++f;
+            out.Write(run, static_cast<size_t>(f - run));
+            continue;
+        }
+        const char16_t* specStart = f++;
+
+        int flags = 0;
+        for (;; ++f) {
+            if (*f == u'-') flags |= kFlagLeft;
+            else if (*f == u'+') flags |= kFlagPlus;
+            else if (*f == u' ') flags |= kFlagSpace;
+            else if (*f == u'#') flags |= kFlagAlternate;
+            else if (*f == u'0') flags |= kFlagZero;
+            else break;
+        }
+        int width = 0;
+        bool widthGiven = false;
+        bool widthStar = false;
+        if (*f == u'*') {
+            widthStar = true;
+            widthGiven = true;
+            ++f;
+        } else if (KIsWDigit(*f)) {
+            width = ReadNumber(f);
+            widthGiven = true;
+        }
+        int precision = -1;
+        bool precisionStar = false;
+        if (*f == u'.') {
+            ++f;
+            if (*f == u'*') {
+                precisionStar = true;
+                ++f;
+            } else {
+                precision = ReadNumber(f);
+            }
+        }
+        // Lengths: only h narrows; ll and L widen to 64 bits.
+        int lengthBits = 32;
+        for (;; ++f) {
+            if (*f == u'h') lengthBits = 16;
+            else if (*f == u'L') lengthBits = 64;
+            else if (*f == u'l') {
+                if (f[1] == u'l') {
+                    lengthBits = 64;
+                    ++f;
+                }
+            } else if (*f == u'Z') {
+            } else break;
+        }
+        const char16_t conversion = *f;
+        if (conversion == 0) {
+            // A "%" at the very end prints "%" and ends.
+            out.Put(u'%');
+            return;
+        }
+        ++f;
+        if (conversion == u'%') {
+            out.Put(u'%');
+            continue;
+        }
+        const EWant want = WantOf(conversion);
+        if (want == EWant::Nothing) {
+            out.Put(u'%');
+            out.Put(conversion);
+            continue;
+        }
+
+        // Check every argument this conversion takes before using any of
+        // them; otherwise print the conversion as it stands in the format.
+        const int needed = (widthStar ? 1 : 0) + (precisionStar ? 1 : 0) + 1;
+        bool ok = next + needed <= count;
+        if (ok) {
+            int k = next;
+            if (widthStar) ok = ok && IsInteger(list[k++].m_eKind);
+            if (precisionStar) ok = ok && IsInteger(list[k++].m_eKind);
+            ok = ok && Matches(want, list[k]);
+        }
+        if (!ok) {
+            out.Write(specStart, static_cast<size_t>(f - specStart));
+            // The arguments in this conversion's positions belong to it.
+            next = next + needed <= count ? next + needed : count;
+            continue;
+        }
+        if (widthStar) {
+            const int32_t w = Low32(list[next++]);
+            if (w < 0) {
+                flags |= kFlagLeft;
+                width = w == std::numeric_limits<int32_t>::min() ? kMaxFieldSize : -w;
+            } else {
+                width = w;
+            }
+            if (width > kMaxFieldSize) width = kMaxFieldSize;
+        }
+        if (precisionStar) {
+            const int32_t p = Low32(list[next++]);
+            precision = p < 0 ? 0 : (p > kMaxFieldSize ? kMaxFieldSize : p);
+        }
+        const KWideFormatArg& arg = list[next++];
+
+        switch (conversion) {
+            case u'c': {
+                // An integer gives its low byte; a char16_t the whole unit.
+                const char16_t unit =
+                    arg.m_eKind == EWideFormatArg::Char16 ? static_cast<char16_t>(arg.m_u64) : static_cast<char16_t>(arg.m_u64 & 0xFF);
+                const long long pad = static_cast<long long>(width) - 1;
+                if (!(flags & kFlagLeft)) out.Fill(u' ', pad);
+                out.Put(unit);
+                if (flags & kFlagLeft) out.Fill(u' ', pad);
+                break;
+            }
+            case u's':
+            case u'S':
+                FormatText(out, arg, flags, width, precision);
+                break;
+            case u'd':
+            case u'i': {
+                int64_t v;
+                if (lengthBits == 64) {
+                    v = arg.m_i64;
+                } else if (lengthBits == 16) {
+                    v = static_cast<int16_t>(static_cast<uint16_t>(arg.m_u64));
+                } else {
+                    v = Low32(arg);
+                }
+                const uint64_t magnitude = v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+                FormatWideNumber(out, magnitude, v < 0, 10, false, flags, width, precision);
+                break;
+            }
+            case u'u':
+            case u'o':
+            case u'x':
+            case u'X': {
+                uint64_t v = arg.m_u64;
+                if (lengthBits == 16) v &= 0xFFFFu;
+                else if (lengthBits == 32) v &= 0xFFFFFFFFu;
+                const int base = conversion == u'u' ? 10 : conversion == u'o' ? 8 : 16;
+                FormatWideNumber(out, v, false, base, conversion == u'X', flags, width, precision);
+                break;
+            }
+            case u'p': {
+                const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(arg.m_pPointer));
+                // Every digit of the pointer unless the format sets a width.
+                if (!widthGiven && precision < 0) precision = static_cast<int>(sizeof(void*) * 2);
+                FormatWideNumber(out, v, false, 16, false, flags, width, precision);
+                break;
+            }
+            case u'n':
+                // Takes its pointer and prints nothing. It never writes
+                // through the pointer: a format from data must not store.
+                break;
+            default: {  // f e E g G
+                const double v = arg.m_dValue;
+                if (std::isnan(v)) {
+                    out.Write(u"NaN", 3);
+                } else if (std::isinf(v)) {
+                    out.Write(u"+Inf", 4);
+                } else if (conversion == u'f') {
+                    FormatFixed(out, v, width, precision, kWideFloatSign);
+                } else {
+                    FormatExponent(out, v, conversion, flags, width, precision);
+                }
+                break;
+            }
+        }
+    }
+}
+
+int ClampCount(size_t n) {
+    return n > static_cast<size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : static_cast<int>(n);
+}
+
+}  // namespace
+
+int WideVsnprintf(char16_t* out, size_t size, const char16_t* format, KWideFormatArgs args) {
+    KWideOut o(out, size);
+    FormatAll(o, format, args);
+    if (size > 0) o.Terminate();
+    return ClampCount(o.Count());
+}
+
+int FormatWideStringArgs(char16_t* out, size_t size, const char16_t* format, KWideFormatArgs args) {
+    if (!out || size == 0) return 0;
+    KWideOut o(out, size);
+    FormatAll(o, format, args);
+    o.Terminate();
+    return ClampCount(o.Stored());
+}
+
+std::u16string WideFormatToString(const char16_t* format, KWideFormatArgs args) {
+    char16_t small[256];
+    const int n = WideVsnprintf(small, 256, format, args);
+    if (n < 256) return std::u16string(small, static_cast<size_t>(n));
+    std::u16string text(static_cast<size_t>(n) + 1, u'\0');
+    WideVsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+int FormatWideFloat(char16_t* out, size_t size, double value, int width, int precision, int flags) {
+    KWideOut o(out, size);
+    if (std::isnan(value)) {
+        o.Write(u"NaN", 3);
+    } else if (std::isinf(value)) {
+        o.Write(u"+Inf", 4);
+    } else {
+        FormatFixed(o, value, width, precision, flags);
+    }
+    if (size > 0) o.Terminate();
+    return ClampCount(o.Count());
+}

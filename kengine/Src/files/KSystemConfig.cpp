@@ -1,0 +1,154 @@
+#include "files/KSystemConfig.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/KException.h"
+#include "core/KWideChar.h"
+#include "core/LogManager.h"
+#include "PlatformLocale.h"
+#include "PlatformPath.h"
+
+KSystemConfig* KSystemConfig::s_pInstance = nullptr;
+
+namespace {
+
+// Per-edition values, indexed by OPENVERSION - 1.
+constexpr int kEditionCount = 6;
+constexpr int32_t kMemoryReport[kEditionCount] = {1, 1, 0, 0, 0, 0};
+constexpr int kLogLevel[kEditionCount] = {4, 4, 4, 4, 4, 10};
+constexpr int32_t kAutoLogin[kEditionCount] = {0, 0, 0, 0, 0, 0};
+constexpr int32_t kCheckVersion[kEditionCount] = {0, 0, 0, 0, 0, 0};
+constexpr int32_t kTolerateLangMismatch[kEditionCount] = {0, 0, 0, 0, 0, 0};
+
+constexpr const char16_t* kSystemLanguages[8] = {u"CHT", u"CHT", u"JPN", u"CHS", u"", u"", u"", u""};
+
+constexpr const char16_t* kCodeBookFolderPlain = u"..\\RiriData\\ClientSide1\\MatCodeBook\\";
+constexpr const char16_t* kCodeBookFolderPacked = u"..\\EngineResource\\MatCodeBook\\";
+
+void LogError(const char16_t* text) { CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s", text); }
+
+}  // namespace
+
+KSystemConfig* KSystemConfig::Instance() {
+    if (!s_pInstance) s_pInstance = new KSystemConfig();
+    return s_pInstance;
+}
+
+void KSystemConfig::Destroy() {
+    KSystemConfig* p = s_pInstance;
+    s_pInstance = nullptr;
+    delete p;
+}
+
+int KSystemConfig::Init() {
+    K_GUARD_BEGIN
+    CLogManager* log = CLogManager::Instance();
+    const KBasicString sysOption(u"SYSTEMOPTION");
+    const KBasicString descSection(u"INIFILEDESC");
+    KBasicString value;
+
+    m_strSystemFile = u"../Game/System";
+    m_strUserFile = u"../Game/User";
+
+    if (LoadFileDataByAutoSerial(u"../Game/INIDESC.INI", 0) != 0) {
+        LogError(u"CHECK FILE INIDESC.INI!!!!!! CHECK FILE INIDESC.INI !!!!!! CHECK FILE INIDESC.INI !!!!!!\n");
+        return -1;
+    }
+    if (GetVarValue(descSection, KBasicString(u"ENABLEDEBUGPRINTINCMDLINE"), value) == KCONFIG_FOUND)
+        m_bDebugPrintInCmdLine = value.ToInt();
+
+    if (GetVarValue(descSection, KBasicString(u"INIENCRYPTED"), value) != KCONFIG_FOUND) {
+        LogError(u"INIDESC.INI Not Contains INIFILEDESC section or Not Contains variable 'INIENCRYPTED'\n");
+        return -1;
+    }
+    if (value == u"TRUE") {
+        m_strSystemFile += u".INC";
+        m_strUserFile += u".INC";
+        m_bIniEncrypted = 1;
+    } else {
+        m_strSystemFile += u".INI";
+        m_strUserFile += u".INI";
+        m_bIniEncrypted = 0;
+    }
+
+    if (LoadFileDataByAutoSerial(m_strSystemFile.c_str(), m_bIniEncrypted) != 0) {
+        LogError(u"CHECK FILE System.ini !!!!!! CHECK FILE System.ini !!!!!! CHECK FILE System.ini !!!!!!\n");
+        return -1;
+    }
+    if (LoadFileData(m_strUserFile.c_str(), m_bIniEncrypted) != 0) {
+        LogError(u"CHECK FILE User.ini !!!!!! CHECK FILE User.ini !!!!!! CHECK FILE User.ini !!!!!!\n");
+        return -1;
+    }
+
+    if (GetVarValue(sysOption, KBasicString(u"OPENVERSION"), value) != KCONFIG_FOUND) {
+        LogError(u"找不到User.ini中的SYSTEMOPTION Section或OPENVERSION錯誤...\n");
+        return -1;
+    }
+    m_nOpenVersion = value.ToInt();
+    if (m_nOpenVersion < 1 || m_nOpenVersion > kEditionCount) {
+        // The text's range is the system's own, though the editions are 1 to 6.
+        log->LogMessage(LOG_ERROR, kLogCategory, u"OPENVERSION=(0~5) 錯誤=%d...\n", m_nOpenVersion);
+        return -1;
+    }
+    const int edition = m_nOpenVersion - 1;
+    m_bMemoryReport = kMemoryReport[edition];
+    m_bCheckVersion = kCheckVersion[edition];
+    m_bTolerateLangMismatch = kTolerateLangMismatch[edition];
+    log->SetLogLevel(kLogLevel[edition]);
+
+    if (GetVarValue(sysOption, KBasicString(u"DATAENCRYPTED"), value) != KCONFIG_FOUND) {
+        LogError(u"找不到User.ini中的SYSTEMOPTION Section或DATAENCRYPTED錯誤...\n");
+        return -1;
+    }
+    m_bDataEncrypted = value.ToInt();
+    m_pszMatCodeBookPath = m_bDataEncrypted ? kCodeBookFolderPacked : kCodeBookFolderPlain;
+
+    if (GetVarValue(sysOption, KBasicString(u"NOWLANGUAGE"), value) != KCONFIG_FOUND) {
+        LogError(u"找不到User.ini中的SYSTEMOPTION Section或NOWLANGUAGE錯誤...\n");
+        return -1;
+    }
+    m_nNowLanguage = value.ToInt();
+
+    if (GetVarValue(sysOption, KBasicString(u"REGIONNO"), value) != KCONFIG_FOUND) {
+        LogError(u"找不到User.ini中的SYSTEMOPTION Section或REGIONNO錯誤...\n");
+        return -1;
+    }
+    m_nRegionNo = value.ToInt();
+
+    m_bSaveItemNameTrans = 0;
+    if (GetVarValue(sysOption, KBasicString(u"ENABLEDSAVEITEMNAMETRANS"), value) == KCONFIG_FOUND)
+        m_bSaveItemNameTrans = value.ToInt();
+
+    m_bAutoLogin = (m_nRegionNo == 0 || m_nRegionNo == 5) ? kAutoLogin[edition] : 0;
+    return 0;
+    K_GUARD_END(u"KSystemConfig::Init")
+}
+
+int KSystemConfig::IsSystemLanguage(int index) const {
+    K_GUARD_BEGIN
+    if (index < 0 || index >= 8) return 0;
+    // The original read the name into four units: three letters at most.
+    std::u16string name = Platform::GetSystemLanguageAbbreviation();
+    if (name.size() > 3) name.resize(3);
+    return name == kSystemLanguages[index] ? 1 : 0;
+    K_GUARD_END(u"KSystemConfig::IsSystemLanguage")
+}
+
+int KSystemConfig::ApplyArchivePath() {
+    K_GUARD_BEGIN
+    KBasicString value;
+    if (GetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"ARCHIVEPATH"), value) != KCONFIG_FOUND) return 0;
+    if (value == u"Default") return 0;
+    const std::filesystem::path folder = Platform::ResolveGamePath(value.View());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KSystemConfig::ApplyArchivePath folder not found: %s\n", value);
+        return -1;
+    }
+    const std::filesystem::path canonical = std::filesystem::canonical(folder, ec);
+    Platform::SetGameFolder(ec ? folder : canonical);
+    return 0;
+    K_GUARD_END(u"KSystemConfig::ApplyArchivePath")
+}

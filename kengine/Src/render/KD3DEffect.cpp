@@ -1,0 +1,303 @@
+#include "render/KD3DEffect.h"
+
+#include <string>
+
+#include "GfxDevice.h"
+#include "GfxEffect.h"
+#include "core/KException.h"
+#include "render/KRenderInterface.h"
+
+using namespace Platform;
+
+KD3DEffect* g_pKD3DEffect = nullptr;
+
+namespace {
+
+struct SEffectTableEntry {
+    const char16_t* name;
+    const char16_t* path;
+    float vs;
+    float ps;
+};
+
+// The game's effects, loaded in this order.
+constexpr SEffectTableEntry kEffectTable[] = {
+    {u"Shadowmap", u"..\\RiriData\\ClientSide1\\HLSL\\Shadowmap.fx", 1.1f, 2.0f},
+    {u"Projector", u"..\\RiriData\\ClientSide1\\HLSL\\Projector.fx", 1.1f, 2.0f},
+    {u"Halftone", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorToneMap.fx", 0.0f, 2.0f},
+    {u"Inverse", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorInverse.fx", 0.0f, 2.0f},
+    {u"Monochrome", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorMonochrome.fx", 0.0f, 2.0f},
+    {u"Saturation", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorSaturation.fx", 0.0f, 2.0f},
+    {u"Scene", u"..\\RiriData\\ClientSide1\\HLSL\\Scene.fx", 0.0f, 2.0f},
+    {u"DownFilter2", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorDownFilter2.fx", 0.0f, 2.0f},
+    {u"UpFilter2", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorUpFilter2.fx", 0.0f, 2.0f},
+    {u"Combine4", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorCombine4.fx", 0.0f, 2.0f},
+    {u"BrightPass", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorBrightPass.fx", 0.0f, 2.0f},
+    {u"BlurH", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorGBlurH.fx", 0.0f, 2.0f},
+    {u"BlurV", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorGBlurV.fx", 0.0f, 2.0f},
+    {u"BloomH", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorBloomH.fx", 0.0f, 2.0f},
+    {u"BloomV", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorBloomV.fx", 0.0f, 2.0f},
+    {u"Combine", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorCombine.fx", 0.0f, 2.0f},
+    {u"Edge", u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorEdgeDetect.fx", 0.0f, 2.0f},
+    {u"Depth", u"..\\RiriData\\ClientSide1\\HLSL\\Depth.fx", 1.1f, 1.1f},
+    {u"DOFPreCombine", u"..\\RiriData\\ClientSide1\\HLSL\\PP_DOFPreCombine.fx", 0.0f, 2.0f},
+    {u"DOFPostCombine", u"..\\RiriData\\ClientSide1\\HLSL\\PP_DOFPostCombine.fx", 0.0f, 2.0f},
+    {u"Water", u"..\\RiriData\\ClientSide1\\HLSL\\Water.fx", 1.1f, 2.0f},
+    {u"Bump", u"..\\RiriData\\ClientSide1\\HLSL\\Bump.fx", 1.1f, 2.0f},
+};
+
+struct SChainTableEntry {
+    const char16_t* name;
+    const char16_t* members[10];
+};
+
+constexpr SChainTableEntry kChainTable[] = {
+    {u"Glow", {u"DownFilter2", u"DownFilter2", u"BrightPass", u"BloomH", u"BloomV", u"UpFilter2", u"UpFilter2",
+               u"Combine"}},
+    {u"DOF", {u"DOFPreCombine", u"DownFilter2", u"DownFilter2", u"BlurH", u"BlurV", u"UpFilter2", u"UpFilter2"}},
+    {u"Test", {u"DownFilter2", u"DownFilter2", u"UpFilter2", u"UpFilter2"}},
+    {u"shan", {u"DownFilter2", u"DownFilter2", u"BrightPass", u"BloomH", u"BloomV", u"UpFilter2", u"UpFilter2",
+               u"Combine", u"Saturation"}},
+    {u"shan1", {u"Saturation", u"BloomH", u"BloomV"}},
+    {u"shan2", {u"Saturation"}},
+};
+
+// Builds the built-in program of an effect name on the device; null when
+// there is no device, no built-in of that name, or the device cannot build it.
+GfxEffect* BuildEffect(GfxDevice* device, const KBasicString& name) {
+    if (!device) return nullptr;
+    GfxEffectDesc desc;
+    if (!KD3DEffect::GetBuiltinDesc(name, &desc)) return nullptr;
+    GfxEffect* effect = nullptr;
+    if (GfxFailed(device->CreateEffect(desc, &effect))) return nullptr;
+    return effect;
+}
+
+void ReleaseEffect(SEffectInfo* info) {
+    if (!info->m_pEffect) return;
+    info->m_pEffect->OnLostDevice();
+    info->m_pEffect->Release();
+    info->m_pEffect = nullptr;
+}
+
+// Parameter names reach the program as 8-bit text (the low byte of each
+// unit; the names are ASCII and shorter than 256 characters).
+std::string NarrowName(const KBasicString& name) {
+    char buf[256];
+    WideToNarrowString(buf, name.c_str(), sizeof(buf));
+    return buf;
+}
+
+void WindowSize(int32_t& width, int32_t& height) {
+    width = 1024;
+    height = 800;
+    if (g_pActiveWindowRecord) {
+        width = g_pActiveWindowRecord->nWidth;
+        height = g_pActiveWindowRecord->nHeight;
+    }
+}
+
+}  // namespace
+
+void SEffectChain::ComputeVersions() {
+    m_fMaxVSVersion = 0.0f;
+    m_fMaxPSVersion = 0.0f;
+    for (SEffectInfo* e : m_vecpEffects) {
+        if (!e) continue;
+        if (e->m_fVSVersion > m_fMaxVSVersion) m_fMaxVSVersion = e->m_fVSVersion;
+        if (e->m_fPSVersion > m_fMaxPSVersion) m_fMaxPSVersion = e->m_fPSVersion;
+    }
+}
+
+KD3DEffect::~KD3DEffect() {
+    try {
+        Destroy();
+    } catch (const char16_t*) {
+    }
+}
+
+int KD3DEffect::Init(Platform::GfxDevice* device) {
+    K_GUARD_BEGIN
+    int32_t width, height;
+    WindowSize(width, height);
+    for (const SEffectTableEntry& e : kEffectTable) {
+        SEffectInfo* info = LoadEffect(device, KBasicString(e.name), KBasicString(e.path), e.vs, e.ps);
+        if (!info) continue;
+        const KBasicString& n = info->m_strName;
+        if (n == u"DownFilter2") info->m_fScaleX = info->m_fScaleY = 0.5f;
+        if (n == u"UpFilter2") info->m_fScaleX = info->m_fScaleY = 2.0f;
+        if (n == u"Combine4") info->m_fScaleX = info->m_fScaleY = 4.0f;
+        if (n == u"BlurH" || n == u"BloomH") SetEffectArg(n, KBasicString(u"g_nPixelHScale"), width);
+        if (n == u"BlurV" || n == u"BloomV") SetEffectArg(n, KBasicString(u"g_nPixelVScale"), height);
+    }
+    for (const SChainTableEntry& c : kChainTable) {
+        SEffectChain* chain = new SEffectChain;
+        chain->m_strName = c.name;
+        for (const char16_t* member : c.members) {
+            if (!member) break;
+            if (SEffectInfo* info = GetEffectInfo(KBasicString(member))) chain->m_vecpEffects.PushBack(info);
+        }
+        chain->ComputeVersions();
+        if (!m_ChainMap.InsertUniqueResize(chain->m_strName, chain).inserted) delete chain;
+    }
+    return 0;
+    K_GUARD_END(u"KD3DEffect::Init")
+}
+
+SEffectInfo* KD3DEffect::LoadEffect(Platform::GfxDevice* device, const KBasicString& name, const KBasicString& path,
+                                    float vsVersion, float psVersion) {
+    K_GUARD_BEGIN
+    SEffectInfo* info = new SEffectInfo;
+    info->m_strName = name;
+    info->m_strPath = path;
+    info->m_fVSVersion = vsVersion;
+    info->m_fPSVersion = psVersion;
+    // The built-in program stands in for the file; a name without one, or a
+    // program the device cannot build, is absent silently, as a missing or
+    // uncompilable file was.
+    info->m_pEffect = BuildEffect(device, name);
+    if (!info->m_pEffect) {
+        delete info;
+        return nullptr;
+    }
+    // A second load of a name keeps the first record (the caller's table has
+    // each name once).
+    if (SEffectInfo** old = m_EffectMap.FindValue(name)) {
+        ReleaseEffect(info);
+        delete info;
+        return *old;
+    }
+    m_EffectMap.InsertUniqueResize(info->m_strName, info);
+    return info;
+    K_GUARD_END(u"KD3DEffect::LoadEffect")
+}
+
+void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
+    K_GUARD_BEGIN
+    for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
+        SEffectInfo* info = it.Value();
+        ReleaseEffect(info);
+        info->m_pEffect = BuildEffect(device, info->m_strName);
+        if (!info->m_pEffect) K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
+        // Scales set at Init belong to the record and survive the reload.
+    }
+    int32_t width, height;
+    WindowSize(width, height);
+    SetEffectArg(KBasicString(u"BlurH"), KBasicString(u"g_nPixelHScale"), width);
+    SetEffectArg(KBasicString(u"BloomH"), KBasicString(u"g_nPixelHScale"), width);
+    SetEffectArg(KBasicString(u"BlurV"), KBasicString(u"g_nPixelVScale"), height);
+    SetEffectArg(KBasicString(u"BloomV"), KBasicString(u"g_nPixelVScale"), height);
+    K_GUARD_END(u"KD3DEffect::ReloadEffect")
+}
+
+int KD3DEffect::Destroy() {
+    K_GUARD_BEGIN
+    for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
+        ReleaseEffect(it.Value());
+        delete it.Value();
+    }
+    m_EffectMap.Clear();
+    for (auto it = m_ChainMap.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
+    m_ChainMap.Clear();
+    m_pCurrentChain = nullptr;
+    m_vecpAppended.Resize(0);
+    m_vecpCombined.Resize(0);
+    return 0;
+    K_GUARD_END(u"KD3DEffect::Destroy")
+}
+
+SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) {
+    SEffectInfo** found = m_EffectMap.FindValue(name);
+    return found ? *found : nullptr;
+}
+
+SEffectChain* KD3DEffect::GetEffect(const KBasicString& name) {
+    K_GUARD_BEGIN
+    if (SEffectChain** found = m_ChainMap.FindValue(name)) return *found;
+    SEffectInfo* info = GetEffectInfo(name);
+    if (!info) return nullptr;
+    SEffectChain* chain = new SEffectChain;
+    chain->m_strName = name;
+    chain->m_vecpEffects.PushBack(info);
+    chain->ComputeVersions();
+    m_ChainMap.InsertUniqueResize(name, chain);
+    return chain;
+    K_GUARD_END(u"KD3DEffect::GetEffect")
+}
+
+void KD3DEffect::CombineEffect() {
+    m_vecpCombined.Resize(0);
+    if (m_pCurrentChain)
+        for (SEffectInfo* e : m_pCurrentChain->m_vecpEffects) m_vecpCombined.PushBack(e);
+    for (SEffectChain* chain : m_vecpAppended)
+        for (SEffectInfo* e : chain->m_vecpEffects) m_vecpCombined.PushBack(e);
+}
+
+int KD3DEffect::SetCurrentEffect(const KBasicString& name) {
+    K_GUARD_BEGIN
+    m_pCurrentChain = GetEffect(name);
+    CombineEffect();
+    return m_pCurrentChain ? 1 : 0;
+    K_GUARD_END(u"KD3DEffect::SetCurrentEffect")
+}
+
+int KD3DEffect::AppendEffect(const KBasicString& name) {
+    K_GUARD_BEGIN
+    SEffectChain* chain = GetEffect(name);
+    if (!chain) return 0;
+    m_vecpAppended.PushBack(chain);
+    CombineEffect();
+    return 1;
+    K_GUARD_END(u"KD3DEffect::AppendEffect")
+}
+
+int KD3DEffect::RemoveEffect(const KBasicString& name) {
+    K_GUARD_BEGIN
+    SEffectChain* chain = GetEffect(name);
+    if (!chain) return 0;
+    for (int32_t i = 0; i < m_vecpAppended.Count(); ++i) {
+        if (m_vecpAppended[i] == chain) {
+            m_vecpAppended.EraseAt(i);
+            CombineEffect();
+            return 1;
+        }
+    }
+    return 0;
+    K_GUARD_END(u"KD3DEffect::RemoveEffect")
+}
+
+KD3DEffect* KD3DEffect::ClearAppendEffect() {
+    m_vecpAppended.Resize(0);
+    CombineEffect();
+    return this;
+}
+
+SEffectChain* KD3DEffect::GetAppendEffectByName(const KBasicString& name) {
+    for (SEffectChain* chain : m_vecpAppended)
+        if (chain->m_strName.View() == name.View()) return chain;
+    return nullptr;
+}
+
+int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, float value) {
+    SEffectInfo* info = GetEffectInfo(effect);
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetFloat(NarrowName(parameter).c_str(), value)) ? 1 : 0;
+}
+
+int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, bool value) {
+    SEffectInfo* info = GetEffectInfo(effect);
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetBool(NarrowName(parameter).c_str(), value)) ? 1 : 0;
+}
+
+int KD3DEffect::SetEffectArg(const KBasicString& effect, const KBasicString& parameter, int32_t value) {
+    SEffectInfo* info = GetEffectInfo(effect);
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetInt(NarrowName(parameter).c_str(), value)) ? 1 : 0;
+}
+
+void KD3DEffect::SetGlowArg(float exposure, float blur, float threshold) {
+    SetEffectArg(KBasicString(u"Combine"), KBasicString(u"fExposure"), exposure);
+    SetEffectArg(KBasicString(u"Combine"), KBasicString(u"fBlur"), blur);
+    SetEffectArg(KBasicString(u"BrightPass"), KBasicString(u"Threshold"), threshold * 10.0f);
+}

@@ -1,0 +1,5 @@
+#include "render/KRenderInterface.h"
+
+KRenderInterface* g_KRenderInterface = nullptr;
+KWindowRecord* g_pActiveWindowRecord = nullptr;
+

@@ -1,0 +1,425 @@
+#include "resources/KMaterial.h"
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
+#include "core/LogManager.h"
+#include "resources/ResourceManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KMaterialProperity, KProperityBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMaterial, KResource, 0)
+IMPLEMENT_KRUNTIME_CLASS(KBitmapMaterial, KMaterial, 0)
+IMPLEMENT_KRUNTIME_CLASS(KAxisShiftRate, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KCombiner, KMaterial, 1)
+IMPLEMENT_KRUNTIME_CLASS(KTextureMap, KMaterial, 1)
+IMPLEMENT_KRUNTIME_CLASS(KElasticity, KMaterial, 1)
+IMPLEMENT_KRUNTIME_CLASS(KColorMap, KMaterial, 1)
+IMPLEMENT_KRUNTIME_CLASS(KRhythm, KMaterial, 1)
+
+namespace {
+
+// Links walked by the IsAlphaTexture chain currently being answered. Material
+// queries run on the main thread only; the counter is per thread all the same
+// so that a tool thread asking its own materials cannot disturb it.
+thread_local int t_nAlphaChainDepth = 0;
+bool g_bAlphaChainWarned = false;
+
+CClassPropertiesRiri* Props() { return CClassPropertiesRiri::Instance(); }
+
+void LogChainTooDeep(const KBasicString& name) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                        u"material chain deeper than %d links at %s: not followed further\n",
+                                        kMaxMaterialChainDepth, name.c_str());
+}
+
+void LoadLink(KMaterialProperity* link, int depth) {
+    if (link && !link->IsDestroyed()) link->DirectGetResource(depth);
+}
+
+}  // namespace
+
+// --- helpers -------------------------------------------------------------------------
+
+KMaterialProperity* CreateMaterialProperity() {
+    return static_cast<KMaterialProperity*>(KMaterialProperity::CreateObject());
+}
+
+void DestroyMaterialProperity(KMaterialProperity*& property) {
+    if (property && !property->IsDestroyed()) property->Destroy();
+    property = nullptr;
+}
+
+int MaterialChainIsAlpha(KMaterialProperity* link) {
+    if (!link || link->IsDestroyed()) return 0;
+    if (t_nAlphaChainDepth >= kMaxMaterialChainDepth) {
+        if (!g_bAlphaChainWarned) {
+            g_bAlphaChainWarned = true;
+            LogChainTooDeep(link->GetFullName());
+        }
+        return 0;
+    }
+    KMaterial* material = link->GetResource();
+    if (!material) return 0;
+    ++t_nAlphaChainDepth;
+    int answer = 0;
+    try {
+        answer = material->IsAlphaTexture();
+    } catch (...) {
+        --t_nAlphaChainDepth;
+        throw;
+    }
+    --t_nAlphaChainDepth;
+    return answer;
+}
+
+// --- KMaterialProperity --------------------------------------------------------------
+
+void KMaterialProperity::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    Props()->AddClassName(u"KMaterialProperity");
+    Props()->AddClassVarforUsing(u"KMaterialProperity", u"m_strMaterialProp", CLASSVAR_MATERIALREF,
+                                 u"m_strMaterialProp", KCLASS_VAR_OFFSET(m_strMaterialProp), u"m_strMaterialProp",
+                                 KCLASS_VAR_OFFSET(m_strMaterialProp), u"Material", 0,
+                                 &KMaterialProperity::CallBackFunction);
+    K_GUARD_END(u"KMaterialProperity::class_PropertiesSetup")
+}
+
+void KMaterialProperity::Init() {
+    K_GUARD_BEGIN
+    KProperityBase::Init();
+    m_strMaterialProp = m_ResName.m_strFullName;
+    K_GUARD_END(u"KMaterialProperity::Init")
+}
+
+void KMaterialProperity::Destroy() {
+    K_GUARD_BEGIN
+    KProperityBase::Destroy();
+    K_GUARD_END(u"KMaterialProperity::Destroy")
+}
+
+void KMaterialProperity::Digest() {
+    K_GUARD_BEGIN
+    KProperityBase::Digest();
+    m_ResName.SetResName(m_strMaterialProp);
+    K_GUARD_END(u"KMaterialProperity::Digest")
+}
+
+void KMaterialProperity::SetFullPkgName(const KBasicString& fullName) {
+    K_GUARD_BEGIN
+    KProperityBase::SetFullPkgName(fullName);
+    m_strMaterialProp = m_ResName.m_strFullName;
+    K_GUARD_END(u"KMaterialProperity::SetFullPkgName")
+}
+
+void KMaterialProperity::CallBackFunction(KObject* property) {
+    K_GUARD_BEGIN
+    if (property) static_cast<KMaterialProperity*>(property)->Digest();
+    K_GUARD_END(u"KMaterialProperity::CallBackFunction")
+}
+
+bool KMaterialProperity::IsStaleTexture(KResource* resource) {
+    if (!resource || resource->GetClassKind() != eClassKind_Texture) return false;
+    const KTexture* texture = static_cast<const KTexture*>(resource);
+    return texture->m_nTextureHandle == -1 && texture->m_pMipmap == nullptr;
+}
+
+void KMaterialProperity::DropStaleTexture() {
+    const KBasicString package = m_ResName.m_strPkgName;
+    const KBasicString object = m_ResName.m_strObjName;
+    ReleaseResource();
+    // Succeeds only when nobody else holds the texture; the catalogue keeps
+    // its entry, so the next load reads it anew from its package.
+    if (CResourceManager::Exists())
+        CResourceManager::Instance()->UnloadResource(package, object, eResKind_Material, 0);
+}
+
+KMaterial* KMaterialProperity::GetResource() {
+    K_GUARD_BEGIN
+    KResource* resource = GetResourceBase();
+    if (resource && IsStaleTexture(resource)) {
+        DropStaleTexture();
+        return DirectGetResource();
+    }
+    return dynamic_cast<KMaterial*>(resource);
+    K_GUARD_END(u"KMaterialProperity::GetResource")
+}
+
+KMaterial* KMaterialProperity::DirectGetResource(int chainDepth) {
+    K_GUARD_BEGIN
+    KResource* resource = DirectGetResourceBase();
+    if (!resource) return nullptr;
+    if (IsStaleTexture(resource)) {
+        DropStaleTexture();
+        resource = DirectGetResourceBase();
+        if (!resource) return nullptr;
+    }
+    KMaterial* material = dynamic_cast<KMaterial*>(resource);
+    if (!material) return nullptr;
+    if (chainDepth >= kMaxMaterialChainDepth) {
+        LogChainTooDeep(m_ResName.m_strFullName);
+        return material;
+    }
+    material->DirectLoadSubMaterials(chainDepth + 1);
+    return material;
+    K_GUARD_END(u"KMaterialProperity::DirectGetResource")
+}
+
+// --- KMaterial, KBitmapMaterial, KAxisShiftRate -----------------------------------------
+
+void KMaterial::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    Props()->AddClassName(u"KMaterial");
+    Props()->AddClassVar(u"KMaterial", u"m_bAcceptLight", u"是否受光", CLASSVAR_BOOL, u"Argument",
+                         KCLASS_VAR_OFFSET(m_bAcceptLight), u"", 0, nullptr);
+    Props()->AddClassVar(u"KMaterial", u"m_bAcceptSkyColorBlend", u"是否受天空色染色", CLASSVAR_BYTEBOOL, u"Argument",
+                         KCLASS_VAR_OFFSET(m_bAcceptSkyColorBlend), u"", 0, nullptr);
+    K_GUARD_END(u"KMaterial::class_PropertiesSetup")
+}
+
+void KBitmapMaterial::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    Props()->AddClassName(u"KBitmapMaterial");
+    K_GUARD_END(u"KBitmapMaterial::class_PropertiesSetup")
+}
+
+void KAxisShiftRate::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    Props()->AddClassName(u"KAxisShiftRate");
+    Props()->AddClassVar(u"KAxisShiftRate", u"m_fXAxisRate", u"X Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
+                         KCLASS_VAR_OFFSET(m_fXAxisRate), u"", 0, nullptr);
+    Props()->AddClassVar(u"KAxisShiftRate", u"m_fYAxisRate", u"Y Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
+                         KCLASS_VAR_OFFSET(m_fYAxisRate), u"", 0, nullptr);
+    Props()->AddClassVar(u"KAxisShiftRate", u"m_fDuration", u"Duration", CLASSVAR_DURATION, u"Axis Shift",
+                         KCLASS_VAR_OFFSET(m_fDuration), u"", 0, nullptr);
+    K_GUARD_END(u"KAxisShiftRate::class_PropertiesSetup")
+}
+
+// --- KCombiner ---------------------------------------------------------------------
+
+void KCombiner::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = Props();
+    p->AddClassName(u"KCombiner");
+    // The pre-stage operation is listed first although it is declared second.
+    p->AddClassVar(u"KCombiner", u"m_nPreStageOperation", u"Pre Stage Operation", CLASSVAR_SELECTION, u"TypeMode",
+                   KCLASS_VAR_OFFSET(m_nPreStageOperation), u"", 0, nullptr);
+    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_NONE", EPRESTAGETYPE_NONE);
+    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_ADD", EPRESTAGETYPE_ADD);
+    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_MODULATE", EPRESTAGETYPE_MODULATE);
+    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_DOT3", EPRESTAGETYPE_DOT3);
+    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_COMPLEMENT", EPRESTAGETYPE_COMPLEMENT);
+    p->AddClassVar(u"KCombiner", u"m_nStageOperation", u"Stage Operation", CLASSVAR_SELECTION, u"TypeMode",
+                   KCLASS_VAR_OFFSET(m_nStageOperation), u"", 0, nullptr);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_MODULATE", STAGE_OP_MODULATE);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_ADD", STAGE_OP_ADD);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_SUBTRACT", STAGE_OP_SUBTRACT);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_BLENDTEXTUREALPHA", STAGE_OP_BLENDTEXTUREALPHA);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_DOTPRODUCT", STAGE_OP_DOTPRODUCT);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_MASK", STAGE_OP_MASK);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_COMPLEMENT", STAGE_OP_COMPLEMENT);
+    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_BLENDCURRENTALPHA", STAGE_OP_BLENDCURRENTALPHA);
+    p->AddClassVar(u"KCombiner", u"m_bMod2X_AddSig", u"Mod2X/AddSig", CLASSVAR_BOOL, u"Argument",
+                   KCLASS_VAR_OFFSET(m_bMod2X_AddSig), u"", 0, nullptr);
+    p->AddClassVar(u"KCombiner", u"m_bMod4X_AddSig2X", u"Mod4X/AddSig2X", CLASSVAR_BOOL, u"Argument",
+                   KCLASS_VAR_OFFSET(m_bMod4X_AddSig2X), u"", 0, nullptr);
+    K_GUARD_END(u"KCombiner::class_PropertiesSetup")
+}
+
+void KCombiner::Init() {
+    K_GUARD_BEGIN
+    KMaterial::Init();
+    m_pInputProp1 = CreateMaterialProperity();
+    m_pInputProp2 = CreateMaterialProperity();
+    K_GUARD_END(u"KCombiner::Init")
+}
+
+void KCombiner::Destroy() {
+    K_GUARD_BEGIN
+    DestroyMaterialProperity(m_pInputProp1);
+    DestroyMaterialProperity(m_pInputProp2);
+    KMaterial::Destroy();
+    K_GUARD_END(u"KCombiner::Destroy")
+}
+
+int KCombiner::IsAlphaTexture() {
+    K_GUARD_BEGIN
+    if (MaterialChainIsAlpha(m_pInputProp1)) return 1;
+    return MaterialChainIsAlpha(m_pInputProp2) ? 1 : 0;
+    K_GUARD_END(u"KCombiner::IsAlphaTexture")
+}
+
+void KCombiner::DirectLoadSubMaterials(int depth) {
+    LoadLink(m_pInputProp1, depth);
+    LoadLink(m_pInputProp2, depth);
+}
+
+// --- KTextureMap --------------------------------------------------------------------
+
+void KTextureMap::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = Props();
+    p->AddClassName(u"KTextureMap");
+    p->AddClassVar(u"KTextureMap", u"m_nMapType", u"Map Type", CLASSVAR_SELECTION, u"TypeMode",
+                   KCLASS_VAR_OFFSET(m_nMapType), u"", 0, nullptr);
+    p->AddSelEnumName(u"KTextureMap", u"m_nMapType", u"ELASTICITY_ENVMAP", ELASTICITY_ENVMAP);
+    p->AddSelEnumName(u"KTextureMap", u"m_nMapType", u"ELASTICITY_GLOSS", ELASTICITY_GLOSS);
+    p->AddVectorVar(u"KTextureMap", u"m_strTexture", u"KMaterialProperity", u"TextureMap", u"Texture",
+                    KCLASS_VAR_OFFSET(m_strTexture), 0, nullptr);
+    K_GUARD_END(u"KTextureMap::class_PropertiesSetup")
+}
+
+void KTextureMap::Init() {
+    K_GUARD_BEGIN
+    KMaterial::Init();
+    m_pCubeMapProp = CreateMaterialProperity();
+    m_strTexture.PushBack(CreateMaterialProperity());  // base texture
+    m_strTexture.PushBack(CreateMaterialProperity());  // gloss map
+    K_GUARD_END(u"KTextureMap::Init")
+}
+
+void KTextureMap::Destroy() {
+    K_GUARD_BEGIN
+    DestroyMaterialProperity(m_pCubeMapProp);
+    for (KMaterialProperity*& property : m_strTexture) DestroyMaterialProperity(property);
+    m_strTexture.Resize(0);
+    KMaterial::Destroy();
+    K_GUARD_END(u"KTextureMap::Destroy")
+}
+
+int KTextureMap::IsAlphaTexture() {
+    K_GUARD_BEGIN
+    if (m_nMapType == ELASTICITY_ENVMAP) return MaterialChainIsAlpha(m_pCubeMapProp);
+    if (m_nMapType == ELASTICITY_GLOSS) return m_strTexture.Count() > 0 ? MaterialChainIsAlpha(m_strTexture[0]) : 0;
+    return 0;
+    K_GUARD_END(u"KTextureMap::IsAlphaTexture")
+}
+
+void KTextureMap::DirectLoadSubMaterials(int depth) {
+    LoadLink(m_pCubeMapProp, depth);
+    for (int32_t i = 0; i < m_strTexture.Count() && i < 2; ++i) LoadLink(m_strTexture[i], depth);
+}
+
+// --- KElasticity --------------------------------------------------------------------
+
+void KElasticity::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = Props();
+    p->AddClassName(u"KElasticity");
+    p->AddClassVar(u"KElasticity", u"m_nTypeMode", u"Type Mode", CLASSVAR_SELECTION, u"TypeMode",
+                   KCLASS_VAR_OFFSET(m_nTypeMode), u"", 0, nullptr);
+    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_NONE", ELASTICITY_NONE);
+    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_SHIFT", ELASTICITY_SHIFT);
+    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_SHIFTCONTROLL", ELASTICITY_SHIFTCONTROLL);
+    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_ROTATION", ELASTICITY_ROTATION);
+    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_WIRE", ELASTICITY_WIRE);
+    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_OSCILLATION", ELASTICITY_OSCILLATION);
+    p->AddClassVar(u"KElasticity", u"m_fXAxisRate", u"X Axis Rate", CLASSVAR_FLOAT, u"AxiaRate",
+                   KCLASS_VAR_OFFSET(m_fXAxisRate), u"", 0, nullptr);
+    p->AddClassVar(u"KElasticity", u"m_fYAxisRate", u"Y Axis Rate", CLASSVAR_FLOAT, u"AxiaRate",
+                   KCLASS_VAR_OFFSET(m_fYAxisRate), u"", 0, nullptr);
+    p->AddClassVar(u"KElasticity", u"m_fZAxisRate", u"Z Axis Rate", CLASSVAR_FLOAT, u"AxiaRate",
+                   KCLASS_VAR_OFFSET(m_fZAxisRate), u"", 0, nullptr);
+    p->AddClassVar(u"KElasticity", u"m_fUOffset", u"U Offset", CLASSVAR_FLOAT, u"Offset",
+                   KCLASS_VAR_OFFSET(m_fUOffset), u"", 0, nullptr);
+    p->AddClassVar(u"KElasticity", u"m_fVOffset", u"V Offset", CLASSVAR_FLOAT, u"Offset",
+                   KCLASS_VAR_OFFSET(m_fVOffset), u"", 0, nullptr);
+    p->AddVectorVar(u"KElasticity", u"m_vecpShift", u"KAxisShiftRate", u"Frames", u"Shift Rate",
+                    KCLASS_VAR_OFFSET(m_vecpShift), 0, nullptr);
+    K_GUARD_END(u"KElasticity::class_PropertiesSetup")
+}
+
+void KElasticity::Init() {
+    K_GUARD_BEGIN
+    KMaterial::Init();
+    m_pTextureProp = CreateMaterialProperity();
+    m_pShiftState = new SShiftControlState();
+    K_GUARD_END(u"KElasticity::Init")
+}
+
+void KElasticity::Destroy() {
+    K_GUARD_BEGIN
+    DestroyMaterialProperity(m_pTextureProp);
+    delete m_pShiftState;
+    m_pShiftState = nullptr;
+    for (KAxisShiftRate*& shift : m_vecpShift) {
+        if (shift && !shift->IsDestroyed()) shift->Destroy();
+        shift = nullptr;
+    }
+    m_vecpShift.Resize(0);
+    KMaterial::Destroy();
+    K_GUARD_END(u"KElasticity::Destroy")
+}
+
+int KElasticity::IsAlphaTexture() {
+    K_GUARD_BEGIN
+    return MaterialChainIsAlpha(m_pTextureProp);
+    K_GUARD_END(u"KElasticity::IsAlphaTexture")
+}
+
+void KElasticity::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, depth); }
+
+// --- KColorMap, KRhythm ---------------------------------------------------------------
+
+void KColorMap::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    Props()->AddClassName(u"KColorMap");
+    Props()->AddClassVar(u"KColorMap", u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor),
+                         u"", 0, nullptr);
+    K_GUARD_END(u"KColorMap::class_PropertiesSetup")
+}
+
+void KColorMap::Init() {
+    K_GUARD_BEGIN
+    KMaterial::Init();
+    m_pTextureProp = CreateMaterialProperity();
+    K_GUARD_END(u"KColorMap::Init")
+}
+
+void KColorMap::Destroy() {
+    K_GUARD_BEGIN
+    DestroyMaterialProperity(m_pTextureProp);
+    KMaterial::Destroy();
+    K_GUARD_END(u"KColorMap::Destroy")
+}
+
+void KColorMap::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, depth); }
+
+void KRhythm::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* p = Props();
+    p->AddClassName(u"KRhythm");
+    p->AddClassVar(u"KRhythm", u"m_nTypeMode", u"Type Mode", CLASSVAR_SELECTION, u"TypeMode",
+                   KCLASS_VAR_OFFSET(m_nTypeMode), u"", 0, nullptr);
+    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_NONE", ERHYTHMTYPE_NONE);
+    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_SMOOTH", ERHYTHMTYPE_SMOOTH);
+    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_IMPULSE", ERHYTHMTYPE_IMPULSE);
+    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_BLINK", ERHYTHMTYPE_BLINK);
+    p->AddClassVar(u"KRhythm", u"m_fCycleTime", u"Cycle Time", CLASSVAR_FLOAT, u"Cycle Time",
+                   KCLASS_VAR_OFFSET(m_fCycleTime), u"", 0, nullptr);
+    p->AddClassVar(u"KRhythm", u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor), u"", 0,
+                   nullptr);
+    K_GUARD_END(u"KRhythm::class_PropertiesSetup")
+}
+
+void KRhythm::Init() {
+    K_GUARD_BEGIN
+    KMaterial::Init();
+    m_pTextureProp = CreateMaterialProperity();
+    K_GUARD_END(u"KRhythm::Init")
+}
+
+void KRhythm::Destroy() {
+    K_GUARD_BEGIN
+    DestroyMaterialProperity(m_pTextureProp);
+    KMaterial::Destroy();
+    K_GUARD_END(u"KRhythm::Destroy")
+}
+
+int KRhythm::IsAlphaTexture() {
+    K_GUARD_BEGIN
+    return MaterialChainIsAlpha(m_pTextureProp);
+    K_GUARD_END(u"KRhythm::IsAlphaTexture")
+}
+
+void KRhythm::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, depth); }

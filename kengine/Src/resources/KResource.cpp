@@ -1,0 +1,94 @@
+#include "resources/KResource.h"
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "resources/ResourceManager.h"
+
+namespace {
+constexpr const char16_t* kSourcePath = u"Src\\KResource";
+}
+
+IMPLEMENT_KRUNTIME_CLASS(KResource, KObject, 0)
+
+void KResource::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KResource");
+    K_GUARD_END(u"KResource::class_PropertiesSetup")
+}
+
+uint32_t KResource::ComputeResourceSize() { return 0; }
+
+uint32_t KResource::GetResourceKind() { return eResKind_None; }
+
+void KResource::AddRef() {
+    K_GUARD_BEGIN
+    // The manager may already be gone at shutdown; an accounted resource then
+    // has no list to leave.
+    if (m_byAccounted && m_nRefCount == 0 && CResourceManager::Exists())
+        CResourceManager::Instance()->RemoveZeroRefCountResource(GetResourceKind(), this);
+    ++m_nRefCount;
+    m_byReferenced = 1;
+    K_GUARD_END(u"KResource::AddRef")
+}
+
+void KResource::Release() {
+    K_GUARD_BEGIN
+    if (m_nRefCount <= 0) {
+        // The count never goes below 0: refuse before touching anything.
+        K_FATAL_ASSERT(kSourcePath, 93, u"");
+    }
+    --m_nRefCount;
+    if (m_byAccounted && m_nRefCount == 0 && CResourceManager::Exists())
+        CResourceManager::Instance()->AddZeroRefCountResource(GetResourceKind(), this);
+    K_GUARD_END(u"KResource::Release")
+}
+
+void KResource::Destroy() {
+    K_GUARD_BEGIN
+    if (m_nRefCount != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"Resource::Destroy fail...\n");
+        K_FATAL_ASSERT(kSourcePath, 57, u"Fatal error!!");
+    }
+    if (m_bDestroyed) K_FATAL_ASSERT(kSourcePath, 61, u"Fatal error!!");
+    if (m_byAccounted && CResourceManager::Exists()) {
+        CResourceManager* manager = CResourceManager::Instance();
+        const uint32_t kind = GetResourceKind();
+        if (manager->SubtractResourceSize(kind, m_dwResourceSize) != 0)
+            K_FATAL_ASSERT(kSourcePath, 68, u"CResourceManager::Instance()->SubtractResourceSize Error!!");
+        if (m_pPrev && manager->RemoveZeroRefCountResource(kind, this) != 0)
+            K_FATAL_ASSERT(kSourcePath, 73, u"CResourceManager::Instance()->RemoveZeroRefCountResource Error!!");
+    }
+    m_byAccounted = 0;
+    KObject::Destroy();
+    K_GUARD_END(u"KResource::Destroy")
+}
+
+KBasicString& KResource::GetFullName(KBasicString& out) const {
+    out = m_strPkgName;
+    out += u".";
+    out += m_strObjName;
+    return out;
+}
+
+KBasicString KResource::GetFullName() const {
+    KBasicString out;
+    GetFullName(out);
+    return out;
+}
+
+void SResourceName::SetResName(const KBasicString& fullName) {
+    K_GUARD_BEGIN
+    // Copy first: the argument may be one of this record's own strings.
+    KBasicString name(fullName);
+    const int32_t dot = name.Find(u".");
+    if (dot < 0) {
+        m_strPkgName = name;
+        m_strObjName.Empty();
+    } else {
+        m_strPkgName = name.Mid(0, dot);
+        m_strObjName = name.Mid(dot + 1, name.Length() - dot - 1);
+    }
+    m_strFullName = std::move(name);
+    K_GUARD_END(u"SResourceName::SetResName")
+}

@@ -1,0 +1,732 @@
+// The resource manager's input side: the request and result queues, the
+// twenty loader threads, the per-frame despatch, synchronous loads, package
+// catalogues and emitter preloading.
+#include <chrono>
+#include <cstring>
+
+#include "core/KException.h"
+#include "resources/KMaterial.h"
+#include "particles/KParticle.h"
+#include "core/KProperties.h"
+#include "files/KSystemConfig.h"
+#include "core/LogManager.h"
+#include "resources/ResourceManager.h"
+
+namespace {
+constexpr const char16_t* kSourcePath = u"Src\\ResourceManagerIO";
+
+KBasicString MakeFullName(const KBasicString& packageName, const KBasicString& objectName) {
+    KBasicString full(packageName);
+    full += u".";
+    full += objectName;
+    return full;
+}
+}  // namespace
+
+// --- queues ------------------------------------------------------------------------------
+
+CRequestResourceQueue::~CRequestResourceQueue() {
+    while (SResourceRequestInfo* request = m_Queue.PopFront()) delete request;
+}
+
+int CRequestResourceQueue::AddRequestInfo(const SResourceRequestInfo& request) {
+    K_GUARD_BEGIN
+    m_Queue.PushBack(new SResourceRequestInfo(request));
+    return 0;
+    K_GUARD_END(u"CRequestResourceQueue::AddRequestInfo")
+}
+
+int CRequestResourceQueue::GetRequestInfo(SResourceRequestInfo& out) {
+    K_GUARD_BEGIN
+    SResourceRequestInfo* request = m_Queue.PopFront();
+    if (!request) return -1;
+    out = *request;
+    delete request;
+    return 0;
+    K_GUARD_END(u"CRequestResourceQueue::GetRequestInfo")
+}
+
+void SResourceResultInfo::TakeFrom(SResourceResultInfo& other) {
+    if (this == &other) return;
+    FreeBlock();
+    m_nKind = other.m_nKind;
+    m_pBlock = other.m_pBlock;
+    other.m_pBlock = nullptr;
+    m_dwBlockSize = other.m_dwBlockSize;
+    m_strFullName = other.m_strFullName;
+    m_nStatus = other.m_nStatus;
+}
+
+CResultResourceQueue::~CResultResourceQueue() {
+    Platform::ScopedLock lock(m_Lock);
+    while (SResourceResultInfo* result = m_Queue.PopFront()) delete result;
+}
+
+int CResultResourceQueue::AddRequestInfo(SResourceResultInfo& result) {
+    K_GUARD_BEGIN
+    auto* record = new SResourceResultInfo();
+    record->TakeFrom(result);
+    Platform::ScopedLock lock(m_Lock);
+    m_Queue.PushBack(record);
+    return 0;
+    K_GUARD_END(u"CResultResourceQueue::AddRequestInfo")
+}
+
+int CResultResourceQueue::GetRequestInfo(SResourceResultInfo& out) {
+    K_GUARD_BEGIN
+    SResourceResultInfo* record;
+    {
+        Platform::ScopedLock lock(m_Lock);
+        record = m_Queue.PopFront();
+    }
+    if (!record) return -1;
+    out.TakeFrom(*record);
+    delete record;
+    return 0;
+    K_GUARD_END(u"CResultResourceQueue::GetRequestInfo")
+}
+
+size_t CResultResourceQueue::GetCount() {
+    Platform::ScopedLock lock(m_Lock);
+    return m_Queue.Size();
+}
+
+// --- loader threads --------------------------------------------------------------------------
+
+void CResourceManager::StartLoaders() {
+    K_GUARD_BEGIN
+    // Loader threads open package files through the archive manager: create
+    // it here, on the main thread, before any of them can ask for it.
+    CArchiveManager::Instance();
+    int started = 0;
+    for (int i = 0; i < kResourceLoaderCount; ++i) {
+        auto* loader = new SResourceLoader();
+        loader->m_nIndex = i;
+        loader->m_pManager = this;
+        loader->m_pArchive = new CKArchive();
+        if (!loader->m_Thread.Start([this, loader] { ResourceLoader(loader); })) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"CResourceManager::Init cannot start loader thread %d\n", i);
+            delete loader->m_pArchive;
+            delete loader;
+            continue;
+        }
+        m_apLoaders[i] = loader;
+        ++started;
+    }
+    m_bLoadersRunning = started > 0;
+    K_GUARD_END(u"CResourceManager::StartLoaders")
+}
+
+void CResourceManager::PreDestroy() {
+    K_GUARD_BEGIN
+    if (!m_bLoadersRunning) return;
+    for (SResourceLoader* loader : m_apLoaders) {
+        if (!loader) continue;
+        loader->m_bRun.store(0, std::memory_order_release);
+        loader->m_WakeUp.Set();
+    }
+    // A loader may be in the middle of a read: its event, archive and record
+    // are released only after its thread has ended.
+    for (SResourceLoader* loader : m_apLoaders)
+        if (loader) loader->m_Thread.Join();
+    for (SResourceLoader*& loader : m_apLoaders) {
+        if (!loader) continue;
+        delete loader->m_pRequest.exchange(nullptr);
+        delete loader->m_pArchive;
+        delete loader;
+        loader = nullptr;
+    }
+    m_bLoadersRunning = false;
+    NotifyLoaderIdle();
+    K_GUARD_END(u"CResourceManager::PreDestroy")
+}
+
+int CResourceManager::GetBusyLoaderCount() const {
+    int busy = 0;
+    for (const SResourceLoader* loader : m_apLoaders)
+        if (loader && loader->m_bBusy.load(std::memory_order_acquire) != 0) ++busy;
+    return busy;
+}
+
+void CResourceManager::NotifyLoaderIdle() {
+    {
+        std::lock_guard<std::mutex> lock(m_IdleMutex);
+        ++m_qwIdleGeneration;
+    }
+    m_IdleCond.notify_all();
+}
+
+int CResourceManager::ResourceLoader(SResourceLoader* loader) {
+    while (loader->m_bRun.load(std::memory_order_acquire)) {
+        loader->m_WakeUp.Wait();
+        SResourceRequestInfo* request = loader->m_pRequest.load(std::memory_order_acquire);
+        if (!request) continue;  // a wake-up for shutdown
+        CKArchive* archive = loader->m_pArchive;
+        SResourceResultInfo result;
+        result.m_nKind = request->m_nKind;
+        result.m_strFullName = MakeFullName(request->m_strPkgName, request->m_strObjName);
+        result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+        try {
+            if (!archive) K_FATAL_ASSERT(kSourcePath, 412, u"");
+            std::FILE* file = OpenArchiveFile(request->m_strPkgName, uint32_t(request->m_nKind), 0);
+            if (file) {
+                archive->Attach(int32_t(request->m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
+                archive->m_strName = result.m_strFullName;
+                const uint32_t stored = request->m_ObjectInfo.m_dwBlockSize;
+                if (stored <= uint32_t(INT32_MAX) && request->m_ObjectInfo.m_dwBlockOffset <= uint32_t(INT32_MAX) &&
+                    archive->Seek(int32_t(request->m_ObjectInfo.m_dwBlockOffset)) == 0) {
+                    archive->m_nBlockSize = int32_t(stored);
+                    if (archive->ReadBlock() == 0) {
+                        result.m_dwBlockSize = uint32_t(archive->GetBlockSize());
+                        result.m_pBlock = archive->DetachBlock().release();
+                        result.m_nStatus = SResourceResultInfo::RESULT_BLOCK;
+                        if (!result.m_pBlock) result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+                    }
+                }
+            }
+        } catch (...) {
+            // The exception history already holds the reason; the request
+            // is reported as failed like any unreadable block.
+            result.FreeBlock();
+            result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+        }
+        try {
+            m_pResultQueue->AddRequestInfo(result);
+            if (archive) archive->Close();
+        } catch (...) {
+        }
+        loader->m_pRequest.store(nullptr, std::memory_order_release);
+        delete request;
+        // Last: from here on the main thread may hand this loader a new request.
+        loader->m_bBusy.store(0, std::memory_order_release);
+        NotifyLoaderIdle();
+    }
+    loader->m_bFinished.store(1, std::memory_order_release);
+    return 0;
+}
+
+// --- despatch -----------------------------------------------------------------------------------
+
+void CResourceManager::ResourceDespatcher() {
+    K_GUARD_BEGIN
+    if (!m_pRequestQueue || !m_pResultQueue) return;
+    // Hand-out: one request per idle loader, in loader order.
+    if (m_bLoadersRunning) {
+        for (SResourceLoader* loader : m_apLoaders) {
+            if (!loader || loader->m_bBusy.load(std::memory_order_acquire) != 0) continue;
+            SResourceRequestInfo request;
+            if (m_pRequestQueue->GetRequestInfo(request) != 0) break;
+            auto* copy = new SResourceRequestInfo(request);
+            loader->m_bBusy.store(1, std::memory_order_relaxed);
+            loader->m_pRequest.store(copy, std::memory_order_release);
+            loader->m_WakeUp.Set();
+        }
+    }
+    // Digestion: build every finished block.
+    SResourceResultInfo result;
+    while (m_pResultQueue->GetRequestInfo(result) == 0) {
+        DigestResult(result);
+        result.FreeBlock();
+    }
+    K_GUARD_END(u"CResourceManager::ResourceDespatcher")
+}
+
+void CResourceManager::DigestResult(SResourceResultInfo& result) {
+    K_GUARD_BEGIN
+    CResourceHashTable* table = GetResourceHashTable(uint32_t(result.m_nKind));
+    CResourceKindInfo* info = GetResourceKindInfo(uint32_t(result.m_nKind));
+    if (!table || !info) return;
+    const KBasicString& fullName = result.m_strFullName;
+    uint32_t id = 0;
+    KResource* existing = nullptr;
+    const bool registered = table->QueryResourceIDBy(fullName, id) == RESOURCE_FOUND;
+    const bool loaded = registered && table->QueryResourceObject(id, existing) == RESOURCE_FOUND;
+
+    if (result.m_nStatus == SResourceResultInfo::RESULT_LOAD_FAILED) {
+        // Record the failure so the name's owners stop asking; an object a
+        // synchronous load built meanwhile stays as it is.
+        if (registered && !loaded) {
+            CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                                u"CResourceManager::ResourceDespatcher cannot read %s [%d]\n", fullName,
+                                                result.m_nKind);
+            table->MarkLoadFailed(fullName);
+        }
+        return;
+    }
+    if (!result.m_pBlock) {
+        // A synchronous read that failed.
+        table->DelResourceObjectBy(fullName);
+        uint32_t stillId = 0;
+        KResource* object = nullptr;
+        if (table->QueryResourceIDBy(fullName, stillId) == RESOURCE_FOUND &&
+            table->QueryResourceObject(stillId, object) != RESOURCE_FOUND)
+            table->MarkLoadFailed(fullName);
+        return;
+    }
+    if (!registered || loaded) return;  // unloaded meanwhile, or a synchronous load was faster
+
+    CKArchive archive;
+    archive.m_nMode = CKArchive::MODE_LOAD;
+    archive.m_strName = fullName;
+    archive.m_pBlock.reset(result.m_pBlock);
+    result.m_pBlock = nullptr;
+    archive.m_nBlockSize = int32_t(result.m_dwBlockSize);
+    archive.m_nPackedSize = int32_t(result.m_dwBlockSize);
+    archive.m_nBlockPos = 0;
+    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+
+    KResource* resource = nullptr;
+    const int built = info->m_pfnOpenCallBack ? info->m_pfnOpenCallBack(&archive, &resource) : -1;
+    if (built == 0 && resource) {
+        if (table->AddResourceObject(id, resource) == 0) {
+            table->ClearLoadFailed(fullName);
+            return;
+        }
+    } else {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"CResourceManager::ResourceDespatcher cannot build %s [%d]\n", fullName,
+                                            result.m_nKind);
+    }
+    // Not entered: the object (if the reader made one) is thrown away and the
+    // name stays registered without an object, recorded as failed.
+    if (resource && !resource->IsDestroyed() && resource->m_nRefCount == 0) resource->Destroy();
+    table->MarkLoadFailed(fullName);
+    K_GUARD_END(u"CResourceManager::DigestResult")
+}
+
+int CResourceManager::WaitLoadersIdle(int64_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_IdleMutex);
+    auto idle = [this] { return GetBusyLoaderCount() == 0; };
+    if (timeoutMs < 0) {
+        m_IdleCond.wait(lock, idle);
+        return 0;
+    }
+    return m_IdleCond.wait_for(lock, std::chrono::milliseconds(timeoutMs), idle) ? 0 : -1;
+}
+
+int CResourceManager::FlushPendingLoads(int64_t timeoutMs) {
+    K_GUARD_BEGIN
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        uint64_t generation;
+        {
+            std::lock_guard<std::mutex> lock(m_IdleMutex);
+            generation = m_qwIdleGeneration;
+        }
+        ResourceDespatcher();
+        const int busy = GetBusyLoaderCount();
+        const size_t waiting = GetPendingRequestCount();
+        if (waiting == 0 && busy == 0 && GetPendingResultCount() == 0) return 0;
+        if (busy == 0) {
+            // Results arrived between the pass and the count: go round again.
+            if (GetPendingResultCount() != 0) continue;
+            // Requests wait and no loader runs to take them.
+            if (!m_bLoadersRunning) return -1;
+            continue;
+        }
+        // Wait until some loader finishes a request.
+        std::unique_lock<std::mutex> lock(m_IdleMutex);
+        auto changed = [&] { return m_qwIdleGeneration != generation; };
+        if (timeoutMs < 0) {
+            m_IdleCond.wait(lock, changed);
+        } else if (!m_IdleCond.wait_until(lock, deadline, changed)) {
+            return -1;
+        }
+    }
+    K_GUARD_END(u"CResourceManager::FlushPendingLoads")
+}
+
+// --- requests and synchronous loads ------------------------------------------------------------
+
+int CResourceManager::RequestResource(const KBasicString& packageName, const KBasicString& objectName, uint32_t kind,
+                                      uint32_t& outId) {
+    K_GUARD_BEGIN
+    CResourceHashTable* table = GetResourceHashTable(kind);
+    if (!table) return -1;
+    const KBasicString fullName = MakeFullName(packageName, objectName);
+    uint32_t id = 0;
+    if (table->QueryResourceIDBy(fullName, id) == RESOURCE_FOUND) {
+        // Loaded, on the way, or failed: a failed load answers -1 so that its
+        // owners stop asking (a synchronous load or a forced unload resets it).
+        if (table->IsLoadFailed(fullName)) return -1;
+        outId = id;
+        return 0;
+    }
+    SResourceObjectInfo info;
+    uint32_t version = 0;
+    if (GetObjectInfo(packageName, objectName, kind, info, version) != 0) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"CANNOT FIND RESOURCE %s.%s ,PLEASE UPDATE NEW RESOURCE...[%d]\n",
+                                            packageName, objectName, int32_t(kind));
+        return -1;
+    }
+    id = NextResourceID();
+    table->AddReousrceName(fullName, id);
+    SResourceRequestInfo request;
+    request.m_strPkgName = packageName;
+    request.m_strObjName = objectName;
+    request.m_ObjectInfo = info;
+    request.m_nKind = int32_t(kind);
+    request.m_dwArchiveVersion = version;
+    m_pRequestQueue->AddRequestInfo(request);
+    outId = id;
+    return 0;
+    K_GUARD_END(u"CResourceManager::RequestResource")
+}
+
+int CResourceManager::DirectGetResource(const KBasicString& packageName, const KBasicString& objectName, uint32_t kind,
+                                        uint32_t& outId, KResource*& outResource) {
+    K_GUARD_BEGIN
+    CResourceHashTable* table = GetResourceHashTable(kind);
+    if (!table) return -1;
+    // Two sound packages play only in region 2.
+    if (kind == eResKind_Sound && KSystemConfig::Instance()->m_nRegionNo != 2 &&
+        (packageName == u"MAGHIT05" || packageName == u"LOOPMAG05"))
+        return -1;
+    const KBasicString fullName = MakeFullName(packageName, objectName);
+    uint32_t id = 0;
+    KResource* resource = nullptr;
+    const bool registered = table->QueryResourceIDBy(fullName, id) == RESOURCE_FOUND;
+    if (registered && table->QueryResourceObject(id, resource) == RESOURCE_FOUND) {
+        outId = id;
+        outResource = resource;
+        return 0;
+    }
+    SResourceObjectInfo info;
+    uint32_t version = 0;
+    if (GetObjectInfo(packageName, objectName, kind, info, version) != 0) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"CANNOT FIND RESOURCE  %s.%s ,PLEASE UPDATE NEW RESOURCE...[%d]\n",
+                                            packageName, objectName, int32_t(kind));
+        outResource = nullptr;
+        return -1;
+    }
+    std::FILE* file = OpenArchiveFile(packageName, kind, 0);
+    if (!file) return -1;
+    CKArchive* archive = m_pArchive;
+    archive->Attach(int32_t(version), CKArchive::MODE_LOAD, file);
+    archive->m_strName = fullName;
+    int read = -1;
+    if (info.m_dwBlockSize <= uint32_t(INT32_MAX) && info.m_dwBlockOffset <= uint32_t(INT32_MAX) &&
+        archive->Seek(int32_t(info.m_dwBlockOffset)) == 0) {
+        archive->m_nBlockSize = int32_t(info.m_dwBlockSize);
+        read = archive->ReadBlock();
+    }
+    if (!registered) {
+        id = NextResourceID();
+        table->AddReousrceName(fullName, id);
+    }
+    SResourceResultInfo result;
+    result.m_nKind = int32_t(kind);
+    result.m_strFullName = fullName;
+    if (read == 0) {
+        result.m_dwBlockSize = uint32_t(archive->GetBlockSize());
+        result.m_pBlock = archive->DetachBlock().release();
+    }
+    archive->Close();
+    m_pResultQueue->AddRequestInfo(result);
+    ResourceDespatcher();
+    if (table->QueryResourceObject(id, resource) == RESOURCE_FOUND) {
+        outId = id;
+        outResource = resource;
+        return 0;
+    }
+    return -1;
+    K_GUARD_END(u"CResourceManager::DirectGetResource")
+}
+
+// --- package catalogues ------------------------------------------------------------------------
+
+CObjectCatalog::~CObjectCatalog() {
+    for (auto it = m_Entries.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
+    m_Entries.Clear();
+}
+
+SResourceObjectInfo* CObjectCatalog::FindResourceObjectInfo(const KBasicString& objectName) {
+    SResourceObjectInfo** found = m_Entries.FindValue(objectName);
+    return found ? *found : nullptr;
+}
+
+bool CObjectCatalog::AddNewResourceInfo(SResourceObjectInfo* info) {
+    K_GUARD_BEGIN
+    if (!info) return false;
+    m_Entries.Rehash(m_Entries.Count() + 1);
+    if (m_Entries.InsertUnique(info->m_strObjName, info).inserted) return true;
+    delete info;  // the first entry of a name stays
+    return false;
+    K_GUARD_END(u"CObjectCatalog::AddNewResourceInfo")
+}
+
+int CObjectCatalog::DelObjectInfo(const KBasicString& objectName) {
+    K_GUARD_BEGIN
+    auto it = m_Entries.Find(objectName);
+    if (it.IsEnd()) return -1;
+    delete it.Value();
+    m_Entries.Erase(it);
+    return 0;
+    K_GUARD_END(u"CObjectCatalog::DelObjectInfo")
+}
+
+void CObjectCatalog::GetObjNameListByPkgName(KVector<KBasicString>& outNames) {
+    K_GUARD_BEGIN
+    outNames.Resize(0);
+    for (auto it = m_Entries.Begin(); !it.IsEnd(); it.Next()) outNames.PushBack(it.Key());
+    K_GUARD_END(u"CObjectCatalog::GetObjNameListByPkgName")
+}
+
+CPackageCatalog::~CPackageCatalog() {
+    for (auto it = m_Packages.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
+    m_Packages.Clear();
+}
+
+CObjectCatalog* CPackageCatalog::FindObjectCatalog(const KBasicString& packageName) {
+    CObjectCatalog** found = m_Packages.FindValue(packageName);
+    return found ? *found : nullptr;
+}
+
+bool CPackageCatalog::AddNewObjectCatalog(const KBasicString& packageName, CObjectCatalog* catalog) {
+    K_GUARD_BEGIN
+    if (!catalog) return false;
+    if (m_Packages.InsertUniqueResize(packageName, catalog).inserted) return true;
+    delete catalog;  // the catalogue already known stays
+    return false;
+    K_GUARD_END(u"CPackageCatalog::AddNewObjectCatalog")
+}
+
+int CPackageCatalog::DelObjectCatalogInfo(const KBasicString& packageName, const KBasicString& objectName) {
+    K_GUARD_BEGIN
+    CObjectCatalog* catalog = FindObjectCatalog(packageName);
+    if (!catalog) return -1;
+    return catalog->DelObjectInfo(objectName);
+    K_GUARD_END(u"CPackageCatalog::DelObjectCatalogInfo")
+}
+
+CPackageCatalog* CResourceManager::GetPackageCatalog(uint32_t kind) {
+    return kind < kResourceKindCount ? m_apPackageCatalog[kind] : nullptr;
+}
+
+std::FILE* CResourceManager::OpenArchiveFile(const KBasicString& packageName, uint32_t kind, int mode) {
+    K_GUARD_BEGIN
+    static const int kArchiveCodes[kResourceKindCount] = {
+        ARCHIVE_TEXTURE, ARCHIVE_SKELETALMESH, ARCHIVE_ANIMATION, ARCHIVE_STATICMESH,
+        ARCHIVE_ANIMATEDMESH, ARCHIVE_EMITTER, ARCHIVE_SOUND,
+    };
+    if (kind >= kResourceKindCount) K_FATAL_ASSERT(kSourcePath, 689, u"Fatal error!!");
+    return CArchiveManager::Instance()->GetFileHandle(kArchiveCodes[kind], packageName.c_str(), mode != 0);
+    K_GUARD_END(u"CResourceManager::OpenArchiveFile")
+}
+
+CObjectCatalog* CResourceManager::ReadObjectCatalog(std::FILE* file, const KBasicString* objectWanted,
+                                                    SResourceObjectInfo* outFound, bool* outWasFound) {
+    K_GUARD_BEGIN
+    if (outWasFound) *outWasFound = false;
+    if (!file) return nullptr;
+    std::vector<SArchiveCatalogRecord> records;
+    int32_t count = 0;
+    int32_t version = 0;
+    const int read = CArchiveManager::GetArchiveCatalog(file, records, &count, &version);
+    std::fclose(file);
+    if (read != 0) return nullptr;
+    auto* catalog = new CObjectCatalog(uint32_t(version));
+    for (const SArchiveCatalogRecord& record : records) {
+        // The reader ends every name inside its 24-byte field.
+        int32_t units = 0;
+        while (units < ARCHIVE_CATALOG_NAME_UNITS && record.szName[units] != 0) ++units;
+        auto* info = new SResourceObjectInfo();
+        info->m_strObjName.Assign(record.szName, units);
+        info->m_dwBlockSize = record.dwBlockSize;
+        info->m_dwBlockOffset = record.dwBlockOffset;
+        if (objectWanted && outFound && !(outWasFound && *outWasFound) && info->m_strObjName == *objectWanted) {
+            *outFound = *info;
+            if (outWasFound) *outWasFound = true;
+        }
+        catalog->AddNewResourceInfo(info);
+    }
+    return catalog;
+    K_GUARD_END(u"CResourceManager::ReadObjectCatalog")
+}
+
+int CResourceManager::AddNewCatalogInfo(const KBasicString& packageName, uint32_t kind) {
+    K_GUARD_BEGIN
+    CPackageCatalog* catalogs = GetPackageCatalog(kind);
+    if (!catalogs) return -1;
+    std::FILE* file = OpenArchiveFile(packageName, kind, 0);
+    if (!file) return -1;
+    CObjectCatalog* catalog = ReadObjectCatalog(file);
+    if (!catalog) return -1;
+    catalogs->AddNewObjectCatalog(packageName, catalog);
+    return 0;
+    K_GUARD_END(u"CResourceManager::AddNewCatalogInfo")
+}
+
+int CResourceManager::GetObjectInfo(const KBasicString& packageName, const KBasicString& objectName, uint32_t kind,
+                                    SResourceObjectInfo& outInfo, uint32_t& outVersion) {
+    K_GUARD_BEGIN
+    CPackageCatalog* catalogs = GetPackageCatalog(kind);
+    if (!catalogs) return -1;
+    if (CObjectCatalog* catalog = catalogs->FindObjectCatalog(packageName)) {
+        if (SResourceObjectInfo* info = catalog->FindResourceObjectInfo(objectName)) {
+            outInfo = *info;
+            outVersion = catalog->m_dwArchiveVersion;
+            return 0;
+        }
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"CANNOT FIND RESOURCE %s.%s ,PLEASE UPDATE NEW RESOURCE...[%d]\n",
+                                            packageName, objectName, int32_t(kind));
+        return -1;
+    }
+    std::FILE* file = OpenArchiveFile(packageName, kind, 0);
+    if (!file) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"File can't open: file[%s] not found, please patch new Resource...\n",
+                                            packageName);
+        return -1;
+    }
+    SResourceObjectInfo found;
+    bool wasFound = false;
+    CObjectCatalog* catalog = ReadObjectCatalog(file, &objectName, &found, &wasFound);
+    if (!catalog) return -1;
+    outVersion = catalog->m_dwArchiveVersion;
+    catalogs->AddNewObjectCatalog(packageName, catalog);
+    if (wasFound) {
+        outInfo = found;
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                        u"Resource[%s.%s] not found, please patch new Resource...\n", packageName,
+                                        objectName);
+    return -1;
+    K_GUARD_END(u"CResourceManager::GetObjectInfo")
+}
+
+int CResourceManager::CheckResourceExisted(const KBasicString& packageName, const KBasicString& objectName,
+                                           uint32_t kind) {
+    K_GUARD_BEGIN
+    CPackageCatalog* catalogs = GetPackageCatalog(kind);
+    if (!catalogs) return RESOURCE_NOT_FOUND;
+    CObjectCatalog* catalog = catalogs->FindObjectCatalog(packageName);
+    if (!catalog) {
+        if (AddNewCatalogInfo(packageName, kind) != 0) return RESOURCE_NOT_FOUND;
+        catalog = catalogs->FindObjectCatalog(packageName);
+        if (!catalog) return RESOURCE_NOT_FOUND;
+    }
+    return catalog->FindResourceObjectInfo(objectName) ? RESOURCE_FOUND : RESOURCE_NOT_FOUND;
+    K_GUARD_END(u"CResourceManager::CheckResourceExisted")
+}
+
+int CResourceManager::GetObjNameListByPkgName(const KBasicString& packageName, uint32_t kind,
+                                              KVector<KBasicString>& outList) {
+    K_GUARD_BEGIN
+    CPackageCatalog* catalogs = GetPackageCatalog(kind);
+    CObjectCatalog* catalog = catalogs ? catalogs->FindObjectCatalog(packageName) : nullptr;
+    if (!catalog) return -1;
+    catalog->GetObjNameListByPkgName(outList);
+    return 0;
+    K_GUARD_END(u"CResourceManager::GetObjNameListByPkgName")
+}
+
+// --- whole emitter packages and preloading ------------------------------------------------------
+
+int CResourceManager::DirectLoadResourceByPackageName(const KBasicString& packageName) {
+    K_GUARD_BEGIN
+    return DirectLoadPackage(packageName, false);
+    K_GUARD_END(u"CResourceManager::DirectLoadResourceByPackageName")
+}
+
+int CResourceManager::DirectLoadResourceByPackageName_Emitter(const KBasicString& packageName) {
+    K_GUARD_BEGIN
+    return DirectLoadPackage(packageName, true);
+    K_GUARD_END(u"CResourceManager::DirectLoadResourceByPackageName_Emitter")
+}
+
+int CResourceManager::DirectLoadPackage(const KBasicString& packageName, bool warmEmitterResources) {
+    if (packageName == u"MOB") return -1;
+    KVector<KBasicString> names;
+    if (GetObjNameListByPkgName(packageName, eResKind_Emitter, names) != 0) return 0;
+    for (int32_t i = 0; i < names.Count(); ++i) {
+        uint32_t id = 0;
+        KResource* resource = nullptr;
+        if (DirectGetResource(packageName, names[i], eResKind_Emitter, id, resource) != 0 || !resource) {
+            // One broken object must not stop the rest of the package.
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"Error!! DirectLoadResourceByPackageName. %s.%s skipped\n",
+                                                packageName, names[i]);
+            continue;
+        }
+        if (warmEmitterResources) WarmEmitterResources(resource);
+    }
+    return 0;
+}
+
+namespace {
+
+// Queues a material for loading the way a material reference would, and
+// keeps no reference afterwards.
+void WarmMaterial(const KBasicString& fullName) {
+    auto* property = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+    if (!property) return;
+    property->SetFullPkgName(fullName);
+    property->GetResource();
+    property->Destroy();
+}
+
+}  // namespace
+
+void CResourceManager::WarmEmitterResources(KResource* resource) {
+    K_GUARD_BEGIN
+    if (!resource || !resource->IsKindOf(KRUNTIME_CLASS(KParticle))) return;
+    auto* particle = static_cast<KParticle*>(resource);
+    for (int32_t i = 0; i < particle->m_vecpParticleEmitters.Count(); ++i) {
+        KEmitter* emitter = particle->m_vecpParticleEmitters[i];
+        if (!emitter) continue;
+        const uint32_t type = emitter->GetEmitterType();
+        if (type > eEmitterType_Track) continue;
+        if (type == eEmitterType_Mesh && emitter->IsKindOf(KRUNTIME_CLASS(KMeshEmitter))) {
+            const KBasicString& meshName = static_cast<KMeshEmitter*>(emitter)->m_strStaticMeshResName;
+            if (!meshName.IsEmpty()) {
+                auto* meshProperty =
+                    static_cast<KStaticMeshProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshProperity)));
+                if (meshProperty) {
+                    meshProperty->SetFullPkgName(meshName);
+                    KResource* mesh = meshProperty->DirectGetResource();
+                    SMeshResourceHooks& hooks = GetMeshResourceHooks();
+                    if (mesh && hooks.pfnGetMaterialNames) {
+                        KVector<KBasicString> materials;
+                        hooks.pfnGetMaterialNames(mesh, materials);
+                        for (int32_t m = 0; m < materials.Count(); ++m)
+                            if (!materials[m].IsEmpty()) WarmMaterial(materials[m]);
+                    }
+                    meshProperty->Destroy();
+                }
+            }
+        }
+        if (!emitter->m_strMaterialRes.IsEmpty()) WarmMaterial(emitter->m_strMaterialRes);
+    }
+    K_GUARD_END(u"CResourceManager::WarmEmitterResources")
+}
+
+void CResourceManager::PreLoadEmitter() {
+    K_GUARD_BEGIN
+    if (m_bEmitterPreLoaded) return;
+    m_bEmitterPreLoaded = 1;  // once per run, whatever happens below
+    KSystemConfig* config = KSystemConfig::Instance();
+    if (config->SetSectionEnumBegin(KBasicString(u"EMITTERLOADPACKAGELIST")) != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"Read default emitter catalog error!!! \n");
+        return;
+    }
+    // Take the list first: loading must not depend on the enumeration state.
+    KVector<KBasicString> packages;
+    KBasicString key;
+    KBasicString value;
+    while (config->GetSectionEnumNext(key, value) == 0) packages.PushBack(value);
+    for (int32_t i = 0; i < packages.Count(); ++i) {
+        if (AddNewCatalogInfo(packages[i], eResKind_Emitter) != 0) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"Can't find [%s] emitter package file!!!\n",
+                                                packages[i]);
+            return;
+        }
+        DirectLoadResourceByPackageName_Emitter(packages[i]);
+    }
+    K_GUARD_END(u"CResourceManager::PreLoadEmitter")
+}

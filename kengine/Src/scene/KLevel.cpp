@@ -1,0 +1,125 @@
+#include "scene/KLevel.h"
+
+#include <cmath>
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "scene/KViewport.h"
+
+KLevel* g_pActiveLevel = nullptr;
+
+IMPLEMENT_KRUNTIME_CLASS(KScenePath, KActor, 1)
+IMPLEMENT_KRUNTIME_CLASS(KLevelBase, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
+
+// --- terrain, weather, paths -----------------------------------------------------------
+
+void KTerrain::SetWireFrame(int32_t wireFrame) {
+    m_bWireFrame = wireFrame;
+    for (int32_t& section : m_abSectionWireFrame) section = wireFrame;
+}
+
+void KWeatherController::SetGameTime(double realSeconds) { m_dGameSeconds += realSeconds * double(m_nTimeSpeed); }
+
+float KWeatherController::GetTime() const {
+    double seconds = std::fmod(m_dGameSeconds, 86400.0);
+    if (seconds < 0.0) seconds += 86400.0;
+    return float(seconds / 3600.0);
+}
+
+void KScenePath::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KScenePath");
+    K_GUARD_END(u"KScenePath::class_PropertiesSetup")
+}
+
+void KScenePath::Stop() {
+    m_bRunning = 0;
+    m_fTime = 0.0f;
+    m_fElapsed = 0.0f;
+}
+
+// --- KLevelBase --------------------------------------------------------------------------
+
+void KLevelBase::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KLevelBase");
+    K_GUARD_END(u"KLevelBase::class_PropertiesSetup")
+}
+
+void KLevelBase::Destroy() {
+    K_GUARD_BEGIN
+    delete m_pTerrain;
+    m_pTerrain = nullptr;
+    delete m_pWeatherController;
+    m_pWeatherController = nullptr;
+    for (KVector<KActor*>& list : m_vecActors) list.Resize(0);
+    KObject::Destroy();
+    K_GUARD_END(u"KLevelBase::Destroy")
+}
+
+void KLevelBase::Tick(double seconds) {
+    K_GUARD_BEGIN
+    if (m_pWeatherController) m_pWeatherController->SetGameTime(seconds);
+    K_GUARD_END(u"KLevelBase::Tick")
+}
+
+void KLevelBase::Render() {}
+
+int KLevelBase::LoadMap(const KBasicString& name) {
+    K_GUARD_BEGIN
+    (void)name;
+    ++m_nLoadCount;
+    KObject::RoutineWork(60.0);
+    return 0;
+    K_GUARD_END(u"KLevelBase::LoadMap")
+}
+
+int KLevelBase::Command(const KBasicString&) { return 0; }
+
+void KLevelBase::DelAllCarrierPointInfo() {}
+
+void KLevelBase::DigestWeatherData() {}
+
+void KLevelBase::SetLevelActorLightEnable(uint8_t enable) { m_bLightsEnabled = enable; }
+
+KActor* KLevelBase::FindKActorByName(const KBasicString& name) {
+    K_GUARD_BEGIN
+    const KVector<KActor*>& list = m_vecActors[m_nCurrentActorList];
+    for (KActor* actor : list)
+        if (actor && !actor->IsDestroyed() && actor->m_strName == name) return actor;
+    return nullptr;
+    K_GUARD_END(u"KLevelBase::FindKActorByName")
+}
+
+void KLevelBase::ReOrganizeRemainKActor() {
+    K_GUARD_BEGIN
+    for (KVector<KActor*>& list : m_vecActors)
+        for (int32_t i = list.Count() - 1; i >= 0; --i)
+            if (!list[i] || list[i]->IsDestroyed()) list.EraseAt(i);
+    K_GUARD_END(u"KLevelBase::ReOrganizeRemainKActor")
+}
+
+KVector<KActor*> KLevelBase::GetActorList() const { return m_vecActors[m_nCurrentActorList]; }
+
+void KLevelBase::AddActor(KActor* actor) {
+    if (actor) m_vecActors[m_nCurrentActorList].PushBack(actor);
+}
+
+// --- KLevel ------------------------------------------------------------------------------
+
+void KLevel::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KLevel");
+    K_GUARD_END(u"KLevel::class_PropertiesSetup")
+}
+
+void KLevel::Init() {
+    if (!m_pWeatherController) m_pWeatherController = new KWeatherController();
+}
+
+void KLevel::Render() {
+    K_GUARD_BEGIN
+    if (g_pActiveViewport) g_pActiveViewport->Render();
+    K_GUARD_END(u"KLevel::Render")
+}

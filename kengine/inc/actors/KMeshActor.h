@@ -1,0 +1,118 @@
+#pragma once
+// Mesh actors: actors that show a mesh resource with their own material slots.
+//
+// Built so far: what the renderer and the depth pass use of them. A static
+// mesh actor holds its mesh reference and material slots, its water
+// properties and the mirror render texture the scene draws its reflection
+// into; its Render in the depth modes (3 and 4) draws its mesh with the
+// renderer's depth effect. Placement, loading, level records, the normal
+// draw with water and bump sections, and the life-cycle states come with
+// the actors subsystem.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "actors/KActor.h"
+#include "core/KBasicString.h"
+#include "core/KColor.h"
+#include "core/KMath.h"
+#include "actors/KMesh.h"
+#include "core/KVector.h"
+
+class KAnimMesh;
+class KAnimMeshProperity;
+class KMaterialProperity;
+class KSceneMap;
+class KStaticMeshProperity;
+class KRenderTexture;
+class KStaticMesh;
+class KViewport;
+
+// Render pass codes that draw depth instead of colour.
+constexpr int32_t kRenderModeDepth = 3;
+constexpr int32_t kRenderModeDepthAlpha = 4;
+
+// The water properties of a static mesh actor (read by the renderer's water pass).
+class KWaterPropData {
+public:
+    int32_t m_bUseMirror = 0;
+    KColor m_oBaseColor{255, 0, 0, 0};  // alpha, red, green, blue
+    float m_fBaseAlpha = 0.5f;
+    float m_fAlpha = 0.5f;
+    float m_fPlaneZ = 0.0f;
+    float m_fDistort = 0.0f;
+    KVector3 m_vShift1;
+    KVector3 m_vShift2;
+    uint8_t m_bySpecularPower = 0;
+    KBasicString m_strMirrorActorNameList;
+};
+
+class KMeshActor : public KActor {
+    DECLARE_KRUNTIME_CLASS(KMeshActor)
+public:
+    KMeshActor() = default;
+    ~KMeshActor() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    // Destroys the mesh reference and the material slots, then KActor's Destroy.
+    void Destroy() override;
+
+    KVector<KMaterialProperity*> m_vecpMaterial;  // owned; the mesh's sections index it
+};
+
+class KStaticMeshActor : public KMeshActor {
+    DECLARE_KRUNTIME_CLASS(KStaticMeshActor)
+public:
+    KStaticMeshActor() = default;
+    ~KStaticMeshActor() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    void Destroy() override;
+
+    // Draws the actor for a pass (viewport, the level's light list, pass
+    // code). In the depth modes the mesh goes through the renderer's depth
+    // pass with the actor's material slots. 0.
+    virtual int Render(KViewport* viewport, void* lights, int32_t pass);
+    // The mesh when it is loaded, else null.
+    KStaticMesh* GetStaticMesh();
+
+    KStaticMeshProperity* m_pMeshProp = nullptr;  // owned
+    KWaterPropData* m_pWaterProp = nullptr;       // owned; null without water
+    KRenderTexture* m_pMirrorRT = nullptr;        // not owned: the scene's mirror target
+};
+
+// An actor that shows a vertex-animated mesh, possibly as several instances.
+class KAnimMeshActor : public KMeshActor {
+    DECLARE_KRUNTIME_CLASS(KAnimMeshActor)
+public:
+    KAnimMeshActor() = default;
+    ~KAnimMeshActor() noexcept(false) override;
+
+    void class_PropertiesSetup() override;
+    // Destroys the mesh reference and releases the position stream.
+    void Destroy() override;
+
+    // Draws the actor for a pass (viewport, the level's light list, pass
+    // code). In the depth modes the mesh goes through the renderer's depth
+    // pass: the alpha parts in mode 4, the others in mode 3. 0.
+    virtual int Render(KViewport* viewport, void* lights, int32_t pass);
+    // The mesh when it is loaded, else null.
+    KAnimMesh* GetAnimMesh();
+    // The world matrix of instance i (the actor's world matrix, after the
+    // instance matrix i when instance matrices are on, then for i >= 1 the
+    // instance offset matrix i); a missing list entry counts as identity.
+    KMatrix GetInstanceWorld(int32_t instance) const;
+    // Drops the position stream's device buffer and frees its data.
+    void ReleaseAnimStream();
+
+    KMatrix m_matWorld;
+    KAnimMeshProperity* m_pMeshProp = nullptr;  // owned
+    SStreamBuffer m_AnimStream;                  // positions of the current frame; the actor owns the data
+    uint32_t m_bAnimStreamChanged = 0;           // 1: the mesh's stable stream must be uploaded again
+    uint16_t m_wInstanceCount = 1;
+    uint8_t m_bUseInstanceMatrix = 0;            // both switches on: the instance matrices apply
+    uint8_t m_bInstanceMatrixReady = 0;
+    KVector<KMatrix> m_vecInstanceMatrix;
+    KVector<KMatrix> m_vecInstanceOffsetMatrix;
+    KSceneMap* m_pScene = nullptr;               // not owned
+};

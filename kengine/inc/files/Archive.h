@@ -1,0 +1,195 @@
+#pragma once
+// Archives: the binary stream of the engine's resource packages, scene files
+// and the terrain code book.
+//
+// CKArchive is a serialisation stream over an open file or over one object's
+// block held in memory. Blocks of archives of version 5000 and above are
+// stored in the Lzma86 form and decoded whole by ReadBlock; older archives
+// store them as they are. CArchiveManager knows where each kind of archive
+// lives, opens it and runs a reader or writer callback over its one archive.
+//
+// File forms (little-endian):
+//   packages (codes 0-4, 6, 7): a 104-byte catalogue header (version at 0,
+//       entry count at 100), count records of 32 bytes (UTF-16 name in 24
+//       bytes, block size as stored, block offset), then the blocks
+//   scene and full-path archives (5, 9): the version word, then the content
+//   code book (8): a 128-byte header whose first word is the version, then
+//       the content
+//   string: u32 byte count (terminator included, even, at most 2048), then
+//       that many bytes of UTF-16 text ending in a zero unit
+//
+// Paths are game paths, resolved against the engine's game folder; the
+// working folder is never changed (loader threads share it).
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/KBasicString.h"
+#include "PlatformThread.h"
+
+constexpr int32_t ARCHIVE_COMPRESSED_VERSION = 5000;
+constexpr int ARCHIVE_MAX_STRING_SIZE = 1024;                 // UTF-16 units, terminator included
+constexpr int32_t ARCHIVE_SAVE_BLOCK_SIZE = 67108864;         // 64 MB
+constexpr int ARCHIVE_CATALOG_HEADER_SIZE = 104;
+constexpr int ARCHIVE_CATALOG_COUNT_OFFSET = 100;
+constexpr int ARCHIVE_CATALOG_RECORD_SIZE = 32;
+constexpr int ARCHIVE_CATALOG_NAME_UNITS = 12;
+constexpr int ARCHIVE_CODEBOOK_HEADER_SIZE = 128;
+
+// Archive codes of CArchiveManager::GetFileHandle.
+enum EArchiveCode : int {
+    ARCHIVE_TEXTURE = 0,       // ..\Archives\Textures\<name>.kwtx
+    ARCHIVE_STATICMESH = 1,    // ..\Archives\Mesh\<name>.kwsm
+    ARCHIVE_ANIMATEDMESH = 2,  // ..\Archives\Mesh\<name>.kwam
+    ARCHIVE_SKELETALMESH = 3,  // ..\Archives\Skeletal\<name>.kwsk
+    ARCHIVE_SOUND = 4,         // ..\Archives\Sounds\<name>.kwsu
+    ARCHIVE_SCENE = 5,         // ..\Archives\Scenes\<name>.kwsc (the old file kept as .bak on saving)
+    ARCHIVE_ANIMATION = 6,     // ..\Archives\Skeletal\<name>.kwan
+    ARCHIVE_EMITTER = 7,       // ..\Archives\Emitter\<name>.kwea
+    ARCHIVE_CODEBOOK = 8,      // <code-book folder>TERRAIN.sav (old file kept as TERRAIN.bak)
+    ARCHIVE_FULLPATH = 9,      // the name is the path
+};
+
+// One catalogue record as stored (32 bytes).
+struct SArchiveCatalogRecord {
+    char16_t szName[ARCHIVE_CATALOG_NAME_UNITS];  // zero-terminated inside the field
+    uint32_t dwBlockSize;                          // as stored
+    uint32_t dwBlockOffset;                        // from the start of the file
+};
+static_assert(sizeof(SArchiveCatalogRecord) == ARCHIVE_CATALOG_RECORD_SIZE, "catalogue record is 32 bytes");
+
+class CKArchive {
+public:
+    enum : int32_t { MODE_SAVE = 0, MODE_LOAD = 1 };
+    enum : int32_t { BLOCK_NONE = 0, BLOCK_SAVE = 1, BLOCK_LOADED = 2 };
+
+    CKArchive();
+    // Frees the block; the attached file belongs to whoever attached it.
+    virtual ~CKArchive();
+    CKArchive(const CKArchive&) = delete;
+    CKArchive& operator=(const CKArchive&) = delete;
+
+    // Save mode only: the byte count and the units with their terminator. A
+    // string of more than 1024 units with its terminator is a fatal error
+    // ("KWString size > MAX_STRING_SIZE").
+    virtual void KWStringSave(const KBasicString& text);
+    // Load mode only. A count above 2048 bytes is a fatal error; an odd count,
+    // a count of 0, text without a zero last unit or a short read is refused
+    // (logged; the string is emptied) with -1. 0 on success.
+    virtual int KWStringLoad(KBasicString& text);
+
+    void Attach(int32_t version, int32_t mode, std::FILE* file);
+    // Remembers the offset and seeks the file to it. 0 or -1.
+    int Seek(int32_t offset);
+
+    // Reads the current object's block of m_nBlockSize bytes from the file's
+    // current position and, from version 5000, decodes it (one block at a
+    // time process-wide). A size the file cannot hold, a short read or a
+    // damaged stream gives -1 and leaves no block. 0 on success.
+    int ReadBlock();
+    // 0 when a loaded block was freed, else -1.
+    int FreeBlock();
+    // Hands the loaded block to the caller (who frees it with delete[]); the
+    // archive then holds no block.
+    std::unique_ptr<uint8_t[]> DetachBlock();
+
+    // Collects every later write in a 64 MB block. 0.
+    int BeginSaveBlock();
+    // Encodes the collected bytes (Lzma86, level 9, 8 MB dictionary, no
+    // filter) and writes them to the file. -1 without an open save block,
+    // when the writes overflowed the block, or on a failed encode or write.
+    int EndSaveBlock();
+
+    // Load mode: n bytes from the loaded block (n, or 0 when fewer remain;
+    // nothing is copied then) or, without a block, from the file (the bytes
+    // read). Save mode: 0.
+    int SerializeLoad(void* buffer, int n);
+    int SerializeLoadBlock(void* buffer, int n) { return SerializeLoad(buffer, n); }
+    // Save mode: n bytes into the open save block or, without one, to the
+    // file; the bytes taken. A write that would pass the end of the save
+    // block is refused and fails the block's EndSaveBlock. Load mode: 0.
+    int SerializeSave(const void* buffer, int n);
+    int SerializeSaveBlock(const void* buffer, int n) { return SerializeSave(buffer, n); }
+
+    // Little-endian fields. The loads answer false when the bytes were not there.
+    bool LoadU8(uint8_t& v);
+    bool LoadU16(uint16_t& v);
+    bool LoadU32(uint32_t& v);
+    bool LoadI32(int32_t& v);
+    bool LoadF32(float& v);
+    void SaveU8(uint8_t v);
+    void SaveU16(uint16_t v);
+    void SaveU32(uint32_t v);
+    void SaveI32(int32_t v) { SaveU32(uint32_t(v)); }
+    void SaveF32(float v);
+
+    // Frees the block and closes the file.
+    void Close();
+
+    KBasicString GetName() const { return m_strName; }
+    const uint8_t* GetBlock() const { return m_pBlock.get(); }
+    int32_t GetBlockSize() const { return m_nBlockSize; }
+    int32_t GetBlockPosition() const { return m_nBlockPos; }
+
+    // The lock that serialises block decoding across all threads (the
+    // resource manager's decompression lock).
+    static Platform::CriticalSection& GetDecompressionLock();
+
+    char16_t m_szStringBuffer[ARCHIVE_MAX_STRING_SIZE];
+    int32_t m_nMode = MODE_LOAD;
+    int32_t m_nVersion = 0;
+    std::FILE* m_pFile = nullptr;
+    std::unique_ptr<uint8_t[]> m_pBlock;
+    KBasicString m_strName;
+    int32_t m_nBlockPos = 0;
+    int32_t m_nPackedSize = 0;  // size of the block as stored
+    int32_t m_nBlockSize = 0;   // size in memory; set by the caller to the stored size before ReadBlock
+    int32_t m_nFileOffset = 0;
+    int32_t m_nSaveFill = 0;
+    int32_t m_nBlockState = BLOCK_NONE;
+    bool m_bSaveOverflow = false;
+};
+
+class CArchiveManager {
+public:
+    using ArchiveCallback = std::function<int(CKArchive*)>;
+
+    // Creates the instance on first use.
+    static CArchiveManager* Instance();
+    // Deletes the archive and the instance.
+    static void Destroy();
+
+    // Creates the archive. 0.
+    int Init();
+
+    // The game path of an archive code (empty for an unknown code, a name
+    // that is not a plain file name for codes 0-7, or no code-book folder).
+    KBasicString GetArchivePath(int code, const char16_t* name) const;
+    // Opens the archive file ("rb", or "wb" when writing, after moving an old
+    // scene or code book to its ".bak"). The file or null.
+    std::FILE* GetFileHandle(int code, const char16_t* name, bool write);
+    // Reads a package catalogue at the file's current position: the header's
+    // version and count, then the records (names forced to end inside their
+    // field). A count the file cannot hold is refused. 0 or -1; after a short
+    // header the version is reported as 0.
+    static int GetArchiveCatalog(std::FILE* file, std::vector<SArchiveCatalogRecord>& records, int32_t* count,
+                                 int32_t* version);
+    // Opens the archive for reading, attaches it, runs the reader and closes
+    // it. The reader's result, or -1 when the file cannot be opened or its
+    // header is short.
+    int Open(int code, const char16_t* name, const ArchiveCallback& reader);
+    // Opens the archive for writing (code book: version advanced and header
+    // written first), runs the writer and closes it. The writer's result or -1.
+    int Save(int code, const char16_t* name, const ArchiveCallback& writer);
+
+    CKArchive* m_pArchive = nullptr;
+    // The header of the last code book read, carried into the next save.
+    uint8_t m_abyCodeBookHeader[ARCHIVE_CODEBOOK_HEADER_SIZE] = {};
+
+private:
+    CArchiveManager() = default;
+    ~CArchiveManager();
+    static CArchiveManager* s_pInstance;
+};

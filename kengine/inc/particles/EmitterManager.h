@@ -1,0 +1,19 @@
+#pragma once
+// CEmitterManager: the particle emitters placed in the scene.
+//
+// Built so far: the singleton the engine's start-up registers (its Init is
+// the base's). Emitter bookkeeping comes with the particle subsystem.
+#include "core/ManagerBase.h"
+
+class CEmitterManager : public CManagerBase {
+public:
+    static CEmitterManager* Instance();
+    static bool Exists() { return s_pInstance != nullptr; }
+
+    void Tick(double, int32_t) override {}
+
+private:
+    CEmitterManager() = default;
+    ~CEmitterManager() override = default;
+    static CEmitterManager* s_pInstance;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// KD3DEffect: the effect manager of the renderer. It keeps the game's
+// effects by name, groups them into named chains of post-process passes and
+// keeps the combined pass list (the current chain's passes, then those of
+// every appended chain) that the post-processing runs each frame.
+//
+// One exists while the device exists: BuildResource creates it and calls
+// Init, ReleaseResource destroys it; g_pKD3DEffect reaches it meanwhile.
+//
+// No effect file is read: each name of the game's effect table has a
+// built-in program description (KD3DEffect_Builtin.cpp, maths in
+// docs/effects.md) with the techniques, parameters and pass annotations the
+// renderer relies on, and LoadEffect / ReloadEffect build that on the
+// device. The file paths are kept in the records for what reads them.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KHashMap.h"
+#include "core/KVector.h"
+
+namespace Platform {
+class GfxDevice;
+class GfxEffect;
+struct GfxEffectDesc;
+}
+
+// One effect file.
+struct SEffectInfo {
+    KBasicString m_strName;
+    KBasicString m_strPath;
+    float m_fScaleX = 1.0f;  // how a pass of this effect scales the image it writes
+    float m_fScaleY = 1.0f;
+    float m_fVSVersion = 0.0f;  // 0: none needed
+    float m_fPSVersion = 0.0f;
+    Platform::GfxEffect* m_pEffect = nullptr;  // the built program (one reference); null while none
+};
+
+// A named sequence of passes.
+struct SEffectChain {
+    KVector<SEffectInfo*> m_vecpEffects;  // pass order; not owned
+    KBasicString m_strName;
+    float m_fMaxVSVersion = 0.0f;
+    float m_fMaxPSVersion = 0.0f;
+    void ComputeVersions();
+};
+
+class KD3DEffect {
+public:
+    KD3DEffect() = default;
+    virtual ~KD3DEffect();
+    KD3DEffect(const KD3DEffect&) = delete;
+    KD3DEffect& operator=(const KD3DEffect&) = delete;
+
+    // Loads the table's effects and defines the chains; 0 (missing effects do not fail it).
+    virtual int Init(Platform::GfxDevice* device);
+    // Forgets every effect and chain; 0.
+    virtual int Destroy();
+
+    SEffectInfo* LoadEffect(Platform::GfxDevice* device, const KBasicString& name, const KBasicString& path,
+                            float vsVersion, float psVersion);
+    void ReloadEffect(Platform::GfxDevice* device);
+    SEffectInfo* GetEffectInfo(const KBasicString& name);
+    // The chain of that name; an effect of that name becomes a one-pass chain
+    // on first lookup; null otherwise.
+    SEffectChain* GetEffect(const KBasicString& name);
+    int SetCurrentEffect(const KBasicString& name);
+    int AppendEffect(const KBasicString& name);
+    int RemoveEffect(const KBasicString& name);
+    KD3DEffect* ClearAppendEffect();
+    void CombineEffect();
+    SEffectChain* GetAppendEffectByName(const KBasicString& name);
+    int SetEffectArg(const KBasicString& effect, const KBasicString& parameter, float value);
+    int SetEffectArg(const KBasicString& effect, const KBasicString& parameter, bool value);
+    int SetEffectArg(const KBasicString& effect, const KBasicString& parameter, int32_t value);
+    void SetGlowArg(float exposure, float blur, float threshold);
+
+    // The program description of a built-in effect name; false for a name
+    // that has none.
+    static bool GetBuiltinDesc(const KBasicString& name, Platform::GfxEffectDesc* out);
+
+    int HaveEffect() const { return m_vecpCombined.Count() > 0 ? 1 : 0; }
+    SEffectChain* GetCurrentEffect() const { return m_pCurrentChain; }
+    const KVector<SEffectInfo*>& GetCombinedEffects() const { return m_vecpCombined; }
+    const KVector<SEffectChain*>& GetAppendedEffects() const { return m_vecpAppended; }
+
+private:
+    KHashMap<KBasicString, SEffectInfo*> m_EffectMap;
+    KHashMap<KBasicString, SEffectChain*> m_ChainMap;
+    SEffectChain* m_pCurrentChain = nullptr;
+    KVector<SEffectChain*> m_vecpAppended;
+    KVector<SEffectInfo*> m_vecpCombined;
+    KBasicString m_strName;
+};
+
+// The effect manager while the device exists (null otherwise).
+extern KD3DEffect* g_pKD3DEffect;

@@ -1,0 +1,50 @@
+#pragma once
+// The world-object registry: the client's actors by the 64-bit object id the
+// server gives them, and by name for the few messages that name an object.
+// It does not own the actors; unbinding never destroys one. Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KHashMap.h"
+
+class KActor;
+
+class GameKActorHashMap {
+public:
+    GameKActorHashMap();
+    ~GameKActorHashMap();  // UnBindAll, then the tables go
+    GameKActorHashMap(const GameKActorHashMap&) = delete;
+    GameKActorHashMap& operator=(const GameKActorHashMap&) = delete;
+
+    // Nothing to open or close; both report success.
+    int Open() { return 1; }
+    int Close() { return 1; }
+
+    // 1 when added, 0 when the key is already bound (the first actor stays).
+    int Bind(uint64_t id, KActor* actor);
+    int Bind(const KBasicString& name, KActor* actor);
+    // By id: 1 with the actor when bound to a non-null actor; otherwise 0
+    // with null written.
+    int Find(uint64_t id, KActor** actor);
+    // By name: 1 with the value written when bound (even a null value); 0
+    // without touching the out value when not.
+    int Find(const KBasicString& name, KActor** actor);
+    // 1 when a binding was removed, 0 when there was none. By name every
+    // node of that name goes.
+    int UnBind(uint64_t id);
+    int UnBind(const KBasicString& name);
+    // Empties both tables; the bucket counts stay.
+    void UnBindAll();
+
+    uint32_t GetIdBucketCount() const { return m_IdTable.GetBucketCount(); }
+    uint32_t GetNameBucketCount() const { return m_NameTable.GetBucketCount(); }
+    uint32_t GetIdCount() const { return m_IdTable.Count(); }
+    uint32_t GetNameCount() const { return m_NameTable.Count(); }
+
+private:
+    KHashMap<uint64_t, KActor*> m_IdTable;
+    KHashMap<KBasicString, KActor*> m_NameTable;
+    KActor* m_pLastIdFound = nullptr;    // the result of the last lookup by id
+    KActor* m_pLastNameFound = nullptr;  // the result of the last lookup by name
+    KBasicString m_strLastBound;         // scratch copy of the last name bound
+};

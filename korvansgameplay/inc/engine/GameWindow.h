@@ -1,0 +1,105 @@
+#pragma once
+// The game window and its renderer, built, released and rebuilt together.
+//
+// The renderer never resets its device. Whenever the device is lost, the
+// screen mode changes or the multisample level changes, the game releases
+// the window with every device object and builds both again:
+//
+//     ConstructWindow(engine, &viewport);            // start-up
+//     ... each frame, after presenting:
+//     CheckDeviceLost(engine, &viewport);            // rebuilds once it may
+//     ... message 1038 (a screen-mode request):
+//     OnToggleScreenMode(engine, &viewport);
+//     ReleaseWindow(&viewport);                      // shut-down
+//
+// The renderer (KD3DInterface) is created once, by the first ConstructWindow,
+// and handed to the engine, which owns it from then on; every construction
+// hands it to the engine again, which reads the adapter afresh (InitD3D).
+// The engine's main-window handle follows the window through every rebuild.
+//
+// The program entry's main loop is built from the pieces at the end of this
+// file, so the entry and the tests run the same code:
+//
+//     SMainLoopPacing pacing;
+//     while (DispatchWindowMessages(engine, &viewport, &quitCode) == 1) {
+//         ... one frame: Process, TickAll, RenderAll ...
+//         if (EndFramePass(engine, &viewport, &pacing) < 0) break;   // rebuild failed
+//     }
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/KBasicString.h"
+
+class KEngine;
+class KViewport;
+namespace Platform {
+class GfxSystem;
+struct WindowMessage;
+}
+
+// What the window is built with: the options' screen mode, brightness and
+// effect chain (the chain's name is saved here across rebuilds).
+struct SGameWindowSettings {
+    int32_t nWidth = 1024;
+    int32_t nHeight = 768;
+    int32_t bFullScreen = 0;
+    int32_t nBrightness = 100;  // percent; applied in full screen
+    KBasicString strEffectName;
+    std::u16string strTitle = u"Orvans";
+    bool bVisible = true;
+    // How the renderer makes its graphics system (tests and tools choose the
+    // backend); empty: the default backend.
+    std::function<Platform::GfxSystem*()> systemFactory;
+};
+SGameWindowSettings& GetGameWindowSettings();
+
+// Creates the renderer once, hands it to the engine, switches the display
+// for full screen, creates the window into the viewport's window record
+// (and makes the viewport the active one, and the window the engine's main
+// window), then builds the device and the renderer's resources, applies the
+// gamma ramp in full screen and selects the saved effect chain. 0, or -1
+// after logging the step that failed (GetGameWindowError repeats it).
+int ConstructWindow(KEngine* engine, KViewport* viewport);
+// The line the last failed ConstructWindow, ReleaseWindow or rebuild logged
+// (empty when none failed yet), for the program entry's message to the player.
+const std::u16string& GetGameWindowError();
+// Saves the effect chain's name, releases every device object, the device
+// and the adapter object, restores the display and destroys the window. 0,
+// or -1 when the window could not be destroyed.
+int ReleaseWindow(KViewport* viewport);
+// ReleaseWindow, ConstructWindow, then the device-lost flag is cleared.
+// 1, or 0 when either step failed.
+int ResetWindow(KEngine* engine, KViewport* viewport);
+// The main loop's check after each frame: a lost device is rebuilt once the
+// renderer says it may be (1 rebuilt, 0 nothing to do or still waiting, -1
+// the rebuild failed).
+int CheckDeviceLost(KEngine* engine, KViewport* viewport);
+// Message 1038: rebuilds the window in the mode the viewport's record holds
+// (written by the renderer's RequestScreenMode). ResetWindow's result.
+int OnToggleScreenMode(KEngine* engine, KViewport* viewport);
+
+// --- the main loop's side of the window -----------------------------------------
+
+// The game window's procedure for the messages the game itself handles:
+// 1037 (a video event) goes to the renderer's NotifyVideoEvent and 1038 (a
+// screen-mode request) rebuilds the window through OnToggleScreenMode. 0,
+// or -1 when that rebuild failed; other messages are left alone (0).
+int GameWindowProc(KEngine* engine, KViewport* viewport, const Platform::WindowMessage& message);
+// Takes every pending window message and hands it to GameWindowProc.
+// 1: the loop goes on; 0: it ends, for a quit message (its exit code in
+// *quitCode) or a request to close the game window or the process (code 0);
+// -1: a rebuild failed and there is no device to draw with.
+int DispatchWindowMessages(KEngine* engine, KViewport* viewport, int32_t* quitCode = nullptr);
+
+// When the main loop last yielded, on GetElapsedSeconds' clock.
+struct SMainLoopPacing {
+    double dLastYield = 0.0;
+};
+// The end of every pass of the main loop: CheckDeviceLost, then the pause.
+// While the window is minimised or hidden the pass sleeps 100 ms; otherwise
+// it yields with a 1 ms sleep at most once every 0.1 s. CheckDeviceLost's
+// result (-1: the rebuild failed).
+int EndFramePass(KEngine* engine, KViewport* viewport, SMainLoopPacing* pacing);

@@ -1,0 +1,43 @@
+#pragma once
+// KGamePlayEngine: the game's engine object. It derives from KEngine, runs
+// KEngine's start-up first and registers the game's own managers, stores the
+// render, input and sound interfaces it is given, drives the game-client
+// bridge before each engine frame and updates the frame timer in Process.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KEngine.h"
+
+class GameClientBridge;
+
+class KGamePlayEngine : public KEngine {
+public:
+    KGamePlayEngine() = default;
+    ~KGamePlayEngine() override = default;
+
+    // KEngine::InitEngine, then the transport's shared values from section
+    // NETWORK of the system configuration (LoadTransportSettings; without
+    // them a WARNING line, and start-up goes on for an offline start), then
+    // the transition manager on the 10 ms wheel (interval 1). 0, or -1 after
+    // its message.
+    int InitEngine(Platform::Window* mainWindow) override;
+    // Stores the renderer in g_KRenderInterface (a null renderer is fatal),
+    // reads the adapter (InitD3D) and runs the graphics manager's support
+    // check. 0, or -1 after logging what failed.
+    int InitRenderInterface(KRenderInterface* renderer) override;
+    // Stores the input interface; 0.
+    int InitInputInterface(KInputInterface* input, uintptr_t value1, uintptr_t value2) override;
+    // Stores the sound interface; the audio manager's sound switch follows
+    // whether there is one. 0.
+    int InitSoundInterface(KSoundInterface* sound, uintptr_t value) override;
+    // The bridge's work, then KEngine::TickAll.
+    int TickAll(double frameSeconds) override;
+    // Once per frame: CFrameTimer::Update.
+    void Process() override;
+    // The game-client bridge.
+    void* GetMember() override;
+    CManagerBase* GetScriptManager() override;
+
+    GameClientBridge* m_pBridge = nullptr;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// Team signs: the leader of a team or raid puts one of ten signs (0-9) on a
+// pawn; members see it over the pawn's head and on the mini, large and raid
+// maps. The sign data lives in a process-wide table of ten slots, built
+// before the program entry and freed at exit, not in the manager object.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+
+// One sign number's slot.
+struct STeamSignSlot {
+    int32_t m_nMiniMapReady = 0;   // m_aMiniMapPos is valid
+    int32_t m_nLargeMapReady = 0;  // m_aLargeMapPos is valid
+    int32_t m_nRaidMapReady = 0;   // m_aRaidMapPos is valid
+    int32_t m_aMiniMapPos[2] = {};
+    int32_t m_aLargeMapPos[2] = {};
+    int32_t m_aRaidMapPos[2] = {};
+    uint64_t m_qwActorId;          // the signed actor; the empty actor id when free
+    KBasicString* m_pPicture = nullptr;  // owned resource name of the sign's picture
+
+    STeamSignSlot();
+    ~STeamSignSlot();
+    STeamSignSlot(const STeamSignSlot&) = delete;
+    STeamSignSlot& operator=(const STeamSignSlot&) = delete;
+};
+
+class CTeamSignManager {
+public:
+    static constexpr int kTeamSignCount = 10;
+    // No actor carries this id (low half 4294000000, high half 0): an empty
+    // slot holds it, and callers pass it when they give no target.
+    static constexpr uint64_t kEmptyActorId = 0xFFF13D80ull;
+
+    static STeamSignSlot s_aTeamSignSlots[kTeamSignCount];
+};

@@ -1,4 +1,0 @@
-#include "KPlayerBase.h"
-
-// Constant-initialised: empty from before any start-up code runs.
-constinit KVector<int32_t> KPlayerBase::s_vecEquipList;

@@ -1,0 +1,382 @@
+#include "bridge/GameClientBridge.h"
+
+#include <cstring>
+
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "PlatformThread.h"
+#include "ui/StringInfoManager.h"
+#include "TripleDES.h"
+
+namespace {
+
+constexpr int kDispatchConnectSteps = 10000;  // 10 ms waits for the session setup
+constexpr int kDispatchTries = 10;
+constexpr uint32_t kDispatchTryWaitMs = 1000;
+constexpr uint32_t kDispatchLeadSleepMs = 2000;
+constexpr int32_t kPermutationBytes = 256;
+
+template <class... A>
+void LogFatal(const char16_t* format, const A&... args) {
+    CLogManager::Instance()->LogMessage(LOG_FATAL, kLogCategory, format, args...);
+}
+
+}  // namespace
+
+GameClientBridge::GameClientBridge() {
+    // Identity until the dispatch server hands over its permutation; the
+    // handshake's own messages travel unmapped.
+    for (int i = 0; i < 256; ++i) m_MainTypeMap[i] = m_MainTypeUnmap[i] = uint8_t(i);
+}
+
+GameClientBridge::~GameClientBridge() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+int GameClientBridge::Open() {
+    K_GUARD_BEGIN
+    if (m_KActorHashMap.Open() == 0) {
+        LogFatal(u"GameKActorHasmMap open fail.\n");
+        return 0;
+    }
+    m_MessageService.Start();
+    if (!m_MessageService.IsStarted()) {
+        LogFatal(u"GameClientBridge::Open network thread did not start\n");
+        return 0;
+    }
+    return 1;
+    K_GUARD_END(u"GameClientBridge::Open")
+}
+
+int GameClientBridge::Close() {
+    K_GUARD_BEGIN
+    CloseConnection();
+    // Stop deletes every connection of the service; nothing may keep one.
+    return m_MessageService.Stop();
+    K_GUARD_END(u"GameClientBridge::Close")
+}
+
+void GameClientBridge::ReleaseRecv() {
+    if (m_pmbRecv) {
+        m_pmbRecv->Release();
+        m_pmbRecv = nullptr;
+    }
+}
+
+void GameClientBridge::CloseConnection() {
+    K_GUARD_BEGIN
+    ReleaseRecv();
+    if (m_pConnection) {
+        m_pConnection->Close();
+        m_pConnection = nullptr;
+    }
+    K_GUARD_END(u"GameClientBridge::CloseConnection")
+}
+
+bool GameClientBridge::AcceptMainTypePermutation(const uint8_t* payload, int32_t length) {
+    if (length != kPermutationBytes) {
+        LogFatal(u"GameClientBridge::ConnectDispatchServer permutation of %d bytes, 256 expected\n", length);
+        return false;
+    }
+    TripleDESContext* context = GetDispatchDESContext();
+    if (!context) {
+        LogFatal(u"GameClientBridge::ConnectDispatchServer no dispatch key set\n");
+        return false;
+    }
+    uint8_t map[256];
+    for (int block = 0; block < kPermutationBytes / kDESBlockBytes; ++block) {
+        if (!TripleDESDecryptBlock(context, payload + 8 * block, map + 8 * block)) {
+            LogFatal(u"GameClientBridge::ConnectDispatchServer permutation cannot be deciphered\n");
+            return false;
+        }
+    }
+    // Every value must appear once, or some received main types would have
+    // no inverse and others two.
+    bool seen[256] = {};
+    for (int i = 0; i < 256; ++i) {
+        if (seen[map[i]]) {
+            LogFatal(u"GameClientBridge::ConnectDispatchServer permutation repeats %d\n", int32_t(map[i]));
+            return false;
+        }
+        seen[map[i]] = true;
+    }
+    std::memcpy(m_MainTypeMap, map, 256);
+    for (int i = 0; i < 256; ++i) m_MainTypeUnmap[m_MainTypeMap[i]] = uint8_t(i);
+    return true;
+}
+
+EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port, int32_t value1, int32_t value2,
+                                                        int32_t value3, int32_t value4, int32_t value5, int32_t value6) {
+    K_GUARD_BEGIN
+    Platform::SleepMs(kDispatchLeadSleepMs);
+    CloseConnection();
+    if (m_MessageService.Connect(ip, port, &m_pConnection, kDispatchConnectSteps) != 1) {
+        m_pConnection = nullptr;
+        LogFatal(u"connect Dispatch server fail.\n");
+        return eConnDispResult_ConnectFail;
+    }
+
+    m_DispatchHeader[0] = eDestServerType_Dispatch;
+    m_DispatchHeader[1] = 0;
+    m_DispatchHeader[2] = eMainFuncType_Connection;
+    m_DispatchHeader[3] = 5;
+    uint8_t values[24];
+    const int32_t v[6] = {value1, value2, value3, value4, value5, value6};
+    for (int i = 0; i < 6; ++i)
+        for (int b = 0; b < 4; ++b) values[4 * i + b] = uint8_t(uint32_t(v[i]) >> (8 * b));
+    if (m_pConnection->PutMessage(m_DispatchHeader, 4, values, 24) == -1) {
+        LogFatal(u"send to Dispatch Server fail.\n");
+        return eConnDispResult_SendFail;
+    }
+    m_pConnection->Flush();
+
+    // Each try looks at one message. A try waits up to a second for one to
+    // arrive and goes on as soon as one is there.
+    for (int attempt = 0; attempt < kDispatchTries; ++attempt) {
+        if (m_pConnection->GetRecvCount() == 0) m_pConnection->WaitForRecv(kDispatchTryWaitMs);
+        const int count = m_pConnection->GetRecvCount();
+        if (count < 0) break;
+        if (count == 0) continue;
+        CMessageBlock* message = nullptr;
+        if (m_pConnection->PopRecv(&message) != 1 || !message) continue;
+        CMessageReader reader(message);
+        SProtoHeader header{};
+        reader.ReadU8(header.byDestServerType);
+        reader.ReadU8(header.ServerID);
+        reader.ReadU8(header.yMainFuncType);
+        reader.ReadU8(header.byCmdType);
+        if (!reader.Ok() || header.byDestServerType != eDestServerType_Client || header.yMainFuncType != eMainFuncType_Connection) {
+            LogFatal(u"GameClientBridge::ConnectDispatchServer pProtoHeader->byDestServerType != eDestServerType_Client\n");
+            message->Release();
+            return eConnDispResult_Error;
+        }
+        message->m_nRead += kProtoHeaderBytes;
+        if (header.byCmdType == 20) {
+            uint8_t accepted = 0;
+            if (!reader.ReadU8(accepted)) {
+                LogFatal(u"GameClientBridge::ConnectDispatchServer result without its byte\n");
+                message->Release();
+                CloseConnection();
+                return eConnDispResult_Error;
+            }
+            message->Release();
+            if (accepted == 1) {
+                LogFatal(u"dispatch-connect success\n");
+                CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"=========================================\n");
+                return eConnDispResult_Success;
+            }
+            LogFatal(u"dispatch-connect error!!!\n");
+            CloseConnection();
+            return eConnDispResult_Refused;
+        }
+        if (header.byCmdType == 21) {
+            const bool ok = AcceptMainTypePermutation(message->rd_ptr(), int32_t(message->length()));
+            message->Release();
+            if (!ok) {
+                CloseConnection();
+                return eConnDispResult_Error;
+            }
+            continue;
+        }
+        message->Release();  // anything else is ignored
+    }
+    LogFatal(u"GameClientBridge::ConnectDispatchServer timeout eConnDispResult_Error\n");
+    return eConnDispResult_Error;
+    K_GUARD_END(u"GameClientBridge::ConnectDispatchServer")
+}
+
+int GameClientBridge::Send(const void* message, int32_t length, bool flush) {
+    K_GUARD_BEGIN
+    if (!m_pConnection || !message || length <= 0) return -1;
+    if (length < kProtoHeaderBytes) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::Send message of %d bytes has no header\n", length);
+        return -1;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(message);
+    if (m_bRestricted && !(bytes[2] == eMainFuncType_Connection && bytes[3] == 41)) return 0;
+    // Mapped on a copy of the header: sending the same buffer again sends
+    // the same message again.
+    uint8_t header[kProtoHeaderBytes];
+    std::memcpy(header, bytes, kProtoHeaderBytes);
+    header[2] = m_MainTypeMap[header[2]];
+    if (m_pConnection->PutMessage(header, kProtoHeaderBytes, bytes + kProtoHeaderBytes, length - kProtoHeaderBytes) == -1) return -1;
+    if (flush) m_pConnection->Flush();
+    return 0;
+    K_GUARD_END(u"GameClientBridge::Send")
+}
+
+int GameClientBridge::FlushMessage() {
+    K_GUARD_BEGIN
+    if (m_pConnection) m_pConnection->Flush();
+    return 1;
+    K_GUARD_END(u"GameClientBridge::FlushMessage")
+}
+
+int GameClientBridge::Process() {
+    K_GUARD_BEGIN
+    if (m_bRestricted) return 1;
+    if (!m_pConnection) return 0;
+    const int count = m_pConnection->GetRecvCount();
+    if (count < 0) {
+        CloseConnection();
+        LogFatal(u"GameClientBridge::Process - 2\n");
+        return 0;
+    }
+    // Only what waited when the frame began: a flood cannot hold one frame.
+    for (int i = 0; i < count; ++i) {
+        const int popped = m_pConnection->PopRecv(&m_pmbRecv);
+        if (popped < 0) {
+            CloseConnection();
+            LogFatal(u"GameClientBridge::Process - 3\n");
+            return 0;
+        }
+        if (popped == 0 || !m_pmbRecv) continue;
+
+        g_dNowNetworkLatency = m_pConnection->GetLastRTT();
+        g_dWorstNetworkLatency = m_pConnection->GetMaxRTT();
+        g_dBestNetworkLatency = m_pConnection->GetMinRTT();
+
+        if (m_pmbRecv->length() < uint32_t(kProtoHeaderBytes)) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::Process message of %d bytes has no header\n",
+                                                int32_t(m_pmbRecv->length()));
+            ReleaseRecv();
+            continue;
+        }
+        SProtoHeader header;
+        std::memcpy(&header, m_pmbRecv->rd_ptr(), kProtoHeaderBytes);
+        if (header.byDestServerType != eDestServerType_Client) {
+            ReleaseRecv();
+            LogFatal(u"GameClientBridge::Process - 4\n");
+            return 0;
+        }
+        const uint8_t mainType = m_MainTypeUnmap[header.yMainFuncType];
+        m_pmbRecv->rd_ptr()[2] = mainType;
+        m_pmbRecv->m_nRead += kProtoHeaderBytes;
+
+        int result;
+        try {
+            result = DispatchMessage(mainType, header.byCmdType, m_pmbRecv);
+        } catch (...) {
+            ReleaseRecv();
+            throw;
+        }
+        if (result == kNoReceiver) {
+            ReleaseRecv();
+            CloseConnection();
+            LogFatal(u"GameClientBridge::Process - 5\n");
+            return 0;
+        }
+        if (mainType == eMainFuncType_Connection && result != 0) {
+            ReleaseRecv();
+            CloseConnection();
+            LogFatal(u"GameClientBridge::Processcmd fail, yMainFuncType[%d], eRetvalProcessCmd[%d]\n", int32_t(mainType), result);
+            return 0;
+        }
+        ReleaseRecv();
+        // A handler that entered restricted mode leaves the rest queued.
+        if (m_bRestricted) return 1;
+        // A handler may have closed the connection (a logout, say).
+        if (!m_pConnection) return 1;
+    }
+    return 1;
+    K_GUARD_END(u"GameClientBridge::Process")
+}
+
+int GameClientBridge::EncodeMainType(int value) const {
+    if (value < 0 || value > 255) return -1;
+    return m_MainTypeMap[value];
+}
+
+int GameClientBridge::DecodeMainType(int value) const {
+    if (value < 0 || value > 255) return -1;
+    return m_MainTypeUnmap[value];
+}
+
+int GameClientBridge::BindKActor(uint32_t idLow, uint32_t idHigh, KActor* actor) {
+    K_GUARD_BEGIN
+    return m_KActorHashMap.Bind(uint64_t(idHigh) << 32 | idLow, actor);
+    K_GUARD_END(u"GameClientBridge::BindKActor")
+}
+
+int GameClientBridge::BindKActor(const KBasicString& name, KActor* actor) {
+    K_GUARD_BEGIN
+    return m_KActorHashMap.Bind(name, actor);
+    K_GUARD_END(u"GameClientBridge::BindKActor")
+}
+
+int GameClientBridge::FindKActor(uint32_t idLow, uint32_t idHigh, KActor** actor) {
+    K_GUARD_BEGIN
+    return m_KActorHashMap.Find(uint64_t(idHigh) << 32 | idLow, actor);
+    K_GUARD_END(u"GameClientBridge::FindKActor")
+}
+
+int GameClientBridge::FindKActor(const KBasicString& name, KActor** actor) {
+    K_GUARD_BEGIN
+    return m_KActorHashMap.Find(name, actor);
+    K_GUARD_END(u"GameClientBridge::FindKActor")
+}
+
+int GameClientBridge::UnBind(uint32_t idLow, uint32_t idHigh) {
+    K_GUARD_BEGIN
+    return m_KActorHashMap.UnBind(uint64_t(idHigh) << 32 | idLow);
+    K_GUARD_END(u"GameClientBridge::UnBind")
+}
+
+int GameClientBridge::UnBind(const KBasicString& name) {
+    K_GUARD_BEGIN
+    return m_KActorHashMap.UnBind(name);
+    K_GUARD_END(u"GameClientBridge::UnBind")
+}
+
+void GameClientBridge::UnBindAllKActor() {
+    K_GUARD_BEGIN
+    m_KActorHashMap.UnBindAll();
+    K_GUARD_END(u"GameClientBridge::UnBindAllKActor")
+}
+
+int GameClientBridge::ReportUnknownSubCommand(EUnknownSubCommand kind, const char16_t* text, uint8_t byCmdType,
+                                              bool appendSubCommand, int logLevel, int line) {
+    if (!text) text = u"";
+    switch (kind) {
+    case eUnknownSub_DebugLine:
+        if (DebugMessageLevel != kDebugMessageLevelOff) {
+            KBasicString shown;
+            if (appendSubCommand)
+                shown.sprintf(u"%s%d", text, int32_t(byCmdType));
+            else
+                shown = KBasicString(text);
+            CStringInfoManager::Instance()->ShowGameMessage(shown.c_str());
+        }
+        break;
+    case eUnknownSub_LogLine:
+        if (appendSubCommand)
+            CLogManager::Instance()->LogMessage(logLevel, kLogCategory, u"%s%d\n", text, int32_t(byCmdType));
+        else
+            CLogManager::Instance()->LogMessage(logLevel, kLogCategory, u"%s\n", text);
+        break;
+    case eUnknownSub_Silent:
+        break;
+    case eUnknownSub_FatalReport:
+        // The server's word alone must not end the client: reported, and
+        // the message is dropped.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s byCmdType=%d, message dropped\n",
+                                            u"src\\GameClientBridge", line, *text ? text : u"Fatal error!!", int32_t(byCmdType));
+        break;
+    }
+    return -1;
+}
+
+int GameClientBridge::DropShortPayload(const char16_t* receiver, uint8_t byCmdType, int32_t length, int32_t needed) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s byCmdType=%d payload of %d bytes, %d needed, message dropped\n",
+                                        receiver ? receiver : u"", int32_t(byCmdType), length, needed);
+    return -1;
+}
+
+int GameClientBridge::DropUnbuiltReceiver(const char16_t* receiver, uint8_t mainType, uint8_t byCmdType, int32_t length) {
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"%s not built yet: yMainFuncType[%d] byCmdType[%d] %d bytes dropped\n",
+                                        receiver ? receiver : u"", int32_t(mainType), int32_t(byCmdType), length);
+    return -1;
+}

@@ -1,0 +1,94 @@
+#include "engine/KGamePlayEngine.h"
+
+#include <string>
+
+#include "core/FrameTimer.h"
+#include "bridge/GameClientBridge.h"
+#include "audio/KAudioManager.h"
+#include "core/KException.h"
+#include "options/KGraphicManager.h"
+#include "render/KRenderInterface.h"
+#include "files/KSystemConfig.h"
+#include "core/LogManager.h"
+#include "core/ManagerManagerer.h"
+#include "script/ScriptManager.h"
+#include "render/TransitionManager.h"
+#include "TransportSettings.h"
+
+namespace {
+
+bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16string& value) {
+    KBasicString found;
+    if (KSystemConfig::Instance()->GetVarValue(KBasicString(section), KBasicString(key), found) != KCONFIG_FOUND)
+        return false;
+    value.assign(found.View());
+    return true;
+}
+
+}  // namespace
+
+int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
+    K_GUARD_BEGIN
+    if (KEngine::InitEngine(mainWindow) != 0) return -1;
+    // The transport's shared values come from the system configuration, which
+    // is loaded now, and must be in place before the bridge connects. An
+    // offline start needs none, so their absence is logged, not fatal.
+    if (LoadTransportSettings(&LookUpSystemConfig) != 0)
+        CLogManager::Instance()->LogMessage(
+            LOG_WARNING, kLogCategory,
+            u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system configuration: "
+            u"server connections will fail\n");
+    if (CManagerManagerer::Instance()->AddAndInitManager(CTransitionManager::Instance(), 1, MANAGER_TICK_10MS, 1) !=
+        0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CTransitionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"KGamePlayEngine::InitEngine")
+}
+
+int KGamePlayEngine::InitRenderInterface(KRenderInterface* renderer) {
+    K_GUARD_BEGIN
+    if (!renderer) K_FATAL_ASSERT(u"src\\KGamePlayEngine", 0, u"Init Render Interface Error!!");
+    g_KRenderInterface = renderer;
+    if (g_KRenderInterface->InitD3D() != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"g_KRenderInterface->InitD3D() error!!\n");
+        return -1;
+    }
+    if (KGraphicManager::Instance()->CheckSupportInfo() != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KGraphicManager::Instance()->CheckSupportInfo()!!\n");
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"KGamePlayEngine::InitRenderInterface")
+}
+
+int KGamePlayEngine::InitInputInterface(KInputInterface* input, uintptr_t, uintptr_t) {
+    g_pKInputInterface = input;
+    return 0;
+}
+
+int KGamePlayEngine::InitSoundInterface(KSoundInterface* sound, uintptr_t) {
+    g_pKSoundInterface = sound;
+    KAudioManager::Instance()->m_bSoundEnabled = sound != nullptr ? 1 : 0;
+    return 0;
+}
+
+int KGamePlayEngine::TickAll(double frameSeconds) {
+    K_GUARD_BEGIN
+    if (m_pBridge) m_pBridge->Process();
+    return KEngine::TickAll(frameSeconds);
+    K_GUARD_END(u"KGamePlayEngine::TickAll")
+}
+
+void KGamePlayEngine::Process() {
+    K_GUARD_BEGIN
+    CFrameTimer::Instance()->Update();
+    K_GUARD_END(u"KGamePlayEngine::Process")
+}
+
+void* KGamePlayEngine::GetMember() { return m_pBridge; }
+
+CManagerBase* KGamePlayEngine::GetScriptManager() { return CScriptManager::Instance(); }

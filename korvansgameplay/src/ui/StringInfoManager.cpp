@@ -1,0 +1,23 @@
+#include "ui/StringInfoManager.h"
+
+#include "core/KEngine.h"
+#include "core/LogManager.h"
+
+int32_t DebugMessageLevel = kDebugMessageLevelOff;
+
+CStringInfoManager* CStringInfoManager::s_pInstance = nullptr;
+
+CStringInfoManager* CStringInfoManager::Instance() {
+    if (!s_pInstance) s_pInstance = new CStringInfoManager();
+    return s_pInstance;
+}
+
+void CStringInfoManager::ShowGameMessage(const char16_t* text) {
+    if (!text) return;
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"ShowGameMessage %s\n", text);
+}
+
+bool CStringInfoManager::IsUnconfirmedTranslation(const KBasicString& text) {
+    if (g_pKEngine) return text == g_pKEngine->m_strUnconfirmedTraditional || text == g_pKEngine->m_strUnconfirmedSimplified;
+    return text == u"(未確認)" || text == u"(未确认)";
+}
