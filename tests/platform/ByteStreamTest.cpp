@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "KByteOrder.h"
+
+TEST(ByteReader, ReadsLittleEndianFieldsAndStaysFailedAfterAShortRead) {
+    const uint8_t bytes[] = {0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x80, 0x3f, 0xAA};
+    KByteReader r(bytes, sizeof bytes);
+    EXPECT_EQ(r.U8(), 0x01);
+    EXPECT_EQ(r.U16(), 0x1234);
+    EXPECT_EQ(r.U32(), 0x12345678u);
+    float f = 0;
+    EXPECT_TRUE(r.ReadF32(f));
+    EXPECT_EQ(f, 1.0f);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Remaining(), 1u);
+
+    uint32_t big = 7;
+    EXPECT_FALSE(r.ReadU32(big));  // 1 byte left: nothing read, output zeroed
+    EXPECT_EQ(big, 0u);
+    EXPECT_EQ(r.Position(), 11u);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.U8(), 0xAA);  // later reads that fit still read...
+    EXPECT_FALSE(r.Ok());     // ...but the failure stays
+}
+
+TEST(ByteReader, WideFieldsSkipAndSeekAreBounded) {
+    const uint8_t text[] = {'h', 0, 'i', 0, 0, 0, 'x', 0};
+    KByteReader r(text, sizeof text);
+    std::u16string s;
+    EXPECT_TRUE(r.ReadWideField(4, s));
+    EXPECT_EQ(s, u"hi");
+    EXPECT_EQ(r.Position(), 8u);
+    EXPECT_TRUE(r.Seek(0));
+    EXPECT_FALSE(r.ReadWideField(5, s));
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(r.Position(), 0u);
+
+    KByteReader z(nullptr, 100);  // no data: no length either
+    EXPECT_EQ(z.Size(), 0u);
+    EXPECT_FALSE(z.Skip(1));
+    uint16_t at = 1;
+    EXPECT_FALSE(KByteReader(text, sizeof text).ReadAt<uint16_t>(7, at));
+    EXPECT_TRUE(KByteReader(text, sizeof text).ReadAt<uint16_t>(6, at));
+    EXPECT_EQ(at, 'x');
+}
+
+TEST(ByteWriter, FixedBufferRefusesWhatDoesNotFitAndStaysFailed) {
+    uint8_t buf[6] = {};
+    KByteWriter w(buf, sizeof buf);
+    EXPECT_TRUE(w.WriteU16(0xBEEF));
+    EXPECT_TRUE(w.WriteU16(0x0102));
+    EXPECT_FALSE(w.WriteU32(0xFFFFFFFF));  // 2 bytes left
+    EXPECT_FALSE(w.Ok());
+    EXPECT_FALSE(w.WriteU8(9));  // nothing more after a failure
+    EXPECT_EQ(w.Position(), 4u);
+    const uint8_t want[6] = {0xEF, 0xBE, 0x02, 0x01, 0, 0};
+    EXPECT_EQ(0, std::memcmp(buf, want, 6));
+}
+
+TEST(ByteWriter, AppendingWriterRoundTripsThroughTheReader) {
+    std::vector<uint8_t> out{0x55};
+    KByteWriter w(out, 64);
+    w.WriteU32(0);  // a count patched later
+    w.WriteI64(-2);
+    w.WriteF32(-0.5f);
+    w.WriteWideField(3, u"abcd");  // cut to the field
+    w.WriteZeros(2);
+    EXPECT_TRUE(w.PatchLe<uint32_t>(1, 3));
+    EXPECT_FALSE(w.PatchLe<uint32_t>(w.Position() - 2, 1));
+    ASSERT_EQ(out.size(), 1u + 4 + 8 + 4 + 6 + 2);
+
+    KByteReader r(out);
+    EXPECT_EQ(r.U8(), 0x55);
+    EXPECT_EQ(r.U32(), 3u);
+    EXPECT_EQ(r.I64(), -2);
+    EXPECT_EQ(r.F32(), -0.5f);
+    std::u16string s;
+    r.ReadWideField(3, s);
+    EXPECT_EQ(s, u"abc");
+    EXPECT_TRUE(r.Skip(2));
+    EXPECT_TRUE(r.Ok());
+
+    std::vector<uint8_t> small;
+    KByteWriter capped(small, 3);
+    EXPECT_FALSE(capped.WriteU32(1));
+    EXPECT_TRUE(small.empty());
+}
