@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GfxImage.h"
+#include "KByteOrder.h"
 
 namespace Platform {
 
@@ -18,10 +19,8 @@ constexpr uint32_t kCaps2Cubemap = 0x200;
 constexpr uint32_t kCaps2AllFaces = 0xFC00;
 constexpr uint32_t kCaps2Volume = 0x200000;
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-constexpr uint32_t FourCC(char a, char b, char c, char d) {
-    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 | uint32_t(uint8_t(d)) << 24;
-}
+// A four-character code as the file stores it: the characters in order.
+uint32_t FourCC(const char (&code)[5]) { return LoadLe32(reinterpret_cast<const uint8_t*>(code)); }
 
 bool Fail(std::string* error, const char* text) {
     if (error) *error = text;
@@ -36,13 +35,13 @@ bool GfxParseDds(const uint8_t* data, size_t size, GfxDdsImage* out, std::string
     if (!out) return Fail(error, "no output");
     *out = GfxDdsImage{};
     if (!data || size < kHeaderBytes) return Fail(error, "DDS: file shorter than its header");
-    if (U32(data) != kMagic) return Fail(error, "DDS: bad magic");
-    if (U32(data + 4) != 124) return Fail(error, "DDS: bad header size");
-    uint32_t height = U32(data + 12), width = U32(data + 16), mips = U32(data + 28);
-    if (U32(data + 76) != 32) return Fail(error, "DDS: bad pixel format size");
-    uint32_t pfFlags = U32(data + 80), fourCC = U32(data + 84), bits = U32(data + 88);
-    uint32_t rMask = U32(data + 92), gMask = U32(data + 96), bMask = U32(data + 100), aMask = U32(data + 104);
-    uint32_t caps2 = U32(data + 112);
+    if (LoadLe32(data) != kMagic) return Fail(error, "DDS: bad magic");
+    if (LoadLe32(data + 4) != 124) return Fail(error, "DDS: bad header size");
+    uint32_t height = LoadLe32(data + 12), width = LoadLe32(data + 16), mips = LoadLe32(data + 28);
+    if (LoadLe32(data + 76) != 32) return Fail(error, "DDS: bad pixel format size");
+    uint32_t pfFlags = LoadLe32(data + 80), fourCC = LoadLe32(data + 84), bits = LoadLe32(data + 88);
+    uint32_t rMask = LoadLe32(data + 92), gMask = LoadLe32(data + 96), bMask = LoadLe32(data + 100), aMask = LoadLe32(data + 104);
+    uint32_t caps2 = LoadLe32(data + 112);
     if (width == 0 || height == 0 || width > kGfxMaxImageSide || height > kGfxMaxImageSide)
         return Fail(error, "DDS: bad dimensions");
     if (caps2 & kCaps2Volume) return Fail(error, "DDS: volume textures are not supported");
@@ -51,9 +50,9 @@ bool GfxParseDds(const uint8_t* data, size_t size, GfxDdsImage* out, std::string
     GfxFormat format;
     uint32_t srcBpp = 0;
     if (pfFlags & kPfFourCC) {
-        if (fourCC == FourCC('D', 'X', 'T', '1')) format = GfxFormat::DXT1;
-        else if (fourCC == FourCC('D', 'X', 'T', '3')) format = GfxFormat::DXT3;
-        else if (fourCC == FourCC('D', 'X', 'T', '5')) format = GfxFormat::DXT5;
+        if (fourCC == FourCC("DXT1")) format = GfxFormat::DXT1;
+        else if (fourCC == FourCC("DXT3")) format = GfxFormat::DXT3;
+        else if (fourCC == FourCC("DXT5")) format = GfxFormat::DXT5;
         else return Fail(error, "DDS: unsupported compressed format");
         source = Source::Dxt;
     } else if (pfFlags & kPfRgb) {

@@ -1,6 +1,7 @@
 // CPU decoding of S3TC (DXT1, DXT3, DXT5) blocks, for drivers without the
 // compressed formats and for reading compressed textures back.
 #include "GfxImage.h"
+#include "KByteOrder.h"
 
 namespace Platform {
 
@@ -14,13 +15,11 @@ Rgb Expand565(uint16_t c) {
     return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
 }
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-
 // The four colours of a colour block, B, G, R, A each. Three-colour mode
 // (with transparent black) only for DXT1 blocks whose first colour is not
 // above the second.
 void ColorBlock(const uint8_t* block, bool dxt1, uint8_t out[16][4]) {
-    uint16_t c0 = Le16(block), c1 = Le16(block + 2);
+    uint16_t c0 = LoadLe16(block), c1 = LoadLe16(block + 2);
     Rgb a = Expand565(c0), b = Expand565(c1);
     uint8_t pal[4][4];
     auto set = [&](int i, uint32_t r, uint32_t g, uint32_t bl, uint32_t al) {
@@ -38,7 +37,7 @@ void ColorBlock(const uint8_t* block, bool dxt1, uint8_t out[16][4]) {
         set(2, (a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, 255);
         set(3, 0, 0, 0, 0);
     }
-    uint32_t bits = uint32_t(block[4]) | uint32_t(block[5]) << 8 | uint32_t(block[6]) << 16 | uint32_t(block[7]) << 24;
+    uint32_t bits = LoadLe32(block + 4);
     for (int i = 0; i < 16; ++i) {
         const uint8_t* p = pal[(bits >> (i * 2)) & 3];
         for (int c = 0; c < 4; ++c) out[i][c] = p[c];
@@ -64,8 +63,7 @@ void AlphaInterpolated(const uint8_t* block, uint8_t out[16][4]) {
         pal[6] = 0;
         pal[7] = 255;
     }
-    uint64_t bits = 0;
-    for (int i = 0; i < 6; ++i) bits |= uint64_t(block[2 + i]) << (8 * i);
+    const uint64_t bits = uint64_t(LoadLe16(block + 2)) | uint64_t(LoadLe32(block + 4)) << 16;  // 16 codes of 3 bits
     for (int i = 0; i < 16; ++i) out[i][3] = pal[(bits >> (3 * i)) & 7];
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bridge/GameClientBridge.h"
+#include "KByteOrder.h"
 #include "MessageService.h"
 #include "ui/StringInfoManager.h"
 #include "core/SysFunctionManager.h"
@@ -50,10 +51,13 @@ Setup& Shared() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup& setup = Shared();
     if (size < 8) return 0;
-    const bool scramble = data[0] & 1;
-    const uint16_t recvCounter = uint16_t(data[1] | data[2] << 8);
-    const uint8_t cut = data[3];
-    const uint8_t switches = data[5];
+    KByteReader head(data, 8);
+    const bool scramble = head.U8() & 1;
+    const uint16_t recvCounter = head.U16();
+    const uint8_t cut = head.U8();
+    const uint8_t multiplier = head.U8();
+    const uint8_t switches = head.U8();
+    const uint8_t offset = head.U8();
     setup.options.SetValue(FO_ENABLECOUNTRYWAR, switches & 1);
     setup.options.SetValue(FO_ENABLEDOMESTICAFFAIRS, (switches >> 1) & 1);
     setup.options.SetValue(FO_ENABLEFOOTHOLDWAR, (switches >> 2) & 1);
@@ -67,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!connection) return 0;
     connection->ApplySessionSetup(true, scramble, recvCounter, 0);
     FuzzBridge bridge;
-    bridge.SetPermutation(data[4], data[6]);
+    bridge.SetPermutation(multiplier, offset);
     bridge.Attach(connection);
 
     // Reads of 1 to 'cut' + 1 bytes, never more than the block still lacks;

@@ -97,15 +97,12 @@ int CMessageConnection::PutMessage(const void* head, int32_t headSize, const voi
     AddTraffic(m_nSentMsgWraps, m_nSentMsgBytes, n);
 
     uint8_t prefix[2];
-    uint32_t prefixBytes;
-    if (2 * n <= 254) {
-        prefix[0] = uint8_t(2 * n);
-        prefixBytes = 1;
-    } else {
-        StoreLe16(prefix, 2 * n + 1);
-        prefixBytes = 2;
-    }
-    m_pmbPending->Append(prefix, prefixBytes);
+    KByteWriter prefixWriter(prefix, sizeof(prefix));
+    if (2 * n <= 254)
+        prefixWriter.WriteU8(uint8_t(2 * n));
+    else
+        prefixWriter.WriteU16(uint16_t(2 * n + 1));
+    m_pmbPending->Append(prefix, uint32_t(prefixWriter.Position()));
     m_pmbPending->Append(head, uint32_t(headSize));
     if (bodySize > 0) m_pmbPending->Append(body, uint32_t(bodySize));
     m_pmbPending->Append(&m_byEndMark, 1);
@@ -311,23 +308,26 @@ bool CMessageConnection::SplitReceivedBlock(const uint8_t* block, uint32_t size)
     const uint32_t last = size - 1;  // the closing mark
     if (block[last] != kNetEndMark) return false;
     m_SplitScratch.clear();
-    uint32_t pos = kNetBlockHeadBytes;
-    while (pos < last) {
-        uint32_t prefix = block[pos];
+    // Every message, its prefix and its own mark lie before the closing mark.
+    KByteReader messages(block, last);
+    messages.Seek(kNetBlockHeadBytes);
+    while (messages.Remaining() > 0) {
+        uint32_t prefix = messages.Current()[0];
         if (prefix & 1) {
-            if (pos + 1 >= last) return false;
-            prefix |= uint32_t(block[pos + 1]) << 8;
-            pos += 2;
+            uint16_t wide = 0;
+            if (!messages.ReadU16(wide)) return false;
+            prefix = wide;
         } else {
-            pos += 1;
+            messages.Skip(1);
         }
         const uint32_t n = prefix >> 1;
-        if (n > kNetMaxMessageBytes || pos + n >= last || block[pos + n] != kNetEndMark) return false;
+        const uint32_t pos = uint32_t(messages.Position());
+        uint8_t mark = 0;
+        if (n > kNetMaxMessageBytes || !messages.Skip(n) || !messages.ReadU8(mark) || mark != kNetEndMark) return false;
         m_SplitScratch.push_back(pos);
         m_SplitScratch.push_back(n);
-        pos += n + 1;
     }
-    if (pos != last || m_SplitScratch.empty()) return false;
+    if (m_SplitScratch.empty()) return false;
 
     std::vector<CMessageBlock*> made;
     made.reserve(m_SplitScratch.size() / 2);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/LogManager.h"
+#include "KByteOrder.h"
 #include "PlatformPath.h"
 #include "TripleDES.h"
 
@@ -47,10 +48,7 @@ bool LoadScrambleTableFile(std::u16string_view gamePath, uint32_t* words2048) {
     const size_t n = std::fread(bytes, 1, sizeof(bytes), f);
     std::fclose(f);
     if (n != TRANSPORT_SCRAMBLE_TABLE_SIZE * 4) return false;
-    for (size_t i = 0; i < TRANSPORT_SCRAMBLE_TABLE_SIZE; ++i) {
-        const uint8_t* p = bytes + 4 * i;
-        words2048[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    }
+    for (size_t i = 0; i < TRANSPORT_SCRAMBLE_TABLE_SIZE; ++i) words2048[i] = LoadLe32(bytes + 4 * i);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
+#include "MessageReader.h"
 
 class CActivityManager {
 public:
@@ -11,7 +11,7 @@ public:
     static CActivityManager* Instance();
 
     // Applies an activity message (main type 67): 0 when applied, -1 when dropped.
-    int ProcessActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+    int ProcessActivityCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CActivityManager() = default;

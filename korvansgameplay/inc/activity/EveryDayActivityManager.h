@@ -3,7 +3,7 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
+#include "MessageReader.h"
 
 class CEveryDayActivityManager {
 public:
@@ -11,7 +11,7 @@ public:
     static CEveryDayActivityManager* Instance();
 
     // Applies an every-day-activity message (main type 85): 0 when applied, -1 when dropped.
-    int ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+    int ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CEveryDayActivityManager() = default;

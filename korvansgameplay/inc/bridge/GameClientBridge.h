@@ -17,20 +17,15 @@
 #include <cstdint>
 
 #include "bridge/GameKActorHashMap.h"
+#include "bridge/GameMessage.h"
 #include "MessageReader.h"
 #include "MessageService.h"
+#include "MessageWriter.h"
 
 class KActor;
 class KNPCBase;
 class KPet;
 class KInterActiveActor;
-
-enum EDestServerType : uint8_t {
-    eDestServerType_Center = 2,
-    eDestServerType_Game = 3,
-    eDestServerType_Dispatch = 4,
-    eDestServerType_Client = 9,
-};
 
 enum EConnDispResult : int32_t {
     eConnDispResult_Error = -1,
@@ -40,97 +35,6 @@ enum EConnDispResult : int32_t {
     eConnDispResult_Refused = 4,
 };
 
-// The main types that have a receiver (the gaps have none).
-enum EMainFuncType : uint8_t {
-    eMainFuncType_Connection = 1,
-    eMainFuncType_Logout = 3,
-    eMainFuncType_Spawn = 7,
-    eMainFuncType_DestroyKActor = 8,
-    eMainFuncType_GameInfo = 9,
-    eMainFuncType_Chat = 20,
-    eMainFuncType_ChatRoom = 21,
-    eMainFuncType_Team = 22,
-    eMainFuncType_RAID = 23,
-    eMainFuncType_Mail = 24,
-    eMainFuncType_Friends = 25,
-    eMainFuncType_Guild = 26,
-    eMainFuncType_Blacks = 27,
-    eMainFuncType_IBShop = 28,
-    eMainFuncType_BattleGround = 29,
-    eMainFuncType_Bulletin = 30,
-    eMainFuncType_DNA = 31,
-    eMainFuncType_DeityKey = 32,
-    eMainFuncType_MonsterCollect = 33,
-    eMainFuncType_Warp = 34,
-    eMainFuncType_Move = 35,
-    eMainFuncType_UpdateInfo = 36,
-    eMainFuncType_Instance = 37,
-    eMainFuncType_LifeSkill = 38,
-    eMainFuncType_Gather = 39,
-    eMainFuncType_P2PTrade = 41,
-    eMainFuncType_Skill = 42,
-    eMainFuncType_Skill2 = 43,
-    eMainFuncType_Storage = 44,
-    eMainFuncType_NonPack = 45,
-    eMainFuncType_Backpack = 46,
-    eMainFuncType_StallItem = 47,
-    eMainFuncType_LifeSkillItem = 48,
-    eMainFuncType_RepairEquip = 49,
-    eMainFuncType_ItemFunction = 50,
-    eMainFuncType_UI = 51,
-    eMainFuncType_RentService = 52,
-    eMainFuncType_SocialMotion = 53,
-    eMainFuncType_NPCTalk = 54,
-    eMainFuncType_NPCTrade = 55,
-    eMainFuncType_Mission = 56,
-    eMainFuncType_AuctionHouse = 58,
-    eMainFuncType_SerialItem = 59,
-    eMainFuncType_ShowSlogan = 60,
-    eMainFuncType_PVP = 61,
-    eMainFuncType_TeamSign = 62,
-    eMainFuncType_Entitle = 63,
-    eMainFuncType_Broadcast = 64,
-    eMainFuncType_MobControl = 65,
-    eMainFuncType_SearchTeam = 66,
-    eMainFuncType_Activity = 67,
-    eMainFuncType_GameTimeLimit = 68,
-    eMainFuncType_GuildContest = 69,
-    eMainFuncType_GMCmd = 70,
-    eMainFuncType_System = 73,
-    eMainFuncType_RankGame = 74,
-    eMainFuncType_Guide = 75,
-    eMainFuncType_CountryWar = 76,
-    eMainFuncType_DomesticAffairs = 77,
-    eMainFuncType_FootholdWar = 78,
-    eMainFuncType_Sign = 79,
-    eMainFuncType_SocialNetwork = 81,
-    eMainFuncType_Pet = 82,
-    eMainFuncType_GuildSkill = 83,
-    eMainFuncType_EveryDayActivity = 85,
-    eMainFuncType_Marriage = 86,
-    eMainFuncType_RoleOfObservation = 87,
-    eMainFuncType_ActivityLittleGame = 90,
-    eMainFuncType_DicePickItem = 93,
-};
-
-// The 4-byte game-message header.
-struct SProtoHeader {
-    uint8_t byDestServerType;  // EDestServerType
-    uint8_t ServerID;          // left as the sender's buffer holds it
-    uint8_t yMainFuncType;     // EMainFuncType, mapped on the wire
-    uint8_t byCmdType;         // sub command
-};
-static_assert(sizeof(SProtoHeader) == 4, "the game-message header is 4 bytes");
-constexpr int32_t kProtoHeaderBytes = 4;
-
-// What to do with a sub command a handler does not know.
-enum EUnknownSubCommand : int32_t {
-    eUnknownSub_DebugLine,    // a chat line, only while debug texts are on
-    eUnknownSub_LogLine,      // a log line (ERROR or DEBUG) with the sub command
-    eUnknownSub_Silent,       // nothing
-    eUnknownSub_FatalReport,  // reported and dropped; the client goes on
-};
-
 // Round-trip times of the game connection in seconds, refreshed by Process
 // and read by the debug overlay and the function bar's connection light.
 // They live with the engine (KEngine.cpp), whose overlay shows them.
@@ -138,7 +42,7 @@ extern double g_dBestNetworkLatency;
 extern double g_dWorstNetworkLatency;
 extern double g_dNowNetworkLatency;
 
-class GameClientBridge {
+class GameClientBridge : public GameMessageReceivers {
 public:
     GameClientBridge();
     virtual ~GameClientBridge();
@@ -163,14 +67,23 @@ public:
     EConnDispResult ConnectDispatchServer(const char* ip, int port, int32_t value1, int32_t value2, int32_t value3,
                                           int32_t value4, int32_t value5, int32_t value6);
 
-    // Sends one game message (header first). -1 without a connection, for a
-    // null message, a length under the 4-byte header, or when the transport
-    // refuses it; 0 otherwise, also for a message held back in restricted
-    // mode and one the transport rejects as too long. The main type is
-    // mapped on the way out; the caller's buffer is left as it was.
+    // Sends one game message (header first) through the sender. -1 without
+    // a connection (the sender is not open), for a null message, a length
+    // under the 4-byte header, or when the sender refuses it; 0 otherwise,
+    // also for a message held back in restricted mode and one the transport
+    // rejects as too long. The main type is mapped on the way out; the
+    // caller's buffer is left as it was.
     int Send(const void* message, int32_t length, bool flush);
-    // Flushes the pending block of the connection: 1.
+    // The same for a built message; -1 (with a log line) when it did not fit
+    // its writer.
+    int Send(const CMessageWriter& message, bool flush);
+    // Flushes the sender (the pending block of the connection): 1.
     int FlushMessage();
+    // The sender every message goes out through; null restores the
+    // bridge's own, which puts messages on the game connection. The bridge
+    // does not own it.
+    void SetSender(IGameMessageSender* sender) { m_pSender = sender ? sender : &m_TransportSender; }
+    IGameMessageSender* GetSender() const { return m_pSender; }
     // Dispatches every message received so far: 1 when all were handled or
     // restricted mode is on, 0 after an error that closed the connection.
     int Process();
@@ -197,17 +110,15 @@ public:
     CMessageService& GetMessageService() { return m_MessageService; }
     GameKActorHashMap& GetKActorHashMap() { return m_KActorHashMap; }
 
-    // The common handling of a sub command a handler does not know. The
-    // text is shown (debug line) or logged (log line) with the sub command
-    // appended in decimal when 'appendSubCommand' is set. Returns -1.
-    static int ReportUnknownSubCommand(EUnknownSubCommand kind, const char16_t* text, uint8_t byCmdType,
-                                       bool appendSubCommand = true, int logLevel = 1, int line = 0);
-    // A payload shorter than its record: dropped with a log line naming the
-    // receiver. Returns -1.
-    static int DropShortPayload(const char16_t* receiver, uint8_t byCmdType, int32_t length, int32_t needed);
-    // A receiver whose feature is not built yet: dropped with a log line.
-    // Returns -1.
-    static int DropUnbuiltReceiver(const char16_t* receiver, uint8_t mainType, uint8_t byCmdType, int32_t length);
+    // Hands one message's payload to the receiver of its main type, as
+    // Process does after the header: the routing table's gate, item-mall
+    // switch and close rule apply. The receiver's result, 0 for a gated
+    // message whose switch is off, or kNoReceiver when the table has no
+    // receiver for the main type (Process then closes the connection).
+    int DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMessageReader& message);
+    // True when the routing table names 'receiver' for the main type (as its
+    // receiver or as the one its switch picks).
+    static bool RoutesTo(uint8_t mainType, const char16_t* receiver);
 
 protected:
     GameKActorHashMap m_KActorHashMap;
@@ -220,13 +131,25 @@ protected:
     uint8_t m_MainTypeUnmap[256];
 
 private:
+    // The bridge's own sender: the game connection, main types mapped.
+    class CTransportSender : public IGameMessageSender {
+    public:
+        explicit CTransportSender(GameClientBridge& bridge) : m_Bridge(bridge) {}
+        bool IsOpen() const override { return m_Bridge.m_pConnection != nullptr; }
+        int Put(const uint8_t* message, int32_t length) override;
+        void Flush() override;
+
+    private:
+        GameClientBridge& m_Bridge;
+    };
+
     // Deciphers and checks a received permutation; false (nothing changed)
     // when it cannot be deciphered or repeats an entry.
     bool AcceptMainTypePermutation(const uint8_t* payload, int32_t length);
-    // Calls the receiver of a main type. Returns the receiver's result, or
-    // kNoReceiver when the table has no receiver for it.
-    int DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMessageBlock* block);
     void ReleaseRecv();
+
+    CTransportSender m_TransportSender{*this};
+    IGameMessageSender* m_pSender = &m_TransportSender;
 };
 
 // The result of DispatchMessage for a main type without a receiver.

@@ -3,13 +3,15 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "MessageReader.h"
+
 class CBlacksManager {
 public:
     // Creates the manager on first use.
     static CBlacksManager* Instance();
 
     // Applies a black-list message (main type 27): 0 when applied, -1 when dropped.
-    int ProcRecvBlackCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
+    int ProcRecvBlackCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CBlacksManager() = default;

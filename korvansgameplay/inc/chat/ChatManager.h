@@ -3,13 +3,15 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "MessageReader.h"
+
 class CChatManager {
 public:
     // Creates the manager on first use.
     static CChatManager* Instance();
 
     // Applies a chat message (main type 20): 0 when applied, -1 when dropped.
-    int CS2CProcRecvChatCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
+    int CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CChatManager() = default;

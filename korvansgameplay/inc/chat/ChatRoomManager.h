@@ -3,7 +3,7 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
+#include "MessageReader.h"
 
 class CChatRoomManager {
 public:
@@ -11,7 +11,7 @@ public:
     static CChatRoomManager* Instance();
 
     // Applies a chat-room message (main type 21): 0 when applied, -1 when dropped.
-    int ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+    int ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CChatRoomManager() = default;

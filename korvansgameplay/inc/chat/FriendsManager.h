@@ -3,13 +3,15 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "MessageReader.h"
+
 class CFriendsManager {
 public:
     // Creates the manager on first use.
     static CFriendsManager* Instance();
 
     // Applies a friends message (main type 25): 0 when applied, -1 when dropped.
-    int ProcRecvFriendCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
+    int ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CFriendsManager() = default;

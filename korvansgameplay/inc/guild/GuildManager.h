@@ -3,7 +3,7 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
+#include "MessageReader.h"
 
 class CGuildManager {
 public:
@@ -11,7 +11,7 @@ public:
     static CGuildManager* Instance();
 
     // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
-    int ProcRecvGuildCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+    int ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CGuildManager() = default;

@@ -3,13 +3,15 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "MessageReader.h"
+
 class CMailManager {
 public:
     // Creates the manager on first use.
     static CMailManager* Instance();
 
     // Applies a mail message (main type 24): 0 when applied, -1 when dropped.
-    int ProcessMailCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
+    int ProcessMailCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CMailManager() = default;

@@ -3,13 +3,15 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "MessageReader.h"
+
 class CMarriageManager {
 public:
     // Creates the manager on first use.
     static CMarriageManager* Instance();
 
     // Applies a marriage message (main type 86): 0 when applied, -1 when dropped.
-    int ProcessMarriageCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
+    int ProcessMarriageCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CMarriageManager() = default;

@@ -3,7 +3,7 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
+#include "MessageReader.h"
 
 class CGuildContestManager {
 public:
@@ -11,7 +11,7 @@ public:
     static CGuildContestManager* Instance();
 
     // Applies a guild-contest message (main type 69): 0 when applied, -1 when dropped.
-    int ProcessGuildContestCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
+    int ProcessGuildContestCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CGuildContestManager() = default;

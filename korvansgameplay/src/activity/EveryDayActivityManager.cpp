@@ -1,14 +1,23 @@
 #include "activity/EveryDayActivityManager.h"
 
-#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
 
 CEveryDayActivityManager* CEveryDayActivityManager::s_pInstance = nullptr;
+
+namespace {
+const CGameMessageRegistrar s_Receiver(
+    eMainFuncType_EveryDayActivity, u"CEveryDayActivityManager::ProcessEveryDayActivityCommand",
+    [](uint8_t sub, CMessageReader& message) {
+        return CEveryDayActivityManager::Instance()->ProcessEveryDayActivityCommand(sub, message);
+    });
+}  // namespace
 
 CEveryDayActivityManager* CEveryDayActivityManager::Instance() {
     if (!s_pInstance) s_pInstance = new CEveryDayActivityManager();
     return s_pInstance;
 }
 
-int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength) {
-    return GameClientBridge::DropUnbuiltReceiver(u"CEveryDayActivityManager::ProcessEveryDayActivityCommand", 85, byCmdType, nLength);
+int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageReader& message) {
+    return GameMessageReceivers::DropUnbuiltReceiver(u"CEveryDayActivityManager::ProcessEveryDayActivityCommand", 85, byCmdType,
+                                                     int32_t(message.Remaining()));
 }

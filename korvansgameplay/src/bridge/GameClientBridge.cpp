@@ -21,7 +21,19 @@ void LogFatal(const char16_t* format, const A&... args) {
     CLogManager::Instance()->LogMessage(LOG_FATAL, kLogCategory, format, args...);
 }
 
+// The bridge that SendGameMessage sends through: the one opened last.
+GameClientBridge* s_pOpenBridge = nullptr;
+
+// The connection's own messages after the handshake: nothing to do.
+const CGameMessageRegistrar s_ConnectionReceiver(eMainFuncType_Connection, u"GameClientBridge::Connection",
+                                                 [](uint8_t, CMessageReader&) { return 0; });
+
 }  // namespace
+
+int SendGameMessage(const CMessageWriter& message, bool flush) {
+    if (!s_pOpenBridge) return -1;
+    return s_pOpenBridge->Send(message, flush);
+}
 
 GameClientBridge::GameClientBridge() {
     // Identity until the dispatch server hands over its permutation; the
@@ -30,6 +42,7 @@ GameClientBridge::GameClientBridge() {
 }
 
 GameClientBridge::~GameClientBridge() {
+    if (s_pOpenBridge == this) s_pOpenBridge = nullptr;
     try {
         Close();
     } catch (...) {
@@ -47,6 +60,7 @@ int GameClientBridge::Open() {
         LogFatal(u"GameClientBridge::Open network thread did not start\n");
         return 0;
     }
+    s_pOpenBridge = this;
     return 1;
     K_GUARD_END(u"GameClientBridge::Open")
 }
@@ -54,6 +68,7 @@ int GameClientBridge::Open() {
 int GameClientBridge::Close() {
     K_GUARD_BEGIN
     CloseConnection();
+    if (s_pOpenBridge == this) s_pOpenBridge = nullptr;
     // Stop deletes every connection of the service; nothing may keep one.
     return m_MessageService.Stop();
     K_GUARD_END(u"GameClientBridge::Close")
@@ -119,14 +134,12 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
         return eConnDispResult_ConnectFail;
     }
 
-    m_DispatchHeader[0] = eDestServerType_Dispatch;
-    m_DispatchHeader[1] = 0;
-    m_DispatchHeader[2] = eMainFuncType_Connection;
-    m_DispatchHeader[3] = 5;
+    // The login: header 04 00 01 05, unmapped, then the six values.
+    KByteWriter header(m_DispatchHeader, sizeof(m_DispatchHeader));
+    WriteProtoHeader(header, eDestServerType_Dispatch, eMainFuncType_Connection, 5);
     uint8_t values[24];
-    const int32_t v[6] = {value1, value2, value3, value4, value5, value6};
-    for (int i = 0; i < 6; ++i)
-        for (int b = 0; b < 4; ++b) values[4 * i + b] = uint8_t(uint32_t(v[i]) >> (8 * b));
+    KByteWriter body(values, sizeof(values));
+    for (int32_t v : {value1, value2, value3, value4, value5, value6}) body.WriteI32(v);
     if (m_pConnection->PutMessage(m_DispatchHeader, 4, values, 24) == -1) {
         LogFatal(u"send to Dispatch Server fail.\n");
         return eConnDispResult_SendFail;
@@ -144,11 +157,7 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
         if (m_pConnection->PopRecv(&message) != 1 || !message) continue;
         CMessageReader reader(message);
         SProtoHeader header{};
-        reader.ReadU8(header.byDestServerType);
-        reader.ReadU8(header.ServerID);
-        reader.ReadU8(header.yMainFuncType);
-        reader.ReadU8(header.byCmdType);
-        if (!reader.Ok() || header.byDestServerType != eDestServerType_Client || header.yMainFuncType != eMainFuncType_Connection) {
+        if (!ReadProtoHeader(reader, header) || header.byDestServerType != eDestServerType_Client || header.yMainFuncType != eMainFuncType_Connection) {
             LogFatal(u"GameClientBridge::ConnectDispatchServer pProtoHeader->byDestServerType != eDestServerType_Client\n");
             message->Release();
             return eConnDispResult_Error;
@@ -190,27 +199,46 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
 
 int GameClientBridge::Send(const void* message, int32_t length, bool flush) {
     K_GUARD_BEGIN
-    if (!m_pConnection || !message || length <= 0) return -1;
+    if (!m_pSender->IsOpen() || !message || length <= 0) return -1;
     if (length < kProtoHeaderBytes) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::Send message of %d bytes has no header\n", length);
         return -1;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(message);
     if (m_bRestricted && !(bytes[2] == eMainFuncType_Connection && bytes[3] == 41)) return 0;
-    // Mapped on a copy of the header: sending the same buffer again sends
-    // the same message again.
-    uint8_t header[kProtoHeaderBytes];
-    std::memcpy(header, bytes, kProtoHeaderBytes);
-    header[2] = m_MainTypeMap[header[2]];
-    if (m_pConnection->PutMessage(header, kProtoHeaderBytes, bytes + kProtoHeaderBytes, length - kProtoHeaderBytes) == -1) return -1;
-    if (flush) m_pConnection->Flush();
+    if (m_pSender->Put(bytes, length) == -1) return -1;
+    if (flush) m_pSender->Flush();
     return 0;
     K_GUARD_END(u"GameClientBridge::Send")
 }
 
+int GameClientBridge::Send(const CMessageWriter& message, bool flush) {
+    if (!message.Ok()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"GameClientBridge::Send message past %d bytes not sent\n", int32_t(kNetMaxMessageBytes));
+        return -1;
+    }
+    return Send(message.Data(), message.Length(), flush);
+}
+
+int GameClientBridge::CTransportSender::Put(const uint8_t* message, int32_t length) {
+    CMessageConnection* connection = m_Bridge.m_pConnection;
+    if (!connection) return -1;
+    // Mapped on a copy of the header: sending the same buffer again sends
+    // the same message again.
+    uint8_t header[kProtoHeaderBytes];
+    std::memcpy(header, message, kProtoHeaderBytes);
+    header[2] = m_Bridge.m_MainTypeMap[header[2]];
+    return connection->PutMessage(header, kProtoHeaderBytes, message + kProtoHeaderBytes, length - kProtoHeaderBytes) == -1 ? -1 : 0;
+}
+
+void GameClientBridge::CTransportSender::Flush() {
+    if (m_Bridge.m_pConnection) m_Bridge.m_pConnection->Flush();
+}
+
 int GameClientBridge::FlushMessage() {
     K_GUARD_BEGIN
-    if (m_pConnection) m_pConnection->Flush();
+    m_pSender->Flush();
     return 1;
     K_GUARD_END(u"GameClientBridge::FlushMessage")
 }
@@ -245,8 +273,9 @@ int GameClientBridge::Process() {
             ReleaseRecv();
             continue;
         }
-        SProtoHeader header;
-        std::memcpy(&header, m_pmbRecv->rd_ptr(), kProtoHeaderBytes);
+        SProtoHeader header{};
+        CMessageReader headerReader(m_pmbRecv);
+        ReadProtoHeader(headerReader, header);  // the length was checked above
         if (header.byDestServerType != eDestServerType_Client) {
             ReleaseRecv();
             LogFatal(u"GameClientBridge::Process - 4\n");
@@ -258,7 +287,8 @@ int GameClientBridge::Process() {
 
         int result;
         try {
-            result = DispatchMessage(mainType, header.byCmdType, m_pmbRecv);
+            CMessageReader payload(m_pmbRecv);
+            result = DispatchMessage(mainType, header.byCmdType, payload);
         } catch (...) {
             ReleaseRecv();
             throw;
@@ -335,48 +365,4 @@ void GameClientBridge::UnBindAllKActor() {
     K_GUARD_BEGIN
     m_KActorHashMap.UnBindAll();
     K_GUARD_END(u"GameClientBridge::UnBindAllKActor")
-}
-
-int GameClientBridge::ReportUnknownSubCommand(EUnknownSubCommand kind, const char16_t* text, uint8_t byCmdType,
-                                              bool appendSubCommand, int logLevel, int line) {
-    if (!text) text = u"";
-    switch (kind) {
-    case eUnknownSub_DebugLine:
-        if (DebugMessageLevel != kDebugMessageLevelOff) {
-            KBasicString shown;
-            if (appendSubCommand)
-                shown.sprintf(u"%s%d", text, int32_t(byCmdType));
-            else
-                shown = KBasicString(text);
-            CStringInfoManager::Instance()->ShowGameMessage(shown.c_str());
-        }
-        break;
-    case eUnknownSub_LogLine:
-        if (appendSubCommand)
-            CLogManager::Instance()->LogMessage(logLevel, kLogCategory, u"%s%d\n", text, int32_t(byCmdType));
-        else
-            CLogManager::Instance()->LogMessage(logLevel, kLogCategory, u"%s\n", text);
-        break;
-    case eUnknownSub_Silent:
-        break;
-    case eUnknownSub_FatalReport:
-        // The server's word alone must not end the client: reported, and
-        // the message is dropped.
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s byCmdType=%d, message dropped\n",
-                                            u"src\\GameClientBridge", line, *text ? text : u"Fatal error!!", int32_t(byCmdType));
-        break;
-    }
-    return -1;
-}
-
-int GameClientBridge::DropShortPayload(const char16_t* receiver, uint8_t byCmdType, int32_t length, int32_t needed) {
-    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s byCmdType=%d payload of %d bytes, %d needed, message dropped\n",
-                                        receiver ? receiver : u"", int32_t(byCmdType), length, needed);
-    return -1;
-}
-
-int GameClientBridge::DropUnbuiltReceiver(const char16_t* receiver, uint8_t mainType, uint8_t byCmdType, int32_t length) {
-    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"%s not built yet: yMainFuncType[%d] byCmdType[%d] %d bytes dropped\n",
-                                        receiver ? receiver : u"", int32_t(mainType), int32_t(byCmdType), length);
-    return -1;
 }

@@ -1,40 +1,116 @@
-// The receivers of the server's messages by main type (1 to 96).
+// The receivers of the server's messages by main type (1 to 96), as data.
 //
-// Each row names the receiver of its main type, how it is called and the
-// feature switch that gates it. A row whose receiver belongs to a feature
-// not built yet names it and drops the message with a log line; the
-// connection stays. Main types without a row close the connection: the
-// stream is no longer trusted.
+// Each row names the receiver of its main type and the feature switch that
+// gates it; main type 28 names a second receiver that its switch picks. The
+// receivers attach themselves under these names from their own managers'
+// files (bridge/GameMessage.h); this file knows none of them. A row whose
+// receiver has not attached (its feature is not built yet) drops the
+// message with a log line and the connection stays. A main type without a
+// row closes the connection: the stream is no longer trusted.
 #include <array>
 
-#include "activity/ActivityManager.h"
-#include "chat/BlacksManager.h"
-#include "chat/ChatManager.h"
-#include "chat/ChatRoomManager.h"
-#include "activity/EveryDayActivityManager.h"
-#include "chat/FriendsManager.h"
 #include "bridge/GameClientBridge.h"
-#include "pvp/GuildContestManager.h"
-#include "guild/GuildManager.h"
 #include "core/KException.h"
-#include "mail/MailManager.h"
-#include "mail/MarriageManager.h"
 #include "core/SysFunctionManager.h"
 
 namespace {
 
-// All receivers are called as (bridge, sub command, message block, payload
-// length); the row's function turns that into the receiver's own form.
-using Receiver = int (*)(GameClientBridge& bridge, uint8_t sub, CMessageBlock* block, int32_t length);
-
 struct SMainTypeRoute {
-    const char16_t* receiver = nullptr;  // null: no receiver; the connection closes
-    Receiver call = nullptr;             // null: not built yet; dropped with a log line
-    int32_t gate = -1;                   // number of the feature switch, or -1
+    uint8_t mainType;
+    const char16_t* receiver;
+    int32_t gate = -1;                 // number of the feature switch, or -1
+    int32_t pickSwitch = -1;           // a switch that, when on, picks...
+    const char16_t* picked = nullptr;  // ...this receiver instead
+};
+
+constexpr SMainTypeRoute kRoutes[] = {
+    {1, u"GameClientBridge::Connection"},
+    {3, u"GameClientBridge::ProcessLogoutCommand"},
+    {7, u"GameClientBridge::ProcessSpawnCommand"},
+    {8, u"GameClientBridge::ProcessDestroyKActorCommand"},
+    {9, u"GameClientBridge::ProcessGameInfoCommand"},
+    {20, u"CChatManager::CS2CProcRecvChatCommand"},
+    {21, u"CChatRoomManager::ProcRecvChatRoomCommand"},
+    {22, u"CTeamManager::ProcRecvTeamCommand"},
+    {23, u"CRAIDManager::ProcRecvRaidCommand"},
+    {24, u"CMailManager::ProcessMailCommand"},
+    {25, u"CFriendsManager::ProcRecvFriendCommand"},
+    {26, u"CGuildManager::ProcRecvGuildCommand"},
+    {27, u"CBlacksManager::ProcRecvBlackCommand"},
+    // Not gated: the switch picks one of the two item-mall receivers.
+    {28, u"CIBShopManager::ProcRecvIBCommand", -1, FO_ENABLENEWIBSHOPUI, u"CIBShopManager::ProcRecvNewIBCommand"},
+    {29, u"GameClientBridge::ProcessBattleGroundCommand"},
+    {30, u"GameClientBridge::ProcessBulletinCommand"},
+    {31, u"GameClientBridge::ProcessDNACommand"},
+    {32, u"GameClientBridge::ProcessDeityKeyCommand"},
+    {33, u"GameClientBridge::ProcessMonsterCollectCommand"},
+    {34, u"GameClientBridge::ProcessWarpCommand"},
+    {35, u"GameClientBridge::ProcessMoveCommand"},
+    {36, u"GameClientBridge::ProcessUpdateInfoCommand"},
+    {37, u"GameClientBridge::ProcessInstanceCommand"},
+    {38, u"GameClientBridge::ProcessLifeSkillCommand"},
+    {39, u"GameClientBridge::ProcessGatherCommand"},
+    {41, u"GameClientBridge::ProcessP2PTradeCommand"},
+    {42, u"GameClientBridge::ProcessSkillCommand"},
+    {43, u"GameClientBridge::ProcessSkill2Command"},
+    {44, u"GameClientBridge::ProcessStorageCommand"},
+    {45, u"GameClientBridge::ProcessNonPackCommand"},
+    {46, u"GameClientBridge::ProcessBackpackCommand"},
+    {47, u"GameClientBridge::ProcessStallItemCommand"},
+    {48, u"GameClientBridge::ProcessLifeSkillItemCommand"},
+    {49, u"GameClientBridge::ProcessRepairEquipCommand"},
+    {50, u"GameClientBridge::ProcessItemFunctionCommand"},
+    {51, u"GameClientBridge::ProcessUICommand"},
+    {52, u"GameClientBridge::ProcessRentServiceCommand"},
+    {53, u"GameClientBridge::ProcessSocialMotionCommand"},
+    {54, u"GameClientBridge::ProcessNPCTalkCommand"},
+    {55, u"GameClientBridge::ProcessNPCTradeCommand"},
+    {56, u"GameClientBridge::ProcessMissionCommand"},
+    {58, u"CAuctionHouseManager::ProcRecvAHCommand"},
+    {59, u"GameClientBridge::ProcessSerialItemCommand"},
+    {60, u"GameClientBridge::ProcessShowSloganCommand"},
+    {61, u"GameClientBridge::ProcessPVPCommand"},
+    {62, u"CTeamSignManager::ProcRecvTeamSignCommand"},
+    {63, u"GameClientBridge::ProcessEntitleCommand"},
+    {64, u"GameClientBridge::ProcessBroadcastCommand"},
+    {65, u"GameClientBridge::ProcessMobControlCommand"},
+    {66, u"GameClientBridge::ProcessSearchTeamCommand"},
+    {67, u"CActivityManager::ProcessActivityCommand"},
+    {68, u"GameClientBridge::ProcessGameTimeLimitCommand"},
+    {69, u"CGuildContestManager::ProcessGuildContestCommand"},
+    {70, u"KPlayerBase::S2CGMCmd"},
+    {73, u"GameClientBridge::ProcessSystemCommand"},
+    {74, u"GameClientBridge::ProcessRankGameCommand"},
+    {75, u"GameClientBridge::ProcessGuideCommand"},
+    {76, u"GameClientBridge::ProcessCountryWarCommand", FO_ENABLECOUNTRYWAR},
+    {77, u"GameClientBridge::ProcessDomesticAffairsCommand", FO_ENABLEDOMESTICAFFAIRS},
+    {78, u"GameClientBridge::ProcessFootholdWarCommand", FO_ENABLEFOOTHOLDWAR},
+    {79, u"GameClientBridge::ProcessSignCommand", FO_ENABLESIGN},
+    {81, u"GameClientBridge::ProcessSocialNetworkCommand", FO_ENABLEFACEBOOKCONNECT},
+    {82, u"GameClientBridge::ProcessPetCommand"},
+    {83, u"GameClientBridge::ProcessGuildSkillCommand"},
+    {85, u"CEveryDayActivityManager::ProcessEveryDayActivityCommand", FO_ENABLEGAMEACTIVESYSTEM},
+    {86, u"CMarriageManager::ProcessMarriageCommand"},
+    {87, u"KPlayerBase::S2CProcessRoleOfObservationCmd", FO_ENABLESHOWOTHERINFO},
+    {90, u"GameClientBridge::ProcessActivityLittleGameCommand"},
+    {92, u"GameClientBridge::ProcessActivityLittleGameCommand"},
+    {93, u"GameClientBridge::ProcessDicePickItemCommand"},
+    {94, u"GameClientBridge::ProcessActivityLittleGameCommand"},
+    {95, u"GameClientBridge::ProcessActivityLittleGameCommand"},
+    {96, u"GameClientBridge::ProcessActivityLittleGameCommand"},
 };
 
 constexpr int kLastRoutedMainType = 96;
-using RouteTable = std::array<SMainTypeRoute, kLastRoutedMainType + 1>;
+
+// The row of a main type, or null (no receiver: the connection closes).
+const SMainTypeRoute* FindRoute(uint8_t mainType) {
+    static const auto index = [] {
+        std::array<const SMainTypeRoute*, kLastRoutedMainType + 1> rows{};
+        for (const SMainTypeRoute& row : kRoutes) rows[row.mainType] = &row;
+        return rows;
+    }();
+    return mainType <= kLastRoutedMainType ? index[mainType] : nullptr;
+}
 
 // A feature switch; off while the switches are not loaded.
 bool SwitchOn(int32_t number) {
@@ -42,133 +118,27 @@ bool SwitchOn(int32_t number) {
     return options && options->GetValue(number) != 0;
 }
 
-RouteTable BuildRoutes() {
-    RouteTable t{};
-    auto pending = [&t](int mainType, const char16_t* receiver, int32_t gate = -1) { t[size_t(mainType)] = {receiver, nullptr, gate}; };
-    auto built = [&t](int mainType, const char16_t* receiver, Receiver call, int32_t gate = -1) {
-        t[size_t(mainType)] = {receiver, call, gate};
-    };
-
-    // The connection's own messages after the handshake: nothing to do.
-    built(1, u"GameClientBridge::Connection", [](GameClientBridge&, uint8_t, CMessageBlock*, int32_t) { return 0; });
-    pending(3, u"GameClientBridge::ProcessLogoutCommand");
-    pending(7, u"GameClientBridge::ProcessSpawnCommand");
-    pending(8, u"GameClientBridge::ProcessDestroyKActorCommand");
-    pending(9, u"GameClientBridge::ProcessGameInfoCommand");
-    built(20, u"CChatManager::CS2CProcRecvChatCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CChatManager::Instance()->CS2CProcRecvChatCommand(sub, b->rd_ptr(), n);
-    });
-    built(21, u"CChatRoomManager::ProcRecvChatRoomCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CChatRoomManager::Instance()->ProcRecvChatRoomCommand(sub, b, n);
-    });
-    pending(22, u"CTeamManager::ProcRecvTeamCommand");
-    pending(23, u"CRAIDManager::ProcRecvRaidCommand");
-    built(24, u"CMailManager::ProcessMailCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CMailManager::Instance()->ProcessMailCommand(sub, b->rd_ptr(), n);
-    });
-    built(25, u"CFriendsManager::ProcRecvFriendCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CFriendsManager::Instance()->ProcRecvFriendCommand(sub, b->rd_ptr(), n);
-    });
-    built(26, u"CGuildManager::ProcRecvGuildCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CGuildManager::Instance()->ProcRecvGuildCommand(sub, b, n);
-    });
-    built(27, u"CBlacksManager::ProcRecvBlackCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CBlacksManager::Instance()->ProcRecvBlackCommand(sub, b->rd_ptr(), n);
-    });
-    // Not gated: the switch picks one of the two item-mall receivers.
-    built(28, u"CIBShopManager", [](GameClientBridge&, uint8_t sub, CMessageBlock*, int32_t n) {
-        if (SwitchOn(FO_ENABLENEWIBSHOPUI))
-            return GameClientBridge::DropUnbuiltReceiver(u"CIBShopManager::ProcRecvNewIBCommand", 28, sub, n);
-        return GameClientBridge::DropUnbuiltReceiver(u"CIBShopManager::ProcRecvIBCommand", 28, sub, n);
-    });
-    pending(29, u"GameClientBridge::ProcessBattleGroundCommand");
-    pending(30, u"GameClientBridge::ProcessBulletinCommand");
-    pending(31, u"GameClientBridge::ProcessDNACommand");
-    pending(32, u"GameClientBridge::ProcessDeityKeyCommand");
-    pending(33, u"GameClientBridge::ProcessMonsterCollectCommand");
-    pending(34, u"GameClientBridge::ProcessWarpCommand");
-    pending(35, u"GameClientBridge::ProcessMoveCommand");
-    pending(36, u"GameClientBridge::ProcessUpdateInfoCommand");
-    pending(37, u"GameClientBridge::ProcessInstanceCommand");
-    pending(38, u"GameClientBridge::ProcessLifeSkillCommand");
-    pending(39, u"GameClientBridge::ProcessGatherCommand");
-    pending(41, u"GameClientBridge::ProcessP2PTradeCommand");
-    pending(42, u"GameClientBridge::ProcessSkillCommand");
-    pending(43, u"GameClientBridge::ProcessSkill2Command");
-    pending(44, u"GameClientBridge::ProcessStorageCommand");
-    pending(45, u"GameClientBridge::ProcessNonPackCommand");
-    pending(46, u"GameClientBridge::ProcessBackpackCommand");
-    pending(47, u"GameClientBridge::ProcessStallItemCommand");
-    pending(48, u"GameClientBridge::ProcessLifeSkillItemCommand");
-    pending(49, u"GameClientBridge::ProcessRepairEquipCommand");
-    pending(50, u"GameClientBridge::ProcessItemFunctionCommand");
-    pending(51, u"GameClientBridge::ProcessUICommand");
-    pending(52, u"GameClientBridge::ProcessRentServiceCommand");
-    pending(53, u"GameClientBridge::ProcessSocialMotionCommand");
-    pending(54, u"GameClientBridge::ProcessNPCTalkCommand");
-    pending(55, u"GameClientBridge::ProcessNPCTradeCommand");
-    pending(56, u"GameClientBridge::ProcessMissionCommand");
-    pending(58, u"CAuctionHouseManager::ProcRecvAHCommand");
-    pending(59, u"GameClientBridge::ProcessSerialItemCommand");
-    pending(60, u"GameClientBridge::ProcessShowSloganCommand");
-    pending(61, u"GameClientBridge::ProcessPVPCommand");
-    pending(62, u"CTeamSignManager::ProcRecvTeamSignCommand");
-    pending(63, u"GameClientBridge::ProcessEntitleCommand");
-    pending(64, u"GameClientBridge::ProcessBroadcastCommand");
-    pending(65, u"GameClientBridge::ProcessMobControlCommand");
-    pending(66, u"GameClientBridge::ProcessSearchTeamCommand");
-    built(67, u"CActivityManager::ProcessActivityCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CActivityManager::Instance()->ProcessActivityCommand(sub, b, n);
-    });
-    pending(68, u"GameClientBridge::ProcessGameTimeLimitCommand");
-    built(69, u"CGuildContestManager::ProcessGuildContestCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CGuildContestManager::Instance()->ProcessGuildContestCommand(sub, b, n);
-    });
-    pending(70, u"KPlayerBase::S2CGMCmd");
-    pending(73, u"GameClientBridge::ProcessSystemCommand");
-    pending(74, u"GameClientBridge::ProcessRankGameCommand");
-    pending(75, u"GameClientBridge::ProcessGuideCommand");
-    pending(76, u"GameClientBridge::ProcessCountryWarCommand", FO_ENABLECOUNTRYWAR);
-    pending(77, u"GameClientBridge::ProcessDomesticAffairsCommand", FO_ENABLEDOMESTICAFFAIRS);
-    pending(78, u"GameClientBridge::ProcessFootholdWarCommand", FO_ENABLEFOOTHOLDWAR);
-    pending(79, u"GameClientBridge::ProcessSignCommand", FO_ENABLESIGN);
-    pending(81, u"GameClientBridge::ProcessSocialNetworkCommand", FO_ENABLEFACEBOOKCONNECT);
-    pending(82, u"GameClientBridge::ProcessPetCommand");
-    pending(83, u"GameClientBridge::ProcessGuildSkillCommand");
-    built(
-        85, u"CEveryDayActivityManager::ProcessEveryDayActivityCommand",
-        [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-            return CEveryDayActivityManager::Instance()->ProcessEveryDayActivityCommand(sub, b, n);
-        },
-        FO_ENABLEGAMEACTIVESYSTEM);
-    built(86, u"CMarriageManager::ProcessMarriageCommand", [](GameClientBridge&, uint8_t sub, CMessageBlock* b, int32_t n) {
-        return CMarriageManager::Instance()->ProcessMarriageCommand(sub, b->rd_ptr(), n);
-    });
-    pending(87, u"KPlayerBase::S2CProcessRoleOfObservationCmd", FO_ENABLESHOWOTHERINFO);
-    for (int littleGame : {90, 92, 94, 95, 96}) pending(littleGame, u"GameClientBridge::ProcessActivityLittleGameCommand");
-    pending(93, u"GameClientBridge::ProcessDicePickItemCommand");
-    return t;
-}
-
-const RouteTable& Routes() {
-    static const RouteTable table = BuildRoutes();
-    return table;
-}
-
 }  // namespace
 
-int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMessageBlock* block) {
-    if (mainType > kLastRoutedMainType) return kNoReceiver;
-    const SMainTypeRoute& route = Routes()[mainType];
-    if (!route.receiver) return kNoReceiver;
+bool GameClientBridge::RoutesTo(uint8_t mainType, const char16_t* receiver) {
+    const SMainTypeRoute* route = FindRoute(mainType);
+    if (!route || !receiver) return false;
+    const std::u16string_view name(receiver);
+    return name == route->receiver || (route->picked && name == route->picked);
+}
+
+int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMessageReader& message) {
+    const SMainTypeRoute* route = FindRoute(mainType);
+    if (!route) return kNoReceiver;
     // A gated feature that is switched off: released without a call.
-    if (route.gate >= 0 && !SwitchOn(route.gate)) return 0;
-    const int32_t length = int32_t(block->length());
-    if (!route.call) {
-        DropUnbuiltReceiver(route.receiver, mainType, byCmdType, length);
+    if (route->gate >= 0 && !SwitchOn(route->gate)) return 0;
+    const char16_t* receiver = route->pickSwitch >= 0 && SwitchOn(route->pickSwitch) ? route->picked : route->receiver;
+    const GameMessageReceiverFn call = Find(mainType, receiver);
+    if (!call) {
+        DropUnbuiltReceiver(receiver, mainType, byCmdType, int32_t(message.Remaining()));
         return -1;
     }
     K_GUARD_BEGIN
-    return route.call(*this, byCmdType, block, length);
-    K_GUARD_END(route.receiver)
+    return call(byCmdType, message);
+    K_GUARD_END(receiver)
 }

@@ -1,14 +1,22 @@
 #include "chat/BlacksManager.h"
 
-#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
 
 CBlacksManager* CBlacksManager::s_pInstance = nullptr;
+
+namespace {
+const CGameMessageRegistrar s_Receiver(eMainFuncType_Blacks, u"CBlacksManager::ProcRecvBlackCommand",
+                                       [](uint8_t sub, CMessageReader& message) {
+                                           return CBlacksManager::Instance()->ProcRecvBlackCommand(sub, message);
+                                       });
+}  // namespace
 
 CBlacksManager* CBlacksManager::Instance() {
     if (!s_pInstance) s_pInstance = new CBlacksManager();
     return s_pInstance;
 }
 
-int CBlacksManager::ProcRecvBlackCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength) {
-    return GameClientBridge::DropUnbuiltReceiver(u"CBlacksManager::ProcRecvBlackCommand", 27, byCmdType, nLength);
+int CBlacksManager::ProcRecvBlackCommand(uint8_t byCmdType, CMessageReader& message) {
+    return GameMessageReceivers::DropUnbuiltReceiver(u"CBlacksManager::ProcRecvBlackCommand", 27, byCmdType,
+                                                     int32_t(message.Remaining()));
 }

@@ -1,14 +1,22 @@
 #include "chat/ChatRoomManager.h"
 
-#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
 
 CChatRoomManager* CChatRoomManager::s_pInstance = nullptr;
+
+namespace {
+const CGameMessageRegistrar s_Receiver(eMainFuncType_ChatRoom, u"CChatRoomManager::ProcRecvChatRoomCommand",
+                                       [](uint8_t sub, CMessageReader& message) {
+                                           return CChatRoomManager::Instance()->ProcRecvChatRoomCommand(sub, message);
+                                       });
+}  // namespace
 
 CChatRoomManager* CChatRoomManager::Instance() {
     if (!s_pInstance) s_pInstance = new CChatRoomManager();
     return s_pInstance;
 }
 
-int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength) {
-    return GameClientBridge::DropUnbuiltReceiver(u"CChatRoomManager::ProcRecvChatRoomCommand", 21, byCmdType, nLength);
+int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message) {
+    return GameMessageReceivers::DropUnbuiltReceiver(u"CChatRoomManager::ProcRecvChatRoomCommand", 21, byCmdType,
+                                                     int32_t(message.Remaining()));
 }

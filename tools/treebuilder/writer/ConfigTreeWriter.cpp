@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "KByteOrder.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
 
@@ -244,8 +245,8 @@ Bytes BuildProbabilityTable(uint32_t seed) {
     for (size_t i = numbers.size() - 1; i > 0; --i) std::swap(numbers[i], numbers[rng.Next() % (i + 1)]);
     Bytes out;
     out.reserve(numbers.size() * 4);
-    for (uint32_t v : numbers)
-        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    KByteWriter w(out);
+    for (uint32_t v : numbers) w.WriteU32(v);
     return out;
 }
 
@@ -253,10 +254,8 @@ Bytes BuildTransportScrambleTable(uint32_t seed) {
     SplitMix32 rng{seed};
     Bytes out;
     out.reserve(kTransportScrambleWordCount * 4);
-    for (size_t i = 0; i < kTransportScrambleWordCount; ++i) {
-        const uint32_t v = rng.Next();
-        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
-    }
+    KByteWriter w(out);
+    for (size_t i = 0; i < kTransportScrambleWordCount; ++i) w.WriteU32(rng.Next());
     return out;
 }
 

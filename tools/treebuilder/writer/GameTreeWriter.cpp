@@ -7,6 +7,7 @@
 
 #include "files/FileScramble.h"
 #include "files/Lzma86.h"
+#include "KByteOrder.h"
 #include "PlatformText.h"
 #include "files/RiriDataPackManager.h"
 
@@ -15,14 +16,6 @@ namespace fs = std::filesystem;
 namespace GameTreeWriter {
 
 namespace {
-
-void PutLe32(Bytes& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
-void SetLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 Bytes EncodeLzma86(const Bytes& plain) {
     return Lzma86_EncodeToVector(plain.data(), plain.size(), LZMA86_SAVE_LEVEL, LZMA86_SAVE_DICTIONARY,
@@ -41,8 +34,8 @@ Bytes BuildDataPack(const std::vector<DataPackSource>& entries) {
     const size_t count = entries.size();
     const size_t indexBytes = count * RIRIDATAPACK_INDEX_ENTRY_SIZE;
     Bytes pack(RIRIDATAPACK_HEADER_SIZE + indexBytes, 0);
-    SetLe32(pack.data(), uint32_t(count));
-    SetLe32(pack.data() + 4, 0);
+    StoreLe32(pack.data(), uint32_t(count));
+    StoreLe32(pack.data() + 4, 0);
 
     for (size_t i = 0; i < count; ++i) {
         const DataPackSource& src = entries[i];
@@ -98,10 +91,10 @@ std::vector<DataPackSource> CollectDataPackFolder(const fs::path& folder, const 
 
 Bytes BuildScrambledFile(const uint8_t* data, size_t size, uint8_t rotationKey, uint16_t tableKey) {
     Bytes out;
-    PutLe32(out, uint32_t(size));
-    out.push_back(rotationKey);
-    out.push_back(uint8_t(tableKey));
-    out.push_back(uint8_t(tableKey >> 8));
+    KByteWriter header(out);
+    header.WriteU32(uint32_t(size));
+    header.WriteU8(rotationKey);
+    header.WriteU16(tableKey);
     Bytes words(data, data + size);
     words.resize((size + 3) & ~size_t(3), 0);
     ScrambleFileWords(words.data(), words.size() / 4, rotationKey, tableKey);
@@ -114,14 +107,9 @@ Bytes BuildScrambledFile(const uint8_t* data, size_t size, uint8_t rotationKey, 
 Bytes Utf16Text(std::u16string_view text, bool withMark) {
     Bytes out;
     out.reserve(text.size() * 2 + 2);
-    if (withMark) {
-        out.push_back(0xFF);
-        out.push_back(0xFE);
-    }
-    for (char16_t c : text) {
-        out.push_back(uint8_t(c));
-        out.push_back(uint8_t(c >> 8));
-    }
+    KByteWriter w(out);
+    if (withMark) w.WriteU16(0xFEFF);
+    for (char16_t c : text) w.WriteU16(c);
     return out;
 }
 
@@ -130,30 +118,27 @@ Bytes Utf16TextFromUtf8(std::string_view utf8, bool withMark) { return Utf16Text
 // --- archives ------------------------------------------------------------------
 
 ArchiveBlock& ArchiveBlock::U8(uint8_t v) {
-    m_Bytes.push_back(v);
+    KByteWriter(m_Bytes).WriteU8(v);
     return *this;
 }
 
 ArchiveBlock& ArchiveBlock::U16(uint16_t v) {
-    m_Bytes.push_back(uint8_t(v));
-    m_Bytes.push_back(uint8_t(v >> 8));
+    KByteWriter(m_Bytes).WriteU16(v);
     return *this;
 }
 
 ArchiveBlock& ArchiveBlock::U32(uint32_t v) {
-    PutLe32(m_Bytes, v);
+    KByteWriter(m_Bytes).WriteU32(v);
     return *this;
 }
 
 ArchiveBlock& ArchiveBlock::F32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return U32(bits);
+    KByteWriter(m_Bytes).WriteF32(v);
+    return *this;
 }
 
 ArchiveBlock& ArchiveBlock::Raw(const void* data, size_t size) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    m_Bytes.insert(m_Bytes.end(), p, p + size);
+    KByteWriter(m_Bytes).WriteBytes(data, size);
     return *this;
 }
 
@@ -175,16 +160,13 @@ Bytes BuildArchivePackage(int32_t version, const std::vector<ArchiveObject>& obj
         blocks.push_back(EncodeArchiveBlock(version, obj.block));
     }
     Bytes out(kHeader + objects.size() * kRecord, 0);
-    SetLe32(out.data(), uint32_t(version));
-    SetLe32(out.data() + 100, uint32_t(objects.size()));
+    StoreLe32(out.data(), uint32_t(version));
+    StoreLe32(out.data() + 100, uint32_t(objects.size()));
     for (size_t i = 0; i < objects.size(); ++i) {
-        uint8_t* rec = out.data() + kHeader + i * kRecord;
-        for (size_t u = 0; u < objects[i].name.size(); ++u) {
-            rec[u * 2] = uint8_t(objects[i].name[u]);
-            rec[u * 2 + 1] = uint8_t(objects[i].name[u] >> 8);
-        }
-        SetLe32(rec + 24, uint32_t(blocks[i].size()));
-        SetLe32(rec + 28, uint32_t(out.size()));
+        KByteWriter rec(out.data() + kHeader + i * kRecord, kRecord);
+        rec.WriteWideField(kNameUnits, objects[i].name);
+        rec.WriteU32(uint32_t(blocks[i].size()));
+        rec.WriteU32(uint32_t(out.size()));
         out.insert(out.end(), blocks[i].begin(), blocks[i].end());
     }
     return out;
@@ -192,7 +174,7 @@ Bytes BuildArchivePackage(int32_t version, const std::vector<ArchiveObject>& obj
 
 Bytes BuildArchiveFile(int32_t version, const Bytes& body) {
     Bytes out;
-    PutLe32(out, uint32_t(version));
+    KByteWriter(out).WriteU32(uint32_t(version));
     const Bytes block = EncodeArchiveBlock(version, body);
     out.insert(out.end(), block.begin(), block.end());
     return out;

@@ -1,0 +1,89 @@
+#include "bridge/GameMessage.h"
+
+#include <string_view>
+
+#include "core/KBasicString.h"
+#include "core/LogManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+bool SameName(const char16_t* a, const char16_t* b) {
+    return std::u16string_view(a ? a : u"") == std::u16string_view(b ? b : u"");
+}
+
+}  // namespace
+
+std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::List() {
+    // Built on first use: registrars of other files may attach before this
+    // file's own statics would have been built.
+    static std::vector<SAttached> list;
+    return list;
+}
+
+const std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Attached() { return List(); }
+
+GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
+    std::vector<SAttached>& list = List();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->mainType != mainType || !SameName(it->receiver, receiver)) continue;
+        const GameMessageReceiverFn previous = it->call;
+        if (call)
+            it->call = call;
+        else
+            list.erase(it);
+        return previous;
+    }
+    if (call) list.push_back({mainType, receiver, call});
+    return nullptr;
+}
+
+GameMessageReceiverFn GameMessageReceivers::Find(uint8_t mainType, const char16_t* receiver) {
+    for (const SAttached& a : List())
+        if (a.mainType == mainType && SameName(a.receiver, receiver)) return a.call;
+    return nullptr;
+}
+
+int GameMessageReceivers::ReportUnknownSubCommand(EUnknownSubCommand kind, const char16_t* text, uint8_t byCmdType,
+                                              bool appendSubCommand, int logLevel, int line) {
+    if (!text) text = u"";
+    switch (kind) {
+    case eUnknownSub_DebugLine:
+        if (DebugMessageLevel != kDebugMessageLevelOff) {
+            KBasicString shown;
+            if (appendSubCommand)
+                shown.sprintf(u"%s%d", text, int32_t(byCmdType));
+            else
+                shown = KBasicString(text);
+            CStringInfoManager::Instance()->ShowGameMessage(shown.c_str());
+        }
+        break;
+    case eUnknownSub_LogLine:
+        if (appendSubCommand)
+            CLogManager::Instance()->LogMessage(logLevel, kLogCategory, u"%s%d\n", text, int32_t(byCmdType));
+        else
+            CLogManager::Instance()->LogMessage(logLevel, kLogCategory, u"%s\n", text);
+        break;
+    case eUnknownSub_Silent:
+        break;
+    case eUnknownSub_FatalReport:
+        // The server's word alone must not end the client: reported, and
+        // the message is dropped.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s byCmdType=%d, message dropped\n",
+                                            u"src\\GameClientBridge", line, *text ? text : u"Fatal error!!", int32_t(byCmdType));
+        break;
+    }
+    return -1;
+}
+
+int GameMessageReceivers::DropShortPayload(const char16_t* receiver, uint8_t byCmdType, int32_t length, int32_t needed) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s byCmdType=%d payload of %d bytes, %d needed, message dropped\n",
+                                        receiver ? receiver : u"", int32_t(byCmdType), length, needed);
+    return -1;
+}
+
+int GameMessageReceivers::DropUnbuiltReceiver(const char16_t* receiver, uint8_t mainType, uint8_t byCmdType, int32_t length) {
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"%s not built yet: yMainFuncType[%d] byCmdType[%d] %d bytes dropped\n",
+                                        receiver ? receiver : u"", int32_t(mainType), int32_t(byCmdType), length);
+    return -1;
+}

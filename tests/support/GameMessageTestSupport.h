@@ -1,0 +1,65 @@
+#pragma once
+// Doubles for tests of game messages (bridge/GameMessage.h).
+//
+// RecordingGameMessageSender: a sender for the game-client bridge that
+// records each message instead of putting it on a connection: the route,
+// main type (as the game names it, before any mapping for the wire), sub
+// command and payload bytes, and counts the flushes. Install it with
+// GameClientBridge::SetSender; while it is installed the bridge counts as
+// connected (IsOpen) unless a test says otherwise.
+//
+// ScopedGameMessageReceiver: attaches a receiver for the length of a test
+// and puts back whatever was attached under that name before.
+#include <cstdint>
+#include <vector>
+
+#include "bridge/GameMessage.h"
+
+struct SSentGameMessage {
+    uint8_t route = 0;
+    uint8_t mainType = 0;
+    uint8_t byCmdType = 0;
+    std::vector<uint8_t> payload;  // the bytes after the 4-byte header
+
+    bool operator==(const SSentGameMessage&) const = default;
+};
+
+class RecordingGameMessageSender : public IGameMessageSender {
+public:
+    bool IsOpen() const override { return m_bOpen; }
+    int Put(const uint8_t* message, int32_t length) override;
+    void Flush() override { ++m_nFlushes; }
+
+    const std::vector<SSentGameMessage>& Sent() const { return m_Sent; }
+    void Clear() {
+        m_Sent.clear();
+        m_nFlushes = 0;
+    }
+    int Flushes() const { return m_nFlushes; }
+
+    // What IsOpen answers (true: a connection is there).
+    void SetOpen(bool open) { m_bOpen = open; }
+    // What Put returns from now on (0 taken, -1 refused); a refused message
+    // is not recorded.
+    void SetPutResult(int result) { m_nPutResult = result; }
+
+private:
+    std::vector<SSentGameMessage> m_Sent;
+    int m_nFlushes = 0;
+    bool m_bOpen = true;
+    int m_nPutResult = 0;
+};
+
+class ScopedGameMessageReceiver {
+public:
+    ScopedGameMessageReceiver(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call)
+        : m_byMainType(mainType), m_pReceiver(receiver), m_fnPrevious(GameMessageReceivers::Attach(mainType, receiver, call)) {}
+    ~ScopedGameMessageReceiver() { GameMessageReceivers::Attach(m_byMainType, m_pReceiver, m_fnPrevious); }
+    ScopedGameMessageReceiver(const ScopedGameMessageReceiver&) = delete;
+    ScopedGameMessageReceiver& operator=(const ScopedGameMessageReceiver&) = delete;
+
+private:
+    uint8_t m_byMainType;
+    const char16_t* m_pReceiver;
+    GameMessageReceiverFn m_fnPrevious;
+};
