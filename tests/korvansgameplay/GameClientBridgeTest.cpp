@@ -22,8 +22,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr int kWaitMs = 10000;
 
-Bytes Le32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,10 +93,8 @@ TEST_P(BridgeScrambleTest, HandshakeThenMessagesBothWaysAcrossFrames) {
     const auto received = m_server->Received();
     ASSERT_GE(received.size(), 1u);
     Bytes login = {4, 0, 1, 5};
-    for (int32_t v : {11, 22, 33, 44, 55, -66}) {
-        const Bytes b = Le32(v);
-        login.insert(login.end(), b.begin(), b.end());
-    }
+    KByteWriter values(login);
+    for (int32_t v : {11, 22, 33, 44, 55, -66}) values.WriteI32(v);
     EXPECT_EQ(received[0].bytes, login);
     for (int m = 0; m < 256; ++m) {
         EXPECT_EQ(m_bridge->EncodeMainType(m), config.permutation[size_t(m)]);

@@ -10,6 +10,7 @@
 
 #include "KLogCapture.h"
 #include "MessageService.h"
+#include "MessageWriter.h"
 #include "NetTestSupport.h"
 
 namespace {
@@ -241,8 +242,8 @@ TEST_F(FramingTest, ControlBlocksAnswerPingsAndMeasureRoundTrips) {
     // An echo of a request sent 40 ms before the network clock's reading
     // (which is 0 here) gives 0.04 s.
     EXPECT_DOUBLE_EQ(m_conn->GetMinRTT(), 99999.0);
-    const uint32_t sent = uint32_t(0) - 40u;
-    Bytes echoed = {1, 9, 0, 0, 3, 1, 0, 0, uint8_t(sent), uint8_t(sent >> 8), uint8_t(sent >> 16), uint8_t(sent >> 24)};
+    Bytes echoed = {1, 9, 0, 0, 3, 1, 0, 0};
+    KByteWriter(echoed).WriteU32(uint32_t(0) - 40u);  // the requester's clock when it sent
     ASSERT_TRUE(Feed(m_conn, echoed, 12));
     EXPECT_DOUBLE_EQ(m_conn->GetLastRTT(), 0.04);
     EXPECT_DOUBLE_EQ(m_conn->GetMaxRTT(), 0.04);
@@ -278,6 +279,29 @@ TEST_F(FramingTest, OwnerCloseDropsPendingDataWithALogLine) {
     EXPECT_TRUE(log.Contains(u"unsent bytes dropped")) << log.Dump();
     EXPECT_EQ(m_conn->GetRecvCount(), -1);
     EXPECT_EQ(m_conn->PutMessage("x", 1), -1);
+}
+
+// The writer holds exactly what one message of the transport may hold: a
+// full writer is one message PutMessage takes, and the byte past it is
+// refused by the writer before it could reach the transport.
+TEST_F(FramingTest, MessageWriterHoldsTheLargestMessageTheTransportTakes) {
+    OpenSession();
+    CMessageWriter full;
+    EXPECT_TRUE(full.WriteU8(7));
+    EXPECT_TRUE(full.WriteU32(0x04030201u));
+    EXPECT_EQ(full.Bytes(), (Bytes{7, 1, 2, 3, 4}));
+    EXPECT_TRUE(full.WriteZeros(kNetMaxMessageBytes - 5));
+    EXPECT_TRUE(full.Ok());
+    EXPECT_EQ(full.Length(), int32_t(kNetMaxMessageBytes));
+    EXPECT_EQ(m_conn->PutMessage(full.Data(), full.Length()), 1);
+
+    EXPECT_FALSE(full.WriteU8(0));  // one byte past the limit
+    EXPECT_FALSE(full.Ok());
+    EXPECT_EQ(full.Length(), int32_t(kNetMaxMessageBytes));
+    EXPECT_FALSE(full.WriteU8(0));  // and it stays failed
+    Bytes past(full.Bytes());
+    past.push_back(0);
+    EXPECT_EQ(m_conn->PutMessage(past.data(), int32_t(past.size())), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KByteOrder.h"
 #include "KLogCapture.h"
 #include "NetScramble.h"
 #include "NetTestSupport.h"
@@ -33,8 +34,8 @@ TEST_F(NetScrambleTest, WordStepsFollowTheCounterAndWrap) {
     // the counter at 1.
     const uint32_t words[3] = {0x11223344u, 0xA5A5A5A5u, 0x00000001u};
     uint8_t bytes[12];
-    for (int i = 0; i < 3; ++i)
-        for (int b = 0; b < 4; ++b) bytes[4 * i + b] = uint8_t(words[i] >> (8 * b));
+    KByteWriter w(bytes, sizeof(bytes));
+    for (uint32_t word : words) w.WriteU32(word);
     uint16_t counter = 2046;
     TransportScrambleWords(bytes, 3, &counter);
     EXPECT_EQ(counter, 1);
