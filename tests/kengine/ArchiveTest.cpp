@@ -8,6 +8,7 @@
 #include "FileTestTree.h"
 #include "GameTreeWriter.h"
 #include "core/KException.h"
+#include "KByteOrder.h"
 #include "KLogCapture.h"
 #include "files/KSystemConfig.h"
 #include "files/Lzma86.h"
@@ -20,7 +21,11 @@ using GameTreeWriter::Bytes;
 
 namespace {
 
-Bytes Le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes Le32(uint32_t v) {
+    Bytes out;
+    KByteWriter(out).WriteU32(v);
+    return out;
+}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -28,11 +33,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-uint32_t WordAt(const Bytes& b, size_t at) {
-    uint32_t v = 0;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
+uint32_t WordAt(const Bytes& b, size_t at) { return LoadLe32(b.data() + at); }
 
 class ArchiveTest : public ::testing::Test {
 protected:
@@ -321,7 +322,7 @@ TEST_F(ArchiveTest, SceneSaveKeepsThePreviousFileAsBak) {
 TEST_F(ArchiveTest, CodeBookVersionAdvancesAsHeldAndWritesAtLeast5000) {
     Bytes header(ARCHIVE_CODEBOOK_HEADER_SIZE);
     for (size_t i = 4; i < header.size(); ++i) header[i] = uint8_t(i);
-    std::memcpy(header.data(), Le32(12).data(), 4);
+    StoreLe32(header.data(), 12);
     m_Tree.Write("RiriData/ClientSide1/MatCodeBook/TERRAIN.sav", Concat({header, Bytes{'b', 'o', 'd', 'y'}}));
 
     int32_t seenVersion = -1, seenBlock = -1;
@@ -351,7 +352,7 @@ TEST_F(ArchiveTest, CodeBookVersionAdvancesAsHeldAndWritesAtLeast5000) {
     EXPECT_EQ(CTerrainMaterialRiri::Instance()->m_nCodeBookFileVersion, 14);
 
     // After reading a file of version 5000, a save writes 5001.
-    std::memcpy(header.data(), Le32(5000).data(), 4);
+    StoreLe32(header.data(), 5000);
     m_Tree.Write("RiriData/ClientSide1/MatCodeBook/TERRAIN.sav", header);
     ASSERT_EQ(Manager()->Open(ARCHIVE_CODEBOOK, nullptr, [](CKArchive*) { return 0; }), 0);
     ASSERT_EQ(save(), 0);
@@ -402,14 +403,14 @@ TEST_F(ArchiveTest, CatalogueRefusesCountsPastTheFileAndForcesNames) {
     ASSERT_EQ(count, 1);
     EXPECT_EQ(std::u16string(records[0].szName), std::u16string(11, u'N'));
 
-    std::memcpy(package.data() + 100, Le32(2).data(), 4);
+    StoreLe32(package.data() + 100, 2);
     file = OpenBytes(package);
     KLogCapture log;
     EXPECT_EQ(CArchiveManager::GetArchiveCatalog(file, records, &count, &version), -1);
     EXPECT_TRUE(log.Contains(u"count 2 beyond the file")) << log.Dump();
     EXPECT_EQ(version, 4999);
     std::fclose(file);
-    std::memcpy(package.data() + 100, Le32(134217728).data(), 4);
+    StoreLe32(package.data() + 100, 134217728);
     file = OpenBytes(package);
     EXPECT_EQ(CArchiveManager::GetArchiveCatalog(file, records, &count, &version), -1);
     std::fclose(file);

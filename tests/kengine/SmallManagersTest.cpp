@@ -11,6 +11,7 @@
 #include "ConfigTreeWriter.h"
 #include "core/EngineManagers.h"
 #include "input/KControllerBase.h"
+#include "KByteOrder.h"
 #include "KLogCapture.h"
 #include "PlatformClock.h"
 
@@ -29,8 +30,8 @@ protected:
     }
     static std::vector<uint8_t> Numbers(const std::vector<int32_t>& values) {
         std::vector<uint8_t> out;
-        for (int32_t v : values)
-            for (int b = 0; b < 4; ++b) out.push_back(uint8_t(uint32_t(v) >> (8 * b)));
+        KByteWriter w(out);
+        for (int32_t v : values) w.WriteI32(v);
         return out;
     }
     static std::vector<int32_t> InOrder() {
