@@ -159,6 +159,21 @@ TEST_F(GameMessageTest, GatesAndTheItemMallSwitchDecideWhichAttachedReceiverIsCa
     EXPECT_EQ(Dispatch(97, 1, payload), kNoReceiver);
 }
 
+GameClientBridge* g_seenBridge = nullptr;
+int SeeBridge(uint8_t, CMessageReader&) {
+    g_seenBridge = GameClientBridge::Dispatching();
+    return 0;
+}
+
+TEST_F(GameMessageTest, TheBridgesOwnHandlersReachTheBridgeThatDispatches) {
+    ScopedGameMessageReceiver attached(eMainFuncType_Warp, u"GameClientBridge::ProcessWarpCommand", &SeeBridge);
+    EXPECT_EQ(GameClientBridge::Dispatching(), nullptr);
+    CMessageWriter payload;
+    EXPECT_EQ(Dispatch(eMainFuncType_Warp, 0, payload), 0);
+    EXPECT_EQ(g_seenBridge, &m_bridge);
+    EXPECT_EQ(GameClientBridge::Dispatching(), nullptr);
+}
+
 TEST_F(GameMessageTest, TheActivityReceiverShowsItsDebugLineAndAnswersNothing) {
     CMessageWriter payload;
     payload.WriteU64(77);

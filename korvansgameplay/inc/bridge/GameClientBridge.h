@@ -119,6 +119,10 @@ public:
     // True when the routing table names 'receiver' for the main type (as its
     // receiver or as the one its switch picks).
     static bool RoutesTo(uint8_t mainType, const char16_t* receiver);
+    // The bridge whose DispatchMessage is running, null outside one. The
+    // bridge's own handlers attach like every receiver and reach their
+    // bridge through it.
+    static GameClientBridge* Dispatching();
 
 protected:
     GameKActorHashMap m_KActorHashMap;

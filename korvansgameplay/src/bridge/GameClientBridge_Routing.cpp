@@ -112,6 +112,21 @@ const SMainTypeRoute* FindRoute(uint8_t mainType) {
     return mainType <= kLastRoutedMainType ? index[mainType] : nullptr;
 }
 
+GameClientBridge* s_pDispatching = nullptr;
+
+// Marks the bridge that dispatches for the length of one receiver's call
+// (receivers may dispatch again; the previous one comes back after).
+class CDispatchingScope {
+public:
+    explicit CDispatchingScope(GameClientBridge* bridge) : m_pPrevious(s_pDispatching) { s_pDispatching = bridge; }
+    ~CDispatchingScope() { s_pDispatching = m_pPrevious; }
+    CDispatchingScope(const CDispatchingScope&) = delete;
+    CDispatchingScope& operator=(const CDispatchingScope&) = delete;
+
+private:
+    GameClientBridge* m_pPrevious;
+};
+
 // A feature switch; off while the switches are not loaded.
 bool SwitchOn(int32_t number) {
     const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
@@ -119,6 +134,8 @@ bool SwitchOn(int32_t number) {
 }
 
 }  // namespace
+
+GameClientBridge* GameClientBridge::Dispatching() { return s_pDispatching; }
 
 bool GameClientBridge::RoutesTo(uint8_t mainType, const char16_t* receiver) {
     const SMainTypeRoute* route = FindRoute(mainType);
@@ -139,6 +156,7 @@ int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMess
         return -1;
     }
     K_GUARD_BEGIN
+    CDispatchingScope dispatching(this);
     return call(byCmdType, message);
     K_GUARD_END(receiver)
 }
