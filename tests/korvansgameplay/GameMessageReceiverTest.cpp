@@ -174,6 +174,25 @@ TEST_F(GameMessageTest, TheBridgesOwnHandlersReachTheBridgeThatDispatches) {
     EXPECT_EQ(GameClientBridge::Dispatching(), nullptr);
 }
 
+int g_littleGames = 0;
+int CountLittleGame(uint8_t, CMessageReader&) {
+    ++g_littleGames;
+    return 0;
+}
+
+TEST_F(GameMessageTest, ARegistrarAttachesOneReceiverToEachOfItsMainTypes) {
+    const uint8_t littleGames[] = {90, 92, 94, 95, 96};
+    const char16_t* name = u"GameClientBridge::ProcessActivityLittleGameCommand";
+    { const CGameMessageRegistrar shared({90, 92, 94, 95, 96}, name, &CountLittleGame); }
+    g_littleGames = 0;
+    CMessageWriter payload;
+    for (uint8_t mainType : littleGames) EXPECT_EQ(Dispatch(mainType, 1, payload), 0) << int(mainType);
+    EXPECT_EQ(g_littleGames, 5);
+    for (uint8_t mainType : littleGames) EXPECT_EQ(GameMessageReceivers::Attach(mainType, name, nullptr), &CountLittleGame);
+    EXPECT_EQ(Dispatch(90, 1, payload), -1);  // not built again
+    EXPECT_EQ(g_littleGames, 5);
+}
+
 TEST_F(GameMessageTest, TheActivityReceiverShowsItsDebugLineAndAnswersNothing) {
     CMessageWriter payload;
     payload.WriteU64(77);

@@ -13,6 +13,7 @@
 #include "GfxDevice.h"
 #include "GfxImage.h"
 #include "GfxNullDevice.h"
+#include "KByteOrder.h"
 
 using namespace Platform;
 
@@ -484,29 +485,25 @@ TEST(GfxVertexFormatTest, FlexibleFormatsAndDeclarationsGiveLayouts) {
 
 // ---- DDS, S3TC, images -----------------------------------------------------------------
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
 std::vector<uint8_t> MakeDds(uint32_t w, uint32_t h, uint32_t mips, const char* fourCC, size_t dataBytes) {
     std::vector<uint8_t> b(128 + dataBytes, 0);
     std::memcpy(b.data(), "DDS ", 4);
-    Put32(b, 4, 124);
-    Put32(b, 8, 0x1 | 0x2 | 0x4 | 0x1000 | (mips ? 0x20000 : 0));
-    Put32(b, 12, h);
-    Put32(b, 16, w);
-    Put32(b, 28, mips);
-    Put32(b, 76, 32);
+    StoreLe32(b.data() + 4, 124);
+    StoreLe32(b.data() + 8, 0x1 | 0x2 | 0x4 | 0x1000 | (mips ? 0x20000 : 0));
+    StoreLe32(b.data() + 12, h);
+    StoreLe32(b.data() + 16, w);
+    StoreLe32(b.data() + 28, mips);
+    StoreLe32(b.data() + 76, 32);
     if (fourCC) {
-        Put32(b, 80, 0x4);
+        StoreLe32(b.data() + 80, 0x4);
         std::memcpy(b.data() + 84, fourCC, 4);
     } else {
-        Put32(b, 80, 0x40 | 0x1);
-        Put32(b, 88, 32);
-        Put32(b, 92, 0xFF0000);
-        Put32(b, 96, 0xFF00);
-        Put32(b, 100, 0xFF);
-        Put32(b, 104, 0xFF000000);
+        StoreLe32(b.data() + 80, 0x40 | 0x1);
+        StoreLe32(b.data() + 88, 32);
+        StoreLe32(b.data() + 92, 0xFF0000);
+        StoreLe32(b.data() + 96, 0xFF00);
+        StoreLe32(b.data() + 100, 0xFF);
+        StoreLe32(b.data() + 104, 0xFF000000);
     }
     for (size_t i = 128; i < b.size(); ++i) b[i] = uint8_t(i);
     return b;
@@ -541,15 +538,15 @@ TEST(GfxDdsTest, RejectsTruncatedAndBadHeaders) {
         {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
         {"truncated data", std::vector<uint8_t>(good.begin(), good.end() - 1)},
         {"bad magic", [&] { auto b = good; b[0] = 'X'; return b; }()},
-        {"bad header size", [&] { auto b = good; Put32(b, 4, 100); return b; }()},
-        {"bad format size", [&] { auto b = good; Put32(b, 76, 0); return b; }()},
-        {"zero width", [&] { auto b = good; Put32(b, 16, 0); return b; }()},
-        {"huge width", [&] { auto b = good; Put32(b, 16, 0x40000000); return b; }()},
-        {"too many mips", [&] { auto b = good; Put32(b, 28, 5); return b; }()},
-        {"unknown fourcc", [&] { auto b = good; Put32(b, 84, 0x32495441); return b; }()},
-        {"volume", [&] { auto b = good; Put32(b, 112, 0x200000); return b; }()},
-        {"partial cube", [&] { auto b = good; Put32(b, 112, 0x200 | 0x400); return b; }()},
-        {"cube without six faces of data", [&] { auto b = good; Put32(b, 112, 0x200 | 0xFC00); return b; }()},
+        {"bad header size", [&] { auto b = good; StoreLe32(b.data() + 4, 100); return b; }()},
+        {"bad format size", [&] { auto b = good; StoreLe32(b.data() + 76, 0); return b; }()},
+        {"zero width", [&] { auto b = good; StoreLe32(b.data() + 16, 0); return b; }()},
+        {"huge width", [&] { auto b = good; StoreLe32(b.data() + 16, 0x40000000); return b; }()},
+        {"too many mips", [&] { auto b = good; StoreLe32(b.data() + 28, 5); return b; }()},
+        {"unknown fourcc", [&] { auto b = good; StoreLe32(b.data() + 84, 0x32495441); return b; }()},
+        {"volume", [&] { auto b = good; StoreLe32(b.data() + 112, 0x200000); return b; }()},
+        {"partial cube", [&] { auto b = good; StoreLe32(b.data() + 112, 0x200 | 0x400); return b; }()},
+        {"cube without six faces of data", [&] { auto b = good; StoreLe32(b.data() + 112, 0x200 | 0xFC00); return b; }()},
     };
     for (const auto& c : cases) {
         GfxDdsImage img;

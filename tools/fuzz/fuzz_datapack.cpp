@@ -12,16 +12,15 @@
 #include "files/FileIO.h"
 #include "files/FileScramble.h"
 #include "files/RiriDataPackManager.h"
+#include "KByteOrder.h"
 
 namespace {
-
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // Applies the scrambling (or its inverse) to a pack's index and entries.
 void TransformPack(GameTreeWriter::Bytes& pack, bool scramble) {
     if (pack.size() < RIRIDATAPACK_HEADER_SIZE) return;
     const size_t room = (pack.size() - RIRIDATAPACK_HEADER_SIZE) / RIRIDATAPACK_INDEX_ENTRY_SIZE;
-    const size_t count = std::min<size_t>({Le32(pack.data()), room, RIRIDATAPACK_MAX_ENTRIES});
+    const size_t count = std::min<size_t>({LoadLe32(pack.data()), room, RIRIDATAPACK_MAX_ENTRIES});
     uint8_t* index = pack.data() + RIRIDATAPACK_HEADER_SIZE;
     const size_t words = count * RIRIDATAPACK_INDEX_ENTRY_SIZE / 4;
     if (!scramble) DescrambleFileWords(index, words, 0, 0);

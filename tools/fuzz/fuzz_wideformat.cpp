@@ -7,13 +7,14 @@
 
 #include "core/KBasicString.h"
 #include "core/KWideFormat.h"
+#include "KByteOrder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     // First byte: output buffer size; the rest: the format as UTF-16LE.
     const size_t outSize = data[0];
     std::u16string format;
-    for (size_t i = 1; i + 1 < size; i += 2) format += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    for (size_t i = 1; i + 1 < size; i += 2) format += static_cast<char16_t>(LoadLe16(data + i));
 
     int target = 0x5A5A;
     const char narrow[] = "narrow\xE9";

@@ -4,10 +4,14 @@
 //
 // It owns one message service and the one connection of the game session,
 // opened to the dispatch server after login (ConnectDispatchServer) and kept
-// until logout. Features send through Send; the engine flushes once per frame
-// (FlushMessage) and dispatches everything received once per frame
-// (Process), which hands each message by its main type to its receiver. The
-// bridge also keeps the world-object registry.
+// until logout. Features send through Send (or SendGameMessage, which
+// reaches the open bridge without this header), and Send hands each message
+// to the bridge's sender: its own puts it on the game connection, tests
+// install a recording one. The engine flushes once per frame (FlushMessage)
+// and dispatches everything received once per frame (Process), which hands
+// each message by its main type to the receiver that attached itself under
+// the routing table's name (bridge/GameMessage.h). The bridge also keeps the
+// world-object registry.
 //
 // A game message is [route][server id][main type][sub command][payload].
 // Main types travel mapped through a permutation of 0..255 that the dispatch

@@ -45,7 +45,6 @@ enum EDestServerType : uint8_t {
     eDestServerType_Client = 9,
 };
 
-
 // The main types that have a receiver (the gaps have none).
 enum EMainFuncType : uint8_t {
     eMainFuncType_Connection = 1,

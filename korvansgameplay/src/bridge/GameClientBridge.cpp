@@ -5,7 +5,6 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformThread.h"
-#include "ui/StringInfoManager.h"
 #include "TripleDES.h"
 
 namespace {
@@ -157,7 +156,8 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
         if (m_pConnection->PopRecv(&message) != 1 || !message) continue;
         CMessageReader reader(message);
         SProtoHeader header{};
-        if (!ReadProtoHeader(reader, header) || header.byDestServerType != eDestServerType_Client || header.yMainFuncType != eMainFuncType_Connection) {
+        if (!ReadProtoHeader(reader, header) || header.byDestServerType != eDestServerType_Client ||
+            header.yMainFuncType != eMainFuncType_Connection) {
             LogFatal(u"GameClientBridge::ConnectDispatchServer pProtoHeader->byDestServerType != eDestServerType_Client\n");
             message->Release();
             return eConnDispResult_Error;
@@ -229,7 +229,8 @@ int GameClientBridge::CTransportSender::Put(const uint8_t* message, int32_t leng
     uint8_t header[kProtoHeaderBytes];
     std::memcpy(header, message, kProtoHeaderBytes);
     header[2] = m_Bridge.m_MainTypeMap[header[2]];
-    return connection->PutMessage(header, kProtoHeaderBytes, message + kProtoHeaderBytes, length - kProtoHeaderBytes) == -1 ? -1 : 0;
+    const int put = connection->PutMessage(header, kProtoHeaderBytes, message + kProtoHeaderBytes, length - kProtoHeaderBytes);
+    return put == -1 ? -1 : 0;
 }
 
 void GameClientBridge::CTransportSender::Flush() {
