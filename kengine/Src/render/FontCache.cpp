@@ -165,6 +165,33 @@ bool RecordTextStateBlocks(GfxDevice* device, GfxTexture* texture, uint32_t filt
 
 // ---- CD3DCacheFontBase ---------------------------------------------------------------
 
+int CD3DCacheFontBase::CreateCacheTextures(GfxDevice* device, uint32_t wanted,
+                                           std::initializer_list<GfxTexture**> textures) {
+    m_pDevice = device;
+    // Cells and texture coordinates follow the texture that was really made.
+    m_dwTexWidth = m_dwTexHeight = FontDetail::TextureSideFor(device, wanted, &m_fTextureRatio);
+    for (GfxTexture** texture : textures) {
+        const GfxResult r =
+            device->CreateTexture(m_dwTexWidth, m_dwTexHeight, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture);
+        if (GfxFailed(r)) {
+            *texture = nullptr;
+            return int(r);
+        }
+    }
+    return kFontOk;
+}
+
+void CD3DCacheFontBase::FillAdvanceTables(float scale) {
+    for (int32_t k = 0; k < 128; ++k) {
+        const SGlyphInfo* info = GetTextureInfo(char16_t(k));
+        m_fAdvance[k] = float(info->m_nAdvance) * scale;
+        m_fVertAdvance[k] = float(info->m_nVertAdvance) * scale;
+    }
+    const SGlyphInfo* reference = GetTextureInfo(kReferenceChar);
+    m_fAdvance[0] = float(reference->m_nAdvance) * scale;
+    m_fVertAdvance[0] = float(reference->m_nVertAdvance) * scale;
+}
+
 void CD3DCacheFontBase::RestoreTextObjects(GfxTexture* texture, uint32_t filter) {
     if (!FontDetail::CreateTextBuffers(m_pDevice, &m_pScreenVB, &m_pWorldVB)) return;
     FontDetail::RecordTextStateBlocks(m_pDevice, texture, filter, &m_pSavedStateBlock, &m_pScreenStateBlock,
@@ -234,35 +261,17 @@ int CD3DCacheFont::RefreshFontInfo() {
     // them, and the tables would keep the old metrics: start over.
     if (m_nPixelSize != oldPixelSize && m_Cache.m_CharMap.Count() > 0) {
         m_Cache.Clear();
-        if (m_pDevice) FillTables();
+        if (m_pDevice) FillAdvanceTables(m_fBaseScale);
     }
     return m_nFontHeight;
 }
 
-void CD3DCacheFont::FillTables() {
-    for (int32_t k = 0; k < 128; ++k) {
-        const SGlyphInfo* info = GetTextureInfo(char16_t(k));
-        m_fAdvance[k] = float(info->m_nAdvance) * m_fBaseScale;
-        m_fVertAdvance[k] = float(info->m_nVertAdvance) * m_fBaseScale;
-    }
-    const SGlyphInfo* reference = GetTextureInfo(kReferenceChar);
-    m_fAdvance[0] = float(reference->m_nAdvance) * m_fBaseScale;
-    m_fVertAdvance[0] = float(reference->m_nVertAdvance) * m_fBaseScale;
-}
 
 int CD3DCacheFont::InitDeviceObjects(GfxDevice* device) {
     K_GUARD_BEGIN
     if (!device) return kFontFail;
-    m_pDevice = device;
-    // Cells and texture coordinates follow the texture that was really made.
-    m_dwTexWidth = m_dwTexHeight = FontDetail::TextureSideFor(device, kTextureSize, &m_fTextureRatio);
-    const GfxResult r = device->CreateTexture(m_dwTexWidth, m_dwTexHeight, 1, 0, GfxFormat::A8R8G8B8,
-                                              GfxPool::Managed, &m_pTexture);
-    if (GfxFailed(r)) {
-        m_pTexture = nullptr;
-        return int(r);
-    }
-    FillTables();
+    if (const int r = CreateCacheTextures(device, kTextureSize, {&m_pTexture}); r != kFontOk) return r;
+    FillAdvanceTables(m_fBaseScale);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFont::InitDeviceObjects")
 }

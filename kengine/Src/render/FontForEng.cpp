@@ -30,25 +30,10 @@ CD3DCacheFontForEng::~CD3DCacheFontForEng() {
 int CD3DCacheFontForEng::InitDeviceObjects(GfxDevice* device) {
     K_GUARD_BEGIN
     if (!device) return kFontFail;
-    m_pDevice = device;
-    m_dwTexWidth = m_dwTexHeight = TextureSideFor(device, kTextureSize, &m_fTextureRatio);
-    for (GfxTexture** texture : {&m_pSmallTexture, &m_pLargeTexture}) {
-        const GfxResult r =
-            device->CreateTexture(m_dwTexWidth, m_dwTexHeight, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture);
-        if (GfxFailed(r)) {
-            *texture = nullptr;
-            return int(r);
-        }
-    }
+    if (const int r = CreateCacheTextures(device, kTextureSize, {&m_pSmallTexture, &m_pLargeTexture}); r != kFontOk)
+        return r;
     // The small glyphs are already at the base height: no scaling.
-    for (int32_t k = 0; k < 128; ++k) {
-        const SGlyphInfo* info = GetTextureInfo(char16_t(k));
-        m_fAdvance[k] = float(info->m_nAdvance);
-        m_fVertAdvance[k] = float(info->m_nVertAdvance);
-    }
-    const SGlyphInfo* reference = GetTextureInfo(CD3DCacheFont::kReferenceChar);
-    m_fAdvance[0] = float(reference->m_nAdvance);
-    m_fVertAdvance[0] = float(reference->m_nVertAdvance);
+    FillAdvanceTables(1.0f);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFontForEng::InitDeviceObjects")
 }

@@ -43,6 +43,19 @@ int KD3DInterface::DrawDevicePrimitive(uint32_t type, uint32_t startVertex, uint
     return GfxFailed(m_pd3dDevice->DrawPrimitive(GfxPrimitiveType(type), startVertex, primitiveCount)) ? -1 : 0;
 }
 
+// Point lists draw unindexed from vertex 'numVertices'; line lists, triangle
+// lists and strips indexed; any other type draws nothing.
+int KD3DInterface::DrawDeviceIndexed(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                                     uint32_t startIndex, uint32_t primitiveCount) {
+    if (type == uint32_t(GfxPrimitiveType::PointList)) return DrawDevicePrimitive(type, numVertices, primitiveCount);
+    if (type == 2 || type == 4 || type == 5)
+        return GfxFailed(m_pd3dDevice->DrawIndexedPrimitive(GfxPrimitiveType(type), baseVertex, minIndex,
+                                                            numVertices, startIndex, primitiveCount))
+                   ? -1
+                   : 0;
+    return 0;
+}
+
 int KD3DInterface::DrawPrimitiveVB(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
     K_GUARD_BEGIN
     if (!m_pd3dDevice) return -1;
@@ -58,15 +71,7 @@ int KD3DInterface::DrawPrimitiveIB(uint32_t type, int32_t baseVertex, uint32_t m
     K_GUARD_BEGIN
     if (!m_pd3dDevice) return -1;
     ApplyRenderState(true);
-    int result = 0;
-    if (type == uint32_t(GfxPrimitiveType::PointList)) {
-        result = DrawDevicePrimitive(type, numVertices, primitiveCount);
-    } else if (type == 2 || type == 4 || type == 5) {
-        result = GfxFailed(m_pd3dDevice->DrawIndexedPrimitive(GfxPrimitiveType(type), baseVertex, minIndex,
-                                                              numVertices, startIndex, primitiveCount))
-                     ? -1
-                     : 0;
-    }
+    const int result = DrawDeviceIndexed(type, baseVertex, minIndex, numVertices, startIndex, primitiveCount);
     if (last) ResetRenderState();
     else m_bRecordApplied = true;
     return result;
@@ -79,13 +84,7 @@ int KD3DInterface::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint3
     if (!m_pd3dDevice) return -1;
     if (refreshFactor == 1 && m_pCurrentRenderState)
         m_pd3dDevice->SetRenderState(GfxRenderState::TextureFactor, m_pCurrentRenderState->m_TextureFactor.ToARGB());
-    if (type == uint32_t(GfxPrimitiveType::PointList)) return DrawDevicePrimitive(type, numVertices, primitiveCount);
-    if (type == 2 || type == 4 || type == 5)
-        return GfxFailed(m_pd3dDevice->DrawIndexedPrimitive(GfxPrimitiveType(type), baseVertex, minIndex,
-                                                            numVertices, startIndex, primitiveCount))
-                   ? -1
-                   : 0;
-    return 0;
+    return DrawDeviceIndexed(type, baseVertex, minIndex, numVertices, startIndex, primitiveCount);
     K_GUARD_END(u"KD3DInterface::DrawIndexedPrimitive")
 }
 
@@ -153,6 +152,11 @@ void KD3DInterface::DrawTile(GfxBaseTexture* texture, float srcX, float srcY, fl
 
 // ---- lines, points, grids, circles --------------------------------------------------------
 
+bool KD3DInterface::FillLineBuffer(GfxVertexBuffer** buffer, uint32_t* capacity, const void* data,
+                                   uint32_t vertices, uint32_t stride, uint32_t fvf) {
+    return EnsureLineBuffer(buffer, capacity, vertices, stride, fvf) && CopyInto(*buffer, data, vertices * stride);
+}
+
 bool KD3DInterface::EnsureLineBuffer(GfxVertexBuffer** buffer, uint32_t* capacity, uint32_t vertices,
                                      uint32_t stride, uint32_t fvf) {
     if (*buffer && vertices <= *capacity) return true;
@@ -209,8 +213,7 @@ int KD3DInterface::Draw3DLine(const KColor* color, const KVector<KVector3>& poin
     K_GUARD_BEGIN
     const uint32_t n = uint32_t(points.Count());
     if (n == 0) return -1;
-    if (!EnsureLineBuffer(&m_p3DLineVB, &m_dw3DLineCapacity, n, 12, GfxFvf::XYZ) ||
-        !CopyInto(m_p3DLineVB, points.GetData(), n * 12)) {
+    if (!FillLineBuffer(&m_p3DLineVB, &m_dw3DLineCapacity, points.GetData(), n, 12, GfxFvf::XYZ)) {
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Create3DVertexBuffer error.\n");
         return -1;
     }
@@ -233,8 +236,7 @@ int KD3DInterface::Draw2DLine(const KColor* color, const KVector<KVector3>& poin
         data[i * 4 + 2] = points[int32_t(i)].z;
         data[i * 4 + 3] = 1.0f;
     }
-    if (!EnsureLineBuffer(&m_p2DLineVB, &m_dw2DLineCapacity, n, 16, GfxFvf::XYZRHW) ||
-        !CopyInto(m_p2DLineVB, data.data(), n * 16)) {
+    if (!FillLineBuffer(&m_p2DLineVB, &m_dw2DLineCapacity, data.data(), n, 16, GfxFvf::XYZRHW)) {
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Create2DVertexBuffer error.\n");
         return -1;
     }
@@ -247,8 +249,7 @@ int KD3DInterface::Draw3DPoint(const KColor* color, const KVector<KVector3>& poi
     K_GUARD_BEGIN
     const uint32_t n = uint32_t(points.Count());
     if (n == 0) return 0;
-    if (!EnsureLineBuffer(&m_pPointVB, &m_dwPointCapacity, n, 12, GfxFvf::XYZ) ||
-        !CopyInto(m_pPointVB, points.GetData(), n * 12)) {
+    if (!FillLineBuffer(&m_pPointVB, &m_dwPointCapacity, points.GetData(), n, 12, GfxFvf::XYZ)) {
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Create3DVertexBuffer error.\n");
         return -1;
     }

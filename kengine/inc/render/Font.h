@@ -178,6 +178,9 @@ struct SGlyphCache;
 // state blocks, the outline colour, the advance tables and the draw set-up.
 class CD3DCacheFontBase {
 public:
+    // The character whose metrics stand for every code from 128 up.
+    static constexpr char16_t kReferenceChar = 0x4E00;
+
     explicit CD3DCacheFontBase(uint32_t textureSide) : m_dwTexWidth(textureSide), m_dwTexHeight(textureSide) {}
     virtual ~CD3DCacheFontBase() = default;
     CD3DCacheFontBase(const CD3DCacheFontBase&) = delete;
@@ -201,6 +204,9 @@ public:
     virtual int CalcTextWidth(const char16_t* text, float& width, int32_t size) = 0;
     virtual int GetBaseFontSize() { return 1; }
     virtual float GetFontScale() { return 1.0f; }
+    // The cached record of a character (of the screen text's cache), rendered
+    // into the cache first when it is not there.
+    virtual SGlyphInfo* GetTextureInfo(char16_t code) = 0;
 
     // ---- for the renderer's tools and the tests ----
     Platform::GfxDevice* GetDevice() const { return m_pDevice; }
@@ -212,6 +218,14 @@ public:
     const KVector<float>& GetLineOffsets() const { return m_vecLineOffset; }
 
 protected:
+    // Takes the device and makes the cache textures (A8R8G8B8) at the side
+    // the device allows for 'wanted'. A texture that cannot be made stays
+    // null and its result is returned; kFontOk otherwise.
+    int CreateCacheTextures(Platform::GfxDevice* device, uint32_t wanted,
+                            std::initializer_list<Platform::GfxTexture**> textures);
+    // Caches codes 0..127 and the reference character and fills the advance
+    // tables from them, times 'scale'; code 0 takes the reference's.
+    void FillAdvanceTables(float scale);
     // Creates the text vertex buffers and records the three state blocks
     // (stage 0 bound to 'texture' when not null, filtered by 'filter').
     // Without all of them nothing is drawn; the font still counts as made.
@@ -285,7 +299,6 @@ public:
     static constexpr uint32_t kTextureSize = 1024;
     static constexpr uint32_t kBufferVertices = 1920;  // 640 triangles
     static constexpr uint32_t kBufferTriangles = kBufferVertices / 3;
-    static constexpr char16_t kReferenceChar = 0x4E00;
 
     CD3DCacheFont();
     ~CD3DCacheFont() override;
@@ -307,9 +320,7 @@ public:
 
     // Releases everything device-bound; 0.
     int ReleaseDeviceObjects();
-    // The cached record of a character, rendered into the cache first when
-    // it is not there.
-    SGlyphInfo* GetTextureInfo(char16_t code);
+    SGlyphInfo* GetTextureInfo(char16_t code) override;
 
     // The width of one character at a requested size, spacing excluded.
     float CharWidth(char16_t code, int32_t size) const;
@@ -320,9 +331,6 @@ public:
     uint32_t GetSpacing() const { return m_dwSpacing; }
 
 protected:
-    // Caches codes 0..127 and the reference character and fills the
-    // advance tables from them.
-    void FillTables();
     // The shadow colour: the outline colour's red, green and blue with the
     // text colour's alpha.
     uint32_t ShadowColor(uint32_t color) const { return (m_dwOutlineColor & 0x00FFFFFFu) | (color & 0xFF000000u); }
@@ -361,7 +369,7 @@ public:
 
     int ReleaseDeviceObjects();
     // The small (screen) and large (world) cached records of a character.
-    SGlyphInfo* GetTextureInfo(char16_t code);
+    SGlyphInfo* GetTextureInfo(char16_t code) override;
     SGlyphInfo* GetTextureInfoLarge(char16_t code);
 
     // Width of one character at a requested size, spacing excluded; the

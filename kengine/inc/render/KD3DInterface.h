@@ -473,9 +473,14 @@ private:
     void ReleaseRenderTargets();
     void DeleteRenderStates();
     int DrawDevicePrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount);
+    int DrawDeviceIndexed(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                          uint32_t startIndex, uint32_t primitiveCount);
     // Grows a line buffer to hold 'vertices' vertices of 'stride' bytes.
     bool EnsureLineBuffer(Platform::GfxVertexBuffer** buffer, uint32_t* capacity, uint32_t vertices,
                           uint32_t stride, uint32_t fvf);
+    // Grows a line buffer and copies 'vertices' vertices of 'stride' bytes into it.
+    bool FillLineBuffer(Platform::GfxVertexBuffer** buffer, uint32_t* capacity, const void* data, uint32_t vertices,
+                        uint32_t stride, uint32_t fvf);
     // Draws 'points' line points held in 'buffer' with the line material in
     // 'color'; screen lines blend and leave the depth buffer unwritten.
     int DrawLineBuffer(Platform::GfxVertexBuffer* buffer, uint32_t stride, uint32_t fvf, const KColor* color,
