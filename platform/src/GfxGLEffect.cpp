@@ -6,7 +6,7 @@
 // vertex helpers put pre-transformed pixels and transformed clip positions
 // where the fixed-function program puts them (half-pixel rule, rows top
 // first, clip z 0..1), and gfxOutput applies the alpha test of the render
-// states, as the original hardware did after a pixel shader.
+// states after the pass's fragment program, as the fixed function does.
 #include <cstdio>
 #include <string>
 

@@ -6,8 +6,8 @@
 // M * v equals the engine's v * M. Clip z runs 0..1 (glClipControl, or a
 // fix-up in the shader). Rendering is upside down in GL terms so that row 0 of
 // every target is the top row, as the engine and its textures expect; with
-// the half-pixel offset this reproduces where the original rasteriser put
-// pixel centres.
+// the half-pixel offset this puts pixel centres where the device's
+// conventions put them (docs/graphics-device.md).
 #include <algorithm>
 #include <cstdio>
 #include <string>

@@ -18,8 +18,11 @@
 // window and every device object and builds them all again.
 //
 // Sources: KD3DInterface.cpp (device, capabilities, device utilities,
-// buffer caches, renderer resources), KD3DInterface_Texture.cpp (texture
-// cache, material stages), KD3DInterface_StaticMesh.cpp (mesh streams),
+// buffer caches, renderer resources), KD3DInterface_TextureCache.cpp (texture
+// cache), KD3DInterface_Material.cpp (material stages),
+// KD3DInterface_Transform.cpp (texture transforms), KD3DInterface_Light.cpp
+// (lights, the record's switches), KD3DInterface_State.cpp (applying and
+// resetting the record), KD3DInterface_StaticMesh.cpp (mesh streams),
 // KD3DInterface_Primitive.cpp (draw calls, lines, the text front) and one
 // file per remaining family (_Effect, _Emitter, _Skeletal, _Terrain, _Video,
 // _SwapChain, _Special).
