@@ -176,6 +176,12 @@ enum GLAttrib : uint32_t {
     kAttrPosition = 0, kAttrNormal = 1, kAttrDiffuse = 2, kAttrSpecular = 3, kAttrPSize = 4, kAttrTex0 = 5,
 };
 
+// Compiles a vertex and a fragment shader and links them with the attribute
+// locations above and the output "fragColor". 0 on failure, with the
+// compiler's or the linker's log in *log and *linkFailed telling which.
+GLuint GLBuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string* log,
+                      bool* linkFailed);
+
 struct GLFFProgram {
     GLuint program = 0;
     GLint uWorldView = -1, uProj = -1, uWorld = -1, uNormalMat = -1, uTexMat = -1;

@@ -342,8 +342,8 @@ GLuint GLGfxDevice::FramebufferOf(GfxSurface& s, bool* hasDepth) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
         gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, FaceTarget(*t, s.Face()), t->m_backend.name,
                                  GLint(s.Level()));
-        // The depth buffer is shared with targets that fit inside it, as the
-        // original device did.
+        // The depth buffer is shared with targets that fit inside it, which
+        // the renderer's targets rely on.
         bool depth = m_depth && s.Width() <= m_present.BackBufferWidth && s.Height() <= m_present.BackBufferHeight;
         if (depth) gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depth);
         s.m_backend.name = fbo;
@@ -631,7 +631,7 @@ void GLGfxDevice::ApplyRaster(const GfxVertexLayout& layout, bool hasDepth) {
     }
     gl::DepthMask(s.Render(GfxRenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
 
-    // Rows run top-down here, so the original's clockwise faces are GL's
+    // Rows run top-down here, so the device's clockwise faces are GL's
     // counter-clockwise (front) ones: its default of culling counter-clockwise
     // faces is culling GL's back faces.
     switch (s.Render(GfxRenderState::CullMode)) {

@@ -6,7 +6,7 @@
 // vertex helpers put pre-transformed pixels and transformed clip positions
 // where the fixed-function program puts them (half-pixel rule, rows top
 // first, clip z 0..1), and gfxOutput applies the alpha test of the render
-// states, as the original hardware did after a pixel shader.
+// states after the pass's fragment program, as the fixed function does.
 #include <cstdio>
 #include <string>
 
@@ -73,23 +73,6 @@ std::string FragmentPrelude() {
            "}\n";
 }
 
-GLuint CompileStage(GLenum type, const std::string& source, std::string* log) {
-    GLuint sh = gl::CreateShader(type);
-    const char* text = source.c_str();
-    gl::ShaderSource(sh, 1, &text, nullptr);
-    gl::CompileShader(sh);
-    GLint ok = 0;
-    gl::GetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[4096] = {};
-        gl::GetShaderInfoLog(sh, sizeof(buf) - 1, nullptr, buf);
-        *log = buf;
-        gl::DeleteShader(sh);
-        return 0;
-    }
-    return sh;
-}
-
 }  // namespace
 
 GfxResult GLBuildEffect(GfxEffect& effect, bool clipControl) {
@@ -100,33 +83,9 @@ GfxResult GLBuildEffect(GfxEffect& effect, bool clipControl) {
         for (size_t p = 0; p < tech.passes.size(); ++p) {
             const GfxEffectPassDesc& pass = tech.passes[p];
             std::string log;
-            GLuint vs = CompileStage(GL_VERTEX_SHADER, vsPrelude + pass.vertexShader, &log);
-            GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fsPrelude + pass.fragmentShader, &log) : 0;
-            GLuint prog = 0;
-            if (vs && fs) {
-                prog = gl::CreateProgram();
-                gl::AttachShader(prog, vs);
-                gl::AttachShader(prog, fs);
-                gl::BindAttribLocation(prog, kAttrPosition, "aPosition");
-                gl::BindAttribLocation(prog, kAttrNormal, "aNormal");
-                gl::BindAttribLocation(prog, kAttrDiffuse, "aDiffuse");
-                gl::BindAttribLocation(prog, kAttrSpecular, "aSpecular");
-                for (int i = 0; i < 8; ++i)
-                    gl::BindAttribLocation(prog, kAttrTex0 + i, ("aTex" + std::to_string(i)).c_str());
-                gl::BindFragDataLocation(prog, 0, "fragColor");
-                gl::LinkProgram(prog);
-                GLint ok = 0;
-                gl::GetProgramiv(prog, GL_LINK_STATUS, &ok);
-                if (!ok) {
-                    char buf[4096] = {};
-                    gl::GetProgramInfoLog(prog, sizeof(buf) - 1, nullptr, buf);
-                    log = buf;
-                    gl::DeleteProgram(prog);
-                    prog = 0;
-                }
-            }
-            if (vs) gl::DeleteShader(vs);
-            if (fs) gl::DeleteShader(fs);
+            bool linkFailed = false;
+            const GLuint prog =
+                GLBuildProgram(vsPrelude + pass.vertexShader, fsPrelude + pass.fragmentShader, &log, &linkFailed);
             if (!prog) {
                 GfxSetLastError("effect " + desc.name + ", technique " + tech.name + ", pass " + std::to_string(p) +
                                 ": " + log);

@@ -6,8 +6,8 @@
 // M * v equals the engine's v * M. Clip z runs 0..1 (glClipControl, or a
 // fix-up in the shader). Rendering is upside down in GL terms so that row 0 of
 // every target is the top row, as the engine and its textures expect; with
-// the half-pixel offset this reproduces where the original rasteriser put
-// pixel centres.
+// the half-pixel offset this puts pixel centres where the device's
+// conventions put them (docs/graphics-device.md).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -441,7 +441,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string* log) {
     GLint ok = 0;
     gl::GetShaderiv(sh, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char buf[2048] = {};
+        char buf[4096] = {};
         gl::GetShaderInfoLog(sh, sizeof(buf) - 1, nullptr, buf);
         *log = buf;
         gl::DeleteShader(sh);
@@ -451,26 +451,14 @@ GLuint Compile(GLenum type, const std::string& source, std::string* log) {
 }
 }  // namespace
 
-GLFFProgramCache::~GLFFProgramCache() { Clear(); }
-
-void GLFFProgramCache::Clear() {
-    for (auto& [key, p] : m_programs)
-        if (p.program && gl::DeleteProgram) gl::DeleteProgram(p.program);
-    m_programs.clear();
-}
-
-const GLFFProgram* GLFFProgramCache::Get(const GLFFKey& key) {
-    auto it = m_programs.find(key);
-    if (it != m_programs.end()) return it->second.program ? &it->second : nullptr;
-    GLFFProgram& p = m_programs[key];
-    std::string vsSource = GenerateFFVertexShader(key), fsSource = GenerateFFFragmentShader(key), log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vsSource, &log);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fsSource, &log) : 0;
+GLuint GLBuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string* log,
+                      bool* linkFailed) {
+    *linkFailed = false;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentSource, log) : 0;
     if (!vs || !fs) {
-        std::fprintf(stderr, "GfxDevice: fixed-function shader failed to compile:\n%s\n%s\n%s\n", log.c_str(),
-                     vsSource.c_str(), fsSource.c_str());
         if (vs) gl::DeleteShader(vs);
-        return nullptr;
+        return 0;
     }
     GLuint prog = gl::CreateProgram();
     gl::AttachShader(prog, vs);
@@ -488,10 +476,37 @@ const GLFFProgram* GLFFProgramCache::Get(const GLFFKey& key) {
     GLint ok = 0;
     gl::GetProgramiv(prog, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char buf[2048] = {};
+        char buf[4096] = {};
         gl::GetProgramInfoLog(prog, sizeof(buf) - 1, nullptr, buf);
-        std::fprintf(stderr, "GfxDevice: fixed-function program failed to link:\n%s\n", buf);
+        *log = buf;
+        *linkFailed = true;
         gl::DeleteProgram(prog);
+        return 0;
+    }
+    return prog;
+}
+
+GLFFProgramCache::~GLFFProgramCache() { Clear(); }
+
+void GLFFProgramCache::Clear() {
+    for (auto& [key, p] : m_programs)
+        if (p.program && gl::DeleteProgram) gl::DeleteProgram(p.program);
+    m_programs.clear();
+}
+
+const GLFFProgram* GLFFProgramCache::Get(const GLFFKey& key) {
+    auto it = m_programs.find(key);
+    if (it != m_programs.end()) return it->second.program ? &it->second : nullptr;
+    GLFFProgram& p = m_programs[key];
+    std::string vsSource = GenerateFFVertexShader(key), fsSource = GenerateFFFragmentShader(key), log;
+    bool linkFailed = false;
+    const GLuint prog = GLBuildProgram(vsSource, fsSource, &log, &linkFailed);
+    if (!prog) {
+        if (linkFailed)
+            std::fprintf(stderr, "GfxDevice: fixed-function program failed to link:\n%s\n", log.c_str());
+        else
+            std::fprintf(stderr, "GfxDevice: fixed-function shader failed to compile:\n%s\n%s\n%s\n", log.c_str(),
+                         vsSource.c_str(), fsSource.c_str());
         return nullptr;
     }
     p.program = prog;

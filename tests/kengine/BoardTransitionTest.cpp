@@ -207,8 +207,8 @@ TEST_F(BoardTransitionTest, NeutralDefaultsBeforeAnySetting) {
     board->m_bShowPicture = 0;
     board->AddTxt(KBasicString(u"Loading"), 10, 20, 200, 12, KColor(255, 1, 2, 3), 0, KColor());
     EXPECT_EQ(board->Render(&m_Viewport), 0);
-    EXPECT_EQ(m_Renderer.CountCalls("DrawPrimitiveVB"), 0u);
-    EXPECT_EQ(m_Renderer.CountCalls("DrawText"), 1u);
+    EXPECT_EQ(m_Renderer.Count("DrawPrimitiveVB"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 1u);
 }
 
 TEST_F(BoardTransitionTest, TextsWrapUpwardAndDrawWithTheBoardAlpha) {
@@ -353,7 +353,7 @@ TEST_F(BoardPictureTest, MaskedBoardTransformsTheMaskStage) {
     EXPECT_EQ(m_Renderer.Last("SetMaterialRotate").args,
               (std::vector<double>{0, 0, double(3.1415193f), 0.5, 0.5, 0}));
     EXPECT_EQ(m_Renderer.Last("SetMaterialShift").args, (std::vector<double>{0.375, 0, 0, 1}));
-    EXPECT_EQ(m_Renderer.CountCalls("SetMaterialScale"), 0u);
+    EXPECT_EQ(m_Renderer.Count("SetMaterialScale"), 0u);
 
     KBoardTransition* zoom = Spawn();
     zoom->SetMaterial(0, 0, KBasicString(u"SYS.008"));
@@ -364,7 +364,7 @@ TEST_F(BoardPictureTest, MaskedBoardTransformsTheMaskStage) {
     const float aspect = 800.0f / 600.0f;
     EXPECT_EQ(m_Renderer.Last("SetMaterialScale").args,
               (std::vector<double>{1.0f / aspect, 1.0, 1.0, aspect, 0}));
-    EXPECT_EQ(m_Renderer.CountCalls("SetMaterialRotate"), 0u);
+    EXPECT_EQ(m_Renderer.Count("SetMaterialRotate"), 0u);
 }
 
 TEST_F(BoardPictureTest, CaptureRegistersNumberedTexturesAndForgetsThemWhenDestroyed) {

@@ -117,16 +117,16 @@ TEST_F(ConsoleTest, RendererWordsReachTheRenderer) {
 
     m_Renderer.m_nAppendEffectResult = 1;
     Run(u"!APPENDEFFECT Bloom");
-    EXPECT_EQ(m_Renderer.CountCalls("ClearAppendEffect"), 0u);
+    EXPECT_EQ(m_Renderer.Count("ClearAppendEffect"), 0u);
     m_Renderer.m_nAppendEffectResult = 0;
     Run(u"!APPENDEFFECT Unknown");
-    EXPECT_EQ(m_Renderer.CountCalls("ClearAppendEffect"), 1u);
+    EXPECT_EQ(m_Renderer.Count("ClearAppendEffect"), 1u);
 
     Run(u"!SETEFFECTVAR Glow fExposure 1.5");
     EXPECT_EQ(m_Renderer.Last("SetEffectArg").text, u"Glow|fExposure");
     EXPECT_EQ(m_Renderer.Last("SetEffectArg").args[0], 1.5);
     Run(u"!RELOADEFFECT");
-    EXPECT_EQ(m_Renderer.CountCalls("ReloadEffect"), 1u);
+    EXPECT_EQ(m_Renderer.Count("ReloadEffect"), 1u);
     Run(u"!SHOWWIRE");
     Run(u"!SHOWWHITE");
     EXPECT_EQ(m_Renderer.m_bShowWire, 1u);
@@ -210,7 +210,7 @@ TEST_F(ConsoleTest, PlayMusicTakesOnlyAPlainName) {
 
 TEST_F(ConsoleTest, OverlayModeThreeDrawsNothingAndModeZeroShowsRateAndLatency) {
     m_Engine.RenderDebugInfo();
-    EXPECT_EQ(m_Renderer.CountCalls("DrawText"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 0u);
     g_EngineStats.m_nFrameRate = 60;
     g_dBestNetworkLatency = 0.25;
     Run(u"!FPS");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -398,6 +399,36 @@ TEST_F(KContainersTest, HashMapOfPointersAndOwnedStrings) {
     map.Rehash(500);
     EXPECT_EQ(map.GetBucketCount(), 769u);
     EXPECT_EQ(map.Find(&a).Value(), KBasicString(u"a"));
+}
+
+TEST_F(KContainersTest, HashMapOfOwningValuesFreesThemInIterationOrder) {
+    // Each value notes its key in 'freed' when it goes.
+    std::vector<int> freed;
+    struct Noted {
+        std::vector<int>* freed;
+        int key;
+        ~Noted() { freed->push_back(key); }
+    };
+    {
+        KHashMap<int, std::unique_ptr<Noted>> map;
+        for (int key : {7, 200, 3, 393})  // 200 and 393 share bucket 7 of 193 with 7
+            EXPECT_TRUE(map.InsertUniqueResize(key, std::unique_ptr<Noted>(new Noted{&freed, key})).inserted);
+        // A key already present keeps its value; the one offered is dropped at once.
+        EXPECT_FALSE(map.InsertUnique(3, std::unique_ptr<Noted>(new Noted{&freed, -3})).inserted);
+        EXPECT_EQ(freed, std::vector<int>({-3}));
+        EXPECT_EQ(map.Find(3).Value()->key, 3);
+        EXPECT_EQ(map.Erase(200), 1u);
+        EXPECT_EQ(freed, std::vector<int>({-3, 200}));
+        std::vector<int> order;
+        for (auto it = map.Begin(); !it.IsEnd(); it.Next()) order.push_back(it.Key());
+        freed.clear();
+        map.Clear();
+        EXPECT_EQ(freed, order);
+        EXPECT_EQ(map.Count(), 0u);
+        map.InsertUnique(1, std::unique_ptr<Noted>(new Noted{&freed, 1}));
+        freed.clear();
+    }
+    EXPECT_EQ(freed, std::vector<int>({1}));  // the table's own end frees what is left
 }
 
 // --- KDeque -----------------------------------------------------------------

@@ -211,7 +211,7 @@ TEST_F(KEngineLevelTest, LoadLevelLoadsOnceAndActivatesOnRequest) {
     EXPECT_EQ(g_pActiveLevel, autoplay);
     EXPECT_EQ(autoplay->m_nLoadCount, 1);
     EXPECT_EQ(autoplay->m_bLightsEnabled, 1);
-    EXPECT_EQ(renderer.CountCalls("SetSpecularPower"), 1u);
+    EXPECT_EQ(renderer.Count("SetSpecularPower"), 1u);
 
     KBasicString field(u"field01");
     EXPECT_EQ(m_Engine.LoadLevel(field, nullptr, 0, 0), 0);
@@ -284,7 +284,7 @@ TEST_F(KEngineLevelTest, RenderAllDrawsTheActiveLevelThroughItsViewport) {
     viewport.SetWindowRecord(record);
     SetActiveViewport(&viewport);
     m_Engine.RenderAll();  // no level: nothing
-    EXPECT_EQ(renderer.CountCalls("Present"), 0u);
+    EXPECT_EQ(renderer.Count("Present"), 0u);
     m_Engine.AddKLevel(KBasicString(u"A"), 1);
     m_Engine.RenderAll();
     const std::vector<std::string> frame = {"Lock", "Clear", "UnLock", "Present"};
@@ -294,7 +294,7 @@ TEST_F(KEngineLevelTest, RenderAllDrawsTheActiveLevelThroughItsViewport) {
     EXPECT_EQ(m_Engine.m_bSkipNextRender, 0);
     renderer.m_bDeviceLost = 1;
     m_Engine.RenderAll();
-    EXPECT_EQ(renderer.CountCalls("Present"), 1u);
+    EXPECT_EQ(renderer.Count("Present"), 1u);
 }
 
 TEST_F(KEngineLevelTest, SpecularNeedsTheSwitchAndTheActiveLevel) {

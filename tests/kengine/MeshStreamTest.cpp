@@ -156,7 +156,15 @@ TEST_F(MeshStreamTest, RemovingDropsTheBufferOnceAndIdsAreNeverReused) {
     Free(s);
 }
 
+// A holder that counts its own end.
+struct CountedVertexHolder : CVertexBufferMap {
+    explicit CountedVertexHolder(int* freed) : m_pFreed(freed) {}
+    ~CountedVertexHolder() override { ++*m_pFreed; }
+    int* m_pFreed;
+};
+
 TEST_F(MeshStreamTest, BufferTablesKeepTheFirstHolderAndReleaseOnlyWhenAsked) {
+    int freed = 0;
     GfxVertexBuffer* a = nullptr;
     GfxVertexBuffer* b = nullptr;
     ASSERT_TRUE(GfxSucceeded(r->GetDevice()->CreateVertexBuffer(64, 0, GfxFvf::XYZ, GfxPool::Managed, &a)));
@@ -164,7 +172,7 @@ TEST_F(MeshStreamTest, BufferTablesKeepTheFirstHolderAndReleaseOnlyWhenAsked) {
     a->AddRef();
     {
         CVertexBufferHashTable table;
-        auto* first = new CVertexBufferMap;
+        auto* first = new CountedVertexHolder(&freed);
         first->m_pVB = a;
         auto* second = new CVertexBufferMap;
         second->m_pVB = b;
@@ -180,13 +188,15 @@ TEST_F(MeshStreamTest, BufferTablesKeepTheFirstHolderAndReleaseOnlyWhenAsked) {
         delete second;
         // Release flag 0: the table frees its holders' memory only.
     }
+    EXPECT_EQ(freed, 1);
     EXPECT_EQ(a->RefCount(), 2u);
     {
         CVertexBufferHashTable table;
-        auto* holder = new CVertexBufferMap;
+        auto* holder = new CountedVertexHolder(&freed);
         holder->m_pVB = a;
         table.SetResource(holder, 7);
         table.Destroy();
+        EXPECT_EQ(freed, 2);
         EXPECT_EQ(table.LookupResource(7, nullptr), 0);
         table.Destroy();  // an empty table: nothing
     }

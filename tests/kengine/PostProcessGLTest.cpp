@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "GfxDevice.h"
@@ -17,6 +18,7 @@
 #include "scene/KViewport.h"
 #include "resources/KTexture.h"
 #include "MaterialTestSupport.h"
+#include "StreamTestSupport.h"
 #include "PlatformWindow.h"
 
 using namespace Platform;
@@ -100,40 +102,17 @@ struct TLVertex {
 class PostProcessGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowDesc desc;
-        desc.title = u"PostProcessGLTest";
-        desc.width = kN;
-        desc.height = kN;
-        m_pWindow = Window::Create(desc);
-        if (!m_pWindow) GTEST_SKIP() << "no window here: " << WindowLastError();
-        m_pRenderer = new KD3DInterface;
-        m_pRenderer->SetSystemFactory([] { return GfxSystem::Create(GfxBackend::OpenGL); });
-        m_pPrevious = g_KRenderInterface;
-        g_KRenderInterface = m_pRenderer;
-        m_Record.hWnd = m_pWindow;
-        m_Record.nWidth = kN;
-        m_Record.nHeight = kN;
-        m_pPreviousRecord = g_pActiveWindowRecord;
-        g_pActiveWindowRecord = &m_Record;
-        if (m_pRenderer->InitD3D() != 0 || m_pRenderer->BuildPresentParamsFromSettings(m_pWindow, 0, kN, kN) != 0 ||
-            m_pRenderer->CreateDevice() != 0)
-            GTEST_SKIP() << "no OpenGL device here: " << GfxLastError();
-        ASSERT_EQ(m_pRenderer->LoadResource(), 0);
-        ASSERT_EQ(m_pRenderer->BuildResource(), 0);
+        m_GL = std::make_unique<GLRendererFixture>(kN, kN, true);
+        if (m_GL->NoDevice()) GTEST_SKIP() << m_GL->Why();
+        ASSERT_TRUE(m_GL->Ready()) << m_GL->Why();
         ASSERT_NE(g_pKD3DEffect, nullptr);
+        m_pRenderer = &m_GL->Renderer();
         m_pDevice = m_pRenderer->GetDevice();
         m_pDevice->BeginScene();
     }
     void TearDown() override {
         if (m_pDevice) m_pDevice->EndScene();
-        if (m_pRenderer) {
-            m_pRenderer->ReleaseResource();
-            m_pRenderer->ReleaseDevice();
-            delete m_pRenderer;
-            g_KRenderInterface = m_pPrevious;
-            g_pActiveWindowRecord = m_pPreviousRecord;
-        }
-        if (m_pWindow) Window::Destroy(m_pWindow);
+        m_GL.reset();
     }
 
     // A rectangle of pixels [x0, x1) x [y0, y1) in one colour, through the fixed function.
@@ -155,21 +134,16 @@ protected:
         ASSERT_EQ(m_pDevice->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(TLVertex)), GfxResult::Ok);
     }
     std::vector<uint32_t> BackBuffer() {
-        GfxRef<GfxSurface> bb;
-        m_pDevice->GetBackBuffer(0, 0, bb.Out());
-        std::vector<uint32_t> px;
-        EXPECT_EQ(m_pDevice->ReadSurfacePixels(bb.Get(), &px, nullptr, nullptr), GfxResult::Ok);
+        std::vector<uint32_t> px = m_GL->ReadBack();
+        EXPECT_FALSE(px.empty());
         return px;
     }
     static int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
 
     MaterialObjectScope m_Objects;
-    Window* m_pWindow = nullptr;
+    std::unique_ptr<GLRendererFixture> m_GL;
     KD3DInterface* m_pRenderer = nullptr;
     GfxDevice* m_pDevice = nullptr;
-    KRenderInterface* m_pPrevious = nullptr;
-    KWindowRecord m_Record;
-    KWindowRecord* m_pPreviousRecord = nullptr;
 };
 
 TEST_F(PostProcessGLTest, EveryBuiltInEffectBuildsOnTheDevice) {

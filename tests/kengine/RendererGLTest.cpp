@@ -15,6 +15,7 @@
 
 #include "core/FrameTimer.h"
 #include "engine/GameWindow.h"
+#include "GfxGLDeviceFixture.h"
 #include "GfxImage.h"
 #include "render/KD3DInterface.h"
 #include "engine/KGamePlayEngine.h"
@@ -105,12 +106,9 @@ protected:
                       0);
         }
         EXPECT_EQ(r->UnLock(), 0);
-        GfxSurface* back = nullptr;
-        std::vector<uint32_t> pixels;
         uint32_t width = 0, height = 0;
-        r->GetDevice()->GetBackBuffer(0, 0, &back);
-        EXPECT_TRUE(GfxSucceeded(r->GetDevice()->ReadSurfacePixels(back, &pixels, &width, &height)));
-        if (back) back->Release();
+        std::vector<uint32_t> pixels = GfxReadBackPixels(r->GetDevice(), nullptr, &width, &height);
+        EXPECT_FALSE(pixels.empty());
         EXPECT_EQ(width, uint32_t(kSize));
         return pixels;
     }

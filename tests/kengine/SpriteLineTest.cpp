@@ -276,7 +276,7 @@ int Channel(uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
 }
 
 TEST(SpriteLineGL, TileBlendModesAtKnownPixels) {
-    FontGLDevice gl(64, 64);
+    GfxGLDeviceHolder gl({64, 64});
     if (!gl.device) GTEST_SKIP() << gl.why;
     KD3DSprite sprite;
     ASSERT_EQ(sprite.Init(gl.device), 0);
@@ -315,7 +315,7 @@ TEST(SpriteLineGL, TileBlendModesAtKnownPixels) {
 }
 
 TEST(SpriteLineGL, WideLinesAreQuadsOfTheirWidth) {
-    FontGLDevice gl(64, 64);
+    GfxGLDeviceHolder gl({64, 64});
     if (!gl.device) GTEST_SKIP() << gl.why;
     CDrawLine line;
     const KMatrix identity;

@@ -50,7 +50,7 @@ void DumpIfAsked(const std::vector<uint32_t>& px, const std::string& name) {
 class TextDrawGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        gl = std::make_unique<FontGLDevice>(kW, kH);
+        gl = std::make_unique<GfxGLDeviceHolder>(GfxGLDeviceOptions{kW, kH});
         if (!gl->device) GTEST_SKIP() << gl->why;
     }
     void TearDown() override {
@@ -103,7 +103,7 @@ protected:
         EXPECT_GT(ink, 100);
     }
 
-    std::unique_ptr<FontGLDevice> gl;
+    std::unique_ptr<GfxGLDeviceHolder> gl;
     std::unique_ptr<FontTestWorld> world;
     std::unique_ptr<CD3DCacheFontBase> font;
     std::unique_ptr<KD3DSprite> sprite;

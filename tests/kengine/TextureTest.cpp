@@ -111,17 +111,17 @@ TEST(Texture, RenderTexturesAndTheRenderer) {
     EXPECT_EQ(rt->GetResourceSize(), 131104u);
     EXPECT_EQ(rt->ComputeResourceSize(), 131104u);
     ASSERT_EQ(renderer.Count("SetTextureResource"), 1u);
-    EXPECT_EQ(renderer.m_vecCalls[0].texture, rt);
+    EXPECT_EQ(renderer.m_vecCalls[0].object, rt);
     EXPECT_NE(rt->m_nTextureHandle, -1);
 
     EXPECT_EQ(rt->SetRenderTarget(0, 0), 0);
     EXPECT_EQ(rt->RestoreRenderTarget(7, 2), 0);
     ASSERT_EQ(renderer.m_vecCalls.size(), 3u);
     EXPECT_EQ(renderer.m_vecCalls[1].name, "SetRenderTarget");
-    EXPECT_EQ(renderer.m_vecCalls[1].texture, rt);
+    EXPECT_EQ(renderer.m_vecCalls[1].object, rt);
     EXPECT_EQ(renderer.m_vecCalls[2].name, "RestoreRenderTarget");
-    EXPECT_EQ(renderer.m_vecCalls[2].index, 2u);  // the renderer takes the index first
-    EXPECT_EQ(renderer.m_vecCalls[2].flag, 7u);
+    EXPECT_EQ(renderer.m_vecCalls[2].args[0], 2.0);  // the renderer takes the index first
+    EXPECT_EQ(renderer.m_vecCalls[2].args[1], 7.0);
 
     rt->Destroy();
     EXPECT_EQ(renderer.Count("ReleaseTextureResource"), 1u);

@@ -101,7 +101,7 @@ TEST_F(TransitionTest, RenderDrawsEveryEntryThenPrunesFinishedAutoDestroyOnes) {
     running->MovieIn(1.0f, 1);
 
     Manager()->Render(&m_Viewport);
-    EXPECT_EQ(m_Renderer.CountCalls("DrawTileName"), 6u);  // two bars each, the finished one included
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 6u);  // two bars each, the finished one included
     EXPECT_TRUE(finished->IsDestroyed());
     EXPECT_EQ(Manager()->IsTransitionExist(finished), 0);
     EXPECT_EQ(Manager()->IsTransitionExist(kept), 1);
@@ -202,9 +202,9 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
     int frames = 0;
     for (int call = 0; call < 25; ++call) {  // a call every 100 ms during a load
         clock.AdvanceMs(100);
-        const size_t before = m_Renderer.CountCalls("Present");
+        const size_t before = m_Renderer.Count("Present");
         Manager()->SinglyPresentRender(&m_Viewport);
-        if (m_Renderer.CountCalls("Present") > before) {
+        if (m_Renderer.Count("Present") > before) {
             ++frames;
             EXPECT_EQ(call % 11, 10) << "call " << call;
         }
@@ -217,13 +217,13 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
     EXPECT_EQ(clear.args[1], 1);  // the target
     EXPECT_EQ(clear.args[2], 0);  // no depth
     EXPECT_EQ(clear.args[3], 0);  // black, alpha 0
-    EXPECT_EQ(m_Renderer.CountCalls("Lock"), 2u);
-    EXPECT_EQ(m_Renderer.CountCalls("UnLock"), 2u);
+    EXPECT_EQ(m_Renderer.Count("Lock"), 2u);
+    EXPECT_EQ(m_Renderer.Count("UnLock"), 2u);
 
     Manager()->DestroyTransition(movie);
     clock.AdvanceMs(5000);
     Manager()->SinglyPresentRender(&m_Viewport);  // empty top-level list: nothing
-    EXPECT_EQ(m_Renderer.CountCalls("Present"), 2u);
+    EXPECT_EQ(m_Renderer.Count("Present"), 2u);
 }
 
 TEST_F(TransitionTest, PreTransitionClearsTheSettledFlagAndHidesTips) {
@@ -326,7 +326,7 @@ TEST_F(TransitionTest, MovieEdgeCases) {
 TEST_F(TransitionTest, MovieDrawsTwoBarsOfTheLoadingPicture) {
     KMovieTransition* movie = SpawnMovie();
     EXPECT_EQ(movie->Render(&m_Viewport), -1);
-    EXPECT_EQ(m_Renderer.CountCalls("DrawTileName"), 0u);  // no loading picture: nothing
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);  // no loading picture: nothing
 
     CCommonResource::s_pTransitionMaterial = CreateMaterialProperity();
     CCommonResource::s_pTransitionMaterial->SetFullPkgName(u"SYS.007");
@@ -411,10 +411,10 @@ TEST_F(BlurTransitionTest, CameraModeDrawsNothingWhileTheCameraStandsStill) {
     m_Viewport.m_Pos = KVector3{10.0f, 0.0f, 0.0f};
     m_pBlur->Setup(KBlurTransition::BLUR_CAMERA_MOTION, 1.0f);
     EXPECT_EQ(m_pBlur->Render(&m_Viewport), -1);
-    EXPECT_EQ(m_Renderer.CountCalls("DrawTileTexture"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawTileTexture"), 0u);
     m_Viewport.m_Pos = KVector3{20.0f, 0.0f, 0.0f};
     m_pBlur->Render(&m_Viewport);
-    EXPECT_EQ(m_Renderer.CountCalls("DrawTileTexture"), 8u);
+    EXPECT_EQ(m_Renderer.Count("DrawTileTexture"), 8u);
     EXPECT_FLOAT_EQ(m_pBlur->m_vLastCameraPos.x, 20.0f);
     SetActiveViewport(nullptr);
 }

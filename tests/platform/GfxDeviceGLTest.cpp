@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "GfxDevice.h"
+#include "GfxGLDeviceFixture.h"
 #include "GfxImage.h"
 #include "PlatformWindow.h"
 
@@ -57,63 +58,41 @@ int A(uint32_t c) { return int(c >> 24); }
     return ::testing::AssertionFailure() << buf;
 }
 
-class GfxDeviceGLTest : public ::testing::Test {
+class GfxDeviceGLTest : public GfxGLDeviceTest {
 protected:
-    void SetUp() override { Open(GfxSystemOptions{}); }
-    void TearDown() override { Close(); }
-
-    void Open(const GfxSystemOptions& options) {
-        m_system = GfxSystem::Create(GfxBackend::OpenGL, options);
-        if (!m_system) GTEST_SKIP() << "no OpenGL here: " << GfxLastError();
-        WindowDesc desc;
-        desc.title = u"GfxDeviceGLTest";
-        desc.width = kW;
-        desc.height = kH;
-        m_window = Window::Create(desc);
-        if (!m_window) GTEST_SKIP() << "no window here: " << WindowLastError();
-        GfxPresentParameters pp;
-        pp.BackBufferWidth = kW;
-        pp.BackBufferHeight = kH;
-        pp.DeviceWindow = m_window;
-        pp.PresentationInterval = GfxPresentInterval::Immediate;
-        GfxResult r = m_system->CreateDevice(0, m_window, 0, &pp, &m_dev);
-        if (GfxFailed(r)) GTEST_SKIP() << "no OpenGL device here: " << GfxLastError();
-        m_dev->SetRenderState(GfxRenderState::Lighting, 0);
+    GfxGLDeviceOptions Options() const override {
+        GfxGLDeviceOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.title = u"GfxDeviceGLTest";
+        return o;
     }
-    void Close() {
-        if (m_dev) m_dev->Release();
-        m_dev = nullptr;
-        if (m_window) Window::Destroy(m_window);
-        m_window = nullptr;
-        if (m_system) m_system->Release();
-        m_system = nullptr;
+    void Open(const GfxSystemOptions& options) {
+        GfxGLDeviceOptions o = Options();
+        o.system = options;
+        Reopen(o);
     }
 
     std::vector<uint32_t> ReadBack(GfxSurface* surface = nullptr) {
-        GfxRef<GfxSurface> bb;
-        if (!surface) {
-            m_dev->GetBackBuffer(0, 0, bb.Out());
-            surface = bb.Get();
-        }
-        std::vector<uint32_t> px;
-        EXPECT_EQ(m_dev->ReadSurfacePixels(surface, &px, nullptr, nullptr), GfxResult::Ok);
+        std::vector<uint32_t> px = m_GL.ReadBack(surface);
+        EXPECT_FALSE(px.empty());
         return px;
     }
     uint32_t Pixel(int x, int y) { return ReadBack()[size_t(y) * kW + x]; }
 
-    void ClearTo(GfxColor c) { ASSERT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target | GfxClear::ZBuffer, c, 1.0f, 0), GfxResult::Ok); }
+    void ClearTo(GfxColor c) { ASSERT_EQ(m_GL.device->Clear(0, nullptr, GfxClear::Target | GfxClear::ZBuffer, c, 1.0f, 0), GfxResult::Ok); }
 
     // A screen rectangle in pre-transformed vertices, texture corners (0,0)-(1,1).
     void DrawRect(float x0, float y0, float x1, float y1, uint32_t color, float z = 0.0f) {
         TLVertex v[4] = {{x0, y0, z, 1, color, 0, 0}, {x1, y0, z, 1, color, 1, 0}, {x0, y1, z, 1, color, 0, 1},
                          {x1, y1, z, 1, color, 1, 1}};
-        m_dev->SetFVF(kTLFvf);
-        ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(TLVertex)), GfxResult::Ok);
+        m_GL.device->SetFVF(kTLFvf);
+        ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(TLVertex)), GfxResult::Ok);
     }
 
     GfxTexture* MakeTexture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb, uint32_t levels = 1) {
         GfxTexture* t = nullptr;
-        EXPECT_EQ(m_dev->CreateTexture(w, h, levels, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, &t), GfxResult::Ok);
+        EXPECT_EQ(m_GL.device->CreateTexture(w, h, levels, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, &t), GfxResult::Ok);
         GfxLockedRect lr;
         EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), GfxResult::Ok);
         for (uint32_t y = 0; y < h; ++y) std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, &argb[y * w], w * 4);
@@ -122,17 +101,14 @@ protected:
     }
 
     void StageOps(uint32_t stage, uint32_t cop, uint32_t c1, uint32_t c2, uint32_t aop, uint32_t a1, uint32_t a2) {
-        m_dev->SetTextureStageState(stage, GfxStageState::ColorOp, cop);
-        m_dev->SetTextureStageState(stage, GfxStageState::ColorArg1, c1);
-        m_dev->SetTextureStageState(stage, GfxStageState::ColorArg2, c2);
-        m_dev->SetTextureStageState(stage, GfxStageState::AlphaOp, aop);
-        m_dev->SetTextureStageState(stage, GfxStageState::AlphaArg1, a1);
-        m_dev->SetTextureStageState(stage, GfxStageState::AlphaArg2, a2);
+        m_GL.device->SetTextureStageState(stage, GfxStageState::ColorOp, cop);
+        m_GL.device->SetTextureStageState(stage, GfxStageState::ColorArg1, c1);
+        m_GL.device->SetTextureStageState(stage, GfxStageState::ColorArg2, c2);
+        m_GL.device->SetTextureStageState(stage, GfxStageState::AlphaOp, aop);
+        m_GL.device->SetTextureStageState(stage, GfxStageState::AlphaArg1, a1);
+        m_GL.device->SetTextureStageState(stage, GfxStageState::AlphaArg2, a2);
     }
 
-    GfxSystem* m_system = nullptr;
-    Window* m_window = nullptr;
-    GfxDevice* m_dev = nullptr;
 };
 
 GfxMatrix PerspectiveLH(float fovY, float aspect, float zn, float zf) {
@@ -152,15 +128,15 @@ TEST_F(GfxDeviceGLTest, ClearsViewportAndRectangles) {
     EXPECT_TRUE(Near(Pixel(0, 0), GfxArgb(255, 10, 20, 30), 0));
     EXPECT_TRUE(Near(Pixel(63, 63), GfxArgb(255, 10, 20, 30), 0));
     GfxRect rc{8, 4, 16, 12};
-    ASSERT_EQ(m_dev->Clear(1, &rc, GfxClear::Target, GfxArgb(255, 200, 0, 0), 1.0f, 0), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->Clear(1, &rc, GfxClear::Target, GfxArgb(255, 200, 0, 0), 1.0f, 0), GfxResult::Ok);
     EXPECT_TRUE(Near(Pixel(8, 4), GfxArgb(255, 200, 0, 0), 0));
     EXPECT_TRUE(Near(Pixel(15, 11), GfxArgb(255, 200, 0, 0), 0));
     EXPECT_TRUE(Near(Pixel(16, 11), GfxArgb(255, 10, 20, 30), 0));
     EXPECT_TRUE(Near(Pixel(15, 12), GfxArgb(255, 10, 20, 30), 0));
     // A viewport limits a whole clear.
     GfxViewport vp{32, 32, 16, 8, 0, 1};
-    ASSERT_EQ(m_dev->SetViewport(vp), GfxResult::Ok);
-    ASSERT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, GfxArgb(255, 0, 255, 0), 1.0f, 0), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->SetViewport(vp), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->Clear(0, nullptr, GfxClear::Target, GfxArgb(255, 0, 255, 0), 1.0f, 0), GfxResult::Ok);
     EXPECT_TRUE(Near(Pixel(32, 32), GfxArgb(255, 0, 255, 0), 0));
     EXPECT_TRUE(Near(Pixel(47, 39), GfxArgb(255, 0, 255, 0), 0));
     EXPECT_TRUE(Near(Pixel(48, 39), GfxArgb(255, 10, 20, 30), 0));
@@ -189,8 +165,8 @@ TEST_F(GfxDeviceGLTest, HalfPixelRuleMapsQuadsAtMinusHalfOntoWholePixels) {
     LVertex quad[4] = {{ndcX(15.5f), ndcY(15.5f), 0.5f, 0xFF00FF00, 0, 0}, {ndcX(47.5f), ndcY(15.5f), 0.5f, 0xFF00FF00, 0, 0},
                        {ndcX(15.5f), ndcY(47.5f), 0.5f, 0xFF00FF00, 0, 0}, {ndcX(47.5f), ndcY(47.5f), 0.5f, 0xFF00FF00, 0, 0}};
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->SetFVF(kLFvf);
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
+    m_GL.device->SetFVF(kLFvf);
+    ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
     px = ReadBack();
     for (uint32_t i = 14; i < 50; ++i) {
         bool inside = i >= 16 && i < 48;
@@ -202,9 +178,9 @@ TEST_F(GfxDeviceGLTest, HalfPixelRuleMapsQuadsAtMinusHalfOntoWholePixels) {
     std::vector<uint32_t> texels(16);
     for (uint32_t i = 0; i < 16; ++i) texels[i] = GfxArgb(255, i * 16, 255 - i * 16, (i % 2) * 255);
     GfxRef<GfxTexture> tex(MakeTexture(4, 4, texels), false);
-    m_dev->SetTexture(0, tex.Get());
-    m_dev->SetSamplerState(0, GfxSamplerState::MagFilter, GfxFilter::Linear);
-    m_dev->SetSamplerState(0, GfxSamplerState::MinFilter, GfxFilter::Linear);
+    m_GL.device->SetTexture(0, tex.Get());
+    m_GL.device->SetSamplerState(0, GfxSamplerState::MagFilter, GfxFilter::Linear);
+    m_GL.device->SetSamplerState(0, GfxSamplerState::MinFilter, GfxFilter::Linear);
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
     DrawRect(20 - 0.5f, 30 - 0.5f, 24 - 0.5f, 34 - 0.5f, GfxArgb(255, 255, 255, 255));
     px = ReadBack();
@@ -221,28 +197,28 @@ TEST_F(GfxDeviceGLTest, CullModesFollowScreenWinding) {
         uint32_t cull;
         bool cwDrawn, ccwDrawn;
     } cases[] = {{GfxCull::CCW, true, false}, {GfxCull::CW, false, true}, {GfxCull::None, true, true}};
-    m_dev->SetFVF(kTLFvf);
+    m_GL.device->SetFVF(kTLFvf);
     for (const auto& c : cases) {
-        m_dev->SetRenderState(GfxRenderState::CullMode, c.cull);
+        m_GL.device->SetRenderState(GfxRenderState::CullMode, c.cull);
         ClearTo(GfxArgb(255, 0, 0, 0));
-        m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, cw, sizeof(TLVertex));
+        m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, cw, sizeof(TLVertex));
         EXPECT_EQ(R(Pixel(14, 14)) == 255, c.cwDrawn) << "cull " << c.cull;
         ClearTo(GfxArgb(255, 0, 0, 0));
-        m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, ccw, sizeof(TLVertex));
+        m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, ccw, sizeof(TLVertex));
         EXPECT_EQ(R(Pixel(14, 14)) == 255, c.ccwDrawn) << "cull " << c.cull;
     }
     // Transformed geometry: with identity matrices y points up, so this
     // bottom-left, top, bottom-right triangle is clockwise on screen.
-    m_dev->SetRenderState(GfxRenderState::CullMode, GfxCull::CCW);
+    m_GL.device->SetRenderState(GfxRenderState::CullMode, GfxCull::CCW);
     LVertex tri[3] = {{-0.5f, -0.5f, 0.5f, 0xFFFF0000, 0, 0}, {0, 0.5f, 0.5f, 0xFFFF0000, 0, 0}, {0.5f, -0.5f, 0.5f, 0xFFFF0000, 0, 0}};
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->SetFVF(kLFvf);
-    m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, tri, sizeof(LVertex));
+    m_GL.device->SetFVF(kLFvf);
+    m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, tri, sizeof(LVertex));
     EXPECT_TRUE(Near(Pixel(32, 36), GfxArgb(255, 255, 0, 0), 0));
     EXPECT_TRUE(Near(Pixel(32, 8), GfxArgb(255, 0, 0, 0), 0));  // the apex is at the top
     std::swap(tri[1], tri[2]);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, tri, sizeof(LVertex));
+    m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, tri, sizeof(LVertex));
     EXPECT_TRUE(Near(Pixel(32, 36), GfxArgb(255, 0, 0, 0), 0));
 }
 
@@ -251,8 +227,8 @@ TEST_F(GfxDeviceGLTest, CullModesFollowScreenWinding) {
 TEST_F(GfxDeviceGLTest, StageOperationsCombineTextureDiffuseAndFactor) {
     const uint32_t texel = GfxArgb(96, 200, 100, 40), diffuse = GfxArgb(160, 128, 64, 192), factor = GfxArgb(64, 20, 40, 80);
     GfxRef<GfxTexture> tex(MakeTexture(1, 1, {texel}), false);
-    m_dev->SetTexture(0, tex.Get());
-    m_dev->SetRenderState(GfxRenderState::TextureFactor, factor);
+    m_GL.device->SetTexture(0, tex.Get());
+    m_GL.device->SetRenderState(GfxRenderState::TextureFactor, factor);
     auto ch = [](uint32_t c, int i) { return float((c >> (16 - 8 * i)) & 0xFF) / 255.0f; };  // r, g, b
     auto al = [](uint32_t c) { return float(c >> 24) / 255.0f; };
     auto sat = [](float v) { return std::min(1.0f, std::max(0.0f, v)); };
@@ -306,16 +282,16 @@ TEST_F(GfxDeviceGLTest, StageOperationsCombineTextureDiffuseAndFactor) {
 
 TEST_F(GfxDeviceGLTest, AlphaTestDiscardsAtOrBelowTheReference) {
     GfxRef<GfxTexture> tex(MakeTexture(2, 1, {GfxArgb(100, 255, 0, 0), GfxArgb(200, 255, 0, 0)}), false);
-    m_dev->SetTexture(0, tex.Get());
+    m_GL.device->SetTexture(0, tex.Get());
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
-    m_dev->SetRenderState(GfxRenderState::AlphaTestEnable, 1);
-    m_dev->SetRenderState(GfxRenderState::AlphaFunc, GfxCmp::Greater);
+    m_GL.device->SetRenderState(GfxRenderState::AlphaTestEnable, 1);
+    m_GL.device->SetRenderState(GfxRenderState::AlphaFunc, GfxCmp::Greater);
     struct Case {
         uint32_t ref;
         bool left, right;
     } cases[] = {{150, false, true}, {99, true, true}, {100, false, true}, {200, false, false}};
     for (const auto& c : cases) {
-        m_dev->SetRenderState(GfxRenderState::AlphaRef, c.ref);
+        m_GL.device->SetRenderState(GfxRenderState::AlphaRef, c.ref);
         ClearTo(GfxArgb(255, 0, 0, 255));
         DrawRect(-0.5f, -0.5f, 15.5f, 7.5f, 0xFFFFFFFF);
         EXPECT_EQ(R(Pixel(2, 2)) == 255, c.left) << "reference " << c.ref;
@@ -333,11 +309,11 @@ TEST_F(GfxDeviceGLTest, BlendFactorsMixWithTheTarget) {
         {GfxBlend::Zero, GfxBlend::SrcColor, GfxArgb(255, 0, 0, 0)},
         {GfxBlend::DestColor, GfxBlend::Zero, GfxArgb(255, 0, 0, 0)},
     };
-    m_dev->SetRenderState(GfxRenderState::AlphaBlendEnable, 1);
+    m_GL.device->SetRenderState(GfxRenderState::AlphaBlendEnable, 1);
     StageOps(0, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current);
     for (const auto& c : cases) {
-        m_dev->SetRenderState(GfxRenderState::SrcBlend, c.src);
-        m_dev->SetRenderState(GfxRenderState::DestBlend, c.dst);
+        m_GL.device->SetRenderState(GfxRenderState::SrcBlend, c.src);
+        m_GL.device->SetRenderState(GfxRenderState::DestBlend, c.dst);
         ClearTo(GfxArgb(255, 0, 0, 255));
         DrawRect(-0.5f, -0.5f, 7.5f, 7.5f, GfxArgb(128, 255, 0, 0));
         EXPECT_TRUE(Near(Pixel(3, 3), c.want, 2)) << c.src << "/" << c.dst;
@@ -346,64 +322,64 @@ TEST_F(GfxDeviceGLTest, BlendFactorsMixWithTheTarget) {
 
 TEST_F(GfxDeviceGLTest, LinearFogByEyeDepthAndByDeviceDepth) {
     StageOps(0, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current);
-    m_dev->SetRenderState(GfxRenderState::FogEnable, 1);
-    m_dev->SetRenderState(GfxRenderState::FogTableMode, GfxFog::Linear);
-    m_dev->SetRenderState(GfxRenderState::FogVertexMode, GfxFog::Linear);
-    m_dev->SetRenderState(GfxRenderState::FogColor, GfxArgb(0, 0, 0, 255));
-    m_dev->SetRenderState(GfxRenderState::ZEnable, 0);
+    m_GL.device->SetRenderState(GfxRenderState::FogEnable, 1);
+    m_GL.device->SetRenderState(GfxRenderState::FogTableMode, GfxFog::Linear);
+    m_GL.device->SetRenderState(GfxRenderState::FogVertexMode, GfxFog::Linear);
+    m_GL.device->SetRenderState(GfxRenderState::FogColor, GfxArgb(0, 0, 0, 255));
+    m_GL.device->SetRenderState(GfxRenderState::ZEnable, 0);
     // Perspective: fog by eye depth, a quad 10 units away with fog from 0 to 20.
-    m_dev->SetTransform(GfxTransform::Projection, PerspectiveLH(1.0f, 1.0f, 1.0f, 100.0f));
-    m_dev->SetRenderState(GfxRenderState::FogStart, GfxFloatBits(0.0f));
-    m_dev->SetRenderState(GfxRenderState::FogEnd, GfxFloatBits(20.0f));
+    m_GL.device->SetTransform(GfxTransform::Projection, PerspectiveLH(1.0f, 1.0f, 1.0f, 100.0f));
+    m_GL.device->SetRenderState(GfxRenderState::FogStart, GfxFloatBits(0.0f));
+    m_GL.device->SetRenderState(GfxRenderState::FogEnd, GfxFloatBits(20.0f));
     LVertex quad[4] = {{-5, 5, 10, 0xFFFF0000, 0, 0}, {5, 5, 10, 0xFFFF0000, 0, 0}, {-5, -5, 10, 0xFFFF0000, 0, 0}, {5, -5, 10, 0xFFFF0000, 0, 0}};
-    m_dev->SetFVF(kLFvf);
+    m_GL.device->SetFVF(kLFvf);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
     EXPECT_TRUE(Near(Pixel(32, 32), GfxArgb(255, 128, 0, 128), 2));
     // Affine projection: fog by device depth 0..1; z 0.75 with fog from 0.5 to 1.
-    m_dev->SetTransform(GfxTransform::Projection, GfxMatrix::Identity());
-    m_dev->SetRenderState(GfxRenderState::FogStart, GfxFloatBits(0.5f));
-    m_dev->SetRenderState(GfxRenderState::FogEnd, GfxFloatBits(1.0f));
+    m_GL.device->SetTransform(GfxTransform::Projection, GfxMatrix::Identity());
+    m_GL.device->SetRenderState(GfxRenderState::FogStart, GfxFloatBits(0.5f));
+    m_GL.device->SetRenderState(GfxRenderState::FogEnd, GfxFloatBits(1.0f));
     for (auto& v : quad) {
         v.x /= 5;
         v.y /= 5;
         v.z = 0.75f;
     }
     ClearTo(GfxArgb(255, 0, 0, 0));
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
     EXPECT_TRUE(Near(Pixel(32, 32), GfxArgb(255, 128, 0, 128), 2));
 }
 
 TEST_F(GfxDeviceGLTest, DirectionalPointAndAmbientLight) {
     StageOps(0, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current);
-    m_dev->SetRenderState(GfxRenderState::Lighting, 1);
+    m_GL.device->SetRenderState(GfxRenderState::Lighting, 1);
     GfxMaterial mat;
     mat.Diffuse = {1.0f, 0.5f, 0.25f, 1.0f};
     mat.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_dev->SetMaterial(mat);
+    m_GL.device->SetMaterial(mat);
     GfxLight sun;
     sun.Type = GfxLightType::Directional;
     sun.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
     sun.Direction = {0, 0, 1};  // into the screen, onto a face that looks at the viewer
-    ASSERT_EQ(m_dev->SetLight(0, sun), GfxResult::Ok);
-    m_dev->LightEnable(0, true);
+    ASSERT_EQ(m_GL.device->SetLight(0, sun), GfxResult::Ok);
+    m_GL.device->LightEnable(0, true);
     // A ninth light is refused and changes nothing.
-    EXPECT_EQ(m_dev->SetLight(8, sun), GfxResult::InvalidCall);
-    EXPECT_EQ(m_dev->LightEnable(8, true), GfxResult::InvalidCall);
+    EXPECT_EQ(m_GL.device->SetLight(8, sun), GfxResult::InvalidCall);
+    EXPECT_EQ(m_GL.device->LightEnable(8, true), GfxResult::InvalidCall);
     NVertex quad[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
-    m_dev->SetFVF(kNFvf);
+    m_GL.device->SetFVF(kNFvf);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex)), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex)), GfxResult::Ok);
     EXPECT_TRUE(Near(Pixel(32, 32), GfxArgb(255, 204, 102, 51), 2));
     // Global ambient adds to it; a face turned away gets only the ambient.
-    m_dev->SetRenderState(GfxRenderState::Ambient, GfxArgb(255, 40, 40, 40));
+    m_GL.device->SetRenderState(GfxRenderState::Ambient, GfxArgb(255, 40, 40, 40));
     for (auto& v : quad) v.nz = 1;
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex));
+    m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex));
     EXPECT_TRUE(Near(Pixel(32, 32), GfxArgb(255, 40, 40, 40), 2));
     // A point light beyond its range adds nothing; within range with constant attenuation it lights fully.
-    m_dev->LightEnable(0, false);
-    m_dev->SetRenderState(GfxRenderState::Ambient, 0);
+    m_GL.device->LightEnable(0, false);
+    m_GL.device->SetRenderState(GfxRenderState::Ambient, 0);
     for (auto& v : quad) v.nz = -1;
     GfxLight lamp;
     lamp.Type = GfxLightType::Point;
@@ -411,15 +387,15 @@ TEST_F(GfxDeviceGLTest, DirectionalPointAndAmbientLight) {
     lamp.Position = {0, 0, -2};
     lamp.Range = 1.0f;
     lamp.Attenuation0 = 1.0f;
-    m_dev->SetLight(3, lamp);
-    m_dev->LightEnable(3, true);
+    m_GL.device->SetLight(3, lamp);
+    m_GL.device->LightEnable(3, true);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex));
+    m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex));
     EXPECT_TRUE(Near(Pixel(32, 32), GfxArgb(255, 0, 0, 0), 1));
     lamp.Range = 100.0f;
-    m_dev->SetLight(3, lamp);
+    m_GL.device->SetLight(3, lamp);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex));
+    m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex));
     // Lit per vertex: each corner sees the lamp at cos = 2.5 / sqrt(8.25).
     EXPECT_TRUE(Near(Pixel(32, 32), GfxArgb(255, 222, 111, 55), 2));
 }
@@ -439,7 +415,7 @@ protected:
 
 TEST_P(GfxDeviceGLS3tcTest, Dxt1TexelsSampleAsDecoded) {
     GfxTexture* raw = nullptr;
-    ASSERT_EQ(m_dev->CreateTexture(4, 4, 1, 0, GfxFormat::DXT1, GfxPool::Managed, &raw), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateTexture(4, 4, 1, 0, GfxFormat::DXT1, GfxPool::Managed, &raw), GfxResult::Ok);
     GfxRef<GfxTexture> tex(raw, false);
     GfxLockedRect lr;
     ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), GfxResult::Ok);
@@ -447,7 +423,7 @@ TEST_P(GfxDeviceGLS3tcTest, Dxt1TexelsSampleAsDecoded) {
     auto block = Dxt1Block();
     std::memcpy(lr.pBits, block.data(), block.size());
     ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
-    m_dev->SetTexture(0, tex.Get());
+    m_GL.device->SetTexture(0, tex.Get());
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
     ClearTo(GfxArgb(255, 0, 255, 0));
     DrawRect(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
@@ -462,9 +438,9 @@ TEST_F(GfxDeviceGLTest, OnlyFilledMipLevelsAreSampled) {
     GfxRef<GfxTexture> tex(MakeTexture(4, 4, std::vector<uint32_t>(16, GfxArgb(255, 0, 200, 0)), 3), false);
     EXPECT_EQ(tex->GetLevelCount(), 3u);
     EXPECT_EQ(tex->FilledLevelCount(), 1u);
-    m_dev->SetTexture(0, tex.Get());
-    m_dev->SetSamplerState(0, GfxSamplerState::MinFilter, GfxFilter::Linear);
-    m_dev->SetSamplerState(0, GfxSamplerState::MipFilter, GfxFilter::Linear);
+    m_GL.device->SetTexture(0, tex.Get());
+    m_GL.device->SetSamplerState(0, GfxSamplerState::MinFilter, GfxFilter::Linear);
+    m_GL.device->SetSamplerState(0, GfxSamplerState::MipFilter, GfxFilter::Linear);
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
     ClearTo(GfxArgb(255, 0, 0, 0));
     DrawRect(-0.5f, -0.5f, 0.5f, 0.5f, 0xFFFFFFFF);  // 4 x 4 texels onto one pixel
@@ -473,16 +449,16 @@ TEST_F(GfxDeviceGLTest, OnlyFilledMipLevelsAreSampled) {
 
 TEST_F(GfxDeviceGLTest, RenderTargetTextureAndStretchRect) {
     GfxTexture* raw = nullptr;
-    ASSERT_EQ(m_dev->CreateTexture(16, 16, 1, GfxUsage::RenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default, &raw), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateTexture(16, 16, 1, GfxUsage::RenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default, &raw), GfxResult::Ok);
     GfxRef<GfxTexture> rt(raw, false);
     GfxLockedRect lr;
     EXPECT_EQ(rt->LockRect(0, &lr, nullptr, 0), GfxResult::InvalidCall);  // targets live on the device
     GfxRef<GfxSurface> rtSurface, backBuffer;
     ASSERT_EQ(rt->GetSurfaceLevel(0, rtSurface.Out()), GfxResult::Ok);
-    ASSERT_EQ(m_dev->GetRenderTarget(0, backBuffer.Out()), GfxResult::Ok);
-    ASSERT_EQ(m_dev->SetRenderTarget(0, rtSurface.Get()), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->GetRenderTarget(0, backBuffer.Out()), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->SetRenderTarget(0, rtSurface.Get()), GfxResult::Ok);
     GfxViewport vp;
-    m_dev->GetViewport(&vp);
+    m_GL.device->GetViewport(&vp);
     EXPECT_EQ(vp.Width, 16u);
     ClearTo(GfxArgb(255, 0, 255, 0));
     StageOps(0, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current);
@@ -492,38 +468,38 @@ TEST_F(GfxDeviceGLTest, RenderTargetTextureAndStretchRect) {
     EXPECT_TRUE(Near(inTarget[2 * 16 + 12], GfxArgb(255, 0, 255, 0), 0));
 
     // Back on the back buffer, the target is a texture like any other; its top row is v = 0.
-    ASSERT_EQ(m_dev->SetRenderTarget(0, backBuffer.Get()), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->SetRenderTarget(0, backBuffer.Get()), GfxResult::Ok);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->SetTexture(0, rt.Get());
+    m_GL.device->SetTexture(0, rt.Get());
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
     DrawRect(-0.5f, -0.5f, 15.5f, 15.5f, 0xFFFFFFFF);
     EXPECT_TRUE(Near(Pixel(3, 2), GfxArgb(255, 255, 0, 0), 0));
     EXPECT_TRUE(Near(Pixel(12, 2), GfxArgb(255, 0, 255, 0), 0));
-    m_dev->SetTexture(0, nullptr);
+    m_GL.device->SetTexture(0, nullptr);
 
     // StretchRect copies a rectangle of the back buffer into the target, scaled.
     ClearTo(GfxArgb(255, 0, 0, 255));
     GfxRect top{0, 0, 64, 32};
     GfxRect clear{0, 32, 64, 64};
-    m_dev->Clear(1, &clear, GfxClear::Target, GfxArgb(255, 255, 255, 0), 1.0f, 0);
+    m_GL.device->Clear(1, &clear, GfxClear::Target, GfxArgb(255, 255, 255, 0), 1.0f, 0);
     GfxRect src{0, 16, 64, 48};  // half blue, half yellow
-    ASSERT_EQ(m_dev->StretchRect(backBuffer.Get(), &src, rtSurface.Get(), nullptr, GfxFilter::None), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->StretchRect(backBuffer.Get(), &src, rtSurface.Get(), nullptr, GfxFilter::None), GfxResult::Ok);
     inTarget = ReadBack(rtSurface.Get());
     EXPECT_TRUE(Near(inTarget[3 * 16 + 8], GfxArgb(255, 0, 0, 255), 0));
     EXPECT_TRUE(Near(inTarget[12 * 16 + 8], GfxArgb(255, 255, 255, 0), 0));
     (void)top;
-    EXPECT_EQ(m_dev->StretchRect(backBuffer.Get(), nullptr, backBuffer.Get(), nullptr, GfxFilter::None), GfxResult::InvalidCall);
+    EXPECT_EQ(m_GL.device->StretchRect(backBuffer.Get(), nullptr, backBuffer.Get(), nullptr, GfxFilter::None), GfxResult::InvalidCall);
 }
 
 TEST_F(GfxDeviceGLTest, ScreenshotIsWrittenAsDecodableJpeg) {
     ClearTo(GfxArgb(255, 200, 40, 40));
     GfxRect right{32, 0, 64, 64};
-    m_dev->Clear(1, &right, GfxClear::Target, GfxArgb(255, 40, 40, 200), 1.0f, 0);
+    m_GL.device->Clear(1, &right, GfxClear::Target, GfxArgb(255, 40, 40, 200), 1.0f, 0);
     auto folder = std::filesystem::temp_directory_path() / ("korvans_gfx_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     GfxRef<GfxSurface> bb;
-    m_dev->GetBackBuffer(0, 0, bb.Out());
-    ASSERT_EQ(GfxSaveSurfaceToJpeg(*m_dev, bb.Get(), folder / "shot.jpg"), GfxResult::Ok);
+    m_GL.device->GetBackBuffer(0, 0, bb.Out());
+    ASSERT_EQ(GfxSaveSurfaceToJpeg(*m_GL.device, bb.Get(), folder / "shot.jpg"), GfxResult::Ok);
     GfxImage img;
     std::string error;
     ASSERT_TRUE(GfxLoadImageFile(folder / "shot.jpg", &img, &error)) << error;
@@ -535,14 +511,14 @@ TEST_F(GfxDeviceGLTest, ScreenshotIsWrittenAsDecodableJpeg) {
     };
     EXPECT_TRUE(Near(at(8, 8), GfxArgb(255, 200, 40, 40), 8));
     EXPECT_TRUE(Near(at(56, 56), GfxArgb(255, 40, 40, 200), 8));
-    EXPECT_NE(GfxSaveSurfaceToJpeg(*m_dev, bb.Get(), folder / "missing" / "shot.jpg"), GfxResult::Ok);
+    EXPECT_NE(GfxSaveSurfaceToJpeg(*m_GL.device, bb.Get(), folder / "missing" / "shot.jpg"), GfxResult::Ok);
     std::filesystem::remove_all(folder);
 }
 
 TEST_F(GfxDeviceGLTest, OcclusionQueryCountsDrawnSamples) {
     GfxQuery* raw = nullptr;
-    ASSERT_EQ(m_dev->CreateQuery(GfxQueryType::Occlusion, nullptr), GfxResult::Ok);
-    ASSERT_EQ(m_dev->CreateQuery(GfxQueryType::Occlusion, &raw), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateQuery(GfxQueryType::Occlusion, nullptr), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateQuery(GfxQueryType::Occlusion, &raw), GfxResult::Ok);
     GfxRef<GfxQuery> q(raw, false);
     ClearTo(GfxArgb(255, 0, 0, 0));
     ASSERT_EQ(q->Issue(GfxIssue::Begin), GfxResult::Ok);
@@ -555,7 +531,7 @@ TEST_F(GfxDeviceGLTest, OcclusionQueryCountsDrawnSamples) {
     EXPECT_EQ(r, GfxResult::Ok);
     EXPECT_EQ(samples, 50u);
     // Hidden behind nearer depth, nothing counts.
-    m_dev->SetRenderState(GfxRenderState::ZFunc, GfxCmp::Less);
+    m_GL.device->SetRenderState(GfxRenderState::ZFunc, GfxCmp::Less);
     DrawRect(-0.5f, -0.5f, 9.5f, 4.5f, 0xFFFFFFFF, 0.2f);
     q->Issue(GfxIssue::Begin);
     DrawRect(-0.5f, -0.5f, 9.5f, 4.5f, 0xFFFFFFFF, 0.6f);
@@ -568,14 +544,14 @@ TEST_F(GfxDeviceGLTest, OcclusionQueryCountsDrawnSamples) {
 TEST_F(GfxDeviceGLTest, TextureTransformsAndCameraSpaceCoordinates) {
     // Left texel red, right texel blue.
     GfxRef<GfxTexture> tex(MakeTexture(2, 1, {GfxArgb(255, 255, 0, 0), GfxArgb(255, 0, 0, 255)}), false);
-    m_dev->SetTexture(0, tex.Get());
-    m_dev->SetSamplerState(0, GfxSamplerState::AddressU, GfxAddress::Wrap);
+    m_GL.device->SetTexture(0, tex.Get());
+    m_GL.device->SetSamplerState(0, GfxSamplerState::AddressU, GfxAddress::Wrap);
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
     // Two coordinates: the third row of the matrix shifts u by a half.
     GfxMatrix shift;
     shift.m[2][0] = 0.5f;
-    m_dev->SetTransform(GfxTransform::Texture0, shift);
-    m_dev->SetTextureStageState(0, GfxStageState::TextureTransformFlags, GfxTtf::Count2);
+    m_GL.device->SetTransform(GfxTransform::Texture0, shift);
+    m_GL.device->SetTextureStageState(0, GfxStageState::TextureTransformFlags, GfxTtf::Count2);
     ClearTo(GfxArgb(255, 0, 0, 0));
     DrawRect(-0.5f, -0.5f, 31.5f, 7.5f, 0xFFFFFFFF);
     EXPECT_TRUE(Near(Pixel(4, 4), GfxArgb(255, 0, 0, 255), 0));
@@ -587,21 +563,21 @@ TEST_F(GfxDeviceGLTest, TextureTransformsAndCameraSpaceCoordinates) {
     toUv.m[1][1] = -0.5f;
     toUv.m[3][0] = 0.5f;
     toUv.m[3][1] = 0.5f;
-    m_dev->SetTransform(GfxTransform::Texture0, toUv);
-    m_dev->SetTextureStageState(0, GfxStageState::TextureTransformFlags, GfxTtf::Count3);
-    m_dev->SetTextureStageState(0, GfxStageState::TexCoordIndex, GfxTci::CameraSpacePosition);
-    m_dev->SetSamplerState(0, GfxSamplerState::AddressU, GfxAddress::Clamp);
+    m_GL.device->SetTransform(GfxTransform::Texture0, toUv);
+    m_GL.device->SetTextureStageState(0, GfxStageState::TextureTransformFlags, GfxTtf::Count3);
+    m_GL.device->SetTextureStageState(0, GfxStageState::TexCoordIndex, GfxTci::CameraSpacePosition);
+    m_GL.device->SetSamplerState(0, GfxSamplerState::AddressU, GfxAddress::Clamp);
     LVertex quad[4] = {{-1, 1, 0.5f, 0xFFFFFFFF, 9, 9}, {1, 1, 0.5f, 0xFFFFFFFF, 9, 9}, {-1, -1, 0.5f, 0xFFFFFFFF, 9, 9}, {1, -1, 0.5f, 0xFFFFFFFF, 9, 9}};
-    m_dev->SetFVF(kLFvf);
+    m_GL.device->SetFVF(kLFvf);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex)), GfxResult::Ok);
     EXPECT_TRUE(Near(Pixel(10, 32), GfxArgb(255, 255, 0, 0), 0));
     EXPECT_TRUE(Near(Pixel(54, 32), GfxArgb(255, 0, 0, 255), 0));
 }
 
 TEST_F(GfxDeviceGLTest, CubeMapThroughReflectionVectors) {
     GfxCubeTexture* raw = nullptr;
-    ASSERT_EQ(m_dev->CreateCubeTexture(1, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, &raw), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateCubeTexture(1, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, &raw), GfxResult::Ok);
     GfxRef<GfxCubeTexture> cube(raw, false);
     const uint32_t faces[6] = {GfxArgb(255, 255, 0, 0), GfxArgb(255, 0, 255, 0), GfxArgb(255, 0, 0, 255),
                                GfxArgb(255, 255, 255, 0), GfxArgb(255, 0, 255, 255), GfxArgb(255, 255, 0, 255)};
@@ -611,34 +587,34 @@ TEST_F(GfxDeviceGLTest, CubeMapThroughReflectionVectors) {
         std::memcpy(lr.pBits, &faces[f], 4);
         ASSERT_EQ(cube->UnlockRect(f, 0), GfxResult::Ok);
     }
-    m_dev->SetTexture(0, cube.Get());
+    m_GL.device->SetTexture(0, cube.Get());
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
-    m_dev->SetTextureStageState(0, GfxStageState::TexCoordIndex, GfxTci::CameraSpaceReflectionVector);
-    m_dev->SetTextureStageState(0, GfxStageState::TextureTransformFlags, GfxTtf::Count3);
+    m_GL.device->SetTextureStageState(0, GfxStageState::TexCoordIndex, GfxTci::CameraSpaceReflectionVector);
+    m_GL.device->SetTextureStageState(0, GfxStageState::TextureTransformFlags, GfxTtf::Count3);
     // A face looking straight at the viewer reflects the view back: the -Z face.
     NVertex quad[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
-    m_dev->SetFVF(kNFvf);
+    m_GL.device->SetFVF(kNFvf);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex)), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(NVertex)), GfxResult::Ok);
     EXPECT_TRUE(Near(Pixel(32, 32), faces[5], 0));
 }
 
 TEST_F(GfxDeviceGLTest, ClipPlaneWireframeAndDepthBias) {
     StageOps(0, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current);
     LVertex quad[4] = {{-1, 1, 0.5f, 0xFFFF0000, 0, 0}, {1, 1, 0.5f, 0xFFFF0000, 0, 0}, {-1, -1, 0.5f, 0xFFFF0000, 0, 0}, {1, -1, 0.5f, 0xFFFF0000, 0, 0}};
-    m_dev->SetFVF(kLFvf);
+    m_GL.device->SetFVF(kLFvf);
     // World-space plane x >= 0.
     const float plane[4] = {1, 0, 0, 0};
-    ASSERT_EQ(m_dev->SetClipPlane(0, plane), GfxResult::Ok);
-    m_dev->SetRenderState(GfxRenderState::ClipPlaneEnable, 1);
+    ASSERT_EQ(m_GL.device->SetClipPlane(0, plane), GfxResult::Ok);
+    m_GL.device->SetRenderState(GfxRenderState::ClipPlaneEnable, 1);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex));
+    m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, quad, sizeof(LVertex));
     EXPECT_TRUE(Near(Pixel(16, 32), GfxArgb(255, 0, 0, 0), 0));
     EXPECT_TRUE(Near(Pixel(48, 32), GfxArgb(255, 255, 0, 0), 0));
-    m_dev->SetRenderState(GfxRenderState::ClipPlaneEnable, 0);
+    m_GL.device->SetRenderState(GfxRenderState::ClipPlaneEnable, 0);
 
     // Wire frame: edges only.
-    m_dev->SetRenderState(GfxRenderState::FillMode, GfxFill::Wireframe);
+    m_GL.device->SetRenderState(GfxRenderState::FillMode, GfxFill::Wireframe);
     ClearTo(GfxArgb(255, 0, 0, 0));
     DrawRect(9.5f, 9.5f, 40.5f, 40.5f, GfxArgb(255, 0, 255, 0));
     EXPECT_TRUE(Near(Pixel(25, 15), GfxArgb(255, 0, 0, 0), 0));
@@ -646,15 +622,15 @@ TEST_F(GfxDeviceGLTest, ClipPlaneWireframeAndDepthBias) {
     int edge = 0;
     for (int y = 8; y < 13; ++y) edge += G(px[y * kW + 25]) == 255;
     EXPECT_GE(edge, 1);
-    m_dev->SetRenderState(GfxRenderState::FillMode, GfxFill::Solid);
+    m_GL.device->SetRenderState(GfxRenderState::FillMode, GfxFill::Solid);
 
     // Depth bias pulls a coplanar quad in front under a strict depth test.
-    m_dev->SetRenderState(GfxRenderState::ZFunc, GfxCmp::Less);
+    m_GL.device->SetRenderState(GfxRenderState::ZFunc, GfxCmp::Less);
     ClearTo(GfxArgb(255, 0, 0, 0));
     DrawRect(-0.5f, -0.5f, 15.5f, 15.5f, GfxArgb(255, 255, 0, 0), 0.5f);
     DrawRect(-0.5f, -0.5f, 15.5f, 15.5f, GfxArgb(255, 0, 255, 0), 0.5f);
     EXPECT_TRUE(Near(Pixel(8, 8), GfxArgb(255, 255, 0, 0), 0));
-    m_dev->SetRenderState(GfxRenderState::DepthBias, GfxFloatBits(-0.001f));
+    m_GL.device->SetRenderState(GfxRenderState::DepthBias, GfxFloatBits(-0.001f));
     DrawRect(-0.5f, -0.5f, 15.5f, 15.5f, GfxArgb(255, 0, 255, 0), 0.5f);
     EXPECT_TRUE(Near(Pixel(8, 8), GfxArgb(255, 0, 255, 0), 0));
 }
@@ -662,17 +638,17 @@ TEST_F(GfxDeviceGLTest, ClipPlaneWireframeAndDepthBias) {
 TEST_F(GfxDeviceGLTest, ScaledPointSpritesCarryTheirTexture) {
     // Top texel red, bottom texel blue.
     GfxRef<GfxTexture> tex(MakeTexture(1, 2, {GfxArgb(255, 255, 0, 0), GfxArgb(255, 0, 0, 255)}), false);
-    m_dev->SetTexture(0, tex.Get());
+    m_GL.device->SetTexture(0, tex.Get());
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
-    m_dev->SetRenderState(GfxRenderState::PointSpriteEnable, 1);
-    m_dev->SetRenderState(GfxRenderState::PointScaleEnable, 1);
-    m_dev->SetRenderState(GfxRenderState::PointSize, GfxFloatBits(0.25f));  // a quarter of the viewport height at distance 1
-    m_dev->SetRenderState(GfxRenderState::PointScaleA, GfxFloatBits(0.0f));
-    m_dev->SetRenderState(GfxRenderState::PointScaleC, GfxFloatBits(1.0f));
+    m_GL.device->SetRenderState(GfxRenderState::PointSpriteEnable, 1);
+    m_GL.device->SetRenderState(GfxRenderState::PointScaleEnable, 1);
+    m_GL.device->SetRenderState(GfxRenderState::PointSize, GfxFloatBits(0.25f));  // a quarter of the viewport height at distance 1
+    m_GL.device->SetRenderState(GfxRenderState::PointScaleA, GfxFloatBits(0.0f));
+    m_GL.device->SetRenderState(GfxRenderState::PointScaleC, GfxFloatBits(1.0f));
     LVertex point{0, 0, 1, 0xFFFFFFFF, 0, 0};
-    m_dev->SetFVF(kLFvf);
+    m_GL.device->SetFVF(kLFvf);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::PointList, 1, &point, sizeof(point)), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::PointList, 1, &point, sizeof(point)), GfxResult::Ok);
     auto px = ReadBack();
     int wide = 0;
     for (uint32_t x = 0; x < kW; ++x) wide += (px[29 * kW + x] & 0xFFFFFF) != 0;
@@ -688,16 +664,16 @@ TEST_F(GfxDeviceGLTest, TwoStreamDeclarationAndIndexedDrawWithBaseVertex) {
         GfxDeclEnd(),
     };
     GfxRef<GfxVertexDeclaration> decl;
-    ASSERT_EQ(m_dev->CreateVertexDeclaration(elements, decl.Out()), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateVertexDeclaration(elements, decl.Out()), GfxResult::Ok);
     // Two unused vertices first: the base vertex skips them.
     const float pos[6][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {3.5f, 3.5f, 0, 1}, {11.5f, 3.5f, 0, 1}, {3.5f, 11.5f, 0, 1}, {11.5f, 11.5f, 0, 1}};
     const uint32_t colors[6] = {0, 0, GfxArgb(255, 255, 0, 0), GfxArgb(255, 255, 0, 0), GfxArgb(255, 255, 0, 0), GfxArgb(255, 255, 0, 0)};
     const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
     GfxRef<GfxVertexBuffer> vb0, vb1;
     GfxRef<GfxIndexBuffer> ib;
-    ASSERT_EQ(m_dev->CreateVertexBuffer(sizeof(pos), GfxUsage::WriteOnly, 0, GfxPool::Managed, vb0.Out()), GfxResult::Ok);
-    ASSERT_EQ(m_dev->CreateVertexBuffer(sizeof(colors), GfxUsage::WriteOnly | GfxUsage::Dynamic, 0, GfxPool::Default, vb1.Out()), GfxResult::Ok);
-    ASSERT_EQ(m_dev->CreateIndexBuffer(sizeof(indices), GfxUsage::WriteOnly, GfxFormat::Index16, GfxPool::Managed, ib.Out()), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateVertexBuffer(sizeof(pos), GfxUsage::WriteOnly, 0, GfxPool::Managed, vb0.Out()), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateVertexBuffer(sizeof(colors), GfxUsage::WriteOnly | GfxUsage::Dynamic, 0, GfxPool::Default, vb1.Out()), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateIndexBuffer(sizeof(indices), GfxUsage::WriteOnly, GfxFormat::Index16, GfxPool::Managed, ib.Out()), GfxResult::Ok);
     void* p = nullptr;
     vb0->Lock(0, 0, &p, 0);
     std::memcpy(p, pos, sizeof(pos));
@@ -708,13 +684,13 @@ TEST_F(GfxDeviceGLTest, TwoStreamDeclarationAndIndexedDrawWithBaseVertex) {
     ib->Lock(0, 0, &p, 0);
     std::memcpy(p, indices, sizeof(indices));
     ib->Unlock();
-    m_dev->SetVertexDeclaration(decl.Get());
-    m_dev->SetStreamSource(0, vb0.Get(), 0, 16);
-    m_dev->SetStreamSource(1, vb1.Get(), 0, 4);
-    m_dev->SetIndices(ib.Get());
+    m_GL.device->SetVertexDeclaration(decl.Get());
+    m_GL.device->SetStreamSource(0, vb0.Get(), 0, 16);
+    m_GL.device->SetStreamSource(1, vb1.Get(), 0, 4);
+    m_GL.device->SetIndices(ib.Get());
     StageOps(0, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current, GfxTop::SelectArg1, GfxTa::Diffuse, GfxTa::Current);
     ClearTo(GfxArgb(255, 0, 0, 0));
-    ASSERT_EQ(m_dev->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 2, 0, 4, 0, 2), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 2, 0, 4, 0, 2), GfxResult::Ok);
     auto px = ReadBack();
     int lit = 0;
     for (auto c : px) lit += R(c) == 255;
@@ -722,7 +698,7 @@ TEST_F(GfxDeviceGLTest, TwoStreamDeclarationAndIndexedDrawWithBaseVertex) {
     EXPECT_TRUE(Near(px[4 * kW + 4], GfxArgb(255, 255, 0, 0), 0));
     EXPECT_TRUE(Near(px[11 * kW + 11], GfxArgb(255, 255, 0, 0), 0));
     // Indices that reach past the vertices are refused, not drawn.
-    EXPECT_EQ(m_dev->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 4, 0, 4, 0, 2), GfxResult::InvalidCall);
+    EXPECT_EQ(m_GL.device->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 4, 0, 4, 0, 2), GfxResult::InvalidCall);
 }
 
 TEST_F(GfxDeviceGLTest, GammaRampReachesTheWindowAndPresentShowsTheFrame) {
@@ -732,38 +708,38 @@ TEST_F(GfxDeviceGLTest, GammaRampReachesTheWindowAndPresentShowsTheFrame) {
         ramp.green[i] = uint16_t(i * 100);
         ramp.blue[i] = uint16_t(65535 - i);
     }
-    ASSERT_EQ(m_dev->SetGammaRamp(0, 0, ramp), GfxResult::Ok);
-    ASSERT_TRUE(m_window->HasGammaRamp());
-    EXPECT_EQ(std::memcmp(&m_window->LastGammaRamp(), &ramp, sizeof(ramp)), 0);
+    ASSERT_EQ(m_GL.device->SetGammaRamp(0, 0, ramp), GfxResult::Ok);
+    ASSERT_TRUE(m_GL.window->HasGammaRamp());
+    EXPECT_EQ(std::memcmp(&m_GL.window->LastGammaRamp(), &ramp, sizeof(ramp)), 0);
     GfxGammaRamp back;
-    m_dev->GetGammaRamp(0, &back);
+    m_GL.device->GetGammaRamp(0, &back);
     EXPECT_EQ(std::memcmp(&back, &ramp, sizeof(ramp)), 0);
     ClearTo(GfxArgb(255, 1, 2, 3));
-    EXPECT_EQ(m_dev->BeginScene(), GfxResult::Ok);
-    EXPECT_EQ(m_dev->EndScene(), GfxResult::Ok);
-    EXPECT_EQ(m_dev->Present(), GfxResult::Ok);
-    m_dev->InjectDeviceLost(1);
-    EXPECT_EQ(m_dev->Present(), GfxResult::DeviceLost);
-    EXPECT_EQ(m_dev->TestCooperativeLevel(), GfxResult::DeviceLost);
-    EXPECT_EQ(m_dev->TestCooperativeLevel(), GfxResult::DeviceNotReset);
+    EXPECT_EQ(m_GL.device->BeginScene(), GfxResult::Ok);
+    EXPECT_EQ(m_GL.device->EndScene(), GfxResult::Ok);
+    EXPECT_EQ(m_GL.device->Present(), GfxResult::Ok);
+    m_GL.device->InjectDeviceLost(1);
+    EXPECT_EQ(m_GL.device->Present(), GfxResult::DeviceLost);
+    EXPECT_EQ(m_GL.device->TestCooperativeLevel(), GfxResult::DeviceLost);
+    EXPECT_EQ(m_GL.device->TestCooperativeLevel(), GfxResult::DeviceNotReset);
 }
 
 TEST_F(GfxDeviceGLTest, SystemOffersModesCapsAndRefusesWindowsWithoutOpenGL) {
     GfxCaps caps;
-    ASSERT_EQ(m_system->GetDeviceCaps(0, &caps), GfxResult::Ok);
+    ASSERT_EQ(m_GL.system->GetDeviceCaps(0, &caps), GfxResult::Ok);
     EXPECT_GE(caps.MaxSimultaneousTextures, 3u);
     EXPECT_GE(caps.MaxTextureWidth, 1024u);
     EXPECT_TRUE(caps.OcclusionQueries);
     GfxAdapterIdentifier id;
-    ASSERT_EQ(m_system->GetAdapterIdentifier(0, &id), GfxResult::Ok);
+    ASSERT_EQ(m_GL.system->GetAdapterIdentifier(0, &id), GfxResult::Ok);
     EXPECT_NE(std::string(id.Description).find("OpenGL"), std::string::npos);
     GfxDisplayMode desktop;
-    ASSERT_EQ(m_system->GetAdapterDisplayMode(0, &desktop), GfxResult::Ok);
-    uint32_t n = m_system->GetAdapterModeCount(0, GfxFormat::X8R8G8B8);
+    ASSERT_EQ(m_GL.system->GetAdapterDisplayMode(0, &desktop), GfxResult::Ok);
+    uint32_t n = m_GL.system->GetAdapterModeCount(0, GfxFormat::X8R8G8B8);
     int inRange = 0;
     for (uint32_t i = 0; i < n; ++i) {
         GfxDisplayMode m;
-        ASSERT_EQ(m_system->EnumAdapterModes(0, GfxFormat::X8R8G8B8, i, &m), GfxResult::Ok);
+        ASSERT_EQ(m_GL.system->EnumAdapterModes(0, GfxFormat::X8R8G8B8, i, &m), GfxResult::Ok);
         inRange += m.Width >= 1024 && m.Width <= 2048 && m.Height >= 768 && m.Height <= 1536 && m.RefreshRate == desktop.RefreshRate;
     }
     EXPECT_GE(inRange, 1);
@@ -776,25 +752,25 @@ TEST_F(GfxDeviceGLTest, SystemOffersModesCapsAndRefusesWindowsWithoutOpenGL) {
     GfxPresentParameters pp;
     pp.DeviceWindow = plain;
     GfxDevice* d = nullptr;
-    EXPECT_EQ(m_system->CreateDevice(0, plain, 0, &pp, &d), GfxResult::NotAvailable);
+    EXPECT_EQ(m_GL.system->CreateDevice(0, plain, 0, &pp, &d), GfxResult::NotAvailable);
     EXPECT_EQ(d, nullptr);
     EXPECT_FALSE(GfxLastError().empty());
     Window::Destroy(plain);
     pp.DeviceWindow = nullptr;
-    EXPECT_EQ(m_system->CreateDevice(0, nullptr, 0, &pp, &d), GfxResult::InvalidCall);
+    EXPECT_EQ(m_GL.system->CreateDevice(0, nullptr, 0, &pp, &d), GfxResult::InvalidCall);
 }
 
 TEST_F(GfxDeviceGLTest, ADeviceWhoseWindowWentAwayStopsDrawingInsteadOfCrashing) {
     GfxRef<GfxTexture> tex(MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF)), false);
-    Window::Destroy(m_window);
-    m_window = nullptr;
-    EXPECT_EQ(m_dev->Clear(0, nullptr, GfxClear::Target, 0, 1.0f, 0), GfxResult::DeviceLost);
-    EXPECT_EQ(m_dev->Present(), GfxResult::DeviceLost);
+    Window::Destroy(m_GL.window);
+    m_GL.window = nullptr;
+    EXPECT_EQ(m_GL.device->Clear(0, nullptr, GfxClear::Target, 0, 1.0f, 0), GfxResult::DeviceLost);
+    EXPECT_EQ(m_GL.device->Present(), GfxResult::DeviceLost);
     TLVertex v[3] = {};
-    m_dev->SetFVF(kTLFvf);
-    EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, v, sizeof(TLVertex)), GfxResult::DeviceLost);
+    m_GL.device->SetFVF(kTLFvf);
+    EXPECT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, v, sizeof(TLVertex)), GfxResult::DeviceLost);
     // Over-long user draws are refused before anything is read.
-    EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 0x20000000, v, sizeof(TLVertex)), GfxResult::InvalidCall);
+    EXPECT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 0x20000000, v, sizeof(TLVertex)), GfxResult::InvalidCall);
 }
 
 TEST_F(GfxDeviceGLTest, PartialLocksUpdateOnlyTheirRectangle) {
@@ -805,7 +781,7 @@ TEST_F(GfxDeviceGLTest, PartialLocksUpdateOnlyTheirRectangle) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch)[x] = GfxArgb(255, 255, 255, 0);
     ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
-    m_dev->SetTexture(0, tex.Get());
+    m_GL.device->SetTexture(0, tex.Get());
     StageOps(0, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse, GfxTop::SelectArg1, GfxTa::Texture, GfxTa::Diffuse);
     ClearTo(GfxArgb(255, 0, 0, 0));
     DrawRect(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);

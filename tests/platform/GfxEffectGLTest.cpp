@@ -9,6 +9,7 @@
 
 #include "GfxDevice.h"
 #include "GfxEffect.h"
+#include "GfxGLDeviceFixture.h"
 #include "PlatformWindow.h"
 
 using namespace Platform;
@@ -22,33 +23,23 @@ struct PTVertex {
     float u, v;
 };
 
-class GfxEffectGLTest : public ::testing::Test {
+class GfxEffectGLTest : public GfxGLDeviceTest {
 protected:
+    GfxGLDeviceOptions Options() const override {
+        GfxGLDeviceOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.title = u"GfxEffectGLTest";
+        return o;
+    }
     void SetUp() override {
-        m_system = GfxSystem::Create(GfxBackend::OpenGL);
-        if (!m_system) GTEST_SKIP() << "no OpenGL here: " << GfxLastError();
-        WindowDesc desc;
-        desc.title = u"GfxEffectGLTest";
-        desc.width = kW;
-        desc.height = kH;
-        m_window = Window::Create(desc);
-        if (!m_window) GTEST_SKIP() << "no window here: " << WindowLastError();
-        GfxPresentParameters pp;
-        pp.BackBufferWidth = kW;
-        pp.BackBufferHeight = kH;
-        pp.DeviceWindow = m_window;
-        pp.EnableAutoDepthStencil = true;
-        pp.PresentationInterval = GfxPresentInterval::Immediate;
-        if (GfxFailed(m_system->CreateDevice(0, m_window, 0, &pp, &m_dev)))
-            GTEST_SKIP() << "no OpenGL device here: " << GfxLastError();
-        m_dev->SetRenderState(GfxRenderState::Lighting, 0);
-        m_dev->SetRenderState(GfxRenderState::ZEnable, 0);
+        GfxGLDeviceTest::SetUp();
+        if (IsSkipped()) return;
+        m_GL.device->SetRenderState(GfxRenderState::ZEnable, 0);
     }
     void TearDown() override {
         if (m_effect) m_effect->Release();
-        if (m_dev) m_dev->Release();
-        if (m_window) Window::Destroy(m_window);
-        if (m_system) m_system->Release();
+        GfxGLDeviceTest::TearDown();
     }
 
     static GfxEffectDesc Desc() {
@@ -86,26 +77,21 @@ protected:
     void DrawQuad(float x0, float y0, float x1, float y1) {
         PTVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, 0.5f, 1, 0, 0}, {x1 - 0.5f, y0 - 0.5f, 0.5f, 1, 1, 0},
                          {x0 - 0.5f, y1 - 0.5f, 0.5f, 1, 0, 1}, {x1 - 0.5f, y1 - 0.5f, 0.5f, 1, 1, 1}};
-        m_dev->SetFVF(GfxFvf::XYZRHW | GfxFvf::Tex1);
-        ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(PTVertex)), GfxResult::Ok);
+        m_GL.device->SetFVF(GfxFvf::XYZRHW | GfxFvf::Tex1);
+        ASSERT_EQ(m_GL.device->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(PTVertex)), GfxResult::Ok);
     }
     uint32_t Pixel(int x, int y) {
-        GfxRef<GfxSurface> bb;
-        m_dev->GetBackBuffer(0, 0, bb.Out());
-        std::vector<uint32_t> px;
-        EXPECT_EQ(m_dev->ReadSurfacePixels(bb.Get(), &px, nullptr, nullptr), GfxResult::Ok);
-        return px[size_t(y) * kW + x];
+        const std::vector<uint32_t> px = ReadBack();
+        EXPECT_EQ(px.size(), size_t(kW) * kH);
+        return px.size() == size_t(kW) * kH ? px[size_t(y) * kW + x] : 0;
     }
 
-    GfxSystem* m_system = nullptr;
-    Window* m_window = nullptr;
-    GfxDevice* m_dev = nullptr;
     GfxEffect* m_effect = nullptr;
 };
 
 TEST_F(GfxEffectGLTest, APassDrawsWithItsParametersWhereTheFixedFunctionWould) {
-    ASSERT_EQ(m_dev->CreateEffect(Desc(), &m_effect), GfxResult::Ok) << GfxLastError();
-    m_dev->Clear(0, nullptr, GfxClear::Target, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(m_GL.device->CreateEffect(Desc(), &m_effect), GfxResult::Ok) << GfxLastError();
+    m_GL.device->Clear(0, nullptr, GfxClear::Target, 0xFF000000u, 1.0f, 0);
     const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     m_effect->SetVector("vColor", red);
     m_effect->SetFloat("fScale", 0.5f);
@@ -124,10 +110,10 @@ TEST_F(GfxEffectGLTest, APassDrawsWithItsParametersWhereTheFixedFunctionWould) {
 }
 
 TEST_F(GfxEffectGLTest, TexturesSampleTopRowFirstAndTheAlphaTestApplies) {
-    ASSERT_EQ(m_dev->CreateEffect(Desc(), &m_effect), GfxResult::Ok) << GfxLastError();
+    ASSERT_EQ(m_GL.device->CreateEffect(Desc(), &m_effect), GfxResult::Ok) << GfxLastError();
     // 2 x 2: top row red (alpha 255), green; bottom row blue (alpha 10), white.
     GfxTexture* t = nullptr;
-    ASSERT_EQ(m_dev->CreateTexture(2, 2, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, &t), GfxResult::Ok);
+    ASSERT_EQ(m_GL.device->CreateTexture(2, 2, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, &t), GfxResult::Ok);
     const uint32_t texels[4] = {0xFFFF0000u, 0xFF00FF00u, 0x0A0000FFu, 0xFFFFFFFFu};
     GfxLockedRect lr;
     ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), GfxResult::Ok);
@@ -135,10 +121,10 @@ TEST_F(GfxEffectGLTest, TexturesSampleTopRowFirstAndTheAlphaTestApplies) {
     t->UnlockRect(0);
     m_effect->SetTexture("g_txSrc", t);
     m_effect->SetInt("nMode", 1);
-    m_dev->Clear(0, nullptr, GfxClear::Target, 0xFF000000u, 1.0f, 0);
-    m_dev->SetRenderState(GfxRenderState::AlphaTestEnable, 1);
-    m_dev->SetRenderState(GfxRenderState::AlphaFunc, GfxCmp::Greater);
-    m_dev->SetRenderState(GfxRenderState::AlphaRef, 100);
+    m_GL.device->Clear(0, nullptr, GfxClear::Target, 0xFF000000u, 1.0f, 0);
+    m_GL.device->SetRenderState(GfxRenderState::AlphaTestEnable, 1);
+    m_GL.device->SetRenderState(GfxRenderState::AlphaFunc, GfxCmp::Greater);
+    m_GL.device->SetRenderState(GfxRenderState::AlphaRef, 100);
     uint32_t passes = 0;
     m_effect->Begin(&passes);
     m_effect->BeginPass(0);
@@ -156,7 +142,7 @@ TEST_F(GfxEffectGLTest, AShaderThatDoesNotCompileIsReported) {
     GfxEffectDesc d = Desc();
     d.techniques[0].passes[0].fragmentShader = "void main() { not glsl }\n";
     GfxEffect* e = nullptr;
-    EXPECT_EQ(m_dev->CreateEffect(d, &e), GfxResult::Fail);
+    EXPECT_EQ(m_GL.device->CreateEffect(d, &e), GfxResult::Fail);
     EXPECT_EQ(e, nullptr);
     EXPECT_NE(GfxLastError().find("Test"), std::string::npos);
 }

@@ -3,31 +3,6 @@
 #include "render/KBoardTransition.h"
 #include "resources/KTexture.h"
 
-void EngineTestRenderer::Record(const char* name, std::vector<double> args, std::u16string text, const void* object) {
-    m_vecEngineCalls.push_back({name, std::move(args), std::move(text), object});
-}
-
-std::vector<EngineTestRenderer::EngineCall> EngineTestRenderer::Calls(const std::string& name) const {
-    std::vector<EngineCall> out;
-    for (const EngineCall& c : m_vecEngineCalls)
-        if (c.name == name) out.push_back(c);
-    return out;
-}
-
-size_t EngineTestRenderer::CountCalls(const std::string& name) const { return Calls(name).size(); }
-
-EngineTestRenderer::EngineCall EngineTestRenderer::Last(const std::string& name) const {
-    for (auto it = m_vecEngineCalls.rbegin(); it != m_vecEngineCalls.rend(); ++it)
-        if (it->name == name) return *it;
-    return EngineCall{};
-}
-
-std::vector<std::string> EngineTestRenderer::Sequence() const {
-    std::vector<std::string> out;
-    for (const EngineCall& c : m_vecEngineCalls) out.push_back(c.name);
-    return out;
-}
-
 static double Argb(const KColor* c) { return c ? double(c->ToARGB()) : -1.0; }
 
 uint32_t EngineTestRenderer::IsDeviceLost() { return m_bDeviceLost; }

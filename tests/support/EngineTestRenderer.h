@@ -2,9 +2,9 @@
 // A recording renderer for the engine, console and transition suites. It
 // extends RecordingRenderInterface (which it stays while it lives) with the
 // operations the engine object, the console, the overlay and the screen
-// transitions call: each is recorded with its numbers and text, and the
-// transition quad is filled through the transition as the real renderer
-// does.
+// transitions call: each goes into the same call log with its numbers and
+// text, and the transition quad is filled through the transition as the
+// real renderer does.
 //
 //     EngineTestRenderer renderer;
 //     board->Render(&viewport);
@@ -19,25 +19,9 @@
 
 class EngineTestRenderer : public RecordingRenderInterface {
 public:
-    struct EngineCall {
-        std::string name;
-        std::vector<double> args;
-        std::u16string text;
-        const void* object = nullptr;
-    };
-
     EngineTestRenderer() = default;
     using RecordingRenderInterface::DrawText;
     using RecordingRenderInterface::DrawTile;
-
-    // Calls of an operation, in order.
-    std::vector<EngineCall> Calls(const std::string& name) const;
-    size_t CountCalls(const std::string& name) const;
-    // The last call of an operation (an empty record when there was none).
-    EngineCall Last(const std::string& name) const;
-    // The names of every call, in order.
-    std::vector<std::string> Sequence() const;
-    void ClearCalls() { m_vecEngineCalls.clear(); }
 
     // Answers.
     int m_nStreamResult = 0;            // SetTransitionStreamBuffer
@@ -49,8 +33,6 @@ public:
     uint32_t m_bShowWire = 0;
     uint32_t m_bShowWhite = 0;
     STransitionVertex m_LastQuad[4];    // what the transition wrote last
-
-    std::vector<EngineCall> m_vecEngineCalls;
 
     uint32_t IsDeviceLost() override;
     int Lock(KWindowRecord* window) override;
@@ -90,7 +72,4 @@ public:
     int SetTransitionState(uint32_t skip, KMaterial* material, int32_t blendType, uint8_t alpha) override;
     int SetTransitionStreamBuffer(void* argument, uint32_t skip, KBoardTransition* transition) override;
     int DrawPrimitiveVB(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
-
-private:
-    void Record(const char* name, std::vector<double> args, std::u16string text = {}, const void* object = nullptr);
 };

@@ -6,8 +6,8 @@
 //       << world.Why();              // the engine's face object opened
 //   CD3DCacheFont font;              // (g_pEngineFont) from the region's row
 //
-//   FontGLDevice gl(256, 64);        // an OpenGL device on an offscreen
-//   if (!gl.device) GTEST_SKIP() << gl.why;   // window
+//   GfxGLDeviceHolder gl({256, 64}); // an OpenGL device on an offscreen
+//   if (!gl.device) GTEST_SKIP() << gl.why;   // window (GfxGLDeviceFixture.h)
 //
 // The world's tree is ConfigTestTree's (Game as the game folder, singletons
 // cleared afterwards); FontInfo.KDat is the sample's from data/ unless the
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ConfigTestTree.h"
+#include "GfxGLDeviceFixture.h"
 #include "render/Font.h"
 #include "GfxDevice.h"
 #include "PlatformWindow.h"
@@ -49,22 +50,4 @@ private:
     int m_nRegion;
     bool m_bReady = false;
     std::string m_Why;
-};
-
-// An OpenGL device on a hidden window of the given size, or the reason why
-// there is none.
-struct FontGLDevice {
-    FontGLDevice(uint32_t width, uint32_t height);
-    ~FontGLDevice();
-    FontGLDevice(const FontGLDevice&) = delete;
-    FontGLDevice& operator=(const FontGLDevice&) = delete;
-
-    // The back buffer as A8R8G8B8 words, rows from the top.
-    std::vector<uint32_t> ReadBack();
-
-    Platform::GfxSystem* system = nullptr;
-    Platform::Window* window = nullptr;
-    Platform::GfxDevice* device = nullptr;
-    uint32_t width, height;
-    std::string why;
 };

@@ -1,12 +1,14 @@
 #pragma once
-// A renderer for tests: it records the operations resources call on their
-// own (device textures, render targets, cached mesh buffers) and answers
-// every other operation with nothing (0, null). While it lives it is
-// g_KRenderInterface.
+// A renderer for tests and the one call log of the renderer's suites: it
+// records the operations resources call on their own (device textures,
+// render targets, cached mesh buffers) and answers every other operation
+// with nothing (0, null). While it lives it is g_KRenderInterface.
+// EngineTestRenderer records more operations into the same log.
 //
 //     RecordingRenderInterface renderer;
 //     texture->Destroy();
 //     EXPECT_EQ(renderer.Count("ReleaseTextureResource"), 1u);
+//     EXPECT_EQ(renderer.Last("SetRenderTarget").args[0], 2.0);
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,12 +17,13 @@
 
 class RecordingRenderInterface : public KRenderInterface {
 public:
+    // One call: the operation's name, its numbers in order, its text and the
+    // object it was given (texture, material, window, ...).
     struct Call {
         std::string name;
-        const KTexture* texture = nullptr;
-        uint32_t index = 0;
-        uint32_t flag = 0;
-        int32_t id = 0;
+        std::vector<double> args;
+        std::u16string text;
+        const void* object = nullptr;
     };
 
     RecordingRenderInterface();
@@ -31,13 +34,20 @@ public:
     // Recorded. SetTextureResource gives a texture without a handle the next one.
     void SetTextureResource(KTexture* texture) override;
     void ReleaseTextureResource(KTexture* texture) override;
-    int SetRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override;
-    int RestoreRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override;
-    int RemoveVertexStreamBuffer(int32_t id) override;
-    int RemoveIndexStreamBuffer(int32_t id) override;
+    int SetRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override;        // args: index, flag
+    int RestoreRenderTarget(uint32_t index, KTexture* texture, uint32_t flag) override;    // args: index, flag
+    int RemoveVertexStreamBuffer(int32_t id) override;                                     // args: id
+    int RemoveIndexStreamBuffer(int32_t id) override;                                      // args: id
 
     // Calls of that operation recorded so far.
     size_t Count(const std::string& name) const;
+    // Calls of an operation, in order.
+    std::vector<Call> Calls(const std::string& name) const;
+    // The last call of an operation (an empty record when there was none).
+    Call Last(const std::string& name) const;
+    // The names of every call, in order.
+    std::vector<std::string> Sequence() const;
+    void ClearCalls() { m_vecCalls.clear(); }
 
     std::vector<Call> m_vecCalls;
     int32_t m_nNextHandle = 1;
@@ -198,6 +208,9 @@ public:
     void BuildGammaRamp(int32_t) override {}
     int SetKGammaRamp() override { return 0; }
     int GetKGammaRamp() override { return 0; }
+
+protected:
+    void Record(const char* name, std::vector<double> args, std::u16string text = {}, const void* object = nullptr);
 
 private:
     KRenderInterface* m_pPrevious;

@@ -3,36 +3,34 @@
 #include <cstring>
 
 #include "GfxDevice.h"
+#include "GfxGLDeviceFixture.h"
 #include "render/KRenderInterface.h"
 
-GLRendererFixture::GLRendererFixture(uint32_t width, uint32_t height) {
+GLRendererFixture::GLRendererFixture(uint32_t width, uint32_t height, bool activeRecord)
+    : m_bActiveRecord(activeRecord) {
     using namespace Platform;
     m_pRenderer = new KD3DInterface;
     m_pRenderer->SetSystemFactory([]() { return GfxSystem::Create(GfxBackend::OpenGL); });
     m_pPrevious = g_KRenderInterface;
     g_KRenderInterface = m_pRenderer;
+    m_pPreviousRecord = g_pActiveWindowRecord;
     if (m_pRenderer->InitD3D() != 0) {
         m_strWhy = "no OpenGL here: " + GfxLastError();
         return;
     }
-    WindowDesc desc;
-    desc.title = u"StreamTest";
-    desc.width = width;
-    desc.height = height;
-    m_pWindow = Window::Create(desc);
-    if (!m_pWindow) {
-        m_strWhy = "no window here: " + WindowLastError();
-        return;
-    }
+    m_pWindow = OpenOffscreenWindow(width, height, u"StreamTest", &m_strWhy);
+    if (!m_pWindow) return;
     m_Record.hWnd = m_pWindow;
     m_Record.nWidth = int32_t(width);
     m_Record.nHeight = int32_t(height);
     m_Record.bWindowed = 1;
+    if (m_bActiveRecord) g_pActiveWindowRecord = &m_Record;
     if (m_pRenderer->BuildPresentParamsFromSettings(m_pWindow, 0, int32_t(width), int32_t(height)) != 0 ||
         m_pRenderer->CreateDevice() != 0) {
         m_strWhy = "no OpenGL device here: " + GfxLastError();
         return;
     }
+    m_bNoDevice = false;
     if (m_pRenderer->LoadResource() != 0 || m_pRenderer->BuildResource() != 0) {
         m_strWhy = "the renderer's resources could not be built";
         return;
@@ -45,18 +43,11 @@ GLRendererFixture::~GLRendererFixture() {
     m_pRenderer->ReleaseDevice();
     delete m_pRenderer;
     g_KRenderInterface = m_pPrevious;
+    if (m_bActiveRecord) g_pActiveWindowRecord = m_pPreviousRecord;
     if (m_pWindow) Platform::Window::Destroy(m_pWindow);
 }
 
-std::vector<uint32_t> GLRendererFixture::ReadBack() {
-    std::vector<uint32_t> px;
-    Platform::GfxDevice* device = m_pRenderer->GetDevice();
-    if (!device) return px;
-    Platform::GfxRef<Platform::GfxSurface> bb;
-    device->GetBackBuffer(0, 0, bb.Out());
-    device->ReadSurfacePixels(bb.Get(), &px, nullptr, nullptr);
-    return px;
-}
+std::vector<uint32_t> GLRendererFixture::ReadBack() { return GfxReadBackPixels(m_pRenderer->GetDevice()); }
 
 KCoords TestFrame(float x, float y, float z) {
     KCoords c;

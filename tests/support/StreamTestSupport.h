@@ -20,16 +20,19 @@
 
 // The renderer over OpenGL as the game builds it (InitD3D, present
 // parameters from an offscreen window, CreateDevice, LoadResource,
-// BuildResource). It is g_KRenderInterface while it lives. Ready() is false,
-// with the reason in Why(), where no OpenGL context can be made.
+// BuildResource). It is g_KRenderInterface while it lives, and with
+// 'activeRecord' its window record is g_pActiveWindowRecord from before the
+// build. Ready() is false, with the reason in Why(), where no OpenGL context
+// can be made (NoDevice()) or the renderer's resources could not be built.
 class GLRendererFixture {
 public:
-    GLRendererFixture(uint32_t width, uint32_t height);
+    GLRendererFixture(uint32_t width, uint32_t height, bool activeRecord = false);
     ~GLRendererFixture();
     GLRendererFixture(const GLRendererFixture&) = delete;
     GLRendererFixture& operator=(const GLRendererFixture&) = delete;
 
     bool Ready() const { return m_bReady; }
+    bool NoDevice() const { return m_bNoDevice; }
     const std::string& Why() const { return m_strWhy; }
     KD3DInterface* operator->() { return m_pRenderer; }
     KD3DInterface& Renderer() { return *m_pRenderer; }
@@ -41,9 +44,12 @@ public:
 private:
     KD3DInterface* m_pRenderer = nullptr;
     KRenderInterface* m_pPrevious = nullptr;
+    KWindowRecord* m_pPreviousRecord = nullptr;
+    bool m_bActiveRecord;
     Platform::Window* m_pWindow = nullptr;
     KWindowRecord m_Record;
     bool m_bReady = false;
+    bool m_bNoDevice = true;
     std::string m_strWhy;
 };
 

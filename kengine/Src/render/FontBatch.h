@@ -41,13 +41,6 @@ inline void SetScreenTextBlend(Platform::GfxDevice* device, int32_t blend) {
     device->SetRenderState(GfxRenderState::DestBlendAlpha, GfxBlend::One);
 }
 
-// Releases a device object and forgets it.
-template <class T>
-void ReleaseObject(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
 inline bool IsHalfWidthKana(char16_t code) { return code >= 0xFF66 && code <= 0xFF9F; }
 
 template <class Vertex>

@@ -5,16 +5,16 @@
 #include "render/Font.h"
 #include "FontBatch.h"
 #include "GfxDevice.h"
+#include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
 
 using namespace Platform;
 using FontDetail::IsHalfWidthKana;
-using FontDetail::ReleaseObject;
+using KD3DDetail::ReleaseRef;
 
 // ---- the cache ring ------------------------------------------------------------------
 
 void SGlyphCache::Clear() {
-    for (auto it = m_CharMap.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_CharMap.Clear();
     m_CellMap.Clear();
     m_nCursorX = 0;
@@ -22,8 +22,8 @@ void SGlyphCache::Clear() {
 }
 
 SGlyphInfo* SGlyphCache::Find(int32_t code) {
-    SGlyphInfo** found = m_CharMap.FindValue(code);
-    return found ? *found : nullptr;
+    std::unique_ptr<SGlyphInfo>* found = m_CharMap.FindValue(code);
+    return found ? found->get() : nullptr;
 }
 
 int32_t SGlyphCache::NextCellKey(int32_t side, uint32_t texWidth, uint32_t texHeight) const {
@@ -44,7 +44,7 @@ bool SGlyphCache::Place(SGlyphInfo* info, int32_t code, int32_t side, uint32_t t
     // the texture at all (a device with tiny textures).
     if (info->m_nWidth < 1 || info->m_nRows < 1 || side < 1 || uint32_t(side) >= texWidth ||
         uint32_t(side) >= texHeight) {
-        m_CharMap.InsertUniqueResize(code, info);
+        m_CharMap.InsertUniqueResize(code, std::unique_ptr<SGlyphInfo>(info));
         return false;
     }
     // A cell that would end exactly at the texture's edge is never used.
@@ -58,10 +58,9 @@ bool SGlyphCache::Place(SGlyphInfo* info, int32_t code, int32_t side, uint32_t t
 
     // The ring has wrapped: the glyph that held this cell is forgotten.
     if (SGlyphInfo** held = m_CellMap.FindValue(key)) {
-        SGlyphInfo* old = *held;
-        m_CharMap.Erase(old->m_nCode);
+        const int32_t oldCode = (*held)->m_nCode;
         m_CellMap.Erase(key);
-        delete old;
+        m_CharMap.Erase(oldCode);
     }
     info->m_fTexLeft = float(m_nCursorX) / float(texWidth);
     info->m_fTexTop = float(m_nCursorY) / float(texHeight);
@@ -70,7 +69,7 @@ bool SGlyphCache::Place(SGlyphInfo* info, int32_t code, int32_t side, uint32_t t
     *x = m_nCursorX;
     *y = m_nCursorY;
     m_nCursorX += side;
-    m_CharMap.InsertUniqueResize(code, info);
+    m_CharMap.InsertUniqueResize(code, std::unique_ptr<SGlyphInfo>(info));
     m_CellMap.InsertUniqueResize(key, info);
     return true;
 }
@@ -156,17 +155,89 @@ bool RecordEachTextStateBlock(GfxDevice* device, GfxTexture* texture, uint32_t f
 bool RecordTextStateBlocks(GfxDevice* device, GfxTexture* texture, uint32_t filter, GfxStateBlock** saved,
                            GfxStateBlock** screen, GfxStateBlock** world) {
     if (RecordEachTextStateBlock(device, texture, filter, saved, screen, world)) return true;
-    ReleaseObject(*saved);
-    ReleaseObject(*screen);
-    ReleaseObject(*world);
+    ReleaseRef(*saved);
+    ReleaseRef(*screen);
+    ReleaseRef(*world);
     return false;
 }
 
 }  // namespace FontDetail
 
+// ---- CD3DCacheFontBase ---------------------------------------------------------------
+
+int CD3DCacheFontBase::CreateCacheTextures(GfxDevice* device, uint32_t wanted,
+                                           std::initializer_list<GfxTexture**> textures) {
+    m_pDevice = device;
+    // Cells and texture coordinates follow the texture that was really made.
+    m_dwTexWidth = m_dwTexHeight = FontDetail::TextureSideFor(device, wanted, &m_fTextureRatio);
+    for (GfxTexture** texture : textures) {
+        const GfxResult r =
+            device->CreateTexture(m_dwTexWidth, m_dwTexHeight, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture);
+        if (GfxFailed(r)) {
+            *texture = nullptr;
+            return int(r);
+        }
+    }
+    return kFontOk;
+}
+
+void CD3DCacheFontBase::FillAdvanceTables(float scale) {
+    for (int32_t k = 0; k < 128; ++k) {
+        const SGlyphInfo* info = GetTextureInfo(char16_t(k));
+        m_fAdvance[k] = float(info->m_nAdvance) * scale;
+        m_fVertAdvance[k] = float(info->m_nVertAdvance) * scale;
+    }
+    const SGlyphInfo* reference = GetTextureInfo(kReferenceChar);
+    m_fAdvance[0] = float(reference->m_nAdvance) * scale;
+    m_fVertAdvance[0] = float(reference->m_nVertAdvance) * scale;
+}
+
+void CD3DCacheFontBase::RestoreTextObjects(GfxTexture* texture, uint32_t filter) {
+    if (!FontDetail::CreateTextBuffers(m_pDevice, &m_pScreenVB, &m_pWorldVB)) return;
+    FontDetail::RecordTextStateBlocks(m_pDevice, texture, filter, &m_pSavedStateBlock, &m_pScreenStateBlock,
+                                      &m_pWorldStateBlock);
+}
+
+void CD3DCacheFontBase::ReleaseTextObjects() {
+    ReleaseRef(m_pScreenVB);
+    ReleaseRef(m_pWorldVB);
+    ReleaseRef(m_pSavedStateBlock);
+    ReleaseRef(m_pScreenStateBlock);
+    ReleaseRef(m_pWorldStateBlock);
+}
+
+void CD3DCacheFontBase::ReleaseDeviceObjectsWith(std::initializer_list<GfxTexture**> textures) {
+    ReleaseTextObjects();
+    for (GfxTexture** texture : textures) ReleaseRef(*texture);
+    m_pDevice = nullptr;
+}
+
+SGlyphInfo* CD3DCacheFontBase::CacheGlyph(SGlyphCache& cache, GfxTexture* texture, char16_t code, int32_t side,
+                                          bool large) {
+    if (SGlyphInfo* cached = cache.Find(code)) return cached;
+    SGlyphInfo* info = new SGlyphInfo();
+    if (g_pEngineFont) {
+        if (large)
+            g_pEngineFont->GetFontInfoLarge(code, *info);
+        else
+            g_pEngineFont->GetFontInfo(code, *info);
+    }
+    int32_t x = 0, y = 0;
+    uint8_t* bits = nullptr;
+    GfxLockedRect locked;
+    if (cache.Place(info, code, side, m_dwTexWidth, m_dwTexHeight, &x, &y) && texture) {
+        const GfxRect cell{x, y, x + side, y + side};
+        if (GfxSucceeded(texture->LockRect(0, &locked, &cell, 0))) bits = static_cast<uint8_t*>(locked.pBits);
+    }
+    // Consumes the face's glyph even when there is nowhere to put it.
+    if (g_pEngineFont) g_pEngineFont->CopyGlyphToTexture(*info, side, locked.Pitch, bits);
+    if (bits) texture->UnlockRect(0);
+    return info;
+}
+
 // ---- CD3DCacheFont ---------------------------------------------------------------------
 
-CD3DCacheFont::CD3DCacheFont() { RefreshFontInfo(); }
+CD3DCacheFont::CD3DCacheFont() : CD3DCacheFontBase(kTextureSize) { RefreshFontInfo(); }
 
 CD3DCacheFont::~CD3DCacheFont() {
     m_Cache.Clear();
@@ -190,79 +261,38 @@ int CD3DCacheFont::RefreshFontInfo() {
     // them, and the tables would keep the old metrics: start over.
     if (m_nPixelSize != oldPixelSize && m_Cache.m_CharMap.Count() > 0) {
         m_Cache.Clear();
-        if (m_pDevice) FillTables();
+        if (m_pDevice) FillAdvanceTables(m_fBaseScale);
     }
     return m_nFontHeight;
 }
 
-void CD3DCacheFont::FillTables() {
-    for (int32_t k = 0; k < 128; ++k) {
-        const SGlyphInfo* info = GetTextureInfo(char16_t(k));
-        m_fAdvance[k] = float(info->m_nAdvance) * m_fBaseScale;
-        m_fVertAdvance[k] = float(info->m_nVertAdvance) * m_fBaseScale;
-    }
-    const SGlyphInfo* reference = GetTextureInfo(kReferenceChar);
-    m_fAdvance[0] = float(reference->m_nAdvance) * m_fBaseScale;
-    m_fVertAdvance[0] = float(reference->m_nVertAdvance) * m_fBaseScale;
-}
 
 int CD3DCacheFont::InitDeviceObjects(GfxDevice* device) {
     K_GUARD_BEGIN
     if (!device) return kFontFail;
-    m_pDevice = device;
-    // Cells and texture coordinates follow the texture that was really made.
-    m_dwTexWidth = m_dwTexHeight = FontDetail::TextureSideFor(device, kTextureSize, &m_fTextureRatio);
-    const GfxResult r = device->CreateTexture(m_dwTexWidth, m_dwTexHeight, 1, 0, GfxFormat::A8R8G8B8,
-                                              GfxPool::Managed, &m_pTexture);
-    if (GfxFailed(r)) {
-        m_pTexture = nullptr;
-        return int(r);
-    }
-    FillTables();
+    if (const int r = CreateCacheTextures(device, kTextureSize, {&m_pTexture}); r != kFontOk) return r;
+    FillAdvanceTables(m_fBaseScale);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFont::InitDeviceObjects")
 }
 
 int CD3DCacheFont::RestoreDeviceObjects() {
     K_GUARD_BEGIN
-    if (!m_pDevice) return kFontOk;
-    if (!FontDetail::CreateTextBuffers(m_pDevice, &m_pScreenVB, &m_pWorldVB)) return kFontOk;
-    // Without all three blocks nothing is drawn.
-    FontDetail::RecordTextStateBlocks(m_pDevice, m_pTexture, GfxFilter::Anisotropic, &m_pSavedStateBlock,
-                                      &m_pScreenStateBlock, &m_pWorldStateBlock);
+    if (m_pDevice) RestoreTextObjects(m_pTexture, GfxFilter::Anisotropic);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFont::RestoreDeviceObjects")
 }
 
 int CD3DCacheFont::ReleaseDeviceObjects() {
     K_GUARD_BEGIN
-    ReleaseObject(m_pScreenVB);
-    ReleaseObject(m_pWorldVB);
-    ReleaseObject(m_pSavedStateBlock);
-    ReleaseObject(m_pScreenStateBlock);
-    ReleaseObject(m_pWorldStateBlock);
-    ReleaseObject(m_pTexture);
-    m_pDevice = nullptr;
+    ReleaseDeviceObjectsWith({&m_pTexture});
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFont::ReleaseDeviceObjects")
 }
 
 SGlyphInfo* CD3DCacheFont::GetTextureInfo(char16_t code) {
     K_GUARD_BEGIN
-    if (SGlyphInfo* cached = m_Cache.Find(code)) return cached;
-    SGlyphInfo* info = new SGlyphInfo();
-    if (g_pEngineFont) g_pEngineFont->GetFontInfo(code, *info);
-    int32_t x = 0, y = 0;
-    uint8_t* bits = nullptr;
-    GfxLockedRect locked;
-    if (m_Cache.Place(info, code, m_nPixelSize, m_dwTexWidth, m_dwTexHeight, &x, &y) && m_pTexture) {
-        const GfxRect cell{x, y, x + m_nPixelSize, y + m_nPixelSize};
-        if (GfxSucceeded(m_pTexture->LockRect(0, &locked, &cell, 0))) bits = static_cast<uint8_t*>(locked.pBits);
-    }
-    // Consumes the face's glyph even when there is nowhere to put it.
-    if (g_pEngineFont) g_pEngineFont->CopyGlyphToTexture(*info, m_nPixelSize, locked.Pitch, bits);
-    if (bits) m_pTexture->UnlockRect(0);
-    return info;
+    return CacheGlyph(m_Cache, m_pTexture, code, m_nPixelSize, false);
     K_GUARD_END(u"CD3DCacheFont::GetTextureInfo")
 }
 

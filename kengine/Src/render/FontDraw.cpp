@@ -88,25 +88,50 @@ float LineOffset(const KVector<float>& offsets, int32_t n) { return n < offsets.
 
 }  // namespace FontDetail
 
+// ---- the set-up both fonts' text shares -----------------------------------------------
+
+void CD3DCacheFontBase::BeginScreenText(int32_t blend) {
+    m_pSavedStateBlock->Capture();
+    m_pScreenStateBlock->Apply();
+    SetScreenTextBlend(m_pDevice, blend);
+}
+
+void CD3DCacheFontBase::EndScreenText(int32_t blend) {
+    if (!blend) m_pDevice->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 0);
+    m_pSavedStateBlock->Apply();
+}
+
+void CD3DCacheFontBase::EndText() { m_pSavedStateBlock->Apply(); }
+
+void CD3DCacheFontBase::BeginWorldText(uint32_t filter) {
+    m_pSavedStateBlock->Capture();
+    m_pWorldStateBlock->Apply();
+    if (filter) {
+        m_pDevice->SetSamplerState(0, GfxSamplerState::MagFilter, filter);
+        m_pDevice->SetSamplerState(0, GfxSamplerState::MinFilter, filter);
+    }
+    m_pDevice->SetFVF(GfxFvf::XYZ | GfxFvf::Diffuse | GfxFvf::Tex1);
+    m_pDevice->SetStreamSource(0, m_pWorldVB, 0, sizeof(STextWorldVertex));
+    FontDetail::SetWorldTransformIdentity(m_pDevice);
+}
+
 // ---- screen text ---------------------------------------------------------------------
 
 int CD3DCacheFont::DrawText(float x, float y, uint32_t color, const char16_t* text, int32_t effect, int32_t blend,
                             int32_t size) {
     K_GUARD_BEGIN
-    if (!m_pDevice || !m_pScreenVB || !m_pSavedStateBlock || !m_pScreenStateBlock) return kFontFail;
+    if (!CanDrawScreenText()) return kFontFail;
     y -= float(m_nVerticalOffset);
     const float height = float(m_nFontHeight);
     const float ratio = (float(size) - height) / height + 1.0f;
 
-    m_pSavedStateBlock->Capture();
-    m_pScreenStateBlock->Apply();
-    SetScreenTextBlend(m_pDevice, blend);
+    BeginScreenText(blend);
     m_pDevice->SetFVF(GfxFvf::XYZRHW | GfxFvf::Diffuse | GfxFvf::Tex1);
     m_pDevice->SetStreamSource(0, m_pScreenVB, 0, sizeof(STextScreenVertex));
 
     FontDetail::TextBatch<STextScreenVertex> batch(m_pDevice, m_pScreenVB);
     if (!batch.Lock()) {
-        m_pSavedStateBlock->Apply();
+        EndText();
         return kFontFail;
     }
     const float lineStart = float(int32_t(x));
@@ -141,8 +166,7 @@ int CD3DCacheFont::DrawText(float x, float y, uint32_t color, const char16_t* te
         batch.FlushWhenFull();
     }
     batch.Finish();
-    if (!blend) m_pDevice->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 0);
-    m_pSavedStateBlock->Apply();
+    EndScreenText(blend);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFont::DrawText")
 }
@@ -152,16 +176,12 @@ int CD3DCacheFont::DrawText(float x, float y, uint32_t color, const char16_t* te
 int CD3DCacheFont::Draw3DText(void* camera, const KVector3& position, uint32_t color, const KBasicString& text,
                               int32_t effect, float scale, float separation) {
     K_GUARD_BEGIN
-    if (!m_pDevice || !m_pWorldVB || !m_pSavedStateBlock || !m_pWorldStateBlock) return kFontFail;
+    if (!CanDrawWorldText()) return kFontFail;
     KVector3 up, side, toward;
     float d = 0.0f;
     if (!FontDetail::CameraVectors(camera, position, &up, &side, &toward, &d)) return kFontFail;
 
-    m_pSavedStateBlock->Capture();
-    m_pWorldStateBlock->Apply();
-    m_pDevice->SetFVF(GfxFvf::XYZ | GfxFvf::Diffuse | GfxFvf::Tex1);
-    m_pDevice->SetStreamSource(0, m_pWorldVB, 0, sizeof(STextWorldVertex));
-    FontDetail::SetWorldTransformIdentity(m_pDevice);
+    BeginWorldText(0);
 
     const int32_t measureSize = int32_t(14.0f * scale);
     const float widest = FontDetail::MeasureLines(text, m_vecLineOffset, [&](const char16_t* line) {
@@ -174,7 +194,7 @@ int CD3DCacheFont::Draw3DText(void* camera, const KVector3& position, uint32_t c
 
     FontDetail::TextBatch<STextWorldVertex> batch(m_pDevice, m_pWorldVB);
     if (!batch.Lock()) {
-        m_pSavedStateBlock->Apply();
+        EndText();
         return kFontFail;
     }
     const float sep = separation > 200.0f ? separation / 200.0f : 1.0f;
@@ -221,7 +241,7 @@ int CD3DCacheFont::Draw3DText(void* camera, const KVector3& position, uint32_t c
         batch.FlushWhenFull();
     }
     batch.Finish();
-    m_pSavedStateBlock->Apply();
+    EndText();
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFont::Draw3DText")
 }

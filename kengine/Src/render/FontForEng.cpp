@@ -13,7 +13,7 @@
 using namespace Platform;
 using namespace FontDetail;
 
-CD3DCacheFontForEng::CD3DCacheFontForEng() {
+CD3DCacheFontForEng::CD3DCacheFontForEng() : CD3DCacheFontBase(kTextureSize) {
     if (KSystemConfig::Exists())
         m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
     else if (g_pEngineFont)
@@ -30,84 +30,37 @@ CD3DCacheFontForEng::~CD3DCacheFontForEng() {
 int CD3DCacheFontForEng::InitDeviceObjects(GfxDevice* device) {
     K_GUARD_BEGIN
     if (!device) return kFontFail;
-    m_pDevice = device;
-    m_dwTexWidth = m_dwTexHeight = TextureSideFor(device, kTextureSize, &m_fTextureRatio);
-    for (GfxTexture** texture : {&m_pSmallTexture, &m_pLargeTexture}) {
-        const GfxResult r =
-            device->CreateTexture(m_dwTexWidth, m_dwTexHeight, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture);
-        if (GfxFailed(r)) {
-            *texture = nullptr;
-            return int(r);
-        }
-    }
+    if (const int r = CreateCacheTextures(device, kTextureSize, {&m_pSmallTexture, &m_pLargeTexture}); r != kFontOk)
+        return r;
     // The small glyphs are already at the base height: no scaling.
-    for (int32_t k = 0; k < 128; ++k) {
-        const SGlyphInfo* info = GetTextureInfo(char16_t(k));
-        m_fAdvance[k] = float(info->m_nAdvance);
-        m_fVertAdvance[k] = float(info->m_nVertAdvance);
-    }
-    const SGlyphInfo* reference = GetTextureInfo(CD3DCacheFont::kReferenceChar);
-    m_fAdvance[0] = float(reference->m_nAdvance);
-    m_fVertAdvance[0] = float(reference->m_nVertAdvance);
+    FillAdvanceTables(1.0f);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFontForEng::InitDeviceObjects")
 }
 
 int CD3DCacheFontForEng::RestoreDeviceObjects() {
     K_GUARD_BEGIN
-    if (!m_pDevice) return kFontOk;
-    if (!CreateTextBuffers(m_pDevice, &m_pScreenVB, &m_pWorldVB)) return kFontOk;
-    RecordTextStateBlocks(m_pDevice, nullptr, GfxFilter::Point, &m_pSavedStateBlock, &m_pScreenStateBlock,
-                          &m_pWorldStateBlock);
+    if (m_pDevice) RestoreTextObjects(nullptr, GfxFilter::Point);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFontForEng::RestoreDeviceObjects")
 }
 
 int CD3DCacheFontForEng::ReleaseDeviceObjects() {
     K_GUARD_BEGIN
-    ReleaseObject(m_pScreenVB);
-    ReleaseObject(m_pWorldVB);
-    ReleaseObject(m_pSavedStateBlock);
-    ReleaseObject(m_pScreenStateBlock);
-    ReleaseObject(m_pWorldStateBlock);
-    ReleaseObject(m_pSmallTexture);
-    ReleaseObject(m_pLargeTexture);
-    m_pDevice = nullptr;
+    ReleaseDeviceObjectsWith({&m_pSmallTexture, &m_pLargeTexture});
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFontForEng::ReleaseDeviceObjects")
 }
 
-SGlyphInfo* CD3DCacheFontForEng::Cache(SGlyphCache& cache, GfxTexture* texture, char16_t code, bool large) {
-    if (SGlyphInfo* cached = cache.Find(code)) return cached;
-    SGlyphInfo* info = new SGlyphInfo();
-    if (g_pEngineFont) {
-        if (large)
-            g_pEngineFont->GetFontInfoLarge(code, *info);
-        else
-            g_pEngineFont->GetFontInfo(code, *info);
-    }
-    const int32_t side = large ? kLargeCell : kSmallCell;
-    int32_t x = 0, y = 0;
-    uint8_t* bits = nullptr;
-    GfxLockedRect locked;
-    if (cache.Place(info, code, side, m_dwTexWidth, m_dwTexHeight, &x, &y) && texture) {
-        const GfxRect cell{x, y, x + side, y + side};
-        if (GfxSucceeded(texture->LockRect(0, &locked, &cell, 0))) bits = static_cast<uint8_t*>(locked.pBits);
-    }
-    if (g_pEngineFont) g_pEngineFont->CopyGlyphToTexture(*info, side, locked.Pitch, bits);
-    if (bits) texture->UnlockRect(0);
-    return info;
-}
-
 SGlyphInfo* CD3DCacheFontForEng::GetTextureInfo(char16_t code) {
     K_GUARD_BEGIN
-    return Cache(m_Small, m_pSmallTexture, code, false);
+    return CacheGlyph(m_Small, m_pSmallTexture, code, kSmallCell, false);
     K_GUARD_END(u"CD3DCacheFontForEng::GetTextureInfo")
 }
 
 SGlyphInfo* CD3DCacheFontForEng::GetTextureInfoLarge(char16_t code) {
     K_GUARD_BEGIN
-    return Cache(m_Large, m_pLargeTexture, code, true);
+    return CacheGlyph(m_Large, m_pLargeTexture, code, kLargeCell, true);
     K_GUARD_END(u"CD3DCacheFontForEng::GetTextureInfo")
 }
 
@@ -160,16 +113,14 @@ int CD3DCacheFontForEng::DrawText(float x, float y, uint32_t color, const char16
                                   int32_t blend, int32_t size) {
     K_GUARD_BEGIN
     (void)effect;  // no shadow or outline in these regions
-    if (!m_pDevice || !m_pScreenVB || !m_pSavedStateBlock || !m_pScreenStateBlock) return kFontFail;
+    if (!CanDrawScreenText()) return kFontFail;
     const SFontInfo* settings = CSystemManager::Exists() ? CSystemManager::Instance()->GetFontInfo() : nullptr;
     y -= float(settings ? settings->m_nVerticalOffset : 0);
     const int32_t pixelSize = settings && settings->m_nPixelSize > 0 ? settings->m_nPixelSize : 16;
     const float sizeScale = float(size) / float(pixelSize);
     const float ratio = float(pixelSize - 16) * 0.0625f + 1.0f;
 
-    m_pSavedStateBlock->Capture();
-    m_pScreenStateBlock->Apply();
-    SetScreenTextBlend(m_pDevice, blend);
+    BeginScreenText(blend);
 
     const KColor tint(uint8_t(color >> 24), uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color));
     const float lineStart = float(int32_t(x));
@@ -213,8 +164,7 @@ int CD3DCacheFontForEng::DrawText(float x, float y, uint32_t color, const char16
                                     &tint, 1, 1, 0, 1);
         x += (float(g->m_nAdvance) * ratio + spacing) * sizeScale;
     }
-    if (!blend) m_pDevice->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 0);
-    m_pSavedStateBlock->Apply();
+    EndScreenText(blend);
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFontForEng::DrawText")
 }
@@ -225,20 +175,14 @@ int CD3DCacheFontForEng::Draw3DText(void* camera, const KVector3& position, uint
                                     int32_t effect, float scale, float separation) {
     K_GUARD_BEGIN
     (void)effect;
-    if (!m_pDevice || !m_pWorldVB || !m_pSavedStateBlock || !m_pWorldStateBlock) return kFontFail;
+    if (!CanDrawWorldText()) return kFontFail;
     KVector3 up, side, toward;
     float d = 0.0f;
     if (!CameraVectors(camera, position, &up, &side, &toward, &d)) return kFontFail;
     // The 28-pixel glyphs drawn at the size of 18-pixel text.
     scale *= 0.64285713f;
 
-    m_pSavedStateBlock->Capture();
-    m_pWorldStateBlock->Apply();
-    m_pDevice->SetSamplerState(0, GfxSamplerState::MagFilter, GfxFilter::Anisotropic);
-    m_pDevice->SetSamplerState(0, GfxSamplerState::MinFilter, GfxFilter::Anisotropic);
-    m_pDevice->SetFVF(GfxFvf::XYZ | GfxFvf::Diffuse | GfxFvf::Tex1);
-    m_pDevice->SetStreamSource(0, m_pWorldVB, 0, sizeof(STextWorldVertex));
-    SetWorldTransformIdentity(m_pDevice);
+    BeginWorldText(GfxFilter::Anisotropic);
 
     const float widest = MeasureLines(text, m_vecLineOffset, [&](const char16_t* line) {
         float w = 0.0f;
@@ -250,7 +194,7 @@ int CD3DCacheFontForEng::Draw3DText(void* camera, const KVector3& position, uint
 
     TextBatch<STextWorldVertex> batch(m_pDevice, m_pWorldVB, m_pLargeTexture);
     if (!batch.Lock()) {
-        m_pSavedStateBlock->Apply();
+        EndText();
         return kFontFail;
     }
     const float sep = separation > 200.0f ? separation / 200.0f : 1.0f;
@@ -283,7 +227,7 @@ int CD3DCacheFontForEng::Draw3DText(void* camera, const KVector3& position, uint
         batch.FlushWhenFull();
     }
     batch.Finish();
-    m_pSavedStateBlock->Apply();
+    EndText();
     return kFontOk;
     K_GUARD_END(u"CD3DCacheFontForEng::Draw3DText")
 }

@@ -131,14 +131,15 @@ int KD3DEffect::Init(Platform::GfxDevice* device) {
         if (n == u"BlurV" || n == u"BloomV") SetEffectArg(n, KBasicString(u"g_nPixelVScale"), height);
     }
     for (const SChainTableEntry& c : kChainTable) {
-        SEffectChain* chain = new SEffectChain;
+        auto chain = std::make_unique<SEffectChain>();
         chain->m_strName = c.name;
         for (const char16_t* member : c.members) {
             if (!member) break;
             if (SEffectInfo* info = GetEffectInfo(KBasicString(member))) chain->m_vecpEffects.PushBack(info);
         }
         chain->ComputeVersions();
-        if (!m_ChainMap.InsertUniqueResize(chain->m_strName, chain).inserted) delete chain;
+        const KBasicString name = chain->m_strName;
+        m_ChainMap.InsertUniqueResize(name, std::move(chain));  // a second chain of a name is dropped
     }
     return 0;
     K_GUARD_END(u"KD3DEffect::Init")
@@ -147,7 +148,7 @@ int KD3DEffect::Init(Platform::GfxDevice* device) {
 SEffectInfo* KD3DEffect::LoadEffect(Platform::GfxDevice* device, const KBasicString& name, const KBasicString& path,
                                     float vsVersion, float psVersion) {
     K_GUARD_BEGIN
-    SEffectInfo* info = new SEffectInfo;
+    auto info = std::make_unique<SEffectInfo>();
     info->m_strName = name;
     info->m_strPath = path;
     info->m_fVSVersion = vsVersion;
@@ -156,26 +157,23 @@ SEffectInfo* KD3DEffect::LoadEffect(Platform::GfxDevice* device, const KBasicStr
     // program the device cannot build, is absent silently, as a missing or
     // uncompilable file was.
     info->m_pEffect = BuildEffect(device, name);
-    if (!info->m_pEffect) {
-        delete info;
-        return nullptr;
-    }
+    if (!info->m_pEffect) return nullptr;
     // A second load of a name keeps the first record (the caller's table has
     // each name once).
-    if (SEffectInfo** old = m_EffectMap.FindValue(name)) {
-        ReleaseEffect(info);
-        delete info;
-        return *old;
+    if (std::unique_ptr<SEffectInfo>* old = m_EffectMap.FindValue(name)) {
+        ReleaseEffect(info.get());
+        return old->get();
     }
-    m_EffectMap.InsertUniqueResize(info->m_strName, info);
-    return info;
+    SEffectInfo* kept = info.get();
+    m_EffectMap.InsertUniqueResize(kept->m_strName, std::move(info));
+    return kept;
     K_GUARD_END(u"KD3DEffect::LoadEffect")
 }
 
 void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
     K_GUARD_BEGIN
     for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
-        SEffectInfo* info = it.Value();
+        SEffectInfo* info = it.Value().get();
         ReleaseEffect(info);
         info->m_pEffect = BuildEffect(device, info->m_strName);
         if (!info->m_pEffect) K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
@@ -192,12 +190,9 @@ void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
 
 int KD3DEffect::Destroy() {
     K_GUARD_BEGIN
-    for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
-        ReleaseEffect(it.Value());
-        delete it.Value();
-    }
+    // The effects' device objects go in the map's order, then the records.
+    for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) ReleaseEffect(it.Value().get());
     m_EffectMap.Clear();
-    for (auto it = m_ChainMap.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
     m_ChainMap.Clear();
     m_pCurrentChain = nullptr;
     m_vecpAppended.Resize(0);
@@ -207,21 +202,22 @@ int KD3DEffect::Destroy() {
 }
 
 SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) {
-    SEffectInfo** found = m_EffectMap.FindValue(name);
-    return found ? *found : nullptr;
+    std::unique_ptr<SEffectInfo>* found = m_EffectMap.FindValue(name);
+    return found ? found->get() : nullptr;
 }
 
 SEffectChain* KD3DEffect::GetEffect(const KBasicString& name) {
     K_GUARD_BEGIN
-    if (SEffectChain** found = m_ChainMap.FindValue(name)) return *found;
+    if (std::unique_ptr<SEffectChain>* found = m_ChainMap.FindValue(name)) return found->get();
     SEffectInfo* info = GetEffectInfo(name);
     if (!info) return nullptr;
-    SEffectChain* chain = new SEffectChain;
+    auto chain = std::make_unique<SEffectChain>();
     chain->m_strName = name;
     chain->m_vecpEffects.PushBack(info);
     chain->ComputeVersions();
-    m_ChainMap.InsertUniqueResize(name, chain);
-    return chain;
+    SEffectChain* kept = chain.get();
+    m_ChainMap.InsertUniqueResize(name, std::move(chain));
+    return kept;
     K_GUARD_END(u"KD3DEffect::GetEffect")
 }
 

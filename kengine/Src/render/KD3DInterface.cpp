@@ -3,6 +3,7 @@
 // state blocks, vertex declarations, gamma, occlusion queries, screenshots,
 // the buffer caches and the renderer's device-dependent resources.
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,8 @@
 #include "PlatformText.h"
 
 using namespace Platform;
+using KD3DDetail::Log;
+using KD3DDetail::ReleaseRef;
 
 uint32_t KD3DInterface::s_dwTextureBytes = 0;
 uint32_t KD3DInterface::s_bKeepData = 0;
@@ -33,18 +36,7 @@ float KD3DInterface::s_fOcclusionFraction = 0.0f;
 
 namespace {
 
-CLogManager* Log() { return CLogManager::Instance(); }
-
 int Result(GfxResult r) { return int(r); }
-
-template <class T>
-void ReleaseRef(T*& p) {
-    if (p) {
-        T* q = p;
-        p = nullptr;
-        q->Release();
-    }
-}
 
 void ShowMessage(const char16_t* text) {
     // The player sees the box; the log keeps the reason for the report.
@@ -97,7 +89,7 @@ template <class Holder>
 int TBufferHashTable<Holder>::SetResource(Holder* holder, uint32_t id) {
     K_GUARD_BEGIN
     auto it = m_Map.Find(id);
-    if (it.IsEnd()) it = m_Map.InsertUniqueResize(id, holder).it;
+    if (it.IsEnd()) it = m_Map.InsertUniqueResize(id, std::unique_ptr<Holder>(holder)).it;
     m_pCursor = it.GetNode();
     return 1;
     K_GUARD_END(Name(kOpSetResource))
@@ -109,7 +101,7 @@ int TBufferHashTable<Holder>::LookupResource(uint32_t id, Holder** out) {
     auto it = m_Map.Find(id);
     m_pCursor = it.GetNode();
     if (it.IsEnd()) return 0;
-    if (out) *out = it.Value();
+    if (out) *out = it.Value().get();
     return 1;
     K_GUARD_END(Name(kOpLookupResource))
 }
@@ -120,11 +112,7 @@ int TBufferHashTable<Holder>::RemoveResource(uint32_t id) {
     auto it = m_Map.Find(id);
     m_pCursor = nullptr;
     if (it.IsEnd()) return 0;
-    Holder* holder = it.Value();
-    if (holder) {
-        holder->Destroy();
-        delete holder;
-    }
+    if (it.Value()) it.Value()->Destroy();
     m_Map.Erase(id);
     return 1;
     K_GUARD_END(Name(kOpRemoveResource))
@@ -133,13 +121,9 @@ int TBufferHashTable<Holder>::RemoveResource(uint32_t id) {
 template <class Holder>
 void TBufferHashTable<Holder>::Destroy() {
     K_GUARD_BEGIN
-    for (auto it = m_Map.Begin(); !it.IsEnd(); it.Next()) {
-        Holder* holder = it.Value();
-        if (holder) {
-            holder->Destroy();
-            delete holder;
-        }
-    }
+    // Buffers go in the table's order, then the holders in the same order.
+    for (auto it = m_Map.Begin(); !it.IsEnd(); it.Next())
+        if (it.Value()) it.Value()->Destroy();
     m_Map.Clear();
     m_pCursor = nullptr;
     K_GUARD_END(Name(kOpDestroy))
@@ -223,40 +207,19 @@ KD3DInterface::KD3DInterface() {
 KD3DInterface::~KD3DInterface() {
     // A destructor never throws: a failure is recorded and the rest still goes.
     try {
-    if (m_pVBTable) m_pVBTable->Destroy();
-    if (m_pIBTable) m_pIBTable->Destroy();
-    ReleaseRef(m_pOcclusionQuery[0]);
-    ReleaseRef(m_pOcclusionQuery[1]);
-    if (g_pKD3DSprite) {
-        delete g_pKD3DSprite;
-        g_pKD3DSprite = nullptr;
-    }
+    ReleaseFrontObjects();
     delete m_pVBTable;
     m_pVBTable = nullptr;
     delete m_pIBTable;
     m_pIBTable = nullptr;
-    if (g_pKD3DEffect) {
-        g_pKD3DEffect->Destroy();
-        delete g_pKD3DEffect;
-        g_pKD3DEffect = nullptr;
-    }
-    delete m_pCacheFont;
-    m_pCacheFont = nullptr;
-    for (auto it = m_TextureMap.Begin(); !it.IsEnd(); it.Next()) {
-        ReleaseRef(it.Value()->m_pTexture);
-        delete it.Value();
-    }
-    m_TextureMap.Clear();
+    // The textures' owners may be gone already: their handles are left alone.
+    ReleaseTextureEntries(m_TextureMap, false);
     if (m_pFileTexture) {
         ReleaseRef(m_pFileTexture->m_pTexture);
         delete m_pFileTexture;
         m_pFileTexture = nullptr;
     }
-    for (auto it = m_CubeTextureMap.Begin(); !it.IsEnd(); it.Next()) {
-        ReleaseRef(it.Value()->m_pTexture);
-        delete it.Value();
-    }
-    m_CubeTextureMap.Clear();
+    ReleaseTextureEntries(m_CubeTextureMap, false);
     for (GfxSurface*& s : m_vecRenderTargetStack) ReleaseRef(s);
     m_vecRenderTargetStack.Resize(0);
     ReleaseRef(m_pCurrentTargetSurface);
@@ -267,6 +230,26 @@ KD3DInterface::~KD3DInterface() {
     } catch (...) {
         AppendExceptionHistory(u"Unexpected Exception!", u"KD3DInterface::~KD3DInterface");
     }
+}
+
+// The first steps of both a release and the destruction: the buffers of the
+// buffer caches, the occlusion queries, the sprite, the effects and the
+// cache font.
+void KD3DInterface::ReleaseFrontObjects() {
+    if (m_pVBTable) m_pVBTable->Destroy();
+    if (m_pIBTable) m_pIBTable->Destroy();
+    ReleaseRef(m_pOcclusionQuery[0]);
+    ReleaseRef(m_pOcclusionQuery[1]);
+    m_bOcclusionSupport = 0;
+    delete g_pKD3DSprite;
+    g_pKD3DSprite = nullptr;
+    if (g_pKD3DEffect) {
+        g_pKD3DEffect->Destroy();
+        delete g_pKD3DEffect;
+        g_pKD3DEffect = nullptr;
+    }
+    delete m_pCacheFont;
+    m_pCacheFont = nullptr;
 }
 
 // The last steps of both a release and the destruction: the video, the
@@ -1005,22 +988,9 @@ void KD3DInterface::ReleaseRenderTargets() {
 
 int KD3DInterface::ReleaseResource() {
     K_GUARD_BEGIN
-    m_pVBTable->Destroy();
-    m_pIBTable->Destroy();
-    ReleaseRef(m_pOcclusionQuery[0]);
-    ReleaseRef(m_pOcclusionQuery[1]);
-    m_bOcclusionSupport = 0;
-    delete g_pKD3DSprite;
-    g_pKD3DSprite = nullptr;
-    if (g_pKD3DEffect) {
-        g_pKD3DEffect->Destroy();
-        delete g_pKD3DEffect;
-        g_pKD3DEffect = nullptr;
-    }
-    delete m_pCacheFont;
-    m_pCacheFont = nullptr;
-    // The original waited two seconds here for the display driver to settle;
-    // the OpenGL device needs no wait, so the rebuild goes straight on.
+    ReleaseFrontObjects();
+    // No wait for the display driver to settle: the OpenGL device needs none,
+    // so the rebuild goes straight on.
     ReleaseAllTextureResource();
     if (m_pFileTexture) {
         ReleaseRef(m_pFileTexture->m_pTexture);

@@ -8,6 +8,7 @@
 #include "GfxEffect.h"
 #include "render/KD3DEffect.h"
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "render/KD3DInterface_Skeletal.h"
 #include "render/KD3DInterface_SwapChain.h"
 #include "core/KEngine.h"
@@ -26,6 +27,7 @@
 #include "scene/KViewport.h"
 
 using namespace Platform;
+using KD3DDetail::ReleaseRef;
 
 int KD3DInterface::SetCurrentEffect(const KBasicString& name) {
     K_GUARD_BEGIN
@@ -210,12 +212,6 @@ KRenderTexture* KD3DInterface::GetMirrorRT(int32_t index) {
 
 namespace {
 
-template <class T>
-void ReleaseObject(T*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
-
 constexpr uint32_t kPostProcessStride = sizeof(SPostProcessVertex);
 
 // The quad declaration: position (pre-transformed), source and scene coordinates.
@@ -231,10 +227,10 @@ const KColor kOpaqueWhite{255, 255, 255, 255};
 }  // namespace
 
 void KD3DInterface::ReleaseEffectBuffers() {
-    ReleaseObject(m_pPostProcessVB);
-    ReleaseObject(m_pPostProcessDecl);
-    ReleaseObject(m_pDrawTileVB);
-    ReleaseObject(m_pDrawMaskTileVB);
+    ReleaseRef(m_pPostProcessVB);
+    ReleaseRef(m_pPostProcessDecl);
+    ReleaseRef(m_pDrawTileVB);
+    ReleaseRef(m_pDrawMaskTileVB);
 }
 
 void KD3DInterface::BuildPostProcessQuad(SPostProcessVertex quad[4], float width, float height) {

@@ -14,6 +14,7 @@
 
 #include "render/KBoardTransition.h"
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "particles/KEmitterBase.h"
 #include "core/KException.h"
 #include "scene/KLensFlare.h"
@@ -22,6 +23,8 @@
 #include "core/LogManager.h"
 
 using namespace Platform;
+using KD3DDetail::Log;
+using KD3DDetail::ReleaseRef;
 
 namespace {
 
@@ -45,20 +48,9 @@ constexpr uint32_t kBeamIndices = 60000;
 constexpr uint32_t kMaxBrowserVertices = 0x7FFFFFFF / kBrowserStride;
 constexpr uint32_t kMaxFlareSpots = 0x7FFFFFFF / (6 * kFlareStride);
 
-CLogManager* Log() { return CLogManager::Instance(); }
-
 int Fail(const char16_t* message, int level = LOG_NOTICE) {
     Log()->LogMessage(level, kLogCategory, u"%s", message);
     return -1;
-}
-
-template <class T>
-void ReleaseRef(T*& p) {
-    if (p) {
-        T* q = p;
-        p = nullptr;
-        q->Release();
-    }
 }
 
 // A vertex buffer of the effect streams (usage 0, managed), made when missing.

@@ -10,6 +10,7 @@
 #include "render/DrawLine.h"
 #include "render/Font.h"
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "render/KD3DSprite.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
@@ -17,10 +18,10 @@
 #include "core/LogManager.h"
 
 using namespace Platform;
+using KD3DDetail::CopyInto;
+using KD3DDetail::Log;
 
 namespace {
-
-CLogManager* Log() { return CLogManager::Instance(); }
 
 bool DrawableType(uint32_t type) { return type >= 1 && type <= 5; }
 
@@ -42,6 +43,19 @@ int KD3DInterface::DrawDevicePrimitive(uint32_t type, uint32_t startVertex, uint
     return GfxFailed(m_pd3dDevice->DrawPrimitive(GfxPrimitiveType(type), startVertex, primitiveCount)) ? -1 : 0;
 }
 
+// Point lists draw unindexed from vertex 'numVertices'; line lists, triangle
+// lists and strips indexed; any other type draws nothing.
+int KD3DInterface::DrawDeviceIndexed(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                                     uint32_t startIndex, uint32_t primitiveCount) {
+    if (type == uint32_t(GfxPrimitiveType::PointList)) return DrawDevicePrimitive(type, numVertices, primitiveCount);
+    if (type == 2 || type == 4 || type == 5)
+        return GfxFailed(m_pd3dDevice->DrawIndexedPrimitive(GfxPrimitiveType(type), baseVertex, minIndex,
+                                                            numVertices, startIndex, primitiveCount))
+                   ? -1
+                   : 0;
+    return 0;
+}
+
 int KD3DInterface::DrawPrimitiveVB(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
     K_GUARD_BEGIN
     if (!m_pd3dDevice) return -1;
@@ -57,15 +71,7 @@ int KD3DInterface::DrawPrimitiveIB(uint32_t type, int32_t baseVertex, uint32_t m
     K_GUARD_BEGIN
     if (!m_pd3dDevice) return -1;
     ApplyRenderState(true);
-    int result = 0;
-    if (type == uint32_t(GfxPrimitiveType::PointList)) {
-        result = DrawDevicePrimitive(type, numVertices, primitiveCount);
-    } else if (type == 2 || type == 4 || type == 5) {
-        result = GfxFailed(m_pd3dDevice->DrawIndexedPrimitive(GfxPrimitiveType(type), baseVertex, minIndex,
-                                                              numVertices, startIndex, primitiveCount))
-                     ? -1
-                     : 0;
-    }
+    const int result = DrawDeviceIndexed(type, baseVertex, minIndex, numVertices, startIndex, primitiveCount);
     if (last) ResetRenderState();
     else m_bRecordApplied = true;
     return result;
@@ -78,13 +84,7 @@ int KD3DInterface::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint3
     if (!m_pd3dDevice) return -1;
     if (refreshFactor == 1 && m_pCurrentRenderState)
         m_pd3dDevice->SetRenderState(GfxRenderState::TextureFactor, m_pCurrentRenderState->m_TextureFactor.ToARGB());
-    if (type == uint32_t(GfxPrimitiveType::PointList)) return DrawDevicePrimitive(type, numVertices, primitiveCount);
-    if (type == 2 || type == 4 || type == 5)
-        return GfxFailed(m_pd3dDevice->DrawIndexedPrimitive(GfxPrimitiveType(type), baseVertex, minIndex,
-                                                            numVertices, startIndex, primitiveCount))
-                   ? -1
-                   : 0;
-    return 0;
+    return DrawDeviceIndexed(type, baseVertex, minIndex, numVertices, startIndex, primitiveCount);
     K_GUARD_END(u"KD3DInterface::DrawIndexedPrimitive")
 }
 
@@ -152,6 +152,11 @@ void KD3DInterface::DrawTile(GfxBaseTexture* texture, float srcX, float srcY, fl
 
 // ---- lines, points, grids, circles --------------------------------------------------------
 
+bool KD3DInterface::FillLineBuffer(GfxVertexBuffer** buffer, uint32_t* capacity, const void* data,
+                                   uint32_t vertices, uint32_t stride, uint32_t fvf) {
+    return EnsureLineBuffer(buffer, capacity, vertices, stride, fvf) && CopyInto(*buffer, data, vertices * stride);
+}
+
 bool KD3DInterface::EnsureLineBuffer(GfxVertexBuffer** buffer, uint32_t* capacity, uint32_t vertices,
                                      uint32_t stride, uint32_t fvf) {
     if (*buffer && vertices <= *capacity) return true;
@@ -169,15 +174,31 @@ bool KD3DInterface::EnsureLineBuffer(GfxVertexBuffer** buffer, uint32_t* capacit
     return true;
 }
 
-namespace {
-bool Fill(GfxVertexBuffer* buffer, const void* data, uint32_t bytes) {
-    void* p = nullptr;
-    if (GfxFailed(buffer->Lock(0, bytes, &p, 0)) || !p) return false;
-    std::memcpy(p, data, bytes);
-    buffer->Unlock();
-    return true;
+int KD3DInterface::DrawLineBuffer(GfxVertexBuffer* buffer, uint32_t stride, uint32_t fvf, const KColor* color,
+                                  uint32_t points, uint32_t type, bool screen) {
+    m_pd3dDevice->SetStreamSource(0, buffer, 0, stride);
+    m_pd3dDevice->SetFVF(fvf);
+    EnableLighting(0, 0);
+    ApplyDrawLineState(1);
+    SetCurrentState(g_pActiveWindowRecord, CCommonResource::GetMaterial(CCommonResource::s_pLineMaterial), nullptr);
+    SetDiffuseStage(1, GfxTop::Modulate);
+    SetTextureFactorStage(1, color, GfxTop::Modulate);
+    uint32_t primitives;
+    if (type == uint32_t(GfxPrimitiveType::LineStrip)) primitives = points - 1;
+    else if (type == uint32_t(GfxPrimitiveType::LineList)) primitives = points / 2;
+    else {
+        ApplyDrawLineState(0);
+        return -1;
+    }
+    if (screen) {
+        m_pd3dDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 1);
+        m_pd3dDevice->SetRenderState(GfxRenderState::ZWriteEnable, 0);
+    }
+    DrawPrimitiveVB(type, 0, primitives);
+    if (screen) m_pd3dDevice->SetRenderState(GfxRenderState::ZWriteEnable, 1);
+    ApplyDrawLineState(0);
+    return 0;
 }
-}  // namespace
 
 int KD3DInterface::Draw3DLine(float width, uint32_t color, const KMatrix* transform, uint32_t type,
                               const KVector3* points, uint32_t count) {
@@ -192,28 +213,11 @@ int KD3DInterface::Draw3DLine(const KColor* color, const KVector<KVector3>& poin
     K_GUARD_BEGIN
     const uint32_t n = uint32_t(points.Count());
     if (n == 0) return -1;
-    if (!EnsureLineBuffer(&m_p3DLineVB, &m_dw3DLineCapacity, n, 12, GfxFvf::XYZ) ||
-        !Fill(m_p3DLineVB, points.GetData(), n * 12)) {
+    if (!FillLineBuffer(&m_p3DLineVB, &m_dw3DLineCapacity, points.GetData(), n, 12, GfxFvf::XYZ)) {
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Create3DVertexBuffer error.\n");
         return -1;
     }
-    m_pd3dDevice->SetStreamSource(0, m_p3DLineVB, 0, 12);
-    m_pd3dDevice->SetFVF(GfxFvf::XYZ);
-    EnableLighting(0, 0);
-    ApplyDrawLineState(1);
-    SetCurrentState(g_pActiveWindowRecord, CCommonResource::GetMaterial(CCommonResource::s_pLineMaterial), nullptr);
-    SetDiffuseStage(1, GfxTop::Modulate);
-    SetTextureFactorStage(1, color, GfxTop::Modulate);
-    uint32_t primitives;
-    if (type == uint32_t(GfxPrimitiveType::LineStrip)) primitives = n - 1;
-    else if (type == uint32_t(GfxPrimitiveType::LineList)) primitives = n / 2;
-    else {
-        ApplyDrawLineState(0);
-        return -1;
-    }
-    DrawPrimitiveVB(type, 0, primitives);
-    ApplyDrawLineState(0);
-    return 0;
+    return DrawLineBuffer(m_p3DLineVB, 12, GfxFvf::XYZ, color, n, type, false);
     K_GUARD_END(u"KD3DInterface::Draw3DLine")
 }
 
@@ -232,31 +236,11 @@ int KD3DInterface::Draw2DLine(const KColor* color, const KVector<KVector3>& poin
         data[i * 4 + 2] = points[int32_t(i)].z;
         data[i * 4 + 3] = 1.0f;
     }
-    if (!EnsureLineBuffer(&m_p2DLineVB, &m_dw2DLineCapacity, n, 16, GfxFvf::XYZRHW) ||
-        !Fill(m_p2DLineVB, data.data(), n * 16)) {
+    if (!FillLineBuffer(&m_p2DLineVB, &m_dw2DLineCapacity, data.data(), n, 16, GfxFvf::XYZRHW)) {
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Create2DVertexBuffer error.\n");
         return -1;
     }
-    m_pd3dDevice->SetStreamSource(0, m_p2DLineVB, 0, 16);
-    m_pd3dDevice->SetFVF(GfxFvf::XYZRHW);
-    EnableLighting(0, 0);
-    ApplyDrawLineState(1);
-    SetCurrentState(g_pActiveWindowRecord, CCommonResource::GetMaterial(CCommonResource::s_pLineMaterial), nullptr);
-    SetDiffuseStage(1, GfxTop::Modulate);
-    SetTextureFactorStage(1, color, GfxTop::Modulate);
-    uint32_t primitives;
-    if (type == uint32_t(GfxPrimitiveType::LineStrip)) primitives = n - 1;
-    else if (type == uint32_t(GfxPrimitiveType::LineList)) primitives = n / 2;
-    else {
-        ApplyDrawLineState(0);
-        return -1;
-    }
-    m_pd3dDevice->SetRenderState(GfxRenderState::AlphaBlendEnable, 1);
-    m_pd3dDevice->SetRenderState(GfxRenderState::ZWriteEnable, 0);
-    DrawPrimitiveVB(type, 0, primitives);
-    m_pd3dDevice->SetRenderState(GfxRenderState::ZWriteEnable, 1);
-    ApplyDrawLineState(0);
-    return 0;
+    return DrawLineBuffer(m_p2DLineVB, 16, GfxFvf::XYZRHW, color, n, type, true);
     K_GUARD_END(u"KD3DInterface::Draw2DLine")
 }
 
@@ -265,8 +249,7 @@ int KD3DInterface::Draw3DPoint(const KColor* color, const KVector<KVector3>& poi
     K_GUARD_BEGIN
     const uint32_t n = uint32_t(points.Count());
     if (n == 0) return 0;
-    if (!EnsureLineBuffer(&m_pPointVB, &m_dwPointCapacity, n, 12, GfxFvf::XYZ) ||
-        !Fill(m_pPointVB, points.GetData(), n * 12)) {
+    if (!FillLineBuffer(&m_pPointVB, &m_dwPointCapacity, points.GetData(), n, 12, GfxFvf::XYZ)) {
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Create3DVertexBuffer error.\n");
         return -1;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -15,6 +16,8 @@
 #include "resources/ResourceManager.h"
 
 using namespace Platform;
+using KD3DDetail::Log;
+using KD3DDetail::ReleaseRef;
 
 namespace {
 
@@ -29,8 +32,6 @@ constexpr uint32_t kMaxRemainSamples = kMaxSkinVertices / 2;
 SSkinBoneMatrix g_SkinBoneTable[kSkinMaxBones];
 float g_SkinReuseCache[kSkinReuseCacheSize][6];
 
-CLogManager* Log() { return CLogManager::Instance(); }
-
 float WordFloat(uint32_t word) {
     float f;
     std::memcpy(&f, &word, sizeof(f));
@@ -43,15 +44,6 @@ KCoords IdentityFrame() {
     c.yAxis = {0.0f, 1.0f, 0.0f};
     c.zAxis = {0.0f, 0.0f, 1.0f};
     return c;
-}
-
-template <class T>
-void ReleaseRef(T*& p) {
-    if (p) {
-        T* q = p;
-        p = nullptr;
-        q->Release();
-    }
 }
 
 float Dot(const KVector3& a, const KVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

@@ -4,31 +4,24 @@
 #include <cstring>
 
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
 #include "actors/KMesh.h"
 #include "core/LogManager.h"
 
 using namespace Platform;
+using KD3DDetail::CopyInto;
+using KD3DDetail::Log;
 
 namespace {
 
 constexpr const char16_t* kStaticMeshSource = u"Src\\KD3DInterface_StaticMesh";
 constexpr uint32_t kMinVertexBufferBytes = 36;
 
-CLogManager* Log() { return CLogManager::Instance(); }
-
 // Static-mesh failures are fatal: the message, then the fatal assertion.
 [[noreturn]] void StaticMeshFatal(const char16_t* message, int line) {
     Log()->LogMessage(LOG_NOTICE, kLogCategory, u"%s", message);
     K_FATAL_ASSERT(kStaticMeshSource, line, u"Fatal Error!!");
-}
-
-bool CopyInto(GfxBuffer* buffer, const void* data, uint32_t bytes) {
-    void* p = nullptr;
-    if (GfxFailed(buffer->Lock(0, bytes, &p, 0)) || !p) return false;
-    std::memcpy(p, data, bytes);
-    buffer->Unlock();
-    return true;
 }
 
 }  // namespace

@@ -4,24 +4,13 @@
 
 #include "GfxSwapChain.h"
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
 
 using namespace Platform;
+using KD3DDetail::ReleaseRef;
 
 uint32_t g_bMultiWindowMode = 0;
-
-namespace {
-
-template <class T>
-void ReleaseRef(T*& p) {
-    if (p) {
-        T* q = p;
-        p = nullptr;
-        q->Release();
-    }
-}
-
-}  // namespace
 
 void SSwapChain::SetInterface(GfxSwapChain* chain) {
     K_GUARD_BEGIN

@@ -6,11 +6,14 @@
 
 #include "ui/CommonResource.h"
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "core/LogManager.h"
 
 using namespace Platform;
+using KD3DDetail::Log;
+using KD3DDetail::ReleaseRef;
 
 namespace {
 
@@ -23,29 +26,13 @@ constexpr int32_t kMaxOverlaySlots = 1 << 16;
 // The largest vertex list whose bytes still fit a 32-bit buffer length.
 constexpr int32_t kMaxOverlayVertices = int32_t(0x7FFFFFFF / sizeof(SOverlayVertex));
 
-CLogManager* Log() { return CLogManager::Instance(); }
-
 [[noreturn]] void TerrainFatal(int line) {
     Log()->LogMessage(LOG_NOTICE, kLogCategory, u"CreateVertexBuffer error.\n");
     K_FATAL_ASSERT(kTerrainSource, line, u"Fatal error!!");
 }
 
-template <class T>
-void ReleaseRef(T*& p) {
-    if (p) {
-        T* q = p;
-        p = nullptr;
-        q->Release();
-    }
-}
-
 bool FillBuffer(GfxVertexBuffer* buffer, const KVector<SOverlayVertex>& vertices) {
-    void* p = nullptr;
-    const uint32_t bytes = uint32_t(vertices.Count()) * kOverlayStride;
-    if (GfxFailed(buffer->Lock(0, bytes, &p, 0)) || !p) return false;
-    std::memcpy(p, vertices.GetData(), bytes);
-    buffer->Unlock();
-    return true;
+    return KD3DDetail::CopyInto(buffer, vertices.GetData(), uint32_t(vertices.Count()) * kOverlayStride);
 }
 
 // The overlay lists hold the renderer's slot records; the helpers take the

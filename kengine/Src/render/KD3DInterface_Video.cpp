@@ -7,6 +7,7 @@
 
 #include "GfxDevice.h"
 #include "render/KD3DInterface.h"
+#include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformClock.h"
@@ -16,10 +17,9 @@
 #include "PlatformWindow.h"
 
 using namespace Platform;
+using KD3DDetail::Log;
 
 namespace {
-
-CLogManager* Log() { return CLogManager::Instance(); }
 
 struct SVideoVertex {
     float x, y, z, rhw;

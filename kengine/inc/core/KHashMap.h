@@ -157,21 +157,22 @@ public:
     bool Contains(const K& key) { return !Find(key).IsEnd(); }
 
     // Inserts unless present; the bucket array is not grown. A present key
-    // keeps its value and is returned with the flag false.
-    InsertResult InsertUnique(const K& key, const V& value) {
+    // keeps its value and is returned with the flag false (an owning value
+    // that was not taken is dropped with the argument).
+    InsertResult InsertUnique(const K& key, V value) {
         if (m_Buckets.Count() == 0) InitBuckets(100);
         const uint32_t b = BucketOf(key);
         for (Node* n = m_Buckets[int32_t(b)]; n; n = n->pNext)
             if (Traits::Equal(n->key, key)) return {Iterator(n, this), false};
-        Node* node = new Node{m_Buckets[int32_t(b)], key, value};
+        Node* node = new Node{m_Buckets[int32_t(b)], key, std::move(value)};
         m_Buckets[int32_t(b)] = node;
         ++m_nElementCount;
         return {Iterator(node, this), true};
     }
     // Grows the table for one more element first, then InsertUnique.
-    InsertResult InsertUniqueResize(const K& key, const V& value) {
+    InsertResult InsertUniqueResize(const K& key, V value) {
         Rehash(m_nElementCount + 1);
-        return InsertUnique(key, value);
+        return InsertUnique(key, std::move(value));
     }
     // The key's node, inserted with a value-initialised value when absent.
     Node& operator[](const K& key) {

@@ -6,7 +6,10 @@
 //                        and a CJK face for every other code, opened from
 //                        "../EngineResource/Font/" with the names of the
 //                        region's font settings (CSystemManager).
-//   CD3DCacheFontBase    the interface the renderer's text front forwards to.
+//   CD3DCacheFontBase    the interface the renderer's text front forwards to,
+//                        and what both fonts share: the device objects of
+//                        text drawing, their release, the draw set-up and
+//                        the caching of a glyph into a texture.
 //   CD3DCacheFont        the font of every region but the English ones: one
 //                        cache texture holding a ring of P x P cells, the
 //                        per-character advance tables, screen and world text
@@ -25,6 +28,8 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "core/KBasicString.h"
@@ -167,15 +172,26 @@ constexpr int kFontFail = int(0x80004005u);  // E_FAIL
 
 // ---- the glyph-cache font interface ---------------------------------------------
 
+struct SGlyphCache;
+
+// What both glyph-cache fonts share: the device, the text vertex buffers and
+// state blocks, the outline colour, the advance tables and the draw set-up.
 class CD3DCacheFontBase {
 public:
+    // The character whose metrics stand for every code from 128 up.
+    static constexpr char16_t kReferenceChar = 0x4E00;
+
+    explicit CD3DCacheFontBase(uint32_t textureSide) : m_dwTexWidth(textureSide), m_dwTexHeight(textureSide) {}
     virtual ~CD3DCacheFontBase() = default;
-    // The shadow and outline colour (A8R8G8B8); the base ignores it.
-    virtual void SetTextColorOutline(uint32_t color) { (void)color; }
+    CD3DCacheFontBase(const CD3DCacheFontBase&) = delete;
+    CD3DCacheFontBase& operator=(const CD3DCacheFontBase&) = delete;
+
+    // The shadow and outline colour (A8R8G8B8).
+    void SetTextColorOutline(uint32_t color) { m_dwOutlineColor = color; }
+    uint32_t* GetTextColorOutline() { return &m_dwOutlineColor; }
     // Negative on failure (the renderer then drops the font).
     virtual int InitDeviceObjects(Platform::GfxDevice* device) = 0;
     virtual int RestoreDeviceObjects() = 0;
-    virtual uint32_t* GetTextColorOutline() = 0;
     virtual int GetFontHeight() = 0;
     virtual int RefreshFontInfo() { return 0; }
     virtual void GetResizeTextInWidth(int32_t width, const char16_t* text, KBasicString& out, uint8_t& lines,
@@ -188,13 +204,75 @@ public:
     virtual int CalcTextWidth(const char16_t* text, float& width, int32_t size) = 0;
     virtual int GetBaseFontSize() { return 1; }
     virtual float GetFontScale() { return 1.0f; }
+    // The cached record of a character (of the screen text's cache), rendered
+    // into the cache first when it is not there.
+    virtual SGlyphInfo* GetTextureInfo(char16_t code) = 0;
+
+    // ---- for the renderer's tools and the tests ----
+    Platform::GfxDevice* GetDevice() const { return m_pDevice; }
+    uint32_t GetTextureWidth() const { return m_dwTexWidth; }
+    uint32_t GetTextureHeight() const { return m_dwTexHeight; }
+    float GetAdvance(int32_t index) const { return m_fAdvance[index & 127]; }
+    float GetVertAdvance(int32_t index) const { return m_fVertAdvance[index & 127]; }
+    // Per-line offsets of the last world text.
+    const KVector<float>& GetLineOffsets() const { return m_vecLineOffset; }
+
+protected:
+    // Takes the device and makes the cache textures (A8R8G8B8) at the side
+    // the device allows for 'wanted'. A texture that cannot be made stays
+    // null and its result is returned; kFontOk otherwise.
+    int CreateCacheTextures(Platform::GfxDevice* device, uint32_t wanted,
+                            std::initializer_list<Platform::GfxTexture**> textures);
+    // Caches codes 0..127 and the reference character and fills the advance
+    // tables from them, times 'scale'; code 0 takes the reference's.
+    void FillAdvanceTables(float scale);
+    // Creates the text vertex buffers and records the three state blocks
+    // (stage 0 bound to 'texture' when not null, filtered by 'filter').
+    // Without all of them nothing is drawn; the font still counts as made.
+    void RestoreTextObjects(Platform::GfxTexture* texture, uint32_t filter);
+    // Releases the vertex buffers and the state blocks.
+    void ReleaseTextObjects();
+    // Releases the text objects, then the font's own textures (in the order
+    // given), and forgets the device.
+    void ReleaseDeviceObjectsWith(std::initializer_list<Platform::GfxTexture**> textures);
+    bool CanDrawScreenText() const { return m_pDevice && m_pScreenVB && m_pSavedStateBlock && m_pScreenStateBlock; }
+    bool CanDrawWorldText() const { return m_pDevice && m_pWorldVB && m_pSavedStateBlock && m_pWorldStateBlock; }
+    // Saves the device's states and sets those of screen text; EndScreenText
+    // puts them back.
+    void BeginScreenText(int32_t blend);
+    void EndScreenText(int32_t blend);
+    // Saves the device's states and sets those of world text: the world
+    // block, 'filter' on stage 0 when not 0, the vertex format and stream and
+    // the identity world transform. EndText puts the states back.
+    void BeginWorldText(uint32_t filter);
+    void EndText();
+    // The cached record of a character, else the character rendered by the
+    // engine's face (its large glyphs when 'large') into the next cell of
+    // 'cache' on 'texture'.
+    SGlyphInfo* CacheGlyph(SGlyphCache& cache, Platform::GfxTexture* texture, char16_t code, int32_t side,
+                           bool large);
+
+    Platform::GfxDevice* m_pDevice = nullptr;
+    Platform::GfxVertexBuffer* m_pScreenVB = nullptr;
+    Platform::GfxVertexBuffer* m_pWorldVB = nullptr;
+    Platform::GfxStateBlock* m_pSavedStateBlock = nullptr;
+    Platform::GfxStateBlock* m_pScreenStateBlock = nullptr;
+    Platform::GfxStateBlock* m_pWorldStateBlock = nullptr;
+    uint32_t m_dwTexWidth;
+    uint32_t m_dwTexHeight;
+    float m_fTextureRatio = 1.0f;
+    int32_t m_nFontHeight = 16;
+    uint32_t m_dwOutlineColor = 0xFF000000u;
+    float m_fAdvance[128] = {};
+    float m_fVertAdvance[128] = {};
+    KVector<float> m_vecLineOffset;
 };
 
 // The cache of one texture: a ring of square cells filled left to right and
 // top to bottom; once it has wrapped, a new glyph takes the cell of the
 // oldest one, which is forgotten. The character map owns the records.
 struct SGlyphCache {
-    using CharMap = KHashMap<int32_t, SGlyphInfo*>;
+    using CharMap = KHashMap<int32_t, std::unique_ptr<SGlyphInfo>>;
     using CellMap = KHashMap<int32_t, SGlyphInfo*>;
 
     CharMap m_CharMap;
@@ -205,7 +283,7 @@ struct SGlyphCache {
     // Frees every record and empties both maps; the cursor goes home.
     void Clear();
     SGlyphInfo* Find(int32_t code);
-    // Places a rendered record: empty glyphs (width or rows below 1) and
+    // Places a rendered record (the cache takes it): empty glyphs (width or rows below 1) and
     // glyphs with no room go into the character map only. Otherwise the
     // next cell of the ring is taken, the glyph there evicted, and the
     // record gets its code, cell key and texture coordinates. Returns the
@@ -221,17 +299,12 @@ public:
     static constexpr uint32_t kTextureSize = 1024;
     static constexpr uint32_t kBufferVertices = 1920;  // 640 triangles
     static constexpr uint32_t kBufferTriangles = kBufferVertices / 3;
-    static constexpr char16_t kReferenceChar = 0x4E00;
 
     CD3DCacheFont();
     ~CD3DCacheFont() override;
-    CD3DCacheFont(const CD3DCacheFont&) = delete;
-    CD3DCacheFont& operator=(const CD3DCacheFont&) = delete;
 
-    void SetTextColorOutline(uint32_t color) override { m_dwOutlineColor = color; }
     int InitDeviceObjects(Platform::GfxDevice* device) override;
     int RestoreDeviceObjects() override;
-    uint32_t* GetTextColorOutline() override { return &m_dwOutlineColor; }
     int GetFontHeight() override { return m_nFontHeight; }
     int RefreshFontInfo() override;
     void GetResizeTextInWidth(int32_t width, const char16_t* text, KBasicString& out, uint8_t& lines,
@@ -247,50 +320,24 @@ public:
 
     // Releases everything device-bound; 0.
     int ReleaseDeviceObjects();
-    // The cached record of a character, rendered into the cache first when
-    // it is not there.
-    SGlyphInfo* GetTextureInfo(char16_t code);
+    SGlyphInfo* GetTextureInfo(char16_t code) override;
 
     // The width of one character at a requested size, spacing excluded.
     float CharWidth(char16_t code, int32_t size) const;
 
     // ---- for the renderer's tools and the tests ----
-    Platform::GfxDevice* GetDevice() const { return m_pDevice; }
     Platform::GfxTexture* GetCacheTexture() const { return m_pTexture; }
-    uint32_t GetTextureWidth() const { return m_dwTexWidth; }
-    uint32_t GetTextureHeight() const { return m_dwTexHeight; }
     const SGlyphCache& GetCache() const { return m_Cache; }
-    float GetAdvance(int32_t index) const { return m_fAdvance[index & 127]; }
-    float GetVertAdvance(int32_t index) const { return m_fVertAdvance[index & 127]; }
     uint32_t GetSpacing() const { return m_dwSpacing; }
-    // Per-line offsets of the last world text.
-    const KVector<float>& GetLineOffsets() const { return m_vecLineOffset; }
 
 protected:
-    // Caches codes 0..127 and the reference character and fills the
-    // advance tables from them.
-    void FillTables();
     // The shadow colour: the outline colour's red, green and blue with the
     // text colour's alpha.
     uint32_t ShadowColor(uint32_t color) const { return (m_dwOutlineColor & 0x00FFFFFFu) | (color & 0xFF000000u); }
 
-    Platform::GfxDevice* m_pDevice = nullptr;
     Platform::GfxTexture* m_pTexture = nullptr;
-    Platform::GfxVertexBuffer* m_pScreenVB = nullptr;
-    Platform::GfxVertexBuffer* m_pWorldVB = nullptr;
-    uint32_t m_dwTexWidth = kTextureSize;
-    uint32_t m_dwTexHeight = kTextureSize;
-    float m_fTextureRatio = 1.0f;
     uint32_t m_dwSpacing = 1;
-    int32_t m_nFontHeight = 16;
-    Platform::GfxStateBlock* m_pSavedStateBlock = nullptr;
-    Platform::GfxStateBlock* m_pScreenStateBlock = nullptr;
-    Platform::GfxStateBlock* m_pWorldStateBlock = nullptr;
-    uint32_t m_dwOutlineColor = 0xFF000000u;
     SGlyphCache m_Cache;
-    float m_fAdvance[128] = {};
-    float m_fVertAdvance[128] = {};
-    KVector<float> m_vecLineOffset;
     int32_t m_nVerticalOffset = 0;
     int32_t m_nBaselineOffset = 6;
     int32_t m_nPixelSize = 16;
@@ -307,13 +354,9 @@ public:
 
     CD3DCacheFontForEng();
     ~CD3DCacheFontForEng() override;
-    CD3DCacheFontForEng(const CD3DCacheFontForEng&) = delete;
-    CD3DCacheFontForEng& operator=(const CD3DCacheFontForEng&) = delete;
 
-    void SetTextColorOutline(uint32_t color) override { m_dwOutlineColor = color; }
     int InitDeviceObjects(Platform::GfxDevice* device) override;
     int RestoreDeviceObjects() override;
-    uint32_t* GetTextColorOutline() override { return &m_dwOutlineColor; }
     int GetFontHeight() override { return 16; }
     void GetResizeTextInWidth(int32_t width, const char16_t* text, KBasicString& out, uint8_t& lines,
                               int32_t size) override;
@@ -326,46 +369,28 @@ public:
 
     int ReleaseDeviceObjects();
     // The small (screen) and large (world) cached records of a character.
-    SGlyphInfo* GetTextureInfo(char16_t code);
+    SGlyphInfo* GetTextureInfo(char16_t code) override;
     SGlyphInfo* GetTextureInfoLarge(char16_t code);
 
     // Width of one character at a requested size, spacing excluded; the
     // half-width katakana rule applies only where asked.
     float CharWidth(char16_t code, int32_t size, bool halfWidthKana) const;
 
-    Platform::GfxDevice* GetDevice() const { return m_pDevice; }
     Platform::GfxTexture* GetSmallTexture() const { return m_pSmallTexture; }
     Platform::GfxTexture* GetLargeTexture() const { return m_pLargeTexture; }
     const SGlyphCache& GetSmallCache() const { return m_Small; }
     const SGlyphCache& GetLargeCache() const { return m_Large; }
-    float GetAdvance(int32_t index) const { return m_fAdvance[index & 127]; }
     int32_t GetSpacing() const { return m_nSpacing; }
-    uint32_t GetTextureWidth() const { return m_dwTexWidth; }
 
 private:
-    SGlyphInfo* Cache(SGlyphCache& cache, Platform::GfxTexture* texture, char16_t code, bool large);
-
-    Platform::GfxDevice* m_pDevice = nullptr;
+    // The outline colour is kept for the callers; no drawing of this font uses it.
     Platform::GfxTexture* m_pSmallTexture = nullptr;
     Platform::GfxTexture* m_pLargeTexture = nullptr;
-    Platform::GfxVertexBuffer* m_pScreenVB = nullptr;
-    Platform::GfxVertexBuffer* m_pWorldVB = nullptr;
-    uint32_t m_dwTexWidth = kTextureSize;
-    uint32_t m_dwTexHeight = kTextureSize;
-    float m_fTextureRatio = 1.0f;
     int32_t m_nSpacing = 0;
-    int32_t m_nFontHeight = 16;
-    Platform::GfxStateBlock* m_pSavedStateBlock = nullptr;
-    Platform::GfxStateBlock* m_pScreenStateBlock = nullptr;
-    Platform::GfxStateBlock* m_pWorldStateBlock = nullptr;
-    uint32_t m_dwOutlineColor = 0xFF000000u;  // kept for the callers; no drawing uses it
     // Each texture keeps its own cursor, so cells of the two sizes never
     // overlap.
     SGlyphCache m_Small;
     SGlyphCache m_Large;
-    float m_fAdvance[128] = {};
-    float m_fVertAdvance[128] = {};
-    KVector<float> m_vecLineOffset;
     int32_t m_nRegion = 3;
 };
 

@@ -15,6 +15,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -86,8 +87,8 @@ public:
     const KVector<SEffectChain*>& GetAppendedEffects() const { return m_vecpAppended; }
 
 private:
-    KHashMap<KBasicString, SEffectInfo*> m_EffectMap;
-    KHashMap<KBasicString, SEffectChain*> m_ChainMap;
+    KHashMap<KBasicString, std::unique_ptr<SEffectInfo>> m_EffectMap;
+    KHashMap<KBasicString, std::unique_ptr<SEffectChain>> m_ChainMap;
     SEffectChain* m_pCurrentChain = nullptr;
     KVector<SEffectChain*> m_vecpAppended;
     KVector<SEffectInfo*> m_vecpCombined;

@@ -18,14 +18,18 @@
 // window and every device object and builds them all again.
 //
 // Sources: KD3DInterface.cpp (device, capabilities, device utilities,
-// buffer caches, renderer resources), KD3DInterface_Texture.cpp (texture
-// cache, material stages), KD3DInterface_StaticMesh.cpp (mesh streams),
+// buffer caches, renderer resources), KD3DInterface_TextureCache.cpp (texture
+// cache), KD3DInterface_Material.cpp (material stages),
+// KD3DInterface_Transform.cpp (texture transforms), KD3DInterface_Light.cpp
+// (lights, the record's switches), KD3DInterface_State.cpp (applying and
+// resetting the record), KD3DInterface_StaticMesh.cpp (mesh streams),
 // KD3DInterface_Primitive.cpp (draw calls, lines, the text front) and one
 // file per remaining family (_Effect, _Emitter, _Skeletal, _Terrain, _Video,
 // _SwapChain, _Special).
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 #include <functional>
 
 #include "GfxDevice.h"
@@ -64,7 +68,8 @@ public:
 };
 
 // Buffer id -> holder. The table owns its holders; with the release flag
-// set, destroying the table releases every buffer first.
+// set, destroying the table releases every buffer first, else it frees the
+// holders only.
 template <class Holder>
 class TBufferHashTable {
 public:
@@ -81,8 +86,9 @@ public:
     void Destroy();
     uint32_t Count() const { return m_Map.Count(); }
 
-    KHashMap<uint32_t, Holder*> m_Map;
-    typename KHashMap<uint32_t, Holder*>::Node* m_pCursor = nullptr;  // node of the last search
+    using Map = KHashMap<uint32_t, std::unique_ptr<Holder>>;
+    Map m_Map;
+    typename Map::Node* m_pCursor = nullptr;  // node of the last search
     uint32_t m_bRelease = 0;
 
 protected:
@@ -466,12 +472,22 @@ private:
     int ClearSwapChain(KWindowRecord* window, uint32_t flags, uint32_t color, float z);
     int PresentSwapChain(KWindowRecord* window);
     void ReleaseStateBlocks();
+    void ReleaseFrontObjects();
     void ReleaseRenderTargets();
     void DeleteRenderStates();
     int DrawDevicePrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount);
+    int DrawDeviceIndexed(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                          uint32_t startIndex, uint32_t primitiveCount);
     // Grows a line buffer to hold 'vertices' vertices of 'stride' bytes.
     bool EnsureLineBuffer(Platform::GfxVertexBuffer** buffer, uint32_t* capacity, uint32_t vertices,
                           uint32_t stride, uint32_t fvf);
+    // Grows a line buffer and copies 'vertices' vertices of 'stride' bytes into it.
+    bool FillLineBuffer(Platform::GfxVertexBuffer** buffer, uint32_t* capacity, const void* data, uint32_t vertices,
+                        uint32_t stride, uint32_t fvf);
+    // Draws 'points' line points held in 'buffer' with the line material in
+    // 'color'; screen lines blend and leave the depth buffer unwritten.
+    int DrawLineBuffer(Platform::GfxVertexBuffer* buffer, uint32_t stride, uint32_t fvf, const KColor* color,
+                       uint32_t points, uint32_t type, bool screen);
     // The base material of a colour map or rhythm (or, forElasticity, of an elasticity).
     int SetMaterialBase(KMaterial* base, uint32_t* stage, bool forElasticity);
     // A combiner input that builds stages of its own.
@@ -530,8 +546,10 @@ private:
     uint32_t m_dwNextBufferId = 0;
 
     // Texture cache.
-    KHashMap<int32_t, STextureEntry*> m_TextureMap;
-    KHashMap<int32_t, STextureEntry*> m_CubeTextureMap;
+    using TextureMap = KHashMap<int32_t, std::unique_ptr<STextureEntry>>;
+    TextureMap m_TextureMap;
+    TextureMap m_CubeTextureMap;
+    void ReleaseTextureEntries(TextureMap& map, bool forgetOwners);
     int32_t m_nNextTextureId = 0;
     int32_t m_nNextCubeTextureId = 0;
     SFileTexture* m_pFileTexture = nullptr;
