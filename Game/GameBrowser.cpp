@@ -34,9 +34,18 @@ constexpr float kBoardIn = 0.5f, kBoardHold = 1.0f, kBoardOut = 2.0f;
 CLogManager* Log() { return CLogManager::Instance(); }
 
 // Tells the player why the game ends (a message box, or standard error
-// without a display); 1, the exit code.
+// without a display); 1, the exit code. The log is named only when there is
+// one: a start-up can stop before the log opens, or because it cannot.
 int Tell(const std::u16string& text) {
-    Platform::MessageBox(kTitle, text + u"(the log in ..\\Game\\log has the details)");
+    CLogManager* log = Log();
+    std::u16string where;
+    if (log->IsFileOpen())
+        where = u"(the log in ..\\Game\\log has the details)";
+    else if (!log->GetInitError().empty())
+        where = u"(no log was written: " + log->GetInitError() + u")";
+    else
+        where = u"(no log was written yet; the lines before this one tell why)";
+    Platform::MessageBox(kTitle, text + where);
     return 1;
 }
 

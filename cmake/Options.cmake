@@ -19,7 +19,7 @@ if(KORVANS_FUZZ)
   # Fuzz builds instrument the libraries for coverage; the pool would hide
   # heap errors from the sanitizer, so it is off there too.
   set(KORVANS_POOLED_ALLOCATOR OFF CACHE BOOL "" FORCE)
-  target_compile_options(korvans_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_compile_options(korvans_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(korvans_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(KORVANS_POOLED_ALLOCATOR)

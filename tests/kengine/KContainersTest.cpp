@@ -372,8 +372,10 @@ TEST_F(KContainersTest, HashMapInsertFindEraseAndIterate) {
     auto node = map.Find(7).GetNode();
     EXPECT_TRUE(map.EraseNode(node));
     EXPECT_EQ(map.Count(), 2u);
-    KHashMap<uint32_t, int>::Node stranger{nullptr, 5, 0};
-    EXPECT_FALSE(map.EraseNode(&stranger));
+    // A node of no table is refused (and not freed). It lives on the heap
+    // as every node does, so the compiler sees no free of a stack object.
+    std::unique_ptr<KHashMap<uint32_t, int>::Node> stranger(new KHashMap<uint32_t, int>::Node{nullptr, 5, 0});
+    EXPECT_FALSE(map.EraseNode(stranger.get()));
     EXPECT_FALSE(map.EraseNode(nullptr));
 
     map.Clear();

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -595,6 +597,38 @@ TEST(GfxS3tcTest, DecodesTheThreeBlockKinds) {
     EXPECT_EQ(bgra.size(), 24u);
     EXPECT_FALSE(GfxDecodeS3tc(GfxFormat::DXT1, four, 7, 4, 4, &bgra));
     EXPECT_FALSE(GfxDecodeS3tc(GfxFormat::A8R8G8B8, four, 8, 1, 2, &bgra));
+}
+
+// A JPEG whose Huffman table counts more than 256 codes would make the
+// decoder write past its tables: it is refused before decoding, while the
+// same file with sound tables decodes.
+TEST(GfxImageTest, JpegHuffmanTablesOfMoreThan256CodesAreRefused) {
+    const std::filesystem::path corpus = std::filesystem::path(KORVANS_SOURCE_DIR) / "tools/fuzz/corpus/fuzz_texture_files";
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::vector<uint8_t> good = read(corpus / "seed-baseline.jpg");
+    ASSERT_GT(good.size(), 100u);
+    GfxImage img;
+    std::string error;
+    ASSERT_TRUE(GfxDecodeImage(good.data(), good.size(), &img, &error)) << error;
+    EXPECT_EQ(img.width, 8u);
+    EXPECT_EQ(img.height, 6u);
+
+    // The first table's sixteen counts raised to 255 each.
+    std::vector<uint8_t> bad = good;
+    size_t dht = 0;
+    for (size_t i = 2; i + 1 < bad.size() && !dht; ++i)
+        if (bad[i] == 0xFF && bad[i + 1] == 0xC4) dht = i;
+    ASSERT_NE(dht, 0u);
+    for (size_t i = 0; i < 16; ++i) bad[dht + 5 + i] = 0xFF;
+    std::vector<uint8_t> found = read(corpus / "finding-jpeg-huffman-overflow.jpg");
+    for (std::vector<uint8_t>* file : {&bad, &found}) {
+        error.clear();
+        EXPECT_FALSE(GfxDecodeImage(file->data(), file->size(), &img, &error));
+        EXPECT_NE(error.find("Huffman table"), std::string::npos) << error;
+    }
 }
 
 TEST(GfxImageTest, DecodesTgaAndMakesMippedTextures) {

@@ -188,11 +188,15 @@ TEST_F(FramingTest, MalformedBlocksCloseTheConnectionWithALogLine) {
         const char* name;
         Bytes block;
         const char16_t* log;
+        int32_t reason = eClose_Malformed;
     } cases[] = {
         {"unknown kind", {3, 4, 0, 0, 1, 2, 3}, u"unknown kind"},
-        {"length 0", {2, 0, 0, 0}, u"under 2"},
-        {"length 1", {2, 1, 0, 0xFF}, u"under 2"},
-        {"length past 8200", {2, 0x06, 0x20, 0}, u"past 8200"},
+        // A head announcing under 2 bytes: the read of the rest fails.
+        {"length 0", {2, 0, 0, 0}, u"under 2", eClose_RecvFailed},
+        {"length 1", {2, 1, 0, 0xFF}, u"under 2", eClose_RecvFailed},
+        // Longer than the receive buffer: closed with no reason code.
+        {"length 8198", {2, 0x06, 0x20, 0}, u"past 8200", eClose_None},
+        {"length 65535", {1, 0xFF, 0xFF, 0}, u"past 8200", eClose_None},
         {"prefix past the block", {2, 3, 0, 0x03, 0x00, 0xFF}, u"malformed block"},
         {"message past the block", {2, 4, 0, 0x08, 1, 2, 0xFF}, u"malformed block"},
         {"missing closing byte", {2, 4, 0, 0x02, 7, 0xFF, 0x00}, u"malformed block"},
@@ -213,7 +217,7 @@ TEST_F(FramingTest, MalformedBlocksCloseTheConnectionWithALogLine) {
         stream.insert(stream.end(), goodBlock.begin(), goodBlock.end());  // never reached
         EXPECT_FALSE(Feed(conn, stream, 4096)) << c.name;
         EXPECT_TRUE(conn->IsClosed()) << c.name;
-        EXPECT_EQ(conn->GetCloseReason(), eClose_Malformed) << c.name;
+        EXPECT_EQ(conn->GetCloseReason(), c.reason) << c.name;
         EXPECT_EQ(conn->RecvWanted(), 0u) << c.name;  // nothing more is read
         EXPECT_TRUE(log.Contains(c.log)) << c.name << "\n" << log.Dump();
         // The good block before the bad one is still handed out, then -1.
@@ -245,13 +249,23 @@ TEST_F(FramingTest, ControlBlocksAnswerPingsAndMeasureRoundTrips) {
     Bytes echoed = {1, 9, 0, 0, 3, 1, 0, 0};
     KByteWriter(echoed).WriteU32(uint32_t(0) - 40u);  // the requester's clock when it sent
     ASSERT_TRUE(Feed(m_conn, echoed, 12));
-    EXPECT_DOUBLE_EQ(m_conn->GetLastRTT(), 0.04);
-    EXPECT_DOUBLE_EQ(m_conn->GetMaxRTT(), 0.04);
-    EXPECT_DOUBLE_EQ(m_conn->GetMinRTT(), 0.04);
+    SPingFigures figures = m_conn->GetPingFigures();
+    EXPECT_DOUBLE_EQ(figures.dLastRTT, 0.04);
+    EXPECT_DOUBLE_EQ(figures.dMaxRTT, 0.04);
+    EXPECT_DOUBLE_EQ(figures.dMinRTT, 0.04);
+    // The clock is read when the echo arrives: 25 ms later an echo of a
+    // request sent at 0 gives 0.025 s, a new smallest time.
+    m_clock.Advance(25);
+    echoed[8] = echoed[9] = echoed[10] = echoed[11] = 0;
+    ASSERT_TRUE(Feed(m_conn, echoed, 12));
+    figures = m_conn->GetPingFigures();
+    EXPECT_DOUBLE_EQ(figures.dLastRTT, 0.025);
+    EXPECT_DOUBLE_EQ(figures.dMaxRTT, 0.04);
+    EXPECT_DOUBLE_EQ(figures.dMinRTT, 0.025);
     const Bytes keepAlive = {1, 5, 0, 0, 1, 0, 0, 0};
     EXPECT_TRUE(Feed(m_conn, keepAlive, 3));
     EXPECT_FALSE(m_conn->IsClosed());
-    EXPECT_EQ(m_conn->GetRecvBlockBytes(), 12 + 12 + 8);
+    EXPECT_EQ(m_conn->GetRecvBlockBytes(), 12 + 12 + 12 + 8);
 }
 
 TEST_F(FramingTest, SessionSetupSetsSwitchesAndCounters) {

@@ -3,6 +3,7 @@
 // happen only when a test moves the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +18,17 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr int kWaitMs = 10000;  // generous: only a broken build waits this long
 
-class TransportServerTest : public ::testing::TestWithParam<bool> {
+class TransportServerFixture : public ::testing::Test {
 protected:
-    void StartServer(bool scramble, bool keepAlive = true, bool echoPings = true) {
+    // The network thread runs on the fake clock unless realClock is set.
+    void StartServer(bool scramble, bool keepAlive = true, bool echoPings = true, bool realClock = false,
+                     uint32_t pingEchoDelayMs = 0) {
         testserver::Config config = nettest::InstallTestNetwork(scramble, keepAlive);
         config.echoPings = echoPings;
+        config.pingEchoDelayMs = pingEchoDelayMs;
         m_server = std::make_unique<testserver::Server>(config);
         ASSERT_TRUE(m_server->Start());
-        m_service.SetClock(m_clock.Fn());
+        if (!realClock) m_service.SetClock(m_clock.Fn());
         m_service.Start();
         ASSERT_EQ(m_service.Connect("127.0.0.1", m_server->Port(), &m_conn, 1000), 1);
         ASSERT_NE(m_conn, nullptr);
@@ -47,6 +51,8 @@ protected:
     std::unique_ptr<testserver::Server> m_server;
     CMessageConnection* m_conn = nullptr;
 };
+
+class TransportServerTest : public TransportServerFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TransportServerTest, MessagesTravelInOrderBothWaysOneBlockPerFlush) {
     const bool scramble = GetParam();
@@ -98,10 +104,13 @@ TEST_P(TransportServerTest, PingsMeasureRoundTripsAndKeepAlivesFollowIdleTime) {
 
     AdvanceClock(40);
     m_server->SendPingEcho(sentClock);
-    ASSERT_TRUE(nettest::WaitFor([&] { return m_conn->GetLastRTT() > 0.0; }, kWaitMs));
-    EXPECT_DOUBLE_EQ(m_conn->GetLastRTT(), 0.04);
-    EXPECT_DOUBLE_EQ(m_conn->GetMinRTT(), 0.04);
-    EXPECT_DOUBLE_EQ(m_conn->GetMaxRTT(), 0.04);
+    // The three figures change together: the first snapshot with a last
+    // time holds the smallest and largest of the same echo.
+    SPingFigures figures;
+    ASSERT_TRUE(nettest::WaitFor([&] { return (figures = m_conn->GetPingFigures()).dLastRTT > 0.0; }, kWaitMs));
+    EXPECT_DOUBLE_EQ(figures.dLastRTT, 0.04);
+    EXPECT_DOUBLE_EQ(figures.dMinRTT, 0.04);
+    EXPECT_DOUBLE_EQ(figures.dMaxRTT, 0.04);
 
     // More than 5 s without a flush: a keep-alive.
     AdvanceClock(5000);
@@ -174,17 +183,39 @@ TEST_P(TransportServerTest, ServerBytesMalformedOrCutAnywhereAreHandled) {
     }, kWaitMs));
     EXPECT_EQ(got, messages);
 
-    // A block head with a length under 2 closes the connection.
+    // A block head with a length under 2 closes the connection: the read
+    // of the rest fails.
     KLogCapture log;
     m_server->SendRaw({2, 1, 0, 0xFF}, /*scramble=*/true);
     ASSERT_TRUE(nettest::WaitFor([&] { return m_conn->IsClosed(); }, kWaitMs));
-    EXPECT_EQ(m_conn->GetCloseReason(), eClose_Malformed);
+    EXPECT_EQ(m_conn->GetCloseReason(), eClose_RecvFailed);
     EXPECT_TRUE(log.Contains(u"block length under 2")) << log.Dump();
     EXPECT_TRUE(m_server->WaitUntil([](const testserver::Stats& s, const auto&) { return s.clientClosed; }, kWaitMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrambling, TransportServerTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
+// On the real clock: the network thread reads the clock when an echo
+// arrives, so an echo the server holds back 40 ms reads 0.04 s (not the
+// time of the pass that waited for it, which would read 0). The client
+// pings on its own 2 s after connecting.
+TEST_F(TransportServerFixture, AnEchoFortyMillisecondsAfterTheRequestReadsFortyMilliseconds) {
+    StartServer(/*scramble=*/false, /*keepAlive=*/true, /*echoPings=*/true, /*realClock=*/true, /*pingEchoDelayMs=*/40);
+    SPingFigures figures;
+    ASSERT_TRUE(nettest::WaitFor([&] { return (figures = m_conn->GetPingFigures()).dMinRTT < 99999.0; }, kWaitMs));
+    const testserver::Stats stats = m_server->GetStats();
+    ASSERT_EQ(stats.pingRequests, 1u);
+    // The server's own hold (at least 40 ms) is the floor; what the client
+    // adds (sending, loopback, waking) stays within a few milliseconds. The
+    // clock counts whole milliseconds, so a reading may lose up to one.
+    const double held = double(stats.lastPingEchoDelayUs) * 1e-6;
+    EXPECT_GE(held, 0.040);
+    EXPECT_GE(figures.dLastRTT, std::max(0.040, held) - 0.0015);
+    EXPECT_LE(figures.dLastRTT, held + 0.015);
+    EXPECT_DOUBLE_EQ(figures.dMinRTT, figures.dLastRTT);
+    EXPECT_DOUBLE_EQ(figures.dMaxRTT, figures.dLastRTT);
+}
 
 TEST(TransportConnectTest, ConnectFailuresAndServiceLifecycle) {
     CMessageService service;

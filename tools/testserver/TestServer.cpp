@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,6 +23,10 @@ namespace {
 
 constexpr size_t kMaxBlock = 8200;
 constexpr size_t kMaxMessage = 8192;
+constexpr size_t kMaxSessions = 64;              // open at once
+constexpr size_t kReadBudget = 65536;            // bytes read per session and pass
+constexpr size_t kMaxQueuedOut = size_t(1) << 20;  // owed to one client before we stop reading it
+constexpr size_t kMaxDueEchoes = 64;
 
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void PutLe32(uint8_t* p, uint32_t v) {
@@ -68,7 +73,7 @@ bool Server::Start() {
     sa.sin_family = AF_INET;
     sa.sin_port = htons(m_config.port);
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other interface
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, 8) != 0) {
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, 16) != 0) {
         ::close(m_listen);
         m_listen = -1;
         return false;
@@ -93,7 +98,7 @@ void Server::Stop() {
     m_thread.join();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        CloseClientLocked();
+        for (auto& session : m_sessions) CloseSessionLocked(*session);
     }
     if (m_listen >= 0) ::close(m_listen);
     m_listen = -1;
@@ -110,63 +115,96 @@ void Server::Wake() {
     }
 }
 
-void Server::CloseClientLocked() {
-    if (m_client >= 0) ::close(m_client);
-    m_client = -1;
-    m_out.clear();
-    m_in.clear();
-    m_inDescrambled = 0;
-    m_sessionSent = false;
-    m_mapping = false;
-    if (m_stats.clientConnected) m_stats.clientClosed = true;
-    m_stats.clientConnected = false;
+void Server::CloseSessionLocked(Session& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+    s.out.clear();
+    s.outBytes = 0;
+    s.in.clear();
+    s.in.shrink_to_fit();
+    s.inStart = 0;
+    s.inDescrambled = 0;
+    s.echoes.clear();
+    s.sessionSent = false;
+    s.mapping = false;
+    if (s.stats.clientConnected) s.stats.clientClosed = true;
+    s.stats.clientConnected = false;
     m_changed.notify_all();
 }
 
-void Server::AcceptClient() {
-    const int s = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (s < 0) return;
-    SetSocketOptions(s);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    CloseClientLocked();  // one client at a time; a new one replaces the old
-    m_client = s;
-    m_stats = Stats{};
-    m_stats.clientConnected = true;
-    m_stats.connections = 1;
-    m_received.clear();
-    m_sendCounter = m_config.sendCounter & 2047;
-    m_recvCounter = m_config.recvCounter & 2047;
-    // The session setup: never scrambled. Bytes 8-9 are our send counter
-    // (the client's receive counter), 10-11 our receive counter.
-    std::vector<uint8_t> setup(12, 0);
-    setup[0] = 1;
-    setup[1] = 9;
-    setup[4] = 2;
-    setup[5] = m_config.keepAlive ? 1 : 0;
-    setup[6] = m_config.scramble ? 1 : 0;
-    setup[8] = uint8_t(m_sendCounter);
-    setup[9] = uint8_t(m_sendCounter >> 8);
-    setup[10] = uint8_t(m_recvCounter);
-    setup[11] = uint8_t(m_recvCounter >> 8);
-    m_out.push_back(Write{setup, false});
-    m_sessionSent = true;
-    m_changed.notify_all();
+Server::Session* Server::FindLocked(uint64_t session) {
+    for (auto& s : m_sessions)
+        if (s->stats.session == session) return s.get();
+    return nullptr;
 }
 
-void Server::QueueBlockLocked(std::vector<uint8_t> block, bool scramble) {
-    if (scramble && m_config.scramble && m_sessionSent) {
+Stats Server::StatsOfLocked(const Session& s) const {
+    Stats out = s.stats;
+    out.connections = m_accepted;
+    out.openSessions = 0;
+    for (const auto& other : m_sessions)
+        if (other->fd >= 0) ++out.openSessions;
+    return out;
+}
+
+void Server::AcceptClients() {
+    // A few per pass, so a storm of connects cannot hold up the sessions.
+    for (int n = 0; n < 8; ++n) {
+        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        size_t open = 0;
+        for (const auto& s : m_sessions)
+            if (s->fd >= 0) ++open;
+        if (open >= kMaxSessions) {
+            ::close(fd);  // the poll set is full: refused
+            continue;
+        }
+        SetSocketOptions(fd);
+        auto session = std::make_unique<Session>();
+        Session& s = *session;
+        s.fd = fd;
+        s.stats.session = ++m_accepted;
+        s.stats.clientConnected = true;
+        s.sendCounter = m_config.sendCounter & 2047;
+        s.recvCounter = m_config.recvCounter & 2047;
+        // The session setup: never scrambled. Bytes 8-9 are our send counter
+        // (the client's receive counter), 10-11 our receive counter.
+        std::vector<uint8_t> setup(12, 0);
+        setup[0] = 1;
+        setup[1] = 9;
+        setup[4] = 2;
+        setup[5] = m_config.keepAlive ? 1 : 0;
+        setup[6] = m_config.scramble ? 1 : 0;
+        setup[8] = uint8_t(s.sendCounter);
+        setup[9] = uint8_t(s.sendCounter >> 8);
+        setup[10] = uint8_t(s.recvCounter);
+        setup[11] = uint8_t(s.recvCounter >> 8);
+        s.outBytes += setup.size();
+        s.out.push_back(Write{std::move(setup), false});
+        s.sessionSent = true;
+        m_current = &s;
+        m_sessions.push_back(std::move(session));
+        m_changed.notify_all();
+    }
+}
+
+void Server::QueueBlockLocked(Session& s, std::vector<uint8_t> block, bool scramble) {
+    if (s.fd < 0) return;  // nobody to send to
+    if (scramble && m_config.scramble && s.sessionSent) {
         while (block.size() % 4) block.push_back(0);
         for (size_t i = 0; i < block.size(); i += 4) {
-            const uint32_t c = m_sendCounter;
+            const uint32_t c = s.sendCounter;
             const uint32_t w = Rotl(Le32(&block[i]), c & 31) ^ m_config.table[c & 2047];
             PutLe32(&block[i], w);
-            m_sendCounter = uint16_t((c + 1) & 2047);
+            s.sendCounter = uint16_t((c + 1) & 2047);
         }
     }
-    if (m_out.empty() || m_out.back().piece)
-        m_out.push_back(Write{std::move(block), false});
+    s.outBytes += block.size();
+    if (s.out.empty() || s.out.back().piece)
+        s.out.push_back(Write{std::move(block), false});
     else
-        m_out.back().bytes.insert(m_out.back().bytes.end(), block.begin(), block.end());
+        s.out.back().bytes.insert(s.out.back().bytes.end(), block.begin(), block.end());
 }
 
 std::vector<uint8_t> Server::BuildDataBlock(const std::vector<std::vector<uint8_t>>& messages) {
@@ -190,18 +228,18 @@ std::vector<uint8_t> Server::BuildDataBlock(const std::vector<std::vector<uint8_
     return block;
 }
 
-void Server::QueueMessagesLocked(const std::vector<std::vector<uint8_t>>& messages, bool map) {
+void Server::QueueMessagesLocked(Session& s, const std::vector<std::vector<uint8_t>>& messages, bool map) {
     std::vector<std::vector<uint8_t>> batch;
     size_t size = 4;  // head and closing mark
     auto flush = [&] {
         if (batch.empty()) return;
-        QueueBlockLocked(BuildDataBlock(batch), true);
+        QueueBlockLocked(s, BuildDataBlock(batch), true);
         batch.clear();
         size = 4;
     };
     for (auto m : messages) {
         if (m.size() > kMaxMessage) continue;
-        if (map && m_mapping && m.size() > 2) m[2] = m_config.permutation[m[2]];
+        if (map && s.mapping && m.size() > 2) m[2] = m_config.permutation[m[2]];
         const size_t need = m.size() + 3;
         if (size + need > kMaxBlock) flush();
         size += need;
@@ -212,7 +250,7 @@ void Server::QueueMessagesLocked(const std::vector<std::vector<uint8_t>>& messag
 
 void Server::SendMessages(const std::vector<std::vector<uint8_t>>& messages) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    QueueMessagesLocked(messages, true);
+    if (Session* s = CurrentLocked()) QueueMessagesLocked(*s, messages, true);
     Wake();
 }
 
@@ -226,60 +264,70 @@ void Server::SendUnmapped(uint8_t mainType, uint8_t subCommand, const std::vecto
     std::vector<uint8_t> m = {route, 0, mainType, subCommand};
     m.insert(m.end(), payload.begin(), payload.end());
     std::lock_guard<std::mutex> lock(m_mutex);
-    QueueMessagesLocked({m}, false);
+    if (Session* s = CurrentLocked()) QueueMessagesLocked(*s, {m}, false);
     Wake();
 }
 
 void Server::SendRaw(const std::vector<uint8_t>& bytes, bool scramble) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    QueueBlockLocked(bytes, scramble);
+    if (Session* s = CurrentLocked()) QueueBlockLocked(*s, bytes, scramble);
     Wake();
 }
 
 void Server::SendRawPieces(const std::vector<std::vector<uint8_t>>& pieces) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& p : pieces) m_out.push_back(Write{p, true});
+    Session* s = CurrentLocked();
+    if (s && s->fd >= 0) {
+        for (const auto& p : pieces) {
+            s->outBytes += p.size();
+            s->out.push_back(Write{p, true});
+        }
+    }
     Wake();
 }
 
-void Server::SendPingRequest(uint32_t clock) {
+namespace {
+
+std::vector<uint8_t> PingBlock(uint8_t echo, uint32_t clock) {
     std::vector<uint8_t> ping(12, 0);
     ping[0] = 1;
     ping[1] = 9;
     ping[4] = 3;
+    ping[5] = echo;
     PutLe32(&ping[8], clock);
+    return ping;
+}
+
+}  // namespace
+
+void Server::SendPingRequest(uint32_t clock) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    QueueBlockLocked(ping, true);
+    if (Session* s = CurrentLocked()) QueueBlockLocked(*s, PingBlock(0, clock), true);
     Wake();
 }
 
 void Server::SendPingEcho(uint32_t clock) {
-    std::vector<uint8_t> echo(12, 0);
-    echo[0] = 1;
-    echo[1] = 9;
-    echo[4] = 3;
-    echo[5] = 1;
-    PutLe32(&echo[8], clock);
     std::lock_guard<std::mutex> lock(m_mutex);
-    QueueBlockLocked(echo, true);
+    if (Session* s = CurrentLocked()) QueueBlockLocked(*s, PingBlock(1, clock), true);
     Wake();
 }
 
 void Server::SendKeepAlive() {
     std::vector<uint8_t> ka = {1, 5, 0, 0, 1, 0, 0, 0};
     std::lock_guard<std::mutex> lock(m_mutex);
-    QueueBlockLocked(ka, true);
+    if (Session* s = CurrentLocked()) QueueBlockLocked(*s, ka, true);
     Wake();
 }
 
 void Server::DisconnectClient() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    CloseClientLocked();
+    if (Session* s = CurrentLocked()) CloseSessionLocked(*s);
+    Wake();
 }
 
 void Server::SetMappingActive(bool active) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_mapping = active;
+    if (Session* s = CurrentLocked()) s->mapping = active;
 }
 
 std::vector<uint8_t> Server::EncipherPermutation(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size) {
@@ -296,10 +344,10 @@ std::vector<uint8_t> Server::EncipherPermutation(const std::array<uint8_t, 24>& 
     return out;
 }
 
-void Server::HandshakeLocked(const uint8_t* data, size_t n) {
-    for (size_t i = 0; i < 6 && 4 + 4 * i + 4 <= n; ++i) m_stats.loginValues[i] = Le32(data + 4 + 4 * i);
+void Server::HandshakeLocked(Session& s, const uint8_t* data, size_t n) {
+    for (size_t i = 0; i < 6 && 4 + 4 * i + 4 <= n; ++i) s.stats.loginValues[i] = Le32(data + 4 + 4 * i);
     if (!m_config.handshakeReplies.empty()) {
-        QueueMessagesLocked(m_config.handshakeReplies, false);
+        QueueMessagesLocked(s, m_config.handshakeReplies, false);
         return;
     }
     if (!m_config.autoHandshake) return;
@@ -307,57 +355,85 @@ void Server::HandshakeLocked(const uint8_t* data, size_t n) {
     std::vector<uint8_t> perm = {9, 0, 1, 21};
     perm.insert(perm.end(), enciphered.begin(), enciphered.end());
     std::vector<uint8_t> result = {9, 0, 1, 20, m_config.dispatchResult};
-    QueueMessagesLocked({perm}, false);
-    QueueMessagesLocked({result}, false);
+    QueueMessagesLocked(s, {perm}, false);
+    QueueMessagesLocked(s, {result}, false);
     if (m_config.dispatchResult == 1) {
-        m_mapping = true;
-        m_stats.handshakeDone = true;
+        s.mapping = true;
+        s.stats.handshakeDone = true;
     }
 }
 
-void Server::HandleMessage(const uint8_t* data, size_t n) {
+void Server::RecordLocked(Session& s, Message m) {
+    // The newest messages stay; the oldest leave in batches, so keeping the
+    // record costs a constant amount per message.
+    s.receivedBytes += m.bytes.size();
+    s.received.push_back(std::move(m));
+    const size_t maxMessages = std::max<size_t>(m_config.recordMessages, 1);
+    if (s.received.size() <= maxMessages + maxMessages / 4 && s.receivedBytes <= m_config.recordBytes) return;
+    size_t drop = s.received.size() > maxMessages ? s.received.size() - maxMessages : 0;
+    size_t bytes = s.receivedBytes;
+    for (size_t i = 0; i < drop; ++i) bytes -= s.received[i].bytes.size();
+    while (drop + 1 < s.received.size() && bytes > m_config.recordBytes) bytes -= s.received[drop++].bytes.size();
+    s.received.erase(s.received.begin(), s.received.begin() + ptrdiff_t(drop));
+    s.receivedBytes = bytes;
+}
+
+void Server::HandleMessage(Session& s, const uint8_t* data, size_t n) {
     Message m;
     m.bytes.assign(data, data + n);
-    const bool handshake = n >= 4 && data[0] == 4 && data[2] == 1 && data[3] == 5 && !m_stats.handshakeDone;
+    m.sequence = s.stats.messages;
+    const bool handshake = n >= 4 && data[0] == 4 && data[2] == 1 && data[3] == 5 && !s.stats.handshakeDone;
     if (handshake) {
-        HandshakeLocked(data, n);
-    } else if (m_mapping && n > 2) {
+        HandshakeLocked(s, data, n);
+    } else if (s.mapping && n > 2) {
         m.bytes[2] = m_inverse[m.bytes[2]];
     }
-    ++m_stats.messages;
-    if (m_config.keepMessages || handshake) m_received.push_back(std::move(m));
+    ++s.stats.messages;
+    if (m_config.keepMessages || handshake) RecordLocked(s, std::move(m));
 }
 
-void Server::HandleBlock(std::vector<uint8_t>& block) {
-    const size_t size = block.size();
+void Server::QueueDueEchoesLocked(Session& s, std::chrono::steady_clock::time_point now) {
+    while (!s.echoes.empty() && s.echoes.front().due <= now) {
+        DueEcho& e = s.echoes.front();
+        s.stats.lastPingEchoDelayUs =
+            uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now - e.arrived).count());
+        QueueBlockLocked(s, std::move(e.block), true);
+        s.echoes.pop_front();
+    }
+}
+
+void Server::HandleBlock(Session& s, const uint8_t* block, size_t size, std::chrono::steady_clock::time_point arrived) {
     if (block[0] == 1) {
-        ++m_stats.controlBlocks;
+        ++s.stats.controlBlocks;
         const uint8_t sub = block[4];
         if (sub == 1 && size == 8) {
-            ++m_stats.keepAlives;
+            ++s.stats.keepAlives;
         } else if (sub == 3 && size == 12) {
             if (block[5] == 0) {
-                ++m_stats.pingRequests;
-                m_stats.lastPingRequestClock = Le32(&block[8]);
-                if (m_config.echoPings) {
-                    std::vector<uint8_t> echo(block.begin(), block.end());
+                ++s.stats.pingRequests;
+                s.stats.lastPingRequestClock = Le32(&block[8]);
+                // A client that sends requests and never reads gets no more
+                // echoes than a bounded queue holds.
+                if (m_config.echoPings && s.echoes.size() < kMaxDueEchoes) {
+                    std::vector<uint8_t> echo(block, block + size);
                     echo[5] = 1;
-                    QueueBlockLocked(echo, true);
+                    s.echoes.push_back(DueEcho{arrived, arrived + std::chrono::milliseconds(m_config.pingEchoDelayMs), std::move(echo)});
+                    if (m_config.pingEchoDelayMs == 0) QueueDueEchoesLocked(s, arrived);
                 }
             } else {
-                ++m_stats.pingEchoes;
-                m_stats.lastEchoedClock = Le32(&block[8]);
+                ++s.stats.pingEchoes;
+                s.stats.lastEchoedClock = Le32(&block[8]);
             }
         } else {
-            ++m_stats.malformed;
+            ++s.stats.malformed;
         }
         return;
     }
     if (block[0] != 2 || block[size - 1] != 0xFF) {
-        ++m_stats.malformed;
+        ++s.stats.malformed;
         return;
     }
-    ++m_stats.dataBlocks;
+    ++s.stats.dataBlocks;
     size_t pos = 3;
     const size_t last = size - 1;
     while (pos < last) {
@@ -371,119 +447,161 @@ void Server::HandleBlock(std::vector<uint8_t>& block) {
         }
         const size_t n = prefix >> 1;
         if (pos + n >= last || block[pos + n] != 0xFF) {
-            ++m_stats.malformed;
+            ++s.stats.malformed;
             return;
         }
-        HandleMessage(&block[pos], n);
+        HandleMessage(s, &block[pos], n);
         pos += n + 1;
     }
-    if (pos != last) ++m_stats.malformed;
+    if (pos != last) ++s.stats.malformed;
 }
 
-void Server::HandleInput() {
-    // Cut m_in into blocks; descramble each word exactly once.
+void Server::HandleInput(Session& s, std::chrono::steady_clock::time_point arrived) {
+    // Cut the bytes into blocks; descramble each word exactly once.
     for (;;) {
         const bool scramble = m_config.scramble;
-        if (m_in.size() < 4) return;
-        if (scramble && m_inDescrambled < 4) {
-            const uint32_t c = m_recvCounter;
-            PutLe32(&m_in[0], Rotr(Le32(&m_in[0]) ^ m_config.table[c & 2047], c & 31));
-            m_recvCounter = uint16_t((c + 1) & 2047);
-            m_inDescrambled = 4;
+        uint8_t* head = s.in.data() + s.inStart;
+        const size_t have = s.in.size() - s.inStart;
+        if (have < 4) break;
+        if (scramble && s.inDescrambled < 4) {
+            const uint32_t c = s.recvCounter;
+            PutLe32(head, Rotr(Le32(head) ^ m_config.table[c & 2047], c & 31));
+            s.recvCounter = uint16_t((c + 1) & 2047);
+            s.inDescrambled = 4;
         }
-        const size_t l = size_t(m_in[1]) | size_t(m_in[2]) << 8;
-        if (l < 2 || l + 3 > kMaxBlock || (m_in[0] != 1 && m_in[0] != 2)) {
-            ++m_stats.malformed;
-            CloseClientLocked();
+        const size_t l = size_t(head[1]) | size_t(head[2]) << 8;
+        if (l < 2 || l + 3 > kMaxBlock || (head[0] != 1 && head[0] != 2)) {
+            ++s.stats.malformed;
+            CloseSessionLocked(s);
             return;
         }
         size_t total = 3 + l;
         if (scramble) total = (total + 3) & ~size_t(3);
-        if (m_in.size() < total) return;
+        if (have < total) break;
         if (scramble) {
             for (size_t i = 4; i < total; i += 4) {
-                const uint32_t c = m_recvCounter;
-                PutLe32(&m_in[i], Rotr(Le32(&m_in[i]) ^ m_config.table[c & 2047], c & 31));
-                m_recvCounter = uint16_t((c + 1) & 2047);
+                const uint32_t c = s.recvCounter;
+                PutLe32(head + i, Rotr(Le32(head + i) ^ m_config.table[c & 2047], c & 31));
+                s.recvCounter = uint16_t((c + 1) & 2047);
             }
         }
-        std::vector<uint8_t> block(m_in.begin(), m_in.begin() + ptrdiff_t(3 + l));
-        m_in.erase(m_in.begin(), m_in.begin() + ptrdiff_t(total));
-        m_inDescrambled = 0;
-        HandleBlock(block);
-        if (m_client < 0) return;
+        s.inStart += total;
+        s.inDescrambled = 0;
+        HandleBlock(s, head, 3 + l, arrived);  // 'in' does not move while a block is handled
+        if (s.fd < 0) return;
+    }
+    // What is left is less than one block: move it to the front.
+    s.in.erase(s.in.begin(), s.in.begin() + ptrdiff_t(s.inStart));
+    s.inStart = 0;
+}
+
+void Server::WriteLocked(Session& s) {
+    // Write what waits; a piece ends this round of writing, so the next one
+    // leaves in a later write.
+    while (!s.out.empty() && s.fd >= 0) {
+        Write& w = s.out.front();
+        const ssize_t n = w.bytes.empty() ? 0 : ::send(s.fd, w.bytes.data(), w.bytes.size(), MSG_NOSIGNAL);
+        if (n > 0 || w.bytes.empty()) {
+            w.bytes.erase(w.bytes.begin(), w.bytes.begin() + n);
+            s.outBytes -= size_t(n);
+            if (!w.bytes.empty()) continue;
+            const bool piece = w.piece;
+            s.out.pop_front();
+            if (piece) {
+                Wake();
+                break;
+            }
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+        CloseSessionLocked(s);
+    }
+}
+
+void Server::ReadLocked(Session& s, std::vector<uint8_t>& buffer) {
+    // At most one budget per pass: a client that floods the server cannot
+    // keep it from the other sessions, from new clients or from the script.
+    size_t budget = kReadBudget;
+    while (budget > 0 && s.fd >= 0) {
+        const ssize_t n = ::recv(s.fd, buffer.data(), std::min(buffer.size(), budget), 0);
+        if (n > 0) {
+            budget -= size_t(n);
+            s.stats.bytesReceived += uint64_t(n);
+            s.in.insert(s.in.end(), buffer.begin(), buffer.begin() + n);
+            HandleInput(s, std::chrono::steady_clock::now());
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+        CloseSessionLocked(s);  // the client closed (0) or failed
     }
 }
 
 void Server::Run() {
+    using Clock = std::chrono::steady_clock;
     std::vector<uint8_t> buffer(65536);
+    std::vector<pollfd> fds;
+    std::vector<Session*> polled;
     while (!m_stop) {
-        pollfd fds[3];
-        nfds_t count = 0;
-        fds[count++] = pollfd{m_wake[0], POLLIN, 0};
-        fds[count++] = pollfd{m_listen, POLLIN, 0};
-        int client;
+        fds.clear();
+        polled.clear();
+        fds.push_back(pollfd{m_wake[0], POLLIN, 0});
+        fds.push_back(pollfd{m_listen, POLLIN, 0});
+        int timeout = 100;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            client = m_client;
-            if (client >= 0) {
-                fds[count++] = pollfd{client, short(POLLIN | (m_out.empty() ? 0 : POLLOUT)), 0};
+            const Clock::time_point now = Clock::now();
+            for (auto& session : m_sessions) {
+                Session& s = *session;
+                if (s.fd < 0) continue;
+                // A client that does not read what we owe it is not read
+                // from either, so what waits for it stays bounded.
+                const short events = short((s.outBytes < kMaxQueuedOut ? POLLIN : 0) | (s.out.empty() ? 0 : POLLOUT));
+                fds.push_back(pollfd{s.fd, events, 0});
+                polled.push_back(&s);
+                if (!s.echoes.empty()) {
+                    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(s.echoes.front().due - now).count();
+                    timeout = std::clamp(int(wait), 0, timeout);
+                }
             }
         }
-        if (::poll(fds, count, 100) < 0 && errno != EINTR) break;
+        if (::poll(fds.data(), nfds_t(fds.size()), timeout) < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
             uint8_t drain[64];
             while (::read(m_wake[0], drain, sizeof(drain)) > 0) {
             }
         }
-        if (fds[1].revents & POLLIN) AcceptClient();
-        if (client < 0) continue;
+        if (fds[1].revents & POLLIN) AcceptClients();
 
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_client != client) continue;
-        // Write what waits; a piece ends this round of writing, so the next
-        // one leaves in a later write.
-        while (!m_out.empty()) {
-            Write& w = m_out.front();
-            const ssize_t n = w.bytes.empty() ? 0 : ::send(m_client, w.bytes.data(), w.bytes.size(), MSG_NOSIGNAL);
-            if (n > 0 || w.bytes.empty()) {
-                w.bytes.erase(w.bytes.begin(), w.bytes.begin() + n);
-                if (!w.bytes.empty()) continue;
-                const bool piece = w.piece;
-                m_out.pop_front();
-                if (piece) {
-                    Wake();
-                    break;
-                }
-                continue;
-            }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-            CloseClientLocked();
-            break;
+        const Clock::time_point now = Clock::now();
+        for (size_t i = 0; i < polled.size(); ++i) {
+            Session& s = *polled[i];
+            // Closed by the script since the poll (its descriptor may even
+            // belong to a newer session by now).
+            if (s.fd != fds[i + 2].fd) continue;
+            QueueDueEchoesLocked(s, now);
+            WriteLocked(s);
+            if (s.fd >= 0 && (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR))) ReadLocked(s, buffer);
+            if (s.fd >= 0) QueueDueEchoesLocked(s, Clock::now());
+            WriteLocked(s);
         }
-        if (m_client < 0) continue;
-        if (count > 2 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
-            for (;;) {
-                const ssize_t n = ::recv(m_client, buffer.data(), buffer.size(), 0);
-                if (n > 0) {
-                    m_stats.bytesReceived += uint64_t(n);
-                    m_in.insert(m_in.end(), buffer.begin(), buffer.begin() + n);
-                    HandleInput();
-                    if (m_client < 0) break;
-                    continue;
-                }
-                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-                CloseClientLocked();  // the client closed (0) or failed
-                break;
-            }
-        }
+        // Closed sessions leave, with their record; the newest stays so its
+        // stats can still be read.
+        std::erase_if(m_sessions, [this](const std::unique_ptr<Session>& s) { return s->fd < 0 && s.get() != m_current; });
         m_changed.notify_all();
     }
 }
 
+namespace {
+const std::vector<Message> kNoMessages;
+}  // namespace
+
 bool Server::WaitUntil(const std::function<bool(const Stats&, const std::vector<Message>&)>& ready, int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return ready(m_stats, m_received); });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        const Session* s = CurrentLocked();
+        return s ? ready(StatsOfLocked(*s), s->received) : ready(Stats{}, kNoMessages);
+    });
 }
 
 bool Server::WaitForMessages(size_t count, int timeoutMs) {
@@ -496,22 +614,54 @@ bool Server::WaitForConnection(int timeoutMs) {
 
 bool Server::WaitForSent(int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_out.empty(); });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        const Session* s = CurrentLocked();
+        return !s || s->out.empty();
+    });
 }
 
 std::vector<Message> Server::Received() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_received;
+    const Session* s = CurrentLocked();
+    return s ? s->received : std::vector<Message>();
 }
 
 void Server::ClearReceived() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_received.clear();
+    if (Session* s = CurrentLocked()) {
+        s->received.clear();
+        s->receivedBytes = 0;
+    }
+}
+
+std::vector<Message> Server::ReceivedFrom(uint64_t session, uint64_t from, size_t max, uint64_t* next) {
+    std::vector<Message> out;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Session* s = FindLocked(session);
+    if (next) *next = from;
+    if (!s) return out;
+    // The record is in sequence order; find the first one asked for.
+    auto it = std::lower_bound(s->received.begin(), s->received.end(), from,
+                               [](const Message& m, uint64_t seq) { return m.sequence < seq; });
+    for (; it != s->received.end() && out.size() < max; ++it) out.push_back(*it);
+    // Nothing from 'from' on in the record: every such message is either
+    // still to come or was never kept.
+    if (next) *next = out.empty() ? std::max(from, s->stats.messages) : out.back().sequence + 1;
+    return out;
 }
 
 Stats Server::GetStats() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_stats;
+    const Session* s = CurrentLocked();
+    return s ? StatsOfLocked(*s) : Stats{};
+}
+
+bool Server::GetSessionStats(uint64_t session, Stats* stats) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Session* s = FindLocked(session);
+    if (!s) return false;
+    if (stats) *stats = StatsOfLocked(*s);
+    return true;
 }
 
 namespace {

@@ -21,10 +21,12 @@
 //             that the server hands over, triple-DES enciphered, in 1/21.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,7 +54,12 @@ struct Config {
     std::vector<std::vector<uint8_t>> handshakeReplies;
     std::array<uint8_t, 256> permutation{};  // main type m travels as permutation[m]
     bool echoPings = true;                   // answer the client's ping requests
+    uint32_t pingEchoDelayMs = 0;            // ... this long after each request arrived
     bool keepMessages = true;                // false: only count them (benchmarks)
+    // The record of received messages keeps the newest ones, at most this
+    // many and this many bytes per session; the counts cover every message.
+    size_t recordMessages = 4096;
+    size_t recordBytes = size_t(4) << 20;
 };
 
 // A permutation that moves every main type (for tests that want the
@@ -62,6 +69,7 @@ std::array<uint8_t, 256> IdentityPermutation();
 
 struct Message {
     std::vector<uint8_t> bytes;  // the whole game message, main type unmapped
+    uint64_t sequence = 0;       // its place among the session's messages, from 0
     uint8_t route() const { return bytes.size() > 0 ? bytes[0] : 0; }
     uint8_t mainType() const { return bytes.size() > 2 ? bytes[2] : 0; }
     uint8_t subCommand() const { return bytes.size() > 3 ? bytes[3] : 0; }
@@ -70,19 +78,24 @@ struct Message {
     }
 };
 
+// What one session saw. Sessions are numbered from 1 in the order their
+// clients connected.
 struct Stats {
+    uint64_t session = 0;       // 0: no client has connected yet
     bool clientConnected = false;
     bool clientClosed = false;  // the client's side went away
-    uint64_t connections = 0;
+    uint64_t connections = 0;   // clients the server accepted so far (all sessions)
+    uint64_t openSessions = 0;  // sessions open now (all sessions)
     uint64_t dataBlocks = 0;
     uint64_t controlBlocks = 0;
     uint64_t keepAlives = 0;
     uint64_t pingRequests = 0;  // from the client
     uint32_t lastPingRequestClock = 0;
+    uint64_t lastPingEchoDelayUs = 0;  // from a request's arrival to the queueing of its echo
     uint64_t pingEchoes = 0;    // the client's echoes of our pings
     uint32_t lastEchoedClock = 0;
     uint64_t malformed = 0;     // blocks from the client that broke the protocol
-    uint64_t messages = 0;
+    uint64_t messages = 0;      // every message received, kept in the record or not
     uint64_t bytesReceived = 0;
     bool handshakeDone = false;
     std::array<uint32_t, 6> loginValues{};
@@ -96,7 +109,8 @@ public:
     Server& operator=(const Server&) = delete;
 
     // Binds 127.0.0.1 and starts the server thread. False when the port
-    // cannot be bound.
+    // cannot be bound. Every client gets a session of its own; the script
+    // calls below (sends, waits, the record) act on the newest session.
     bool Start();
     void Stop();
     uint16_t Port() const { return m_port; }
@@ -118,7 +132,7 @@ public:
     // An echo of a ping request (for tests that hold the automatic echo).
     void SendPingEcho(uint32_t clock);
     void SendKeepAlive();
-    // Closes the client's connection from the server side.
+    // Closes the newest session's connection from the server side.
     void DisconnectClient();
     // The bytes of a permutation (or of any whole number of 8-byte blocks)
     // enciphered block by block with the dispatch keys: the payload of 1/21.
@@ -132,49 +146,81 @@ public:
     bool WaitForConnection(int timeoutMs);
     // Waits until every queued byte has been written to the socket.
     bool WaitForSent(int timeoutMs);
+    // The newest session's record of received messages (its newest ones).
     std::vector<Message> Received();
     void ClearReceived();
+    // Messages of a session from sequence number 'from' on, at most 'max';
+    // '*next' becomes the number to ask for next. Messages that already
+    // left the record are skipped (and counted in *next).
+    std::vector<Message> ReceivedFrom(uint64_t session, uint64_t from, size_t max, uint64_t* next);
     Stats GetStats();
+    // The stats of any open session (or of the newest one, open or not).
+    // False when the session is gone.
+    bool GetSessionStats(uint64_t session, Stats* stats);
 
     // A data block of the given messages, unscrambled (test helper).
     static std::vector<uint8_t> BuildDataBlock(const std::vector<std::vector<uint8_t>>& messages);
 
 private:
+    struct Write {
+        std::vector<uint8_t> bytes;
+        bool piece = false;  // goes out alone, in a write of its own
+    };
+    struct DueEcho {
+        std::chrono::steady_clock::time_point arrived;
+        std::chrono::steady_clock::time_point due;
+        std::vector<uint8_t> block;
+    };
+    struct Session {
+        int fd = -1;
+        std::deque<Write> out;  // bytes waiting for the socket, in order
+        size_t outBytes = 0;
+        std::vector<uint8_t> in;    // bytes received and not yet cut into blocks
+        size_t inStart = 0;         // where the block being read starts in 'in'
+        size_t inDescrambled = 0;   // bytes of that block already descrambled
+        uint16_t sendCounter = 0;
+        uint16_t recvCounter = 0;
+        bool sessionSent = false;
+        bool mapping = false;
+        Stats stats;
+        std::vector<Message> received;  // the record: the newest messages
+        size_t receivedBytes = 0;
+        std::deque<DueEcho> echoes;     // ping echoes waiting for their time
+    };
+
     void Run();
     void Wake();
-    void AcceptClient();
-    void CloseClientLocked();
-    void QueueBlockLocked(std::vector<uint8_t> block, bool scramble);
-    void HandleInput();
-    void HandleBlock(std::vector<uint8_t>& block);
-    void HandleMessage(const uint8_t* data, size_t n);
-    void HandshakeLocked(const uint8_t* data, size_t n);
-    void QueueMessagesLocked(const std::vector<std::vector<uint8_t>>& messages, bool map);
+    void AcceptClients();
+    void CloseSessionLocked(Session& s);
+    Session* CurrentLocked() { return m_current; }
+    Session* FindLocked(uint64_t session);
+    void QueueBlockLocked(Session& s, std::vector<uint8_t> block, bool scramble);
+    void WriteLocked(Session& s);
+    void ReadLocked(Session& s, std::vector<uint8_t>& buffer);
+    void HandleInput(Session& s, std::chrono::steady_clock::time_point arrived);
+    void HandleBlock(Session& s, const uint8_t* block, size_t size, std::chrono::steady_clock::time_point arrived);
+    void HandleMessage(Session& s, const uint8_t* data, size_t n);
+    void RecordLocked(Session& s, Message m);
+    void HandshakeLocked(Session& s, const uint8_t* data, size_t n);
+    void QueueMessagesLocked(Session& s, const std::vector<std::vector<uint8_t>>& messages, bool map);
+    void QueueDueEchoesLocked(Session& s, std::chrono::steady_clock::time_point now);
+    Stats StatsOfLocked(const Session& s) const;
 
     Config m_config;
     std::array<uint8_t, 256> m_inverse{};
     uint16_t m_port = 0;
     int m_listen = -1;
-    int m_client = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
 
     std::mutex m_mutex;  // everything below
     std::condition_variable m_changed;
-    struct Write {
-        std::vector<uint8_t> bytes;
-        bool piece = false;  // goes out alone, in a write of its own
-    };
-    std::deque<Write> m_out;  // bytes waiting for the socket, in order
-    std::vector<uint8_t> m_in;                  // bytes of the block being read
-    size_t m_inDescrambled = 0;                 // bytes of m_in already descrambled
-    uint16_t m_sendCounter = 0;
-    uint16_t m_recvCounter = 0;
-    bool m_sessionSent = false;
-    bool m_mapping = false;
-    Stats m_stats;
-    std::vector<Message> m_received;
+    // Open sessions, and the newest one even when closed; closed sessions
+    // are dropped with their record.
+    std::vector<std::unique_ptr<Session>> m_sessions;
+    Session* m_current = nullptr;  // the newest session
+    uint64_t m_accepted = 0;
 };
 
 // Reads the shared values from a key file: section [NETWORK] with

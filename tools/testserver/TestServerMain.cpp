@@ -2,21 +2,46 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation]
+//   testserver --help
 //
 // FILE holds section [NETWORK] with DISPATCHDESKEY and
 // TRANSPORTSCRAMBLETABLE, the same values the client's system configuration
-// holds. Listens on 127.0.0.1 only, performs the dispatch handshake and
-// prints every message the client sends, until interrupted.
+// holds. Listens on 127.0.0.1 only, serves each client in a session of its
+// own, performs the dispatch handshake and prints what the newest client
+// sends (at most a few lines a second; the rest is counted), until
+// interrupted.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "TestServer.h"
 
 namespace {
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+const char kUsage[] =
+    "usage: testserver --keys FILE [--table-folder DIR] [--port N] [--scramble] [--no-keepalive]\n"
+    "                  [--identity-permutation]\n"
+    "       testserver --help\n"
+    "\n"
+    "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
+    "                           and TRANSPORTSCRAMBLETABLE (a file of 2048 little-endian words)\n"
+    "  --table-folder DIR       folder the table file is relative to (default: the key file's)\n"
+    "  --port N                 port on 127.0.0.1 (default: a free one, printed at start)\n"
+    "  --scramble               switch block scrambling on in the session setup\n"
+    "  --no-keepalive           switch keep-alives off in the session setup\n"
+    "  --identity-permutation   hand over the identity main-type permutation\n";
+
+// Lines printed per round at most (a round lasts at least half a second
+// once it is full); what is beyond is summed up in one line.
+constexpr size_t kLinesPerRound = 40;
+constexpr auto kRound = std::chrono::milliseconds(500);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,19 +51,35 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--keys") keys = next();
-        else if (a == "--table-folder") tableFolder = next();
-        else if (a == "--port") config.port = uint16_t(std::atoi(next().c_str()));
-        else if (a == "--scramble") config.scramble = true;
-        else if (a == "--no-keepalive") config.keepAlive = false;
-        else if (a == "--identity-permutation") config.permutation = testserver::IdentityPermutation();
-        else {
-            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--keys") {
+            keys = next();
+        } else if (a == "--table-folder") {
+            tableFolder = next();
+        } else if (a == "--port") {
+            const std::string v = next();
+            char* end = nullptr;
+            const long port = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || port < 0 || port > 65535) {
+                std::fprintf(stderr, "testserver: --port needs a number from 0 to 65535, not '%s'\n", v.c_str());
+                return 2;
+            }
+            config.port = uint16_t(port);
+        } else if (a == "--scramble") {
+            config.scramble = true;
+        } else if (a == "--no-keepalive") {
+            config.keepAlive = false;
+        } else if (a == "--identity-permutation") {
+            config.permutation = testserver::IdentityPermutation();
+        } else {
+            std::fprintf(stderr, "testserver: unknown argument %s\n%s", a.c_str(), kUsage);
             return 2;
         }
     }
     if (keys.empty()) {
-        std::fprintf(stderr, "usage: testserver --keys FILE [--table-folder DIR] [--port N] [--scramble] [--no-keepalive]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     if (tableFolder.empty()) {
@@ -59,16 +100,36 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    size_t shown = 0;
+    uint64_t session = 0;
+    uint64_t shown = 0;  // sequence of the next message to print
     while (!g_stop) {
-        server.WaitUntil([&](const testserver::Stats&, const std::vector<testserver::Message>& r) { return r.size() > shown; }, 200);
-        const auto received = server.Received();
-        for (; shown < received.size(); ++shown) {
-            const auto& m = received[shown];
-            std::printf("recv route %u main %u sub %u, %zu bytes\n", m.route(), m.mainType(), m.subCommand(), m.bytes.size());
+        const auto roundStart = std::chrono::steady_clock::now();
+        server.WaitUntil([&](const testserver::Stats& s, const auto&) { return s.session != session || s.messages > shown; },
+                         500);
+        const testserver::Stats stats = server.GetStats();
+        if (stats.session != session) {
+            session = stats.session;
+            shown = 0;
+            std::printf("client connected: session %llu (%llu open)\n", static_cast<unsigned long long>(session),
+                        static_cast<unsigned long long>(stats.openSessions));
         }
-        if (received.size() < shown) shown = received.size();  // a new client
+        // Only the messages printed are copied out of the server.
+        uint64_t next = shown;
+        const auto batch = server.ReceivedFrom(session, shown, kLinesPerRound, &next);
+        if (!batch.empty() && batch.front().sequence > shown)
+            std::printf("(%llu messages not kept)\n", static_cast<unsigned long long>(batch.front().sequence - shown));
+        for (const auto& m : batch)
+            std::printf("recv route %u main %u sub %u, %zu bytes\n", m.route(), m.mainType(), m.subCommand(), m.bytes.size());
+        shown = next;
+        if (stats.messages > shown) {
+            // More arrived than a round prints: skip to the newest.
+            std::printf("(%llu messages not shown)\n", static_cast<unsigned long long>(stats.messages - shown));
+            shown = stats.messages;
+        }
         std::fflush(stdout);
+        if (batch.size() >= kLinesPerRound)
+            while (!g_stop && std::chrono::steady_clock::now() < roundStart + kRound)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     server.Stop();
     return 0;

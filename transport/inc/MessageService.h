@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "MessageBlock.h"
@@ -71,6 +72,15 @@ constexpr int kNetSocketBufferBytes = 131072;
 
 class CMessageService;
 
+// Round-trip times measured by ping, in seconds. The three change together:
+// whoever reads them sees the figures of one echo, never a new last time
+// next to the smallest of an older one.
+struct SPingFigures {
+    double dLastRTT = 0.0;
+    double dMaxRTT = 0.0;
+    double dMinRTT = 99999.0;
+};
+
 class CMessageConnection {
 public:
     // Appends one message to the pending data block: 1 appended; 0 for null
@@ -100,9 +110,13 @@ public:
 
     int32_t GetCloseReason() const { return m_nCloseReason.load(); }
     int32_t GetLastError() const { return m_nLastError.load(); }
-    double GetLastRTT() const { return m_dLastRTT.load(); }
-    double GetMaxRTT() const { return m_dMaxRTT.load(); }
-    double GetMinRTT() const { return m_dMinRTT.load(); }
+    SPingFigures GetPingFigures() const {
+        std::lock_guard<std::mutex> lock(m_PingLock);
+        return m_PingFigures;
+    }
+    double GetLastRTT() const { return GetPingFigures().dLastRTT; }
+    double GetMaxRTT() const { return GetPingFigures().dMaxRTT; }
+    double GetMinRTT() const { return GetPingFigures().dMinRTT; }
     bool IsScrambled() const { return m_bScramble.load(); }
     bool IsKeepAlive() const { return m_bKeepAlive.load(); }
     // Total bytes of the traffic counters (units of 2^30 folded in).
@@ -171,9 +185,8 @@ private:
     std::atomic<int32_t> m_nRecvMsgWraps{0}, m_nRecvMsgBytes{0};
     uint16_t m_wSendCounter = 0;  // under m_Lock
     uint16_t m_wRecvCounter = 0;  // network thread only
-    std::atomic<double> m_dLastRTT{0.0};
-    std::atomic<double> m_dMaxRTT{0.0};
-    std::atomic<double> m_dMinRTT{99999.0};
+    mutable std::mutex m_PingLock;
+    SPingFigures m_PingFigures;  // under m_PingLock
     CMessageBlock* m_pmbPending = nullptr;  // under m_Lock
     uint32_t m_nPeerAddress = 0;
     CMessageBlock* m_pmbSending = nullptr;  // network thread only
@@ -246,11 +259,16 @@ public:
 private:
     friend class CMessageConnection;
     void TCPRecvSendThread();
+    // Network thread: moves m_nClock on by the time the clock says passed
+    // since its last reading, and returns it. A ping echo reads it when it
+    // arrives, not at the start of the pass that waited for it.
+    uint32_t TickNetworkClock();
     void Housekeeping(std::vector<CMessageConnection*>& held, uint32_t elapsed);
 
     Platform::SocketHandle m_Socket = Platform::kInvalidSocket;  // a connect in progress
     Platform::Thread m_hThread;
     std::atomic<uint32_t> m_nClock{0};
+    uint32_t m_nClockReading = 0;  // the clock's last reading; network thread only
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bStopped{false};
     std::atomic<bool> m_bListening{false};

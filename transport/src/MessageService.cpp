@@ -272,13 +272,16 @@ bool CMessageConnection::OnRecvBytes(uint32_t n) {
             return false;
         }
         if (length < kNetMinBlockContent) {
-            // Nothing more is read: the rest of such a block would have no
-            // length at all.
-            CloseByNetwork(eClose_Malformed, 0, u"block length under 2");
+            // The rest of such a block cannot be read (the head already
+            // holds more than it announces): a receive failure. Nothing more
+            // is read.
+            CloseByNetwork(eClose_RecvFailed, 0, u"block length under 2");
             return false;
         }
         if (length > kNetMaxBlockContent) {
-            CloseByNetwork(eClose_Malformed, 0, u"block length past 8200");
+            // Too long for the receive buffer: closed before any read of
+            // the rest, without a reason code.
+            CloseByNetwork(eClose_None, 0, u"block length past 8200");
             return false;
         }
         m_nBlockLength = length;
@@ -368,11 +371,14 @@ bool CMessageConnection::HandleControlBlock(const uint8_t* block, uint32_t size)
             echo[5] = 1;
             SendControlBlock(echo, kNetPingBytes, m_bScramble.load());
         } else {
-            const uint32_t now = m_pService ? m_pService->m_nClock.load() : 0;
+            // The clock now, not as the pass that waited for this echo
+            // found it before its wait.
+            const uint32_t now = m_pService ? m_pService->TickNetworkClock() : 0;
             const double rtt = double(uint32_t(now - LoadLe32(block + 8))) * 0.001;
-            m_dLastRTT.store(rtt);
-            if (rtt > m_dMaxRTT.load()) m_dMaxRTT.store(rtt);
-            if (rtt < m_dMinRTT.load()) m_dMinRTT.store(rtt);
+            std::lock_guard<std::mutex> lock(m_PingLock);
+            m_PingFigures.dLastRTT = rtt;
+            if (rtt > m_PingFigures.dMaxRTT) m_PingFigures.dMaxRTT = rtt;
+            if (rtt < m_PingFigures.dMinRTT) m_PingFigures.dMinRTT = rtt;
         }
         return true;
     }
@@ -453,14 +459,24 @@ bool CMessageConnection::ReceiveAvailable() {
 // ---------------------------------------------------------------------------
 // CMessageService
 
-CMessageService::CMessageService() : m_fnClock(MonotonicMs) {}
+CMessageService::CMessageService() : m_nClockReading(MonotonicMs()), m_fnClock(MonotonicMs) {}
 
 CMessageService::~CMessageService() {
     if (m_bStarted.load()) Stop();
     if (m_Socket != Platform::kInvalidSocket) Platform::CloseSocket(m_Socket);
 }
 
-void CMessageService::SetClock(std::function<uint32_t()> clock) { m_fnClock = clock ? std::move(clock) : MonotonicMs; }
+void CMessageService::SetClock(std::function<uint32_t()> clock) {
+    m_fnClock = clock ? std::move(clock) : MonotonicMs;
+    m_nClockReading = m_fnClock();
+}
+
+uint32_t CMessageService::TickNetworkClock() {
+    const uint32_t now = m_fnClock();
+    const uint32_t elapsed = now - m_nClockReading;
+    m_nClockReading = now;
+    return m_nClock.fetch_add(elapsed) + elapsed;
+}
 
 void CMessageService::Start() {
     if (m_bStarted.load()) return;
@@ -586,14 +602,16 @@ void CMessageService::TCPRecvSendThread() {
     std::vector<CMessageConnection*> held;
     std::vector<CMessageConnection*> polled;
     std::vector<Platform::PollEntry> entries;
-    uint32_t previous = m_fnClock();
+    m_nClockReading = m_fnClock();
+    uint32_t passClock = m_nClock.load();
     uint32_t accumulator = 0;
 
     while (!m_bStop.load()) {
-        const uint32_t now = m_fnClock();
-        const uint32_t elapsed = now - previous;
-        previous = now;
-        m_nClock.fetch_add(elapsed);
+        // Time that echoes moved the clock on during the last pass counts
+        // in this one.
+        const uint32_t clock = TickNetworkClock();
+        const uint32_t elapsed = clock - passClock;
+        passClock = clock;
         accumulator += elapsed;
         if (accumulator >= kNetHousekeepingMs) {
             // The timers get exactly the time that passed since the last

@@ -1,8 +1,11 @@
 #include "core/LogManager.h"
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "core/KException.h"
 #include "PlatformPath.h"
@@ -80,9 +83,20 @@ int CLogManager::Init() {
     const std::filesystem::path path = Platform::ResolveGamePath(std::u16string_view(name));
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        Platform::MessageBox(u"", u"LOG SYSTEM INIT FAILED..");
+        // Say where and why: the player is not sent to a log that does not
+        // exist.
+        const int error = errno;
+        std::error_code ec;
+        const std::filesystem::path folder = Platform::ResolveGamePath(std::u16string_view(kLogFolder));
+        const std::string why = std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)
+                                    ? std::string("it is not a folder")
+                                    : std::string(std::strerror(error));
+        m_strInitError = u"the log folder " + std::u16string(kLogFolder) + u" cannot be written (" +
+                         Platform::Utf8ToUtf16(why) + u")";
+        Platform::MessageBox(u"", u"LOG SYSTEM INIT FAILED..\n" + m_strInitError);
         return -1;
     }
+    m_strInitError.clear();
     static const unsigned char kBom[2] = {0xFF, 0xFE};
     std::fwrite(kBom, 1, 2, f);
     {

@@ -1,6 +1,8 @@
 #include "files/KConfigTokenBase.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformPath.h"
+#include "PlatformText.h"
 
 namespace {
 
@@ -137,6 +140,26 @@ void KConfigTokenBase::Reset() {
     K_GUARD_END(u"KConfigTokenBase::Reset")
 }
 
+// --- errors ------------------------------------------------------------------
+
+void KConfigTokenBase::ReportLoadError(const KBasicString& text) {
+    CLogManager* log = CLogManager::Instance();
+    log->LogMessage(LOG_ERROR, kLogCategory, text);
+    if (!log->IsFileOpen()) {
+        std::fputs(Platform::Utf16ToUtf8(text.View()).c_str(), stderr);
+        std::fflush(stderr);
+    }
+}
+
+void KConfigTokenBase::ReportBadLine(const char16_t* why) {
+    KBasicString text;
+    text.sprintf(u"%s: line %d: %s\n", m_pszLoadPath ? m_pszLoadPath : u"(no file)", m_nLoadLine, why);
+    ReportLoadError(text);
+    // The player is shown the exception history: it starts with the file.
+    text.TrimChar(u'\n');
+    AppendExceptionHistory(text.c_str(), nullptr);
+}
+
 // --- parsing -----------------------------------------------------------------
 
 void KConfigTokenBase::ParseString(KBasicString& currentSection, const KBasicString& line) {
@@ -172,6 +195,7 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"In the groups of  FILE 'system.ini', the name of section is null string, where sec = %s\n",
                         m_strCurSection);
+        ReportBadLine(u"a list entry before any [section]");
         K_FATAL_ASSERT(kSourcePath, 412, u"Fatal Error!!");
     }
     if (!text.starts_with(u"LOAD")) return;
@@ -189,12 +213,14 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"In the groups of FILE 'system.ini', there are different Names, where sec = %s, name = %s\n",
                         m_strCurSection, name);
+        ReportBadLine(u"a LOAD key whose name does not begin its section's name");
         K_FATAL_ASSERT(kSourcePath, 425, u"Fatal Error!!");
     }
     if (m_nSerialCount >= 10000) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"In the group of FILE 'system.ini', there are over 1000 objects, where sec = %s\n",
                         m_strCurSection);
+        ReportBadLine(u"more than 10000 entries in one list");
         K_FATAL_ASSERT(kSourcePath, 441, u"Fatal Error!!");
     }
     KBasicString serial;
@@ -205,6 +231,7 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"There are repeating values in FILE 'system.ini', where sec = %s, value = %s\n",
                         m_strCurSection, value);
+        ReportBadLine(u"a value the list already holds");
         K_FATAL_ASSERT(kSourcePath, 455, u"Fatal Error!!");
     }
     KBasicString rewritten(u"LOAD");
@@ -239,19 +266,30 @@ int KConfigTokenBase::LoadFile(const char16_t* path, int source, bool bSerial, c
         if (rc == 1) break;
         ++lineNumber;
         if (rc != 0) {
-            // The original stopped here and reported success, taking the
-            // lines before as the whole file; a cut configuration must not
-            // pass as a good one.
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                                u"%s %s: line %d is longer than %d characters\n", functionName, path,
-                                                lineNumber, KCONFIG_LINE_UNITS - 1);
+            // A cut configuration must not pass as a good one: the load
+            // fails, naming the file and line.
+            KBasicString text;
+            text.sprintf(u"%s %s: line %d is longer than %d characters\n", functionName, path, lineNumber,
+                         KCONFIG_LINE_UNITS - 1);
+            ReportLoadError(text);
             if (bSerial) m_strCurSection.Empty();
             return -1;
         }
         KBasicString line(buffer.data());
         line.TrimChar(u' ');
         if (line.IsEmpty()) continue;
-        if (bSerial) AutoAddNumber(line);
+        if (bSerial) {
+            m_pszLoadPath = path;
+            m_nLoadLine = lineNumber;
+            try {
+                AutoAddNumber(line);
+            } catch (...) {
+                m_pszLoadPath = nullptr;
+                m_strCurSection.Empty();
+                throw;
+            }
+            m_pszLoadPath = nullptr;
+        }
         ParseString(section, line);
     }
     file.Close();

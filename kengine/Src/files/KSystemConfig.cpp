@@ -26,7 +26,9 @@ constexpr const char16_t* kSystemLanguages[8] = {u"CHT", u"CHT", u"JPN", u"CHS",
 constexpr const char16_t* kCodeBookFolderPlain = u"..\\RiriData\\ClientSide1\\MatCodeBook\\";
 constexpr const char16_t* kCodeBookFolderPacked = u"..\\EngineResource\\MatCodeBook\\";
 
-void LogError(const char16_t* text) { CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s", text); }
+// The system configuration is read before the log opens: its errors also
+// go to standard error until then.
+void LogError(const char16_t* text) { KConfigTokenBase::ReportLoadError(KBasicString(text)); }
 
 }  // namespace
 
@@ -88,7 +90,9 @@ int KSystemConfig::Init() {
     m_nOpenVersion = value.ToInt();
     if (m_nOpenVersion < 1 || m_nOpenVersion > kEditionCount) {
         // The text's range is the system's own, though the editions are 1 to 6.
-        log->LogMessage(LOG_ERROR, kLogCategory, u"OPENVERSION=(0~5) 錯誤=%d...\n", m_nOpenVersion);
+        KBasicString text;
+        text.sprintf(u"OPENVERSION=(0~5) 錯誤=%d...\n", m_nOpenVersion);
+        KConfigTokenBase::ReportLoadError(text);
         return -1;
     }
     const int edition = m_nOpenVersion - 1;

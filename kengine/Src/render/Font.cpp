@@ -32,13 +32,24 @@ bool IsHalfWidthKana(char16_t code) { return code >= 0xFF66 && code <= 0xFF9F; }
 
 // Opens one face; the file name comes from a table, so it must name a file
 // inside the font folder.
+// A face that cannot be opened is named by its game path, in the log and
+// at the head of the exception history the player is shown.
 FT_Face OpenFace(FT_Library library, const std::string& fileName) {
     const std::u16string name = Platform::Utf8ToUtf16(fileName);
-    if (name.empty() || !Platform::IsSafePathComponent(name)) return nullptr;
-    const std::filesystem::path path = Platform::ResolveGamePath(std::string(kFontFolder) + fileName);
+    const std::u16string gamePath = Platform::Utf8ToUtf16(kFontFolder) + name;
+    KBasicString why;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.string().c_str(), 0, &face) != 0) return nullptr;
-    return face;
+    if (name.empty() || !Platform::IsSafePathComponent(name)) {
+        why.sprintf(u"font file name \"%s\" is not a file name of %s", name.c_str(), Platform::Utf8ToUtf16(kFontFolder).c_str());
+    } else {
+        const std::filesystem::path path = Platform::ResolveGamePath(std::string(kFontFolder) + fileName);
+        const FT_Error error = FT_New_Face(library, path.string().c_str(), 0, &face);
+        if (error == 0) return face;
+        why.sprintf(u"FreeType cannot open the font file %s (FreeType error %d)", gamePath.c_str(), int32_t(error));
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CFreeTypeFont::Init() %s\n", why);
+    AppendExceptionHistory(why.c_str(), nullptr);
+    return nullptr;
 }
 
 }  // namespace

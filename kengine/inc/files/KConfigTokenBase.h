@@ -72,7 +72,9 @@ public:
     // serial key "LOAD<name>0000", "LOAD<name>0001", ... within its section
     // (AutoAddNumber). A section name that does not start with <name>, a
     // line outside any section, a repeated value or more than 9999 serials
-    // log an error and raise the fatal assertion.
+    // log an error and raise the fatal assertion; the file and line are
+    // named in the log (see ReportLoadError) and at the head of the
+    // exception history.
     int LoadFileDataByAutoSerial(const char16_t* path, int bScrambled);
     // Writes every section: FF FE, then "[name]\n" and "KEY=value\n" lines in
     // table order. The file is written under a temporary name and renamed
@@ -108,6 +110,11 @@ public:
     const KBasicString& GetCurrentSectionName() const { return m_strCurSection; }
     int32_t GetSerialCounter() const { return m_nSerialCount; }
 
+    // Logs a load error and, while no log file is open yet (the system
+    // configuration is read before the log starts), writes it to standard
+    // error too, so a start-up that stops on a bad file always says which.
+    static void ReportLoadError(const KBasicString& text);
+
 protected:
     // The section's map, or null. Remembers the last section found.
     SectionMap* FindSection(const KBasicString& section);
@@ -119,6 +126,9 @@ private:
     // bSerial selects the serial load; source: 0 plain, 1 scrambled, 2 by
     // the data-pack switch.
     int LoadFile(const char16_t* path, int source, bool bSerial, const char16_t* functionName);
+    // Before a serial-load rule stops the load: names the file and line
+    // being read and the rule it breaks.
+    void ReportBadLine(const char16_t* why);
 
     SectionTable m_Sections;
     SectionTable::Node* m_pLastSection = nullptr;  // last lookup
@@ -126,4 +136,6 @@ private:
     bool m_bEnumStarted = false;
     KBasicString m_strCurSection;
     int32_t m_nSerialCount = 0;
+    const char16_t* m_pszLoadPath = nullptr;  // the file a load is reading, and its line
+    int m_nLoadLine = 0;
 };

@@ -264,9 +264,10 @@ int GameClientBridge::Process() {
         }
         if (popped == 0 || !m_pmbRecv) continue;
 
-        g_dNowNetworkLatency = m_pConnection->GetLastRTT();
-        g_dWorstNetworkLatency = m_pConnection->GetMaxRTT();
-        g_dBestNetworkLatency = m_pConnection->GetMinRTT();
+        const SPingFigures ping = m_pConnection->GetPingFigures();  // the three of one echo
+        g_dNowNetworkLatency = ping.dLastRTT;
+        g_dWorstNetworkLatency = ping.dMaxRTT;
+        g_dBestNetworkLatency = ping.dMinRTT;
 
         if (m_pmbRecv->length() < uint32_t(kProtoHeaderBytes)) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::Process message of %d bytes has no header\n",

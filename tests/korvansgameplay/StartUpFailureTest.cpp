@@ -1,0 +1,120 @@
+// The client's start-up on damaged game trees: it stops with a message that
+// names the file that failed (and why), and the program ends cleanly, with
+// exit code 1 rather than a crash. Each case runs the real client in the
+// Game/ folder of a sample tree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "ConfigTestTree.h"
+
+namespace {
+
+struct RunResult {
+    bool exited = false;  // ended by itself (not by a signal)
+    int code = -1;
+    std::string output;   // standard output and standard error
+};
+
+// Runs the client from the tree's Game folder (the program takes the
+// folder it lies in as its game folder, so it is copied there).
+RunResult RunClient(const ConfigTestTree& tree) {
+    RunResult result;
+    const std::filesystem::path client = tree.Game() / "orvans";
+    std::error_code ec;
+    std::filesystem::create_hard_link(std::filesystem::path(KORVANS_BINARY_DIR) / "Game" / "orvans", client, ec);
+    if (ec) std::filesystem::copy_file(std::filesystem::path(KORVANS_BINARY_DIR) / "Game" / "orvans", client, ec);
+    if (ec) {
+        result.output = "cannot place the client: " + ec.message();
+        return result;
+    }
+    const std::string command = "cd '" + tree.Game().string() +
+                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null timeout 120 ./orvans 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.exited = WIFEXITED(status);
+    result.code = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Every log file the run left, as UTF-8-ish text (ASCII of the UTF-16).
+std::string LogText(const ConfigTestTree& tree) {
+    std::string text;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(tree.Game() / "log", ec)) return text;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Game() / "log", ec)) {
+        const std::vector<uint8_t> bytes = tree.Read("Game/log/" + entry.path().filename().string());
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            if (bytes[i + 1] == 0) text.push_back(char(bytes[i]));
+    }
+    return text;
+}
+
+TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
+    const std::string longLine = "LOADEMITTER=" + std::string(1100, 'X');
+    struct Case {
+        const char* name;
+        std::function<void(const ConfigTestTree&)> damage;
+        std::vector<std::string> shown;   // on standard error (the log may not be open)
+        std::vector<std::string> logged;  // in the log, when it is open
+    } cases[] = {
+        {"system configuration repeating a list value",
+         [](const ConfigTestTree& tree) {
+             tree.WriteText("Game/System.INI",
+                            "[EMITTERLOADPACKAGELIST]\nLOADEMITTER=EMITTER_COMMON\nLOADEMITTER=EMITTER_COMMON\n");
+         },
+         {"../Game/System.INI: line 3: a value the list already holds", "Exception History: ../Game/System.INI: line 3",
+          "KConfigTokenBase::LoadFileDataByAutoSerial"},
+         {}},
+        {"system configuration with a list entry before any section",
+         [](const ConfigTestTree& tree) { tree.WriteText("Game/System.INI", "LOADEMITTER=EMITTER_COMMON\n"); },
+         {"../Game/System.INI: line 1: a list entry before any [section]"},
+         {}},
+        {"system configuration with a line too long",
+         [&longLine](const ConfigTestTree& tree) {
+             tree.WriteText("Game/System.INI", "[EMITTERLOADPACKAGELIST]\n" + longLine + "\n");
+         },
+         {"../Game/System.INI: line 2 is longer than 1023 characters", "CHECK FILE System.ini",
+          "no log was written yet"},
+         {}},
+        {"empty font file",
+         [](const ConfigTestTree& tree) { tree.Write("EngineResource/Font/wqy-microhei.ttc", {}); },
+         {"FreeType cannot open the font file ../EngineResource/Font/wqy-microhei.ttc", "FT_New_Face cjk failed"},
+         {"FreeType cannot open the font file ../EngineResource/Font/wqy-microhei.ttc"}},
+        {"log folder that is a file",
+         [](const ConfigTestTree& tree) { tree.Write("Game/log", {'x'}); },
+         {"LOG SYSTEM INIT FAILED..", "the log folder ..\\Game\\log cannot be written (it is not a folder)",
+          "(no log was written: the log folder ..\\Game\\log cannot be written (it is not a folder))"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigTestTree tree;
+        tree.BuildSample();
+        ASSERT_TRUE(tree.Exists("EngineResource/Font/wqy-microhei.ttc"));
+        c.damage(tree);
+        const RunResult run = RunClient(tree);
+        EXPECT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.code, 1) << run.output;
+        for (const std::string& text : c.shown) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+        const std::string log = LogText(tree);
+        for (const std::string& text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        // A start-up that stops before the log opens never sends the player
+        // to it.
+        if (log.empty()) {
+            EXPECT_EQ(run.output.find("has the details"), std::string::npos) << run.output;
+        }
+    }
+}
+
+}  // namespace
