@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ClockTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageService.h"
 #include "NetTestSupport.h"
@@ -24,7 +25,6 @@ protected:
         config.echoPings = echoPings;
         m_server = std::make_unique<testserver::Server>(config);
         ASSERT_TRUE(m_server->Start());
-        m_service.SetClock(m_clock.Fn());
         m_service.Start();
         ASSERT_EQ(m_service.Connect("127.0.0.1", m_server->Port(), &m_conn, 1000), 1);
         ASSERT_NE(m_conn, nullptr);
@@ -34,15 +34,15 @@ protected:
         m_service.Stop();
         if (m_server) m_server->Stop();
     }
-    // Moves the fake clock and waits until the network thread has seen it.
+    // Moves the test clock and waits until the network thread has seen it.
     void AdvanceClock(uint32_t ms) {
         const uint32_t target = m_service.GetNetworkClock() + ms;
-        m_clock.Advance(ms);
+        m_clock.AdvanceMs(ms);
         m_service.Wake();
         ASSERT_TRUE(nettest::WaitFor([&] { return m_service.GetNetworkClock() == target; }, kWaitMs));
     }
 
-    nettest::FakeNetClock m_clock;
+    PlatformClockScope m_clock;  // before the service: installed before its thread starts
     CMessageService m_service;
     std::unique_ptr<testserver::Server> m_server;
     CMessageConnection* m_conn = nullptr;

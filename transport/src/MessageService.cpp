@@ -1,35 +1,15 @@
 #include "MessageService.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <new>
 
 #include "KByteOrder.h"
 #include "core/LogManager.h"
 #include "NetScramble.h"
+#include "PlatformClock.h"
 
 namespace {
-
-uint32_t MonotonicMs() {
-    using namespace std::chrono;
-    return uint32_t(uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()));
-}
-
-// Waits on an event until a condition holds or the real time is up. The
-// waits of the transport end as soon as what they wait for arrives, so a
-// test never sleeps out a full step.
-template <class Ready>
-bool WaitUntil(Platform::Event& event, uint32_t ms, Ready ready) {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(ms);
-    for (;;) {
-        if (ready()) return true;
-        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-        if (left <= 0) return ready();
-        event.Wait(left);
-    }
-}
 
 // Bytes of messages and blocks handled per connection in one pass, so one
 // busy peer cannot starve the others.
@@ -43,7 +23,7 @@ constexpr uint32_t kPassBudgetBytes = 65536;
 CMessageConnection::CMessageConnection(CMessageService* service, Platform::SocketHandle socket)
     : m_pService(service), m_Socket(socket) {
     m_pRecvBuffer = new (std::nothrow) uint8_t[kNetRecvBufferBytes];
-    m_nLastFlushClock.store(service ? service->ReadClock() : 0);
+    m_nLastFlushClock.store(Platform::TickCountMs());
 }
 
 CMessageConnection::~CMessageConnection() {
@@ -110,7 +90,7 @@ int CMessageConnection::PutMessage(const void* head, int32_t headSize, const voi
     if (bodySize > 0) m_pmbPending->Append(body, uint32_t(bodySize));
     m_pmbPending->Append(&m_byEndMark, 1);
 
-    if (m_pService && m_pService->ReadClock() - m_nLastFlushClock.load() > kNetAutoFlushMs) FlushLocked();
+    if (m_pService && Platform::TickCountMs() - m_nLastFlushClock.load() > kNetAutoFlushMs) FlushLocked();
     return 1;
 }
 
@@ -144,7 +124,7 @@ void CMessageConnection::FlushLocked() {
     }
     m_SendQueue.Push(block);
     if (m_pService) {
-        m_nLastFlushClock.store(m_pService->ReadClock());
+        m_nLastFlushClock.store(Platform::TickCountMs());
         m_pService->Wake();
     }
 }
@@ -182,7 +162,7 @@ int CMessageConnection::PopRecv(CMessageBlock** block) {
 }
 
 bool CMessageConnection::WaitForRecv(uint32_t ms) {
-    return WaitUntil(m_RecvEvent, ms, [this] { return GetRecvCount() != 0; });
+    return m_RecvEvent.WaitUntil(ms, [this] { return GetRecvCount() != 0; });
 }
 
 void CMessageConnection::Close() {
@@ -453,14 +433,12 @@ bool CMessageConnection::ReceiveAvailable() {
 // ---------------------------------------------------------------------------
 // CMessageService
 
-CMessageService::CMessageService() : m_fnClock(MonotonicMs) {}
+CMessageService::CMessageService() = default;
 
 CMessageService::~CMessageService() {
     if (m_bStarted.load()) Stop();
     if (m_Socket != Platform::kInvalidSocket) Platform::CloseSocket(m_Socket);
 }
-
-void CMessageService::SetClock(std::function<uint32_t()> clock) { m_fnClock = clock ? std::move(clock) : MonotonicMs; }
 
 void CMessageService::Start() {
     if (m_bStarted.load()) return;
@@ -540,7 +518,7 @@ int CMessageService::CreateConnection(CMessageConnection** connection, int steps
     }
     m_Poller.Wake();
     const uint32_t waitMs = steps > 0 ? uint32_t(steps) * 10u : 0u;
-    WaitUntil(c->m_RecvEvent, waitMs, [c] { return c->m_bSession.load() || c->m_bClosed.load(); });
+    c->m_RecvEvent.WaitUntil(waitMs, [c] { return c->m_bSession.load() || c->m_bClosed.load(); });
     if (c->m_bSession.load() && !c->m_bClosed.load()) {
         *connection = c;
         return 1;
@@ -586,11 +564,11 @@ void CMessageService::TCPRecvSendThread() {
     std::vector<CMessageConnection*> held;
     std::vector<CMessageConnection*> polled;
     std::vector<Platform::PollEntry> entries;
-    uint32_t previous = m_fnClock();
+    uint32_t previous = Platform::TickCountMs();
     uint32_t accumulator = 0;
 
     while (!m_bStop.load()) {
-        const uint32_t now = m_fnClock();
+        const uint32_t now = Platform::TickCountMs();
         const uint32_t elapsed = now - previous;
         previous = now;
         m_nClock.fetch_add(elapsed);
