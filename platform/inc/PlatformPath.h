@@ -14,10 +14,20 @@ namespace Platform {
 std::filesystem::path ExecutableFolder();
 
 // The engine's game folder, against which relative game paths resolve.
-// Default: the current working folder. The engine sets it once at start-up
-// ("..\Game" from the executable's folder, or the ARCHIVEPATH setting).
+// Default: the current working folder (the program starts in Game/ of its
+// tree). The process never changes its working folder; every place that
+// moves the game folder goes through SetGameFolder.
+//
+// SetGameFolder records the folder as given, made absolute and lexically
+// normal; it need not exist yet.
 void SetGameFolder(const std::filesystem::path& folder);
 std::filesystem::path GetGameFolder();
+// Moves the game folder to the folder a game path names, resolved against
+// the current game folder: "..\Game" at the engine's start-up, the
+// ARCHIVEPATH setting later. The folder is recorded by its canonical path
+// (links and "." / ".." resolved). False, with the game folder unchanged,
+// when the path does not name an existing folder.
+bool ChangeGameFolder(std::u16string_view gamePath);
 
 // Maps a game path to a real path: separators normalised, relative paths
 // joined to the game folder, "." and ".." folded, and every component that

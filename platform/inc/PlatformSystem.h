@@ -14,6 +14,11 @@ struct MemoryStatus {
 };
 MemoryStatus GetMemoryStatus();
 
+// The processor's feature word: on x86 the EDX word of CPUID leaf 1 (bit 25
+// SSE, bit 26 SSE2, ...); 0 where the processor cannot report one or is not
+// an x86.
+uint32_t ProcessorFeatureWord();
+
 // Debug output (the debugger's channel on the original); goes to standard
 // error when enabled with SetDebugOutput or KORVANS_DEBUG_OUTPUT=1.
 void DebugOutput(std::u16string_view text);

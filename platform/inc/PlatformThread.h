@@ -46,6 +46,11 @@ public:
     void Reset();
     // Waits up to timeoutMs (negative: forever). Returns true when signalled.
     bool Wait(int64_t timeoutMs = -1);
+    // Waits until ready() holds, looking again each time the event is set,
+    // for at most timeoutMs; returns ready() at the end. Both waits count
+    // real time, also under a test clock, so a wait for something that
+    // never comes still ends.
+    bool WaitUntil(uint32_t timeoutMs, const std::function<bool()>& ready);
     bool IsSet() const;
 
 private:

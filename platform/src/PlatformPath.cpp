@@ -81,6 +81,15 @@ fs::path GetGameFolder() {
     return g_gameFolder;
 }
 
+bool ChangeGameFolder(std::u16string_view gamePath) {
+    const fs::path folder = ResolveGamePath(gamePath);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    const fs::path canonical = fs::canonical(folder, ec);
+    SetGameFolder(ec ? folder : canonical);
+    return true;
+}
+
 fs::path ResolveGamePath(std::string_view gamePath) {
     std::string text(gamePath);
     bool absolute = !text.empty() && (text[0] == '/' || text[0] == '\\');

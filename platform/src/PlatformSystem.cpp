@@ -11,6 +11,10 @@
 
 #include "PlatformText.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace Platform {
 namespace {
 std::atomic<int> g_debugOutput{-1};
@@ -22,6 +26,14 @@ bool DisplayPresent() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 }  // namespace
+
+uint32_t ProcessorFeatureWord() {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d)) return d;
+#endif
+    return 0;
+}
 
 MemoryStatus GetMemoryStatus() {
     MemoryStatus ms;

@@ -39,6 +39,17 @@ bool Event::Wait(int64_t timeoutMs) {
     return true;
 }
 
+bool Event::WaitUntil(uint32_t timeoutMs, const std::function<bool()>& ready) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    for (;;) {
+        if (ready()) return true;
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return ready();
+        Wait(left);
+    }
+}
+
 bool Semaphore::Release(int32_t count) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -78,11 +89,7 @@ void Thread::Join() {
 }
 
 void SleepMs(uint32_t ms) {
-    if (TestClock* clock = GetTestClock()) {
-        ++clock->sleepCalls;
-        if (clock->sleepAdvances) clock->Advance(ms);
-        return;
-    }
+    if (SleepOnTestClock(ms)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -290,10 +290,10 @@ TEST_F(ConfigToken, DamagedFilesAreRefused) {
     EXPECT_EQ(Get(t, u"S", u"A"), u"1");
 
     // Without a game folder nothing loads or saves.
-    Platform::SetGameFolder(tree.Path("NoSuchGame"));
+    tree.SetGameFolder(tree.Path("NoSuchGame"));
     EXPECT_EQ(t.LoadFileData(u"../Game/Odd.ini", 0), -1);
     EXPECT_EQ(t.SaveFileData(u"../Game/Odd.ini"), -1);
-    Platform::SetGameFolder(tree.Game());
+    tree.SetGameFolder(tree.Game());
 }
 
 TEST_F(ConfigToken, RandomBytesNeverCrash) {

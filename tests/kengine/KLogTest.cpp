@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,8 +12,8 @@
 #include "core/KException.h"
 #include "KLogCapture.h"
 #include "core/LogManager.h"
+#include "GameFolderTestSupport.h"
 #include "PlatformClock.h"
-#include "PlatformPath.h"
 #include "PlatformText.h"
 
 namespace fs = std::filesystem;
@@ -32,14 +29,9 @@ protected:
     void SetUp() override {
         CLogManager::Destroy();
         ResetExceptionHistory();
-        static std::atomic<int> counter{0};
-        m_Root = fs::temp_directory_path() /
-                 ("klogtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        m_Game = m_Root / "tree" / "orvans" / "Game";
-        fs::create_directories(m_Game);
-        m_OldGameFolder = Platform::GetGameFolder();
-        Platform::SetGameFolder(m_Game);
-        m_Clock.localTime = Platform::SystemTime{2012, 7, 2, 3, 9, 5, 41, 0};
+        m_Root = m_Tree.Root();
+        m_Game = m_Tree.Game();
+        m_Clock.SetLocalTime(Platform::SystemTime{2012, 7, 2, 3, 9, 5, 41, 0});
         Platform::SetTestClock(&m_Clock);
         UpdateEngineLocalTime();
     }
@@ -48,9 +40,6 @@ protected:
         ResetExceptionHistory();
         Platform::SetTestClock(nullptr);
         UpdateEngineLocalTime();
-        Platform::SetGameFolder(m_OldGameFolder);
-        std::error_code ec;
-        fs::remove_all(m_Root, ec);
     }
 
     CLogManager* Log() { return CLogManager::Instance(); }
@@ -87,7 +76,17 @@ protected:
         std::ofstream(p) << "x";
     }
 
-    fs::path m_Root, m_Game, m_OldGameFolder;
+    // Moves the wall clock of the test clock; the engine's clock follows
+    // at the next UpdateEngineLocalTime.
+    template <class Edit>
+    void EditWallClock(Edit edit) {
+        Platform::SystemTime t = m_Clock.GetLocalTime();
+        edit(t);
+        m_Clock.SetLocalTime(t);
+    }
+
+    ScratchGameTree m_Tree{"klog", "tree/orvans/Game"};
+    fs::path m_Root, m_Game;
     Platform::TestClock m_Clock;
 };
 
@@ -145,15 +144,15 @@ TEST_F(KLogTest, StampFollowsTheEngineClockOnlyWhenRefreshed) {
     Log()->SetLogLevel(LOG_DEBUG);
     ASSERT_EQ(Log()->Init(), 0);
     Log()->LogMessage(LOG_DEBUG, kLogCategory, u"a\n");
-    m_Clock.localTime.wSecond = 42;  // the wall clock moved, the engine clock not yet
+    EditWallClock([](Platform::SystemTime& t) { t.wSecond = 42; });  // the wall clock moved, the engine clock not yet
     Log()->LogMessage(LOG_DEBUG, kLogCategory, u"b\n");
     UpdateEngineLocalTime();  // once per frame in the engine
     Log()->LogMessage(LOG_DEBUG, kLogCategory, u"c\n");
     // Only a change of second or minute rebuilds the stamp.
-    m_Clock.localTime.wHour = 10;
+    EditWallClock([](Platform::SystemTime& t) { t.wHour = 10; });
     UpdateEngineLocalTime();
     Log()->LogMessage(LOG_DEBUG, kLogCategory, u"d\n");
-    m_Clock.localTime.wMinute = 6;
+    EditWallClock([](Platform::SystemTime& t) { t.wMinute = 6; });
     UpdateEngineLocalTime();
     Log()->LogMessage(LOG_DEBUG, kLogCategory, u"e\n");
     CLogManager::Destroy();
@@ -279,7 +278,7 @@ TEST_F(KLogTest, LevelTenDeletesOnlyOldLogFilesOfTheLogFolder) {
 TEST_F(KLogTest, LevelTenDeletesNothingOutsideAGameFolder) {
     const fs::path client = m_Root / "tree" / "orvans" / "Client";
     Touch(client / "log" / "2009_1.log");
-    Platform::SetGameFolder(client);
+    m_Tree.SetGameFolder(client);
     ASSERT_EQ(Log()->Init(), 0);
     EXPECT_TRUE(fs::exists(client / "log" / "2009_1.log"));
 }

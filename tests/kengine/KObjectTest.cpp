@@ -84,8 +84,9 @@ bool ListHolds(const KRuntimeClass* pWanted) {
 
 }  // namespace
 
-// Every library that defines runtime classes has at least one here; add the
-// transport's first runtime class to this table when it has one.
+// The engine's and the tests' own classes are found; each test binary of a
+// higher library checks its own library's classes the same way (the game's:
+// KAIAttrSetTest), as this binary links only the engine and the platform.
 TEST_F(KObjectTest, FindKRuntimeClassFindsAClassOfEveryLibrary) {
     struct Case {
         const char* library;
@@ -93,7 +94,6 @@ TEST_F(KObjectTest, FindKRuntimeClassFindsAClassOfEveryLibrary) {
     };
     const Case cases[] = {
         {"kengine", u"KObject"},
-        {"korvansgameplay", u"KAIAttrSet"},
         {"tests", u"KObjTestPuppy"},
     };
     for (const Case& c : cases) {

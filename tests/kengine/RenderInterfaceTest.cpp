@@ -13,8 +13,8 @@
 #include "render/KD3DEffect.h"
 #include "render/KD3DInterface.h"
 #include "render/KD3DSprite.h"
+#include "GameFolderTestSupport.h"
 #include "KLogCapture.h"
-#include "PlatformPath.h"
 #include "PlatformWindow.h"
 #include "RendererTestSupport.h"
 
@@ -359,11 +359,8 @@ TEST(RenderInterfaceTest, TheSevenVertexDeclarations) {
 }
 
 TEST(RenderInterfaceTest, ScreenShotsSaveTheBackBufferAsJpeg) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "korvans_render_shot";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "Game");
-    const std::filesystem::path previous = GetGameFolder();
-    SetGameFolder(root / "Game");
+    ScratchGameTree tree("render");
+    const std::filesystem::path& root = tree.Root();
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
     const KColor white(255, 255, 255, 255);
@@ -382,8 +379,6 @@ TEST(RenderInterfaceTest, ScreenShotsSaveTheBackBufferAsJpeg) {
     ASSERT_TRUE(GfxDecodeImage(bytes.data(), bytes.size(), &image));
     EXPECT_EQ(image.width, 64u);
     EXPECT_GT(image.bgra[0], 240);
-    SetGameFolder(previous);
-    std::filesystem::remove_all(root);
 }
 
 TEST(RenderInterfaceTest, ReleaseResourceReleasesEverythingOnce) {

@@ -10,6 +10,7 @@
 #include "KLogCapture.h"
 #include "files/KSystemConfig.h"
 #include "PlatformLocale.h"
+#include "PlatformPath.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(SystemConfig, ArchivePathMovesTheGameFolderOnly) {
                           {tree.Path("Other/Game").string(), 0, std::filesystem::canonical(tree.Path("Other/Game"))}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        Platform::SetGameFolder(tree.Game());
+        tree.SetGameFolder(tree.Game());
         ConfigTestTree::DestroySingletons();
         ConfigFile user = SampleUser();
         user.Set("SYSTEMOPTION", "ARCHIVEPATH", c.value);
@@ -293,7 +294,7 @@ TEST_F(SystemConfig, ArchivePathMovesTheGameFolderOnly) {
         EXPECT_EQ(Platform::GetGameFolder(), c.folder);
         EXPECT_EQ(std::filesystem::current_path(), cwd);  // the working folder never moves
     }
-    Platform::SetGameFolder(tree.Game());
+    tree.SetGameFolder(tree.Game());
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameInfoManager.h"
+#include "ClockTestSupport.h"
+#include "core/KEngine.h"
 #include "KLogCapture.h"
 #include "NetTestSupport.h"
-#include "PlatformClock.h"
 #include "ui/StringInfoManager.h"
 #include "core/SysFunctionManager.h"
 
@@ -25,7 +26,6 @@ constexpr int kWaitMs = 10000;
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Platform::SetTestClock(&m_testClock);
         m_savedDebugLevel = DebugMessageLevel;
         m_savedOptions = CSysFunctionManager::Instance()->m_pFunctionOption;
         CSysFunctionManager::Instance()->m_pFunctionOption = &m_options;
@@ -36,12 +36,10 @@ protected:
         if (m_server) m_server->Stop();
         CSysFunctionManager::Instance()->m_pFunctionOption = m_savedOptions;
         DebugMessageLevel = m_savedDebugLevel;
-        Platform::SetTestClock(nullptr);
     }
     void NewBridge() {
         m_bridge.reset();
         m_bridge = std::make_unique<GameClientBridge>();
-        m_bridge->GetMessageService().SetClock(m_netClock.Fn());
         ASSERT_EQ(m_bridge->Open(), 1);
     }
     void StartServer(const testserver::Config& config) {
@@ -71,8 +69,9 @@ protected:
     }
     static Bytes Activity(uint8_t sub) { return nettest::GameMessage(9, eMainFuncType_Activity, sub, {1, 2, 3}); }
 
-    Platform::TestClock m_testClock;
-    nettest::FakeNetClock m_netClock;
+    // The engine's sleeps and the network thread both run on it; it is
+    // declared first, so it outlives the bridge and its thread.
+    PlatformClockScope m_clock;
     CFunctionOption m_options{};
     CFunctionOption* m_savedOptions = nullptr;
     int32_t m_savedDebugLevel = kDebugMessageLevelOff;
@@ -87,8 +86,8 @@ TEST_P(BridgeScrambleTest, HandshakeThenMessagesBothWaysAcrossFrames) {
     StartServer(config);
     ASSERT_EQ(Connect(), eConnDispResult_Success);
     // The lead time went through the engine's sleep.
-    EXPECT_GE(m_testClock.sleepCalls, 1u);
-    EXPECT_GE(m_testClock.tickMs, 2000u);
+    EXPECT_GE(m_clock.Clock().sleepCalls, 1u);
+    EXPECT_GE(m_clock.Clock().tickMs, 2000u);
 
     const auto received = m_server->Received();
     ASSERT_GE(received.size(), 1u);
@@ -293,7 +292,7 @@ TEST_F(BridgeTest, LatencyIsCopiedAndALostConnectionDeliversWhatArrivedFirst) {
     CMessageService& service = m_bridge->GetMessageService();
     auto advance = [&](uint32_t ms) {
         const uint32_t target = service.GetNetworkClock() + ms;
-        m_netClock.Advance(ms);
+        m_clock.AdvanceMs(ms);
         service.Wake();
         ASSERT_TRUE(nettest::WaitFor([&] { return service.GetNetworkClock() == target; }, kWaitMs));
     };

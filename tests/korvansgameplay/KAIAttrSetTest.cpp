@@ -18,6 +18,17 @@ protected:
 
 }  // namespace
 
+// The game library's runtime classes register themselves at start-up like
+// the engine's: the registration list holds them and finds them by name.
+TEST_F(KAIAttrSetTest, FindKRuntimeClassFindsTheGameLibrarysClass) {
+    KRuntimeClass* pClass = KRuntimeClass::FindKRuntimeClass(u"KAIAttrSet");
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(IsSameString(KBasicString(u"KAIAttrSet"), pClass->m_pszClassName), 1);
+    bool listed = false;
+    for (const KRuntimeClass* p = KRuntimeClass::GetFirstClass(); p; p = p->m_pNextClass) listed = listed || p == pClass;
+    EXPECT_TRUE(listed);
+}
+
 TEST_F(KAIAttrSetTest, RegistersItsMembersAndStartsOnRuleZero) {
     SClassVarInfo* pNpc = CClassPropertiesRiri::Instance()->GetVarStructByName(u"KAIAttrSet", u"m_nNPCID");
     ASSERT_NE(pNpc, nullptr);

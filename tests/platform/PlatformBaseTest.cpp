@@ -3,9 +3,13 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
+#include "GameFolderTestSupport.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
+#include "PlatformSystem.h"
 #include "PlatformText.h"
 #include "PlatformThread.h"
 
@@ -16,21 +20,12 @@ namespace {
 class GameTreeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("korvans_platform_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
         fs::create_directories(m_root / "Game" / "log");
         fs::create_directories(m_root / "RiriData" / "ClientSide1");
         std::ofstream(m_root / "RiriData" / "ClientSide1" / "FontInfo.KDat") << "x";
-        m_oldFolder = Platform::GetGameFolder();
-        Platform::SetGameFolder(m_root / "Game");
     }
-    void TearDown() override {
-        Platform::SetGameFolder(m_oldFolder);
-        fs::remove_all(m_root);
-    }
-    fs::path m_root;
-    fs::path m_oldFolder;
+    ScratchGameTree m_tree{"platform"};
+    const fs::path m_root = m_tree.Root();
 };
 
 TEST_F(GameTreeFixture, ResolvesWindowsStylePathsCaseInsensitively) {
@@ -46,6 +41,36 @@ TEST_F(GameTreeFixture, ResolvesWindowsStylePathsCaseInsensitively) {
     };
     for (const auto& c : cases) EXPECT_EQ(Platform::ResolveGamePath(c.gamePath), c.expected);
     EXPECT_TRUE(Platform::GameFileExists(u"..\\RIRIDATA\\clientside1\\FONTINFO.KDAT"));
+}
+
+TEST_F(GameTreeFixture, ChangeGameFolderTakesExistingFoldersOnly) {
+    fs::create_directories(m_root / "Other" / "Game");
+    fs::create_directory_symlink(m_root / "Other", m_root / "Link");
+    const fs::path cwd = fs::current_path();
+    const fs::path game = m_tree.Game();
+    struct Case {
+        const char16_t* gamePath;
+        bool changed;
+        fs::path folder;  // the game folder afterwards
+    } cases[] = {
+        {u"..\\OTHER\\game", true, fs::canonical(m_root / "Other" / "Game")},  // resolved case-insensitively
+        {u"..\\Link\\Game", true, fs::canonical(m_root / "Other" / "Game")},   // recorded by its real path
+        {u".", true, fs::canonical(game)},
+        {u"..\\Missing", false, game},
+        {u"..\\RiriData\\ClientSide1\\FontInfo.KDat", false, game},  // a file, not a folder
+        {u"", true, fs::canonical(game)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Platform::Utf16ToUtf8(c.gamePath));
+        m_tree.SetGameFolder(game);
+        EXPECT_EQ(Platform::ChangeGameFolder(c.gamePath), c.changed);
+        EXPECT_EQ(Platform::GetGameFolder(), c.folder);
+        EXPECT_EQ(fs::current_path(), cwd);  // the working folder never moves
+    }
+    // Later game paths resolve against the new folder.
+    m_tree.SetGameFolder(game);
+    ASSERT_TRUE(Platform::ChangeGameFolder(u"..\\Other\\Game"));
+    EXPECT_EQ(Platform::ResolveGamePath(u"..\\x.txt"), fs::canonical(m_root / "Other") / "x.txt");
 }
 
 TEST_F(GameTreeFixture, FindsFilesByWildcardAndRemovesOnlyFiles) {
@@ -96,6 +121,82 @@ TEST(PlatformClock, TestClockDrivesTimeAndSleep) {
     EXPECT_EQ(Platform::PerformanceCounter(), 32000);
     EXPECT_EQ(clock.sleepCalls, 1u);
     Platform::SetTestClock(nullptr);
+}
+
+// Other threads read the clock while a test installs, moves and removes
+// test clocks; each clock is freed right after it is removed. Under the
+// sanitizers this shows any read of a freed clock or any data race; the
+// reader checks that it never sees half of a local-time update.
+TEST(PlatformClock, OtherThreadsReadTestClocksWhileTheyMoveAndGo) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> tornReads{0};
+    std::atomic<uint64_t> reads{0};
+    Platform::Thread reader;
+    ASSERT_TRUE(reader.Start([&] {
+        while (!stop.load()) {
+            Platform::TickCountMs();
+            Platform::PerformanceCounter();
+            const Platform::SystemTime t = Platform::LocalTime();
+            if (t.wYear == 2100 && (t.wMinute != t.wSecond || t.wHour != t.wSecond % 24)) tornReads.fetch_add(1);
+            reads.fetch_add(1);
+        }
+    }));
+    for (uint16_t round = 0; round < 200; ++round) {
+        auto clock = std::make_unique<Platform::TestClock>();
+        clock->tickMs = 1000u * round;
+        Platform::SetTestClock(clock.get());
+        for (uint16_t step = 0; step < 60; ++step) {
+            clock->Advance(1);
+            clock->SetLocalTime(Platform::SystemTime{2100, 1, 0, 1, uint16_t(step % 24), step, step, 0});
+            Platform::SleepMs(1);  // advances this clock, does not sleep
+        }
+        EXPECT_EQ(clock->tickMs.load(), 1000u * round + 120u);
+        EXPECT_EQ(clock->sleepCalls.load(), 60u);
+        Platform::SetTestClock(nullptr);
+        clock.reset();
+    }
+    // Let the reader finish at least one read after the last clock went.
+    const uint64_t seen = reads.load();
+    while (reads.load() < seen + 2) std::this_thread::yield();
+    stop.store(true);
+    reader.Join();
+    EXPECT_EQ(tornReads.load(), 0);
+}
+
+TEST(PlatformThread, EventWaitUntilEndsWhenTheConditionHolds) {
+    Platform::Event event;
+    EXPECT_TRUE(event.WaitUntil(0, [] { return true; }));
+    EXPECT_FALSE(event.WaitUntil(0, [] { return false; }));
+
+    // Set by another thread: the waiter looks again at once. The time limit
+    // is only a guard for a broken build.
+    std::atomic<bool> ready{false};
+    Platform::Thread setter;
+    ASSERT_TRUE(setter.Start([&] {
+        ready.store(true);
+        event.Set();
+    }));
+    EXPECT_TRUE(event.WaitUntil(60000, [&] { return ready.load(); }));
+    setter.Join();
+
+    // A test clock does not stop a wait from ending: the limit is real time.
+    Platform::TestClock clock;
+    Platform::SetTestClock(&clock);
+    EXPECT_FALSE(event.WaitUntil(1, [] { return false; }));
+    Platform::SetTestClock(nullptr);
+}
+
+TEST(PlatformSystem, ProcessorFeatureWordIsTheLeafOneWord) {
+    const uint32_t word = Platform::ProcessorFeatureWord();
+#if defined(__x86_64__)
+    // Every 64-bit x86 has the FPU, SSE and SSE2.
+    EXPECT_NE(word & (1u << 0), 0u);
+    EXPECT_NE(word & (1u << 25), 0u);
+    EXPECT_NE(word & (1u << 26), 0u);
+#elif !defined(__i386__)
+    EXPECT_EQ(word, 0u);
+#endif
+    EXPECT_EQ(Platform::ProcessorFeatureWord(), word);
 }
 
 TEST(PlatformClock, RandIsSeedableInRange) {

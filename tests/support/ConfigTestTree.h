@@ -6,12 +6,12 @@
 //     tree.BuildSample();                          // or the whole sample tree from data/
 //     ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
 //
-// It makes Game the engine's game folder for its lifetime. Afterwards it
-// deletes the configuration singletons and the small engine managers (so
-// the next test starts from their constructors), destroys the data-pack
-// manager, restores the log level and the game folder, and removes the tree.
+// It makes Game the engine's game folder for its lifetime (a ScratchGameTree).
+// Afterwards it deletes the configuration singletons and the small engine
+// managers (so the next test starts from their constructors), destroys the
+// data-pack manager, restores the log level and the game folder, and removes
+// the tree.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,34 +24,21 @@
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "core/LogManager.h"
-#include "PlatformPath.h"
+#include "GameFolderTestSupport.h"
 #include "files/RiriDataPackManager.h"
 #include "core/SysFunctionManager.h"
 
-class ConfigTestTree {
+class ConfigTestTree : public ScratchGameTree {
 public:
-    ConfigTestTree() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string tag = info ? std::string(info->test_suite_name()) + "_" + info->name() : "config";
-        for (char& c : tag)
-            if (c == '/') c = '_';
-        m_Root = std::filesystem::temp_directory_path() /
-                 ("korvans_config_" + std::to_string(::getpid()) + "_" + tag);
-        std::filesystem::remove_all(m_Root);
-        std::filesystem::create_directories(m_Root / "Game");
-        m_OldFolder = Platform::GetGameFolder();
+    ConfigTestTree() : ScratchGameTree("config") {
         m_nOldLogLevel = CLogManager::Instance()->GetLogLevel();
-        Platform::SetGameFolder(m_Root / "Game");
         DestroySingletons();
         ResetExceptionHistory();
     }
     ~ConfigTestTree() {
         DestroySingletons();
         CLogManager::Instance()->SetLogLevel(m_nOldLogLevel);
-        Platform::SetGameFolder(m_OldFolder);
         ResetExceptionHistory();
-        std::error_code ec;
-        std::filesystem::remove_all(m_Root, ec);
     }
     ConfigTestTree(const ConfigTestTree&) = delete;
     ConfigTestTree& operator=(const ConfigTestTree&) = delete;
@@ -67,16 +54,12 @@ public:
         KSystemConfig::Destroy();
     }
 
-    const std::filesystem::path& Root() const { return m_Root; }
-    std::filesystem::path Game() const { return m_Root / "Game"; }
-    std::filesystem::path Path(const std::string& relative) const { return m_Root / relative; }
-
     // The project's readable sample sources.
     static std::filesystem::path DataFolder() { return std::filesystem::path(KORVANS_SOURCE_DIR) / "data"; }
 
     // Writes bytes below the tree's root ("Game/User.INI").
     void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Root / relative, bytes)) << relative;
+        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(Path(relative), bytes)) << relative;
     }
     void WriteIni(const std::string& relative, const GameTreeWriter::ConfigFile& file) const {
         Write(relative, file.Ini());
@@ -88,11 +71,6 @@ public:
     void WriteText(const std::string& relative, const std::string& utf8) const {
         Write(relative, GameTreeWriter::Utf16TextFromUtf8(utf8, true));
     }
-    std::vector<uint8_t> Read(const std::string& relative) const {
-        std::ifstream in(m_Root / relative, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& relative) const { return std::filesystem::exists(m_Root / relative); }
 
     // INIDESC.INI and the sample System file with the given User file, plain
     // or scrambled; iniEncrypted (when given) is written as INIDESC's
@@ -116,7 +94,7 @@ public:
     void BuildSample(int region = 0, bool scrambled = false, bool pack = false) const {
         GameTreeWriter::SampleTreeOptions options;
         options.dataFolder = DataFolder();
-        options.outFolder = m_Root;
+        options.outFolder = Root();
         options.region = region;
         options.scrambledConfig = scrambled;
         options.dataPack = pack;
@@ -132,7 +110,5 @@ public:
     }
 
 private:
-    std::filesystem::path m_Root;
-    std::filesystem::path m_OldFolder;
     int m_nOldLogLevel = LOG_OFF;
 };

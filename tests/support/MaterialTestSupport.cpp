@@ -55,16 +55,14 @@ int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& 
     return callBack(&archive, out);
 }
 
-TestClockScope::TestClockScope() : m_pPrevious(Platform::GetTestClock()) {
-    Platform::SetTestClock(&m_Clock);
+TestClockScope::TestClockScope() {
     ResetEngineClocks();
     // The engine clock counts from its first use; start the tests one second
     // in, so a start time is never the 0 that means "stopped".
     GetElapsedSeconds();
-    m_Clock.Advance(1000);
+    AdvanceMs(1000);
 }
 
-TestClockScope::~TestClockScope() {
-    Platform::SetTestClock(m_pPrevious);
-    ResetEngineClocks();
-}
+// Before the base puts the previous clock back, so nothing of this clock's
+// time is left in the engine's.
+TestClockScope::~TestClockScope() { ResetEngineClocks(); }

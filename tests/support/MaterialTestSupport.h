@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "ClockTestSupport.h"
 #include "GameTreeWriter.h"
 #include "KObjectSystemScope.h"
 #include "RecordingRenderInterface.h"
-#include "PlatformClock.h"
 #include "resources/ResourceManager.h"
 #include "ResourceTestSupport.h"
 
@@ -58,18 +58,10 @@ public:
 int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,
                     const char16_t* name = u"TEST.RECORD");
 
-// Installs a test clock for the engine's clocks and starts them afresh.
-class TestClockScope {
+// A platform test clock (PlatformClockScope) with the engine's clocks
+// started afresh on it, one second in.
+class TestClockScope : public PlatformClockScope {
 public:
     TestClockScope();
     ~TestClockScope();
-    TestClockScope(const TestClockScope&) = delete;
-    TestClockScope& operator=(const TestClockScope&) = delete;
-
-    void AdvanceMs(uint32_t ms) { m_Clock.Advance(ms); }
-    Platform::TestClock& Clock() { return m_Clock; }
-
-private:
-    Platform::TestClock m_Clock;
-    Platform::TestClock* m_pPrevious;
 };

@@ -1,14 +1,14 @@
 #pragma once
 // Shared helpers of the network tests (transport and game-client bridge):
-// the shared network settings installed on both ends, a thread-safe fake
-// clock for the network thread, and condition waits that end as soon as the
-// condition holds (no fixed sleeps).
+// the shared network settings installed on both ends and condition waits
+// that end as soon as the condition holds (no fixed sleeps). The network
+// thread reads the platform clock; tests drive it with a PlatformClockScope
+// (ClockTestSupport.h).
 //
 // Header-only: it includes the local test server's header, which only the
 // test binaries that link the server core (transport_tests,
 // korvansgameplay_tests) can see.
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -55,20 +55,6 @@ inline testserver::Config InstallTestNetwork(bool scramble, bool keepAlive = tru
     c.recvCounter = 2045;
     return c;
 }
-
-// A millisecond clock that a test moves by hand; safe to read from the
-// network thread.
-class FakeNetClock {
-public:
-    std::function<uint32_t()> Fn() {
-        return [this] { return m_ms.load(); };
-    }
-    void Advance(uint32_t ms) { m_ms.fetch_add(ms); }
-    uint32_t Now() const { return m_ms.load(); }
-
-private:
-    std::atomic<uint32_t> m_ms{100000};
-};
 
 // Polls a condition until it holds or the (generous) time limit passes.
 // It yields between reads and never sleeps a fixed time.

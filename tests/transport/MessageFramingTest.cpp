@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ClockTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageService.h"
 #include "MessageWriter.h"
@@ -27,7 +28,6 @@ class FramingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallTransportSettings(nettest::MakeTestSettings());
-        m_service.SetClock(m_clock.Fn());
         m_conn = CMessageConnection::CreateDetached(&m_service);
         ASSERT_NE(m_conn, nullptr);
     }
@@ -61,7 +61,7 @@ protected:
         return true;
     }
 
-    nettest::FakeNetClock m_clock;
+    PlatformClockScope m_clock;  // before the service: installed before its thread starts
     CMessageService m_service;
     CMessageConnection* m_conn = nullptr;
     CMessageConnection* m_peer = nullptr;
@@ -125,7 +125,7 @@ TEST_F(FramingTest, MessagesShareABlockUntilFullOrFiftyMillisecondsPassed) {
     // A message put more than 50 ms after the last flush leaves at once.
     ASSERT_EQ(m_conn->PutMessage(small.data(), 100), 1);
     EXPECT_EQ(TakeBlock(), Bytes());
-    m_clock.Advance(51);
+    m_clock.AdvanceMs(51);
     ASSERT_EQ(m_conn->PutMessage(small.data(), 100), 1);
     EXPECT_EQ(TakeBlock().size(), 3u + 2 * 102 + 1);
 }

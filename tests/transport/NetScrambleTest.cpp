@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KByteOrder.h"
+#include "GameFolderTestSupport.h"
 #include "KLogCapture.h"
 #include "NetScramble.h"
 #include "NetTestSupport.h"
@@ -134,23 +135,11 @@ TEST(TripleDESTest, ContextsExistOnlyWithKeysAndKeepTheirAddressWhenRekeyed) {
 
 class TransportSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("korvans_netsettings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "Game");
-        m_oldFolder = Platform::GetGameFolder();
-        Platform::SetGameFolder(m_root / "Game");
-    }
-    void TearDown() override {
-        Platform::SetGameFolder(m_oldFolder);
-        std::filesystem::remove_all(m_root);
-    }
     void WriteTable(const char* name, size_t bytes) {
-        std::ofstream f(m_root / "Game" / name, std::ios::binary);
+        std::ofstream f(m_tree.Game() / name, std::ios::binary);
         for (size_t i = 0; i < bytes; ++i) f.put(char(i * 7));
     }
-    std::filesystem::path m_root, m_oldFolder;
+    ScratchGameTree m_tree{"netsettings"};
 };
 
 TEST_F(TransportSettingsTest, ReadsKeysAndTableAndRefusesBadValues) {

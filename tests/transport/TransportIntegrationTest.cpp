@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ClockTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageService.h"
 #include "NetTestSupport.h"
@@ -28,7 +30,7 @@ protected:
         config.pingEchoDelayMs = pingEchoDelayMs;
         m_server = std::make_unique<testserver::Server>(config);
         ASSERT_TRUE(m_server->Start());
-        if (!realClock) m_service.SetClock(m_clock.Fn());
+        if (realClock) m_clock.reset();  // the service's thread reads the real clock
         m_service.Start();
         ASSERT_EQ(m_service.Connect("127.0.0.1", m_server->Port(), &m_conn, 1000), 1);
         ASSERT_NE(m_conn, nullptr);
@@ -38,15 +40,17 @@ protected:
         m_service.Stop();
         if (m_server) m_server->Stop();
     }
-    // Moves the fake clock and waits until the network thread has seen it.
+    // Moves the test clock and waits until the network thread has seen it.
     void AdvanceClock(uint32_t ms) {
         const uint32_t target = m_service.GetNetworkClock() + ms;
-        m_clock.Advance(ms);
+        m_clock->AdvanceMs(ms);
         m_service.Wake();
         ASSERT_TRUE(nettest::WaitFor([&] { return m_service.GetNetworkClock() == target; }, kWaitMs));
     }
 
-    nettest::FakeNetClock m_clock;
+    // Before the service: installed before its thread starts, removed after
+    // it ends. A real-clock test removes it before the service starts.
+    std::optional<PlatformClockScope> m_clock{std::in_place};
     CMessageService m_service;
     std::unique_ptr<testserver::Server> m_server;
     CMessageConnection* m_conn = nullptr;

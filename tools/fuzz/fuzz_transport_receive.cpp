@@ -10,6 +10,7 @@
 #include "bridge/GameClientBridge.h"
 #include "KByteOrder.h"
 #include "MessageService.h"
+#include "PlatformClock.h"
 #include "ui/StringInfoManager.h"
 #include "core/SysFunctionManager.h"
 #include "TransportSettings.h"
@@ -33,10 +34,12 @@ struct Setup {
         STransportSettings s;
         for (size_t i = 0; i < s.scrambleTable.size(); ++i) s.scrambleTable[i] = uint32_t(i * 2654435761u);
         InstallTransportSettings(s);
-        service.SetClock([] { return uint32_t(1000); });
+        // A still clock: no automatic flush comes between the fuzzer's steps.
+        Platform::SetTestClock(&clock);
         CSysFunctionManager::Instance()->m_pFunctionOption = &options;
         DebugMessageLevel = 13;
     }
+    Platform::TestClock clock;
     CMessageService service;  // never started: the connection is fed by hand
     CFunctionOption options{};
 };

@@ -25,7 +25,6 @@
 // belong to the owner's thread; everything else runs on the network thread.
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -199,7 +198,7 @@ private:
     std::atomic<bool> m_bClosed{false};
     std::atomic<bool> m_bClosedByNetwork{false};
     std::atomic<bool> m_bDestroy{false};
-    // Timers in milliseconds. The flush time is a reading of the service's
+    // Timers in milliseconds. The flush time is a reading of the platform
     // clock, so "since the last flush" is exact whenever the owner asks.
     std::atomic<uint32_t> m_nLastFlushClock{0};
     std::atomic<uint32_t> m_nIdle{0};
@@ -241,12 +240,9 @@ public:
     int Connect(const char* ip, int port, CMessageConnection** connection, int steps);
     int CreateConnection(CMessageConnection** connection, int steps);
 
-    // The millisecond clock of the network thread (default: a monotonic
-    // clock). Tests install a thread-safe fake; set it before Start.
-    void SetClock(std::function<uint32_t()> clock);
-    uint32_t ReadClock() const { return m_fnClock(); }
     // Makes the network thread run a pass now (after a flush, or after a
-    // fake clock moved).
+    // test clock moved). The thread's time is Platform::TickCountMs, so a
+    // test drives it with a Platform::TestClock.
     void Wake() { m_Poller.Wake(); }
 
     bool IsStarted() const { return m_bStarted.load(); }
@@ -279,5 +275,4 @@ private:
     std::atomic<bool> m_bScramble{false};
     Platform::CriticalSection m_ListLock;
     Platform::SocketPoller m_Poller;
-    std::function<uint32_t()> m_fnClock;
 };

@@ -1,35 +1,15 @@
 #include "MessageService.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <new>
 
 #include "KByteOrder.h"
 #include "core/LogManager.h"
 #include "NetScramble.h"
+#include "PlatformClock.h"
 
 namespace {
-
-uint32_t MonotonicMs() {
-    using namespace std::chrono;
-    return uint32_t(uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()));
-}
-
-// Waits on an event until a condition holds or the real time is up. The
-// waits of the transport end as soon as what they wait for arrives, so a
-// test never sleeps out a full step.
-template <class Ready>
-bool WaitUntil(Platform::Event& event, uint32_t ms, Ready ready) {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(ms);
-    for (;;) {
-        if (ready()) return true;
-        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-        if (left <= 0) return ready();
-        event.Wait(left);
-    }
-}
 
 // Bytes of messages and blocks handled per connection in one pass, so one
 // busy peer cannot starve the others.
@@ -43,7 +23,7 @@ constexpr uint32_t kPassBudgetBytes = 65536;
 CMessageConnection::CMessageConnection(CMessageService* service, Platform::SocketHandle socket)
     : m_pService(service), m_Socket(socket) {
     m_pRecvBuffer = new (std::nothrow) uint8_t[kNetRecvBufferBytes];
-    m_nLastFlushClock.store(service ? service->ReadClock() : 0);
+    m_nLastFlushClock.store(Platform::TickCountMs());
 }
 
 CMessageConnection::~CMessageConnection() {
@@ -107,7 +87,7 @@ int CMessageConnection::PutMessage(const void* head, int32_t headSize, const voi
     if (bodySize > 0) m_pmbPending->Append(body, uint32_t(bodySize));
     m_pmbPending->Append(&m_byEndMark, 1);
 
-    if (m_pService && m_pService->ReadClock() - m_nLastFlushClock.load() > kNetAutoFlushMs) FlushLocked();
+    if (m_pService && Platform::TickCountMs() - m_nLastFlushClock.load() > kNetAutoFlushMs) FlushLocked();
     return 1;
 }
 
@@ -141,7 +121,7 @@ void CMessageConnection::FlushLocked() {
     }
     m_SendQueue.Push(block);
     if (m_pService) {
-        m_nLastFlushClock.store(m_pService->ReadClock());
+        m_nLastFlushClock.store(Platform::TickCountMs());
         m_pService->Wake();
     }
 }
@@ -179,7 +159,7 @@ int CMessageConnection::PopRecv(CMessageBlock** block) {
 }
 
 bool CMessageConnection::WaitForRecv(uint32_t ms) {
-    return WaitUntil(m_RecvEvent, ms, [this] { return GetRecvCount() != 0; });
+    return m_RecvEvent.WaitUntil(ms, [this] { return GetRecvCount() != 0; });
 }
 
 void CMessageConnection::Close() {
@@ -459,20 +439,18 @@ bool CMessageConnection::ReceiveAvailable() {
 // ---------------------------------------------------------------------------
 // CMessageService
 
-CMessageService::CMessageService() : m_nClockReading(MonotonicMs()), m_fnClock(MonotonicMs) {}
+CMessageService::CMessageService() : m_nClockReading(Platform::TickCountMs()) {}
 
 CMessageService::~CMessageService() {
     if (m_bStarted.load()) Stop();
     if (m_Socket != Platform::kInvalidSocket) Platform::CloseSocket(m_Socket);
 }
 
-void CMessageService::SetClock(std::function<uint32_t()> clock) {
-    m_fnClock = clock ? std::move(clock) : MonotonicMs;
-    m_nClockReading = m_fnClock();
-}
-
+// Moves the network clock on by the platform clock's time since the last
+// reading. The network thread reads it at the top of each pass and again
+// when a ping echo arrives, so an echo reads the time it arrived.
 uint32_t CMessageService::TickNetworkClock() {
-    const uint32_t now = m_fnClock();
+    const uint32_t now = Platform::TickCountMs();
     const uint32_t elapsed = now - m_nClockReading;
     m_nClockReading = now;
     return m_nClock.fetch_add(elapsed) + elapsed;
@@ -556,7 +534,7 @@ int CMessageService::CreateConnection(CMessageConnection** connection, int steps
     }
     m_Poller.Wake();
     const uint32_t waitMs = steps > 0 ? uint32_t(steps) * 10u : 0u;
-    WaitUntil(c->m_RecvEvent, waitMs, [c] { return c->m_bSession.load() || c->m_bClosed.load(); });
+    c->m_RecvEvent.WaitUntil(waitMs, [c] { return c->m_bSession.load() || c->m_bClosed.load(); });
     if (c->m_bSession.load() && !c->m_bClosed.load()) {
         *connection = c;
         return 1;
@@ -602,7 +580,7 @@ void CMessageService::TCPRecvSendThread() {
     std::vector<CMessageConnection*> held;
     std::vector<CMessageConnection*> polled;
     std::vector<Platform::PollEntry> entries;
-    m_nClockReading = m_fnClock();
+    m_nClockReading = Platform::TickCountMs();
     uint32_t passClock = m_nClock.load();
     uint32_t accumulator = 0;
 

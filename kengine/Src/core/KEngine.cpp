@@ -1,7 +1,6 @@
 #include "core/KEngine.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "actors/ActorManager.h"
@@ -148,12 +147,7 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
 
     // 2. The game folder becomes the resolver's base; the working folder stays.
     {
-        const std::filesystem::path game = Platform::ResolveGamePath(u"..\\Game");
-        std::error_code ec;
-        if (std::filesystem::is_directory(game, ec)) {
-            const std::filesystem::path canonical = std::filesystem::canonical(game, ec);
-            Platform::SetGameFolder(ec ? game : canonical);
-        }
+        Platform::ChangeGameFolder(u"..\\Game");
         StoreGameFolderPath();
         Platform::CreateGameDirectory(u"..\\Game\\Screenshots");
         Platform::CreateGameDirectory(u"..\\Game\\Message");

@@ -1,6 +1,5 @@
 #include "core/LogManager.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -11,10 +10,6 @@
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
 #include "PlatformText.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
 
 namespace {
 
@@ -321,18 +316,12 @@ void CSystemInfo::QuerySystemInformation() {
     const uint64_t freePageFile = ms.dwAvailVirtual > ms.dwAvailPhys ? ms.dwAvailVirtual - ms.dwAvailPhys : 0;
     m_qwAvailable = ms.dwAvailPhys + freePageFile;
     readCpuFlags();
-    // The original probed SSE/SSE2 here to switch the C library's maths to
-    // SSE2 code; every 64-bit x86 has both and the compiler already uses them.
+    // No probe of SSE/SSE2 to switch the C library's maths to SSE2 code:
+    // every 64-bit x86 has both and the compiler already uses them.
     K_GUARD_END(u"CSystemInfo::QuerySystemInformation")
 }
 
-void CSystemInfo::readCpuFlags() {
-    m_dwCpuFeatures = 0;
-#if defined(__x86_64__) || defined(__i386__)
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d)) m_dwCpuFeatures = d;
-#endif
-}
+void CSystemInfo::readCpuFlags() { m_dwCpuFeatures = Platform::ProcessorFeatureWord(); }
 
 void CSystemInfo::DumpSystemInfo() {
     const Platform::MemoryStatus ms = Platform::GetMemoryStatus();

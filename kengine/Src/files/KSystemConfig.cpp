@@ -1,8 +1,5 @@
 #include "files/KSystemConfig.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
@@ -144,15 +141,11 @@ int KSystemConfig::ApplyArchivePath() {
     KBasicString value;
     if (GetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"ARCHIVEPATH"), value) != KCONFIG_FOUND) return 0;
     if (value == u"Default") return 0;
-    const std::filesystem::path folder = Platform::ResolveGamePath(value.View());
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
+    if (!Platform::ChangeGameFolder(value.View())) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"KSystemConfig::ApplyArchivePath folder not found: %s\n", value);
         return -1;
     }
-    const std::filesystem::path canonical = std::filesystem::canonical(folder, ec);
-    Platform::SetGameFolder(ec ? folder : canonical);
     return 0;
     K_GUARD_END(u"KSystemConfig::ApplyArchivePath")
 }

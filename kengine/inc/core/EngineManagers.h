@@ -69,10 +69,9 @@ public:
 
     uint32_t m_dwTextureVideoMemory = 0;  // bytes
 
-    // Written by the network bridge.
-    double m_dBestLatency = 0.0;
-    double m_dWorstLatency = 0.0;
-    double m_dCurrentLatency = 0.0;
+    // The network latencies are not kept here: they are the engine-wide
+    // g_dBestNetworkLatency, g_dWorstNetworkLatency and g_dNowNetworkLatency
+    // (core/KEngine.h), which the bridge writes and the overlay reads.
 };
 
 // The one statistics record, built before the program's entry runs.

@@ -17,8 +17,9 @@
 //     engine->Destroy();
 //
 // Paths: the process never changes its working folder. InitEngine makes
-// "..\Game" (relative to the game folder the program entry set) the path
-// resolver's base, or the ARCHIVEPATH folder when the configuration names one.
+// "..\Game" (relative to the game folder, at first the working folder the
+// program starts in) the path resolver's base, or the ARCHIVEPATH folder
+// when the configuration names one (Platform::ChangeGameFolder).
 //
 // Main thread only.
 #include <cstdint>
@@ -201,7 +202,9 @@ extern int32_t g_nGameServerPort;
 extern char16_t g_szGameFolderPath[256];
 // The program's folder with a trailing separator (set by the program entry).
 extern KBasicString g_strProgramFolder;
-// The network latencies (seconds) the bridge measures and the overlay shows.
+// The network latencies (seconds): the game-client bridge copies them from
+// its connection each frame; the debug overlay and the game's connection
+// light read them. Declared here only.
 extern double g_dBestNetworkLatency;
 extern double g_dWorstNetworkLatency;
 extern double g_dNowNetworkLatency;

@@ -39,13 +39,6 @@ enum EConnDispResult : int32_t {
     eConnDispResult_Refused = 4,
 };
 
-// Round-trip times of the game connection in seconds, refreshed by Process
-// and read by the debug overlay and the function bar's connection light.
-// They live with the engine (KEngine.cpp), whose overlay shows them.
-extern double g_dBestNetworkLatency;
-extern double g_dWorstNetworkLatency;
-extern double g_dNowNetworkLatency;
-
 class GameClientBridge : public GameMessageReceivers {
 public:
     GameClientBridge();
