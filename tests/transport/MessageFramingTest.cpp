@@ -255,7 +255,7 @@ TEST_F(FramingTest, ControlBlocksAnswerPingsAndMeasureRoundTrips) {
     EXPECT_DOUBLE_EQ(figures.dMinRTT, 0.04);
     // The clock is read when the echo arrives: 25 ms later an echo of a
     // request sent at 0 gives 0.025 s, a new smallest time.
-    m_clock.Advance(25);
+    m_clock.AdvanceMs(25);
     echoed[8] = echoed[9] = echoed[10] = echoed[11] = 0;
     ASSERT_TRUE(Feed(m_conn, echoed, 12));
     figures = m_conn->GetPingFigures();
