@@ -17,14 +17,7 @@ MaterialObjectScope::~MaterialObjectScope() {
 }
 
 RecordTestEnvironment::RecordTestEnvironment() {
-    CResourceManager* manager = Manager();
-    manager->SetOpenCallBack(eResKind_Material, &CResourceManager::OpenMaterialCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_SkeletalMesh, &CResourceManager::OpenSkeletalCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_SkeletalAnim, &CResourceManager::OpenAnimationCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_StaticMesh, &CResourceManager::OpenStaticMeshCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_AnimMesh, &CResourceManager::OpenAnimMeshCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_Emitter, &CResourceManager::OpenEmitterCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_Sound, &CResourceManager::OpenSoundCallBackForResourceRiri);
+    for (const SResourceKindDescriptor& row : g_aResourceKinds) Manager()->SetOpenCallBack(row.m_nKind, row.m_pfnReadRecord);
 }
 
 void RecordTestEnvironment::WriteSamplePackages() {

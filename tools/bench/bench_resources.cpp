@@ -110,9 +110,7 @@ void BM_LoadThroughLoaderThreads(benchmark::State& state) {
         if (manager->FlushPendingLoads(60000) != 0) state.SkipWithError("loads did not finish");
         if (table->GetObjectCount() != uint32_t(kPackages * kObjectsPerPackage)) state.SkipWithError("objects missing");
         state.PauseTiming();
-        KVector<KBasicString> names;
-        for (auto it = table->m_NameTable.Begin(); !it.IsEnd(); it.Next()) names.PushBack(it.Key());
-        for (int32_t i = 0; i < names.Count(); ++i) table->UnloadResourceBy(names[i], 1);
+        manager->ReleaseAllResources(true);
         KObject::RoutineWork(11.0);
         state.ResumeTiming();
     }
