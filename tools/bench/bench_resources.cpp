@@ -20,6 +20,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "GameTreeWriter.h"
 #include "core/KObject.h"
+#include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "resources/ResourceManager.h"
 
@@ -78,8 +79,9 @@ private:
                 for (int o = 0; o < kObjectsPerPackage; ++o)
                     objects.push_back({Widen(ObjectName(o)),
                                        SoundRecord(PackageName(version, p), ObjectName(o), uint32_t(p * 1000 + o))});
-                GameTreeWriter::WriteFileBytes(root / "Archives" / "Sounds" / (PackageName(version, p) + ".kwsu"),
-                                               GameTreeWriter::BuildArchivePackage(version, objects));
+                GameTreeWriter::WriteFileBytes(
+                    PackageWriter::PackagePath(root, eResKind_Sound, Widen(PackageName(version, p))),
+                    GameTreeWriter::BuildArchivePackage(version, objects));
             }
         }
         bytesPerSet = uint64_t(kPackages) * kObjectsPerPackage * SoundRecord("X", "Y", 0).size();
