@@ -48,12 +48,12 @@ public:
     int64_t Remaining() const { return int64_t(m_Reader.Remaining()); }
 
     bool Bytes(void* out, int64_t n);
-    bool U8(uint8_t& v) { return m_Reader.ReadU8(v) || Short(); }
-    bool U16(uint16_t& v) { return m_Reader.ReadU16(v) || Short(); }
-    bool U32(uint32_t& v) { return m_Reader.ReadU32(v) || Short(); }
-    bool I32(int32_t& v) { return m_Reader.ReadI32(v) || Short(); }
-    bool F32(float& v) { return m_Reader.ReadF32(v) || Short(); }
-    bool F64(double& v) { return m_Reader.ReadF64(v) || Short(); }
+    bool U8(uint8_t& v) { return !m_bFailed && (m_Reader.ReadU8(v) || Short()); }
+    bool U16(uint16_t& v) { return !m_bFailed && (m_Reader.ReadU16(v) || Short()); }
+    bool U32(uint32_t& v) { return !m_bFailed && (m_Reader.ReadU32(v) || Short()); }
+    bool I32(int32_t& v) { return !m_bFailed && (m_Reader.ReadI32(v) || Short()); }
+    bool F32(float& v) { return !m_bFailed && (m_Reader.ReadF32(v) || Short()); }
+    bool F64(double& v) { return !m_bFailed && (m_Reader.ReadF64(v) || Short()); }
     bool Vec3(KVector3& v) { return F32(v.x) && F32(v.y) && F32(v.z); }
     // Colour bytes in memory order (alpha, red, green, blue).
     bool Color(KColor& c) { return U8(c.a) && U8(c.r) && U8(c.g) && U8(c.b); }
