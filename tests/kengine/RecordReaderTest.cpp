@@ -2,10 +2,9 @@
 // refusal line, and the archive position it leaves behind.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
+#include "MaterialTestSupport.h"
 #include "files/Archive.h"
 #include "resources/KRecordReader.h"
 
@@ -14,19 +13,7 @@ namespace {
 using GameTreeWriter::ArchiveBlock;
 using GameTreeWriter::Bytes;
 
-// An archive holding a copy of the bytes as its loaded block (exact size, so
-// a read past it is a read past the allocation).
-void LoadBlock(CKArchive& archive, const Bytes& bytes) {
-    archive.m_nMode = CKArchive::MODE_LOAD;
-    archive.m_strName = u"TEST.READER";
-    auto* copy = new uint8_t[bytes.size() + (bytes.empty() ? 1 : 0)];
-    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-    archive.m_pBlock.reset(copy);
-    archive.m_nBlockSize = int32_t(bytes.size());
-    archive.m_nPackedSize = int32_t(bytes.size());
-    archive.m_nBlockPos = 0;
-    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
-}
+void LoadBlock(CKArchive& archive, const Bytes& bytes) { LoadRecordBlock(archive, bytes, u"TEST.READER"); }
 
 TEST(RecordReader, TextsAreReadOrRefusedWithOneLine) {
     ArchiveBlock atLimit;  // 1023 units and the terminator: the archive's limit exactly
