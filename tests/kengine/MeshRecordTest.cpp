@@ -310,6 +310,34 @@ TEST_F(MeshRecordTest, AnimatedMeshFrames) {
     EXPECT_TRUE(log.Contains(u"3 positions per key frame for 4 vertices")) << log.Dump();
 }
 
+TEST_F(MeshRecordTest, KeyFrameCountsWhoseByteProductOverflowsAreRefused) {
+    // Frame count and positions per frame both come from the record; their
+    // byte product (frames x (4 + 12 x positions)) passes 64 bits for the
+    // largest counts and must still be refused cleanly.
+    const struct {
+        int32_t frames, perFrame;
+        const char16_t* logged;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, u"2147483647 key frames of 2147483647 positions cannot fit"},
+        {INT32_MAX, 4, u"2147483647 key frames of 4 positions cannot fit"},
+        {2, INT32_MAX, u"2 key frames of 2147483647 positions cannot fit"},
+    };
+    for (const auto& c : cases) {
+        MeshRecord r = Quad();
+        r.positionsPerFrame = c.perFrame;
+        Bytes block = AnimMeshBlock(r);  // no key frames: the two counts end the record
+        const int32_t frames = c.frames;
+        std::memcpy(block.data() + block.size() - 8, &frames, 4);
+        KLogCapture log;
+        KResource* out = nullptr;
+        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, block, &out), -1)
+            << c.frames << " x " << c.perFrame;
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(log.Count(u"refused"), 1u) << log.Dump();
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Dump();
+    }
+}
+
 TEST_F(MeshRecordTest, BoxTree) {
     MeshRecord r = Quad();
     auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));

@@ -291,6 +291,43 @@ TEST_F(ResourceManagerTest, NameListsDefaultsAndRegistrationsWithoutObjects) {
     EXPECT_EQ(o, u"001");
 }
 
+TEST_F(ResourceManagerTest, ReleaseAllResourcesKeepsWhatOthersHoldUnlessAskedToDropIt) {
+    env.WritePackage(eResKind_StaticMesh, "BOX", 5000, {{u"LID", ResourceTestRecord(u"BOX", u"LID", 64, u"lid")}});
+    // A property's reference, a queued load, a program-built resource nobody
+    // holds and one held by hand outside any property.
+    auto* property = static_cast<KStaticMeshProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshProperity)));
+    property->SetFullPkgName(u"BOX.LID");
+    ASSERT_NE(property->DirectGetResourceBase(), nullptr);
+    uint32_t queued = 0;
+    env.WritePackage(eResKind_Sound, "SND", 5000, {{u"HIT", ResourceTestRecord(u"SND", u"HIT", 8, u"hit")}});
+    ASSERT_EQ(mgr->RequestResource(u"SND", u"HIT", eResKind_Sound, queued), 0);
+    ASSERT_NE(AddBuilt(u"RT", u"FREE", eResKind_Material, MakeResource(eResKind_Material, 10)), 0u);
+    KTestResource* held = MakeResource(eResKind_Material, 20);
+    ASSERT_NE(AddBuilt(u"RT", u"HELD", eResKind_Material, held), 0u);
+    held->AddRef();
+
+    {
+        KLogCapture log;
+        EXPECT_EQ(mgr->ReleaseAllResources(false, kResourceTestWaitMs), 1);
+        EXPECT_TRUE(log.Contains(u"RT.HELD still referenced")) << log.Dump();
+    }
+    EXPECT_EQ(mgr->GetPendingRequestCount(), 0u);
+    EXPECT_EQ(mgr->GetUsedSize(eResKind_StaticMesh), 0u);
+    EXPECT_EQ(mgr->GetUsedSize(eResKind_Sound), 0u);
+    EXPECT_EQ(mgr->GetUsedSize(eResKind_Material), 20u);
+    EXPECT_EQ(mgr->GetResourceHashTable(eResKind_Material)->GetNameCount(), 1u);
+    EXPECT_FALSE(held->IsDestroyed());
+
+    // Dropping held counts too leaves every kind empty.
+    EXPECT_EQ(mgr->ReleaseAllResources(true, kResourceTestWaitMs), 0);
+    EXPECT_TRUE(held->IsDestroyed());
+    for (const SResourceKindDescriptor& row : g_aResourceKinds) {
+        EXPECT_EQ(mgr->GetUsedSize(row.m_nKind), 0u) << row.m_nKind;
+        EXPECT_EQ(mgr->GetResourceHashTable(row.m_nKind)->GetNameCount(), 0u) << row.m_nKind;
+        EXPECT_TRUE(mgr->GetResourceKindInfo(row.m_nKind)->IsZeroRefListEmpty()) << row.m_nKind;
+    }
+}
+
 TEST(ResourceNameTest, SplitsAtTheFirstDot) {
     struct Case {
         const char16_t* full;

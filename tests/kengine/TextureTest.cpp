@@ -86,6 +86,11 @@ TEST(Texture, LevelZeroSizes) {
         {6, 4, 4, 64},    {5, 256, 128, 131072}, {0, 3, 1, 12},   {3, 8, 8, 32},   {3, 1, 1, 8},
         {3, 5, 9, 48},    {7, 4, 4, 16},         {8, 16, 4, 64},  {6, 0, 4, -1},   {3, 4, -4, -1},
         {6, 65536, 65536, int64_t(65536) * 65536 * 4},
+        // The largest sizes a record can give: no overflow, the plain format
+        // saturating where four bytes a texel pass 63 bits.
+        {6, INT32_MAX, INT32_MAX, INT64_MAX},
+        {6, 1 << 30, 1 << 30, int64_t(1) << 62},
+        {8, INT32_MAX, INT32_MAX, int64_t(536870912) * 536870912 * 16},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KTexture::ComputeLevel0Size(c.format, c.w, c.h), c.size) << int(c.format) << " " << c.w << "x" << c.h;

@@ -17,14 +17,7 @@ MaterialObjectScope::~MaterialObjectScope() {
 }
 
 RecordTestEnvironment::RecordTestEnvironment() {
-    CResourceManager* manager = Manager();
-    manager->SetOpenCallBack(eResKind_Material, &CResourceManager::OpenMaterialCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_SkeletalMesh, &CResourceManager::OpenSkeletalCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_SkeletalAnim, &CResourceManager::OpenAnimationCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_StaticMesh, &CResourceManager::OpenStaticMeshCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_AnimMesh, &CResourceManager::OpenAnimMeshCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_Emitter, &CResourceManager::OpenEmitterCallBackForResourceRiri);
-    manager->SetOpenCallBack(eResKind_Sound, &CResourceManager::OpenSoundCallBackForResourceRiri);
+    for (const SResourceKindDescriptor& row : g_aResourceKinds) Manager()->SetOpenCallBack(row.m_nKind, row.m_pfnReadRecord);
 }
 
 void RecordTestEnvironment::WriteSamplePackages() {
@@ -39,12 +32,9 @@ KResource* RecordTestEnvironment::Load(uint32_t kind, const std::u16string& pack
     return resource;
 }
 
-int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,
-                    const char16_t* name) {
-    CKArchive archive;
+void LoadRecordBlock(CKArchive& archive, const GameTreeWriter::Bytes& block, const char16_t* name) {
     archive.m_nMode = CKArchive::MODE_LOAD;
     archive.m_strName = name;
-    // An exact-size copy, so a read past the record is a read past the allocation.
     auto* copy = new uint8_t[block.size() + (block.empty() ? 1 : 0)];
     if (!block.empty()) std::memcpy(copy, block.data(), block.size());
     archive.m_pBlock.reset(copy);
@@ -52,6 +42,12 @@ int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& 
     archive.m_nPackedSize = int32_t(block.size());
     archive.m_nBlockPos = 0;
     archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+}
+
+int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,
+                    const char16_t* name) {
+    CKArchive archive;
+    LoadRecordBlock(archive, block, name);
     return callBack(&archive, out);
 }
 

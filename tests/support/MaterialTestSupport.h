@@ -53,6 +53,11 @@ public:
     }
 };
 
+// Puts a copy of the block into the archive as its loaded block, as the
+// despatch step does (an exact-size copy, so a read past the record is a
+// read past the allocation).
+void LoadRecordBlock(CKArchive& archive, const GameTreeWriter::Bytes& block, const char16_t* name = u"TEST.RECORD");
+
 // Runs an open callback over a block held in memory, as the despatch step
 // does. Its result; the object goes to out.
 int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,

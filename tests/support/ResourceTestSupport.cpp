@@ -1,9 +1,12 @@
 #include "ResourceTestSupport.h"
 
+#include <utility>
+
 #include "files/Archive.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KProperties.h"
 #include "files/KSystemConfig.h"
+#include "PackageWriter.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTestResource, KResource, 0)
 
@@ -79,14 +82,17 @@ int TestOpenCallBack(CKArchive* archive, KResource** out) {
 
 }  // namespace
 
+namespace {
+
+template <uint32_t... Kinds>
+void InstallTestCallBacks(CResourceManager* manager, std::integer_sequence<uint32_t, Kinds...>) {
+    (manager->SetOpenCallBack(Kinds, &TestOpenCallBack<Kinds>), ...);
+}
+
+}  // namespace
+
 void InstallResourceTestCallBacks(CResourceManager* manager) {
-    manager->SetOpenCallBack(0, &TestOpenCallBack<0>);
-    manager->SetOpenCallBack(1, &TestOpenCallBack<1>);
-    manager->SetOpenCallBack(2, &TestOpenCallBack<2>);
-    manager->SetOpenCallBack(3, &TestOpenCallBack<3>);
-    manager->SetOpenCallBack(4, &TestOpenCallBack<4>);
-    manager->SetOpenCallBack(5, &TestOpenCallBack<5>);
-    manager->SetOpenCallBack(6, &TestOpenCallBack<6>);
+    InstallTestCallBacks(manager, std::make_integer_sequence<uint32_t, kResourceKindCount>());
 }
 
 bool ResourceTestIsStale(KResource* mesh) {
@@ -118,9 +124,7 @@ ResourceTestEnvironment::~ResourceTestEnvironment() {
 }
 
 std::filesystem::path ResourceTestEnvironment::PackagePath(uint32_t kind, const std::string& package) const {
-    static const char* kFolders[] = {"Textures", "Skeletal", "Skeletal", "Mesh", "Mesh", "Emitter", "Sounds"};
-    static const char* kExtensions[] = {".kwtx", ".kwsk", ".kwan", ".kwsm", ".kwam", ".kwea", ".kwsu"};
-    return m_Tree.Root() / "Archives" / kFolders[kind] / (package + kExtensions[kind]);
+    return PackageWriter::PackagePath(m_Tree.Root(), kind, std::u16string(package.begin(), package.end()));
 }
 
 void ResourceTestEnvironment::WritePackage(uint32_t kind, const std::string& package, int32_t version,
@@ -134,31 +138,5 @@ void ResourceTestEnvironment::RemovePackage(uint32_t kind, const std::string& pa
 }
 
 void ResourceTestEnvironment::DropAllResources() {
-    if (!CResourceManager::Exists()) return;
-    CResourceManager* manager = CResourceManager::Instance();
-    manager->FlushPendingLoads(kResourceTestWaitMs);
-    if (CPropertyManager::Exists()) {
-        CPropertyManager* properties = CPropertyManager::Instance();
-        for (auto it = properties->m_Registry.Begin(); !it.IsEnd(); it.Next())
-            if (it.Value() && !it.Value()->IsDestroyed()) it.Value()->ReleaseResource();
-    }
-    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
-        CResourceHashTable* table = manager->GetResourceHashTable(kind);
-        if (!table) continue;
-        KVector<KBasicString> names;
-        for (auto it = table->m_NameTable.Begin(); !it.IsEnd(); it.Next()) names.PushBack(it.Key());
-        for (int32_t i = 0; i < names.Count(); ++i) {
-            uint32_t id = 0;
-            KResource* resource = nullptr;
-            if (table->QueryResourceIDBy(names[i], id) == RESOURCE_FOUND &&
-                table->QueryResourceObject(id, resource) == RESOURCE_FOUND && resource) {
-                // Counts a test took by hand go with it.
-                if (resource->m_nRefCount != 0) {
-                    resource->m_nRefCount = 0;
-                    if (resource->m_byAccounted && !resource->m_pPrev) manager->AddZeroRefCountResource(kind, resource);
-                }
-            }
-            table->UnloadResourceBy(names[i], 1);
-        }
-    }
+    if (CResourceManager::Exists()) CResourceManager::Instance()->ReleaseAllResources(true, kResourceTestWaitMs);
 }

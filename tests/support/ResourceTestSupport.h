@@ -81,8 +81,8 @@ public:
                       const std::vector<GameTreeWriter::ArchiveObject>& objects);
     void RemovePackage(uint32_t kind, const std::string& package);
 
-    // Drops every property's reference and every count, then force-unloads
-    // every registered name of every kind.
+    // The manager's ReleaseAllResources with every count dropped, so that
+    // counts a test took by hand go too.
     void DropAllResources();
 
 private:

@@ -20,6 +20,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "GameTreeWriter.h"
 #include "core/KObject.h"
+#include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "resources/ResourceManager.h"
 
@@ -78,8 +79,9 @@ private:
                 for (int o = 0; o < kObjectsPerPackage; ++o)
                     objects.push_back({Widen(ObjectName(o)),
                                        SoundRecord(PackageName(version, p), ObjectName(o), uint32_t(p * 1000 + o))});
-                GameTreeWriter::WriteFileBytes(root / "Archives" / "Sounds" / (PackageName(version, p) + ".kwsu"),
-                                               GameTreeWriter::BuildArchivePackage(version, objects));
+                GameTreeWriter::WriteFileBytes(
+                    PackageWriter::PackagePath(root, eResKind_Sound, Widen(PackageName(version, p))),
+                    GameTreeWriter::BuildArchivePackage(version, objects));
             }
         }
         bytesPerSet = uint64_t(kPackages) * kObjectsPerPackage * SoundRecord("X", "Y", 0).size();
@@ -110,9 +112,7 @@ void BM_LoadThroughLoaderThreads(benchmark::State& state) {
         if (manager->FlushPendingLoads(60000) != 0) state.SkipWithError("loads did not finish");
         if (table->GetObjectCount() != uint32_t(kPackages * kObjectsPerPackage)) state.SkipWithError("objects missing");
         state.PauseTiming();
-        KVector<KBasicString> names;
-        for (auto it = table->m_NameTable.Begin(); !it.IsEnd(); it.Next()) names.PushBack(it.Key());
-        for (int32_t i = 0; i < names.Count(); ++i) table->UnloadResourceBy(names[i], 1);
+        manager->ReleaseAllResources(true);
         KObject::RoutineWork(11.0);
         state.ResumeTiming();
     }

@@ -4,8 +4,11 @@
 // run of a record reader over a block held in memory, as the resource
 // manager's despatch step does.
 //
+// A target names its resource kind; the reader it runs and the class its
+// objects must be come from the kind's row (resources/KResourceKind.h).
+//
 // What a run must hold: the reader either refuses (-1, no object handed
-// out) or hands out one live object of its kind; it never throws (damaged
+// out) or hands out one live object of its kind and class; it never throws (damaged
 // data is refused with a log line, never a fatal error), and never reads
 // or writes out of bounds (the block is an exact-size allocation, so ASan
 // sees a read past it).
@@ -19,6 +22,7 @@
 #include "actors/KMesh.h"
 #include "core/KObject.h"
 #include "PackageWriter.h"
+#include "resources/KResourceKind.h"
 #include "resources/ResourceManager.h"
 
 namespace RecordFuzz {
@@ -43,7 +47,9 @@ inline void Initialize(int* argc, char*** argv, uint32_t kind) {
 // Runs the reader over a copy of the data; inspect (when given) looks at a
 // finished object before it is destroyed.
 template <class Inspect>
-inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data, size_t size, Inspect inspect) {
+inline void Run(uint32_t kind, const uint8_t* data, size_t size, Inspect inspect) {
+    const SResourceKindDescriptor* row = GetResourceKindDescriptor(kind);
+    if (!row) __builtin_trap();
     KResource* out = nullptr;
     int result = -1;
     {
@@ -58,13 +64,14 @@ inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data,
         archive.m_nBlockPos = 0;
         archive.m_nBlockState = CKArchive::BLOCK_LOADED;
         try {
-            result = reader(&archive, &out);
+            result = row->m_pfnReadRecord(&archive, &out);
         } catch (const char16_t*) {
             __builtin_trap();  // damaged data must be refused, not fatal
         }
     }
     if (result == 0) {
-        if (!out || out->IsDestroyed() || out->GetResourceKind() != kind) __builtin_trap();
+        if (!out || out->IsDestroyed() || out->GetResourceKind() != kind || !out->IsKindOf(row->m_pClass))
+            __builtin_trap();
         inspect(out);
         out->Destroy();
     } else if (out != nullptr) {
@@ -74,8 +81,8 @@ inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data,
     KObject::RoutineWork(11.0);
 }
 
-inline void Run(ResourceOpenCallBack reader, uint32_t kind, const uint8_t* data, size_t size) {
-    Run(reader, kind, data, size, [](KResource*) {});
+inline void Run(uint32_t kind, const uint8_t* data, size_t size) {
+    Run(kind, data, size, [](KResource*) {});
 }
 
 // What a handed-out mesh (static or animated) must hold: its checks pass,

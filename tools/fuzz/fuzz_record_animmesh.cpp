@@ -9,7 +9,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    RecordFuzz::Run(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, eResKind_AnimMesh, data, size,
-                    RecordFuzz::InspectMesh);
+    RecordFuzz::Run(eResKind_AnimMesh, data, size, RecordFuzz::InspectMesh);
     return 0;
 }

@@ -12,13 +12,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_pKEngine->m_bShan = int32_t(size % 2);
-    RecordFuzz::Run(&CResourceManager::OpenEmitterCallBackForResourceRiri, eResKind_Emitter, data, size,
-                    [](KResource* resource) {
-                        auto* particle = static_cast<KParticle*>(resource);
-                        if (g_pKEngine->m_bShan && !particle->m_bAutoDestroy) __builtin_trap();
-                        for (KEmitter* emitter : particle->m_vecpParticleEmitters)
-                            if (!emitter || emitter->m_pOwnerParticle != particle || emitter->GetEmitterType() > 4)
-                                __builtin_trap();
-                    });
+    RecordFuzz::Run(eResKind_Emitter, data, size, [](KResource* resource) {
+        auto* particle = static_cast<KParticle*>(resource);
+        if (g_pKEngine->m_bShan && !particle->m_bAutoDestroy) __builtin_trap();
+        for (KEmitter* emitter : particle->m_vecpParticleEmitters)
+            if (!emitter || emitter->m_pOwnerParticle != particle || emitter->GetEmitterType() > 4) __builtin_trap();
+    });
     return 0;
 }

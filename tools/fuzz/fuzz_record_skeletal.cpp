@@ -9,14 +9,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    RecordFuzz::Run(&CResourceManager::OpenSkeletalCallBackForResourceRiri, eResKind_SkeletalMesh, data, size,
-                    [](KResource* resource) {
-                        auto* mesh = static_cast<KSkeletalMesh*>(resource);
-                        KBasicString why;
-                        if (!mesh->ValidateBones(why)) __builtin_trap();
-                        for (SSkelLODMesh* lod : mesh->m_vecpLODMesh)
-                            if (!lod || !mesh->ValidateLOD(*lod, why)) __builtin_trap();
-                        mesh->ComputeResourceSize();
-                    });
+    RecordFuzz::Run(eResKind_SkeletalMesh, data, size, [](KResource* resource) {
+        auto* mesh = static_cast<KSkeletalMesh*>(resource);
+        KBasicString why;
+        if (!mesh->ValidateBones(why)) __builtin_trap();
+        for (SSkelLODMesh* lod : mesh->m_vecpLODMesh)
+            if (!lod || !mesh->ValidateLOD(*lod, why)) __builtin_trap();
+        mesh->ComputeResourceSize();
+    });
     return 0;
 }

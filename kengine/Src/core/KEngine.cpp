@@ -412,41 +412,11 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
 
 // --- shutdown ------------------------------------------------------------------------------------
 
-void KEngine::ReleaseAllResources() {
-    if (!CResourceManager::Exists()) return;
-    CResourceManager* manager = CResourceManager::Instance();
-    manager->FlushPendingLoads(10000);
-    if (CPropertyManager::Exists()) {
-        CPropertyManager* properties = CPropertyManager::Instance();
-        for (auto it = properties->m_Registry.Begin(); !it.IsEnd(); it.Next())
-            if (it.Value() && !it.Value()->IsDestroyed()) it.Value()->ReleaseResource();
-    }
-    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
-        CResourceHashTable* table = manager->GetResourceHashTable(kind);
-        if (!table) continue;
-        KVector<KBasicString> names;
-        for (auto it = table->m_NameTable.Begin(); !it.IsEnd(); it.Next()) names.PushBack(it.Key());
-        for (int32_t i = 0; i < names.Count(); ++i) {
-            uint32_t id = 0;
-            KResource* resource = nullptr;
-            if (table->QueryResourceIDBy(names[i], id) == RESOURCE_FOUND &&
-                table->QueryResourceObject(id, resource) == RESOURCE_FOUND && resource &&
-                resource->GetRefCount() != 0) {
-                // Someone outside the property registry still holds it; the
-                // resource manager reports it when it goes down.
-                Log()->LogMessage(LOG_WARNING, kLogCategory, u"KEngine::Destroy resource still referenced: %s\n",
-                                  names[i]);
-                continue;
-            }
-            table->UnloadResourceBy(names[i], 1);
-        }
-    }
-}
-
 int KEngine::Destroy() {
     K_GUARD_BEGIN
-    // Resources go before anything they could still call into.
-    ReleaseAllResources();
+    // Resources go before anything they could still call into; the manager
+    // reports any that someone else still holds when it goes down.
+    if (CResourceManager::Exists()) CResourceManager::Instance()->ReleaseAllResources();
     // 2.
     KSystemConfig::Destroy();
     KAudioManager::Instance()->Destroy();

@@ -88,11 +88,16 @@ void KTexture::Destroy() {
 
 int64_t KTexture::ComputeLevel0Size(uint8_t format, int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return -1;
+    // Width and height come from package data. In 64 unsigned bits neither
+    // product can wrap: (2^31 - 1)^2 x 4 < 2^64.
+    uint64_t bytes;
     if (IsCompressedFormat(format)) {
-        const int64_t blocks = ((int64_t(width) + 3) / 4) * ((int64_t(height) + 3) / 4);
-        return blocks * (format == eTexFormat_DXT1 ? 8 : 16);
+        const uint64_t blocks = ((uint64_t(width) + 3) / 4) * ((uint64_t(height) + 3) / 4);
+        bytes = blocks * (format == eTexFormat_DXT1 ? 8u : 16u);
+    } else {
+        bytes = uint64_t(width) * uint64_t(height) * 4u;
     }
-    return int64_t(width) * int64_t(height) * 4;
+    return bytes > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(bytes);
 }
 
 int KTexture::GetPixelColor(int32_t x, int32_t y, KColor& color) {
@@ -149,7 +154,7 @@ void KRenderTexture::Initial(int32_t width, int32_t height) {
     m_nWidth = width;
     m_nHeight = height;
     m_byPixelFormat = eTexFormat_RenderTarget;
-    const int64_t size = int64_t(width) * int64_t(height) * 4;
+    const int64_t size = ComputeLevel0Size(m_byPixelFormat, width, height);
     m_nDataSize = size > 0 && size <= INT32_MAX ? int32_t(size) : 0;
     if (g_KRenderInterface) g_KRenderInterface->SetTextureResource(this);
     SetResourceSize(uint32_t(m_nDataSize) + 32);

@@ -181,15 +181,8 @@ int CResourceManager::Init() {
     K_GUARD_BEGIN
     // The locks are members and exist with the object; the decompression
     // lock is the archive layer's process-wide one.
-    static const ResourceOpenCallBack kCallBacks[kResourceKindCount] = {
-        &CResourceManager::OpenMaterialCallBackForResourceRiri,  &CResourceManager::OpenSkeletalCallBackForResourceRiri,
-        &CResourceManager::OpenAnimationCallBackForResourceRiri, &CResourceManager::OpenStaticMeshCallBackForResourceRiri,
-        &CResourceManager::OpenAnimMeshCallBackForResourceRiri,  &CResourceManager::OpenEmitterCallBackForResourceRiri,
-        &CResourceManager::OpenSoundCallBackForResourceRiri,
-    };
-    static const int32_t kSizeAccounting[kResourceKindCount] = {1, 1, 1, 1, 1, 0, 1};
     if (m_vecResourceKindInfo.Count() != 0) return 0;  // already initialised
-    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) AddResourceKindInfo(kind, kCallBacks[kind]);
+    for (const SResourceKindDescriptor& row : g_aResourceKinds) AddResourceKindInfo(row.m_nKind, row.m_pfnReadRecord);
     for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
         m_apPackageCatalog[kind] = new CPackageCatalog();
         m_apDefaultResName[kind] = new SDefaultResName();
@@ -197,7 +190,6 @@ int CResourceManager::Init() {
         m_apResourceHashTable[kind]->Init(int32_t(kind));
     }
     m_pArchive = new CKArchive();
-    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) m_abSizeAccounting[kind] = kSizeAccounting[kind];
     m_pResultQueue = new CResultResourceQueue();
     m_pRequestQueue = new CRequestResourceQueue();
     StartLoaders();
@@ -292,7 +284,7 @@ uint32_t CResourceManager::GetUsedSize(uint32_t kind) {
 
 int CResourceManager::AddResourceSize(uint32_t kind, uint32_t size) {
     K_GUARD_BEGIN
-    if (kind >= kResourceKindCount || !m_abSizeAccounting[kind]) return -1;
+    if (!IsSizeAccountedKind(kind)) return -1;
     Platform::ScopedLock lock(m_SizeLock);
     CResourceKindInfo* info = GetResourceKindInfo(kind);
     if (!info) return -1;
@@ -318,7 +310,7 @@ int CResourceManager::AddResourceSize(uint32_t kind, uint32_t size) {
 template <class Op>
 int CResourceManager::WithAccountedKind(uint32_t kind, Op op) {
     if (kind >= kResourceKindCount) return -1;
-    if (!m_abSizeAccounting[kind]) return 0;
+    if (!IsSizeAccountedKind(kind)) return 0;
     Platform::ScopedLock lock(m_SizeLock);
     CResourceKindInfo* info = GetResourceKindInfo(kind);
     if (!info) return -1;
@@ -445,6 +437,43 @@ void CResourceManager::GetUsingResourceNameList(uint32_t kind, KVector<KBasicStr
     K_GUARD_BEGIN
     if (CResourceHashTable* table = GetResourceHashTable(kind)) table->GetUsingResourceNameList(outList);
     K_GUARD_END(u"CResourceManager::GetUsingResourceNameList")
+}
+
+int CResourceManager::ReleaseAllResources(bool dropHeldCounts, int64_t flushTimeoutMs) {
+    K_GUARD_BEGIN
+    FlushPendingLoads(flushTimeoutMs);
+    if (CPropertyManager::Exists()) {
+        CPropertyManager* properties = CPropertyManager::Instance();
+        for (auto it = properties->m_Registry.Begin(); !it.IsEnd(); it.Next())
+            if (it.Value() && !it.Value()->IsDestroyed()) it.Value()->ReleaseResource();
+    }
+    int kept = 0;
+    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
+        CResourceHashTable* table = GetResourceHashTable(kind);
+        if (!table) continue;
+        // Unloading changes the table: work from a copy of the names.
+        KVector<KBasicString> names;
+        for (auto it = table->m_NameTable.Begin(); !it.IsEnd(); it.Next()) names.PushBack(it.Key());
+        for (int32_t i = 0; i < names.Count(); ++i) {
+            uint32_t id = 0;
+            KResource* resource = nullptr;
+            if (table->QueryResourceIDBy(names[i], id) == RESOURCE_FOUND &&
+                table->QueryResourceObject(id, resource) == RESOURCE_FOUND && resource && resource->m_nRefCount != 0) {
+                if (!dropHeldCounts) {
+                    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                        u"CResourceManager::ReleaseAllResources %s still referenced\n",
+                                                        names[i]);
+                    ++kept;
+                    continue;
+                }
+                resource->m_nRefCount = 0;
+                if (resource->m_byAccounted && !resource->m_pPrev) AddZeroRefCountResource(kind, resource);
+            }
+            table->UnloadResourceBy(names[i], 1);
+        }
+    }
+    return kept;
+    K_GUARD_END(u"CResourceManager::ReleaseAllResources")
 }
 
 void CResourceManager::RefreshMeshForTangentData() {

@@ -508,12 +508,9 @@ CPackageCatalog* CResourceManager::GetPackageCatalog(uint32_t kind) {
 
 std::FILE* CResourceManager::OpenArchiveFile(const KBasicString& packageName, uint32_t kind, int mode) {
     K_GUARD_BEGIN
-    static const int kArchiveCodes[kResourceKindCount] = {
-        ARCHIVE_TEXTURE, ARCHIVE_SKELETALMESH, ARCHIVE_ANIMATION, ARCHIVE_STATICMESH,
-        ARCHIVE_ANIMATEDMESH, ARCHIVE_EMITTER, ARCHIVE_SOUND,
-    };
-    if (kind >= kResourceKindCount) K_FATAL_ASSERT(kSourcePath, 689, u"Fatal error!!");
-    return CArchiveManager::Instance()->GetFileHandle(kArchiveCodes[kind], packageName.c_str(), mode != 0);
+    const SResourceKindDescriptor* row = GetResourceKindDescriptor(kind);
+    if (!row) K_FATAL_ASSERT(kSourcePath, 689, u"Fatal error!!");
+    return CArchiveManager::Instance()->GetFileHandle(row->m_nArchiveCode, packageName.c_str(), mode != 0);
     K_GUARD_END(u"CResourceManager::OpenArchiveFile")
 }
 

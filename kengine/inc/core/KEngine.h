@@ -179,9 +179,6 @@ public:
     KBasicString m_strRunningPath;
 
 private:
-    // Releases every reference and unloads every resource, so that the
-    // resource manager goes down empty.
-    void ReleaseAllResources();
     void RenderDebugFps();
     void RenderDebugFrameInfo();
     void RenderDebugUIInfo();

@@ -68,6 +68,8 @@ public:
 
     // Bytes of level 0 of a format and size (4 per texel; DXT1 8 and DXT3
     // and DXT5 16 per 4 x 4 block); -1 for a size that is not positive.
+    // Computed without overflow for any int32 size; a figure past INT64_MAX
+    // answers INT64_MAX (no texture holds more than INT32_MAX bytes).
     static int64_t ComputeLevel0Size(uint8_t format, int32_t width, int32_t height);
     int64_t GetLevel0Size() const { return ComputeLevel0Size(m_byPixelFormat, m_nWidth, m_nHeight); }
     static bool IsCompressedFormat(uint8_t format) {

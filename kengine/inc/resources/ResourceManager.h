@@ -31,6 +31,7 @@
 #include "core/KDeque.h"
 #include "core/KHashMap.h"
 #include "resources/KResource.h"
+#include "resources/KResourceKind.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 #include "PlatformThread.h"
@@ -43,11 +44,6 @@ constexpr uint32_t kMaxResourceSize = 10000000u;
 constexpr uint32_t kMaxResourceKindSize = 400000000u;
 
 constexpr int kResourceLoaderCount = 20;
-
-// The open callback of a kind: turns the block the archive is positioned on
-// into a new resource object (out). 0 on success. The record readers of the
-// seven kinds are CResourceManager's Open...CallBackForResourceRiri.
-using ResourceOpenCallBack = int (*)(CKArchive* archive, KResource** outResource);
 
 // --- package catalogues ----------------------------------------------------------
 
@@ -307,7 +303,10 @@ public:
     int SubtractResourceSize(uint32_t kind, uint32_t size);
     int AddZeroRefCountResource(uint32_t kind, KResource* resource);
     int RemoveZeroRefCountResource(uint32_t kind, KResource* resource);
-    static bool IsSizeAccountedKind(uint32_t kind) { return kind < kResourceKindCount && kind != eResKind_Emitter; }
+    static bool IsSizeAccountedKind(uint32_t kind) {
+        const SResourceKindDescriptor* row = GetResourceKindDescriptor(kind);
+        return row && row->m_bSizeAccounted;
+    }
     uint32_t GetUsedSize(uint32_t kind);
     CResourceKindInfo* GetResourceKindInfo(uint32_t kind);
 
@@ -326,6 +325,14 @@ public:
     int UnloadResource(const KBasicString& packageName, const KBasicString& objectName, uint32_t kind, int force);
     void DigestResource(uint32_t kind);
     void GetUsingResourceNameList(uint32_t kind, KVector<KBasicString>& outList);
+    // Releases every resource: runs the pending loads to their end, drops
+    // the reference of every registered property, then force-unloads every
+    // registered name of every kind. A resource someone else still holds is
+    // kept and logged (the manager's Destroy then reports it); with
+    // dropHeldCounts its counts are dropped and it is unloaded too (tests
+    // that took counts by hand). The engine's shutdown and the tests call
+    // this. The number of resources kept.
+    int ReleaseAllResources(bool dropHeldCounts = false, int64_t flushTimeoutMs = 10000);
     // Rebuilds every loaded static mesh (after a vertex-format change).
     void RefreshMeshForTangentData();
     void SetDefaultResName(const KBasicString& packageName, const KBasicString& objectName, uint32_t kind);
@@ -393,7 +400,9 @@ public:
     // The lock CKArchive::ReadBlock takes around decompression.
     Platform::CriticalSection& GetDecompressionLock() { return CKArchive::GetDecompressionLock(); }
 
-    // --- open callbacks (the record readers of each kind) ---
+    // --- open callbacks: the record readers of the kinds, each defined
+    // beside its class (<Class>Record.cpp) and named by its kind's row in
+    // KResourceKind.h ---
     static int OpenMaterialCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
     static int OpenSkeletalCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
     static int OpenAnimationCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
@@ -438,7 +447,6 @@ private:
 
     CPackageCatalog* m_apPackageCatalog[kResourceKindCount] = {};
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};
-    int32_t m_abSizeAccounting[kResourceKindCount] = {};
     bool m_bLoadersRunning = false;
 
     // Loaders report each finished request here (FlushPendingLoads and

@@ -6,6 +6,7 @@
 
 #include "particles/KParticle.h"
 #include "resources/KResource.h"
+#include "resources/KResourceKind.h"
 
 namespace fs = std::filesystem;
 
@@ -915,10 +916,9 @@ std::vector<SamplePackage> SamplePackages() {
 }
 
 fs::path PackagePath(const fs::path& treeRoot, uint32_t kind, const std::u16string& package) {
-    static const char* const kFolders[] = {"Textures", "Skeletal", "Skeletal", "Mesh", "Mesh", "Emitter", "Sounds"};
-    static const char* const kExtensions[] = {".kwtx", ".kwsk", ".kwan", ".kwsm", ".kwam", ".kwea", ".kwsu"};
-    if (kind >= 7) return {};
-    return treeRoot / "Archives" / kFolders[kind] / (Narrow(package) + kExtensions[kind]);
+    const SResourceKindDescriptor* row = GetResourceKindDescriptor(kind);
+    if (!row) return {};
+    return treeRoot / "Archives" / Narrow(row->m_pszFolder) / (Narrow(package) + Narrow(row->m_pszExtension));
 }
 
 bool WriteSamplePackages(const fs::path& treeRoot) {

@@ -3,8 +3,9 @@
 // records (".kwtx", ".kwsu"), static and animated meshes (".kwsm", ".kwam"),
 // skeletal meshes and animations (".kwsk", ".kwan") and particle packages
 // (".kwea"). Each builder writes one record field by field, in exactly the
-// order the engine's record readers (CResourceManager's open callbacks)
-// read it; GameTreeWriter::BuildArchivePackage puts blocks into a package.
+// order the engine's record reader of its kind (the row's reader in
+// resources/KResourceKind.h) reads it; GameTreeWriter::BuildArchivePackage
+// puts blocks into a package.
 //
 // The records are plain descriptions so that tests can also write damaged
 // data (counts, indices, sizes that do not fit). Particle packages are
@@ -329,8 +330,9 @@ struct SamplePackage {
 };
 std::vector<SamplePackage> SamplePackages();
 
-// The file of a package of a kind below a tree's root
-// ("Archives/Textures/SYS.kwtx"); empty for a kind above 6.
+// The file of a package of a kind below a tree's root, in the folder and
+// with the extension of the kind's row ("Archives/Textures/SYS.kwtx");
+// empty for a kind above 6.
 std::filesystem::path PackagePath(const std::filesystem::path& treeRoot, uint32_t kind, const std::u16string& package);
 
 // Writes every sample package under treeRoot/Archives/... . False when a

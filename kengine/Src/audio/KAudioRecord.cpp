@@ -1,0 +1,42 @@
+// The record reader of resource kind 6 (sounds, ".kwsu" blocks): the common
+// head, the play length and three playing parameters, the wave format in
+// the 18-byte layout of a wave file's format chunk, then the samples (the
+// head's size is also their byte count).
+#include <new>
+
+#include "audio/KAudio.h"
+#include "resources/KRecordReader.h"
+#include "resources/ResourceManager.h"
+
+namespace {
+
+KResource* ReadSound(KRecordReader& r, KObject*& created) {
+    KAudio* audio = CreateRecordObject<KAudio>(created);
+    if (!audio) return nullptr;
+    SWaveFormat& f = audio->m_WaveFormat;
+    SAudioInfo& info = audio->m_oAudioInfo;
+    if (!r.Head(audio) || !r.F32(audio->m_fLength) || !r.F32(info.fGain) || !r.F32(info.fMaxDistance) ||
+        !r.F32(info.fMinDistance) || !r.U16(f.m_wFormatTag) || !r.U16(f.m_wChannels) || !r.U32(f.m_dwSamplesPerSec) ||
+        !r.U32(f.m_dwAvgBytesPerSec) || !r.U16(f.m_wBlockAlign) || !r.U16(f.m_wBitsPerSample) || !r.U16(f.m_wExtraSize))
+        return nullptr;
+    // The accounted size is also the byte count of the samples.
+    const uint32_t size = audio->GetResourceSize();
+    if (int64_t(size) > r.Remaining()) {
+        KBasicString why;
+        why.sprintf(u"%u sample bytes with %d bytes left", size, int32_t(r.Remaining()));
+        return r.Fail(why), nullptr;
+    }
+    audio->m_dwDataSize = size;
+    if (size > 0) {
+        audio->m_pData = new (std::nothrow) uint8_t[size];
+        if (!audio->m_pData) return r.Fail(u"no memory for the samples"), nullptr;
+        if (!r.Bytes(audio->m_pData, size)) return nullptr;
+    }
+    return audio;
+}
+
+}  // namespace
+
+int CResourceManager::OpenSoundCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
+    return RunRecordReader(u"CResourceManager::OpenSoundCallBackForResourceRiri", archive, outResource, &ReadSound);
+}
