@@ -10,6 +10,7 @@
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 struct KRuntimeClass;
 
@@ -18,10 +19,9 @@ struct SActorClassNode {
     int32_t m_bUserCreatable = 0;
 };
 
-class CActorManager : public CManagerBase {
+class CActorManager : public CManagerBase, public KSingleton<CActorManager> {
+    friend class KSingleton<CActorManager>;
 public:
-    static CActorManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Builds the class tree. 0.
     int Init() override;
@@ -36,5 +36,4 @@ public:
 private:
     CActorManager() = default;
     ~CActorManager() override = default;
-    static CActorManager* s_pInstance;
 };

@@ -16,6 +16,7 @@
 #include "core/KHashMap.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 // --- frame statistics -----------------------------------------------------------
 
@@ -92,12 +93,11 @@ struct SFontInfo {
     float m_fAdvanceFactor = 1.0f;
 };
 
-class CSystemManager : public CManagerBase {
+class CSystemManager : public CManagerBase, public KSingleton<CSystemManager> {
+    friend class KSingleton<CSystemManager>;
 public:
     static constexpr int kColumnCount = 9;
 
-    static CSystemManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Reads FontInfo.KDat (through the data-pack switch's source) and keeps
     // the last row whose first column is the configured region. -1 when the
@@ -118,7 +118,6 @@ private:
     CSystemManager() = default;
     ~CSystemManager() override;
 
-    static CSystemManager* s_pInstance;
 };
 
 // --- multi-row texts -------------------------------------------------------------
@@ -130,12 +129,11 @@ private:
 //     ...
 //     [//END]
 // Rows keep their order; blanks around them are removed.
-class CMultiRowDataManager : public CManagerBase {
+class CMultiRowDataManager : public CManagerBase, public KSingleton<CMultiRowDataManager> {
+    friend class KSingleton<CMultiRowDataManager>;
 public:
     using RowList = KVector<KBasicString>;
 
-    static CMultiRowDataManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Reads the five files of the configured region and language. 0, or -1
     // (logged with the file's name) when one cannot be opened or holds a
@@ -165,18 +163,16 @@ private:
     void FreeEntries();
     int ReadFile(const KBasicString& path);
 
-    static CMultiRowDataManager* s_pInstance;
 };
 
 // --- pre-drawn random numbers ----------------------------------------------------
 
-class CProbabilityManager : public CManagerBase {
+class CProbabilityManager : public CManagerBase, public KSingleton<CProbabilityManager> {
+    friend class KSingleton<CProbabilityManager>;
 public:
     static constexpr int32_t kNumberCount = 100000;
     static constexpr int32_t kFractionCount = 16384;
 
-    static CProbabilityManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Reads bbbClient.dat: 100 000 little-endian i32, a permutation of
     // 1..100 000. Then draws the starting cursor and the 16 384 fractions
@@ -201,15 +197,13 @@ private:
     CProbabilityManager() = default;
     ~CProbabilityManager() override = default;
 
-    static CProbabilityManager* s_pInstance;
 };
 
 // --- level of detail (placeholder) -----------------------------------------------
 
-class CLODProcessor : public CManagerBase {
+class CLODProcessor : public CManagerBase, public KSingleton<CLODProcessor> {
+    friend class KSingleton<CLODProcessor>;
 public:
-    static CLODProcessor* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     void Destroy() override;
     void Tick(double, int32_t) override {}
@@ -221,5 +215,4 @@ private:
     CLODProcessor() = default;
     ~CLODProcessor() override = default;
 
-    static CLODProcessor* s_pInstance;
 };

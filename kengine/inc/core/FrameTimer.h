@@ -4,11 +4,12 @@
 // and sleeping. All of them read time through PlatformClock.h, so tests drive
 // them with a Platform::TestClock.
 #include <cstdint>
+#include "core/KSingleton.h"
 
 // The frame timer: one process-wide instance, updated once per frame.
-class CFrameTimer {
+class CFrameTimer : public KSingleton<CFrameTimer> {
+    friend class KSingleton<CFrameTimer>;
 public:
-    static CFrameTimer* Instance();
     // Deletes the instance (program exit); a later Instance() makes a new one.
     static void Release();
 
@@ -26,7 +27,6 @@ public:
     int32_t m_nDeltaMicro = 0;   // the last frame's milliseconds x 1000
 
 private:
-    static CFrameTimer* s_pInstance;
 };
 
 // Seconds since the first call, from the performance counter, with

@@ -27,6 +27,7 @@
 #include "resources/KResource.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 class KProperityBase : public KObject {
     DECLARE_KRUNTIME_CLASS(KProperityBase)
@@ -125,10 +126,9 @@ public:
 };
 
 // The registry of live properties. It does not own them.
-class CPropertyManager : public CManagerBase {
+class CPropertyManager : public CManagerBase, public KSingleton<CPropertyManager> {
+    friend class KSingleton<CPropertyManager>;
 public:
-    static CPropertyManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Deletes the singleton and clears its pointer.
     void Destroy() override;
@@ -160,5 +160,4 @@ private:
     CPropertyManager(const CPropertyManager&) = delete;
     CPropertyManager& operator=(const CPropertyManager&) = delete;
 
-    static CPropertyManager* s_pInstance;
 };

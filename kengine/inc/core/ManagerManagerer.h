@@ -14,6 +14,7 @@
 #include "core/KHashMap.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 // A list of managers that keeps its storage when emptied: the wheels empty
 // their buckets and lists every step and fill them again.
@@ -45,14 +46,11 @@ public:
     KHashMap<CManagerBase*, int32_t> m_Seen;
 };
 
-class CManagerManagerer {
+class CManagerManagerer : public KSingleton<CManagerManagerer> {
+    friend class KSingleton<CManagerManagerer>;
 public:
     static constexpr int kWheelCount = 4;
 
-    // Creates the registry on first use.
-    static CManagerManagerer* Instance();
-    // Whether the registry exists (without creating it).
-    static bool Exists() { return s_pInstance != nullptr; }
 
     CManagerManagerer();
     ~CManagerManagerer();
@@ -86,5 +84,4 @@ public:
     CManagerList m_DueList;                 // managers due in the current call
 
 private:
-    static CManagerManagerer* s_pInstance;
 };

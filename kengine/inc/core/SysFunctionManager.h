@@ -22,6 +22,7 @@
 #include "core/KBasicString.h"
 #include "files/KConfigTokenBase.h"
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 constexpr int FUNCTION_OPTION_VALUE_COUNT = 217;
 constexpr int FUNCTION_OPTION_KEY_COUNT = 222;
@@ -730,10 +731,9 @@ public:
     KBasicString m_strFileName;
 };
 
-class CSysFunctionManager : public CManagerBase {
+class CSysFunctionManager : public CManagerBase, public KSingleton<CSysFunctionManager> {
+    friend class KSingleton<CSysFunctionManager>;
 public:
-    static CSysFunctionManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Deletes the record and the singleton itself; nothing may use the
     // manager afterwards.
@@ -760,5 +760,4 @@ private:
     CSysFunctionManager() = default;
     ~CSysFunctionManager() override;
 
-    static CSysFunctionManager* s_pInstance;
 };

@@ -28,6 +28,7 @@
 
 #include "core/KBasicString.h"
 #include "PlatformThread.h"
+#include "core/KSingleton.h"
 
 constexpr int32_t ARCHIVE_COMPRESSED_VERSION = 5000;
 constexpr int ARCHIVE_MAX_STRING_SIZE = 1024;                 // UTF-16 units, terminator included
@@ -152,12 +153,11 @@ public:
     bool m_bSaveOverflow = false;
 };
 
-class CArchiveManager {
+class CArchiveManager : public KSingleton<CArchiveManager> {
+    friend class KSingleton<CArchiveManager>;
 public:
     using ArchiveCallback = std::function<int(CKArchive*)>;
 
-    // Creates the instance on first use.
-    static CArchiveManager* Instance();
     // Deletes the archive and the instance.
     static void Destroy();
 
@@ -191,5 +191,4 @@ public:
 private:
     CArchiveManager() = default;
     ~CArchiveManager();
-    static CArchiveManager* s_pInstance;
 };

@@ -14,12 +14,12 @@
 //     options->SaveOptionFile();
 #include "core/KBasicString.h"
 #include "files/KConfigTokenBase.h"
+#include "core/KSingleton.h"
 
-class KOptionConfig : public KConfigTokenBase {
+class KOptionConfig : public KConfigTokenBase, public KSingleton<KOptionConfig> {
+    friend class KSingleton<KOptionConfig>;
 public:
-    static KOptionConfig* Instance();
     static void Destroy();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Names the file "../Game/Option.ini" and loads it. 0 (also when the
     // file was missing or unreadable).
@@ -45,5 +45,4 @@ protected:
     ~KOptionConfig() override = default;
 
 private:
-    static KOptionConfig* s_pInstance;
 };

@@ -26,6 +26,7 @@
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 #include "PlatformThread.h"
+#include "core/KSingleton.h"
 
 constexpr int RIRIDATAPACK_HEADER_SIZE = 8;
 constexpr int RIRIDATAPACK_INDEX_ENTRY_SIZE = 268;
@@ -70,12 +71,9 @@ struct SRiriDataPackOpenEntry {
     std::vector<uint8_t> buffer;  // the unpacked bytes
 };
 
-class CRiriDataPackManager : public CManagerBase {
+class CRiriDataPackManager : public CManagerBase, public KSingleton<CRiriDataPackManager> {
+    friend class KSingleton<CRiriDataPackManager>;
 public:
-    // Creates the instance on first use.
-    static CRiriDataPackManager* Instance();
-    // Whether the instance exists (without creating it).
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Closes every pack file still open and registers "../RiriData_pak".
     // 0 or -1.
@@ -116,5 +114,4 @@ private:
     // Entries share their pack's file handle; reading one is seek + read.
     Platform::CriticalSection m_ReadLock;
 
-    static CRiriDataPackManager* s_pInstance;
 };

@@ -8,11 +8,11 @@
 //
 // Main thread only.
 #include <cstdint>
+#include "core/KSingleton.h"
 
-class CInputManager {
+class CInputManager : public KSingleton<CInputManager> {
+    friend class KSingleton<CInputManager>;
 public:
-    static CInputManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Releases the input manager's devices at shutdown; the object stays.
     void Destroy();
@@ -25,5 +25,4 @@ public:
 private:
     CInputManager();
     ~CInputManager() = default;
-    static CInputManager* s_pInstance;
 };

@@ -4,16 +4,15 @@
 // Built so far: the singleton the engine's start-up registers (its Init is
 // the base's). Emitter bookkeeping comes with the particle subsystem.
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
-class CEmitterManager : public CManagerBase {
+class CEmitterManager : public CManagerBase, public KSingleton<CEmitterManager> {
+    friend class KSingleton<CEmitterManager>;
 public:
-    static CEmitterManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     void Tick(double, int32_t) override {}
 
 private:
     CEmitterManager() = default;
     ~CEmitterManager() override = default;
-    static CEmitterManager* s_pInstance;
 };

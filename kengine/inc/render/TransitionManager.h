@@ -22,6 +22,7 @@
 #include "core/KObject.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 class KViewport;
 class KBoardTransition;
@@ -80,10 +81,9 @@ public:
     TransitionEndCallBack m_pfnEndCallBack = nullptr;
 };
 
-class CTransitionManager : public CManagerBase {
+class CTransitionManager : public CManagerBase, public KSingleton<CTransitionManager> {
+    friend class KSingleton<CTransitionManager>;
 public:
-    static CTransitionManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Deletes the singleton and clears the instance pointer. The transitions
     // are left to the object system, which reclaims them at shutdown.
@@ -152,7 +152,6 @@ private:
     void ForgetTransition(KTransition* transition);
     static int32_t FindIn(const KVector<KTransition*>& list, KTransition* transition);
 
-    static CTransitionManager* s_pInstance;
 };
 
 // 1 once every board of the last screen change has gone; the tree control

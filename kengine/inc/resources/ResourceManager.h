@@ -34,6 +34,7 @@
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 #include "PlatformThread.h"
+#include "core/KSingleton.h"
 
 constexpr int RESOURCE_FOUND = 100;
 constexpr int RESOURCE_NOT_FOUND = 101;
@@ -278,11 +279,9 @@ struct SResourceLoader {
 
 // --- the manager -------------------------------------------------------------------
 
-class CResourceManager : public CManagerBase {
+class CResourceManager : public CManagerBase, public KSingleton<CResourceManager> {
+    friend class KSingleton<CResourceManager>;
 public:
-    // Creates the singleton on first use (Init builds the rest).
-    static CResourceManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // CManagerBase: builds the kinds, tables, catalogues, queues and the
     // twenty loader threads. 0.
@@ -447,5 +446,4 @@ private:
     std::condition_variable m_IdleCond;
     uint64_t m_qwIdleGeneration = 0;  // guarded by m_IdleMutex
 
-    static CResourceManager* s_pInstance;
 };

@@ -9,12 +9,11 @@
 #include <cstdint>
 
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
-class CTerrainMaterialRiri : public CManagerBase {
+class CTerrainMaterialRiri : public CManagerBase, public KSingleton<CTerrainMaterialRiri> {
+    friend class KSingleton<CTerrainMaterialRiri>;
 public:
-    // Creates the singleton on first use.
-    static CTerrainMaterialRiri* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Releases the content, deletes the singleton and clears the pointer.
     void Destroy() override;
@@ -27,5 +26,4 @@ private:
     CTerrainMaterialRiri() = default;
     ~CTerrainMaterialRiri() override = default;
 
-    static CTerrainMaterialRiri* s_pInstance;
 };

@@ -12,14 +12,14 @@
 #include <cstdint>
 
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 class KMaterialProperity;
 class KMaterial;
 
-class CCommonResource : public CManagerBase {
+class CCommonResource : public CManagerBase, public KSingleton<CCommonResource> {
+    friend class KSingleton<CCommonResource>;
 public:
-    static CCommonResource* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Creates the slots' material references, names them and loads each at
     // once. Always 0 (a material that does not load stays empty).
@@ -43,5 +43,4 @@ public:
 private:
     CCommonResource() = default;
     ~CCommonResource() override = default;
-    static CCommonResource* s_pInstance;
 };

@@ -12,10 +12,12 @@
 #include <cstdint>
 
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
 class KWindowBase;
 
-class KWindowManager {
+class KWindowManager : public KSingleton<KWindowManager> {
+    friend class KSingleton<KWindowManager>;
 public:
     static constexpr int kLayerCount = 20;
     static constexpr int kTipKindCount = 2;
@@ -28,9 +30,6 @@ public:
         UIFADE_DONE = 3,  // faded out
     };
 
-    // Creates the window manager on first use.
-    static KWindowManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Destroys the windows and layers; the object stays (the engine's
     // shutdown calls it once).
@@ -61,14 +60,12 @@ private:
     KWindowManager(const KWindowManager&) = delete;
     KWindowManager& operator=(const KWindowManager&) = delete;
 
-    static KWindowManager* s_pInstance;
 };
 
 // The tip manager: registered by the engine's start-up without a tick.
-class CTipManager : public CManagerBase {
+class CTipManager : public CManagerBase, public KSingleton<CTipManager> {
+    friend class KSingleton<CTipManager>;
 public:
-    static CTipManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     void Tick(double, int32_t) override {}
 
@@ -76,5 +73,4 @@ private:
     CTipManager() = default;
     ~CTipManager() override = default;
 
-    static CTipManager* s_pInstance;
 };

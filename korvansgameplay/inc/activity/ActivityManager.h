@@ -4,16 +4,15 @@
 #include <cstdint>
 
 #include "MessageBlock.h"
+#include "core/KSingleton.h"
 
-class CActivityManager {
+class CActivityManager : public KSingleton<CActivityManager> {
+    friend class KSingleton<CActivityManager>;
 public:
-    // Creates the manager on first use.
-    static CActivityManager* Instance();
 
     // Applies an activity message (main type 67): 0 when applied, -1 when dropped.
     int ProcessActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 
 private:
     CActivityManager() = default;
-    static CActivityManager* s_pInstance;
 };

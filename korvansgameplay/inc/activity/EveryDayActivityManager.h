@@ -4,16 +4,15 @@
 #include <cstdint>
 
 #include "MessageBlock.h"
+#include "core/KSingleton.h"
 
-class CEveryDayActivityManager {
+class CEveryDayActivityManager : public KSingleton<CEveryDayActivityManager> {
+    friend class KSingleton<CEveryDayActivityManager>;
 public:
-    // Creates the manager on first use.
-    static CEveryDayActivityManager* Instance();
 
     // Applies an every-day-activity message (main type 85): 0 when applied, -1 when dropped.
     int ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 
 private:
     CEveryDayActivityManager() = default;
-    static CEveryDayActivityManager* s_pInstance;
 };

@@ -2,16 +2,15 @@
 // The manager of the black list. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+#include "core/KSingleton.h"
 
-class CBlacksManager {
+class CBlacksManager : public KSingleton<CBlacksManager> {
+    friend class KSingleton<CBlacksManager>;
 public:
-    // Creates the manager on first use.
-    static CBlacksManager* Instance();
 
     // Applies a black-list message (main type 27): 0 when applied, -1 when dropped.
     int ProcRecvBlackCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
 
 private:
     CBlacksManager() = default;
-    static CBlacksManager* s_pInstance;
 };

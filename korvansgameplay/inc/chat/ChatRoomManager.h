@@ -4,16 +4,15 @@
 #include <cstdint>
 
 #include "MessageBlock.h"
+#include "core/KSingleton.h"
 
-class CChatRoomManager {
+class CChatRoomManager : public KSingleton<CChatRoomManager> {
+    friend class KSingleton<CChatRoomManager>;
 public:
-    // Creates the manager on first use.
-    static CChatRoomManager* Instance();
 
     // Applies a chat-room message (main type 21): 0 when applied, -1 when dropped.
     int ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 
 private:
     CChatRoomManager() = default;
-    static CChatRoomManager* s_pInstance;
 };

@@ -2,16 +2,15 @@
 // The manager of the friend list. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+#include "core/KSingleton.h"
 
-class CFriendsManager {
+class CFriendsManager : public KSingleton<CFriendsManager> {
+    friend class KSingleton<CFriendsManager>;
 public:
-    // Creates the manager on first use.
-    static CFriendsManager* Instance();
 
     // Applies a friends message (main type 25): 0 when applied, -1 when dropped.
     int ProcRecvFriendCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
 
 private:
     CFriendsManager() = default;
-    static CFriendsManager* s_pInstance;
 };

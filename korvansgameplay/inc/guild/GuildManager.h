@@ -4,16 +4,15 @@
 #include <cstdint>
 
 #include "MessageBlock.h"
+#include "core/KSingleton.h"
 
-class CGuildManager {
+class CGuildManager : public KSingleton<CGuildManager> {
+    friend class KSingleton<CGuildManager>;
 public:
-    // Creates the manager on first use.
-    static CGuildManager* Instance();
 
     // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
     int ProcRecvGuildCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 
 private:
     CGuildManager() = default;
-    static CGuildManager* s_pInstance;
 };

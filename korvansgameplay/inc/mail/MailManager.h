@@ -2,16 +2,15 @@
 // The manager of mail. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+#include "core/KSingleton.h"
 
-class CMailManager {
+class CMailManager : public KSingleton<CMailManager> {
+    friend class KSingleton<CMailManager>;
 public:
-    // Creates the manager on first use.
-    static CMailManager* Instance();
 
     // Applies a mail message (main type 24): 0 when applied, -1 when dropped.
     int ProcessMailCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
 
 private:
     CMailManager() = default;
-    static CMailManager* s_pInstance;
 };

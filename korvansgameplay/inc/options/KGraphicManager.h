@@ -10,11 +10,11 @@
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
-class KGraphicManager : public CManagerBase {
+class KGraphicManager : public CManagerBase, public KSingleton<KGraphicManager> {
+    friend class KSingleton<KGraphicManager>;
 public:
-    static KGraphicManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     void Tick(double, int32_t) override {}
     // Reads what the renderer supports for the graphic settings. 0, or -1
@@ -31,5 +31,4 @@ public:
 private:
     KGraphicManager() = default;
     ~KGraphicManager() override = default;
-    static KGraphicManager* s_pInstance;
 };

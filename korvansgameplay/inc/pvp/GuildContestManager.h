@@ -4,16 +4,15 @@
 #include <cstdint>
 
 #include "MessageBlock.h"
+#include "core/KSingleton.h"
 
-class CGuildContestManager {
+class CGuildContestManager : public KSingleton<CGuildContestManager> {
+    friend class KSingleton<CGuildContestManager>;
 public:
-    // Creates the manager on first use.
-    static CGuildContestManager* Instance();
 
     // Applies a guild-contest message (main type 69): 0 when applied, -1 when dropped.
     int ProcessGuildContestCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 
 private:
     CGuildContestManager() = default;
-    static CGuildContestManager* s_pInstance;
 };

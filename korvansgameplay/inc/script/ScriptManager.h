@@ -5,11 +5,11 @@
 // 100 ms wheel, interval 5: ticked every half second). Script lists and
 // their commands come with the scripts subsystem.
 #include "core/ManagerBase.h"
+#include "core/KSingleton.h"
 
-class CScriptManager : public CManagerBase {
+class CScriptManager : public CManagerBase, public KSingleton<CScriptManager> {
+    friend class KSingleton<CScriptManager>;
 public:
-    static CScriptManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // 0 on success.
     int Init() override;
@@ -21,5 +21,4 @@ public:
 private:
     CScriptManager() = default;
     ~CScriptManager() override = default;
-    static CScriptManager* s_pInstance;
 };

@@ -2,13 +2,6 @@
 
 #include "bridge/GameClientBridge.h"
 
-CActivityManager* CActivityManager::s_pInstance = nullptr;
-
-CActivityManager* CActivityManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CActivityManager();
-    return s_pInstance;
-}
-
 int CActivityManager::ProcessActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength) {
     // No sub command is known yet: each one is an unknown one, shown as the
     // handler's debug line.

@@ -2,13 +2,6 @@
 
 #include "bridge/GameClientBridge.h"
 
-CChatManager* CChatManager::s_pInstance = nullptr;
-
-CChatManager* CChatManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CChatManager();
-    return s_pInstance;
-}
-
 int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength) {
     return GameClientBridge::DropUnbuiltReceiver(u"CChatManager::CS2CProcRecvChatCommand", 20, byCmdType, nLength);
 }
