@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "core/KSingleton.h"
 
 struct KRuntimeClass;
 
@@ -21,8 +21,8 @@ struct SActorClassNode {
 
 class CActorManager : public CManagerBase, public KSingleton<CActorManager> {
     friend class KSingleton<CActorManager>;
-public:
 
+public:
     // Builds the class tree. 0.
     int Init() override;
     void Destroy() override;

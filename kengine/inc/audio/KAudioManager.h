@@ -15,9 +15,9 @@
 
 class KAudioManager : public KSingleton<KAudioManager> {
     friend class KSingleton<KAudioManager>;
+
 public:
     static constexpr int kMusicChannelCount = 4;
-
 
     // Releases the channels and the music; the object stays.
     void Destroy();

@@ -170,6 +170,7 @@ struct SClassStruct {
 
 class CClassPropertiesRiri : public KSingleton<CClassPropertiesRiri> {
     friend class KSingleton<CClassPropertiesRiri>;
+
 public:
     // Frees every class description, clears the records' property pointers
     // and deletes the registry (engine shutdown). Nothing when none exists.
@@ -238,5 +239,4 @@ private:
     ClassMap::Iterator m_ClassPropIter;        // last class lookup
     NameSet m_ReplicationSet;
     NameSet::Iterator m_ReplicationIter;       // last replication-set lookup
-
 };

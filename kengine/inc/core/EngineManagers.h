@@ -14,9 +14,9 @@
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "core/KSingleton.h"
 
 // --- frame statistics -----------------------------------------------------------
 
@@ -95,9 +95,9 @@ struct SFontInfo {
 
 class CSystemManager : public CManagerBase, public KSingleton<CSystemManager> {
     friend class KSingleton<CSystemManager>;
+
 public:
     static constexpr int kColumnCount = 9;
-
 
     // Reads FontInfo.KDat (through the data-pack switch's source) and keeps
     // the last row whose first column is the configured region. -1 when the
@@ -117,7 +117,6 @@ public:
 private:
     CSystemManager() = default;
     ~CSystemManager() override;
-
 };
 
 // --- multi-row texts -------------------------------------------------------------
@@ -131,9 +130,9 @@ private:
 // Rows keep their order; blanks around them are removed.
 class CMultiRowDataManager : public CManagerBase, public KSingleton<CMultiRowDataManager> {
     friend class KSingleton<CMultiRowDataManager>;
+
 public:
     using RowList = KVector<KBasicString>;
-
 
     // Reads the five files of the configured region and language. 0, or -1
     // (logged with the file's name) when one cannot be opened or holds a
@@ -162,17 +161,16 @@ private:
     ~CMultiRowDataManager() override;
     void FreeEntries();
     int ReadFile(const KBasicString& path);
-
 };
 
 // --- pre-drawn random numbers ----------------------------------------------------
 
 class CProbabilityManager : public CManagerBase, public KSingleton<CProbabilityManager> {
     friend class KSingleton<CProbabilityManager>;
+
 public:
     static constexpr int32_t kNumberCount = 100000;
     static constexpr int32_t kFractionCount = 16384;
-
 
     // Reads bbbClient.dat: 100 000 little-endian i32, a permutation of
     // 1..100 000. Then draws the starting cursor and the 16 384 fractions
@@ -196,15 +194,14 @@ public:
 private:
     CProbabilityManager() = default;
     ~CProbabilityManager() override = default;
-
 };
 
 // --- level of detail (placeholder) -----------------------------------------------
 
 class CLODProcessor : public CManagerBase, public KSingleton<CLODProcessor> {
     friend class KSingleton<CLODProcessor>;
-public:
 
+public:
     void Destroy() override;
     void Tick(double, int32_t) override {}
 
@@ -214,5 +211,4 @@ public:
 private:
     CLODProcessor() = default;
     ~CLODProcessor() override = default;
-
 };

@@ -4,11 +4,13 @@
 // and sleeping. All of them read time through PlatformClock.h, so tests drive
 // them with a Platform::TestClock.
 #include <cstdint>
+
 #include "core/KSingleton.h"
 
 // The frame timer: one process-wide instance, updated once per frame.
 class CFrameTimer : public KSingleton<CFrameTimer> {
     friend class KSingleton<CFrameTimer>;
+
 public:
     // Deletes the instance (program exit); a later Instance() makes a new one.
     static void Release();
@@ -25,8 +27,6 @@ public:
     double m_dTotalTime = 0.0;   // seconds since Init
     double m_dDeltaTime = 0.0;   // seconds of the last frame
     int32_t m_nDeltaMicro = 0;   // the last frame's milliseconds x 1000
-
-private:
 };
 
 // Seconds since the first call, from the performance counter, with

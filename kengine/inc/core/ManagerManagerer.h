@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "core/KHashMap.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "core/KSingleton.h"
 
 // A list of managers that keeps its storage when emptied: the wheels empty
 // their buckets and lists every step and fill them again.
@@ -48,9 +48,9 @@ public:
 
 class CManagerManagerer : public KSingleton<CManagerManagerer> {
     friend class KSingleton<CManagerManagerer>;
+
 public:
     static constexpr int kWheelCount = 4;
-
 
     CManagerManagerer();
     ~CManagerManagerer();
@@ -82,6 +82,4 @@ public:
     uint32_t m_dwWholeSeconds = 0;          // whole seconds counted from the microseconds
     uint32_t m_dwRemainMicro = 0;           // 0..999 999
     CManagerList m_DueList;                 // managers due in the current call
-
-private:
 };

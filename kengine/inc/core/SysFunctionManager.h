@@ -20,9 +20,9 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "files/KConfigTokenBase.h"
-#include "core/ManagerBase.h"
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
+#include "files/KConfigTokenBase.h"
 
 constexpr int FUNCTION_OPTION_VALUE_COUNT = 217;
 constexpr int FUNCTION_OPTION_KEY_COUNT = 222;
@@ -733,8 +733,8 @@ public:
 
 class CSysFunctionManager : public CManagerBase, public KSingleton<CSysFunctionManager> {
     friend class KSingleton<CSysFunctionManager>;
-public:
 
+public:
     // Deletes the record and the singleton itself; nothing may use the
     // manager afterwards.
     void Destroy() override;
@@ -759,5 +759,4 @@ public:
 private:
     CSysFunctionManager() = default;
     ~CSysFunctionManager() override;
-
 };

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "PlatformThread.h"
 #include "core/KSingleton.h"
+#include "PlatformThread.h"
 
 constexpr int32_t ARCHIVE_COMPRESSED_VERSION = 5000;
 constexpr int ARCHIVE_MAX_STRING_SIZE = 1024;                 // UTF-16 units, terminator included
@@ -155,6 +155,7 @@ public:
 
 class CArchiveManager : public KSingleton<CArchiveManager> {
     friend class KSingleton<CArchiveManager>;
+
 public:
     using ArchiveCallback = std::function<int(CKArchive*)>;
 

@@ -13,11 +13,12 @@
 //     options->SetVarValue(u"GAMELOGIN", u"DEFAULTLOGINNAME", name);
 //     options->SaveOptionFile();
 #include "core/KBasicString.h"
-#include "files/KConfigTokenBase.h"
 #include "core/KSingleton.h"
+#include "files/KConfigTokenBase.h"
 
 class KOptionConfig : public KConfigTokenBase, public KSingleton<KOptionConfig> {
     friend class KSingleton<KOptionConfig>;
+
 public:
     static void Destroy();
 
@@ -43,6 +44,4 @@ public:
 protected:
     KOptionConfig() = default;
     ~KOptionConfig() override = default;
-
-private:
 };

@@ -16,11 +16,12 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "files/KConfigTokenBase.h"
 #include "core/KSingleton.h"
+#include "files/KConfigTokenBase.h"
 
 class KSystemConfig : public KConfigTokenBase, public KSingleton<KSystemConfig> {
     friend class KSingleton<KSystemConfig>;
+
 public:
     // Deletes the singleton; does nothing when there is none.
     static void Destroy();
@@ -64,6 +65,4 @@ public:
 protected:
     KSystemConfig() = default;
     ~KSystemConfig() override = default;
-
-private:
 };

@@ -23,10 +23,10 @@
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 #include "PlatformThread.h"
-#include "core/KSingleton.h"
 
 constexpr int RIRIDATAPACK_HEADER_SIZE = 8;
 constexpr int RIRIDATAPACK_INDEX_ENTRY_SIZE = 268;
@@ -73,8 +73,8 @@ struct SRiriDataPackOpenEntry {
 
 class CRiriDataPackManager : public CManagerBase, public KSingleton<CRiriDataPackManager> {
     friend class KSingleton<CRiriDataPackManager>;
-public:
 
+public:
     // Closes every pack file still open and registers "../RiriData_pak".
     // 0 or -1.
     int Init() override;
@@ -113,5 +113,4 @@ private:
     KVector<std::FILE*> m_vecPackFiles;
     // Entries share their pack's file handle; reading one is seek + read.
     Platform::CriticalSection m_ReadLock;
-
 };

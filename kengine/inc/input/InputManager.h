@@ -8,12 +8,13 @@
 //
 // Main thread only.
 #include <cstdint>
+
 #include "core/KSingleton.h"
 
 class CInputManager : public KSingleton<CInputManager> {
     friend class KSingleton<CInputManager>;
-public:
 
+public:
     // Releases the input manager's devices at shutdown; the object stays.
     void Destroy();
     // Refreshes the input-method indicator (and CurrentInputLocale).

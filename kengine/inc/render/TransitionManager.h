@@ -20,9 +20,9 @@
 #include <cstdint>
 
 #include "core/KObject.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "core/KSingleton.h"
 
 class KViewport;
 class KBoardTransition;
@@ -83,8 +83,8 @@ public:
 
 class CTransitionManager : public CManagerBase, public KSingleton<CTransitionManager> {
     friend class KSingleton<CTransitionManager>;
-public:
 
+public:
     // Deletes the singleton and clears the instance pointer. The transitions
     // are left to the object system, which reclaims them at shutdown.
     void Destroy() override;
@@ -151,7 +151,6 @@ private:
     // object system may later reuse for another one).
     void ForgetTransition(KTransition* transition);
     static int32_t FindIn(const KVector<KTransition*>& list, KTransition* transition);
-
 };
 
 // 1 once every board of the last screen change has gone; the tree control

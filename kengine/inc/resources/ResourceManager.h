@@ -26,15 +26,15 @@
 #include <cstdio>
 #include <mutex>
 
-#include "files/Archive.h"
 #include "core/KBasicString.h"
 #include "core/KDeque.h"
 #include "core/KHashMap.h"
-#include "resources/KResource.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "files/Archive.h"
 #include "PlatformThread.h"
-#include "core/KSingleton.h"
+#include "resources/KResource.h"
 
 constexpr int RESOURCE_FOUND = 100;
 constexpr int RESOURCE_NOT_FOUND = 101;
@@ -281,8 +281,8 @@ struct SResourceLoader {
 
 class CResourceManager : public CManagerBase, public KSingleton<CResourceManager> {
     friend class KSingleton<CResourceManager>;
-public:
 
+public:
     // CManagerBase: builds the kinds, tables, catalogues, queues and the
     // twenty loader threads. 0.
     int Init() override;
@@ -445,5 +445,4 @@ private:
     std::mutex m_IdleMutex;
     std::condition_variable m_IdleCond;
     uint64_t m_qwIdleGeneration = 0;  // guarded by m_IdleMutex
-
 };

@@ -8,13 +8,13 @@
 // comes with the terrain.
 #include <cstdint>
 
-#include "core/ManagerBase.h"
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 
 class CTerrainMaterialRiri : public CManagerBase, public KSingleton<CTerrainMaterialRiri> {
     friend class KSingleton<CTerrainMaterialRiri>;
-public:
 
+public:
     // Releases the content, deletes the singleton and clears the pointer.
     void Destroy() override;
     void Tick(double, int32_t) override {}
@@ -25,5 +25,4 @@ public:
 private:
     CTerrainMaterialRiri() = default;
     ~CTerrainMaterialRiri() override = default;
-
 };

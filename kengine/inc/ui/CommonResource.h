@@ -11,16 +11,16 @@
 // Main thread only.
 #include <cstdint>
 
-#include "core/ManagerBase.h"
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 
 class KMaterialProperity;
 class KMaterial;
 
 class CCommonResource : public CManagerBase, public KSingleton<CCommonResource> {
     friend class KSingleton<CCommonResource>;
-public:
 
+public:
     // Creates the slots' material references, names them and loads each at
     // once. Always 0 (a material that does not load stays empty).
     int Init() override;

@@ -3,13 +3,13 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
 #include "core/KSingleton.h"
+#include "MessageBlock.h"
 
 class CActivityManager : public KSingleton<CActivityManager> {
     friend class KSingleton<CActivityManager>;
-public:
 
+public:
     // Applies an activity message (main type 67): 0 when applied, -1 when dropped.
     int ProcessActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 

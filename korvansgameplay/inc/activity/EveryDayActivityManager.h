@@ -3,13 +3,13 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
 #include "core/KSingleton.h"
+#include "MessageBlock.h"
 
 class CEveryDayActivityManager : public KSingleton<CEveryDayActivityManager> {
     friend class KSingleton<CEveryDayActivityManager>;
-public:
 
+public:
     // Applies an every-day-activity message (main type 85): 0 when applied, -1 when dropped.
     int ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 

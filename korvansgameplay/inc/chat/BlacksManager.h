@@ -2,12 +2,13 @@
 // The manager of the black list. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+
 #include "core/KSingleton.h"
 
 class CBlacksManager : public KSingleton<CBlacksManager> {
     friend class KSingleton<CBlacksManager>;
-public:
 
+public:
     // Applies a black-list message (main type 27): 0 when applied, -1 when dropped.
     int ProcRecvBlackCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
 

@@ -3,13 +3,13 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
 #include "core/KSingleton.h"
+#include "MessageBlock.h"
 
 class CChatRoomManager : public KSingleton<CChatRoomManager> {
     friend class KSingleton<CChatRoomManager>;
-public:
 
+public:
     // Applies a chat-room message (main type 21): 0 when applied, -1 when dropped.
     int ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 

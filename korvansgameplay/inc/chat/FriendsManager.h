@@ -2,12 +2,13 @@
 // The manager of the friend list. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+
 #include "core/KSingleton.h"
 
 class CFriendsManager : public KSingleton<CFriendsManager> {
     friend class KSingleton<CFriendsManager>;
-public:
 
+public:
     // Applies a friends message (main type 25): 0 when applied, -1 when dropped.
     int ProcRecvFriendCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
 

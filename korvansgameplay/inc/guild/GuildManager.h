@@ -3,13 +3,13 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
 #include "core/KSingleton.h"
+#include "MessageBlock.h"
 
 class CGuildManager : public KSingleton<CGuildManager> {
     friend class KSingleton<CGuildManager>;
-public:
 
+public:
     // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
     int ProcRecvGuildCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 

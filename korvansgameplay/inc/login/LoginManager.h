@@ -4,10 +4,6 @@
 #include "core/KSingleton.h"
 
 class CLoginManager : public KSingleton<CLoginManager> {
-    friend class KSingleton<CLoginManager>;
 public:
-
     CLoginManager();
-
-private:
 };

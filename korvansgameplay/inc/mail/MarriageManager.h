@@ -2,12 +2,13 @@
 // The manager of marriage. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+
 #include "core/KSingleton.h"
 
 class CMarriageManager : public KSingleton<CMarriageManager> {
     friend class KSingleton<CMarriageManager>;
-public:
 
+public:
     // Applies a marriage message (main type 86): 0 when applied, -1 when dropped.
     int ProcessMarriageCommand(uint8_t byCmdType, const uint8_t* pPayload, int32_t nLength);
 

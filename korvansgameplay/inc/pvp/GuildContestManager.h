@@ -3,13 +3,13 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
-#include "MessageBlock.h"
 #include "core/KSingleton.h"
+#include "MessageBlock.h"
 
 class CGuildContestManager : public KSingleton<CGuildContestManager> {
     friend class KSingleton<CGuildContestManager>;
-public:
 
+public:
     // Applies a guild-contest message (main type 69): 0 when applied, -1 when dropped.
     int ProcessGuildContestCommand(uint8_t byCmdType, CMessageBlock* pMessage, int32_t nLength);
 

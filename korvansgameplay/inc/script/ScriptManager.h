@@ -4,13 +4,13 @@
 // Built so far: the manager the engine's start-up registers (flag 1, the
 // 100 ms wheel, interval 5: ticked every half second). Script lists and
 // their commands come with the scripts subsystem.
-#include "core/ManagerBase.h"
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 
 class CScriptManager : public CManagerBase, public KSingleton<CScriptManager> {
     friend class KSingleton<CScriptManager>;
-public:
 
+public:
     // 0 on success.
     int Init() override;
     // Advances the running scripts (every half second).

@@ -17,8 +17,8 @@ constexpr int32_t kDebugMessageLevelOff = 14;
 
 class CStringInfoManager : public KSingleton<CStringInfoManager> {
     friend class KSingleton<CStringInfoManager>;
-public:
 
+public:
     // Shows a text as a system line in the chat window.
     void ShowGameMessage(const char16_t* text);
     // True for a translated text that is one of the engine's two
