@@ -3,13 +3,6 @@
 #include "core/KException.h"
 #include "core/KObject.h"
 
-CActorManager* CActorManager::s_pInstance = nullptr;
-
-CActorManager* CActorManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CActorManager();
-    return s_pInstance;
-}
-
 int CActorManager::Init() {
     K_GUARD_BEGIN
     ConstructActorClassTree();

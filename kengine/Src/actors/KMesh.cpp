@@ -125,18 +125,12 @@ KMesh::~KMesh() noexcept(false) {
 
 void KMesh::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KMesh");
-    p->AddVectorVar(u"KMesh", u"m_vecpMaterial", u"KMaterialProperity", u"Mesh Material", u"Mesh Material",
-                    KCLASS_VAR_OFFSET(m_vecpMaterial), 0, nullptr);
-    p->AddClassVar(u"KMesh", u"m_strEmitterPkgName", u"Emitter Package Name", CLASSVAR_STRING, u"Emitter Attached",
-                   KCLASS_VAR_OFFSET(m_strEmitterPkgName), u"", 0, nullptr);
-    p->AddClassVar(u"KMesh", u"m_oEmitterOffset", u"Emitter Offset", CLASSVAR_VECTOR3, u"Emitter Attached",
-                   KCLASS_VAR_OFFSET(m_oEmitterOffset), u"", 0, nullptr);
-    p->AddClassVar(u"KMesh", u"m_oEmitterScale", u"Emitter Scale", CLASSVAR_VECTOR3, u"Emitter Attached",
-                   KCLASS_VAR_OFFSET(m_oEmitterScale), u"", 0, nullptr);
-    p->AddClassVar(u"KMesh", u"m_bRotateEmitter", u"Rotate Emitter", CLASSVAR_BOOL, u"Emitter Attached",
-                   KCLASS_VAR_OFFSET(m_bRotateEmitter), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KMesh");
+    K_PROPERTY_VECTOR(KMesh, m_vecpMaterial, u"KMaterialProperity", u"Mesh Material", u"Mesh Material");
+    K_PROPERTY(KMesh, m_strEmitterPkgName, u"Emitter Package Name", CLASSVAR_STRING, u"Emitter Attached");
+    K_PROPERTY(KMesh, m_oEmitterOffset, u"Emitter Offset", CLASSVAR_VECTOR3, u"Emitter Attached");
+    K_PROPERTY(KMesh, m_oEmitterScale, u"Emitter Scale", CLASSVAR_VECTOR3, u"Emitter Attached");
+    K_PROPERTY(KMesh, m_bRotateEmitter, u"Rotate Emitter", CLASSVAR_BOOL, u"Emitter Attached");
     K_GUARD_END(u"KMesh::class_PropertiesSetup")
 }
 

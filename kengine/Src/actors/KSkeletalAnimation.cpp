@@ -35,63 +35,39 @@ STrackBones& STrackBones::operator_set(const STrackBones& other) {
 
 void KHitFrames::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    const char16_t* c = u"KHitFrames";
-    p->AddClassName(c);
-    p->AddClassVar(c, u"m_wFrameIndex", u"對應 Frame 索引", CLASSVAR_WORD, u"Hit", KCLASS_VAR_OFFSET(m_wFrameIndex), u"",
-                   0, nullptr);
-    p->AddClassVar(c, u"m_bEnableParticle", u"啟用播放粒子", CLASSVAR_BYTEBOOL, u"Particle",
-                   KCLASS_VAR_OFFSET(m_bEnableParticle), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_bUnLinkBone", u"產生時不連結骨架", CLASSVAR_BYTEBOOL, u"Particle",
-                   KCLASS_VAR_OFFSET(m_bUnLinkBone), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_nBoneIndex", u"骨架索引", CLASSVAR_SELECTION, u"Particle", KCLASS_VAR_OFFSET(m_nBoneIndex),
-                   u"", 0, nullptr);
-    p->AddClassVar(c, u"m_bIsFootStep", u"使用踩地板特效", CLASSVAR_BYTEBOOL, u"Particle",
-                   KCLASS_VAR_OFFSET(m_bIsFootStep), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_strEmitterPkgName", u"特效資源名", CLASSVAR_STRING, u"Particle",
-                   KCLASS_VAR_OFFSET(m_strEmitterPkgName), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_vOffset", u"Offset", CLASSVAR_VECTOR3, u"Particle", KCLASS_VAR_OFFSET(m_vOffset), u"", 0,
-                   nullptr);
-    p->AddClassVar(c, u"m_fScale", u"Scale", CLASSVAR_FLOAT, u"Particle", KCLASS_VAR_OFFSET(m_fScale), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_bEnableSound", u"啟用播放音效", CLASSVAR_BYTEBOOL, u"Sound", KCLASS_VAR_OFFSET(m_bEnableSound),
-                   u"", 0, nullptr);
-    p->AddClassVar(c, u"m_strSoundResName", u"音效資源名", CLASSVAR_STRING, u"Sound",
-                   KCLASS_VAR_OFFSET(m_strSoundResName), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_bEnableUserDefineHit", u"啟用 Gameplay Hit", CLASSVAR_BYTEBOOL, u"Gameplay",
-                   KCLASS_VAR_OFFSET(m_bEnableUserDefineHit), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_byUserDefineHitType", u"Gameplay Hit 值", CLASSVAR_BYTE, u"Gameplay",
-                   KCLASS_VAR_OFFSET(m_byUserDefineHitType), u"", 0, nullptr);
+    Props()->AddClassName(u"KHitFrames");
+    K_PROPERTY(KHitFrames, m_wFrameIndex, u"對應 Frame 索引", CLASSVAR_WORD, u"Hit");
+    K_PROPERTY(KHitFrames, m_bEnableParticle, u"啟用播放粒子", CLASSVAR_BYTEBOOL, u"Particle");
+    K_PROPERTY(KHitFrames, m_bUnLinkBone, u"產生時不連結骨架", CLASSVAR_BYTEBOOL, u"Particle");
+    K_PROPERTY(KHitFrames, m_nBoneIndex, u"骨架索引", CLASSVAR_SELECTION, u"Particle");
+    K_PROPERTY(KHitFrames, m_bIsFootStep, u"使用踩地板特效", CLASSVAR_BYTEBOOL, u"Particle");
+    K_PROPERTY(KHitFrames, m_strEmitterPkgName, u"特效資源名", CLASSVAR_STRING, u"Particle");
+    K_PROPERTY(KHitFrames, m_vOffset, u"Offset", CLASSVAR_VECTOR3, u"Particle");
+    K_PROPERTY(KHitFrames, m_fScale, u"Scale", CLASSVAR_FLOAT, u"Particle");
+    K_PROPERTY(KHitFrames, m_bEnableSound, u"啟用播放音效", CLASSVAR_BYTEBOOL, u"Sound");
+    K_PROPERTY(KHitFrames, m_strSoundResName, u"音效資源名", CLASSVAR_STRING, u"Sound");
+    K_PROPERTY(KHitFrames, m_bEnableUserDefineHit, u"啟用 Gameplay Hit", CLASSVAR_BYTEBOOL, u"Gameplay");
+    K_PROPERTY(KHitFrames, m_byUserDefineHitType, u"Gameplay Hit 值", CLASSVAR_BYTE, u"Gameplay");
     K_GUARD_END(u"KHitFrames::class_PropertiesSetup")
 }
 
 void KRemainImageData::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    const char16_t* c = u"KRemainImageData";
-    p->AddClassName(c);
-    p->AddClassVar(c, u"m_strMaterial", u"Material", CLASSVAR_STRING, u"Material", KCLASS_VAR_OFFSET(m_strMaterial), u"",
-                   0, nullptr);
-    p->AddClassVar(c, u"m_bParallelMaterial", u"Parallel", CLASSVAR_BOOL, u"Material",
-                   KCLASS_VAR_OFFSET(m_bParallelMaterial), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_strBoneName", u"Bone Name", CLASSVAR_STRING, u"Bone Name", KCLASS_VAR_OFFSET(m_strBoneName),
-                   u"", 0, nullptr);
-    p->AddClassVar(c, u"m_vBoneOffset", u"Bone Offset", CLASSVAR_VECTOR3, u"Bone Offset",
-                   KCLASS_VAR_OFFSET(m_vBoneOffset), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_nStartTrackFrame", u"Start Frame", CLASSVAR_INT, u"Start Frame",
-                   KCLASS_VAR_OFFSET(m_nStartTrackFrame), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_nFadeTrackFrame", u"Fade Frame", CLASSVAR_INT, u"Fade Frame",
-                   KCLASS_VAR_OFFSET(m_nFadeTrackFrame), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_nEndTrackFrame", u"End Frame", CLASSVAR_INT, u"End Frame",
-                   KCLASS_VAR_OFFSET(m_nEndTrackFrame), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_fLength", u"Length", CLASSVAR_FLOAT, u"Length", KCLASS_VAR_OFFSET(m_fLength), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor), u"", 0, nullptr);
-    p->AddClassVar(c, u"m_byFadeType", u"Fade Out", CLASSVAR_SELECTION, u"Fade Out", KCLASS_VAR_OFFSET(m_byFadeType),
-                   u"", 0, nullptr);
-    p->AddSelEnumName(c, u"m_byFadeType", u"REMAINFADETYPE_NONE", REMAINFADETYPE_NONE);
-    p->AddSelEnumName(c, u"m_byFadeType", u"REMAINFADETYPE_DECRE", REMAINFADETYPE_DECRE);
-    p->AddSelEnumName(c, u"m_byFadeType", u"REMAINFADETYPE_ALPHA", REMAINFADETYPE_ALPHA);
-    p->AddClassVar(c, u"m_fDecayWeight", u"Decay Weight", CLASSVAR_FLOAT, u"Decay Weight",
-                   KCLASS_VAR_OFFSET(m_fDecayWeight), u"", 0, nullptr);
+    Props()->AddClassName(u"KRemainImageData");
+    K_PROPERTY(KRemainImageData, m_strMaterial, u"Material", CLASSVAR_STRING, u"Material");
+    K_PROPERTY(KRemainImageData, m_bParallelMaterial, u"Parallel", CLASSVAR_BOOL, u"Material");
+    K_PROPERTY(KRemainImageData, m_strBoneName, u"Bone Name", CLASSVAR_STRING, u"Bone Name");
+    K_PROPERTY(KRemainImageData, m_vBoneOffset, u"Bone Offset", CLASSVAR_VECTOR3, u"Bone Offset");
+    K_PROPERTY(KRemainImageData, m_nStartTrackFrame, u"Start Frame", CLASSVAR_INT, u"Start Frame");
+    K_PROPERTY(KRemainImageData, m_nFadeTrackFrame, u"Fade Frame", CLASSVAR_INT, u"Fade Frame");
+    K_PROPERTY(KRemainImageData, m_nEndTrackFrame, u"End Frame", CLASSVAR_INT, u"End Frame");
+    K_PROPERTY(KRemainImageData, m_fLength, u"Length", CLASSVAR_FLOAT, u"Length");
+    K_PROPERTY(KRemainImageData, m_oColor, u"Color", CLASSVAR_COLOR, u"Color");
+    K_PROPERTY(KRemainImageData, m_byFadeType, u"Fade Out", CLASSVAR_SELECTION, u"Fade Out");
+    K_PROPERTY_CHOICE(KRemainImageData, m_byFadeType, REMAINFADETYPE_NONE);
+    K_PROPERTY_CHOICE(KRemainImageData, m_byFadeType, REMAINFADETYPE_DECRE);
+    K_PROPERTY_CHOICE(KRemainImageData, m_byFadeType, REMAINFADETYPE_ALPHA);
+    K_PROPERTY(KRemainImageData, m_fDecayWeight, u"Decay Weight", CLASSVAR_FLOAT, u"Decay Weight");
     K_GUARD_END(u"KRemainImageData::class_PropertiesSetup")
 }
 
@@ -106,14 +82,11 @@ KMotionFrames::~KMotionFrames() noexcept(false) {
 
 void KMotionFrames::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    p->AddClassName(u"KMotionFrames");
-    p->AddClassVar(u"KMotionFrames", u"m_wEndFrame", u"結尾 Frame", CLASSVAR_WORD, u"Frame",
-                   KCLASS_VAR_OFFSET(m_wEndFrame), u"", 0, &KMotionFrames::FixError_PreCallBack);
-    p->AddVectorVar(u"KMotionFrames", u"m_vecpHitFrame", u"KHitFrames", u"Hit Frames", u"Hit Event",
-                    KCLASS_VAR_OFFSET(m_vecpHitFrame), 0, nullptr);
-    p->AddVectorVar(u"KMotionFrames", u"m_vecpRemainImageRes", u"KRemainImageData", u"Remain Image", u"Remain Image",
-                    KCLASS_VAR_OFFSET(m_vecpRemainImageRes), 0, nullptr);
+    Props()->AddClassName(u"KMotionFrames");
+    K_PROPERTY_CB(KMotionFrames, m_wEndFrame, u"結尾 Frame", CLASSVAR_WORD, u"Frame",
+                  &KMotionFrames::FixError_PreCallBack);
+    K_PROPERTY_VECTOR(KMotionFrames, m_vecpHitFrame, u"KHitFrames", u"Hit Frames", u"Hit Event");
+    K_PROPERTY_VECTOR(KMotionFrames, m_vecpRemainImageRes, u"KRemainImageData", u"Remain Image", u"Remain Image");
     K_GUARD_END(u"KMotionFrames::class_PropertiesSetup")
 }
 

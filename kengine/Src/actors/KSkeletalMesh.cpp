@@ -32,18 +32,12 @@ SSkelLODMesh& SSkelLODMesh::operator_set(const SSkelLODMesh& other) {
 
 void KParticleInfo::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KParticleInfo");
-    p->AddClassVar(u"KParticleInfo", u"m_bUnLinkBone", u"不連結骨架", CLASSVAR_BYTEBOOL, u"Attachment",
-                   KCLASS_VAR_OFFSET(m_bUnLinkBone), u"", 0, nullptr);
-    p->AddClassVar(u"KParticleInfo", u"m_nBoneIndex", u"骨架索引", CLASSVAR_SELECTION, u"Attachment",
-                   KCLASS_VAR_OFFSET(m_nBoneIndex), u"", 0, nullptr);
-    p->AddClassVar(u"KParticleInfo", u"m_strEmitterPkgName", u"特效資源名", CLASSVAR_STRING, u"Attachment",
-                   KCLASS_VAR_OFFSET(m_strEmitterPkgName), u"", 0, nullptr);
-    p->AddClassVar(u"KParticleInfo", u"m_vOffset", u"Offset", CLASSVAR_VECTOR3, u"Attachment",
-                   KCLASS_VAR_OFFSET(m_vOffset), u"", 0, nullptr);
-    p->AddClassVar(u"KParticleInfo", u"m_fScale", u"Scale", CLASSVAR_FLOAT, u"Attachment", KCLASS_VAR_OFFSET(m_fScale),
-                   u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleInfo");
+    K_PROPERTY(KParticleInfo, m_bUnLinkBone, u"不連結骨架", CLASSVAR_BYTEBOOL, u"Attachment");
+    K_PROPERTY(KParticleInfo, m_nBoneIndex, u"骨架索引", CLASSVAR_SELECTION, u"Attachment");
+    K_PROPERTY(KParticleInfo, m_strEmitterPkgName, u"特效資源名", CLASSVAR_STRING, u"Attachment");
+    K_PROPERTY(KParticleInfo, m_vOffset, u"Offset", CLASSVAR_VECTOR3, u"Attachment");
+    K_PROPERTY(KParticleInfo, m_fScale, u"Scale", CLASSVAR_FLOAT, u"Attachment");
     K_GUARD_END(u"KParticleInfo::class_PropertiesSetup")
 }
 

@@ -75,10 +75,9 @@ KSkeletalMeshActor::~KSkeletalMeshActor() noexcept(false) { delete m_pTurnSkel; 
 
 void KSkeletalMeshActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KSkeletalMeshActor");
-    props->AddVectorVar(u"KSkeletalMeshActor", u"m_vecpMeshSection", u"KSkeletalMeshSection", u"SkeletalMeshLinkup",
-                        u"MeshSection", KCLASS_VAR_OFFSET(m_vecpMeshSection), 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMeshActor");
+    K_PROPERTY_VECTOR(KSkeletalMeshActor, m_vecpMeshSection, u"KSkeletalMeshSection", u"SkeletalMeshLinkup",
+                      u"MeshSection");
     K_GUARD_END(u"KSkeletalMeshActor::class_PropertiesSetup")
 }
 

@@ -13,12 +13,9 @@ IMPLEMENT_KRUNTIME_CLASS(KSkeletalMeshSection, KObject, 0)
 
 void KSkelMeshProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KSkelMeshProperity");
-    props->AddClassVarforUsing(u"KSkelMeshProperity", u"m_strSkelMeshProp", CLASSVAR_SKELMESHREF,
-                               u"m_strSkelMeshProp", KCLASS_VAR_OFFSET(m_strSkelMeshProp), u"m_strSkelMeshProp",
-                               KCLASS_VAR_OFFSET(m_strSkelMeshProp), u"SkelMesh", 0,
-                               &KSkelMeshProperity::CallBackFunction);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSkelMeshProperity");
+    K_PROPERTY_REF(KSkelMeshProperity, m_strSkelMeshProp, CLASSVAR_SKELMESHREF, u"SkelMesh",
+                   &KSkelMeshProperity::CallBackFunction);
     K_GUARD_END(u"KSkelMeshProperity::class_PropertiesSetup")
 }
 
@@ -71,12 +68,8 @@ KSkeletalMesh* KSkelMeshProperity::DirectGetResource() {
 
 void KSkeletalMeshSection::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KSkeletalMeshSection");
-    props->AddClassVarforUsing(u"KSkeletalMeshSection", u"m_strSkelMeshResname", CLASSVAR_SKELMESHREF,
-                               u"m_strSkelMeshResname", KCLASS_VAR_OFFSET(m_strSkelMeshResname),
-                               u"m_strSkelMeshResname", KCLASS_VAR_OFFSET(m_strSkelMeshResname), u"SkeletalMesh", 0,
-                               nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMeshSection");
+    K_PROPERTY_REF(KSkeletalMeshSection, m_strSkelMeshResname, CLASSVAR_SKELMESHREF, u"SkeletalMesh", nullptr);
     K_GUARD_END(u"KSkeletalMeshSection::class_PropertiesSetup")
 }
 

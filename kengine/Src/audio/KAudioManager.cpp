@@ -3,13 +3,6 @@
 #include "core/KEngine.h"
 #include "core/KException.h"
 
-KAudioManager* KAudioManager::s_pInstance = nullptr;
-
-KAudioManager* KAudioManager::Instance() {
-    if (!s_pInstance) s_pInstance = new KAudioManager();
-    return s_pInstance;
-}
-
 void KAudioManager::Destroy() {
     for (KBasicString& music : m_astrMusic) music.Empty();
 }

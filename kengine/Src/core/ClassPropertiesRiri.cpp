@@ -28,15 +28,6 @@ const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
 
 }  // namespace
 
-CClassPropertiesRiri* CClassPropertiesRiri::s_pInstance = nullptr;
-
-CClassPropertiesRiri* CClassPropertiesRiri::Instance() {
-    if (!s_pInstance) s_pInstance = new CClassPropertiesRiri();
-    return s_pInstance;
-}
-
-bool CClassPropertiesRiri::Exists() { return s_pInstance != nullptr; }
-
 CClassPropertiesRiri::~CClassPropertiesRiri() { FreeAll(); }
 
 void CClassPropertiesRiri::FreeAll() {
@@ -57,12 +48,11 @@ void CClassPropertiesRiri::FreeAll() {
 
 void CClassPropertiesRiri::Destroy() {
     K_GUARD_BEGIN
-    if (!s_pInstance) return;
+    if (!Exists()) return;
     // The records point into the descriptions about to go.
     for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass)
         pClass->m_pClassData = nullptr;
-    delete s_pInstance;
-    s_pInstance = nullptr;
+    DestroyInstance();
     K_GUARD_END(u"CClassPropertiesRiri::Destroy")
 }
 

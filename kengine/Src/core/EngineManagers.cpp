@@ -50,21 +50,13 @@ constexpr const char16_t* kFontInfoPath = u"..\\RiriData\\ClientSide1\\FontInfo.
 constexpr int kLongLineUnits = 4096;
 }  // namespace
 
-CSystemManager* CSystemManager::s_pInstance = nullptr;
-
-CSystemManager* CSystemManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CSystemManager();
-    return s_pInstance;
-}
-
 CSystemManager::~CSystemManager() { delete m_pFontInfo; }
 
 void CSystemManager::Destroy() {
     K_GUARD_BEGIN
     delete m_pFontInfo;
     m_pFontInfo = nullptr;
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CSystemManager::Destroy")
 }
 
@@ -123,13 +115,6 @@ constexpr const char16_t* kMultiRowFiles[CMultiRowDataManager::kFileCount] = {
 };
 }  // namespace
 
-CMultiRowDataManager* CMultiRowDataManager::s_pInstance = nullptr;
-
-CMultiRowDataManager* CMultiRowDataManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CMultiRowDataManager();
-    return s_pInstance;
-}
-
 CMultiRowDataManager::~CMultiRowDataManager() { FreeEntries(); }
 
 void CMultiRowDataManager::FreeEntries() {
@@ -145,8 +130,7 @@ void CMultiRowDataManager::FreeEntries() {
 void CMultiRowDataManager::Destroy() {
     K_GUARD_BEGIN
     FreeEntries();
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CMultiRowDataManager::Destroy")
 }
 
@@ -231,17 +215,9 @@ namespace {
 constexpr const char16_t* kProbabilityPath = u"..\\RiriData\\ClientSide1\\bbbClient.dat";
 }
 
-CProbabilityManager* CProbabilityManager::s_pInstance = nullptr;
-
-CProbabilityManager* CProbabilityManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CProbabilityManager();
-    return s_pInstance;
-}
-
 void CProbabilityManager::Destroy() {
     K_GUARD_BEGIN
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CProbabilityManager::Destroy")
 }
 
@@ -314,16 +290,8 @@ float CProbabilityManager::GetNextFraction() {
 
 // --- CLODProcessor ---------------------------------------------------------------
 
-CLODProcessor* CLODProcessor::s_pInstance = nullptr;
-
-CLODProcessor* CLODProcessor::Instance() {
-    if (!s_pInstance) s_pInstance = new CLODProcessor();
-    return s_pInstance;
-}
-
 void CLODProcessor::Destroy() {
     K_GUARD_BEGIN
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CLODProcessor::Destroy")
 }

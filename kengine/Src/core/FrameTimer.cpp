@@ -5,16 +5,8 @@
 #include "PlatformClock.h"
 #include "PlatformThread.h"
 
-CFrameTimer* CFrameTimer::s_pInstance = nullptr;
-
-CFrameTimer* CFrameTimer::Instance() {
-    if (!s_pInstance) s_pInstance = new CFrameTimer;
-    return s_pInstance;
-}
-
 void CFrameTimer::Release() {
-    delete s_pInstance;
-    s_pInstance = nullptr;
+    DestroyInstance();
 }
 
 int CFrameTimer::Init() {

@@ -124,11 +124,8 @@ IMPLEMENT_KRUNTIME_CLASS(KAnimMeshProperity, KMeshProperity, 1)
 
 void KMeshProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KMeshProperity");
-    props->AddClassVarforUsing(u"KMeshProperity", u"m_strMeshProp", CLASSVAR_STATICMESHREF, u"m_strMeshProp",
-                               KCLASS_VAR_OFFSET(m_strMeshProp), u"m_strMeshProp", KCLASS_VAR_OFFSET(m_strMeshProp),
-                               u"Mesh", 0, &KMeshProperity::CallBackFunction);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KMeshProperity");
+    K_PROPERTY_REF(KMeshProperity, m_strMeshProp, CLASSVAR_STATICMESHREF, u"Mesh", &KMeshProperity::CallBackFunction);
     K_GUARD_END(u"KMeshProperity::class_PropertiesSetup")
 }
 
@@ -211,17 +208,9 @@ void KAnimMeshProperity::class_PropertiesSetup() {
 
 // --- CPropertyManager ------------------------------------------------------------------------
 
-CPropertyManager* CPropertyManager::s_pInstance = nullptr;
-
-CPropertyManager* CPropertyManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CPropertyManager();
-    return s_pInstance;
-}
-
 void CPropertyManager::Destroy() {
     K_GUARD_BEGIN
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CPropertyManager::Destroy")
 }
 

@@ -74,13 +74,6 @@ void CManagerTimer::Destroy() {
 
 // -------------------------------------------------------- CManagerManagerer
 
-CManagerManagerer* CManagerManagerer::s_pInstance = nullptr;
-
-CManagerManagerer* CManagerManagerer::Instance() {
-    if (!s_pInstance) s_pInstance = new CManagerManagerer;
-    return s_pInstance;
-}
-
 CManagerManagerer::CManagerManagerer() {
     for (CManagerTimer*& timer : m_pTimers) timer = new CManagerTimer;
 }
@@ -90,7 +83,6 @@ CManagerManagerer::~CManagerManagerer() {
         delete timer;
         timer = nullptr;
     }
-    if (s_pInstance == this) s_pInstance = nullptr;
 }
 
 CManagerTimer* CManagerManagerer::GetTimer(int32_t tickType) const {
@@ -159,8 +151,8 @@ int CManagerManagerer::DelAndDestroyManager(CManagerBase* manager) {
 
 void CManagerManagerer::DestroyAllManager() {
     K_GUARD_BEGIN
-    CManagerManagerer* self = s_pInstance;
-    if (!self) return;
+    if (!Exists()) return;
+    CManagerManagerer* self = Instance();
 
     for (int32_t i = self->m_vecManagers.Count() - 1; i >= 0; --i) self->m_vecManagers[i]->Destroy();
     self->m_vecManagers.Resize(0);
@@ -170,8 +162,7 @@ void CManagerManagerer::DestroyAllManager() {
         delete timer;
         timer = nullptr;
     }
-    delete self;
-    s_pInstance = nullptr;
+    DestroyInstance();
     K_GUARD_END(u"CManagerManagerer::DestroyAllManager")
 }
 

@@ -549,21 +549,13 @@ int CFunctionToken::Init() {
 
 // --- CSysFunctionManager ---------------------------------------------------------
 
-CSysFunctionManager* CSysFunctionManager::s_pInstance = nullptr;
-
-CSysFunctionManager* CSysFunctionManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CSysFunctionManager();
-    return s_pInstance;
-}
-
 CSysFunctionManager::~CSysFunctionManager() { delete m_pFunctionOption; }
 
 void CSysFunctionManager::Destroy() {
     K_GUARD_BEGIN
     delete m_pFunctionOption;
     m_pFunctionOption = nullptr;
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CSysFunctionManager::Destroy")
 }
 

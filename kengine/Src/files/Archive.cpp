@@ -285,17 +285,9 @@ void CKArchive::Close() {
 
 // --- CArchiveManager -----------------------------------------------------------
 
-CArchiveManager* CArchiveManager::s_pInstance = nullptr;
-
-CArchiveManager* CArchiveManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CArchiveManager();
-    return s_pInstance;
-}
-
 void CArchiveManager::Destroy() {
     K_GUARD_BEGIN
-    delete s_pInstance;
-    s_pInstance = nullptr;
+    DestroyInstance();
     K_GUARD_END(u"CArchiveManager::Destroy")
 }
 

@@ -7,17 +7,8 @@
 #include "core/LogManager.h"
 #include "PlatformPath.h"
 
-KOptionConfig* KOptionConfig::s_pInstance = nullptr;
-
-KOptionConfig* KOptionConfig::Instance() {
-    if (!s_pInstance) s_pInstance = new KOptionConfig();
-    return s_pInstance;
-}
-
 void KOptionConfig::Destroy() {
-    KOptionConfig* p = s_pInstance;
-    s_pInstance = nullptr;
-    delete p;
+    DestroyInstance();
 }
 
 int KOptionConfig::Init() {

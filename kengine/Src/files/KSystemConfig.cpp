@@ -6,8 +6,6 @@
 #include "PlatformLocale.h"
 #include "PlatformPath.h"
 
-KSystemConfig* KSystemConfig::s_pInstance = nullptr;
-
 namespace {
 
 // Per-edition values, indexed by OPENVERSION - 1.
@@ -29,15 +27,8 @@ void LogError(const char16_t* text) { KConfigTokenBase::ReportLoadError(KBasicSt
 
 }  // namespace
 
-KSystemConfig* KSystemConfig::Instance() {
-    if (!s_pInstance) s_pInstance = new KSystemConfig();
-    return s_pInstance;
-}
-
 void KSystemConfig::Destroy() {
-    KSystemConfig* p = s_pInstance;
-    s_pInstance = nullptr;
-    delete p;
+    DestroyInstance();
 }
 
 int KSystemConfig::Init() {

@@ -43,13 +43,6 @@ void WriteRiriDataPackIndexEntry(const SRiriDataPackIndexEntry& entry, uint8_t* 
     StoreLe32(bytes + 264, entry.dwPackedSize);
 }
 
-CRiriDataPackManager* CRiriDataPackManager::s_pInstance = nullptr;
-
-CRiriDataPackManager* CRiriDataPackManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CRiriDataPackManager();
-    return s_pInstance;
-}
-
 CRiriDataPackManager::~CRiriDataPackManager() {
     FreeAllEntries();
     CloseAllPacks();
@@ -79,8 +72,7 @@ void CRiriDataPackManager::Destroy() {
     K_GUARD_BEGIN
     FreeAllEntries();
     CloseAllPacks();
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CRiriDataPackManager::Destroy")
 }
 

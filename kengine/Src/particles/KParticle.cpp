@@ -28,69 +28,52 @@ void DestroyKeys(KVector<T*>& list) {
     list.Resize(0);
 }
 
-void AddRelativeTime(const char16_t* className, const char16_t* group, int32_t offset) {
-    CClassPropertiesRiri::Instance()->AddClassVar(className, u"m_fRelativeTime", u"時間 [0~1]", CLASSVAR_FLOAT, group,
-                                                  offset, u"", 0, nullptr);
-}
-
 }  // namespace
 
 void KParticleColorScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KParticleColorScale");
-    AddRelativeTime(u"KParticleColorScale", u"Clolor", KCLASS_VAR_OFFSET(m_fRelativeTime));
-    p->AddClassVar(u"KParticleColorScale", u"m_Color", u"顏色", CLASSVAR_COLOR, u"Clolor", KCLASS_VAR_OFFSET(m_Color),
-                   u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleColorScale");
+    K_PROPERTY(KParticleColorScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Clolor");
+    K_PROPERTY(KParticleColorScale, m_Color, u"顏色", CLASSVAR_COLOR, u"Clolor");
     K_GUARD_END(u"KParticleColorScale::class_PropertiesSetup")
 }
 
 void KParticleRevolutionScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KParticleRevolutionScale");
-    AddRelativeTime(u"KParticleRevolutionScale", u"Revolution", KCLASS_VAR_OFFSET(m_fRelativeTime));
-    p->AddClassVar(u"KParticleRevolutionScale", u"m_vRelativeRevolution", u"公轉", CLASSVAR_VECTOR3, u"Revolution",
-                   KCLASS_VAR_OFFSET(m_vRelativeRevolution), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleRevolutionScale");
+    K_PROPERTY(KParticleRevolutionScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Revolution");
+    K_PROPERTY(KParticleRevolutionScale, m_vRelativeRevolution, u"公轉", CLASSVAR_VECTOR3, u"Revolution");
     K_GUARD_END(u"KParticleRevolutionScale::class_PropertiesSetup")
 }
 
 void KParticleRotationScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KParticleRotationScale");
-    AddRelativeTime(u"KParticleRotationScale", u"Rotation", KCLASS_VAR_OFFSET(m_fRelativeTime));
-    p->AddClassVar(u"KParticleRotationScale", u"m_vRelativeSpins", u"每秒旋轉範圍 (0 ~ 1(360 度))", CLASSVAR_VECTORRANGE,
-                   u"Rotation", KCLASS_VAR_OFFSET(m_vRelativeSpins), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleRotationScale");
+    K_PROPERTY(KParticleRotationScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Rotation");
+    K_PROPERTY(KParticleRotationScale, m_vRelativeSpins, u"每秒旋轉範圍 (0 ~ 1(360 度))", CLASSVAR_VECTORRANGE, u"Rotation");
     K_GUARD_END(u"KParticleRotationScale::class_PropertiesSetup")
 }
 
 void KTimeScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KTimeScale");
-    AddRelativeTime(u"KTimeScale", u"Size", KCLASS_VAR_OFFSET(m_fRelativeTime));
-    p->AddClassVar(u"KTimeScale", u"m_vRelativeSize", u"尺寸", CLASSVAR_VECTOR3, u"Size",
-                   KCLASS_VAR_OFFSET(m_vRelativeSize), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KTimeScale");
+    K_PROPERTY(KTimeScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Size");
+    K_PROPERTY(KTimeScale, m_vRelativeSize, u"尺寸", CLASSVAR_VECTOR3, u"Size");
     K_GUARD_END(u"KTimeScale::class_PropertiesSetup")
 }
 
 void KSubdivisionScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KSubdivisionScale");
-    p->AddClassVar(u"KSubdivisionScale", u"m_fSubdivision", u"分割紋理座標", CLASSVAR_FLOAT, u"Texture",
-                   KCLASS_VAR_OFFSET(m_fSubdivision), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSubdivisionScale");
+    K_PROPERTY(KSubdivisionScale, m_fSubdivision, u"分割紋理座標", CLASSVAR_FLOAT, u"Texture");
     K_GUARD_END(u"KSubdivisionScale::class_PropertiesSetup")
 }
 
 void KParticleVelocityScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KParticleVelocityScale");
-    AddRelativeTime(u"KParticleVelocityScale", u"Velocity", KCLASS_VAR_OFFSET(m_fRelativeTime));
-    p->AddClassVar(u"KParticleVelocityScale", u"m_vRelativeVelocity", u"速度", CLASSVAR_VECTOR3, u"Velocity",
-                   KCLASS_VAR_OFFSET(m_vRelativeVelocity), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleVelocityScale");
+    K_PROPERTY(KParticleVelocityScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Velocity");
+    K_PROPERTY(KParticleVelocityScale, m_vRelativeVelocity, u"速度", CLASSVAR_VECTOR3, u"Velocity");
     K_GUARD_END(u"KParticleVelocityScale::class_PropertiesSetup")
 }
 

@@ -54,17 +54,9 @@ void KTransition::EndCallBack() {
 
 // --- CTransitionManager ------------------------------------------------------------
 
-CTransitionManager* CTransitionManager::s_pInstance = nullptr;
-
-CTransitionManager* CTransitionManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CTransitionManager();
-    return s_pInstance;
-}
-
 void CTransitionManager::Destroy() {
     K_GUARD_BEGIN
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     K_GUARD_END(u"CTransitionManager::Destroy")
 }
 

@@ -78,10 +78,8 @@ int MaterialChainIsAlpha(KMaterialProperity* link) {
 void KMaterialProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
     Props()->AddClassName(u"KMaterialProperity");
-    Props()->AddClassVarforUsing(u"KMaterialProperity", u"m_strMaterialProp", CLASSVAR_MATERIALREF,
-                                 u"m_strMaterialProp", KCLASS_VAR_OFFSET(m_strMaterialProp), u"m_strMaterialProp",
-                                 KCLASS_VAR_OFFSET(m_strMaterialProp), u"Material", 0,
-                                 &KMaterialProperity::CallBackFunction);
+    K_PROPERTY_REF(KMaterialProperity, m_strMaterialProp, CLASSVAR_MATERIALREF, u"Material",
+                   &KMaterialProperity::CallBackFunction);
     K_GUARD_END(u"KMaterialProperity::class_PropertiesSetup")
 }
 
@@ -170,10 +168,8 @@ KMaterial* KMaterialProperity::DirectGetResource(int chainDepth) {
 void KMaterial::class_PropertiesSetup() {
     K_GUARD_BEGIN
     Props()->AddClassName(u"KMaterial");
-    Props()->AddClassVar(u"KMaterial", u"m_bAcceptLight", u"是否受光", CLASSVAR_BOOL, u"Argument",
-                         KCLASS_VAR_OFFSET(m_bAcceptLight), u"", 0, nullptr);
-    Props()->AddClassVar(u"KMaterial", u"m_bAcceptSkyColorBlend", u"是否受天空色染色", CLASSVAR_BYTEBOOL, u"Argument",
-                         KCLASS_VAR_OFFSET(m_bAcceptSkyColorBlend), u"", 0, nullptr);
+    K_PROPERTY(KMaterial, m_bAcceptLight, u"是否受光", CLASSVAR_BOOL, u"Argument");
+    K_PROPERTY(KMaterial, m_bAcceptSkyColorBlend, u"是否受天空色染色", CLASSVAR_BYTEBOOL, u"Argument");
     K_GUARD_END(u"KMaterial::class_PropertiesSetup")
 }
 
@@ -186,12 +182,9 @@ void KBitmapMaterial::class_PropertiesSetup() {
 void KAxisShiftRate::class_PropertiesSetup() {
     K_GUARD_BEGIN
     Props()->AddClassName(u"KAxisShiftRate");
-    Props()->AddClassVar(u"KAxisShiftRate", u"m_fXAxisRate", u"X Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
-                         KCLASS_VAR_OFFSET(m_fXAxisRate), u"", 0, nullptr);
-    Props()->AddClassVar(u"KAxisShiftRate", u"m_fYAxisRate", u"Y Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
-                         KCLASS_VAR_OFFSET(m_fYAxisRate), u"", 0, nullptr);
-    Props()->AddClassVar(u"KAxisShiftRate", u"m_fDuration", u"Duration", CLASSVAR_DURATION, u"Axis Shift",
-                         KCLASS_VAR_OFFSET(m_fDuration), u"", 0, nullptr);
+    K_PROPERTY(KAxisShiftRate, m_fXAxisRate, u"X Axis Rate", CLASSVAR_FLOAT, u"Axis Shift");
+    K_PROPERTY(KAxisShiftRate, m_fYAxisRate, u"Y Axis Rate", CLASSVAR_FLOAT, u"Axis Shift");
+    K_PROPERTY(KAxisShiftRate, m_fDuration, u"Duration", CLASSVAR_DURATION, u"Axis Shift");
     K_GUARD_END(u"KAxisShiftRate::class_PropertiesSetup")
 }
 
@@ -199,30 +192,25 @@ void KAxisShiftRate::class_PropertiesSetup() {
 
 void KCombiner::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    p->AddClassName(u"KCombiner");
+    Props()->AddClassName(u"KCombiner");
     // The pre-stage operation is listed first although it is declared second.
-    p->AddClassVar(u"KCombiner", u"m_nPreStageOperation", u"Pre Stage Operation", CLASSVAR_SELECTION, u"TypeMode",
-                   KCLASS_VAR_OFFSET(m_nPreStageOperation), u"", 0, nullptr);
-    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_NONE", EPRESTAGETYPE_NONE);
-    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_ADD", EPRESTAGETYPE_ADD);
-    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_MODULATE", EPRESTAGETYPE_MODULATE);
-    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_DOT3", EPRESTAGETYPE_DOT3);
-    p->AddSelEnumName(u"KCombiner", u"m_nPreStageOperation", u"EPRESTAGETYPE_COMPLEMENT", EPRESTAGETYPE_COMPLEMENT);
-    p->AddClassVar(u"KCombiner", u"m_nStageOperation", u"Stage Operation", CLASSVAR_SELECTION, u"TypeMode",
-                   KCLASS_VAR_OFFSET(m_nStageOperation), u"", 0, nullptr);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_MODULATE", STAGE_OP_MODULATE);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_ADD", STAGE_OP_ADD);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_SUBTRACT", STAGE_OP_SUBTRACT);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_BLENDTEXTUREALPHA", STAGE_OP_BLENDTEXTUREALPHA);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_DOTPRODUCT", STAGE_OP_DOTPRODUCT);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_MASK", STAGE_OP_MASK);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_COMPLEMENT", STAGE_OP_COMPLEMENT);
-    p->AddSelEnumName(u"KCombiner", u"m_nStageOperation", u"STAGE_OP_BLENDCURRENTALPHA", STAGE_OP_BLENDCURRENTALPHA);
-    p->AddClassVar(u"KCombiner", u"m_bMod2X_AddSig", u"Mod2X/AddSig", CLASSVAR_BOOL, u"Argument",
-                   KCLASS_VAR_OFFSET(m_bMod2X_AddSig), u"", 0, nullptr);
-    p->AddClassVar(u"KCombiner", u"m_bMod4X_AddSig2X", u"Mod4X/AddSig2X", CLASSVAR_BOOL, u"Argument",
-                   KCLASS_VAR_OFFSET(m_bMod4X_AddSig2X), u"", 0, nullptr);
+    K_PROPERTY(KCombiner, m_nPreStageOperation, u"Pre Stage Operation", CLASSVAR_SELECTION, u"TypeMode");
+    K_PROPERTY_CHOICE(KCombiner, m_nPreStageOperation, EPRESTAGETYPE_NONE);
+    K_PROPERTY_CHOICE(KCombiner, m_nPreStageOperation, EPRESTAGETYPE_ADD);
+    K_PROPERTY_CHOICE(KCombiner, m_nPreStageOperation, EPRESTAGETYPE_MODULATE);
+    K_PROPERTY_CHOICE(KCombiner, m_nPreStageOperation, EPRESTAGETYPE_DOT3);
+    K_PROPERTY_CHOICE(KCombiner, m_nPreStageOperation, EPRESTAGETYPE_COMPLEMENT);
+    K_PROPERTY(KCombiner, m_nStageOperation, u"Stage Operation", CLASSVAR_SELECTION, u"TypeMode");
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_MODULATE);
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_ADD);
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_SUBTRACT);
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_BLENDTEXTUREALPHA);
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_DOTPRODUCT);
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_MASK);
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_COMPLEMENT);
+    K_PROPERTY_CHOICE(KCombiner, m_nStageOperation, STAGE_OP_BLENDCURRENTALPHA);
+    K_PROPERTY(KCombiner, m_bMod2X_AddSig, u"Mod2X/AddSig", CLASSVAR_BOOL, u"Argument");
+    K_PROPERTY(KCombiner, m_bMod4X_AddSig2X, u"Mod4X/AddSig2X", CLASSVAR_BOOL, u"Argument");
     K_GUARD_END(u"KCombiner::class_PropertiesSetup")
 }
 
@@ -258,14 +246,11 @@ void KCombiner::DirectLoadSubMaterials(int depth) {
 
 void KTextureMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    p->AddClassName(u"KTextureMap");
-    p->AddClassVar(u"KTextureMap", u"m_nMapType", u"Map Type", CLASSVAR_SELECTION, u"TypeMode",
-                   KCLASS_VAR_OFFSET(m_nMapType), u"", 0, nullptr);
-    p->AddSelEnumName(u"KTextureMap", u"m_nMapType", u"ELASTICITY_ENVMAP", ELASTICITY_ENVMAP);
-    p->AddSelEnumName(u"KTextureMap", u"m_nMapType", u"ELASTICITY_GLOSS", ELASTICITY_GLOSS);
-    p->AddVectorVar(u"KTextureMap", u"m_strTexture", u"KMaterialProperity", u"TextureMap", u"Texture",
-                    KCLASS_VAR_OFFSET(m_strTexture), 0, nullptr);
+    Props()->AddClassName(u"KTextureMap");
+    K_PROPERTY(KTextureMap, m_nMapType, u"Map Type", CLASSVAR_SELECTION, u"TypeMode");
+    K_PROPERTY_CHOICE(KTextureMap, m_nMapType, ELASTICITY_ENVMAP);
+    K_PROPERTY_CHOICE(KTextureMap, m_nMapType, ELASTICITY_GLOSS);
+    K_PROPERTY_VECTOR(KTextureMap, m_strTexture, u"KMaterialProperity", u"TextureMap", u"Texture");
     K_GUARD_END(u"KTextureMap::class_PropertiesSetup")
 }
 
@@ -304,28 +289,20 @@ void KTextureMap::DirectLoadSubMaterials(int depth) {
 
 void KElasticity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    p->AddClassName(u"KElasticity");
-    p->AddClassVar(u"KElasticity", u"m_nTypeMode", u"Type Mode", CLASSVAR_SELECTION, u"TypeMode",
-                   KCLASS_VAR_OFFSET(m_nTypeMode), u"", 0, nullptr);
-    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_NONE", ELASTICITY_NONE);
-    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_SHIFT", ELASTICITY_SHIFT);
-    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_SHIFTCONTROLL", ELASTICITY_SHIFTCONTROLL);
-    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_ROTATION", ELASTICITY_ROTATION);
-    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_WIRE", ELASTICITY_WIRE);
-    p->AddSelEnumName(u"KElasticity", u"m_nTypeMode", u"ELASTICITY_OSCILLATION", ELASTICITY_OSCILLATION);
-    p->AddClassVar(u"KElasticity", u"m_fXAxisRate", u"X Axis Rate", CLASSVAR_FLOAT, u"AxiaRate",
-                   KCLASS_VAR_OFFSET(m_fXAxisRate), u"", 0, nullptr);
-    p->AddClassVar(u"KElasticity", u"m_fYAxisRate", u"Y Axis Rate", CLASSVAR_FLOAT, u"AxiaRate",
-                   KCLASS_VAR_OFFSET(m_fYAxisRate), u"", 0, nullptr);
-    p->AddClassVar(u"KElasticity", u"m_fZAxisRate", u"Z Axis Rate", CLASSVAR_FLOAT, u"AxiaRate",
-                   KCLASS_VAR_OFFSET(m_fZAxisRate), u"", 0, nullptr);
-    p->AddClassVar(u"KElasticity", u"m_fUOffset", u"U Offset", CLASSVAR_FLOAT, u"Offset",
-                   KCLASS_VAR_OFFSET(m_fUOffset), u"", 0, nullptr);
-    p->AddClassVar(u"KElasticity", u"m_fVOffset", u"V Offset", CLASSVAR_FLOAT, u"Offset",
-                   KCLASS_VAR_OFFSET(m_fVOffset), u"", 0, nullptr);
-    p->AddVectorVar(u"KElasticity", u"m_vecpShift", u"KAxisShiftRate", u"Frames", u"Shift Rate",
-                    KCLASS_VAR_OFFSET(m_vecpShift), 0, nullptr);
+    Props()->AddClassName(u"KElasticity");
+    K_PROPERTY(KElasticity, m_nTypeMode, u"Type Mode", CLASSVAR_SELECTION, u"TypeMode");
+    K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_NONE);
+    K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_SHIFT);
+    K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_SHIFTCONTROLL);
+    K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_ROTATION);
+    K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_WIRE);
+    K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_OSCILLATION);
+    K_PROPERTY(KElasticity, m_fXAxisRate, u"X Axis Rate", CLASSVAR_FLOAT, u"AxiaRate");
+    K_PROPERTY(KElasticity, m_fYAxisRate, u"Y Axis Rate", CLASSVAR_FLOAT, u"AxiaRate");
+    K_PROPERTY(KElasticity, m_fZAxisRate, u"Z Axis Rate", CLASSVAR_FLOAT, u"AxiaRate");
+    K_PROPERTY(KElasticity, m_fUOffset, u"U Offset", CLASSVAR_FLOAT, u"Offset");
+    K_PROPERTY(KElasticity, m_fVOffset, u"V Offset", CLASSVAR_FLOAT, u"Offset");
+    K_PROPERTY_VECTOR(KElasticity, m_vecpShift, u"KAxisShiftRate", u"Frames", u"Shift Rate");
     K_GUARD_END(u"KElasticity::class_PropertiesSetup")
 }
 
@@ -364,8 +341,7 @@ void KElasticity::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, d
 void KColorMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
     Props()->AddClassName(u"KColorMap");
-    Props()->AddClassVar(u"KColorMap", u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor),
-                         u"", 0, nullptr);
+    K_PROPERTY(KColorMap, m_oColor, u"Color", CLASSVAR_COLOR, u"Color");
     K_GUARD_END(u"KColorMap::class_PropertiesSetup")
 }
 
@@ -387,18 +363,14 @@ void KColorMap::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, dep
 
 void KRhythm::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    p->AddClassName(u"KRhythm");
-    p->AddClassVar(u"KRhythm", u"m_nTypeMode", u"Type Mode", CLASSVAR_SELECTION, u"TypeMode",
-                   KCLASS_VAR_OFFSET(m_nTypeMode), u"", 0, nullptr);
-    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_NONE", ERHYTHMTYPE_NONE);
-    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_SMOOTH", ERHYTHMTYPE_SMOOTH);
-    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_IMPULSE", ERHYTHMTYPE_IMPULSE);
-    p->AddSelEnumName(u"KRhythm", u"m_nTypeMode", u"ERHYTHMTYPE_BLINK", ERHYTHMTYPE_BLINK);
-    p->AddClassVar(u"KRhythm", u"m_fCycleTime", u"Cycle Time", CLASSVAR_FLOAT, u"Cycle Time",
-                   KCLASS_VAR_OFFSET(m_fCycleTime), u"", 0, nullptr);
-    p->AddClassVar(u"KRhythm", u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor), u"", 0,
-                   nullptr);
+    Props()->AddClassName(u"KRhythm");
+    K_PROPERTY(KRhythm, m_nTypeMode, u"Type Mode", CLASSVAR_SELECTION, u"TypeMode");
+    K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_NONE);
+    K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_SMOOTH);
+    K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_IMPULSE);
+    K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_BLINK);
+    K_PROPERTY(KRhythm, m_fCycleTime, u"Cycle Time", CLASSVAR_FLOAT, u"Cycle Time");
+    K_PROPERTY(KRhythm, m_oColor, u"Color", CLASSVAR_COLOR, u"Color");
     K_GUARD_END(u"KRhythm::class_PropertiesSetup")
 }
 

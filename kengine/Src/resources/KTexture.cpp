@@ -14,12 +14,6 @@ namespace {
 
 CClassPropertiesRiri* Props() { return CClassPropertiesRiri::Instance(); }
 
-void AddAddressModes(const char16_t* varName) {
-    Props()->AddSelEnumName(u"KTexture", varName, u"ADDR_WRAP", KTexture::ADDR_WRAP);
-    Props()->AddSelEnumName(u"KTexture", varName, u"ADDR_CLAMP", KTexture::ADDR_CLAMP);
-    Props()->AddSelEnumName(u"KTexture", varName, u"ADDR_BORDERCOLOR", KTexture::ADDR_BORDERCOLOR);
-}
-
 // Wrap addressing: every whole number, 0 included, is the texture's left
 // (top) edge; other values keep their fraction, negatives that of -c.
 float FoldCoordinate(float c) {
@@ -40,29 +34,25 @@ KTexture::~KTexture() noexcept(false) {
 
 void KTexture::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
-    p->AddClassName(u"KTexture");
-    p->AddClassVar(u"KTexture", u"m_bMask", u"Alpha Test", CLASSVAR_BOOL, u"Texture", KCLASS_VAR_OFFSET(m_bMask), u"",
-                   0, nullptr);
-    p->AddClassVar(u"KTexture", u"m_nAlphaRef", u"AlphaRef", CLASSVAR_INT, u"Texture", KCLASS_VAR_OFFSET(m_nAlphaRef),
-                   u"", 0, nullptr);
-    p->AddClassVar(u"KTexture", u"m_nBlendingType", u"BlendingType", CLASSVAR_SELECTION, u"Texture",
-                   KCLASS_VAR_OFFSET(m_nBlendingType), u"", 0, nullptr);
-    p->AddSelEnumName(u"KTexture", u"m_nBlendingType", u"STATE_OP_NORMAL", STATE_OP_NORMAL);
-    p->AddSelEnumName(u"KTexture", u"m_nBlendingType", u"STATE_OP_ALPHABLENDING", STATE_OP_ALPHABLENDING);
-    p->AddSelEnumName(u"KTexture", u"m_nBlendingType", u"STATE_OP_ADD", STATE_OP_ADD);
-    p->AddSelEnumName(u"KTexture", u"m_nBlendingType", u"STATE_OP_BLENDINGADD", STATE_OP_BLENDINGADD);
-    p->AddSelEnumName(u"KTexture", u"m_nBlendingType", u"STATE_OP_ALPHAMODULATE", STATE_OP_ALPHAMODULATE);
-    p->AddClassVar(u"KTexture", u"m_bTwoSide", u"TwoSide", CLASSVAR_BOOL, u"Texture", KCLASS_VAR_OFFSET(m_bTwoSide),
-                   u"", 0, nullptr);
-    p->AddClassVar(u"KTexture", u"m_bUseTex2Coord", u"UseTex2Coord", CLASSVAR_BOOL, u"Texture",
-                   KCLASS_VAR_OFFSET(m_bUseTex2Coord), u"", 0, nullptr);
-    p->AddClassVar(u"KTexture", u"m_nUAddressMode", u"U Address Mode", CLASSVAR_SELECTION, u"AddressMode",
-                   KCLASS_VAR_OFFSET(m_nUAddressMode), u"", 0, nullptr);
-    AddAddressModes(u"m_nUAddressMode");
-    p->AddClassVar(u"KTexture", u"m_nVAddressMode", u"V Address Mode", CLASSVAR_SELECTION, u"AddressMode",
-                   KCLASS_VAR_OFFSET(m_nVAddressMode), u"", 0, nullptr);
-    AddAddressModes(u"m_nVAddressMode");
+    Props()->AddClassName(u"KTexture");
+    K_PROPERTY(KTexture, m_bMask, u"Alpha Test", CLASSVAR_BOOL, u"Texture");
+    K_PROPERTY(KTexture, m_nAlphaRef, u"AlphaRef", CLASSVAR_INT, u"Texture");
+    K_PROPERTY(KTexture, m_nBlendingType, u"BlendingType", CLASSVAR_SELECTION, u"Texture");
+    K_PROPERTY_CHOICE(KTexture, m_nBlendingType, STATE_OP_NORMAL);
+    K_PROPERTY_CHOICE(KTexture, m_nBlendingType, STATE_OP_ALPHABLENDING);
+    K_PROPERTY_CHOICE(KTexture, m_nBlendingType, STATE_OP_ADD);
+    K_PROPERTY_CHOICE(KTexture, m_nBlendingType, STATE_OP_BLENDINGADD);
+    K_PROPERTY_CHOICE(KTexture, m_nBlendingType, STATE_OP_ALPHAMODULATE);
+    K_PROPERTY(KTexture, m_bTwoSide, u"TwoSide", CLASSVAR_BOOL, u"Texture");
+    K_PROPERTY(KTexture, m_bUseTex2Coord, u"UseTex2Coord", CLASSVAR_BOOL, u"Texture");
+    K_PROPERTY(KTexture, m_nUAddressMode, u"U Address Mode", CLASSVAR_SELECTION, u"AddressMode");
+    K_PROPERTY_CHOICE(KTexture, m_nUAddressMode, ADDR_WRAP);
+    K_PROPERTY_CHOICE(KTexture, m_nUAddressMode, ADDR_CLAMP);
+    K_PROPERTY_CHOICE(KTexture, m_nUAddressMode, ADDR_BORDERCOLOR);
+    K_PROPERTY(KTexture, m_nVAddressMode, u"V Address Mode", CLASSVAR_SELECTION, u"AddressMode");
+    K_PROPERTY_CHOICE(KTexture, m_nVAddressMode, ADDR_WRAP);
+    K_PROPERTY_CHOICE(KTexture, m_nVAddressMode, ADDR_CLAMP);
+    K_PROPERTY_CHOICE(KTexture, m_nVAddressMode, ADDR_BORDERCOLOR);
     K_GUARD_END(u"KTexture::class_PropertiesSetup")
 }
 
@@ -178,8 +168,7 @@ int KRenderTexture::RestoreRenderTarget(uint32_t flag, uint32_t index) {
 void KCubeMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
     Props()->AddClassName(u"KCubeMap");
-    Props()->AddVectorVar(u"KCubeMap", u"m_pCubeFaceResName", u"KMaterialProperity", u"CubeMapFace", u"Face",
-                          KCLASS_VAR_OFFSET(m_pCubeFaceResName), 0, nullptr);
+    K_PROPERTY_VECTOR(KCubeMap, m_pCubeFaceResName, u"KMaterialProperity", u"CubeMapFace", u"Face");
     K_GUARD_END(u"KCubeMap::class_PropertiesSetup")
 }
 

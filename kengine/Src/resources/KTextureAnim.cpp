@@ -14,12 +14,10 @@ IMPLEMENT_KRUNTIME_CLASS(KTextureAnim, KMaterial, 1)
 
 void KTextureFrame::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KTextureFrame");
-    p->AddClassVar(u"KTextureFrame", u"m_strTextureFrameResNameProp", u"TextureFrame", CLASSVAR_STRING, u"Frame",
-                   KCLASS_VAR_OFFSET(m_strTextureFrameResNameProp), u"", 0, &KTextureFrame::CallBackFunction);
-    p->AddClassVar(u"KTextureFrame", u"m_fKeyTime", u"KeyTime(Sec.)", CLASSVAR_FLOAT, u"Frame",
-                   KCLASS_VAR_OFFSET(m_fKeyTime), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KTextureFrame");
+    K_PROPERTY_CB(KTextureFrame, m_strTextureFrameResNameProp, u"TextureFrame", CLASSVAR_STRING, u"Frame",
+                  &KTextureFrame::CallBackFunction);
+    K_PROPERTY(KTextureFrame, m_fKeyTime, u"KeyTime(Sec.)", CLASSVAR_FLOAT, u"Frame");
     K_GUARD_END(u"KTextureFrame::class_PropertiesSetup")
 }
 
@@ -53,14 +51,11 @@ void KTextureFrame::CallBackFunction(KObject* frame) {
 
 void KTextureAnim::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-    p->AddClassName(u"KTextureAnim");
-    p->AddVectorVar(u"KTextureAnim", u"m_vcepTextureAnim", u"KTextureFrame", u"Frames", u"Animation",
-                    KCLASS_VAR_OFFSET(m_vcepTextureAnim), 0, nullptr);
-    p->AddClassVar(u"KTextureAnim", u"m_nRate", u"SetRate(Per Sec.)", CLASSVAR_INT, u"Animation",
-                   KCLASS_VAR_OFFSET(m_nRate), u"", 0, &KTextureAnim::CallBackFunctionSR);
-    p->AddClassVar(u"KTextureAnim", u"m_bRepeat", u"Repeat", CLASSVAR_BOOL, u"Animation", KCLASS_VAR_OFFSET(m_bRepeat),
-                   u"", 0, &KTextureAnim::CallBackFunctionPA);
+    CClassPropertiesRiri::Instance()->AddClassName(u"KTextureAnim");
+    K_PROPERTY_VECTOR(KTextureAnim, m_vcepTextureAnim, u"KTextureFrame", u"Frames", u"Animation");
+    K_PROPERTY_CB(KTextureAnim, m_nRate, u"SetRate(Per Sec.)", CLASSVAR_INT, u"Animation",
+                  &KTextureAnim::CallBackFunctionSR);
+    K_PROPERTY_CB(KTextureAnim, m_bRepeat, u"Repeat", CLASSVAR_BOOL, u"Animation", &KTextureAnim::CallBackFunctionPA);
     K_GUARD_END(u"KTextureAnim::class_PropertiesSetup")
 }
 

@@ -26,13 +26,6 @@ void UpperCaseAscii(KBasicString& text) {
 }
 }  // namespace
 
-CResourceManager* CResourceManager::s_pInstance = nullptr;
-
-CResourceManager* CResourceManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CResourceManager();
-    return s_pInstance;
-}
-
 // --- CResourceKindInfo ---------------------------------------------------------------
 
 CResourceKindInfo::CResourceKindInfo(int32_t kind, ResourceOpenCallBack callBack)
@@ -214,7 +207,7 @@ ResourceOpenCallBack CResourceManager::SetOpenCallBack(uint32_t kind, ResourceOp
 
 void CResourceManager::Destroy() {
     K_GUARD_BEGIN
-    if (s_pInstance != this) return;
+    if (!IsInstance()) return;
     // Loader threads use the queues and archives freed below.
     PreDestroy();
 
@@ -263,8 +256,7 @@ void CResourceManager::Destroy() {
     m_pResultQueue = nullptr;
     delete m_pRequestQueue;
     m_pRequestQueue = nullptr;
-    s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
     if (leftOver) K_FATAL_ASSERT(kSourcePath, 254, u"After destroying, resource is not equal to zero");
     K_GUARD_END(u"CResourceManager::Destroy")
 }

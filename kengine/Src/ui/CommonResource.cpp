@@ -3,7 +3,6 @@
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 
-CCommonResource* CCommonResource::s_pInstance = nullptr;
 KMaterialProperity* CCommonResource::s_pLineMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pTerrainOverlayMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pEditorMarkerMaterial = nullptr;
@@ -34,11 +33,6 @@ const SSlot kSlots[] = {
 
 }  // namespace
 
-CCommonResource* CCommonResource::Instance() {
-    if (!s_pInstance) s_pInstance = new CCommonResource;
-    return s_pInstance;
-}
-
 int CCommonResource::Init() {
     K_GUARD_BEGIN
     for (const SSlot& s : kSlots) *s.slot = CreateMaterialProperity();
@@ -52,8 +46,7 @@ int CCommonResource::Init() {
 
 void CCommonResource::Destroy() {
     for (const SSlot& s : kSlots) *s.slot = nullptr;
-    if (s_pInstance == this) s_pInstance = nullptr;
-    delete this;
+    DeleteSelf();
 }
 
 KMaterial* CCommonResource::GetMaterial(KMaterialProperity* slot) {

@@ -14,13 +14,6 @@ void KWindowBase::class_PropertiesSetup() {
 
 // --- KWindowManager ----------------------------------------------------------------
 
-KWindowManager* KWindowManager::s_pInstance = nullptr;
-
-KWindowManager* KWindowManager::Instance() {
-    if (!s_pInstance) s_pInstance = new KWindowManager();
-    return s_pInstance;
-}
-
 void KWindowManager::Destroy() {
     K_GUARD_BEGIN
     for (int i = 0; i < kLayerCount; ++i) {
@@ -51,9 +44,3 @@ void KWindowManager::StartUIFade(int32_t mode, float duration, uint8_t flag) {
 
 // --- CTipManager -------------------------------------------------------------------
 
-CTipManager* CTipManager::s_pInstance = nullptr;
-
-CTipManager* CTipManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CTipManager();
-    return s_pInstance;
-}

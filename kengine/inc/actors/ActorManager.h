@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 
@@ -18,11 +19,10 @@ struct SActorClassNode {
     int32_t m_bUserCreatable = 0;
 };
 
-class CActorManager : public CManagerBase {
-public:
-    static CActorManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CActorManager : public CManagerBase, public KSingleton<CActorManager> {
+    friend class KSingleton<CActorManager>;
 
+public:
     // Builds the class tree. 0.
     int Init() override;
     void Destroy() override;
@@ -36,5 +36,4 @@ public:
 private:
     CActorManager() = default;
     ~CActorManager() override = default;
-    static CActorManager* s_pInstance;
 };

@@ -11,13 +11,13 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 
-class KAudioManager {
+class KAudioManager : public KSingleton<KAudioManager> {
+    friend class KSingleton<KAudioManager>;
+
 public:
     static constexpr int kMusicChannelCount = 4;
-
-    static KAudioManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Releases the channels and the music; the object stays.
     void Destroy();
@@ -39,5 +39,4 @@ public:
 private:
     KAudioManager() = default;
     ~KAudioManager() = default;
-    static KAudioManager* s_pInstance;
 };

@@ -9,10 +9,8 @@
 //
 //     void KFoo::class_PropertiesSetup()
 //     {
-//         CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-//         props->AddClassName(u"KFoo");
-//         props->AddClassVar(u"KFoo", u"m_fRate", u"Rate", CLASSVAR_FLOAT, u"Axis Shift",
-//                            KCLASS_VAR_OFFSET(m_fRate), u"", 0, nullptr);
+//         CClassPropertiesRiri::Instance()->AddClassName(u"KFoo");
+//         K_PROPERTY(KFoo, m_fRate, u"Rate", CLASSVAR_FLOAT, u"Axis Shift");
 //     }
 //
 // At start-up Init runs every class's setup on a throw-away instance, merges
@@ -23,9 +21,11 @@
 //
 // Main thread only (start-up and shutdown); no lock.
 #include <cstdint>
+#include <type_traits>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 
 class KObject;
@@ -35,6 +35,71 @@ struct KRuntimeClass;
 // (the throw-away instance the registry made for it).
 #define KCLASS_VAR_OFFSET(member) \
     int32_t(reinterpret_cast<const char*>(&this->member) - reinterpret_cast<const char*>(this))
+
+// Registering members: each member is named once, as a token, and the
+// helpers derive from that token both the member name text and the offset,
+// and from the class token the class name text:
+//
+//     K_PROPERTY(KFoo, m_fRate, u"Rate", CLASSVAR_FLOAT, u"Axis Shift");
+//
+// registers exactly what
+//
+//     props->AddClassVar(u"KFoo", u"m_fRate", u"Rate", CLASSVAR_FLOAT, u"Axis Shift",
+//                        KCLASS_VAR_OFFSET(m_fRate), u"", 0, nullptr);
+//
+// did. They are used inside KFoo::class_PropertiesSetup only; naming another
+// class than the one being set up, or a member the class does not have, does
+// not compile. Members are registered in the order of the calls, as before.
+//
+//   K_PROPERTY(Class, member, label, type, group)
+//   K_PROPERTY_CB(Class, member, label, type, group, callBack)
+//       a plain member (AddClassVar; no description, extra value 0)
+//   K_PROPERTY_VECTOR(Class, member, elementClass, label, group)
+//       a KVector of objects of elementClass (AddVectorVar, type 200)
+//   K_PROPERTY_REF(Class, member, type, group, callBack)
+//       a resource reference held in the member itself (AddClassVarforUsing
+//       with the member's name as label, outer and inner name, and its
+//       offset as both offsets)
+//   K_PROPERTY_CHOICE(Class, member, value)
+//       one choice of a selection member, labelled with the value's token
+//       (AddSelEnumName)
+#define K_PROPERTY_TEXT(token) u"" #token
+#define K_PROPERTY_CLASS_CHECK(Class)                                                     \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Class>,            \
+                  "a property helper names " #Class ", which is not the class being set up")
+
+#define K_PROPERTY_CB(Class, member, label, type, group, callBack)                                           \
+    do {                                                                                                     \
+        K_PROPERTY_CLASS_CHECK(Class);                                                                       \
+        CClassPropertiesRiri::Instance()->AddClassVar(K_PROPERTY_TEXT(Class), K_PROPERTY_TEXT(member), label, \
+                                                      type, group, KCLASS_VAR_OFFSET(member), u"", 0,        \
+                                                      callBack);                                             \
+    } while (0)
+#define K_PROPERTY(Class, member, label, type, group) K_PROPERTY_CB(Class, member, label, type, group, nullptr)
+
+#define K_PROPERTY_VECTOR(Class, member, elementClass, label, group)                                           \
+    do {                                                                                                        \
+        K_PROPERTY_CLASS_CHECK(Class);                                                                          \
+        CClassPropertiesRiri::Instance()->AddVectorVar(K_PROPERTY_TEXT(Class), K_PROPERTY_TEXT(member),          \
+                                                       elementClass, label, group, KCLASS_VAR_OFFSET(member), 0, \
+                                                       nullptr);                                                \
+    } while (0)
+
+#define K_PROPERTY_REF(Class, member, type, group, callBack)                                                    \
+    do {                                                                                                         \
+        K_PROPERTY_CLASS_CHECK(Class);                                                                           \
+        CClassPropertiesRiri::Instance()->AddClassVarforUsing(                                                   \
+            K_PROPERTY_TEXT(Class), K_PROPERTY_TEXT(member), type, K_PROPERTY_TEXT(member),                      \
+            KCLASS_VAR_OFFSET(member), K_PROPERTY_TEXT(member), KCLASS_VAR_OFFSET(member), group, 0, callBack);  \
+    } while (0)
+
+#define K_PROPERTY_CHOICE(Class, member, value)                                                          \
+    do {                                                                                                  \
+        K_PROPERTY_CLASS_CHECK(Class);                                                                    \
+        static_cast<void>(sizeof(this->member));                                                          \
+        CClassPropertiesRiri::Instance()->AddSelEnumName(K_PROPERTY_TEXT(Class), K_PROPERTY_TEXT(member), \
+                                                         K_PROPERTY_TEXT(value), value);                  \
+    } while (0)
 
 // Runs after a tool has changed the member; gets the object.
 using KClassVarCallBack = void (*)(KObject*);
@@ -103,10 +168,10 @@ struct SClassStruct {
     KRuntimeClass* m_pRuntimeClass = nullptr;
 };
 
-class CClassPropertiesRiri {
+class CClassPropertiesRiri : public KSingleton<CClassPropertiesRiri> {
+    friend class KSingleton<CClassPropertiesRiri>;
+
 public:
-    static CClassPropertiesRiri* Instance();
-    static bool Exists();
     // Frees every class description, clears the records' property pointers
     // and deletes the registry (engine shutdown). Nothing when none exists.
     static void Destroy();
@@ -174,6 +239,4 @@ private:
     ClassMap::Iterator m_ClassPropIter;        // last class lookup
     NameSet m_ReplicationSet;
     NameSet::Iterator m_ReplicationIter;       // last replication-set lookup
-
-    static CClassPropertiesRiri* s_pInstance;
 };

@@ -14,6 +14,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 
@@ -91,12 +92,11 @@ struct SFontInfo {
     float m_fAdvanceFactor = 1.0f;
 };
 
-class CSystemManager : public CManagerBase {
+class CSystemManager : public CManagerBase, public KSingleton<CSystemManager> {
+    friend class KSingleton<CSystemManager>;
+
 public:
     static constexpr int kColumnCount = 9;
-
-    static CSystemManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Reads FontInfo.KDat (through the data-pack switch's source) and keeps
     // the last row whose first column is the configured region. -1 when the
@@ -116,8 +116,6 @@ public:
 private:
     CSystemManager() = default;
     ~CSystemManager() override;
-
-    static CSystemManager* s_pInstance;
 };
 
 // --- multi-row texts -------------------------------------------------------------
@@ -129,12 +127,11 @@ private:
 //     ...
 //     [//END]
 // Rows keep their order; blanks around them are removed.
-class CMultiRowDataManager : public CManagerBase {
+class CMultiRowDataManager : public CManagerBase, public KSingleton<CMultiRowDataManager> {
+    friend class KSingleton<CMultiRowDataManager>;
+
 public:
     using RowList = KVector<KBasicString>;
-
-    static CMultiRowDataManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Reads the five files of the configured region and language. 0, or -1
     // (logged with the file's name) when one cannot be opened or holds a
@@ -163,19 +160,16 @@ private:
     ~CMultiRowDataManager() override;
     void FreeEntries();
     int ReadFile(const KBasicString& path);
-
-    static CMultiRowDataManager* s_pInstance;
 };
 
 // --- pre-drawn random numbers ----------------------------------------------------
 
-class CProbabilityManager : public CManagerBase {
+class CProbabilityManager : public CManagerBase, public KSingleton<CProbabilityManager> {
+    friend class KSingleton<CProbabilityManager>;
+
 public:
     static constexpr int32_t kNumberCount = 100000;
     static constexpr int32_t kFractionCount = 16384;
-
-    static CProbabilityManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Reads bbbClient.dat: 100 000 little-endian i32, a permutation of
     // 1..100 000. Then draws the starting cursor and the 16 384 fractions
@@ -199,17 +193,14 @@ public:
 private:
     CProbabilityManager() = default;
     ~CProbabilityManager() override = default;
-
-    static CProbabilityManager* s_pInstance;
 };
 
 // --- level of detail (placeholder) -----------------------------------------------
 
-class CLODProcessor : public CManagerBase {
-public:
-    static CLODProcessor* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CLODProcessor : public CManagerBase, public KSingleton<CLODProcessor> {
+    friend class KSingleton<CLODProcessor>;
 
+public:
     void Destroy() override;
     void Tick(double, int32_t) override {}
 
@@ -219,6 +210,4 @@ public:
 private:
     CLODProcessor() = default;
     ~CLODProcessor() override = default;
-
-    static CLODProcessor* s_pInstance;
 };

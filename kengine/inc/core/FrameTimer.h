@@ -5,10 +5,13 @@
 // them with a Platform::TestClock.
 #include <cstdint>
 
+#include "core/KSingleton.h"
+
 // The frame timer: one process-wide instance, updated once per frame.
-class CFrameTimer {
+class CFrameTimer : public KSingleton<CFrameTimer> {
+    friend class KSingleton<CFrameTimer>;
+
 public:
-    static CFrameTimer* Instance();
     // Deletes the instance (program exit); a later Instance() makes a new one.
     static void Release();
 
@@ -24,9 +27,6 @@ public:
     double m_dTotalTime = 0.0;   // seconds since Init
     double m_dDeltaTime = 0.0;   // seconds of the last frame
     int32_t m_nDeltaMicro = 0;   // the last frame's milliseconds x 1000
-
-private:
-    static CFrameTimer* s_pInstance;
 };
 
 // Seconds since the first call, from the performance counter, with

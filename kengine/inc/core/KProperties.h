@@ -24,9 +24,10 @@
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
 #include "core/KObject.h"
-#include "resources/KResource.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "resources/KResource.h"
 
 class KProperityBase : public KObject {
     DECLARE_KRUNTIME_CLASS(KProperityBase)
@@ -125,11 +126,10 @@ public:
 };
 
 // The registry of live properties. It does not own them.
-class CPropertyManager : public CManagerBase {
-public:
-    static CPropertyManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CPropertyManager : public CManagerBase, public KSingleton<CPropertyManager> {
+    friend class KSingleton<CPropertyManager>;
 
+public:
     // Deletes the singleton and clears its pointer.
     void Destroy() override;
     void Tick(double, int32_t) override {}
@@ -159,6 +159,4 @@ private:
     ~CPropertyManager() override = default;
     CPropertyManager(const CPropertyManager&) = delete;
     CPropertyManager& operator=(const CPropertyManager&) = delete;
-
-    static CPropertyManager* s_pInstance;
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/KHashMap.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 
@@ -45,14 +46,11 @@ public:
     KHashMap<CManagerBase*, int32_t> m_Seen;
 };
 
-class CManagerManagerer {
+class CManagerManagerer : public KSingleton<CManagerManagerer> {
+    friend class KSingleton<CManagerManagerer>;
+
 public:
     static constexpr int kWheelCount = 4;
-
-    // Creates the registry on first use.
-    static CManagerManagerer* Instance();
-    // Whether the registry exists (without creating it).
-    static bool Exists() { return s_pInstance != nullptr; }
 
     CManagerManagerer();
     ~CManagerManagerer();
@@ -84,7 +82,4 @@ public:
     uint32_t m_dwWholeSeconds = 0;          // whole seconds counted from the microseconds
     uint32_t m_dwRemainMicro = 0;           // 0..999 999
     CManagerList m_DueList;                 // managers due in the current call
-
-private:
-    static CManagerManagerer* s_pInstance;
 };

@@ -20,8 +20,9 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "files/KConfigTokenBase.h"
+#include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "files/KConfigTokenBase.h"
 
 constexpr int FUNCTION_OPTION_VALUE_COUNT = 217;
 constexpr int FUNCTION_OPTION_KEY_COUNT = 222;
@@ -730,11 +731,10 @@ public:
     KBasicString m_strFileName;
 };
 
-class CSysFunctionManager : public CManagerBase {
-public:
-    static CSysFunctionManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CSysFunctionManager : public CManagerBase, public KSingleton<CSysFunctionManager> {
+    friend class KSingleton<CSysFunctionManager>;
 
+public:
     // Deletes the record and the singleton itself; nothing may use the
     // manager afterwards.
     void Destroy() override;
@@ -759,6 +759,4 @@ public:
 private:
     CSysFunctionManager() = default;
     ~CSysFunctionManager() override;
-
-    static CSysFunctionManager* s_pInstance;
 };

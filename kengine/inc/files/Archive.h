@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 #include "PlatformThread.h"
 
 constexpr int32_t ARCHIVE_COMPRESSED_VERSION = 5000;
@@ -152,12 +153,12 @@ public:
     bool m_bSaveOverflow = false;
 };
 
-class CArchiveManager {
+class CArchiveManager : public KSingleton<CArchiveManager> {
+    friend class KSingleton<CArchiveManager>;
+
 public:
     using ArchiveCallback = std::function<int(CKArchive*)>;
 
-    // Creates the instance on first use.
-    static CArchiveManager* Instance();
     // Deletes the archive and the instance.
     static void Destroy();
 
@@ -191,5 +192,4 @@ public:
 private:
     CArchiveManager() = default;
     ~CArchiveManager();
-    static CArchiveManager* s_pInstance;
 };

@@ -13,13 +13,14 @@
 //     options->SetVarValue(u"GAMELOGIN", u"DEFAULTLOGINNAME", name);
 //     options->SaveOptionFile();
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 #include "files/KConfigTokenBase.h"
 
-class KOptionConfig : public KConfigTokenBase {
+class KOptionConfig : public KConfigTokenBase, public KSingleton<KOptionConfig> {
+    friend class KSingleton<KOptionConfig>;
+
 public:
-    static KOptionConfig* Instance();
     static void Destroy();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Names the file "../Game/Option.ini" and loads it. 0 (also when the
     // file was missing or unreadable).
@@ -43,7 +44,4 @@ public:
 protected:
     KOptionConfig() = default;
     ~KOptionConfig() override = default;
-
-private:
-    static KOptionConfig* s_pInstance;
 };

@@ -16,16 +16,15 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 #include "files/KConfigTokenBase.h"
 
-class KSystemConfig : public KConfigTokenBase {
+class KSystemConfig : public KConfigTokenBase, public KSingleton<KSystemConfig> {
+    friend class KSingleton<KSystemConfig>;
+
 public:
-    // Creates the singleton with the constructor's values on first use.
-    static KSystemConfig* Instance();
     // Deletes the singleton; does nothing when there is none.
     static void Destroy();
-    // Whether the singleton exists (without creating it).
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Loads and derives (see above). 0, or -1 with one logged message; the
     // table and the fields keep what was reached before the failure.
@@ -66,7 +65,4 @@ public:
 protected:
     KSystemConfig() = default;
     ~KSystemConfig() override = default;
-
-private:
-    static KSystemConfig* s_pInstance;
 };

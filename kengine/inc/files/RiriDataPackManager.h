@@ -23,6 +23,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 #include "PlatformThread.h"
@@ -70,13 +71,10 @@ struct SRiriDataPackOpenEntry {
     std::vector<uint8_t> buffer;  // the unpacked bytes
 };
 
-class CRiriDataPackManager : public CManagerBase {
-public:
-    // Creates the instance on first use.
-    static CRiriDataPackManager* Instance();
-    // Whether the instance exists (without creating it).
-    static bool Exists() { return s_pInstance != nullptr; }
+class CRiriDataPackManager : public CManagerBase, public KSingleton<CRiriDataPackManager> {
+    friend class KSingleton<CRiriDataPackManager>;
 
+public:
     // Closes every pack file still open and registers "../RiriData_pak".
     // 0 or -1.
     int Init() override;
@@ -115,6 +113,4 @@ private:
     KVector<std::FILE*> m_vecPackFiles;
     // Entries share their pack's file handle; reading one is seek + read.
     Platform::CriticalSection m_ReadLock;
-
-    static CRiriDataPackManager* s_pInstance;
 };

@@ -9,11 +9,12 @@
 // Main thread only.
 #include <cstdint>
 
-class CInputManager {
-public:
-    static CInputManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+#include "core/KSingleton.h"
 
+class CInputManager : public KSingleton<CInputManager> {
+    friend class KSingleton<CInputManager>;
+
+public:
     // Releases the input manager's devices at shutdown; the object stays.
     void Destroy();
     // Refreshes the input-method indicator (and CurrentInputLocale).
@@ -25,5 +26,4 @@ public:
 private:
     CInputManager();
     ~CInputManager() = default;
-    static CInputManager* s_pInstance;
 };

@@ -3,17 +3,16 @@
 //
 // Built so far: the singleton the engine's start-up registers (its Init is
 // the base's). Emitter bookkeeping comes with the particle subsystem.
+#include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
-class CEmitterManager : public CManagerBase {
-public:
-    static CEmitterManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CEmitterManager : public CManagerBase, public KSingleton<CEmitterManager> {
+    friend class KSingleton<CEmitterManager>;
 
+public:
     void Tick(double, int32_t) override {}
 
 private:
     CEmitterManager() = default;
     ~CEmitterManager() override = default;
-    static CEmitterManager* s_pInstance;
 };

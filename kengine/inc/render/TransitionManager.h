@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "core/KObject.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 
@@ -80,11 +81,10 @@ public:
     TransitionEndCallBack m_pfnEndCallBack = nullptr;
 };
 
-class CTransitionManager : public CManagerBase {
-public:
-    static CTransitionManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CTransitionManager : public CManagerBase, public KSingleton<CTransitionManager> {
+    friend class KSingleton<CTransitionManager>;
 
+public:
     // Deletes the singleton and clears the instance pointer. The transitions
     // are left to the object system, which reclaims them at shutdown.
     void Destroy() override;
@@ -151,8 +151,6 @@ private:
     // object system may later reuse for another one).
     void ForgetTransition(KTransition* transition);
     static int32_t FindIn(const KVector<KTransition*>& list, KTransition* transition);
-
-    static CTransitionManager* s_pInstance;
 };
 
 // 1 once every board of the last screen change has gone; the tree control

@@ -26,15 +26,16 @@
 #include <cstdio>
 #include <mutex>
 
-#include "files/Archive.h"
 #include "core/KBasicString.h"
 #include "core/KDeque.h"
 #include "core/KHashMap.h"
-#include "resources/KResource.h"
-#include "resources/KResourceKind.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "files/Archive.h"
 #include "PlatformThread.h"
+#include "resources/KResource.h"
+#include "resources/KResourceKind.h"
 
 constexpr int RESOURCE_FOUND = 100;
 constexpr int RESOURCE_NOT_FOUND = 101;
@@ -274,12 +275,10 @@ struct SResourceLoader {
 
 // --- the manager -------------------------------------------------------------------
 
-class CResourceManager : public CManagerBase {
-public:
-    // Creates the singleton on first use (Init builds the rest).
-    static CResourceManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CResourceManager : public CManagerBase, public KSingleton<CResourceManager> {
+    friend class KSingleton<CResourceManager>;
 
+public:
     // CManagerBase: builds the kinds, tables, catalogues, queues and the
     // twenty loader threads. 0.
     int Init() override;
@@ -454,6 +453,4 @@ private:
     std::mutex m_IdleMutex;
     std::condition_variable m_IdleCond;
     uint64_t m_qwIdleGeneration = 0;  // guarded by m_IdleMutex
-
-    static CResourceManager* s_pInstance;
 };

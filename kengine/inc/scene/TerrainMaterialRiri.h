@@ -8,14 +8,13 @@
 // comes with the terrain.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
-class CTerrainMaterialRiri : public CManagerBase {
-public:
-    // Creates the singleton on first use.
-    static CTerrainMaterialRiri* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CTerrainMaterialRiri : public CManagerBase, public KSingleton<CTerrainMaterialRiri> {
+    friend class KSingleton<CTerrainMaterialRiri>;
 
+public:
     // Releases the content, deletes the singleton and clears the pointer.
     void Destroy() override;
     void Tick(double, int32_t) override {}
@@ -26,6 +25,4 @@ public:
 private:
     CTerrainMaterialRiri() = default;
     ~CTerrainMaterialRiri() override = default;
-
-    static CTerrainMaterialRiri* s_pInstance;
 };

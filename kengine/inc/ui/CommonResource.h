@@ -11,16 +11,16 @@
 // Main thread only.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
 class KMaterialProperity;
 class KMaterial;
 
-class CCommonResource : public CManagerBase {
-public:
-    static CCommonResource* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CCommonResource : public CManagerBase, public KSingleton<CCommonResource> {
+    friend class KSingleton<CCommonResource>;
 
+public:
     // Creates the slots' material references, names them and loads each at
     // once. Always 0 (a material that does not load stays empty).
     int Init() override;
@@ -43,5 +43,4 @@ public:
 private:
     CCommonResource() = default;
     ~CCommonResource() override = default;
-    static CCommonResource* s_pInstance;
 };

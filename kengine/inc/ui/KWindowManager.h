@@ -11,11 +11,14 @@
 // Main thread only.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
 class KWindowBase;
 
-class KWindowManager {
+class KWindowManager : public KSingleton<KWindowManager> {
+    friend class KSingleton<KWindowManager>;
+
 public:
     static constexpr int kLayerCount = 20;
     static constexpr int kTipKindCount = 2;
@@ -27,10 +30,6 @@ public:
         UIFADE_OUT = 2,   // the windows fade out
         UIFADE_DONE = 3,  // faded out
     };
-
-    // Creates the window manager on first use.
-    static KWindowManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
 
     // Destroys the windows and layers; the object stays (the engine's
     // shutdown calls it once).
@@ -60,21 +59,16 @@ private:
     ~KWindowManager() = default;
     KWindowManager(const KWindowManager&) = delete;
     KWindowManager& operator=(const KWindowManager&) = delete;
-
-    static KWindowManager* s_pInstance;
 };
 
 // The tip manager: registered by the engine's start-up without a tick.
-class CTipManager : public CManagerBase {
-public:
-    static CTipManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CTipManager : public CManagerBase, public KSingleton<CTipManager> {
+    friend class KSingleton<CTipManager>;
 
+public:
     void Tick(double, int32_t) override {}
 
 private:
     CTipManager() = default;
     ~CTipManager() override = default;
-
-    static CTipManager* s_pInstance;
 };

@@ -3,17 +3,16 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "MessageReader.h"
 
-class CActivityManager {
-public:
-    // Creates the manager on first use.
-    static CActivityManager* Instance();
+class CActivityManager : public KSingleton<CActivityManager> {
+    friend class KSingleton<CActivityManager>;
 
+public:
     // Applies an activity message (main type 67): 0 when applied, -1 when dropped.
     int ProcessActivityCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CActivityManager() = default;
-    static CActivityManager* s_pInstance;
 };

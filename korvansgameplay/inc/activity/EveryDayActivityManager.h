@@ -3,17 +3,16 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "MessageReader.h"
 
-class CEveryDayActivityManager {
-public:
-    // Creates the manager on first use.
-    static CEveryDayActivityManager* Instance();
+class CEveryDayActivityManager : public KSingleton<CEveryDayActivityManager> {
+    friend class KSingleton<CEveryDayActivityManager>;
 
+public:
     // Applies an every-day-activity message (main type 85): 0 when applied, -1 when dropped.
     int ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CEveryDayActivityManager() = default;
-    static CEveryDayActivityManager* s_pInstance;
 };

@@ -3,17 +3,16 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "MessageReader.h"
 
-class CBlacksManager {
-public:
-    // Creates the manager on first use.
-    static CBlacksManager* Instance();
+class CBlacksManager : public KSingleton<CBlacksManager> {
+    friend class KSingleton<CBlacksManager>;
 
+public:
     // Applies a black-list message (main type 27): 0 when applied, -1 when dropped.
     int ProcRecvBlackCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CBlacksManager() = default;
-    static CBlacksManager* s_pInstance;
 };

@@ -3,17 +3,16 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "MessageReader.h"
 
-class CChatRoomManager {
-public:
-    // Creates the manager on first use.
-    static CChatRoomManager* Instance();
+class CChatRoomManager : public KSingleton<CChatRoomManager> {
+    friend class KSingleton<CChatRoomManager>;
 
+public:
     // Applies a chat-room message (main type 21): 0 when applied, -1 when dropped.
     int ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CChatRoomManager() = default;
-    static CChatRoomManager* s_pInstance;
 };

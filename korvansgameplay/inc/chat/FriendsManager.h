@@ -3,17 +3,16 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "MessageReader.h"
 
-class CFriendsManager {
-public:
-    // Creates the manager on first use.
-    static CFriendsManager* Instance();
+class CFriendsManager : public KSingleton<CFriendsManager> {
+    friend class KSingleton<CFriendsManager>;
 
+public:
     // Applies a friends message (main type 25): 0 when applied, -1 when dropped.
     int ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CFriendsManager() = default;
-    static CFriendsManager* s_pInstance;
 };

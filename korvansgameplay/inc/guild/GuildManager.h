@@ -3,17 +3,16 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "MessageReader.h"
 
-class CGuildManager {
-public:
-    // Creates the manager on first use.
-    static CGuildManager* Instance();
+class CGuildManager : public KSingleton<CGuildManager> {
+    friend class KSingleton<CGuildManager>;
 
+public:
     // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
     int ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CGuildManager() = default;
-    static CGuildManager* s_pInstance;
 };

@@ -3,17 +3,16 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KSingleton.h"
 #include "MessageReader.h"
 
-class CMarriageManager {
-public:
-    // Creates the manager on first use.
-    static CMarriageManager* Instance();
+class CMarriageManager : public KSingleton<CMarriageManager> {
+    friend class KSingleton<CMarriageManager>;
 
+public:
     // Applies a marriage message (main type 86): 0 when applied, -1 when dropped.
     int ProcessMarriageCommand(uint8_t byCmdType, CMessageReader& message);
 
 private:
     CMarriageManager() = default;
-    static CMarriageManager* s_pInstance;
 };

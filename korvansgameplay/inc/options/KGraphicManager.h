@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 
-class KGraphicManager : public CManagerBase {
-public:
-    static KGraphicManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class KGraphicManager : public CManagerBase, public KSingleton<KGraphicManager> {
+    friend class KSingleton<KGraphicManager>;
 
+public:
     void Tick(double, int32_t) override {}
     // Reads what the renderer supports for the graphic settings. 0, or -1
     // without a renderer.
@@ -31,5 +31,4 @@ public:
 private:
     KGraphicManager() = default;
     ~KGraphicManager() override = default;
-    static KGraphicManager* s_pInstance;
 };

@@ -4,13 +4,13 @@
 // Built so far: the manager the engine's start-up registers (flag 1, the
 // 100 ms wheel, interval 5: ticked every half second). Script lists and
 // their commands come with the scripts subsystem.
+#include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
-class CScriptManager : public CManagerBase {
-public:
-    static CScriptManager* Instance();
-    static bool Exists() { return s_pInstance != nullptr; }
+class CScriptManager : public CManagerBase, public KSingleton<CScriptManager> {
+    friend class KSingleton<CScriptManager>;
 
+public:
     // 0 on success.
     int Init() override;
     // Advances the running scripts (every half second).
@@ -21,5 +21,4 @@ public:
 private:
     CScriptManager() = default;
     ~CScriptManager() override = default;
-    static CScriptManager* s_pInstance;
 };

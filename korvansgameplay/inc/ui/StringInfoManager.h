@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
 
 // The process-wide debug message level: 14 at start (debug texts off); the
 // game-master command "!Debug" switches it between 14 and 13. Debug texts of
@@ -14,11 +15,10 @@
 extern int32_t DebugMessageLevel;
 constexpr int32_t kDebugMessageLevelOff = 14;
 
-class CStringInfoManager {
-public:
-    // Creates the manager on first use.
-    static CStringInfoManager* Instance();
+class CStringInfoManager : public KSingleton<CStringInfoManager> {
+    friend class KSingleton<CStringInfoManager>;
 
+public:
     // Shows a text as a system line in the chat window.
     void ShowGameMessage(const char16_t* text);
     // True for a translated text that is one of the engine's two
@@ -28,5 +28,4 @@ public:
 
 private:
     CStringInfoManager() = default;
-    static CStringInfoManager* s_pInstance;
 };

@@ -2,8 +2,6 @@
 
 #include "bridge/GameMessage.h"
 
-CEveryDayActivityManager* CEveryDayActivityManager::s_pInstance = nullptr;
-
 namespace {
 const CGameMessageRegistrar s_Receiver(
     eMainFuncType_EveryDayActivity, u"CEveryDayActivityManager::ProcessEveryDayActivityCommand",
@@ -11,11 +9,6 @@ const CGameMessageRegistrar s_Receiver(
         return CEveryDayActivityManager::Instance()->ProcessEveryDayActivityCommand(sub, message);
     });
 }  // namespace
-
-CEveryDayActivityManager* CEveryDayActivityManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CEveryDayActivityManager();
-    return s_pInstance;
-}
 
 int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(u"CEveryDayActivityManager::ProcessEveryDayActivityCommand", 85, byCmdType,

@@ -2,19 +2,12 @@
 
 #include "bridge/GameMessage.h"
 
-CBlacksManager* CBlacksManager::s_pInstance = nullptr;
-
 namespace {
 const CGameMessageRegistrar s_Receiver(eMainFuncType_Blacks, u"CBlacksManager::ProcRecvBlackCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CBlacksManager::Instance()->ProcRecvBlackCommand(sub, message);
                                        });
 }  // namespace
-
-CBlacksManager* CBlacksManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CBlacksManager();
-    return s_pInstance;
-}
 
 int CBlacksManager::ProcRecvBlackCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(u"CBlacksManager::ProcRecvBlackCommand", 27, byCmdType,

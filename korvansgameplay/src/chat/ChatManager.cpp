@@ -2,19 +2,12 @@
 
 #include "bridge/GameMessage.h"
 
-CChatManager* CChatManager::s_pInstance = nullptr;
-
 namespace {
 const CGameMessageRegistrar s_Receiver(eMainFuncType_Chat, u"CChatManager::CS2CProcRecvChatCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CChatManager::Instance()->CS2CProcRecvChatCommand(sub, message);
                                        });
 }  // namespace
-
-CChatManager* CChatManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CChatManager();
-    return s_pInstance;
-}
 
 int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(u"CChatManager::CS2CProcRecvChatCommand", 20, byCmdType,

@@ -2,19 +2,12 @@
 
 #include "bridge/GameMessage.h"
 
-CChatRoomManager* CChatRoomManager::s_pInstance = nullptr;
-
 namespace {
 const CGameMessageRegistrar s_Receiver(eMainFuncType_ChatRoom, u"CChatRoomManager::ProcRecvChatRoomCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CChatRoomManager::Instance()->ProcRecvChatRoomCommand(sub, message);
                                        });
 }  // namespace
-
-CChatRoomManager* CChatRoomManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CChatRoomManager();
-    return s_pInstance;
-}
 
 int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(u"CChatRoomManager::ProcRecvChatRoomCommand", 21, byCmdType,

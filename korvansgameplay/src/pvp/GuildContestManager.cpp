@@ -2,19 +2,12 @@
 
 #include "bridge/GameMessage.h"
 
-CGuildContestManager* CGuildContestManager::s_pInstance = nullptr;
-
 namespace {
 const CGameMessageRegistrar s_Receiver(eMainFuncType_GuildContest, u"CGuildContestManager::ProcessGuildContestCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CGuildContestManager::Instance()->ProcessGuildContestCommand(sub, message);
                                        });
 }  // namespace
-
-CGuildContestManager* CGuildContestManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CGuildContestManager();
-    return s_pInstance;
-}
 
 int CGuildContestManager::ProcessGuildContestCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(u"CGuildContestManager::ProcessGuildContestCommand", 69, byCmdType,

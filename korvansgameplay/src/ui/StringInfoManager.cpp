@@ -5,13 +5,6 @@
 
 int32_t DebugMessageLevel = kDebugMessageLevelOff;
 
-CStringInfoManager* CStringInfoManager::s_pInstance = nullptr;
-
-CStringInfoManager* CStringInfoManager::Instance() {
-    if (!s_pInstance) s_pInstance = new CStringInfoManager();
-    return s_pInstance;
-}
-
 void CStringInfoManager::ShowGameMessage(const char16_t* text) {
     if (!text) return;
     CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"ShowGameMessage %s\n", text);

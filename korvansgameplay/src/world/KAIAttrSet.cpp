@@ -43,12 +43,9 @@ const char16_t* ActionText(uint16_t actionType) {
 
 void KAIAttrSet::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(kClassName);
-    props->AddClassVar(kClassName, u"m_nNPCID", u"Creature ID (for reference)", CLASSVAR_INT, u"Behaviour Settings",
-                       KCLASS_VAR_OFFSET(m_nNPCID), u"", 0, nullptr);
-    props->AddClassVar(kClassName, kChoiceMember, u"AI Index", CLASSVAR_SELECTION, u"Behaviour Settings",
-                       KCLASS_VAR_OFFSET(m_nAISerIndex), u"", 0, nullptr);
+    CClassPropertiesRiri::Instance()->AddClassName(kClassName);
+    K_PROPERTY(KAIAttrSet, m_nNPCID, u"Creature ID (for reference)", CLASSVAR_INT, u"Behaviour Settings");
+    K_PROPERTY(KAIAttrSet, m_nAISerIndex, u"AI Index", CLASSVAR_SELECTION, u"Behaviour Settings");
     K_GUARD_END(u"KAIAttrSet::class_PropertiesSetup")
 }
 
