@@ -273,7 +273,9 @@ int KBasicString::vsprintf(const char16_t* format, KWideFormatArgs args) {
     const int full = WideVsnprintf(buffer, kWideSprintfBufferSize, format, args);
     const int stored = full < kWideSprintfBufferSize - 1 ? full : kWideSprintfBufferSize - 1;
     AssignUnits(buffer, stored);
-    return stored;
+    // The length of the whole text, as snprintf answers: a result above 1023
+    // tells the caller the string holds only the first 1023 characters.
+    return full;
 }
 
 // --- KStringStream --------------------------------------------------------

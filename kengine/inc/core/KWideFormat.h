@@ -34,10 +34,13 @@
 //     pointer prints "<NULL>".
 //   - %p prints a pointer with all its digits (16 here) unless a width is given.
 //   - %n consumes a pointer argument and prints nothing. It never writes.
-//   - %f takes float or double, rounded exactly as the C library rounds. The
-//     flags do not apply to f, and the width is reduced by the precision a
-//     second time (the engine's texts were laid out against this). NaN prints
-//     "NaN" and either infinity "+Inf".
+//   - %f takes float or double and rounds by the engine's own rule: the
+//     fraction is multiplied by ten once per digit and the last digit goes up
+//     only when what remains is above one half (%.0f of 3.5 is "3", %.2f of
+//     0.375 is "0.37"); only a value below zero gets a minus sign (-0.0
+//     prints "0.000000"). The flags do not apply to f, and the width is
+//     reduced by the precision a second time (the engine's texts were laid
+//     out against this). NaN prints "NaN" and either infinity "+Inf".
 //   - %e %E %g %G follow the C library fully (flags, width, precision).
 //   - %* width and precision take an integer argument.
 //   - any other character after "%" prints "%" and the character.
