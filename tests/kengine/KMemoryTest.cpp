@@ -500,6 +500,11 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
     ASSERT_TRUE(pool.HasThreadCaches());
     EXPECT_FALSE(KMemoryPool().HasThreadCaches()) << "only the process-wide pool caches";
     OnFreshThread([&pool] {
+        std::vector<void*> taken;
+        std::vector<void*> bigs;
+        taken.reserve(64);
+        bigs.reserve(64);
+        const size_t cachedAtStart = pool.GetThreadCachedBlockCount();
         const int32_t count = pool.GetAllocCount();
         const int64_t size = pool.GetAllocSize();
         void* a = pool.Alloc(100);
@@ -509,34 +514,42 @@ TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
         EXPECT_EQ(pool.GetAllocCount(), count + 1) << "the thread's own changes are counted at once";
         EXPECT_EQ(pool.GetAllocSize(), size + 100);
         // The miss took a few more blocks of the class for the cache.
-        const size_t cachedAfterMiss = pool.GetThreadCachedBlockCount();
-        EXPECT_GT(cachedAfterMiss, 0u);
+        const size_t extras = pool.GetThreadCachedBlockCount() - cachedAtStart;
+        EXPECT_GT(extras, 0u);
         const int32_t serialA = KMemoryPool::GetBlockSerial(a);
 
         pool.Free(a);
         EXPECT_EQ(KMemoryPool::GetBlockState(a), KMemoryPool::kStateCached) << "neither in use nor free";
         EXPECT_FALSE(pool.Owns(a));
-        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAfterMiss + 1);
+        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
         EXPECT_EQ(pool.GetAllocCount(), count);
         EXPECT_EQ(pool.GetAllocSize(), size);
         pool.Free(a);  // a second free of a cached block is ignored
-        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAfterMiss + 1);
+        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
 
-        // The newest cached block of the class serves the next request of it.
-        void* b = pool.Alloc(97);
+        // A class's cached blocks go out in the order they came: first the
+        // ones the miss brought, then a.
+        while (taken.size() <= extras) taken.push_back(pool.Alloc(97));
+        void* b = taken.back();
         EXPECT_EQ(b, a);
         EXPECT_EQ(KMemoryPool::GetBlockState(b), KMemoryPool::kStateUsed);
         EXPECT_EQ(KMemoryPool::GetBlockRequested(b), 97u);
         EXPECT_GT(KMemoryPool::GetBlockSerial(b), serialA);
+        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart);
+        taken.pop_back();
+        for (void* p : taken) pool.Free(p);
 
         // Above 1 KB blocks are cut at their class's size, so they come back
         // to the class they were asked for.
+        const size_t beforeBig = pool.GetThreadCachedBlockCount();
         void* big = pool.Alloc(1100);
         EXPECT_GE(KMemoryPool::GetBlockSize(big), 1152u);
         EXPECT_LT(KMemoryPool::GetBlockSize(big), 1152u + kMinSplit);
+        const size_t bigExtras = pool.GetThreadCachedBlockCount() - beforeBig;
         pool.Free(big);
-        EXPECT_EQ(pool.Alloc(1150), big);
-        pool.Free(big);
+        while (bigs.size() <= bigExtras) bigs.push_back(pool.Alloc(1150));
+        EXPECT_EQ(bigs.back(), big);
+        for (void* p : bigs) pool.Free(p);
 
         pool.Free(b);
         pool.FlushThreadCache();

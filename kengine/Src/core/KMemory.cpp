@@ -117,10 +117,23 @@ constexpr uint32_t RefillCount(unsigned c) { return BinCapacity(c) / 4; }
 
 enum : uint8_t { kCacheUnused = 0, kCacheActive = 1, kCacheGone = 2 };
 
+// A class's cached blocks, oldest first, linked through pListNext: like the
+// pool's lists, a cache hands out blocks of a class in the order they came.
 struct SCacheBin {
-    SBlockHeader* pHead;  // newest first, linked through pListNext
+    SBlockHeader* pHead;
+    SBlockHeader* pTail;
     uint32_t nCount;
 };
+
+void PushBack(SCacheBin& bin, SBlockHeader* pBlock) {
+    pBlock->pListNext = nullptr;
+    if (bin.pTail)
+        bin.pTail->pListNext = pBlock;
+    else
+        bin.pHead = pBlock;
+    bin.pTail = pBlock;
+    ++bin.nCount;
+}
 
 // Trivially destructible, so it stays readable while the thread's other
 // thread-local objects are destroyed; the reaper below empties it.
@@ -320,6 +333,7 @@ void* KMemoryPool::CachedAlloc(size_t nBytes, bool bArray) {
     SBlockHeader* pBlock = bin.pHead;
     if (pBlock) {
         bin.pHead = pBlock->pListNext;
+        if (!bin.pHead) bin.pTail = nullptr;
         --bin.nCount;
         c.nCachedBytes -= pBlock->nSize;
     } else {
@@ -350,9 +364,7 @@ KMemoryPool::SBlockHeader* KMemoryPool::RefillCache(unsigned nClass) {
         SBlockHeader* pBlock = TakeBlockUnlocked(g);
         if (!pBlock) break;
         StoreState(pBlock, kStateCached);
-        pBlock->pListNext = bin.pHead;
-        bin.pHead = pBlock;
-        ++bin.nCount;
+        PushBack(bin, pBlock);
         c.nCachedBytes += pBlock->nSize;
     }
     return pFirst;
@@ -365,9 +377,7 @@ bool KMemoryPool::CachedFree(SBlockHeader* pBlock) {
     SCacheBin& bin = c.aBins[cls];
     StoreState(pBlock, kStateCached);
     pBlock->pNode = nullptr;
-    pBlock->pListNext = bin.pHead;
-    bin.pHead = pBlock;
-    ++bin.nCount;
+    PushBack(bin, pBlock);
     c.nCachedBytes += pBlock->nSize;
     if (bin.nCount > BinCapacity(cls)) {
         FlushCacheBin(cls, BinCapacity(cls) / 2);
@@ -378,8 +388,8 @@ bool KMemoryPool::CachedFree(SBlockHeader* pBlock) {
     return true;
 }
 
-// Keeps the newest nKeep blocks of a class and gives the rest back to the
-// pool, where they merge with free neighbours.
+// Keeps the newest nKeep blocks of a class and gives the older ones back to
+// the pool, where they merge with free neighbours.
 void KMemoryPool::FlushCacheBin(unsigned nClass, uint32_t nKeep) {
     SThreadCache& c = t_cache;
     SCacheBin& bin = c.aBins[nClass];
@@ -389,17 +399,16 @@ void KMemoryPool::FlushCacheBin(unsigned nClass, uint32_t nKeep) {
         bin = {};
         return;
     }
-    SBlockHeader* pRest;
+    SBlockHeader* pRest = bin.pHead;
     if (nKeep == 0) {
-        pRest = bin.pHead;
-        bin.pHead = nullptr;
+        bin = {};
     } else {
-        SBlockHeader* pLastKept = bin.pHead;
-        for (uint32_t i = 1; i < nKeep; ++i) pLastKept = pLastKept->pListNext;
-        pRest = pLastKept->pListNext;
-        pLastKept->pListNext = nullptr;
+        SBlockHeader* pLastGiven = pRest;
+        for (uint32_t i = 1; i < bin.nCount - nKeep; ++i) pLastGiven = pLastGiven->pListNext;
+        bin.pHead = pLastGiven->pListNext;
+        pLastGiven->pListNext = nullptr;
+        bin.nCount = nKeep;
     }
-    bin.nCount = nKeep;
     std::lock_guard<CLock> lock(m_lock);
     while (pRest) {
         SBlockHeader* pNext = pRest->pListNext;
