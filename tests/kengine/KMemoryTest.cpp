@@ -209,6 +209,43 @@ TEST(KMemoryPool, SameSizeBlocksAreReusedFirstFreedFirst) {
     EXPECT_POOL_SOUND(pool);
 }
 
+TEST(KMemoryPool, BestFitSearchesTheListsAcrossBitmapWords) {
+    // Free holes of a few sizes between guards; each request takes the
+    // smallest hole that fits, wherever its list sits in the bitmap (64
+    // lists per word: 1024 bytes is the last list of word 0, 1040 the first
+    // of word 1, 65536 the last list of all).
+    const size_t holes[] = {32, 1040, 1056, 4096, 20000, 65536};
+    struct Case {
+        size_t request;
+        size_t hole;
+    };
+    const Case cases[] = {{1, 32},       {32, 32},       {33, 1040},     {1024, 1040}, {1040, 1040},
+                          {1041, 1056},  {1057, 4096},   {4096, 4096},   {4097, 20000}, {20001, 65536},
+                          {65536, 65536}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "request " << c.request);
+        KMemoryPool pool;
+        std::vector<void*> guards;
+        std::vector<void*> freed;
+        for (size_t h : holes) {
+            guards.push_back(pool.Alloc(16));
+            freed.push_back(pool.Alloc(h));
+        }
+        guards.push_back(pool.Alloc(16));
+        for (void* p : freed) pool.Free(p);
+        void* p = pool.Alloc(c.request);
+        ASSERT_NE(p, nullptr);
+        const size_t index = size_t(std::find(std::begin(holes), std::end(holes), c.hole) - std::begin(holes));
+        ASSERT_LT(index, freed.size());
+        EXPECT_EQ(p, freed[index]);
+        EXPECT_POOL_SOUND(pool);
+        pool.Free(p);
+        for (void* g : guards) pool.Free(g);
+        EXPECT_EQ(pool.GetLargestFreeBlock(), kChunk);
+        EXPECT_POOL_SOUND(pool);
+    }
+}
+
 TEST(KMemoryPool, BadFreesAreIgnored) {
     KMemoryPool pool;
     void* a = pool.Alloc(64);

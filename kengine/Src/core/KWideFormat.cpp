@@ -323,7 +323,7 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
 // the first unit on a little-endian machine.
 using KWord64 [[gnu::may_alias]] = uint64_t;
 
-[[gnu::no_sanitize("address", "thread", "hwaddress")]] const char16_t* FindPercentOrEnd(const char16_t* p) {
+__attribute__((no_sanitize("address", "thread", "hwaddress"))) const char16_t* FindPercentOrEnd(const char16_t* p) {
     if constexpr (std::endian::native != std::endian::little) {
         while (*p && *p != u'%') ++p;
         return p;

@@ -24,7 +24,7 @@
 //
 // Conversions: %% c s S d i u o x X p n f e E g G with the flags "-+ #0",
 // width and precision (digits or "*"), and the lengths h, l, L, ll, Z.
-//   - integers are 32-bit as on the original platform (h narrows to 16 bits);
+//   - integers are 32-bit, as the engine's texts expect (h narrows to 16 bits);
 //     "ll" / "L" print the full 64 bits of the argument.
 //   - %c takes an integer (its low byte is the character) or a char16_t (the
 //     whole unit).
