@@ -94,4 +94,9 @@ private:
 // so a test clock can turn sleeps into instant time steps.
 void SleepMs(uint32_t ms);
 
+// One processor hint for a thread spinning on a lock word: lets the other
+// hardware thread of the core run and saves power while it waits. Does not
+// sleep or yield to the scheduler.
+void SpinWaitPause();
+
 }  // namespace Platform

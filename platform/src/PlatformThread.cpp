@@ -88,6 +88,14 @@ void Thread::Join() {
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
 }
 
+void SpinWaitPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
+
 void SleepMs(uint32_t ms) {
     if (SleepOnTestClock(ms)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

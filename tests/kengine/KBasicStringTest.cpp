@@ -242,18 +242,39 @@ TEST(KBasicString, NumbersFollowTheRunTimeRules) {
     EXPECT_FLOAT_EQ(3.0f, KBasicString(u"3.e").ToFloat());
 }
 
-TEST(KBasicString, SprintfReturnsTheStoredLength) {
+TEST(KBasicString, SprintfReturnsTheFullLengthAndStoresAtMost1023) {
+    // The result is the length of the whole formatted text; the string keeps
+    // its first 1023 characters.
+    struct Case {
+        size_t textLength;  // characters passed through %s
+        const char16_t* suffix;
+        int expectedResult;
+        int expectedStored;
+    };
+    const Case cases[] = {
+        {0, u"", 0, 0},
+        {1022, u"", 1022, 1022},
+        {1023, u"", 1023, 1023},
+        {1024, u"", 1024, 1023},
+        {2000, u"", 2000, 1023},
+        {5000, u"", 4095, 1023},  // %s reads at most 4095 characters
+        {1020, u"=12345", 1026, 1023},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text of " << c.textLength);
+        std::u16string text;
+        for (size_t i = 0; i < c.textLength; ++i) text += char16_t(u'a' + i % 26);
+        KBasicString s(u"old");
+        const std::u16string format = std::u16string(u"%s") + c.suffix;
+        EXPECT_EQ(c.expectedResult, s.sprintf(format.c_str(), text.c_str()));
+        EXPECT_EQ(c.expectedStored, s.Length());
+        const std::u16string full = text.substr(0, 4095) + c.suffix;
+        EXPECT_EQ(full.substr(0, size_t(c.expectedStored)), S(s));
+    }
+
     KBasicString s;
     EXPECT_EQ(8, s.sprintf(u"%s=%d", u"hp", 12345));
     EXPECT_EQ(u"hp=12345", S(s));
-
-    // 2000 characters: 1023 reach the string, and the result says so.
-    const std::u16string longText(2000, u'z');
-    EXPECT_EQ(1023, s.sprintf(u"%s", longText.c_str()));
-    EXPECT_EQ(1023, s.Length());
-
-    EXPECT_EQ(0, s.sprintf(u""));
-    EXPECT_EQ(0, s.Length());
 }
 
 TEST(KBasicString, SprintfIntoItsOwnFormatThrows) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -431,6 +432,132 @@ TEST_F(KContainersTest, HashMapOfOwningValuesFreesThemInIterationOrder) {
         freed.clear();
     }
     EXPECT_EQ(freed, std::vector<int>({1}));  // the table's own end frees what is left
+}
+
+// A model of the chains as the bucket rule lays them out: each chain from its
+// head, new keys at the head, a rehash moving the old buckets in order, each
+// chain from its head, to the heads of the new buckets.
+struct ChainModel {
+    std::vector<std::vector<std::u16string>> buckets = std::vector<std::vector<std::u16string>>(193);
+    static uint32_t Sum(const std::u16string& k) {
+        uint32_t sum = 0;
+        for (char16_t c : k) sum += c;
+        return sum;
+    }
+    std::vector<std::u16string>& ChainOf(const std::u16string& k) { return buckets[Sum(k) % buckets.size()]; }
+    void Insert(const std::u16string& k) { ChainOf(k).insert(ChainOf(k).begin(), k); }
+    void Erase(const std::u16string& k) { std::erase(ChainOf(k), k); }
+    void Rehash(uint32_t n) {
+        if (n <= buckets.size()) return;
+        const uint32_t count = NextHashPrime(n);
+        if (count <= buckets.size()) return;
+        std::vector<std::vector<std::u16string>> fresh(count);
+        for (const auto& chain : buckets)
+            for (const auto& k : chain) {
+                auto& target = fresh[Sum(k) % count];
+                target.insert(target.begin(), k);
+            }
+        buckets.swap(fresh);
+    }
+    std::vector<std::u16string> Order() const {
+        std::vector<std::u16string> out;
+        for (const auto& chain : buckets) out.insert(out.end(), chain.begin(), chain.end());
+        return out;
+    }
+};
+
+TEST_F(KContainersTest, StringHashMapMatchesAnOrderedMapAndKeepsItsChains) {
+    // Engine-like names: few packages, numbered objects, so the unit sums
+    // crowd into few buckets.
+    std::vector<std::u16string> names;
+    const char16_t* packages[] = {u"SYS", u"SKY", u"CHAR_M", u"CHAR_F", u"ITEM_WEAPON", u"EFFECT", u"MAP_S001R001"};
+    const char16_t* kinds[] = {u"", u"BODY_", u"FIRE_", u"ICON_"};
+    for (int i = 0; i < 2400; ++i) {
+        char16_t buf[64];
+        WideSnprintf(buf, 64, u"%s.%s%03d", packages[i % 7], kinds[(i / 7) % 4], i / 28);
+        names.emplace_back(buf);
+    }
+
+    KHashMap<KBasicString, int> map;
+    std::map<std::u16string, int> reference;
+    ChainModel model;
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    auto verify = [&](int op) {
+        ASSERT_EQ(map.Count(), reference.size()) << "op " << op;
+        ASSERT_EQ(map.GetIndexCount(), map.Count()) << "op " << op;
+        ASSERT_EQ(map.GetBucketCount(), uint32_t(model.buckets.size())) << "op " << op;
+        std::vector<std::u16string> order;
+        for (auto it = map.Begin(); !it.IsEnd(); it.Next()) {
+            order.emplace_back(it.Key().View());
+            auto ref = reference.find(order.back());
+            ASSERT_NE(ref, reference.end()) << "op " << op;
+            ASSERT_EQ(ref->second, it.Value()) << "op " << op;
+        }
+        ASSERT_EQ(order, model.Order()) << "op " << op << ": buckets, chains or their order differ";
+    };
+
+    for (int op = 0; op < 60000; ++op) {
+        const std::u16string& name = names[next(uint32_t(names.size()))];
+        const KBasicString key(name);
+        const uint32_t what = next(1000);
+        if (what < 300) {
+            const bool present = reference.count(name) != 0;
+            auto r = what < 150 ? map.InsertUnique(key, op) : map.InsertUniqueResize(key, op);
+            if (what >= 150) model.Rehash(uint32_t(reference.size()) + 1);
+            ASSERT_EQ(r.inserted, !present) << "op " << op;
+            if (!present) {
+                reference[name] = op;
+                model.Insert(name);
+            }
+            ASSERT_EQ(r.it.Value(), reference[name]);
+        } else if (what < 700) {
+            auto it = map.Find(key);
+            auto ref = reference.find(name);
+            ASSERT_EQ(it.IsEnd(), ref == reference.end()) << "op " << op;
+            if (!it.IsEnd()) {
+                ASSERT_EQ(it.Value(), ref->second);
+            }
+            // A near miss: one more unit.
+            ASSERT_TRUE(map.Find(KBasicString(name + u"X")).IsEnd());
+        } else if (what < 820) {
+            ASSERT_EQ(map.Erase(key), reference.erase(name)) << "op " << op;
+            model.Erase(name);
+        } else if (what < 900) {
+            auto it = map.Find(key);
+            if (!it.IsEnd()) {
+                ASSERT_TRUE(map.EraseNode(it.GetNode()));
+                reference.erase(name);
+                model.Erase(name);
+            }
+        } else if (what < 980) {
+            const bool present = reference.count(name) != 0;
+            map[key].value = op;
+            if (!present) model.Insert(name);
+            reference[name] = op;
+        } else if (what < 996) {
+            const uint32_t n = next(4000);
+            map.Rehash(n);
+            model.Rehash(n);
+        } else if (what < 999) {
+            map.Clear();
+            reference.clear();
+            for (auto& chain : model.buckets) chain.clear();
+        } else {
+            map.RemoveAll();
+            reference.clear();
+            model.buckets.assign(193, {});  // the next insert starts with 193 buckets again
+            ASSERT_EQ(map.GetBucketCount(), 0u);
+            ASSERT_EQ(map.GetIndexCapacity(), 0u);
+            map.InitBuckets(100);
+        }
+        if (op % 2000 == 0) verify(op);
+    }
+    verify(-1);
+    for (const auto& [name, value] : reference) ASSERT_EQ(map.Find(KBasicString(name)).Value(), value);
 }
 
 // --- KDeque -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -206,6 +207,43 @@ TEST(KMemoryPool, SameSizeBlocksAreReusedFirstFreedFirst) {
     (void)g1;
     (void)g2;
     EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryPool, BestFitSearchesTheListsAcrossBitmapWords) {
+    // Free holes of a few sizes between guards; each request takes the
+    // smallest hole that fits, wherever its list sits in the bitmap (64
+    // lists per word: 1024 bytes is the last list of word 0, 1040 the first
+    // of word 1, 65536 the last list of all).
+    const size_t holes[] = {32, 1040, 1056, 4096, 20000, 65536};
+    struct Case {
+        size_t request;
+        size_t hole;
+    };
+    const Case cases[] = {{1, 32},       {32, 32},       {33, 1040},     {1024, 1040}, {1040, 1040},
+                          {1041, 1056},  {1057, 4096},   {4096, 4096},   {4097, 20000}, {20001, 65536},
+                          {65536, 65536}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "request " << c.request);
+        KMemoryPool pool;
+        std::vector<void*> guards;
+        std::vector<void*> freed;
+        for (size_t h : holes) {
+            guards.push_back(pool.Alloc(16));
+            freed.push_back(pool.Alloc(h));
+        }
+        guards.push_back(pool.Alloc(16));
+        for (void* p : freed) pool.Free(p);
+        void* p = pool.Alloc(c.request);
+        ASSERT_NE(p, nullptr);
+        const size_t index = size_t(std::find(std::begin(holes), std::end(holes), c.hole) - std::begin(holes));
+        ASSERT_LT(index, freed.size());
+        EXPECT_EQ(p, freed[index]);
+        EXPECT_POOL_SOUND(pool);
+        pool.Free(p);
+        for (void* g : guards) pool.Free(g);
+        EXPECT_EQ(pool.GetLargestFreeBlock(), kChunk);
+        EXPECT_POOL_SOUND(pool);
+    }
 }
 
 TEST(KMemoryPool, BadFreesAreIgnored) {
@@ -483,6 +521,215 @@ TEST(KMemoryProcess, ThreadsThroughTheProcessPoolKeepTheTotals) {
     EXPECT_EQ(KMemory::GetAllocCount(), count);
     EXPECT_EQ(KMemory::GetAllocSize(), size);
     EXPECT_POOL_SOUND(KMemory::Process());
+}
+
+// ------------------------------------------------------------ thread caches
+
+// Runs body on a thread of its own, so it starts with an empty cache.
+template <class F>
+void OnFreshThread(F body) {
+    std::thread worker(body);
+    worker.join();
+}
+
+TEST(KMemoryProcess, ThreadCacheServesItsOwnThreadFirst) {
+    KMemoryPool& pool = KMemory::Process();
+    ASSERT_TRUE(pool.HasThreadCaches());
+    EXPECT_FALSE(KMemoryPool().HasThreadCaches()) << "only the process-wide pool caches";
+    OnFreshThread([&pool] {
+        std::vector<void*> taken;
+        std::vector<void*> bigs;
+        taken.reserve(64);
+        bigs.reserve(64);
+        const size_t cachedAtStart = pool.GetThreadCachedBlockCount();
+        const int32_t count = pool.GetAllocCount();
+        const int64_t size = pool.GetAllocSize();
+        void* a = pool.Alloc(100);
+        ASSERT_NE(a, nullptr);
+        EXPECT_GE(KMemoryPool::GetBlockSize(a), 112u);  // more only when the rest was too small to split
+        EXPECT_LT(KMemoryPool::GetBlockSize(a), 112u + kMinSplit);
+        EXPECT_EQ(pool.GetAllocCount(), count + 1) << "the thread's own changes are counted at once";
+        EXPECT_EQ(pool.GetAllocSize(), size + 100);
+        // The miss took a few more blocks of the class for the cache.
+        const size_t extras = pool.GetThreadCachedBlockCount() - cachedAtStart;
+        EXPECT_GT(extras, 0u);
+        const int32_t serialA = KMemoryPool::GetBlockSerial(a);
+
+        pool.Free(a);
+        EXPECT_EQ(KMemoryPool::GetBlockState(a), KMemoryPool::kStateCached) << "neither in use nor free";
+        EXPECT_FALSE(pool.Owns(a));
+        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
+        EXPECT_EQ(pool.GetAllocCount(), count);
+        EXPECT_EQ(pool.GetAllocSize(), size);
+        pool.Free(a);  // a second free of a cached block is ignored
+        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart + extras + 1);
+
+        // A class's cached blocks go out in the order they came: first the
+        // ones the miss brought, then a.
+        while (taken.size() <= extras) taken.push_back(pool.Alloc(97));
+        void* b = taken.back();
+        EXPECT_EQ(b, a);
+        EXPECT_EQ(KMemoryPool::GetBlockState(b), KMemoryPool::kStateUsed);
+        EXPECT_EQ(KMemoryPool::GetBlockRequested(b), 97u);
+        EXPECT_GT(KMemoryPool::GetBlockSerial(b), serialA);
+        EXPECT_EQ(pool.GetThreadCachedBlockCount(), cachedAtStart);
+        taken.pop_back();
+        for (void* p : taken) pool.Free(p);
+
+        // Above 1 KB blocks are cut at their class's size, so they come back
+        // to the class they were asked for.
+        const size_t beforeBig = pool.GetThreadCachedBlockCount();
+        void* big = pool.Alloc(1100);
+        EXPECT_GE(KMemoryPool::GetBlockSize(big), 1152u);
+        EXPECT_LT(KMemoryPool::GetBlockSize(big), 1152u + kMinSplit);
+        const size_t bigExtras = pool.GetThreadCachedBlockCount() - beforeBig;
+        pool.Free(big);
+        while (bigs.size() <= bigExtras) bigs.push_back(pool.Alloc(1150));
+        EXPECT_EQ(bigs.back(), big);
+        for (void* p : bigs) pool.Free(p);
+
+        pool.Free(b);
+        pool.FlushThreadCache();
+        EXPECT_EQ(pool.GetThreadCachedBlockCount(), 0u);
+        EXPECT_EQ(pool.GetAllocCount(), count);
+        EXPECT_EQ(pool.GetAllocSize(), size);
+    });
+    EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryProcess, ThreadExitGivesTheCacheBackAndFoldsTheTotals) {
+    KMemoryPool& pool = KMemory::Process();
+    std::vector<void*> handedOver;
+    handedOver.reserve(250);
+    pool.FlushThreadCache();
+    const int32_t count = pool.GetAllocCount();
+    const int64_t size = pool.GetAllocSize();
+    const size_t othersCached = pool.GetCachedBlockCount() - pool.GetThreadCachedBlockCount();
+    OnFreshThread([&pool, &handedOver] {
+        Lcg rng{99};
+        std::vector<void*> blocks;
+        for (int i = 0; i < 500; ++i) blocks.push_back(pool.Alloc(MixedSize(rng)));
+        for (size_t i = 0; i < blocks.size(); i += 2) pool.Free(blocks[i]);
+        for (size_t i = 1; i < blocks.size(); i += 2) handedOver.push_back(blocks[i]);
+        EXPECT_GT(pool.GetThreadCachedBlockCount(), 0u);
+    });
+    // The thread's frees and its unfolded totals are all in.
+    EXPECT_EQ(pool.GetAllocCount(), count + 250);
+    EXPECT_EQ(pool.GetCachedBlockCount() - pool.GetThreadCachedBlockCount(), othersCached);
+    for (void* p : handedOver) pool.Free(p);  // blocks of an ended thread free normally
+    EXPECT_EQ(pool.GetAllocCount(), count);
+    EXPECT_EQ(pool.GetAllocSize(), size);
+    EXPECT_POOL_SOUND(pool);
+}
+
+// Twenty threads allocate blocks of mixed sizes, fill each with a pattern of
+// its own, hand some to other threads through mailboxes and free what they
+// receive after checking it. A block handed out twice, or overlapping
+// another, shows up as a broken pattern; a lost block as totals that do not
+// come back or chunks that do not add up.
+TEST(KMemoryProcess, TwentyThreadsNeverShareOrLoseABlock) {
+    constexpr int kThreads = 20;
+    constexpr int kOps = 3000;
+    constexpr int kMailboxes = 64;
+    struct Stamp {
+        uint32_t owner;
+        uint32_t serial;
+    };
+    std::atomic<void*> mailboxes[kMailboxes] = {};
+    std::atomic<int> broken{0};
+    std::atomic<int> unordered{0};
+    // The test's own records are in place before the totals are read.
+    std::vector<std::vector<int32_t>> serials(kThreads);
+    for (auto& list : serials) list.reserve(kOps);
+    std::vector<std::thread> workers;
+    workers.reserve(kThreads);
+
+    KMemoryPool& pool = KMemory::Process();
+    pool.FlushThreadCache();
+    const int32_t count = pool.GetAllocCount();
+    const int64_t size = pool.GetAllocSize();
+    const size_t othersCached = pool.GetCachedBlockCount() - pool.GetThreadCachedBlockCount();
+    // Each block carries its size and a stamp in front, then a fill derived
+    // from the stamp.
+    auto stamp = [](void* p, size_t n, uint32_t owner, uint32_t serial) {
+        auto* bytes = static_cast<uint8_t*>(p);
+        std::memcpy(bytes, &n, sizeof(n));
+        const Stamp st{owner, serial};
+        std::memcpy(bytes + sizeof(n), &st, sizeof(st));
+        for (size_t i = sizeof(n) + sizeof(st); i < n; ++i) bytes[i] = uint8_t(owner * 31 + serial + i);
+    };
+    auto intact = [](const void* p) {
+        const auto* bytes = static_cast<const uint8_t*>(p);
+        size_t n;
+        std::memcpy(&n, bytes, sizeof(n));
+        Stamp st;
+        std::memcpy(&st, bytes + sizeof(n), sizeof(st));
+        if (n < 32 || n > 300000) return false;
+        for (size_t i = sizeof(n) + sizeof(st); i < n; ++i)
+            if (bytes[i] != uint8_t(st.owner * 31 + st.serial + i)) return false;
+        return true;
+    };
+
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            Lcg rng{uint64_t(t) * 7919 + 3};
+            void* slots[48] = {};
+            for (int op = 0; op < kOps; ++op) {
+                void*& slot = slots[rng.Below(48)];
+                if (slot) {
+                    if (!intact(slot)) broken.fetch_add(1);
+                    if (rng.Below(3) == 0) {
+                        // Hand it over; free whatever the mailbox held.
+                        void* received = mailboxes[rng.Below(kMailboxes)].exchange(slot, std::memory_order_acq_rel);
+                        if (received) {
+                            if (!intact(received)) broken.fetch_add(1);
+                            pool.Free(received);
+                        }
+                    } else {
+                        pool.Free(slot);
+                    }
+                    slot = nullptr;
+                } else {
+                    const size_t n = std::max<size_t>(32, MixedSize(rng));
+                    void* p = pool.Alloc(n, rng.Below(2) == 0);
+                    if (!p) {
+                        broken.fetch_add(1);
+                        continue;
+                    }
+                    const int32_t serial = KMemoryPool::GetBlockSerial(p);
+                    if (!serials[size_t(t)].empty() && serial <= serials[size_t(t)].back()) unordered.fetch_add(1);
+                    serials[size_t(t)].push_back(serial);
+                    stamp(p, n, uint32_t(t), uint32_t(serial));
+                    slot = p;
+                }
+            }
+            for (void* p : slots) {
+                if (!p) continue;
+                if (!intact(p)) broken.fetch_add(1);
+                pool.Free(p);
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    for (auto& box : mailboxes) {
+        if (void* p = box.exchange(nullptr)) {
+            EXPECT_TRUE(intact(p));
+            pool.Free(p);
+        }
+    }
+
+    EXPECT_EQ(broken.load(), 0) << "a block was handed out twice or overwritten";
+    EXPECT_EQ(pool.GetAllocCount(), count);
+    EXPECT_EQ(pool.GetAllocSize(), size);
+    EXPECT_EQ(pool.GetCachedBlockCount() - pool.GetThreadCachedBlockCount(), othersCached)
+        << "ended threads gave their caches back";
+    EXPECT_POOL_SOUND(pool);
+
+    EXPECT_EQ(unordered.load(), 0) << "serial numbers must increase on each thread";
+    std::vector<int32_t> all;
+    for (const auto& list : serials) all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "serial numbers must be unique";
 }
 
 // -------------------------------------------------- global new and delete

@@ -6,12 +6,16 @@
 // block and puts a new one of a random size there, touching its first and
 // last byte. Sizes: 60 % up to 128 bytes, 30 % up to 4 KB, 9.5 % up to the
 // 64 KB pool limit, 0.5 % above it (the C-heap path of the pool).
+//
+// Targets (pool over malloc, medians of three in one run): >= 1.0x on one
+// thread, >= 0.5x on twenty.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "core/KMemory.h"
 
 namespace {
@@ -71,4 +75,12 @@ BENCHMARK_TEMPLATE(BM_MixedSizes, CHeap)->Threads(1)->Threads(20)->UseRealTime()
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return KBenchRatioMain(argc, argv,
+                           {
+                               {"BM_MixedSizes<PooledAllocator>/real_time/threads:1",
+                                "BM_MixedSizes<CHeap>/real_time/threads:1", 1.0},
+                               {"BM_MixedSizes<PooledAllocator>/real_time/threads:20",
+                                "BM_MixedSizes<CHeap>/real_time/threads:20", 0.5},
+                           });
+}

@@ -3,8 +3,12 @@
 // units) and dialog ids (group * 256 + index, integer keys).
 //
 // The unit-sum hash maps names of one pattern ("SYS.001", "SYS.002", ...)
-// to a narrow band of buckets, so lookups walk chains; these runs show what
-// that costs against a general-purpose hash.
+// to a narrow band of buckets; string lookups go through the table's side
+// index instead of walking those chains.
+//
+// Targets (KHashMap over std::unordered_map, medians of three in one run):
+// string finds >= 1.0x at 20,000 names, and at 300 names no worse than the
+// chain walk before the side index (1.05x for hits, 1.2x for misses).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
 
@@ -164,4 +169,18 @@ BENCHMARK(BM_StringFindMiss_UnorderedMap)->Arg(300)->Arg(3000)->Arg(20000);
 BENCHMARK(BM_DialogIdFind_KHashMap)->Arg(300);
 BENCHMARK(BM_DialogIdFind_UnorderedMap)->Arg(300);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<KBenchPair> pairs;
+    for (const char* n : {"300", "3000", "20000"}) {
+        const std::string arg = std::string("/") + n;
+        const bool small = std::string(n) == "300";
+        const bool large = std::string(n) == "20000";
+        pairs.push_back({"BM_StringFindHit_KHashMap" + arg, "BM_StringFindHit_UnorderedMap" + arg,
+                         large ? 1.0 : small ? 1.05 : 0.0});
+        pairs.push_back({"BM_StringFindMiss_KHashMap" + arg, "BM_StringFindMiss_UnorderedMap" + arg,
+                         large ? 1.0 : small ? 1.2 : 0.0});
+        pairs.push_back({"BM_StringInsert_KHashMap" + arg, "BM_StringInsert_UnorderedMap" + arg, 0.0});
+    }
+    pairs.push_back({"BM_DialogIdFind_KHashMap/300", "BM_DialogIdFind_UnorderedMap/300", 0.0});
+    return KBenchRatioMain(argc, argv, pairs);
+}

@@ -1,9 +1,14 @@
 // The engine's wide printf against the C library's swprintf on the same
 // formats. wchar_t appears here only as the reference's own text type.
+//
+// Target: >= 1.0x against swprintf for every family, long literal lines
+// included (medians of three in one run).
 #include <benchmark/benchmark.h>
 
 #include <cwchar>
+#include <string>
 
+#include "BenchRatio.h"
 #include "core/KBasicString.h"
 #include "core/KWideFormat.h"
 
@@ -110,11 +115,67 @@ void CLib_LongLine(benchmark::State& state) {
     }
 }
 
-// The string's own sprintf (formats into its 1024-unit buffer and assigns).
+// A long line of literal text only (a table text or a banner line).
+#define KBENCH_LITERAL                                                                                              \
+    "==== The caravan from the eastern provinces has arrived at the northern gate; merchants, guards and travellers " \
+    "are asked to register with the gatekeeper before they enter the market square, and to keep their animals "      \
+    "outside the inner walls until the evening bell. ====\n"
+#define KBENCH_WIDEN2(x) u##x
+#define KBENCH_WIDEN(x) KBENCH_WIDEN2(x)
+#define KBENCH_WWIDEN2(x) L##x
+#define KBENCH_WWIDEN(x) KBENCH_WWIDEN2(x)
+
+void Engine_LongLiteral(benchmark::State& state) {
+    char16_t buf[kBufferUnits];
+    for (auto _ : state) benchmark::DoNotOptimize(WideSnprintf(buf, kBufferUnits, KBENCH_WIDEN(KBENCH_LITERAL)));
+}
+void CLib_LongLiteral(benchmark::State& state) {
+    wchar_t buf[kBufferUnits];
+    for (auto _ : state) benchmark::DoNotOptimize(swprintf(buf, kBufferUnits, KBENCH_WWIDEN(KBENCH_LITERAL)));
+}
+
+// Long literal runs between several conversions (a log line with fields).
+void Engine_LongLineFields(benchmark::State& state) {
+    char16_t buf[kBufferUnits];
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WideSnprintf(
+            buf, kBufferUnits,
+            u"CResourceManager::LoadPackage package %s of the archive set opened, %d objects of %d kinds registered "
+            u"in the name table, %d bytes read from the disk cache and %d bytes still waiting for the loader threads\n",
+            u"CHAR_M", i, 12, i * 1024, 65536 - i));
+        ++i;
+    }
+}
+void CLib_LongLineFields(benchmark::State& state) {
+    wchar_t buf[kBufferUnits];
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(swprintf(
+            buf, kBufferUnits,
+            L"CResourceManager::LoadPackage package %ls of the archive set opened, %d objects of %d kinds registered "
+            L"in the name table, %d bytes read from the disk cache and %d bytes still waiting for the loader threads\n",
+            L"CHAR_M", i, 12, i * 1024, 65536 - i));
+        ++i;
+    }
+}
+
+// The string's own sprintf (formats into its 1024-unit buffer and assigns),
+// against swprintf into a buffer of the same size assigned to a string.
 void Engine_KBasicStringSprintf(benchmark::State& state) {
     KBasicString s;
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(s.sprintf(u"%s %d/%d", u"HP", i++, 1000));
+}
+void CLib_WStringSprintf(benchmark::State& state) {
+    std::wstring s;
+    int i = 0;
+    for (auto _ : state) {
+        wchar_t buf[1024];
+        const int n = swprintf(buf, 1024, L"%ls %d/%d", L"HP", i++, 1000);
+        s.assign(buf, n < 0 ? 0 : size_t(n));
+        benchmark::DoNotOptimize(s.data());
+    }
 }
 
 }  // namespace
@@ -131,6 +192,18 @@ BENCHMARK(Engine_Pointer);
 BENCHMARK(CLib_Pointer);
 BENCHMARK(Engine_LongLine);
 BENCHMARK(CLib_LongLine);
+BENCHMARK(Engine_LongLiteral);
+BENCHMARK(CLib_LongLiteral);
+BENCHMARK(Engine_LongLineFields);
+BENCHMARK(CLib_LongLineFields);
 BENCHMARK(Engine_KBasicStringSprintf);
+BENCHMARK(CLib_WStringSprintf);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<KBenchPair> pairs;
+    for (const char* family : {"Integers", "TextAndNumber", "Floats", "Exponent", "Pointer", "LongLine", "LongLiteral",
+                               "LongLineFields"})
+        pairs.push_back({std::string("Engine_") + family, std::string("CLib_") + family, 1.0});
+    pairs.push_back({"Engine_KBasicStringSprintf", "CLib_WStringSprintf", 1.0});
+    return KBenchRatioMain(argc, argv, pairs);
+}

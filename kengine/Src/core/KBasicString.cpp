@@ -273,7 +273,9 @@ int KBasicString::vsprintf(const char16_t* format, KWideFormatArgs args) {
     const int full = WideVsnprintf(buffer, kWideSprintfBufferSize, format, args);
     const int stored = full < kWideSprintfBufferSize - 1 ? full : kWideSprintfBufferSize - 1;
     AssignUnits(buffer, stored);
-    return stored;
+    // The length of the whole text, as snprintf answers: a result above 1023
+    // tells the caller the string holds only the first 1023 characters.
+    return full;
 }
 
 // --- KStringStream --------------------------------------------------------
@@ -416,7 +418,7 @@ int32_t WideStringToInt(const char16_t* text) {
         negative = true;
         ++text;
     }
-    uint32_t value = 0;  // wraps like the original 32-bit arithmetic
+    uint32_t value = 0;  // wraps as 32-bit arithmetic does
     for (; KIsWDigit(*text); ++text) value = value * 10u + static_cast<uint32_t>(*text - u'0');
     if (negative) value = 0u - value;
     return static_cast<int32_t>(value);

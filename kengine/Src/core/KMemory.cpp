@@ -1,15 +1,18 @@
 #include "core/KMemory.h"
 
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <new>
+#include <thread>
 
 #include "PlatformPath.h"
+#include "PlatformThread.h"
 
 // Nothing in this file may use operator new while a pool's lock is held: the
 // global operator new takes the process-wide lock, which is not recursive.
@@ -24,10 +27,16 @@ using STreeNode = KMemoryPool::STreeNode;
 constexpr size_t kHeader = KMemoryPool::kBlockHeaderSize;
 constexpr size_t kRecord = KMemoryPool::kChunkRecordSize;
 
-// Totals change only under the lock; the overlay reads them without it.
-template <class T>
-void Bump(std::atomic<T>& total, T delta) {
-    total.store(total.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+// A block's state is read by the lock holder when the block is a neighbour
+// of one it frees, while the thread that owns the block may be moving it
+// between its cache and use without the lock. Those two accesses are atomic;
+// every other header field is touched only by the block's owner or under the
+// lock.
+uint32_t LoadState(const SBlockHeader* pBlock) {
+    return std::atomic_ref<uint32_t>(const_cast<SBlockHeader*>(pBlock)->nState).load(std::memory_order_relaxed);
+}
+void StoreState(SBlockHeader* pBlock, uint32_t state) {
+    std::atomic_ref<uint32_t>(pBlock->nState).store(state, std::memory_order_relaxed);
 }
 
 SBlockHeader* HeaderOf(const void* pMemory) {
@@ -36,15 +45,117 @@ SBlockHeader* HeaderOf(const void* pMemory) {
 
 void* PayloadOf(SBlockHeader* pBlock) { return pBlock + 1; }
 
-bool InUse(const SBlockHeader* pBlock) {
-    return pBlock->nState == KMemoryPool::kStateUsed || pBlock->nState == KMemoryPool::kStateArray;
-}
+bool InUseState(uint32_t state) { return state == KMemoryPool::kStateUsed || state == KMemoryPool::kStateArray; }
+bool InUse(const SBlockHeader* pBlock) { return InUseState(LoadState(pBlock)); }
+bool IsFree(const SBlockHeader* pBlock) { return LoadState(pBlock) == KMemoryPool::kStateFree; }
 
 size_t RoundToGranule(size_t n) { return (n + KMemoryPool::kGranule - 1) & ~(KMemoryPool::kGranule - 1); }
 
 char* ChunkEnd(const SChunkRecord* pChunk) {
     return const_cast<char*>(reinterpret_cast<const char*>(pChunk)) + pChunk->nTotalSize;
 }
+
+// ---------------------------------------------------------------------------
+// Thread caches (process-wide pool only)
+//
+// Size classes: every granule size up to 1 KB, then eight classes per
+// doubling up to the pool limit. A cached block sits in the class whose size
+// it covers (rounded down), a request takes from the class that covers it
+// (rounded up), so any block of the class serves any request of the class.
+// Blocks above 1 KB that the cache gets from the pool are cut at their
+// class's size, so they return to the class they were asked for.
+
+constexpr unsigned kExactClasses = 64;   // 16 .. 1024 bytes
+constexpr unsigned kStepsPerDoubling = 8;
+constexpr unsigned kClassCount = kExactClasses + 6 * kStepsPerDoubling;  // up to 65536
+constexpr size_t kExactLimit = kExactClasses * KMemoryPool::kGranule;
+constexpr size_t kBinBytes = 512 * 1024;          // a class holds about this much
+constexpr uint32_t kBinMinBlocks = 8;
+constexpr uint32_t kBinMaxBlocks = 64;
+constexpr size_t kThreadCacheBytes = 8 * 1024 * 1024;  // beyond this every class is halved
+constexpr int32_t kFoldEvery = 64;                // operations between folds of the totals
+constexpr uint32_t kSerialBatch = 16;
+
+static_assert(kExactLimit << 6 == KMemoryPool::kPoolLimit, "six doublings from 1 KB reach the pool limit");
+
+constexpr size_t ClassSize(unsigned c) {
+    if (c < kExactClasses) return (c + 1) * KMemoryPool::kGranule;
+    const unsigned k = (c - kExactClasses) / kStepsPerDoubling;
+    const unsigned j = (c - kExactClasses) % kStepsPerDoubling + 1;
+    const size_t base = kExactLimit << k;
+    return base + j * (base / kStepsPerDoubling);
+}
+
+// The class a request of g bytes (a granule multiple) takes from.
+unsigned ClassOfRequest(size_t g) {
+    if (g <= kExactLimit) return static_cast<unsigned>(g / KMemoryPool::kGranule - 1);
+    const unsigned b = static_cast<unsigned>(std::bit_width(g - 1) - 1);  // 2^b < g <= 2^(b+1)
+    const size_t base = size_t(1) << b;
+    const size_t step = base / kStepsPerDoubling;
+    const unsigned j = static_cast<unsigned>((g - base + step - 1) / step);  // 1 .. 8
+    return kExactClasses + (b - 10) * kStepsPerDoubling + j - 1;
+}
+
+// The class a block of s bytes serves: the largest whose size it covers.
+unsigned ClassOfBlock(size_t s) {
+    if (s <= kExactLimit) return static_cast<unsigned>(s / KMemoryPool::kGranule - 1);
+    if (s >= KMemoryPool::kPoolLimit) return kClassCount - 1;
+    const unsigned b = static_cast<unsigned>(std::bit_width(s) - 1);  // 2^b <= s < 2^(b+1)
+    const size_t base = size_t(1) << b;
+    const unsigned j = static_cast<unsigned>((s - base) / (base / kStepsPerDoubling));  // 0 .. 7
+    if (j == 0) return kExactClasses + (b - 10) * kStepsPerDoubling - 1;
+    return kExactClasses + (b - 10) * kStepsPerDoubling + j - 1;
+}
+
+constexpr uint32_t BinCapacity(unsigned c) {
+    const size_t n = kBinBytes / ClassSize(c);
+    return n < kBinMinBlocks ? kBinMinBlocks : (n > kBinMaxBlocks ? kBinMaxBlocks : static_cast<uint32_t>(n));
+}
+
+// Blocks taken from the pool per miss: a quarter of the class's capacity.
+constexpr uint32_t RefillCount(unsigned c) { return BinCapacity(c) / 4; }
+
+enum : uint8_t { kCacheUnused = 0, kCacheActive = 1, kCacheGone = 2 };
+
+// A class's cached blocks, oldest first, linked through pListNext: like the
+// pool's lists, a cache hands out blocks of a class in the order they came.
+struct SCacheBin {
+    SBlockHeader* pHead;
+    SBlockHeader* pTail;
+    uint32_t nCount;
+};
+
+void PushBack(SCacheBin& bin, SBlockHeader* pBlock) {
+    pBlock->pListNext = nullptr;
+    if (bin.pTail)
+        bin.pTail->pListNext = pBlock;
+    else
+        bin.pHead = pBlock;
+    bin.pTail = pBlock;
+    ++bin.nCount;
+}
+
+// Trivially destructible, so it stays readable while the thread's other
+// thread-local objects are destroyed; the reaper below empties it.
+struct SThreadCache {
+    uint8_t nState;
+    int32_t nOps;  // operations since the totals were last folded in
+    int32_t nDeltaCount;
+    int64_t nDeltaSize;
+    uint32_t nSerialNext;
+    uint32_t nSerialEnd;
+    size_t nCachedBytes;
+    SCacheBin aBins[kClassCount];
+};
+
+constinit thread_local SThreadCache t_cache{};
+
+// Its destructor runs when the thread ends and gives the cache back.
+struct SThreadCacheReaper {
+    bool bArmed = false;
+    ~SThreadCacheReaper();
+};
+thread_local SThreadCacheReaper t_reaper;
 
 }  // namespace
 
@@ -54,15 +165,10 @@ void KMemoryPool::CLock::LockContended() noexcept {
     constexpr int kSpins = 64;
     constexpr int kYields = 32;
     for (int i = 0; i < kSpins + kYields; ++i) {
-        if (i < kSpins) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#elif defined(__aarch64__)
-            asm volatile("yield");
-#endif
-        } else {
+        if (i < kSpins)
+            Platform::SpinWaitPause();
+        else
             std::this_thread::yield();
-        }
         uint32_t expected = kFree;
         if (m_nState.load(std::memory_order_relaxed) == kFree &&
             m_nState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire))
@@ -75,17 +181,84 @@ void KMemoryPool::CLock::LockContended() noexcept {
 }
 
 // ---------------------------------------------------------------------------
+// Totals and serial numbers
+
+namespace {
+// The calling thread's cache, when it is in use or can be started.
+SThreadCache* UsableCache() {
+    SThreadCache& c = t_cache;
+    if (c.nState == kCacheActive) return &c;
+    if (c.nState == kCacheGone) return nullptr;
+    // First use on this thread: arm the reaper (its registration takes C-heap
+    // memory, never operator new) and start the cache.
+    t_reaper.bArmed = true;
+    c.nState = kCacheActive;
+    return &c;
+}
+}  // namespace
+
+void KMemoryPool::AddTotals(int64_t nSize, int32_t nCount) {
+    if (m_bThreadCaches && t_cache.nState == kCacheActive) {
+        SThreadCache& c = t_cache;
+        c.nDeltaSize += nSize;
+        c.nDeltaCount += nCount;
+        if (++c.nOps >= kFoldEvery) FoldThreadTotals();
+        return;
+    }
+    m_nAllocSize.fetch_add(nSize, std::memory_order_relaxed);
+    m_nAllocCount.fetch_add(nCount, std::memory_order_relaxed);
+}
+
+void KMemoryPool::FoldThreadTotals() {
+    SThreadCache& c = t_cache;
+    if (c.nDeltaSize) m_nAllocSize.fetch_add(c.nDeltaSize, std::memory_order_relaxed);
+    if (c.nDeltaCount) m_nAllocCount.fetch_add(c.nDeltaCount, std::memory_order_relaxed);
+    c.nDeltaSize = 0;
+    c.nDeltaCount = 0;
+    c.nOps = 0;
+}
+
+int64_t KMemoryPool::GetAllocSize() const {
+    const int64_t shared = m_nAllocSize.load(std::memory_order_relaxed);
+    return m_bThreadCaches && t_cache.nState == kCacheActive ? shared + t_cache.nDeltaSize : shared;
+}
+
+int32_t KMemoryPool::GetAllocCount() const {
+    const int32_t shared = m_nAllocCount.load(std::memory_order_relaxed);
+    return m_bThreadCaches && t_cache.nState == kCacheActive ? shared + t_cache.nDeltaCount : shared;
+}
+
+// Serial numbers: a pool without caches counts one by one; with caches a
+// thread reserves a few at a time, so they are unique and increase on each
+// thread.
+int32_t KMemoryPool::NextSerial() {
+    if (m_bThreadCaches && t_cache.nState == kCacheActive) {
+        SThreadCache& c = t_cache;
+        if (c.nSerialNext == c.nSerialEnd) {
+            c.nSerialNext = m_nNextSerial.fetch_add(kSerialBatch, std::memory_order_relaxed);
+            c.nSerialEnd = c.nSerialNext + kSerialBatch;
+        }
+        return static_cast<int32_t>(c.nSerialNext++);
+    }
+    return static_cast<int32_t>(m_nNextSerial.fetch_add(1, std::memory_order_relaxed));
+}
+
+// ---------------------------------------------------------------------------
 // Locked entry points
 
 // Large blocks call the C heap outside the lock: its mmap and munmap calls
 // would otherwise hold up every other thread's small allocations.
 void* KMemoryPool::Alloc(size_t nBytes, bool bArray) {
+    if (nBytes == 0) return nullptr;
     if (nBytes > kPoolLimit) {
+        if (m_bThreadCaches) UsableCache();  // the totals and serials go through it
         SChunkRecord* pChunk = MakeLargeChunk(nBytes, bArray);
         if (!pChunk) return nullptr;
         std::lock_guard<CLock> lock(m_lock);
         return AdoptLargeChunk(pChunk);
     }
+    if (m_bThreadCaches && UsableCache() && !m_bReleased.load(std::memory_order_relaxed))
+        return CachedAlloc(nBytes, bArray);
     std::lock_guard<CLock> lock(m_lock);
     return AllocUnlocked(nBytes, bArray);
 }
@@ -93,8 +266,10 @@ void* KMemoryPool::Alloc(size_t nBytes, bool bArray) {
 void KMemoryPool::Free(void* pMemory) {
     if (!pMemory || m_bReleased.load(std::memory_order_relaxed)) return;
     // The caller owns a block in use, so its state and size are stable.
-    const SBlockHeader* pBlock = HeaderOf(pMemory);
-    if (InUse(pBlock) && pBlock->nRequested > kPoolLimit) {
+    SBlockHeader* pBlock = HeaderOf(pMemory);
+    if (!InUse(pBlock)) return;
+    if (pBlock->nRequested > kPoolLimit) {
+        if (m_bThreadCaches) UsableCache();
         {
             std::lock_guard<CLock> lock(m_lock);
             if (m_bReleased.load(std::memory_order_relaxed)) return;
@@ -103,11 +278,13 @@ void KMemoryPool::Free(void* pMemory) {
         std::free(LargeChunkOf(pMemory));
         return;
     }
+    if (m_bThreadCaches && UsableCache() && CachedFree(pBlock)) return;
     std::lock_guard<CLock> lock(m_lock);
     FreeUnlocked(pMemory);
 }
 
 void* KMemoryPool::Realloc(void* pMemory, size_t nBytes) {
+    if (m_bThreadCaches) UsableCache();
     std::lock_guard<CLock> lock(m_lock);
     return ReallocUnlocked(pMemory, nBytes);
 }
@@ -147,7 +324,137 @@ void KMemoryPool::SetShutdownOptions(bool bWriteLeakReport, bool bFreeChunks, co
 }
 
 // ---------------------------------------------------------------------------
+// The thread cache
+
+void* KMemoryPool::CachedAlloc(size_t nBytes, bool bArray) {
+    SThreadCache& c = t_cache;
+    const unsigned cls = ClassOfRequest(RoundToGranule(nBytes));
+    SCacheBin& bin = c.aBins[cls];
+    SBlockHeader* pBlock = bin.pHead;
+    if (pBlock) {
+        bin.pHead = pBlock->pListNext;
+        if (!bin.pHead) bin.pTail = nullptr;
+        --bin.nCount;
+        c.nCachedBytes -= pBlock->nSize;
+    } else {
+        pBlock = RefillCache(cls);
+        if (!pBlock) return nullptr;
+    }
+    pBlock->nSerial = NextSerial();
+    pBlock->nRequested = nBytes;
+    pBlock->pNode = nullptr;
+    StoreState(pBlock, bArray ? kStateArray : kStateUsed);
+    AddTotals(static_cast<int64_t>(nBytes), 1);
+    return PayloadOf(pBlock);
+}
+
+// Takes a few blocks of the class from the pool under one lock: one for the
+// caller, the rest for the cache. All of them are marked cached before the
+// lock goes, so no neighbour's free merges them.
+KMemoryPool::SBlockHeader* KMemoryPool::RefillCache(unsigned nClass) {
+    SThreadCache& c = t_cache;
+    const size_t g = ClassSize(nClass);
+    const uint32_t count = RefillCount(nClass);
+    SCacheBin& bin = c.aBins[nClass];
+    std::lock_guard<CLock> lock(m_lock);
+    SBlockHeader* pFirst = TakeBlockUnlocked(g);
+    if (!pFirst) return nullptr;
+    StoreState(pFirst, kStateCached);
+    for (uint32_t i = 1; i < count; ++i) {
+        SBlockHeader* pBlock = TakeBlockUnlocked(g);
+        if (!pBlock) break;
+        StoreState(pBlock, kStateCached);
+        PushBack(bin, pBlock);
+        c.nCachedBytes += pBlock->nSize;
+    }
+    return pFirst;
+}
+
+bool KMemoryPool::CachedFree(SBlockHeader* pBlock) {
+    SThreadCache& c = t_cache;
+    AddTotals(-static_cast<int64_t>(pBlock->nRequested), -1);
+    const unsigned cls = ClassOfBlock(pBlock->nSize);
+    SCacheBin& bin = c.aBins[cls];
+    StoreState(pBlock, kStateCached);
+    pBlock->pNode = nullptr;
+    PushBack(bin, pBlock);
+    c.nCachedBytes += pBlock->nSize;
+    if (bin.nCount > BinCapacity(cls)) {
+        FlushCacheBin(cls, BinCapacity(cls) / 2);
+    } else if (c.nCachedBytes > kThreadCacheBytes) {
+        for (unsigned k = 0; k < kClassCount; ++k)
+            if (c.aBins[k].nCount > 1) FlushCacheBin(k, c.aBins[k].nCount / 2);
+    }
+    return true;
+}
+
+// Keeps the newest nKeep blocks of a class and gives the older ones back to
+// the pool, where they merge with free neighbours.
+void KMemoryPool::FlushCacheBin(unsigned nClass, uint32_t nKeep) {
+    SThreadCache& c = t_cache;
+    SCacheBin& bin = c.aBins[nClass];
+    if (bin.nCount <= nKeep) return;
+    if (m_bReleased.load(std::memory_order_relaxed)) {
+        // The chunks are gone, and the blocks with them: forget them.
+        bin = {};
+        return;
+    }
+    SBlockHeader* pRest = bin.pHead;
+    if (nKeep == 0) {
+        bin = {};
+    } else {
+        SBlockHeader* pLastGiven = pRest;
+        for (uint32_t i = 1; i < bin.nCount - nKeep; ++i) pLastGiven = pLastGiven->pListNext;
+        bin.pHead = pLastGiven->pListNext;
+        pLastGiven->pListNext = nullptr;
+        bin.nCount = nKeep;
+    }
+    std::lock_guard<CLock> lock(m_lock);
+    while (pRest) {
+        SBlockHeader* pNext = pRest->pListNext;
+        c.nCachedBytes -= pRest->nSize;
+        ReleaseBlockUnlocked(pRest);
+        pRest = pNext;
+    }
+}
+
+void KMemoryPool::FlushThreadCache() {
+    if (!m_bThreadCaches || t_cache.nState != kCacheActive) return;
+    for (unsigned k = 0; k < kClassCount; ++k)
+        if (t_cache.aBins[k].nCount) FlushCacheBin(k, 0);
+    FoldThreadTotals();
+}
+
+namespace {
+SThreadCacheReaper::~SThreadCacheReaper() {
+    if (!bArmed) return;
+    KMemory::Process().FlushThreadCache();
+    // Whatever this thread frees from now on goes straight to the pool.
+    t_cache.nState = kCacheGone;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // Allocation
+
+// Best fit from the lists, else from the tree, else a new chunk; split at g.
+// The block comes back out of every list, its state still free: the caller
+// marks it before the lock goes.
+KMemoryPool::SBlockHeader* KMemoryPool::TakeBlockUnlocked(size_t g) {
+    SBlockHeader* pBlock = FindListBestFit(g);
+    if (!pBlock) {
+        if (STreeNode* pNode = FindBestFit(g)) pBlock = pNode->pFirst;
+    }
+    if (pBlock) {
+        RemoveFree(pBlock);
+    } else {
+        pBlock = NewPoolChunk();
+        if (!pBlock) return nullptr;
+    }
+    SplitBlock(pBlock, g);
+    pBlock->pNode = nullptr;
+    return pBlock;
+}
 
 void* KMemoryPool::AllocUnlocked(size_t nBytes, bool bArray) {
     if (nBytes == 0) return nullptr;
@@ -158,22 +465,12 @@ void* KMemoryPool::AllocUnlocked(size_t nBytes, bool bArray) {
         return pChunk ? AdoptLargeChunk(pChunk) : nullptr;
     }
 
-    const size_t g = RoundToGranule(nBytes);
-    SBlockHeader* pBlock;
-    if (STreeNode* pNode = FindBestFit(g)) {
-        pBlock = pNode->pFirst;
-        RemoveFree(pBlock);
-    } else {
-        pBlock = NewPoolChunk();
-        if (!pBlock) return nullptr;
-    }
-    SplitBlock(pBlock, g);
-    pBlock->nState = state;
+    SBlockHeader* pBlock = TakeBlockUnlocked(RoundToGranule(nBytes));
+    if (!pBlock) return nullptr;
+    StoreState(pBlock, state);
     pBlock->nSerial = NextSerial();
     pBlock->nRequested = nBytes;
-    pBlock->pNode = nullptr;
-    Bump(m_nAllocSize, static_cast<int64_t>(nBytes));
-    Bump(m_nAllocCount, 1);
+    AddTotals(static_cast<int64_t>(nBytes), 1);
     return PayloadOf(pBlock);
 }
 
@@ -203,9 +500,8 @@ void* KMemoryPool::AdoptLargeChunk(SChunkRecord* pChunk) {
     LinkChunk(pChunk);
     SBlockHeader* pBlock = pChunk->pFirstBlock;
     pBlock->nSerial = NextSerial();
-    Bump(m_nAllocSize, static_cast<int64_t>(pBlock->nRequested));
-    Bump(m_nAllocCount, 1);
-    Bump(m_nActualAllocSize, static_cast<int64_t>(pChunk->nTotalSize));
+    AddTotals(static_cast<int64_t>(pBlock->nRequested), 1);
+    m_nActualAllocSize.fetch_add(static_cast<int64_t>(pChunk->nTotalSize), std::memory_order_relaxed);
     return PayloadOf(pBlock);
 }
 
@@ -216,9 +512,8 @@ KMemoryPool::SChunkRecord* KMemoryPool::LargeChunkOf(void* pMemory) {
 void KMemoryPool::DisownLargeChunk(void* pMemory) {
     SChunkRecord* pChunk = LargeChunkOf(pMemory);
     UnlinkChunk(pChunk);
-    Bump(m_nAllocCount, -1);
-    Bump(m_nAllocSize, -static_cast<int64_t>(HeaderOf(pMemory)->nRequested));
-    Bump(m_nActualAllocSize, -static_cast<int64_t>(pChunk->nTotalSize));
+    AddTotals(-static_cast<int64_t>(HeaderOf(pMemory)->nRequested), -1);
+    m_nActualAllocSize.fetch_sub(static_cast<int64_t>(pChunk->nTotalSize), std::memory_order_relaxed);
 }
 
 KMemoryPool::SBlockHeader* KMemoryPool::NewPoolChunk() {
@@ -238,7 +533,7 @@ KMemoryPool::SBlockHeader* KMemoryPool::NewPoolChunk() {
     pBlock->pListNext = nullptr;
     pBlock->pListPrev = nullptr;
     pBlock->pNode = nullptr;
-    Bump(m_nActualAllocSize, static_cast<int64_t>(total));
+    m_nActualAllocSize.fetch_add(static_cast<int64_t>(total), std::memory_order_relaxed);
     return pBlock;
 }
 
@@ -283,17 +578,22 @@ void KMemoryPool::FreeUnlocked(void* pMemory) {
         return;
     }
 
-    Bump(m_nAllocCount, -1);
-    Bump(m_nAllocSize, -static_cast<int64_t>(pBlock->nRequested));
-    pBlock->nState = kStateFree;
+    AddTotals(-static_cast<int64_t>(pBlock->nRequested), -1);
+    ReleaseBlockUnlocked(pBlock);
+}
+
+// A block in use or in a cache becomes free: it merges with free neighbours
+// and the result goes to its list.
+void KMemoryPool::ReleaseBlockUnlocked(SBlockHeader* pBlock) {
+    StoreState(pBlock, kStateFree);
     pBlock->pNode = nullptr;
-    if (SBlockHeader* pNext = pBlock->pNext; pNext && pNext->nState == kStateFree) {
+    if (SBlockHeader* pNext = pBlock->pNext; pNext && IsFree(pNext)) {
         RemoveFree(pNext);
         pBlock->nSize += static_cast<uint32_t>(pNext->nSize + kHeader);
         pBlock->pNext = pNext->pNext;
         if (pBlock->pNext) pBlock->pNext->pPrev = pBlock;
     }
-    if (SBlockHeader* pPrev = pBlock->pPrev; pPrev && pPrev->nState == kStateFree) {
+    if (SBlockHeader* pPrev = pBlock->pPrev; pPrev && IsFree(pPrev)) {
         RemoveFree(pPrev);
         pPrev->nSize += static_cast<uint32_t>(pBlock->nSize + kHeader);
         pPrev->pNext = pBlock->pNext;
@@ -322,7 +622,7 @@ void* KMemoryPool::ReallocUnlocked(void* pMemory, size_t nBytes) {
         if (g == pBlock->nSize) {
             bInPlace = true;
         } else if (SBlockHeader* pNext = pBlock->pNext;
-                   pNext && pNext->nState == kStateFree && pNext->nSize + pBlock->nSize + kHeader >= g) {
+                   pNext && IsFree(pNext) && pNext->nSize + pBlock->nSize + kHeader >= g) {
             RemoveFree(pNext);
             pBlock->nSize += static_cast<uint32_t>(pNext->nSize + kHeader);
             pBlock->pNext = pNext->pNext;
@@ -336,13 +636,13 @@ void* KMemoryPool::ReallocUnlocked(void* pMemory, size_t nBytes) {
         if (bInPlace) {
             // The requested size follows the block, so the totals, the leak
             // report and a later move copy what the block really holds.
-            Bump(m_nAllocSize, static_cast<int64_t>(nBytes) - static_cast<int64_t>(oldRequested));
+            AddTotals(static_cast<int64_t>(nBytes) - static_cast<int64_t>(oldRequested), 0);
             pBlock->nRequested = nBytes;
             return pMemory;
         }
     }
 
-    void* pNew = AllocUnlocked(nBytes, pBlock->nState == kStateArray);
+    void* pNew = AllocUnlocked(nBytes, LoadState(pBlock) == kStateArray);
     if (!pNew) return nullptr;
     std::memcpy(pNew, pMemory, nBytes < oldRequested ? nBytes : static_cast<size_t>(oldRequested));
     FreeUnlocked(pMemory);
@@ -371,6 +671,10 @@ int32_t KMemoryPool::Shutdown() {
     bool bReport;
     bool bFree;
     char szName[kReportNameMax + 1];
+    // The caller's cached blocks go back first; other threads gave theirs
+    // back when they ended. Cached blocks are not in use, so they are never
+    // reported either way.
+    FlushThreadCache();
     {
         std::lock_guard<CLock> lock(m_lock);
         bReport = m_bWriteLeakReport;
@@ -430,14 +734,74 @@ void KMemoryPool::ReleaseAll() {
     }
     m_pFreeNodes = nullptr;
     m_pRoot = &m_nil;
+    m_nListSummary = 0;
+    for (uint64_t& bits : m_aListBits) bits = 0;
+    for (SFreeList& list : m_aLists) list = {};
     m_nAllocSize.store(0, std::memory_order_relaxed);
     m_nAllocCount.store(0, std::memory_order_relaxed);
     m_nActualAllocSize.store(0, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------
-// Size tree: a red-black tree with a black sentinel; each node holds the free
-// blocks of one size, oldest first.
+// Exact-size lists: one per granule multiple up to the pool limit, oldest
+// block first. Bit i of the bitmap is set while list i holds blocks; bit w of
+// the summary while word w of the bitmap is not zero. Best fit is the first
+// set bit at or above the request's list.
+
+KMemoryPool::SBlockHeader* KMemoryPool::FindListBestFit(size_t nSize) const {
+    if (nSize > kPoolLimit) return nullptr;
+    const size_t index = ListIndex(nSize);
+    size_t word = index / 64;
+    uint64_t bits = m_aListBits[word] & (~uint64_t(0) << (index % 64));
+    if (!bits) {
+        const uint64_t words = word + 1 < kListWords ? m_nListSummary & (~uint64_t(0) << (word + 1)) : 0;
+        if (!words) return nullptr;
+        word = static_cast<size_t>(std::countr_zero(words));
+        bits = m_aListBits[word];
+    }
+    return m_aLists[word * 64 + static_cast<size_t>(std::countr_zero(bits))].pFirst;
+}
+
+void KMemoryPool::ListInsert(SBlockHeader* pBlock) {
+    const size_t index = ListIndex(pBlock->nSize);
+    SFreeList& list = m_aLists[index];
+    pBlock->pNode = nullptr;
+    pBlock->pListNext = nullptr;
+    pBlock->pListPrev = list.pLast;
+    if (list.pLast) {
+        list.pLast->pListNext = pBlock;
+    } else {
+        list.pFirst = pBlock;
+        m_aListBits[index / 64] |= uint64_t(1) << (index % 64);
+        m_nListSummary |= uint64_t(1) << (index / 64);
+    }
+    list.pLast = pBlock;
+}
+
+void KMemoryPool::ListRemove(SBlockHeader* pBlock) {
+    const size_t index = ListIndex(pBlock->nSize);
+    SFreeList& list = m_aLists[index];
+    if (pBlock->pListPrev)
+        pBlock->pListPrev->pListNext = pBlock->pListNext;
+    else
+        list.pFirst = pBlock->pListNext;
+    if (pBlock->pListNext)
+        pBlock->pListNext->pListPrev = pBlock->pListPrev;
+    else
+        list.pLast = pBlock->pListPrev;
+    pBlock->pListNext = nullptr;
+    pBlock->pListPrev = nullptr;
+    if (!list.pFirst) {
+        uint64_t& bits = m_aListBits[index / 64];
+        bits &= ~(uint64_t(1) << (index % 64));
+        if (!bits) m_nListSummary &= ~(uint64_t(1) << (index / 64));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Size tree: a red-black tree with a black sentinel for the free blocks above
+// the pool limit (mostly the unused tails of the chunks); each node holds the
+// free blocks of one size, oldest first.
 
 KMemoryPool::STreeNode* KMemoryPool::FindBestFit(size_t nSize) const {
     STreeNode* pBest = nullptr;
@@ -467,7 +831,7 @@ KMemoryPool::STreeNode* KMemoryPool::TakeNode() {
         pPage->pPayload = reinterpret_cast<char*>(pPage) + kRecord;
         pPage->nKind = kChunkPool;
         m_pNodePages = pPage;
-        Bump(m_nActualAllocSize, static_cast<int64_t>(kNodePageSize));
+        m_nActualAllocSize.fetch_add(static_cast<int64_t>(kNodePageSize), std::memory_order_relaxed);
         auto* pNodes = static_cast<STreeNode*>(pPage->pPayload);
         const size_t count = (kNodePageSize - kRecord) / sizeof(STreeNode);
         for (size_t i = 0; i < count; ++i) {
@@ -481,6 +845,10 @@ KMemoryPool::STreeNode* KMemoryPool::TakeNode() {
 }
 
 void KMemoryPool::InsertFree(SBlockHeader* pBlock) {
+    if (pBlock->nSize <= kPoolLimit) {
+        ListInsert(pBlock);
+        return;
+    }
     pBlock->pListNext = nullptr;
     // Find the node of this size, or the place for a new one.
     STreeNode* y = &m_nil;
@@ -521,6 +889,10 @@ void KMemoryPool::InsertFree(SBlockHeader* pBlock) {
 }
 
 void KMemoryPool::RemoveFree(SBlockHeader* pBlock) {
+    if (pBlock->nSize <= kPoolLimit) {
+        ListRemove(pBlock);
+        return;
+    }
     STreeNode* pNode = pBlock->pNode;
     if (!pNode) return;
     if (pBlock->pListPrev)
@@ -713,7 +1085,7 @@ void KMemoryPool::DeleteFixup(STreeNode* x) {
 // Inspection
 
 size_t KMemoryPool::GetBlockSize(const void* pMemory) { return HeaderOf(pMemory)->nSize; }
-uint32_t KMemoryPool::GetBlockState(const void* pMemory) { return HeaderOf(pMemory)->nState; }
+uint32_t KMemoryPool::GetBlockState(const void* pMemory) { return LoadState(HeaderOf(pMemory)); }
 int32_t KMemoryPool::GetBlockSerial(const void* pMemory) { return HeaderOf(pMemory)->nSerial; }
 uint64_t KMemoryPool::GetBlockRequested(const void* pMemory) { return HeaderOf(pMemory)->nRequested; }
 
@@ -752,14 +1124,36 @@ size_t KMemoryPool::GetFreeBlockCount() const {
     for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
         if (pChunk->nKind == kChunkPool)
             for (const SBlockHeader* pBlock = pChunk->pFirstBlock; pBlock; pBlock = pBlock->pNext)
-                n += pBlock->nState == kStateFree;
+                n += IsFree(pBlock);
+    return n;
+}
+
+size_t KMemoryPool::GetCachedBlockCount() const {
+    std::lock_guard<CLock> lock(m_lock);
+    size_t n = 0;
+    for (const SChunkRecord* pChunk = m_chunkHead.pNext; pChunk != &m_chunkHead; pChunk = pChunk->pNext)
+        if (pChunk->nKind == kChunkPool)
+            for (const SBlockHeader* pBlock = pChunk->pFirstBlock; pBlock; pBlock = pBlock->pNext)
+                n += LoadState(pBlock) == kStateCached;
+    return n;
+}
+
+size_t KMemoryPool::GetThreadCachedBlockCount() const {
+    if (!m_bThreadCaches || t_cache.nState != kCacheActive) return 0;
+    size_t n = 0;
+    for (const SCacheBin& bin : t_cache.aBins) n += bin.nCount;
     return n;
 }
 
 size_t KMemoryPool::GetLargestFreeBlock() const {
     std::lock_guard<CLock> lock(m_lock);
     const STreeNode* x = m_pRoot;
-    if (x == &m_nil) return 0;
+    if (x == &m_nil) {
+        if (!m_nListSummary) return 0;
+        const size_t word = static_cast<size_t>(std::bit_width(m_nListSummary)) - 1;
+        const size_t index = word * 64 + static_cast<size_t>(std::bit_width(m_aListBits[word])) - 1;
+        return (index + 1) * kGranule;
+    }
     while (x->pRight != &m_nil) x = x->pRight;
     return x->nKey;
 }
@@ -778,7 +1172,7 @@ const char* KMemoryPool::CheckSubtree(const STreeNode* pNode, const STreeNode* p
     if (!pNode->pFirst || !pNode->pLast) return "tree node with an empty list";
     const SBlockHeader* pPrev = nullptr;
     for (const SBlockHeader* pBlock = pNode->pFirst; pBlock; pBlock = pBlock->pListNext) {
-        if (pBlock->nState != kStateFree) return "block in a free list is not free";
+        if (!IsFree(pBlock)) return "block in a free list is not free";
         if (pBlock->nSize != pNode->nKey) return "block in a free list has another size";
         if (pBlock->pNode != pNode) return "free block points at another tree node";
         if (pBlock->pListPrev != pPrev) return "free list with a wrong back link";
@@ -826,9 +1220,12 @@ const char* KMemoryPool::CheckIntegrity() const {
             if (pBlock->nSize % kGranule != 0 || pBlock->nSize == 0) return "block size not a granule multiple";
             pExpected = reinterpret_cast<const char*>(pBlock + 1) + pBlock->nSize;
             if (pExpected > ChunkEnd(pChunk)) return "block runs past its chunk";
-            if (pBlock->nState == kStateFree) {
-                if (pPrev && pPrev->nState == kStateFree) return "two free neighbours left unmerged";
-                if (pBlock->pNode) {
+            if (IsFree(pBlock)) {
+                if (pPrev && IsFree(pPrev)) return "two free neighbours left unmerged";
+                if (pBlock->nSize <= kPoolLimit) {
+                    if (pBlock->pNode) return "listed free block points at a tree node";
+                    ++nTrackedFree;
+                } else if (pBlock->pNode) {
                     if (pBlock->pNode->nKey != pBlock->nSize) return "free block in a node of another size";
                     ++nTrackedFree;
                 }
@@ -836,7 +1233,7 @@ const char* KMemoryPool::CheckIntegrity() const {
                 if (pBlock->nRequested == 0 || pBlock->nRequested > pBlock->nSize) return "block smaller than its request";
                 nRequested += static_cast<int64_t>(pBlock->nRequested);
                 ++nUsed;
-            } else {
+            } else if (LoadState(pBlock) != kStateCached || !m_bThreadCaches) {
                 return "block with an unknown state";
             }
             pPrev = pBlock;
@@ -851,7 +1248,25 @@ const char* KMemoryPool::CheckIntegrity() const {
         return "tree root is not a black node without parent";
     int blackHeight = 0;
     size_t nListed = 0;
-    if (const char* e = CheckSubtree(m_pRoot, &m_nil, 0, UINT64_MAX, &blackHeight, &nListed)) return e;
+    if (const char* e = CheckSubtree(m_pRoot, &m_nil, kPoolLimit, UINT64_MAX, &blackHeight, &nListed)) return e;
+
+    for (size_t word = 0; word < kListWords; ++word) {
+        if (((m_nListSummary >> word) & 1) != (m_aListBits[word] != 0)) return "list summary disagrees with the bitmap";
+        for (size_t bit = 0; bit < 64; ++bit) {
+            const size_t index = word * 64 + bit;
+            const SFreeList& list = m_aLists[index];
+            if (((m_aListBits[word] >> bit) & 1) != (list.pFirst != nullptr)) return "list bitmap disagrees with a list";
+            const SBlockHeader* pPrev = nullptr;
+            for (const SBlockHeader* pBlock = list.pFirst; pBlock; pBlock = pBlock->pListNext) {
+                if (!IsFree(pBlock)) return "block in a free list is not free";
+                if (pBlock->nSize != (index + 1) * kGranule) return "block in a free list has another size";
+                if (pBlock->pListPrev != pPrev) return "free list with a wrong back link";
+                pPrev = pBlock;
+                ++nListed;
+            }
+            if (pPrev != list.pLast) return "free list does not end at its last block";
+        }
+    }
     if (nListed != nTrackedFree) return "free lists and chunks disagree on the free blocks";
 
     if (nRequested != GetAllocSize()) return "requested-bytes total disagrees with the blocks";
@@ -867,7 +1282,7 @@ namespace {
 // Constant-initialised, so usable by the first operator new of the process,
 // and never destroyed, so usable by the last operator delete.
 union SProcessPool {
-    constexpr SProcessPool() : pool() {}
+    constexpr SProcessPool() : pool(true) {}
     ~SProcessPool() {}
     KMemoryPool pool;
 };

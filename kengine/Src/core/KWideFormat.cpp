@@ -1,5 +1,6 @@
 #include "core/KWideFormat.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -147,25 +148,66 @@ void FormatWideNumber(KWideOut& out, uint64_t magnitude, bool negative, int base
 
 // --- floating point ---------------------------------------------------------
 
-// The f conversion as the engine lays it out. Digits come from the exact
-// decimal value, rounded half to even as the C library does.
+// The f conversion as the engine lays it out, with the engine's own
+// rounding: the fraction is multiplied by ten once per digit (in double
+// precision), each integer part giving the next digit, and the last digit
+// goes up by one only when what remains is above one half. So 3.5 with
+// precision 0 gives "3" and 0.375 with precision 2 gives "0.37" (the C
+// library rounds both up). Only a value below zero gets the minus sign, so
+// -0.0 prints as 0. The integer digits are the exact digits of the integer
+// part (what dividing it by ten again and again would give without error).
 void FormatFixed(KWideOut& out, double value, int width, int precision, int flags) {
     if (precision < 0) precision = 6;
-    int exactDigits = precision < kMaxExactFractionDigits ? precision : kMaxExactFractionDigits;
-    char buf[400 + kMaxExactFractionDigits];
-    const auto result = std::to_chars(buf, buf + sizeof(buf), std::fabs(value), std::chars_format::fixed, exactDigits);
-    size_t length = result.ec == std::errc() ? static_cast<size_t>(result.ptr - buf) : 0;
-    if (length == 0 || (exactDigits > 0 && length < static_cast<size_t>(exactDigits) + 2)) {  // cannot happen with this buffer; stay in bounds anyway
-        buf[0] = '0';
-        length = 1;
-        exactDigits = 0;
+    const bool negative = value < 0;
+    double whole = 0;
+    double fraction = std::modf(std::fabs(value), &whole);
+
+    // Every step leaves the remainder a multiple of a power of two one step
+    // larger, so it reaches zero within 1075 steps; the digits after that
+    // are zeros.
+    char fractionDigits[kMaxExactFractionDigits];
+    int stored = 0;
+    while (stored < precision && fraction != 0 && stored < kMaxExactFractionDigits) {
+        fraction *= 10;
+        const int digit = static_cast<int>(fraction);
+        fraction -= digit;
+        fractionDigits[stored++] = static_cast<char>('0' + digit);
     }
-    const size_t intDigits = exactDigits > 0 ? length - static_cast<size_t>(exactDigits) - 1 : length;
-    const long long extraZeros = precision - exactDigits;
+    const bool roundUp = stored == precision && fraction > 0.5;
+
+    // One spare position in front for a carry out of the leading digit.
+    char intDigits[400];
+    size_t intLength = 0;
+    const auto result = std::to_chars(intDigits + 1, intDigits + sizeof(intDigits), whole, std::chars_format::fixed, 0);
+    if (result.ec == std::errc()) {
+        intLength = static_cast<size_t>(result.ptr - (intDigits + 1));
+    } else {  // cannot happen with this buffer; stay in bounds anyway
+        intDigits[1] = '0';
+        intLength = 1;
+    }
+    char* intStart = intDigits + 1;
+    if (roundUp) {
+        int i = stored - 1;
+        while (i >= 0 && fractionDigits[i] == '9') fractionDigits[i--] = '0';
+        if (i >= 0) {
+            ++fractionDigits[i];
+        } else {
+            size_t k = intLength;
+            while (k > 0 && intStart[k - 1] == '9') intStart[--k] = '0';
+            if (k > 0) {
+                ++intStart[k - 1];
+            } else {
+                --intStart;
+                *intStart = '1';
+                ++intLength;
+            }
+        }
+    }
+    const long long zeros = static_cast<long long>(precision) - stored;
     const bool point = precision > 0 || (flags & kWideFloatAlternate);
 
     char16_t sign = 0;
-    if (std::signbit(value) && (flags & kWideFloatSign)) {
+    if (negative && (flags & kWideFloatSign)) {
         sign = u'-';
     } else if (flags & kWideFloatPlus) {
         sign = u'+';
@@ -176,15 +218,15 @@ void FormatFixed(KWideOut& out, double value, int width, int precision, int flag
     const char16_t padUnit = (flags & kWideFloatZeroPad) ? u'0' : u' ';
     // The width is reduced by the precision once more than the digits need:
     // the engine's texts were laid out against this.
-    const long long pad = static_cast<long long>(width) - (sign ? 1 : 0) - static_cast<long long>(intDigits) -
+    const long long pad = static_cast<long long>(width) - (sign ? 1 : 0) - static_cast<long long>(intLength) -
                           precision - (point ? 1 : 0) - precision;
 
     if (!(flags & kWideFloatLeft)) out.Fill(padUnit, pad);
     if (sign) out.Put(sign);
-    out.WriteNarrow(buf, intDigits);
+    out.WriteNarrow(intStart, intLength);
     if (point) out.Put(u'.');
-    if (exactDigits > 0) out.WriteNarrow(buf + intDigits + 1, static_cast<size_t>(exactDigits));
-    out.Fill(u'0', extraZeros);
+    out.WriteNarrow(fractionDigits, static_cast<size_t>(stored));
+    out.Fill(u'0', zeros);
     if (flags & kWideFloatLeft) out.Fill(u' ', pad);
 }
 
@@ -267,6 +309,39 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
         out.WriteNarrow(exponentText + 1, exponentLength - 1);
     }
     if (flags & kFlagLeft) out.Fill(u' ', pad);
+}
+
+// --- literal text -------------------------------------------------------------
+
+// The first "%" or terminator at or after p. Log lines and table texts are
+// mostly literal text, so this looks at four units at a time: it reads whole
+// aligned 8-byte words, which never cross into another page, and so may look
+// at up to three units past the terminator inside the terminator's own word
+// (which is why the sanitizers are told to leave it alone, as they do for the
+// C library's own string scans). A lane of a word is zero exactly where
+// (v - 1) & ~v has its top bit set, counting from the lowest lane, which is
+// the first unit on a little-endian machine.
+using KWord64 [[gnu::may_alias]] = uint64_t;
+
+__attribute__((no_sanitize("address", "thread", "hwaddress"))) const char16_t* FindPercentOrEnd(const char16_t* p) {
+    if constexpr (std::endian::native != std::endian::little) {
+        while (*p && *p != u'%') ++p;
+        return p;
+    }
+    while (reinterpret_cast<uintptr_t>(p) & 7) {
+        if (*p == 0 || *p == u'%') return p;
+        ++p;
+    }
+    constexpr uint64_t kOnes = 0x0001000100010001ull;
+    constexpr uint64_t kTops = 0x8000800080008000ull;
+    constexpr uint64_t kPercents = kOnes * u'%';
+    const KWord64* w = reinterpret_cast<const KWord64*>(p);
+    for (;; ++w) {
+        const uint64_t v = *w;
+        const uint64_t x = v ^ kPercents;
+        const uint64_t hits = ((v - kOnes) & ~v & kTops) | ((x - kOnes) & ~x & kTops);
+        if (hits) return reinterpret_cast<const char16_t*>(w) + std::countr_zero(hits) / 16;
+    }
 }
 
 // --- arguments ----------------------------------------------------------------
@@ -359,7 +434,7 @@ void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
     while (*f) {
         if (*f != u'%') {
             const char16_t* run = f;
-            while (*f && *f != u'%') ++f;
+            f = FindPercentOrEnd(f);
             out.Write(run, static_cast<size_t>(f - run));
             continue;
         }

@@ -82,7 +82,9 @@ public:
     float ToFloat() const;
 
     // Formats with the engine's wide printf and assigns the result (at most
-    // 1023 characters). Returns the characters stored. Throws
+    // 1023 characters). Returns the length of the whole formatted text, which
+    // is more than was stored when the text was cut (Length() is what the
+    // string holds). Throws
     // "KBasicString::sprintf Error!! the same address" when the format is
     // this string's own buffer.
     template <class... A>

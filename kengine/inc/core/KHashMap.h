@@ -8,12 +8,20 @@
 //
 // Bucket of a key: integers (and pointers) by unsigned remainder; wide
 // strings by the sum of their UTF-16 units. That string hash is the
-// engine's own and is kept: names that differ only in the order of their
-// characters collide, which the users accept for tables filled at load time.
+// engine's own and is kept: the buckets, the chains and so the iteration
+// order (which the configuration writer, property lists and key bindings
+// depend on) follow it. Names of one pattern ("SYS.001", "SYS.002", ...)
+// sum to a narrow band of buckets, though, so a string-keyed table also
+// keeps a side index: an open-addressed table from a full hash of the text
+// to the node. Lookups go through the index; the chains stay exactly as the
+// unit sum lays them out. Keys must not change while in the table (the
+// bucket rule already needs that).
 //
 // No locking: a table shared between threads needs its owner's lock.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,7 +50,29 @@ inline uint32_t KHashWideSum(std::u16string_view text) {
     return sum;
 }
 
-// How a key type finds its bucket and compares. Integers, enumerations,
+// A full 64-bit hash of a wide text for the side index: four units a step,
+// each mixed by a multiply and a shift.
+inline uint64_t KHashWideFull(std::u16string_view text) {
+    const char16_t* p = text.data();
+    size_t n = text.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t(n) * 0xFF51AFD7ED558CCDull);
+    while (n >= 4) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof(w));
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        p += 4;
+        n -= 4;
+    }
+    uint64_t w = 0;
+    if (n) std::memcpy(&w, p, n * sizeof(char16_t));
+    h = (h ^ w) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
+}
+
+// How a key type finds its bucket and compares. A traits type that also
+// has FullHash gets the side index. Integers, enumerations,
 // pointers and anything that converts to std::u16string_view are covered
 // here; other key types (the engine string) specialise it beside their
 // definition.
@@ -76,6 +106,7 @@ struct KHashKeyTraits<K, std::enable_if_t<!std::is_pointer_v<K> && std::is_conve
         return KHashWideSum(std::u16string_view(key)) % bucketCount;
     }
     static bool Equal(const K& a, const K& b) { return std::u16string_view(a) == std::u16string_view(b); }
+    static uint64_t FullHash(const K& key) { return KHashWideFull(std::u16string_view(key)); }
 };
 
 template <class K, class V, class Traits = KHashKeyTraits<K>>
@@ -126,12 +157,18 @@ public:
         bool inserted;
     };
 
+    // Whether this table keeps the side index (string keys).
+    static constexpr bool kIndexed = requires(const K& k) {
+        { Traits::FullHash(k) } -> std::convertible_to<uint64_t>;
+    };
+
     KHashMap() { InitBuckets(100); }
     KHashMap(const KHashMap&) = delete;
     KHashMap& operator=(const KHashMap&) = delete;
     ~KHashMap() {
         Clear();
         m_Buckets.Resize(0);
+        FreeIndex();
     }
 
     // Reserves and appends NextHashPrime(n) null buckets; element count 0.
@@ -141,13 +178,18 @@ public:
         m_Buckets.Resize(int32_t(count > uint32_t(INT32_MAX) ? INT32_MAX : count));
         for (Node*& head : m_Buckets) head = nullptr;
         m_nElementCount = 0;
+        ClearIndex();
     }
 
     Iterator Find(const K& key) {
         if (m_Buckets.Count() == 0) return End();
-        for (Node* n = m_Buckets[int32_t(BucketOf(key))]; n; n = n->pNext)
-            if (Traits::Equal(n->key, key)) return Iterator(n, this);
-        return End();
+        if constexpr (kIndexed) {
+            return Iterator(IndexFind(key, Traits::FullHash(key)), this);
+        } else {
+            for (Node* n = m_Buckets[int32_t(BucketOf(key))]; n; n = n->pNext)
+                if (Traits::Equal(n->key, key)) return Iterator(n, this);
+            return End();
+        }
     }
     // The value of a key, or null when absent.
     V* FindValue(const K& key) {
@@ -162,12 +204,23 @@ public:
     InsertResult InsertUnique(const K& key, V value) {
         if (m_Buckets.Count() == 0) InitBuckets(100);
         const uint32_t b = BucketOf(key);
-        for (Node* n = m_Buckets[int32_t(b)]; n; n = n->pNext)
-            if (Traits::Equal(n->key, key)) return {Iterator(n, this), false};
-        Node* node = new Node{m_Buckets[int32_t(b)], key, std::move(value)};
-        m_Buckets[int32_t(b)] = node;
-        ++m_nElementCount;
-        return {Iterator(node, this), true};
+        if constexpr (kIndexed) {
+            const uint64_t hash = Traits::FullHash(key);
+            if (Node* n = IndexFind(key, hash)) return {Iterator(n, this), false};
+            IndexReserve(m_nIndexCount + 1);
+            Node* node = new Node{m_Buckets[int32_t(b)], key, std::move(value)};
+            m_Buckets[int32_t(b)] = node;
+            ++m_nElementCount;
+            IndexAdd(node, hash);
+            return {Iterator(node, this), true};
+        } else {
+            for (Node* n = m_Buckets[int32_t(b)]; n; n = n->pNext)
+                if (Traits::Equal(n->key, key)) return {Iterator(n, this), false};
+            Node* node = new Node{m_Buckets[int32_t(b)], key, std::move(value)};
+            m_Buckets[int32_t(b)] = node;
+            ++m_nElementCount;
+            return {Iterator(node, this), true};
+        }
     }
     // Grows the table for one more element first, then InsertUnique.
     InsertResult InsertUniqueResize(const K& key, V value) {
@@ -183,7 +236,8 @@ public:
 
     // When n exceeds the bucket count, rebuilds with NextHashPrime(n)
     // buckets: every node moves (old buckets in order, each chain from its
-    // head) to the head of its bucket in the new vector.
+    // head) to the head of its bucket in the new vector. Nodes keep their
+    // addresses, so the side index stays as it is.
     void Rehash(uint32_t n) {
         const uint32_t oldCount = uint32_t(m_Buckets.Count());
         if (n <= oldCount) return;
@@ -215,6 +269,7 @@ public:
             Node* n = *link;
             if (Traits::Equal(n->key, key)) {
                 *link = n->pNext;
+                IndexRemove(n);
                 delete n;
                 ++removed;
                 --m_nElementCount;
@@ -231,6 +286,7 @@ public:
         for (Node** link = &m_Buckets[int32_t(BucketOf(node->key))]; *link; link = &(*link)->pNext) {
             if (*link == node) {
                 *link = node->pNext;
+                IndexRemove(node);
                 delete node;
                 --m_nElementCount;
                 return true;
@@ -262,11 +318,13 @@ public:
             head = nullptr;
         }
         m_nElementCount = 0;
+        ClearIndex();
     }
     // Frees every node and the bucket vector.
     void RemoveAll() {
         Clear();
         m_Buckets.Resize(0);
+        FreeIndex();
     }
 
     uint32_t Count() const { return m_nElementCount; }
@@ -283,7 +341,88 @@ public:
         return m_Buckets.Count() == 0 ? 0 : Traits::Bucket(key, uint32_t(m_Buckets.Count()));
     }
 
+    // Side index statistics (tests): entries and slots; both 0 for tables
+    // without an index.
+    uint32_t GetIndexCount() const { return m_nIndexCount; }
+    uint32_t GetIndexCapacity() const { return m_pIndex ? m_nIndexMask + 1 : 0; }
+
 private:
+    // One slot of the side index: a node and the low 32 bits of its key's
+    // full hash (compared before the key). Linear probing, at most half full,
+    // deletion by shifting the following entries back (no tombstones).
+    struct IndexSlot {
+        Node* pNode;
+        uint32_t nHash;
+    };
+
+    static uint32_t Fold(uint64_t hash) { return uint32_t(hash ^ (hash >> 32)); }
+
+    Node* IndexFind(const K& key, uint64_t hash) const {
+        if (!m_pIndex) return nullptr;
+        const uint32_t h = Fold(hash);
+        for (uint32_t i = h & m_nIndexMask;; i = (i + 1) & m_nIndexMask) {
+            const IndexSlot& slot = m_pIndex[i];
+            if (!slot.pNode) return nullptr;
+            if (slot.nHash == h && Traits::Equal(slot.pNode->key, key)) return slot.pNode;
+        }
+    }
+    void IndexReserve(uint32_t entries) {
+        if (m_pIndex && uint64_t(entries) * 2 <= uint64_t(m_nIndexMask) + 1) return;
+        uint32_t capacity = m_pIndex ? (m_nIndexMask + 1) * 2 : 64;
+        while (uint64_t(capacity) < uint64_t(entries) * 2) capacity *= 2;
+        IndexSlot* old = m_pIndex;
+        const uint32_t oldCapacity = old ? m_nIndexMask + 1 : 0;
+        m_pIndex = new IndexSlot[capacity]();
+        m_nIndexMask = capacity - 1;
+        for (uint32_t i = 0; i < oldCapacity; ++i)
+            if (old[i].pNode) Place(old[i]);
+        delete[] old;
+    }
+    void Place(const IndexSlot& entry) {
+        uint32_t i = entry.nHash & m_nIndexMask;
+        while (m_pIndex[i].pNode) i = (i + 1) & m_nIndexMask;
+        m_pIndex[i] = entry;
+    }
+    void IndexAdd(Node* node, uint64_t hash) {
+        Place(IndexSlot{node, Fold(hash)});
+        ++m_nIndexCount;
+    }
+    void IndexRemove(Node* node) {
+        if constexpr (kIndexed) {
+            if (!m_pIndex) return;
+            const uint32_t h = Fold(Traits::FullHash(node->key));
+            uint32_t i = h & m_nIndexMask;
+            while (m_pIndex[i].pNode && m_pIndex[i].pNode != node) i = (i + 1) & m_nIndexMask;
+            if (!m_pIndex[i].pNode) return;
+            // Shift back every following entry of the run that may move
+            // towards its home slot.
+            for (uint32_t j = (i + 1) & m_nIndexMask; m_pIndex[j].pNode; j = (j + 1) & m_nIndexMask) {
+                const uint32_t home = m_pIndex[j].nHash & m_nIndexMask;
+                const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+                if (stays) continue;
+                m_pIndex[i] = m_pIndex[j];
+                i = j;
+            }
+            m_pIndex[i] = IndexSlot{nullptr, 0};
+            --m_nIndexCount;
+        } else {
+            (void)node;
+        }
+    }
+    void ClearIndex() {
+        if (m_pIndex) std::memset(static_cast<void*>(m_pIndex), 0, sizeof(IndexSlot) * (size_t(m_nIndexMask) + 1));
+        m_nIndexCount = 0;
+    }
+    void FreeIndex() {
+        delete[] m_pIndex;
+        m_pIndex = nullptr;
+        m_nIndexMask = 0;
+        m_nIndexCount = 0;
+    }
+
     KVector<Node*> m_Buckets;
     uint32_t m_nElementCount = 0;
+    IndexSlot* m_pIndex = nullptr;
+    uint32_t m_nIndexMask = 0;
+    uint32_t m_nIndexCount = 0;
 };

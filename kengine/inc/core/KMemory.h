@@ -1,11 +1,14 @@
 #pragma once
 // The engine's pooled allocator.
 //
-// Requests up to 64 KB are cut from 8 MB chunks in 16-byte granules; the free
-// blocks sit in a red-black tree keyed by size, one first-in first-out list per
-// size, and a freed block merges with free neighbours. Larger requests go to
-// the C heap one by one. The pool keeps running totals for the debug overlay
-// and writes a leak report at shutdown when asked to.
+// Requests up to 64 KB are cut from 8 MB chunks in 16-byte granules. Free
+// blocks up to 64 KB sit in one first-in first-out list per exact size,
+// found through a two-level bitmap; larger free blocks (the tails of the
+// chunks) sit in a red-black tree keyed by size, one list per size. Either
+// way the smallest free block that fits is taken (best fit), and a freed
+// block merges with free neighbours. Larger requests go to the C heap one by
+// one. The pool keeps running totals for the debug overlay and writes a leak
+// report at shutdown when asked to.
 //
 // `KMemoryPool` is one allocator with its own lock; `KMemory` is the
 // process-wide one behind the global operator new and delete (when the build
@@ -14,6 +17,11 @@
 // for the very first operator new, before any static constructor has run, and
 // it is never destroyed: memory freed by static destructors after main still
 // goes back to it.
+//
+// The process-wide pool puts a cache per thread in front of its lock: freed
+// blocks up to 64 KB wait in the freeing thread's cache (neither in use nor
+// free, and not merged) and serve that thread's next requests of their size
+// class without the lock. docs/allocator.md has the rules.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +82,12 @@ public:
         uint32_t nKind;  // kChunkPool or kChunkLarge
     };
 
+    // The free blocks of one exact size up to the pool limit, oldest first.
+    struct SFreeList {
+        SBlockHeader* pFirst;
+        SBlockHeader* pLast;
+    };
+
     struct STreeNode {
         uint32_t nKey;     // free payload size
         uint32_t nColour;  // 0 red, 1 black
@@ -94,18 +108,28 @@ public:
     static constexpr size_t kNodePageSize = 65536;
     static constexpr size_t kMaxLeaks = 81920;
     static constexpr size_t kReportNameMax = 256;
+    // One exact-size list per granule multiple up to the pool limit; a bit
+    // per list says it holds blocks, a summary bit per word of those bits.
+    static constexpr size_t kListCount = kPoolLimit / kGranule;
+    static constexpr size_t kListWords = kListCount / 64;
 
     static constexpr uint32_t kStateFree = 0;
     static constexpr uint32_t kStateUsed = 1;
     static constexpr uint32_t kStateArray = 3;
+    static constexpr uint32_t kStateCached = 2;  // in a thread's cache (process-wide pool only)
     static constexpr uint32_t kChunkPool = 0;
     static constexpr uint32_t kChunkLarge = 1;
 
     static_assert(kBlockHeaderSize % kGranule == 0, "payloads must stay 16-byte aligned");
     static_assert(kChunkRecordSize % kGranule == 0, "payloads must stay 16-byte aligned");
+    static_assert(kListWords == 64, "the bitmap's summary is one 64-bit word");
 
-    constexpr KMemoryPool() noexcept
-        : m_chunkHead{0, &m_chunkHead, &m_chunkHead, nullptr, nullptr, kChunkPool},
+    // bThreadCaches: put a per-thread cache in front of the lock. Only the
+    // process-wide pool has them (the caches are thread-local state bound to
+    // that one pool); every other pool serves each call under its lock.
+    constexpr explicit KMemoryPool(bool bThreadCaches = false) noexcept
+        : m_bThreadCaches(bThreadCaches),
+          m_chunkHead{0, &m_chunkHead, &m_chunkHead, nullptr, nullptr, kChunkPool},
           m_nil{0, kBlack, nullptr, nullptr, nullptr, nullptr, nullptr},
           m_pRoot(&m_nil) {
         constexpr char kDefaultName[] = "memoryLeak.log";
@@ -134,10 +158,22 @@ public:
 
     // Totals: requested bytes in use, blocks in use, bytes taken from the C
     // heap (chunk records, headers and tree-node pages included). Read without
-    // the lock, as the debug overlay does.
-    int64_t GetAllocSize() const { return m_nAllocSize.load(std::memory_order_relaxed); }
-    int32_t GetAllocCount() const { return m_nAllocCount.load(std::memory_order_relaxed); }
+    // the lock, as the debug overlay does. With thread caches each thread
+    // folds its changes in every few dozen operations and when it ends; the
+    // figures include the calling thread's own changes not yet folded in.
+    int64_t GetAllocSize() const;
+    int32_t GetAllocCount() const;
     int64_t GetActualAllocSize() const { return m_nActualAllocSize.load(std::memory_order_relaxed); }
+
+    bool HasThreadCaches() const { return m_bThreadCaches; }
+    // Gives the calling thread's cached blocks back to the pool (they merge
+    // and become free) and folds its totals in. Thread exit and Shutdown do
+    // this on their own; a pool without thread caches ignores it.
+    void FlushThreadCache();
+    // Blocks waiting in thread caches, found by walking the chunks, and those
+    // in the calling thread's own cache (tests).
+    size_t GetCachedBlockCount() const;
+    size_t GetThreadCachedBlockCount() const;
 
     // Shutdown options: write the leak report, give every chunk back to the C
     // heap, and the report's file name (a game path, at most 256 characters;
@@ -172,6 +208,14 @@ private:
 
     void* AllocUnlocked(size_t nBytes, bool bArray);
     void FreeUnlocked(void* pMemory);
+    SBlockHeader* TakeBlockUnlocked(size_t nGranuleSize);
+    void ReleaseBlockUnlocked(SBlockHeader* pBlock);
+    void* CachedAlloc(size_t nBytes, bool bArray);
+    bool CachedFree(SBlockHeader* pBlock);
+    SBlockHeader* RefillCache(unsigned nClass);
+    void FlushCacheBin(unsigned nClass, uint32_t nKeep);
+    void AddTotals(int64_t nSize, int32_t nCount);
+    void FoldThreadTotals();
     void* ReallocUnlocked(void* pMemory, size_t nBytes);
     static SChunkRecord* MakeLargeChunk(size_t nBytes, bool bArray);
     void* AdoptLargeChunk(SChunkRecord* pChunk);
@@ -181,10 +225,16 @@ private:
     void LinkChunk(SChunkRecord* pChunk);
     static void UnlinkChunk(SChunkRecord* pChunk);
     void SplitBlock(SBlockHeader* pBlock, size_t nGranuleSize);
-    int32_t NextSerial() { return static_cast<int32_t>(m_nNextSerial++); }
+    int32_t NextSerial();
     void ReleaseAll();
 
-    // Size tree.
+    // Exact-size lists (sizes up to the pool limit) and their bitmap.
+    static size_t ListIndex(size_t nSize) { return nSize / kGranule - 1; }
+    SBlockHeader* FindListBestFit(size_t nSize) const;
+    void ListInsert(SBlockHeader* pBlock);
+    void ListRemove(SBlockHeader* pBlock);
+
+    // Size tree (free blocks above the pool limit).
     STreeNode* FindBestFit(size_t nSize) const;
     void InsertFree(SBlockHeader* pBlock);
     void RemoveFree(SBlockHeader* pBlock);
@@ -198,24 +248,28 @@ private:
     const char* CheckSubtree(const STreeNode* pNode, const STreeNode* pParent, uint64_t nLow,
                              uint64_t nHigh, int* pBlackHeight, size_t* pFreeBlocks) const;
 
+    bool m_bThreadCaches;
     mutable CLock m_lock;
     SChunkRecord m_chunkHead;  // sentinel of the circular chunk list, newest chunk first
     STreeNode m_nil;           // black sentinel for every empty child
     STreeNode* m_pRoot;
+    uint64_t m_nListSummary = 0;              // bit w: m_aListBits[w] is not zero
+    uint64_t m_aListBits[kListWords] = {};    // bit i: m_aLists[i] holds blocks
+    SFreeList m_aLists[kListCount] = {};
     STreeNode* m_pFreeNodes = nullptr;   // chained through pParent
     SChunkRecord* m_pNodePages = nullptr;  // chained through pNext
     std::atomic<int64_t> m_nAllocSize{0};
     std::atomic<int32_t> m_nAllocCount{0};
     std::atomic<int64_t> m_nActualAllocSize{0};
-    uint32_t m_nNextSerial = 0;
+    std::atomic<uint32_t> m_nNextSerial{0};
     std::atomic<bool> m_bReleased{false};
     bool m_bWriteLeakReport = true;
     bool m_bFreeChunks = false;
     char m_szReportName[kReportNameMax + 1] = {};
 };
 
-// The process-wide allocator. Every call takes its lock (the original left
-// the lock of a plain Alloc to the caller; here no caller has to know).
+// The process-wide allocator. No caller locks around it: every call either
+// works in the calling thread's cache or takes the pool's lock itself.
 class KMemory {
 public:
     static constexpr size_t kGranule = KMemoryPool::kGranule;
@@ -236,6 +290,7 @@ public:
     static int64_t GetAllocSize() { return Process().GetAllocSize(); }
     static int32_t GetAllocCount() { return Process().GetAllocCount(); }
     static int64_t GetActualAllocSize() { return Process().GetActualAllocSize(); }
+    static void FlushThreadCache() { Process().FlushThreadCache(); }
 
     // The program entry sets these first thing (report off, chunks kept,
     // "memoryLeak.log") and calls Shutdown as its very last action.

@@ -24,7 +24,7 @@
 //
 // Conversions: %% c s S d i u o x X p n f e E g G with the flags "-+ #0",
 // width and precision (digits or "*"), and the lengths h, l, L, ll, Z.
-//   - integers are 32-bit as on the original platform (h narrows to 16 bits);
+//   - integers are 32-bit, as the engine's texts expect (h narrows to 16 bits);
 //     "ll" / "L" print the full 64 bits of the argument.
 //   - %c takes an integer (its low byte is the character) or a char16_t (the
 //     whole unit).
@@ -34,10 +34,13 @@
 //     pointer prints "<NULL>".
 //   - %p prints a pointer with all its digits (16 here) unless a width is given.
 //   - %n consumes a pointer argument and prints nothing. It never writes.
-//   - %f takes float or double, rounded exactly as the C library rounds. The
-//     flags do not apply to f, and the width is reduced by the precision a
-//     second time (the engine's texts were laid out against this). NaN prints
-//     "NaN" and either infinity "+Inf".
+//   - %f takes float or double and rounds by the engine's own rule: the
+//     fraction is multiplied by ten once per digit and the last digit goes up
+//     only when what remains is above one half (%.0f of 3.5 is "3", %.2f of
+//     0.375 is "0.37"); only a value below zero gets a minus sign (-0.0
+//     prints "0.000000"). The flags do not apply to f, and the width is
+//     reduced by the precision a second time (the engine's texts were laid
+//     out against this). NaN prints "NaN" and either infinity "+Inf".
 //   - %e %E %g %G follow the C library fully (flags, width, precision).
 //   - %* width and precision take an integer argument.
 //   - any other character after "%" prints "%" and the character.

@@ -1,0 +1,95 @@
+#pragma once
+// Pairs each benchmark figure with its reference, measured in the same run,
+// and prints their ratio beside the target.
+//
+// Machines are shared and noisy, so absolute figures say little; the ratio
+// of two figures taken minutes apart in one process says more. By default
+// every benchmark runs three times and the ratio is taken between the
+// medians (pass --benchmark_repetitions=N to change that).
+//
+//     int main(int argc, char** argv) {
+//         return KBenchRatioMain(argc, argv, {
+//             {"Engine_Integers", "CLib_Integers", 1.0},
+//         });
+//     }
+//
+// A ratio is the figure's speed over the reference's: items per second when
+// the benchmark counts items, otherwise the inverse of the time per
+// iteration. Above 1 the figure is faster.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+struct KBenchPair {
+    std::string figure;     // benchmark name as reported, e.g. "BM_Find/20000"
+    std::string reference;  // the one it is measured against
+    double target;          // the ratio it must reach (0: reported only)
+};
+
+class KBenchRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single) continue;
+            double speed = 0;
+            const auto items = run.counters.find("items_per_second");
+            if (items != run.counters.end()) {
+                speed = items->second.value;
+            } else {
+                const double t = run.GetAdjustedRealTime();
+                speed = t > 0 ? 1.0 / t : 0;
+            }
+            m_speeds[run.run_name.str()] = speed;
+        }
+    }
+    const std::map<std::string, double>& Speeds() const { return m_speeds; }
+
+private:
+    std::map<std::string, double> m_speeds;
+};
+
+// Runs the benchmarks and prints one line per pair. Returns 0 (a ratio
+// below its target is reported, not failed: the figures are noisy).
+inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>& pairs) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    static char repetitions[] = "--benchmark_repetitions=3";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(aggregatesOnly);
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    KBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-56s %-48s %8s %8s\n", "figure", "reference", "ratio", "target");
+    for (const KBenchPair& pair : pairs) {
+        const auto figure = reporter.Speeds().find(pair.figure);
+        const auto reference = reporter.Speeds().find(pair.reference);
+        if (figure == reporter.Speeds().end() || reference == reporter.Speeds().end() || reference->second <= 0)
+            continue;  // filtered out
+        const double ratio = figure->second / reference->second;
+        if (pair.target > 0)
+            std::printf("%-56s %-48s %7.2fx %7.2fx %s\n", pair.figure.c_str(), pair.reference.c_str(), ratio,
+                        pair.target, ratio >= pair.target ? "met" : "BELOW");
+        else
+            std::printf("%-56s %-48s %7.2fx %8s\n", pair.figure.c_str(), pair.reference.c_str(), ratio, "-");
+    }
+    std::fflush(stdout);
+    benchmark::Shutdown();
+    return 0;
+}
