@@ -34,7 +34,7 @@ using namespace Platform;
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kShotSize = 64;
 
 int R(uint32_t c) { return int((c >> 16) & 0xFF); }
 int G(uint32_t c) { return int((c >> 8) & 0xFF); }
@@ -55,7 +55,7 @@ protected:
         SGameWindowSettings& s = GetGameWindowSettings();
         m_Saved = s;
         s = SGameWindowSettings{};
-        s.nWidth = s.nHeight = kSize;
+        s.nWidth = s.nHeight = kShotSize;
         s.bVisible = false;
         s.systemFactory = []() { return GfxSystem::Create(GfxBackend::OpenGL); };
         if (ConstructWindow(&m_Engine, &m_Viewport) != 0) {
@@ -111,7 +111,7 @@ protected:
         r->GetDevice()->GetBackBuffer(0, 0, &back);
         EXPECT_TRUE(GfxSucceeded(r->GetDevice()->ReadSurfacePixels(back, &pixels, &width, &height)));
         if (back) back->Release();
-        EXPECT_EQ(width, uint32_t(kSize));
+        EXPECT_EQ(width, uint32_t(kShotSize));
         return pixels;
     }
 
@@ -121,13 +121,13 @@ protected:
     void ExpectBlocks(const std::vector<uint32_t>& pixels, const std::function<Rgb(float u, float v)>& expected,
                       int tolerance, const char* what) {
         SCOPED_TRACE(what);
-        ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+        ASSERT_EQ(pixels.size(), size_t(kShotSize) * kShotSize);
         int wrong = 0;
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j < 8; ++j) {
                 const int px = 8 * j + 4, py = 8 * i + 4;
-                const float u = 1.0f - (float(py) + 0.5f) / kSize, v = (float(px) + 0.5f) / kSize;
-                const uint32_t got = pixels[size_t(py) * kSize + px];
+                const float u = 1.0f - (float(py) + 0.5f) / kShotSize, v = (float(px) + 0.5f) / kShotSize;
+                const uint32_t got = pixels[size_t(py) * kShotSize + px];
                 const Rgb want = expected(u, v);
                 if (std::abs(R(got) - want.r) > tolerance || std::abs(G(got) - want.g) > tolerance ||
                     std::abs(B(got) - want.b) > tolerance) {
@@ -198,8 +198,8 @@ TEST_F(RendererGLTest, DrawsTheSampleBoxWithItsMaterialsSavesAShotAndSurvivesARe
     std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     GfxImage shot;
     ASSERT_TRUE(GfxDecodeImage(jpeg.data(), jpeg.size(), &shot)) << file;
-    EXPECT_EQ(shot.width, uint32_t(kSize));
-    EXPECT_EQ(shot.height, uint32_t(kSize));
+    EXPECT_EQ(shot.width, uint32_t(kShotSize));
+    EXPECT_EQ(shot.height, uint32_t(kShotSize));
     EXPECT_EQ(r->Present(m_Viewport.GetWindowRecord()), 1);
 
     // The gamma ramp goes to the window (it changes the display, not the

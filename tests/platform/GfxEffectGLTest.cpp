@@ -15,7 +15,7 @@ using namespace Platform;
 
 namespace {
 
-constexpr uint32_t kW = 32, kH = 32;
+constexpr uint32_t kEffectW = 32, kEffectH = 32;
 
 struct PTVertex {
     float x, y, z, rhw;
@@ -29,13 +29,13 @@ protected:
         if (!m_system) GTEST_SKIP() << "no OpenGL here: " << GfxLastError();
         WindowDesc desc;
         desc.title = u"GfxEffectGLTest";
-        desc.width = kW;
-        desc.height = kH;
+        desc.width = kEffectW;
+        desc.height = kEffectH;
         m_window = Window::Create(desc);
         if (!m_window) GTEST_SKIP() << "no window here: " << WindowLastError();
         GfxPresentParameters pp;
-        pp.BackBufferWidth = kW;
-        pp.BackBufferHeight = kH;
+        pp.BackBufferWidth = kEffectW;
+        pp.BackBufferHeight = kEffectH;
         pp.DeviceWindow = m_window;
         pp.EnableAutoDepthStencil = true;
         pp.PresentationInterval = GfxPresentInterval::Immediate;
@@ -94,7 +94,7 @@ protected:
         m_dev->GetBackBuffer(0, 0, bb.Out());
         std::vector<uint32_t> px;
         EXPECT_EQ(m_dev->ReadSurfacePixels(bb.Get(), &px, nullptr, nullptr), GfxResult::Ok);
-        return px[size_t(y) * kW + x];
+        return px[size_t(y) * kEffectW + x];
     }
 
     GfxSystem* m_system = nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"Src\\KConfigTokenBase";
+constexpr const char16_t* kConfigTokenSourcePath = u"Src\\KConfigTokenBase";
 // The category the serial-load errors are logged under.
 constexpr int kSerialLogCategory = 1;
 
@@ -172,7 +172,7 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"In the groups of  FILE 'system.ini', the name of section is null string, where sec = %s\n",
                         m_strCurSection);
-        K_FATAL_ASSERT(kSourcePath, 412, u"Fatal Error!!");
+        K_FATAL_ASSERT(kConfigTokenSourcePath, 412, u"Fatal Error!!");
     }
     if (!text.starts_with(u"LOAD")) return;
     const size_t eq = text.find(u'=');
@@ -189,13 +189,13 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"In the groups of FILE 'system.ini', there are different Names, where sec = %s, name = %s\n",
                         m_strCurSection, name);
-        K_FATAL_ASSERT(kSourcePath, 425, u"Fatal Error!!");
+        K_FATAL_ASSERT(kConfigTokenSourcePath, 425, u"Fatal Error!!");
     }
     if (m_nSerialCount >= 10000) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"In the group of FILE 'system.ini', there are over 1000 objects, where sec = %s\n",
                         m_strCurSection);
-        K_FATAL_ASSERT(kSourcePath, 441, u"Fatal Error!!");
+        K_FATAL_ASSERT(kConfigTokenSourcePath, 441, u"Fatal Error!!");
     }
     KBasicString serial;
     serial.sprintf(u"%04d", m_nSerialCount);
@@ -205,7 +205,7 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"There are repeating values in FILE 'system.ini', where sec = %s, value = %s\n",
                         m_strCurSection, value);
-        K_FATAL_ASSERT(kSourcePath, 455, u"Fatal Error!!");
+        K_FATAL_ASSERT(kConfigTokenSourcePath, 455, u"Fatal Error!!");
     }
     KBasicString rewritten(u"LOAD");
     rewritten += name;

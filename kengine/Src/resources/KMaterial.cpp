@@ -25,7 +25,7 @@ namespace {
 thread_local int t_nAlphaChainDepth = 0;
 bool g_bAlphaChainWarned = false;
 
-CClassPropertiesRiri* Props() { return CClassPropertiesRiri::Instance(); }
+CClassPropertiesRiri* MaterialProps() { return CClassPropertiesRiri::Instance(); }
 
 void LogChainTooDeep(const KBasicString& name) {
     CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
@@ -77,8 +77,8 @@ int MaterialChainIsAlpha(KMaterialProperity* link) {
 
 void KMaterialProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KMaterialProperity");
-    Props()->AddClassVarforUsing(u"KMaterialProperity", u"m_strMaterialProp", CLASSVAR_MATERIALREF,
+    MaterialProps()->AddClassName(u"KMaterialProperity");
+    MaterialProps()->AddClassVarforUsing(u"KMaterialProperity", u"m_strMaterialProp", CLASSVAR_MATERIALREF,
                                  u"m_strMaterialProp", KCLASS_VAR_OFFSET(m_strMaterialProp), u"m_strMaterialProp",
                                  KCLASS_VAR_OFFSET(m_strMaterialProp), u"Material", 0,
                                  &KMaterialProperity::CallBackFunction);
@@ -169,28 +169,28 @@ KMaterial* KMaterialProperity::DirectGetResource(int chainDepth) {
 
 void KMaterial::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KMaterial");
-    Props()->AddClassVar(u"KMaterial", u"m_bAcceptLight", u"是否受光", CLASSVAR_BOOL, u"Argument",
+    MaterialProps()->AddClassName(u"KMaterial");
+    MaterialProps()->AddClassVar(u"KMaterial", u"m_bAcceptLight", u"是否受光", CLASSVAR_BOOL, u"Argument",
                          KCLASS_VAR_OFFSET(m_bAcceptLight), u"", 0, nullptr);
-    Props()->AddClassVar(u"KMaterial", u"m_bAcceptSkyColorBlend", u"是否受天空色染色", CLASSVAR_BYTEBOOL, u"Argument",
+    MaterialProps()->AddClassVar(u"KMaterial", u"m_bAcceptSkyColorBlend", u"是否受天空色染色", CLASSVAR_BYTEBOOL, u"Argument",
                          KCLASS_VAR_OFFSET(m_bAcceptSkyColorBlend), u"", 0, nullptr);
     K_GUARD_END(u"KMaterial::class_PropertiesSetup")
 }
 
 void KBitmapMaterial::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KBitmapMaterial");
+    MaterialProps()->AddClassName(u"KBitmapMaterial");
     K_GUARD_END(u"KBitmapMaterial::class_PropertiesSetup")
 }
 
 void KAxisShiftRate::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KAxisShiftRate");
-    Props()->AddClassVar(u"KAxisShiftRate", u"m_fXAxisRate", u"X Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
+    MaterialProps()->AddClassName(u"KAxisShiftRate");
+    MaterialProps()->AddClassVar(u"KAxisShiftRate", u"m_fXAxisRate", u"X Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
                          KCLASS_VAR_OFFSET(m_fXAxisRate), u"", 0, nullptr);
-    Props()->AddClassVar(u"KAxisShiftRate", u"m_fYAxisRate", u"Y Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
+    MaterialProps()->AddClassVar(u"KAxisShiftRate", u"m_fYAxisRate", u"Y Axis Rate", CLASSVAR_FLOAT, u"Axis Shift",
                          KCLASS_VAR_OFFSET(m_fYAxisRate), u"", 0, nullptr);
-    Props()->AddClassVar(u"KAxisShiftRate", u"m_fDuration", u"Duration", CLASSVAR_DURATION, u"Axis Shift",
+    MaterialProps()->AddClassVar(u"KAxisShiftRate", u"m_fDuration", u"Duration", CLASSVAR_DURATION, u"Axis Shift",
                          KCLASS_VAR_OFFSET(m_fDuration), u"", 0, nullptr);
     K_GUARD_END(u"KAxisShiftRate::class_PropertiesSetup")
 }
@@ -199,7 +199,7 @@ void KAxisShiftRate::class_PropertiesSetup() {
 
 void KCombiner::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
+    CClassPropertiesRiri* p = MaterialProps();
     p->AddClassName(u"KCombiner");
     // The pre-stage operation is listed first although it is declared second.
     p->AddClassVar(u"KCombiner", u"m_nPreStageOperation", u"Pre Stage Operation", CLASSVAR_SELECTION, u"TypeMode",
@@ -258,7 +258,7 @@ void KCombiner::DirectLoadSubMaterials(int depth) {
 
 void KTextureMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
+    CClassPropertiesRiri* p = MaterialProps();
     p->AddClassName(u"KTextureMap");
     p->AddClassVar(u"KTextureMap", u"m_nMapType", u"Map Type", CLASSVAR_SELECTION, u"TypeMode",
                    KCLASS_VAR_OFFSET(m_nMapType), u"", 0, nullptr);
@@ -304,7 +304,7 @@ void KTextureMap::DirectLoadSubMaterials(int depth) {
 
 void KElasticity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
+    CClassPropertiesRiri* p = MaterialProps();
     p->AddClassName(u"KElasticity");
     p->AddClassVar(u"KElasticity", u"m_nTypeMode", u"Type Mode", CLASSVAR_SELECTION, u"TypeMode",
                    KCLASS_VAR_OFFSET(m_nTypeMode), u"", 0, nullptr);
@@ -363,8 +363,8 @@ void KElasticity::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, d
 
 void KColorMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KColorMap");
-    Props()->AddClassVar(u"KColorMap", u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor),
+    MaterialProps()->AddClassName(u"KColorMap");
+    MaterialProps()->AddClassVar(u"KColorMap", u"m_oColor", u"Color", CLASSVAR_COLOR, u"Color", KCLASS_VAR_OFFSET(m_oColor),
                          u"", 0, nullptr);
     K_GUARD_END(u"KColorMap::class_PropertiesSetup")
 }
@@ -387,7 +387,7 @@ void KColorMap::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, dep
 
 void KRhythm::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
+    CClassPropertiesRiri* p = MaterialProps();
     p->AddClassName(u"KRhythm");
     p->AddClassVar(u"KRhythm", u"m_nTypeMode", u"Type Mode", CLASSVAR_SELECTION, u"TypeMode",
                    KCLASS_VAR_OFFSET(m_nTypeMode), u"", 0, nullptr);

@@ -12,12 +12,12 @@ IMPLEMENT_KRUNTIME_CLASS(KCubeMap, KTexture, 1)
 
 namespace {
 
-CClassPropertiesRiri* Props() { return CClassPropertiesRiri::Instance(); }
+CClassPropertiesRiri* TextureProps() { return CClassPropertiesRiri::Instance(); }
 
 void AddAddressModes(const char16_t* varName) {
-    Props()->AddSelEnumName(u"KTexture", varName, u"ADDR_WRAP", KTexture::ADDR_WRAP);
-    Props()->AddSelEnumName(u"KTexture", varName, u"ADDR_CLAMP", KTexture::ADDR_CLAMP);
-    Props()->AddSelEnumName(u"KTexture", varName, u"ADDR_BORDERCOLOR", KTexture::ADDR_BORDERCOLOR);
+    TextureProps()->AddSelEnumName(u"KTexture", varName, u"ADDR_WRAP", KTexture::ADDR_WRAP);
+    TextureProps()->AddSelEnumName(u"KTexture", varName, u"ADDR_CLAMP", KTexture::ADDR_CLAMP);
+    TextureProps()->AddSelEnumName(u"KTexture", varName, u"ADDR_BORDERCOLOR", KTexture::ADDR_BORDERCOLOR);
 }
 
 // Wrap addressing: every whole number, 0 included, is the texture's left
@@ -40,7 +40,7 @@ KTexture::~KTexture() noexcept(false) {
 
 void KTexture::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* p = Props();
+    CClassPropertiesRiri* p = TextureProps();
     p->AddClassName(u"KTexture");
     p->AddClassVar(u"KTexture", u"m_bMask", u"Alpha Test", CLASSVAR_BOOL, u"Texture", KCLASS_VAR_OFFSET(m_bMask), u"",
                    0, nullptr);
@@ -132,7 +132,7 @@ int KTexture::GetPixelColorByUV(float u, float v, KColor& color) {
 
 void KRenderTexture::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KRenderTexture");
+    TextureProps()->AddClassName(u"KRenderTexture");
     K_GUARD_END(u"KRenderTexture::class_PropertiesSetup")
 }
 
@@ -172,8 +172,8 @@ int KRenderTexture::RestoreRenderTarget(uint32_t flag, uint32_t index) {
 
 void KCubeMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KCubeMap");
-    Props()->AddVectorVar(u"KCubeMap", u"m_pCubeFaceResName", u"KMaterialProperity", u"CubeMapFace", u"Face",
+    TextureProps()->AddClassName(u"KCubeMap");
+    TextureProps()->AddVectorVar(u"KCubeMap", u"m_pCubeFaceResName", u"KMaterialProperity", u"CubeMapFace", u"Face",
                           KCLASS_VAR_OFFSET(m_pCubeFaceResName), 0, nullptr);
     K_GUARD_END(u"KCubeMap::class_PropertiesSetup")
 }

@@ -8,7 +8,7 @@
 #include "core/LogManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\ResourceManager";
+constexpr const char16_t* kResourceManagerSourcePath = u"Src\\ResourceManager";
 
 KBasicString MakeFullName(const KBasicString& packageName, const KBasicString& objectName) {
     KBasicString full(packageName);
@@ -42,7 +42,7 @@ CResourceKindInfo::~CResourceKindInfo() { delete m_pZeroRefHead; }
 
 int CResourceKindInfo::AddZeroRefCountResource(KResource* resource) {
     K_GUARD_BEGIN
-    if (!resource || resource->m_pPrev || resource->m_pNext) K_FATAL_ASSERT(kSourcePath, 112, u"");
+    if (!resource || resource->m_pPrev || resource->m_pNext) K_FATAL_ASSERT(kResourceManagerSourcePath, 112, u"");
     KResource* first = m_pZeroRefHead->m_pNext;
     resource->m_pNext = first;
     if (first) first->m_pPrev = resource;
@@ -54,7 +54,7 @@ int CResourceKindInfo::AddZeroRefCountResource(KResource* resource) {
 
 int CResourceKindInfo::RemoveZeroRefCountResource(KResource* resource) {
     K_GUARD_BEGIN
-    if (!resource || !resource->m_pPrev) K_FATAL_ASSERT(kSourcePath, 131, u"");
+    if (!resource || !resource->m_pPrev) K_FATAL_ASSERT(kResourceManagerSourcePath, 131, u"");
     resource->m_pPrev->m_pNext = resource->m_pNext;
     if (resource->m_pNext) resource->m_pNext->m_pPrev = resource->m_pPrev;
     resource->m_pPrev = nullptr;
@@ -273,7 +273,7 @@ void CResourceManager::Destroy() {
     m_pRequestQueue = nullptr;
     s_pInstance = nullptr;
     delete this;
-    if (leftOver) K_FATAL_ASSERT(kSourcePath, 254, u"After destroying, resource is not equal to zero");
+    if (leftOver) K_FATAL_ASSERT(kResourceManagerSourcePath, 254, u"After destroying, resource is not equal to zero");
     K_GUARD_END(u"CResourceManager::Destroy")
 }
 
@@ -329,7 +329,7 @@ int CResourceManager::SubtractResourceSize(uint32_t kind, uint32_t size) {
     K_GUARD_BEGIN
     return WithAccountedKind(kind, [size](CResourceKindInfo& info) {
         if (info.m_dwUsedSize < size)
-            K_FATAL_ASSERT(kSourcePath, 301,
+            K_FATAL_ASSERT(kResourceManagerSourcePath, 301,
                            u"Fatal Error!! Current used size is less than the size that want to delete.");
         info.m_dwUsedSize -= size;
         return 0;

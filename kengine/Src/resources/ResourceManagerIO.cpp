@@ -13,9 +13,9 @@
 #include "resources/ResourceManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\ResourceManagerIO";
+constexpr const char16_t* kResourceIOSourcePath = u"Src\\ResourceManagerIO";
 
-KBasicString MakeFullName(const KBasicString& packageName, const KBasicString& objectName) {
+KBasicString MakePackageFullName(const KBasicString& packageName, const KBasicString& objectName) {
     KBasicString full(packageName);
     full += u".";
     full += objectName;
@@ -165,10 +165,10 @@ int CResourceManager::ResourceLoader(SResourceLoader* loader) {
         CKArchive* archive = loader->m_pArchive;
         SResourceResultInfo result;
         result.m_nKind = request->m_nKind;
-        result.m_strFullName = MakeFullName(request->m_strPkgName, request->m_strObjName);
+        result.m_strFullName = MakePackageFullName(request->m_strPkgName, request->m_strObjName);
         result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
         try {
-            if (!archive) K_FATAL_ASSERT(kSourcePath, 412, u"");
+            if (!archive) K_FATAL_ASSERT(kResourceIOSourcePath, 412, u"");
             std::FILE* file = OpenArchiveFile(request->m_strPkgName, uint32_t(request->m_nKind), 0);
             if (file) {
                 archive->Attach(int32_t(request->m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
@@ -344,7 +344,7 @@ int CResourceManager::RequestResource(const KBasicString& packageName, const KBa
     K_GUARD_BEGIN
     CResourceHashTable* table = GetResourceHashTable(kind);
     if (!table) return -1;
-    const KBasicString fullName = MakeFullName(packageName, objectName);
+    const KBasicString fullName = MakePackageFullName(packageName, objectName);
     uint32_t id = 0;
     if (table->QueryResourceIDBy(fullName, id) == RESOURCE_FOUND) {
         // Loaded, on the way, or failed: a failed load answers -1 so that its
@@ -384,7 +384,7 @@ int CResourceManager::DirectGetResource(const KBasicString& packageName, const K
     if (kind == eResKind_Sound && KSystemConfig::Instance()->m_nRegionNo != 2 &&
         (packageName == u"MAGHIT05" || packageName == u"LOOPMAG05"))
         return -1;
-    const KBasicString fullName = MakeFullName(packageName, objectName);
+    const KBasicString fullName = MakePackageFullName(packageName, objectName);
     uint32_t id = 0;
     KResource* resource = nullptr;
     const bool registered = table->QueryResourceIDBy(fullName, id) == RESOURCE_FOUND;
@@ -512,7 +512,7 @@ std::FILE* CResourceManager::OpenArchiveFile(const KBasicString& packageName, ui
         ARCHIVE_TEXTURE, ARCHIVE_SKELETALMESH, ARCHIVE_ANIMATION, ARCHIVE_STATICMESH,
         ARCHIVE_ANIMATEDMESH, ARCHIVE_EMITTER, ARCHIVE_SOUND,
     };
-    if (kind >= kResourceKindCount) K_FATAL_ASSERT(kSourcePath, 689, u"Fatal error!!");
+    if (kind >= kResourceKindCount) K_FATAL_ASSERT(kResourceIOSourcePath, 689, u"Fatal error!!");
     return CArchiveManager::Instance()->GetFileHandle(kArchiveCodes[kind], packageName.c_str(), mode != 0);
     K_GUARD_END(u"CResourceManager::OpenArchiveFile")
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"Src\\ResourceManagerIO";
+constexpr const char16_t* kResourceRecordsSourcePath = u"Src\\ResourceManagerIO";
 // The archive's limit of one stored text, in bytes with its terminator.
 constexpr uint32_t kMaxStringBytes = 2048;
 // The smallest stored text: the byte count and a terminator.
@@ -252,7 +252,7 @@ bool ReadTexture(CRecordReader& r, KTexture* t) {
         return r.Fail(why);
     }
     t->m_pMipmap = new (std::nothrow) uint8_t[size_t(t->m_nDataSize)];
-    if (!t->m_pMipmap) K_FATAL_ASSERT(kSourcePath, 1014, u"pTexture->m_pMipmap == 0");
+    if (!t->m_pMipmap) K_FATAL_ASSERT(kResourceRecordsSourcePath, 1014, u"pTexture->m_pMipmap == 0");
     return r.Bytes(t->m_pMipmap, t->m_nDataSize);
 }
 
