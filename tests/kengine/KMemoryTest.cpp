@@ -16,7 +16,7 @@
 namespace {
 
 constexpr size_t H = KMemoryPool::kBlockHeaderSize;
-constexpr size_t R = KMemoryPool::kChunkRecordSize;
+constexpr size_t kRecordSize = KMemoryPool::kChunkRecordSize;
 constexpr size_t kMinSplit = KMemoryPool::kMinSplitRemainder;
 constexpr size_t kChunk = KMemoryPool::kChunkPayload;
 
@@ -57,7 +57,7 @@ bool Holds(const void* p, size_t n, uint8_t tag) {
 
 TEST(KMemoryPool, HeaderKeepsPayloadsAligned) {
     EXPECT_EQ(H % 16, 0u);
-    EXPECT_EQ(R % 16, 0u);
+    EXPECT_EQ(kRecordSize % 16, 0u);
     EXPECT_GE(H, 4 * sizeof(void*) + 16) << "four links plus size, state and request";
     EXPECT_EQ(kMinSplit, H + 16);
     EXPECT_EQ(KMemory::kBlockHeaderSize, H);
@@ -95,7 +95,7 @@ TEST(KMemoryPool, FirstAllocationCutsTheFirstChunk) {
     EXPECT_EQ(pool.GetFreeBlockCount(), 1u);
     EXPECT_EQ(pool.GetLargestFreeBlock(), kChunk - 112 - H);
     // The chunk (record, header, 8 MB) and one page of tree nodes.
-    EXPECT_EQ(pool.GetActualAllocSize(), int64_t(R + H + kChunk + KMemoryPool::kNodePageSize));
+    EXPECT_EQ(pool.GetActualAllocSize(), int64_t(kRecordSize + H + kChunk + KMemoryPool::kNodePageSize));
     EXPECT_EQ(pool.GetAllocSize(), 100);
     EXPECT_EQ(pool.GetAllocCount(), 1);
     pool.Free(p);
@@ -114,7 +114,7 @@ TEST(KMemoryPool, LargeBlocksComeFromAndReturnToTheCHeap) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % 16, 0u);
     EXPECT_EQ(pool.GetLargeBlockCount(), 1u);
     EXPECT_EQ(pool.GetPoolChunkCount(), 1u);
-    EXPECT_EQ(pool.GetActualAllocSize(), before + int64_t(65537 + H + R));
+    EXPECT_EQ(pool.GetActualAllocSize(), before + int64_t(65537 + H + kRecordSize));
     EXPECT_EQ(pool.GetAllocSize(), 16 + 65537);
     Fill(large, 65537, 0x5A);
     EXPECT_POOL_SOUND(pool);

@@ -42,7 +42,7 @@ void Free(SStreamBuffer& s) {
     s.m_pIndexData = nullptr;
 }
 
-std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
+std::vector<uint8_t> StreamBytes(size_t n, uint8_t seed) {
     std::vector<uint8_t> b(n);
     for (size_t i = 0; i < n; ++i) b[i] = uint8_t(seed + i);
     return b;
@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(MeshStreamTest, StaticStreamsUploadOnceUnderFreshIdsAndFreeTheirData) {
-    SStreamBuffer s = Record(0, Bytes(30, 1), {0, 1, 2}, 44);
+    SStreamBuffer s = Record(0, StreamBytes(30, 1), {0, 1, 2}, 44);
     ASSERT_EQ(r->SetStaticStreamBuffer(&s), 0);
     // Id 0 is the first id; vertex and index buffers share one counter.
     EXPECT_EQ(s.m_nVertexBufferID, 0);
@@ -80,7 +80,7 @@ TEST_F(MeshStreamTest, StaticStreamsUploadOnceUnderFreshIdsAndFreeTheirData) {
     GfxVertexBuffer* vb = Stream(0);
     ASSERT_NE(vb, nullptr);
     EXPECT_EQ(vb->GetLength(), 36u);
-    EXPECT_EQ(std::memcmp(vb->Data(), Bytes(30, 1).data(), 30), 0);
+    EXPECT_EQ(std::memcmp(vb->Data(), StreamBytes(30, 1).data(), 30), 0);
     EXPECT_EQ(r->GetDevice()->GetVertexDeclaration(),
               KD3DInterfaceTestAccess::Declarations(r.Renderer())->m_pDecl[0]);
 
@@ -91,7 +91,7 @@ TEST_F(MeshStreamTest, StaticStreamsUploadOnceUnderFreshIdsAndFreeTheirData) {
     EXPECT_EQ(s.m_nVertexBufferID, 0);
 
     // Another section gets ids of its own.
-    SStreamBuffer t = Record(1, Bytes(56, 9), {0, 1, 2}, 56);
+    SStreamBuffer t = Record(1, StreamBytes(56, 9), {0, 1, 2}, 56);
     ASSERT_EQ(r->SetStaticStreamBuffer(&t), 0);
     EXPECT_EQ(t.m_nVertexBufferID, 2);
     EXPECT_EQ(t.m_nIndexBufferID, 3);
@@ -103,14 +103,14 @@ TEST_F(MeshStreamTest, StaticStreamsUploadOnceUnderFreshIdsAndFreeTheirData) {
 }
 
 TEST_F(MeshStreamTest, KindFiveAndTheKeepDataSwitchKeepTheSystemCopy) {
-    SStreamBuffer five = Record(5, Bytes(44, 3), {0, 1, 2}, 44);
+    SStreamBuffer five = Record(5, StreamBytes(44, 3), {0, 1, 2}, 44);
     ASSERT_EQ(r->SetStaticStreamBuffer(&five), 0);
     EXPECT_NE(five.m_pVertexData, nullptr);
     EXPECT_NE(five.m_pIndexData, nullptr);
     EXPECT_EQ(r->GetDevice()->GetVertexDeclaration(),
               KD3DInterfaceTestAccess::Declarations(r.Renderer())->m_pDecl[4]);
     KD3DInterface::s_bKeepData = 1;
-    SStreamBuffer zero = Record(0, Bytes(44, 3), {0, 1, 2}, 44);
+    SStreamBuffer zero = Record(0, StreamBytes(44, 3), {0, 1, 2}, 44);
     ASSERT_EQ(r->SetStaticStreamBuffer(&zero), 0);
     EXPECT_NE(zero.m_pVertexData, nullptr);
     Free(five);
@@ -118,7 +118,7 @@ TEST_F(MeshStreamTest, KindFiveAndTheKeepDataSwitchKeepTheSystemCopy) {
 }
 
 TEST_F(MeshStreamTest, RecordsThatCannotBeUploadedBindNothingAndMakeNothing) {
-    SStreamBuffer animated = Record(2, Bytes(40, 1), {0, 1, 2}, 40);
+    SStreamBuffer animated = Record(2, StreamBytes(40, 1), {0, 1, 2}, 40);
     EXPECT_EQ(r->SetStaticStreamBuffer(&animated), -1);
     SStreamBuffer empty = Record(0, {}, {}, 44);
     EXPECT_EQ(r->SetStaticStreamBuffer(&empty), -1);
@@ -126,7 +126,7 @@ TEST_F(MeshStreamTest, RecordsThatCannotBeUploadedBindNothingAndMakeNothing) {
     EXPECT_EQ(r.Device().CountCalls("CreateVertexBuffer"), 0u);
     EXPECT_EQ(Stream(0), nullptr);
     // Uploaded, removed, its data gone: it cannot come back.
-    SStreamBuffer once = Record(0, Bytes(44, 1), {0, 1, 2}, 44);
+    SStreamBuffer once = Record(0, StreamBytes(44, 1), {0, 1, 2}, 44);
     ASSERT_EQ(r->SetStaticStreamBuffer(&once), 0);
     EXPECT_EQ(r->RemoveVertexStreamBuffer(once.m_nVertexBufferID), 1);
     EXPECT_EQ(r->SetStaticStreamBuffer(&once), -1);
@@ -136,7 +136,7 @@ TEST_F(MeshStreamTest, RecordsThatCannotBeUploadedBindNothingAndMakeNothing) {
 }
 
 TEST_F(MeshStreamTest, RemovingDropsTheBufferOnceAndIdsAreNeverReused) {
-    SStreamBuffer s = Record(5, Bytes(44, 3), {0, 1, 2}, 44);
+    SStreamBuffer s = Record(5, StreamBytes(44, 3), {0, 1, 2}, 44);
     ASSERT_EQ(r->SetStaticStreamBuffer(&s), 0);
     GfxVertexBuffer* vb = Stream(0);
     vb->AddRef();
@@ -205,8 +205,8 @@ TEST_F(MeshStreamTest, BufferTablesKeepTheFirstHolderAndReleaseOnlyWhenAsked) {
 }
 
 TEST_F(MeshStreamTest, AnimatedPositionsUploadEveryCallTheStablePartOnlyWhenChanged) {
-    SStreamBuffer positions = Record(2, Bytes(12 * 3, 5), {}, 12);
-    SStreamBuffer stable = Record(2, Bytes(40 * 3, 7), {0, 1, 2}, 40);
+    SStreamBuffer positions = Record(2, StreamBytes(12 * 3, 5), {}, 12);
+    SStreamBuffer stable = Record(2, StreamBytes(40 * 3, 7), {0, 1, 2}, 40);
     ASSERT_EQ(r->SetAnimStreamBuffer(&positions, &stable, 0), 0);
     EXPECT_EQ(r->GetDevice()->GetVertexDeclaration(),
               KD3DInterfaceTestAccess::Declarations(r.Renderer())->m_pDecl[2]);

@@ -21,14 +21,14 @@ using namespace Platform;
 
 namespace {
 
-struct TLVertex {
+struct NullTLVertex {
     float x, y, z, rhw;
     uint32_t color;
     float u, v;
 };
-constexpr uint32_t kTLFvf = GfxFvf::XYZRHW | GfxFvf::Diffuse | GfxFvf::Tex1;
+constexpr uint32_t kNullTLFvf = GfxFvf::XYZRHW | GfxFvf::Diffuse | GfxFvf::Tex1;
 
-int A(uint32_t c) { return int(c >> 24); }
+int Alpha(uint32_t c) { return int(c >> 24); }
 
 class GfxDeviceNullTest : public ::testing::Test {
 protected:
@@ -83,10 +83,10 @@ TEST_F(GfxDeviceNullTest, RecordsCallsAndTheStateOfEachDraw) {
     m_dev->SetRenderState(GfxRenderState::ZWriteEnable, 0);
     m_dev->SetTextureStageState(1, GfxStageState::ColorOp, GfxTop::AddSigned2x);
     m_dev->SetSamplerState(2, GfxSamplerState::MagFilter, GfxFilter::Linear);
-    m_dev->SetFVF(kTLFvf);
-    TLVertex v[3] = {};
+    m_dev->SetFVF(kNullTLFvf);
+    NullTLVertex v[3] = {};
     for (auto& x : v) x.rhw = 1;
-    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, v, sizeof(TLVertex)), GfxResult::Ok);
+    ASSERT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, v, sizeof(NullTLVertex)), GfxResult::Ok);
     m_dev->SetRenderState(GfxRenderState::ZWriteEnable, 1);
     EXPECT_TRUE(m_dev->HasCall("SetRenderState(ZWriteEnable,0)"));
     EXPECT_TRUE(m_dev->HasCall("SetTextureStageState(1,ColorOp,9)"));
@@ -229,7 +229,7 @@ TEST_F(GfxDeviceNullTest, TextureLevelsLockWithinBoundsAndRecordWhatWasFilled) {
 TEST_F(GfxDeviceNullTest, DrawsThatWouldReadPastTheirBuffersAreRefused) {
     GfxRef<GfxVertexBuffer> vb;
     GfxRef<GfxIndexBuffer> ib;
-    ASSERT_EQ(m_dev->CreateVertexBuffer(4 * sizeof(TLVertex), 0, kTLFvf, GfxPool::Managed, vb.Out()), GfxResult::Ok);
+    ASSERT_EQ(m_dev->CreateVertexBuffer(4 * sizeof(NullTLVertex), 0, kNullTLFvf, GfxPool::Managed, vb.Out()), GfxResult::Ok);
     ASSERT_EQ(m_dev->CreateIndexBuffer(12, 0, GfxFormat::Index16, GfxPool::Managed, ib.Out()), GfxResult::Ok);
     void* p = nullptr;
     EXPECT_EQ(vb->Lock(100, 20, &p, 0), GfxResult::InvalidCall);
@@ -237,10 +237,10 @@ TEST_F(GfxDeviceNullTest, DrawsThatWouldReadPastTheirBuffersAreRefused) {
     const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
     std::memcpy(p, idx, sizeof(idx));
     ib->Unlock();
-    m_dev->SetFVF(kTLFvf);
+    m_dev->SetFVF(kNullTLFvf);
     m_dev->SetIndices(ib.Get());
     EXPECT_EQ(m_dev->DrawPrimitive(GfxPrimitiveType::TriangleStrip, 0, 2), GfxResult::InvalidCall);  // no stream
-    m_dev->SetStreamSource(0, vb.Get(), 0, sizeof(TLVertex));
+    m_dev->SetStreamSource(0, vb.Get(), 0, sizeof(NullTLVertex));
     struct Case {
         const char* what;
         GfxResult (*draw)(GfxDevice&);
@@ -259,15 +259,15 @@ TEST_F(GfxDeviceNullTest, DrawsThatWouldReadPastTheirBuffersAreRefused) {
     for (const auto& c : cases) EXPECT_EQ(c.draw(*m_dev), c.want) << c.what;
     EXPECT_EQ(m_dev->Draws().size(), 2u);
     // A stream offset that pushes the last vertex out, or a buffer still locked, is refused too.
-    m_dev->SetStreamSource(0, vb.Get(), 4, sizeof(TLVertex));
+    m_dev->SetStreamSource(0, vb.Get(), 4, sizeof(NullTLVertex));
     EXPECT_EQ(m_dev->DrawPrimitive(GfxPrimitiveType::TriangleStrip, 0, 2), GfxResult::InvalidCall);
-    m_dev->SetStreamSource(0, vb.Get(), 0, sizeof(TLVertex));
+    m_dev->SetStreamSource(0, vb.Get(), 0, sizeof(NullTLVertex));
     vb->Lock(0, 0, &p, 0);
     EXPECT_EQ(m_dev->DrawPrimitive(GfxPrimitiveType::PointList, 0, 1), GfxResult::InvalidCall);
     vb->Unlock();
     // A user-pointer draw leaves stream 0 unbound.
-    TLVertex up[3] = {};
-    EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, up, sizeof(TLVertex)), GfxResult::Ok);
+    NullTLVertex up[3] = {};
+    EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, up, sizeof(NullTLVertex)), GfxResult::Ok);
     GfxVertexBuffer* bound = reinterpret_cast<GfxVertexBuffer*>(1);
     m_dev->GetStreamSource(0, &bound, nullptr, nullptr);
     EXPECT_EQ(bound, nullptr);
@@ -589,9 +589,9 @@ TEST(GfxS3tcTest, DecodesTheThreeBlockKinds) {
     bits = (bits & ~uint64_t(7 << 3)) | (uint64_t(2) << 3);  // texel 1 uses index 2
     for (int i = 0; i < 6; ++i) dxt5[2 + i] = uint8_t(bits >> (8 * i));
     ASSERT_TRUE(GfxDecodeS3tc(GfxFormat::DXT5, dxt5, 16, 4, 4, &bgra));
-    EXPECT_EQ(A(at(0, 0)), 255);
-    EXPECT_EQ(A(at(1, 0)), 218);
-    EXPECT_EQ(A(at(2, 0)), 0);
+    EXPECT_EQ(Alpha(at(0, 0)), 255);
+    EXPECT_EQ(Alpha(at(1, 0)), 218);
+    EXPECT_EQ(Alpha(at(2, 0)), 0);
     // Sizes that are not whole blocks, and short data.
     ASSERT_TRUE(GfxDecodeS3tc(GfxFormat::DXT1, four, 8, 2, 3, &bgra));
     EXPECT_EQ(bgra.size(), 24u);

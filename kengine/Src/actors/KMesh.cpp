@@ -20,7 +20,7 @@ bool KMesh::IsTangentFormat() { return g_pKEngine && (g_pKEngine->m_bWaterEffect
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"Src\\KMesh";
+constexpr const char16_t* kMeshSourcePath = u"Src\\KMesh";
 
 constexpr uint32_t kStaticStride = 44;
 constexpr uint32_t kStaticTangentStride = 56;
@@ -234,7 +234,7 @@ void KMesh::BuildSectionsAndIndices() {
 
 void KMesh::ComputeOBB() {
     K_GUARD_BEGIN
-    if (m_pOBBTree) K_FATAL_ASSERT(kSourcePath, 285, u"Construct OBB Tree twice");
+    if (m_pOBBTree) K_FATAL_ASSERT(kMeshSourcePath, 285, u"Construct OBB Tree twice");
 
     KVector3 lo{100000000.0f, 100000000.0f, 100000000.0f};
     KVector3 hi{-100000000.0f, -100000000.0f, -100000000.0f};

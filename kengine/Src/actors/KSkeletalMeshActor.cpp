@@ -15,7 +15,7 @@ IMPLEMENT_KRUNTIME_CLASS(KSkeletalMeshActor, KActor, 1)
 namespace {
 
 template <class T>
-void DestroyAll(KVector<T*>& list) {
+void DestroyAllOwned(KVector<T*>& list) {
     for (int32_t i = 0; i < list.Count(); ++i) {
         if (list[i] && !list[i]->IsDestroyed()) list[i]->Destroy();
         list[i] = nullptr;
@@ -53,7 +53,7 @@ void KMotionFramesEffect::class_PropertiesSetup() {
 
 void KMotionFramesEffect::Destroy() {
     K_GUARD_BEGIN
-    DestroyAll(m_vecpMotionRemainImage);
+    DestroyAllOwned(m_vecpMotionRemainImage);
     KObject::Destroy();
     K_GUARD_END(u"KMotionFramesEffect::Destroy")
 }
@@ -66,7 +66,7 @@ void KAnimationEffect::class_PropertiesSetup() {
 
 void KAnimationEffect::Destroy() {
     K_GUARD_BEGIN
-    DestroyAll(m_vecpMotionFramesEffect);
+    DestroyAllOwned(m_vecpMotionFramesEffect);
     KObject::Destroy();
     K_GUARD_END(u"KAnimationEffect::Destroy")
 }
@@ -83,8 +83,8 @@ void KSkeletalMeshActor::class_PropertiesSetup() {
 
 void KSkeletalMeshActor::Destroy() {
     K_GUARD_BEGIN
-    DestroyAll(m_vecpMeshSection);
-    if (m_pTurnSkel) DestroyAll(m_pTurnSkel->m_vecpMeshSection);
+    DestroyAllOwned(m_vecpMeshSection);
+    if (m_pTurnSkel) DestroyAllOwned(m_pTurnSkel->m_vecpMeshSection);
     if (m_pAnimationEffect && !m_pAnimationEffect->IsDestroyed()) m_pAnimationEffect->Destroy();
     m_pAnimationEffect = nullptr;
     KActor::Destroy();

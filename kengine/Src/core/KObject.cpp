@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"Src\\KObject";
+constexpr const char16_t* kObjectSourcePath = u"Src\\KObject";
 // Accumulated frame time after which the sweep runs.
 constexpr double kRoutineWorkPeriod = 10.0;
 // Room each live-object table keeps from start-up on.
@@ -161,7 +161,7 @@ void KObject::class_PropertiesSetup() {
 }
 
 KObject::~KObject() noexcept(false) {
-    if (Registry().m_bSystemUp && m_bDestroyed == 0) K_FATAL_ASSERT(kSourcePath, 27, u"");
+    if (Registry().m_bSystemUp && m_bDestroyed == 0) K_FATAL_ASSERT(kObjectSourcePath, 27, u"");
 }
 
 int KObject::GetClassKind() { return 24; }
@@ -172,7 +172,7 @@ void KObject::ObjectHook2(int32_t) {}
 
 void KObject::Destroy() {
     K_GUARD_BEGIN
-    if (m_bDestroyed) K_FATAL_ASSERT(kSourcePath, 37, u"");
+    if (m_bDestroyed) K_FATAL_ASSERT(kObjectSourcePath, 37, u"");
     m_bDestroyed = 1;
     K_GUARD_END(u"KObject::Destroy")
 }
@@ -251,7 +251,7 @@ void KObject::SystemStaticDestroy() {
         }
     }
     for (int32_t i = 0; i < count; ++i)
-        if (table[i]) K_FATAL_ASSERT(kSourcePath, 121, u"");
+        if (table[i]) K_FATAL_ASSERT(kObjectSourcePath, 121, u"");
     registry.m_Tables[0].Resize(0);
     registry.m_Tables[1].Resize(0);
     registry.m_nCurrentTable = 0;

@@ -6,7 +6,7 @@
 #include "resources/ResourceManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\KProperties";
+constexpr const char16_t* kPropertiesSourcePath = u"Src\\KProperties";
 // Class kind of KTexture: the only material kind the device-loss pass releases.
 constexpr int kTextureClassKind = 13;
 }  // namespace
@@ -83,7 +83,7 @@ KResource* KProperityBase::GetResourceBase() {
         m_bFailed = 1;
         return nullptr;
     }
-    if (m_ResName.m_nResID != -1 && uint32_t(m_ResName.m_nResID) != id) K_FATAL_ASSERT(kSourcePath, 143, u"Fatal Error!!");
+    if (m_ResName.m_nResID != -1 && uint32_t(m_ResName.m_nResID) != id) K_FATAL_ASSERT(kPropertiesSourcePath, 143, u"Fatal Error!!");
     KResource* resource = nullptr;
     if (manager->QueryResourceObject(id, kind, resource) == RESOURCE_FOUND && resource &&
         uint32_t(m_ResName.m_nResID) != id) {
@@ -163,7 +163,7 @@ void KMeshProperity::CallBackFunction(KObject* property) {
 }
 
 namespace {
-bool IsStaleMesh(KResource* mesh) {
+bool IsStalePropertyMesh(KResource* mesh) {
     SMeshResourceHooks& hooks = GetMeshResourceHooks();
     return mesh && hooks.pfnIsStale && hooks.pfnIsStale(mesh);
 }
@@ -172,7 +172,7 @@ bool IsStaleMesh(KResource* mesh) {
 KResource* KMeshProperity::GetResource() {
     K_GUARD_BEGIN
     KResource* mesh = GetResourceBase();
-    if (!IsStaleMesh(mesh)) return mesh;
+    if (!IsStalePropertyMesh(mesh)) return mesh;
     // Its device data are gone: read it anew unless someone else still holds it.
     const KBasicString packageName = mesh->m_strPkgName;
     const KBasicString objectName = mesh->m_strObjName;
@@ -185,7 +185,7 @@ KResource* KMeshProperity::GetResource() {
 KResource* KMeshProperity::DirectGetResource() {
     K_GUARD_BEGIN
     KResource* mesh = DirectGetResourceBase();
-    if (!IsStaleMesh(mesh)) return mesh;
+    if (!IsStalePropertyMesh(mesh)) return mesh;
     const KBasicString packageName = mesh->m_strPkgName;
     const KBasicString objectName = mesh->m_strObjName;
     ReleaseResource();

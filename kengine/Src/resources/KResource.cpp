@@ -6,7 +6,7 @@
 #include "resources/ResourceManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\KResource";
+constexpr const char16_t* kResourceSourcePath = u"Src\\KResource";
 }
 
 IMPLEMENT_KRUNTIME_CLASS(KResource, KObject, 0)
@@ -36,7 +36,7 @@ void KResource::Release() {
     K_GUARD_BEGIN
     if (m_nRefCount <= 0) {
         // The count never goes below 0: refuse before touching anything.
-        K_FATAL_ASSERT(kSourcePath, 93, u"");
+        K_FATAL_ASSERT(kResourceSourcePath, 93, u"");
     }
     --m_nRefCount;
     if (m_byAccounted && m_nRefCount == 0 && CResourceManager::Exists())
@@ -48,16 +48,16 @@ void KResource::Destroy() {
     K_GUARD_BEGIN
     if (m_nRefCount != 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"Resource::Destroy fail...\n");
-        K_FATAL_ASSERT(kSourcePath, 57, u"Fatal error!!");
+        K_FATAL_ASSERT(kResourceSourcePath, 57, u"Fatal error!!");
     }
-    if (m_bDestroyed) K_FATAL_ASSERT(kSourcePath, 61, u"Fatal error!!");
+    if (m_bDestroyed) K_FATAL_ASSERT(kResourceSourcePath, 61, u"Fatal error!!");
     if (m_byAccounted && CResourceManager::Exists()) {
         CResourceManager* manager = CResourceManager::Instance();
         const uint32_t kind = GetResourceKind();
         if (manager->SubtractResourceSize(kind, m_dwResourceSize) != 0)
-            K_FATAL_ASSERT(kSourcePath, 68, u"CResourceManager::Instance()->SubtractResourceSize Error!!");
+            K_FATAL_ASSERT(kResourceSourcePath, 68, u"CResourceManager::Instance()->SubtractResourceSize Error!!");
         if (m_pPrev && manager->RemoveZeroRefCountResource(kind, this) != 0)
-            K_FATAL_ASSERT(kSourcePath, 73, u"CResourceManager::Instance()->RemoveZeroRefCountResource Error!!");
+            K_FATAL_ASSERT(kResourceSourcePath, 73, u"CResourceManager::Instance()->RemoveZeroRefCountResource Error!!");
     }
     m_byAccounted = 0;
     KObject::Destroy();
