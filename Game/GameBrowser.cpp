@@ -37,15 +37,9 @@ CLogManager* Log() { return CLogManager::Instance(); }
 // without a display); 1, the exit code. The log is named only when there is
 // one: a start-up can stop before the log opens, or because it cannot.
 int Tell(const std::u16string& text) {
-    CLogManager* log = Log();
-    std::u16string where;
-    if (log->IsFileOpen())
-        where = u"(the log in ..\\Game\\log has the details)";
-    else if (!log->GetInitError().empty())
-        where = u"(no log was written: " + log->GetInitError() + u")";
-    else
-        where = u"(no log was written yet; the lines before this one tell why)";
-    Platform::MessageBox(kTitle, text + where);
+    const bool logged = Log()->IsFileOpen();
+    Platform::MessageBox(kTitle, text + (logged ? u"(the log in ..\\Game\\log has the details)"
+                                                : u"(no log was written; the lines before this one tell why)"));
     return 1;
 }
 

@@ -85,7 +85,7 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
              tree.WriteText("Game/System.INI", "[EMITTERLOADPACKAGELIST]\n" + longLine + "\n");
          },
          {"../Game/System.INI: line 2 is longer than 1023 characters", "CHECK FILE System.ini",
-          "no log was written yet"},
+          "no log was written"},
          {}},
         {"empty font file",
          [](const ConfigTestTree& tree) { tree.Write("EngineResource/Font/wqy-microhei.ttc", {}); },
@@ -94,7 +94,7 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
         {"log folder that is a file",
          [](const ConfigTestTree& tree) { tree.Write("Game/log", {'x'}); },
          {"LOG SYSTEM INIT FAILED..", "the log folder ..\\Game\\log cannot be written (it is not a folder)",
-          "(no log was written: the log folder ..\\Game\\log cannot be written (it is not a folder))"},
+          "(no log was written; the lines before this one tell why)"},
          {}},
     };
     for (const Case& c : cases) {

@@ -138,8 +138,10 @@ TEST(TestServerFlood, MemoryStaysBoundedAndASecondClientIsServedAtOnceWhileTheFi
     std::atomic<bool> lost{false};
     std::atomic<uint64_t> floodBytes{0};
     std::thread flood([&] {
+        // The stretch is whole blocks: the flood ends at its end, so what
+        // the client sends afterwards starts a block of its own.
         size_t offset = 0;
-        while (!stop.load()) {
+        while (!stop.load() || offset != 0) {
             const long n = flooder.SendSome(stretch.data() + offset, stretch.size() - offset);
             if (n < 0) {
                 lost.store(true);

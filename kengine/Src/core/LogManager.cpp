@@ -86,12 +86,10 @@ int CLogManager::Init() {
         const std::string why = std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)
                                     ? std::string("it is not a folder")
                                     : std::string(std::strerror(error));
-        m_strInitError = u"the log folder " + std::u16string(kLogFolder) + u" cannot be written (" +
-                         Platform::Utf8ToUtf16(why) + u")";
-        Platform::MessageBox(u"", u"LOG SYSTEM INIT FAILED..\n" + m_strInitError);
+        Platform::MessageBox(u"", u"LOG SYSTEM INIT FAILED..\nthe log folder " + std::u16string(kLogFolder) +
+                                      u" cannot be written (" + Platform::Utf8ToUtf16(why) + u")");
         return -1;
     }
-    m_strInitError.clear();
     static const unsigned char kBom[2] = {0xFF, 0xFE};
     std::fwrite(kBom, 1, 2, f);
     {

@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "core/KBasicString.h"
@@ -92,8 +91,6 @@ public:
     bool IsFileOpen();
     // The real path of the open log file (empty when none).
     std::filesystem::path GetLogFilePath();
-    // Why the last Init could not open the log file (empty when it could).
-    const std::u16string& GetInitError() const { return m_strInitError; }
 
     // Writes every queued line to the file now and flushes it (tests and
     // the crash report). Safe while the writer runs.
@@ -142,7 +139,6 @@ private:
     // Held while a line goes to the file, so Flush and the writer keep order.
     Platform::CriticalSection m_WriteLock;
     std::filesystem::path m_LogFilePath;
-    std::u16string m_strInitError;
     LineSink m_Sink;
 };
 
