@@ -151,12 +151,6 @@ TEST(TestServerFlood, MemoryStaysBoundedAndASecondClientIsServedAtOnceWhileTheFi
             floodBytes.fetch_add(uint64_t(n));
             if (n == 0) std::this_thread::yield();
         }
-        // End on a block boundary, so the ping that follows is read as a
-        // block of its own.
-        if (offset != 0) {
-            const Bytes rest(stretch.begin() + long(offset), stretch.end());
-            if (!flooder.SendAll(rest, Clock::now() + std::chrono::seconds(10))) lost.store(true);
-        }
     });
 
     size_t peak = baseline;
