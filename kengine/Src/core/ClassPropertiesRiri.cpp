@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"Src\\ClassPropertiesRiri";
+constexpr const char16_t* kClassPropertiesRiriSource = u"Src\\ClassPropertiesRiri";
 
 // The original bound of member offsets, kept for a class without a record.
 constexpr uint32_t kLegacyOffsetLimit = 5000;
@@ -86,10 +86,10 @@ void CClassPropertiesRiri::AddClassName(const char16_t* className) {
     if (!pClass) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"WARNING!! No Such RuntimeClass \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kSourcePath, 128, u"Fatal error!!");
+        K_FATAL_ASSERT(kClassPropertiesRiriSource, 128, u"Fatal error!!");
     }
     SClassStruct* pStruct = new (std::nothrow) SClassStruct();
-    if (!pStruct) K_FATAL_ASSERT(kSourcePath, 118, u"Fatal error!!");
+    if (!pStruct) K_FATAL_ASSERT(kClassPropertiesRiriSource, 118, u"Fatal error!!");
     pStruct->m_pRuntimeClass = pClass;
     m_ClassMap.InsertUniqueResize(name, pStruct);
     m_vecClassNames.PushBack(name);
@@ -109,7 +109,7 @@ SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const
     const bool isNew = pVar == nullptr;
     if (isNew) {
         pVar = new (std::nothrow) SClassVarInfo();
-        if (!pVar) K_FATAL_ASSERT(kSourcePath, 167, u"Fatal error!!");
+        if (!pVar) K_FATAL_ASSERT(kClassPropertiesRiriSource, 167, u"Fatal error!!");
     }
     pVar->m_strVarName = varName;
     pVar->m_strLabel = OrEmpty(label);
@@ -145,7 +145,7 @@ void CClassPropertiesRiri::AddVectorVar(const char16_t* className, const char16_
     if (!OffsetInsideClass(className, offset)) {
         CLogManager::Instance()->LogMessage(
             LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kSourcePath, 233, u"Fatal error!!");
+        K_FATAL_ASSERT(kClassPropertiesRiriSource, 233, u"Fatal error!!");
     }
     SClassVarInfo* pVar =
         PrepareVar(className, varName, label, CLASSVAR_OBJECTVECTOR, group, offset, extraValue, callBack);
@@ -164,12 +164,12 @@ void CClassPropertiesRiri::AddClassVarforUsing(const char16_t* className, const 
     if (!OffsetInsideClass(className, offset1)) {
         CLogManager::Instance()->LogMessage(
             LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset1 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kSourcePath, 374, u"Fatal error!!");
+        K_FATAL_ASSERT(kClassPropertiesRiriSource, 374, u"Fatal error!!");
     }
     if (!OffsetInsideClass(className, offset2)) {
         CLogManager::Instance()->LogMessage(
             LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset2 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kSourcePath, 382, u"Fatal error!!");
+        K_FATAL_ASSERT(kClassPropertiesRiriSource, 382, u"Fatal error!!");
     }
     SClassVarInfo* pVar = PrepareVar(className, varName, label, type, group, offset1, extraValue, callBack);
     if (pVar) {
@@ -272,14 +272,14 @@ void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
         if (!pStruct) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                                 u"WARNING!! m_ClassPropIter error \xFF0CPlease recheck!!!\n");
-            K_FATAL_ASSERT(kSourcePath, 532, u"Fatal error!!");
+            K_FATAL_ASSERT(kClassPropertiesRiriSource, 532, u"Fatal error!!");
         }
         for (KRuntimeClass* pBase = pClass->m_pBaseClass; pBase; pBase = pBase->m_pBaseClass) {
             SClassStruct* pBaseStruct = GetClassStructByName(pBase->m_pszClassName);
             if (!pBaseStruct) {
                 CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                                     u"WARNING!! m_ClassPropIter error \xFF0CPlease recheck!!!\n");
-                K_FATAL_ASSERT(kSourcePath, 523, u"Fatal error!!");
+                K_FATAL_ASSERT(kClassPropertiesRiriSource, 523, u"Fatal error!!");
             }
             pStruct->m_vecAncestors.PushBack(pBaseStruct);
         }

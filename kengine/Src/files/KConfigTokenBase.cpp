@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"Src\\KConfigTokenBase";
+constexpr const char16_t* kKConfigTokenBaseSource = u"Src\\KConfigTokenBase";
 // The category the serial-load errors are logged under.
 constexpr int kSerialLogCategory = 1;
 
@@ -196,7 +196,7 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
                         u"In the groups of  FILE 'system.ini', the name of section is null string, where sec = %s\n",
                         m_strCurSection);
         ReportBadLine(u"a list entry before any [section]");
-        K_FATAL_ASSERT(kSourcePath, 412, u"Fatal Error!!");
+        K_FATAL_ASSERT(kKConfigTokenBaseSource, 412, u"Fatal Error!!");
     }
     if (!text.starts_with(u"LOAD")) return;
     const size_t eq = text.find(u'=');
@@ -214,14 +214,14 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
                         u"In the groups of FILE 'system.ini', there are different Names, where sec = %s, name = %s\n",
                         m_strCurSection, name);
         ReportBadLine(u"a LOAD key whose name does not begin its section's name");
-        K_FATAL_ASSERT(kSourcePath, 425, u"Fatal Error!!");
+        K_FATAL_ASSERT(kKConfigTokenBaseSource, 425, u"Fatal Error!!");
     }
     if (m_nSerialCount >= 10000) {
         log->LogMessage(LOG_ERROR, kSerialLogCategory,
                         u"In the group of FILE 'system.ini', there are over 1000 objects, where sec = %s\n",
                         m_strCurSection);
         ReportBadLine(u"more than 10000 entries in one list");
-        K_FATAL_ASSERT(kSourcePath, 441, u"Fatal Error!!");
+        K_FATAL_ASSERT(kKConfigTokenBaseSource, 441, u"Fatal Error!!");
     }
     KBasicString serial;
     serial.sprintf(u"%04d", m_nSerialCount);
@@ -232,7 +232,7 @@ void KConfigTokenBase::AutoAddNumber(KBasicString& line) {
                         u"There are repeating values in FILE 'system.ini', where sec = %s, value = %s\n",
                         m_strCurSection, value);
         ReportBadLine(u"a value the list already holds");
-        K_FATAL_ASSERT(kSourcePath, 455, u"Fatal Error!!");
+        K_FATAL_ASSERT(kKConfigTokenBaseSource, 455, u"Fatal Error!!");
     }
     KBasicString rewritten(u"LOAD");
     rewritten += name;

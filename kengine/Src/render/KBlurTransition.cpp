@@ -7,7 +7,7 @@
 #include "scene/KViewport.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\KBlurTransition";
+constexpr const char16_t* kKBlurTransitionSource = u"Src\\KBlurTransition";
 constexpr uint32_t kAlphaRefFromTexture = 0xFFFFFFFFu;
 constexpr int kPassCount = 6;
 
@@ -147,7 +147,7 @@ int KBlurTransition::Render(KViewport* viewport) {
     }
 
     KRenderTexture* frame = renderer->GetTmpRenderTexture(0);
-    if (!frame) K_FATAL_ASSERT(kSourcePath, 85, u"KBlurTransition::Render error!");
+    if (!frame) K_FATAL_ASSERT(kKBlurTransitionSource, 85, u"KBlurTransition::Render error!");
     renderer->CopySceneToRenderTexture(frame);
 
     const float ratio = m_fDuration > 0.0f ? m_fRemainTime / m_fDuration : 0.0f;

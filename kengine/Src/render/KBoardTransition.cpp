@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"src\\KBoardTransition";
+constexpr const char16_t* kKBoardTransitionSource = u"src\\KBoardTransition";
 
 // The stored angle constants of the wipes (not exactly pi and pi / 2).
 constexpr float kWipeHalfTurn = 3.1415193f;
@@ -48,7 +48,7 @@ void KBoardTransition::ShowInOut(float inTime, float holdTime, float outTime, in
                                  int32_t autoDestroy) {
     K_GUARD_BEGIN
     if (inTime < 0.0f || holdTime < 0.0f || outTime < 0.0f)
-        K_FATAL_ASSERT(kSourcePath, 364, u"KBoardTransition::ShowInOut error!");
+        K_FATAL_ASSERT(kKBoardTransitionSource, 364, u"KBoardTransition::ShowInOut error!");
     if (inTime == 0.0f && inType != BOARD_EFFECT_NONE) inType = BOARD_EFFECT_IMMEDIATE;
     if (outTime == 0.0f && outType != BOARD_EFFECT_NONE) outType = BOARD_EFFECT_IMMEDIATE;
     m_fInTime = inTime;
@@ -315,7 +315,7 @@ int KBoardTransition::Render(KViewport* viewport) {
     KMaterial* picture = nullptr;
     if (m_bShowPicture) {
         picture = PreparePicture();
-        if (!picture) K_FATAL_ASSERT(kSourcePath, 205, u"KBoardTransition::Render error!");
+        if (!picture) K_FATAL_ASSERT(kKBoardTransitionSource, 205, u"KBoardTransition::Render error!");
     }
     if (renderer->SetTransitionStreamBuffer(viewport, 0, this) != 0) return -1;
 

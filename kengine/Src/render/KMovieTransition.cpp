@@ -9,7 +9,7 @@
 #include "ui/KWindowManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\KMovieTransition";
+constexpr const char16_t* kKMovieTransitionSource = u"Src\\KMovieTransition";
 // An alpha reference above 255 takes alpha test, reference and blend mode
 // from the picture.
 constexpr uint32_t kAlphaRefFromTexture = 0xFFFFFFFFu;
@@ -33,7 +33,7 @@ void KMovieTransition::Start(float time, int32_t autoDestroy, int32_t direction)
 
 void KMovieTransition::MovieIn(float time, int32_t autoDestroy) {
     K_GUARD_BEGIN
-    if (time < 0.0f) K_FATAL_ASSERT(kSourcePath, 100, u"KMovieTransition::ShowIn error!");
+    if (time < 0.0f) K_FATAL_ASSERT(kKMovieTransitionSource, 100, u"KMovieTransition::ShowIn error!");
     if (m_bFadeWindows) KWindowManager::Instance()->StartUIFade(KWindowManager::UIFADE_OUT, time, m_byWindowFade);
     Start(time, autoDestroy, MOVIE_IN);
     K_GUARD_END(u"KMovieTransition::MovieIn")
@@ -41,7 +41,7 @@ void KMovieTransition::MovieIn(float time, int32_t autoDestroy) {
 
 void KMovieTransition::MovieOut(float time, int32_t autoDestroy) {
     K_GUARD_BEGIN
-    if (time < 0.0f) K_FATAL_ASSERT(kSourcePath, 117, u"KMovieTransition::ShowOut error!");
+    if (time < 0.0f) K_FATAL_ASSERT(kKMovieTransitionSource, 117, u"KMovieTransition::ShowOut error!");
     if (m_bFadeWindows) KWindowManager::Instance()->StartUIFade(KWindowManager::UIFADE_IN, time, m_byWindowFade);
     Start(time, autoDestroy, MOVIE_OUT);
     K_GUARD_END(u"KMovieTransition::MovieOut")

@@ -13,7 +13,7 @@
 #include "ui/KWindowManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\TransitionManager";
+constexpr const char16_t* kTransitionManagerSource = u"Src\\TransitionManager";
 }  // namespace
 
 int32_t g_bTransitionSettled = 1;
@@ -205,7 +205,7 @@ KBoardTransition* CTransitionManager::GetDefaultBoardTransition(int32_t recreate
         m_vecDefaultBoard.Resize(index + 1);
         for (int32_t i = oldCount; i < m_vecDefaultBoard.Count(); ++i) m_vecDefaultBoard[i] = nullptr;
         if (index >= m_vecDefaultBoard.Count())
-            K_FATAL_ASSERT(kSourcePath, 383,
+            K_FATAL_ASSERT(kTransitionManagerSource, 383,
                            u"CTransitionManager::GetDefaultBoardTransition resize default board vector failed!");
     }
     if (recreate && m_vecDefaultBoard[index]) {
@@ -223,7 +223,7 @@ KBoardTransition* CTransitionManager::GetDefaultBoardTransition(int32_t recreate
         }
     }
     KBoardTransition* board = m_vecDefaultBoard[index];
-    if (!board) K_FATAL_ASSERT(kSourcePath, 400, u"CTransitionManager::GetDefaultBoardTransition error!");
+    if (!board) K_FATAL_ASSERT(kTransitionManagerSource, 400, u"CTransitionManager::GetDefaultBoardTransition error!");
     return board;
     K_GUARD_END(u"CTransitionManager::GetDefaultBoardTransition")
 }
@@ -232,7 +232,7 @@ KMovieTransition* CTransitionManager::GetDefaultMovieTransition() {
     K_GUARD_BEGIN
     if (!IsTransitionExist(m_pDefaultMovie))
         m_pDefaultMovie = static_cast<KMovieTransition*>(SpawnTransition(TRANSITION_MOVIE, 1, 1));
-    if (!m_pDefaultMovie) K_FATAL_ASSERT(kSourcePath, 416, u"CTransitionManager::GetDefaultMovieTransition error!");
+    if (!m_pDefaultMovie) K_FATAL_ASSERT(kTransitionManagerSource, 416, u"CTransitionManager::GetDefaultMovieTransition error!");
     return m_pDefaultMovie;
     K_GUARD_END(u"CTransitionManager::GetDefaultMovieTransition")
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char16_t* kSourcePath = u"Src\\ResourceManagerIO";
+constexpr const char16_t* kKMaterialRecordSource = u"Src\\ResourceManagerIO";
 
 bool ReadTextureStates(KRecordReader& r, KTexture* t) {
     uint32_t mask = 0, twoSide = 0;
@@ -51,7 +51,7 @@ bool ReadTexture(KRecordReader& r, KTexture* t) {
         return r.Fail(why);
     }
     t->m_pMipmap = new (std::nothrow) uint8_t[size_t(t->m_nDataSize)];
-    if (!t->m_pMipmap) K_FATAL_ASSERT(kSourcePath, 1014, u"pTexture->m_pMipmap == 0");
+    if (!t->m_pMipmap) K_FATAL_ASSERT(kKMaterialRecordSource, 1014, u"pTexture->m_pMipmap == 0");
     return r.Bytes(t->m_pMipmap, t->m_nDataSize);
 }
 

@@ -8,14 +8,7 @@
 #include "core/LogManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\ResourceManager";
-
-KBasicString MakeFullName(const KBasicString& packageName, const KBasicString& objectName) {
-    KBasicString full(packageName);
-    full += u".";
-    full += objectName;
-    return full;
-}
+constexpr const char16_t* kResourceManagerSource = u"Src\\ResourceManager";
 
 // toupper in the "C" locale: only a to z change.
 void UpperCaseAscii(KBasicString& text) {
@@ -35,7 +28,7 @@ CResourceKindInfo::~CResourceKindInfo() { delete m_pZeroRefHead; }
 
 int CResourceKindInfo::AddZeroRefCountResource(KResource* resource) {
     K_GUARD_BEGIN
-    if (!resource || resource->m_pPrev || resource->m_pNext) K_FATAL_ASSERT(kSourcePath, 112, u"");
+    if (!resource || resource->m_pPrev || resource->m_pNext) K_FATAL_ASSERT(kResourceManagerSource, 112, u"");
     KResource* first = m_pZeroRefHead->m_pNext;
     resource->m_pNext = first;
     if (first) first->m_pPrev = resource;
@@ -47,7 +40,7 @@ int CResourceKindInfo::AddZeroRefCountResource(KResource* resource) {
 
 int CResourceKindInfo::RemoveZeroRefCountResource(KResource* resource) {
     K_GUARD_BEGIN
-    if (!resource || !resource->m_pPrev) K_FATAL_ASSERT(kSourcePath, 131, u"");
+    if (!resource || !resource->m_pPrev) K_FATAL_ASSERT(kResourceManagerSource, 131, u"");
     resource->m_pPrev->m_pNext = resource->m_pNext;
     if (resource->m_pNext) resource->m_pNext->m_pPrev = resource->m_pPrev;
     resource->m_pPrev = nullptr;
@@ -257,7 +250,7 @@ void CResourceManager::Destroy() {
     delete m_pRequestQueue;
     m_pRequestQueue = nullptr;
     DeleteSelf();
-    if (leftOver) K_FATAL_ASSERT(kSourcePath, 254, u"After destroying, resource is not equal to zero");
+    if (leftOver) K_FATAL_ASSERT(kResourceManagerSource, 254, u"After destroying, resource is not equal to zero");
     K_GUARD_END(u"CResourceManager::Destroy")
 }
 
@@ -313,7 +306,7 @@ int CResourceManager::SubtractResourceSize(uint32_t kind, uint32_t size) {
     K_GUARD_BEGIN
     return WithAccountedKind(kind, [size](CResourceKindInfo& info) {
         if (info.m_dwUsedSize < size)
-            K_FATAL_ASSERT(kSourcePath, 301,
+            K_FATAL_ASSERT(kResourceManagerSource, 301,
                            u"Fatal Error!! Current used size is less than the size that want to delete.");
         info.m_dwUsedSize -= size;
         return 0;
@@ -356,7 +349,7 @@ int CResourceManager::AddResourceObject(KBasicString& packageName, KBasicString&
     if (!table || !resource) return -1;
     UpperCaseAscii(packageName);
     UpperCaseAscii(objectName);
-    const KBasicString fullName = MakeFullName(packageName, objectName);
+    const KBasicString fullName = MakeResourceFullName(packageName, objectName);
     uint32_t existing = 0;
     if (table->QueryResourceIDBy(fullName, existing) == RESOURCE_FOUND) return -1;
     // Refuse before anything is registered, so a refused resource leaves no trace.
@@ -404,7 +397,7 @@ int CResourceManager::UnloadResource(const KBasicString& packageName, const KBas
     K_GUARD_BEGIN
     CResourceHashTable* table = GetResourceHashTable(kind);
     if (!table) return -1;
-    const KBasicString fullName = MakeFullName(packageName, objectName);
+    const KBasicString fullName = MakeResourceFullName(packageName, objectName);
     if (table->UnloadResourceBy(fullName, force) == 0) {
         // The unforced form answers -1 even when it unloaded; callers rely on
         // the loaded state, not on this answer.

@@ -13,14 +13,8 @@
 #include "resources/ResourceManager.h"
 
 namespace {
-constexpr const char16_t* kSourcePath = u"Src\\ResourceManagerIO";
+constexpr const char16_t* kResourceManagerIOSource = u"Src\\ResourceManagerIO";
 
-KBasicString MakeFullName(const KBasicString& packageName, const KBasicString& objectName) {
-    KBasicString full(packageName);
-    full += u".";
-    full += objectName;
-    return full;
-}
 }  // namespace
 
 // --- queues ------------------------------------------------------------------------------
@@ -165,10 +159,10 @@ int CResourceManager::ResourceLoader(SResourceLoader* loader) {
         CKArchive* archive = loader->m_pArchive;
         SResourceResultInfo result;
         result.m_nKind = request->m_nKind;
-        result.m_strFullName = MakeFullName(request->m_strPkgName, request->m_strObjName);
+        result.m_strFullName = MakeResourceFullName(request->m_strPkgName, request->m_strObjName);
         result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
         try {
-            if (!archive) K_FATAL_ASSERT(kSourcePath, 412, u"");
+            if (!archive) K_FATAL_ASSERT(kResourceManagerIOSource, 412, u"");
             std::FILE* file = OpenArchiveFile(request->m_strPkgName, uint32_t(request->m_nKind), 0);
             if (file) {
                 archive->Attach(int32_t(request->m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
@@ -344,7 +338,7 @@ int CResourceManager::RequestResource(const KBasicString& packageName, const KBa
     K_GUARD_BEGIN
     CResourceHashTable* table = GetResourceHashTable(kind);
     if (!table) return -1;
-    const KBasicString fullName = MakeFullName(packageName, objectName);
+    const KBasicString fullName = MakeResourceFullName(packageName, objectName);
     uint32_t id = 0;
     if (table->QueryResourceIDBy(fullName, id) == RESOURCE_FOUND) {
         // Loaded, on the way, or failed: a failed load answers -1 so that its
@@ -384,7 +378,7 @@ int CResourceManager::DirectGetResource(const KBasicString& packageName, const K
     if (kind == eResKind_Sound && KSystemConfig::Instance()->m_nRegionNo != 2 &&
         (packageName == u"MAGHIT05" || packageName == u"LOOPMAG05"))
         return -1;
-    const KBasicString fullName = MakeFullName(packageName, objectName);
+    const KBasicString fullName = MakeResourceFullName(packageName, objectName);
     uint32_t id = 0;
     KResource* resource = nullptr;
     const bool registered = table->QueryResourceIDBy(fullName, id) == RESOURCE_FOUND;
@@ -509,7 +503,7 @@ CPackageCatalog* CResourceManager::GetPackageCatalog(uint32_t kind) {
 std::FILE* CResourceManager::OpenArchiveFile(const KBasicString& packageName, uint32_t kind, int mode) {
     K_GUARD_BEGIN
     const SResourceKindDescriptor* row = GetResourceKindDescriptor(kind);
-    if (!row) K_FATAL_ASSERT(kSourcePath, 689, u"Fatal error!!");
+    if (!row) K_FATAL_ASSERT(kResourceManagerIOSource, 689, u"Fatal error!!");
     return CArchiveManager::Instance()->GetFileHandle(row->m_nArchiveCode, packageName.c_str(), mode != 0);
     K_GUARD_END(u"CResourceManager::OpenArchiveFile")
 }

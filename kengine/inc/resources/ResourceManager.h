@@ -37,6 +37,14 @@
 #include "resources/KResource.h"
 #include "resources/KResourceKind.h"
 
+// "package.object": the full name a resource is filed under.
+inline KBasicString MakeResourceFullName(const KBasicString& packageName, const KBasicString& objectName) {
+    KBasicString full(packageName);
+    full += u".";
+    full += objectName;
+    return full;
+}
+
 constexpr int RESOURCE_FOUND = 100;
 constexpr int RESOURCE_NOT_FOUND = 101;
 
