@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_Activity, u"CActivityManager::ProcessActivityCommand",
+const CGameMessageRegistrar s_ActivityManagerReceiver(eMainFuncType_Activity, u"CActivityManager::ProcessActivityCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CActivityManager::Instance()->ProcessActivityCommand(sub, message);
                                        });

@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(
+const CGameMessageRegistrar s_EveryDayActivityManagerReceiver(
     eMainFuncType_EveryDayActivity, u"CEveryDayActivityManager::ProcessEveryDayActivityCommand",
     [](uint8_t sub, CMessageReader& message) {
         return CEveryDayActivityManager::Instance()->ProcessEveryDayActivityCommand(sub, message);

@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_Blacks, u"CBlacksManager::ProcRecvBlackCommand",
+const CGameMessageRegistrar s_BlacksManagerReceiver(eMainFuncType_Blacks, u"CBlacksManager::ProcRecvBlackCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CBlacksManager::Instance()->ProcRecvBlackCommand(sub, message);
                                        });

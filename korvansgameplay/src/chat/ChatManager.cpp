@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_Chat, u"CChatManager::CS2CProcRecvChatCommand",
+const CGameMessageRegistrar s_ChatManagerReceiver(eMainFuncType_Chat, u"CChatManager::CS2CProcRecvChatCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CChatManager::Instance()->CS2CProcRecvChatCommand(sub, message);
                                        });

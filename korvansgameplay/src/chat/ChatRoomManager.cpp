@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_ChatRoom, u"CChatRoomManager::ProcRecvChatRoomCommand",
+const CGameMessageRegistrar s_ChatRoomManagerReceiver(eMainFuncType_ChatRoom, u"CChatRoomManager::ProcRecvChatRoomCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CChatRoomManager::Instance()->ProcRecvChatRoomCommand(sub, message);
                                        });

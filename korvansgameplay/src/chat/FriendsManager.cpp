@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_Friends, u"CFriendsManager::ProcRecvFriendCommand",
+const CGameMessageRegistrar s_FriendsManagerReceiver(eMainFuncType_Friends, u"CFriendsManager::ProcRecvFriendCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CFriendsManager::Instance()->ProcRecvFriendCommand(sub, message);
                                        });

@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_Guild, u"CGuildManager::ProcRecvGuildCommand",
+const CGameMessageRegistrar s_GuildManagerReceiver(eMainFuncType_Guild, u"CGuildManager::ProcRecvGuildCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CGuildManager::Instance()->ProcRecvGuildCommand(sub, message);
                                        });

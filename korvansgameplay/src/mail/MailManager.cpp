@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_Mail, u"CMailManager::ProcessMailCommand",
+const CGameMessageRegistrar s_MailManagerReceiver(eMainFuncType_Mail, u"CMailManager::ProcessMailCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CMailManager::Instance()->ProcessMailCommand(sub, message);
                                        });

@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_Marriage, u"CMarriageManager::ProcessMarriageCommand",
+const CGameMessageRegistrar s_MarriageManagerReceiver(eMainFuncType_Marriage, u"CMarriageManager::ProcessMarriageCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CMarriageManager::Instance()->ProcessMarriageCommand(sub, message);
                                        });

@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 
 namespace {
-const CGameMessageRegistrar s_Receiver(eMainFuncType_GuildContest, u"CGuildContestManager::ProcessGuildContestCommand",
+const CGameMessageRegistrar s_GuildContestManagerReceiver(eMainFuncType_GuildContest, u"CGuildContestManager::ProcessGuildContestCommand",
                                        [](uint8_t sub, CMessageReader& message) {
                                            return CGuildContestManager::Instance()->ProcessGuildContestCommand(sub, message);
                                        });
