@@ -11,7 +11,7 @@
 // the null backend compiles nothing and records the calls, and each draw
 // made inside a pass keeps a snapshot of the effect's values.
 //
-// Parameter values follow the original's rule: a value set between
+// Parameter values follow the effect rule: a value set between
 // BeginPass and EndPass reaches the draws only after CommitChanges (or the
 // next BeginPass); a value set outside a pass is used by the next pass.
 //
@@ -141,7 +141,7 @@ public:
     // The parameter's index, or -1.
     int32_t FindParameter(const char* name) const;
 
-    // Device-loss hooks of the original protocol. Nothing is lost here; they
+    // Device-loss hooks of the effect protocol. Nothing is lost here; they
     // only end a begun technique so that the effect can be released.
     GfxResult OnLostDevice();
     GfxResult OnResetDevice();

@@ -19,7 +19,7 @@ MemoryStatus GetMemoryStatus();
 // an x86.
 uint32_t ProcessorFeatureWord();
 
-// Debug output (the debugger's channel on the original); goes to standard
+// Debug output (a debugger's channel); goes to standard
 // error when enabled with SetDebugOutput or KORVANS_DEBUG_OUTPUT=1.
 void DebugOutput(std::u16string_view text);
 void SetDebugOutput(bool enabled);

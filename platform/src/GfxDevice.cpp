@@ -809,7 +809,7 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     d.userData = vertices;
     d.userStride = stride;
     GfxResult r = Draw(d);
-    // As with the original call, stream 0 is unbound afterwards.
+    // As callers expect of this call, stream 0 is unbound afterwards.
     m_streamRefs[0].Reset();
     m_state.streams[0] = GfxStreamSource{};
     return r;

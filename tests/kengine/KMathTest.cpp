@@ -150,7 +150,7 @@ TEST(KMathVector, LengthSquared) {
 
 // ---------------------------------------------------------------- random
 
-// The first values of the original run-time generator after SRand(1).
+// The first values of the C run-time generator after SRand(1).
 constexpr int kRandSeed1[] = {41, 18467, 6334, 26500, 19169};
 
 TEST(KMathRandomRange, EqualBoundsDrawNothing) {

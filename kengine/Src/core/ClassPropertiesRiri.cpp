@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char16_t* kClassPropertiesRiriSource = u"Src\\ClassPropertiesRiri";
 
-// The original bound of member offsets, kept for a class without a record.
+// The fixed bound of member offsets, kept for a class without a record.
 constexpr uint32_t kLegacyOffsetLimit = 5000;
 
 // Offsets are compared unsigned, so a negative one fails too. A member lies

@@ -34,7 +34,7 @@ float KGlobalMath::KCos(int32_t angle) { return g_KGlobalMath.m_CosTable[(uint32
 
 int32_t KGlobalMath::RadianToUnit(float radians) {
     // A float times a float is exact in double, as it was in the x87 register
-    // the original truncated from.
+    // the table is truncated from.
     double units = std::trunc(double(radians) * double(KRADIAN_TO_UNIT));
     if (!std::isfinite(units)) return 0;
     // Keep the low 16 bits of the integer without overflowing the conversion.
@@ -107,7 +107,7 @@ int RandomRange(int a, int b) {
 
 KRotation KVector3::ToRotation() const {
     // The angle is first rounded to a float, then scaled in double precision
-    // by the engine's full turn (not 2 pi), as the original did.
+    // by the engine's full turn (not 2 pi), as the engine's angles are.
     auto units = [](double radians) {
         return int32_t(double(float(radians)) * 65535.0 / KTWOPI);
     };

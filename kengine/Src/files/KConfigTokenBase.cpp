@@ -21,7 +21,7 @@ constexpr int kSerialLogCategory = 1;
 enum ELoadSource { LOAD_PLAIN = 0, LOAD_SCRAMBLED = 1, LOAD_BY_DATA_SWITCH = 2 };
 
 // Loads and saves resolve their paths against the game folder; one that is
-// missing stands for the original's failure to make it current.
+// missing stands for a failure to make it current.
 bool GameFolderUsable() {
     std::error_code ec;
     return std::filesystem::is_directory(Platform::GetGameFolder(), ec);

@@ -38,7 +38,7 @@ int KOptionConfig::LoadOptionFile() {
 int KOptionConfig::SaveOptionFile() {
     K_GUARD_BEGIN
     if (m_strFileName.IsEmpty()) return -1;
-    // The original cleared a read-only mark before writing; the same here.
+    // A read-only mark is cleared before writing, so the save still lands.
     const std::filesystem::path path = Platform::ResolveGamePath(m_strFileName.View());
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec))

@@ -120,7 +120,7 @@ int KSystemConfig::Init() {
 int KSystemConfig::IsSystemLanguage(int index) const {
     K_GUARD_BEGIN
     if (index < 0 || index >= 8) return 0;
-    // The original read the name into four units: three letters at most.
+    // The name is read into four units: three letters at most.
     std::u16string name = Platform::GetSystemLanguageAbbreviation();
     if (name.size() > 3) name.resize(3);
     return name == kSystemLanguages[index] ? 1 : 0;

@@ -40,7 +40,7 @@ constexpr bool KIsWDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // _wtol: leading white space, an optional sign, decimal digits up to the
 // first other unit; 0 without digits; saturates at INT32_MIN / INT32_MAX
-// (long is 32 bits on the original platform).
+// (the game's files and texts take long as 32 bits).
 int32_t KWtol(const char16_t* text);
 // _wtoi: the same as KWtol.
 inline int32_t KWtoi(const char16_t* text) { return KWtol(text); }

@@ -16,7 +16,7 @@ struct SClientPoint {
 class KControllerBase {
 public:
     KControllerBase();
-    // Virtual, unlike the original's, so a controller may be deleted
+    // Virtual, so a controller may be deleted
     // through its base.
     virtual ~KControllerBase();
 

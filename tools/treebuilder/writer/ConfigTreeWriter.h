@@ -77,7 +77,7 @@ private:
 // --- tables ----------------------------------------------------------------------
 
 // A UTF-16 table: optional "#" comment lines, then one line per row with
-// the columns joined by tabs. Lines end in "\r\n" as the original tools
+// the columns joined by tabs. Lines end in "\r\n" as the game's data tools
 // wrote them (the readers skip the carriage returns).
 Bytes BuildTable(const std::vector<std::vector<std::string>>& rows, const std::vector<std::string>& comments = {});
 
