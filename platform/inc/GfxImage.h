@@ -43,6 +43,9 @@ bool GfxDecodeS3tc(GfxFormat format, const uint8_t* blocks, size_t size, uint32_
                    std::vector<uint8_t>* bgra);
 
 // JPEG bytes of an A8R8G8B8 image (rows from the top); quality 1..100.
+// Decodes a JPEG picture through libjpeg-turbo into *out (BGRA); false with
+// a reason in *error when the data is not a picture it can decode.
+bool GfxDecodeJpeg(const uint8_t* data, size_t size, GfxImage* out, std::string* error);
 bool GfxEncodeJpeg(const uint32_t* argb, uint32_t width, uint32_t height, int quality, std::vector<uint8_t>* out);
 // Saves a drawable or texture surface as a JPEG file (written beside the
 // target and renamed over it). Fails when the folder does not exist.

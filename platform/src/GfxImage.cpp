@@ -1,4 +1,5 @@
-// Image decoding through stb_image and textures made from image files.
+// Image decoding (stb_image for TGA, BMP and PNG; libjpeg-turbo for JPEG) and
+// textures made from image files.
 #include "GfxImage.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_MAX_DIMENSIONS 8192  // kGfxMaxImageSide: bounds what a header can make us allocate
 #include <stb_image.h>
 #pragma GCC diagnostic pop
@@ -47,45 +47,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* byte
 
 bool IsDds(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "DDS ", 4) == 0; }
 
-// stb_image builds each Huffman table of a JPEG into arrays of 257 entries
-// and trusts the table's sixteen counts to add up to at most 256; counts
-// that say more would make it write past them. The segments are walked as
-// the decoder walks them, and a file with such a table is refused first.
-bool JpegHuffmanTablesFit(const uint8_t* d, size_t n) {
-    if (n < 2 || d[0] != 0xFF || d[1] != 0xD8) return true;  // not a JPEG
-    size_t p = 2;
-    while (p < n) {
-        if (d[p] != 0xFF) return true;  // no marker: the decoder stops here
-        while (p < n && d[p] == 0xFF) ++p;  // fill bytes
-        if (p >= n) return true;
-        const uint8_t marker = d[p++];
-        if (marker == 0xD9) return true;  // end of image
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (p + 2 > n) return true;
-        const size_t length = size_t(d[p]) << 8 | d[p + 1];
-        if (length < 2) return true;
-        if (marker == 0xC4) {
-            size_t q = p + 2;
-            size_t left = length - 2;
-            while (left > 0 && q + 17 <= n) {
-                size_t count = 0;
-                for (size_t i = 1; i <= 16; ++i) count += d[q + i];
-                if (count > 256) return false;
-                if (17 + count >= left) break;
-                q += 17 + count;
-                left -= 17 + count;
-            }
-        }
-        p += length;
-        if (marker == 0xDA) {
-            // Entropy-coded data up to the next marker (FF 00 is a data
-            // byte, FF D0-D7 a restart).
-            while (p + 1 < n && !(d[p] == 0xFF && d[p + 1] != 0x00 && (d[p + 1] < 0xD0 || d[p + 1] > 0xD7))) ++p;
-            if (p + 1 >= n) return true;
-        }
-    }
-    return true;
-}
+bool IsJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
 }  // namespace
 
 bool GfxDecodeImage(const uint8_t* data, size_t size, GfxImage* out, std::string* error) {
@@ -95,10 +57,7 @@ bool GfxDecodeImage(const uint8_t* data, size_t size, GfxImage* out, std::string
         if (error) *error = "empty image";
         return false;
     }
-    if (!JpegHuffmanTablesFit(data, size)) {
-        if (error) *error = "image decode failed: a JPEG Huffman table holds more than 256 codes";
-        return false;
-    }
+    if (IsJpeg(data, size)) return GfxDecodeJpeg(data, size, out, error);
     int w = 0, h = 0, comp = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
     if (!pixels) {

@@ -599,9 +599,9 @@ TEST(GfxS3tcTest, DecodesTheThreeBlockKinds) {
     EXPECT_FALSE(GfxDecodeS3tc(GfxFormat::A8R8G8B8, four, 8, 1, 2, &bgra));
 }
 
-// A JPEG whose Huffman table counts more than 256 codes would make the
-// decoder write past its tables: it is refused before decoding, while the
-// same file with sound tables decodes.
+// A JPEG whose Huffman table counts more than 256 codes is refused with a
+// reason (it once made a decoder write past its tables), while the same file
+// with sound tables decodes.
 TEST(GfxImageTest, JpegHuffmanTablesOfMoreThan256CodesAreRefused) {
     const std::filesystem::path corpus = std::filesystem::path(KORVANS_SOURCE_DIR) / "tools/fuzz/corpus/fuzz_texture_files";
     auto read = [](const std::filesystem::path& path) {
