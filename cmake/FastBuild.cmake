@@ -57,6 +57,11 @@ function(korvans_fast_build target)
     # GCC takes every source after the first in a batch for a header and
     # warns about test fixtures kept in an anonymous namespace.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # With a whole batch in view, GCC 12 inlines std::u16string copies far
+    # enough to report its known false bounds warnings inside the standard
+    # library's own memcpy; the plain (sanitizer) build keeps both on.
+    target_compile_options(${target} PRIVATE
+      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow>)
     if(ARG_NO_UNITY_DIRS)
       get_target_property(dir ${target} SOURCE_DIR)
       get_target_property(srcs ${target} SOURCES)
