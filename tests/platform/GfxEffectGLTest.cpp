@@ -16,7 +16,7 @@ using namespace Platform;
 
 namespace {
 
-constexpr uint32_t kW = 32, kH = 32;
+constexpr uint32_t kEffectW = 32, kEffectH = 32;
 
 struct PTVertex {
     float x, y, z, rhw;
@@ -27,8 +27,8 @@ class GfxEffectGLTest : public GfxGLDeviceTest {
 protected:
     GfxGLDeviceOptions Options() const override {
         GfxGLDeviceOptions o;
-        o.width = kW;
-        o.height = kH;
+        o.width = kEffectW;
+        o.height = kEffectH;
         o.title = u"GfxEffectGLTest";
         return o;
     }
@@ -82,8 +82,8 @@ protected:
     }
     uint32_t Pixel(int x, int y) {
         const std::vector<uint32_t> px = ReadBack();
-        EXPECT_EQ(px.size(), size_t(kW) * kH);
-        return px.size() == size_t(kW) * kH ? px[size_t(y) * kW + x] : 0;
+        EXPECT_EQ(px.size(), size_t(kEffectW) * kEffectH);
+        return px.size() == size_t(kEffectW) * kEffectH ? px[size_t(y) * kEffectW + x] : 0;
     }
 
     GfxEffect* m_effect = nullptr;
