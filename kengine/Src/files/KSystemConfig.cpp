@@ -23,7 +23,7 @@ constexpr const char16_t* kCodeBookFolderPacked = u"..\\EngineResource\\MatCodeB
 
 // The system configuration is read before the log opens: its errors also
 // go to standard error until then.
-void LogError(const char16_t* text) { KConfigTokenBase::ReportLoadError(KBasicString(text)); }
+void LogSystemConfigError(const char16_t* text) { KConfigTokenBase::ReportLoadError(KBasicString(text)); }
 
 }  // namespace
 
@@ -42,14 +42,14 @@ int KSystemConfig::Init() {
     m_strUserFile = u"../Game/User";
 
     if (LoadFileDataByAutoSerial(u"../Game/INIDESC.INI", 0) != 0) {
-        LogError(u"CHECK FILE INIDESC.INI!!!!!! CHECK FILE INIDESC.INI !!!!!! CHECK FILE INIDESC.INI !!!!!!\n");
+        LogSystemConfigError(u"CHECK FILE INIDESC.INI!!!!!! CHECK FILE INIDESC.INI !!!!!! CHECK FILE INIDESC.INI !!!!!!\n");
         return -1;
     }
     if (GetVarValue(descSection, KBasicString(u"ENABLEDEBUGPRINTINCMDLINE"), value) == KCONFIG_FOUND)
         m_bDebugPrintInCmdLine = value.ToInt();
 
     if (GetVarValue(descSection, KBasicString(u"INIENCRYPTED"), value) != KCONFIG_FOUND) {
-        LogError(u"INIDESC.INI Not Contains INIFILEDESC section or Not Contains variable 'INIENCRYPTED'\n");
+        LogSystemConfigError(u"INIDESC.INI Not Contains INIFILEDESC section or Not Contains variable 'INIENCRYPTED'\n");
         return -1;
     }
     if (value == u"TRUE") {
@@ -63,16 +63,16 @@ int KSystemConfig::Init() {
     }
 
     if (LoadFileDataByAutoSerial(m_strSystemFile.c_str(), m_bIniEncrypted) != 0) {
-        LogError(u"CHECK FILE System.ini !!!!!! CHECK FILE System.ini !!!!!! CHECK FILE System.ini !!!!!!\n");
+        LogSystemConfigError(u"CHECK FILE System.ini !!!!!! CHECK FILE System.ini !!!!!! CHECK FILE System.ini !!!!!!\n");
         return -1;
     }
     if (LoadFileData(m_strUserFile.c_str(), m_bIniEncrypted) != 0) {
-        LogError(u"CHECK FILE User.ini !!!!!! CHECK FILE User.ini !!!!!! CHECK FILE User.ini !!!!!!\n");
+        LogSystemConfigError(u"CHECK FILE User.ini !!!!!! CHECK FILE User.ini !!!!!! CHECK FILE User.ini !!!!!!\n");
         return -1;
     }
 
     if (GetVarValue(sysOption, KBasicString(u"OPENVERSION"), value) != KCONFIG_FOUND) {
-        LogError(u"找不到User.ini中的SYSTEMOPTION Section或OPENVERSION錯誤...\n");
+        LogSystemConfigError(u"找不到User.ini中的SYSTEMOPTION Section或OPENVERSION錯誤...\n");
         return -1;
     }
     m_nOpenVersion = value.ToInt();
@@ -90,20 +90,20 @@ int KSystemConfig::Init() {
     log->SetLogLevel(kLogLevel[edition]);
 
     if (GetVarValue(sysOption, KBasicString(u"DATAENCRYPTED"), value) != KCONFIG_FOUND) {
-        LogError(u"找不到User.ini中的SYSTEMOPTION Section或DATAENCRYPTED錯誤...\n");
+        LogSystemConfigError(u"找不到User.ini中的SYSTEMOPTION Section或DATAENCRYPTED錯誤...\n");
         return -1;
     }
     m_bDataEncrypted = value.ToInt();
     m_pszMatCodeBookPath = m_bDataEncrypted ? kCodeBookFolderPacked : kCodeBookFolderPlain;
 
     if (GetVarValue(sysOption, KBasicString(u"NOWLANGUAGE"), value) != KCONFIG_FOUND) {
-        LogError(u"找不到User.ini中的SYSTEMOPTION Section或NOWLANGUAGE錯誤...\n");
+        LogSystemConfigError(u"找不到User.ini中的SYSTEMOPTION Section或NOWLANGUAGE錯誤...\n");
         return -1;
     }
     m_nNowLanguage = value.ToInt();
 
     if (GetVarValue(sysOption, KBasicString(u"REGIONNO"), value) != KCONFIG_FOUND) {
-        LogError(u"找不到User.ini中的SYSTEMOPTION Section或REGIONNO錯誤...\n");
+        LogSystemConfigError(u"找不到User.ini中的SYSTEMOPTION Section或REGIONNO錯誤...\n");
         return -1;
     }
     m_nRegionNo = value.ToInt();

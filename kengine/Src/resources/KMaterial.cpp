@@ -25,7 +25,7 @@ namespace {
 thread_local int t_nAlphaChainDepth = 0;
 bool g_bAlphaChainWarned = false;
 
-CClassPropertiesRiri* Props() { return CClassPropertiesRiri::Instance(); }
+CClassPropertiesRiri* MaterialProps() { return CClassPropertiesRiri::Instance(); }
 
 void LogChainTooDeep(const KBasicString& name) {
     CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
@@ -77,7 +77,7 @@ int MaterialChainIsAlpha(KMaterialProperity* link) {
 
 void KMaterialProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KMaterialProperity");
+    MaterialProps()->AddClassName(u"KMaterialProperity");
     K_PROPERTY_REF(KMaterialProperity, m_strMaterialProp, CLASSVAR_MATERIALREF, u"Material",
                    &KMaterialProperity::CallBackFunction);
     K_GUARD_END(u"KMaterialProperity::class_PropertiesSetup")
@@ -167,7 +167,7 @@ KMaterial* KMaterialProperity::DirectGetResource(int chainDepth) {
 
 void KMaterial::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KMaterial");
+    MaterialProps()->AddClassName(u"KMaterial");
     K_PROPERTY(KMaterial, m_bAcceptLight, u"是否受光", CLASSVAR_BOOL, u"Argument");
     K_PROPERTY(KMaterial, m_bAcceptSkyColorBlend, u"是否受天空色染色", CLASSVAR_BYTEBOOL, u"Argument");
     K_GUARD_END(u"KMaterial::class_PropertiesSetup")
@@ -175,13 +175,13 @@ void KMaterial::class_PropertiesSetup() {
 
 void KBitmapMaterial::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KBitmapMaterial");
+    MaterialProps()->AddClassName(u"KBitmapMaterial");
     K_GUARD_END(u"KBitmapMaterial::class_PropertiesSetup")
 }
 
 void KAxisShiftRate::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KAxisShiftRate");
+    MaterialProps()->AddClassName(u"KAxisShiftRate");
     K_PROPERTY(KAxisShiftRate, m_fXAxisRate, u"X Axis Rate", CLASSVAR_FLOAT, u"Axis Shift");
     K_PROPERTY(KAxisShiftRate, m_fYAxisRate, u"Y Axis Rate", CLASSVAR_FLOAT, u"Axis Shift");
     K_PROPERTY(KAxisShiftRate, m_fDuration, u"Duration", CLASSVAR_DURATION, u"Axis Shift");
@@ -192,7 +192,7 @@ void KAxisShiftRate::class_PropertiesSetup() {
 
 void KCombiner::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KCombiner");
+    MaterialProps()->AddClassName(u"KCombiner");
     // The pre-stage operation is listed first although it is declared second.
     K_PROPERTY(KCombiner, m_nPreStageOperation, u"Pre Stage Operation", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KCombiner, m_nPreStageOperation, EPRESTAGETYPE_NONE);
@@ -246,7 +246,7 @@ void KCombiner::DirectLoadSubMaterials(int depth) {
 
 void KTextureMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KTextureMap");
+    MaterialProps()->AddClassName(u"KTextureMap");
     K_PROPERTY(KTextureMap, m_nMapType, u"Map Type", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KTextureMap, m_nMapType, ELASTICITY_ENVMAP);
     K_PROPERTY_CHOICE(KTextureMap, m_nMapType, ELASTICITY_GLOSS);
@@ -289,7 +289,7 @@ void KTextureMap::DirectLoadSubMaterials(int depth) {
 
 void KElasticity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KElasticity");
+    MaterialProps()->AddClassName(u"KElasticity");
     K_PROPERTY(KElasticity, m_nTypeMode, u"Type Mode", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_NONE);
     K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_SHIFT);
@@ -340,7 +340,7 @@ void KElasticity::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, d
 
 void KColorMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KColorMap");
+    MaterialProps()->AddClassName(u"KColorMap");
     K_PROPERTY(KColorMap, m_oColor, u"Color", CLASSVAR_COLOR, u"Color");
     K_GUARD_END(u"KColorMap::class_PropertiesSetup")
 }
@@ -363,7 +363,7 @@ void KColorMap::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, dep
 
 void KRhythm::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KRhythm");
+    MaterialProps()->AddClassName(u"KRhythm");
     K_PROPERTY(KRhythm, m_nTypeMode, u"Type Mode", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_NONE);
     K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_SMOOTH);

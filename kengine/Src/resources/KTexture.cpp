@@ -12,7 +12,7 @@ IMPLEMENT_KRUNTIME_CLASS(KCubeMap, KTexture, 1)
 
 namespace {
 
-CClassPropertiesRiri* Props() { return CClassPropertiesRiri::Instance(); }
+CClassPropertiesRiri* TextureProps() { return CClassPropertiesRiri::Instance(); }
 
 // Wrap addressing: every whole number, 0 included, is the texture's left
 // (top) edge; other values keep their fraction, negatives that of -c.
@@ -34,7 +34,7 @@ KTexture::~KTexture() noexcept(false) {
 
 void KTexture::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KTexture");
+    TextureProps()->AddClassName(u"KTexture");
     K_PROPERTY(KTexture, m_bMask, u"Alpha Test", CLASSVAR_BOOL, u"Texture");
     K_PROPERTY(KTexture, m_nAlphaRef, u"AlphaRef", CLASSVAR_INT, u"Texture");
     K_PROPERTY(KTexture, m_nBlendingType, u"BlendingType", CLASSVAR_SELECTION, u"Texture");
@@ -127,7 +127,7 @@ int KTexture::GetPixelColorByUV(float u, float v, KColor& color) {
 
 void KRenderTexture::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KRenderTexture");
+    TextureProps()->AddClassName(u"KRenderTexture");
     K_GUARD_END(u"KRenderTexture::class_PropertiesSetup")
 }
 
@@ -167,7 +167,7 @@ int KRenderTexture::RestoreRenderTarget(uint32_t flag, uint32_t index) {
 
 void KCubeMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KCubeMap");
+    TextureProps()->AddClassName(u"KCubeMap");
     K_PROPERTY_VECTOR(KCubeMap, m_pCubeFaceResName, u"KMaterialProperity", u"CubeMapFace", u"Face");
     K_GUARD_END(u"KCubeMap::class_PropertiesSetup")
 }
