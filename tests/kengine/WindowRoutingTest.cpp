@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "MaterialTestSupport.h"
 #include "WindowTestSupport.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "resources/KMaterial.h"
+#include "resources/KTexture.h"
 #include "ui/CommonResource.h"
 
 namespace {
@@ -358,4 +360,33 @@ TEST(WindowLayoutWords, LayerAlignAndActWordsAreExactAndCaseSensitive) {
         EXPECT_EQ(KWindowManager::GetAlignEnum(KBasicString(c.word)), c.align);
         EXPECT_EQ(KWindowManager::GetShowActEnum(KBasicString(c.word)), c.act);
     }
+}
+
+TEST(WindowBackground, TheSampleTreeHoldsTheBackgroundOfEachShapeAndTheManagerLoadsIt) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    WindowTestScope ui(1024, 768, false);
+    ui.Layouts({{1}});
+    KSystemConfig::Instance()->m_nRegionNo = 3;
+    struct Case {
+        int32_t w, h;
+        const char16_t* object;
+    } const cases[] = {{1024, 768, u"R54"}, {1280, 800, u"R1610"}};
+    for (const Case& c : cases) {
+        KWindowRecord record;
+        record.nWidth = c.w;
+        record.nHeight = c.h;
+        KViewport viewport;
+        viewport.SetWindowRecord(record);
+        ui.Manager()->AdjustAllLayout(&viewport);
+        KMaterialProperity* background = CCommonResource::s_pLoadingBackgroundMaterial;
+        ASSERT_NE(background, nullptr);
+        KMaterial* picture = background->DirectGetResource();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetClassKind(), eClassKind_Texture);
+        EXPECT_EQ(background->GetObjName(), c.object);
+        EXPECT_EQ(background->GetPkgName(), u"BGR03");
+    }
+    CCommonResource::s_pLoadingBackgroundMaterial = nullptr;
+    KSystemConfig::Destroy();
 }
