@@ -11,6 +11,7 @@
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
+#include "ui/KPopupMenu.h"
 
 namespace {
 
@@ -347,23 +348,49 @@ TEST_F(WindowManagerTest, UIEventsSetTheSceneOverlayAndReachShownDialogs) {
     EXPECT_EQ(g_bySceneOverlayAlpha, 0);
 }
 
-TEST_F(WindowManagerTest, PopupMenuChoicesReachWindowsAndControllersAndAnotherKindIsFatal) {
+TEST_F(WindowManagerTest, ThePopupMenuOpensForAnOwnerClosesOnItsSecondRequestAndReportsChoices) {
     m_ui.Layouts(kMainLayouts);
-    KTestDialog* owner = m_ui.Dialog(0x0100, 0, 0, 10, 10, 2);
+    KTestDialog* owner = m_ui.Dialog(0x0100, 0, 0, 10, 10, 2, 0, {0}, "Owner");
+    KTestDialog* other = m_ui.Dialog(0x0101, 0, 0, 10, 10, 2, 0, {0}, "Other");
     int item = 0;
-    const intptr_t record = reinterpret_cast<intptr_t>(&item);
-    EXPECT_EQ(Manager()->PopupMenuCallBack(0, owner, 6, record), 0);  // no menu yet
-    Manager()->m_pPopupMenu = m_ui.Dialog(0x0003, 0, 0, 10, 10, 15, 1);
-    ASSERT_NE(Manager()->m_pPopupMenu, nullptr);
+    SMenuItem* chosen = reinterpret_cast<SMenuItem*>(&item);
+    const KPoint at{300, 200};
+    EXPECT_EQ(Manager()->ShowPopupMenu(0, owner, &at, nullptr, 0.5f), 0);  // no menu yet
+    EXPECT_EQ(Manager()->RefreshPopupMenu(), 0);
+    EXPECT_EQ(Manager()->PopupMenuCallBack(0, owner, 6, 1), 0);
+    Manager()->InitPopupMenu();
+    KPopupMenu* menu = Manager()->m_pPopupMenu;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsHidden());
+    EXPECT_EQ(menu->m_byCurrentLayer, 15);
 
-    EXPECT_EQ(Manager()->PopupMenuCallBack(0, nullptr, 6, record), 0);
-    EXPECT_EQ(Manager()->PopupMenuCallBack(0, owner, 6, record), 1);
-    EXPECT_EQ(owner->m_uLastCommand, 6u);
-    EXPECT_EQ(owner->m_nLastParam, record);
+    EXPECT_EQ(Manager()->ShowPopupMenu(0, owner, &at, nullptr, 0.5f), 1);
+    EXPECT_FALSE(menu->IsHidden());
+    EXPECT_EQ(menu->m_pOwner, owner);
+    EXPECT_EQ(menu->m_ptDock.x, 300);
+    EXPECT_FLOAT_EQ(menu->m_fShowParam, 0.5f);
+    EXPECT_EQ(KWindowManager::GetFocus(), menu);
+    Manager()->ShowPopupMenu(0, owner, &at, nullptr, 0.5f);  // the same owner again closes it
+    EXPECT_TRUE(menu->IsHidden());
+    Manager()->ShowPopupMenu(0, other, &at, nullptr, 0.5f);
+    EXPECT_FALSE(menu->IsHidden());
+    EXPECT_EQ(menu->m_pOwner, other);
+
+    menu->OnMenuItemTriggered(chosen);
+    EXPECT_EQ(other->m_uLastCommand, 6u);
+    EXPECT_EQ(other->m_nLastParam, reinterpret_cast<intptr_t>(chosen));
     RecordingController controller;
-    EXPECT_EQ(Manager()->PopupMenuCallBack(1, &controller, 6, record), 7);
-    EXPECT_EQ(controller.m_nData, record);
-    EXPECT_ANY_THROW(Manager()->PopupMenuCallBack(2, owner, 6, record));
+    menu->SetMenuOwner(1, &controller);
+    menu->OnMenuItemTriggered(chosen);
+    EXPECT_EQ(controller.m_nCommand, 6);
+    EXPECT_EQ(controller.m_nData, reinterpret_cast<intptr_t>(chosen));
+    EXPECT_EQ(Manager()->PopupMenuCallBack(1, &controller, 6, 0), 7);
+    EXPECT_EQ(Manager()->PopupMenuCallBack(0, nullptr, 6, 0), 0);
+    KLogCapture log;
+    EXPECT_ANY_THROW(Manager()->PopupMenuCallBack(2, owner, 6, 0));
+    EXPECT_TRUE(log.Contains(u"Fatal error!!"));
+    EXPECT_EQ(Manager()->OnKeyDown(1), 1);  // Escape closes the focused menu
+    EXPECT_TRUE(menu->IsHidden());
 }
 
 TEST_F(WindowManagerTest, TextsByIdGoThroughTheInstalledCallback) {
@@ -379,7 +406,7 @@ TEST_F(WindowManagerTest, TextsByIdGoThroughTheInstalledCallback) {
     EXPECT_EQ(Manager()->GetUIStringbyID(6, &text), -1);
 }
 
-TEST_F(WindowManagerTest, SharedDialogCreatorsWithoutTheirClassesCreateNothingAndTheServicesIdle) {
+TEST_F(WindowManagerTest, SharedDialogCreatorsRefuseClassesThatDoNotExistAndTheServicesIdle) {
     m_ui.Layouts(kMainLayouts);
     KLogCapture log;
     KVector<int32_t> layouts;
@@ -390,7 +417,7 @@ TEST_F(WindowManagerTest, SharedDialogCreatorsWithoutTheirClassesCreateNothingAn
     Manager()->InitDragDrop();
     Manager()->InitIME();
     Manager()->InitKeyPad();
-    EXPECT_EQ(log.Count(u"refused"), 6u) << log.Dump();
+    EXPECT_EQ(log.Count(u"refused"), 5u) << log.Dump();  // all but the pop-up menu
     EXPECT_EQ(Manager()->HideTip(), 0);
     EXPECT_EQ(KWindowManager::IsDragging(), 0);
     KPoint out{9, 9};

@@ -8,6 +8,7 @@
 #include "input/KControllerBase.h"
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
+#include "ui/KPopupMenu.h"
 
 KVector<KDialogBase*> KWindowManager::s_vecDialog;
 KVector<KWindowBase*> KWindowManager::s_vecTickDialog;
@@ -231,7 +232,8 @@ void KWindowManager::ForgetWindow(KWindowBase* window) {
     KDialogBase* dialog = static_cast<KDialogBase*>(window);
     for (LayerManager* layout : m_vecLayout)
         if (layout) layout->ForgetDialog(dialog);
-    KDialogBase** shared[] = {&m_pPopupMenu, &m_pTip, &m_pDragDrop, &m_pIME, &m_pMessageBox, &m_pKeyPad};
+    if (static_cast<KDialogBase*>(m_pPopupMenu) == dialog) m_pPopupMenu = nullptr;
+    KDialogBase** shared[] = {&m_pTip, &m_pDragDrop, &m_pIME, &m_pMessageBox, &m_pKeyPad};
     for (KDialogBase** slot : shared)
         if (*slot == dialog) *slot = nullptr;
     for (auto it = m_CreateMap.Begin(); !it.IsEnd(); it.Next())
@@ -563,10 +565,34 @@ void KWindowManager::InitMessageBox(const KVector<int32_t>& layouts) {
     }
 }
 
-void KWindowManager::InitPopupMenu() { m_pPopupMenu = CreateKDialog(u"KPopupMenu", 100, 100, 100, 100, kMessageLayer, 1, 1); }
+void KWindowManager::InitPopupMenu() {
+    KDialogBase* menu = CreateKDialog(u"KPopupMenu", 100, 100, 100, 100, kMessageLayer, 1, 1);
+    m_pPopupMenu = menu && menu->IsKindOf(KRUNTIME_CLASS(KPopupMenu)) ? static_cast<KPopupMenu*>(menu) : nullptr;
+}
 void KWindowManager::InitDragDrop() { m_pDragDrop = CreateKDialog(u"KDragDrop", 0, 0, 1, 1, kMessageLayer, 0, 1); }
 void KWindowManager::InitIME() { m_pIME = CreateKDialog(u"KIME", 0, 0, 1, 1, kMessageLayer, 0, 1); }
 void KWindowManager::InitKeyPad() { m_pKeyPad = CreateKDialog(u"KKeyPad", 200, 200, 280, 125, 3, 1, 1); }
+
+int32_t KWindowManager::ShowPopupMenu(int32_t menuKind, void* owner, const KPoint* point, KMenuItemData* data,
+                                      float showParam) {
+    K_GUARD_BEGIN
+    KPopupMenu* menu = m_pPopupMenu;
+    if (!menu) return 0;
+    if (!menu->m_bHidden && menu->m_pOwner == owner) {
+        menu->ShowWindow(eShow_Hide, 0);
+        return 0;
+    }
+    menu->SetMenuOwner(menuKind, owner);
+    menu->SetMenuData(data);
+    const KPoint at = point ? *point : KPoint{};
+    menu->SetDockingRegion(at.x, at.y);
+    menu->m_fShowParam = showParam;
+    menu->ShowWindow(eShow_Show, 0);
+    return menu->m_bHidden ? 0 : 1;
+    K_GUARD_END(u"KWindowManager::ShowPopupMenu")
+}
+
+int32_t KWindowManager::RefreshPopupMenu() { return m_pPopupMenu ? m_pPopupMenu->MenuItemDeployment() : 0; }
 
 int32_t KWindowManager::PopupMenuCallBack(int32_t menuKind, void* owner, uint32_t command, intptr_t param) {
     K_GUARD_BEGIN

@@ -30,6 +30,8 @@
 #include "ui/KWindowBase.h"
 
 class KDialogBase;
+class KPopupMenu;
+class KMenuItemData;
 class KControllerBase;
 class KViewport;
 
@@ -196,6 +198,10 @@ public:
     void InitDragDrop();
     void InitIME();
     void InitKeyPad();
+    // Opens the shared menu for an owner at a point (a second request of the
+    // same owner closes it); the menu's show result, 0 without a menu.
+    int32_t ShowPopupMenu(int32_t menuKind, void* owner, const KPoint* point, KMenuItemData* data, float showParam);
+    int32_t RefreshPopupMenu();
     int32_t PopupMenuCallBack(int32_t menuKind, void* owner, uint32_t command, intptr_t param);
     int32_t GetUIStringbyID(int32_t id, KBasicString* out);
     void SetUIStringCallback(UIStringCallback callback) { m_pfnUIString = callback; }
@@ -267,7 +273,7 @@ public:
     float m_fUIFadeTotal = 0.0f;
     uint8_t m_byMaxUIAlpha = 255;
     uint8_t m_byUIAlpha = 255;
-    KDialogBase* m_pPopupMenu = nullptr;  // the shared dialogs (also in the dialog list)
+    KPopupMenu* m_pPopupMenu = nullptr;  // the shared dialogs (also in the dialog list)
     KDialogBase* m_pTip = nullptr;
     KDialogBase* m_pDragDrop = nullptr;
     KDialogBase* m_pIME = nullptr;
