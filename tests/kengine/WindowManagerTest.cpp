@@ -302,6 +302,27 @@ TEST_F(WindowManagerTest, AfterCloseAllDialogNothingIsFoundAndCaptureFocusModalA
     EXPECT_EQ(Manager()->DestroyKDialog(a), -1);
 }
 
+TEST_F(WindowManagerTest, ADestroyedDialogLeavesTheTickListTheQueueItsSlotsAndTheSharedMembers) {
+    m_ui.Layouts(kMainLayouts);
+    KTestDialog* queued = m_ui.Dialog(0x0100, 0, 0, 100, 100, 2, 1);
+    queued->m_nHAlign = 5;
+    Manager()->ShowDialog(eShow_Display, 0x0100, 0);
+    Manager()->m_pTip = queued;
+    ASSERT_EQ(KWindowManager::s_vecTickDialog.Count(), 1);
+    ASSERT_EQ(Manager()->m_vecLayoutQueue.Count(), 1);
+    queued->ObtainCapture();
+    queued->Destroy();  // not through the manager
+    EXPECT_EQ(KWindowManager::s_vecTickDialog.Count(), 0);
+    EXPECT_EQ(Manager()->m_vecLayoutQueue.Count(), 0);
+    EXPECT_EQ(KWindowManager::s_vecDialog.Count(), 0);
+    EXPECT_EQ(Manager()->GetDialog(0x0100), nullptr);
+    EXPECT_EQ(Manager()->m_pTip, nullptr);
+    EXPECT_EQ(KWindowManager::GetCapture(), nullptr);
+    Manager()->TickAllWindow(&m_ui.Viewport(), 0.1);
+    Manager()->RenderAllDialog(&m_ui.Viewport());
+    EXPECT_EQ(Manager()->OnMouseMove(KPoint{50, 50}, 0, 0), 0);
+}
+
 TEST_F(WindowManagerTest, RenderDrawsTheCurrentLayoutAndNothingWithTheUIOffButTheCaptureAtAlphaZero) {
     EngineTestRenderer renderer;
     m_ui.Layouts(kMainLayouts);
