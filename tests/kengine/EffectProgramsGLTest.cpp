@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +19,10 @@
 
 #include "GfxDevice.h"
 #include "GfxEffect.h"
+#include "GameFolderTestSupport.h"
+#include "KLogCapture.h"
 #include "MaterialTestSupport.h"
+#include "RendererTestSupport.h"
 #include "StreamTestSupport.h"
 #include "render/KD3DEffect.h"
 #include "render/KD3DInterface.h"
@@ -529,6 +534,67 @@ TEST_F(EffectProgramsGLTest, ShadowMapAndProjectorAreBuiltWithNothingToDraw) {
         EXPECT_NE(fx->Begin(&passes, 0), GfxResult::Ok);
         EXPECT_EQ(m_GL->Renderer().IsSupportEffect(KBasicString(name)), 1u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A game tree whose effect folder has lost one file and holds one that does
+// not compile: those two effects are left out with a line each in the log,
+// every chain goes on without them, and the other effects draw.
+TEST(EffectFilesDamaged, AMissingAndABrokenProgramAreLeftOutAndTheRestDraws) {
+    ScratchGameTree tree("effects");
+    ASSERT_TRUE(EnsureSampleEffectFiles());
+    MaterialObjectScope objects;
+    GLRendererFixture gl(kProgramN, kProgramN, true);
+    if (gl.NoDevice()) GTEST_SKIP() << gl.Why();
+    ASSERT_TRUE(gl.Ready()) << gl.Why();
+
+    const std::filesystem::path folder = tree.Path("RiriData/ClientSide1/HLSL");
+    ASSERT_TRUE(std::filesystem::remove(folder / "PP_ColorBloomH.fx"));
+    {
+        std::ofstream broken(folder / "PP_ColorSaturation.fx", std::ios::app);
+        broken << "@technique Extra\n@pass P0\n@vertex\nvoid main() {}\n@fragment\nvoid main() { undeclared(); }\n";
+    }
+    // The effects load again as after a window rebuild.
+    KLogCapture log;
+    GfxDevice* device = gl.Renderer().GetDevice();
+    ASSERT_EQ(g_pKD3DEffect->Destroy(), 0);
+    ASSERT_EQ(g_pKD3DEffect->Init(device), 0);
+    EXPECT_TRUE(log.Contains(u"KD3DEffect::LoadEffect BloomH: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorBloomH.fx "
+                             u"cannot be opened; the effect is left out"))
+        << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KD3DEffect::LoadEffect Saturation: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorSaturation.fx "
+                             u"the device cannot build its program"))
+        << log.Dump();
+    EXPECT_EQ(log.Count(u"the effect is left out"), 2u) << log.Dump();
+
+    KD3DInterface& r = gl.Renderer();
+    EXPECT_EQ(g_pKD3DEffect->GetEffectInfo(KBasicString(u"BloomH")), nullptr);
+    EXPECT_EQ(g_pKD3DEffect->GetEffectInfo(KBasicString(u"Saturation")), nullptr);
+    EXPECT_EQ(r.IsSupportEffect(KBasicString(u"BloomH")), 0u);
+    EXPECT_EQ(r.IsSupportEffect(KBasicString(u"Saturation")), 0u);
+    EXPECT_EQ(r.IsSupportEffect(KBasicString(u"Inverse")), 1u);
+    // The chains without them: "shan1" was Saturation, BloomH, BloomV.
+    SEffectChain* shan1 = g_pKD3DEffect->GetEffect(KBasicString(u"shan1"));
+    ASSERT_NE(shan1, nullptr);
+    ASSERT_EQ(shan1->m_vecpEffects.Count(), 1);
+    EXPECT_EQ(shan1->m_vecpEffects[0]->m_strName, u"BloomV");
+    EXPECT_EQ(g_pKD3DEffect->GetEffect(KBasicString(u"Glow"))->m_vecpEffects.Count(), 7);
+    // A chain left empty selects nothing to run.
+    EXPECT_EQ(r.SetCurrentEffect(KBasicString(u"shan2")), 1);
+    EXPECT_EQ(r.HaveEffect(), 0);
+
+    // The others draw: Inverse over a plain colour.
+    device->BeginScene();
+    device->Clear(0, nullptr, GfxClear::Target, GfxArgb(255, 200, 100, 50), 1.0f, 0);
+    ASSERT_EQ(r.SetCurrentEffect(KBasicString(u"Inverse")), 1);
+    r.DoPostProcess();
+    device->EndScene();
+    const std::vector<uint32_t> px = gl.ReadBack();
+    ASSERT_EQ(px.size(), size_t(kProgramN) * kProgramN);
+    EXPECT_EQ(px[size_t(5) * kProgramN + 7] & 0xFFFFFFu, 0x379BCDu);  // 255 - (200, 100, 50)
 }
 
 }  // namespace

@@ -78,6 +78,28 @@ TEST(StartUpFailure, TheSampleTreeStartsWithItsFeatureSwitchesAndEndsByItself) {
     EXPECT_EQ(log.find("ERROR!!!"), std::string::npos) << log;
 }
 
+TEST(StartUpFailure, AMissingAndABrokenEffectFileAreLeftOutAndTheRunGoesOn) {
+    ConfigTestTree tree;
+    tree.BuildSample();
+    ASSERT_TRUE(PackageWriter::WriteSamplePackages(tree.Root()));
+    ASSERT_TRUE(std::filesystem::remove(tree.Path("RiriData/ClientSide1/HLSL/PP_ColorBloomH.fx")));
+    tree.Write("RiriData/ClientSide1/HLSL/PP_ColorSaturation.fx",
+               {'@', 't', 'e', 'c', 'h', 'n', 'i', 'q', 'u', 'e', '\n', '@', 'p', 'a', 's', 's', ' ', 'P', '\n'});
+    const RunResult run = RunClient(tree);
+    EXPECT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string log = LogText(tree);
+    EXPECT_NE(log.find("KD3DEffect::LoadEffect BloomH: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorBloomH.fx cannot be "
+                       "opened; the effect is left out"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("KD3DEffect::LoadEffect Saturation: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorSaturation.fx "
+                       "line 1: @technique takes one name; the effect is left out"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("KEngine::Init() Success"), std::string::npos) << log;
+}
+
 TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
     const std::string longLine = "LOADEMITTER=" + std::string(1100, 'X');
     struct Case {
