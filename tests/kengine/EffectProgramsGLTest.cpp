@@ -75,13 +75,13 @@ const ProgramPicture kScene{kProgramN, kProgramN, &SceneTexel};
 // The texture coordinate of pixel i's centre on the screen quad.
 float ProgramCoord(int i) { return (float(i) + 0.5f) / float(kProgramN); }
 
-struct PostVertex {
+struct ProgramPostVertex {
     float x, y, z, rhw;
     float u, v;
     float su, sv;
 };
 
-struct MeshVertex {
+struct ProgramMeshVertex {
     float x, y, z;
     float nx, ny, nz;
     float u, v;
@@ -149,22 +149,22 @@ protected:
     // The post-processing's screen quad over the whole window.
     void DrawScreenQuad() {
         const float e = float(kProgramN) - 0.5f;
-        const PostVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0, 0, 0},
+        const ProgramPostVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0, 0, 0},
                                  {e, -0.5f, 0.5f, 1, 1, 0, 1, 0},
                                  {-0.5f, e, 0.5f, 1, 0, 1, 0, 1},
                                  {e, e, 0.5f, 1, 1, 1, 1, 1}};
         m_pDevice->SetFVF(GfxFvf::XYZRHW | GfxFvf::Tex2);
-        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(PostVertex)), GfxResult::Ok);
+        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(ProgramPostVertex)), GfxResult::Ok);
     }
     // A quad at depth z from clip x x0..x1 (as fractions of the view's width,
     // -1..1) over the whole height, facing the eye (normal 0, 0, -1).
     void DrawMeshQuad(float x0, float x1, float z) {
-        const MeshVertex v[4] = {{x0 * z, 2 * z, z, 0, 0, -1, 0, 0},
+        const ProgramMeshVertex v[4] = {{x0 * z, 2 * z, z, 0, 0, -1, 0, 0},
                                  {x1 * z, 2 * z, z, 0, 0, -1, 1, 0},
                                  {x0 * z, -2 * z, z, 0, 0, -1, 0, 1},
                                  {x1 * z, -2 * z, z, 0, 0, -1, 1, 1}};
         m_pDevice->SetFVF(GfxFvf::XYZ | GfxFvf::Normal | GfxFvf::Tex1);
-        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(MeshVertex)), GfxResult::Ok);
+        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(ProgramMeshVertex)), GfxResult::Ok);
     }
     // A projection whose clip w is the view depth and which maps x = +-z to
     // the window's edges.
@@ -189,8 +189,9 @@ protected:
         draw();
         GfxRef<GfxSurface> surface;
         auto* texture = static_cast<GfxTexture*>(m_GL->Renderer().FindDeviceTexture(target));
-        if (texture && GfxSucceeded(texture->GetSurfaceLevel(0, surface.Out())))
+        if (texture && GfxSucceeded(texture->GetSurfaceLevel(0, surface.Out()))) {
             EXPECT_EQ(m_pDevice->ReadSurfacePixels(surface.Get(), &px, nullptr, nullptr), GfxResult::Ok);
+        }
         target->RestoreRenderTarget(0, 0);
         return px;
     }

@@ -96,13 +96,18 @@ public:
             if (lineEnd == text.size()) break;
             lineStart = lineEnd + 1;
         }
-        for (const GfxEffectTechniqueDesc& t : m_pOut->techniques)
+        for (const GfxEffectTechniqueDesc& t : m_pOut->techniques) {
+            if (t.passes.empty()) {
+                *why = "technique " + t.name + " has no @pass";
+                return false;
+            }
             for (const GfxEffectPassDesc& p : t.passes)
                 if (p.vertexShader.empty() || p.fragmentShader.empty()) {
                     *why = "pass " + p.name + " of technique " + t.name + " has no " +
                            (p.vertexShader.empty() ? "@vertex" : "@fragment") + " block";
                     return false;
                 }
+        }
         return true;
     }
 
