@@ -3,10 +3,13 @@
 // pass list, parameters by name, and reloading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GfxEffect.h"
+#include "GameFolderTestSupport.h"
+#include "core/KException.h"
 #include "render/KD3DEffect.h"
 #include "render/KD3DInterface.h"
 #include "KLogCapture.h"
@@ -240,6 +243,30 @@ TEST_F(EffectTest, APassWhoseEffectLacksTheTechniqueDrawsNothing) {
     r.Device().ClearCalls();
     r->DoPostProcess();
     for (const auto& d : r.Device().Draws()) EXPECT_NE(d.effect.effect, "Depth");
+}
+
+}  // namespace
+
+namespace {
+
+// A reload cannot leave a record without its program: a file that went
+// missing since the start stops the game with the reload's fatal error,
+// after a line that names the file.
+TEST(EffectReload, AFileGoneSinceTheStartIsFatalAndNamed) {
+    ScratchGameTree tree("effectreload");
+    MaterialObjectScope objects;
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    ASSERT_NE(g_pKD3DEffect->GetEffectInfo(KBasicString(u"Inverse")), nullptr);
+    ASSERT_TRUE(std::filesystem::remove(tree.Path("RiriData/ClientSide1/HLSL/PP_ColorInverse.fx")));
+    KLogCapture log;
+    ResetExceptionHistory();
+    EXPECT_THROW(r->ReloadEffect(), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"Effect Reload Failed!!!"), std::u16string::npos);
+    EXPECT_TRUE(log.Contains(u"KD3DEffect::ReloadEffect Inverse: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorInverse.fx "
+                             u"cannot be opened"))
+        << log.Dump();
+    ResetExceptionHistory();
 }
 
 }  // namespace
