@@ -148,6 +148,7 @@ TEST_F(KGamePlayEngineTest, AFeatureSwitchesFileThatBreaksARuleStopsTheStart) {
     EXPECT_TRUE(m_Log.Contains(u"CFunctionOption::Init GetFunctionValue_Int[OPTION][MAXPLAYERLEV] error!"))
         << m_Log.Dump();
     EXPECT_TRUE(m_Log.Contains(u"CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!")) << m_Log.Dump();
+    EXPECT_FALSE(CSysFunctionManager::Exists());  // freed: nothing registered it for the shutdown
     EXPECT_FALSE(CTransitionManager::Exists() && CTransitionManager::Instance()->m_nTickType == MANAGER_TICK_10MS);
     engine.Destroy();
 }

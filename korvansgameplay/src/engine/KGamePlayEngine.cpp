@@ -47,6 +47,8 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
         0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        // Not registered, so the shutdown would not free it.
+        CSysFunctionManager::Instance()->Destroy();
         return -1;
     }
     CLogManager::Instance()->LogMessage(
