@@ -5,4 +5,3 @@
 // states and the GLSL blocks (@vertex, @fragment) that follow them.
 @parameter matrix mWorldViewProjection identity
 @parameter matrix mWorld identity
-@parameter matrix mProjection identity
