@@ -1,14 +1,18 @@
-// The effect manager on the null device: the 22 built-in effects with their
+// The effect manager on the null device: the 22 effect files with their
 // techniques, parameters and pass annotations, the six chains, the combined
 // pass list, parameters by name, and reloading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GfxEffect.h"
+#include "GameFolderTestSupport.h"
+#include "core/KException.h"
 #include "render/KD3DEffect.h"
 #include "render/KD3DInterface.h"
+#include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 
@@ -23,9 +27,10 @@ struct EffectRow {
     float vs, ps;
 };
 
-// The game's table, with the technique each built-in carries.
+// The game's table, with the technique each effect file carries (the shadow
+// map and the projector carry none: nothing draws with them).
 const EffectRow kEffects[] = {
-    {u"Shadowmap", "ShadowmapRender", 1.0f, 1.1f, 2.0f}, {u"Projector", "ProjectorRender", 1.0f, 1.1f, 2.0f},
+    {u"Shadowmap", "", 1.0f, 1.1f, 2.0f},                {u"Projector", "", 1.0f, 1.1f, 2.0f},
     {u"Halftone", "PostProcess", 1.0f, 0.0f, 2.0f},      {u"Inverse", "PostProcess", 1.0f, 0.0f, 2.0f},
     {u"Monochrome", "PostProcess", 1.0f, 0.0f, 2.0f},    {u"Saturation", "PostProcess", 1.0f, 0.0f, 2.0f},
     {u"Scene", "PostProcess", 1.0f, 0.0f, 2.0f},         {u"DownFilter2", "PostProcess", 0.5f, 0.0f, 2.0f},
@@ -74,7 +79,13 @@ TEST_F(EffectTest, InitBuildsEveryEffectWithItsTechniqueVersionsAndScale) {
         SEffectInfo* e = fx->GetEffectInfo(KBasicString(row.name));
         ASSERT_NE(e, nullptr);
         ASSERT_NE(e->m_pEffect, nullptr);
-        EXPECT_TRUE(e->m_pEffect->HasTechnique(row.technique));
+        if (*row.technique) {
+            EXPECT_TRUE(e->m_pEffect->HasTechnique(row.technique));
+            EXPECT_EQ(e->m_pEffect->Desc().techniques.size(), 1u);
+        } else {
+            EXPECT_TRUE(e->m_pEffect->Desc().techniques.empty());
+            EXPECT_GE(e->m_pEffect->FindParameter("mWorldViewProjection"), 0);
+        }
         EXPECT_FLOAT_EQ(e->m_fScaleX, row.scale);
         EXPECT_FLOAT_EQ(e->m_fScaleY, row.scale);
         EXPECT_FLOAT_EQ(e->m_fVSVersion, row.vs);
@@ -185,15 +196,27 @@ TEST_F(EffectTest, ParametersAreSetByName) {
     EXPECT_FLOAT_EQ(f, 0.5f);
 }
 
-TEST_F(EffectTest, LoadEffectBuildsOnlyNamesThatHaveABuiltIn) {
+TEST_F(EffectTest, LoadEffectBuildsTheFileItIsGivenAndLeavesOutWhatItCannotRead) {
     KD3DEffect own;
-    EXPECT_EQ(own.LoadEffect(r->GetDevice(), KBasicString(u"Missing"), KBasicString(u"Missing.fx"), 0, 2), nullptr);
-    EXPECT_EQ(own.LoadEffect(nullptr, KBasicString(u"Inverse"), KBasicString(u"x.fx"), 0, 2), nullptr);
-    SEffectInfo* e = own.LoadEffect(r->GetDevice(), KBasicString(u"Inverse"), KBasicString(u"x.fx"), 0, 2);
+    const KBasicString inverse(u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorInverse.fx");
+    {
+        KLogCapture log;
+        EXPECT_EQ(own.LoadEffect(r->GetDevice(), KBasicString(u"Missing"), KBasicString(u"..\\RiriData\\Missing.fx"), 0, 2),
+                  nullptr);
+        EXPECT_TRUE(log.Contains(u"KD3DEffect::LoadEffect Missing: ..\\RiriData\\Missing.fx cannot be opened; the "
+                                 u"effect is left out"))
+            << log.Dump();
+        EXPECT_EQ(own.LoadEffect(nullptr, KBasicString(u"Inverse"), inverse, 0, 2), nullptr);
+        EXPECT_TRUE(log.Contains(u"no device")) << log.Dump();
+    }
+    // The program is the file's; the name is the caller's.
+    SEffectInfo* e = own.LoadEffect(r->GetDevice(), KBasicString(u"Negative"), inverse, 0, 2);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(own.GetEffectInfo(KBasicString(u"Inverse")), e);
+    EXPECT_EQ(own.GetEffectInfo(KBasicString(u"Negative")), e);
+    EXPECT_EQ(e->m_pEffect->Name(), "Negative");
+    EXPECT_TRUE(e->m_pEffect->HasTechnique("PostProcess"));
     EXPECT_EQ(own.Destroy(), 0);
-    EXPECT_EQ(own.GetEffectInfo(KBasicString(u"Inverse")), nullptr);
+    EXPECT_EQ(own.GetEffectInfo(KBasicString(u"Negative")), nullptr);
 }
 
 TEST_F(EffectTest, ReloadBuildsEveryProgramAgainAndKeepsTheRecords) {
@@ -220,6 +243,30 @@ TEST_F(EffectTest, APassWhoseEffectLacksTheTechniqueDrawsNothing) {
     r.Device().ClearCalls();
     r->DoPostProcess();
     for (const auto& d : r.Device().Draws()) EXPECT_NE(d.effect.effect, "Depth");
+}
+
+}  // namespace
+
+namespace {
+
+// A reload cannot leave a record without its program: a file that went
+// missing since the start stops the game with the reload's fatal error,
+// after a line that names the file.
+TEST(EffectReload, AFileGoneSinceTheStartIsFatalAndNamed) {
+    ScratchGameTree tree("effectreload");
+    MaterialObjectScope objects;
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    ASSERT_NE(g_pKD3DEffect->GetEffectInfo(KBasicString(u"Inverse")), nullptr);
+    ASSERT_TRUE(std::filesystem::remove(tree.Path("RiriData/ClientSide1/HLSL/PP_ColorInverse.fx")));
+    KLogCapture log;
+    ResetExceptionHistory();
+    EXPECT_THROW(r->ReloadEffect(), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"Effect Reload Failed!!!"), std::u16string::npos);
+    EXPECT_TRUE(log.Contains(u"KD3DEffect::ReloadEffect Inverse: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorInverse.fx "
+                             u"cannot be opened"))
+        << log.Dump();
+    ResetExceptionHistory();
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(PostProcessTest, NothingRunsWithoutPassesAndWithoutSceneNothingIsWrittenB
     // goes back into the back buffer.
     KD3DEffect* saved = g_pKD3DEffect;
     KD3DEffect only;
-    only.LoadEffect(r->GetDevice(), KBasicString(u"DownFilter2"), KBasicString(u"x.fx"), 0.0f, 2.0f);
+    only.LoadEffect(r->GetDevice(), KBasicString(u"DownFilter2"), KBasicString(u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorDownFilter2.fx"), 0.0f, 2.0f);
     ASSERT_EQ(only.SetCurrentEffect(KBasicString(u"DownFilter2")), 1);
     g_pKD3DEffect = &only;
     r.Device().ClearCalls();

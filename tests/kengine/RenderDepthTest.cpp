@@ -112,7 +112,7 @@ protected:
     template <typename F>
     void WithoutDepthTechnique(F draw) {
         KD3DEffect other;
-        SEffectInfo* down = other.LoadEffect(r->GetDevice(), KBasicString(u"DownFilter2"), KBasicString(u"x.fx"), 0.0f,
+        SEffectInfo* down = other.LoadEffect(r->GetDevice(), KBasicString(u"DownFilter2"), KBasicString(u"..\\RiriData\\ClientSide1\\HLSL\\PP_ColorDownFilter2.fx"), 0.0f,
                                              2.0f);
         ASSERT_NE(down, nullptr);
         SEffectInfo* depth = g_pKD3DEffect->GetEffectInfo(KBasicString(u"Depth"));

@@ -1,5 +1,6 @@
-// The sample game tree: everything the configuration and the engine tables
-// read loads from it without an error, in each of its forms.
+// The sample game tree: everything the configuration, the engine tables and
+// the effect manager read loads from it without an error, in each of its
+// forms.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
 #include "core/SysFunctionManager.h"
+#include "GfxEffect.h"
+#include "render/KD3DEffect.h"
 
 namespace {
 
@@ -40,6 +43,16 @@ TEST_P(SampleTree, ConfigurationAndTablesLoad) {
     EXPECT_TRUE(tree.Exists("EngineResource/Font/wqy-microhei.ttc"));
     EXPECT_TRUE(std::filesystem::is_directory(tree.Path("Archives")));
     EXPECT_EQ(tree.Exists("RiriData_pak"), form.pack);
+    // The effect folder: every program of the game's effect table.
+    const char* const effectFiles[] = {
+        "Shadowmap.fx",          "Projector.fx",          "PP_ColorToneMap.fx",     "PP_ColorInverse.fx",
+        "PP_ColorMonochrome.fx", "PP_ColorSaturation.fx", "Scene.fx",               "PP_ColorDownFilter2.fx",
+        "PP_ColorUpFilter2.fx",  "PP_ColorCombine4.fx",   "PP_ColorBrightPass.fx",  "PP_ColorGBlurH.fx",
+        "PP_ColorGBlurV.fx",     "PP_ColorBloomH.fx",     "PP_ColorBloomV.fx",      "PP_ColorCombine.fx",
+        "PP_ColorEdgeDetect.fx", "Depth.fx",              "PP_DOFPreCombine.fx",    "PP_DOFPostCombine.fx",
+        "Water.fx",              "Bump.fx"};
+    for (const char* file : effectFiles)
+        EXPECT_TRUE(tree.Exists(std::string("RiriData/ClientSide1/HLSL/") + file)) << file;
     if (form.pack) {
         // Everything below must come from the pack.
         std::filesystem::remove_all(tree.Path("RiriData"));
@@ -68,6 +81,16 @@ TEST_P(SampleTree, ConfigurationAndTablesLoad) {
     EXPECT_EQ(CMultiRowDataManager::Instance()->BeginRead(notice), 0);
     ASSERT_EQ(CProbabilityManager::Instance()->Init(), 0) << log.Dump();
     ASSERT_EQ(CLODProcessor::Instance()->Init(), 0);
+    // The effect files read through the same file layer (the pack in its forms).
+    for (const char* file : effectFiles) {
+        Platform::GfxEffectDesc desc;
+        std::string why;
+        const std::string path = std::string("..\\RiriData\\ClientSide1\\HLSL\\") + file;
+        EXPECT_TRUE(KD3DEffect::LoadEffectProgram(KBasicString(std::u16string(path.begin(), path.end()).c_str()), &desc,
+                                                  &why))
+            << file << ": " << why;
+        EXPECT_FALSE(desc.parameters.empty()) << file;
+    }
 
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR) + log.CountAtLevel(LOG_WARNING), 0u)
         << log.Dump();

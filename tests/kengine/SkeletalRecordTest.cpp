@@ -164,6 +164,22 @@ TEST_F(SkeletalRecord, MeshFieldsInRecordOrder) {
     EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerB.y, 5.0f);
     EXPECT_FLOAT_EQ(lod.m_Box.m_vCornerB.z, 0.0f);
 
+    // The eighth list, filled after loading: every point's normal as floats,
+    // the integers converted as they are. A copy of the level carries it.
+    ASSERT_EQ(lod.m_vecPointNormal.Count(), lod.m_vecPoint.Count());
+    for (int32_t i = 0; i < lod.m_vecPoint.Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lod.m_vecPointNormal[i].x, float(lod.m_vecPoint[i].m_nNormalX));
+        EXPECT_EQ(lod.m_vecPointNormal[i].y, float(lod.m_vecPoint[i].m_nNormalY));
+        EXPECT_EQ(lod.m_vecPointNormal[i].z, float(lod.m_vecPoint[i].m_nNormalZ));
+    }
+    EXPECT_EQ(lod.m_vecPointNormal[1].y, 100.0f);
+    SSkelLODMesh copy;
+    copy.operator_set(lod);
+    ASSERT_EQ(copy.m_vecPointNormal.Count(), 3);
+    EXPECT_EQ(copy.m_vecPointNormal[1].y, 100.0f);
+    EXPECT_FLOAT_EQ(copy.m_Box.m_vCornerA.z, 9.0f);
+
     ASSERT_EQ(mesh->m_vecpParticleInfo.Count(), 1);
     const KParticleInfo* info = mesh->m_vecpParticleInfo[0];
     EXPECT_EQ(info->m_bUnLinkBone, 1);

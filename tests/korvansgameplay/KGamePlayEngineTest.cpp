@@ -1,6 +1,7 @@
 // The game's engine object: its start-up registrations, its interfaces, the
-// transport's shared values it installs from the configuration, and one
-// frame that drives the transition manager on its wheel.
+// transport's shared values it installs from the configuration, the feature
+// switches it loads (and the server messages they gate), and one frame that
+// drives the transition manager on its wheel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 #include "EngineTestRenderer.h"
 #include "EngineTestTree.h"
 #include "core/FrameTimer.h"
+#include "bridge/GameClientBridge.h"
+#include "GameMessageTestSupport.h"
+#include "NetTestSupport.h"
+#include "core/SysFunctionManager.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "engine/KGamePlayEngine.h"
@@ -51,10 +56,18 @@ TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) 
     ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
     CManagerManagerer* registry = CManagerManagerer::Instance();
     const int32_t count = registry->m_vecManagers.Count();
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(registry->m_vecManagers[count - 3], CScriptManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 2], CTipManager::Instance());
+    ASSERT_GE(count, 4);
+    EXPECT_EQ(registry->m_vecManagers[count - 4], CScriptManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 3], CTipManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 2], CSysFunctionManager::Instance());
     EXPECT_EQ(registry->m_vecManagers[count - 1], CTransitionManager::Instance());
+    // The feature switches: loaded from the tree, on no wheel, and said so.
+    EXPECT_EQ(CSysFunctionManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
+    ASSERT_NE(CSysFunctionManager::Instance()->m_pFunctionOption, nullptr);
+    EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_nFUNCOPTRINGSIZE, 2);  // as the sample file says
+    EXPECT_TRUE(m_Log.Contains(
+        u"KGamePlayEngine::InitEngine feature switches loaded from ../Game/FunctionOption.INI (222 keys of [OPTION])"))
+        << m_Log.Dump();
     EXPECT_EQ(CScriptManager::Instance()->m_nTickType, MANAGER_TICK_100MS);
     EXPECT_EQ(CScriptManager::Instance()->m_dwInterval, 5u);
     EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);
@@ -125,6 +138,73 @@ TEST_F(KGamePlayEngineTest, StartUpInstallsTheTransportValuesTheLocalTestServerR
     EXPECT_NE(GetLoginDESContext(), nullptr);
     engine.Destroy();
 }
+
+TEST_F(KGamePlayEngineTest, AFeatureSwitchesFileThatBreaksARuleStopsTheStart) {
+    GameTreeWriter::ConfigFile options = ConfigTestTree::SampleConfig("FunctionOption.ini");
+    ASSERT_TRUE(options.Remove("OPTION", "MAXPLAYERLEV"));
+    m_Tree.WriteIni("Game/FunctionOption.INI", options);
+    KGamePlayEngine engine;
+    EXPECT_EQ(engine.InitEngine(nullptr), -1);
+    EXPECT_TRUE(m_Log.Contains(u"CFunctionOption::Init GetFunctionValue_Int[OPTION][MAXPLAYERLEV] error!"))
+        << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!")) << m_Log.Dump();
+    EXPECT_FALSE(CSysFunctionManager::Exists());  // freed: nothing registered it for the shutdown
+    EXPECT_FALSE(CTransitionManager::Exists() && CTransitionManager::Instance()->m_nTickType == MANAGER_TICK_10MS);
+    engine.Destroy();
+}
+
+// A gated server message sent by the local test server after a real start:
+// the switch read from the tree's FunctionOption.INI decides whether its
+// receiver is called.
+int g_nGatedCalls = 0;
+int CountGatedCountryWar(uint8_t, CMessageReader&) {
+    ++g_nGatedCalls;
+    return 0;
+}
+
+class KGamePlayEngineGateTest : public KGamePlayEngineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KGamePlayEngineGateTest, TheLoadedSwitchGatesCountryWarMessagesFromTheTestServer) {
+    const bool on = GetParam();
+    // Country war and domestic affairs are switched together (a rule of the file).
+    GameTreeWriter::ConfigFile options = ConfigTestTree::SampleConfig("FunctionOption.ini");
+    options.Set("OPTION", "ENABLECOUNTRYWAR", on ? "1" : "0");
+    options.Set("OPTION", "ENABLEDOMESTICAFFAIRS", on ? "1" : "0");
+    m_Tree.WriteIni("Game/FunctionOption.INI", options);
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    ASSERT_NE(CSysFunctionManager::Instance()->m_pFunctionOption, nullptr);
+    EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLECOUNTRYWAR, on ? 1 : 0);
+
+    testserver::Config config;
+    std::string error;
+    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+        << error;
+    config.permutation = testserver::ScrambledPermutation();
+    testserver::Server server(config);
+    ASSERT_TRUE(server.Start());
+    {
+        ScopedGameMessageReceiver countryWar(eMainFuncType_CountryWar, u"GameClientBridge::ProcessCountryWarCommand",
+                                             &CountGatedCountryWar);
+        GameClientBridge bridge;
+        ASSERT_EQ(bridge.Open(), 1);
+        ASSERT_EQ(bridge.ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
+                  eConnDispResult_Success);
+        const int before = bridge.GetConnection()->GetRecvCount();
+        server.SendMessages({nettest::GameMessage(9, eMainFuncType_CountryWar, 1, {1}),
+                             nettest::GameMessage(9, eMainFuncType_CountryWar, 2, {2})});
+        ASSERT_TRUE(nettest::WaitFor([&] { return bridge.GetConnection()->GetRecvCount() >= before + 2; }, 10000));
+        g_nGatedCalls = 0;
+        EXPECT_EQ(bridge.Process(), 1);
+        EXPECT_EQ(g_nGatedCalls, on ? 2 : 0);
+        ASSERT_NE(bridge.GetConnection(), nullptr);  // a gated-off message is dropped, not a fault
+        EXPECT_EQ(bridge.GetConnection()->GetRecvCount(), 0);
+    }
+    server.Stop();
+    engine.Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(SwitchOnAndOff, KGamePlayEngineGateTest, ::testing::Bool());
 
 TEST_F(KGamePlayEngineTest, WithoutTransportSettingsStartUpGoesOnWithAWarning) {
     GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");

@@ -1,7 +1,8 @@
-// The client's start-up on damaged game trees: it stops with a message that
-// names the file that failed (and why), and the program ends cleanly, with
-// exit code 1 rather than a crash. Each case runs the real client in the
-// Game/ folder of a sample tree.
+// The client's start-up on the sample tree and on damaged copies of it: on
+// the sample it starts (its log says what it loaded) and ends by itself;
+// on a damaged tree it stops with a message that names the file that failed
+// (and why), and the program ends cleanly, with exit code 1 rather than a
+// crash. Each case runs the real client in the Game/ folder of a sample tree.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 
 #include "ConfigTestTree.h"
+#include "PackageWriter.h"
 
 namespace {
 
@@ -60,6 +62,44 @@ std::string LogText(const ConfigTestTree& tree) {
     return text;
 }
 
+TEST(StartUpFailure, TheSampleTreeStartsWithItsFeatureSwitchesAndEndsByItself) {
+    ConfigTestTree tree;
+    tree.BuildSample();
+    ASSERT_TRUE(PackageWriter::WriteSamplePackages(tree.Root()));  // the loading board's picture among them
+    const RunResult run = RunClient(tree);
+    EXPECT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string log = LogText(tree);
+    EXPECT_NE(log.find("KEngine::Init() Success"), std::string::npos) << log;
+    EXPECT_NE(log.find("KGamePlayEngine::InitEngine feature switches loaded from ../Game/FunctionOption.INI (222 keys "
+                       "of [OPTION])"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("ERROR!!!"), std::string::npos) << log;
+}
+
+TEST(StartUpFailure, AMissingAndABrokenEffectFileAreLeftOutAndTheRunGoesOn) {
+    ConfigTestTree tree;
+    tree.BuildSample();
+    ASSERT_TRUE(PackageWriter::WriteSamplePackages(tree.Root()));
+    ASSERT_TRUE(std::filesystem::remove(tree.Path("RiriData/ClientSide1/HLSL/PP_ColorBloomH.fx")));
+    tree.Write("RiriData/ClientSide1/HLSL/PP_ColorSaturation.fx",
+               {'@', 't', 'e', 'c', 'h', 'n', 'i', 'q', 'u', 'e', '\n', '@', 'p', 'a', 's', 's', ' ', 'P', '\n'});
+    const RunResult run = RunClient(tree);
+    EXPECT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string log = LogText(tree);
+    EXPECT_NE(log.find("KD3DEffect::LoadEffect BloomH: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorBloomH.fx cannot be "
+                       "opened; the effect is left out"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("KD3DEffect::LoadEffect Saturation: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorSaturation.fx "
+                       "line 1: @technique takes one name; the effect is left out"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("KEngine::Init() Success"), std::string::npos) << log;
+}
+
 TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
     const std::string longLine = "LOADEMITTER=" + std::string(1100, 'X');
     struct Case {
@@ -91,6 +131,15 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
          [](const ConfigTestTree& tree) { tree.Write("EngineResource/Font/wqy-microhei.ttc", {}); },
          {"FreeType cannot open the font file ../EngineResource/Font/wqy-microhei.ttc", "FT_New_Face cjk failed"},
          {"FreeType cannot open the font file ../EngineResource/Font/wqy-microhei.ttc"}},
+        {"feature switches missing a key",
+         [](const ConfigTestTree& tree) {
+             GameTreeWriter::ConfigFile options = ConfigTestTree::SampleConfig("FunctionOption.ini");
+             options.Remove("OPTION", "ENABLESIGN");
+             tree.WriteIni("Game/FunctionOption.INI", options);
+         },
+         {},
+         {"CFunctionOption::Init GetFunctionValue_Bool[OPTION][ENABLESIGN] error!",
+          "CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!"}},
         {"log folder that is a file",
          [](const ConfigTestTree& tree) { tree.Write("Game/log", {'x'}); },
          {"LOG SYSTEM INIT FAILED..", "the log folder ..\\Game\\log cannot be written (it is not a folder)",

@@ -1,5 +1,11 @@
 #include "RendererTestSupport.h"
 
+#include <system_error>
+
+#include <unistd.h>
+
+#include "PlatformPath.h"
+
 NullRendererFixture::NullRendererFixture(Configure configure, uint32_t width, uint32_t height)
     : m_Configure(std::move(configure)), m_nWidth(width), m_nHeight(height) {
     m_pRenderer = new KD3DInterface;
@@ -33,6 +39,7 @@ int NullRendererFixture::InitOnly() {
 }
 
 int NullRendererFixture::Build() {
+    if (!EnsureSampleEffectFiles()) return -1;
     if (int r = InitOnly()) return r;
     if (int r = m_pRenderer->CreateDevice()) return r;
     if (int r = m_pRenderer->LoadResource()) return r;
@@ -98,4 +105,27 @@ KTexture* MakeTestTexture(int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t
     std::memcpy(t->m_pMipmap, texels.data(), texels.size());
     t->m_nBlendingType = blending;
     return t;
+}
+
+std::filesystem::path SampleEffectFolder() {
+    return std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "ClientSide1" / "HLSL";
+}
+
+bool EnsureSampleEffectFiles() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = Platform::GetGameFolder() / ".." / "RiriData" / "ClientSide1" / "HLSL";
+    for (const fs::directory_entry& entry : fs::directory_iterator(SampleEffectFolder(), ec)) {
+        if (entry.path().extension() != ".fx") continue;
+        const fs::path out = target / entry.path().filename();
+        if (fs::exists(out, ec)) continue;
+        fs::create_directories(target, ec);
+        // Copied under a name of its own, then renamed: a test binary running
+        // beside this one never reads half a file.
+        const fs::path part = out.string() + ".part" + std::to_string(::getpid());
+        if (!fs::copy_file(entry.path(), part, fs::copy_options::overwrite_existing, ec)) return false;
+        fs::rename(part, out, ec);
+        if (ec) return false;
+    }
+    return !ec;
 }

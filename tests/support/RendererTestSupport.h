@@ -11,6 +11,7 @@
 // meshes call it on their own). The null system can be configured before the
 // build (adapters, capabilities, display modes, creation failures).
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,15 @@ private:
     KRenderInterface* m_pPrevious = nullptr;
     int m_nSystems = 0;
 };
+
+// The game's effect files (data/RiriData/ClientSide1/HLSL) where the current
+// game folder looks for them (..\RiriData\ClientSide1\HLSL): files that
+// are missing there are copied; files present are left as they are. The
+// renderer fixtures call it before they build, so a test on a scratch tree
+// of its own still gets its effects. False when a file cannot be written.
+bool EnsureSampleEffectFiles();
+// The folder of the sample's effect files in the source tree.
+std::filesystem::path SampleEffectFolder();
 
 // The texels of a solid square texture (B, G, R, A bytes).
 std::vector<uint8_t> SolidTexels(int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);

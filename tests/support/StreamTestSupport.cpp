@@ -5,6 +5,7 @@
 #include "GfxDevice.h"
 #include "GfxGLDeviceFixture.h"
 #include "render/KRenderInterface.h"
+#include "RendererTestSupport.h"
 
 GLRendererFixture::GLRendererFixture(uint32_t width, uint32_t height, bool activeRecord)
     : m_bActiveRecord(activeRecord) {
@@ -14,6 +15,11 @@ GLRendererFixture::GLRendererFixture(uint32_t width, uint32_t height, bool activ
     m_pPrevious = g_KRenderInterface;
     g_KRenderInterface = m_pRenderer;
     m_pPreviousRecord = g_pActiveWindowRecord;
+    if (!EnsureSampleEffectFiles()) {
+        m_bNoDevice = false;  // not a machine without OpenGL: a failure
+        m_strWhy = "the effect files cannot be written into the game folder";
+        return;
+    }
     if (m_pRenderer->InitD3D() != 0) {
         m_strWhy = "no OpenGL here: " + GfxLastError();
         return;

@@ -25,6 +25,7 @@ SSkelLODMesh& SSkelLODMesh::operator_set(const SSkelLODMesh& other) {
     m_vecBatch = other.m_vecBatch;
     m_vecSkinStream = other.m_vecSkinStream;
     m_Box = other.m_Box;
+    m_vecPointNormal = other.m_vecPointNormal;
     return *this;
 }
 
@@ -105,10 +106,22 @@ void KSkeletalMesh::ComputeBoundingBox(SSkelLODMesh& lod) {
     lod.m_Box.m_vCornerB = {maxX, maxY, minZ};
 }
 
+void KSkeletalMesh::ComputePointNormals(SSkelLODMesh& lod) {
+    const int32_t count = lod.m_vecPoint.Count();
+    lod.m_vecPointNormal.Resize(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const SSkelPoint& p = lod.m_vecPoint[i];
+        lod.m_vecPointNormal[i] = KVector3{float(p.m_nNormalX), float(p.m_nNormalY), float(p.m_nNormalZ)};
+    }
+}
+
 void KSkeletalMesh::ComputeMeshInfo() {
     K_GUARD_BEGIN
-    for (SSkelLODMesh* lod : m_vecpLODMesh)
-        if (lod && lod->m_vecPoint.Count() > 0) ComputeBoundingBox(*lod);
+    for (SSkelLODMesh* lod : m_vecpLODMesh) {
+        if (!lod) continue;
+        if (lod->m_vecPoint.Count() > 0) ComputeBoundingBox(*lod);
+        ComputePointNormals(*lod);
+    }
     K_GUARD_END(u"KSkeletalMesh::ComputeMeshInfo")
 }
 

@@ -4,7 +4,9 @@
 
 #include "GfxDevice.h"
 #include "GfxEffect.h"
+#include "PlatformText.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "render/KRenderInterface.h"
 
 using namespace Platform;
@@ -62,15 +64,30 @@ constexpr SChainTableEntry kChainTable[] = {
     {u"shan2", {u"Saturation"}},
 };
 
-// Builds the built-in program of an effect name on the device; null when
-// there is no device, no built-in of that name, or the device cannot build it.
-GfxEffect* BuildEffect(GfxDevice* device, const KBasicString& name) {
-    if (!device) return nullptr;
+// Reads the effect's file and builds its program on the device; null, with
+// the reason in why, when there is no device, or the file cannot be read or
+// parsed, or the device cannot build the program.
+GfxEffect* BuildEffect(GfxDevice* device, const SEffectInfo& info, std::string* why) {
+    if (!device) {
+        *why = "no device";
+        return nullptr;
+    }
     GfxEffectDesc desc;
-    if (!KD3DEffect::GetBuiltinDesc(name, &desc)) return nullptr;
+    if (!KD3DEffect::LoadEffectProgram(info.m_strPath, &desc, why)) return nullptr;
+    desc.name = Platform::Utf16ToUtf8(info.m_strName.View());  // the device's logs and records name it
     GfxEffect* effect = nullptr;
-    if (GfxFailed(device->CreateEffect(desc, &effect))) return nullptr;
+    if (GfxFailed(device->CreateEffect(desc, &effect))) {
+        *why = "the device cannot build its program: " + GfxLastError();
+        return nullptr;
+    }
     return effect;
+}
+
+void LogEffectFileFailure(const char16_t* operation, const SEffectInfo& info, const std::string& why, bool fatal) {
+    CLogManager::Instance()->LogMessage(fatal ? LOG_ERROR : LOG_WARNING, kLogCategory,
+                                        fatal ? u"%s %s: %s %s\n" : u"%s %s: %s %s; the effect is left out\n",
+                                        operation, info.m_strName.c_str(), info.m_strPath.c_str(),
+                                        Platform::Utf8ToUtf16(why).c_str());
 }
 
 void ReleaseEffect(SEffectInfo* info) {
@@ -153,11 +170,14 @@ SEffectInfo* KD3DEffect::LoadEffect(Platform::GfxDevice* device, const KBasicStr
     info->m_strPath = path;
     info->m_fVSVersion = vsVersion;
     info->m_fPSVersion = psVersion;
-    // The built-in program stands in for the file; a name without one, or a
-    // program the device cannot build, is absent silently, as a missing or
-    // uncompilable file was.
-    info->m_pEffect = BuildEffect(device, name);
-    if (!info->m_pEffect) return nullptr;
+    // A file that is missing, malformed or does not build leaves the effect
+    // absent (every chain goes on without it); the log says which and why.
+    std::string why;
+    info->m_pEffect = BuildEffect(device, *info, &why);
+    if (!info->m_pEffect) {
+        LogEffectFileFailure(u"KD3DEffect::LoadEffect", *info, why, false);
+        return nullptr;
+    }
     // A second load of a name keeps the first record (the caller's table has
     // each name once).
     if (std::unique_ptr<SEffectInfo>* old = m_EffectMap.FindValue(name)) {
@@ -175,8 +195,12 @@ void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
     for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
         SEffectInfo* info = it.Value().get();
         ReleaseEffect(info);
-        info->m_pEffect = BuildEffect(device, info->m_strName);
-        if (!info->m_pEffect) K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
+        std::string why;
+        info->m_pEffect = BuildEffect(device, *info, &why);
+        if (!info->m_pEffect) {
+            LogEffectFileFailure(u"KD3DEffect::ReloadEffect", *info, why, true);
+            K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
+        }
         // Scales set at Init belong to the record and survive the reload.
     }
     int32_t width, height;

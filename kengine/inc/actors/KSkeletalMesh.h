@@ -69,6 +69,7 @@ struct SSkelBatch {
     uint32_t m_adwValues[6] = {};
 };
 static_assert(sizeof(SSkelBatch) == 24, "a skeletal batch is 24 bytes");
+static_assert(sizeof(KVector3) == 12, "a point normal is 12 bytes");
 
 // One level of detail.
 struct SSkelLODMesh {
@@ -80,8 +81,13 @@ struct SSkelLODMesh {
     KVector<SSkelBatch> m_vecBatch;
     KVector<uint32_t> m_vecSkinStream;
     CKBox m_Box;
+    // Filled after loading (KSkeletalMesh::ComputeMeshInfo), not read from
+    // the record: each point's normal as floats, converted as they are (no
+    // scaling), one per point in point order, so that whoever needs the
+    // normals as vectors converts them once.
+    KVector<KVector3> m_vecPointNormal;
 
-    // Copies another level: the seven lists and the box.
+    // Copies another level: the seven lists, the box and the normals.
     SSkelLODMesh& operator_set(const SSkelLODMesh& other);
     int32_t GetVertexCount() const { return m_vecWedge.Count(); }
 };
@@ -116,8 +122,10 @@ public:
     // Destroys the particle infos, then KResource::Destroy.
     void Destroy() override;
 
-    // The box of every level that has points.
+    // After loading: the box of every level that has points, and every
+    // level's point normals as floats (m_vecPointNormal).
     void ComputeMeshInfo();
+    static void ComputePointNormals(SSkelLODMesh& lod);
     static void ComputeBoundingBox(SSkelLODMesh& lod);
 
     // Checks the bone list against the bind frames and the renderer's bone

@@ -7,15 +7,18 @@
 // One exists while the device exists: BuildResource creates it and calls
 // Init, ReleaseResource destroys it; g_pKD3DEffect reaches it meanwhile.
 //
-// No effect file is read: each name of the game's effect table has a
-// built-in program description (KD3DEffect_Builtin.cpp, maths in
-// docs/effects.md) with the techniques, parameters and pass annotations the
-// renderer relies on, and LoadEffect / ReloadEffect build that on the
-// device. The file paths are kept in the records for what reads them.
+// The effect programs are game data: LoadEffect and ReloadEffect read the
+// effect's file ("..\RiriData\ClientSide1\HLSL\<file>.fx", through the
+// data pack when the system configuration says so), parse our GLSL program
+// format (docs/effects.md) and build it on the device. A file that is
+// missing, malformed or does not compile leaves its effect absent, with one
+// log line that names the file and the reason.
 //
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -77,9 +80,12 @@ public:
     int SetEffectArg(const KBasicString& effect, const KBasicString& parameter, int32_t value);
     void SetGlowArg(float exposure, float blur, float threshold);
 
-    // The program description of a built-in effect name; false for a name
-    // that has none.
-    static bool GetBuiltinDesc(const KBasicString& name, Platform::GfxEffectDesc* out);
+    // Reads an effect file through the file layer and parses it (below);
+    // false with the reason in why when it cannot be read or parsed.
+    static bool LoadEffectProgram(const KBasicString& path, Platform::GfxEffectDesc* out, std::string* why);
+    // Parses the text of an effect file; false with the line and the reason
+    // in why (out is then untouched).
+    static bool ParseEffectProgram(const uint8_t* data, size_t size, Platform::GfxEffectDesc* out, std::string* why);
 
     int HaveEffect() const { return m_vecpCombined.Count() > 0 ? 1 : 0; }
     SEffectChain* GetCurrentEffect() const { return m_pCurrentChain; }

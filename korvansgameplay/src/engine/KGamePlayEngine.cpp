@@ -12,6 +12,7 @@
 #include "core/LogManager.h"
 #include "core/ManagerManagerer.h"
 #include "script/ScriptManager.h"
+#include "core/SysFunctionManager.h"
 #include "render/TransitionManager.h"
 #include "TransportSettings.h"
 
@@ -38,6 +39,22 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
             LOG_WARNING, kLogCategory,
             u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system configuration: "
             u"server connections will fail\n");
+    // The feature switches: every gated server message and the board
+    // transition's line breaking read them, so they load before anything
+    // that ticks. A switches file that is missing or breaks a rule stops
+    // the start.
+    if (CManagerManagerer::Instance()->AddAndInitManager(CSysFunctionManager::Instance(), 0, MANAGER_TICK_NONE, 0) !=
+        0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        // Not registered, so the shutdown would not free it.
+        CSysFunctionManager::Instance()->Destroy();
+        return -1;
+    }
+    CLogManager::Instance()->LogMessage(
+        LOG_NOTICE, kLogCategory, u"KGamePlayEngine::InitEngine feature switches loaded from %s (%d keys of [OPTION])\n",
+        CSysFunctionManager::Instance()->m_FunctionToken.m_strFileName.c_str(),
+        CSysFunctionManager::Instance()->GetCountBySectionName(KBasicString(u"OPTION")));
     if (CManagerManagerer::Instance()->AddAndInitManager(CTransitionManager::Instance(), 1, MANAGER_TICK_10MS, 1) !=
         0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
