@@ -27,6 +27,7 @@
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
+#include "input/KInputInterface.h"  // the input interface the program entry hands over
 
 class KLevel;
 class KActor;
@@ -35,14 +36,6 @@ class CFreeTypeFont;
 namespace Platform {
 class Window;
 }
-
-// The keyboard input interface the program entry creates and hands to
-// InitInputInterface; the engine releases and deletes it at shutdown.
-class KInputInterface {
-public:
-    virtual ~KInputInterface() = default;
-    virtual void Release() {}
-};
 
 // The sound interface the program entry creates and hands to
 // InitSoundInterface; the engine destroys and deletes it at shutdown.
