@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string Narrow(const KBasicString& s) { return Platform::Utf16ToUtf8(std::u16string(s.View())); }
+std::string InputMapperNarrow(const KBasicString& s) { return Platform::Utf16ToUtf8(std::u16string(s.View())); }
 
 class InputMapperTest : public ::testing::Test {
 protected:
@@ -30,8 +30,8 @@ protected:
     std::string Text(int (CInputMapper::*getter)(const KBasicString&, KBasicString&), const char16_t* name,
                      int expected) {
         KBasicString text(u"stale");
-        EXPECT_EQ((m_Mapper.*getter)(KBasicString(name), text), expected) << Narrow(KBasicString(name));
-        return Narrow(text);
+        EXPECT_EQ((m_Mapper.*getter)(KBasicString(name), text), expected) << InputMapperNarrow(KBasicString(name));
+        return InputMapperNarrow(text);
     }
 
     KSingletonScope m_Singletons;
@@ -39,13 +39,13 @@ protected:
     CTestInputMapper m_Mapper;
 };
 
-using Log = std::vector<std::string>;
+using MapperLog = std::vector<std::string>;
 
 TEST_F(InputMapperTest, PressesAndReleasesLookUpTheCombinationOfTheModifiersHeld) {
     struct Case {
         uint8_t state;  // the input manager's state byte
         int32_t key;
-        Log down, up;
+        MapperLog down, up;
     } const cases[] = {
         {0x00, 0x3B, {"down 1"}, {"up 1"}},
         {0x21, 0x3B, {"down 11"}, {"up 11"}},  // Ctrl+F1 is 0x203B; the left button is left out
@@ -77,9 +77,9 @@ TEST_F(InputMapperTest, PressesAndReleasesLookUpTheCombinationOfTheModifiersHeld
     m_pInput->m_byInputState = 0;
     m_Mapper.UpdateKeyMapping(40, 0x009C);
     m_Mapper.OnKeyUp(0x9C);
-    EXPECT_EQ(Take(), (Log{"up 40"}));
+    EXPECT_EQ(Take(), (MapperLog{"up 40"}));
     m_Mapper.OnKeyDown(0x9C);
-    EXPECT_EQ(Take(), (Log{"down 39"}));
+    EXPECT_EQ(Take(), (MapperLog{"down 39"}));
 
     // Commands 59 to 62 bound only with a modifier go the usual way; 63 has
     // no bare-key rule.
@@ -87,7 +87,7 @@ TEST_F(InputMapperTest, PressesAndReleasesLookUpTheCombinationOfTheModifiersHeld
     other.m_nAnswer = 0;
     m_pInput->m_byInputState = 0x20;
     EXPECT_EQ(other.OnKeyUp(0x32), 0);
-    EXPECT_EQ(other.m_vecLog, (Log{"up 60"}));
+    EXPECT_EQ(other.m_vecLog, (MapperLog{"up 60"}));
     EXPECT_EQ(other.OnKeyUp(0x31), 0);
     EXPECT_EQ(other.m_vecLog.size(), 1u) << "Ctrl+N is not bound";
 
@@ -97,7 +97,7 @@ TEST_F(InputMapperTest, PressesAndReleasesLookUpTheCombinationOfTheModifiersHeld
     EXPECT_EQ(m_Mapper.PreOnKeyDown(0xB7), 1);
     EXPECT_EQ(m_Mapper.PreOnKeyDown(0x9C), 1);
     EXPECT_EQ(m_Mapper.PreOnKeyDown(0x1E), 0);
-    EXPECT_EQ(Take(), (Log{"pre 70", "pre 39"}));
+    EXPECT_EQ(Take(), (MapperLog{"pre 70", "pre 39"}));
 }
 
 TEST_F(InputMapperTest, KeyTextsOfCommandsAndCommandNames) {
@@ -120,11 +120,11 @@ TEST_F(InputMapperTest, KeyTextsOfCommandsAndCommandNames) {
         {u"NOT_REGISTERED", 0, nullptr, 0, "", 0, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(KBasicString(c.name)));
+        SCOPED_TRACE(InputMapperNarrow(KBasicString(c.name)));
         KBasicString display;
         EXPECT_EQ(m_Mapper.GetStrByCmd(c.command, display), c.display ? 1 : 0);
         if (c.display) {
-            EXPECT_EQ(Narrow(display), c.display);
+            EXPECT_EQ(InputMapperNarrow(display), c.display);
         }
         EXPECT_EQ(Text(&CInputMapper::GetKeyStrByCmdStr, c.name, c.longAnswer), c.longText);
         EXPECT_EQ(Text(&CInputMapper::GetKeyShortStrByCmdStr, c.name, c.shortAnswer), c.shortText);
@@ -139,17 +139,17 @@ TEST_F(InputMapperTest, KeyTextsOfCommandsAndCommandNames) {
     CTestInputMapper nameless({{u"ISO_KEY", 20, 0x2056}, {u"SHIFTED", 21, 0x4056}});
     KBasicString text;
     ASSERT_EQ(nameless.GetStrByCmd(20, text), 1);
-    EXPECT_EQ(Narrow(text), "CTRL+");
+    EXPECT_EQ(InputMapperNarrow(text), "CTRL+");
     EXPECT_EQ(nameless.GetKeyStrByCmdStr(KBasicString(u"ISO_KEY"), text), 0);
-    EXPECT_EQ(Narrow(text), "CTRL-");
+    EXPECT_EQ(InputMapperNarrow(text), "CTRL-");
     EXPECT_EQ(nameless.GetKeyShortStrByCmdStr(KBasicString(u"SHIFTED"), text), 0);
-    EXPECT_EQ(Narrow(text), "S-");
+    EXPECT_EQ(InputMapperNarrow(text), "S-");
 
     // Long names by code: keypad Enter and codes outside the table have none.
     for (int32_t code : {0x9C, 0x00, 0x56, 256, -1, 0x103B}) {
         KBasicString name(u"kept");
         EXPECT_EQ(m_Mapper.GetStrByKey(code, name), 0) << code;
-        EXPECT_EQ(Narrow(name), "kept");
+        EXPECT_EQ(InputMapperNarrow(name), "kept");
     }
 }
 
@@ -168,15 +168,15 @@ TEST_F(InputMapperTest, RebindingLeavesTheDisplacedCommandWithoutAKey) {
     m_Mapper.OnKeyDown(0x3B);
     m_pInput->m_byInputState = 0x20;
     m_Mapper.OnKeyDown(0x3B);
-    EXPECT_EQ(Take(), (Log{"down 1"}));
+    EXPECT_EQ(Take(), (MapperLog{"down 1"}));
 
     // The display texts are the caller's to rebuild.
     KBasicString text;
     ASSERT_EQ(m_Mapper.GetStrByCmd(1, text), 1);
-    EXPECT_EQ(Narrow(text), "F1");
+    EXPECT_EQ(InputMapperNarrow(text), "F1");
     m_Mapper.CreateCmdToStrMap();
     ASSERT_EQ(m_Mapper.GetStrByCmd(1, text), 1);
-    EXPECT_EQ(Narrow(text), "CTRL+F1");
+    EXPECT_EQ(InputMapperNarrow(text), "CTRL+F1");
     EXPECT_EQ(m_Mapper.GetStrByCmd(11, text), 0);
 
     // A command without a key gets one; nobody else is touched.
@@ -206,16 +206,16 @@ TEST_F(InputMapperTest, TheTablesOrderDecidesWhichOfSeveralKeysACommandShows) {
     EXPECT_EQ(key, 0x00D1);
     KBasicString text;
     ASSERT_EQ(mapper.GetStrByCmd(7, text), 1);
-    EXPECT_EQ(Narrow(text), "ALT+1");
+    EXPECT_EQ(InputMapperNarrow(text), "ALT+1");
     ASSERT_EQ(mapper.GetKeyStrByCmdStr(KBasicString(u"SIT"), text), 1);
-    EXPECT_EQ(Narrow(text), "ALT-1");
+    EXPECT_EQ(InputMapperNarrow(text), "ALT-1");
     ASSERT_EQ(mapper.GetStrByCmd(8, text), 1);
-    EXPECT_EQ(Narrow(text), "PGDN");
+    EXPECT_EQ(InputMapperNarrow(text), "PGDN");
     // Both keys still run the command.
     m_pInput->m_byInputState = 0;
     mapper.OnKeyDown(0x30);
     mapper.OnKeyDown(0x10);
-    EXPECT_EQ(mapper.m_vecLog, (Log{"down 7", "down 8"}));
+    EXPECT_EQ(mapper.m_vecLog, (MapperLog{"down 7", "down 8"}));
 }
 
 TEST_F(InputMapperTest, EveryNamedKeyRoundTripsFromItsScancode) {
@@ -252,19 +252,19 @@ TEST_F(InputMapperTest, EveryNamedKeyRoundTripsFromItsScancode) {
     int abbreviated = 0;
     for (const Case& c : cases) {
         const KBasicString name(c.name);
-        SCOPED_TRACE(Narrow(name));
+        SCOPED_TRACE(InputMapperNarrow(name));
         const uint8_t dik = Platform::DikFromScancode(c.usage);
         ASSERT_NE(dik, 0);
         KBasicString text;
         ASSERT_EQ(m_Mapper.GetStrByKey(dik, text), 1);
-        EXPECT_EQ(Narrow(text), Narrow(name));
+        EXPECT_EQ(InputMapperNarrow(text), InputMapperNarrow(name));
         const CInputMapper::SKeyInfo* info = m_Mapper.m_mapKeyName.FindValue(name);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->nKind, CInputMapper::KEYKIND_KEY);
         EXPECT_EQ(info->nCode, dik);
         const KBasicString* shortName = m_Mapper.m_mapKeyShortText.FindValue(dik);
         ASSERT_NE(shortName, nullptr);
-        EXPECT_EQ(Narrow(*shortName), Narrow(KBasicString(c.shortName ? c.shortName : c.name)));
+        EXPECT_EQ(InputMapperNarrow(*shortName), InputMapperNarrow(KBasicString(c.shortName ? c.shortName : c.name)));
         if (c.shortName) ++abbreviated;
     }
     EXPECT_EQ(abbreviated, 26);
