@@ -1,8 +1,8 @@
 #include "input/InputManager.h"
 
 #include "core/KException.h"
-#include "input/InputLocale.h"
 #include "input/InputMapper.h"
+#include "input/InputLocale.h"
 
 CInputManager::CInputManager() { UpdateIMEName(); }
 
