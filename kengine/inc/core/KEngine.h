@@ -27,7 +27,6 @@
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "input/KInputInterface.h"  // the input interface the program entry hands over
 
 class KLevel;
 class KActor;
@@ -36,6 +35,11 @@ class CFreeTypeFont;
 namespace Platform {
 class Window;
 }
+
+// The input interface (input/KInputInterface.h) the program entry creates
+// and hands to InitInputInterface; the engine releases and deletes it at
+// shutdown.
+class KInputInterface;
 
 // The sound interface the program entry creates and hands to
 // InitSoundInterface; the engine destroys and deletes it at shutdown.

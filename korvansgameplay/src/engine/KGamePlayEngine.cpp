@@ -7,6 +7,7 @@
 #include "audio/KAudioManager.h"
 #include "core/KException.h"
 #include "input/InputManager.h"
+#include "input/KInputInterface.h"
 #include "options/KGraphicManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "render/KRenderInterface.h"
