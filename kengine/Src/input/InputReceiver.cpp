@@ -144,8 +144,8 @@ void CMouseReceiver::Reset() {
     K_GUARD_END(u"CMouseReceiver::Reset")
 }
 
-// The capture is SDL's mouse capture of the focused game window, the same
-// the input manager's Win32-capture switch takes.
+// Mouse-look holds SDL's mouse capture, so moves and the release keep coming
+// while the hidden cursor is outside the window.
 void CMouseReceiver::LockMouse() {
     K_GUARD_BEGIN
     m_ptSaved = m_ptPos;
