@@ -15,8 +15,8 @@
 // reach a game in the background, and whatever changed meanwhile shows as a
 // difference on the first read after the focus came back.
 //
-// Main thread only, except ScriptedInput's calls, which may come from any
-// thread (they only queue messages).
+// Main thread only, except ScriptedInput's queuing calls, which may come
+// from any thread (ScriptedInput::Reset stays on the main thread).
 #include <cstdint>
 #include <string_view>
 
