@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard as the game reads it, the mouse cursor's show, capture and
-// warp, and a scripted input source for tests and tools.
+// The keyboard as the game reads it, the mouse cursor's show and warp, and
+// a scripted input source for tests and tools.
 //
 // Keys are DIK codes (0 to 255): the PC keyboard's scan codes, with the
 // extended keys at 0x80 and above (keypad Enter 0x9C, right Ctrl 0x9D,
@@ -82,11 +82,9 @@ private:
 // counts once its message has been taken from the queue).
 bool HasKeyboardFocus(const Window* window);
 
-// The mouse cursor: shown or hidden; the mouse captured by the focused
-// window (it keeps receiving moves and releases outside its client area);
-// moved to a point of the window's client area.
+// The mouse cursor: shown or hidden; moved to a point of the window's client
+// area. (The mouse capture is SetMouseCapture in PlatformWindow.h.)
 void ShowMouseCursor(bool show);
-void CaptureMouse(bool capture);
 void WarpMouse(Window* window, int32_t x, int32_t y);
 
 // A scripted input source: each call queues whole window messages into the

@@ -134,6 +134,13 @@ bool GetDesktopDisplayMode(DisplayMode* mode);
 // The display's modes, without duplicates, in the display's order.
 std::vector<DisplayMode> GetDisplayModes();
 
+// Keeps mouse events coming to the window while a button drags outside it
+// (on) or ends that (off). False without a live window.
+bool SetMouseCapture(Window* window, bool on);
+// Pins the cursor at a client point of the window (on) or frees it (off).
+// False without a live window.
+bool SetCursorPinned(Window* window, bool on, int32_t x, int32_t y);
+
 // Clipboard text as UTF-16 (empty when there is none).
 std::u16string GetClipboardText();
 

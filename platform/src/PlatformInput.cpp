@@ -197,10 +197,6 @@ void ShowMouseCursor(bool show) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void CaptureMouse(bool capture) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
-}
-
 void WarpMouse(Window* window, int32_t x, int32_t y) {
     if (!Window::IsLive(window)) return;
     SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window->NativeHandle()), x, y);

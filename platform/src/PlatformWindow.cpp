@@ -419,6 +419,24 @@ std::vector<DisplayMode> GetDisplayModes() {
     return out;
 }
 
+bool SetMouseCapture(Window* window, bool on) {
+    if (!window || !Window::IsLive(window) || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    return SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
+bool SetCursorPinned(Window* window, bool on, int32_t x, int32_t y) {
+    if (!window || !Window::IsLive(window) || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_Window* sdl = static_cast<SDL_Window*>(window->NativeHandle());
+    if (!on) {
+        SDL_SetWindowGrab(sdl, SDL_FALSE);
+        return true;
+    }
+    // A grab keeps the cursor inside the window; the warp puts it on the point.
+    SDL_WarpMouseInWindow(sdl, x, y);
+    SDL_SetWindowGrab(sdl, SDL_TRUE);
+    return true;
+}
+
 std::u16string GetClipboardText() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return {};
     char* text = SDL_GetClipboardText();

@@ -108,6 +108,8 @@ TEST(MouseReceiver, FirstMoveDeltaIsThePositionAndEventsComeOutInOrder) {
 }
 
 TEST(MouseReceiver, MouseLookSavesThePointAndPutsTheCursorBack) {
+    KSingletonScope singletons;
+    CInputManager* input = singletons.Fresh<CInputManager>();
     CMouseReceiver mouse;
     mouse.SetCurPos({50, 60});
     mouse.MouseMoved();
@@ -119,6 +121,7 @@ TEST(MouseReceiver, MouseLookSavesThePointAndPutsTheCursorBack) {
     mouse.LockMouse();
     EXPECT_EQ(mouse.m_bMouseLook, 1);
     EXPECT_EQ(mouse.m_ptSaved.x, 50);
+    EXPECT_EQ(input->m_bWin32MouseCapture, 1) << "the game window holds the mouse";
     mouse.SetCurPos({70, 80});
     mouse.LockMouse();  // saves again, already looking
     EXPECT_EQ(mouse.m_ptSaved.x, 70);
@@ -136,6 +139,7 @@ TEST(MouseReceiver, MouseLookSavesThePointAndPutsTheCursorBack) {
     EXPECT_EQ(mouse.m_nDeltaX, 5) << "the next delta counts from the saved point";
     mouse.Reset();
     EXPECT_EQ(mouse.m_bMouseLook, 0);
+    EXPECT_EQ(input->m_bWin32MouseCapture, 0);
 }
 
 class KeyboardInterfaceTest : public ::testing::Test {

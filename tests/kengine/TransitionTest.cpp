@@ -18,6 +18,7 @@
 #include "resources/KTexture.h"
 #include "scene/KViewport.h"
 #include "ui/KWindowManager.h"
+#include "WindowTestSupport.h"
 #include "MaterialTestSupport.h"
 #include "render/TransitionManager.h"
 
@@ -227,12 +228,16 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
 }
 
 TEST_F(TransitionTest, PreTransitionClearsTheSettledFlagAndHidesTips) {
-    KWindowManager::Instance()->m_abTipShown[0] = 1;
-    KWindowManager::Instance()->m_abTipShown[1] = 1;
+    WindowTestScope ui(1024, 768, false);
+    ui.Layouts({{7}});
+    KTestDialog* tip = ui.Dialog(0, 0, 0, 10, 10, KWindowManager::kMessageLayer);
+    KTestDialog* tip2 = ui.Dialog(1, 0, 0, 10, 10, KWindowManager::kMessageLayer);
+    ASSERT_TRUE(tip && tip2);
+    ui.Manager()->m_pTip = tip;
     Manager()->PreTransition();
     EXPECT_EQ(g_bTransitionSettled, 0);
-    EXPECT_EQ(KWindowManager::Instance()->m_abTipShown[0], 0);
-    EXPECT_EQ(KWindowManager::Instance()->m_abTipShown[1], 0);
+    EXPECT_TRUE(tip->IsHidden());
+    EXPECT_TRUE(tip2->IsHidden());
     KBoardTransition* board = static_cast<KBoardTransition*>(Manager()->SpawnTransition(TRANSITION_BOARD, 1, 1));
     Manager()->DestroyTransition(board);
     EXPECT_EQ(g_bTransitionSettled, 1);
@@ -269,9 +274,9 @@ TEST_F(TransitionTest, MovieBarsGrowTickByTickAndFinishWithOneCallback) {
     movie->m_pfnEndCallBack = &RecordCallBack;
     movie->m_pEndCallBackData = 1;
     movie->MovieIn(2.0f, 1);
-    EXPECT_EQ(KWindowManager::Instance()->m_nUIFadeMode, KWindowManager::UIFADE_OUT);
+    EXPECT_EQ(KWindowManager::Instance()->m_byUIFadeMode, KWindowManager::UIFADE_OUT);
     EXPECT_FLOAT_EQ(KWindowManager::Instance()->m_fUIFadeTotal, 2.0f);
-    EXPECT_EQ(KWindowManager::Instance()->m_byUIFadeFlag, 255);
+    EXPECT_EQ(KWindowManager::Instance()->m_byUIFadeLayer, 255);
 
     struct Step {
         float bar;
@@ -293,7 +298,7 @@ TEST_F(TransitionTest, MovieBarsGrowTickByTickAndFinishWithOneCallback) {
 
     // Out on the same object starts from full bars.
     movie->MovieOut(1.0f, 1);
-    EXPECT_EQ(KWindowManager::Instance()->m_nUIFadeMode, KWindowManager::UIFADE_IN);
+    EXPECT_EQ(KWindowManager::Instance()->m_byUIFadeMode, KWindowManager::UIFADE_IN);
     movie->Tick(0.5);
     EXPECT_NEAR(movie->m_fTopBar, 0.05f, 1e-6f);
     movie->Tick(0.5);

@@ -33,7 +33,7 @@ TEST(WidgetRecipe, AWindowClassIsCreatedByItsLayoutNameAndCarriesItsMembers) {
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(created->IsKindOf(KRUNTIME_CLASS(KWindowBase)));
     auto* gauge = static_cast<KRecipeGauge*>(created);
-    EXPECT_EQ(gauge->m_nWidth, 0);
+    EXPECT_EQ(gauge->m_nWidth, 8);
     EXPECT_EQ(gauge->m_fSpeed, 1.0f);
 
     // Its own members after the window base's, by the names written once.

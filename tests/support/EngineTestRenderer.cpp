@@ -124,6 +124,13 @@ int EngineTestRenderer::DrawText(int32_t x, int32_t y, const char16_t* text, con
     return 0;
 }
 
+int EngineTestRenderer::DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color,
+                                 uint32_t outlineColor, int32_t blend, int32_t size) {
+    Record("DrawTextOutline", {double(x), double(y), Argb(color), double(outlineColor), double(blend), double(size)},
+           text ? std::u16string(text) : std::u16string());
+    return 0;
+}
+
 void EngineTestRenderer::GetResizeTextInWidth(int32_t width, const char16_t* text, KBasicString& out, uint8_t& lines,
                                               int32_t size) {
     Record("GetResizeTextInWidth", {double(width), double(size)}, text ? std::u16string(text) : std::u16string());

@@ -67,6 +67,9 @@ public:
     void SetTextColorOutline(const KColor* color) override;
     int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t effect, int32_t blend,
                  int32_t size) override;
+    // Recorded as "DrawTextOutline": x, y, colour, outline colour, blend, size.
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, uint32_t outlineColor,
+                 int32_t blend, int32_t size) override;
     void GetResizeTextInWidth(int32_t width, const char16_t* text, KBasicString& out, uint8_t& lines,
                               int32_t size) override;
     int SetTransitionState(uint32_t skip, KMaterial* material, int32_t blendType, uint8_t alpha) override;

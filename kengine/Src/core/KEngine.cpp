@@ -425,7 +425,7 @@ int KEngine::Destroy() {
     KOptionConfig::Destroy();
     CActorManager::Instance()->Destroy();
     CClassPropertiesRiri::Destroy();
-    KWindowManager::Instance()->Destroy();
+    KWindowManager::Destroy();
     CArchiveManager::Destroy();
     // 3.
     if (g_pKInputInterface) {

@@ -329,7 +329,7 @@ void KEngine::RenderDebugFrameInfo() {
     m_strScratch.sprintf(u"Mouse Process Time = %.4f Sec", s.m_dMouseProcessTime);
     right(m_strScratch, kPlainColor);
     const CInputManager* input = CInputManager::Instance();
-    m_strScratch.sprintf(u"Mouse X = %d, Y = %d", input->m_nMouseX, input->m_nMouseY);
+    m_strScratch.sprintf(u"Mouse X = %d, Y = %d", input->m_ptCursor.x, input->m_ptCursor.y);
     right(m_strScratch, kPlainColor);
     m_strScratch.sprintf(u"Cursor Hit Point = (%.4f, %.4f, %.4f)", s.m_fCursorHitX, s.m_fCursorHitY, s.m_fCursorHitZ);
     right(m_strScratch, kPlainColor);

@@ -1,6 +1,7 @@
 #include "input/InputReceiver.h"
 
 #include "core/KException.h"
+#include "input/InputManager.h"
 #include "render/KRenderInterface.h"
 #include "PlatformInput.h"
 
@@ -144,13 +145,14 @@ void CMouseReceiver::Reset() {
     K_GUARD_END(u"CMouseReceiver::Reset")
 }
 
-// Mouse-look holds SDL's mouse capture, so moves and the release keep coming
-// while the hidden cursor is outside the window.
+// Mouse-look holds the game window's mouse capture (the input manager's), so
+// moves and the release keep coming while the hidden cursor is outside the
+// window.
 void CMouseReceiver::LockMouse() {
     K_GUARD_BEGIN
     m_ptSaved = m_ptPos;
     if (m_bMouseLook) return;
-    Platform::CaptureMouse(true);
+    CInputManager::Instance()->SetWin32MouseCapture(1);
     Platform::ShowMouseCursor(false);
     m_bMouseLook = 1;
     K_GUARD_END(u"CMouseReceiver::LockMouse")
@@ -161,7 +163,7 @@ void CMouseReceiver::UnLockMouse() {
     if (!m_bMouseLook) return;
     m_bMouseLook = 0;
     Platform::ShowMouseCursor(true);
-    Platform::CaptureMouse(false);
+    CInputManager::Instance()->SetWin32MouseCapture(0);
     K_GUARD_END(u"CMouseReceiver::UnLockMouse")
 }
 

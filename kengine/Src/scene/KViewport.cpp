@@ -2,8 +2,10 @@
 
 #include "core/KException.h"
 #include "render/TransitionManager.h"
+#include "ui/KWindowManager.h"
 
 KViewport* g_pActiveViewport = nullptr;
+uint8_t g_bySceneOverlayAlpha = 255;
 
 void SetActiveViewport(KViewport* viewport) {
     g_pActiveViewport = viewport;
@@ -53,7 +55,7 @@ int KViewport::Render() {
     if (m_SceneRenderer) m_SceneRenderer(this);
     CTransitionManager* transitions = CTransitionManager::Instance();
     transitions->Render(this);
-    // The windows are drawn between the two lists once the window manager draws.
+    KWindowManager::Instance()->RenderAllDialog(this);
     transitions->TopLevelRender(this);
     renderer->UnLock();
     renderer->Present(&m_WindowRecord);

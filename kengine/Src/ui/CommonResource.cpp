@@ -11,6 +11,7 @@ KMaterialProperity* CCommonResource::s_pEditorMarkerMaterial2 = nullptr;
 KMaterialProperity* CCommonResource::s_pTransitionMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pWalkableMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pSafeGridMaterial = nullptr;
+KMaterialProperity* CCommonResource::s_pLoadingBackgroundMaterial = nullptr;
 
 namespace {
 
@@ -46,6 +47,7 @@ int CCommonResource::Init() {
 
 void CCommonResource::Destroy() {
     for (const SSlot& s : kSlots) *s.slot = nullptr;
+    s_pLoadingBackgroundMaterial = nullptr;
     DeleteSelf();
 }
 

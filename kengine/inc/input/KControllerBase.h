@@ -24,7 +24,8 @@ public:
     virtual void Destroy() {}
     virtual void Tick(double seconds) {}
     virtual void OnInputLock() {}
-    virtual int OnCommand(int32_t command, int32_t data) { return 0; }
+    // data is pointer-sized: a pop-up menu hands over its chosen item record.
+    virtual int OnCommand(int32_t command, intptr_t data) { return 0; }
     virtual void UpdateCursorState(SClientPoint* point) {}
     virtual int OnKeyUp(int32_t key) { return 0; }
     virtual int OnKeyDown(int32_t key) { return 0; }

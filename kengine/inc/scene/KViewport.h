@@ -35,6 +35,10 @@ public:
     // The unit view direction (look-at point minus eye); with flatten set
     // the vertical component is dropped before normalising.
     KVector3& GetDir(KVector3& out, int flatten) const;
+    // Selects the mouse cursor shown over the view (0 normal, 10 the text
+    // I-beam, ...).
+    void SetCursorType(uint8_t index) { m_nCursorType = index; }
+    int32_t GetCursorType() const { return m_nCursorType; }
 
     KVector3 m_Pos;                        // the eye position
     KVector3 m_vLookAt;                    // the look-at point
@@ -43,6 +47,7 @@ public:
     KMatrix m_matWorld;
     KMatrix m_matView;
     KMatrix m_matProj;
+    int32_t m_nCursorType = 0;  // the cursor shown over the view
 };
 
 class KViewport : public KViewportBase {
@@ -89,6 +94,10 @@ public:
     KColor m_oClearColor{255, 0, 0, 0};
     SceneRenderer m_SceneRenderer;
 };
+
+// The alpha of the scene's full-screen overlay pictures: 255 at start; the
+// window manager sets 0 while the UI is switched off.
+extern uint8_t g_bySceneOverlayAlpha;
 
 // The viewport that is shown (null before the first window exists).
 extern KViewport* g_pActiveViewport;

@@ -39,6 +39,10 @@ public:
     static KMaterialProperity* s_pTransitionMaterial;      // "SYS.007": the common loading picture
     static KMaterialProperity* s_pWalkableMaterial;        // "SYS.022": terrain walkable overlay
     static KMaterialProperity* s_pSafeGridMaterial;        // "SYS.025": terrain safe-grid overlay
+    // The loading screen's full-screen background: no name at start; the
+    // window manager names it for the screen's shape ("BGRnn.R54" or
+    // "BGRnn.R1610") and creates it when it is missing.
+    static KMaterialProperity* s_pLoadingBackgroundMaterial;
 
 private:
     CCommonResource() = default;

@@ -664,6 +664,21 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
 }
 
+// The loading screen's full-screen backgrounds of the sample tree's regions
+// (0 and the R3 variant's 3): one picture per screen shape, the window
+// manager picks "R54" or "R1610" by the screen's aspect.
+void AddBackgroundPictures(std::vector<SamplePackage>& out) {
+    uint32_t seed = 300;
+    for (const char16_t* package : {u"BGR00", u"BGR03"}) {
+        std::vector<ArchiveObject> objects;
+        for (const char16_t* shape : {u"R54", u"R1610"}) {
+            TextureRecord t = Picture(package, shape, 16, seed++);
+            objects.push_back({shape, TextureBlock(t)});
+        }
+        Add(out, eResKind_Material, package, 5000, std::move(objects));
+    }
+}
+
 // A unit cube: 8 corners, one wedge per face corner, 12 faces over two materials.
 MeshRecord SampleBox(int32_t version) {
     MeshRecord m;
@@ -898,6 +913,7 @@ void AddSampleEmitters(std::vector<SamplePackage>& out, int32_t version) {
 std::vector<SamplePackage> SamplePackages() {
     std::vector<SamplePackage> out;
     AddSystemTextures(out);
+    AddBackgroundPictures(out);
     for (int32_t version : {4999, 5000}) {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);

@@ -1,0 +1,174 @@
+#include "WindowTestSupport.h"
+
+#include "core/ClassPropertiesRiri.h"
+#include "input/InputManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KTestWindow, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KTestDialog, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KTestPlainWindow, KWindowBase, 0)
+
+uint16_t KTestDialog::s_wNextKind = 0xFF00;
+
+std::vector<std::string>& WindowTestEvents() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+namespace {
+void WindowTestLog(const std::string& name, const char* event) { WindowTestEvents().push_back(name + "." + event); }
+}  // namespace
+
+void KTestWindow::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KTestWindow"); }
+int KTestWindow::OnLButtonDown(const KPoint& o, const KPoint& c) {
+    WindowTestLog(m_strName, "LDown");
+    return KWindowBase::OnLButtonDown(o, c) || m_nAnswer;
+}
+int KTestWindow::OnLButtonUp(const KPoint& o, const KPoint& c) {
+    WindowTestLog(m_strName, "LUp");
+    return KWindowBase::OnLButtonUp(o, c) || m_nAnswer;
+}
+int KTestWindow::OnRButtonDown(const KPoint& o, const KPoint& c) {
+    WindowTestLog(m_strName, "RDown");
+    return KWindowBase::OnRButtonDown(o, c) || m_nAnswer;
+}
+int KTestWindow::OnLButtonClick(const KPoint& o, const KPoint& c) {
+    WindowTestLog(m_strName, "LClick");
+    return KWindowBase::OnLButtonClick(o, c) || m_nAnswer;
+}
+int KTestWindow::OnMouseMove(const KPoint& o, const KPoint& c, int32_t dx, int32_t dy) {
+    WindowTestLog(m_strName, "Move");
+    return KWindowBase::OnMouseMove(o, c, dx, dy) || m_nAnswer;
+}
+int KTestWindow::OnMouseWheel(int32_t delta) {
+    WindowTestLog(m_strName, "Wheel");
+    return KWindowBase::OnMouseWheel(delta) || m_nAnswer;
+}
+int KTestWindow::OnKey(uint8_t) {
+    WindowTestLog(m_strName, "Key");
+    return m_nAnswer;
+}
+int KTestWindow::OnChar(const char16_t*) {
+    WindowTestLog(m_strName, "Char");
+    return m_nAnswer;
+}
+void KTestWindow::OnIntoWindow() { WindowTestLog(m_strName, "Into"); }
+void KTestWindow::OnLeaveWindow() {
+    WindowTestLog(m_strName, "Leave");
+    KWindowBase::OnLeaveWindow();
+}
+void KTestWindow::OnObtainFocus() { WindowTestLog(m_strName, "GotFocus"); }
+void KTestWindow::OnLoseFocus() { WindowTestLog(m_strName, "LostFocus"); }
+void KTestWindow::OnObtainCapture() {
+    WindowTestLog(m_strName, "GotCapture");
+    KWindowBase::OnObtainCapture();
+}
+int KTestWindow::OnLoseCapture() {
+    WindowTestLog(m_strName, "LostCapture");
+    return KWindowBase::OnLoseCapture();
+}
+int KTestWindow::OnCommand(uint32_t command, intptr_t param) {
+    m_uLastCommand = command;
+    m_nLastParam = param;
+    WindowTestLog(m_strName, "Command");
+    return 1;
+}
+
+void KTestDialog::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KTestDialog"); }
+void KTestDialog::OnIntoWindow() {
+    WindowTestLog(m_strName, "Into");
+    KDialogBase::OnIntoWindow();
+}
+void KTestDialog::OnLeaveWindow() {
+    WindowTestLog(m_strName, "Leave");
+    KDialogBase::OnLeaveWindow();
+}
+int KTestDialog::OnKey(uint8_t key) {
+    WindowTestLog(m_strName, "Key");
+    return KDialogBase::OnKey(key);
+}
+int KTestDialog::OnChar(const char16_t*) {
+    WindowTestLog(m_strName, "Char");
+    return 0;
+}
+void KTestDialog::OnCancel() { WindowTestLog(m_strName, "Cancel"); }
+void KTestDialog::OnObtainFocus() { WindowTestLog(m_strName, "GotFocus"); }
+void KTestDialog::OnLoseFocus() { WindowTestLog(m_strName, "LostFocus"); }
+int KTestDialog::OnCommand(uint32_t command, intptr_t param) {
+    m_uLastCommand = command;
+    m_nLastParam = param;
+    WindowTestLog(m_strName, "Command");
+    return 1;
+}
+void KTestDialog::OnGameUIEvent(int32_t) { WindowTestLog(m_strName, "UIEvent"); }
+void KTestDialog::TickWindow(KViewport* viewport, double elapsed) {
+    ++m_nTicks;
+    KDialogBase::TickWindow(viewport, elapsed);
+}
+int KTestDialog::OnDirtyNotify() {
+    ++m_nDirty;
+    return KDialogBase::OnDirtyNotify();
+}
+
+KTestWindow* KTestDialog::AddChild(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height) {
+    auto* child = static_cast<KTestWindow*>(AddClientWindow(u"KTestWindow", x, y, width, height, 0, 1));
+    if (child) child->m_strName = name;
+    return child;
+}
+
+void KTestPlainWindow::class_PropertiesSetup() {
+    CClassPropertiesRiri::Instance()->AddClassName(u"KTestPlainWindow");
+}
+
+WindowTestScope::WindowTestScope(int32_t screenWidth, int32_t screenHeight, bool ownObjects)
+    : m_pPreviousViewport(g_pActiveViewport) {
+    if (ownObjects) m_Objects.emplace(true);
+    KWindowRecord record;
+    record.nWidth = screenWidth;
+    record.nHeight = screenHeight;
+    m_Viewport.SetWindowRecord(record);
+    SetActiveViewport(&m_Viewport);
+    KWindowManager::Destroy();
+    m_Singletons.Fresh<CInputManager>();
+    m_pManager = KWindowManager::Instance();
+    m_pManager->Init();
+    m_pManager->m_nScreenWidth = screenWidth;
+    m_pManager->m_nScreenHeight = screenHeight;
+    g_bySceneOverlayAlpha = 255;
+    ClearEvents();
+}
+
+WindowTestScope::~WindowTestScope() {
+    KWindowManager::Destroy();
+    SetActiveViewport(m_pPreviousViewport);
+    ClearEvents();
+}
+
+void WindowTestScope::Layouts(std::initializer_list<std::vector<uint8_t>> records) {
+    std::vector<SLayoutRecord> table;
+    for (const std::vector<uint8_t>& r : records) {
+        SLayoutRecord record;
+        for (size_t g = 0; g < r.size() && g < 10; ++g) record.abyGroupSize[g] = r[g];
+        table.push_back(record);
+    }
+    m_pManager->SetDlgSize(uint32_t(table.size()), table.data());
+}
+
+KTestDialog* WindowTestScope::Dialog(uint16_t kind, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t layer,
+                                     int32_t hidden, const std::vector<int32_t>& layouts, const std::string& name) {
+    KTestDialog::s_wNextKind = kind;
+    KVector<int32_t> list;
+    for (int32_t i : layouts) list.PushBack(i);
+    auto* dialog = static_cast<KTestDialog*>(
+        m_pManager->CreateKDialog(u"KTestDialog", x, y, width, height, layer, hidden, 1, list));
+    KTestDialog::s_wNextKind = 0xFF00;
+    if (dialog && !name.empty()) dialog->m_strName = name;
+    return dialog;
+}
+
+void WindowTestScope::Cursor(int32_t x, int32_t y) {
+    CInputManager::Instance()->m_ptCursor = SClientPoint{x, y};
+    m_pManager->m_ptCursor = SClientPoint{x, y};
+}
+
+std::vector<std::string> WindowTestScope::Events() { return WindowTestEvents(); }
+void WindowTestScope::ClearEvents() { WindowTestEvents().clear(); }

@@ -1,0 +1,124 @@
+#pragma once
+// Support for the UI toolkit's suites: a dialog and a widget class that
+// record what reaches them, and a scope that gives a test a fresh window
+// manager on a screen of a chosen size.
+//
+//     WindowTestScope ui(1024, 768);          // object system, manager, screen
+//     ui.Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+//     KTestDialog* a = ui.Dialog(0x0201, 10, 10, 100, 80, 2);   // shown in layer 2
+//     KTestWindow* button = a->AddChild(5, 5, 20, 10);
+//     ui.Manager()->OnLButtonDown({15, 15});
+//     EXPECT_EQ(ui.Events(), (std::vector<std::string>{"A.Into", ...}));
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "scene/KViewport.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
+
+// The event log the test classes write to ("<name>.<event>").
+std::vector<std::string>& WindowTestEvents();
+
+// A widget that records its events and answers as told.
+class KTestWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KTestWindow)
+public:
+    void class_PropertiesSetup() override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnRButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonClick(const KPoint& origin, const KPoint& cursor) override;
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    int OnMouseWheel(int32_t delta) override;
+    int OnKey(uint8_t key) override;
+    int OnChar(const char16_t* text) override;
+    void OnIntoWindow() override;
+    void OnLeaveWindow() override;
+    void OnObtainFocus() override;
+    void OnLoseFocus() override;
+    void OnObtainCapture() override;
+    int OnLoseCapture() override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int32_t GetWindowKind() override { return m_nWindowKind; }
+
+    std::string m_strName = "W";
+    int m_nAnswer = 1;  // what the button, wheel and key handlers answer
+    int32_t m_nWindowKind = 0;
+    uint32_t m_uLastCommand = 0;
+    intptr_t m_nLastParam = 0;
+};
+
+// A dialog of any kind: the kind is taken from s_wNextKind when it is made.
+class KTestDialog : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KTestDialog)
+public:
+    static uint16_t s_wNextKind;
+
+    KTestDialog() : m_wKind(s_wNextKind) {}
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return m_wKind; }
+    void OnIntoWindow() override;
+    void OnLeaveWindow() override;
+    int OnKey(uint8_t key) override;
+    int OnChar(const char16_t* text) override;
+    void OnCancel() override;
+    void OnObtainFocus() override;
+    void OnLoseFocus() override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void OnGameUIEvent(int32_t event) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnDirtyNotify() override;
+
+    // A child widget at (x, y) of the given size.
+    KTestWindow* AddChild(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height);
+
+    uint16_t m_wKind;
+    std::string m_strName = "D";
+    int32_t m_nTicks = 0;
+    int32_t m_nDirty = 0;
+    uint32_t m_uLastCommand = 0;
+    intptr_t m_nLastParam = 0;
+};
+
+// A class that is a window but no dialog, for refusal tests.
+class KTestPlainWindow : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KTestPlainWindow)
+public:
+    void class_PropertiesSetup() override;
+};
+
+class WindowTestScope {
+public:
+    // ownObjects: bring the object system up and down too (a test whose
+    // fixture already holds a KObjectSystemScope passes false).
+    WindowTestScope(int32_t screenWidth = 1024, int32_t screenHeight = 768, bool ownObjects = true);
+    ~WindowTestScope();
+    WindowTestScope(const WindowTestScope&) = delete;
+    WindowTestScope& operator=(const WindowTestScope&) = delete;
+
+    KWindowManager* Manager() { return m_pManager; }
+    KViewport& Viewport() { return m_Viewport; }
+    // Builds the layouts from records of ten group sizes each.
+    void Layouts(std::initializer_list<std::vector<uint8_t>> records);
+    // A KTestDialog of the kind, created through the manager (layout 0, or
+    // the list given); shown unless hidden. Null when the manager refused.
+    KTestDialog* Dialog(uint16_t kind, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t layer,
+                        int32_t hidden = 0, const std::vector<int32_t>& layouts = {0},
+                        const std::string& name = "");
+    // Places the cursor (input manager and window manager).
+    void Cursor(int32_t x, int32_t y);
+    std::vector<std::string> Events();
+    void ClearEvents();
+
+private:
+    std::optional<KObjectSystemScope> m_Objects;
+    KSingletonScope m_Singletons;
+    KViewport m_Viewport;
+    KViewport* m_pPreviousViewport;
+    KWindowManager* m_pManager;
+};
