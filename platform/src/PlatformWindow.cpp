@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 
+#include "PlatformInputQueue.h"
 #include "PlatformText.h"
 
 namespace Platform {
@@ -34,6 +36,23 @@ uint32_t PostedEventType() {
     });
     return type;
 }
+
+// The event type that carries scripted messages, registered once; the
+// messages wait beside SDL's queue under their number until their event is
+// taken, so they keep their place among the SDL events.
+uint32_t ScriptedEventType() {
+    static std::once_flag once;
+    static uint32_t type = 0;
+    std::call_once(once, [] {
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+        type = SDL_RegisterEvents(1);
+    });
+    return type;
+}
+
+std::mutex g_scriptedMessagesLock;
+std::map<uint64_t, WindowMessage> g_scriptedMessages;  // under the lock
+uint64_t g_nextScriptedMessage = 1;                     // under the lock
 
 Window* FromSdlId(uint32_t id) {
     SDL_Window* w = SDL_GetWindowFromID(id);
@@ -131,6 +150,21 @@ void Translate(const SDL_Event& e) {
             g_pending.push_back(m);
             return;
         default:
+            if (e.type == ScriptedEventType()) {
+                {
+                    std::lock_guard<std::mutex> lock(g_scriptedMessagesLock);
+                    auto it = g_scriptedMessages.find(uint64_t(reinterpret_cast<uintptr_t>(e.user.data1)));
+                    if (it == g_scriptedMessages.end()) return;
+                    m = std::move(it->second);
+                    g_scriptedMessages.erase(it);
+                }
+                // A window that went away meanwhile (or another one at its
+                // address) gets nothing.
+                if (m.window && FromSdlId(e.user.windowID) != m.window) return;
+                ApplyScriptedWindowMessage(m);
+                g_pending.push_back(std::move(m));
+                return;
+            }
             if (e.type == PostedEventType()) {
                 m.message = uint32_t(e.user.code);
                 m.wParam = uint64_t(reinterpret_cast<uintptr_t>(e.user.data1));
@@ -208,6 +242,7 @@ bool Window::Destroy(Window* window) {
         if (it->window == window) it = g_pending.erase(it);
         else ++it;
     }
+    ForgetScriptedWindow(window);
     delete window;
     ShutdownVideo();
     return true;
@@ -324,6 +359,25 @@ bool PostWindowMessage(Window* window, uint32_t message, uint64_t wParam, int64_
     e.user.data1 = reinterpret_cast<void*>(uintptr_t(wParam));
     e.user.data2 = reinterpret_cast<void*>(intptr_t(lParam));
     return SDL_PushEvent(&e) == 1;
+}
+
+bool QueueScriptedWindowMessage(WindowMessage message) {
+    const uint32_t type = ScriptedEventType();
+    if (type == uint32_t(-1)) return false;
+    SDL_Event e{};
+    e.type = type;
+    e.user.windowID = message.window ? message.window->Id() : 0;
+    uint64_t id = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_scriptedMessagesLock);
+        id = g_nextScriptedMessage++;
+        g_scriptedMessages.emplace(id, std::move(message));
+    }
+    e.user.data1 = reinterpret_cast<void*>(uintptr_t(id));
+    if (SDL_PushEvent(&e) == 1) return true;
+    std::lock_guard<std::mutex> lock(g_scriptedMessagesLock);
+    g_scriptedMessages.erase(id);
+    return false;
 }
 
 void PostQuitMessage(int32_t exitCode) {

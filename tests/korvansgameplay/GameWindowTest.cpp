@@ -9,6 +9,8 @@
 #include "GfxNullDevice.h"
 #include "render/KD3DInterface.h"
 #include "engine/KGamePlayEngine.h"
+#include "input/InputManager.h"
+#include "input/KInputInterface.h"
 #include "KLogCapture.h"
 #include "options/KOrvansInputMapper.h"
 #include "scene/KViewport.h"
@@ -43,6 +45,8 @@ protected:
         ReleaseWindow(&m_Viewport);
         delete g_KRenderInterface;
         g_KRenderInterface = nullptr;
+        delete g_pKInputInterface;
+        g_pKInputInterface = nullptr;
         GetGameWindowSettings() = m_Saved;
         ShutdownVideo();
     }
@@ -72,6 +76,22 @@ TEST_F(GameWindowTest, ConstructWindowBuildsTheWindowTheDeviceAndTheResources) {
     KBasicString effect;
     Renderer()->GetCurrentEffectName(effect);
     EXPECT_EQ(effect, u"Glow");
+    // The keyboard reads the new window and feeds the input manager.
+    auto* input = dynamic_cast<KInputInterface_DX8*>(g_pKInputInterface);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->m_hWnd, record->hWnd);
+    ASSERT_NE(input->m_pKeyboard, nullptr);
+    EXPECT_TRUE(input->m_pKeyboard->HasDevice());
+    EXPECT_EQ(input->m_pKeyboard->m_pReceiver, &CInputManager::Instance()->m_KeyboardReceiver);
+    EXPECT_NE(CInputManager::Instance()->GetInputMapper(), nullptr);
+    // A rebuild releases the device and sets the same interface up again.
+    ASSERT_EQ(ResetWindow(&m_Engine, &m_Viewport), 1);
+    EXPECT_EQ(g_pKInputInterface, input);
+    EXPECT_EQ(input->m_hWnd, m_Viewport.GetWindowRecord()->hWnd);
+    ASSERT_NE(input->m_pKeyboard, nullptr);
+    EXPECT_TRUE(input->m_pKeyboard->HasDevice());
+    ASSERT_EQ(ReleaseWindow(&m_Viewport), 0);
+    EXPECT_EQ(input->m_pKeyboard, nullptr);
 }
 
 TEST_F(GameWindowTest, ALostDeviceIsRebuiltOnceTheRendererSaysItMay) {

@@ -20,6 +20,9 @@
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "engine/KGamePlayEngine.h"
+#include "input/InputManager.h"
+#include "input/KInputInterface.h"
+#include "options/KOrvansInputMapper.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "ui/KWindowManager.h"
@@ -100,7 +103,7 @@ TEST_F(KGamePlayEngineTest, InterfacesAreStoredAndStarted) {
     EXPECT_EQ(engine.InitRenderInterface(m_pRenderer), 0);
     EXPECT_EQ(g_KRenderInterface, m_pRenderer);
 
-    KInputInterface* input = new KInputInterface();
+    KInputInterface* input = new KInputInterface_DX8();
     KSoundInterface* sound = new KSoundInterface();
     EXPECT_EQ(engine.InitInputInterface(input, 1, 2), 0);
     EXPECT_EQ(engine.InitSoundInterface(sound, 3), 0);
@@ -112,6 +115,38 @@ TEST_F(KGamePlayEngineTest, InterfacesAreStoredAndStarted) {
     EXPECT_EQ(g_pKInputInterface, nullptr);
     EXPECT_EQ(g_pKSoundInterface, nullptr);
     m_pRenderer = nullptr;
+}
+
+TEST_F(KGamePlayEngineTest, TheInputSetUpConnectsTheKeyboardAndInstallsTheGameMapper) {
+    KGamePlayEngine engine;
+    // An input interface without a device is fatal; one whose keyboard has
+    // no window is not.
+    ResetExceptionHistory();
+    KInputInterface deviceless;
+    EXPECT_THROW(engine.InitInputInterface(&deviceless, 0, 0), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"Init Input Interface Error!!"), std::u16string::npos);
+    ResetExceptionHistory();
+    EXPECT_THROW(engine.InitInputInterface(nullptr, 0, 0), const char16_t*);
+    EXPECT_NE(GetExceptionHistory().find(u"Init Input Interface Error!!"), std::u16string::npos);
+    g_pKInputInterface = nullptr;
+
+    KInputInterface_DX8* input = new KInputInterface_DX8();
+    CInputManager* manager = CInputManager::Instance();
+    manager->m_KeyboardReceiver.KeyDown(0x1E);
+    EXPECT_EQ(engine.InitInputInterface(input, 1, 0), 0);
+    EXPECT_EQ(g_pKInputInterface, input);
+    EXPECT_EQ(input->m_hInstance, 1u);
+    EXPECT_EQ(input->m_bUseKeyboard, 1);
+    EXPECT_EQ(input->m_bUseMouse, 1);
+    ASSERT_NE(input->m_pKeyboard, nullptr);
+    EXPECT_EQ(input->m_pKeyboard->m_pReceiver, &manager->m_KeyboardReceiver);
+    EXPECT_EQ(manager->m_KeyboardReceiver.GetKeyState(0x1E), 0) << "every key is put up";
+    CInputMapper* mapper = manager->GetInputMapper();
+    EXPECT_NE(dynamic_cast<KOrvansInputMapper*>(mapper), nullptr);
+    EXPECT_EQ(mapper->m_mapKeyName.Count(), 96u);
+    engine.Destroy();  // deletes the interface and the mapper
+    EXPECT_EQ(g_pKInputInterface, nullptr);
+    EXPECT_EQ(manager->GetInputMapper(), nullptr);
 }
 
 TEST_F(KGamePlayEngineTest, StartUpInstallsTheTransportValuesTheLocalTestServerReadsFromTheSameTree) {

@@ -12,6 +12,7 @@
 #include "render/Font.h"
 #include "core/FrameTimer.h"
 #include "input/InputManager.h"
+#include "input/KInputInterface.h"
 #include "KByteOrder.h"
 #include "audio/KAudioManager.h"
 #include "core/KException.h"

@@ -36,13 +36,10 @@ namespace Platform {
 class Window;
 }
 
-// The keyboard input interface the program entry creates and hands to
-// InitInputInterface; the engine releases and deletes it at shutdown.
-class KInputInterface {
-public:
-    virtual ~KInputInterface() = default;
-    virtual void Release() {}
-};
+// The input interface (input/KInputInterface.h) the program entry creates
+// and hands to InitInputInterface; the engine releases and deletes it at
+// shutdown.
+class KInputInterface;
 
 // The sound interface the program entry creates and hands to
 // InitSoundInterface; the engine destroys and deletes it at shutdown.

@@ -4,22 +4,42 @@
 // Built so far: the singleton, the cursor position and the button and
 // modifier byte that windows and the debug overlay read, the mouse lock, the
 // operating-system mouse capture that follows the window manager's capture,
-// the input-method indicator refresh (which refreshes the input-language
-// word) and the shutdown. Device input and routing come with the input
-// subsystem.
+// the keyboard and mouse receivers the devices and the window fill, the key
+// mapper it owns (which reads the modifiers of its keys from the state
+// byte), the input-method indicator refresh (which refreshes the
+// input-language word) and the shutdown. The frame's routing of the queued
+// events comes with the input subsystem.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "input/InputReceiver.h"
 #include "input/KControllerBase.h"
+
+class CInputMapper;
 
 class CInputManager : public KSingleton<CInputManager> {
     friend class KSingleton<CInputManager>;
 
 public:
-    // Releases the input manager's devices at shutdown; the object stays.
+    // Releases the input manager's devices and deletes its key mapper at
+    // shutdown; the object stays.
     void Destroy();
+    // Installs the key mapper, which the input manager owns from then on; the
+    // previous one is deleted. A null mapper (or the one installed) changes
+    // nothing.
+    void SetInputMapper(CInputMapper* mapper);
+    CInputMapper* GetInputMapper() const { return m_pInputMapper; }
+    // All keys and buttons up, both event queues emptied, mouse-look ended.
+    void ResetReceiver();
+
+    // The keyboard device fills the keyboard receiver, the game window's
+    // mouse messages the mouse receiver; the key mapper is offered the keys.
+    CKeyboardReceiver m_KeyboardReceiver;
+    CMouseReceiver m_MouseReceiver;
+    CInputMapper* m_pInputMapper = nullptr;
+
     // Refreshes the input-method indicator (and CurrentInputLocale).
     void UpdateIMEName();
 
@@ -37,5 +57,5 @@ public:
 
 private:
     CInputManager();
-    ~CInputManager() = default;
+    ~CInputManager();
 };

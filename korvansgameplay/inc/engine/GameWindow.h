@@ -60,14 +60,17 @@ SGameWindowSettings& GetGameWindowSettings();
 // for full screen, creates the window into the viewport's window record
 // (and makes the viewport the active one, and the window the engine's main
 // window), then builds the device and the renderer's resources, applies the
-// gamma ramp in full screen and selects the saved effect chain. 0, or -1
+// gamma ramp in full screen, sets the input interface up for the window
+// (created the first time, a KInputInterface_DX8, handed to the engine's
+// InitInputInterface every time) and selects the saved effect chain. 0, or -1
 // after logging the step that failed (GetGameWindowError repeats it).
 int ConstructWindow(KEngine* engine, KViewport* viewport);
 // The line the last failed ConstructWindow, ReleaseWindow or rebuild logged
 // (empty when none failed yet), for the program entry's message to the player.
 const std::u16string& GetGameWindowError();
-// Saves the effect chain's name, releases every device object, the device
-// and the adapter object, restores the display and destroys the window. 0,
+// Saves the effect chain's name, releases every device object, the device,
+// the adapter object and the input interface's device, restores the display
+// and destroys the window. 0,
 // or -1 when the window could not be destroyed.
 int ReleaseWindow(KViewport* viewport);
 // ReleaseWindow, ConstructWindow, then the device-lost flag is cleared.

@@ -26,7 +26,12 @@ public:
     // reads the adapter (InitD3D) and runs the graphics manager's support
     // check. 0, or -1 after logging what failed.
     int InitRenderInterface(KRenderInterface* renderer) override;
-    // Stores the input interface; 0.
+    // Sets the input interface up for the window (value2, a
+    // Platform::Window*; value1 is the module instance, 0 here) with the
+    // keyboard on, stores it and creates its device (a null interface or a
+    // device that cannot be made is fatal: "Init Input Interface Error!!"),
+    // puts every key and button up, connects the device to the input
+    // manager's receivers and installs a new KOrvansInputMapper. 0.
     int InitInputInterface(KInputInterface* input, uintptr_t value1, uintptr_t value2) override;
     // Stores the sound interface; the audio manager's sound switch follows
     // whether there is one. 0.

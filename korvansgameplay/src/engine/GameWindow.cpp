@@ -4,6 +4,7 @@
 #include "render/KD3DInterface.h"
 #include "core/KEngine.h"
 #include "core/KException.h"
+#include "input/KInputInterface.h"
 #include "scene/KViewport.h"
 #include "core/LogManager.h"
 #include "PlatformText.h"
@@ -86,6 +87,11 @@ int ConstructWindow(KEngine* engine, KViewport* viewport) {
         renderer->BuildGammaRamp(s.nBrightness);
         renderer->SetKGammaRamp();
     }
+    // The keyboard follows the window through every rebuild: the interface
+    // is made once and set up again for each new window.
+    KInputInterface* input = g_pKInputInterface ? g_pKInputInterface : new KInputInterface_DX8();
+    engine->InitInputInterface(input, 0, reinterpret_cast<uintptr_t>(window));
+    if (g_pKInputInterface != input) delete input;  // an engine that keeps no input interface
     renderer->SetCurrentEffect(s.strEffectName);
     return 0;
     K_GUARD_END(u"ConstructWindow")
@@ -101,6 +107,7 @@ int ReleaseWindow(KViewport* viewport) {
         renderer->ReleaseResource();
         renderer->ReleaseDevice();
     }
+    if (g_pKInputInterface) g_pKInputInterface->ReleaseDevice();
     if (!viewport) return 0;
     KWindowRecord* record = viewport->GetWindowRecord();
     Platform::Window* window = record->hWnd;

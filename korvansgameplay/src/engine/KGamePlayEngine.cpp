@@ -6,7 +6,10 @@
 #include "bridge/GameClientBridge.h"
 #include "audio/KAudioManager.h"
 #include "core/KException.h"
+#include "input/InputManager.h"
+#include "input/KInputInterface.h"
 #include "options/KGraphicManager.h"
+#include "options/KOrvansInputMapper.h"
 #include "render/KRenderInterface.h"
 #include "files/KSystemConfig.h"
 #include "core/LogManager.h"
@@ -82,9 +85,18 @@ int KGamePlayEngine::InitRenderInterface(KRenderInterface* renderer) {
     K_GUARD_END(u"KGamePlayEngine::InitRenderInterface")
 }
 
-int KGamePlayEngine::InitInputInterface(KInputInterface* input, uintptr_t, uintptr_t) {
+int KGamePlayEngine::InitInputInterface(KInputInterface* input, uintptr_t instance, uintptr_t window) {
+    K_GUARD_BEGIN
+    if (!input) K_FATAL_ASSERT(u"src\\KGamePlayEngine", 0, u"Init Input Interface Error!!");
+    input->Init(instance, reinterpret_cast<Platform::Window*>(window), 0, 1, 1);
     g_pKInputInterface = input;
+    if (input->InitDevice() == -1) K_FATAL_ASSERT(u"src\\KGamePlayEngine", 0, u"Init Input Interface Error!!");
+    CInputManager* manager = CInputManager::Instance();
+    manager->ResetReceiver();
+    input->SetReceiver(&manager->m_KeyboardReceiver, &manager->m_MouseReceiver);
+    manager->SetInputMapper(new KOrvansInputMapper());
     return 0;
+    K_GUARD_END(u"KGamePlayEngine::InitInputInterface")
 }
 
 int KGamePlayEngine::InitSoundInterface(KSoundInterface* sound, uintptr_t) {
