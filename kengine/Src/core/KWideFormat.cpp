@@ -1,6 +1,5 @@
 #include "core/KWideFormat.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -314,33 +313,19 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
 // --- literal text -------------------------------------------------------------
 
 // The first "%" or terminator at or after p. Log lines and table texts are
-// mostly literal text, so this looks at four units at a time: it reads whole
-// aligned 8-byte words, which never cross into another page, and so may look
-// at up to three units past the terminator inside the terminator's own word
-// (which is why the sanitizers are told to leave it alone, as they do for the
-// C library's own string scans). A lane of a word is zero exactly where
-// (v - 1) & ~v has its top bit set, counting from the lowest lane, which is
-// the first unit on a little-endian machine.
-using KWord64 [[gnu::may_alias]] = uint64_t;
+// mostly literal text, so this is the formatter's inner loop. It reads one
+// unit at a time and each only after the unit before it proved not to be the
+// terminator, so it never reads past the end of the format (a wider read
+// could, into memory that belongs to nothing). Four units a round with one
+// branch each keep it ahead of the C library's wide printf.
+inline bool KWideFormatStopsAt(char16_t c) { return (c == 0) | (c == u'%'); }
 
-__attribute__((no_sanitize("address", "thread", "hwaddress"))) const char16_t* FindPercentOrEnd(const char16_t* p) {
-    if constexpr (std::endian::native != std::endian::little) {
-        while (*p && *p != u'%') ++p;
-        return p;
-    }
-    while (reinterpret_cast<uintptr_t>(p) & 7) {
-        if (*p == 0 || *p == u'%') return p;
-        ++p;
-    }
-    constexpr uint64_t kOnes = 0x0001000100010001ull;
-    constexpr uint64_t kTops = 0x8000800080008000ull;
-    constexpr uint64_t kPercents = kOnes * u'%';
-    const KWord64* w = reinterpret_cast<const KWord64*>(p);
-    for (;; ++w) {
-        const uint64_t v = *w;
-        const uint64_t x = v ^ kPercents;
-        const uint64_t hits = ((v - kOnes) & ~v & kTops) | ((x - kOnes) & ~x & kTops);
-        if (hits) return reinterpret_cast<const char16_t*>(w) + std::countr_zero(hits) / 16;
+const char16_t* FindPercentOrEnd(const char16_t* p) {
+    for (;; p += 4) {
+        if (KWideFormatStopsAt(p[0])) return p;
+        if (KWideFormatStopsAt(p[1])) return p + 1;
+        if (KWideFormatStopsAt(p[2])) return p + 2;
+        if (KWideFormatStopsAt(p[3])) return p + 3;
     }
 }
 
