@@ -1,11 +1,16 @@
 #include "core/KWideFormat.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "core/KWideChar.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -312,21 +317,34 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
 
 // --- literal text -------------------------------------------------------------
 
-// The first "%" or terminator at or after p. Log lines and table texts are
-// mostly literal text, so this is the formatter's inner loop. It reads one
-// unit at a time and each only after the unit before it proved not to be the
-// terminator, so it never reads past the end of the format (a wider read
-// could, into memory that belongs to nothing). Four units a round with one
-// branch each keep it ahead of the C library's wide printf.
-inline bool KWideFormatStopsAt(char16_t c) { return (c == 0) | (c == u'%'); }
-
-const char16_t* FindPercentOrEnd(const char16_t* p) {
-    for (;; p += 4) {
-        if (KWideFormatStopsAt(p[0])) return p;
-        if (KWideFormatStopsAt(p[1])) return p + 1;
-        if (KWideFormatStopsAt(p[2])) return p + 2;
-        if (KWideFormatStopsAt(p[3])) return p + 3;
+// Log lines and table texts are mostly literal text, so finding the next
+// "%" is the formatter's inner loop. No read goes past the format's
+// terminator (a wider read could reach memory that belongs to nothing):
+// the format's length is found first, one unit at a time and each unit only
+// once the one before it proved not to be the terminator, four units a
+// round with one test each; the literal runs are then searched for "%"
+// eight units at a time inside that known length.
+size_t KWideFormatLength(const char16_t* p) {
+    for (size_t n = 0;; n += 4) {
+        if (!p[n]) return n;
+        if (!p[n + 1]) return n + 1;
+        if (!p[n + 2]) return n + 2;
+        if (!p[n + 3]) return n + 3;
     }
+}
+
+// The first "%" in [p, end), or end.
+const char16_t* FindPercentBefore(const char16_t* p, const char16_t* end) {
+#if defined(__SSE2__)
+    const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(units, percents));
+        if (hits) return p + std::countr_zero(static_cast<unsigned>(hits)) / 2;
+    }
+#endif
+    while (p != end && *p != u'%') ++p;
+    return p;
 }
 
 // --- arguments ----------------------------------------------------------------
@@ -416,10 +434,11 @@ void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
     const int count = list ? args.m_iCount : 0;
     int next = 0;
     const char16_t* f = format;
+    const char16_t* const formatEnd = format + KWideFormatLength(format);
     while (*f) {
         if (*f != u'%') {
             const char16_t* run = f;
-            f = FindPercentOrEnd(f);
+            f = FindPercentBefore(f, formatEnd);
             out.Write(run, static_cast<size_t>(f - run));
             continue;
         }
