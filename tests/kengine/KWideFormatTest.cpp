@@ -2,11 +2,13 @@
 // format taken from data from reading or writing what it was not given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -191,6 +193,24 @@ TEST(KWideFormat, UnknownConversionsAndATrailingPercent) {
         {u"50%", WideFormat(u"50%-5")},
         {u"a%", WideFormat(u"a%%")},
     });
+}
+
+TEST(KWideFormat, FormatsAreReadUpToTheirTerminatorAndNoFurther) {
+    // Each format sits at the very end of an allocation of its own size, so
+    // a read past its terminator is a read past the allocation (which the
+    // address sanitizer reports); literal runs of every length end on the
+    // terminator or on a conversion at every offset.
+    const std::u16string letters = u"abcdefghijklmnopqrstu";
+    for (size_t length = 0; length <= letters.size(); ++length) {
+        for (const char16_t* tail : {u"", u"%d", u"%%", u"%"}) {
+            const std::u16string format = letters.substr(0, length) + tail;
+            const std::u16string expected =
+                letters.substr(0, length) + (tail == std::u16string(u"%d") ? u"7" : tail[0] ? u"%" : u"");
+            std::unique_ptr<char16_t[]> exact(new char16_t[format.size() + 1]);
+            std::copy(format.c_str(), format.c_str() + format.size() + 1, exact.get());
+            EXPECT_EQ(expected, WideFormat(exact.get(), 7)) << Narrow(format);
+        }
+    }
 }
 
 TEST(KWideFormat, OutputIsBoundedAndTheFullLengthIsReturned) {

@@ -30,6 +30,19 @@ KResource* ReadMaterial(const Bytes& block) {
     return out;
 }
 
+// A texture record whose head announces the given size in the plain
+// four-byte format, with a few texel bytes.
+Bytes MaterialRecordSizedTextureBlock(int32_t width, int32_t height) {
+    TextureRecord r;
+    r.head = Head(u"TEX");
+    r.states.format = 6;
+    r.states.width = width;
+    r.states.height = height;
+    r.states.dataSize = 16;
+    r.texels = Bytes(16, 0x5A);
+    return TextureBlock(r);
+}
+
 class MaterialRecord : public ::testing::Test {
 protected:
     MaterialObjectScope m_Objects;
@@ -264,6 +277,20 @@ TEST_F(MaterialRecord, DamagedRecordsAreRefusedWithALogLine) {
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
         EXPECT_TRUE(log.Contains(u"TEST.RECORD")) << c.name;
     }
+}
+
+// The material fuzz target's regression corpus keeps the largest texture
+// (its level-0 size, width x height x 4, once overflowed 64 signed bits):
+// the file is the block built here, and it is refused for its size.
+TEST_F(MaterialRecord, TheCorpusLevelZeroOverflowInputIsRefusedForItsSize) {
+    const Bytes file = ReadFuzzCorpusFile("fuzz_record_material", "finding-texture-level0-overflow");
+    EXPECT_EQ(file, MaterialRecordSizedTextureBlock(INT32_MAX, INT32_MAX));
+    KLogCapture log;
+    KResource* out = nullptr;
+    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenMaterialCallBackForResourceRiri, file, &out), -1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(log.Contains(u"a level 0 of 2147483647 x 2147483647 texels (format 6) past what a texture can hold"))
+        << log.Dump();
 }
 
 TEST_F(MaterialRecord, CompressedAndMippedTexelsKeepEveryLevel) {

@@ -57,6 +57,16 @@ MeshRecord Quad() {
     return m;
 }
 
+// The quad as an animated mesh with no key frames, its two key-frame
+// counts (which end the record) set to the given values.
+Bytes MeshRecordKeyFrameCountsBlock(int32_t frames, int32_t perFrame) {
+    MeshRecord r = Quad();
+    r.positionsPerFrame = perFrame;
+    Bytes block = AnimMeshBlock(r);
+    std::memcpy(block.data() + block.size() - 8, &frames, 4);
+    return block;
+}
+
 template <class T>
 T* ReadMesh(ResourceOpenCallBack callBack, const Bytes& block) {
     KResource* out = nullptr;
@@ -323,19 +333,29 @@ TEST_F(MeshRecordTest, KeyFrameCountsWhoseByteProductOverflowsAreRefused) {
         {2, INT32_MAX, u"2 key frames of 2147483647 positions cannot fit"},
     };
     for (const auto& c : cases) {
-        MeshRecord r = Quad();
-        r.positionsPerFrame = c.perFrame;
-        Bytes block = AnimMeshBlock(r);  // no key frames: the two counts end the record
-        const int32_t frames = c.frames;
-        std::memcpy(block.data() + block.size() - 8, &frames, 4);
         KLogCapture log;
         KResource* out = nullptr;
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, block, &out), -1)
+        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri,
+                                  MeshRecordKeyFrameCountsBlock(c.frames, c.perFrame), &out),
+                  -1)
             << c.frames << " x " << c.perFrame;
         EXPECT_EQ(out, nullptr);
         EXPECT_EQ(log.Count(u"refused"), 1u) << log.Dump();
         EXPECT_TRUE(log.Contains(c.logged)) << log.Dump();
     }
+}
+
+// The animated-mesh fuzz target's regression corpus keeps the largest
+// counts (their byte product once overflowed 64 signed bits): the file is
+// the block built here, and it is refused for its counts.
+TEST_F(MeshRecordTest, TheCorpusKeyFrameOverflowInputIsRefusedForItsCounts) {
+    const Bytes file = ReadFuzzCorpusFile("fuzz_record_animmesh", "finding-keyframe-bytes-overflow");
+    EXPECT_EQ(file, MeshRecordKeyFrameCountsBlock(INT32_MAX, INT32_MAX));
+    KLogCapture log;
+    KResource* out = nullptr;
+    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, file, &out), -1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(log.Contains(u"2147483647 key frames of 2147483647 positions cannot fit")) << log.Dump();
 }
 
 TEST_F(MeshRecordTest, BoxTree) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/FrameTimer.h"
 #include "PackageWriter.h"
@@ -49,6 +52,11 @@ int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& 
     CKArchive archive;
     LoadRecordBlock(archive, block, name);
     return callBack(&archive, out);
+}
+
+GameTreeWriter::Bytes ReadFuzzCorpusFile(const std::string& target, const std::string& file) {
+    std::ifstream in(std::filesystem::path(KORVANS_SOURCE_DIR) / "tools/fuzz/corpus" / target / file, std::ios::binary);
+    return GameTreeWriter::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TestClockScope::TestClockScope() {

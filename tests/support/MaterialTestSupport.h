@@ -63,6 +63,10 @@ void LoadRecordBlock(CKArchive& archive, const GameTreeWriter::Bytes& block, con
 int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,
                     const char16_t* name = u"TEST.RECORD");
 
+// A file of a fuzz target's checked-in regression corpus
+// (tools/fuzz/corpus/<target>/<file>); empty when it cannot be read.
+GameTreeWriter::Bytes ReadFuzzCorpusFile(const std::string& target, const std::string& file);
+
 // A platform test clock (PlatformClockScope) with the engine's clocks
 // started afresh on it, one second in.
 class TestClockScope : public PlatformClockScope {

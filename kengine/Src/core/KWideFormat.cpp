@@ -8,6 +8,10 @@
 
 #include "core/KWideChar.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Longest text %s reads, and the precision beyond which it prints nothing.
@@ -313,35 +317,34 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
 
 // --- literal text -------------------------------------------------------------
 
-// The first "%" or terminator at or after p. Log lines and table texts are
-// mostly literal text, so this looks at four units at a time: it reads whole
-// aligned 8-byte words, which never cross into another page, and so may look
-// at up to three units past the terminator inside the terminator's own word
-// (which is why the sanitizers are told to leave it alone, as they do for the
-// C library's own string scans). A lane of a word is zero exactly where
-// (v - 1) & ~v has its top bit set, counting from the lowest lane, which is
-// the first unit on a little-endian machine.
-using KWord64 [[gnu::may_alias]] = uint64_t;
+// Log lines and table texts are mostly literal text, so finding the next
+// "%" is the formatter's inner loop. No read goes past the format's
+// terminator (a wider read could reach memory that belongs to nothing):
+// the format's length is found first, one unit at a time and each unit only
+// once the one before it proved not to be the terminator, four units a
+// round with one test each; the literal runs are then searched for "%"
+// eight units at a time inside that known length.
+size_t KWideFormatLength(const char16_t* p) {
+    for (size_t n = 0;; n += 4) {
+        if (!p[n]) return n;
+        if (!p[n + 1]) return n + 1;
+        if (!p[n + 2]) return n + 2;
+        if (!p[n + 3]) return n + 3;
+    }
+}
 
-__attribute__((no_sanitize("address", "thread", "hwaddress"))) const char16_t* FindPercentOrEnd(const char16_t* p) {
-    if constexpr (std::endian::native != std::endian::little) {
-        while (*p && *p != u'%') ++p;
-        return p;
+// The first "%" in [p, end), or end.
+const char16_t* FindPercentBefore(const char16_t* p, const char16_t* end) {
+#if defined(__SSE2__)
+    const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(units, percents));
+        if (hits) return p + std::countr_zero(static_cast<unsigned>(hits)) / 2;
     }
-    while (reinterpret_cast<uintptr_t>(p) & 7) {
-        if (*p == 0 || *p == u'%') return p;
-        ++p;
-    }
-    constexpr uint64_t kOnes = 0x0001000100010001ull;
-    constexpr uint64_t kTops = 0x8000800080008000ull;
-    constexpr uint64_t kPercents = kOnes * u'%';
-    const KWord64* w = reinterpret_cast<const KWord64*>(p);
-    for (;; ++w) {
-        const uint64_t v = *w;
-        const uint64_t x = v ^ kPercents;
-        const uint64_t hits = ((v - kOnes) & ~v & kTops) | ((x - kOnes) & ~x & kTops);
-        if (hits) return reinterpret_cast<const char16_t*>(w) + std::countr_zero(hits) / 16;
-    }
+#endif
+    while (p != end && *p != u'%') ++p;
+    return p;
 }
 
 // --- arguments ----------------------------------------------------------------
@@ -431,10 +434,11 @@ void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
     const int count = list ? args.m_iCount : 0;
     int next = 0;
     const char16_t* f = format;
+    const char16_t* const formatEnd = format + KWideFormatLength(format);
     while (*f) {
         if (*f != u'%') {
             const char16_t* run = f;
-            f = FindPercentOrEnd(f);
+            f = FindPercentBefore(f, formatEnd);
             out.Write(run, static_cast<size_t>(f - run));
             continue;
         }
