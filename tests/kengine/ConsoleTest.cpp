@@ -36,6 +36,10 @@ public:
 };
 
 class ConsoleTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~ConsoleTest() noexcept override {}
+
 protected:
     void SetUp() override {
         KWindowRecord record;

@@ -314,12 +314,12 @@ void KEngine::RenderDebugFrameInfo() {
         m_strScratch.sprintf(u"LookAt = (%.4f, %.4f, %.4f)", camera->m_vLookAt.x, camera->m_vLookAt.y,
                              camera->m_vLookAt.z);
         right(m_strScratch, kPlainColor);
-        m_strScratch.sprintf(u"Rot = (roll=%d, pitch=%d, yaw=%d)", camera->m_Rotation.roll, camera->m_Rotation.pitch,
-                             camera->m_Rotation.yaw);
+        m_strScratch.sprintf(u"Rot = (roll=%d, pitch=%d, yaw=%d)", camera->m_Rot.roll, camera->m_Rot.pitch,
+                             camera->m_Rot.yaw);
         right(m_strScratch, kPlainColor);
         m_strScratch.sprintf(u"Dist = %.4f", camera->m_fDist);
         right(m_strScratch, kPlainColor);
-        m_strScratch.sprintf(u"Eye = %.4f, %.4f, %.4f", camera->m_vEye.x, camera->m_vEye.y, camera->m_vEye.z);
+        m_strScratch.sprintf(u"Eye = %.4f, %.4f, %.4f", camera->m_Pos.x, camera->m_Pos.y, camera->m_Pos.z);
         right(m_strScratch, kPlainColor);
     }
     y += kLineHeight;

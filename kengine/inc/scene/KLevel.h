@@ -10,8 +10,11 @@
 // Main thread only.
 #include <cstdint>
 
+#include <functional>
+
 #include "actors/KActor.h"
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
 
@@ -59,6 +62,8 @@ public:
     float m_fElapsed = 0.0f;
 };
 
+class KViewport;
+
 class KLevelBase : public KObject {
     DECLARE_KRUNTIME_CLASS(KLevelBase)
 public:
@@ -92,6 +97,13 @@ public:
     KVector<KActor*> GetActorList() const;
     // Adds an actor to the current list (null is ignored).
     void AddActor(KActor* actor);
+    // Ray query into the level (origin, direction; t counts direction
+    // lengths): 1 with the nearest hit actor (null for the terrain), its
+    // distance, point and normal. Nothing is hit until the level's scene
+    // tests are built.
+    virtual int CheckLevelIntersection(KActor** outActor, const KVector3& origin, const KVector3& direction,
+                                       float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode,
+                                       KVector3& outNormal);
 
     static constexpr int kActorListCount = 2;
 
@@ -114,8 +126,16 @@ public:
     void class_PropertiesSetup() override;
     // Creates the weather controller.
     void Init() override;
-    // Draws the level through the shown viewport.
+    // One frame through the shown viewport: begin, clear, the scene, the
+    // viewport's user-interface pass, end and present. This is the scene
+    // map's frame until the scene map draws.
     void Render() override;
+
+    // What the frame clears to and draws as its scene until the scene map
+    // draws (the client's start-up sets them).
+    using SceneRenderer = std::function<void(KViewport*)>;
+    static KColor s_oClearColor;
+    static SceneRenderer s_SceneRenderer;
 };
 
 // The shown level (set when the engine activates a level).
