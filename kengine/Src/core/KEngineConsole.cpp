@@ -82,7 +82,12 @@ int KEngine::ProcessCommand(KBasicString line) {
     } else if (word == u"!SHOWWHITE") {
         if (renderer) renderer->SetShowWhite(renderer->IsShowWhite() ? 0 : 1);
     } else if (word == u"!TERRAINWIRE") {
-        if (level && level->m_pTerrain) level->m_pTerrain->SetWireFrame(level->m_pTerrain->m_bWireFrame ? 0 : 1);
+        if (level && level->m_pTerrain) {
+            KTerrain* terrain = level->m_pTerrain;
+            const int32_t state = terrain->m_bWireFrameState == 0 ? 1 : 0;
+            terrain->SetWireFrame(state == 0 ? 1 : 0);
+            terrain->m_bWireFrameState = state;
+        }
     } else if (word == u"!ANTIALIAS") {
         if (renderer) renderer->SetMultiSample(uint32_t(KWtol(args.c_str())));
     } else if (word == u"!INFO") {
@@ -212,8 +217,8 @@ void KEngine::RenderDebugFrameInfo() {
                       s.m_nSkeletalActorCount, s.m_nSkeletalTriangleCount});
     rows.PushBack(Row{u"Emitter", true, s.m_dEmitterTickTime, s.m_dEmitterRenderTime, 2, s.m_nEmitterActorCount, 0});
     if (level && level->m_pTerrain)
-        rows.PushBack(Row{u"Terrain", false, 0.0, s.m_dTerrainRenderTime, 3, level->m_pTerrain->m_nWidth,
-                          level->m_pTerrain->m_nHeight});
+        rows.PushBack(Row{u"Terrain", false, 0.0, s.m_dTerrainRenderTime, 3, level->m_pTerrain->m_nTerrainWidth,
+                          level->m_pTerrain->m_nTerrainHeight});
     rows.PushBack(Row{u"UI", true, s.m_dUITickTime, s.m_dUIRenderTime, 0, 0, 0});
     rows.PushBack(Row{u"SkyBox", false, 0.0, s.m_dSkyBoxRenderTime, 0, 0, 0});
     rows.PushBack(Row{u"Shadow", true, s.m_dShadowTickTime, s.m_dShadowRenderTime, 0, 0, 0});

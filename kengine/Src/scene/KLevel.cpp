@@ -14,11 +14,6 @@ IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
 
 // --- terrain, weather, paths -----------------------------------------------------------
 
-void KTerrain::SetWireFrame(int32_t wireFrame) {
-    m_bWireFrame = wireFrame;
-    for (int32_t& section : m_abSectionWireFrame) section = wireFrame;
-}
-
 void KWeatherController::SetGameTime(double realSeconds) { m_dGameSeconds += realSeconds * double(m_nTimeSpeed); }
 
 float KWeatherController::GetTime() const {
@@ -49,7 +44,7 @@ void KLevelBase::class_PropertiesSetup() {
 
 void KLevelBase::Destroy() {
     K_GUARD_BEGIN
-    delete m_pTerrain;
+    if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
     m_pTerrain = nullptr;
     delete m_pWeatherController;
     m_pWeatherController = nullptr;

@@ -17,20 +17,8 @@
 #include "core/KColor.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
-
-// The terrain of a level (what the engine reads of it so far).
-class KTerrain {
-public:
-    static constexpr int kSectionsPerSide = 8;
-
-    // Copies the wire-frame switch to each of the 8 x 8 sections.
-    void SetWireFrame(int32_t wireFrame);
-
-    int32_t m_nWidth = 0;   // "Terrain Size = %d * %d"
-    int32_t m_nHeight = 0;
-    int32_t m_bWireFrame = 0;
-    int32_t m_abSectionWireFrame[kSectionsPerSide * kSectionsPerSide] = {};
-};
+#include "scene/KOctree.h"
+#include "scene/KTerrain.h"
 
 // The weather and time-of-day controller of a level.
 class KWeatherController {
@@ -112,12 +100,13 @@ public:
     uint8_t m_bLightsEnabled = 0;
     uint8_t m_bSpecularLight = 0;
     float m_fSpecularPower = 0.0f;
-    KTerrain* m_pTerrain = nullptr;                // owned; null when the map has none
+    KTerrain* m_pTerrain = nullptr;                // destroyed with the level; null when the map has none
     KWeatherController* m_pWeatherController = nullptr;  // owned
     int32_t m_nSceneVersion = 0;
     KVector<KActor*> m_vecActors[kActorListCount];
     int32_t m_nCurrentActorList = 0;
     int32_t m_nLoadCount = 0;  // maps loaded into this level
+    KOctree m_Octree;          // built from the terrain's sizes
 };
 
 class KLevel : public KLevelBase {
