@@ -34,11 +34,10 @@ KOctree::~KOctree() {
 
 void KOctree::DeleteOctreeNodes(KOctreeNode* root) {
     if (!root) return;
-    KVector<KOctreeNode*> queue;
-    queue.PushBack(root);
-    for (int32_t i = 0; i < queue.Count(); ++i) {
+    std::vector<KOctreeNode*> queue{root};
+    for (size_t i = 0; i < queue.size(); ++i) {
         for (KOctreeNode* child : queue[i]->m_apChild)
-            if (child) queue.PushBack(child);
+            if (child) queue.push_back(child);
     }
     for (KOctreeNode* node : queue) delete node;
 }
@@ -61,16 +60,15 @@ int KOctree::CreateOctree(int32_t a, int32_t b) {
     m_nCellsPerSide = 1 << depth;
 
     m_pRoot = new KOctreeNode;
-    KVector<KOctreeNode*> queue;
-    queue.PushBack(m_pRoot);
-    for (int32_t i = 0; i < queue.Count(); ++i) {
+    std::vector<KOctreeNode*> queue{m_pRoot};
+    for (size_t i = 0; i < queue.size(); ++i) {
         KOctreeNode* node = queue[i];
         if (node->m_nLevel >= depth) continue;
         for (KOctreeNode*& child : node->m_apChild) {
             child = new KOctreeNode;
             child->m_nLevel = node->m_nLevel + 1;
             child->m_pParent = node;
-            queue.PushBack(child);
+            queue.push_back(child);
         }
     }
 
@@ -207,13 +205,13 @@ int KOctree::DelKActor(KActor* actor) {
 }
 
 void KOctree::QueueDescendants(KOctreeNode* node) {
-    m_vecpQueue.Resize(0);
+    m_vecpQueue.clear();
     m_nQueueRead = 0;
-    m_vecpQueue.PushBack(node);
-    while (m_nQueueRead < m_vecpQueue.Count()) {
+    m_vecpQueue.push_back(node);
+    while (m_nQueueRead < m_vecpQueue.size()) {
         KOctreeNode* n = m_vecpQueue[m_nQueueRead++];
         for (KOctreeNode* child : n->m_apChild)
-            if (child && child->m_nCount != 0) m_vecpQueue.PushBack(child);
+            if (child && child->m_nCount != 0) m_vecpQueue.push_back(child);
     }
 }
 
@@ -243,13 +241,13 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
     KOctreeNode* node = QueryLocate(actor, actor->m_Pos);
     float best = 1e8f;
     int hit = 0;
-    m_vecpTouch.Resize(0);
+    m_vecpTouch.clear();
     const KVector3 down{0.0f, 0.0f, -1.0f};
     const bool collectTouch = touch && actor->GetTouchFlag();
     auto visit = [&](KOctreeNode* n) {
         for (KActor* a : n->m_vecpActor) {
             if (!a || a == actor) continue;
-            if (collectTouch && a->m_bCollision) m_vecpTouch.PushBack(a);
+            if (collectTouch && a->m_bCollision) m_vecpTouch.push_back(a);
             if (!a->m_bCanbeStand) continue;
             float t = 0.0f;
             KVector3 point, normal;
@@ -262,7 +260,7 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
     if (node) {
         for (KOctreeNode* p = node; p; p = p->m_pParent) visit(p);
         QueueDescendants(node);
-        for (int32_t i = 1; i < m_vecpQueue.Count(); ++i) visit(m_vecpQueue[i]);
+        for (size_t i = 1; i < m_vecpQueue.size(); ++i) visit(m_vecpQueue[i]);
     }
     KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
     if (terrain) {
@@ -277,7 +275,7 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
     outDistance = best;
     outPoint = origin + KVector3{0.0f, 0.0f, -best};
 
-    if (m_vecpTouch.Count() > 0) {
+    if (!m_vecpTouch.empty()) {
         const KVector3 movedCentre = actor->m_CollisionBox.centre + (outPoint - actor->m_Pos);
         for (KActor* other : m_vecpTouch) {
             const bool before = OctreeBoxesOverlap(actor->m_CollisionBox, actor->m_CollisionBox.centre,

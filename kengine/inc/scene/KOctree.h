@@ -7,6 +7,7 @@
 //
 // Main thread only; the walks share scratch lists and are not re-entrant.
 #include <cstdint>
+#include <vector>
 
 #include "core/KMath.h"
 #include "core/KVector.h"
@@ -69,9 +70,10 @@ public:
     int32_t m_nLevelCount = 0;
     int32_t m_nDepth = 0;
     int32_t m_nCellsPerSide = 0;
-    KVector<KActor*> m_vecpTouch;
-    KVector<KOctreeNode*> m_vecpQueue;
-    int32_t m_nQueueRead = 0;
+    // Scratch of the walks, kept between walks so that their storage is reused.
+    std::vector<KActor*> m_vecpTouch;
+    std::vector<KOctreeNode*> m_vecpQueue;
+    size_t m_nQueueRead = 0;
 
 private:
     // Queues the node's populated descendants (breadth first) for a walk.
