@@ -374,13 +374,24 @@ int KTerrainSection::WhichSize(const KVector2& axis, const KVector<KVector2>& po
 }
 
 int KTerrainSection::IsInterection2D(const KVector<KVector2>& a, const KVector<KVector2>& b) {
-    auto separated = [](const KVector<KVector2>& edges, const KVector<KVector2>& other) {
+    // An edge separates only when every point of the other polygon lies
+    // beyond it: a point on the edge's line (within one unit along the
+    // axis) keeps the two touching, so polygons that share an edge overlap.
+    auto onLine = [](const KVector2& axis, const KVector<KVector2>& polygon, const KVector2& origin) {
+        for (const KVector2& p : polygon) {
+            const KVector2 d = p - origin;
+            if (std::trunc(double(axis.x * d.x + axis.y * d.y)) == 0.0) return true;
+        }
+        return false;
+    };
+    auto separated = [&onLine](const KVector<KVector2>& edges, const KVector<KVector2>& other) {
         const int32_t n = edges.Count();
         for (int32_t i = 0; i < n; ++i) {
             const KVector2& from = edges[i == 0 ? n - 1 : i - 1];
             const KVector2& to = edges[i];
             const KVector2 e = to - from;
-            if (WhichSize(KVector2{e.y, -e.x}, other, to) == 1) return true;
+            const KVector2 axis{e.y, -e.x};
+            if (WhichSize(axis, other, to) == 1 && !onLine(axis, other, to)) return true;
         }
         return false;
     };

@@ -1,4 +1,5 @@
 #include "ConfigTreeWriter.h"
+#include "TerrainWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -404,6 +405,7 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (!WriteRiriData(options.dataFolder / "RiriData", riri, error)) return false;
     if (!WriteFileBytes(riri / "ClientSide1" / "bbbClient.dat", BuildProbabilityTable()))
         return Fail(error, "cannot write bbbClient.dat");
+    if (!WriteTerrainSamples(options.outFolder)) return Fail(error, "cannot write the terrain code book");
 
     if (!WriteFonts(options, error)) return false;
 
