@@ -5,11 +5,6 @@
 #include "core/KException.h"
 #include "PlatformClock.h"
 
-#if defined(__SSE__) || defined(__x86_64__)
-#include <xmmintrin.h>
-#define KMATH_HAVE_SSE 1
-#endif
-
 // Built ahead of ordinary static objects, so that any start-up code that turns
 // an angle into a sine already finds the tables filled.
 __attribute__((init_priority(200))) KGlobalMath g_KGlobalMath;
@@ -17,38 +12,6 @@ __attribute__((init_priority(200))) KGlobalMath g_KGlobalMath;
 void KMatrix::SetIdentity() {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m[r][c] = (r == c) ? 1.0f : 0.0f;
-}
-
-// ---- square roots --------------------------------------------------------------------
-
-namespace {
-// The processor's reciprocal-square-root and reciprocal estimates.
-inline float KMathRsqrtEstimate(float x) {
-#ifdef KMATH_HAVE_SSE
-    return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
-#else
-    return 1.0f / std::sqrt(x);
-#endif
-}
-inline float KMathRcpEstimate(float x) {
-#ifdef KMATH_HAVE_SSE
-    return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x)));
-#else
-    return 1.0f / x;
-#endif
-}
-}  // namespace
-
-float FastSqrt(float x) {
-    if (x == 0.0f) return 0.0f;
-    const float rs = KMathRsqrtEstimate(x);
-    const float r = KMathRcpEstimate(rs);
-    return r - 0.5f * rs * (r * r - x);
-}
-
-float FastSqrtApprox(float x) {
-    if (x == 0.0f) return 0.0f;
-    return KMathRcpEstimate(KMathRsqrtEstimate(x));
 }
 
 // ---- matrices ----------------------------------------------------------------------------

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#define KMATH_HAVE_SSE 1
+#endif
+
 // The engine's value of pi. It is not the exact one: every conversion between
 // radians and angle units, and the tables themselves, use this float value,
 // and data and timings were tuned against it.
@@ -25,13 +30,41 @@ struct KRotation {
 // FastSqrt refines the estimate with one Newton step, FastSqrtApprox does
 // not. Both answer exactly 0 for 0; results differ from an exact root in the
 // last bits, which every caller accepts.
-float FastSqrt(float x);
-float FastSqrtApprox(float x);
+inline float FastSqrt(float x);
+inline float FastSqrtApprox(float x);
 
 // The smaller (a when equal), the larger (a when equal), the absolute value.
 inline float MinFloat(float a, float b) { return b < a ? b : a; }
 inline float MaxFloat(float a, float b) { return b > a ? b : a; }
 inline float AbsFloat(float a) { return a < 0.0f ? -a : a; }
+
+// The processor's reciprocal-square-root and reciprocal estimates.
+inline float KMathRsqrtEstimate(float x) {
+#ifdef KMATH_HAVE_SSE
+    return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+#else
+    return 1.0f / std::sqrt(x);
+#endif
+}
+inline float KMathRcpEstimate(float x) {
+#ifdef KMATH_HAVE_SSE
+    return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x)));
+#else
+    return 1.0f / x;
+#endif
+}
+
+inline float FastSqrt(float x) {
+    if (x == 0.0f) return 0.0f;
+    const float rs = KMathRsqrtEstimate(x);
+    const float r = KMathRcpEstimate(rs);
+    return r - 0.5f * rs * (r * r - x);
+}
+
+inline float FastSqrtApprox(float x) {
+    if (x == 0.0f) return 0.0f;
+    return KMathRcpEstimate(KMathRsqrtEstimate(x));
+}
 
 // Three floats; z is the vertical axis.
 struct KVector3 {
