@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "ClockTestSupport.h"
+#include "ConfigTestTree.h"
+#include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "actors/KActor.h"
 #include "core/FrameTimer.h"
@@ -12,6 +14,7 @@
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"
 #include "scene/KViewport.h"
+#include "PlatformCursor.h"
 
 namespace {
 
@@ -358,6 +361,28 @@ TEST_F(CameraTest, MirrorReflectsTheViewAboutTheWaterPlane) {
     EXPECT_EQ(m_pCamera->m_Pos, (KVector3{1, 2, 3}));
     EXPECT_EQ(m_pCamera->m_bDirty, 1);
     EXPECT_EQ(m_pCamera->m_bViewChanged, 0);
+}
+
+TEST(CameraCursors, TheTableLoadsTheSampleCursorsAndLogsMissingOrDamagedOnes) {
+    ConfigTestTree tree;
+    tree.BuildSample();
+    KLogCapture log;
+    EXPECT_EQ(KViewportBase::LoadCursorTable(), KViewportBase::kCursorCount);
+    EXPECT_EQ(log.Size(), 0u) << log.Dump();
+    const Platform::CursorImage* text = Platform::GetCursorImage(KViewportBase::GetCursor(10));  // "I.ani"
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->width, 32u);
+    EXPECT_EQ(text->hotX, 15);
+    EXPECT_NE(KViewportBase::GetCursor(2), KViewportBase::GetCursor(13));  // one file, a cursor per index
+    EXPECT_EQ(KViewportBase::GetCursor(22), nullptr);
+
+    std::filesystem::remove(tree.Root() / "EngineResource" / "Cursors" / "Normal.ani");
+    tree.Write("EngineResource/Cursors/over.ani", {'R', 'I', 'F', 'F', 1, 0, 0, 0});
+    EXPECT_EQ(KViewportBase::LoadCursorTable(), KViewportBase::kCursorCount - 2);
+    EXPECT_EQ(KViewportBase::GetCursor(0), nullptr);   // the default cursor
+    EXPECT_EQ(KViewportBase::GetCursor(12), nullptr);
+    EXPECT_EQ(log.Count(u"the default cursor is used"), 2u);
+    EXPECT_TRUE(log.Contains(u"../EngineResource/Cursors/over.ani"));
 }
 
 }  // namespace

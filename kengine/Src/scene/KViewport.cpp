@@ -7,6 +7,10 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KEngine.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "PlatformCursor.h"
+#include "PlatformPath.h"
+#include "PlatformText.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"
@@ -43,12 +47,43 @@ void KViewportBase::Destroy() {
 
 namespace {
 Platform::Cursor* s_apViewportCursor[KViewportBase::kCursorCount] = {};
+bool s_bViewportCursorsLoaded = false;
+constexpr const char16_t* kViewportCursorFiles[KViewportBase::kCursorCount] = {
+    u"Normal.ani", u"Combat.ani", u"Catch.ani",      u"Talk.ani",    u"n_down.ani",      u"Forbid.ani",
+    u"magic.ani",  u"always.ani", u"down.ani",       u"fight.ani",   u"I.ani",           u"noway.ani",
+    u"over.ani",   u"Catch.ani",  u"AdjustSize.ani", u"point.ani",   u"Catch.ani",       u"Hammer.ani",
+    u"fuction.ani", u"RepairHorse.ani", u"IdentifyUndo.ani", u"egg.ani"};
 }  // namespace
 
 void KViewportBase::Init() {
     K_GUARD_BEGIN
     KActor::Init();
+    if (!s_bViewportCursorsLoaded) LoadCursorTable();
     K_GUARD_END(u"KViewportBase::Init")
+}
+
+int KViewportBase::LoadCursorTable() {
+    K_GUARD_BEGIN
+    s_bViewportCursorsLoaded = true;
+    int loaded = 0;
+    for (int i = 0; i < kCursorCount; ++i) {
+        Platform::FreeCursor(s_apViewportCursor[i]);
+        s_apViewportCursor[i] = nullptr;
+        std::u16string path = u"../EngineResource/Cursors/";
+        path += kViewportCursorFiles[i];
+        std::string why;
+        // Each index gets a cursor of its own, also where files repeat.
+        s_apViewportCursor[i] = Platform::LoadCursorFromFile(Platform::ResolveGamePath(std::u16string_view(path)), &why);
+        if (s_apViewportCursor[i]) {
+            ++loaded;
+        } else {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"KViewportBase::Init cursor %s: %s; the default cursor is used\n",
+                                                KBasicString(path.c_str()), KBasicString(Platform::Utf8ToUtf16(why).c_str()));
+        }
+    }
+    return loaded;
+    K_GUARD_END(u"KViewportBase::LoadCursorTable")
 }
 
 Platform::Cursor* KViewportBase::GetCursor(int32_t index) {

@@ -74,9 +74,14 @@ public:
     void ComputeFurstum();
     // Which of the 22 cursors is shown over the view.
     void SetCursorType(uint8_t index) { m_nCursorType = index; }
-    // The cursor of a table index (null before the table is loaded or for
-    // an index outside it: the system's default cursor).
+    // The cursor of a table index (null before the table is loaded, for a
+    // file that was missing or damaged, or for an index outside the table:
+    // the system's default cursor).
     static Platform::Cursor* GetCursor(int32_t index);
+    // (Re)loads the 22 cursors from "../EngineResource/Cursors/"; the first
+    // Init does it once for the process. A missing or damaged file leaves
+    // its index at the default cursor and logs a line. The number loaded.
+    static int LoadCursorTable();
 
     KMatrix m_matWorld;
     KMatrix m_matView;

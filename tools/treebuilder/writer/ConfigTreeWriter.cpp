@@ -1,5 +1,4 @@
 #include "ConfigTreeWriter.h"
-#include "TerrainWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,8 @@
 #include "KByteOrder.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
+#include "CursorWriter.h"
+#include "TerrainWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -406,6 +407,7 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (!WriteFileBytes(riri / "ClientSide1" / "bbbClient.dat", BuildProbabilityTable()))
         return Fail(error, "cannot write bbbClient.dat");
     if (!WriteTerrainSamples(options.outFolder)) return Fail(error, "cannot write the terrain code book");
+    if (!WriteSampleCursors(options.outFolder)) return Fail(error, "cannot write the cursors");
 
     if (!WriteFonts(options, error)) return false;
 
