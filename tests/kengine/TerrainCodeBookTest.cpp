@@ -12,6 +12,7 @@
 #include "TerrainWriter.h"
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
+#include "resources/KMaterial.h"
 #include "scene/TerrainMaterialRiri.h"
 
 using GameTreeWriter::Bytes;
@@ -98,6 +99,16 @@ TEST_F(CodeBookTest, PlainAndCompressedFilesGiveTheSameRegistry) {
     EXPECT_EQ(b.m_vecoElementTexRect[1].uv[2][1], 0.7421875f);
     EXPECT_EQ(m_pBook->GetElementIndexID(KBasicString(u"Sand")), 1);
     EXPECT_EQ(b.m_vecpCodeBook[2]->m_vecpCode.Count(), 14);
+
+    // The atlases load through the paint materials.
+    KMaterial* grass = m_pBook->GetTerrainMaterial(0);
+    ASSERT_NE(grass, nullptr);
+    EXPECT_TRUE(grass->GetFullName() == u"TERRAIN.GRASS");
+    EXPECT_EQ(m_pBook->GetTerrainMaterial(99), grass);  // beyond the list: paint material 0
+    KMaterial* rock = m_pBook->GetMaterialbyEleID(2);
+    ASSERT_NE(rock, nullptr);
+    EXPECT_TRUE(rock->GetFullName() == u"TERRAIN.ROCK");
+    EXPECT_EQ(m_pBook->GetMaterialbyEleID(3), nullptr);
 }
 
 TEST_F(CodeBookTest, EveryCodeHasTheAtlasCornersOfItsTileRowAndRotation) {
