@@ -16,6 +16,7 @@
 #include "core/KMemory.h"
 #include "options/KOrvansInputMapper.h"
 #include "render/KRenderInterface.h"
+#include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "core/LogManager.h"
 #include "PlatformClock.h"
@@ -124,17 +125,20 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
     return 0;
 }
 
-// Start-up and the main loop. The game window is made by ConstructWindow,
-// which hands it to the engine.
-int StartAndRun(KGamePlayEngine* engine, KViewport& viewport) {
+// Start-up and the main loop. The camera is created by class name once the
+// object system is up; the game window is made by ConstructWindow, which
+// hands it to the engine.
+int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport) {
     if (engine->InitEngine(nullptr) != 0) return Fatal(u"InitEngine Error.... \n");
-    if (ConstructWindow(engine, &viewport) != 0) return WindowFailure();
-    viewport.m_oClearColor = KColor(255, 96, 150, 210);
-    viewport.m_SceneRenderer = &DrawSampleScene;
+    viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    if (!viewport) return Fatal(u"The camera (KViewport) could not be created.\n");
+    if (ConstructWindow(engine, viewport) != 0) return WindowFailure();
+    KLevel::s_oClearColor = KColor(255, 96, 150, 210);
+    KLevel::s_SceneRenderer = &DrawSampleScene;
     const KColor black(255, 0, 0, 0);
-    g_KRenderInterface->Clear(viewport.GetWindowRecord(), 0, 1, 1, &black, 1.0f);
-    g_KRenderInterface->Present(viewport.GetWindowRecord());
-    return RunScene(engine, viewport);
+    g_KRenderInterface->Clear(viewport->GetWindowRecord(), 0, 1, 1, &black, 1.0f);
+    g_KRenderInterface->Present(viewport->GetWindowRecord());
+    return RunScene(engine, *viewport);
 }
 
 int ShowExceptions() {
@@ -143,11 +147,12 @@ int ShowExceptions() {
     return 1;
 }
 
-// The whole run on one viewport. The window and the engine are shut down
+// The whole run on one camera. The window and the engine are shut down
 // even after an exception, so a full-screen display mode is restored.
-int RunGame(KViewport& viewport) {
+int RunGame() {
     KGamePlayEngine* engine = new KGamePlayEngine();
     g_pKEngine = engine;
+    KViewport* viewport = nullptr;
     int exitCode = 0;
     try {
         exitCode = StartAndRun(engine, viewport);
@@ -155,7 +160,10 @@ int RunGame(KViewport& viewport) {
         exitCode = ShowExceptions();
     }
     try {
-        if (ReleaseWindow(&viewport) != 0) exitCode = 1;
+        if (viewport) {
+            if (ReleaseWindow(viewport) != 0) exitCode = 1;
+            viewport->Destroy();
+        }
         engine->Destroy();
     } catch (const char16_t*) {
         exitCode = ShowExceptions();
@@ -178,11 +186,7 @@ int main(int, char**) {
     Platform::SetInteractive(true);
 
     CFrameTimer::Instance()->Init();
-    int exitCode = 0;
-    {
-        KViewport viewport;
-        exitCode = RunGame(viewport);
-    }
+    const int exitCode = RunGame();
     CFrameTimer::Release();
     KMemory::Shutdown();
     return exitCode;

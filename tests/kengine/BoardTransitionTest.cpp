@@ -29,6 +29,10 @@ int BoardCallBack(uintptr_t value) {
 
 // Boards without pictures: timelines, texts, quads.
 class BoardTransitionTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~BoardTransitionTest() noexcept override {}
+
 protected:
     void SetUp() override {
         KWindowRecord record;
@@ -291,6 +295,10 @@ TEST_F(BoardTransitionTest, QuadCoversTheViewportOrTheRectangle) {
 
 // Boards with the sample tree's pictures.
 class BoardPictureTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~BoardPictureTest() noexcept override {}
+
 protected:
     void SetUp() override {
         m_Env.WriteSamplePackages();

@@ -36,6 +36,10 @@ public:
 };
 
 class ConsoleTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~ConsoleTest() noexcept override {}
+
 protected:
     void SetUp() override {
         KWindowRecord record;
@@ -148,12 +152,16 @@ TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
     EXPECT_EQ(level->m_pWeatherController->m_nTimeSpeed, 1440);
 
     EXPECT_EQ(Run(u"!TERRAINWIRE"), 1);  // no terrain: nothing
-    level->m_pTerrain = new KTerrain();
+    level->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
+    ASSERT_NE(level->m_pTerrain, nullptr);
     Run(u"!TERRAINWIRE");
+    EXPECT_EQ(level->m_pTerrain->m_bWireFrameState, 1);
     EXPECT_EQ(level->m_pTerrain->m_bWireFrame, 1);
-    EXPECT_EQ(level->m_pTerrain->m_abSectionWireFrame[63], 1);
+    EXPECT_EQ(level->m_pTerrain->m_Sections[63].m_bWireFrame, 1);
     Run(u"!TERRAINWIRE");
-    EXPECT_EQ(level->m_pTerrain->m_abSectionWireFrame[0], 0);
+    EXPECT_EQ(level->m_pTerrain->m_bWireFrameState, 0);
+    EXPECT_EQ(level->m_pTerrain->m_bWireFrame, 0);
+    EXPECT_EQ(level->m_pTerrain->m_Sections[0].m_bWireFrame, 0);
 
     KScenePath* first = static_cast<KScenePath*>(KObject::CreateObject(KRUNTIME_CLASS(KScenePath)));
     KScenePath* second = static_cast<KScenePath*>(KObject::CreateObject(KRUNTIME_CLASS(KScenePath)));
@@ -245,9 +253,10 @@ TEST_F(ConsoleTest, OverlayModeOneMovesUIUpWithoutTerrain) {
     EXPECT_EQ(rowOf(u"TOTAL"), 290);
     EXPECT_EQ(rowOf(u"[System Info]"), 335);
     m_Renderer.ClearCalls();
-    level->m_pTerrain = new KTerrain();
-    level->m_pTerrain->m_nWidth = 4;
-    level->m_pTerrain->m_nHeight = 6;
+    level->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
+    ASSERT_NE(level->m_pTerrain, nullptr);
+    level->m_pTerrain->m_nTerrainWidth = 4;
+    level->m_pTerrain->m_nTerrainHeight = 6;
     m_Engine.RenderDebugInfo();
     EXPECT_EQ(rowOf(u"Terrain"), 200);
     EXPECT_EQ(rowOf(u"UI"), 215);

@@ -72,6 +72,14 @@ TEST_F(KEngineStartTest, InitEngineRunsItsStepsInOrderAndShutsDownInOrder) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(registry->m_vecManagers[int32_t(i)], expected[i]) << i;
     EXPECT_EQ(CResourceManager::Instance()->m_nTickType, MANAGER_TICK_1S);
     EXPECT_EQ(CResourceManager::Instance()->m_dwInterval, 5u);
+    // The sample code book: its three books with their atlases, and the footsteps.
+    const CTerrainMaterialRiri* codeBook = CTerrainMaterialRiri::Instance();
+    EXPECT_EQ(codeBook->m_vecpCodeBook.Count(), 3);
+    EXPECT_EQ(codeBook->m_nCodeBookFileVersion, 5000);
+    ASSERT_EQ(codeBook->m_vecstrPaintMaterialPkgName.Count(), 3);
+    EXPECT_TRUE(codeBook->m_vecstrPaintMaterialPkgName[2] == u"TERRAIN.GRASSSAND");
+    ASSERT_EQ(codeBook->m_vecstrFootstepPkgName.Count(), 3);
+    EXPECT_TRUE(codeBook->m_vecstrFootstepPkgName[2] == u"FOOTSTEP_ROCK");
 
     // The game folder is the resolver's base; the working folder is untouched.
     EXPECT_EQ(std::filesystem::path(g_szGameFolderPath), std::filesystem::canonical(m_Tree.Game()));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "core/FrameTimer.h"
 #include "core/KMath.h"
@@ -283,6 +285,163 @@ TEST_F(KMathClock, SleepMicrosecondsSleepsWholeMilliseconds) {
     EXPECT_EQ(clock.tickMs, 1002u);
     SleepMicroseconds(999);
     EXPECT_EQ(clock.tickMs, 1002u);
+}
+
+}  // namespace
+
+// ---------------------------------------------------- vector operations
+
+namespace {
+
+TEST(KMathVector, FastRootsOnTheEstimates) {
+    EXPECT_EQ(FastSqrt(0.0f), 0.0f);
+    EXPECT_EQ(FastSqrtApprox(0.0f), 0.0f);
+    EXPECT_NEAR(FastSqrt(4.0f), 2.0f, 1e-6f);
+    for (float x : {0.01f, 1.0f, 2.0f, 3.0f, 100.0f, 12345.0f, 1e6f}) {
+        EXPECT_NEAR(FastSqrt(x), std::sqrt(x), std::sqrt(x) * 1e-6f) << x;  // one Newton step
+        EXPECT_NEAR(FastSqrtApprox(x), std::sqrt(x), std::sqrt(x) * 1e-3f) << x;  // the bare estimate
+    }
+}
+
+TEST(KMathVector, CrossAddLengthAndNormalize) {
+    KVector3 out;
+    EXPECT_EQ((KVector3{1, 0, 0}.Cross({0, 1, 0}, out)), (KVector3{0, 0, 1}));
+    EXPECT_EQ((KVector3{2, 3, 4}.Cross({5, 6, 7})), (KVector3{3 * 7 - 4 * 6, 4 * 5 - 2 * 7, 2 * 6 - 3 * 5}));
+    EXPECT_EQ((KVector3{1, 2, 3}.Add({4, 5, 6}, out)), (KVector3{5, 7, 9}));
+    EXPECT_NEAR((KVector3{3, 4, 0}.Length()), 5.0f, 1e-5f);
+    KVector3 zero;
+    zero.Normalize();
+    EXPECT_EQ(zero, KVector3{});
+    KVector3 v{0, 3, 4};
+    v.Normalize();
+    EXPECT_NEAR(v.y, 0.6f, 1e-6f);
+    EXPECT_NEAR(v.z, 0.8f, 1e-6f);
+    EXPECT_EQ((KVector2{5, 7} - KVector2{2, 3}), (KVector2{3, 4}));
+    EXPECT_EQ(MinFloat(1.0f, 2.0f), 1.0f);
+    EXPECT_EQ(MaxFloat(1.0f, 2.0f), 2.0f);
+    EXPECT_EQ(AbsFloat(-3.5f), 3.5f);
+}
+
+TEST(KMathVector, DirectionsBecomeRotationsOnTheEngineTurn) {
+    struct Case {
+        KVector3 dir;
+        int32_t yaw, pitch;
+    } cases[] = {
+        {{0, 1, 0}, 16384, 0},   // 16384.13 before truncation
+        {{1, 0, 1}, 0, 8192},
+        {{1, 0, 0}, 0, 0},
+        {{-1, 0, 0}, 32768, 0},  // pi as a float is past the engine's half turn
+        {{0, -1, 0}, -16384, 0},
+    };
+    for (const Case& c : cases) {
+        KRotation r{5, 5, 5};
+        c.dir.ToRotation(r);
+        EXPECT_EQ(r.roll, 0);
+        EXPECT_EQ(r.yaw, c.yaw) << c.dir.x << "," << c.dir.y << "," << c.dir.z;
+        EXPECT_EQ(r.pitch, c.pitch) << c.dir.x << "," << c.dir.y << "," << c.dir.z;
+    }
+}
+
+TEST(KMathMatrix, ProductTransformDeterminantAndInverse) {
+    KMatrix a;
+    int n = 1;
+    for (auto& row : a.m)
+        for (float& v : row) {
+            v = float(n) * (n % 3 == 0 ? -1.0f : 1.0f);
+            ++n;
+        }
+    a.m[0][0] = 7.0f;  // not singular
+    KMatrix inv;
+    a.Inverse(inv);
+    const KMatrix id = a * inv;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(id.m[r][c], r == c ? 1.0f : 0.0f, 1e-4f) << r << "," << c;
+    // The product may write into an operand.
+    KMatrix b = a;
+    b.Multiply(inv, b);
+    EXPECT_NEAR(b.m[2][2], 1.0f, 1e-4f);
+
+    KMatrix scale;
+    scale.m[0][0] = 2, scale.m[1][1] = 3, scale.m[2][2] = 4;
+    scale.m[3][0] = 10;
+    EXPECT_EQ(scale.Determinant(), 24.0f);
+    EXPECT_EQ(scale.TransformPoint({1, 1, 1}), (KVector3{12, 3, 4}));
+    const float v[4] = {1, 1, 1, 0};
+    float out[4];
+    scale.TransformVector4(v, out);
+    EXPECT_EQ(out[0], 2.0f);  // w = 0: no translation
+    EXPECT_EQ(out[3], 0.0f);
+
+    KMatrix zeroRow = a;
+    for (float& x : zeroRow.m[1]) x = 0.0f;
+    EXPECT_EQ(zeroRow.Determinant(), 0.0f);
+    KMatrix result = a;
+    zeroRow.Inverse(result);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(result.m[r][c], r == c ? 1.0f : 0.0f);
+}
+
+TEST(KMathMatrix, LookAtIsTheLeftHandedView) {
+    const KLookAtLHMatrix view({0, 0, 0}, {10, 0, 0}, {0, 0, 1});
+    // Looking along +x with z up: view z is world x, view x is up x forward = world y.
+    EXPECT_NEAR(view.TransformPoint({5, 0, 0}).z, 5.0f, 1e-6f);
+    EXPECT_NEAR(view.TransformPoint({0, 1, 0}).x, 1.0f, 1e-6f);
+    EXPECT_NEAR(view.TransformPoint({0, 0, 1}).y, 1.0f, 1e-6f);
+    const KLookAtLHMatrix moved({1, 2, 3}, {11, 2, 3}, {0, 0, 1});
+    EXPECT_NEAR(moved.TransformPoint({1, 2, 3}).z, 0.0f, 1e-6f);
+    // Eye on the target: the zero z axis stays zero instead of dividing by 0.
+    const KLookAtLHMatrix same({1, 1, 1}, {1, 1, 1}, {0, 0, 1});
+    EXPECT_EQ(same.m[0][2], 0.0f);
+    EXPECT_EQ(same.m[2][2], 0.0f);
+}
+
+TEST(KMathRay, TrianglesAreHitFromBothSides) {
+    const KVector3 a{0, 0, 0}, b{10, 0, 0}, c{0, 10, 0};
+    float t = 0, u = 0, v = 0;
+    struct Case {
+        KVector3 origin, dir;
+        int hit;
+        float t;
+    } cases[] = {
+        {{2, 2, 5}, {0, 0, -1}, 1, 5.0f},    // from above
+        {{2, 2, -5}, {0, 0, 1}, 1, 5.0f},    // from below
+        {{2, 2, 5}, {0, 0, -2}, 1, 2.5f},    // t counts direction lengths
+        {{8, 8, 5}, {0, 0, -1}, 0, 0.0f},    // outside the hypotenuse
+        {{-1, 2, 5}, {0, 0, -1}, 0, 0.0f},   // outside the edge x = 0
+        {{2, 2, 5}, {1, 0, 0}, 0, 0.0f},     // parallel
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(IntersectRayTriangle(k.origin, k.dir, a, b, c, t, u, v), k.hit) << k.origin.x << " " << k.origin.z;
+        if (k.hit) {
+            EXPECT_NEAR(t, k.t, 1e-5f);
+        }
+    }
+    // u and v are not divided by the determinant (100 here).
+    ASSERT_EQ(IntersectRayTriangle({2, 3, 5}, {0, 0, -1}, a, b, c, t, u, v), 1);
+    EXPECT_NEAR(u + v, 50.0f, 1e-3f);
+
+    const KVector3 up{0, 0, 1};
+    EXPECT_EQ(IntersectRayTrianglePlane({2, 2, 5}, {0, 0, -1}, up, a, b, c, t, u, v, 10.0f), 1);
+    EXPECT_EQ(t, 5.0f);
+    EXPECT_EQ(IntersectRayTrianglePlane({2, 2, 5}, {0, 0, -1}, up, a, b, c, t, u, v, 4.0f), 0);  // beyond maxT
+    EXPECT_EQ(IntersectRayTrianglePlane({2, 2, 5}, {0, 0, 1}, up, a, b, c, t, u, v, 10.0f), 0);   // behind
+    EXPECT_EQ(IntersectRayTrianglePlane({2, 2, 5}, {1, 0, 0}, up, a, b, c, t, u, v, 10.0f), 0);   // parallel
+}
+
+TEST(KMathSort, ComparatorsAreStableLessOrders) {
+    struct Item {
+        float m_fDistance;
+        int id;
+    };
+    Item items[] = {{3, 0}, {1, 1}, {3, 2}, {2, 3}, {1, 4}};
+    std::vector<Item*> list;
+    for (Item& i : items) list.push_back(&i);
+    std::stable_sort(list.begin(), list.end(), CompareByDistance(&Item::m_fDistance));
+    std::vector<int> order;
+    for (Item* i : list) order.push_back(i->id);
+    EXPECT_EQ(order, (std::vector<int>{1, 4, 3, 0, 2}));
+    EXPECT_TRUE(CompareByIntKey(-1, 2));
+    EXPECT_FALSE(CompareByIntKey(2, 2));
 }
 
 }  // namespace

@@ -231,8 +231,11 @@ TEST_F(KObjectTest, DestroyedObjectLivesUntilTheSweepOfTheTwentyFirstHalfSecondF
     ASSERT_NE(pLive, nullptr);
     const int32_t before = KObject::GetObjectCount();
 
+    const uint32_t sweeps = KObject::GetSweepCount();
+    EXPECT_EQ(KObject::IsObjectFiled(pDead), 1);
     pDead->Destroy();
     EXPECT_TRUE(pDead->IsDestroyed());
+    EXPECT_EQ(KObject::IsObjectFiled(pDead), 1);  // marked, still in the table
     for (int frame = 1; frame <= 20; ++frame) {
         KObject::RoutineWork(0.5);
         // Still in memory and readable: the registry has not swept yet.
@@ -243,6 +246,11 @@ TEST_F(KObjectTest, DestroyedObjectLivesUntilTheSweepOfTheTwentyFirstHalfSecondF
     KObject::RoutineWork(0.5);
     EXPECT_EQ(KObjTestCounters::deletes, 1);
     EXPECT_EQ(KObject::GetObjectCount(), before - 1);
+    // The handle test of a kept pointer: a sweep ran, and the table no longer holds it.
+    EXPECT_EQ(KObject::GetSweepCount(), sweeps + 1);
+    EXPECT_EQ(KObject::IsObjectFiled(pDead), 0);
+    EXPECT_EQ(KObject::IsObjectFiled(pLive), 1);
+    EXPECT_EQ(KObject::IsObjectFiled(nullptr), 0);
     EXPECT_DOUBLE_EQ(KObject::GetRoutineWorkClock(), 0.5);
     EXPECT_FALSE(pLive->IsDestroyed());
     EXPECT_EQ(pLive->IsKindOf(KRUNTIME_CLASS(KObjTestCat)), 1);

@@ -51,6 +51,10 @@ struct Range {
 };
 
 class RenderDepthTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~RenderDepthTest() noexcept override {}
+
 protected:
     void SetUp() override {
         ASSERT_EQ(r.Build(), 0);

@@ -51,6 +51,10 @@ std::vector<V> Vertices(const NullGfxDevice::DrawRecord& d) {
 }
 
 class SpecialDrawTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~SpecialDrawTest() noexcept override {}
+
 protected:
     void SetUp() override {
         env.WriteSamplePackages();

@@ -25,6 +25,10 @@
 namespace {
 
 class TransitionTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~TransitionTest() noexcept override {}
+
 protected:
     void SetUp() override {
         KWindowRecord record;

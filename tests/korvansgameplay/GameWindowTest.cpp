@@ -23,6 +23,10 @@ using namespace Platform;
 namespace {
 
 class GameWindowTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~GameWindowTest() noexcept override {}
+
 protected:
     void SetUp() override {
         if (!InitVideo()) GTEST_SKIP() << "no video here: " << WindowLastError();

@@ -48,6 +48,10 @@ struct Rgb {
 int Clamp(int v) { return std::clamp(v, 0, 255); }
 
 class RendererGLTest : public ::testing::Test {
+public:
+    // The viewport member is an engine object, whose destructor may throw.
+    ~RendererGLTest() noexcept override {}
+
 protected:
     void SetUp() override {
         env.WriteSamplePackages();

@@ -137,7 +137,7 @@ WindowTestScope::WindowTestScope(int32_t screenWidth, int32_t screenHeight, bool
     ClearEvents();
 }
 
-WindowTestScope::~WindowTestScope() {
+WindowTestScope::~WindowTestScope() noexcept {
     KWindowManager::Destroy();
     SetActiveViewport(m_pPreviousViewport);
     ClearEvents();

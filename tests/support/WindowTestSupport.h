@@ -97,7 +97,7 @@ public:
     // ownObjects: bring the object system up and down too (a test whose
     // fixture already holds a KObjectSystemScope passes false).
     WindowTestScope(int32_t screenWidth = 1024, int32_t screenHeight = 768, bool ownObjects = true);
-    ~WindowTestScope();
+    ~WindowTestScope() noexcept;
     WindowTestScope(const WindowTestScope&) = delete;
     WindowTestScope& operator=(const WindowTestScope&) = delete;
 

@@ -82,7 +82,12 @@ int KEngine::ProcessCommand(KBasicString line) {
     } else if (word == u"!SHOWWHITE") {
         if (renderer) renderer->SetShowWhite(renderer->IsShowWhite() ? 0 : 1);
     } else if (word == u"!TERRAINWIRE") {
-        if (level && level->m_pTerrain) level->m_pTerrain->SetWireFrame(level->m_pTerrain->m_bWireFrame ? 0 : 1);
+        if (level && level->m_pTerrain) {
+            KTerrain* terrain = level->m_pTerrain;
+            const int32_t state = terrain->m_bWireFrameState == 0 ? 1 : 0;
+            terrain->SetWireFrame(state == 0 ? 1 : 0);
+            terrain->m_bWireFrameState = state;
+        }
     } else if (word == u"!ANTIALIAS") {
         if (renderer) renderer->SetMultiSample(uint32_t(KWtol(args.c_str())));
     } else if (word == u"!INFO") {
@@ -212,8 +217,8 @@ void KEngine::RenderDebugFrameInfo() {
                       s.m_nSkeletalActorCount, s.m_nSkeletalTriangleCount});
     rows.PushBack(Row{u"Emitter", true, s.m_dEmitterTickTime, s.m_dEmitterRenderTime, 2, s.m_nEmitterActorCount, 0});
     if (level && level->m_pTerrain)
-        rows.PushBack(Row{u"Terrain", false, 0.0, s.m_dTerrainRenderTime, 3, level->m_pTerrain->m_nWidth,
-                          level->m_pTerrain->m_nHeight});
+        rows.PushBack(Row{u"Terrain", false, 0.0, s.m_dTerrainRenderTime, 3, level->m_pTerrain->m_nTerrainWidth,
+                          level->m_pTerrain->m_nTerrainHeight});
     rows.PushBack(Row{u"UI", true, s.m_dUITickTime, s.m_dUIRenderTime, 0, 0, 0});
     rows.PushBack(Row{u"SkyBox", false, 0.0, s.m_dSkyBoxRenderTime, 0, 0, 0});
     rows.PushBack(Row{u"Shadow", true, s.m_dShadowTickTime, s.m_dShadowRenderTime, 0, 0, 0});
@@ -314,12 +319,12 @@ void KEngine::RenderDebugFrameInfo() {
         m_strScratch.sprintf(u"LookAt = (%.4f, %.4f, %.4f)", camera->m_vLookAt.x, camera->m_vLookAt.y,
                              camera->m_vLookAt.z);
         right(m_strScratch, kPlainColor);
-        m_strScratch.sprintf(u"Rot = (roll=%d, pitch=%d, yaw=%d)", camera->m_Rotation.roll, camera->m_Rotation.pitch,
-                             camera->m_Rotation.yaw);
+        m_strScratch.sprintf(u"Rot = (roll=%d, pitch=%d, yaw=%d)", camera->m_Rot.roll, camera->m_Rot.pitch,
+                             camera->m_Rot.yaw);
         right(m_strScratch, kPlainColor);
         m_strScratch.sprintf(u"Dist = %.4f", camera->m_fDist);
         right(m_strScratch, kPlainColor);
-        m_strScratch.sprintf(u"Eye = %.4f, %.4f, %.4f", camera->m_vEye.x, camera->m_vEye.y, camera->m_vEye.z);
+        m_strScratch.sprintf(u"Eye = %.4f, %.4f, %.4f", camera->m_Pos.x, camera->m_Pos.y, camera->m_Pos.z);
         right(m_strScratch, kPlainColor);
     }
     y += kLineHeight;

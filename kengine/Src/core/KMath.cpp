@@ -14,6 +14,156 @@ void KMatrix::SetIdentity() {
         for (int c = 0; c < 4; ++c) m[r][c] = (r == c) ? 1.0f : 0.0f;
 }
 
+// ---- matrices ----------------------------------------------------------------------------
+
+KMatrix& KMatrix::Multiply(const KMatrix& other, KMatrix& out) const {
+    // Into a temporary first, so that out may alias either operand.
+    float t[4][4];
+    for (int i = 0; i < 4; ++i) {
+#ifdef KMATH_HAVE_SSE
+        __m128 row = _mm_mul_ps(_mm_set1_ps(m[i][0]), _mm_loadu_ps(other.m[0]));
+        row = _mm_add_ps(row, _mm_mul_ps(_mm_set1_ps(m[i][1]), _mm_loadu_ps(other.m[1])));
+        row = _mm_add_ps(row, _mm_mul_ps(_mm_set1_ps(m[i][2]), _mm_loadu_ps(other.m[2])));
+        row = _mm_add_ps(row, _mm_mul_ps(_mm_set1_ps(m[i][3]), _mm_loadu_ps(other.m[3])));
+        _mm_storeu_ps(t[i], row);
+#else
+        for (int j = 0; j < 4; ++j) {
+            float v = m[i][0] * other.m[0][j];
+            v = v + m[i][1] * other.m[1][j];
+            v = v + m[i][2] * other.m[2][j];
+            v = v + m[i][3] * other.m[3][j];
+            t[i][j] = v;
+        }
+#endif
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) out.m[i][j] = t[i][j];
+    return out;
+}
+
+void KMatrix::TransformVector4(const float v[4], float out[4]) const {
+    float t[4];
+    for (int j = 0; j < 4; ++j) t[j] = v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + v[3] * m[3][j];
+    for (int j = 0; j < 4; ++j) out[j] = t[j];
+}
+
+KVector3& KMatrix::TransformPoint(const KVector3& p, KVector3& out) const {
+    const float v[4] = {p.x, p.y, p.z, 1.0f};
+    float r[4];
+    TransformVector4(v, r);
+    out = KVector3{r[0], r[1], r[2]};
+    return out;
+}
+
+float KMatrix::Determinant() const {
+    // Along the first row, over the 2 x 2 minors of the lower two rows.
+    const float s0 = m[2][2] * m[3][3] - m[2][3] * m[3][2];
+    const float s1 = m[2][1] * m[3][3] - m[2][3] * m[3][1];
+    const float s2 = m[2][1] * m[3][2] - m[2][2] * m[3][1];
+    const float s3 = m[2][0] * m[3][3] - m[2][3] * m[3][0];
+    const float s4 = m[2][0] * m[3][2] - m[2][2] * m[3][0];
+    const float s5 = m[2][0] * m[3][1] - m[2][1] * m[3][0];
+    const float c0 = m[1][1] * s0 - m[1][2] * s1 + m[1][3] * s2;
+    const float c1 = m[1][0] * s0 - m[1][2] * s3 + m[1][3] * s4;
+    const float c2 = m[1][0] * s1 - m[1][1] * s3 + m[1][3] * s5;
+    const float c3 = m[1][0] * s2 - m[1][1] * s4 + m[1][2] * s5;
+    return m[0][0] * c0 - m[0][1] * c1 + m[0][2] * c2 - m[0][3] * c3;
+}
+
+KMatrix& KMatrix::Inverse(KMatrix& out) const {
+    const float det = Determinant();
+    if (det == 0.0f) {
+        out.SetIdentity();
+        return out;
+    }
+    // Cofactor C(r, c) of the 3 x 3 minor without row r and column c; the
+    // inverse is the transposed cofactor matrix over the determinant.
+    auto minor3 = [this](int r, int c) {
+        int rows[3], cols[3];
+        for (int i = 0, k = 0; i < 4; ++i)
+            if (i != r) rows[k++] = i;
+        for (int i = 0, k = 0; i < 4; ++i)
+            if (i != c) cols[k++] = i;
+        auto e = [&](int a, int b) { return m[rows[a]][cols[b]]; };
+        return e(0, 0) * (e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1)) - e(0, 1) * (e(1, 0) * e(2, 2) - e(1, 2) * e(2, 0)) +
+               e(0, 2) * (e(1, 0) * e(2, 1) - e(1, 1) * e(2, 0));
+    };
+    float t[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const float cof = ((r + c) & 1) ? -minor3(r, c) : minor3(r, c);
+            t[c][r] = cof / det;
+        }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out.m[r][c] = t[r][c];
+    return out;
+}
+
+KLookAtLHMatrix::KLookAtLHMatrix(const KVector3& eye, const KVector3& at, const KVector3& up) {
+    KVector3 zaxis = at - eye;
+    zaxis.Normalize();
+    KVector3 xaxis = up.Cross(zaxis);
+    xaxis.Normalize();
+    const KVector3 yaxis = zaxis.Cross(xaxis);
+    m[0][0] = xaxis.x, m[0][1] = yaxis.x, m[0][2] = zaxis.x, m[0][3] = 0.0f;
+    m[1][0] = xaxis.y, m[1][1] = yaxis.y, m[1][2] = zaxis.y, m[1][3] = 0.0f;
+    m[2][0] = xaxis.z, m[2][1] = yaxis.z, m[2][2] = zaxis.z, m[2][3] = 0.0f;
+    m[3][0] = -xaxis.Dot(eye), m[3][1] = -yaxis.Dot(eye), m[3][2] = -zaxis.Dot(eye), m[3][3] = 1.0f;
+}
+
+// ---- ray and triangle --------------------------------------------------------------------
+
+namespace {
+// The corner test shared by both ray tests: u and v against a triangle, not
+// divided by the determinant.
+int KMathRayTriangleUV(const KVector3& origin, const KVector3& dir, const KVector3& a, const KVector3& b,
+                       const KVector3& c, float& det, float& outU, float& outV, KVector3& q, KVector3& e2) {
+    const KVector3 e1 = b - a;
+    e2 = c - a;
+    const KVector3 p = dir.Cross(e2);
+    det = e1.Dot(p);
+    KVector3 s = origin - a;
+    if (det < 0.0f) {
+        det = -det;
+        s = -s;
+    }
+    if (det < 0.0001f) return 0;
+    const float u = s.Dot(p);
+    if (u < 0.0f || u > det) return 0;
+    q = s.Cross(e1);
+    const float v = dir.Dot(q);
+    if (v < 0.0f || u + v > det) return 0;
+    outU = u;
+    outV = v;
+    return 1;
+}
+}  // namespace
+
+int IntersectRayTriangle(const KVector3& origin, const KVector3& dir, const KVector3& a, const KVector3& b,
+                         const KVector3& c, float& outT, float& outU, float& outV) {
+    float det = 0.0f, u = 0.0f, v = 0.0f;
+    KVector3 q, e2;
+    if (!KMathRayTriangleUV(origin, dir, a, b, c, det, u, v, q, e2)) return 0;
+    outT = e2.Dot(q) / det;
+    outU = u;
+    outV = v;
+    return 1;
+}
+
+int IntersectRayTrianglePlane(const KVector3& origin, const KVector3& dir, const KVector3& normal, const KVector3& a,
+                              const KVector3& b, const KVector3& c, float& outT, float& outU, float& outV,
+                              float maxT) {
+    const float t = -(normal.Dot(origin) - normal.Dot(a)) / normal.Dot(dir);
+    if (!(t >= 0.0f && t <= maxT)) return 0;
+    float det = 0.0f, u = 0.0f, v = 0.0f;
+    KVector3 q, e2;
+    if (!KMathRayTriangleUV(origin, dir, a, b, c, det, u, v, q, e2)) return 0;
+    outT = t;
+    outU = u;
+    outV = v;
+    return 1;
+}
+
 KGlobalMath::KGlobalMath() {
     for (int i = 0; i < kTableSize; ++i) {
         double a = double(i) * 2.0 * KPI / double(kTableSize);
@@ -114,7 +264,7 @@ KRotation KVector3::ToRotation() const {
     KRotation r;
     r.roll = 0;
     r.yaw = units(std::atan2(double(y), double(x)));
-    r.pitch = units(std::atan2(double(z), double(std::sqrt(x * x + y * y))));
+    r.pitch = units(std::atan2(double(z), double(FastSqrt(x * x + y * y))));
     return r;
 }
 

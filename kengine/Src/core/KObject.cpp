@@ -48,6 +48,7 @@ struct SObjectRegistry {
     // is still safe.
     Platform::CriticalSection m_Lock;
     double m_dRoutineClock = 0.0;
+    uint32_t m_nSweepCount = 0;
     bool m_bSystemUp = false;
     KObject::RoutineWorkHook m_pfnEngineRoutineWork = nullptr;
 
@@ -255,6 +256,7 @@ void KObject::SystemStaticDestroy() {
     registry.m_Tables[0].Resize(0);
     registry.m_Tables[1].Resize(0);
     registry.m_nCurrentTable = 0;
+    ++registry.m_nSweepCount;
     registry.m_ClassMap.Clear();
     K_GUARD_END(u"KObject::SystemStaticDestroy")
 }
@@ -287,8 +289,21 @@ void KObject::RoutineWork(double seconds) {
     }
     current.Empty();
     registry.m_nCurrentTable = next;
+    ++registry.m_nSweepCount;
     if (registry.m_pfnEngineRoutineWork) registry.m_pfnEngineRoutineWork();
     K_GUARD_END(u"KObject::RoutineWork")
+}
+
+uint32_t KObject::GetSweepCount() { return Registry().m_nSweepCount; }
+
+int KObject::IsObjectFiled(const KObject* pObject) {
+    if (!pObject) return 0;
+    SObjectRegistry& registry = Registry();
+    Platform::ScopedLock lock(registry.m_Lock);
+    const KObjectTable& current = registry.Current();
+    for (int32_t i = 0; i < current.Count(); ++i)
+        if (current[i] == pObject) return 1;
+    return 0;
 }
 
 int KObject::DumpObjectClassInfo() {

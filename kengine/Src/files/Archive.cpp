@@ -273,6 +273,39 @@ int CKArchive::KWStringLoad(KBasicString& text) {
     K_GUARD_END(u"CKArchive::KWStringLoad")
 }
 
+int CKArchive::KWStringLoadChecked(KBasicString& text) {
+    K_GUARD_BEGIN
+    if (m_nMode != MODE_LOAD) return -1;
+    if (RemainingLoadBytes() >= 4) {
+        uint8_t word[4];
+        const int32_t pos = m_nBlockPos;
+        long filePos = 0;
+        if (m_nBlockState == BLOCK_LOADED) {
+            std::memcpy(word, m_pBlock.get() + pos, 4);
+        } else {
+            filePos = std::ftell(m_pFile);
+            if (std::fread(word, 1, 4, m_pFile) != 4 || std::fseek(m_pFile, filePos, SEEK_SET) != 0) return -1;
+        }
+        const uint32_t count = LoadLe32(word);
+        if (count > uint32_t(ARCHIVE_MAX_STRING_SIZE) * 2) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"CKArchive::KWStringLoad %s: %s (%u bytes)\n", m_strName,
+                                                u"text longer than 1024 units", count);
+            text.Empty();
+            return -1;
+        }
+    }
+    return KWStringLoad(text);
+    K_GUARD_END(u"CKArchive::KWStringLoadChecked")
+}
+
+int64_t CKArchive::RemainingLoadBytes() const {
+    if (m_nMode != MODE_LOAD) return 0;
+    if (m_nBlockState == BLOCK_LOADED) return int64_t(m_nBlockSize) - int64_t(m_nBlockPos);
+    if (!m_pFile) return 0;
+    return RemainingBytes(m_pFile);
+}
+
 void CKArchive::Close() {
     K_GUARD_BEGIN
     m_pBlock.reset();

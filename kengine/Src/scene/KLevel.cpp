@@ -14,11 +14,6 @@ IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
 
 // --- terrain, weather, paths -----------------------------------------------------------
 
-void KTerrain::SetWireFrame(int32_t wireFrame) {
-    m_bWireFrame = wireFrame;
-    for (int32_t& section : m_abSectionWireFrame) section = wireFrame;
-}
-
 void KWeatherController::SetGameTime(double realSeconds) { m_dGameSeconds += realSeconds * double(m_nTimeSpeed); }
 
 float KWeatherController::GetTime() const {
@@ -49,7 +44,7 @@ void KLevelBase::class_PropertiesSetup() {
 
 void KLevelBase::Destroy() {
     K_GUARD_BEGIN
-    delete m_pTerrain;
+    if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
     m_pTerrain = nullptr;
     delete m_pWeatherController;
     m_pWeatherController = nullptr;
@@ -106,6 +101,12 @@ void KLevelBase::AddActor(KActor* actor) {
     if (actor) m_vecActors[m_nCurrentActorList].PushBack(actor);
 }
 
+int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3&, const KVector3&, float&, KVector3&, float,
+                                       int32_t, KVector3&) {
+    if (outActor) *outActor = nullptr;
+    return 0;
+}
+
 // --- KLevel ------------------------------------------------------------------------------
 
 void KLevel::class_PropertiesSetup() {
@@ -118,8 +119,20 @@ void KLevel::Init() {
     if (!m_pWeatherController) m_pWeatherController = new KWeatherController();
 }
 
+KColor KLevel::s_oClearColor{255, 0, 0, 0};
+KLevel::SceneRenderer KLevel::s_SceneRenderer;
+
 void KLevel::Render() {
     K_GUARD_BEGIN
-    if (g_pActiveViewport) g_pActiveViewport->Render();
+    KViewport* viewport = g_pActiveViewport;
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!viewport || !renderer) return;
+    KWindowRecord* window = viewport->GetWindowRecord();
+    renderer->Lock(window);
+    renderer->Clear(window, 0, 1, 1, &s_oClearColor, 1.0f);
+    if (s_SceneRenderer) s_SceneRenderer(viewport);
+    viewport->Render();
+    renderer->UnLock();
+    renderer->Present(window);
     K_GUARD_END(u"KLevel::Render")
 }

@@ -121,6 +121,14 @@ public:
     virtual int RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,
                             int32_t alpha);
 
+    // World position of a bone in the current frame: the bone frame's origin
+    // moved to the actor's position; the actor's position for a bone it does
+    // not have.
+    KVector3 GetBonePosition(uint16_t bone) const {
+        if (int32_t(bone) >= m_vecBonesCoords.Count()) return m_Pos;
+        return m_Pos + m_vecBonesCoords[bone].origin;
+    }
+
     KSkelAnimProperity* m_pAnimResName = nullptr;
     KVector<KSkeletalMeshSection*> m_vecpMeshSection;  // owned
     KVector<KCoords> m_vecBonesCoords;                 // one frame per mesh bone, current pose

@@ -27,6 +27,13 @@ public:
     // -1 when sound or the music switch is off, 0 otherwise.
     int PlayMusic(const KBasicString& name, int32_t channel, float volume, float fade, int32_t loop);
     void StopMusic(int32_t channel, float fade);
+    // The 3-D listener: position (3 floats), velocity (3) and orientation
+    // (6: front, then top). Nothing is heard in 3-D yet, so it is not kept.
+    void SetListenerPosition(const float* position, const float* velocity, const float* orientation) {
+        (void)position;
+        (void)velocity;
+        (void)orientation;
+    }
     // Upper-cases a music program line in place.
     static void SetupMusicProgram(char16_t* text);
 

@@ -189,6 +189,9 @@ extern KInputInterface* g_pKInputInterface;
 extern KSoundInterface* g_pKSoundInterface;
 // "CONNECTTOSERVER" read "TRUE": level names "S%3dR%3d" give map numbers.
 extern int32_t g_bConnectToServer;
+// The world editor's switch: the client never sets it; editor-only work
+// (overlays, text dumps, bookkeeping) runs only while it is set.
+extern int32_t g_bEditorMode;
 // "GAMESERVERIP" (the built-in default when missing) and "GAMESERVERPORT".
 extern char16_t g_szGameServerIP[64];
 extern int32_t g_nGameServerPort;

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#define KMATH_HAVE_SSE 1
+#endif
+
 // The engine's value of pi. It is not the exact one: every conversion between
 // radians and angle units, and the tables themselves, use this float value,
 // and data and timings were tuned against it.
@@ -17,7 +22,49 @@ struct KRotation {
     int32_t roll = 0;
     int32_t pitch = 0;
     int32_t yaw = 0;
+
+    bool operator==(const KRotation&) const = default;
 };
+
+// Square roots on the processor's single-precision estimates (about 12 bits):
+// FastSqrt refines the estimate with one Newton step, FastSqrtApprox does
+// not. Both answer exactly 0 for 0; results differ from an exact root in the
+// last bits, which every caller accepts.
+inline float FastSqrt(float x);
+inline float FastSqrtApprox(float x);
+
+// The smaller (a when equal), the larger (a when equal), the absolute value.
+inline float MinFloat(float a, float b) { return b < a ? b : a; }
+inline float MaxFloat(float a, float b) { return b > a ? b : a; }
+inline float AbsFloat(float a) { return a < 0.0f ? -a : a; }
+
+// The processor's reciprocal-square-root and reciprocal estimates.
+inline float KMathRsqrtEstimate(float x) {
+#ifdef KMATH_HAVE_SSE
+    return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+#else
+    return 1.0f / std::sqrt(x);
+#endif
+}
+inline float KMathRcpEstimate(float x) {
+#ifdef KMATH_HAVE_SSE
+    return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x)));
+#else
+    return 1.0f / x;
+#endif
+}
+
+inline float FastSqrt(float x) {
+    if (x == 0.0f) return 0.0f;
+    const float rs = KMathRsqrtEstimate(x);
+    const float r = KMathRcpEstimate(rs);
+    return r - 0.5f * rs * (r * r - x);
+}
+
+inline float FastSqrtApprox(float x) {
+    if (x == 0.0f) return 0.0f;
+    return KMathRcpEstimate(KMathRsqrtEstimate(x));
+}
 
 // Three floats; z is the vertical axis.
 struct KVector3 {
@@ -25,10 +72,39 @@ struct KVector3 {
     float y = 0.0f;
     float z = 0.0f;
 
+    bool operator==(const KVector3&) const = default;
+    KVector3 operator+(const KVector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    KVector3 operator-(const KVector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    KVector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    KVector3 operator-() const { return {-x, -y, -z}; }
+    KVector3& operator+=(const KVector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    // out = this + other.
+    KVector3& Add(const KVector3& o, KVector3& out) const {
+        out = *this + o;
+        return out;
+    }
+    // out = this x other.
+    KVector3& Cross(const KVector3& o, KVector3& out) const {
+        out = KVector3{y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
+        return out;
+    }
+    KVector3 Cross(const KVector3& o) const {
+        KVector3 out;
+        return Cross(o, out);
+    }
+    float Dot(const KVector3& o) const { return x * o.x + y * o.y + z * o.z; }
+
     float LengthSquared() const { return x * x + y * y + z * z; }
-    // Divides the vector by its length; a zero-length vector stays as it is.
+    float Length() const { return FastSqrt(LengthSquared()); }
+    // Divides the vector by its length (FastSqrt); a zero-length vector stays
+    // as it is.
     void Normalize() {
-        const float length = std::sqrt(LengthSquared());
+        const float length = FastSqrt(LengthSquared());
         if (length == 0.0f) return;
         x /= length;
         y /= length;
@@ -37,6 +113,23 @@ struct KVector3 {
     // The rotation that faces along this direction: roll 0, yaw and pitch
     // from the direction, in angle units.
     KRotation ToRotation() const;
+    KRotation& ToRotation(KRotation& out) const {
+        out = ToRotation();
+        return out;
+    }
+};
+
+// A pair of floats.
+struct KVector2 {
+    float x = 0.0f;
+    float y = 0.0f;
+
+    bool operator==(const KVector2&) const = default;
+    KVector2 operator-(const KVector2& o) const { return {x - o.x, y - o.y}; }
+    KVector2& Sub(const KVector2& o, KVector2& out) const {
+        out = *this - o;
+        return out;
+    }
 };
 
 // Rotation quaternion: x, y, z, then the scalar part w.
@@ -66,7 +159,56 @@ struct KMatrix {
 
     KMatrix() { SetIdentity(); }
     void SetIdentity();
+
+    // out = this x other; out may be this or other.
+    KMatrix& Multiply(const KMatrix& other, KMatrix& out) const;
+    KMatrix operator*(const KMatrix& other) const {
+        KMatrix out;
+        return Multiply(other, out);
+    }
+    // out[j] = sum over i of v[i] x m[i][j].
+    void TransformVector4(const float v[4], float out[4]) const;
+    // (p, 1) through the matrix; the first three components, no division by w.
+    KVector3& TransformPoint(const KVector3& p, KVector3& out) const;
+    KVector3 TransformPoint(const KVector3& p) const {
+        KVector3 out;
+        return TransformPoint(p, out);
+    }
+    float Determinant() const;
+    // The inverse by cofactors; the identity when the determinant is exactly 0.
+    KMatrix& Inverse(KMatrix& out) const;
 };
+
+// The left-handed view matrix of an eye looking at a target.
+class KLookAtLHMatrix : public KMatrix {
+public:
+    KLookAtLHMatrix(const KVector3& eye, const KVector3& at, const KVector3& up);
+};
+
+// Two-sided ray/triangle test (corners a, b, c): 1 with the ray parameter t
+// and the barycentric u, v (not divided by the determinant) on a hit.
+int IntersectRayTriangle(const KVector3& origin, const KVector3& dir, const KVector3& a, const KVector3& b,
+                         const KVector3& c, float& outT, float& outU, float& outV);
+// The same against a triangle whose plane normal is known: the plane is met
+// first, at 0 <= t <= maxT, then the corners are tested.
+int IntersectRayTrianglePlane(const KVector3& origin, const KVector3& dir, const KVector3& normal, const KVector3& a,
+                              const KVector3& b, const KVector3& c, float& outT, float& outU, float& outV,
+                              float maxT);
+
+// Sort orders. Both are strict "less" orderings for the standard sorts; with
+// std::stable_sort equal keys keep their order.
+// Ascending by a signed 32-bit key.
+inline bool CompareByIntKey(int32_t a, int32_t b) { return a < b; }
+// Ascending by a float distance member; equal distances keep their order.
+template <class T, class D>
+struct KCompareByDistance {
+    D T::*member;
+    bool operator()(const T* a, const T* b) const { return a->*member < b->*member; }
+};
+template <class T, class D>
+KCompareByDistance<T, D> CompareByDistance(D T::*member) {
+    return {member};
+}
 
 // The two tables. Angles index them by their low 16 bits halved, so one entry
 // covers two angle units.

@@ -146,6 +146,12 @@ public:
     static int32_t GetObjectCount();
     // Seconds accumulated towards the next sweep.
     static double GetRoutineWorkClock();
+    // Sweeps that ran so far: an object seen alive is still allocated for as
+    // long as this number has not changed.
+    static uint32_t GetSweepCount();
+    // 1 when the object is in the live-object table (pointer comparison
+    // only, so a pointer to a deleted object may be asked about).
+    static int IsObjectFiled(const KObject* pObject);
 
     // Set once the reflected properties are built; arms the destructor check.
     static void SetSystemUp(bool up);

@@ -81,6 +81,14 @@ public:
     // (logged; the string is emptied) with -1. 0 on success.
     virtual int KWStringLoad(KBasicString& text);
 
+    // The same for outside data that must not stop the program: a count
+    // above 2048 bytes is refused like the other faults (logged, -1) instead
+    // of being fatal.
+    int KWStringLoadChecked(KBasicString& text);
+    // Load mode: the bytes a load can still take (of the loaded block, else
+    // of the file from its position); 0 in save mode.
+    int64_t RemainingLoadBytes() const;
+
     void Attach(int32_t version, int32_t mode, std::FILE* file);
     // Remembers the offset and seeks the file to it. 0 or -1.
     int Seek(int32_t offset);

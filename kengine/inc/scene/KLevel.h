@@ -10,24 +10,15 @@
 // Main thread only.
 #include <cstdint>
 
+#include <functional>
+
 #include "actors/KActor.h"
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
-
-// The terrain of a level (what the engine reads of it so far).
-class KTerrain {
-public:
-    static constexpr int kSectionsPerSide = 8;
-
-    // Copies the wire-frame switch to each of the 8 x 8 sections.
-    void SetWireFrame(int32_t wireFrame);
-
-    int32_t m_nWidth = 0;   // "Terrain Size = %d * %d"
-    int32_t m_nHeight = 0;
-    int32_t m_bWireFrame = 0;
-    int32_t m_abSectionWireFrame[kSectionsPerSide * kSectionsPerSide] = {};
-};
+#include "scene/KOctree.h"
+#include "scene/KTerrain.h"
 
 // The weather and time-of-day controller of a level.
 class KWeatherController {
@@ -58,6 +49,8 @@ public:
     float m_fTime = 0.0f;
     float m_fElapsed = 0.0f;
 };
+
+class KViewport;
 
 class KLevelBase : public KObject {
     DECLARE_KRUNTIME_CLASS(KLevelBase)
@@ -92,6 +85,13 @@ public:
     KVector<KActor*> GetActorList() const;
     // Adds an actor to the current list (null is ignored).
     void AddActor(KActor* actor);
+    // Ray query into the level (origin, direction; t counts direction
+    // lengths): 1 with the nearest hit actor (null for the terrain), its
+    // distance, point and normal. Nothing is hit until the level's scene
+    // tests are built.
+    virtual int CheckLevelIntersection(KActor** outActor, const KVector3& origin, const KVector3& direction,
+                                       float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode,
+                                       KVector3& outNormal);
 
     static constexpr int kActorListCount = 2;
 
@@ -100,12 +100,13 @@ public:
     uint8_t m_bLightsEnabled = 0;
     uint8_t m_bSpecularLight = 0;
     float m_fSpecularPower = 0.0f;
-    KTerrain* m_pTerrain = nullptr;                // owned; null when the map has none
+    KTerrain* m_pTerrain = nullptr;                // destroyed with the level; null when the map has none
     KWeatherController* m_pWeatherController = nullptr;  // owned
     int32_t m_nSceneVersion = 0;
     KVector<KActor*> m_vecActors[kActorListCount];
     int32_t m_nCurrentActorList = 0;
     int32_t m_nLoadCount = 0;  // maps loaded into this level
+    KOctree m_Octree;          // built from the terrain's sizes
 };
 
 class KLevel : public KLevelBase {
@@ -114,8 +115,16 @@ public:
     void class_PropertiesSetup() override;
     // Creates the weather controller.
     void Init() override;
-    // Draws the level through the shown viewport.
+    // One frame through the shown viewport: begin, clear, the scene, the
+    // viewport's user-interface pass, end and present. This is the scene
+    // map's frame until the scene map draws.
     void Render() override;
+
+    // What the frame clears to and draws as its scene until the scene map
+    // draws (the client's start-up sets them).
+    using SceneRenderer = std::function<void(KViewport*)>;
+    static KColor s_oClearColor;
+    static SceneRenderer s_SceneRenderer;
 };
 
 // The shown level (set when the engine activates a level).

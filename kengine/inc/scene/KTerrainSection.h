@@ -1,19 +1,26 @@
 #pragma once
-// KTerrainSection: one of the 8 x 8 sections a level's terrain is cut into,
-// drawn with one static vertex stream and one indexed run per material.
+// KTerrainSection: one of the 8 x 8 sections a level's terrain is cut into:
+// a regular height-field grid with its own vertices, texture corners,
+// triangles, cells and materials, its ray and height tests, its stored
+// record, and its draw (one static vertex stream and one indexed run per
+// material).
 //
-// Built so far: what the renderer's depth pass reads of a section (its
-// stream and its material subsets) and the depth mode of RenderSection.
-// Building the stream from the height field, the normal draw with its
-// blended layers and the wire-frame draw come with the terrain.
+// Grid numbering: with C = width / step cells per row and R = height / step
+// rows, vertex (i, j) has index j x (C + 1) + i; cell (i, j) has index
+// j x C + i, owns corner records 6k .. 6k + 5 (its corners 0, 1, 2, 2, 3, 0)
+// and faces 2k and 2k + 1.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "actors/KMesh.h"
+#include "core/KBasicString.h"
+#include "core/KMath.h"
 #include "core/KVector.h"
 
+class CKArchive;
 class KMaterialProperity;
+class KTerrain;
 class KViewport;
 
 // One indexed run of the section drawn with one material.
@@ -25,21 +32,126 @@ struct STerrainSubset {
     uint32_t m_dwPrimitiveCount = 0;
 };
 
+// The stored entries, field by field as the section record holds them.
+struct STerrainVertex {
+    float x = 0, y = 0, z = 0;
+    float nx = 0, ny = 0, nz = 1;
+    uint32_t dwColor = 0xFF7F7F7Fu;  // A8R8G8B8
+};
+static_assert(sizeof(STerrainVertex) == 28, "a section vertex is 28 bytes");
+
+struct STerrainCorner {
+    int32_t nVertex = 0;
+    float u = 0, v = 0;    // tile texture
+    float lu = 0, lv = 0;  // light-map texture
+};
+static_assert(sizeof(STerrainCorner) == 20, "a corner record is 20 bytes");
+
+struct STerrainFace {
+    int32_t anCorner[3] = {0, 0, 0};
+    float nx = 0, ny = 0, nz = 1;
+};
+static_assert(sizeof(STerrainFace) == 24, "a face is 24 bytes");
+
+// 25 bytes in the record (written field by field); padded in memory.
+struct STerrainCell {
+    static constexpr int kRecordSize = 25;
+    int32_t anFace[2] = {0, 0};
+    int32_t nSlot = 0;
+    uint8_t byDiagonal = 0;
+    uint16_t wReservedA = 0;
+    uint16_t wReservedB = 0;
+    uint16_t awElement[4] = {0, 0, 0, 0};
+};
+
+struct STerrainRenderEntry {
+    int32_t nCell = 0;
+    int32_t nSlot = 0;
+};
+
 class KTerrainSection {
 public:
+    static constexpr int kMaxElementIndex = 256;
+
     KTerrainSection() = default;
-    // Destroys the material references and releases the stream.
-    ~KTerrainSection();
+    // Frees the lists; Destroy has released the materials by then (or does it now).
+    virtual ~KTerrainSection();
     KTerrainSection(const KTerrainSection&) = delete;
     KTerrainSection& operator=(const KTerrainSection&) = delete;
 
+    // Releases the slot materials and the render resources; the lists stay.
+    virtual void Destroy();
+
+    // A flat section painted with one element. 0, or -1 when the code book
+    // does not know the element (nothing is built then).
+    int InitSection(KTerrain* terrain, int32_t x0, int32_t y0, int32_t width, int32_t height, int32_t step,
+                    const KBasicString& elementName);
+    // One height per vertex in vertex order: 1, or 0 (nothing changed) for a
+    // list of the wrong length.
+    int SetHeightField(const KVector<float>& heights);
+    KVector3 ComputeVertexNormal(int32_t vertex);
+    // The vertex normal across section borders, written to every holder.
+    KVector3 ComputeRelativeVertexNormal(int32_t vertex);
+    int BuildSectionVertexNormal();
+
+    int CheckIntersectBoundingBox(const KVector3& origin, const KVector3& direction) const;
+    int CheckCollisionWithTriangle(const KVector3& origin, const KVector3& direction, float& outDistance,
+                                   KVector3& outPoint, float limit, KVector3& outNormal) const;
+    int CheckCollisionWithTriangleHeight(const KVector3& position, float& outDistance, KVector3& outPoint, float limit,
+                                         KVector3& outNormal) const;
+    static int IsInterection2D(const KVector<KVector2>& a, const KVector<KVector2>& b);
+    static int WhichSize(const KVector2& axis, const KVector<KVector2>& polygon, const KVector2& origin);
+    int GetGlobalFaceList(KVector<int32_t>& out, const KVector<KVector2>& polygon) const;
+    int GetTriangleList(KVector<float>& out, const KVector<KVector2>& polygon, int32_t unused) const;
+
+    // The record: 0 after writing it.
+    int SaveSectionData(CKArchive* archive);
+    // Reads a record into a section constructed just before: 0, or -1 with an
+    // ERROR log line when the record is short or its counts or indices do not
+    // fit (the section is left empty then).
+    int LoadSectionData(CKArchive* archive);
+
+    // Render data (built with scene rendering).
+    void ReBuildSectionRenderInfo() {}
+    void CombineLightMap() {}
     // Draws the section for a pass (viewport, pass code). In the depth mode
     // (3) it goes through the renderer's depth pass instead. 0.
     int RenderSection(KViewport* viewport, int32_t pass);
     // Drops the device buffers and frees the stream data.
     void ReleaseStream();
 
-    SStreamBuffer m_StreamBuffer;           // the section's static stream; the section owns both blocks
-    KVector<STerrainSubset> m_vecSubset;
+    int32_t CellsPerRow() const { return m_nStep > 0 ? m_nWidth / m_nStep : 0; }
+    int32_t CellRows() const { return m_nStep > 0 ? m_nHeight / m_nStep : 0; }
+
+    KTerrain* m_pTerrain = nullptr;  // owner; null until placed
+    int32_t m_nOriginX = 0;
+    int32_t m_nOriginY = 0;
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
     int32_t m_bWireFrame = 0;
+    KBasicString m_strName{u"NONE.NONE"};  // light-map texture
+    int32_t m_nColumn = -1;
+    int32_t m_nRow = -1;
+    int32_t m_nStep = 32;
+    KVector<STerrainVertex> m_vecVertex;
+    KVector<STerrainCorner> m_vecCorner;
+    KVector<STerrainFace> m_vecFace;
+    KVector<STerrainCell> m_vecCell;
+    KVector<STerrainRenderEntry> m_vecRenderList;
+    KVector<uint16_t> m_vecwSlotPaint;
+    KVector<KMaterialProperity*> m_vecpSlotMaterial;  // registry objects, released by Destroy
+    SStreamBuffer m_StreamBuffer;                     // the section's static stream; the section owns both blocks
+    KVector<STerrainSubset> m_vecSubset;
+    KVector3 m_vBox1;  // lowest x and y, highest z
+    KVector3 m_vBox2;  // highest x and y, lowest z
+    float m_afBoxExtra[2] = {0.0f, 0.0f};
+    KVector3 m_vSphereCentre;
+    float m_fSphereRadius = 0.0f;
+    KVector<KVector2> m_vecOutline;
+
+private:
+    void RebuildFaces();
+    void ClearLists();
+    // The section that holds the grid place (column, row) of the owner, or null.
+    KTerrainSection* Neighbour(int32_t dc, int32_t dr) const;
 };

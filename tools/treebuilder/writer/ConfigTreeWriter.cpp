@@ -12,6 +12,8 @@
 #include "KByteOrder.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
+#include "CursorWriter.h"
+#include "TerrainWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -404,6 +406,8 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (!WriteRiriData(options.dataFolder / "RiriData", riri, error)) return false;
     if (!WriteFileBytes(riri / "ClientSide1" / "bbbClient.dat", BuildProbabilityTable()))
         return Fail(error, "cannot write bbbClient.dat");
+    if (!WriteTerrainSamples(options.outFolder)) return Fail(error, "cannot write the terrain code book");
+    if (!WriteSampleCursors(options.outFolder)) return Fail(error, "cannot write the cursors");
 
     if (!WriteFonts(options, error)) return false;
 

@@ -1,4 +1,5 @@
 #include "PackageWriter.h"
+#include "TerrainWriter.h"
 
 #include <cmath>
 #include <cstring>
@@ -910,10 +911,26 @@ void AddSampleEmitters(std::vector<SamplePackage>& out, int32_t version) {
 
 }  // namespace
 
+// The terrain code books' atlases (see TerrainWriter.h).
+void AddTerrainAtlases(std::vector<SamplePackage>& out) {
+    std::vector<ArchiveObject> atlases;
+    uint32_t seed = 1;
+    for (const char16_t* name : {u"GRASS", u"ROCK", u"GRASSSAND"}) {
+        TextureRecord t;
+        t.head = Head(u"TERRAIN", name);
+        t.states.width = 64;
+        t.states.height = 64;
+        t.texels = GameTreeWriter::TerrainAtlasTexels(seed++);
+        atlases.push_back({name, TextureBlock(t)});
+    }
+    Add(out, eResKind_Material, u"TERRAIN", 5000, std::move(atlases));
+}
+
 std::vector<SamplePackage> SamplePackages() {
     std::vector<SamplePackage> out;
     AddSystemTextures(out);
     AddBackgroundPictures(out);
+    AddTerrainAtlases(out);
     for (int32_t version : {4999, 5000}) {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);

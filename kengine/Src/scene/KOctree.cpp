@@ -1,0 +1,318 @@
+#include "scene/KOctree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/KActor.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+
+namespace {
+bool OctreeIsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// trunc(half + v) as a whole number; false for values no cell can hold.
+bool OctreeCellCoordinate(int32_t half, float v, int64_t& out) {
+    const double t = std::trunc(double(float(half) + v));
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+    out = int64_t(t);
+    return true;
+}
+
+bool OctreeBoxesOverlap(const KCollisionBox& a, const KVector3& aCentre, const KCollisionBox& b) {
+    return AbsFloat(aCentre.x - b.centre.x) <= a.half.x + b.half.x &&
+           AbsFloat(aCentre.y - b.centre.y) <= a.half.y + b.half.y &&
+           AbsFloat(aCentre.z - b.centre.z) <= a.half.z + b.half.z;
+}
+}  // namespace
+
+KOctree::~KOctree() {
+    DeleteOctreeNodes(m_pRoot);
+    m_pRoot = nullptr;
+}
+
+void KOctree::DeleteOctreeNodes(KOctreeNode* root) {
+    if (!root) return;
+    std::vector<KOctreeNode*> queue{root};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        for (KOctreeNode* child : queue[i]->m_apChild)
+            if (child) queue.push_back(child);
+    }
+    for (KOctreeNode* node : queue) delete node;
+}
+
+int KOctree::CreateOctree(int32_t a, int32_t b) {
+    K_GUARD_BEGIN
+    // A size of 0 would give cells of no width, which no index can divide by.
+    if (!OctreeIsPowerOfTwo(a) || !OctreeIsPowerOfTwo(b)) return -1;
+    int64_t n = std::min(int64_t(a) * 2, int64_t(b) * 2) / 32;
+    int32_t depth = 0;
+    while (n > 1 && depth < kMaxDepth) {
+        n /= 2;
+        ++depth;
+    }
+    DeleteOctreeNodes(m_pRoot);
+    m_pRoot = nullptr;
+    m_bBuilt = 0;
+    m_nDepth = depth;
+    m_nLevelCount = depth + 1;
+    m_nCellsPerSide = 1 << depth;
+
+    m_pRoot = new KOctreeNode;
+    std::vector<KOctreeNode*> queue{m_pRoot};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        KOctreeNode* node = queue[i];
+        if (node->m_nLevel >= depth) continue;
+        for (KOctreeNode*& child : node->m_apChild) {
+            child = new KOctreeNode;
+            child->m_nLevel = node->m_nLevel + 1;
+            child->m_pParent = node;
+            queue.push_back(child);
+        }
+    }
+
+    m_nFullWidth = int32_t(int64_t(a) * 2 > INT32_MAX ? INT32_MAX : a * 2);
+    m_nFullHeight = int32_t(int64_t(b) * 2 > INT32_MAX ? INT32_MAX : b * 2);
+    m_nHalfWidth = a;
+    m_nHalfHeight = b;
+    m_nCellWidth = m_nFullWidth / m_nCellsPerSide;
+    m_nCellHeight = m_nFullHeight / m_nCellsPerSide;
+
+    KOctreeNode* root = m_pRoot;
+    root->m_nX = -a;
+    root->m_nY = -b;
+    root->m_nWidth = m_nFullWidth;
+    root->m_nHeight = m_nFullHeight;
+    auto centre = [](KOctreeNode* node) {
+        const float hw = float(node->m_nWidth) / 2.0f, hh = float(node->m_nHeight) / 2.0f;
+        node->m_vCentre = KVector3{float(node->m_nX) + hw, float(node->m_nY) + hh, 0.0f};
+        return hw * hw + hh * hh;
+    };
+    root->m_fRadius = FastSqrt(centre(root));
+    for (KOctreeNode* node : queue) {
+        for (int k = 0; k < 4; ++k) {
+            KOctreeNode* child = node->m_apChild[k];
+            if (!child) continue;
+            child->m_nWidth = node->m_nWidth / 2;
+            child->m_nHeight = node->m_nHeight / 2;
+            child->m_nX = node->m_nX + ((k & 1) ? node->m_nWidth / 2 : 0);
+            child->m_nY = node->m_nY + ((k & 2) ? node->m_nHeight / 2 : 0);
+            child->m_fRadius = FastSqrtApprox(centre(child)) * 1.4143f;
+        }
+    }
+    m_bBuilt = 1;
+    return 0;
+    K_GUARD_END(u"KOctree::CreateOctree")
+}
+
+KOctreeNode* KOctree::qtLocateRegion(const KVector2& min, const KVector2& max) {
+    K_GUARD_BEGIN
+    if (!m_bBuilt || !m_pRoot || m_nCellWidth <= 0 || m_nCellHeight <= 0) return nullptr;
+    int64_t ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+    if (!OctreeCellCoordinate(m_nHalfWidth, max.x, ix1) || !OctreeCellCoordinate(m_nHalfHeight, max.y, iy1) ||
+        ix1 < 0 || iy1 < 0)
+        return nullptr;
+    const int64_t x1 = ix1 / m_nCellWidth + 1, y1 = iy1 / m_nCellHeight + 1;
+    if (x1 >= m_nCellsPerSide || y1 >= m_nCellsPerSide) return nullptr;
+    if (!OctreeCellCoordinate(m_nHalfWidth, min.x, ix0) || !OctreeCellCoordinate(m_nHalfHeight, min.y, iy0) ||
+        ix0 < 0 || iy0 < 0 || ix0 / m_nCellWidth > x1 || iy0 / m_nCellHeight > y1) {
+        // A rectangle that starts left of or below the tree.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"Warning!! KOctree Failed!! cell = null\uFF0CPlease Check!!!\n");
+        return nullptr;
+    }
+    const int64_t x0 = ix0 / m_nCellWidth, y0 = iy0 / m_nCellHeight;
+    int32_t h = -1;
+    for (int32_t bit = m_nDepth; bit >= 0; --bit) {
+        if (((x0 ^ x1) >> bit & 1) || ((y0 ^ y1) >> bit & 1)) {
+            h = bit;
+            break;
+        }
+    }
+    KOctreeNode* node = m_pRoot;
+    for (int32_t bit = m_nDepth - 1; bit > h; --bit) {
+        node = node->m_apChild[((x0 >> bit) & 1) + 2 * ((y0 >> bit) & 1)];
+        if (!node) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"Warning!! KOctree Failed!! cell = null\uFF0CPlease Check!!!\n");
+            return nullptr;
+        }
+    }
+    return node;
+    K_GUARD_END(u"KOctree::qtLocateRegion")
+}
+
+KOctreeNode* KOctree::QueryLocate(KActor* actor, const KVector3& position) {
+    if (!actor) return nullptr;
+    const float dx = position.x - actor->m_Pos.x, dy = position.y - actor->m_Pos.y;
+    const float* r = actor->m_aRect2D;
+    return qtLocateRegion(KVector2{r[0] - r[2] + dx, r[1] - r[3] + dy}, KVector2{r[0] + r[2] + dx, r[1] + r[3] + dy});
+}
+
+void KOctree::ChangeCounts(KOctreeNode* node, int32_t delta) {
+    for (; node; node = node->m_pParent) node->m_nCount += delta;
+}
+
+int KOctree::AddKActor(KActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor || actor->m_bOctreeRegistered) return 0;
+    KOctreeNode* node = QueryLocate(actor, actor->m_Pos);
+    if (!node) return 0;
+    actor->m_pOctreeNode = node;
+    actor->m_bOctreeRegistered = 1;
+    node->m_vecpActor.PushBack(actor);
+    ChangeCounts(node, 1);
+    return 1;
+    K_GUARD_END(u"KOctree::AddKActor")
+}
+
+int KOctree::DelKActor(KActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor || !actor->m_bOctreeRegistered) return 0;
+    CLogManager* log = CLogManager::Instance();
+    auto removeFrom = [&](KOctreeNode* node) {
+        if (!node) return false;
+        for (int32_t i = 0; i < node->m_vecpActor.Count(); ++i) {
+            if (node->m_vecpActor[i] != actor) continue;
+            node->m_vecpActor.EraseAt(i);
+            ChangeCounts(node, -1);
+            actor->m_pOctreeNode = nullptr;
+            actor->m_bOctreeRegistered = 0;
+            return true;
+        }
+        return false;
+    };
+    KOctreeNode* located = QueryLocate(actor, actor->m_Pos);
+    if (!located) log->LogMessage(LOG_ERROR, kLogCategory, u"DelActor Error!!! qtLocateRegion(V0, V1) is null.\n");
+    if (removeFrom(located)) return 1;
+    KOctreeNode* stored = actor->m_pOctreeNode;
+    if (stored != located && removeFrom(stored)) {
+        log->LogMessage(LOG_ERROR, kLogCategory,
+                        u"DelActor1 Error!!! DelActor1 Error!!! DelActor1 Error!!! DelActor1 Error!!!\n");
+        return 1;
+    }
+    // In neither node: the filing is lost; clear it so the actor can be filed again.
+    const KRuntimeClass* cls = actor->GetRuntimeClass();
+    log->LogMessage(LOG_ERROR, kLogCategory, u"Actor Class Type[%s]\n", cls ? cls->m_pszClassName : u"");
+    for (int i = 0; i < 5; ++i)
+        log->LogMessage(LOG_ERROR, kLogCategory,
+                        u"DelActor Error!!! DelActor Error!!! DelActor Error!!! DelActor Error!!!\n");
+    actor->m_pOctreeNode = nullptr;
+    actor->m_bOctreeRegistered = 0;
+    return 0;
+    K_GUARD_END(u"KOctree::DelKActor")
+}
+
+void KOctree::QueueDescendants(KOctreeNode* node) {
+    m_vecpQueue.clear();
+    m_nQueueRead = 0;
+    m_vecpQueue.push_back(node);
+    while (m_nQueueRead < m_vecpQueue.size()) {
+        KOctreeNode* n = m_vecpQueue[m_nQueueRead++];
+        for (KOctreeNode* child : n->m_apChild)
+            if (child && child->m_nCount != 0) m_vecpQueue.push_back(child);
+    }
+}
+
+int KOctree::GetActorByRegion(const KCollisionBox& box, int32_t classKind, int32_t includeAncestors,
+                              KVector<KActor*>& outList) {
+    K_GUARD_BEGIN
+    outList.Resize(0);
+    KOctreeNode* node = qtLocateRegion(KVector2{box.centre.x - box.half.x, box.centre.y - box.half.y},
+                                       KVector2{box.centre.x + box.half.x, box.centre.y + box.half.y});
+    if (!node) return 0;
+    auto collect = [&](KOctreeNode* n) {
+        for (KActor* a : n->m_vecpActor)
+            if (a && a->GetClassKind() == classKind) outList.PushBack(a);
+    };
+    if (includeAncestors)
+        for (KOctreeNode* p = node->m_pParent; p; p = p->m_pParent) collect(p);
+    QueueDescendants(node);
+    for (KOctreeNode* n : m_vecpQueue) collect(n);
+    return 1;
+    K_GUARD_END(u"KOctree::GetActorByRegion")
+}
+
+int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance,
+                                float range, int32_t touch) {
+    K_GUARD_BEGIN
+    if (!actor) return 0;
+    KOctreeNode* node = QueryLocate(actor, actor->m_Pos);
+    float best = 1e8f;
+    int hit = 0;
+    m_vecpTouch.clear();
+    const KVector3 down{0.0f, 0.0f, -1.0f};
+    const bool collectTouch = touch && actor->GetTouchFlag();
+    auto visit = [&](KOctreeNode* n) {
+        for (KActor* a : n->m_vecpActor) {
+            if (!a || a == actor) continue;
+            if (collectTouch && a->m_bCollision) m_vecpTouch.push_back(a);
+            if (!a->m_bCanbeStand) continue;
+            float t = 0.0f;
+            KVector3 point, normal;
+            if (a->CheckIntersect(origin, down, t, point, best, 0, normal) && t >= 0.0f && t <= range && t < best) {
+                best = t;
+                hit = 1;
+            }
+        }
+    };
+    if (node) {
+        for (KOctreeNode* p = node; p; p = p->m_pParent) visit(p);
+        QueueDescendants(node);
+        for (size_t i = 1; i < m_vecpQueue.size(); ++i) visit(m_vecpQueue[i]);
+    }
+    KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
+    if (terrain) {
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (terrain->CheckIntersectHeight(origin, t, point, best, normal) && t >= 0.0f && t <= range && t < best) {
+            best = t;
+            hit = 1;
+        }
+    }
+    if (!hit) return 0;
+    outDistance = best;
+    outPoint = origin + KVector3{0.0f, 0.0f, -best};
+
+    if (!m_vecpTouch.empty()) {
+        const KVector3 movedCentre = actor->m_CollisionBox.centre + (outPoint - actor->m_Pos);
+        for (KActor* other : m_vecpTouch) {
+            const bool before = OctreeBoxesOverlap(actor->m_CollisionBox, actor->m_CollisionBox.centre,
+                                                   other->m_CollisionBox);
+            const bool after = OctreeBoxesOverlap(actor->m_CollisionBox, movedCentre, other->m_CollisionBox);
+            if (before && after)
+                actor->StillTouch(other);
+            else if (after)
+                actor->OnTouch(other);
+            else if (before)
+                actor->LeaveTouch(other);
+        }
+    }
+
+    // The ground's shadow colour tints a skeletal actor.
+    uint32_t colour = 0x000000FFu;  // alpha 255, no red, green or blue
+    if (terrain && terrain->GetShadowMapColor(origin, colour) && actor->GetClassKind() == 2) {
+        for (int shift = 8; shift <= 24; shift += 8) {
+            const uint32_t c = (colour >> shift) & 0xFFu;
+            if (c < 100) colour = (colour & ~(0xFFu << shift)) | (100u << shift);
+        }
+        actor->SetBlendColorInTime(colour, 0.08f, 0);
+    }
+    return 1;
+    K_GUARD_END(u"KOctree::GetPawnNewPosition")
+}
+
+KOctreeNode* KOctree::LocateLeaf(const KVector2& point) {
+    if (!m_bBuilt || !m_pRoot || m_nCellWidth <= 0 || m_nCellHeight <= 0) return nullptr;
+    int64_t ix = 0, iy = 0;
+    if (!OctreeCellCoordinate(m_nHalfWidth, point.x, ix) || !OctreeCellCoordinate(m_nHalfHeight, point.y, iy))
+        return nullptr;
+    const int64_t cx = ix / m_nCellWidth, cy = iy / m_nCellHeight;
+    // Column and row are bounded each on its own: a point outside the tree has no leaf.
+    if (ix < 0 || cx >= m_nCellsPerSide || iy < 0 || cy >= m_nCellsPerSide) return nullptr;
+    KOctreeNode* node = m_pRoot;
+    for (int32_t bit = m_nDepth - 1; bit >= 0 && node->m_apChild[0]; --bit)
+        node = node->m_apChild[((cx >> bit) & 1) + 2 * ((cy >> bit) & 1)];
+    return node;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// CFrustum: the visibility volume of a viewport: six clip planes from the
+// view and projection matrices, a bounding sphere of the whole view volume
+// and a horizontal plane through its centre. The scene map tests actors
+// against the planes and octree cells against the sphere.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KMath.h"
+
+class KViewportBase;
+
+class CFrustum {
+public:
+    enum EPlane : int32_t { PLANE_RIGHT = 0, PLANE_LEFT, PLANE_BOTTOM, PLANE_TOP, PLANE_FAR, PLANE_NEAR, kPlaneCount };
+
+    // Recomputes the planes, the up vector, the sphere and the centre plane
+    // from the matrices and the owner viewport.
+    void CalculateFrustum(const KMatrix& view, const KMatrix& projection);
+    // Divides plane `index` by the length of its normal (FastSqrt).
+    static void NormalizePlane(float planes[][4], int index);
+    // 1 when the sphere may be visible. The tolerance is twice the radius:
+    // spheres up to 2r outside a plane still count.
+    int CheckSphere(float x, float y, float z, float radius) const;
+    // 1 when the point, moved along z onto the centre plane, lies within the
+    // bounding sphere widened by radius.
+    int CheckCell(float x, float y, float z, float radius) const;
+
+    float m_aPlane[kPlaneCount][4] = {};
+    KVector3 m_vUp{0.0f, 0.0f, 1.0f};
+    KViewportBase* m_pViewport = nullptr;  // not owned; set by the viewport
+    float m_fRadius = 0.0f;
+    KVector3 m_vCentre;
+    float m_aCentrePlane[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+};

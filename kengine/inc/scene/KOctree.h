@@ -1,0 +1,82 @@
+#pragma once
+// KOctree: the spatial index of a level's actors. It divides the map in x
+// and y only (four children per node). Each actor is filed in the smallest
+// node that holds both the cell of its rectangle's lower corner and the cell
+// just past its upper corner, so never in a leaf; an actor whose rectangle
+// reaches the last row or column of cells is not filed at all.
+//
+// Main thread only; the walks share scratch lists and are not re-entrant.
+#include <cstdint>
+#include <vector>
+
+#include "core/KMath.h"
+#include "core/KVector.h"
+
+class KActor;
+struct KCollisionBox;
+
+class KOctreeNode {
+public:
+    int32_t m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0;  // lower corner and size, world units
+    KVector3 m_vCentre;
+    float m_fRadius = 0.0f;
+    int32_t m_nCount = 0;  // actors filed here and in all descendants
+    int32_t m_nLevel = 0;
+    KVector<KActor*> m_vecpActor;  // not owned
+    KOctreeNode* m_pParent = nullptr;
+    KOctreeNode* m_apChild[4] = {};  // lower x lower y, upper x lower y, lower x upper y, upper x upper y
+};
+
+class KOctree {
+public:
+    static constexpr int kMaxDepth = 8;
+
+    KOctree() = default;
+    ~KOctree();
+    KOctree(const KOctree&) = delete;
+    KOctree& operator=(const KOctree&) = delete;
+
+    // Covers x from -a to a and y from -b to b. 0, or -1 (the old tree kept)
+    // when a or b is not a power of two; 0 is refused too.
+    int CreateOctree(int32_t a, int32_t b);
+    // The node for a 2-D rectangle, or null.
+    KOctreeNode* qtLocateRegion(const KVector2& min, const KVector2& max);
+    // The node of the actor's rectangle moved to `position`.
+    KOctreeNode* QueryLocate(KActor* actor, const KVector3& position);
+    // 1 when filed; 0 when already filed or no node holds it.
+    int AddKActor(KActor* actor);
+    // 1 when removed, 0 when the actor was not filed (or was in neither of
+    // its nodes: logged, and its filing flag cleared).
+    int DelKActor(KActor* actor);
+    // The actors of a class kind in the box's node (and its ancestors with
+    // includeAncestors) and its populated descendants. 1, or 0 when the box
+    // lies outside the tree; outList is emptied first either way.
+    int GetActorByRegion(const KCollisionBox& box, int32_t classKind, int32_t includeAncestors,
+                         KVector<KActor*>& outList);
+    // The highest surface below origin within range: 1 with the point and
+    // distance, or 0 with both untouched. Sends the touch notices when
+    // `touch` is set.
+    int GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance, float range,
+                           int32_t touch);
+    // The leaf under a 2-D point, or null outside the tree.
+    KOctreeNode* LocateLeaf(const KVector2& point);
+    static void DeleteOctreeNodes(KOctreeNode* root);
+
+    KOctreeNode* m_pRoot = nullptr;
+    int32_t m_nFullWidth = 0, m_nFullHeight = 0;
+    int32_t m_nHalfWidth = 0, m_nHalfHeight = 0;
+    int32_t m_nCellWidth = 0, m_nCellHeight = 0;
+    int32_t m_bBuilt = 0;
+    int32_t m_nLevelCount = 0;
+    int32_t m_nDepth = 0;
+    int32_t m_nCellsPerSide = 0;
+    // Scratch of the walks, kept between walks so that their storage is reused.
+    std::vector<KActor*> m_vecpTouch;
+    std::vector<KOctreeNode*> m_vecpQueue;
+    size_t m_nQueueRead = 0;
+
+private:
+    // Queues the node's populated descendants (breadth first) for a walk.
+    void QueueDescendants(KOctreeNode* node);
+    void ChangeCounts(KOctreeNode* node, int32_t delta);
+};

@@ -1,0 +1,230 @@
+// The octree: building, filing levels, removal faults, region and ground queries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "actors/KActor.h"
+#include "scene/KLevel.h"
+#include "scene/KOctree.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
+
+namespace {
+
+// An actor that records the touch notices it gets.
+class OctreeTestActor : public KActor {
+public:
+    void OnTouch(KActor* other) override { m_vecEvents.push_back("on " + Name(other)); }
+    void LeaveTouch(KActor* other) override { m_vecEvents.push_back("leave " + Name(other)); }
+    void StillTouch(KActor* other) override { m_vecEvents.push_back("still " + Name(other)); }
+    static std::string Name(KActor* a) {
+        std::string s;
+        for (char16_t c : std::u16string_view(a->m_strName.c_str())) s += char(c);
+        return s;
+    }
+    std::vector<std::string> m_vecEvents;
+};
+
+// An actor of size 2r x 2r x height standing at (x, y, z).
+void OctreePlace(KActor& a, float x, float y, float z, float radius, float height, const char16_t* name = u"") {
+    a.m_strName = name;
+    a.SetupCollectionData(radius, height);
+    a.SetPosition(KVector3{x, y, z});
+}
+
+// The world x of the centre of cell i of a 1024-half tree (32-unit cells).
+float OctreeCellCentre(int i) { return -1024.0f + 32.0f * float(i) + 16.0f; }
+
+TEST(Octree, DepthFollowsTheSizeAndBadSizesKeepTheOldTree) {
+    KOctree tree;
+    struct Case {
+        int32_t a, b, result, depth, cells, cellWidth;
+    } cases[] = {
+        {1024, 1024, 0, 6, 64, 32},
+        {8192, 8192, 0, 8, 256, 64},   // 512 cells would be depth 9
+        {1000, 1024, -1, 8, 256, 64},  // refused: the tree before stays
+        {0, 1024, -1, 8, 256, 64},
+        {-16, 1024, -1, 8, 256, 64},
+        {1024, 256, 0, 4, 16, 128},    // the smaller side decides
+        {16, 16, 0, 0, 1, 32},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tree.CreateOctree(c.a, c.b), c.result) << c.a << " x " << c.b;
+        EXPECT_EQ(tree.m_nDepth, c.depth) << c.a;
+        EXPECT_EQ(tree.m_nCellsPerSide, c.cells) << c.a;
+        EXPECT_EQ(tree.m_nCellWidth, c.cellWidth) << c.a;
+        EXPECT_EQ(tree.m_nLevelCount, c.depth + 1);
+        EXPECT_EQ(tree.m_bBuilt, 1);
+    }
+    tree.CreateOctree(1024, 1024);
+    EXPECT_EQ(tree.m_pRoot->m_nX, -1024);
+    EXPECT_EQ(tree.m_pRoot->m_nWidth, 2048);
+    EXPECT_NEAR(tree.m_pRoot->m_fRadius, 1448.15f, 0.5f);
+    const KOctreeNode* upper = tree.m_pRoot->m_apChild[3];
+    EXPECT_EQ(upper->m_nX, 0);
+    EXPECT_EQ(upper->m_nY, 0);
+    EXPECT_EQ(upper->m_nLevel, 1);
+    EXPECT_EQ(upper->m_vCentre, (KVector3{512.0f, 512.0f, 0.0f}));
+}
+
+TEST(Octree, ActorsAreFiledAboveTheLeavesAndNeverInTheLastRowOrColumn) {
+    KObjectSystemScope objects;
+    KLogCapture log;
+    KOctree tree;
+    ASSERT_EQ(tree.CreateOctree(1024, 1024), 0);
+    KActor even, odd, edge, left;
+    OctreePlace(even, OctreeCellCentre(2), OctreeCellCentre(2), 0, 4, 10);
+    OctreePlace(odd, OctreeCellCentre(3), OctreeCellCentre(0), 0, 4, 10);
+    OctreePlace(edge, OctreeCellCentre(63), OctreeCellCentre(10), 0, 4, 10);
+    OctreePlace(left, -1025.0f, 0.0f, 0, 4, 10);  // starts left of the tree
+    EXPECT_EQ(tree.AddKActor(&even), 1);
+    EXPECT_EQ(even.m_pOctreeNode->m_nLevel, 5);  // one above the leaves
+    EXPECT_EQ(tree.AddKActor(&odd), 1);
+    EXPECT_EQ(odd.m_pOctreeNode->m_nLevel, 3);   // 3 and 4 differ in three bits
+    EXPECT_EQ(tree.AddKActor(&even), 0);         // already filed
+    EXPECT_EQ(tree.AddKActor(&edge), 0);         // the last column: silently not filed
+    EXPECT_EQ(log.Size(), 0u);
+    EXPECT_EQ(tree.AddKActor(&left), 0);         // starts left of the tree
+    EXPECT_TRUE(log.Contains(u"Warning!! KOctree Failed!! cell = null\uFF0CPlease Check!!!"));
+    EXPECT_EQ(tree.m_pRoot->m_nCount, 2);
+
+    // Leaves: column and row bounded each on its own.
+    const KOctreeNode* leaf = tree.LocateLeaf(KVector2{OctreeCellCentre(5), OctreeCellCentre(9)});
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->m_nLevel, 6);
+    EXPECT_EQ(leaf->m_nX, -1024 + 5 * 32);
+    EXPECT_EQ(leaf->m_nY, -1024 + 9 * 32);
+    EXPECT_EQ(tree.LocateLeaf(KVector2{1030.0f, 0.0f}), nullptr);
+    EXPECT_EQ(tree.LocateLeaf(KVector2{0.0f, -1100.0f}), nullptr);
+    EXPECT_EQ(tree.LocateLeaf(KVector2{-1030.0f, 5.0f}), nullptr);
+}
+
+TEST(Octree, RemovalFindsMovedActorsAndSurvivesLostOnes) {
+    KObjectSystemScope objects;
+    KLogCapture log;
+    KOctree tree;
+    ASSERT_EQ(tree.CreateOctree(1024, 1024), 0);
+    KActor a, moved, lost;
+    OctreePlace(a, OctreeCellCentre(2), OctreeCellCentre(2), 0, 4, 10);
+    OctreePlace(moved, OctreeCellCentre(6), OctreeCellCentre(6), 0, 4, 10);
+    OctreePlace(lost, OctreeCellCentre(10), OctreeCellCentre(10), 0, 4, 10);
+    EXPECT_EQ(tree.DelKActor(&a), 0);  // not filed
+    for (KActor* actor : {&a, &moved, &lost}) ASSERT_EQ(tree.AddKActor(actor), 1);
+    EXPECT_EQ(tree.m_pRoot->m_nCount, 3);
+
+    EXPECT_EQ(tree.DelKActor(&a), 1);
+    EXPECT_EQ(a.m_bOctreeRegistered, 0);
+    EXPECT_EQ(a.m_pOctreeNode, nullptr);
+    EXPECT_EQ(log.Size(), 0u);
+
+    moved.SetPosition(KVector3{OctreeCellCentre(40), OctreeCellCentre(40), 0});  // moved without telling the tree
+    EXPECT_EQ(tree.DelKActor(&moved), 1);
+    EXPECT_EQ(log.Count(u"DelActor1 Error!!!"), 1u);
+
+    lost.m_pOctreeNode->m_vecpActor.Resize(0);  // the tree lost it
+    log.Clear();
+    EXPECT_EQ(tree.DelKActor(&lost), 0);
+    EXPECT_TRUE(log.Contains(u"Actor Class Type[KActor]"));
+    EXPECT_EQ(log.Count(u"DelActor Error!!! DelActor Error!!!"), 5u);
+    EXPECT_EQ(lost.m_bOctreeRegistered, 0);
+    EXPECT_EQ(tree.AddKActor(&lost), 1);  // and it can be filed again
+}
+
+TEST(Octree, RegionQueriesFilterByClassKind) {
+    KObjectSystemScope objects;
+    KOctree tree;
+    ASSERT_EQ(tree.CreateOctree(1024, 1024), 0);
+    KActor small, big;
+    OctreePlace(small, OctreeCellCentre(2), OctreeCellCentre(2), 0, 4, 10);
+    OctreePlace(big, 0.0f, 0.0f, 0, 300, 10);  // filed near the root
+    tree.AddKActor(&small);
+    tree.AddKActor(&big);
+    KCollisionBox box;
+    box.centre = KVector3{OctreeCellCentre(2), OctreeCellCentre(2), 0};
+    box.half = KVector3{40, 40, 5};
+    KVector<KActor*> found;
+    found.PushBack(&big);
+    EXPECT_EQ(tree.GetActorByRegion(box, small.GetClassKind(), 0, found), 1);
+    ASSERT_EQ(found.Count(), 1);  // emptied first; the box's node and below
+    EXPECT_EQ(found[0], &small);
+    EXPECT_EQ(tree.GetActorByRegion(box, small.GetClassKind(), 1, found), 1);
+    EXPECT_EQ(found.Count(), 2);  // and the ancestors
+    EXPECT_EQ(tree.GetActorByRegion(box, 2, 1, found), 1);
+    EXPECT_EQ(found.Count(), 0);
+    box.centre.x = -1100.0f;
+    EXPECT_EQ(tree.GetActorByRegion(box, small.GetClassKind(), 1, found), 0);
+}
+
+// A level with a flat terrain at height 0 over 1024 x 1024.
+class OctreeGroundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
+        KMatCodeBook* grass = new KMatCodeBook;
+        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
+        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+        grass->A.Element = u"Grass";
+        grass->A.Group = u"Ground";
+        ASSERT_EQ(book->AddTexture(grass), 0);
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(u"KLevel"));
+        m_pLevel->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
+        ASSERT_EQ(m_pLevel->m_pTerrain->SetTerrainSize(1024, 1024, 16), 0);
+        ASSERT_EQ(m_pLevel->m_pTerrain->InitSections(KBasicString(u"Grass")), 0);
+        ASSERT_EQ(m_pLevel->m_Octree.CreateOctree(1024, 1024), 0);
+        m_pPrevious = g_pActiveLevel;
+        g_pActiveLevel = m_pLevel;
+    }
+    void TearDown() override { g_pActiveLevel = m_pPrevious; }
+
+    KObjectSystemScope m_Objects;
+    KSingletonScope m_Singletons;
+    KLevel* m_pLevel = nullptr;
+    KLevel* m_pPrevious = nullptr;
+};
+
+TEST_F(OctreeGroundTest, APawnDropsOntoTheHighestSurfaceAndHearsItsTouches) {
+    KOctree& tree = m_pLevel->m_Octree;
+    OctreeTestActor pawn;
+    OctreePlace(pawn, 100, 100, 50, 4, 20, u"pawn");
+    pawn.SetTouchFlag(1);
+    KActor table, near, far, wall;
+    OctreePlace(table, 100, 100, 0, 10, 20, u"table");  // top at 20
+    table.m_bCanbeStand = 1;
+    OctreePlace(near, 106, 100, 15, 3, 10, u"near");    // met only after the drop
+    near.m_bCollision = 1;
+    OctreePlace(wall, 104, 100, 40, 3, 30, u"wall");    // met before and after
+    wall.m_bCollision = 1;
+    OctreePlace(far, 100, 104, 60, 3, 10, u"far");      // met only before
+    far.m_bCollision = 1;
+    for (KActor* a : {static_cast<KActor*>(&pawn), &table, &near, &wall, &far}) ASSERT_EQ(tree.AddKActor(a), 1);
+
+    KVector3 point{7, 7, 7};
+    float distance = -1.0f;
+    ASSERT_EQ(tree.GetPawnNewPosition(&pawn, KVector3{100, 100, 50}, point, distance, 1000.0f, 1), 1);
+    EXPECT_FLOAT_EQ(distance, 30.0f);
+    EXPECT_EQ(point, (KVector3{100, 100, 20}));
+    EXPECT_EQ(pawn.m_vecEvents, (std::vector<std::string>{"on near", "still wall", "leave far"}));
+
+    // Without the table the terrain is the ground; no touch notices without the flag.
+    tree.DelKActor(&table);
+    pawn.m_vecEvents.clear();
+    ASSERT_EQ(tree.GetPawnNewPosition(&pawn, KVector3{100, 100, 50}, point, distance, 1000.0f, 0), 1);
+    EXPECT_FLOAT_EQ(distance, 50.0f);
+    EXPECT_FLOAT_EQ(point.z, 0.0f);
+    EXPECT_TRUE(pawn.m_vecEvents.empty());
+
+    // Nothing below within range: outputs untouched.
+    point = KVector3{7, 7, 7};
+    distance = -1.0f;
+    EXPECT_EQ(tree.GetPawnNewPosition(&pawn, KVector3{100, 100, 50}, point, distance, 40.0f, 0), 0);
+    EXPECT_EQ(tree.GetPawnNewPosition(&pawn, KVector3{100, 100, -5}, point, distance, 1000.0f, 0), 0);
+    EXPECT_EQ(tree.GetPawnNewPosition(&pawn, KVector3{2000, 100, 50}, point, distance, 1000.0f, 0), 0);
+    EXPECT_EQ(point, (KVector3{7, 7, 7}));
+    EXPECT_EQ(distance, -1.0f);
+}
+
+}  // namespace

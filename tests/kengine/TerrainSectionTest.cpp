@@ -1,0 +1,242 @@
+// Terrain sections: building, normals across borders, queries and the stored record.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameTreeWriter.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
+#include "files/Archive.h"
+#include "scene/KTerrain.h"
+#include "scene/KTerrainSection.h"
+#include "scene/TerrainMaterialRiri.h"
+
+using GameTreeWriter::Bytes;
+
+namespace {
+
+// The record of a section, through the engine's own archive writer.
+Bytes SectionSave(KTerrainSection& section) {
+    std::FILE* file = std::tmpfile();
+    CKArchive archive;
+    archive.Attach(0, CKArchive::MODE_SAVE, file);
+    EXPECT_EQ(section.SaveSectionData(&archive), 0);
+    std::fflush(file);
+    Bytes out(size_t(std::ftell(file)));
+    std::rewind(file);
+    EXPECT_EQ(std::fread(out.data(), 1, out.size(), file), out.size());
+    archive.Close();
+    return out;
+}
+
+int SectionLoad(KTerrainSection& section, const Bytes& record) {
+    CKArchive archive;
+    LoadRecordBlock(archive, record, u"TEST.SECTION");
+    return section.LoadSectionData(&archive);
+}
+
+// A code book with the element "Grass" and a 128 x 128 terrain of 8 x 8
+// sections of 4 x 4 cells (step 4).
+class SectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
+        KMatCodeBook* grass = new KMatCodeBook;
+        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
+        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+        grass->A.Element = u"Grass";
+        ASSERT_EQ(book->AddTexture(grass), 0);
+        m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
+        ASSERT_EQ(m_pTerrain->SetTerrainSize(128, 128, 4), 0);
+        ASSERT_EQ(m_pTerrain->InitSections(KBasicString(u"Grass")), 0);
+    }
+    KTerrainSection& At(int column, int row) { return *m_pTerrain->GetSection(column, row); }
+
+    KObjectSystemScope m_Objects{true};
+    KSingletonScope m_Singletons;
+    KTerrain* m_pTerrain = nullptr;
+};
+
+TEST_F(SectionTest, AFlatSectionHasTheGridsEntriesAndNormalsUp) {
+    KTerrainSection& s = At(2, 5);
+    EXPECT_EQ(s.m_vecVertex.Count(), 25);
+    EXPECT_EQ(s.m_vecCorner.Count(), 96);
+    EXPECT_EQ(s.m_vecFace.Count(), 32);
+    EXPECT_EQ(s.m_vecCell.Count(), 16);
+    EXPECT_EQ(s.m_vecRenderList.Count(), 16);
+    EXPECT_EQ(s.m_vecwSlotPaint.Count(), 1);
+    EXPECT_EQ(s.m_nOriginX, -64 + 2 * 16);
+    EXPECT_EQ(s.m_nOriginY, -64 + 5 * 16);
+    for (const STerrainFace& f : s.m_vecFace) EXPECT_EQ(f.nz, 1.0f);
+    // Cell 5 = (1, 1): corners 0, 1, 2, 2, 3, 0 are vertices 6, 7, 12, 12, 11, 6.
+    const int expected[6] = {6, 7, 12, 12, 11, 6};
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(s.m_vecCorner[30 + n].nVertex, expected[n]) << n;
+    // Texture corners: one of the eight variants of the element's base tile.
+    const float du = s.m_vecCorner[30].u - 0.0078125f, dv = s.m_vecCorner[30].v - 0.0078125f;
+    EXPECT_TRUE(du == 0.0f || du == 0.25f || du == 0.5f || du == 0.75f) << du;
+    EXPECT_TRUE(dv == 0.0f || dv == 0.25f) << dv;
+    EXPECT_EQ(s.m_vecCell[5].anFace[1], 11);
+    EXPECT_EQ(s.m_vecCell[5].awElement[3], 0);
+    KVector<float> wrong;
+    wrong.Resize(24);
+    EXPECT_EQ(s.SetHeightField(wrong), 0);
+    KTerrainSection unknown;
+    KLogCapture log;
+    EXPECT_EQ(unknown.InitSection(m_pTerrain, 0, 0, 16, 16, 4, KBasicString(u"Lava")), -1);
+    EXPECT_TRUE(log.Contains(u"no code book names the element Lava"));
+}
+
+TEST_F(SectionTest, AnInnerCornerHasOneNormalInAllFourSections) {
+    // A bumpy height field across all sections: z from the world position.
+    for (KTerrainSection& s : m_pTerrain->m_Sections) {
+        KVector<float> heights;
+        for (const STerrainVertex& v : s.m_vecVertex) heights.PushBack(0.05f * v.x * v.x + 0.3f * v.y + 0.01f * v.x * v.y);
+        ASSERT_EQ(s.SetHeightField(heights), 1);
+    }
+    for (KTerrainSection& s : m_pTerrain->m_Sections) s.BuildSectionVertexNormal();
+    // World (0, 0) is the last vertex of section (3, 3) and the first of (4, 4).
+    const STerrainVertex* holders[4] = {&At(3, 3).m_vecVertex[24], &At(4, 3).m_vecVertex[20], &At(3, 4).m_vecVertex[4],
+                                        &At(4, 4).m_vecVertex[0]};
+    for (const STerrainVertex* v : holders) {
+        EXPECT_EQ(v->x, 0.0f);
+        EXPECT_EQ(v->y, 0.0f);
+        EXPECT_EQ(v->nx, holders[0]->nx);
+        EXPECT_EQ(v->ny, holders[0]->ny);
+        EXPECT_EQ(v->nz, holders[0]->nz);
+    }
+    EXPECT_NE(holders[0]->nx, 0.0f);
+    // A vertex on the terrain's outer edge away from section borders keeps its own normal.
+    KTerrainSection& edge = At(0, 2);
+    const KVector3 own = edge.ComputeVertexNormal(10);  // (0, 2): the left edge
+    EXPECT_EQ(edge.ComputeRelativeVertexNormal(10), own);
+}
+
+TEST_F(SectionTest, RaysAndHeightsFindTheNearestFace) {
+    KTerrainSection& s = At(4, 4);  // x, y from 0 to 16
+    KVector<float> heights;
+    for (const STerrainVertex& v : s.m_vecVertex) heights.PushBack(v.x == 8.0f ? 6.0f : 0.0f);  // a ridge at x = 8
+    ASSERT_EQ(s.SetHeightField(heights), 1);
+    float t = 0;
+    KVector3 point, normal;
+    // A level ray along +x at height 3 meets the ridge's near slope first.
+    ASSERT_EQ(s.CheckCollisionWithTriangle(KVector3{1, 2, 3}, KVector3{1, 0, 0}, t, point, 1000.0f, normal), 1);
+    EXPECT_NEAR(point.x, 6.0f, 1e-4f);
+    EXPECT_LT(normal.x, 0.0f);
+    ASSERT_EQ(s.CheckCollisionWithTriangle(KVector3{1, 2, 3}, KVector3{2, 0, 0}, t, point, 1000.0f, normal), 1);
+    EXPECT_NEAR(t, 2.5f, 1e-4f);  // a direction twice as long: half the distance
+    EXPECT_EQ(s.CheckCollisionWithTriangle(KVector3{1, 2, 3}, KVector3{1, 0, 0}, t, point, 4.0f, normal), 0);
+    EXPECT_EQ(s.CheckIntersectBoundingBox(KVector3{1, 2, 3}, KVector3{1, 0, 0}), 1);
+    EXPECT_EQ(s.CheckIntersectBoundingBox(KVector3{1, 2, 30}, KVector3{1, 0, 0}), 0);
+
+    ASSERT_EQ(s.CheckCollisionWithTriangleHeight(KVector3{6, 2, 100}, t, point, 1000.0f, normal), 1);
+    EXPECT_NEAR(point.z, 3.0f, 1e-4f);
+    // The terrain's far edge belongs to its last cell; one unit further is nothing.
+    ASSERT_EQ(m_pTerrain->CheckIntersectHeight(KVector3{64, 10, 50}, t, point, 1000.0f, normal), 1);
+    EXPECT_NEAR(t, 50.0f, 1e-4f);
+    EXPECT_EQ(m_pTerrain->CheckIntersectHeight(KVector3{65, 10, 50}, t, point, 1000.0f, normal), 0);
+    EXPECT_EQ(m_pTerrain->CheckIntersectHeight(KVector3{-64.5f, 10, 50}, t, point, 1000.0f, normal), 0);
+    ASSERT_EQ(m_pTerrain->CheckIntersect(KVector3{-60, -60, 40}, KVector3{0, 0, -2}, t, point, 1000.0f, normal), 1);
+    EXPECT_NEAR(t, 20.0f, 1e-4f);
+}
+
+TEST_F(SectionTest, PolygonTests) {
+    auto poly = [](std::initializer_list<KVector2> points) {
+        KVector<KVector2> out;
+        for (const KVector2& p : points) out.PushBack(p);
+        return out;
+    };
+    const KVector<KVector2> a = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    EXPECT_EQ(KTerrainSection::IsInterection2D(a, poly({{10, 0}, {20, 0}, {20, 10}, {10, 10}})), 1);  // a shared edge
+    EXPECT_EQ(KTerrainSection::IsInterection2D(a, poly({{12, 0}, {20, 0}, {20, 10}, {12, 10}})), 0);
+    EXPECT_EQ(KTerrainSection::WhichSize(KVector2{0, 1}, poly({{1, 0}, {5, 0}}), KVector2{0, 0}), -1);
+    KTerrainSection& s = At(0, 0);  // x, y from -64 to -48
+    s.m_vecwSlotPaint[0] = 1;       // paint index 0 lends no triangles
+    KVector<float> triangles;
+    EXPECT_EQ(s.GetTriangleList(triangles, poly({{-63, -63}, {-61, -63}, {-61, -61}, {-63, -61}}), 0), 2);
+    EXPECT_EQ(triangles.Count(), 18);
+    KVector<int32_t> faces;
+    EXPECT_EQ(At(1, 0).GetGlobalFaceList(faces, poly({{-47, -63}, {-46, -63}, {-46, -62}, {-47, -62}})), 2);
+    EXPECT_EQ(faces[0], 8);  // column 1: cells 4.. of terrain row 0, two faces each
+    s.m_vecwSlotPaint[0] = 0;
+    triangles.Resize(0);
+    EXPECT_EQ(s.GetTriangleList(triangles, poly({{-63, -63}, {-61, -63}, {-61, -61}, {-63, -61}}), 0), 0);
+}
+
+TEST_F(SectionTest, SaveLoadSaveIsByteIdentical) {
+    KTerrainSection& s = At(6, 1);
+    s.m_vecCell[3].wReservedA = 0x1234;
+    s.m_vecCell[3].wReservedB = 0xFEDC;
+    s.m_afBoxExtra[1] = 2.5f;
+    s.m_vecwSlotPaint.PushBack(77);  // beyond the code books: drawn with paint material 0, kept
+    s.m_vecCell[4].nSlot = 1;
+    const Bytes first = SectionSave(s);
+    EXPECT_EQ(first.size(), size_t(4 + 20) + 16 + 32 + 4 + 32 + 12 + 4 + 25 * 28 + 4 + 96 * 20 + 4 + 32 * 24 + 4 +
+                                16 * 25 + 4 + 16 * 8 + 4 + 2 * 2);
+    KTerrainSection loaded;
+    ASSERT_EQ(SectionLoad(loaded, first), 0);
+    EXPECT_EQ(SectionSave(loaded), first);
+    EXPECT_EQ(loaded.m_vecOutline.Count(), 4);
+    EXPECT_EQ(loaded.m_vecwSlotPaint[1], 77);
+    ASSERT_EQ(loaded.m_vecpSlotMaterial.Count(), 2);
+    // Paint material 0's texture (the book's atlas is not in any package here: "SYS.005").
+    EXPECT_TRUE(loaded.m_vecpSlotMaterial[1]->m_strMaterialProp == CTerrainMaterialRiri::Instance()->GetTerrainMaterialName(0));
+    EXPECT_TRUE(loaded.m_vecpSlotMaterial[1]->m_strMaterialProp == u"SYS.005");
+    EXPECT_FLOAT_EQ(loaded.m_fSphereRadius, (loaded.m_vBox1 - loaded.m_vSphereCentre).Length());
+}
+
+TEST_F(SectionTest, DamagedRecordsFailWithACodeAndALogLine) {
+    KTerrainSection& s = At(0, 0);
+    const Bytes good = SectionSave(s);
+    // Offsets: name 4 + 20 bytes, then origin, extent, box (24 + 16 + 32), outline (4 + 32), place (12).
+    const size_t outline = 24 + 16 + 32, place = outline + 4 + 32, vertices = place + 12;
+    const size_t corners = vertices + 4 + 25 * 28, faces = corners + 4 + 96 * 20, cells = faces + 4 + 32 * 24;
+    const size_t render = cells + 4 + 16 * 25, slots = render + 4 + 16 * 8;
+    auto patch32 = [&](size_t at, uint32_t v) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        return b;
+    };
+    auto patch16 = [&](size_t at, uint16_t v) {
+        Bytes b = good;
+        b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes record;
+    } cases[] = {
+        {"cut short", Bytes(good.begin(), good.end() - 1)},
+        {"empty", Bytes{}},
+        {"odd name", patch32(0, 19)},
+        {"name over 1024 units", patch32(0, 4000)},
+        {"outline count past the data", patch32(outline, 0x10000000)},
+        {"place outside the sections", patch32(place, 8)},
+        {"step of 0", patch32(place + 8, 0)},
+        {"vertex count not the grid's", patch32(vertices, 24)},
+        {"corner past the vertices", patch32(corners + 4, 25)},
+        {"face past the corners", patch32(faces + 4 + 8, 96)},
+        {"cell past the faces", patch32(cells + 4, 32)},
+        {"cell slot past the slots", patch32(cells + 4 + 8, 1)},
+        {"unknown element", patch16(cells + 4 + 17, 0xFFFF)},
+        {"element above 256", patch16(cells + 4 + 19, 257)},
+        {"render entry past the cells", patch32(render + 4, 16)},
+        {"no material slot", patch32(slots, 0)},
+        {"huge cell grid", patch32(24 + 8, 0x40000000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KLogCapture log;
+        KTerrainSection section;
+        EXPECT_EQ(SectionLoad(section, c.record), -1);
+        EXPECT_EQ(log.Count(u"KTerrainSection::LoadSectionData TEST.SECTION refused"), 1u) << log.Dump();
+        EXPECT_EQ(section.m_vecVertex.Count(), 0);
+        EXPECT_EQ(section.m_vecpSlotMaterial.Count(), 0);
+    }
+}
+
+}  // namespace

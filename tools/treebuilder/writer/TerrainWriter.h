@@ -1,0 +1,45 @@
+#pragma once
+// The terrain's sample files: the material code book "TERRAIN.sav" (a
+// 128-byte header whose first word is the version, then the body, Lzma86
+// from version 5000), the footstep table and the code-book atlases.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameTreeWriter.h"
+
+namespace GameTreeWriter {
+
+constexpr int kCodeBookHeaderSize = 128;
+
+struct CodeBookRecord {
+    std::u16string resource;  // PACKAGE.OBJECT of the atlas texture
+    uint32_t elementType = 0; // 0 single, 1 double, 2 multiple
+    uint32_t reserved = 0;
+    std::u16string aElement, aGroup, bElement, bGroup;
+    std::vector<std::array<uint32_t, 4>> extras;
+};
+
+// The body field by field: the tag, the count, then each book.
+Bytes CodeBookBody(const std::vector<CodeBookRecord>& books);
+// The whole file: the header (version, then zeros) and the stored body.
+Bytes BuildCodeBookFile(int32_t version, const Bytes& body);
+
+// The sample's books: two single-element books and one double-element book
+// whose atlases are the TERRAIN texture package's GRASS, ROCK and GRASSSAND.
+std::vector<CodeBookRecord> SampleCodeBooks();
+// The TERRAIN package's atlases: 4 x 4 tiles of 16 x 16 texels, each tile
+// one flat colour (B, G, R, A texels).
+Bytes TerrainAtlasTexels(uint32_t seed);
+// "element<TAB>package" lines.
+Bytes SampleFootstepTable();
+
+// Writes "TERRAIN.sav" into both code-book folders
+// (RiriData/ClientSide1/MatCodeBook and EngineResource/MatCodeBook) and the
+// footstep table (RiriData/ClientSide/TerrainFootstep.dat). False on a
+// write error.
+bool WriteTerrainSamples(const std::filesystem::path& treeRoot, int32_t version = 5000);
+
+}  // namespace GameTreeWriter
