@@ -11,6 +11,8 @@
 
 #include "EngineTestRenderer.h"
 #include "EngineTestTree.h"
+#include "RecordingSoundInterface.h"
+#include "audio/KAudioManager.h"
 #include "core/FrameTimer.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
@@ -88,11 +90,19 @@ TEST_F(KGamePlayEngineTest, InterfacesAreStoredAndStarted) {
     EXPECT_EQ(g_KRenderInterface, m_pRenderer);
 
     KInputInterface* input = new KInputInterface();
-    KSoundInterface* sound = new KSoundInterface();
+    auto* sound = new RecordingSoundInterface();
     EXPECT_EQ(engine.InitInputInterface(input, 1, 2), 0);
     EXPECT_EQ(engine.InitSoundInterface(sound, 3), 0);
     EXPECT_EQ(g_pKInputInterface, input);
     EXPECT_EQ(g_pKSoundInterface, sound);
+    // The audio manager started on it: released first, then the device, the
+    // two music channels and the 8 + 32 sound channels, then the thread.
+    EXPECT_EQ(sound->m_vecCall.front().name, "Destroy");
+    EXPECT_EQ(sound->Count("InitKSoundLib"), 1u);
+    EXPECT_EQ(sound->Last("InitMusicChannel").channel, 2);
+    EXPECT_EQ(sound->Count("Init3DSoundChannel"), 32u);
+    EXPECT_EQ(sound->Count("StartAudioThread"), 1u);
+    EXPECT_EQ(KAudioManager::Instance()->m_bDeviceReady, 1);
     EXPECT_EQ(engine.GetScriptManager(), CScriptManager::Instance());
     engine.Destroy();  // releases and deletes all three
     EXPECT_EQ(g_KRenderInterface, nullptr);

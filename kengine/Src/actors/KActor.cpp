@@ -10,3 +10,9 @@ void KActor::class_PropertiesSetup() {
     CClassPropertiesRiri::Instance()->AddClassName(u"KActor");
     K_GUARD_END(u"KActor::class_PropertiesSetup")
 }
+
+void KActor::Tick(double) {}
+void KActor::InitProperties() {}
+void KActor::SetupProperties() {}
+int KActor::LoadActorProperties(CKArchive*) { return 0; }
+int KActor::SaveActorProperties(CKArchive*) { return 0; }

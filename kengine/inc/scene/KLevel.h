@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "actors/KActor.h"
+#include "audio/KAudio.h"
 #include "core/KBasicString.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
@@ -106,6 +107,7 @@ public:
     KVector<KActor*> m_vecActors[kActorListCount];
     int32_t m_nCurrentActorList = 0;
     int32_t m_nLoadCount = 0;  // maps loaded into this level
+    KAudio m_Audio;            // constructed and destroyed with the level; unused
 };
 
 class KLevel : public KLevelBase {

@@ -70,10 +70,18 @@ int KGamePlayEngine::InitInputInterface(KInputInterface* input, uintptr_t, uintp
     return 0;
 }
 
-int KGamePlayEngine::InitSoundInterface(KSoundInterface* sound, uintptr_t) {
+int KGamePlayEngine::InitSoundInterface(KSoundInterface* sound, uintptr_t window) {
+    K_GUARD_BEGIN
     g_pKSoundInterface = sound;
-    KAudioManager::Instance()->m_bSoundEnabled = sound != nullptr ? 1 : 0;
+    KAudioManager* audio = KAudioManager::Instance();
+    audio->ReleaseAll();
+    if (audio->Init(window) != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KAudioManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        return -1;
+    }
     return 0;
+    K_GUARD_END(u"KGamePlayEngine::InitSoundInterface")
 }
 
 int KGamePlayEngine::TickAll(double frameSeconds) {
