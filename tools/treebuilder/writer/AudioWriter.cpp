@@ -130,6 +130,26 @@ Bytes BuildWaveFile(uint16_t formatTag, uint16_t channels, uint32_t samplesPerSe
     return out;
 }
 
+Bytes AudioActorBlock(const AudioActorRecord& r) {
+    GameTreeWriter::ArchiveBlock b;
+    for (const std::u16string& list : r.lists) b.String(list);
+    b.I32(r.looping).Raw(&r.duration, 8).U8(r.enabled).I32(r.interval).I32(r.tolerance).U32(r.reserved);
+    b.F32(r.velocity[0]).F32(r.velocity[1]).F32(r.velocity[2]).F32(r.gain).F32(r.maxDistance).F32(r.minDistance);
+    return b.bytes();
+}
+
+AudioActorRecord SampleAudioActor() {
+    AudioActorRecord r;
+    // Birds by day, the chime at dusk and dawn, silence at night.
+    r.lists[1] = u"SYSSOUND.CHIME";
+    r.lists[2] = u"SYSSOUND.CLICK;SYSSOUND.CHIME";
+    r.lists[3] = u"SYSSOUND.CLICK;SYSSOUND.CHIME";
+    r.lists[4] = u"SYSSOUND.CHIME";
+    r.maxDistance = 800.0f;
+    r.minDistance = 80.0f;
+    return r;
+}
+
 bool WriteSampleMusic(const std::filesystem::path& treeRoot, std::string* error) {
     const std::filesystem::path folder = treeRoot / kSampleMusicFolder;
     struct Track {
