@@ -190,6 +190,16 @@ TEST_F(AudioManagerTest, SwitchesAndBlocksRefuseWithoutWritingTheOutputs) {
     m_pAudio->SetAllSoundVolumeOn();
     EXPECT_EQ(Play2D(&channel, &id), 0);
     EXPECT_EQ(id, 100);
+    // A warp silences and stops everything; the next level plays again.
+    m_pAudio->IntoWarp();
+    EXPECT_EQ(m_Sound.Last("Stop2DSound").channel, channel);
+    EXPECT_EQ(m_Sound.Count("StopMusic"), 2u);
+    EXPECT_EQ(Play2D(&channel, &id), 0);
+    EXPECT_EQ(id, 100);  // refused: nothing written
+    m_pAudio->IntoNewScene();
+    m_pAudio->UpdateAudio(0.0);
+    EXPECT_EQ(Play2D(&channel, &id), 0);
+    EXPECT_EQ(id, 101);
 
     // Group 0 off stops its 3-D sounds and leaves the 2-D ones alone.
     SAudioInfo info;

@@ -91,6 +91,12 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
          [](const ConfigTestTree& tree) { tree.Write("EngineResource/Font/wqy-microhei.ttc", {}); },
          {"FreeType cannot open the font file ../EngineResource/Font/wqy-microhei.ttc", "FT_New_Face cjk failed"},
          {"FreeType cannot open the font file ../EngineResource/Font/wqy-microhei.ttc"}},
+        {"music program table missing",
+         [](const ConfigTestTree& tree) {
+             std::filesystem::remove(tree.Path("RiriData/ClientSide1/MusicProgram.KDat"));
+         },
+         {"KAudioManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!"},
+         {"KAudioManager::SetupMusicProgram cannot open ..\\RiriData\\ClientSide1\\MusicProgram.KDat"}},
         {"log folder that is a file",
          [](const ConfigTestTree& tree) { tree.Write("Game/log", {'x'}); },
          {"LOG SYSTEM INIT FAILED..", "the log folder ..\\Game\\log cannot be written (it is not a folder)",

@@ -158,7 +158,7 @@ void Platform_Play3DAndPoll(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Decode_Block)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Playback_Block)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Playback_Block)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);  // the same unit as its figure
 BENCHMARK(Manager_Play3DAndUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Platform_Play3DAndPoll)->Unit(benchmark::kMicrosecond);
 

@@ -425,6 +425,20 @@ void KAudioManager::SetAllSoundVolumeOff() {
     K_GUARD_END(u"KAudioManager::SetAllSoundVolumeOff")
 }
 
+void KAudioManager::IntoNewScene() { SetAllSoundVolumeOn(); }
+
+void KAudioManager::IntoWarp() {
+    K_GUARD_BEGIN
+    SetAllSoundVolumeOff();
+    StopAllPlayingSound(0);
+    StopAllPlayingSound(1);
+    if (KSoundInterface* sound = GetSoundInterface()) {
+        sound->StopMusic(0, 0.5f);
+        sound->StopMusic(1, 0.5f);
+    }
+    K_GUARD_END(u"KAudioManager::IntoWarp")
+}
+
 // --- the frame --------------------------------------------------------------------------------
 
 int KAudioManager::UpdateAudio(double frameSeconds) {

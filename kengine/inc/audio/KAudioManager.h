@@ -106,6 +106,11 @@ public:
     int SetMainSwitch(int32_t on);
     void SetAllSoundVolumeOn();
     void SetAllSoundVolumeOff();
+    // A level starts: the stored volumes apply again.
+    void IntoNewScene();
+    // A warp begins: volumes to 0, every sound stopped, both music channels
+    // faded out over 0.5 s.
+    void IntoWarp();
     // -1 when the device is not ready, else 0.
     int UpdateAudio(double frameSeconds);
 
