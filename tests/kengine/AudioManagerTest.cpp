@@ -285,8 +285,8 @@ TEST(AudioManagerInit, SettingsComeFromTheOptionsAndNoDeviceIsNotAFailure) {
     EXPECT_EQ(audio->m_abSoundSwitch[1], 1);
     EXPECT_EQ(audio->m_bDeviceReady, 1);
     EXPECT_EQ(sound.Last("InitKSoundLib").channel, 2);
-    EXPECT_EQ(sound.Last("InitMusicChannel").format.m_dwSamplesPerSec, 44100u);
-    EXPECT_EQ(sound.Last("Init2DSoundChannel").format.m_dwSamplesPerSec, 22050u);
+    EXPECT_EQ(uint32_t(sound.Last("InitMusicChannel").format.m_dwSamplesPerSec), 44100u);
+    EXPECT_EQ(uint32_t(sound.Last("Init2DSoundChannel").format.m_dwSamplesPerSec), 22050u);
     EXPECT_DOUBLE_EQ(sound.Last("SetMusicVolume").volume, 0.25);
     EXPECT_EQ(audio->m_MusicProgram.Count(), 1u);
 

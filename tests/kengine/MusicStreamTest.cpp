@@ -49,7 +49,7 @@ TEST_F(MusicStreamTest, AFadeInRisesLinearlyToTheTopOfTheMusicRange) {
     EXPECT_NEAR(total, 5.0f, 0.05f);
     // The stream plays in the file's own format.
     EXPECT_EQ(m_Music.m_StreamFormat.m_wChannels, 2);
-    EXPECT_EQ(m_Music.m_StreamFormat.m_dwSamplesPerSec, 44100u);
+    EXPECT_EQ(uint32_t(m_Music.m_StreamFormat.m_dwSamplesPerSec), 44100u);
 }
 
 TEST_F(MusicStreamTest, ASixtySecondTrackFadesBeforeItsEndThenStopsOrLoops) {
@@ -59,7 +59,7 @@ TEST_F(MusicStreamTest, ASixtySecondTrackFadesBeforeItsEndThenStopsOrLoops) {
         ASSERT_EQ(m_Music.Play(path, 0.5f, 0.5f, loop), 0);
         Tick(0.05f);
         ASSERT_EQ(m_Music.GetState(), COGGMusic::eFadingIn);
-        EXPECT_EQ(m_Music.m_StreamFormat.m_dwSamplesPerSec, 8000u);  // its own rate
+        EXPECT_EQ(uint32_t(m_Music.m_StreamFormat.m_dwSamplesPerSec), 8000u);  // its own rate
         double passed = 0.0;
         while (m_Music.GetState() != COGGMusic::eFadingOut && passed < 70.0) {
             Tick(0.25f);

@@ -16,6 +16,7 @@
 #include "audio/KSoundSystem.h"
 #include "audio/OGGMusic.h"
 #include "audio/SystemSoundManager.h"
+#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(WaveFile, ReadsMonoWavesAndRefusesDamage) {
     CWaveFile wave;
     ASSERT_EQ(wave.OpenMemory(BuildWaveFile(1, 1, 22050, 8, samples).data(), BuildWaveFile(1, 1, 22050, 8, samples).size()), 0);
     EXPECT_EQ(wave.m_dwSize, 101u);
-    EXPECT_EQ(wave.m_Format.m_dwSamplesPerSec, 22050u);
+    EXPECT_EQ(uint32_t(wave.m_Format.m_dwSamplesPerSec), 22050u);
     EXPECT_EQ(wave.m_Format.m_wExtraSize, 0);
 
     const AudioWriter::Bytes good = BuildWaveFile(1, 1, 22050, 8, samples);

@@ -13,6 +13,7 @@
 #include "EngineTestTree.h"
 #include "RecordingSoundInterface.h"
 #include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
 #include "core/FrameTimer.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
@@ -53,10 +54,16 @@ TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) 
     ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
     CManagerManagerer* registry = CManagerManagerer::Instance();
     const int32_t count = registry->m_vecManagers.Count();
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(registry->m_vecManagers[count - 3], CScriptManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 2], CTipManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 1], CTransitionManager::Instance());
+    ASSERT_GE(count, 4);
+    EXPECT_EQ(registry->m_vecManagers[count - 4], CScriptManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 3], CTipManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 2], CTransitionManager::Instance());
+    // The system sounds, loaded from the sample table and never ticked.
+    EXPECT_EQ(registry->m_vecManagers[count - 1], CSystemSoundManager::Instance());
+    EXPECT_EQ(CSystemSoundManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
+    KBasicString ok;
+    EXPECT_EQ(CSystemSoundManager::Instance()->GetSystemSoundData(54, ok), 0);
+    EXPECT_EQ(ok, u"SYSSOUND.CLICK");
     EXPECT_EQ(CScriptManager::Instance()->m_nTickType, MANAGER_TICK_100MS);
     EXPECT_EQ(CScriptManager::Instance()->m_dwInterval, 5u);
     EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);

@@ -32,8 +32,6 @@ public:
     void Tick(double seconds) override;
     void InitProperties() override;
     void SetupProperties() override;
-    // Draws nothing.
-    int Render() { return 0; }
     // The actor's record, then the lists, looping, duration, enabled byte,
     // interval, tolerance and the 28-byte sound block. 0, or -1 (logged)
     // when the record is cut short or a list name is refused.

@@ -5,6 +5,7 @@
 #include "core/FrameTimer.h"
 #include "bridge/GameClientBridge.h"
 #include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
 #include "core/KException.h"
 #include "options/KGraphicManager.h"
 #include "render/KRenderInterface.h"
@@ -42,6 +43,13 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
         0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"CTransitionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        return -1;
+    }
+    // The system sounds: a data manager that is never ticked.
+    if (CManagerManagerer::Instance()->AddAndInitManager(CSystemSoundManager::Instance(), 0, MANAGER_TICK_NONE, 0) !=
+        0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CSystemSoundManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
         return -1;
     }
     return 0;
