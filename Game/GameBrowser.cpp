@@ -14,6 +14,7 @@
 #include "core/KException.h"
 #include "engine/KGamePlayEngine.h"
 #include "core/KMemory.h"
+#include "audio/KSoundSystem.h"
 #include "options/KOrvansInputMapper.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
@@ -133,6 +134,10 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport) {
     viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
     if (!viewport) return Fatal(u"The camera (KViewport) could not be created.\n");
     if (ConstructWindow(engine, viewport) != 0) return WindowFailure();
+    // Sound: no device is not a failure (the game runs silent); a missing
+    // music program table is.
+    if (engine->InitSoundInterface(new KD3DSoundInterface(), reinterpret_cast<uintptr_t>(engine->m_hMainWindow)) != 0)
+        return Fatal(u"KAudioManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
     KLevel::s_oClearColor = KColor(255, 96, 150, 210);
     KLevel::s_SceneRenderer = &DrawSampleScene;
     const KColor black(255, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "core/EngineManagers.h"
 #include "EngineTestRenderer.h"
 #include "audio/KAudioManager.h"
+#include "RecordingSoundInterface.h"
 #include "core/KEngine.h"
 #include "core/KException.h"
 #include "scene/KLevel.h"
@@ -50,8 +51,7 @@ protected:
     }
     void TearDown() override {
         SetActiveViewport(nullptr);
-        KAudioManager::Instance()->m_bSoundEnabled = 0;
-        KAudioManager::Instance()->Destroy();
+        if (KAudioManager::Exists()) KAudioManager::Instance()->Destroy();
         for (KWindowBase*& layer : KWindowManager::Instance()->m_apLayer) layer = nullptr;
         g_EngineStats = CEngineStats();
     }
@@ -203,17 +203,22 @@ TEST_F(ConsoleTest, CameraDistanceSwitch) {
 
 TEST_F(ConsoleTest, PlayMusicTakesOnlyAPlainName) {
     KLogCapture log;
+    RecordingSoundInterface sound;
+    ScopedSoundInterface installed(&sound);
     KAudioManager* audio = KAudioManager::Instance();
-    audio->m_bSoundEnabled = 1;
+    audio->m_bDeviceReady = 1;
     EXPECT_EQ(Run(u"!PLAYMUSIC Town01 1 80 2"), 1);
-    EXPECT_EQ(audio->m_astrMusic[1], KBasicString(u"..\\EngineResource\\Audio\\Music\\Town01.ogg"));
+    ASSERT_EQ(sound.Count("PlayMusic"), 1u);
+    EXPECT_EQ(sound.Last("PlayMusic").path, KBasicString(u"..\\EngineResource\\Audio\\Music\\Town01.ogg"));
+    EXPECT_EQ(sound.Last("PlayMusic").channel, 1);
+    EXPECT_EQ(sound.Last("StopMusic").channel, 1);
     const char16_t* const refused[] = {u"!PLAYMUSIC ..\\..\\Game\\System 1 1 1", u"!PLAYMUSIC ../x 1 1 1",
                                        u"!PLAYMUSIC a\\b 2 1 1", u"!PLAYMUSIC /etc/passwd 2 1 1",
                                        u"!PLAYMUSIC .. 2 1 1", u"!PLAYMUSIC C:music 2 1 1"};
     for (const char16_t* line : refused) EXPECT_EQ(Run(line), 1);
     EXPECT_EQ(log.Count(u"!PLAYMUSIC refused"), 6u) << log.Dump();
-    EXPECT_EQ(audio->m_astrMusic[1], KBasicString(u"..\\EngineResource\\Audio\\Music\\Town01.ogg"));
-    EXPECT_TRUE(audio->m_astrMusic[2].IsEmpty());
+    EXPECT_EQ(sound.Count("PlayMusic"), 1u);  // nothing more reached the device
+    audio->Destroy();
 }
 
 TEST_F(ConsoleTest, OverlayModeThreeDrawsNothingAndModeZeroShowsRateAndLatency) {

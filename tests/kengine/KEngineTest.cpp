@@ -16,6 +16,8 @@
 #include "render/Font.h"
 #include "core/FrameTimer.h"
 #include "audio/KAudioManager.h"
+#include "KSingletonScope.h"
+#include "RecordingSoundInterface.h"
 #include "core/KEngine.h"
 #include "scene/KLevel.h"
 #include "resources/KMaterial.h"
@@ -254,7 +256,11 @@ TEST_F(KEngineLevelTest, TickAllRunsEveryStepAndSkipsOnlyTheMissingLevel) {
     ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(&manager, 1, MANAGER_TICK_10MS, 1), 0);
     KLevel* level = m_Engine.AddKLevel(KBasicString(u"A"), 1);
     const double dayBefore = level->m_pWeatherController->m_dGameSeconds;
-    const int audioBefore = KAudioManager::Instance()->m_nUpdateCount;
+    // The audio manager's frame step polls the music channel while idle.
+    RecordingSoundInterface sound;
+    ScopedSoundInterface installed(&sound);
+    KSingletonScope singletons;
+    singletons.Fresh<KAudioManager>()->m_bDeviceReady = 1;
     const double sweepBefore = KObject::GetRoutineWorkClock();
     KActor* gone = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
     level->AddActor(gone);
@@ -268,7 +274,7 @@ TEST_F(KEngineLevelTest, TickAllRunsEveryStepAndSkipsOnlyTheMissingLevel) {
     EXPECT_EQ(level->GetActorList().Count(), 0);  // destroyed actors dropped
     EXPECT_DOUBLE_EQ(KObject::GetRoutineWorkClock(), sweepBefore + 0.05);
     EXPECT_DOUBLE_EQ(level->m_pWeatherController->m_dGameSeconds, dayBefore + 0.05);
-    EXPECT_EQ(KAudioManager::Instance()->m_nUpdateCount, audioBefore + 1);
+    EXPECT_EQ(sound.Count("MusicPlaying"), 1u);
     EXPECT_EQ(manager.m_nTicks, 1);
 
     // Without a valid active level the wheels, sweep and audio still run.
@@ -276,7 +282,7 @@ TEST_F(KEngineLevelTest, TickAllRunsEveryStepAndSkipsOnlyTheMissingLevel) {
     clock.AdvanceMs(50);
     CFrameTimer::Instance()->Update();
     EXPECT_EQ(m_Engine.TickAll(0.05), 0);
-    EXPECT_EQ(KAudioManager::Instance()->m_nUpdateCount, audioBefore + 2);
+    EXPECT_EQ(sound.Count("MusicPlaying"), 2u);
     EXPECT_EQ(manager.m_nTicks, 2);
     EXPECT_DOUBLE_EQ(KObject::GetRoutineWorkClock(), sweepBefore + 0.1);
     CManagerManagerer::Instance()->DelAndDestroyManager(&manager);

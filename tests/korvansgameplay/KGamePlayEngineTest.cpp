@@ -12,6 +12,9 @@
 
 #include "EngineTestRenderer.h"
 #include "EngineTestTree.h"
+#include "RecordingSoundInterface.h"
+#include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
 #include "core/FrameTimer.h"
 #include "bridge/GameClientBridge.h"
 #include "GameMessageTestSupport.h"
@@ -59,11 +62,11 @@ TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) 
     ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
     CManagerManagerer* registry = CManagerManagerer::Instance();
     const int32_t count = registry->m_vecManagers.Count();
-    ASSERT_GE(count, 4);
-    EXPECT_EQ(registry->m_vecManagers[count - 4], CScriptManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 3], CTipManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 2], CSysFunctionManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 1], CTransitionManager::Instance());
+    ASSERT_GE(count, 5);
+    EXPECT_EQ(registry->m_vecManagers[count - 5], CScriptManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 4], CTipManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 3], CSysFunctionManager::Instance());
+    EXPECT_EQ(registry->m_vecManagers[count - 2], CTransitionManager::Instance());
     // The feature switches: loaded from the tree, on no wheel, and said so.
     EXPECT_EQ(CSysFunctionManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
     ASSERT_NE(CSysFunctionManager::Instance()->m_pFunctionOption, nullptr);
@@ -71,6 +74,12 @@ TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) 
     EXPECT_TRUE(m_Log.Contains(
         u"KGamePlayEngine::InitEngine feature switches loaded from ../Game/FunctionOption.INI (222 keys of [OPTION])"))
         << m_Log.Dump();
+    // The system sounds, loaded from the sample table and never ticked.
+    EXPECT_EQ(registry->m_vecManagers[count - 1], CSystemSoundManager::Instance());
+    EXPECT_EQ(CSystemSoundManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
+    KBasicString ok;
+    EXPECT_EQ(CSystemSoundManager::Instance()->GetSystemSoundData(54, ok), 0);
+    EXPECT_EQ(ok, u"SYSSOUND.CLICK");
     EXPECT_EQ(CScriptManager::Instance()->m_nTickType, MANAGER_TICK_100MS);
     EXPECT_EQ(CScriptManager::Instance()->m_dwInterval, 5u);
     EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);
@@ -104,11 +113,19 @@ TEST_F(KGamePlayEngineTest, InterfacesAreStoredAndStarted) {
     EXPECT_EQ(g_KRenderInterface, m_pRenderer);
 
     KInputInterface* input = new KInputInterface_DX8();
-    KSoundInterface* sound = new KSoundInterface();
+    auto* sound = new RecordingSoundInterface();
     EXPECT_EQ(engine.InitInputInterface(input, 1, 2), 0);
     EXPECT_EQ(engine.InitSoundInterface(sound, 3), 0);
     EXPECT_EQ(g_pKInputInterface, input);
     EXPECT_EQ(g_pKSoundInterface, sound);
+    // The audio manager started on it: released first, then the device, the
+    // two music channels and the 8 + 32 sound channels, then the thread.
+    EXPECT_EQ(sound->m_vecCall.front().name, "Destroy");
+    EXPECT_EQ(sound->Count("InitKSoundLib"), 1u);
+    EXPECT_EQ(sound->Last("InitMusicChannel").channel, 2);
+    EXPECT_EQ(sound->Count("Init3DSoundChannel"), 32u);
+    EXPECT_EQ(sound->Count("StartAudioThread"), 1u);
+    EXPECT_EQ(KAudioManager::Instance()->m_bDeviceReady, 1);
     EXPECT_EQ(engine.GetScriptManager(), CScriptManager::Instance());
     engine.Destroy();  // releases and deletes all three
     EXPECT_EQ(g_KRenderInterface, nullptr);

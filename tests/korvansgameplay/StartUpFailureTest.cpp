@@ -140,6 +140,12 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
          {},
          {"CFunctionOption::Init GetFunctionValue_Bool[OPTION][ENABLESIGN] error!",
           "CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!"}},
+        {"music program table missing",
+         [](const ConfigTestTree& tree) {
+             std::filesystem::remove(tree.Path("RiriData/ClientSide1/MusicProgram.KDat"));
+         },
+         {"KAudioManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!"},
+         {"KAudioManager::SetupMusicProgram cannot open ..\\RiriData\\ClientSide1\\MusicProgram.KDat"}},
         {"log folder that is a file",
          [](const ConfigTestTree& tree) { tree.Write("Game/log", {'x'}); },
          {"LOG SYSTEM INIT FAILED..", "the log folder ..\\Game\\log cannot be written (it is not a folder)",

@@ -5,6 +5,7 @@
 //       the whole tree: Game/ (INIDESC.INI, System, User, FunctionOption,
 //       Option.ini), RiriData/ (tables, bbbClient.dat), EngineResource/Font/,
 //       EngineResource/Movie/SAMPLE.avi (the test movie),
+//       EngineResource/Audio/Music/ (two tracks and the scrambled T200_JP.ogg),
 //       Archives/ (the sample packages, SYS.kwtx included); --inc writes the
 //       scrambled .INC forms, --pack the data pack RiriData_pak, --region N
 //       the variant of data/Game/variants/RN
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioWriter.h"
 #include "ConfigTreeWriter.h"
 #include "GameTreeWriter.h"
 #include "PackageWriter.h"
@@ -111,6 +113,7 @@ int BuildTree(const Args& args) {
     std::string error;
     if (!BuildSampleTree(options, &error)) return Fail(error);
     if (!PackageWriter::WriteSamplePackages(options.outFolder)) return Fail("cannot write the sample packages");
+    if (!AudioWriter::WriteSampleMusic(options.outFolder, &error)) return Fail(error);
     if (!VideoWriter::WriteSampleMovie(options.outFolder / VideoWriter::kSampleMoviePath, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),
                 options.dataFolder.string().c_str());

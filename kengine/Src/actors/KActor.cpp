@@ -66,3 +66,7 @@ int KActor::CheckIntersect(const KVector3& origin, const KVector3& direction, fl
     outNormal = KVector3{0.0f, 0.0f, 1.0f};
     return 1;
 }
+void KActor::InitProperties() {}
+void KActor::SetupProperties() {}
+int KActor::LoadActorProperties(CKArchive*) { return 0; }
+int KActor::SaveActorProperties(CKArchive*) { return 0; }

@@ -15,6 +15,7 @@
 #include "input/KInputInterface.h"
 #include "KByteOrder.h"
 #include "audio/KAudioManager.h"
+#include "audio/KSoundInterface.h"
 #include "core/KException.h"
 #include "scene/KLevel.h"
 #include "core/KObject.h"
@@ -134,6 +135,7 @@ int KEngine::InitInputInterface(KInputInterface*, uintptr_t, uintptr_t) { return
 int KEngine::InitSoundInterface(KSoundInterface*, uintptr_t) { return 0; }
 void KEngine::Process() {}
 void* KEngine::GetMember() { return nullptr; }
+KActor* KEngine::GetMainPlayer() { return nullptr; }
 void KEngine::StartHitReaction(KActor*) {}
 CManagerBase* KEngine::GetScriptManager() { return nullptr; }
 
@@ -275,7 +277,7 @@ int KEngine::TickAll(double frameSeconds) {
     KObject::RoutineWork(frameSeconds);
     // Without a valid active level only the level's own tick is skipped.
     if (KLevel* level = GetActiveKLevel()) level->Tick(frameSeconds);
-    KAudioManager::Instance()->UpdateAudio(frameSeconds, 0);
+    KAudioManager::Instance()->UpdateAudio(frameSeconds);
     if (CResourceManager::Exists()) CResourceManager::Instance()->ResourceDespatcher();
     CFrameTimer* timer = CFrameTimer::Instance();
     return CManagerManagerer::Instance()->TickTimeOutManager(timer->m_dDeltaTime,

@@ -401,6 +401,19 @@ int CU16TableReader::ReadLine(bool skipComments) {
     }
 }
 
+int CU16TableReader::SkipRestOfLine() {
+    if (!m_pFile) return 1;
+    for (;;) {
+        int bytes = 0;
+        const int rc = m_pFile->Read(m_Line.data(), int(m_Line.size() * 2), &bytes);
+        if (rc == 0 || rc == 1 || bytes == 0) {
+            m_Line[0] = 0;
+            m_nLineLength = 0;
+            return rc == 0 ? 0 : 1;
+        }
+    }
+}
+
 int CU16TableReader::Split(KBasicString* parts, int maxParts, char16_t delimiter) const {
     return KParseWideStringToToken(m_Line.data(), parts, delimiter, maxParts);
 }

@@ -15,6 +15,7 @@
 #include "core/KMath.h"
 #include "core/KObject.h"
 
+class CKArchive;
 class KOctreeNode;
 
 // The oriented collision box: axes, centre and half extents.
@@ -52,6 +53,17 @@ public:
     // Stores 1 for a non-zero argument, else 0, and returns what it stored.
     virtual uint8_t SetTouchFlag(int32_t on) { return m_bTouch = on ? 1 : 0; }
     virtual uint8_t GetTouchFlag() { return m_bTouch; }
+    // Apply loaded or edited members; nothing in the base yet.
+    virtual void InitProperties();
+    virtual void SetupProperties();
+    // The actor's part of its level-file record (the actor fields come
+    // with the level records); derived classes read and write theirs after
+    // it. 0, or -1 when the record is cut short.
+    virtual int LoadActorProperties(CKArchive* archive);
+    virtual int SaveActorProperties(CKArchive* archive);
+    // The running number the level gives an actor it spawns; the audio
+    // manager keeps it as the owner tag of the actor's sounds.
+    virtual void SetSerialNumber(int32_t serialNumber) { m_nSerialNumber = serialNumber; }
 
     // Collision box -r..r in x and y and 0..height, scaled by m_vScaleSize,
     // around the actor's position; the sphere and rectangle follow.
@@ -71,6 +83,7 @@ public:
     uint8_t m_bEnableBlendColor = 0;
     uint32_t m_BlendColor = 0xFFFFFFFFu;
     int32_t m_nActorId = 65535;
+    int32_t m_nSerialNumber = 0xFFFF;
 
     // Not reflected.
     KVector3 m_vWorldCentre;            // bounding sphere

@@ -4,24 +4,10 @@
 // KAudio from a ".kwsu" package block; the audio manager plays its data.
 #include <cstdint>
 
+#include "audio/KSoundInterface.h"
 #include "core/KBasicString.h"
 #include "core/KProperties.h"
 #include "resources/KResource.h"
-
-// The wave format as stored in the sound packages: the 18-byte layout of
-// the Windows WAVEFORMATEX record.
-#pragma pack(push, 2)
-struct SWaveFormat {
-    uint16_t m_wFormatTag = 0;
-    uint16_t m_wChannels = 0;
-    uint32_t m_dwSamplesPerSec = 0;
-    uint32_t m_dwAvgBytesPerSec = 0;
-    uint16_t m_wBlockAlign = 0;
-    uint16_t m_wBitsPerSample = 0;
-    uint16_t m_wExtraSize = 0;
-};
-#pragma pack(pop)
-static_assert(sizeof(SWaveFormat) == 18, "the stored wave format is 18 bytes");
 
 // The sound parameter block (28 bytes in level files).
 struct SAudioInfo {

@@ -1,49 +1,165 @@
 #pragma once
-// KAudioManager: the music and sound channels of the engine.
+// KAudioManager: the one entry through which the client plays sound. It owns
+// a bank of 8 2-D and 32 3-D sound channels (a free one per play, the
+// highest free index first, none stolen), remembers who started what on
+// each, frees channels whose sounds ended, applies the user's volumes and
+// switches, and forwards the device work to the engine's sound interface
+// (audio/KSoundInterface.h). It also runs the music: the music programs of
+// "MusicProgram.KDat" and the music state machine (docs/audio.md).
 //
-// Built so far: what the engine object and its console use: the per-frame
-// update, music start and stop by name with the music switch, and the
-// shutdown. Channels, 2-D and 3-D sounds and the Ogg music stream come with
-// the audio subsystem; until the sound interface exists every play reports
-// that sound is off.
+// Sound groups: 0 environment sound, 1 other sound. Volumes are 0.0 to 1.0;
+// the main volume multiplies all others.
+//
+// Every operation is safe on a manager that was never initialised: the
+// device-ready flag is clear and plays refuse.
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "audio/KSoundInterface.h"
 #include "core/KBasicString.h"
+#include "core/KHashMap.h"
 #include "core/KSingleton.h"
+#include "core/KVector.h"
+
+class KActor;
+struct SAudioInfo;
+
+// Busy flag and capacity per channel of one bank.
+struct SSOUNDCHANNELSTATE {
+    struct SChannelInfo {
+        int32_t nBusy = 0;
+        int32_t nCapacity = 0;
+    };
+    void AddChannelInfo(int32_t capacity);
+    void Clear();
+    int32_t IsBusyChannel(int32_t i) const;
+    int32_t MarkChannel(int32_t i);
+    int32_t UnMarkChannel(int32_t i);
+    // The highest index that is free and holds more than 'size' bytes; -1.
+    int32_t GetFreeChannel(uint32_t size) const;
+    int32_t Count() const { return m_vecChannel.Count(); }
+
+    KVector<SChannelInfo> m_vecChannel;
+};
+
+// What the manager remembers of the sound on one channel.
+struct SSOUNDPLAYRECORD {
+    int32_t nOwnerTag = -1;   // the owner actor's serial number; 0 no owner; -1 released
+    double dDuration = 0.0;   // seconds it may play; 0 until it ends
+    double dStartTime = 0.0;  // frame timer seconds at the start
+    float vPosition[3] = {0, 0, 0};
+    float vVelocity[3] = {0, 0, 0};
+    int32_t nGroup = 0;
+    int32_t nPlayID = 0;
+};
+
+// Nine track lists of a music program: list 0 the default, 1 to 8 regions.
+struct SMusicProgram {
+    static constexpr int kListCount = 9;
+    KVector<KBasicString> m_vecTrack[kListCount];
+};
 
 class KAudioManager : public KSingleton<KAudioManager> {
     friend class KSingleton<KAudioManager>;
 
 public:
-    static constexpr int kMusicChannelCount = 4;
+    static constexpr int32_t kFirstPlayID = 100;
+    static constexpr int32_t k2DChannelCount = 8;
+    static constexpr int32_t k3DChannelCount = 32;
+    static constexpr int32_t kChannelCapacity = 1048576;
+    static constexpr int32_t kOwnedChannel = 110;
+    static constexpr int32_t kForeignChannel = 111;
+    enum EMusicState : int32_t { eMusicIdle = 0, eMusicPlaying = 1, eMusicStarting = 2, eMusicPausing = 3 };
 
-    // Releases the channels and the music; the object stays.
+    // Releases everything, deletes the singleton.
     void Destroy();
-    // Advances music and sound channels once per frame.
-    void UpdateAudio(double frameSeconds, int32_t flag);
-    // Plays "..\EngineResource\Audio\Music\" + name + ".ogg" on a channel.
-    // -1 when sound or the music switch is off, 0 otherwise.
-    int PlayMusic(const KBasicString& name, int32_t channel, float volume, float fade, int32_t loop);
-    void StopMusic(int32_t channel, float fade);
-    // The 3-D listener: position (3 floats), velocity (3) and orientation
-    // (6: front, then top). Nothing is heard in 3-D yet, so it is not kept.
-    void SetListenerPosition(const float* position, const float* velocity, const float* orientation) {
-        (void)position;
-        (void)velocity;
-        (void)orientation;
-    }
-    // Upper-cases a music program line in place.
-    static void SetupMusicProgram(char16_t* text);
+    // Stops the sound interface and frees the channels and music programs
+    // (the music file list stays).
+    void ReleaseAll();
+    // 0 (also without a sound device), or -1 when the music program table
+    // cannot be loaded or the music channels cannot be created.
+    int Init(uintptr_t window);
+    void InitSoundChannels();
 
-    int32_t m_bSoundEnabled = 0;  // set once a sound interface is running
-    int32_t m_bMusicEnabled = 1;
-    KBasicString m_astrMusic[kMusicChannelCount];  // the file each channel plays (empty: none)
-    double m_dPlayTime = 0.0;                       // seconds updated so far
-    int32_t m_nUpdateCount = 0;
+    int Play2DSound(KActor* owner, const KBasicString& packageName, const KBasicString& objectName, int32_t group,
+                    int32_t* outChannel, int32_t* outPlayID, double duration, int32_t loop);
+    int Play3DSound(KActor* owner, int32_t headRelative, const float position[3], const KBasicString& packageName,
+                    const KBasicString& objectName, const SAudioInfo& info, int32_t group, double duration,
+                    int32_t* outChannel, int32_t* outPlayID, int32_t loop);
+    int Stop2DSound(int32_t channel, int32_t playID);
+    int Stop3DSound(int32_t channel, int32_t playID);
+    void StopAllPlayingSound(int32_t group);
+    // -1 outside the 3-D bank; 110 when the channel holds the actor's tag; 111.
+    int CheckChannelOwner(KActor* actor, int32_t channel);
+    int SetListenerPosition(const float* position, const float* velocity, const float* orientation);
+
+    double GetSoundVolume(int32_t group) const;
+    int Set2DSoundVolume(int32_t group, double volume, int32_t save);
+    int Set3DSoundVolume(int32_t group, double volume, int32_t save);
+    int SetMainVolume(double volume);
+    int SetMusicVolume(double volume, int32_t save);
+    int SetSoundSwitch(int32_t group, int32_t on, int32_t apply);
+    int SetMusicSwitch(int32_t on, int32_t apply);
+    int SetMainSwitch(int32_t on);
+    void SetAllSoundVolumeOn();
+    void SetAllSoundVolumeOff();
+    // A level starts: the stored volumes apply again.
+    void IntoNewScene();
+    // A warp begins: volumes to 0, every sound stopped, both music channels
+    // faded out over 0.5 s.
+    void IntoWarp();
+    // -1 when the device is not ready, else 0.
+    int UpdateAudio(double frameSeconds);
+
+    // --- music (docs/audio.md) ---
+    // Loads a music program table. 0; -1 when it cannot be opened, a line
+    // has fewer than 11 columns or serials are out of order (logged).
+    int SetupMusicProgram(const KBasicString& path);
+    int GetPlayMusicName(const KBasicString& program, KBasicString& outTrack);
+    int PlayMusicProgram(const KBasicString& name);
+    // Plays "..\EngineResource\Audio\Music\" + track + ".ogg"; 0 whatever the
+    // device answers (-1 only when the device is not ready).
+    int PlayMusic(const KBasicString& track, int32_t channel, float fadeIn, float fadeOut, int32_t loop);
+    int StopMusic(int32_t channel, float fadeOut);
+    int LoadOggFileList();
+    int32_t IsExistFile(const KBasicString& track);
+    void ReleaseMusicPrograms();
+
+    int32_t m_nPlayID = kFirstPlayID;
+    int32_t m_n3DChannelCount = 0;
+    int32_t m_n2DChannelCount = 0;
+    double m_adSoundVolume[2] = {1.0, 1.0};
+    double m_dMusicVolume = 1.0;
+    double m_dMainVolume = 1.0;
+    int32_t m_abSoundSwitch[2] = {1, 1};
+    int32_t m_bMusicSwitch = 1;
+    int32_t m_bMainSwitch = 1;
+    int32_t m_bDeviceReady = 0;
+    int32_t m_bMusicProgramEnabled = 1;
+    int32_t m_bSoundVolumeOn = 1;
+    int32_t m_bSoundsBlocked = 0;
+    int32_t m_bAutoMusic = 1;
+    SSOUNDCHANNELSTATE m_3DChannelState;
+    SSOUNDCHANNELSTATE m_2DChannelState;
+    int32_t m_nMusicState = eMusicIdle;
+    std::vector<std::unique_ptr<SSOUNDPLAYRECORD>> m_vecp3DPlayRecord;
+    std::vector<std::unique_ptr<SSOUNDPLAYRECORD>> m_vecp2DPlayRecord;
+    KHashMap<KBasicString, SMusicProgram*> m_MusicProgram;  // owned values
+    SWaveFormat m_ChannelFormat;
+    KBasicString m_strNextMusic;
+    KBasicString m_strCurrentProgram;
+    float m_fMusicPause = 0.0f;
+    KHashMap<KBasicString, int32_t> m_MusicFileList;
+    bool m_bLastLookupFound = false;
 
 private:
-    KAudioManager() = default;
-    ~KAudioManager() = default;
+    KAudioManager();
+    ~KAudioManager();
+    void UpdateMusic(double frameSeconds);
 };
+
+// The interface the manager talks to (g_pKSoundInterface).
+KSoundInterface* GetSoundInterface();

@@ -41,13 +41,10 @@ class Window;
 // shutdown.
 class KInputInterface;
 
-// The sound interface the program entry creates and hands to
-// InitSoundInterface; the engine destroys and deletes it at shutdown.
-class KSoundInterface {
-public:
-    virtual ~KSoundInterface() = default;
-    virtual void Destroy() {}
-};
+// The sound interface (audio/KSoundInterface.h) the program entry creates
+// and hands to InitSoundInterface; the engine destroys and deletes it at
+// shutdown.
+class KSoundInterface;
 
 class KEngine {
 public:
@@ -92,6 +89,9 @@ public:
     virtual int ProcessCommand(KBasicString line);
     // One of the derived engine's members; null here.
     virtual void* GetMember();
+    // The main player's pawn, or null before it is spawned (the game engine
+    // answers; the engine has none). Sound actors play around it.
+    virtual KActor* GetMainPlayer();
     // Loads (or, loaded already, activates) a level; the name is upper-cased
     // in place and an empty one becomes "AUTOPLAYMAP". The map load's
     // result, or the activation's.

@@ -222,6 +222,10 @@ public:
     // are passed over. 0 a line (Line()), 1 end of the table, -1 a line longer
     // than the buffer (logged) or no table open.
     int ReadLine(bool skipComments = true);
+    // After ReadLine answered -1 for an over-long line: reads on to the end
+    // of that line, so that the next ReadLine starts at the line after it.
+    // 0, or 1 at the end of the table.
+    int SkipRestOfLine();
     // The line just read (zero-terminated) and its length in characters.
     const char16_t* Line() const { return m_Line.data(); }
     int LineLength() const { return m_nLineLength; }

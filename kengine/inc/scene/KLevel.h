@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "actors/KActor.h"
+#include "audio/KAudio.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "core/KObject.h"
@@ -107,6 +108,7 @@ public:
     int32_t m_nCurrentActorList = 0;
     int32_t m_nLoadCount = 0;  // maps loaded into this level
     KOctree m_Octree;          // built from the terrain's sizes
+    KAudio m_Audio;            // constructed and destroyed with the level; unused
 };
 
 class KLevel : public KLevelBase {

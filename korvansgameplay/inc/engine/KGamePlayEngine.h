@@ -33,9 +33,11 @@ public:
     // puts every key and button up, connects the device to the input
     // manager's receivers and installs a new KOrvansInputMapper. 0.
     int InitInputInterface(KInputInterface* input, uintptr_t value1, uintptr_t value2) override;
-    // Stores the sound interface; the audio manager's sound switch follows
-    // whether there is one. 0.
-    int InitSoundInterface(KSoundInterface* sound, uintptr_t value) override;
+    // Makes the sound interface the process-wide one and (re)starts the
+    // audio manager on it (ReleaseAll, then Init with the window). 0, or -1
+    // (logged) when the audio manager cannot start; no sound device is not
+    // a failure.
+    int InitSoundInterface(KSoundInterface* sound, uintptr_t window) override;
     // The bridge's work, then KEngine::TickAll.
     int TickAll(double frameSeconds) override;
     // Once per frame: CFrameTimer::Update.

@@ -5,6 +5,7 @@
 #include "core/FrameTimer.h"
 #include "bridge/GameClientBridge.h"
 #include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "input/KInputInterface.h"
@@ -64,6 +65,13 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
                                             u"CTransitionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
         return -1;
     }
+    // The system sounds: a data manager that is never ticked.
+    if (CManagerManagerer::Instance()->AddAndInitManager(CSystemSoundManager::Instance(), 0, MANAGER_TICK_NONE, 0) !=
+        0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CSystemSoundManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        return -1;
+    }
     return 0;
     K_GUARD_END(u"KGamePlayEngine::InitEngine")
 }
@@ -99,10 +107,18 @@ int KGamePlayEngine::InitInputInterface(KInputInterface* input, uintptr_t instan
     K_GUARD_END(u"KGamePlayEngine::InitInputInterface")
 }
 
-int KGamePlayEngine::InitSoundInterface(KSoundInterface* sound, uintptr_t) {
+int KGamePlayEngine::InitSoundInterface(KSoundInterface* sound, uintptr_t window) {
+    K_GUARD_BEGIN
     g_pKSoundInterface = sound;
-    KAudioManager::Instance()->m_bSoundEnabled = sound != nullptr ? 1 : 0;
+    KAudioManager* audio = KAudioManager::Instance();
+    audio->ReleaseAll();
+    if (audio->Init(window) != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KAudioManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        return -1;
+    }
     return 0;
+    K_GUARD_END(u"KGamePlayEngine::InitSoundInterface")
 }
 
 int KGamePlayEngine::TickAll(double frameSeconds) {

@@ -861,6 +861,21 @@ SoundRecord SampleBeep(int32_t version) {
     return s;
 }
 
+// An 8-bit mono 22,050 Hz tone (unsigned samples) of the given length.
+SoundRecord SampleSystemSound(const char16_t* object, double seconds, double frequency) {
+    SoundRecord s;
+    s.package = u"SYSSOUND";
+    s.object = object;
+    const int samples = int(seconds * 22050.0);
+    for (int i = 0; i < samples; ++i)
+        s.samples.push_back(uint8_t(128 + std::lround(60.0 * std::sin(2.0 * 3.14159265358979 * frequency * i / 22050.0))));
+    s.length = float(seconds);
+    s.avgBytesPerSec = 22050;
+    s.blockAlign = 1;
+    s.bitsPerSample = 8;
+    return s;
+}
+
 // One emitter of each kind, each with a key or two.
 void AddSampleEmitters(std::vector<SamplePackage>& out, int32_t version) {
     KSpriteEmitter sprite;
@@ -945,6 +960,10 @@ std::vector<SamplePackage> SamplePackages() {
         Add(out, eResKind_Sound, beep.package, version, {{u"BEEP", SoundBlock(beep)}});
         AddSampleEmitters(out, version);
     }
+    // The system sounds of SystemSound.KDat.
+    const SoundRecord click = SampleSystemSound(u"CLICK", 0.05, 880.0);
+    const SoundRecord chime = SampleSystemSound(u"CHIME", 0.3, 660.0);
+    Add(out, eResKind_Sound, u"SYSSOUND", 5000, {{u"CHIME", SoundBlock(chime)}, {u"CLICK", SoundBlock(click)}});
     return out;
 }
 
