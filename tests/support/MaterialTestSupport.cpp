@@ -36,15 +36,7 @@ KResource* RecordTestEnvironment::Load(uint32_t kind, const std::u16string& pack
 }
 
 void LoadRecordBlock(CKArchive& archive, const GameTreeWriter::Bytes& block, const char16_t* name) {
-    archive.m_nMode = CKArchive::MODE_LOAD;
-    archive.m_strName = name;
-    auto* copy = new uint8_t[block.size() + (block.empty() ? 1 : 0)];
-    if (!block.empty()) std::memcpy(copy, block.data(), block.size());
-    archive.m_pBlock.reset(copy);
-    archive.m_nBlockSize = int32_t(block.size());
-    archive.m_nPackedSize = int32_t(block.size());
-    archive.m_nBlockPos = 0;
-    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+    archive.AttachLoadedCopy(name, block.data(), block.size());
 }
 
 int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,

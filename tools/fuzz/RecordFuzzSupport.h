@@ -54,15 +54,7 @@ inline void Run(uint32_t kind, const uint8_t* data, size_t size, Inspect inspect
     int result = -1;
     {
         CKArchive archive;
-        archive.m_nMode = CKArchive::MODE_LOAD;
-        archive.m_strName = u"FUZZ.RECORD";
-        auto* copy = new uint8_t[size ? size : 1];
-        if (size) std::memcpy(copy, data, size);
-        archive.m_pBlock.reset(copy);
-        archive.m_nBlockSize = int32_t(size);
-        archive.m_nPackedSize = int32_t(size);
-        archive.m_nBlockPos = 0;
-        archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+        archive.AttachLoadedCopy(u"FUZZ.RECORD", data, size);
         try {
             result = row->m_pfnReadRecord(&archive, &out);
         } catch (const char16_t*) {

@@ -24,15 +24,7 @@
 namespace {
 
 void TerrainFuzzLoadBlock(CKArchive& archive, const uint8_t* data, size_t size) {
-    archive.m_nMode = CKArchive::MODE_LOAD;
-    archive.m_strName = u"FUZZ.SECTION";
-    auto* copy = new uint8_t[size ? size : 1];
-    if (size) std::memcpy(copy, data, size);
-    archive.m_pBlock.reset(copy);
-    archive.m_nBlockSize = int32_t(size);
-    archive.m_nPackedSize = int32_t(size);
-    archive.m_nBlockPos = 0;
-    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+    archive.AttachLoadedCopy(u"FUZZ.SECTION", data, size);
 }
 
 std::vector<uint8_t> TerrainFuzzSave(KTerrainSection& section) {

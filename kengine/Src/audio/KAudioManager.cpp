@@ -265,27 +265,31 @@ int KAudioManager::Play3DSound(KActor* owner, int32_t headRelative, const float 
     K_GUARD_END(u"KAudioManager::Play3DSound")
 }
 
+int KAudioManager::StopChannelSound(bool threeD, int32_t channel, int32_t playID) {
+    auto& records = threeD ? m_vecp3DPlayRecord : m_vecp2DPlayRecord;
+    if (channel < 0 || size_t(channel) >= records.size()) return -1;
+    SSOUNDPLAYRECORD& record = *records[size_t(channel)];
+    if (record.nPlayID != playID) return -1;
+    (threeD ? m_3DChannelState : m_2DChannelState).UnMarkChannel(channel);
+    record.nOwnerTag = -1;
+    if (KSoundInterface* sound = GetSoundInterface()) {
+        if (threeD)
+            sound->Stop3DSound(channel);
+        else
+            sound->Stop2DSound(channel);
+    }
+    return 0;
+}
+
 int KAudioManager::Stop2DSound(int32_t channel, int32_t playID) {
     K_GUARD_BEGIN
-    if (channel < 0 || size_t(channel) >= m_vecp2DPlayRecord.size()) return -1;
-    SSOUNDPLAYRECORD& record = *m_vecp2DPlayRecord[size_t(channel)];
-    if (record.nPlayID != playID) return -1;
-    m_2DChannelState.UnMarkChannel(channel);
-    record.nOwnerTag = -1;
-    if (KSoundInterface* sound = GetSoundInterface()) sound->Stop2DSound(channel);
-    return 0;
+    return StopChannelSound(false, channel, playID);
     K_GUARD_END(u"KAudioManager::Stop2DSound")
 }
 
 int KAudioManager::Stop3DSound(int32_t channel, int32_t playID) {
     K_GUARD_BEGIN
-    if (channel < 0 || size_t(channel) >= m_vecp3DPlayRecord.size()) return -1;
-    SSOUNDPLAYRECORD& record = *m_vecp3DPlayRecord[size_t(channel)];
-    if (record.nPlayID != playID) return -1;
-    m_3DChannelState.UnMarkChannel(channel);
-    record.nOwnerTag = -1;
-    if (KSoundInterface* sound = GetSoundInterface()) sound->Stop3DSound(channel);
-    return 0;
+    return StopChannelSound(true, channel, playID);
     K_GUARD_END(u"KAudioManager::Stop3DSound")
 }
 

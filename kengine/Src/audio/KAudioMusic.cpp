@@ -36,14 +36,8 @@ int KAudioManager::SetupMusicProgram(const KBasicString& path) {
         return -1;
     }
     int32_t previousSerial = 0;
-    for (;;) {
-        const int rc = table.ReadLine(true);
-        if (rc == 1) break;
-        if (rc < 0) {
-            // An over-long line (logged by the reader) is passed over.
-            if (table.SkipRestOfLine() != 0) break;
-            continue;
-        }
+    // An over-long line (logged by the reader) is passed over.
+    while (table.ReadLineSkippingLong(true) == 0) {
         const char16_t* line = table.Line();
         if (line[0] == u';') continue;
         KBasicString columns[kMusicProgramColumns];

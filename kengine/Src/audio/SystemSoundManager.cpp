@@ -61,14 +61,8 @@ int CSystemSoundManager::LoadTable(const KBasicString& path) {
         return -1;
     }
     int32_t previous = 0;
-    for (;;) {
-        const int rc = table.ReadLine(true);
-        if (rc == 1) break;
-        if (rc < 0) {
-            // An over-long line (logged by the reader) is passed over.
-            if (table.SkipRestOfLine() != 0) break;
-            continue;
-        }
+    // An over-long line (logged by the reader) is passed over.
+    while (table.ReadLineSkippingLong(true) == 0) {
         KBasicString columns[3];
         if (table.Split(columns, 3) < 3) continue;
         const int32_t slot = KWtol(columns[0].c_str());

@@ -46,6 +46,22 @@ Platform::CriticalSection& CKArchive::GetDecompressionLock() {
     return lock;
 }
 
+void CKArchive::AttachLoadedBlock(const KBasicString& name, uint8_t* block, int32_t size) {
+    m_nMode = MODE_LOAD;
+    m_strName = name;
+    m_pBlock.reset(block);
+    m_nBlockSize = size;
+    m_nPackedSize = size;
+    m_nBlockPos = 0;
+    m_nBlockState = BLOCK_LOADED;
+}
+
+void CKArchive::AttachLoadedCopy(const KBasicString& name, const uint8_t* data, size_t size) {
+    auto* copy = new uint8_t[size ? size : 1];
+    if (size) std::memcpy(copy, data, size);
+    AttachLoadedBlock(name, copy, int32_t(size));
+}
+
 void CKArchive::Attach(int32_t version, int32_t mode, std::FILE* file) {
     m_nVersion = version;
     m_nMode = mode;

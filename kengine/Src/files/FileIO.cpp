@@ -414,6 +414,14 @@ int CU16TableReader::SkipRestOfLine() {
     }
 }
 
+int CU16TableReader::ReadLineSkippingLong(bool skipComments) {
+    for (;;) {
+        const int rc = ReadLine(skipComments);
+        if (rc >= 0) return rc;
+        if (!m_pFile || SkipRestOfLine() != 0) return 1;
+    }
+}
+
 int CU16TableReader::Split(KBasicString* parts, int maxParts, char16_t delimiter) const {
     return KParseWideStringToToken(m_Line.data(), parts, delimiter, maxParts);
 }

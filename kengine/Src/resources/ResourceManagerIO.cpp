@@ -261,14 +261,8 @@ void CResourceManager::DigestResult(SResourceResultInfo& result) {
     if (!registered || loaded) return;  // unloaded meanwhile, or a synchronous load was faster
 
     CKArchive archive;
-    archive.m_nMode = CKArchive::MODE_LOAD;
-    archive.m_strName = fullName;
-    archive.m_pBlock.reset(result.m_pBlock);
+    archive.AttachLoadedBlock(fullName, result.m_pBlock, int32_t(result.m_dwBlockSize));
     result.m_pBlock = nullptr;
-    archive.m_nBlockSize = int32_t(result.m_dwBlockSize);
-    archive.m_nPackedSize = int32_t(result.m_dwBlockSize);
-    archive.m_nBlockPos = 0;
-    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
 
     KResource* resource = nullptr;
     const int built = info->m_pfnOpenCallBack ? info->m_pfnOpenCallBack(&archive, &resource) : -1;

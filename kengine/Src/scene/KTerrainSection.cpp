@@ -297,23 +297,28 @@ int KTerrainSection::CheckIntersectBoundingBox(const KVector3& origin, const KVe
     return 0;
 }
 
+bool KTerrainSection::HitFace(const STerrainFace& face, const KVector3& origin, const KVector3& direction,
+                              float& best, float& limit, KVector3& outNormal) const {
+    const KVector3 n{face.nx, face.ny, face.nz};
+    if (n.Dot(direction) > 0.0f) return false;
+    const KVector3 p0 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[0]].nVertex]);
+    const KVector3 p1 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[1]].nVertex]);
+    const KVector3 p2 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[2]].nVertex]);
+    float t = 0, u = 0, v = 0;
+    if (!IntersectRayTrianglePlane(origin, direction, n, p0, p1, p2, t, u, v, limit)) return false;
+    best = MinFloat(best, t);
+    limit = best;
+    outNormal = n;
+    return true;
+}
+
 int KTerrainSection::CheckCollisionWithTriangle(const KVector3& origin, const KVector3& direction, float& outDistance,
                                                 KVector3& outPoint, float limit, KVector3& outNormal) const {
     if (!m_pTerrain) return 0;
     float best = 1e8f;
     bool hit = false;
     for (const STerrainFace& face : m_vecFace) {
-        const KVector3 n{face.nx, face.ny, face.nz};
-        if (n.Dot(direction) > 0.0f) continue;
-        const KVector3 p0 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[0]].nVertex]);
-        const KVector3 p1 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[1]].nVertex]);
-        const KVector3 p2 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[2]].nVertex]);
-        float t = 0, u = 0, v = 0;
-        if (!IntersectRayTrianglePlane(origin, direction, n, p0, p1, p2, t, u, v, limit)) continue;
-        best = MinFloat(best, t);
-        limit = best;
-        outNormal = n;
-        hit = true;
+        if (HitFace(face, origin, direction, best, limit, outNormal)) hit = true;
     }
     if (!hit) return 0;
     outDistance = best;
@@ -342,17 +347,7 @@ int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, 
     bool hit = false;
     for (int32_t f : m_vecCell[cell].anFace) {
         const STerrainFace& face = m_vecFace[f];
-        const KVector3 n{face.nx, face.ny, face.nz};
-        if (n.Dot(down) > 0.0f) continue;
-        const KVector3 p0 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[0]].nVertex]);
-        const KVector3 p1 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[1]].nVertex]);
-        const KVector3 p2 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[2]].nVertex]);
-        float t = 0, u = 0, v = 0;
-        if (!IntersectRayTrianglePlane(position, down, n, p0, p1, p2, t, u, v, limit)) continue;
-        best = MinFloat(best, t);
-        limit = best;
-        outNormal = n;
-        hit = true;
+        if (HitFace(face, position, down, best, limit, outNormal)) hit = true;
     }
     if (!hit) return 0;
     outDistance = best;

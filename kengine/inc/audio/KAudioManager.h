@@ -159,6 +159,8 @@ private:
     KAudioManager();
     ~KAudioManager();
     void UpdateMusic(double frameSeconds);
+    // Stops what plays on a channel of one bank when the id is still its.
+    int StopChannelSound(bool threeD, int32_t channel, int32_t playID);
 };
 
 // The interface the manager talks to (g_pKSoundInterface).

@@ -90,6 +90,11 @@ public:
     int64_t RemainingLoadBytes() const;
 
     void Attach(int32_t version, int32_t mode, std::FILE* file);
+    // Load mode over a block already in memory (a loader thread's result, a
+    // record under test): the archive takes the block, named for the log.
+    void AttachLoadedBlock(const KBasicString& name, uint8_t* block, int32_t size);
+    // The same over a copy of the bytes (an empty block is allowed).
+    void AttachLoadedCopy(const KBasicString& name, const uint8_t* data, size_t size);
     // Remembers the offset and seeks the file to it. 0 or -1.
     int Seek(int32_t offset);
 

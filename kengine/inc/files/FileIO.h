@@ -226,6 +226,9 @@ public:
     // of that line, so that the next ReadLine starts at the line after it.
     // 0, or 1 at the end of the table.
     int SkipRestOfLine();
+    // ReadLine for tables that pass over an over-long line (already logged)
+    // and go on with the next one: 0 a line, 1 the end of the table.
+    int ReadLineSkippingLong(bool skipComments = true);
     // The line just read (zero-terminated) and its length in characters.
     const char16_t* Line() const { return m_Line.data(); }
     int LineLength() const { return m_nLineLength; }

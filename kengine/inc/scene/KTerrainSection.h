@@ -150,6 +150,10 @@ public:
     KVector<KVector2> m_vecOutline;
 
 private:
+    // One face against a ray for the two collision queries: on a hit nearer
+    // than best, best and limit become its distance and the normal is kept.
+    bool HitFace(const STerrainFace& face, const KVector3& origin, const KVector3& direction, float& best,
+                 float& limit, KVector3& outNormal) const;
     void RebuildFaces();
     void ClearLists();
     // The section that holds the grid place (column, row) of the owner, or null.
