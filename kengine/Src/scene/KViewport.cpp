@@ -6,6 +6,7 @@
 
 KViewport* g_pActiveViewport = nullptr;
 uint8_t g_bySceneOverlayAlpha = 255;
+Platform::Cursor* KViewportBase::s_ahCursor[KViewportBase::kCursorCount] = {};
 
 void SetActiveViewport(KViewport* viewport) {
     g_pActiveViewport = viewport;

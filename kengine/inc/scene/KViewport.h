@@ -17,6 +17,10 @@
 #include "core/KMath.h"
 #include "render/KRenderInterface.h"
 
+namespace Platform {
+class Cursor;
+}
+
 // A screen rectangle in pixels.
 struct SViewportRect {
     int32_t nX = 0;
@@ -39,6 +43,14 @@ public:
     // I-beam, ...).
     void SetCursorType(uint8_t index) { m_nCursorType = index; }
     int32_t GetCursorType() const { return m_nCursorType; }
+    // The cursor of the current type: null (the system's arrow) until the
+    // animated cursors are loaded, or for a type outside the table.
+    Platform::Cursor* GetCursorHandle() const {
+        return m_nCursorType >= 0 && m_nCursorType < kCursorCount ? s_ahCursor[m_nCursorType] : nullptr;
+    }
+
+    static constexpr int32_t kCursorCount = 22;
+    static Platform::Cursor* s_ahCursor[kCursorCount];  // process-wide
 
     KVector3 m_Pos;                        // the eye position
     KVector3 m_vLookAt;                    // the look-at point

@@ -36,7 +36,9 @@ public:
     // Stores the sound interface; the audio manager's sound switch follows
     // whether there is one. 0.
     int InitSoundInterface(KSoundInterface* sound, uintptr_t value) override;
-    // The bridge's work, then KEngine::TickAll.
+    // With an input interface: its keyboard poll and the input manager's
+    // frame (CInputManager::Process); then the bridge's work and
+    // KEngine::TickAll.
     int TickAll(double frameSeconds) override;
     // Once per frame: CFrameTimer::Update.
     void Process() override;
