@@ -42,7 +42,6 @@ struct SIMECandidateList;
 // forwarders do nothing while there is none.
 class IIMEDisplay {
 public:
-    virtual ~IIMEDisplay() = default;
     virtual void SetComposition(const KBasicString& text) = 0;
     virtual void SetReading(const KBasicString& text) = 0;
     virtual void SetCandidateList(SIMECandidateList* list) = 0;
@@ -50,6 +49,9 @@ public:
     virtual void SetPosition(const KPoint& point) = 0;
     virtual void SetCursorPos(int32_t index) = 0;
     virtual void ClearText() = 0;
+
+protected:
+    ~IIMEDisplay() = default;  // never deleted through this interface
 };
 
 // One layout record: the number of dialog slots of each group 0..9.
