@@ -491,3 +491,21 @@ TEST_F(InputCharTest, ACommitEndsTheCompositionOnceAsInputMethodTextUnderTheOffs
     EXPECT_EQ(m_input->m_bComposing, 0);
     EXPECT_EQ(edit->m_strTyped, u"\u4F60\r");
 }
+
+TEST_F(InputManagerTest, ImmediateEventsReplaceTheQueueAndRunAtOnceWithTheMouseLockLifted) {
+    Button(Msg::ButtonDown, 1, 10, 10);  // queued, and emptied by the immediate event
+    m_input->m_MouseReceiver.SetCurPos(SClientPoint{200, 210});
+    m_input->SetMouseButtonUpEvent(1, 1);
+    EXPECT_EQ(Calls(), (Lines{"LUp 200,210"}));
+    EXPECT_EQ(m_input->m_MouseReceiver.GetEventCount(), 0);
+    m_input->SetMouseLock(1);
+    m_input->SetMouseCurPos(SClientPoint{300, 310}, 1);
+    EXPECT_EQ(Calls().back(), "Move 300,310 300,310");
+    EXPECT_EQ(m_input->m_bMouseLock, 1);  // put back
+    // Queued mouse events are dropped while the lock holds.
+    Button(Msg::ButtonDown, 1, 20, 20);
+    m_input->Process(0.0);
+    EXPECT_EQ(Calls().back(), "Move 300,310 300,310");
+    EXPECT_EQ(m_input->m_MouseReceiver.GetEventCount(), 0);
+    m_input->SetMouseLock(0);
+}
