@@ -345,8 +345,11 @@ TEST_F(InputManagerTest, CompositionsReachTheIMEWindowOnlyInAnIMEWindowAndACommi
     // box gets it only where the font can draw it (no font here).
     m_input->SubmitIME();
     EXPECT_TRUE(m_input->m_strComposition.empty());
+    EXPECT_EQ(m_input->m_bComposing, 0);
     EXPECT_GE(ime->m_nCleared, 1);
-    // An empty composition ends it; keys wait 0.1 s more.
+    // An empty composition ends a running one; keys wait 0.1 s more.
+    m_input->OnWindowMessage(editing);
+    EXPECT_EQ(m_input->m_bComposing, 1);
     editing.text.clear();
     m_input->OnWindowMessage(editing);
     EXPECT_EQ(m_input->m_bComposing, 0);
@@ -363,15 +366,20 @@ TEST_F(InputManagerTest, CompositionsReachTheIMEWindowOnlyInAnIMEWindowAndACommi
     editing.text = u"ka";
     m_input->OnWindowMessage(editing);
     EXPECT_EQ(m_input->m_bComposing, 0);
-    EXPECT_EQ(ime->m_vecComposition.size(), 1u);
-    // A modal dialog ends a running composition.
-    edit->m_bIME = 1;
-    m_input->Process(0.0);
-    m_input->OnWindowMessage(editing);
-    m_ui.Manager()->m_bModal = 1;
-    m_input->Process(0.0);
-    EXPECT_EQ(m_input->m_bComposing, 0);
-    m_ui.Manager()->m_bModal = 0;
+    EXPECT_EQ(ime->m_vecComposition, (std::vector<std::u16string>{u"ni", u"ni"}));
+    // A modal dialog, or the focus leaving the input-method window, ends a
+    // running composition.
+    for (int modal : {1, 0}) {
+        edit->m_bIME = 1;
+        m_input->Process(0.0);
+        m_input->OnWindowMessage(editing);
+        ASSERT_EQ(m_input->m_bComposing, 1);
+        m_ui.Manager()->m_bModal = modal;
+        edit->m_bIME = modal;
+        m_input->Process(0.0);
+        EXPECT_EQ(m_input->m_bComposing, 0) << modal;
+        m_ui.Manager()->m_bModal = 0;
+    }
 }
 
 TEST_F(InputManagerTest, FocusLossResetsTheReceiversAndTheIndicatorNamesTheLanguage) {

@@ -160,7 +160,10 @@ void CInputManager::Process(double dt) {
     m_bFocusWindow = focus ? 1 : 0;
     m_bIMEWindow = focus && focus->NeedIMEInput() ? 1 : 0;
     KWindowManager* ui = InputManagerUI();
-    if (m_bComposing && ui && ui->m_bModal) ClearIME();
+    // A modal dialog ends a composition; so does the focus leaving the
+    // input-method window (no window could show or take it, and keys would
+    // stay discarded).
+    if (m_bComposing && ((ui && ui->m_bModal) || !m_bIMEWindow)) ClearIME();
     ProcessState();
     ProcessKey(dt);
     ProcessMouse(dt);

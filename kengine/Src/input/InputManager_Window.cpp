@@ -104,15 +104,16 @@ int32_t CInputManager::OnWindowMessage(const Platform::WindowMessage& message) {
 
 void CInputManager::ProcessComposition(const std::u16string& text, int32_t cursor) {
     K_GUARD_BEGIN
-    // Only a window that takes input-method text sees a composition.
-    if (!m_bIMEWindow) return;
-    KWindowManager* ui = InputWindowUI();
     if (text.empty()) {
-        // The composition was cancelled (or its result has come).
+        // The composition was cancelled (or its result has come); this ends
+        // it wherever the focus is now.
         if (m_bComposing) ClearIME();
         m_strComposition.clear();
         return;
     }
+    // Only a window that takes input-method text sees a composition.
+    if (!m_bIMEWindow) return;
+    KWindowManager* ui = InputWindowUI();
     m_bComposing = 1;
     m_strComposition = text;
     if (!ui) return;
@@ -148,6 +149,9 @@ void CInputManager::SubmitIME() {
     }
     if (KWindowManager* ui = InputWindowUI()) ui->ClearIME();
     m_KeyboardReceiver.ClearEvents();
+    // SDL need not report the end of a composition it was made to drop:
+    // it ends here, or keys would stay discarded.
+    m_bComposing = 0;
     K_GUARD_END(u"CInputManager::SubmitIME")
 }
 
