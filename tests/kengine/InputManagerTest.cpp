@@ -15,6 +15,7 @@
 #include "core/FrameTimer.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "input/KInputInterface.h"
 #include "PlatformInput.h"
 #include "PlatformWindow.h"
 
@@ -516,4 +517,31 @@ TEST_F(InputManagerTest, ImmediateEventsReplaceTheQueueAndRunAtOnceWithTheMouseL
     EXPECT_EQ(Calls().back(), "Move 300,310 300,310");
     EXPECT_EQ(m_input->m_MouseReceiver.GetEventCount(), 0);
     m_input->SetMouseLock(0);
+}
+
+TEST_F(InputManagerTest, ScriptedKeysTakeTheDevicePathAndTheKeyboardLockHoldsAOneBack) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no window here";
+    KInputInterface_DX8 device;
+    device.Init(0, window.Get(), 0, 1, 1);
+    ASSERT_EQ(device.InitDevice(), 0);
+    device.SetReceiver(&m_input->m_KeyboardReceiver, &m_input->m_MouseReceiver);
+    Platform::ScriptedInput::Focus(window.Get(), true);
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+
+    m_input->AddUnlockKey(0x01);
+    Platform::ScriptedInput::Key(window.Get(), 41, true);  // Escape
+    Platform::ScriptedInput::Key(window.Get(), 4, true);   // A
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+    device.UpdateDevices();  // one poll: Escape, then A
+    m_input->Process(0.016);
+    EXPECT_TRUE(Calls().empty());
+    device.UpdateDevices();
+    m_input->Process(0.016);
+    EXPECT_EQ(Calls(), (Lines{"Key 1"}));
+    // Losing the focus lets every key go and empties the queues.
+    Platform::ScriptedInput::Focus(window.Get(), false);
+    for (const Platform::WindowMessage& m : window.Pump()) m_input->OnWindowMessage(m);
+    EXPECT_EQ(m_input->m_KeyboardReceiver.GetKeyState(0x01), 0);
+    device.ReleaseDevice();
 }
