@@ -31,6 +31,14 @@ uint8_t DikFromScancode(uint32_t scancode);
 // The first scancode whose DIK code is the given one; 0 when none has it.
 uint32_t ScancodeFromDik(uint8_t dik);
 
+// The control character a key press types, as the window system's typed
+// characters carry them: 8 Backspace, 9 Tab, 13 Enter (both), 27 Escape and,
+// with Ctrl held, 1 to 26 for the layout's letters A to Z; 0 for any other.
+char16_t ControlCharOfKey(uint32_t scancode, bool ctrl);
+// Scancodes (USB usage ids) of the modifier keys.
+constexpr uint32_t kScancodeLeftCtrl = 224, kScancodeRightCtrl = 228;
+constexpr uint32_t kScancodeLeftAlt = 226, kScancodeRightAlt = 230;
+
 class KeyboardDevice;
 
 // The platform's input, opened by the input interface: SDL's event part,

@@ -141,7 +141,24 @@ bool SetMouseCapture(Window* window, bool on);
 // False without a live window.
 bool SetCursorPinned(Window* window, bool on, int32_t x, int32_t y);
 
-// Clipboard text as UTF-16 (empty when there is none).
+// Clipboard text as UTF-16 (empty when there is none); malformed UTF-8 on
+// the clipboard gives U+FFFD.
 std::u16string GetClipboardText();
+// Puts UTF-8 text on the clipboard (bytes as given). False without video.
+bool SetClipboardUtf8(const std::string& utf8);
+
+// Text input: while on, typed text arrives as Char messages and an input
+// method's composition as TextEditing messages. Stopping it drops an open
+// composition. The rectangle (client pixels) is where the input method
+// places its own windows.
+void StartTextInput();
+void StopTextInput();
+bool IsTextInputActive();
+void SetTextInputRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The mouse cursor shape: a cursor loaded by the game, or null for the
+// system's arrow.
+class Cursor;
+void SetMouseCursor(Cursor* cursor);
 
 }  // namespace Platform

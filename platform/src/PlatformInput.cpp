@@ -277,3 +277,26 @@ void Reset() {
 }  // namespace ScriptedInput
 
 }  // namespace Platform
+
+namespace Platform {
+
+char16_t ControlCharOfKey(uint32_t scancode, bool ctrl) {
+    switch (scancode) {
+        case SDL_SCANCODE_BACKSPACE: return 8;
+        case SDL_SCANCODE_TAB: return 9;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return 13;
+        case SDL_SCANCODE_ESCAPE: return 27;
+        default: break;
+    }
+    if (!ctrl || scancode >= SDL_NUM_SCANCODES) return 0;
+    const SDL_Keycode key = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
+    if (key >= SDLK_a && key <= SDLK_z) return char16_t(key - SDLK_a + 1);
+    // Without a key map (no video yet) the letters stand where a US
+    // keyboard has them.
+    if (key == SDLK_UNKNOWN && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return char16_t(scancode - SDL_SCANCODE_A + 1);
+    return 0;
+}
+
+}  // namespace Platform

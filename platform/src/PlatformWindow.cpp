@@ -447,3 +447,34 @@ std::u16string GetClipboardText() {
 }
 
 }  // namespace Platform
+
+namespace Platform {
+
+bool SetClipboardUtf8(const std::string& utf8) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+void StartTextInput() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void StopTextInput() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+bool IsTextInputActive() { return SDL_WasInit(SDL_INIT_VIDEO) && SDL_IsTextInputActive() == SDL_TRUE; }
+
+void SetTextInputRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Rect rect{x, y, width, height};
+    SDL_SetTextInputRect(&rect);
+}
+
+// No game cursor is loaded yet: every shape is the system's arrow.
+void SetMouseCursor(Cursor*) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_Cursor* arrow = SDL_GetDefaultCursor()) SDL_SetCursor(arrow);
+}
+
+}  // namespace Platform

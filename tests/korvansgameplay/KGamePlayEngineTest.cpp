@@ -22,7 +22,9 @@
 #include "core/SysFunctionManager.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
+#include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
+#include "InputTestSupport.h"
 #include "input/InputManager.h"
 #include "input/KInputInterface.h"
 #include "options/KOrvansInputMapper.h"
@@ -37,6 +39,7 @@
 #include "render/TransitionManager.h"
 #include "TransportSettings.h"
 #include "TripleDES.h"
+#include "PlatformWindow.h"
 
 namespace {
 
@@ -164,6 +167,46 @@ TEST_F(KGamePlayEngineTest, TheInputSetUpConnectsTheKeyboardAndInstallsTheGameMa
     engine.Destroy();  // deletes the interface and the mapper
     EXPECT_EQ(g_pKInputInterface, nullptr);
     EXPECT_EQ(manager->GetInputMapper(), nullptr);
+}
+
+namespace {
+// An input interface that counts its polls and reports A going down at each.
+class CPollCountingInput : public KInputInterface {
+public:
+    void UpdateDevices() override {
+        ++m_nPolls;
+        if (m_pKeys) m_pKeys->KeyDown(0x1E);
+    }
+    void SetReceiver(IKeyboardReceiver* keyboard, IMouseReceiver*) override { m_pKeys = keyboard; }
+    int m_nPolls = 0;
+    IKeyboardReceiver* m_pKeys = nullptr;
+};
+}  // namespace
+
+TEST_F(KGamePlayEngineTest, EachFramePollsTheKeyboardAndRunsTheInputFrameAndTheWindowFeedsTheMouse) {
+    KGamePlayEngine engine;
+    CInputManager* manager = CInputManager::Instance();
+    CInputTestController controller;
+    manager->m_pController = &controller;
+    CPollCountingInput input;
+    input.SetReceiver(&manager->m_KeyboardReceiver, nullptr);
+    g_pKInputInterface = &input;
+    engine.TickAll(0.0);
+    g_pKInputInterface = nullptr;
+    EXPECT_EQ(input.m_nPolls, 1);
+    EXPECT_EQ(controller.m_vecLog, (std::vector<std::string>{"Key 30"}));
+    engine.TickAll(0.0);  // no interface: no poll and no input frame
+    EXPECT_EQ(input.m_nPolls, 1);
+
+    Platform::WindowMessage move;
+    move.message = Platform::WindowMsg::MouseMove;
+    move.x = 7;
+    move.y = 8;
+    EXPECT_EQ(GameWindowProc(&engine, nullptr, move), 0);
+    EXPECT_EQ(manager->m_MouseReceiver.m_ptPos.x, 7);
+    EXPECT_EQ(manager->m_MouseReceiver.GetEventCount(), 1);
+    manager->m_pController = nullptr;
+    manager->ResetReceiver();
 }
 
 TEST_F(KGamePlayEngineTest, StartUpInstallsTheTransportValuesTheLocalTestServerReadsFromTheSameTree) {

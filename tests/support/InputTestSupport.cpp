@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "input/InputManager.h"
+
 std::vector<CTestInputMapper::SBinding> CTestInputMapper::DefaultBindings() {
     return {
         {u"FUNCTION_1", 1, 0x003B},          // F1
@@ -62,3 +64,30 @@ int CTestInputMapper::OnRButtonUp(SClientPoint* point) {
                        std::to_string(point ? point->y : -1));
     return 0;
 }
+
+int CInputTestController::Log(const char* what, const SClientPoint* point, const std::string& extra) {
+    std::string line = what;
+    if (point) line += " " + std::to_string(point->x) + "," + std::to_string(point->y);
+    if (!extra.empty()) line += " " + extra;
+    m_vecLog.push_back(line);
+    return m_nAnswer;
+}
+void CInputTestController::OnInputLock() { Log("InputLock", nullptr); }
+void CInputTestController::UpdateCursorState(SClientPoint* p) { Log("Cursor", p); }
+int CInputTestController::OnKeyUp(int32_t key) { return Log("KeyUp", nullptr, std::to_string(key)); }
+int CInputTestController::OnKeyDown(int32_t key) { return Log("Key", nullptr, std::to_string(key)); }
+int CInputTestController::OnLButtonDown(SClientPoint* p) { return Log("LDown", p); }
+int CInputTestController::OnRButtonDown(SClientPoint* p) {
+    if (m_bReleaseHook) CInputManager::Instance()->m_bMouseEventHook = 0;
+    return Log("RDown", p);
+}
+int CInputTestController::OnLButtonUp(SClientPoint* p) { return Log("LUp", p); }
+int CInputTestController::OnRButtonUp(SClientPoint* p) { return Log("RUp", p); }
+int CInputTestController::OnLButtonClick(SClientPoint* p) { return Log("LClick", p); }
+int CInputTestController::OnRButtonClick(SClientPoint* p) { return Log("RClick", p); }
+int CInputTestController::OnLButtonDBClick(SClientPoint* p) { return Log("LDouble", p); }
+int CInputTestController::OnRButtonDBClick(SClientPoint* p) { return Log("RDouble", p); }
+int CInputTestController::OnMouseMove(SClientPoint* p, int32_t dx, int32_t dy) {
+    return Log("Move", p, std::to_string(dx) + "," + std::to_string(dy));
+}
+int CInputTestController::OnMouseWheel(SClientPoint* p, int32_t delta) { return Log("Wheel", p, std::to_string(delta)); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "input/InputMapper.h"
+#include "input/KControllerBase.h"
 
 class CTestInputMapper : public CInputMapper {
 public:
@@ -42,4 +43,34 @@ public:
     std::vector<std::string> m_vecLog;
     int m_nAnswer = 1;                 // what the command hooks answer
     bool* m_pDeleted = nullptr;        // set when the mapper is deleted
+};
+
+// A controller that records what the input manager hands it, one line per
+// call ("LDown 10,20", "Key 30", "KeyUp 30", "Wheel 10,20 960", "Move 10,20
+// 5,5", "InputLock", "Cursor 10,20"). Key and button handlers answer
+// m_nAnswer; OnRButtonDown clears the input manager's mouse hook when
+// m_bReleaseHook is set.
+class CInputTestController : public KControllerBase {
+public:
+    void OnInputLock() override;
+    void UpdateCursorState(SClientPoint* point) override;
+    int OnKeyUp(int32_t key) override;
+    int OnKeyDown(int32_t key) override;
+    int OnLButtonDown(SClientPoint* point) override;
+    int OnRButtonDown(SClientPoint* point) override;
+    int OnLButtonUp(SClientPoint* point) override;
+    int OnRButtonUp(SClientPoint* point) override;
+    int OnLButtonClick(SClientPoint* point) override;
+    int OnRButtonClick(SClientPoint* point) override;
+    int OnLButtonDBClick(SClientPoint* point) override;
+    int OnRButtonDBClick(SClientPoint* point) override;
+    int OnMouseMove(SClientPoint* point, int32_t dx, int32_t dy) override;
+    int OnMouseWheel(SClientPoint* point, int32_t delta) override;
+
+    std::vector<std::string> m_vecLog;
+    int m_nAnswer = 1;
+    bool m_bReleaseHook = false;
+
+private:
+    int Log(const char* what, const SClientPoint* point, const std::string& extra = {});
 };

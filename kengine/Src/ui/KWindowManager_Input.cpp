@@ -206,13 +206,49 @@ void KWindowManager::SetCapture(KWindowBase* window) {
     K_GUARD_END(u"KWindowManager::SetCapture")
 }
 
+int32_t KWindowManager::OnKeyUp(uint8_t) { return IsLockActive(0); }
+
+namespace {
+IIMEDisplay* WindowManagerIMEDisplay(KDialogBase* ime) { return ime ? dynamic_cast<IIMEDisplay*>(ime) : nullptr; }
+}  // namespace
+
 void KWindowManager::ClearIME() {
-    // The input-method window clears its texts; without it there is nothing.
+    if (IIMEDisplay* ime = WindowManagerIMEDisplay(m_pIME)) ime->ClearText();
 }
 
-int32_t KWindowManager::GetEditCursorPos(KPoint*) {
-    // Only edit boxes and rich text inputs know their cursor.
-    return 0;
+void KWindowManager::ShowComposition(const KBasicString& text) {
+    if (IIMEDisplay* ime = WindowManagerIMEDisplay(m_pIME)) ime->SetComposition(text);
+}
+
+void KWindowManager::ShowReading(const KBasicString& text) {
+    if (IIMEDisplay* ime = WindowManagerIMEDisplay(m_pIME)) ime->SetReading(text);
+}
+
+void KWindowManager::ShowCandidate(SIMECandidateList* list) {
+    if (IIMEDisplay* ime = WindowManagerIMEDisplay(m_pIME)) ime->SetCandidateList(list);
+}
+
+void KWindowManager::HideCandidate() {
+    if (IIMEDisplay* ime = WindowManagerIMEDisplay(m_pIME)) ime->HideCandidateList();
+}
+
+void KWindowManager::SetIMEPos(const KPoint& point) {
+    if (IIMEDisplay* ime = WindowManagerIMEDisplay(m_pIME)) ime->SetPosition(point);
+}
+
+void KWindowManager::SetIMECursorPos(int32_t index) {
+    if (IIMEDisplay* ime = WindowManagerIMEDisplay(m_pIME)) ime->SetCursorPos(index);
+}
+
+// Edit boxes and rich text inputs add their cursor's pixel offset once they
+// are built; until then the cursor stands at the window's own place.
+int32_t KWindowManager::GetEditCursorPos(KPoint* out) {
+    KWindowBase* focus = m_pFocus;
+    if (!focus || !out || focus->IsDestroyed()) return 0;
+    const int32_t kind = focus->GetWindowKind();
+    if (kind != eWindowKind_Edit && kind != eWindowKind_RichEditorInput) return 0;
+    *out = focus->GetWindowPos();
+    return 1;
 }
 
 int32_t KWindowManager::HideTip() {

@@ -23,6 +23,10 @@ namespace Platform {
 struct Cursor;
 }
 
+namespace Platform {
+class Cursor;
+}
+
 // A screen rectangle in pixels.
 struct SViewportRect {
     int32_t nX = 0;
@@ -79,6 +83,8 @@ public:
     // file that was missing or damaged, or for an index outside the table:
     // the system's default cursor).
     static Platform::Cursor* GetCursor(int32_t index);
+    // The cursor of the current type (null: the system's default cursor).
+    Platform::Cursor* GetCursorHandle() const { return GetCursor(m_nCursorType); }
     // (Re)loads the 22 cursors from "../EngineResource/Cursors/"; the first
     // Init does it once for the process. A missing or damaged file leaves
     // its index at the default cursor and logs a line. The number loaded.

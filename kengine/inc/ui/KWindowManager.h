@@ -34,6 +34,25 @@ class KPopupMenu;
 class KMenuItemData;
 class KControllerBase;
 class KViewport;
+struct SIMECandidateList;
+
+// What the input-method window takes from the window manager: the
+// composition and reading texts, the candidate list, its place and the
+// composition cursor. The IME dialog (m_pIME) implements it; the manager's
+// forwarders do nothing while there is none.
+class IIMEDisplay {
+public:
+    virtual void SetComposition(const KBasicString& text) = 0;
+    virtual void SetReading(const KBasicString& text) = 0;
+    virtual void SetCandidateList(SIMECandidateList* list) = 0;
+    virtual void HideCandidateList() = 0;
+    virtual void SetPosition(const KPoint& point) = 0;
+    virtual void SetCursorPos(int32_t index) = 0;
+    virtual void ClearText() = 0;
+
+protected:
+    ~IIMEDisplay() = default;  // never deleted through this interface
+};
 
 // One layout record: the number of dialog slots of each group 0..9.
 struct SLayoutRecord {
@@ -231,13 +250,25 @@ public:
     void RefreshMouseOver();
     int32_t Drag(KWindowBase* window, int32_t offsetX, int32_t offsetY, int32_t element);
     int32_t OnKeyDown(uint8_t key);
+    // 1 while a lock dialog is active in the current layout (the release is
+    // swallowed), else 0; releases are not passed to windows.
+    int32_t OnKeyUp(uint8_t key);
     int32_t OnChar(const char16_t* text);
     static int32_t IsLockActive(int32_t ignored);
     void SetFocus(KWindowBase* window);
     KDialogBase* GetNextNeedFocusDialog(KWindowBase* skip, int32_t ignored);
     void SetCapture(KWindowBase* window);
     void OnInputLock() { SetCapture(nullptr); }
+    // The input-method window's services (nothing without it).
     void ClearIME();
+    void ShowComposition(const KBasicString& text);
+    void ShowReading(const KBasicString& text);
+    void ShowCandidate(SIMECandidateList* list);
+    void HideCandidate();
+    void SetIMEPos(const KPoint& point);
+    void SetIMECursorPos(int32_t index);
+    // 1 and the text cursor's screen point when the focus window is an edit
+    // box or a rich text input, else 0 (out unchanged).
     int32_t GetEditCursorPos(KPoint* out);
     int32_t HideTip();
 

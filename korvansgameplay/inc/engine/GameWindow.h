@@ -88,8 +88,9 @@ int OnToggleScreenMode(KEngine* engine, KViewport* viewport);
 
 // The game window's procedure for the messages the game itself handles:
 // 1037 (a video event) goes to the renderer's NotifyVideoEvent and 1038 (a
-// screen-mode request) rebuilds the window through OnToggleScreenMode. 0,
-// or -1 when that rebuild failed; other messages are left alone (0).
+// screen-mode request) rebuilds the window through OnToggleScreenMode; the
+// mouse, focus, key, typed-text and composition messages go to the input
+// manager (CInputManager::OnWindowMessage). 0, or -1 when a rebuild failed.
 int GameWindowProc(KEngine* engine, KViewport* viewport, const Platform::WindowMessage& message);
 // Takes every pending window message and hands it to GameWindowProc.
 // 1: the loop goes on; 0: it ends, for a quit message (its exit code in

@@ -38,7 +38,9 @@ public:
     // (logged) when the audio manager cannot start; no sound device is not
     // a failure.
     int InitSoundInterface(KSoundInterface* sound, uintptr_t window) override;
-    // The bridge's work, then KEngine::TickAll.
+    // With an input interface: its keyboard poll and the input manager's
+    // frame (CInputManager::Process); then the bridge's work and
+    // KEngine::TickAll.
     int TickAll(double frameSeconds) override;
     // Once per frame: CFrameTimer::Update.
     void Process() override;

@@ -4,6 +4,7 @@
 #include "render/KD3DInterface.h"
 #include "core/KEngine.h"
 #include "core/KException.h"
+#include "input/InputManager.h"
 #include "input/KInputInterface.h"
 #include "scene/KViewport.h"
 #include "core/LogManager.h"
@@ -165,6 +166,8 @@ int GameWindowProc(KEngine* engine, KViewport* viewport, const Platform::WindowM
     case Platform::WindowMsg::ToggleScreenMode:
         return OnToggleScreenMode(engine, viewport) ? 0 : -1;
     default:
+        // Mouse, focus, typed text, key characters and compositions.
+        CInputManager::Instance()->OnWindowMessage(message);
         return 0;
     }
     K_GUARD_END(u"GameWindowProc")

@@ -123,6 +123,12 @@ int KGamePlayEngine::InitSoundInterface(KSoundInterface* sound, uintptr_t window
 
 int KGamePlayEngine::TickAll(double frameSeconds) {
     K_GUARD_BEGIN
+    // Input first: the keyboard poll and the input manager's frame, so the
+    // frame's levels, timers and audio see this frame's input.
+    if (g_pKInputInterface) {
+        g_pKInputInterface->UpdateDevices();
+        CInputManager::Instance()->Process(frameSeconds);
+    }
     if (m_pBridge) m_pBridge->Process();
     return KEngine::TickAll(frameSeconds);
     K_GUARD_END(u"KGamePlayEngine::TickAll")
