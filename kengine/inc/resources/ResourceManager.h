@@ -21,6 +21,7 @@
 // (its own lock), the size lock around accounting and the zero-reference
 // lists, and the decompression lock that CKArchive::ReadBlock takes.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -404,7 +405,7 @@ public:
     void PreLoadEmitter();
     bool IsEmitterPreloaded() const { return m_bEmitterPreLoaded != 0; }
 
-    // The lock CKArchive::ReadBlock takes around decompression.
+    // The lock CKArchive::ReadBlock takes around the shared decode figures.
     Platform::CriticalSection& GetDecompressionLock() { return CKArchive::GetDecompressionLock(); }
 
     // --- open callbacks: the record readers of the kinds, each defined
@@ -456,9 +457,21 @@ private:
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};
     bool m_bLoadersRunning = false;
 
-    // Loaders report each finished request here (FlushPendingLoads and
-    // WaitLoadersIdle wait on it instead of polling).
+    // Loaders count each finished request here; FlushPendingLoads and
+    // WaitLoadersIdle wait for the count to move instead of polling. A
+    // loader wakes the waiting thread only when one is registered as waiting
+    // (m_nIdleWaiters): while the main thread is busy despatching, finishing
+    // a request costs the loader no wake-up at all. Both counters are
+    // sequentially consistent, so either the loader sees the waiter or the
+    // waiter sees the new count before it sleeps.
     std::mutex m_IdleMutex;
     std::condition_variable m_IdleCond;
-    uint64_t m_qwIdleGeneration = 0;  // guarded by m_IdleMutex
+    std::atomic<uint64_t> m_qwIdleGeneration{0};
+    std::atomic<int32_t> m_nIdleWaiters{0};
+    // Waits (timeout in ms, negative: none) until the count differs from
+    // generation. False on time-out.
+    bool WaitIdleGeneration(uint64_t generation, std::chrono::steady_clock::time_point deadline, bool forever);
+    // Looks for a moment whether the count moves from generation, without
+    // sleeping. True when it did.
+    bool LookForIdleGeneration(uint64_t generation);
 };
