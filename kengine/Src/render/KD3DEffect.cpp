@@ -62,14 +62,16 @@ constexpr SChainTableEntry kChainTable[] = {
     {u"shan2", {u"Saturation"}},
 };
 
-// Builds the built-in program of an effect name on the device; null when
-// there is no device, no built-in of that name, or the device cannot build it.
+// Makes the built-in program of an effect name on the device; null when
+// there is no device, no built-in of that name, or the description is not
+// well formed. The device compiles the program on first use (see
+// KD3DEffect::UseEffect), so an effect nobody draws with costs no compile.
 GfxEffect* BuildEffect(GfxDevice* device, const KBasicString& name) {
     if (!device) return nullptr;
     GfxEffectDesc desc;
     if (!KD3DEffect::GetBuiltinDesc(name, &desc)) return nullptr;
     GfxEffect* effect = nullptr;
-    if (GfxFailed(device->CreateEffect(desc, &effect))) return nullptr;
+    if (GfxFailed(device->CreateEffect(desc, &effect, GfxEffectBuild::OnFirstUse))) return nullptr;
     return effect;
 }
 
@@ -127,15 +129,15 @@ int KD3DEffect::Init(Platform::GfxDevice* device) {
         if (n == u"DownFilter2") info->m_fScaleX = info->m_fScaleY = 0.5f;
         if (n == u"UpFilter2") info->m_fScaleX = info->m_fScaleY = 2.0f;
         if (n == u"Combine4") info->m_fScaleX = info->m_fScaleY = 4.0f;
-        if (n == u"BlurH" || n == u"BloomH") SetEffectArg(n, KBasicString(u"g_nPixelHScale"), width);
-        if (n == u"BlurV" || n == u"BloomV") SetEffectArg(n, KBasicString(u"g_nPixelVScale"), height);
+        if (n == u"BlurH" || n == u"BloomH") SetRecordArg(info, "g_nPixelHScale", width);
+        if (n == u"BlurV" || n == u"BloomV") SetRecordArg(info, "g_nPixelVScale", height);
     }
     for (const SChainTableEntry& c : kChainTable) {
         auto chain = std::make_unique<SEffectChain>();
         chain->m_strName = c.name;
         for (const char16_t* member : c.members) {
             if (!member) break;
-            if (SEffectInfo* info = GetEffectInfo(KBasicString(member))) chain->m_vecpEffects.PushBack(info);
+            if (SEffectInfo* info = FindEffectRecord(KBasicString(member))) chain->m_vecpEffects.PushBack(info);
         }
         chain->ComputeVersions();
         const KBasicString name = chain->m_strName;
@@ -153,9 +155,9 @@ SEffectInfo* KD3DEffect::LoadEffect(Platform::GfxDevice* device, const KBasicStr
     info->m_strPath = path;
     info->m_fVSVersion = vsVersion;
     info->m_fPSVersion = psVersion;
-    // The built-in program stands in for the file; a name without one, or a
-    // program the device cannot build, is absent silently, as a missing or
-    // uncompilable file was.
+    // The built-in program stands in for the file; a name without one is
+    // absent silently, as a missing file was. A program the device cannot
+    // compile makes the effect absent when it is first used (UseEffect).
     info->m_pEffect = BuildEffect(device, name);
     if (!info->m_pEffect) return nullptr;
     // A second load of a name keeps the first record (the caller's table has
@@ -174,17 +176,21 @@ void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
     K_GUARD_BEGIN
     for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
         SEffectInfo* info = it.Value().get();
+        // An effect in use is compiled again at once, and must compile; the
+        // others wait for their first use as at Init.
+        const bool inUse = info->m_pEffect && info->m_pEffect->IsBuilt();
         ReleaseEffect(info);
         info->m_pEffect = BuildEffect(device, info->m_strName);
-        if (!info->m_pEffect) K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
+        if (!info->m_pEffect || (inUse && GfxFailed(info->m_pEffect->Build())))
+            K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
         // Scales set at Init belong to the record and survive the reload.
     }
     int32_t width, height;
     WindowSize(width, height);
-    SetEffectArg(KBasicString(u"BlurH"), KBasicString(u"g_nPixelHScale"), width);
-    SetEffectArg(KBasicString(u"BloomH"), KBasicString(u"g_nPixelHScale"), width);
-    SetEffectArg(KBasicString(u"BlurV"), KBasicString(u"g_nPixelVScale"), height);
-    SetEffectArg(KBasicString(u"BloomV"), KBasicString(u"g_nPixelVScale"), height);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BlurH")), "g_nPixelHScale", width);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BloomH")), "g_nPixelHScale", width);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BlurV")), "g_nPixelVScale", height);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BloomV")), "g_nPixelVScale", height);
     K_GUARD_END(u"KD3DEffect::ReloadEffect")
 }
 
@@ -193,6 +199,7 @@ int KD3DEffect::Destroy() {
     // The effects' device objects go in the map's order, then the records.
     for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) ReleaseEffect(it.Value().get());
     m_EffectMap.Clear();
+    m_vecAbsent.clear();
     m_ChainMap.Clear();
     m_pCurrentChain = nullptr;
     m_vecpAppended.Resize(0);
@@ -201,14 +208,61 @@ int KD3DEffect::Destroy() {
     K_GUARD_END(u"KD3DEffect::Destroy")
 }
 
-SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) {
+SEffectInfo* KD3DEffect::FindEffectRecord(const KBasicString& name) {
     std::unique_ptr<SEffectInfo>* found = m_EffectMap.FindValue(name);
     return found ? found->get() : nullptr;
 }
 
+SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) { return UseEffect(FindEffectRecord(name)); }
+
+SEffectInfo* KD3DEffect::UseEffect(SEffectInfo* info) {
+    if (!info || !info->m_pEffect) return info;
+    if (GfxSucceeded(info->m_pEffect->Build())) return info;
+    MakeAbsent(info);
+    return nullptr;
+}
+
+void KD3DEffect::MakeAbsent(SEffectInfo* info) {
+    // The record leaves the map, every chain and the combined list; it is
+    // kept (without a program) until Destroy, since a caller may still hold
+    // its pointer in a copy of the pass list, where it draws nothing.
+    for (auto it = m_ChainMap.Begin(); !it.IsEnd(); it.Next()) {
+        SEffectChain* chain = it.Value().get();
+        bool removed = false;
+        for (int32_t i = chain->m_vecpEffects.Count() - 1; i >= 0; --i) {
+            if (chain->m_vecpEffects[i] != info) continue;
+            chain->m_vecpEffects.EraseAt(i);
+            removed = true;
+        }
+        if (removed) chain->ComputeVersions();
+    }
+    for (int32_t i = m_vecpCombined.Count() - 1; i >= 0; --i)
+        if (m_vecpCombined[i] == info) m_vecpCombined.EraseAt(i);
+    ReleaseEffect(info);
+    auto it = m_EffectMap.Find(info->m_strName);
+    if (!it.IsEnd() && it.Value().get() == info) {
+        m_vecAbsent.push_back(std::move(it.Value()));
+        m_EffectMap.Erase(it);
+    }
+}
+
+SEffectChain* KD3DEffect::UseChain(SEffectChain* chain) {
+    if (!chain) return nullptr;
+    // Every member compiles on the chain's first use; one that cannot is
+    // absent, as if it had never loaded (MakeAbsent takes it out of here).
+    for (int32_t i = chain->m_vecpEffects.Count() - 1; i >= 0; --i)
+        if (i < chain->m_vecpEffects.Count()) UseEffect(chain->m_vecpEffects[i]);
+    return chain;
+}
+
+int KD3DEffect::SetRecordArg(SEffectInfo* info, const char* parameter, int32_t value) {
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetInt(parameter, value)) ? 1 : 0;
+}
+
 SEffectChain* KD3DEffect::GetEffect(const KBasicString& name) {
     K_GUARD_BEGIN
-    if (std::unique_ptr<SEffectChain>* found = m_ChainMap.FindValue(name)) return found->get();
+    if (std::unique_ptr<SEffectChain>* found = m_ChainMap.FindValue(name)) return UseChain(found->get());
     SEffectInfo* info = GetEffectInfo(name);
     if (!info) return nullptr;
     auto chain = std::make_unique<SEffectChain>();
