@@ -126,6 +126,7 @@ void CResourceManager::PreDestroy() {
         if (loader) loader->m_Thread.Join();
     for (SResourceLoader*& loader : m_apLoaders) {
         if (!loader) continue;
+        CloseLoaderPackageFile(loader);
         delete loader->m_pRequest.exchange(nullptr);
         delete loader->m_pArchive;
         delete loader;
@@ -191,6 +192,26 @@ bool CResourceManager::WaitIdleGeneration(uint64_t generation, std::chrono::stea
 }
 
 
+std::FILE* CResourceManager::LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName,
+                                               int32_t kind) {
+    if (loader->m_pOpenFile && loader->m_nOpenKind == kind && loader->m_strOpenPackage == packageName)
+        return loader->m_pOpenFile;
+    CloseLoaderPackageFile(loader);
+    std::FILE* file = OpenArchiveFile(packageName, uint32_t(kind), 0);
+    if (!file) return nullptr;
+    loader->m_pOpenFile = file;
+    loader->m_strOpenPackage = packageName;
+    loader->m_nOpenKind = kind;
+    return file;
+}
+
+void CResourceManager::CloseLoaderPackageFile(SResourceLoader* loader) {
+    if (loader->m_pOpenFile) std::fclose(loader->m_pOpenFile);
+    loader->m_pOpenFile = nullptr;
+    loader->m_strOpenPackage = KBasicString();
+    loader->m_nOpenKind = -1;
+}
+
 int CResourceManager::ResourceLoader(SResourceLoader* loader) {
     while (loader->m_bRun.load(std::memory_order_acquire)) {
         loader->m_WakeUp.Wait();
@@ -203,7 +224,7 @@ int CResourceManager::ResourceLoader(SResourceLoader* loader) {
         result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
         try {
             if (!archive) K_FATAL_ASSERT(kResourceManagerIOSource, 412, u"");
-            std::FILE* file = OpenArchiveFile(request->m_strPkgName, uint32_t(request->m_nKind), 0);
+            std::FILE* file = LoaderPackageFile(loader, request->m_strPkgName, request->m_nKind);
             if (file) {
                 archive->Attach(int32_t(request->m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
                 archive->m_strName = result.m_strFullName;
@@ -227,7 +248,13 @@ int CResourceManager::ResourceLoader(SResourceLoader* loader) {
         }
         try {
             m_pResultQueue->AddRequestInfo(result);
-            if (archive) archive->Close();
+            if (archive) {
+                // The package file stays open with the loader for its next
+                // request; after a failed read it is closed.
+                archive->m_pFile = nullptr;
+                archive->Close();
+            }
+            if (result.m_nStatus != SResourceResultInfo::RESULT_BLOCK) CloseLoaderPackageFile(loader);
         } catch (...) {
         }
         loader->m_pRequest.store(nullptr, std::memory_order_release);

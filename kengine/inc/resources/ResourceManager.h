@@ -280,6 +280,11 @@ struct SResourceLoader {
     int32_t m_nIndex = 0;
     std::atomic<SResourceRequestInfo*> m_pRequest{nullptr};
     CResourceManager* m_pManager = nullptr;
+    // The package file of the last request, kept open for the next one of
+    // the same package (loader thread only; closed by PreDestroy).
+    std::FILE* m_pOpenFile = nullptr;
+    KBasicString m_strOpenPackage;
+    int32_t m_nOpenKind = -1;
 };
 
 // --- the manager -------------------------------------------------------------------
@@ -431,6 +436,10 @@ private:
     uint32_t NextResourceID() { return ++m_dwResourceID; }
     void StartLoaders();
     void NotifyLoaderIdle();
+    // The loader's open file of a package (opened when it holds another or
+    // none); null when the package cannot be opened.
+    std::FILE* LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName, int32_t kind);
+    static void CloseLoaderPackageFile(SResourceLoader* loader);
     // The despatch of one result (takes its block).
     void DigestResult(SResourceResultInfo& result);
     // Reads a catalogue from an open file into a new CObjectCatalog (the file
