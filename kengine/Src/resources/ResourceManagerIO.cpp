@@ -191,7 +191,6 @@ bool CResourceManager::WaitIdleGeneration(uint64_t generation, std::chrono::stea
     return changed;
 }
 
-
 std::FILE* CResourceManager::LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName,
                                                int32_t kind) {
     if (loader->m_pOpenFile && loader->m_nOpenKind == kind && loader->m_strOpenPackage == packageName)
