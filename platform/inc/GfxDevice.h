@@ -118,8 +118,10 @@ public:
     GfxResult CreateQuery(GfxQueryType type, GfxQuery** out);
     // An effect from its description (GfxEffect.h). InvalidCall for a
     // description that is not well formed, Fail when the backend cannot build
-    // a pass (the reason in GfxLastError()).
-    GfxResult CreateEffect(const GfxEffectDesc& desc, GfxEffect** out);
+    // a pass (the reason in GfxLastError()). With GfxEffectBuild::OnFirstUse
+    // the backend's programs are built by GfxEffect::Build or the first Begin
+    // instead, so a build failure shows there.
+    GfxResult CreateEffect(const GfxEffectDesc& desc, GfxEffect** out, GfxEffectBuild build = GfxEffectBuild::Now);
 
     // ---- surfaces and targets ----
     GfxResult GetBackBuffer(uint32_t swapChain, uint32_t index, GfxSurface** out);

@@ -27,6 +27,10 @@ namespace Platform {
 
 enum class GfxEffectParamType : uint8_t { Float, Int, Bool, Vector, Matrix, Texture };
 
+// When the backend builds an effect's programs: at creation, or on first use
+// (compiling programs is most of an effect's cost, and many are never used).
+enum class GfxEffectBuild : uint8_t { Now, OnFirstUse };
+
 // How a texture parameter is sampled.
 struct GfxEffectSampler {
     uint32_t filter = GfxFilter::Linear;    // GfxFilter::Point or Linear (no mipmaps)
@@ -100,6 +104,13 @@ public:
     const GfxEffectDesc& Desc() const { return m_desc; }
     const std::string& Name() const { return m_desc.name; }
 
+    // ---- building ----
+    // Builds the backend's programs when they are not built yet: Ok, or the
+    // backend's failure (Fail with the reason in GfxLastError(); tried again
+    // on the next call). Begin builds them too.
+    GfxResult Build();
+    bool IsBuilt() const { return m_built; }
+
     // ---- techniques and passes ----
     // InvalidCall for an unknown name (the current technique stays) or while
     // the effect is begun.
@@ -107,7 +118,8 @@ public:
     // The current technique's name ("" when none is set).
     const char* GetCurrentTechnique() const;
     bool HasTechnique(const char* name) const;
-    // Starts the current technique; passes gets its pass count.
+    // Starts the current technique (building the programs first when they
+    // are not yet; their failure is Begin's); passes gets its pass count.
     GfxResult Begin(uint32_t* passes, uint32_t flags = 0);
     // Binds pass n for the following draws (values are committed).
     GfxResult BeginPass(uint32_t pass);
@@ -181,6 +193,7 @@ private:
     int32_t m_technique = -1;
     int32_t m_activePass = -1;
     bool m_begun = false;
+    bool m_built = false;
     // The device's values of the states the passes changed since Begin.
     std::vector<GfxEffectRenderState> m_savedStates;
 };

@@ -41,6 +41,12 @@ public:
     void SetOcclusionPendingPolls(uint32_t polls) { m_pendingPolls = polls; }
     void SetOcclusionSupported(bool supported) { m_occlusion = supported; }
 
+    // The effects whose programs were built, by name, in build order (built
+    // at creation or on first use); an effect named in 'refused' fails to
+    // build (Fail), as a program a driver cannot compile.
+    const std::vector<std::string>& BuiltEffects() const { return m_builtEffects; }
+    void RefuseEffectBuilds(std::vector<std::string> refused) { m_refusedEffects = std::move(refused); }
+
 private:
     friend class NullGfxSystem;
     explicit NullGfxDevice(const GfxPresentParameters& params);
@@ -64,6 +70,7 @@ private:
     void BackendSetGammaRamp(const GfxGammaRamp& ramp) override;
     bool BackendHasOcclusionQueries() const override { return m_occlusion; }
     void RecordCall(const std::string& call) override { m_calls.push_back(call); }
+    GfxResult BackendCreateEffect(GfxEffect& effect) override;
 
     std::vector<uint32_t>& Pixels(GfxSurface& surface);
 
@@ -73,6 +80,8 @@ private:
     uint32_t m_occlusionSamples = 0;
     uint32_t m_pendingPolls = 0;
     bool m_occlusion = true;
+    std::vector<std::string> m_builtEffects;
+    std::vector<std::string> m_refusedEffects;
 };
 
 class NullGfxSystem : public GfxSystem {

@@ -2,7 +2,11 @@
 // Movie files in place of the DirectShow graph: a decoder that reads a movie
 // frame by frame into 32-bit pixels for a texture, and a writer that makes
 // small movies (the sample tree's test movie, the tests' fixtures). Built on
-// FFmpeg (libavformat, libavcodec, libswscale); nothing here includes it.
+// FFmpeg (libavformat, libavcodec, libswscale) inside the movie decoder
+// module (libkorvans_video.so), which is opened on the first use, so the
+// program does not load FFmpeg at start-up; nothing here includes it. When
+// the module cannot be opened, Open and WriteVideoFile fail with a reason
+// that says so.
 //
 // Pixels are A8R8G8B8 words in memory order B, G, R, A (alpha 255), rows
 // from the top, the layout of the device's A8R8G8B8 textures.
@@ -68,5 +72,15 @@ using VideoFrameFiller = std::function<void(uint32_t frame, uint8_t* pixels, uin
 // Writes a movie of the given frames. False, with the reason, when it cannot.
 bool WriteVideoFile(const std::filesystem::path& path, const VideoWriteOptions& options,
                     const VideoFrameFiller& fill, std::string* error);
+
+struct VideoModuleApi;
+
+// Opens the movie decoder module when it is not open yet: true when movies
+// can be decoded, else false and the reason.
+bool VideoModuleAvailable(std::string* error);
+
+// Opens one module file and answers its table; null with the reason when the
+// file cannot be opened or is not a movie decoder module of this build.
+const VideoModuleApi* LoadVideoModuleFile(const std::filesystem::path& path, std::string* error);
 
 }  // namespace Platform

@@ -60,7 +60,7 @@ const GfxBaseTexture* GfxEffectSnapshot::Texture(const std::string& name) const 
 
 // ---- device side --------------------------------------------------------------------------
 
-GfxResult GfxDevice::CreateEffect(const GfxEffectDesc& desc, GfxEffect** out) {
+GfxResult GfxDevice::CreateEffect(const GfxEffectDesc& desc, GfxEffect** out, GfxEffectBuild build) {
     Rec("CreateEffect(%s)", desc.name.c_str());
     if (!out) return GfxResult::InvalidCall;
     *out = nullptr;
@@ -77,13 +77,24 @@ GfxResult GfxDevice::CreateEffect(const GfxEffectDesc& desc, GfxEffect** out) {
             if (p.vertexShader.empty() || p.fragmentShader.empty()) return GfxResult::InvalidCall;
     }
     auto* e = new GfxEffect(this, desc);
-    GfxResult r = BackendCreateEffect(*e);
-    if (GfxFailed(r)) {
-        e->Release();
-        return r;
+    if (build == GfxEffectBuild::Now) {
+        GfxResult r = e->Build();
+        if (GfxFailed(r)) {
+            e->Release();
+            return r;
+        }
     }
     *out = e;
     return GfxResult::Ok;
+}
+
+GfxResult GfxEffect::Build() {
+    if (m_built) return GfxResult::Ok;
+    GfxDevice* d = GetDevice();
+    if (!d) return GfxResult::InvalidCall;
+    const GfxResult r = d->BackendCreateEffect(*this);
+    m_built = GfxSucceeded(r);
+    return r;
 }
 
 void GfxDevice::BindEffect(GfxEffect* effect) {
@@ -145,6 +156,8 @@ GfxResult GfxEffect::Begin(uint32_t* passes, uint32_t flags) {
     (void)flags;
     if (GetDevice()) GetDevice()->Rec("Effect.Begin(%s)", m_desc.name.c_str());
     if (m_begun || m_technique < 0 || !GetDevice()) return GfxResult::InvalidCall;
+    const GfxResult built = Build();
+    if (GfxFailed(built)) return built;
     m_begun = true;
     if (passes) *passes = uint32_t(m_desc.techniques[size_t(m_technique)].passes.size());
     return GfxResult::Ok;

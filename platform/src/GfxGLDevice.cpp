@@ -171,8 +171,10 @@ GLenum FaceTarget(const GfxBaseTexture& t, uint32_t face) {
 
 class GLGfxDevice final : public GfxDevice {
 public:
+    // spare: a context to use instead of making one (taken over, deleted
+    // when it cannot be made current on the window), with what it offers.
     static GfxResult Create(Window* window, GfxPresentParameters& params, const GfxSystemOptions& options,
-                            GLGfxDevice** out);
+                            GLGfxDevice** out, SDL_GLContext spare = nullptr, const ContextInfo* spareInfo = nullptr);
     const char* BackendName() const override { return "opengl"; }
 
 private:
@@ -230,14 +232,20 @@ private:
 };
 
 GfxResult GLGfxDevice::Create(Window* window, GfxPresentParameters& params, const GfxSystemOptions& options,
-                              GLGfxDevice** out) {
+                              GLGfxDevice** out, SDL_GLContext spare, const ContextInfo* spareInfo) {
     *out = nullptr;
+    auto dropSpare = [&spare] {
+        if (spare) SDL_GL_DeleteContext(spare);
+        spare = nullptr;
+    };
     if (!Window::IsLive(window)) {
+        dropSpare();
         GfxSetLastError("OpenGL device: no live window");
         return GfxResult::InvalidCall;
     }
     auto* sw = static_cast<SDL_Window*>(window->NativeHandle());
     if (!(SDL_GetWindowFlags(sw) & SDL_WINDOW_OPENGL)) {
+        dropSpare();
         GfxSetLastError("OpenGL device: the window was made without OpenGL");
         return GfxResult::NotAvailable;
     }
@@ -247,13 +255,24 @@ GfxResult GLGfxDevice::Create(Window* window, GfxPresentParameters& params, cons
     if (params.BackBufferHeight == 0) params.BackBufferHeight = uint32_t(std::max(rc.bottom, 1));
     params.DeviceWindow = window;
 
-    std::string error;
-    SDL_GLContext ctx = CreateContext(sw, &error);
-    if (!ctx) {
-        GfxSetLastError(error);
-        return GfxResult::NotAvailable;
+    // The probe's context serves the device when the window takes it (every
+    // window here is made with the same pixel format): making a second
+    // context would cost as much again.
+    SDL_GLContext ctx = nullptr;
+    ContextInfo info;
+    if (spare && spareInfo && SDL_GL_MakeCurrent(sw, spare) == 0) {
+        ctx = spare;
+        info = *spareInfo;
+    } else {
+        dropSpare();
+        std::string error;
+        ctx = CreateContext(sw, &error);
+        if (!ctx) {
+            GfxSetLastError(error);
+            return GfxResult::NotAvailable;
+        }
+        info = QueryContext();
     }
-    ContextInfo info = QueryContext();
     if (params.BackBufferWidth > info.caps.MaxTextureWidth || params.BackBufferHeight > info.caps.MaxTextureHeight) {
         SDL_GL_DeleteContext(ctx);
         GfxSetLastError("OpenGL device: back buffer larger than the driver allows");
@@ -930,6 +949,7 @@ class GLGfxSystem final : public GfxSystem {
 public:
     explicit GLGfxSystem(const GfxSystemOptions& options) : m_options(options) {}
     ~GLGfxSystem() override {
+        if (m_spareContext) SDL_GL_DeleteContext(m_spareContext);
         if (m_video) ShutdownVideo();
     }
     bool Init() {
@@ -965,7 +985,10 @@ public:
         GfxPresentParameters p = *params;
         Window* window = p.DeviceWindow ? p.DeviceWindow : focusWindow;
         GLGfxDevice* d = nullptr;
-        GfxResult r = GLGfxDevice::Create(window, p, m_options, &d);
+        // The first device takes the probe's context over.
+        SDL_GLContext spare = m_spareContext;
+        m_spareContext = nullptr;
+        GfxResult r = GLGfxDevice::Create(window, p, m_options, &d, spare, spare ? &m_info : nullptr);
         if (GfxFailed(r)) return r;
         *params = p;
         *out = d;
@@ -986,7 +1009,9 @@ protected:
     }
 
 private:
-    // What the driver offers, read once from a hidden window's context.
+    // What the driver offers, read once from a hidden window's context. The
+    // context is kept for the first device (CreateDevice); only the hidden
+    // window goes.
     bool Probe() {
         if (m_probed) return m_probeOk;
         m_probed = true;
@@ -1006,7 +1031,7 @@ private:
             m_info = QueryContext();
             m_probeOk = true;
             SDL_GL_MakeCurrent(static_cast<SDL_Window*>(w->NativeHandle()), nullptr);
-            SDL_GL_DeleteContext(ctx);
+            m_spareContext = ctx;
         } else {
             GfxSetLastError(error);
         }
@@ -1018,6 +1043,7 @@ private:
     GfxSystemOptions m_options;
     ContextInfo m_info;
     bool m_video = false, m_probed = false, m_probeOk = false;
+    SDL_GLContext m_spareContext = nullptr;  // the probe's, until a device takes it
 };
 }  // namespace
 

@@ -223,4 +223,14 @@ GfxResult NullGfxSystem::CreateDevice(uint32_t adapter, Window* focusWindow, uin
     return GfxResult::Ok;
 }
 
+GfxResult NullGfxDevice::BackendCreateEffect(GfxEffect& effect) {
+    for (const std::string& name : m_refusedEffects) {
+        if (name != effect.Name()) continue;
+        GfxSetLastError("effect " + name + ": refused by the test");
+        return GfxResult::Fail;
+    }
+    m_builtEffects.push_back(effect.Name());
+    return GfxResult::Ok;
+}
+
 }  // namespace Platform

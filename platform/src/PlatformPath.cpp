@@ -90,7 +90,11 @@ bool ChangeGameFolder(std::u16string_view gamePath) {
     return true;
 }
 
-fs::path ResolveGamePath(std::string_view gamePath) {
+namespace {
+
+// The components of a game path from the root, with the game folder in front
+// of a relative path and ".." folded away, as written (any case).
+std::vector<std::string> GamePathComponents(std::string_view gamePath) {
     std::string text(gamePath);
     bool absolute = !text.empty() && (text[0] == '/' || text[0] == '\\');
     fs::path base = absolute ? fs::path("/") : GetGameFolder();
@@ -107,6 +111,13 @@ fs::path ResolveGamePath(std::string_view gamePath) {
             parts.push_back(comp);
         }
     }
+    return parts;
+}
+
+}  // namespace
+
+fs::path ResolveGamePath(std::string_view gamePath) {
+    const std::vector<std::string> parts = GamePathComponents(gamePath);
     fs::path result("/");
     bool exists = true;
     for (const auto& comp : parts) {
@@ -170,7 +181,18 @@ bool IsSafeRelativeGamePath(std::u16string_view path) {
 }
 
 std::FILE* OpenGameFile(std::u16string_view gamePath, const char* mode) {
-    fs::path p = ResolveGamePath(gamePath);
+    const std::string text = Utf16ToUtf8(gamePath);
+    if (mode && mode[0] == 'r') {
+        // Reading creates nothing, so the path as written is tried first: when
+        // every component exists in the case given, it is the path the
+        // resolver would find, for one system call instead of one per
+        // component. Anything else goes through the resolver.
+        std::string exact;
+        for (const std::string& comp : GamePathComponents(text)) exact += "/" + comp;
+        if (exact.empty()) exact = "/";
+        if (std::FILE* f = std::fopen(exact.c_str(), mode)) return f;
+    }
+    fs::path p = ResolveGamePath(text);
     return std::fopen(p.c_str(), mode);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -432,3 +434,80 @@ TEST_F(ArchiveTest, ReaderExceptionsCloseTheArchiveAndPassOn) {
 }
 
 }  // namespace
+
+// Blocks decode side by side on many threads, at most one per hardware
+// thread at once; every block comes out whole, the shared figures count
+// each decode once, and a thread holding the decompression lock keeps a
+// decode from finishing.
+TEST_F(ArchiveTest, BlocksDecodeSideBySideWithinTheHardwareBound) {
+    constexpr int kThreads = 12;
+    constexpr int kBlocksPerThread = 6;
+    std::vector<ArchiveObject> objects;
+    std::vector<Bytes> contents;
+    for (int i = 0; i < 4; ++i) {
+        Bytes bytes(60000);
+        for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = uint8_t((k * (i + 3)) % 97 < 40 ? 'a' + i : k % 13);
+        contents.push_back(bytes);
+        objects.push_back(ArchiveObject{u"B" + std::u16string(1, char16_t(u'0' + i)), bytes});
+    }
+    m_Tree.Write("Archives/Textures/PAR.kwtx", GameTreeWriter::BuildArchivePackage(5000, objects));
+    std::vector<SArchiveCatalogRecord> records;
+    {
+        std::FILE* file = Manager()->GetFileHandle(ARCHIVE_TEXTURE, u"PAR", false);
+        ASSERT_NE(file, nullptr);
+        int32_t count = 0, version = 0;
+        ASSERT_EQ(CArchiveManager::GetArchiveCatalog(file, records, &count, &version), 0);
+        std::fclose(file);
+        ASSERT_EQ(count, 4);
+    }
+    const SArchiveDecodeStats before = CKArchive::GetDecodeStats();
+    std::atomic<int> wrong{0};
+    auto decodeSome = [&](int thread, int blocks) {
+        std::FILE* file = Manager()->GetFileHandle(ARCHIVE_TEXTURE, u"PAR", false);
+        if (!file) {
+            ++wrong;
+            return;
+        }
+        CKArchive archive;
+        archive.Attach(5000, CKArchive::MODE_LOAD, file);
+        for (int b = 0; b < blocks; ++b) {
+            const size_t which = size_t(thread + b) % records.size();
+            archive.Seek(int32_t(records[which].dwBlockOffset));
+            archive.m_nBlockSize = int32_t(records[which].dwBlockSize);
+            if (archive.ReadBlock() != 0 ||
+                Bytes(archive.GetBlock(), archive.GetBlock() + archive.GetBlockSize()) != contents[which])
+                ++wrong;
+            archive.FreeBlock();
+        }
+        archive.Close();
+    };
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) threads.emplace_back(decodeSome, t, kBlocksPerThread);
+        for (std::thread& t : threads) t.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    SArchiveDecodeStats after = CKArchive::GetDecodeStats();
+    EXPECT_EQ(after.qwBlocks - before.qwBlocks, uint64_t(kThreads * kBlocksPerThread));
+    EXPECT_EQ(after.nInFlight, 0);
+    EXPECT_GE(after.nPeakInFlight, 1);
+    EXPECT_LE(after.nPeakInFlight, CKArchive::GetDecodeSlotCount());
+
+    // While the lock is held, a decode cannot finish.
+    std::atomic<bool> done{false};
+    std::thread reader;
+    {
+        Platform::ScopedLock hold(CKArchive::GetDecompressionLock());
+        reader = std::thread([&] {
+            decodeSome(0, 1);
+            done = true;
+        });
+        for (int i = 0; i < 20; ++i) std::this_thread::yield();
+        EXPECT_FALSE(done.load());
+        EXPECT_EQ(CKArchive::GetDecodeStats().qwBlocks, after.qwBlocks);  // the lock is recursive
+    }
+    reader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(CKArchive::GetDecodeStats().qwBlocks, after.qwBlocks + 1);
+}

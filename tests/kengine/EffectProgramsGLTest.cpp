@@ -542,7 +542,8 @@ TEST_F(EffectProgramsGLTest, ShadowMapAndProjectorAreBuiltWithNothingToDraw) {
 namespace {
 
 // A game tree whose effect folder has lost one file and holds one that does
-// not compile: those two effects are left out with a line each in the log,
+// not compile: those two effects are left out with a line each in the log
+// (the missing one at load, the other at its first use),
 // every chain goes on without them, and the other effects draw.
 TEST(EffectFilesDamaged, AMissingAndABrokenProgramAreLeftOutAndTheRestDraws) {
     ScratchGameTree tree("effects");
@@ -566,14 +567,16 @@ TEST(EffectFilesDamaged, AMissingAndABrokenProgramAreLeftOutAndTheRestDraws) {
     EXPECT_TRUE(log.Contains(u"KD3DEffect::LoadEffect BloomH: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorBloomH.fx "
                              u"cannot be opened; the effect is left out"))
         << log.Dump();
-    EXPECT_TRUE(log.Contains(u"KD3DEffect::LoadEffect Saturation: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorSaturation.fx "
-                             u"the device cannot build its program"))
-        << log.Dump();
-    EXPECT_EQ(log.Count(u"the effect is left out"), 2u) << log.Dump();
+    // The program that does not compile is found out at its first use.
+    EXPECT_EQ(log.Count(u"the effect is left out"), 1u) << log.Dump();
 
     KD3DInterface& r = gl.Renderer();
     EXPECT_EQ(g_pKD3DEffect->GetEffectInfo(KBasicString(u"BloomH")), nullptr);
     EXPECT_EQ(g_pKD3DEffect->GetEffectInfo(KBasicString(u"Saturation")), nullptr);
+    EXPECT_TRUE(log.Contains(u"KD3DEffect::UseEffect Saturation: ..\\RiriData\\ClientSide1\\HLSL\\PP_ColorSaturation.fx "
+                             u"the device cannot build its program"))
+        << log.Dump();
+    EXPECT_EQ(log.Count(u"the effect is left out"), 2u) << log.Dump();
     EXPECT_EQ(r.IsSupportEffect(KBasicString(u"BloomH")), 0u);
     EXPECT_EQ(r.IsSupportEffect(KBasicString(u"Saturation")), 0u);
     EXPECT_EQ(r.IsSupportEffect(KBasicString(u"Inverse")), 1u);

@@ -3,6 +3,7 @@
 // pass list, parameters by name, and reloading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +177,49 @@ TEST_F(EffectTest, TheCombinedListIsTheCurrentChainThenTheAppendedOnes) {
     EXPECT_EQ(r->CheckAppendEffectByName(KBasicString(u"SHAN2")), 0);  // case-sensitive
     r->ClearAppendEffect();
     EXPECT_EQ(r->HaveEffect(), 0);
+}
+
+// Programs compile on first use: Init compiles none, a lookup compiles the
+// one it answers, a chain its members, and a value set at Init is there
+// when the program is finally built.
+TEST_F(EffectTest, ProgramsCompileOnFirstUse) {
+    EXPECT_TRUE(r.Device().BuiltEffects().empty());
+    ASSERT_NE(Program(u"Water"), nullptr);
+    EXPECT_EQ(r.Device().BuiltEffects(), std::vector<std::string>{"Water"});
+    ASSERT_EQ(r->SetCurrentEffect(KBasicString(u"shan1")), 1);
+    std::vector<std::string> built = r.Device().BuiltEffects();
+    std::sort(built.begin(), built.end());
+    EXPECT_EQ(built, (std::vector<std::string>{"BloomH", "BloomV", "Saturation", "Water"}));
+    int32_t n = 0;
+    ASSERT_EQ(Program(u"BloomH")->GetInt("g_nPixelHScale", &n), GfxResult::Ok);
+    EXPECT_EQ(n, 640);
+    // A second use compiles nothing more.
+    ASSERT_EQ(r->SetCurrentEffect(KBasicString(u"shan1")), 1);
+    EXPECT_EQ(r.Device().BuiltEffects().size(), 4u);
+    // Reloading compiles again only what was in use.
+    r->ReloadEffect();
+    EXPECT_EQ(r.Device().BuiltEffects().size(), 8u);
+}
+
+// A program the device cannot compile leaves its effect absent, as a load
+// that failed did: no record of its name, no place in the chains or the
+// combined list, and the chain goes on without it.
+TEST_F(EffectTest, AProgramThatDoesNotCompileMakesItsEffectAbsent) {
+    r.Device().RefuseEffectBuilds({"BloomH", "Water"});
+    ASSERT_EQ(r->SetCurrentEffect(KBasicString(u"Glow")), 1);
+    EXPECT_EQ(Names(fx->GetCombinedEffects()),
+              (std::vector<std::u16string>{u"DownFilter2", u"DownFilter2", u"BrightPass", u"BloomV", u"UpFilter2",
+                                           u"UpFilter2", u"Combine"}));
+    EXPECT_EQ(fx->GetEffectInfo(KBasicString(u"BloomH")), nullptr);
+    EXPECT_EQ(Names(fx->GetEffect(KBasicString(u"shan1"))->m_vecpEffects),
+              (std::vector<std::u16string>{u"Saturation", u"BloomV"}));
+    EXPECT_EQ(fx->GetEffect(KBasicString(u"BloomH")), nullptr);
+    EXPECT_EQ(fx->SetEffectArg(KBasicString(u"BloomH"), KBasicString(u"g_nPixelHScale"), int32_t(1)), 0);
+    // The renderer's own lookups find nothing to draw with.
+    EXPECT_EQ(fx->GetEffectInfo(KBasicString(u"Water")), nullptr);
+    EXPECT_EQ(fx->GetEffectInfo(KBasicString(u"Bump")) != nullptr, true);
+    r.Device().RefuseEffectBuilds({});
+    EXPECT_EQ(fx->GetEffectInfo(KBasicString(u"Water")), nullptr);  // absent for good
 }
 
 TEST_F(EffectTest, ParametersAreSetByName) {

@@ -6,6 +6,7 @@
 #include "audio/KAudio.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
+#include "resources/KRecordReader.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "MaterialTestSupport.h"
@@ -354,6 +355,40 @@ TEST_F(MaterialRecord, SoundRecord) {
     KLogCapture log;
     EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenSoundCallBackForResourceRiri, SoundBlock(s), &out), -1);
     EXPECT_TRUE(log.Contains(u"9 sample bytes")) << log.Dump();
+}
+
+// A sound keeps the block its samples arrived in instead of copying them:
+// the archive is left without a block, the samples point into the taken
+// block, and a refused record leaves the archive's block where it was.
+TEST_F(MaterialRecord, SoundTakesTheBlockInsteadOfCopyingTheSamples) {
+    SoundRecord s;
+    s.package = u"SND";
+    s.object = u"HUM";
+    s.size = 6;
+    s.samples = {9, 8, 7, 6, 5, 4};
+    CKArchive archive;
+    LoadRecordBlock(archive, SoundBlock(s));
+    const uint8_t* block = archive.GetBlock();
+    const int32_t blockSize = archive.GetBlockSize();
+    KResource* out = nullptr;
+    ASSERT_EQ(CResourceManager::OpenSoundCallBackForResourceRiri(&archive, &out), 0);
+    auto* audio = dynamic_cast<KAudio*>(out);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(archive.GetBlock(), nullptr);
+    EXPECT_EQ(archive.FreeBlock(), -1);
+    EXPECT_EQ(audio->m_pDataBlock.get(), block);
+    EXPECT_EQ(audio->m_pData, block + blockSize - 6);
+    EXPECT_EQ(std::vector<uint8_t>(audio->m_pData, audio->m_pData + 6), s.samples);
+    DiscardRecordObject(audio);
+
+    s.size = 7;  // one byte more than follows
+    CKArchive refused;
+    LoadRecordBlock(refused, SoundBlock(s));
+    const uint8_t* kept = refused.GetBlock();
+    KLogCapture log;
+    EXPECT_EQ(CResourceManager::OpenSoundCallBackForResourceRiri(&refused, &out), -1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(refused.GetBlock(), kept);
 }
 
 // The sample tree's material and sound packages at both archive versions.

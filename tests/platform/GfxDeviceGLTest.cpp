@@ -793,3 +793,37 @@ TEST_F(GfxDeviceGLTest, PartialLocksUpdateOnlyTheirRectangle) {
 }
 
 }  // namespace
+
+// The capability probe keeps its context for the first device; the first
+// device draws on it, a second device makes its own, and both draw into
+// their own windows whichever was made first.
+TEST(GfxGLSystemProbe, TheFirstDeviceTakesTheProbesContext) {
+    using namespace Platform;
+    GfxSystem* system = GfxSystem::Create(GfxBackend::OpenGL, GfxSystemOptions{});
+    if (!system) GTEST_SKIP() << "no OpenGL here: " << GfxLastError();
+    GfxCaps caps;
+    ASSERT_EQ(system->GetDeviceCaps(0, &caps), GfxResult::Ok);
+    std::string why;
+    Window* windows[2] = {OpenOffscreenWindow(32, 32, u"ProbeA", &why), OpenOffscreenWindow(32, 32, u"ProbeB", &why)};
+    ASSERT_TRUE(windows[0] && windows[1]) << why;
+    GfxDevice* devices[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GfxPresentParameters pp;
+        pp.DeviceWindow = windows[i];
+        pp.PresentationInterval = GfxPresentInterval::Immediate;
+        ASSERT_EQ(system->CreateDevice(0, windows[i], 0, &pp, &devices[i]), GfxResult::Ok) << GfxLastError();
+    }
+    const GfxColor colours[2] = {GfxArgb(255, 200, 10, 10), GfxArgb(255, 10, 200, 10)};
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(devices[i]->Clear(0, nullptr, GfxClear::Target, colours[i], 1.0f, 0), GfxResult::Ok);
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<uint32_t> px = GfxReadBackPixels(devices[i]);
+            ASSERT_FALSE(px.empty());
+            EXPECT_EQ(px[0], colours[i]) << "device " << i;
+        }
+    }
+    for (GfxDevice* d : devices) d->Release();
+    for (Window* w : windows) Window::Destroy(w);
+    system->Release();
+}

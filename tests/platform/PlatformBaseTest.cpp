@@ -43,6 +43,37 @@ TEST_F(GameTreeFixture, ResolvesWindowsStylePathsCaseInsensitively) {
     EXPECT_TRUE(Platform::GameFileExists(u"..\\RIRIDATA\\clientside1\\FONTINFO.KDAT"));
 }
 
+// Opening for reading tries the path as written first and the resolver
+// after it; both find the same file, and writing never takes the shortcut
+// (it would make a second file beside one of another case).
+TEST_F(GameTreeFixture, OpensGameFilesAsWrittenOrResolved) {
+    struct Case {
+        const char16_t* gamePath;
+        const char* mode;
+        bool opens;
+    } cases[] = {
+        {u"..\\RiriData\\ClientSide1\\FontInfo.KDat", "rb", true},
+        {u"..\\riridata\\CLIENTSIDE1\\fontinfo.kdat", "rb", true},
+        {u"../RiriData/./ClientSide1//../ClientSide1/FontInfo.KDat", "rb", true},
+        {u"..\\RiriData\\ClientSide1\\Missing.KDat", "rb", false},
+        {u"..\\RiriData\\ClientSide1", "rb+", false},  // a folder
+    };
+    for (const auto& c : cases) {
+        std::FILE* f = Platform::OpenGameFile(c.gamePath, c.mode);
+        EXPECT_EQ(f != nullptr, c.opens) << Platform::Utf16ToUtf8(c.gamePath);
+        if (!f) continue;
+        EXPECT_EQ(std::fgetc(f), 'x');
+        std::fclose(f);
+    }
+    std::FILE* w = Platform::OpenGameFile(u"..\\RIRIDATA\\clientside1\\FONTINFO.KDAT", "wb");
+    ASSERT_NE(w, nullptr);
+    std::fputc('y', w);
+    std::fclose(w);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "RiriData" / "ClientSide1"), fs::directory_iterator()), 1);
+    std::ifstream in(m_root / "RiriData" / "ClientSide1" / "FontInfo.KDat");
+    EXPECT_EQ(in.get(), 'y');
+}
+
 TEST_F(GameTreeFixture, ChangeGameFolderTakesExistingFoldersOnly) {
     fs::create_directories(m_root / "Other" / "Game");
     fs::create_directory_symlink(m_root / "Other", m_root / "Link");

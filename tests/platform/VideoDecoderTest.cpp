@@ -108,3 +108,20 @@ TEST_F(VideoFolder, WhatCannotBeReadOrWrittenIsRefusedWithAReason) {
 }
 
 }  // namespace
+
+// The decoder module is opened on first use; a file that is missing or is
+// not a movie decoder module is refused with a reason naming it, and the
+// program keeps running without it.
+TEST_F(VideoFolder, TheDecoderModuleOpensOnDemandAndRefusesOtherFiles) {
+    std::string why;
+    EXPECT_TRUE(VideoModuleAvailable(&why)) << why;
+    EXPECT_EQ(LoadVideoModuleFile(dir / "missing.so", &why), nullptr);
+    EXPECT_NE(why.find("missing.so"), std::string::npos) << why;
+    std::ofstream(dir / "text.so") << "not a library";
+    EXPECT_EQ(LoadVideoModuleFile(dir / "text.so", &why), nullptr);
+    EXPECT_NE(why.find("text.so"), std::string::npos) << why;
+    // A real shared library without the entry point.
+    why.clear();
+    EXPECT_EQ(LoadVideoModuleFile("libm.so.6", &why), nullptr);
+    EXPECT_NE(why.find("not a movie decoder module"), std::string::npos) << why;
+}

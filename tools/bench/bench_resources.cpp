@@ -2,10 +2,11 @@
 // resource manager's twenty loader threads (request, despatch, build)
 // against one thread reading and decoding the same archives block by block.
 //
-// Blocks of version 5000 packages are Lzma86 and decoded one at a time
-// process-wide (the decompression lock), so the loaders overlap only their
-// file reads; version 4999 packages store blocks as they are. Bytes per
-// second count the decoded block bytes.
+// Blocks of version 5000 packages are Lzma86 and decode side by side, one
+// per hardware thread at most; version 4999 packages store blocks as they
+// are, so there the loaders' reads race the main thread's despatch, which
+// builds every sound. Bytes per second count the decoded block bytes. The
+// ratios compare the loaders with the one thread at the same version.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -23,6 +24,8 @@
 #include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "resources/ResourceManager.h"
+
+#include "BenchRatio.h"
 
 namespace {
 
@@ -166,4 +169,12 @@ void BM_ReadArchivesOnOneThread(benchmark::State& state) {
 BENCHMARK(BM_LoadThroughLoaderThreads)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadArchivesOnOneThread)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return KBenchRatioMain(argc, argv,
+                           {
+                               {"BM_LoadThroughLoaderThreads/4999/real_time",
+                                "BM_ReadArchivesOnOneThread/4999/real_time", 1.5},
+                               {"BM_LoadThroughLoaderThreads/5000/real_time",
+                                "BM_ReadArchivesOnOneThread/5000/real_time", 2.5},
+                           });
+}

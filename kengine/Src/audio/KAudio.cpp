@@ -7,7 +7,7 @@ IMPLEMENT_KRUNTIME_CLASS(KAudio, KResource, 0)
 IMPLEMENT_KRUNTIME_CLASS(KAudioProperity, KProperityBase, 0)
 
 KAudio::~KAudio() noexcept(false) {
-    delete[] m_pData;
+    if (!m_pDataBlock) delete[] m_pData;  // else the block holds the samples and goes with it
     m_pData = nullptr;
 }
 

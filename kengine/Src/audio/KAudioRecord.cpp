@@ -1,9 +1,8 @@
 // The record reader of resource kind 6 (sounds, ".kwsu" blocks): the common
 // head, the play length and three playing parameters, the wave format in
 // the 18-byte layout of a wave file's format chunk, then the samples (the
-// head's size is also their byte count).
-#include <new>
-
+// head's size is also their byte count). The samples are not copied: the
+// sound keeps the block they arrived in.
 #include "audio/KAudio.h"
 #include "resources/KRecordReader.h"
 #include "resources/ResourceManager.h"
@@ -28,9 +27,10 @@ KResource* ReadSound(KRecordReader& r, KObject*& created) {
     }
     audio->m_dwDataSize = size;
     if (size > 0) {
-        audio->m_pData = new (std::nothrow) uint8_t[size];
-        if (!audio->m_pData) return r.Fail(u"no memory for the samples"), nullptr;
-        if (!r.Bytes(audio->m_pData, size)) return nullptr;
+        // The samples stay where they are: the sound takes the whole block
+        // over and points into it, so a loaded sound costs no copy.
+        audio->m_pDataBlock = r.TakeBlock(size, &audio->m_pData);
+        if (!audio->m_pDataBlock) return nullptr;
     }
     return audio;
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 #include <string>
+#include <thread>
 
 #include "files/FileIO.h"
 #include "KByteOrder.h"
@@ -62,6 +63,55 @@ void CKArchive::AttachLoadedCopy(const KBasicString& name, const uint8_t* data, 
     AttachLoadedBlock(name, copy, int32_t(size));
 }
 
+namespace {
+
+// Every block decodes in a decoder state of its own, so decodes run side by
+// side; the decompression lock guards only the shared figures below. At most
+// one decode per hardware thread runs at once, which bounds the memory that
+// decoders and half-filled blocks hold however many loaders read.
+int32_t ArchiveDecodeSlots() {
+    const unsigned threads = std::thread::hardware_concurrency();
+    return int32_t(std::clamp<unsigned>(threads, 1u, 256u));
+}
+
+Platform::Semaphore& ArchiveDecodeSemaphore() {
+    static Platform::Semaphore semaphore(ArchiveDecodeSlots(), ArchiveDecodeSlots());
+    return semaphore;
+}
+
+SArchiveDecodeStats g_ArchiveDecodeStats;  // under the decompression lock
+
+// Holds one decode slot for a scope and keeps the shared figures.
+class ArchiveDecodeSlot {
+public:
+    ArchiveDecodeSlot() {
+        ArchiveDecodeSemaphore().Wait();
+        Platform::ScopedLock lock(CKArchive::GetDecompressionLock());
+        SArchiveDecodeStats& s = g_ArchiveDecodeStats;
+        ++s.nInFlight;
+        s.nPeakInFlight = std::max(s.nPeakInFlight, s.nInFlight);
+    }
+    ~ArchiveDecodeSlot() {
+        {
+            Platform::ScopedLock lock(CKArchive::GetDecompressionLock());
+            --g_ArchiveDecodeStats.nInFlight;
+            ++g_ArchiveDecodeStats.qwBlocks;
+        }
+        ArchiveDecodeSemaphore().Release();
+    }
+    ArchiveDecodeSlot(const ArchiveDecodeSlot&) = delete;
+    ArchiveDecodeSlot& operator=(const ArchiveDecodeSlot&) = delete;
+};
+
+}  // namespace
+
+SArchiveDecodeStats CKArchive::GetDecodeStats() {
+    Platform::ScopedLock lock(GetDecompressionLock());
+    return g_ArchiveDecodeStats;
+}
+
+int32_t CKArchive::GetDecodeSlotCount() { return ArchiveDecodeSlots(); }
+
 void CKArchive::Attach(int32_t version, int32_t mode, std::FILE* file) {
     m_nVersion = version;
     m_nMode = mode;
@@ -100,7 +150,7 @@ int CKArchive::ReadBlock() {
     }
     std::vector<uint8_t> unpacked;
     {
-        Platform::ScopedLock lock(GetDecompressionLock());
+        ArchiveDecodeSlot slot;
         uint64_t size = 0;
         if (Lzma86_GetUnpackSize(stored.get(), size_t(m_nBlockSize), &size) != 0 ||
             Lzma86_DecodeToVector(stored.get(), size_t(m_nBlockSize), uint64_t(ARCHIVE_SAVE_BLOCK_SIZE), unpacked) != 0) {

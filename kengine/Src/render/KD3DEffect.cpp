@@ -64,9 +64,11 @@ constexpr SChainTableEntry kChainTable[] = {
     {u"shan2", {u"Saturation"}},
 };
 
-// Reads the effect's file and builds its program on the device; null, with
+// Reads the effect's file and makes its program on the device; null, with
 // the reason in why, when there is no device, or the file cannot be read or
-// parsed, or the device cannot build the program.
+// parsed, or the device refuses the description. The device compiles the
+// program on first use (see KD3DEffect::UseEffect), so an effect nobody
+// draws with costs no compile.
 GfxEffect* BuildEffect(GfxDevice* device, const SEffectInfo& info, std::string* why) {
     if (!device) {
         *why = "no device";
@@ -76,8 +78,8 @@ GfxEffect* BuildEffect(GfxDevice* device, const SEffectInfo& info, std::string* 
     if (!KD3DEffect::LoadEffectProgram(info.m_strPath, &desc, why)) return nullptr;
     desc.name = Platform::Utf16ToUtf8(info.m_strName.View());  // the device's logs and records name it
     GfxEffect* effect = nullptr;
-    if (GfxFailed(device->CreateEffect(desc, &effect))) {
-        *why = "the device cannot build its program: " + GfxLastError();
+    if (GfxFailed(device->CreateEffect(desc, &effect, GfxEffectBuild::OnFirstUse))) {
+        *why = "the device cannot make its program: " + GfxLastError();
         return nullptr;
     }
     return effect;
@@ -144,15 +146,15 @@ int KD3DEffect::Init(Platform::GfxDevice* device) {
         if (n == u"DownFilter2") info->m_fScaleX = info->m_fScaleY = 0.5f;
         if (n == u"UpFilter2") info->m_fScaleX = info->m_fScaleY = 2.0f;
         if (n == u"Combine4") info->m_fScaleX = info->m_fScaleY = 4.0f;
-        if (n == u"BlurH" || n == u"BloomH") SetEffectArg(n, KBasicString(u"g_nPixelHScale"), width);
-        if (n == u"BlurV" || n == u"BloomV") SetEffectArg(n, KBasicString(u"g_nPixelVScale"), height);
+        if (n == u"BlurH" || n == u"BloomH") SetRecordArg(info, "g_nPixelHScale", width);
+        if (n == u"BlurV" || n == u"BloomV") SetRecordArg(info, "g_nPixelVScale", height);
     }
     for (const SChainTableEntry& c : kChainTable) {
         auto chain = std::make_unique<SEffectChain>();
         chain->m_strName = c.name;
         for (const char16_t* member : c.members) {
             if (!member) break;
-            if (SEffectInfo* info = GetEffectInfo(KBasicString(member))) chain->m_vecpEffects.PushBack(info);
+            if (SEffectInfo* info = FindEffectRecord(KBasicString(member))) chain->m_vecpEffects.PushBack(info);
         }
         chain->ComputeVersions();
         const KBasicString name = chain->m_strName;
@@ -170,8 +172,10 @@ SEffectInfo* KD3DEffect::LoadEffect(Platform::GfxDevice* device, const KBasicStr
     info->m_strPath = path;
     info->m_fVSVersion = vsVersion;
     info->m_fPSVersion = psVersion;
-    // A file that is missing, malformed or does not build leaves the effect
-    // absent (every chain goes on without it); the log says which and why.
+    // A file that is missing or malformed leaves the effect absent (every
+    // chain goes on without it); the log says which and why. A program the
+    // device cannot compile makes the effect absent when it is first used
+    // (UseEffect), logged the same way.
     std::string why;
     info->m_pEffect = BuildEffect(device, *info, &why);
     if (!info->m_pEffect) {
@@ -194,10 +198,17 @@ void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
     K_GUARD_BEGIN
     for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) {
         SEffectInfo* info = it.Value().get();
+        // An effect in use is compiled again at once, and must compile; the
+        // others wait for their first use as at Init.
+        const bool inUse = info->m_pEffect && info->m_pEffect->IsBuilt();
         ReleaseEffect(info);
         std::string why;
         info->m_pEffect = BuildEffect(device, *info, &why);
-        if (!info->m_pEffect) {
+        if (info->m_pEffect && inUse && GfxFailed(info->m_pEffect->Build()))
+            why = "the device cannot build its program: " + GfxLastError();
+        else if (info->m_pEffect)
+            why.clear();
+        if (!why.empty()) {
             LogEffectFileFailure(u"KD3DEffect::ReloadEffect", *info, why, true);
             K_FATAL_ASSERT(u"Src\\KD3DEffect", __LINE__, u"Effect Reload Failed!!!");
         }
@@ -205,10 +216,10 @@ void KD3DEffect::ReloadEffect(Platform::GfxDevice* device) {
     }
     int32_t width, height;
     WindowSize(width, height);
-    SetEffectArg(KBasicString(u"BlurH"), KBasicString(u"g_nPixelHScale"), width);
-    SetEffectArg(KBasicString(u"BloomH"), KBasicString(u"g_nPixelHScale"), width);
-    SetEffectArg(KBasicString(u"BlurV"), KBasicString(u"g_nPixelVScale"), height);
-    SetEffectArg(KBasicString(u"BloomV"), KBasicString(u"g_nPixelVScale"), height);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BlurH")), "g_nPixelHScale", width);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BloomH")), "g_nPixelHScale", width);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BlurV")), "g_nPixelVScale", height);
+    SetRecordArg(FindEffectRecord(KBasicString(u"BloomV")), "g_nPixelVScale", height);
     K_GUARD_END(u"KD3DEffect::ReloadEffect")
 }
 
@@ -217,6 +228,7 @@ int KD3DEffect::Destroy() {
     // The effects' device objects go in the map's order, then the records.
     for (auto it = m_EffectMap.Begin(); !it.IsEnd(); it.Next()) ReleaseEffect(it.Value().get());
     m_EffectMap.Clear();
+    m_vecAbsent.clear();
     m_ChainMap.Clear();
     m_pCurrentChain = nullptr;
     m_vecpAppended.Resize(0);
@@ -225,14 +237,63 @@ int KD3DEffect::Destroy() {
     K_GUARD_END(u"KD3DEffect::Destroy")
 }
 
-SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) {
+SEffectInfo* KD3DEffect::FindEffectRecord(const KBasicString& name) {
     std::unique_ptr<SEffectInfo>* found = m_EffectMap.FindValue(name);
     return found ? found->get() : nullptr;
 }
 
+SEffectInfo* KD3DEffect::GetEffectInfo(const KBasicString& name) { return UseEffect(FindEffectRecord(name)); }
+
+SEffectInfo* KD3DEffect::UseEffect(SEffectInfo* info) {
+    if (!info || !info->m_pEffect) return info;
+    if (GfxSucceeded(info->m_pEffect->Build())) return info;
+    LogEffectFileFailure(u"KD3DEffect::UseEffect", *info, "the device cannot build its program: " + GfxLastError(),
+                         false);
+    MakeAbsent(info);
+    return nullptr;
+}
+
+void KD3DEffect::MakeAbsent(SEffectInfo* info) {
+    // The record leaves the map, every chain and the combined list; it is
+    // kept (without a program) until Destroy, since a caller may still hold
+    // its pointer in a copy of the pass list, where it draws nothing.
+    for (auto it = m_ChainMap.Begin(); !it.IsEnd(); it.Next()) {
+        SEffectChain* chain = it.Value().get();
+        bool removed = false;
+        for (int32_t i = chain->m_vecpEffects.Count() - 1; i >= 0; --i) {
+            if (chain->m_vecpEffects[i] != info) continue;
+            chain->m_vecpEffects.EraseAt(i);
+            removed = true;
+        }
+        if (removed) chain->ComputeVersions();
+    }
+    for (int32_t i = m_vecpCombined.Count() - 1; i >= 0; --i)
+        if (m_vecpCombined[i] == info) m_vecpCombined.EraseAt(i);
+    ReleaseEffect(info);
+    auto it = m_EffectMap.Find(info->m_strName);
+    if (!it.IsEnd() && it.Value().get() == info) {
+        m_vecAbsent.push_back(std::move(it.Value()));
+        m_EffectMap.Erase(it);
+    }
+}
+
+SEffectChain* KD3DEffect::UseChain(SEffectChain* chain) {
+    if (!chain) return nullptr;
+    // Every member compiles on the chain's first use; one that cannot is
+    // absent, as if it had never loaded (MakeAbsent takes it out of here).
+    for (int32_t i = chain->m_vecpEffects.Count() - 1; i >= 0; --i)
+        if (i < chain->m_vecpEffects.Count()) UseEffect(chain->m_vecpEffects[i]);
+    return chain;
+}
+
+int KD3DEffect::SetRecordArg(SEffectInfo* info, const char* parameter, int32_t value) {
+    if (!info || !info->m_pEffect) return 0;
+    return GfxSucceeded(info->m_pEffect->SetInt(parameter, value)) ? 1 : 0;
+}
+
 SEffectChain* KD3DEffect::GetEffect(const KBasicString& name) {
     K_GUARD_BEGIN
-    if (std::unique_ptr<SEffectChain>* found = m_ChainMap.FindValue(name)) return found->get();
+    if (std::unique_ptr<SEffectChain>* found = m_ChainMap.FindValue(name)) return UseChain(found->get());
     SEffectInfo* info = GetEffectInfo(name);
     if (!info) return nullptr;
     auto chain = std::make_unique<SEffectChain>();

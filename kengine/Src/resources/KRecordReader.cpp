@@ -32,6 +32,26 @@ bool KRecordReader::Bytes(void* out, int64_t n) {
     return m_Reader.ReadBytes(out, size_t(n)) || Short();
 }
 
+std::unique_ptr<uint8_t[]> KRecordReader::TakeBlock(int64_t n, uint8_t** bytes) {
+    if (m_bFailed) return nullptr;
+    if (n < 0 || n > Remaining() || !m_pArchive || !m_pArchive->GetBlock() || m_Reader.Size() == 0) {
+        Short();
+        return nullptr;
+    }
+    const size_t offset = size_t(m_Reader.Current() - m_pArchive->GetBlock());
+    if (!m_Reader.Skip(size_t(n))) {
+        Short();
+        return nullptr;
+    }
+    std::unique_ptr<uint8_t[]> block = m_pArchive->DetachBlock();
+    if (!block) {
+        Short();
+        return nullptr;
+    }
+    if (bytes) *bytes = block.get() + offset;
+    return block;
+}
+
 bool KRecordReader::String(KBasicString& text, const char16_t* what) {
     if (m_bFailed) return false;
     uint32_t bytes = 0;

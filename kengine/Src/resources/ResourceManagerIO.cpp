@@ -126,6 +126,7 @@ void CResourceManager::PreDestroy() {
         if (loader) loader->m_Thread.Join();
     for (SResourceLoader*& loader : m_apLoaders) {
         if (!loader) continue;
+        CloseLoaderPackageFile(loader);
         delete loader->m_pRequest.exchange(nullptr);
         delete loader->m_pArchive;
         delete loader;
@@ -143,12 +144,71 @@ int CResourceManager::GetBusyLoaderCount() const {
     return busy;
 }
 
+namespace {
+
+// How long FlushPendingLoads looks for a finished request before it sleeps:
+// a loader's read of a stored block takes about this long, and a loader that
+// finishes meanwhile needs to wake nobody.
+constexpr auto kResourceFlushLookAhead = std::chrono::microseconds(100);
+
+}  // namespace
+
 void CResourceManager::NotifyLoaderIdle() {
-    {
-        std::lock_guard<std::mutex> lock(m_IdleMutex);
-        ++m_qwIdleGeneration;
-    }
+    m_qwIdleGeneration.fetch_add(1, std::memory_order_seq_cst);
+    // Nobody waits (the main thread is despatching or doing other work): it
+    // reads the count when it next looks, so no wake-up is needed.
+    if (m_nIdleWaiters.load(std::memory_order_seq_cst) == 0) return;
+    { std::lock_guard<std::mutex> lock(m_IdleMutex); }
     m_IdleCond.notify_all();
+}
+
+bool CResourceManager::LookForIdleGeneration(uint64_t generation) {
+    const auto until = std::chrono::steady_clock::now() + kResourceFlushLookAhead;
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (m_qwIdleGeneration.load(std::memory_order_seq_cst) != generation) return true;
+            Platform::SpinWaitPause();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+bool CResourceManager::WaitIdleGeneration(uint64_t generation, std::chrono::steady_clock::time_point deadline,
+                                          bool forever) {
+    m_nIdleWaiters.fetch_add(1, std::memory_order_seq_cst);
+    bool changed;
+    {
+        std::unique_lock<std::mutex> lock(m_IdleMutex);
+        auto moved = [&] { return m_qwIdleGeneration.load(std::memory_order_seq_cst) != generation; };
+        if (forever) {
+            m_IdleCond.wait(lock, moved);
+            changed = true;
+        } else {
+            changed = m_IdleCond.wait_until(lock, deadline, moved);
+        }
+    }
+    m_nIdleWaiters.fetch_sub(1, std::memory_order_seq_cst);
+    return changed;
+}
+
+std::FILE* CResourceManager::LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName,
+                                               int32_t kind) {
+    if (loader->m_pOpenFile && loader->m_nOpenKind == kind && loader->m_strOpenPackage == packageName)
+        return loader->m_pOpenFile;
+    CloseLoaderPackageFile(loader);
+    std::FILE* file = OpenArchiveFile(packageName, uint32_t(kind), 0);
+    if (!file) return nullptr;
+    loader->m_pOpenFile = file;
+    loader->m_strOpenPackage = packageName;
+    loader->m_nOpenKind = kind;
+    return file;
+}
+
+void CResourceManager::CloseLoaderPackageFile(SResourceLoader* loader) {
+    if (loader->m_pOpenFile) std::fclose(loader->m_pOpenFile);
+    loader->m_pOpenFile = nullptr;
+    loader->m_strOpenPackage = KBasicString();
+    loader->m_nOpenKind = -1;
 }
 
 int CResourceManager::ResourceLoader(SResourceLoader* loader) {
@@ -163,7 +223,7 @@ int CResourceManager::ResourceLoader(SResourceLoader* loader) {
         result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
         try {
             if (!archive) K_FATAL_ASSERT(kResourceManagerIOSource, 412, u"");
-            std::FILE* file = OpenArchiveFile(request->m_strPkgName, uint32_t(request->m_nKind), 0);
+            std::FILE* file = LoaderPackageFile(loader, request->m_strPkgName, request->m_nKind);
             if (file) {
                 archive->Attach(int32_t(request->m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
                 archive->m_strName = result.m_strFullName;
@@ -187,7 +247,13 @@ int CResourceManager::ResourceLoader(SResourceLoader* loader) {
         }
         try {
             m_pResultQueue->AddRequestInfo(result);
-            if (archive) archive->Close();
+            if (archive) {
+                // The package file stays open with the loader for its next
+                // request; after a failed read it is closed.
+                archive->m_pFile = nullptr;
+                archive->Close();
+            }
+            if (result.m_nStatus != SResourceResultInfo::RESULT_BLOCK) CloseLoaderPackageFile(loader);
         } catch (...) {
         }
         loader->m_pRequest.store(nullptr, std::memory_order_release);
@@ -284,24 +350,20 @@ void CResourceManager::DigestResult(SResourceResultInfo& result) {
 }
 
 int CResourceManager::WaitLoadersIdle(int64_t timeoutMs) {
-    std::unique_lock<std::mutex> lock(m_IdleMutex);
-    auto idle = [this] { return GetBusyLoaderCount() == 0; };
-    if (timeoutMs < 0) {
-        m_IdleCond.wait(lock, idle);
-        return 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        // The count first: a loader clears its busy flag before it counts.
+        const uint64_t generation = m_qwIdleGeneration.load(std::memory_order_seq_cst);
+        if (GetBusyLoaderCount() == 0) return 0;
+        if (!WaitIdleGeneration(generation, deadline, timeoutMs < 0)) return GetBusyLoaderCount() == 0 ? 0 : -1;
     }
-    return m_IdleCond.wait_for(lock, std::chrono::milliseconds(timeoutMs), idle) ? 0 : -1;
 }
 
 int CResourceManager::FlushPendingLoads(int64_t timeoutMs) {
     K_GUARD_BEGIN
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
-        uint64_t generation;
-        {
-            std::lock_guard<std::mutex> lock(m_IdleMutex);
-            generation = m_qwIdleGeneration;
-        }
+        const uint64_t generation = m_qwIdleGeneration.load(std::memory_order_seq_cst);
         ResourceDespatcher();
         const int busy = GetBusyLoaderCount();
         const size_t waiting = GetPendingRequestCount();
@@ -313,14 +375,11 @@ int CResourceManager::FlushPendingLoads(int64_t timeoutMs) {
             if (!m_bLoadersRunning) return -1;
             continue;
         }
+        // Some loader finished since the pass began, or does so within a
+        // moment: despatch again at once, without being woken.
+        if (LookForIdleGeneration(generation)) continue;
         // Wait until some loader finishes a request.
-        std::unique_lock<std::mutex> lock(m_IdleMutex);
-        auto changed = [&] { return m_qwIdleGeneration != generation; };
-        if (timeoutMs < 0) {
-            m_IdleCond.wait(lock, changed);
-        } else if (!m_IdleCond.wait_until(lock, deadline, changed)) {
-            return -1;
-        }
+        if (!WaitIdleGeneration(generation, deadline, timeoutMs < 0)) return -1;
     }
     K_GUARD_END(u"CResourceManager::FlushPendingLoads")
 }

@@ -3,6 +3,7 @@
 // (KAudioProperity). The resource manager's sound record reader fills a
 // KAudio from a ".kwsu" package block; the audio manager plays its data.
 #include <cstdint>
+#include <memory>
 
 #include "audio/KSoundInterface.h"
 #include "core/KBasicString.h"
@@ -23,7 +24,7 @@ class KAudio : public KResource {
     DECLARE_KRUNTIME_CLASS(KAudio)
 public:
     KAudio() = default;
-    // Frees the sample data.
+    // Frees the sample data (with its block).
     ~KAudio() noexcept(false) override;
 
     void class_PropertiesSetup() override;
@@ -31,7 +32,11 @@ public:
     uint32_t GetResourceKind() override { return eResKind_Sound; }
 
     uint32_t m_dwDataSize = 0;   // bytes of sample data
-    uint8_t* m_pData = nullptr;  // owned (new[]), m_dwDataSize bytes
+    // m_dwDataSize bytes: inside m_pDataBlock when that is set (the package
+    // block the sound was read from, taken over without copying), else
+    // owned on its own (new[]).
+    uint8_t* m_pData = nullptr;
+    std::unique_ptr<uint8_t[]> m_pDataBlock;
     SWaveFormat m_WaveFormat;
     float m_fLength = 0.0f;      // play length in seconds
     SAudioInfo m_oAudioInfo;

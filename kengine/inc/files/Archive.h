@@ -61,6 +61,13 @@ struct SArchiveCatalogRecord {
 };
 static_assert(sizeof(SArchiveCatalogRecord) == ARCHIVE_CATALOG_RECORD_SIZE, "catalogue record is 32 bytes");
 
+// Block decodes of all archives together.
+struct SArchiveDecodeStats {
+    int32_t nInFlight = 0;      // decodes running now
+    int32_t nPeakInFlight = 0;  // the most that ran at once
+    uint64_t qwBlocks = 0;      // decodes finished (damaged blocks included)
+};
+
 class CKArchive {
 public:
     enum : int32_t { MODE_SAVE = 0, MODE_LOAD = 1 };
@@ -99,8 +106,8 @@ public:
     int Seek(int32_t offset);
 
     // Reads the current object's block of m_nBlockSize bytes from the file's
-    // current position and, from version 5000, decodes it (one block at a
-    // time process-wide). A size the file cannot hold, a short read or a
+    // current position and, from version 5000, decodes it (as many blocks
+    // at once as there are hardware threads). A size the file cannot hold, a short read or a
     // damaged stream gives -1 and leaves no block. 0 on success.
     int ReadBlock();
     // 0 when a loaded block was freed, else -1.
@@ -147,9 +154,14 @@ public:
     int32_t GetBlockSize() const { return m_nBlockSize; }
     int32_t GetBlockPosition() const { return m_nBlockPos; }
 
-    // The lock that serialises block decoding across all threads (the
-    // resource manager's decompression lock).
+    // The resource manager's decompression lock. ReadBlock holds it only
+    // around the shared decode figures, as a decode starts and ends; the
+    // decode itself runs outside it, each block in its own decoder state.
     static Platform::CriticalSection& GetDecompressionLock();
+    // The decode figures so far (read under the lock).
+    static SArchiveDecodeStats GetDecodeStats();
+    // How many decodes may run at once: one per hardware thread.
+    static int32_t GetDecodeSlotCount();
 
     char16_t m_szStringBuffer[ARCHIVE_MAX_STRING_SIZE];
     int32_t m_nMode = MODE_LOAD;

@@ -13,12 +13,22 @@
 // format (docs/effects.md) and build it on the device. A file that is
 // missing, malformed or does not compile leaves its effect absent, with one
 // log line that names the file and the reason.
+// The device compiles a program on its first use (KD3DEffect::UseEffect),
+// so an effect nobody draws with costs no compile; a program that does not
+// compile then makes its effect absent.
+//
+// A program is compiled on the effect's first use: GetEffectInfo,
+// GetEffect (and so SetCurrentEffect / AppendEffect / RemoveEffect) and
+// SetEffectArg compile what they answer. One that does not compile makes its
+// effect absent there and then, exactly as a load that failed: no record of
+// the name, no place in any chain.
 //
 // Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -65,9 +75,12 @@ public:
     SEffectInfo* LoadEffect(Platform::GfxDevice* device, const KBasicString& name, const KBasicString& path,
                             float vsVersion, float psVersion);
     void ReloadEffect(Platform::GfxDevice* device);
+    // The effect of that name with its program compiled (on its first use);
+    // null for a name that is absent, or whose program does not compile
+    // (it is absent from then on).
     SEffectInfo* GetEffectInfo(const KBasicString& name);
-    // The chain of that name; an effect of that name becomes a one-pass chain
-    // on first lookup; null otherwise.
+    // The chain of that name, its members compiled; an effect of that name
+    // becomes a one-pass chain on first lookup; null otherwise.
     SEffectChain* GetEffect(const KBasicString& name);
     int SetCurrentEffect(const KBasicString& name);
     int AppendEffect(const KBasicString& name);
@@ -93,7 +106,19 @@ public:
     const KVector<SEffectChain*>& GetAppendedEffects() const { return m_vecpAppended; }
 
 private:
+    // The record of a name, compiled or not.
+    SEffectInfo* FindEffectRecord(const KBasicString& name);
+    // Compiles the record's program when it is not yet; the record, or null
+    // when it does not compile (the effect is then made absent).
+    SEffectInfo* UseEffect(SEffectInfo* info);
+    SEffectChain* UseChain(SEffectChain* chain);
+    void MakeAbsent(SEffectInfo* info);
+    // Sets a parameter without compiling the program.
+    static int SetRecordArg(SEffectInfo* info, const char* parameter, int32_t value);
+
     KHashMap<KBasicString, std::unique_ptr<SEffectInfo>> m_EffectMap;
+    // Records whose program did not compile; kept until Destroy.
+    std::vector<std::unique_ptr<SEffectInfo>> m_vecAbsent;
     KHashMap<KBasicString, std::unique_ptr<SEffectChain>> m_ChainMap;
     SEffectChain* m_pCurrentChain = nullptr;
     KVector<SEffectChain*> m_vecpAppended;

@@ -17,6 +17,7 @@
 //
 // Main thread only (inside the despatch step).
 #include <cstdint>
+#include <memory>
 
 #include "KByteOrder.h"
 #include "core/KBasicString.h"
@@ -48,6 +49,12 @@ public:
     int64_t Remaining() const { return int64_t(m_Reader.Remaining()); }
 
     bool Bytes(void* out, int64_t n);
+    // Takes the archive's whole block over, for a record that keeps n bytes
+    // of it in place: *bytes points at the n bytes at the current position
+    // inside the returned block, and the reader moves past them. Null (the
+    // record refused, *bytes untouched) when fewer than n remain; the reader
+    // can go on reading the rest of the block, which the caller now owns.
+    std::unique_ptr<uint8_t[]> TakeBlock(int64_t n, uint8_t** bytes);
     bool U8(uint8_t& v) { return !m_bFailed && (m_Reader.ReadU8(v) || Short()); }
     bool U16(uint16_t& v) { return !m_bFailed && (m_Reader.ReadU16(v) || Short()); }
     bool U32(uint32_t& v) { return !m_bFailed && (m_Reader.ReadU32(v) || Short()); }

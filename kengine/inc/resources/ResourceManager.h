@@ -21,6 +21,7 @@
 // (its own lock), the size lock around accounting and the zero-reference
 // lists, and the decompression lock that CKArchive::ReadBlock takes.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -279,6 +280,11 @@ struct SResourceLoader {
     int32_t m_nIndex = 0;
     std::atomic<SResourceRequestInfo*> m_pRequest{nullptr};
     CResourceManager* m_pManager = nullptr;
+    // The package file of the last request, kept open for the next one of
+    // the same package (loader thread only; closed by PreDestroy).
+    std::FILE* m_pOpenFile = nullptr;
+    KBasicString m_strOpenPackage;
+    int32_t m_nOpenKind = -1;
 };
 
 // --- the manager -------------------------------------------------------------------
@@ -404,7 +410,7 @@ public:
     void PreLoadEmitter();
     bool IsEmitterPreloaded() const { return m_bEmitterPreLoaded != 0; }
 
-    // The lock CKArchive::ReadBlock takes around decompression.
+    // The lock CKArchive::ReadBlock takes around the shared decode figures.
     Platform::CriticalSection& GetDecompressionLock() { return CKArchive::GetDecompressionLock(); }
 
     // --- open callbacks: the record readers of the kinds, each defined
@@ -430,6 +436,10 @@ private:
     uint32_t NextResourceID() { return ++m_dwResourceID; }
     void StartLoaders();
     void NotifyLoaderIdle();
+    // The loader's open file of a package (opened when it holds another or
+    // none); null when the package cannot be opened.
+    std::FILE* LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName, int32_t kind);
+    static void CloseLoaderPackageFile(SResourceLoader* loader);
     // The despatch of one result (takes its block).
     void DigestResult(SResourceResultInfo& result);
     // Reads a catalogue from an open file into a new CObjectCatalog (the file
@@ -456,9 +466,21 @@ private:
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};
     bool m_bLoadersRunning = false;
 
-    // Loaders report each finished request here (FlushPendingLoads and
-    // WaitLoadersIdle wait on it instead of polling).
+    // Loaders count each finished request here; FlushPendingLoads and
+    // WaitLoadersIdle wait for the count to move instead of polling. A
+    // loader wakes the waiting thread only when one is registered as waiting
+    // (m_nIdleWaiters): while the main thread is busy despatching, finishing
+    // a request costs the loader no wake-up at all. Both counters are
+    // sequentially consistent, so either the loader sees the waiter or the
+    // waiter sees the new count before it sleeps.
     std::mutex m_IdleMutex;
     std::condition_variable m_IdleCond;
-    uint64_t m_qwIdleGeneration = 0;  // guarded by m_IdleMutex
+    std::atomic<uint64_t> m_qwIdleGeneration{0};
+    std::atomic<int32_t> m_nIdleWaiters{0};
+    // Waits (timeout in ms, negative: none) until the count differs from
+    // generation. False on time-out.
+    bool WaitIdleGeneration(uint64_t generation, std::chrono::steady_clock::time_point deadline, bool forever);
+    // Looks for a moment whether the count moves from generation, without
+    // sleeping. True when it did.
+    bool LookForIdleGeneration(uint64_t generation);
 };
