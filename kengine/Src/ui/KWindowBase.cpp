@@ -46,8 +46,7 @@ void KWindowBase::Init() {
     K_GUARD_BEGIN
     KObject::Init();
     if (!m_pSpellTile) {
-        m_pSpellTile = new KSpellTileFun();
-        m_pSpellTile->m_pOwner = this;
+        m_pSpellTile = new KSpellTileFun(this);
     }
     K_GUARD_END(u"KWindowBase::Init")
 }
@@ -63,6 +62,7 @@ void KWindowBase::Destroy() {
     // No pointer to a destroyed window may stay with the manager.
     if (KWindowManager::Exists()) KWindowManager::Instance()->ForgetWindow(this);
     m_vecKeyInput.Resize(0);
+    if (m_pSpellTile) m_pSpellTile->Destroy();
     FreeOwned();
     KObject::Destroy();
     K_GUARD_END(u"KWindowBase::Destroy")
@@ -671,36 +671,6 @@ void KWindowBase::MoveClientToTop(KWindowBase* child) {
 }
 
 // --- static texts ------------------------------------------------------------------
-
-KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
-                                    const KBasicString& suffix, const KBasicString& text) {
-    const int32_t suffixWidth = WindowBaseTextWidth(suffix, textHeight);
-    const int32_t room = maxWidth - suffixWidth;
-    const int32_t textWidth = WindowBaseTextWidth(text, textHeight);
-    if (maxWidth - textWidth >= 0) {
-        result = text;
-        shortened = 0;
-        return result;
-    }
-    shortened = 1;
-    if (room < 0) {
-        result = suffix;
-        return result;
-    }
-    const int32_t length = text.Length();
-    int32_t i = 0;
-    while (i < length && room > WindowBaseTextWidth(text.Mid(0, i), textHeight)) ++i;
-    if (i == 0) {
-        result = suffix;
-        return result;
-    }
-    if (room > WindowBaseTextWidth(text.Mid(0, i), textHeight))
-        result = text.Mid(0, i);
-    else
-        result = text.Mid(0, i - 1);
-    result += suffix;
-    return result;
-}
 
 void KWindowBase::FitStaticTextOnButton(SStaticText& text, int32_t clearFlag) {
     const int32_t f = m_nHeight - 2 * text.m_nY;
