@@ -212,8 +212,7 @@ void KDialogBase::DrawCacheBackPic(int32_t picture, float x, float y, float scal
     }
     if (!m_pBackPicTexture || !g_KRenderInterface) return;
     const KColor white{255, 255, 255, 255};
-    KTexture* texture = m_pBackPicTexture;
-    g_KRenderInterface->DrawTile(&texture, 0.0f, 0.0f, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+    g_KRenderInterface->DrawTile(static_cast<KTexture*>(m_pBackPicTexture), 0.0f, 0.0f, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
                                  &white, alphaWrite, uint32_t(alphaRef), blend);
     K_GUARD_END(u"KDialogBase::DrawCacheBackPic")
 }
@@ -223,23 +222,38 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     KRenderInterface* renderer = g_KRenderInterface;
+    const SCutPicData* current = m_pSpellTile ? m_pSpellTile->AccessCutPic() : nullptr;
+    const bool hasBackPic = current && !current->m_strPicName.IsEmpty();
+
+    // A dialog inside another window (a page) is drawn into its top-level
+    // dialog's cache: a cache of its own would keep a stale picture, since
+    // its dirty notices go up to the top-level dialog.
+    if (m_pParent) {
+        if (hasBackPic && (mode != 0 || !m_bCached)) {
+            const KColor color{GetAlphaLevel(0), 255, 255, 255};
+            m_pSpellTile->DrawSpellTile(float(abs.x), float(abs.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f,
+                                        0, color, 1, -1, 1);
+        }
+        KWindowBase::RenderWindow(origin, mode);
+        return;
+    }
+
     if (!m_bCacheValid) {
         StartCache();
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty()) {
-                const KColor color{GetAlphaLevel(0), 255, 255, 255};
+        if (hasBackPic) {
+            KColor color{GetAlphaLevel(0), 255, 255, 255};
+            if (m_bCached && m_pBackPicTexture)
+                DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &color, 1, -1, 1);  // rendered once ("BeCached")
+            else
                 m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, 1,
                                             -1, 1);
-            }
         }
         KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
         const KColor white{255, 255, 255, 255};
-        KTexture* texture = m_pCacheTexture;
-        renderer->DrawTile(&texture, 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth), float(m_nHeight),
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth), float(m_nHeight),
                            1.0f, 1.0f, 0, &white, 0, uint32_t(-1), 1);
         // The children on top (those drawn into the cache skip their static
         // contents). The dialog's own static texts are in the cache: drawing

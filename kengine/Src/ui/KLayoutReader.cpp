@@ -75,6 +75,17 @@ KBasicString LayoutTextFromUtf8(const char* text, const char* what) {
     return KBasicString(std::u16string_view(Platform::Utf8ToUtf16(text)));
 }
 
+bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* source) {
+    document.Clear();
+    document.Parse(text ? text : "", nullptr, TIXML_ENCODING_UTF8);
+    if (!document.Error() && document.RootElement()) return true;
+    const std::u16string reason = Platform::Utf8ToUtf16(document.Error() ? document.ErrorDesc() : "no element");
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                        u"Layout \"%s\": malformed XML at row %d: %s\n", source ? source : u"",
+                                        document.ErrorRow(), reason.c_str());
+    return false;
+}
+
 bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out) {
     if (!element) return false;
     const char* text = element->Attribute(name);

@@ -14,8 +14,13 @@
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 
+class TiXmlDocument;
 class TiXmlElement;
 class KWindowBase;
+
+// Parses layout text into the document. A malformed document gives one log
+// line naming the source, the row and TinyXML's reason, and false.
+bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* source);
 
 // ---- attributes ----
 // The attribute read the way "%d" reads it (leading integer). False when
