@@ -10,7 +10,9 @@
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "actors/KMeshActor.h"
 #include "audio/CSystemSoundManager.h"
+#include "core/KProperties.h"
 #include "input/InputManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
@@ -298,4 +300,41 @@ TEST_F(DialogCacheTest, TheLoadingBackgroundGivesItsOwnNameOrARandomFrameAndLogs
         EXPECT_TRUE(known) << std::string(out.View().begin(), out.View().end());
     }
     CCommonResource::s_pLoadingBackgroundMaterial = saved;
+}
+
+TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheNameBoard) {
+    ASSERT_EQ(CCommonResource::Instance()->Init(), 0);  // nothing to load here: the slots stay empty
+    KMaterialProperity* const* slots[] = {
+        &CCommonResource::s_pLineMaterial,          &CCommonResource::s_pTerrainOverlayMaterial,
+        &CCommonResource::s_pEditorMarkerMaterial,  &CCommonResource::s_pSpriteMaterial,
+        &CCommonResource::s_pEditorMarkerMaterial2, &CCommonResource::s_apReservedMaterial[0],
+        &CCommonResource::s_pEmitterIconMaterial,   &CCommonResource::s_pLightIconMaterial,
+        &CCommonResource::s_pTriggerIconMaterial,   &CCommonResource::s_pTransitionMaterial,
+        &CCommonResource::s_apReservedMaterial[1],  &CCommonResource::s_apReservedMaterial[2],
+        &CCommonResource::s_apReservedMaterial[3],  &CCommonResource::s_apReservedMaterial[4],
+        &CCommonResource::s_pWalkableMaterial,      &CCommonResource::s_pSafeGridMaterial,
+        &CCommonResource::s_apReservedMaterial[5],  &CCommonResource::s_pAudioIconMaterial,
+        &CCommonResource::s_pMobileMeshMaterial,    &CCommonResource::s_pPathMaterial,
+        &CCommonResource::s_apReservedMaterial[6],  &CCommonResource::s_pGuildEmblemMaterial,
+    };
+    const char16_t* names[] = {u"SYS.008", u"SYS.021", u"SYS.002", u"SYS.005", u"SYS.001", u"SYS.004",
+                               u"SYS.017", u"SYS.030", u"SYS.048", u"SYS.007", u"SYS.010", u"SYS.011",
+                               u"SYS.012", u"SYS.013", u"SYS.022", u"SYS.025", u"SYS.026", u"SYS.032",
+                               u"SYS.033", u"SYS.037", u"SYS.047", u"NSOCIAL.SOC050"};
+    for (size_t i = 0; i < 22; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(*slots[i], nullptr);
+        EXPECT_EQ((*slots[i])->m_strMaterialProp, names[i]);
+    }
+    ASSERT_NE(CCommonResource::s_pLoadingBackgroundMaterial, nullptr);  // made, not named
+    EXPECT_EQ(CCommonResource::s_pLoadingBackgroundMaterial->m_strMaterialProp, u"NONE.NONE");
+    KStaticMeshActor* board = CCommonResource::s_pNameBoard;
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pMeshProp, nullptr);
+    EXPECT_EQ(board->m_pMeshProp->m_strMeshProp, u"SYSTEM.BOARD");
+    EXPECT_EQ(board->m_Rot.pitch, -16384);
+    ASSERT_EQ(board->m_vecpMaterial.Count(), 1);
+    EXPECT_EQ(board->m_vecpMaterial[0]->m_strMaterialProp, u"SYS.042");
+    CCommonResource::Instance()->Destroy();
+    EXPECT_EQ(CCommonResource::s_pNameBoard, nullptr);
 }
