@@ -338,3 +338,40 @@ TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheName
     CCommonResource::Instance()->Destroy();
     EXPECT_EQ(CCommonResource::s_pNameBoard, nullptr);
 }
+
+TEST_F(DialogCacheTest, TheDemoLayoutBuildsAMovableDialogLabelsAndAnExclusiveException) {
+    const std::vector<KDialogBase*> dialogs = LoadDemoLayout(m_ui.Manager());
+    ASSERT_EQ(dialogs.size(), 4u);
+    KDialogBase* demo = dialogs[0];
+    EXPECT_EQ(demo->m_nWidth, 240);
+    EXPECT_EQ(demo->m_bCanMove, 1);
+    ASSERT_GE(demo->GetStaticTextCount(), 1);
+    EXPECT_EQ(demo->AccessStaticTextOriginal(0), u"Demo");  // by UI string id
+    ASSERT_EQ(demo->m_vecChild.Count(), 5);
+    EXPECT_EQ(demo->m_vecChild[0]->m_pSpellTile->m_vecBackPic.Count(), 1);
+    const uint8_t styles[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<KSimpleLabel*>(demo->m_vecChild[1 + i])->m_pText->m_byEffect, styles[i]);
+
+    // Shown, the demo dialog follows a drag of its free area and stops on release.
+    demo->ShowWindow(eShow_Show, 0);
+    m_ui.Cursor(45, 35);
+    m_ui.Manager()->OnMouseMove(KPoint{45, 35}, 0, 0);
+    EXPECT_EQ(m_ui.Manager()->OnLButtonDown(KPoint{45, 35}), 1);
+    EXPECT_EQ(demo->m_bMoving, 1);
+    m_ui.Manager()->OnMouseMove(KPoint{55, 45}, 10, 10);
+    EXPECT_EQ(demo->m_nX, 50);
+    m_ui.Manager()->OnLButtonUp(KPoint{55, 45});
+    EXPECT_EQ(demo->m_bMoving, 0);
+    m_ui.Manager()->OnMouseMove(KPoint{65, 55}, 10, 10);
+    EXPECT_EQ(demo->m_nX, 50);
+
+    // The exclusive dialog lets B stay beside it and refuses C.
+    demo->ShowWindow(eShow_Hide, 0);
+    dialogs[1]->ShowWindow(eShow_Show, 0);
+    dialogs[2]->ShowWindow(eShow_Show, 0);
+    dialogs[3]->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(dialogs[1]->IsHidden());
+    EXPECT_FALSE(dialogs[2]->IsHidden());
+    EXPECT_TRUE(dialogs[3]->IsHidden());
+}
