@@ -253,8 +253,11 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
         const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth), float(m_nHeight),
-                           1.0f, 1.0f, 0, &white, 0, uint32_t(-1), 1);
+        // The cache holds premultiplied colour (drawn with written alpha over
+        // transparent black): drawn so, a translucent frame looks as drawn
+        // directly.
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
         // The children on top (those drawn into the cache skip their static
         // contents). The dialog's own static texts are in the cache: drawing
         // them again would blend translucent text twice.

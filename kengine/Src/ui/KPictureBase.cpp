@@ -27,9 +27,11 @@ void KPictureBase::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden || (mode == 0 && m_bCached)) return;
     const KPoint place{origin.x + m_nX, origin.y + m_nY};
     const KColor color{GetAlphaLevel(0), 255, 255, 255};
+    // Into a dialog's cache alpha is always written: the cache keeps the
+    // coverage that its composite over the screen needs.
     if (m_pSpellTile)
         m_pSpellTile->DrawSpellTile(float(place.x), float(place.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f,
-                                    0, color, m_bTextAlphaWrite, -1, 1);
+                                    0, color, m_bTextAlphaWrite || mode == 1 ? 1 : 0, -1, 1);
     RenderStaticText(place, mode, 0, 0);
     m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KPictureBase::RenderWindow")

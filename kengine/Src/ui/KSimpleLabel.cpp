@@ -94,7 +94,7 @@ void KSimpleLabel::RenderWindow(const KPoint& origin, int32_t mode) {
         KRenderInterface* renderer = g_KRenderInterface;
         if (m_pText->m_byEffect == 2) renderer->SetTextColorOutline(&color);
         renderer->DrawText(place.x + m_pText->m_nX, place.y, m_pText->m_strText.c_str(), &color,
-                           int32_t(m_pText->m_byEffect), m_bTextAlphaWrite, m_nFontSize);
+                           int32_t(m_pText->m_byEffect), m_bTextAlphaWrite || mode == 1 ? 1 : 0, m_nFontSize);
         if (m_pText->m_byEffect == 2) {
             const KColor black{255, 0, 0, 0};
             renderer->SetTextColorOutline(&black);

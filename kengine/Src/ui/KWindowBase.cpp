@@ -106,6 +106,8 @@ void KWindowBase::RenderStaticText(const KPoint& origin, int32_t mode, int32_t o
     if (mode != 1 && m_bCached) return;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
+    // Into a dialog's cache (mode 1) the texts write alpha, so that the
+    // cache composes over the screen as the texts would drawn directly.
     for (int32_t i = 0; i < m_vecStaticText.Count(); ++i) {
         SStaticText* text = m_vecStaticText[i];
         if (!text) break;
@@ -117,12 +119,12 @@ void KWindowBase::RenderStaticText(const KPoint& origin, int32_t mode, int32_t o
             color.a = alpha;
             const KColor outlineColor{alpha, 255, 255, 255};
             renderer->DrawText(origin.x + text->m_nX, origin.y + text->m_nY, text->m_strText.c_str(), &color,
-                               outlineColor.ToARGB(), 0, height);
+                               outlineColor.ToARGB(), mode == 1 ? 1 : 0, height);
         } else {
             KColor color = text->m_Color;
             color.a = alpha;
             renderer->DrawText(origin.x + text->m_nX, origin.y + text->m_nY, text->m_strText.c_str(), &color,
-                               int32_t(text->m_byEffect), 0, height);
+                               int32_t(text->m_byEffect), mode == 1 ? 1 : 0, height);
         }
     }
     K_GUARD_END(u"KWindowBase::RenderStaticText")
