@@ -240,6 +240,10 @@ TEST(CutPicturePainterTest, DrawSpellTileFillsACutOfZeroSkipsBadIndicesAndDrawsB
     EXPECT_EQ(calls[0].text, u"NWINDOW.UIBACK");
     EXPECT_EQ(painter->m_nDrawIndex, 0);
 
+    KColor white = kPainterWhite;
+    window->DrawCacheBackPic(1, 0, 0, 1, 1, 0, &white, 0, -1, 1);  // a state picture
+    EXPECT_EQ(painter->m_nDrawIndex, 0);  // the next plain draw is the current picture again
+
     window->Destroy();
     EXPECT_TRUE(back->IsDestroyed());
 }

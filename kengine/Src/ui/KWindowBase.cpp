@@ -140,9 +140,9 @@ void KWindowBase::DrawCacheBackPic(int32_t picture, float x, float y, float scal
     if (!m_pSpellTile) return;
     const float px = m_pParent ? float(m_nX) : 0.0f;
     const float py = m_pParent ? float(m_nY) : 0.0f;
-    m_pSpellTile->m_nDrawIndex = picture;
-    m_pSpellTile->DrawSpellTile(x + px, y + py, float(m_nWidth), float(m_nHeight), scaleX, scaleY, rotation, *c,
-                                alphaWrite, alphaRef, blend);
+    // The indexed form puts the draw index back to the current picture.
+    m_pSpellTile->DrawSpellTile(picture, x + px, y + py, float(m_nWidth), float(m_nHeight), scaleX, scaleY, rotation,
+                                *c, alphaWrite, alphaRef, blend);
     K_GUARD_END(u"KWindowBase::DrawCacheBackPic")
 }
 
