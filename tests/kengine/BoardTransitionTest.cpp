@@ -260,15 +260,31 @@ TEST_F(BoardTransitionTest, PicturesDrawInNinePartsTintedByTheBoardAlpha) {
     board->SetFixedAlpha(200);
     board->Render(&m_Viewport);
     const auto tiles = m_Renderer.Calls("DrawTileName");
-    ASSERT_EQ(tiles.size(), 10u);  // nothing for the empty name, nine parts, one plain tile
+    // Nothing for the empty name; the frame in 8 columns by 5 rows (corners
+    // native, the 16-wide middle repeated, the last repeat scaled); the
+    // plain picture in one tile.
+    ASSERT_EQ(tiles.size(), 41u);
     EXPECT_EQ(tiles[0].text, u"UI.FRAME");
     EXPECT_EQ(tiles[0].args[9], double((200u << 24) | 0xFFFFFFu));
     EXPECT_EQ(tiles[0].args[10], 1.0);
-    EXPECT_EQ(tiles[4].args[2], 18.0);  // the centre starts after the border
-    EXPECT_NEAR(tiles[4].args[6], (100.0 - 16.0) / 16.0, 1e-5);
-    EXPECT_EQ(tiles[9].text, u"UI.PLAIN");
-    EXPECT_EQ(tiles[9].args[4], 64.0);
-    EXPECT_EQ(tiles[9].args[6], 1.0);  // unscaled
+    const double columnX[8] = {10, 18, 34, 50, 66, 82, 98, 102};
+    const double columnScale[8] = {1, 1, 1, 1, 1, 1, 0.25, 1};
+    for (int c = 0; c < 8; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(tiles[c].args[2], columnX[c]);
+        EXPECT_EQ(tiles[c].args[6], columnScale[c]);
+    }
+    EXPECT_EQ(tiles[1].args[0], 9.0);  // the middle starts after the jamb in the source
+    const double rowY[5] = {20, 28, 44, 60, 62};
+    const double rowScale[5] = {1, 1, 1, 0.125, 1};
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(tiles[8 * r].args[3], rowY[r]);
+        EXPECT_EQ(tiles[8 * r].args[7], rowScale[r]);
+    }
+    EXPECT_EQ(tiles[40].text, u"UI.PLAIN");
+    EXPECT_EQ(tiles[40].args[4], 64.0);
+    EXPECT_EQ(tiles[40].args[6], 1.0);  // unscaled
 }
 
 TEST_F(BoardTransitionTest, QuadCoversTheViewportOrTheRectangle) {

@@ -456,9 +456,9 @@ TEST(MaterialRecordSystemTextures, TheEngineNamedSystemTexturesLoad) {
     RecordTestEnvironment env;
     env.WriteSamplePackages();
     uint32_t seed = 100;
-    for (const char16_t* name : {u"001", u"002", u"005", u"007", u"008", u"021", u"022", u"025", u"044", u"045"}) {
-        auto* tex = env.Load<KTexture>(eResKind_Material, u"SYS", name);
-        ASSERT_NE(tex, nullptr) << std::string(name, name + 3);
+    for (const std::u16string& name : SystemTextureNames()) {  // "001" ... "048", in seed order
+        auto* tex = env.Load<KTexture>(eResKind_Material, u"SYS", name.c_str());
+        ASSERT_NE(tex, nullptr) << std::string(name.begin(), name.end());
         EXPECT_EQ(tex->m_nWidth, 16);
         KColor texel;
         ASSERT_EQ(tex->GetPixelColorByUV(0.5f, 0.25f, texel), 1);

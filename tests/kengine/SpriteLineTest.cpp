@@ -71,6 +71,7 @@ TEST_F(SpriteTile, BlendModesFollowTheTable) {
         {3, 255, 1, true, GfxBlend::SrcAlpha, GfxBlend::One},
         {4, 255, 1, true, GfxBlend::Zero, GfxBlend::SrcAlpha},
         {5, 255, 1, true, GfxBlend::Zero, GfxBlend::SrcColor},
+        {6, 128, 1, true, GfxBlend::One, GfxBlend::InvSrcAlpha},  // premultiplied
         {9, 255, 1, true, GfxBlend::One, GfxBlend::Zero},
         {0, 128, 1, true, GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha},  // translucent: mode 0 becomes 1
         {2, 128, 1, true, GfxBlend::SrcAlpha, GfxBlend::One},          // and mode 2 becomes 3
@@ -88,7 +89,7 @@ TEST_F(SpriteTile, BlendModesFollowTheTable) {
         }
         EXPECT_EQ(s.Render(GfxRenderState::SeparateAlphaBlendEnable), 1u);
         EXPECT_EQ(s.Render(GfxRenderState::SrcBlendAlpha), c.alphaWrite ? GfxBlend::One : GfxBlend::Zero);
-        EXPECT_EQ(s.Render(GfxRenderState::DestBlendAlpha), GfxBlend::One);
+        EXPECT_EQ(s.Render(GfxRenderState::DestBlendAlpha), c.alphaWrite ? GfxBlend::InvSrcAlpha : GfxBlend::One);
         EXPECT_EQ(s.Render(GfxRenderState::ZWriteEnable), 0u);
         EXPECT_EQ(s.textures[0], texture);
         // Afterwards: depth writing back on; separate alpha only with alpha write.

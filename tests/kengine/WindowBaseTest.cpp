@@ -208,8 +208,8 @@ TEST_F(WindowBaseTest, TheFocusChildIsDrawnLastStaticTextsTakeTheWindowAlphaAndE
     m_pDialog->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(WindowBaseDrawnTexts(renderer), (std::vector<std::u16string>{u"A", u"C", u"B"}));
     const auto first = renderer.Calls("DrawText")[0];
-    EXPECT_EQ(first.args[0], 100 + 0 + 1);  // dialog + child + text
-    EXPECT_EQ(first.args[1], 100 + 2);
+    EXPECT_EQ(first.args[0], 0 + 1);  // child + text, into the dialog's cache
+    EXPECT_EQ(first.args[1], 2);
     EXPECT_EQ(first.args[2], double(KColor{128, 255, 0, 0}.ToARGB()));
     EXPECT_EQ(first.args[5], 14);
 

@@ -340,7 +340,7 @@ TEST_F(WindowManagerTest, RenderDrawsTheCurrentLayoutAndNothingWithTheUIOffButTh
     EXPECT_EQ(renderer.Count("DrawText"), 0u);  // the UI alpha is above 0
     Manager()->m_byUIAlpha = 0;
     Manager()->RenderAllDialog(&m_ui.Viewport());
-    EXPECT_EQ(renderer.Count("DrawText"), 1u);
+    EXPECT_EQ(renderer.Count("DrawTileTexture"), 1u);  // from its cache, built in the first frame
 }
 
 TEST_F(WindowManagerTest, UIEventsSetTheSceneOverlayAndReachShownDialogs) {

@@ -1,5 +1,7 @@
 #include "EngineTestRenderer.h"
 
+#include <string_view>
+
 #include "render/KBoardTransition.h"
 #include "resources/KTexture.h"
 
@@ -113,6 +115,11 @@ void EngineTestRenderer::DrawTile(const KBasicString& materialName, float srcX, 
            {srcX, srcY, dstX, dstY, width, height, scaleX, scaleY, double(rotation), Argb(color), double(alphaWrite),
             double(alphaRef), double(blendMode)},
            std::u16string(materialName.View()));
+}
+
+float EngineTestRenderer::CalcTextWidth(const char16_t* text, int32_t size, uint32_t) {
+    if (!text) return 0.0f;
+    return float(std::u16string_view(text).size()) * m_fCharWidth * float(size) / 14.0f;
 }
 
 void EngineTestRenderer::SetTextColorOutline(const KColor* color) { Record("SetTextColorOutline", {Argb(color)}); }

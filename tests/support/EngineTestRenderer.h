@@ -33,6 +33,8 @@ public:
     uint32_t m_bShowWire = 0;
     uint32_t m_bShowWhite = 0;
     STransitionVertex m_LastQuad[4];    // what the transition wrote last
+    // CalcTextWidth: characters x this x size / 14 (0: every text is 0 wide).
+    float m_fCharWidth = 0.0f;
 
     uint32_t IsDeviceLost() override;
     int Lock(KWindowRecord* window) override;
@@ -65,6 +67,7 @@ public:
                   float height, float scaleX, float scaleY, int32_t rotation, const KColor* color, int32_t alphaWrite,
                   uint32_t alphaRef, int32_t blendMode) override;
     void SetTextColorOutline(const KColor* color) override;
+    float CalcTextWidth(const char16_t* text, int32_t size, uint32_t flags) override;
     int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t effect, int32_t blend,
                  int32_t size) override;
     // Recorded as "DrawTextOutline": x, y, colour, outline colour, blend, size.

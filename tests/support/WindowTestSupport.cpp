@@ -1,10 +1,23 @@
 #include "WindowTestSupport.h"
 
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "PlatformText.h"
+#include "ui/KLayoutReader.h"
+
 #include "core/ClassPropertiesRiri.h"
 #include "input/InputManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTestWindow, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KTestDialog, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KDemoDialog, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KDemoExclusiveA, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KDemoExclusiveB, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KDemoExclusiveC, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KTestPlainWindow, KWindowBase, 0)
 
 uint16_t KTestDialog::s_wNextKind = 0xFF00;
@@ -172,3 +185,40 @@ void WindowTestScope::Cursor(int32_t x, int32_t y) {
 
 std::vector<std::string> WindowTestScope::Events() { return WindowTestEvents(); }
 void WindowTestScope::ClearEvents() { WindowTestEvents().clear(); }
+
+void KDemoDialog::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoDialog"); }
+void KDemoExclusiveA::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoExclusiveA"); }
+void KDemoExclusiveB::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoExclusiveB"); }
+void KDemoExclusiveC::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoExclusiveC"); }
+
+namespace {
+int32_t DemoLayoutUIString(int32_t id, KBasicString* out) {
+    if (id != 1001) return -1;
+    *out = u"Demo";
+    return 0;
+}
+}  // namespace
+
+std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager) {
+    std::vector<KDialogBase*> dialogs;
+    const std::filesystem::path path =
+        std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "UI" / "DemoLayout.xml";
+    std::ifstream file(path, std::ios::binary);
+    if (!file || !manager) return dialogs;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    TiXmlDocument document;
+    if (!LayoutParseText(document, text.c_str(), u"DemoLayout.xml")) return dialogs;
+    manager->SetUIStringCallback(&DemoLayoutUIString);
+    for (TiXmlElement* e = document.RootElement()->FirstChildElement("Dialog"); e;
+         e = e->NextSiblingElement("Dialog")) {
+        const char* cls = e->Attribute("Class");
+        if (!cls) continue;
+        const std::u16string name = Platform::Utf8ToUtf16(cls);
+        KDialogBase* d = manager->CreateKDialog(name.c_str(), 0, 0, 8, 8, 2, 1, 0);
+        if (!d) continue;
+        d->XMLSetProperties(e);
+        d->InitWindow();
+        dialogs.push_back(d);
+    }
+    return dialogs;
+}

@@ -92,6 +92,39 @@ public:
     void class_PropertiesSetup() override;
 };
 
+// The dialogs of the demo layout (data/RiriData/UI/DemoLayout.xml), kinds
+// 0x0204 to 0x0207.
+class KDemoDialog : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KDemoDialog)
+public:
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return 0x0204; }
+};
+class KDemoExclusiveA : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KDemoExclusiveA)
+public:
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return 0x0205; }
+};
+class KDemoExclusiveB : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KDemoExclusiveB)
+public:
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return 0x0206; }
+};
+class KDemoExclusiveC : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KDemoExclusiveC)
+public:
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return 0x0207; }
+};
+
+// Creates the demo layout's dialogs hidden in layer 2 of layout 0 (the
+// manager's layouts must exist), reads their elements and runs InitWindow.
+// The title's UI string 1001 answers "Demo". Empty when the file does not
+// read.
+std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager);
+
 class WindowTestScope {
 public:
     // ownObjects: bring the object system up and down too (a test whose

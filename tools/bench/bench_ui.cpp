@@ -9,10 +9,23 @@
 // is emptied every frame) and routes ten mouse moves across the screen.
 // With the UI off the same calls return at their first test, which makes
 // the reference the cost of the frame's fixed bookkeeping.
+//
+// A second pair draws the demo dialog of data/RiriData/UI/DemoLayout.xml on
+// the renderer over the null graphics device: a frame drawn from the
+// dialog's cache (one tile and its labels) against a frame whose dialog was
+// marked dirty first and so rebuilds the cache (the framed back picture in
+// pieces, the child picture and its back picture, the labels, the title).
+// Every named picture is the same 128 x 128 texture (the sprite's fallback).
+// Run with SDL_VIDEODRIVER=offscreen where there is no display.
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "BenchRatio.h"
 #include "EngineTestRenderer.h"
@@ -23,6 +36,12 @@
 #include "ui/CommonResource.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
+#include "GfxDevice.h"
+#include "PlatformWindow.h"
+#include "render/KD3DInterface.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "ui/KLayoutReader.h"
 
 namespace {
 
@@ -112,8 +131,131 @@ void BM_UIFrame(benchmark::State& state, bool uiOn) {
 BENCHMARK_CAPTURE(BM_UIFrame, On, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_UIFrame, Off, false)->Unit(benchmark::kMicrosecond);
 
+class KBenchDemoDialog : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KBenchDemoDialog)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KBenchDemoDialog"); }
+    uint16_t GetDialogKind() override { return 0x0204; }
+};
+IMPLEMENT_KRUNTIME_CLASS(KBenchDemoDialog, KDialogBase, 0)
+
+int32_t BenchDemoUIString(int32_t id, KBasicString* out) {
+    if (id != 1001) return -1;
+    *out = u"Demo";
+    return 0;
+}
+
+constexpr int32_t kBenchDemoW = 640, kBenchDemoH = 480;
+
+struct DemoBenchWorld {
+    DemoBenchWorld() {
+        KObject::SystemStaticInit();
+        CClassPropertiesRiri::Instance()->Init();
+        if (!Platform::InitVideo()) return;
+        Platform::WindowDesc desc;
+        desc.title = u"bench_ui";
+        desc.width = kBenchDemoW;
+        desc.height = kBenchDemoH;
+        window = Platform::Window::Create(desc);
+        if (!window) return;
+        renderer = new KD3DInterface();
+        renderer->SetSystemFactory([]() { return Platform::GfxSystem::Create(Platform::GfxBackend::Null); });
+        g_KRenderInterface = renderer;
+        if (renderer->InitD3D() != 0 || renderer->BuildPresentParamsFromSettings(window, 0, kBenchDemoW, kBenchDemoH) ||
+            renderer->CreateDevice() != 0 || renderer->LoadResource() != 0 || renderer->BuildResource() != 0)
+            return;
+        record.hWnd = window;
+        record.nWidth = kBenchDemoW;
+        record.nHeight = kBenchDemoH;
+        viewport.SetWindowRecord(record);
+        SetActiveViewport(&viewport);
+        // Every named picture: one translucent texture.
+        auto* t = static_cast<KTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KTexture)));
+        t->m_nWidth = t->m_nHeight = 128;
+        t->m_nDataSize = 128 * 128 * 4;
+        t->m_pMipmap = new uint8_t[size_t(t->m_nDataSize)];
+        for (int32_t i = 0; i < t->m_nDataSize; i += 4) {
+            t->m_pMipmap[i] = 20;
+            t->m_pMipmap[i + 1] = 140;
+            t->m_pMipmap[i + 2] = 240;
+            t->m_pMipmap[i + 3] = 150;
+        }
+        t->m_nBlendingType = 1;
+        t->AddRef();
+        picture = CreateMaterialProperity();
+        picture->SetFullPkgName(u"SYS.005");
+        picture->m_pResource = t;
+        CCommonResource::s_pSpriteMaterial = picture;
+
+        manager = KWindowManager::Instance();
+        manager->Init();
+        SLayoutRecord layout;
+        layout.abyGroupSize[2] = 8;
+        manager->SetDlgSize(1, &layout);
+        manager->AdjustAllLayout(&viewport);
+        manager->SetUIStringCallback(&BenchDemoUIString);
+        std::ifstream file(std::string(KORVANS_SOURCE_DIR) + "/data/RiriData/UI/DemoLayout.xml", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        TiXmlDocument document;
+        if (!LayoutParseText(document, text.c_str(), u"DemoLayout.xml")) return;
+        dialog = manager->CreateKDialog(u"KBenchDemoDialog", 0, 0, 8, 8, 2, 1, 0);
+        if (!dialog) return;
+        dialog->XMLSetProperties(document.RootElement()->FirstChildElement("Dialog"));
+        dialog->InitWindow();
+        dialog->ShowWindow(eShow_Show, 0);
+        ready = true;
+    }
+    ~DemoBenchWorld() {
+        KWindowManager::Destroy();
+        CCommonResource::s_pLoadingBackgroundMaterial = nullptr;
+        CCommonResource::s_pSpriteMaterial = nullptr;
+        SetActiveViewport(nullptr);
+        if (renderer) {
+            renderer->ReleaseResource();
+            delete renderer;
+            g_KRenderInterface = nullptr;
+        }
+        if (window) Platform::Window::Destroy(window);
+        KObject::SystemStaticDestroy();
+        CClassPropertiesRiri::Destroy();
+    }
+    void Frame(bool rebuild) {
+        const KColor background(255, 30, 40, 60);
+        renderer->Lock(&record);
+        renderer->Clear(&record, 0, 1, 1, &background, 1.0f);
+        if (rebuild) dialog->OnDirtyNotify();
+        manager->RenderAllDialog(&viewport);
+        renderer->UnLock();
+        renderer->Present(&record);
+    }
+
+    Platform::Window* window = nullptr;
+    KD3DInterface* renderer = nullptr;
+    KWindowRecord record;
+    KViewport viewport;
+    KMaterialProperity* picture = nullptr;
+    KWindowManager* manager = nullptr;
+    KDialogBase* dialog = nullptr;
+    bool ready = false;
+};
+
+void BM_DemoDialogFrame(benchmark::State& state, bool rebuild) {
+    auto world = std::make_unique<DemoBenchWorld>();
+    if (!world->ready) {
+        state.SkipWithError("no null device or no demo layout");
+        return;
+    }
+    for (auto _ : state) world->Frame(rebuild);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+BENCHMARK_CAPTURE(BM_DemoDialogFrame, Cached, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DemoDialogFrame, Rebuild, true)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"BM_UIFrame/On", "BM_UIFrame/Off", 0.0}});
+    return KBenchRatioMain(argc, argv,
+                           {{"BM_UIFrame/On", "BM_UIFrame/Off", 0.0},
+                            {"BM_DemoDialogFrame/Cached", "BM_DemoDialogFrame/Rebuild", 1.0}});
 }

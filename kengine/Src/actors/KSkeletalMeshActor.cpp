@@ -87,6 +87,8 @@ void KSkeletalMeshActor::Destroy() {
     if (m_pTurnSkel) DestroyAllOwned(m_pTurnSkel->m_vecpMeshSection);
     if (m_pAnimationEffect && !m_pAnimationEffect->IsDestroyed()) m_pAnimationEffect->Destroy();
     m_pAnimationEffect = nullptr;
+    if (m_pAnimResName && !m_pAnimResName->IsDestroyed()) m_pAnimResName->Destroy();
+    m_pAnimResName = nullptr;
     KActor::Destroy();
     K_GUARD_END(u"KSkeletalMeshActor::Destroy")
 }

@@ -57,6 +57,9 @@ BlendRow BlendOf(int32_t mode) {
         case 3: return {true, GfxBlend::SrcAlpha, GfxBlend::One};
         case 4: return {true, GfxBlend::Zero, GfxBlend::SrcAlpha};
         case 5: return {true, GfxBlend::Zero, GfxBlend::SrcColor};
+        // Premultiplied colour: a dialog's cached picture, whose colour was
+        // already multiplied by its alpha when drawn into the cache.
+        case kTileBlendPremultiplied: return {true, GfxBlend::One, GfxBlend::InvSrcAlpha};
         default: return {true, GfxBlend::One, GfxBlend::Zero};
     }
 }
@@ -232,7 +235,10 @@ void KD3DSprite::DrawTile(GfxBaseTexture* texture, float srcX, float srcY, float
         }
         d->SetRenderState(GfxRenderState::SeparateAlphaBlendEnable, 1);
         d->SetRenderState(GfxRenderState::SrcBlendAlpha, alphaWrite ? GfxBlend::One : GfxBlend::Zero);
-        d->SetRenderState(GfxRenderState::DestBlendAlpha, GfxBlend::One);
+        // Written alpha composes "over" what is there (a + d(1 - a)), so a
+        // picture drawn into a transparent cache and then drawn from it
+        // covers as it would drawn directly.
+        d->SetRenderState(GfxRenderState::DestBlendAlpha, alphaWrite ? GfxBlend::InvSrcAlpha : GfxBlend::One);
         d->SetRenderState(GfxRenderState::ZWriteEnable, 0);
 
         d->DrawPrimitiveUP(GfxPrimitiveType::TriangleStrip, 2, v, sizeof(TileVertex));

@@ -1,57 +1,146 @@
 #include "ui/CommonResource.h"
 
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "core/KException.h"
+#include "core/KMath.h"
+#include "core/LogManager.h"
 #include "resources/KMaterial.h"
+#include "resources/KTextureAnim.h"
 
 KMaterialProperity* CCommonResource::s_pLineMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pTerrainOverlayMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pEditorMarkerMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pSpriteMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pEditorMarkerMaterial2 = nullptr;
+KMaterialProperity* CCommonResource::s_pEmitterIconMaterial = nullptr;
+KMaterialProperity* CCommonResource::s_pLightIconMaterial = nullptr;
+KMaterialProperity* CCommonResource::s_pTriggerIconMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pTransitionMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pWalkableMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pSafeGridMaterial = nullptr;
+KMaterialProperity* CCommonResource::s_pAudioIconMaterial = nullptr;
+KMaterialProperity* CCommonResource::s_pMobileMeshMaterial = nullptr;
+KMaterialProperity* CCommonResource::s_pPathMaterial = nullptr;
+KMaterialProperity* CCommonResource::s_apReservedMaterial[CCommonResource::kReservedMaterialCount] = {};
+KMaterialProperity* CCommonResource::s_pGuildEmblemMaterial = nullptr;
 KMaterialProperity* CCommonResource::s_pLoadingBackgroundMaterial = nullptr;
+KStaticMeshActor* CCommonResource::s_pNameBoard = nullptr;
 
 namespace {
 
-struct SSlot {
+struct SCommonResourceSlot {
     KMaterialProperity** slot;
-    const char16_t* name;
+    const char16_t* name;  // null: named later (the loading background)
 };
 
-// In the order the slots are named and loaded.
-const SSlot kSlots[] = {
+// In the order the slots are made, named and loaded.
+const SCommonResourceSlot kCommonResourceSlots[] = {
     {&CCommonResource::s_pLineMaterial, u"SYS.008"},
     {&CCommonResource::s_pTerrainOverlayMaterial, u"SYS.021"},
     {&CCommonResource::s_pEditorMarkerMaterial, u"SYS.002"},
     {&CCommonResource::s_pSpriteMaterial, u"SYS.005"},
     {&CCommonResource::s_pEditorMarkerMaterial2, u"SYS.001"},
+    {&CCommonResource::s_apReservedMaterial[0], u"SYS.004"},
+    {&CCommonResource::s_pEmitterIconMaterial, u"SYS.017"},
+    {&CCommonResource::s_pLightIconMaterial, u"SYS.030"},
+    {&CCommonResource::s_pTriggerIconMaterial, u"SYS.048"},
     {&CCommonResource::s_pTransitionMaterial, u"SYS.007"},
+    {&CCommonResource::s_apReservedMaterial[1], u"SYS.010"},
+    {&CCommonResource::s_apReservedMaterial[2], u"SYS.011"},
+    {&CCommonResource::s_apReservedMaterial[3], u"SYS.012"},
+    {&CCommonResource::s_apReservedMaterial[4], u"SYS.013"},
     {&CCommonResource::s_pWalkableMaterial, u"SYS.022"},
     {&CCommonResource::s_pSafeGridMaterial, u"SYS.025"},
+    {&CCommonResource::s_apReservedMaterial[5], u"SYS.026"},
+    {&CCommonResource::s_pAudioIconMaterial, u"SYS.032"},
+    {&CCommonResource::s_pMobileMeshMaterial, u"SYS.033"},
+    {&CCommonResource::s_pPathMaterial, u"SYS.037"},
+    {&CCommonResource::s_apReservedMaterial[6], u"SYS.047"},
+    {&CCommonResource::s_pGuildEmblemMaterial, u"NSOCIAL.SOC050"},
+    {&CCommonResource::s_pLoadingBackgroundMaterial, nullptr},
 };
+
+// The eight character preloads: animation letter A to H.
+constexpr char16_t kCommonResourcePreloadLetters[] = u"ABCDEFGH";
+
+void CommonResourceMakeNameBoard() {
+    auto* board = static_cast<KStaticMeshActor*>(KObject::CreateObject(u"KStaticMeshActor"));
+    CCommonResource::s_pNameBoard = board;
+    if (!board) return;
+    board->SetupProperties();
+    board->SetMeshName(KBasicString(u"SYSTEM.BOARD"));
+    if (board->m_pMeshProp) board->m_pMeshProp->DirectGetResource();
+    board->SetRotation(KRotation{0, -16384, 0});
+    board->SetSectionMaterial(0, KBasicString(u"SYS.042"));
+    if (board->m_vecpMaterial.Count() > 0 && board->m_vecpMaterial[0]) board->m_vecpMaterial[0]->DirectGetResource();
+}
+
+void CommonResourcePreloadCharacters() {
+    for (int i = 0; i < 8; ++i) {
+        const char16_t letter = kCommonResourcePreloadLetters[i];
+        auto* actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(u"KSkeletalMeshActor"));
+        if (!actor) continue;
+        actor->SetupProperties();
+        KBasicString anim;
+        anim += letter;
+        anim += u"001.001";
+        KBasicString mesh;
+        mesh += letter;
+        mesh += u"01.M01";
+        if (actor->m_pAnimResName) actor->m_pAnimResName->SetFullPkgName(anim);
+        actor->AddSection(mesh, KBasicString(u"SYS.001"));
+        actor->DirectQueryResource();
+        // Only the resources are kept resident; the actor goes.
+        if (!actor->IsDestroyed()) actor->Destroy();
+    }
+}
 
 }  // namespace
 
 int CCommonResource::Init() {
     K_GUARD_BEGIN
-    for (const SSlot& s : kSlots) *s.slot = CreateMaterialProperity();
-    for (const SSlot& s : kSlots)
-        if (*s.slot) (*s.slot)->SetFullPkgName(s.name);
-    for (const SSlot& s : kSlots)
-        if (*s.slot) (*s.slot)->DirectGetResource();
+    for (const SCommonResourceSlot& s : kCommonResourceSlots) *s.slot = CreateMaterialProperity();
+    for (const SCommonResourceSlot& s : kCommonResourceSlots)
+        if (*s.slot && s.name) (*s.slot)->SetFullPkgName(s.name);
+    for (const SCommonResourceSlot& s : kCommonResourceSlots)
+        if (*s.slot && s.name) (*s.slot)->DirectGetResource();
+    CommonResourceMakeNameBoard();
+    CommonResourcePreloadCharacters();
     return 0;
     K_GUARD_END(u"CCommonResource::Init")
 }
 
 void CCommonResource::Destroy() {
-    for (const SSlot& s : kSlots) *s.slot = nullptr;
-    s_pLoadingBackgroundMaterial = nullptr;
+    for (const SCommonResourceSlot& s : kCommonResourceSlots) *s.slot = nullptr;
+    s_pNameBoard = nullptr;
     DeleteSelf();
 }
 
 KMaterial* CCommonResource::GetMaterial(KMaterialProperity* slot) {
     if (!slot || slot->IsDestroyed()) return nullptr;
     return slot->GetResource();
+}
+
+void CCommonResource::GetLoadingBackGroundPic(KBasicString& out) {
+    K_GUARD_BEGIN
+    KMaterial* material = GetMaterial(s_pLoadingBackgroundMaterial);
+    if (!material) return;
+    if (material->GetClassKind() == eClassKind_TextureAnim) {
+        auto* anim = static_cast<KTextureAnim*>(material);
+        const int32_t count = anim->m_vcepTextureAnim.Count();
+        if (count <= 0) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                                u"CCommonResource: loading background \"%s\" has no frames\n",
+                                                material->GetFullName().c_str());
+            return;
+        }
+        const int32_t index = count == 1 ? 0 : RandomRange(0, count - 1);
+        const KTextureFrame* frame = anim->m_vcepTextureAnim[index];
+        if (frame) out = frame->m_strTextureFrameResNameProp;
+        return;
+    }
+    out = material->GetFullName();
+    K_GUARD_END(u"CCommonResource::GetLoadingBackGroundPic")
 }

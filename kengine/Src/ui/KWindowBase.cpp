@@ -46,8 +46,7 @@ void KWindowBase::Init() {
     K_GUARD_BEGIN
     KObject::Init();
     if (!m_pSpellTile) {
-        m_pSpellTile = new KSpellTileFun();
-        m_pSpellTile->m_pOwner = this;
+        m_pSpellTile = new KSpellTileFun(this);
     }
     K_GUARD_END(u"KWindowBase::Init")
 }
@@ -63,6 +62,7 @@ void KWindowBase::Destroy() {
     // No pointer to a destroyed window may stay with the manager.
     if (KWindowManager::Exists()) KWindowManager::Instance()->ForgetWindow(this);
     m_vecKeyInput.Resize(0);
+    if (m_pSpellTile) m_pSpellTile->Destroy();
     FreeOwned();
     KObject::Destroy();
     K_GUARD_END(u"KWindowBase::Destroy")
@@ -106,6 +106,8 @@ void KWindowBase::RenderStaticText(const KPoint& origin, int32_t mode, int32_t o
     if (mode != 1 && m_bCached) return;
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
+    // Into a dialog's cache (mode 1) the texts write alpha, so that the
+    // cache composes over the screen as the texts would drawn directly.
     for (int32_t i = 0; i < m_vecStaticText.Count(); ++i) {
         SStaticText* text = m_vecStaticText[i];
         if (!text) break;
@@ -117,12 +119,12 @@ void KWindowBase::RenderStaticText(const KPoint& origin, int32_t mode, int32_t o
             color.a = alpha;
             const KColor outlineColor{alpha, 255, 255, 255};
             renderer->DrawText(origin.x + text->m_nX, origin.y + text->m_nY, text->m_strText.c_str(), &color,
-                               outlineColor.ToARGB(), 0, height);
+                               outlineColor.ToARGB(), mode == 1 ? 1 : 0, height);
         } else {
             KColor color = text->m_Color;
             color.a = alpha;
             renderer->DrawText(origin.x + text->m_nX, origin.y + text->m_nY, text->m_strText.c_str(), &color,
-                               int32_t(text->m_byEffect), 0, height);
+                               int32_t(text->m_byEffect), mode == 1 ? 1 : 0, height);
         }
     }
     K_GUARD_END(u"KWindowBase::RenderStaticText")
@@ -138,9 +140,9 @@ void KWindowBase::DrawCacheBackPic(int32_t picture, float x, float y, float scal
     if (!m_pSpellTile) return;
     const float px = m_pParent ? float(m_nX) : 0.0f;
     const float py = m_pParent ? float(m_nY) : 0.0f;
-    m_pSpellTile->m_nDrawIndex = picture;
-    m_pSpellTile->DrawSpellTile(x + px, y + py, float(m_nWidth), float(m_nHeight), scaleX, scaleY, rotation, *c,
-                                alphaWrite, alphaRef, blend);
+    // The indexed form puts the draw index back to the current picture.
+    m_pSpellTile->DrawSpellTile(picture, x + px, y + py, float(m_nWidth), float(m_nHeight), scaleX, scaleY, rotation,
+                                *c, alphaWrite, alphaRef, blend);
     K_GUARD_END(u"KWindowBase::DrawCacheBackPic")
 }
 
@@ -671,36 +673,6 @@ void KWindowBase::MoveClientToTop(KWindowBase* child) {
 }
 
 // --- static texts ------------------------------------------------------------------
-
-KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
-                                    const KBasicString& suffix, const KBasicString& text) {
-    const int32_t suffixWidth = WindowBaseTextWidth(suffix, textHeight);
-    const int32_t room = maxWidth - suffixWidth;
-    const int32_t textWidth = WindowBaseTextWidth(text, textHeight);
-    if (maxWidth - textWidth >= 0) {
-        result = text;
-        shortened = 0;
-        return result;
-    }
-    shortened = 1;
-    if (room < 0) {
-        result = suffix;
-        return result;
-    }
-    const int32_t length = text.Length();
-    int32_t i = 0;
-    while (i < length && room > WindowBaseTextWidth(text.Mid(0, i), textHeight)) ++i;
-    if (i == 0) {
-        result = suffix;
-        return result;
-    }
-    if (room > WindowBaseTextWidth(text.Mid(0, i), textHeight))
-        result = text.Mid(0, i);
-    else
-        result = text.Mid(0, i - 1);
-    result += suffix;
-    return result;
-}
 
 void KWindowBase::FitStaticTextOnButton(SStaticText& text, int32_t clearFlag) {
     const int32_t f = m_nHeight - 2 * text.m_nY;

@@ -55,7 +55,11 @@ public:
     virtual uint8_t GetTouchFlag() { return m_bTouch; }
     // Apply loaded or edited members; nothing in the base yet.
     virtual void InitProperties();
+    // Prepares the actor's own property objects after creation by class
+    // name (a mesh actor's mesh reference, a skeletal actor's animation).
     virtual void SetupProperties();
+    // Loads every resource of the actor at once. 0.
+    virtual int DirectQueryResource() { return 0; }
     // The actor's part of its level-file record (the actor fields come
     // with the level records); derived classes read and write theirs after
     // it. 0, or -1 when the record is cut short.

@@ -75,6 +75,14 @@ public:
     virtual int Render(KViewport* viewport, void* lights, int32_t pass);
     // The mesh when it is loaded, else null.
     KStaticMesh* GetStaticMesh();
+    // Creates the mesh reference when it is missing.
+    void SetupProperties() override;
+    // The mesh and every material slot, loaded at once. 0.
+    int DirectQueryResource() override;
+    // Names the mesh ("PACKAGE.OBJECT").
+    void SetMeshName(const KBasicString& fullName);
+    // Names the material of a section, growing the slots as needed.
+    void SetSectionMaterial(int32_t section, const KBasicString& fullName);
 
     KStaticMeshProperity* m_pMeshProp = nullptr;  // owned
     KWaterPropData* m_pWaterProp = nullptr;       // owned; null without water

@@ -120,6 +120,12 @@ public:
     // with the pawns; the base draws nothing. 0.
     virtual int RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,
                             int32_t alpha);
+    // Creates the animation reference when it is missing.
+    void SetupProperties() override;
+    // The animation and every section's mesh and materials, loaded at once. 0.
+    int DirectQueryResource() override;
+    // Appends a section showing the mesh with one material; null on failure.
+    KSkeletalMeshSection* AddSection(const KBasicString& meshName, const KBasicString& materialName);
 
     // World position of a bone in the current frame: the bone frame's origin
     // moved to the actor's position; the actor's position for a bone it does

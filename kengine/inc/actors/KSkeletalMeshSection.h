@@ -47,6 +47,14 @@ public:
     KBasicString m_strSkelMeshProp;  // the editable copy of the full name
 };
 
+// Names a skeletal animation (resource kind 2).
+class KSkelAnimProperity : public KProperityBase {
+    DECLARE_KRUNTIME_CLASS(KSkelAnimProperity)
+public:
+    void class_PropertiesSetup() override;
+    uint32_t GetResourceKind() override { return eResKind_SkeletalAnim; }
+};
+
 class KSkeletalMeshSection : public KObject {
     DECLARE_KRUNTIME_CLASS(KSkeletalMeshSection)
 public:

@@ -70,6 +70,9 @@ struct SOverlayVertex {
 };
 static_assert(sizeof(SOverlayVertex) == 20, "an overlay vertex is 20 bytes");
 
+// The tile blend mode of premultiplied colour: source 1, destination 1 - alpha.
+constexpr int32_t kTileBlendPremultiplied = 6;
+
 class KRenderInterface {
 public:
     virtual ~KRenderInterface() = default;
@@ -197,7 +200,9 @@ public:
     virtual int Draw3DIcon(void* viewport, float x, float y, float z, float width, float height,
                            KMaterial* material) = 0;
     virtual int Draw3DIcon(void* viewport, float x, float y, float z, float size, KMaterial* material) = 0;
-    // Screen tiles through the sprite. The first form builds a missing device
+    // Screen tiles through the sprite (blend modes 0 to 5, and
+    // kTileBlendPremultiplied for colour already multiplied by its alpha,
+    // such as a dialog's cached picture). The first form builds a missing device
     // texture, the second draws nothing without one, the third names a
     // material (PACKAGE.OBJECT). An alpha reference above 255 takes alpha
     // test, reference and blend mode from the texture.

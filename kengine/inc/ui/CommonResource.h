@@ -3,10 +3,11 @@
 // pictures many unrelated parts of the program draw, and keeps them in
 // program-wide slots that their users read directly.
 //
-// Built so far: the material slots the renderer, the terrain overlays, the
-// sprite and the screen transitions read. The editor icons, the guild emblem
-// sheet, the name board and the loading background are filled in with the
-// UI toolkit.
+// Init creates the 23 material slots in a fixed order, names and loads
+// them, makes the name board drawn over characters and makes the character
+// resources resident through eight skeletal actors it does not keep. The
+// loading background has no name until the window manager names it for
+// the screen's shape.
 //
 // Main thread only.
 #include <cstdint>
@@ -16,6 +17,8 @@
 
 class KMaterialProperity;
 class KMaterial;
+class KBasicString;
+class KStaticMeshActor;
 
 class CCommonResource : public CManagerBase, public KSingleton<CCommonResource> {
     friend class KSingleton<CCommonResource>;
@@ -30,15 +33,33 @@ public:
 
     // The loaded material of a slot, or null.
     static KMaterial* GetMaterial(KMaterialProperity* slot);
+    // The picture the loading screen shows: a random frame of the loading
+    // background when it is a texture animation, else its own name. out
+    // is left unchanged when the background is not available, and when an
+    // animation has no frames (logged).
+    void GetLoadingBackGroundPic(KBasicString& out);
+
+    static constexpr int kReservedMaterialCount = 7;
 
     static KMaterialProperity* s_pLineMaterial;            // "SYS.008": lines, points, default and show-white material
     static KMaterialProperity* s_pTerrainOverlayMaterial;  // "SYS.021": show-wire material
     static KMaterialProperity* s_pEditorMarkerMaterial;    // "SYS.002": furniture walkable overlay
     static KMaterialProperity* s_pSpriteMaterial;          // "SYS.005": the sprite's fallback picture
     static KMaterialProperity* s_pEditorMarkerMaterial2;   // "SYS.001": furniture walkable overlay, highlighted
+    static KMaterialProperity* s_pEmitterIconMaterial;     // "SYS.017": emitter and door icon
+    static KMaterialProperity* s_pLightIconMaterial;       // "SYS.030": light and carrier icon
+    static KMaterialProperity* s_pTriggerIconMaterial;     // "SYS.048": trigger icon
     static KMaterialProperity* s_pTransitionMaterial;      // "SYS.007": the common loading picture
     static KMaterialProperity* s_pWalkableMaterial;        // "SYS.022": terrain walkable overlay
     static KMaterialProperity* s_pSafeGridMaterial;        // "SYS.025": terrain safe-grid overlay
+    static KMaterialProperity* s_pAudioIconMaterial;       // "SYS.032": audio actor icon
+    static KMaterialProperity* s_pMobileMeshMaterial;      // "SYS.033": mobile static meshes
+    static KMaterialProperity* s_pPathMaterial;            // "SYS.037": scene paths
+    // "SYS.004", "SYS.010", "SYS.011", "SYS.012", "SYS.013", "SYS.026", "SYS.047"
+    static KMaterialProperity* s_apReservedMaterial[kReservedMaterialCount];
+    static KMaterialProperity* s_pGuildEmblemMaterial;     // "NSOCIAL.SOC050": guild emblem sheet
+    // Mesh "SYSTEM.BOARD" with material "SYS.042", a quarter turn in pitch.
+    static KStaticMeshActor* s_pNameBoard;
     // The loading screen's full-screen background: no name at start; the
     // window manager names it for the screen's shape ("BGRnn.R54" or
     // "BGRnn.R1610") and creates it when it is missing.

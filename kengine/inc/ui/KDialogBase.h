@@ -3,12 +3,11 @@
 // registers under a 16-bit dialog kind (group << 8 | index), places in a
 // layer of one or more layouts, ticks while it is shown and draws.
 //
-// Built so far: the kind, the home and current layers, show and hide with
-// the exclusive check and the layer moves, the tick list, the press that
-// brings a dialog to the top of its layer and the "CanMove" mouse move, the
-// Escape key, the except list of exclusive dialogs and the modal lock.
-// The cached picture and the layout attributes come with the dialog's
-// drawing and layout reading.
+// A top-level dialog draws its static contents once into a render texture
+// (its cache, cleared to transparent black) and draws that texture every
+// frame; OnDirtyNotify from anything inside travels up to the top-level
+// dialog and invalidates the cache, and the next frame rebuilds it. With
+// "BeCached" the back picture is rendered once into a texture of its own.
 //
 // Main thread only.
 #include <cstdint>
@@ -23,6 +22,8 @@ enum EShowAct : int32_t {
     eShowAct_Top = 1,
     eShowAct_None = 2,
 };
+
+class KRenderTexture;
 
 class KDialogBase : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KDialogBase)
@@ -46,6 +47,16 @@ public:
     int OnShowWindow(int32_t shown) override;
     void ShowWindow(int32_t flags, int32_t arg) override;
     void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The window attributes, then "SystemSound", "CanMove", "Act" and the
+    // "Exclusive" children.
+    int XMLSetProperties(TiXmlElement* element) override;
+    void DrawCacheBackPic(int32_t picture, float x, float y, float scaleX, float scaleY, int32_t rotation,
+                          KColor* color, int32_t alphaWrite, int32_t alphaRef, int32_t blend) override;
+    using KWindowBase::DrawCacheBackPic;
+    // A top-level dialog invalidates its cache; a child dialog passes the
+    // notice up.
+    int OnDirtyNotify() override;
 
     // ---- dialog operations ----
     virtual uint16_t GetDialogKind() { return kNoDialogKind; }
@@ -56,6 +67,13 @@ public:
     // flag follows.
     virtual void DoModel(int32_t modal);
     virtual void UpdateTriggerTip() {}
+
+    // Drawing into the cache texture (made on first use) and back.
+    void StartCache();
+    void EndCache();
+    void ReleaseCache();
+    // Lays out a row of text buttons; a null button is a fatal error.
+    int RefreshButtonPicture(KWindowBase* button, const KBasicString& text, int32_t x);
 
     int IsExceptDlg(uint16_t kind) const;
     void PushExclusiveExceptDlg(uint16_t kind);
@@ -69,4 +87,10 @@ public:
     int32_t m_nShowAct = eShowAct_Top;  // "Act"
     KVector<uint16_t> m_vecExceptDlg;
     KBasicString m_strShowSound;  // "SystemSound"
+    KRenderTexture* m_pCacheTexture = nullptr;     // owned
+    KRenderTexture* m_pBackPicTexture = nullptr;   // owned; "BeCached" only
+    int32_t m_bCacheValid = 0;
+
+    // The colour the cache is cleared with: transparent black.
+    static KColor s_CacheClearColor;
 };

@@ -27,6 +27,7 @@
 
 class KSpellTileFun;
 class KViewport;
+class TiXmlElement;
 struct SCutPicData;
 struct SDragData;
 struct KFormattedTextData;
@@ -114,6 +115,9 @@ public:
     // ---- virtual operations ----
     virtual int32_t GetWindowKind() { return eWindowKind_Window; }
     virtual void InitWindow() {}
+    // Reads the window's layout element (ui/KLayoutReader.cpp); nothing for
+    // a null element. Subclasses read their base's attributes first.
+    virtual int XMLSetProperties(TiXmlElement* element);
     // origin: the parent's absolute position; mode 0 normal, 1 into a dialog
     // cache, 2 as a drag image.
     virtual void RenderWindow(const KPoint& origin, int32_t mode);
@@ -289,8 +293,5 @@ private:
     void FreeOwned();
 };
 
-// Fits a text into a pixel width at a text height: the text itself when it
-// fits (flag cleared), else its longest fitting prefix plus the suffix (flag
-// set), or the suffix alone when nothing fits.
-KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
-                                    const KBasicString& suffix, const KBasicString& text);
+// StringTooLongProcess1 and the layout converters: ui/KLayoutReader.h.
+#include "ui/KLayoutReader.h"

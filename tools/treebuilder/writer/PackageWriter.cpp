@@ -515,8 +515,11 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
 // --- the sample tree --------------------------------------------------------------------------
 
 const std::vector<std::u16string>& SystemTextureNames() {
-    static const std::vector<std::u16string> names = {u"001", u"002", u"005", u"007", u"008",
-                                                      u"021", u"022", u"025", u"044", u"045"};
+    // The renderer's and the transitions' pictures, the common resources'
+    // icons and reserved materials, and the name board's material (042).
+    static const std::vector<std::u16string> names = {
+        u"001", u"002", u"004", u"005", u"007", u"008", u"010", u"011", u"012", u"013", u"017", u"021", u"022",
+        u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048"};
     return names;
 }
 
@@ -663,6 +666,23 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
         objects.push_back({name, TextureBlock(t)});
     }
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
+}
+
+// The UI frames the demo layout draws: NWINDOW.UIBACK holds a 24 by 24 cut
+// with jambs 8 at (0, 0) and a 64 by 64 cut with jambs 28 at (0, 24);
+// the placeholder picture keeps those rectangles, translucent so that the
+// dialog cache's alpha handling shows.
+void AddUiPictures(std::vector<SamplePackage>& out) {
+    TextureRecord back;
+    back.head = Head(u"NWINDOW", u"UIBACK");
+    back.states.width = 64;
+    back.states.height = 128;
+    back.states.blendingType = 1;
+    back.texels = GeneratePicture(64, 128, 400);
+    for (size_t i = 3; i < back.texels.size(); i += 4) back.texels[i] = uint8_t(160 + (i / 4) % 64);
+    std::vector<ArchiveObject> objects;
+    objects.push_back({u"UIBACK", TextureBlock(back)});
+    Add(out, eResKind_Material, u"NWINDOW", 5000, std::move(objects));
 }
 
 // The loading screen's full-screen backgrounds of the sample tree's regions
@@ -946,6 +966,7 @@ std::vector<SamplePackage> SamplePackages() {
     AddSystemTextures(out);
     AddBackgroundPictures(out);
     AddTerrainAtlases(out);
+    AddUiPictures(out);
     for (int32_t version : {4999, 5000}) {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);

@@ -1,0 +1,488 @@
+#include "ui/KLayoutReader.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "PlatformText.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "render/KRenderInterface.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowBase.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr int kLayoutReaderLogCategory = 13;
+// "EnumIndex" sizes the picture list: larger indices are refused.
+constexpr int32_t kLayoutMaxEnumIndex = 1023;
+
+int32_t LayoutTextWidth(const KBasicString& text, int32_t height) {
+    if (!g_KRenderInterface) return 0;
+    return int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), height, 0));
+}
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing past U+10FFFF).
+bool LayoutIsValidUtf8(const char* s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        const unsigned char b = *p;
+        int len = 0;
+        uint32_t c = 0;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            len = 2;
+            c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3;
+            c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k < len; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            c = (c << 6) | (p[k] & 0x3F);
+        }
+        if ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000) || c > 0x10FFFF ||
+            (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        p += len;
+    }
+    return true;
+}
+
+}  // namespace
+
+KBasicString LayoutTextFromUtf8(const char* text, const char* what) {
+    if (!text) return KBasicString();
+    if (!LayoutIsValidUtf8(text)) {
+        const std::u16string name = Platform::Utf8ToUtf16(what ? what : "");
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLayoutReaderLogCategory,
+                                            u"Layout: \"%s\" is not valid UTF-8; bad bytes shown as U+FFFD\n",
+                                            name.c_str());
+    }
+    return KBasicString(std::u16string_view(Platform::Utf8ToUtf16(text)));
+}
+
+bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* source) {
+    document.Clear();
+    document.Parse(text ? text : "", nullptr, TIXML_ENCODING_UTF8);
+    if (!document.Error() && document.RootElement()) return true;
+    const std::u16string reason = Platform::Utf8ToUtf16(document.Error() ? document.ErrorDesc() : "no element");
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                        u"Layout \"%s\": malformed XML at row %d: %s\n", source ? source : u"",
+                                        document.ErrorRow(), reason.c_str());
+    return false;
+}
+
+bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out) {
+    if (!element) return false;
+    const char* text = element->Attribute(name);
+    if (!text) return false;
+    // As "%d" reads it: leading white space, a sign, then digits.
+    const char* p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > int64_t(INT32_MAX) + 1) return false;  // past 32 bits: absent
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return false;
+    out = int32_t(value);
+    return true;
+}
+
+bool LayoutReadFloat(const TiXmlElement* element, const char* name, float& out) {
+    if (!element) return false;
+    const char* text = element->Attribute(name);
+    if (!text) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text) return false;
+    const float f = float(value);
+    if (!std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
+bool LayoutReadText(const TiXmlElement* element, const char* name, KBasicString& out) {
+    if (!element) return false;
+    const char* text = element->Attribute(name);
+    if (!text) return false;
+    out = LayoutTextFromUtf8(text, name);
+    return true;
+}
+
+int XMLSetCutPicProperties(KWindowBase* window, int32_t picture, const TiXmlElement* element) {
+    K_GUARD_BEGIN
+    if (!element || !window || !window->m_pSpellTile) return 0;
+    KSpellTileFun* painter = window->m_pSpellTile;
+    KBasicString name;
+    if (LayoutReadText(element, "CutPicSet", name)) painter->CutPicSetName(picture, name);
+    float v = 0.0f;
+    if (LayoutReadFloat(element, "CutPicX", v)) painter->CutPicX(picture, v);
+    if (LayoutReadFloat(element, "CutPicY", v)) painter->CutPicY(picture, v);
+    if (LayoutReadFloat(element, "CutPicWidth", v)) painter->CutPicWidth(picture, v);
+    if (LayoutReadFloat(element, "CutPicHeight", v)) painter->CutPicHeight(picture, v);
+    if (LayoutReadFloat(element, "CutPicJambWidth", v)) painter->CutPicJambWidth(picture, v);
+    if (LayoutReadFloat(element, "CutPicJambHeight", v)) painter->CutPicJambHeight(picture, v);
+    return 1;
+    K_GUARD_END(u"XMLSetCutPicProperties")
+}
+
+// --- the window element ------------------------------------------------------------
+
+namespace {
+
+void LayoutReadPictures(KWindowBase* window, TiXmlElement* element) {
+    KSpellTileFun* painter = window->m_pSpellTile;
+    XMLSetCutPicProperties(window, painter->m_nCurPic, element);
+    int32_t n = painter->Count();
+    for (TiXmlElement* child = element->FirstChildElement("EnumPic"); child;
+         child = child->NextSiblingElement("EnumPic")) {
+        int32_t index = n;
+        bool placed = false;
+        int32_t given = 0;
+        if (LayoutReadInt(child, "EnumIndex", given)) {
+            if (given < 0 || given > kLayoutMaxEnumIndex) {
+                CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                                    u"Layout: \"EnumIndex\" %d refused (0 to %d)\n", given,
+                                                    kLayoutMaxEnumIndex);
+                continue;
+            }
+            index = given;
+            placed = true;
+        }
+        painter->CheckSize(index + 1, 1);
+        XMLSetCutPicProperties(window, index, child);
+        if (!placed) ++n;
+    }
+}
+
+void LayoutReadTitle(KWindowBase* window, TiXmlElement* element) {
+    SStaticText* title = nullptr;
+    KBasicString text;
+    if (LayoutReadText(element, "Title", text)) {
+        title = new SStaticText();
+        title->m_strText = text;
+        title->m_bShow = 1;
+    }
+    int32_t id = 0;
+    if (LayoutReadInt(element, "TitleUIStrID", id)) {
+        if (!title) title = new SStaticText();
+        KBasicString looked;
+        if (!KWindowManager::Exists() || KWindowManager::Instance()->GetUIStringbyID(id, &looked) != 0) {
+            delete title;
+            return;
+        }
+        title->m_strText = looked;
+        title->m_bShow = 1;
+    }
+    if (!title) return;
+    title->m_strOriginal = title->m_strText;
+    int32_t y = 0;
+    if (LayoutReadInt(element, "TitleY", y)) title->m_nY = y;
+
+    const int32_t f = window->m_nHeight - 2 * title->m_nY;
+    int32_t w = LayoutTextWidth(title->m_strText, f);
+    const int32_t kind = window->GetWindowKind();
+    int32_t titleX = 0;
+    const auto shorten = [&](int32_t room) {
+        if (room < w && !title->m_strText.IsEmpty()) {
+            KBasicString shown;
+            int32_t cut = 0;
+            StringTooLongProcess1(shown, room, f, cut, KBasicString(u"..."), title->m_strText);
+            title->m_strText = shown;
+            title->m_bShortened = cut;
+            w = LayoutTextWidth(title->m_strText, f);
+        }
+        const int32_t x = (window->m_nWidth - w) / 2;
+        title->m_nX = x < 0 ? 0 : x;
+    };
+    if (KSystemConfig::Instance()->IsEnglishRegion() &&
+        (kind == eWindowKind_Button || kind == eWindowKind_PageSwitchButton)) {
+        shorten(window->m_nWidth - f);
+    } else if (LayoutReadInt(element, "TitleX", titleX)) {
+        title->m_nX = titleX;
+    } else {
+        const SCutPicData* current = window->m_pSpellTile->AccessCutPic();
+        const float jamb = current ? current->m_fBorderX : 0.0f;
+        shorten(window->m_nWidth - 2 * int32_t(jamb));
+    }
+    int32_t c = 0;
+    if (LayoutReadInt(element, "TitleColorR", c)) title->m_Color.r = uint8_t(c);
+    if (LayoutReadInt(element, "TitleColorG", c)) title->m_Color.g = uint8_t(c);
+    if (LayoutReadInt(element, "TitleColorB", c)) title->m_Color.b = uint8_t(c);
+    KBasicString word;
+    if (LayoutReadText(element, "TitleColor", word)) title->m_Color = StringConvertToColor(word);
+    window->m_vecStaticText.PushBack(title);
+}
+
+void LayoutReadBackPictures(KWindowBase* window, TiXmlElement* element, const char* tag, int32_t cover) {
+    KSpellTileFun* painter = window->m_pSpellTile;
+    const SBackPicPlacement place{};  // (0, 0), 8 by 8, no jambs: the element sets the rest
+    for (TiXmlElement* child = element->FirstChildElement(tag); child; child = child->NextSiblingElement(tag)) {
+        KWindowBase* picture = nullptr;
+        KBasicString kind;
+        if (LayoutReadText(child, "Kind", kind)) {
+            picture = painter->AddBackPic(kind.c_str(), KBasicString(), place, cover);
+            if (!picture) {
+                const std::u16string t = Platform::Utf8ToUtf16(tag);
+                CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                                    u"Layout: \"%s\" of unknown or non-window class \"%s\" skipped\n",
+                                                    t.c_str(), kind.c_str());
+                continue;
+            }
+        } else {
+            picture = painter->AddBackPic(KBasicString(), place, cover);
+            if (!picture) continue;
+        }
+        picture->XMLSetProperties(child);
+        picture->InitWindow();
+    }
+}
+
+void LayoutReadChildren(KWindowBase* window, TiXmlElement* element) {
+    for (TiXmlElement* child = element->FirstChildElement("Child"); child;
+         child = child->NextSiblingElement("Child")) {
+        KBasicString kind;
+        if (!LayoutReadText(child, "Kind", kind)) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLayoutReaderLogCategory,
+                                                u"Layout: \"Child\" without \"Kind\" skipped\n");
+            continue;
+        }
+        KWindowBase* made = window->AddClientWindow(kind.c_str(), 0);
+        if (!made) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                                u"Layout: \"Child\" of unknown or non-window class \"%s\" skipped\n",
+                                                kind.c_str());
+            continue;
+        }
+        made->XMLSetProperties(child);
+        made->InitWindow();
+    }
+}
+
+int32_t LayoutReadAlign(TiXmlElement* element, const char* name) {
+    int32_t value = 6;
+    KBasicString word;
+    if (LayoutReadText(element, name, word)) value = KWindowManager::GetAlignEnum(word);
+    int32_t number = 0;
+    if (LayoutReadInt(element, name, number)) value = number;
+    return value;
+}
+
+}  // namespace
+
+int KWindowBase::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    if (!element) return 0;
+    if (!m_pSpellTile) Init();
+    int32_t v = 0;
+    m_fNoneValue = LayoutReadInt(element, "NoneValue", v) ? float(v) : 0.0f;
+    if (LayoutReadInt(element, "Width", v)) {
+        m_nWidth = v;
+        m_pSpellTile->CutPicWidth(float(v));
+    }
+    if (LayoutReadInt(element, "Height", v)) {
+        m_nHeight = v;
+        m_pSpellTile->CutPicHeight(float(v));
+    }
+    LayoutReadPictures(this, element);
+    LayoutReadTitle(this, element);
+    LayoutReadBackPictures(this, element, "BackPic", 0);
+    LayoutReadBackPictures(this, element, "CoverPic", 1);
+    if (m_pParamMap) {
+        for (auto it = m_pParamMap->Begin(); !it.IsEnd(); ++it) {
+            const std::string key = Platform::Utf16ToUtf8(it.Key().View());
+            if (LayoutReadInt(element, key.c_str(), v)) it.Value() = float(v);
+        }
+    }
+    LayoutReadChildren(this, element);
+    m_nHAlign = LayoutReadAlign(element, "HAlign");
+    m_nVAlign = LayoutReadAlign(element, "VAlign");
+    if (LayoutReadInt(element, "X", v)) SetRelativePos(v, m_nY);
+    if (LayoutReadInt(element, "Y", v)) SetRelativePos(m_nX, v);
+    if (LayoutReadInt(element, "Hidden", v)) m_bHidden = v;
+    KBasicString word;
+    if (LayoutReadText(element, "EffectAlphaType", word)) {
+        const int32_t mode = GetEffectAlphaTypeEnum(word);
+        if (mode <= 2) m_byAlphaMode = uint8_t(mode);
+    }
+    if (LayoutReadInt(element, "NeedCalculateAlpha", v)) m_bNeedCalculateAlpha = v;
+    if (LayoutReadInt(element, "AlphaLevel", v)) m_byAlphaLevel = uint8_t(v);
+    if (LayoutReadInt(element, "NeedKeyFocus", v)) m_bNeedKeyFocus = v;
+    if (LayoutReadInt(element, "CanDragDrop", v)) m_bCanDragDrop = v;
+    if (LayoutReadInt(element, "BeCached", v)) m_bCached = v;
+    if (LayoutReadText(element, "ShowType", word)) {
+        const int32_t flags = GetShowTypeEnum(word);
+        if (flags) ShowWindow(flags, 0);
+    }
+    m_wBorderLeft = LayoutReadInt(element, "BorderLeft", v) ? uint16_t(v) : 0;
+    m_wBorderRight = LayoutReadInt(element, "BorderRight", v) ? uint16_t(v) : 0;
+    m_wBorderTop = LayoutReadInt(element, "BorderTop", v) ? uint16_t(v) : 0;
+    m_wBorderBottom = LayoutReadInt(element, "BorderBottom", v) ? uint16_t(v) : 0;
+    if (LayoutReadInt(element, "HandleKeyInputList", v)) m_bHandleKeyInputList = v;
+    return 1;
+    K_GUARD_END(u"KWindowBase::XMLSetProperties")
+}
+
+// --- converters --------------------------------------------------------------------
+
+namespace {
+
+struct SLayoutWord {
+    const char16_t* word;
+    int32_t value;
+};
+
+template <size_t N>
+int32_t LayoutLookup(const SLayoutWord (&table)[N], const KBasicString& word, int32_t other) {
+    for (const SLayoutWord& entry : table)
+        if (word == entry.word) return entry.value;
+    return other;
+}
+
+struct SLayoutColorWord {
+    const char16_t* word;
+    KColor color;
+};
+
+const SLayoutColorWord kLayoutColors[] = {
+    {u"White", {255, 255, 255, 255}},      {u"Black", {255, 0, 0, 0}},
+    {u"Blue", {255, 0, 0, 255}},           {u"Green", {255, 0, 255, 0}},
+    {u"Yellow", {255, 255, 255, 0}},       {u"Orange", {255, 255, 180, 0}},
+    {u"Red", {255, 255, 0, 0}},            {u"Gray", {255, 200, 200, 200}},
+    {u"Purple", {255, 255, 0, 255}},       {u"DarkGreen", {255, 0, 220, 0}},
+    {u"DarkYellow", {255, 220, 220, 0}},   {u"DarkGray", {255, 130, 130, 140}},
+    {u"DarkOrange", {255, 220, 150, 0}},   {u"LightRed", {255, 255, 150, 150}},
+    {u"LightBlue", {255, 150, 150, 255}},  {u"LightOrange", {255, 255, 140, 255}},
+    {u"WhiteLowAlpha", {50, 255, 255, 255}}, {u"WhiteMidAlpha", {153, 255, 255, 255}},
+};
+
+const SLayoutWord kLayoutShowWords[] = {{u"Hide", 1},   {u"Display", 2}, {u"Minimize", 4},
+                                        {u"Maximize", 8}, {u"Focus", 16}, {u"Lock", 32},
+                                        {u"Unlock", 64}, {u"Show", 18},   {u"ShowLock", 50}};
+const SLayoutWord kLayoutFontTypes[] = {{u"NONE", 0}, {u"Shadow", 1}, {u"Outline", 2}};
+const SLayoutWord kLayoutAlphaTypes[] = {{u"ByParent", 0}, {u"ByRoot", 1}, {u"BySelf", 2}};
+const SLayoutWord kLayoutFontSizes[] = {{u"Small", 12}, {u"Normal", 14}, {u"Large", 18}, {u"ExtraLarge", 20}};
+const SLayoutWord kLayoutTextAligns[] = {{u"Left", 0}, {u"Right", 1}, {u"Middle", 2}};
+const SLayoutWord kLayoutShowModes[] = {{u"ShowLastCursor", 0}, {u"AlwaysShowFormStart", 1}};
+const SLayoutWord kLayoutCommands[] = {
+    {u"", 0},                 {u"MissionSelect", 1},  {u"MissionCatalog", 2},   {u"MissionName", 3},
+    {u"MissionTip", 4},       {u"ItemMergeName", 5},  {u"ItemManufact", 6},     {u"HideSubDice", 7},
+    {u"HideSubDistribute", 8}, {u"StallItemSelect", 9}, {u"StallItemDoublClickBuy", 10},
+    {u"NPCTradItemDown", 12}, {u"NPCTradItemUp", 13}};
+const SLayoutWord kLayoutSubCommands[] = {{u"ComboBox", 1}, {u"RichEditorInput", 2}, {u"Leave", 3}};
+const SLayoutWord kLayoutBufferTypes[] = {
+    {u"Enabled", 0}, {u"Pressed", 1}, {u"Disabled", 2}, {u"Hover", 3}, {u"PressedLock", 4}};
+
+// By digit count: 0 to 3, 4, 5, 6, 7, 8, 9 or more.
+const KColor kLayoutMoneyColors[] = {{255, 255, 255, 255}, {255, 255, 255, 0},  {255, 30, 255, 0},
+                                     {255, 3, 255, 211},   {255, 51, 102, 255}, {255, 173, 76, 255},
+                                     {255, 255, 102, 0}};
+
+}  // namespace
+
+KColor StringConvertToColor(const KBasicString& word) {
+    for (const SLayoutColorWord& entry : kLayoutColors)
+        if (word == entry.word) return entry.color;
+    return KColor{0, 0, 0, 0};
+}
+
+int32_t GetShowTypeEnum(const KBasicString& word) { return LayoutLookup(kLayoutShowWords, word, 0); }
+int32_t GetFontTypeEnum(const KBasicString& word) { return LayoutLookup(kLayoutFontTypes, word, 0); }
+int32_t GetEffectAlphaTypeEnum(const KBasicString& word) { return LayoutLookup(kLayoutAlphaTypes, word, 3); }
+int32_t StringConvertToFontSize(const KBasicString& word) {
+    return LayoutLookup(kLayoutFontSizes, word, kFontSizeUnknown);
+}
+int32_t GetTextAlignmentEnum(const KBasicString& word) { return LayoutLookup(kLayoutTextAligns, word, 3); }
+int32_t GetShowModeEnum(const KBasicString& word) { return LayoutLookup(kLayoutShowModes, word, 2); }
+int32_t GetWindowCommandEnum(const KBasicString& word) { return LayoutLookup(kLayoutCommands, word, 14); }
+int32_t GetSubCommandEnum(const KBasicString& word) { return LayoutLookup(kLayoutSubCommands, word, 5); }
+int32_t GetItemBufferTypeEnum(const KBasicString& word) { return LayoutLookup(kLayoutBufferTypes, word, 5); }
+
+const KColor& GetMoneyAmountDifferColor(const KBasicString& amount) {
+    int32_t digits = 0;
+    for (int32_t i = amount.Length() - 1; i >= 0; --i) {
+        const char16_t c = amount[i];
+        if (c == u'$' || c == u',') continue;
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+            continue;
+        }
+        digits = 0;
+        break;
+    }
+    if (digits <= 3) return kLayoutMoneyColors[0];
+    if (digits >= 9) return kLayoutMoneyColors[6];
+    return kLayoutMoneyColors[digits - 3];
+}
+
+void MakeLowerCaseForRegion(KBasicString& text) {
+    const int32_t length = text.Length();
+    if (length == 0) return;
+    if (KSystemConfig::Instance()->m_nRegionNo == 6) {
+        for (int32_t i = 0; i < length; ++i) {
+            char16_t& c = text[i];
+            switch (c) {
+            case u'I': c = u'\u0131'; break;
+            case u'\u00C7': c = u'\u00E7'; break;
+            case u'\u00D6': c = u'\u00F6'; break;
+            case u'\u00DC': c = u'\u00FC'; break;
+            case u'\u011E': c = u'\u011F'; break;
+            case u'\u0130': c = u'i'; break;
+            case u'\u015E': c = u'\u015F'; break;
+            default: break;
+            }
+        }
+    }
+    if (text[0] < u'A' || text[0] > u'Z') return;
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] >= u'A' && text[i] <= u'Z') text[i] = char16_t(text[i] - u'A' + u'a');
+}
+
+KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
+                                    const KBasicString& suffix, const KBasicString& text) {
+    const int32_t suffixWidth = LayoutTextWidth(suffix, textHeight);
+    const int32_t room = maxWidth - suffixWidth;
+    const int32_t textWidth = LayoutTextWidth(text, textHeight);
+    if (maxWidth - textWidth >= 0) {
+        result = text;
+        shortened = 0;
+        return result;
+    }
+    shortened = 1;
+    if (room < 0) {
+        result = suffix;
+        return result;
+    }
+    const int32_t length = text.Length();
+    int32_t i = 0;
+    while (i < 2 * length && room > LayoutTextWidth(text.Mid(0, i), textHeight)) ++i;
+    if (i == 0) {
+        result = suffix;
+        return result;
+    }
+    if (room > LayoutTextWidth(text.Mid(0, i), textHeight))
+        result = text.Mid(0, i);
+    else
+        result = text.Mid(0, i - 1);
+    result += suffix;
+    return result;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The layout reader's helpers: reading integer, decimal and word attributes
+// of a window layout element (TinyXML), and the small converters that turn
+// the words of layout files and UI texts into values.
+//
+// Every attribute is outside input: an integer that does not start with a
+// number or does not fit 32 bits counts as absent, a decimal that is not a
+// finite number counts as absent, and texts go from UTF-8 straight to UTF-16
+// (invalid bytes become U+FFFD with a log line).
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KColor.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+class KWindowBase;
+
+// Parses layout text into the document. A malformed document gives one log
+// line naming the source, the row and TinyXML's reason, and false.
+bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* source);
+
+// ---- attributes ----
+// The attribute read the way "%d" reads it (leading integer). False when
+// absent, not starting with a number or past 32 bits; out is then untouched.
+bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out);
+// The attribute read as strtod reads it; false when absent or not finite.
+bool LayoutReadFloat(const TiXmlElement* element, const char* name, float& out);
+// The attribute's text in UTF-16; false when absent.
+bool LayoutReadText(const TiXmlElement* element, const char* name, KBasicString& out);
+// UTF-8 to UTF-16; invalid sequences become U+FFFD and one log line names
+// the attribute.
+KBasicString LayoutTextFromUtf8(const char* text, const char* what);
+
+// Picture n of the window's painter from "CutPicSet", "CutPicX", "CutPicY",
+// "CutPicWidth", "CutPicHeight", "CutPicJambWidth", "CutPicJambHeight" (each
+// only when present). 0 for a null element or window, else 1.
+int XMLSetCutPicProperties(KWindowBase* window, int32_t picture, const TiXmlElement* element);
+
+// ---- converters (exact, case-sensitive words) ----
+KColor StringConvertToColor(const KBasicString& word);   // any other word: 0, 0, 0, 0
+int32_t GetShowTypeEnum(const KBasicString& word);       // any other: 0
+int32_t GetFontTypeEnum(const KBasicString& word);       // "NONE" 0, "Shadow" 1, "Outline" 2, other 0
+int32_t GetEffectAlphaTypeEnum(const KBasicString& word);  // "ByParent" 0, "ByRoot" 1, "BySelf" 2, other 3
+int32_t StringConvertToFontSize(const KBasicString& word);  // any other: 51 (no size)
+int32_t GetTextAlignmentEnum(const KBasicString& word);     // any other: 3
+int32_t GetShowModeEnum(const KBasicString& word);          // any other: 2
+int32_t GetWindowCommandEnum(const KBasicString& word);     // any other: 14
+int32_t GetSubCommandEnum(const KBasicString& word);        // any other: 5
+int32_t GetItemBufferTypeEnum(const KBasicString& word);    // any other: 5
+
+constexpr int32_t kFontSizeUnknown = 51;
+
+// The colour of an amount text by its digit count ("$" and "," skipped, any
+// other character makes the count 0): the money colours of every window.
+const KColor& GetMoneyAmountDifferColor(const KBasicString& amount);
+
+// In region 6 the Turkish capitals are lowered first; then, in every
+// region, a text whose first character is "A" to "Z" has every "A" to "Z"
+// lowered. Independent of the process locale.
+void MakeLowerCaseForRegion(KBasicString& text);
+
+// Fits a text into a pixel width at a text height: the text itself when it
+// fits (flag cleared), else its longest fitting prefix plus the suffix (flag
+// set), or the suffix alone when nothing fits.
+KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
+                                    const KBasicString& suffix, const KBasicString& text);

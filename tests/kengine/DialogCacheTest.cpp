@@ -1,0 +1,385 @@
+// Dialogs read from layouts and drawn through their cache, pictures, labels,
+// the system-sound slots and the common resources' loading background.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "actors/KMeshActor.h"
+#include "audio/SystemSoundManager.h"
+#include "core/KProperties.h"
+#include "input/InputManager.h"
+#include "resources/KMaterial.h"
+#include "resources/KTextureAnim.h"
+#include "ui/CommonResource.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KPictureBase.h"
+#include "ui/KSimpleLabel.h"
+#include "ui/KSpellTileFun.h"
+
+namespace {
+
+class DialogCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_ui.Layouts({{0, 0, 8}});
+        m_Renderer.m_fCharWidth = 10.0f;
+    }
+    void TearDown() override {
+        if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->Destroy();
+    }
+    // Fills one slot of the system sounds as their table would.
+    static void SetSlot(int32_t slot, const char16_t* package, const char16_t* object) {
+        auto& slots = CSystemSoundManager::Instance()->m_vecpSound;
+        if (slots.size() < size_t(CSystemSoundManager::kSlotCount)) slots.resize(size_t(CSystemSoundManager::kSlotCount));
+        slots[size_t(slot)] = std::make_unique<CSystemSoundManager::SSystemSound>(
+            CSystemSoundManager::SSystemSound{KBasicString(package), KBasicString(object)});
+    }
+    // A KTestDialog of the kind shown in layer 2, then read from the layout.
+    // nextKind: what a KTestDialog made while the element is read answers.
+    KTestDialog* Dialog(uint16_t kind, const std::string& xml, uint16_t nextKind = 0xFF00) {
+        KTestDialog* d = m_ui.Dialog(kind, 0, 0, 8, 8, 2, 1);
+        if (!d) return nullptr;
+        TiXmlDocument document;
+        if (!LayoutParseText(document, xml.c_str(), u"dialog")) return nullptr;
+        KTestDialog::s_wNextKind = nextKind;
+        d->XMLSetProperties(document.RootElement());
+        KTestDialog::s_wNextKind = 0xFF00;
+        d->InitWindow();
+        return d;
+    }
+    WindowTestScope m_ui;
+    EngineTestRenderer m_Renderer;
+};
+
+}  // namespace
+
+TEST_F(DialogCacheTest, DialogAttributesSoundMoveActAndExclusiveExceptions) {
+    SetSlot(54, u"SOUND", u"OK");
+    SetSlot(160, u"SOUND", u"S160");
+    KTestDialog* d = Dialog(0x0201,
+                            "<D Width=\"100\" Height=\"50\" SystemSound=\"ButtonOK\" CanMove=\"1\" Act=\"exclusive\">"
+                            "<Exclusive Kind=\"KTestDialog\"/><Exclusive Kind=\"KTestWindow\"/>"
+                            "<Exclusive Kind=\"KTestDialog\"/><Exclusive/></D>",
+                            0x0207);  // what the "Exclusive" class answers
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetOnShowSoundString(), u"SOUND.OK");
+    EXPECT_EQ(d->m_bCanMove, 1);
+    EXPECT_EQ(d->m_nShowAct, eShowAct_Exclusive);
+    ASSERT_EQ(d->m_vecExceptDlg.Count(), 1);  // once, and not for a class that is no dialog
+    EXPECT_EQ(d->IsExceptDlg(0x0207), 1);
+
+    struct Case {
+        const char* sound;
+        const char16_t* name;
+    } const sounds[] = {{"160", u"SOUND.S160"}, {"NoSuchSound", u"NoSuchSound"}, {"TabPage", u""},
+                        {"999", u""},          {"-4", u""}};
+    uint16_t kind = 0x0210;
+    for (const Case& c : sounds) {
+        SCOPED_TRACE(c.sound);
+        KTestDialog* s = Dialog(kind++, std::string("<D SystemSound=\"") + c.sound + "\" Act=\"sideways\"/>");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->GetOnShowSoundString(), c.name);
+        EXPECT_EQ(s->m_nShowAct, eShowAct_Top);  // an unknown act word is ignored
+    }
+    EXPECT_EQ(GetSystemSoundTypeEnum(KBasicString(u"BattleEnemyOccupyFla")), 131u);
+    EXPECT_EQ(GetSystemSoundTypeEnum(KBasicString(u"buttonOK")), 185u);
+}
+
+TEST_F(DialogCacheTest, DoModelOverridesTheLayoutsCanMoveAndEscapeIsConsumed) {
+    KTestDialog* d = Dialog(0x0201, "<D Width=\"100\" Height=\"50\" CanMove=\"1\"/>");
+    ASSERT_NE(d, nullptr);
+    d->DoModel(1);
+    EXPECT_EQ(d->m_bCanMove, 0);
+    EXPECT_EQ(m_ui.Manager()->m_bModal, 1);
+    d->DoModel(0);
+    EXPECT_EQ(d->m_bCanMove, 1);
+    EXPECT_EQ(d->KDialogBase::OnKey(1), 1);
+    EXPECT_EQ(d->KDialogBase::OnKey(28), 0);
+    EXPECT_EQ(d->OnRButtonDBClick(KPoint{}, KPoint{}), 0);
+}
+
+TEST_F(DialogCacheTest, TheCacheIsBuiltOnceAndRebuiltOnlyAfterADirtyNoticeFromInside) {
+    KTestDialog* d = Dialog(0x0201,
+                            "<D Width=\"100\" Height=\"50\" X=\"30\" Y=\"40\" CutPicSet=\"NWINDOW.UIBACK\" "
+                            "CutPicWidth=\"64\" CutPicHeight=\"64\" Title=\"Hi\">"
+                            "<Child Kind=\"KTestDialog\" Width=\"80\" Height=\"30\">"
+                            "<Child Kind=\"KSimpleLabel\" X=\"5\" Text=\"Gold\"/></Child></D>");
+    ASSERT_NE(d, nullptr);
+    d->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(d->m_vecChild.Count(), 1);
+    auto* page = static_cast<KDialogBase*>(d->m_vecChild[0]);
+    ASSERT_EQ(page->m_vecChild.Count(), 1);
+    auto* label = static_cast<KSimpleLabel*>(page->m_vecChild[0]);
+
+    d->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 1u);
+    EXPECT_EQ(m_Renderer.Count("RestoreRenderTarget"), 1u);
+    ASSERT_EQ(m_Renderer.Count("Clear"), 1u);
+    EXPECT_EQ(m_Renderer.Last("Clear").args[3], 0.0);  // transparent black
+    const auto back = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(back.size(), 2u);  // the 64-wide cut and its scaled repeat
+    EXPECT_EQ(back[0].args[2], 0.0);  // the back picture at 0, 0 in the cache
+    EXPECT_EQ(back[0].args[3], 0.0);
+    const auto texts = m_Renderer.Calls("DrawText");
+    ASSERT_EQ(texts.size(), 2u);  // the label and the title, into the cache only
+    EXPECT_EQ(texts[0].text, u"Gold");
+    EXPECT_EQ(texts[0].args[0], 5.0);
+    EXPECT_EQ(texts[0].args[3], 1.0);  // a label without "FontType" has a shadow
+    EXPECT_EQ(texts[1].text, u"Hi");
+    ASSERT_EQ(m_Renderer.Count("DrawTileTexture"), 1u);
+    EXPECT_EQ(m_Renderer.Last("DrawTileTexture").args[2], 30.0);
+    EXPECT_EQ(m_Renderer.Last("DrawTileTexture").args[3], 40.0);
+
+    m_Renderer.ClearCalls();
+    d->RenderWindow(KPoint{0, 0}, 0);  // from the cache
+    EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawTileTexture"), 1u);
+
+    label->SetText(KBasicString(u"Silver"));  // inside the page: the top-level cache goes
+    EXPECT_EQ(d->m_bCacheValid, 0);
+    EXPECT_EQ(page->m_bCacheValid, 0);  // a child dialog keeps no cache of its own
+    m_Renderer.ClearCalls();
+    d->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 1u);
+    EXPECT_EQ(m_Renderer.Calls("DrawText")[0].text, u"Silver");
+
+    d->ReleaseCache();
+    EXPECT_EQ(d->m_pCacheTexture, nullptr);
+    EXPECT_EQ(d->m_bCacheValid, 0);
+}
+
+TEST_F(DialogCacheTest, BeCachedRendersTheBackPictureOnceIntoItsOwnTexture) {
+    KTestDialog* d = Dialog(0x0201,
+                            "<D Width=\"100\" Height=\"50\" BeCached=\"1\" CutPicSet=\"NWINDOW.UIBACK\"/>");
+    ASSERT_NE(d, nullptr);
+    d->ShowWindow(eShow_Show, 0);
+    d->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(d->m_pBackPicTexture, nullptr);
+    EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 2u);  // the back picture, then the cache
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 1u);     // the back picture, once
+    EXPECT_EQ(d->m_bCached, 1);
+    d->OnDirtyNotify();
+    m_Renderer.ClearCalls();
+    d->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 1u);
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);
+}
+
+TEST_F(DialogCacheTest, RefreshButtonPictureLaysOutARowAndANullButtonIsFatal) {
+    KTestDialog* d = Dialog(0x0201, "<D Width=\"300\" Height=\"50\"/>");
+    ASSERT_NE(d, nullptr);
+    KTestWindow* a = d->AddChild("A", 0, 0, 10, 10);
+    a->AddStaticText(KBasicString(), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    EXPECT_EQ(d->RefreshButtonPicture(a, KBasicString(u"Buy"), 10), 10 + 30 + 2);
+    EXPECT_EQ(a->m_nX, 10);
+    EXPECT_EQ(d->m_nNextButtonX, 42);
+    d->m_bCacheValid = 1;
+    EXPECT_EQ(d->RefreshButtonPicture(a, KBasicString(u"Sell"), -1), -1);
+    EXPECT_EQ(d->m_bCacheValid, 0);
+    EXPECT_ANY_THROW(d->RefreshButtonPicture(nullptr, KBasicString(u"x"), 0));
+}
+
+TEST_F(DialogCacheTest, LabelsMeasureAtSize14AlignRightOrOnTheirRightEdgeAndRestoreTheOutline) {
+    auto* label = static_cast<KSimpleLabel*>(KObject::CreateObject(u"KSimpleLabel"));
+    ASSERT_NE(label, nullptr);
+    TiXmlDocument document;
+    ASSERT_TRUE(LayoutParseText(document, "<L Text=\"ABCD\" FontSize=\"20\" FontType=\"Outline\" FontColor=\"Red\"/>",
+                                u"label"));
+    label->XMLSetProperties(document.RootElement());
+    EXPECT_EQ(label->m_nWidth, 40);  // measured at 14 whatever the size
+    EXPECT_EQ(label->m_nFontSize, 20);
+    label->RenderWindow(KPoint{100, 10}, 0);
+    const auto outlines = m_Renderer.Calls("SetTextColorOutline");
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(outlines[0].args[0], double(KColor(255, 255, 0, 0).ToARGB()));
+    EXPECT_EQ(outlines[1].args[0], double(KColor(255, 0, 0, 0).ToARGB()));
+    EXPECT_EQ(m_Renderer.Last("DrawText").args[3], 2.0);
+    EXPECT_EQ(m_Renderer.Last("DrawText").args[5], 20.0);
+
+    ASSERT_TRUE(LayoutParseText(document, "<L FontSize=\"Huge\"/>", u"label"));
+    label->XMLSetProperties(document.RootElement());
+    EXPECT_EQ(label->m_nFontSize, 20);  // an unknown size word changes nothing
+    EXPECT_EQ(label->m_pText->m_byEffect, 1);
+
+    label->SetTextSize(14);
+    label->m_nWidth = 100;
+    struct Case {
+        int32_t align;
+        int32_t x;
+    } const aligns[] = {{4, 80}, {1, 60}, {0, 60}, {6, 60}};  // center: W - w / 2; others keep
+    for (const Case& c : aligns) {
+        label->m_nHAlign = c.align;
+        label->SetText(KBasicString(u"ABCD"));
+        EXPECT_EQ(label->m_pText->m_nX, c.x) << c.align;
+    }
+    label->m_bMoneyColor = 1;
+    label->SetText(KBasicString(u"1,234,567"));
+    EXPECT_EQ(label->m_pText->m_Color.ToARGB(), KColor(255, 51, 102, 255).ToARGB());
+    label->SetText(KBasicString(u"12a"));
+    EXPECT_EQ(label->m_pText->m_Color.ToARGB(), KColor(255, 255, 255, 255).ToARGB());
+
+    m_Renderer.ClearCalls();
+    label->m_byAlphaLevel = 0;
+    label->m_byAlphaMode = 2;
+    label->m_bNeedCalculateAlpha = 1;
+    label->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(uint32_t(m_Renderer.Last("DrawText").args[2]) >> 24, 0u);  // drawn at alpha 0
+    label->Destroy();
+}
+
+TEST_F(DialogCacheTest, PicturesSetTheirCutDrawAtTheirPlaceAndIgnoreClicks) {
+    auto* picture = static_cast<KSimplePicture*>(KObject::CreateObject(u"KSimplePicture"));
+    ASSERT_NE(picture, nullptr);
+    picture->m_nWidth = 100;
+    picture->m_nHeight = 40;
+    picture->SetPic(KBasicString(u"NWINDOW.UIBACK"));
+    const SCutPicData* r = picture->m_pSpellTile->AccessCutPic();
+    EXPECT_EQ(r->m_strPicName, u"NWINDOW.UIBACK");
+    EXPECT_EQ(r->m_fSrcWidth, 100.0f);
+    EXPECT_EQ(r->m_fSrcHeight, 40.0f);
+    EXPECT_EQ(r->m_fBorderX, 0.0f);
+    picture->SetPic(KBasicString(), -1, 7, 64, -3, 28, 28);
+    EXPECT_EQ(r->m_strPicName, u"NWINDOW.UIBACK");
+    EXPECT_EQ(r->m_fSrcY, 7.0f);
+    EXPECT_EQ(r->m_fSrcWidth, 64.0f);
+    EXPECT_EQ(r->m_fSrcHeight, 40.0f);  // a negative size keeps the old one
+    EXPECT_EQ(picture->OnLButtonDown(KPoint{}, KPoint{}), 0);
+
+    picture->SetRelativePos(5, 6);
+    picture->RenderWindow(KPoint{10, 20}, 0);
+    ASSERT_GE(m_Renderer.Count("DrawTileName"), 1u);
+    EXPECT_EQ(m_Renderer.Calls("DrawTileName")[0].args[2], 15.0);
+    EXPECT_EQ(m_Renderer.Calls("DrawTileName")[0].args[3], 26.0);
+    EXPECT_EQ(m_Renderer.Calls("DrawTileName")[0].args[12], 1.0);  // blend mode 1
+
+    m_Renderer.ClearCalls();
+    picture->m_byAlphaLevel = 0;
+    picture->m_byAlphaMode = 2;
+    picture->m_bNeedCalculateAlpha = 1;
+    picture->AddStaticText(KBasicString(u"x"), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    picture->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 1u);
+    picture->m_bCached = 1;
+    m_Renderer.ClearCalls();
+    picture->RenderWindow(KPoint{0, 0}, 0);  // drawn into its dialog's cache already
+    EXPECT_EQ(m_Renderer.Calls("DrawText").size() + m_Renderer.Calls("DrawTileName").size(), 0u);
+    picture->Destroy();
+}
+
+TEST_F(DialogCacheTest, TheLoadingBackgroundGivesItsOwnNameOrARandomFrameAndLogsAnEmptyAnimation) {
+    KMaterialProperity* saved = CCommonResource::s_pLoadingBackgroundMaterial;
+    CCommonResource::s_pLoadingBackgroundMaterial = CreateMaterialProperity();  // no name yet
+    KBasicString out(u"unchanged");
+    CCommonResource::Instance()->GetLoadingBackGroundPic(out);
+    EXPECT_EQ(out, u"unchanged");
+
+    KMaterialProperity* slot = CreateMaterialProperity();
+    slot->SetFullPkgName(u"BGR03.R54");
+    CCommonResource::s_pLoadingBackgroundMaterial = slot;
+
+    auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+    ASSERT_NE(anim, nullptr);
+    anim->AddRef();
+    slot->m_pResource = anim;
+    KLogCapture log;
+    CCommonResource::Instance()->GetLoadingBackGroundPic(out);
+    EXPECT_EQ(out, u"unchanged");
+    EXPECT_EQ(log.Count(u"has no frames"), 1u);
+
+    const char16_t* names[] = {u"BGR.F0", u"BGR.F1", u"BGR.F2", u"BGR.F3", u"BGR.F4"};
+    for (const char16_t* name : names) {
+        auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+        frame->m_strTextureFrameResNameProp = name;
+        anim->m_vcepTextureAnim.PushBack(frame);
+    }
+    for (int i = 0; i < 20; ++i) {
+        CCommonResource::Instance()->GetLoadingBackGroundPic(out);
+        bool known = false;
+        for (const char16_t* name : names) known = known || out == name;
+        EXPECT_TRUE(known) << std::string(out.View().begin(), out.View().end());
+    }
+    CCommonResource::s_pLoadingBackgroundMaterial = saved;
+}
+
+TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheNameBoard) {
+    ASSERT_EQ(CCommonResource::Instance()->Init(), 0);  // nothing to load here: the slots stay empty
+    KMaterialProperity* const* slots[] = {
+        &CCommonResource::s_pLineMaterial,          &CCommonResource::s_pTerrainOverlayMaterial,
+        &CCommonResource::s_pEditorMarkerMaterial,  &CCommonResource::s_pSpriteMaterial,
+        &CCommonResource::s_pEditorMarkerMaterial2, &CCommonResource::s_apReservedMaterial[0],
+        &CCommonResource::s_pEmitterIconMaterial,   &CCommonResource::s_pLightIconMaterial,
+        &CCommonResource::s_pTriggerIconMaterial,   &CCommonResource::s_pTransitionMaterial,
+        &CCommonResource::s_apReservedMaterial[1],  &CCommonResource::s_apReservedMaterial[2],
+        &CCommonResource::s_apReservedMaterial[3],  &CCommonResource::s_apReservedMaterial[4],
+        &CCommonResource::s_pWalkableMaterial,      &CCommonResource::s_pSafeGridMaterial,
+        &CCommonResource::s_apReservedMaterial[5],  &CCommonResource::s_pAudioIconMaterial,
+        &CCommonResource::s_pMobileMeshMaterial,    &CCommonResource::s_pPathMaterial,
+        &CCommonResource::s_apReservedMaterial[6],  &CCommonResource::s_pGuildEmblemMaterial,
+    };
+    const char16_t* names[] = {u"SYS.008", u"SYS.021", u"SYS.002", u"SYS.005", u"SYS.001", u"SYS.004",
+                               u"SYS.017", u"SYS.030", u"SYS.048", u"SYS.007", u"SYS.010", u"SYS.011",
+                               u"SYS.012", u"SYS.013", u"SYS.022", u"SYS.025", u"SYS.026", u"SYS.032",
+                               u"SYS.033", u"SYS.037", u"SYS.047", u"NSOCIAL.SOC050"};
+    for (size_t i = 0; i < 22; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(*slots[i], nullptr);
+        EXPECT_EQ((*slots[i])->m_strMaterialProp, names[i]);
+    }
+    ASSERT_NE(CCommonResource::s_pLoadingBackgroundMaterial, nullptr);  // made, not named
+    EXPECT_EQ(CCommonResource::s_pLoadingBackgroundMaterial->m_strMaterialProp, u"NONE.NONE");
+    KStaticMeshActor* board = CCommonResource::s_pNameBoard;
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pMeshProp, nullptr);
+    EXPECT_EQ(board->m_pMeshProp->m_strMeshProp, u"SYSTEM.BOARD");
+    EXPECT_EQ(board->m_Rot.pitch, -16384);
+    ASSERT_EQ(board->m_vecpMaterial.Count(), 1);
+    EXPECT_EQ(board->m_vecpMaterial[0]->m_strMaterialProp, u"SYS.042");
+    CCommonResource::Instance()->Destroy();
+    EXPECT_EQ(CCommonResource::s_pNameBoard, nullptr);
+}
+
+TEST_F(DialogCacheTest, TheDemoLayoutBuildsAMovableDialogLabelsAndAnExclusiveException) {
+    const std::vector<KDialogBase*> dialogs = LoadDemoLayout(m_ui.Manager());
+    ASSERT_EQ(dialogs.size(), 4u);
+    KDialogBase* demo = dialogs[0];
+    EXPECT_EQ(demo->m_nWidth, 240);
+    EXPECT_EQ(demo->m_bCanMove, 1);
+    ASSERT_GE(demo->GetStaticTextCount(), 1);
+    EXPECT_EQ(demo->AccessStaticTextOriginal(0), u"Demo");  // by UI string id
+    ASSERT_EQ(demo->m_vecChild.Count(), 5);
+    EXPECT_EQ(demo->m_vecChild[0]->m_pSpellTile->m_vecBackPic.Count(), 1);
+    const uint8_t styles[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<KSimpleLabel*>(demo->m_vecChild[1 + i])->m_pText->m_byEffect, styles[i]);
+
+    // Shown, the demo dialog follows a drag of its free area and stops on release.
+    demo->ShowWindow(eShow_Show, 0);
+    m_ui.Cursor(45, 35);
+    m_ui.Manager()->OnMouseMove(KPoint{45, 35}, 0, 0);
+    EXPECT_EQ(m_ui.Manager()->OnLButtonDown(KPoint{45, 35}), 1);
+    EXPECT_EQ(demo->m_bMoving, 1);
+    m_ui.Manager()->OnMouseMove(KPoint{55, 45}, 10, 10);
+    EXPECT_EQ(demo->m_nX, 50);
+    m_ui.Manager()->OnLButtonUp(KPoint{55, 45});
+    EXPECT_EQ(demo->m_bMoving, 0);
+    m_ui.Manager()->OnMouseMove(KPoint{65, 55}, 10, 10);
+    EXPECT_EQ(demo->m_nX, 50);
+
+    // The exclusive dialog lets B stay beside it and refuses C.
+    demo->ShowWindow(eShow_Hide, 0);
+    dialogs[1]->ShowWindow(eShow_Show, 0);
+    dialogs[2]->ShowWindow(eShow_Show, 0);
+    dialogs[3]->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(dialogs[1]->IsHidden());
+    EXPECT_FALSE(dialogs[2]->IsHidden());
+    EXPECT_TRUE(dialogs[3]->IsHidden());
+}
