@@ -170,7 +170,7 @@ int KAudioActor::LoadActorProperties(CKArchive* archive) {
          archive->LoadF32(info.fMinDistance);
     if (!ok) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KAudioActor::LoadActorProperties %s: the record is cut short\n", m_strName);
+                                            u"KAudioActor::LoadActorProperties %s: the record is cut short\n", m_ActorName);
         return -1;
     }
     m_bLooping = looping;
