@@ -242,6 +242,11 @@ TEST(Actor, RenderOrderAndDestroyPinning) {
     placed->Destroy();
     EXPECT_EQ(placed->GetKeep(), 1);  // pinned for its level
     EXPECT_TRUE(placed->IsDestroyed());
+
+    // The sweep frees the unpinned actor and keeps the pinned one for its level.
+    KObject::RoutineWork(11.0);
+    EXPECT_EQ(KObject::IsObjectFiled(loose), 0);
+    EXPECT_EQ(KObject::IsObjectFiled(placed), 1);
 }
 
 TEST(Actor, TheReflectedTableStoresItsCallbacks) {
