@@ -223,9 +223,11 @@ TEST_F(AudioActorTest, ItsRecordIsByteExactAndReadsBack) {
 
     // Reading it back restores every field and splits the lists; a record
     // cut short is refused.
+    // The level reads the position, rotation and in-octree byte (25 bytes)
+    // itself; the actor reads from its name on.
     auto load = [](const std::vector<uint8_t>& bytes, KAudioActor* into) {
         std::FILE* file = std::tmpfile();
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fwrite(bytes.data() + 25, 1, bytes.size() - 25, file);
         std::rewind(file);
         CKArchive archive;
         archive.Attach(0, CKArchive::MODE_LOAD, file);

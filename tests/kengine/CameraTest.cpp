@@ -330,7 +330,7 @@ TEST_F(CameraTest, ScreenAndWorldAgreeAtTheCentreAndCorners) {
 TEST_F(CameraTest, AChasedActorThatGoesAwayLeavesTheCameraOnItsLastPoint) {
     KActor* target = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
     ASSERT_NE(target, nullptr);
-    target->SetupCollectionData(5.0f, 20.0f);
+    target->SetupCollectionData(5.0f, 10.0f);  // 20 high
     target->SetPosition(KVector3{100, 50, 0});
     m_pCamera->Chasing(target, KRotation{7, 0, 0}, 60.0f, KVector3{}, -1);
     EXPECT_EQ(m_pCamera->m_Rot.roll, 0);

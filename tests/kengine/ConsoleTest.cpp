@@ -165,8 +165,8 @@ TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
 
     KScenePath* first = static_cast<KScenePath*>(KObject::CreateObject(KRUNTIME_CLASS(KScenePath)));
     KScenePath* second = static_cast<KScenePath*>(KObject::CreateObject(KRUNTIME_CLASS(KScenePath)));
-    first->m_strName = u"PATH1";
-    second->m_strName = u"PATH2";
+    first->m_ActorName = u"PATH1";
+    second->m_ActorName = u"PATH2";
     level->AddActor(first);
     level->AddActor(second);
     first->m_fTime = 3.0f;

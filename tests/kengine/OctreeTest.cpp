@@ -20,19 +20,37 @@ class OctreeTestActor : public KActor {
 public:
     void OnTouch(KActor* other) override { m_vecEvents.push_back("on " + Name(other)); }
     void LeaveTouch(KActor* other) override { m_vecEvents.push_back("leave " + Name(other)); }
-    void StillTouch(KActor* other) override { m_vecEvents.push_back("still " + Name(other)); }
+    void OnStayTouch(KActor* other) override { m_vecEvents.push_back("still " + Name(other)); }
     static std::string Name(KActor* a) {
         std::string s;
-        for (char16_t c : std::u16string_view(a->m_strName.c_str())) s += char(c);
+        for (char16_t c : std::u16string_view(a->m_ActorName.c_str())) s += char(c);
         return s;
     }
     std::vector<std::string> m_vecEvents;
 };
 
+// A surface to stand on: the exact top of its box (the actor base's box
+// test only estimates the distance).
+class OctreeStandActor : public KActor {
+public:
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float, int32_t, KVector3& outNormal) override {
+        const KVector3& c = m_OBB.m_vWorldCenter;
+        const KVector3& e = m_OBB.m_vExtent;
+        const float top = c.z + e.z;
+        if (direction.z >= 0.0f || origin.z < top || AbsFloat(origin.x - c.x) > e.x || AbsFloat(origin.y - c.y) > e.y)
+            return 0;
+        outDistance = (origin.z - top) / -direction.z;
+        outPoint = origin + direction * outDistance;
+        outNormal = KVector3{0.0f, 0.0f, 1.0f};
+        return 1;
+    }
+};
+
 // An actor of size 2r x 2r x height standing at (x, y, z).
 void OctreePlace(KActor& a, float x, float y, float z, float radius, float height, const char16_t* name = u"") {
-    a.m_strName = name;
-    a.SetupCollectionData(radius, height);
+    a.m_ActorName = name;
+    a.SetupCollectionData(radius, height / 2.0f);
     a.SetPosition(KVector3{x, y, z});
 }
 
@@ -82,9 +100,9 @@ TEST(Octree, ActorsAreFiledAboveTheLeavesAndNeverInTheLastRowOrColumn) {
     OctreePlace(edge, OctreeCellCentre(63), OctreeCellCentre(10), 0, 4, 10);
     OctreePlace(left, -1025.0f, 0.0f, 0, 4, 10);  // starts left of the tree
     EXPECT_EQ(tree.AddKActor(&even), 1);
-    EXPECT_EQ(even.m_pOctreeNode->m_nLevel, 5);  // one above the leaves
+    EXPECT_EQ(even.m_pOctreeCell->m_nLevel, 5);  // one above the leaves
     EXPECT_EQ(tree.AddKActor(&odd), 1);
-    EXPECT_EQ(odd.m_pOctreeNode->m_nLevel, 3);   // 3 and 4 differ in three bits
+    EXPECT_EQ(odd.m_pOctreeCell->m_nLevel, 3);   // 3 and 4 differ in three bits
     EXPECT_EQ(tree.AddKActor(&even), 0);         // already filed
     EXPECT_EQ(tree.AddKActor(&edge), 0);         // the last column: silently not filed
     EXPECT_EQ(log.Size(), 0u);
@@ -117,20 +135,20 @@ TEST(Octree, RemovalFindsMovedActorsAndSurvivesLostOnes) {
     EXPECT_EQ(tree.m_pRoot->m_nCount, 3);
 
     EXPECT_EQ(tree.DelKActor(&a), 1);
-    EXPECT_EQ(a.m_bOctreeRegistered, 0);
-    EXPECT_EQ(a.m_pOctreeNode, nullptr);
+    EXPECT_EQ(a.m_bInOctree, 0);
+    EXPECT_EQ(a.m_pOctreeCell, nullptr);
     EXPECT_EQ(log.Size(), 0u);
 
     moved.SetPosition(KVector3{OctreeCellCentre(40), OctreeCellCentre(40), 0});  // moved without telling the tree
     EXPECT_EQ(tree.DelKActor(&moved), 1);
     EXPECT_EQ(log.Count(u"DelActor1 Error!!!"), 1u);
 
-    lost.m_pOctreeNode->m_vecpActor.Resize(0);  // the tree lost it
+    lost.m_pOctreeCell->m_vecpActor.Resize(0);  // the tree lost it
     log.Clear();
     EXPECT_EQ(tree.DelKActor(&lost), 0);
     EXPECT_TRUE(log.Contains(u"Actor Class Type[KActor]"));
     EXPECT_EQ(log.Count(u"DelActor Error!!! DelActor Error!!!"), 5u);
-    EXPECT_EQ(lost.m_bOctreeRegistered, 0);
+    EXPECT_EQ(lost.m_bInOctree, 0);
     EXPECT_EQ(tree.AddKActor(&lost), 1);  // and it can be filed again
 }
 
@@ -143,9 +161,9 @@ TEST(Octree, RegionQueriesFilterByClassKind) {
     OctreePlace(big, 0.0f, 0.0f, 0, 300, 10);  // filed near the root
     tree.AddKActor(&small);
     tree.AddKActor(&big);
-    KCollisionBox box;
-    box.centre = KVector3{OctreeCellCentre(2), OctreeCellCentre(2), 0};
-    box.half = KVector3{40, 40, 5};
+    KOBB box;
+    box.m_vWorldCenter = KVector3{OctreeCellCentre(2), OctreeCellCentre(2), 0};
+    box.m_vExtent = KVector3{40, 40, 5};
     KVector<KActor*> found;
     found.PushBack(&big);
     EXPECT_EQ(tree.GetActorByRegion(box, small.GetClassKind(), 0, found), 1);
@@ -155,7 +173,7 @@ TEST(Octree, RegionQueriesFilterByClassKind) {
     EXPECT_EQ(found.Count(), 2);  // and the ancestors
     EXPECT_EQ(tree.GetActorByRegion(box, 2, 1, found), 1);
     EXPECT_EQ(found.Count(), 0);
-    box.centre.x = -1100.0f;
+    box.m_vWorldCenter.x = -1100.0f;
     EXPECT_EQ(tree.GetActorByRegion(box, small.GetClassKind(), 1, found), 0);
 }
 
@@ -190,8 +208,9 @@ TEST_F(OctreeGroundTest, APawnDropsOntoTheHighestSurfaceAndHearsItsTouches) {
     KOctree& tree = m_pLevel->m_Octree;
     OctreeTestActor pawn;
     OctreePlace(pawn, 100, 100, 50, 4, 20, u"pawn");
-    pawn.SetTouchFlag(1);
-    KActor table, near, far, wall;
+    pawn.SetActorFlag(1);
+    OctreeStandActor table;
+    KActor near, far, wall;
     OctreePlace(table, 100, 100, 0, 10, 20, u"table");  // top at 20
     table.m_bCanbeStand = 1;
     OctreePlace(near, 106, 100, 15, 3, 10, u"near");    // met only after the drop
@@ -200,7 +219,7 @@ TEST_F(OctreeGroundTest, APawnDropsOntoTheHighestSurfaceAndHearsItsTouches) {
     wall.m_bCollision = 1;
     OctreePlace(far, 100, 104, 60, 3, 10, u"far");      // met only before
     far.m_bCollision = 1;
-    for (KActor* a : {static_cast<KActor*>(&pawn), &table, &near, &wall, &far}) ASSERT_EQ(tree.AddKActor(a), 1);
+    for (KActor* a : {static_cast<KActor*>(&pawn), static_cast<KActor*>(&table), &near, &wall, &far}) ASSERT_EQ(tree.AddKActor(a), 1);
 
     KVector3 point{7, 7, 7};
     float distance = -1.0f;

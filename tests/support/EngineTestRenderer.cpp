@@ -161,3 +161,16 @@ int EngineTestRenderer::DrawPrimitiveVB(uint32_t type, uint32_t startVertex, uin
     Record("DrawPrimitiveVB", {double(type), double(startVertex), double(primitiveCount)});
     return 0;
 }
+
+int EngineTestRenderer::Draw3DLine(const KColor* color, const KVector<KVector3>& points, uint32_t type) {
+    Record("Draw3DLine", {color ? double(color->ToARGB()) : -1.0, double(type), double(points.Count())});
+    for (const KVector3& p : points) m_vecLinePoints.push_back(p);
+    return 0;
+}
+
+int EngineTestRenderer::Draw3DCircle(const KColor* color, const KVector3& center, float radius, const KVector3& axisU,
+                                     const KVector3& axisV, int32_t segments) {
+    Record("Draw3DCircle", {color ? double(color->ToARGB()) : -1.0, center.x, center.y, center.z, radius,
+                            double(segments), axisU.x, axisU.y, axisU.z, axisV.x, axisV.y, axisV.z});
+    return 0;
+}

@@ -22,6 +22,7 @@ public:
     EngineTestRenderer() = default;
     using RecordingRenderInterface::DrawText;
     using RecordingRenderInterface::DrawTile;
+    using RecordingRenderInterface::Draw3DLine;
 
     // Answers.
     int m_nStreamResult = 0;            // SetTransitionStreamBuffer
@@ -78,4 +79,13 @@ public:
     int SetTransitionState(uint32_t skip, KMaterial* material, int32_t blendType, uint8_t alpha) override;
     int SetTransitionStreamBuffer(void* argument, uint32_t skip, KBoardTransition* transition) override;
     int DrawPrimitiveVB(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
+    // Recorded as "Draw3DLine": colour (A8R8G8B8), type, point count; the
+    // points of every call go to m_vecLinePoints.
+    int Draw3DLine(const KColor* color, const KVector<KVector3>& points, uint32_t type) override;
+    // Recorded: colour (A8R8G8B8), centre x, y, z, radius, segments, then
+    // the two axes' x, y, z.
+    int Draw3DCircle(const KColor* color, const KVector3& center, float radius, const KVector3& axisU,
+                     const KVector3& axisV, int32_t segments) override;
+
+    std::vector<KVector3> m_vecLinePoints;
 };

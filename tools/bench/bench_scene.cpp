@@ -72,7 +72,7 @@ struct SceneBenchWorld {
         };
         for (int i = 0; i < 2000; ++i) {
             auto a = std::make_unique<KActor>();
-            a->SetupCollectionData(4.0f + float(next() % 9), 10.0f + float(next() % 30));
+            a->SetupCollectionData(4.0f + float(next() % 9), (10.0f + float(next() % 30)) / 2.0f);
             a->SetPosition(KVector3{float(next() % 8000) - 4000.0f, float(next() % 8000) - 4000.0f, 0.0f});
             a->m_bCanbeStand = i % 3 == 0;
             tree.AddKActor(a.get());
@@ -80,7 +80,7 @@ struct SceneBenchWorld {
         }
         for (int i = 0; i < 64; ++i) {
             auto p = std::make_unique<KActor>();
-            p->SetupCollectionData(4.0f, 20.0f);
+            p->SetupCollectionData(4.0f, 10.0f);
             // Half the pawns stand on a standable actor.
             const KActor& under = *actors[size_t(i % 2 == 0 ? (i * 3) % 2000 : (i * 7) % 2000)];
             p->SetPosition(KVector3{under.m_Pos.x, under.m_Pos.y, 100.0f});

@@ -158,7 +158,7 @@ int KAudioActor::LoadActorProperties(CKArchive* archive) {
     K_GUARD_BEGIN
     if (!archive || KActor::LoadActorProperties(archive) != 0) return -1;
     bool ok = true;
-    for (KBasicString& list : m_strSoundsName) ok = ok && archive->KWStringLoad(list) == 0;
+    for (KBasicString& list : m_strSoundsName) ok = ok && archive->KWStringLoadChecked(list) == 0;
     int32_t looping = 0, interval = 0, tolerance = 0;
     uint8_t enabled = 1;
     uint8_t duration[8] = {};
@@ -170,7 +170,7 @@ int KAudioActor::LoadActorProperties(CKArchive* archive) {
          archive->LoadF32(info.fMinDistance);
     if (!ok) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KAudioActor::LoadActorProperties %s: the record is cut short\n", m_strName);
+                                            u"KAudioActor::LoadActorProperties %s: the record is cut short\n", m_ActorName);
         return -1;
     }
     m_bLooping = looping;

@@ -296,3 +296,103 @@ KCoords KCoords::RotatedByReverse(const KRotation& rot) const {
     r = RelativeToAxes(r, {1.0f, 0.0f, 0.0f}, {0.0f, cR, -sR}, {0.0f, sR, cR});
     return r;
 }
+
+KVector3 KVector3::ToLocal(const KCoords& frame) const {
+    const KVector3 d = *this - frame.origin;
+    return KVector3{frame.xAxis.Dot(d), frame.yAxis.Dot(d), frame.zAxis.Dot(d)};
+}
+
+KVector3 KVector3::ToLocalDirection(const KCoords& frame) const {
+    return KVector3{frame.xAxis.Dot(*this), frame.yAxis.Dot(*this), frame.zAxis.Dot(*this)};
+}
+
+void KQuaternion::Normalize() {
+    const float length = FastSqrt(x * x + y * y + z * z + w * w);
+    if (length == 0.0f) {
+        x = y = z = w = 0.0f;
+        return;
+    }
+    x /= length;
+    y /= length;
+    z /= length;
+    w /= length;
+}
+
+KCoords KCoords::FromQuaternion(const KQuaternion& q, const KVector3& position) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    KCoords r;
+    r.origin = position;
+    r.xAxis = KVector3{1.0f - 2.0f * (y * y + z * z), 2.0f * x * y - 2.0f * z * w, 2.0f * x * z + 2.0f * y * w};
+    r.yAxis = KVector3{2.0f * x * y + 2.0f * z * w, 1.0f - 2.0f * (x * x + z * z), 2.0f * y * z - 2.0f * x * w};
+    r.zAxis = KVector3{2.0f * x * z - 2.0f * y * w, 2.0f * y * z + 2.0f * x * w, 1.0f - 2.0f * (x * x + y * y)};
+    return r;
+}
+
+KCoords KCoords::Offset(const KVector3& v) const {
+    KCoords r = *this;
+    r.origin = origin - v;
+    return r;
+}
+
+KCoords KCoords::RotatedBy(const KRotation& rot) const {
+    const float sR = KGlobalMath::KSin(rot.roll), cR = KGlobalMath::KCos(rot.roll);
+    const float sP = KGlobalMath::KSin(rot.pitch), cP = KGlobalMath::KCos(rot.pitch);
+    const float sY = KGlobalMath::KSin(rot.yaw), cY = KGlobalMath::KCos(rot.yaw);
+    // Elementary frames: Rx(roll), Ry(pitch), Rz(yaw).
+    KCoords r = RelativeToAxes(*this, {1.0f, 0.0f, 0.0f}, {0.0f, cR, sR}, {0.0f, -sR, cR});
+    r = RelativeToAxes(r, {cP, 0.0f, -sP}, {0.0f, 1.0f, 0.0f}, {sP, 0.0f, cP});
+    r = RelativeToAxes(r, {cY, -sY, 0.0f}, {sY, cY, 0.0f}, {0.0f, 0.0f, 1.0f});
+    return r;
+}
+
+KCoords& KCoords::RelativeTo(const KCoords& g) {
+    origin = origin.ToLocal(g);
+    xAxis = xAxis.ToLocalDirection(g);
+    yAxis = yAxis.ToLocalDirection(g);
+    zAxis = zAxis.ToLocalDirection(g);
+    return *this;
+}
+
+KCoords KCoords::RelativeTo(const KCoords& f, const KCoords& g) {
+    KCoords r = f;
+    return r.RelativeTo(g);
+}
+
+KCoords KCoords::Compose(const KCoords& parent) const {
+    const KCoords& p = parent;
+    KCoords r;
+    r.origin = p.origin + origin.ToLocalDirection(p);
+    r.xAxis = KVector3{xAxis.Dot(p.xAxis), yAxis.Dot(p.xAxis), zAxis.Dot(p.xAxis)};
+    r.yAxis = KVector3{xAxis.Dot(p.yAxis), yAxis.Dot(p.yAxis), zAxis.Dot(p.yAxis)};
+    r.zAxis = KVector3{xAxis.Dot(p.zAxis), yAxis.Dot(p.zAxis), zAxis.Dot(p.zAxis)};
+    return r;
+}
+
+KCoords KCoords::Inverse() const {
+    KCoords r;
+    r.origin = KVector3{-xAxis.Dot(origin), -yAxis.Dot(origin), -zAxis.Dot(origin)};
+    r.xAxis = KVector3{xAxis.x, yAxis.x, zAxis.x};
+    r.yAxis = KVector3{xAxis.y, yAxis.y, zAxis.y};
+    r.zAxis = KVector3{xAxis.z, yAxis.z, zAxis.z};
+    return r;
+}
+
+KRotation KCoords::ToRotation() const {
+    // Radians to angle units by the engine's half turn, truncated toward zero.
+    auto units = [](float radians) {
+        const double v = std::trunc(double(radians * 32768.0f / float(KPI)));
+        return std::isfinite(v) ? int32_t(v) : 0;
+    };
+    KRotation r;
+    const float yaw = std::atan2(xAxis.y, xAxis.x);
+    const float pitch = std::atan2(xAxis.z, FastSqrt(xAxis.x * xAxis.x + xAxis.y * xAxis.y));
+    r.yaw = units(yaw);
+    r.pitch = units(pitch);
+    KCoords identity;
+    identity.xAxis = KVector3{1.0f, 0.0f, 0.0f};
+    identity.yAxis = KVector3{0.0f, 1.0f, 0.0f};
+    identity.zAxis = KVector3{0.0f, 0.0f, 1.0f};
+    const KCoords g = identity.RotatedBy(KRotation{0, r.pitch, r.yaw});
+    r.roll = units(std::atan2(zAxis.Dot(g.yAxis), yAxis.Dot(g.yAxis)));
+    return r;
+}

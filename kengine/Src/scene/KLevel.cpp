@@ -82,7 +82,7 @@ KActor* KLevelBase::FindKActorByName(const KBasicString& name) {
     K_GUARD_BEGIN
     const KVector<KActor*>& list = m_vecActors[m_nCurrentActorList];
     for (KActor* actor : list)
-        if (actor && !actor->IsDestroyed() && actor->m_strName == name) return actor;
+        if (actor && !actor->IsDestroyed() && actor->m_ActorName == name) return actor;
     return nullptr;
     K_GUARD_END(u"KLevelBase::FindKActorByName")
 }
@@ -99,6 +99,55 @@ KVector<KActor*> KLevelBase::GetActorList() const { return m_vecActors[m_nCurren
 
 void KLevelBase::AddActor(KActor* actor) {
     if (actor) m_vecActors[m_nCurrentActorList].PushBack(actor);
+}
+
+void KLevelBase::RegKActor(KActor* actor, uint8_t reg) {
+    K_GUARD_BEGIN
+    if (!actor) return;
+    if (reg) m_Octree.AddKActor(actor);
+    actor->m_pLevel = this;
+    K_GUARD_END(u"KLevelBase::RegKActor")
+}
+
+int KLevelBase::UnRegKActor(KActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor) return -1;
+    if (actor->m_bInOctree) m_Octree.DelKActor(actor);
+    actor->m_pLevel = nullptr;
+    return 0;
+    K_GUARD_END(u"KLevelBase::UnRegKActor")
+}
+
+KVector3* KLevelBase::MoveKActorPos(KActor* actor, const KVector3& position) {
+    K_GUARD_BEGIN
+    if (!actor) return nullptr;
+    if (!actor->m_bInOctree) {
+        actor->SetPosition(position);
+        return &actor->m_Pos;
+    }
+    KOctreeNode* cell = m_Octree.QueryLocate(actor, position);
+    if (cell == actor->m_pOctreeCell) {
+        actor->SetPosition(position);
+    } else if (m_Octree.DelKActor(actor)) {
+        actor->SetPosition(position);
+        m_Octree.AddKActor(actor);
+    }
+    return &actor->m_Pos;
+    K_GUARD_END(u"KLevelBase::MoveKActorPos")
+}
+
+int KLevelBase::GetCollisionMapZValue(KVector3& position) {
+    K_GUARD_BEGIN
+    if (!m_pTerrain) return 0;
+    const int32_t w = m_pTerrain->m_nTerrainWidth, h = m_pTerrain->m_nTerrainHeight;
+    const double vx = double(w / 2) + double(position.x);
+    const double vy = double(h / 2) + double(position.y);
+    if (!(vx >= 0.0 && vx < double(w)) || !(vy >= 0.0 && vy < double(h))) return 0;
+    const int64_t index = (int64_t(std::trunc(vx)) >> 2) + (int64_t(std::trunc(vy)) >> 2) * int64_t(w >> 2);
+    if (index < 0 || index >= m_vecnCollisionHeight.Count()) return 0;
+    position.z = float(m_vecnCollisionHeight[int32_t(index)]);
+    return 1;
+    K_GUARD_END(u"KLevelBase::GetCollisionMapZValue")
 }
 
 int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3&, const KVector3&, float&, KVector3&, float,

@@ -10,3 +10,11 @@ void KLight::class_PropertiesSetup() {
     CClassPropertiesRiri::Instance()->AddClassName(u"KLight");
     K_GUARD_END(u"KLight::class_PropertiesSetup")
 }
+
+IMPLEMENT_KRUNTIME_CLASS(KSunLight, KLight, 0)
+
+void KSunLight::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSunLight");
+    K_GUARD_END(u"KSunLight::class_PropertiesSetup")
+}

@@ -20,10 +20,10 @@ bool OctreeCellCoordinate(int32_t half, float v, int64_t& out) {
     return true;
 }
 
-bool OctreeBoxesOverlap(const KCollisionBox& a, const KVector3& aCentre, const KCollisionBox& b) {
-    return AbsFloat(aCentre.x - b.centre.x) <= a.half.x + b.half.x &&
-           AbsFloat(aCentre.y - b.centre.y) <= a.half.y + b.half.y &&
-           AbsFloat(aCentre.z - b.centre.z) <= a.half.z + b.half.z;
+bool OctreeBoxesOverlap(const KOBB& a, const KVector3& aCentre, const KOBB& b) {
+    return AbsFloat(aCentre.x - b.m_vWorldCenter.x) <= a.m_vExtent.x + b.m_vExtent.x &&
+           AbsFloat(aCentre.y - b.m_vWorldCenter.y) <= a.m_vExtent.y + b.m_vExtent.y &&
+           AbsFloat(aCentre.z - b.m_vWorldCenter.z) <= a.m_vExtent.z + b.m_vExtent.z;
 }
 }  // namespace
 
@@ -146,8 +146,10 @@ KOctreeNode* KOctree::qtLocateRegion(const KVector2& min, const KVector2& max) {
 KOctreeNode* KOctree::QueryLocate(KActor* actor, const KVector3& position) {
     if (!actor) return nullptr;
     const float dx = position.x - actor->m_Pos.x, dy = position.y - actor->m_Pos.y;
-    const float* r = actor->m_aRect2D;
-    return qtLocateRegion(KVector2{r[0] - r[2] + dx, r[1] - r[3] + dy}, KVector2{r[0] + r[2] + dx, r[1] + r[3] + dy});
+    // The rectangle of the world centre plus and minus the box's x and y half extents.
+    const KVector3& c = actor->m_vWorldCenter;
+    const KVector3& e = actor->m_OBB.m_vExtent;
+    return qtLocateRegion(KVector2{c.x - e.x + dx, c.y - e.y + dy}, KVector2{c.x + e.x + dx, c.y + e.y + dy});
 }
 
 void KOctree::ChangeCounts(KOctreeNode* node, int32_t delta) {
@@ -156,11 +158,11 @@ void KOctree::ChangeCounts(KOctreeNode* node, int32_t delta) {
 
 int KOctree::AddKActor(KActor* actor) {
     K_GUARD_BEGIN
-    if (!actor || actor->m_bOctreeRegistered) return 0;
+    if (!actor || actor->m_bInOctree) return 0;
     KOctreeNode* node = QueryLocate(actor, actor->m_Pos);
     if (!node) return 0;
-    actor->m_pOctreeNode = node;
-    actor->m_bOctreeRegistered = 1;
+    actor->m_pOctreeCell = node;
+    actor->m_bInOctree = 1;
     node->m_vecpActor.PushBack(actor);
     ChangeCounts(node, 1);
     return 1;
@@ -169,7 +171,7 @@ int KOctree::AddKActor(KActor* actor) {
 
 int KOctree::DelKActor(KActor* actor) {
     K_GUARD_BEGIN
-    if (!actor || !actor->m_bOctreeRegistered) return 0;
+    if (!actor || !actor->m_bInOctree) return 0;
     CLogManager* log = CLogManager::Instance();
     auto removeFrom = [&](KOctreeNode* node) {
         if (!node) return false;
@@ -177,8 +179,8 @@ int KOctree::DelKActor(KActor* actor) {
             if (node->m_vecpActor[i] != actor) continue;
             node->m_vecpActor.EraseAt(i);
             ChangeCounts(node, -1);
-            actor->m_pOctreeNode = nullptr;
-            actor->m_bOctreeRegistered = 0;
+            actor->m_pOctreeCell = nullptr;
+            actor->m_bInOctree = 0;
             return true;
         }
         return false;
@@ -186,7 +188,7 @@ int KOctree::DelKActor(KActor* actor) {
     KOctreeNode* located = QueryLocate(actor, actor->m_Pos);
     if (!located) log->LogMessage(LOG_ERROR, kLogCategory, u"DelActor Error!!! qtLocateRegion(V0, V1) is null.\n");
     if (removeFrom(located)) return 1;
-    KOctreeNode* stored = actor->m_pOctreeNode;
+    KOctreeNode* stored = actor->m_pOctreeCell;
     if (stored != located && removeFrom(stored)) {
         log->LogMessage(LOG_ERROR, kLogCategory,
                         u"DelActor1 Error!!! DelActor1 Error!!! DelActor1 Error!!! DelActor1 Error!!!\n");
@@ -198,8 +200,8 @@ int KOctree::DelKActor(KActor* actor) {
     for (int i = 0; i < 5; ++i)
         log->LogMessage(LOG_ERROR, kLogCategory,
                         u"DelActor Error!!! DelActor Error!!! DelActor Error!!! DelActor Error!!!\n");
-    actor->m_pOctreeNode = nullptr;
-    actor->m_bOctreeRegistered = 0;
+    actor->m_pOctreeCell = nullptr;
+    actor->m_bInOctree = 0;
     return 0;
     K_GUARD_END(u"KOctree::DelKActor")
 }
@@ -215,12 +217,13 @@ void KOctree::QueueDescendants(KOctreeNode* node) {
     }
 }
 
-int KOctree::GetActorByRegion(const KCollisionBox& box, int32_t classKind, int32_t includeAncestors,
+int KOctree::GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includeAncestors,
                               KVector<KActor*>& outList) {
     K_GUARD_BEGIN
     outList.Resize(0);
-    KOctreeNode* node = qtLocateRegion(KVector2{box.centre.x - box.half.x, box.centre.y - box.half.y},
-                                       KVector2{box.centre.x + box.half.x, box.centre.y + box.half.y});
+    const KVector3& c = box.m_vWorldCenter;
+    const KVector3& e = box.m_vExtent;
+    KOctreeNode* node = qtLocateRegion(KVector2{c.x - e.x, c.y - e.y}, KVector2{c.x + e.x, c.y + e.y});
     if (!node) return 0;
     auto collect = [&](KOctreeNode* n) {
         for (KActor* a : n->m_vecpActor)
@@ -243,7 +246,7 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
     int hit = 0;
     m_vecpTouch.clear();
     const KVector3 down{0.0f, 0.0f, -1.0f};
-    const bool collectTouch = touch && actor->GetTouchFlag();
+    const bool collectTouch = touch && actor->GetActorFlag();
     auto visit = [&](KOctreeNode* n) {
         for (KActor* a : n->m_vecpActor) {
             if (!a || a == actor) continue;
@@ -276,13 +279,12 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
     outPoint = origin + KVector3{0.0f, 0.0f, -best};
 
     if (!m_vecpTouch.empty()) {
-        const KVector3 movedCentre = actor->m_CollisionBox.centre + (outPoint - actor->m_Pos);
+        const KVector3 movedCentre = actor->m_OBB.m_vWorldCenter + (outPoint - actor->m_Pos);
         for (KActor* other : m_vecpTouch) {
-            const bool before = OctreeBoxesOverlap(actor->m_CollisionBox, actor->m_CollisionBox.centre,
-                                                   other->m_CollisionBox);
-            const bool after = OctreeBoxesOverlap(actor->m_CollisionBox, movedCentre, other->m_CollisionBox);
+            const bool before = OctreeBoxesOverlap(actor->m_OBB, actor->m_OBB.m_vWorldCenter, other->m_OBB);
+            const bool after = OctreeBoxesOverlap(actor->m_OBB, movedCentre, other->m_OBB);
             if (before && after)
-                actor->StillTouch(other);
+                actor->OnStayTouch(other);
             else if (after)
                 actor->OnTouch(other);
             else if (before)

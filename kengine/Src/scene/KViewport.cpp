@@ -409,7 +409,7 @@ KVector3 KViewport::GetChasingTarget() {
     case CHASE_ACTOR: {
         KActor* actor = GetChaseActor();
         if (!actor) return m_vLastTarget;
-        return actor->m_vWorldCentre + scaled(actor);
+        return actor->m_vWorldCenter + scaled(actor);
     }
     case CHASE_BONE: {
         KActor* actor = GetChaseActor();
@@ -515,7 +515,7 @@ void KViewport::UpdateCameraData(int32_t mode, int32_t lookMode, int32_t chaseKi
             if (mode == 4 || lookMode == 4) {
                 target = m_vOrbitCenter;
             } else if (KActor* actor = GetChaseActor()) {
-                target = actor->m_vWorldCentre + scaled(actor);
+                target = actor->m_vWorldCenter + scaled(actor);
             } else {
                 // The target is gone: the camera stays on its last target point.
                 target = m_vLastTarget - m_vShakeOffset;

@@ -1,101 +1,223 @@
 #pragma once
-// KActor: the base of every object placed in a level (meshes, lights,
-// emitters, cameras...).
+// KActor: the base of every object placed in a level: mesh and skeletal
+// actors, lights, emitters, trigger actors, carrier points, scene paths and
+// the camera viewports.
 //
-// Built so far: position and rotation, the bounding sphere, collision box
-// and 2-D rectangle, the standing and collision switches, the octree's
-// filing fields, the touch flag and notices, and the ray test against the
-// collision box. The level record, resources and rendering are filled in
-// with the actors.
+// It holds the placement (position, rotation, scale and the four matrices),
+// the collision box (KOBB) with its world centre and bounding radius, the
+// level and octree filing, the switches the renderers and the scene map
+// read, the trigger data it owns and the timed tint colour. Each actor
+// class writes and reads its own part of the level actor record; a class
+// calls its direct base's SaveActorProperties / LoadActorProperties first
+// and then handles its own fields, so a record is the KActor part followed
+// by each class's part, base first.
+//
+// Colours (m_BlendColor, m_MarkColor and the blend ends) are four bytes in
+// memory order alpha, red, green, blue, held as one little-endian uint32
+// (alpha in the low byte).
 //
 // Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
 #include "core/KMath.h"
+#include "core/KOBB.h"
 #include "core/KObject.h"
+#include "core/KVector.h"
 
 class CKArchive;
+class KLevelBase;
+class KLight;
 class KOctreeNode;
-
-// The oriented collision box: axes, centre and half extents.
-struct KCollisionBox {
-    KVector3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    KVector3 centre;
-    KVector3 half;
-};
+class KTriggerActorData;
+class KViewport;
+struct CKBox;
 
 class KActor : public KObject {
     DECLARE_KRUNTIME_CLASS(KActor)
 public:
     static constexpr uint32_t kActorKind = 0x10000000u;
+    // Colours as 4 bytes alpha, red, green, blue in memory order.
+    static constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    static constexpr uint32_t kDefaultMarkColor = 0x6E6464FFu;  // alpha 255, red 100, green 100, blue 110
+    static constexpr uint32_t kOpaqueBlack = 0x000000FFu;       // alpha 255, no red, green or blue
 
     KActor() = default;
+    // Frees the buffers; the trigger data objects are destroyed by Destroy.
     ~KActor() noexcept(false) override = default;
 
+    // ---- KObject's operations ----
     void class_PropertiesSetup() override;
+    int GetClassKind() override { return 0; }
+    // Destroys the live trigger data and empties the list; an actor that
+    // belongs to no level is unpinned so that the sweep may free it (a
+    // level's reorganise unpins its own).
+    void Destroy() override;
 
-    // Virtual operations, in the class's order.
-    virtual int ClassQuery() { return 0; }
+    // ---- the actor's virtual operations, in slot order ----
+    // Whether level ray tests of the query mode consider the actor.
+    virtual int IsIntersectable() { return 0; }
     virtual uint32_t GetActorKind() { return kActorKind; }
-    virtual void Tick(double dt) { (void)dt; }
+    virtual void* GetExtraData(int32_t a, int32_t b, int32_t c) { return nullptr; }
+    virtual void Tick(double dt) {}
+    // The world matrix, then no lights selected.
+    virtual void InitProperties();
+    // The default collision box: radius 10, half height 10.
+    virtual void SetupProperties();
+    virtual int Render(KViewport* viewport, void* lights, int32_t pass) { return 0; }
+    virtual int PostRender(KViewport* viewport, void* lights) { return 0; }
+    // Moves the actor (matrix and world centre); the octree is not touched:
+    // inside a level moves go through the level's MoveKActorPos.
     virtual void SetPosition(const KVector3& position);
-    virtual void SetRotation(const KRotation& rotation) { m_Rot = rotation; }
-    // Ray from origin along direction (t counts direction lengths) against
-    // the collision box: 1 on a hit at 0 <= t <= maxDistance, with the point
-    // and the normal (0, 0, 1).
+    // Turns the actor and its box; re-files it when its world centre moved.
+    virtual void SetRotation(const KRotation& rotation);
+    // Scales the actor and its box by new / old (the old scale must have no
+    // zero component); re-files it when it is in its level's octree.
+    virtual void SetScale(const KVector3& scale);
+    virtual void SetScaleRatio(const KVector3& ratio);
+    // Scales the box's half extents and local centre by the ratio.
+    virtual void OnSetScale(const KVector3& ratio);
+    virtual int DirectQueryResource() { return 0; }
+    virtual void ReleaseResource() {}
+    virtual void QueryResource() {}
+    virtual int PossessResource() { return 1; }
+    virtual void OnChangeLevel() {}
+    // Ray (t counts direction lengths) against the collision box: 1 with
+    // the estimated distance, the point and the normal (0, 0, 1); 0 writes
+    // nothing. maxDistance and mode serve the classes with triangle tests.
     virtual int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
                                KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal);
-    virtual void SetActorId(int32_t id) { m_nActorId = id; }
-    virtual void OnTouch(KActor* other) { (void)other; }
-    virtual void LeaveTouch(KActor* other) { (void)other; }
-    virtual void StillTouch(KActor* other) { (void)other; }
-    // Stores 1 for a non-zero argument, else 0, and returns what it stored.
-    virtual uint8_t SetTouchFlag(int32_t on) { return m_bTouch = on ? 1 : 0; }
-    virtual uint8_t GetTouchFlag() { return m_bTouch; }
-    // Apply loaded or edited members; nothing in the base yet.
-    virtual void InitProperties();
-    // Prepares the actor's own property objects after creation by class
-    // name (a mesh actor's mesh reference, a skeletal actor's animation).
-    virtual void SetupProperties();
-    // Loads every resource of the actor at once. 0.
-    virtual int DirectQueryResource() { return 0; }
-    // The actor's part of its level-file record (the actor fields come
-    // with the level records); derived classes read and write theirs after
-    // it. 0, or -1 when the record is cut short.
+    virtual void ComputeCurrentWorldMatrix();
+    // Lights and emitters switch themselves; nothing for a plain actor.
+    virtual void SetEnable(uint8_t enable) {}
+    // The actor's part of its level record from m_ActorName on (the level
+    // reads the position, rotation and in-octree byte itself). 0, or -1
+    // (logged) on a short record, a refused name or a target count the
+    // record cannot hold; the actor keeps what was read before the fault.
     virtual int LoadActorProperties(CKArchive* archive);
+    // The whole KActor part. 0, or -1 without an archive.
     virtual int SaveActorProperties(CKArchive* archive);
     // The running number the level gives an actor it spawns; the audio
     // manager keeps it as the owner tag of the actor's sounds.
     virtual void SetSerialNumber(int32_t serialNumber) { m_nSerialNumber = serialNumber; }
+    virtual void SetHide(int32_t hide) { m_bHide = hide; }
+    // A moving actor's box starts, stops or goes on overlapping the box of
+    // another actor (the octree's pawn placement, while GetActorFlag answers
+    // non-zero).
+    virtual void OnTouch(KActor* other) {}
+    virtual void LeaveTouch(KActor* other) {}
+    virtual void OnStayTouch(KActor* other) {}
+    virtual void EraseEmitter(KActor* emitter) {}
+    // The touch-detection flag: stores 1 for a non-zero argument, else 0.
+    virtual void SetActorFlag(int32_t on) { m_bActorFlag = on ? 1 : 0; }
+    virtual uint8_t GetActorFlag() { return m_bActorFlag; }
+    virtual int QueryTipData(void* a, void* b, void* c, void* d) { return 1; }
+    virtual void OnEvent(int32_t event) {}
 
-    // Collision box -r..r in x and y and 0..height, scaled by m_vScaleSize,
-    // around the actor's position; the sphere and rectangle follow.
-    void SetupCollectionData(float radius, float height);
-    // Moves the box, sphere and rectangle with m_Pos.
-    void UpdateBounds();
-    // Blends m_BlendColor to the colour over the time.
+    // ---- non-virtual operations ----
+    void SetActorName(const KBasicString& name) { m_ActorName = name; }
+    // 0 to 3; anything else becomes 3.
+    void SetRenderOrder(int32_t order) { m_nRenderOrder = (order >= 0 && order <= 3) ? order : 3; }
+    int32_t GetRenderOrder() const { return m_nRenderOrder; }
+    // The tint switch, and the tint: each of red, green and blue moved from
+    // the colour towards 255 by 1 - weight, alpha weight x 255 (truncated).
+    void SetBlendColor(uint8_t enable, uint32_t color, float weight);
+    void ClearDisplayMark() { m_bDisplayMark = 0; }
+
+    // Collision box from an axis-aligned box (m_vCornerA minimum, m_vCornerB
+    // maximum) in the actor's own units.
+    void SetBoundingBox(const CKBox& box);
+    // Box of half sizes (radius, radius, halfHeight) standing on the position.
+    void SetupCollectionData(float radius, float halfHeight);
+    // Box of the half sizes with the local centre given.
+    void SetupCollectionData(float halfY, float halfHeight, float halfX, float centreX, float centreY,
+                             float centreZ);
+    // Matrix, box orientation and world centre again; files the actor in its
+    // level's octree (when it is not filed). The octree's answer, 0 without
+    // a level.
+    int UpdatepCollectionData();
+    // Out of the level's octree; 0 without a level.
+    int OctreeDelActor();
+    void UpdateWorldCenter();
+    void UpdateWorldCenterAt(const KVector3& position);
+    int IsIntersectingtoBoundingBox(const KVector3& origin, const KVector3& direction, float& outDistance);
+    // Squared distance from the world centre, truncated to int32 and held at
+    // INT32_MAX for points too far to count.
+    int32_t ComputeDistanceSquared(const KVector3& point);
+    // Distance less the bounding radius, truncated (negative inside).
+    int32_t ComputeDistance(const KVector3& point);
+    // Picks the sun lights and the nearest in-reach lights, at most 8 (ties
+    // keep the list order).
+    void UpdateLight(const KVector<KLight*>& lights);
+    // Blends m_BlendColor from its current value to the colour over the
+    // seconds (frame timer); a running blend is kept unless forced; 0
+    // seconds or less starts nothing.
     void SetBlendColorInTime(uint32_t color, float seconds, int32_t force);
+    // Advances the running blend (the renderers call it every frame).
+    void CalculateBlendColorInTime();
+    // Drops the actor onto the ground or the stand-on surface below a point
+    // 20 above the level's collision-map height. Without a level, or off the
+    // map, a warning is logged and the actor stays.
+    void FallingDown();
+    // The box's 12 edges, the bounding sphere and the view-distance rings.
+    void DrawBoundingBox(KViewport* viewport);
 
-    KBasicString m_strName;  // unique within its level ("%s%d" of the class name and spawn count)
-    KVector3 m_Pos;          // world position
-    KRotation m_Rot;         // roll, pitch, yaw in 16-bit angle units
+    // Change callbacks registered with the reflected properties; the
+    // property editors of tools run them, the game never does.
+    static void PreCallBackFunction(KObject* object);
+    static void PostCallBackFunction(KObject* object);
+    static void PreSetScaleCallBackFunction(KObject* object);
+    static void PostSetScaleCallBackFunction(KObject* object);
+    static KVector3 s_vKeptScale;  // the scale kept by PreSetScaleCallBackFunction
+
+    KVector3 m_Pos;  // world position
+    KRotation m_Rot;  // roll, pitch, yaw in 16-bit angle units
     KVector3 m_vScaleSize{1.0f, 1.0f, 1.0f};
+    KMatrix m_matWorld;        // m_matScale x m_matRotation x m_matTranslation
+    KMatrix m_matScale;
+    KMatrix m_matTranslation;
+    KRotationMatrix m_matRotation{KRotation{}};
+    KVector<KLight*> m_vecpLight;  // selected by UpdateLight; the level owns the lights
+    uint8_t m_byFullAlphaLevel = 255;
+    uint8_t m_byAlphaLevel = 255;
+    KVector<KTriggerActorData*> m_vecpTriggerActorData;  // owned
+    uint8_t m_bTriggerTarget = 0;
+    float m_fVisableDist = 0.0f;
+    uint8_t m_bEnableToSaveInMap = 1;
+    uint8_t m_bEnableVisableDist = 0;
+    uint8_t m_bEnableBlendColor = 0;
+    uint8_t m_bLighting = 1;
+    uint8_t m_bDrawBoundingBox = 0;
     uint8_t m_bCanbeStand = 0;
+    uint8_t m_bPreLoadRes = 0;
+    uint8_t m_bCanbeProject = 0;
     uint8_t m_bCollision = 0;
     uint8_t m_bCollisionWithCamera = 0;
-    uint8_t m_bEnableBlendColor = 0;
-    uint32_t m_BlendColor = 0xFFFFFFFFu;
-    int32_t m_nActorId = 65535;
+    uint8_t m_bSceneVisible = 1;
+    uint8_t m_bInOctree = 0;  // held by a cell of the level's octree
+    uint8_t m_bIsPostRender = 0;
+    uint8_t m_bLightDirty = 1;
+    uint8_t m_bDepthOnly = 0;
+    uint8_t m_bIsEnvObj = 0;
+    uint8_t m_bNetworkSpawn = 0;
+    uint8_t m_bActorFlag = 0;  // detects touches
+    uint8_t m_bIntersectable = 1;
+    KOctreeNode* m_pOctreeCell = nullptr;
+    KBasicString m_ActorName{u"NONE"};  // unique within its level
+    KLevelBase* m_pLevel = nullptr;     // set by the level's RegKActor, cleared by UnRegKActor
+    uint32_t m_BlendColor = kWhite;
+    uint8_t m_bDisplayMark = 0;
+    uint32_t m_MarkColor = kDefaultMarkColor;
+    KOBB m_OBB;
+    KVector3 m_vWorldCenter;  // the box's world centre: distances, lights, views, octree filing
+    float m_fBoundingRadius = 0.0f;
+    int64_t m_nObjectID = -1;  // server object id, -1 none
+    int32_t m_bHide = 0;
     int32_t m_nSerialNumber = 0xFFFF;
-
-    // Not reflected.
-    KVector3 m_vWorldCentre;            // bounding sphere
-    float m_fBoundRadius = 0.0f;
-    KCollisionBox m_CollisionBox;       // in world space
-    KVector3 m_vBoxOffset;              // box centre relative to m_Pos
-    float m_aRect2D[4] = {0, 0, 0, 0};  // centre x, y, half extents x, y
-    uint8_t m_bOctreeRegistered = 0;    // kept by the octree
-    KOctreeNode* m_pOctreeNode = nullptr;
-    uint8_t m_bTouch = 0;
+    int32_t m_nRenderOrder = 0;
+    int32_t m_bFreeResource = 1;
+    uint32_t m_BlendFromColor = kOpaqueBlack;
+    uint32_t m_BlendToColor = kOpaqueBlack;
+    double m_dBlendStartTime = 0.0;
+    double m_dBlendDuration = 0.0;
 };

@@ -148,7 +148,8 @@ struct SClassVarInfo {
     int32_t m_nOffset = 0;           // byte offset in the object
     int32_t m_nOffset2 = -1;         // offset inside an embedded object, -1 for plain members
     int32_t m_nExtraValue = 0;
-    KClassVarCallBack m_pfnCallBack = nullptr;
+    KClassVarCallBack m_pfnCallBack = nullptr;     // after a tool changed the member
+    KClassVarCallBack m_pfnPreCallBack = nullptr;  // before a tool changes it (set after registration)
     int32_t m_nWord0 = 0;            // set to 0 by every registration
     int32_t m_nWord1 = 1;            // set to 1 by every registration
     int32_t m_nType = 0;             // EClassVarType

@@ -66,6 +66,8 @@ inline float FastSqrtApprox(float x) {
     return KMathRcpEstimate(KMathRsqrtEstimate(x));
 }
 
+struct KCoords;
+
 // Three floats; z is the vertical axis.
 struct KVector3 {
     float x = 0.0f;
@@ -117,6 +119,14 @@ struct KVector3 {
         out = ToRotation();
         return out;
     }
+
+    // The point in a frame: its offset from the frame's origin along the
+    // frame's three axes.
+    KVector3 ToLocal(const KCoords& frame) const;
+    // The components along the frame's three axes.
+    KVector3 ToLocalDirection(const KCoords& frame) const;
+    // 1 when any component differs, else 0.
+    int NotEqual(const KVector3& o) const { return (x != o.x || y != o.y || z != o.z) ? 1 : 0; }
 };
 
 // A pair of floats.
@@ -138,6 +148,10 @@ struct KQuaternion {
     float y = 0.0f;
     float z = 0.0f;
     float w = 0.0f;
+
+    // Divides the four components by the length (FastSqrt); a quaternion of
+    // length 0 becomes (0, 0, 0, 0).
+    void Normalize();
 };
 
 // A coordinate frame of 12 floats: origin, then the x, y and z axes.
@@ -147,10 +161,29 @@ struct KCoords {
     KVector3 yAxis;
     KVector3 zAxis;
 
+    // The frame from a quaternion and a position.
+    static KCoords FromQuaternion(const KQuaternion& q, const KVector3& position);
+
+    // A copy whose origin is moved back by v; the axes are unchanged.
+    KCoords Offset(const KVector3& v) const;
+    // A copy made relative to the elementary frames of roll, then pitch,
+    // then yaw (the table sine and cosine).
+    KCoords RotatedBy(const KRotation& rot) const;
     // A copy made relative to the transposed elementary frames of yaw, then
     // pitch, then roll (the table sine and cosine); it undoes the forward
     // rotation by the same angles.
     KCoords RotatedByReverse(const KRotation& rot) const;
+    // Expresses this frame in g, in place: the origin by ToLocal, each axis
+    // by ToLocalDirection.
+    KCoords& RelativeTo(const KCoords& g);
+    // The same on a copy; f is left as it was.
+    static KCoords RelativeTo(const KCoords& f, const KCoords& g);
+    // This frame (a child) placed under a parent frame.
+    KCoords Compose(const KCoords& parent) const;
+    // The inverse of an orthonormal frame: transposed axes, origin taken back.
+    KCoords Inverse() const;
+    // Roll, pitch and yaw of the frame's axes, truncated to angle units.
+    KRotation ToRotation() const;
 };
 
 // 4 x 4 float matrix, row by row, row-vector convention (translation in row 3).

@@ -26,8 +26,10 @@ class KWeatherController {
 public:
     // Game seconds advance by real seconds times the time-speed factor.
     void SetGameTime(double realSeconds);
-    // The hour of day, 0 to 24.
+    // The hour of day, 0 to 24, of the flowing time.
     float GetTime() const;
+    // The hour of day of the static time (when the time does not flow).
+    float GetStaticTime() const { return m_fStaticTime; }
 
     // The current sun direction (the way its light travels); the water and
     // bump passes read it.
@@ -35,6 +37,8 @@ public:
 
     int32_t m_nTimeSpeed = 1;
     double m_dGameSeconds = 12.0 * 3600.0;
+    uint8_t m_bFlowTime = 1;       // GetTime applies, else GetStaticTime
+    float m_fStaticTime = 12.0f;   // hour of the static time
     KVector3 m_vSunDir{0.0f, 0.0f, -1.0f};
 };
 
@@ -86,6 +90,17 @@ public:
     KVector<KActor*> GetActorList() const;
     // Adds an actor to the current list (null is ignored).
     void AddActor(KActor* actor);
+    // With the flag: into the octree. Always: the actor's level becomes
+    // this one.
+    virtual void RegKActor(KActor* actor, uint8_t reg);
+    // Out of the octree when it is filed there; the actor's level is
+    // cleared. -1 for null.
+    virtual int UnRegKActor(KActor* actor);
+    // Moves the actor and keeps its octree cell right; the actor's m_Pos.
+    virtual KVector3* MoveKActorPos(KActor* actor, const KVector3& position);
+    // The height of the collision map cell under the position into its z:
+    // 1, or 0 (position unchanged) outside the stored heights.
+    int GetCollisionMapZValue(KVector3& position);
     // Ray query into the level (origin, direction; t counts direction
     // lengths): 1 with the nearest hit actor (null for the terrain), its
     // distance, point and normal. Nothing is hit until the level's scene
@@ -108,6 +123,7 @@ public:
     int32_t m_nCurrentActorList = 0;
     int32_t m_nLoadCount = 0;  // maps loaded into this level
     KOctree m_Octree;          // built from the terrain's sizes
+    KVector<int32_t> m_vecnCollisionHeight;  // one height per 4 x 4 cell, row by row
     KAudio m_Audio;            // constructed and destroyed with the level; unused
 };
 

@@ -50,3 +50,13 @@ public:
     KColorValue m_oCurSpecular;
     KColorValue m_oCurAmbient;
 };
+
+// The level's sun: the directional light the weather drives.
+class KSunLight : public KLight {
+    DECLARE_KRUNTIME_CLASS(KSunLight)
+public:
+    KSunLight() = default;
+    ~KSunLight() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+};

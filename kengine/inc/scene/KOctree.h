@@ -13,7 +13,7 @@
 #include "core/KVector.h"
 
 class KActor;
-struct KCollisionBox;
+struct KOBB;
 
 class KOctreeNode {
 public:
@@ -51,11 +51,12 @@ public:
     // The actors of a class kind in the box's node (and its ancestors with
     // includeAncestors) and its populated descendants. 1, or 0 when the box
     // lies outside the tree; outList is emptied first either way.
-    int GetActorByRegion(const KCollisionBox& box, int32_t classKind, int32_t includeAncestors,
+    int GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includeAncestors,
                          KVector<KActor*>& outList);
     // The highest surface below origin within range: 1 with the point and
-    // distance, or 0 with both untouched. Sends the touch notices when
-    // `touch` is set.
+    // distance, or 0 with both untouched. Sends the touch notices (OnTouch,
+    // LeaveTouch, OnStayTouch) when `touch` is set and the actor's
+    // GetActorFlag answers non-zero.
     int GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance, float range,
                            int32_t touch);
     // The leaf under a 2-D point, or null outside the tree.
