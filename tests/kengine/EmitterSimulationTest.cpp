@@ -8,7 +8,11 @@
 #include <limits>
 
 #include "core/EngineManagers.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
 #include "ParticleTestSupport.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
 #include "particles/KEmitterBase.h"
 #include "particles/KParticle.h"
 
@@ -376,4 +380,78 @@ TEST(EmitterSimulation, VelocityDirectionsAndOtherEmitters) {
     first.m_nUsedParticles = 1;
     second.SpawnParticle(2, 0.0f, 0, 0, &zero);
     EXPECT_EQ(second.m_bLocationFromOther, 0);
+}
+
+TEST(EmitterSimulation, RevolutionAndLanding) {
+    ScopedRandomTables tables(1.0f);
+    const KVector3 zero;
+
+    // A quarter turn per second about z around the spawn centre; the
+    // vector-scale keys at or after the particle's relative age all apply.
+    SimulationDefinition def;
+    def.m_vStartLocationOffset = {1, 0, 0};
+    def.m_bUseRevolution = 1;
+    def.m_RevolutionsPerSecondRange = {{0, 0}, {0, 0}, {0.25f, 0.25f}};
+    FakeEmitterOwner owner;
+    KEmitterBase& proc = owner.AddProcedure(def);
+    proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
+    proc.m_nUsedParticles = 1;
+    proc.UpdateParticles(1.0f);
+    ExpectVec(proc.m_vecParticles[0].m_vPos, Vec(0, -1, 0), "a quarter turn (a turn by minus the angle)", 1e-3f);
+    KTimeScale late, early;
+    late.m_fRelativeTime = 1.0f;
+    late.m_vRelativeSize = {2, 2, 2};
+    early.m_fRelativeTime = 0.05f;  // before the age: not applied
+    early.m_vRelativeSize = {7, 7, 7};
+    def.m_vecpVectorScale.PushBack(&late);
+    def.m_vecpVectorScale.PushBack(&early);
+    def.m_bUseVectorScale = 1;
+    proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
+    proc.UpdateParticles(1.0f);
+    ExpectVec(proc.m_vecParticles[0].m_vPos, Vec(0, -2, 0), "scaled by the later key", 1e-3f);
+    def.m_vecpVectorScale.Resize(0);
+
+    // Landing on a flat terrain at height 0: the particle stops on it and
+    // moves no more in world coordinates; relative particles never land.
+    KObjectSystemScope objects(true);
+    KSingletonScope singletons;
+    CTerrainMaterialRiri* book = singletons.Fresh<CTerrainMaterialRiri>();
+    KMatCodeBook* grass = new KMatCodeBook;
+    grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
+    grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+    grass->A.Element = u"Grass";
+    ASSERT_EQ(book->AddTexture(grass), 0);
+    auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
+    ASSERT_EQ(terrain->SetTerrainSize(128, 128, 4), 0);
+    ASSERT_EQ(terrain->InitSections(KBasicString(u"Grass")), 0);
+
+    struct SCase {
+        const char* name;
+        int32_t coordinates;
+        uint8_t collision;
+        bool lands;
+    };
+    const SCase cases[] = {
+        {"world, collision on", 0, 1, true},
+        {"world, collision off", 0, 0, false},
+        {"relative", 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SimulationDefinition falling;
+        falling.m_vStartLocationOffset = {2, 3, 0.5f};
+        falling.m_StartVelocityRange = {{0, 0}, {0, 0}, {-10, -10}};
+        falling.m_nCoordinateSystem = c.coordinates;
+        falling.m_bEnableCollision = c.collision;
+        FakeEmitterOwner ground;
+        ground.m_pTerrain = terrain;
+        KEmitterBase& drop = ground.AddProcedure(falling);
+        drop.SpawnParticle(0, 0.0f, 0, 0, &zero);
+        drop.m_nUsedParticles = 1;
+        drop.UpdateParticles(0.1f);
+        const SParticle& p = drop.m_vecParticles[0];
+        EXPECT_EQ((p.m_nFlags & PF_LANDED) != 0, c.lands) << c.name;
+        EXPECT_NEAR(p.m_vPos.z, c.lands ? 0.0f : -0.5f, 1e-4f) << c.name;
+        drop.UpdateParticles(0.1f);
+        EXPECT_NEAR(p.m_vPos.z, c.lands ? 0.0f : -1.5f, 1e-4f) << c.name << ": the second tick";
+    }
 }

@@ -50,8 +50,9 @@ FakeEmitterOwner::FakeEmitterOwner() = default;
 FakeEmitterOwner::~FakeEmitterOwner() = default;
 
 KEmitterBase& FakeEmitterOwner::AddProcedure(KEmitter& definition) {
-    m_Procedures.push_back(std::make_unique<KEmitterBase>());
-    KEmitterBase& proc = *m_Procedures.back();
+    m_Procedures.push_back(std::make_unique<KTestEmitterProc>());
+    KTestEmitterProc& proc = *m_Procedures.back();
+    proc.m_pLandingTerrain = m_pTerrain;
     proc.SetResourceRef(&definition);
     m_Actor.m_vecpEmitterProcs.PushBack(&proc);
     proc.ResetEmitter(&m_Actor);

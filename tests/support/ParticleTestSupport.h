@@ -49,6 +49,13 @@ private:
     int32_t m_nSavedNumberCursor;
 };
 
+// A base procedure whose particles land on a terrain the test gives.
+class KTestEmitterProc : public KEmitterBase {
+public:
+    KTerrain* GetLandingTerrain() override { return m_pLandingTerrain; }
+    KTerrain* m_pLandingTerrain = nullptr;
+};
+
 class FakeEmitterOwner {
 public:
     FakeEmitterOwner();
@@ -57,9 +64,10 @@ public:
     FakeEmitterOwner& operator=(const FakeEmitterOwner&) = delete;
 
     // A base procedure bound to the definition, appended to the owner's list
-    // and reset on the owner.
+    // and reset on the owner; its particles land on m_pTerrain.
     KEmitterBase& AddProcedure(KEmitter& definition);
 
     KEmitterActor m_Actor;
-    std::vector<std::unique_ptr<KEmitterBase>> m_Procedures;
+    KTerrain* m_pTerrain = nullptr;  // not owned
+    std::vector<std::unique_ptr<KTestEmitterProc>> m_Procedures;
 };
