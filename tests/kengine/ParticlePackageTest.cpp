@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "MaterialTestSupport.h"
+#include "ParticleTestSupport.h"
 #include "particles/KParticle.h"
 
 namespace {
@@ -90,6 +91,21 @@ TEST(ParticlePackage, ReferenceLoadsOrStaysEmpty) {
     ASSERT_NE(package, nullptr) << "a new name clears the failure";
     EXPECT_EQ(package->m_strFullName, u"EMITTER5000.SPARKS");
     EXPECT_EQ(reference->DirectGetResource(), package);
+    EXPECT_TRUE(package->IsLoopParticleType()) << "its sprite respawns its dead particles";
+
+    // Every definition of the loaded package runs: one procedure each, a
+    // few seconds of ticks, the looping sprite still alive at the end.
+    {
+        FakeEmitterOwner owner;
+        owner.m_Actor.m_strPackageName = package->m_strFullName;
+        KLogCapture log;  // the sample textures are not all in the tree
+        for (KEmitter* definition : package->m_vecpParticleEmitters) owner.AddProcedure(*definition);
+        int32_t live = 0;
+        for (int tick = 0; tick < 120; ++tick) live = owner.m_Procedures[0]->UpdateParticles(1.0f / 30.0f);
+        for (size_t i = 1; i < owner.m_Procedures.size(); ++i) owner.m_Procedures[i]->UpdateParticles(1.0f / 30.0f);
+        EXPECT_GT(live, 0);
+        EXPECT_EQ(owner.m_Procedures[0]->m_bFinished, 0);
+    }
     reference->Destroy();
 }
 
@@ -239,6 +255,9 @@ TEST(ParticlePackage, RegistryListsEveryPropertyInOrder) {
     EXPECT_EQ(OwnProperties(u"KTrackEmitter"),
               (std::vector<std::string>{"m_bySegmentNum:3", "m_fLineWidth:10", "m_fSampleDiffTime:10",
                                         "m_nFaceToType:15", "m_vFaceToDir:17"}));
+    EXPECT_EQ(OwnProperties(u"KParticleBeamScale"),
+              (std::vector<std::string>{"m_vFrequencyScale:17", "m_fRelativeLength:10"}));
+    EXPECT_EQ(props->GetVarStructByName(u"KParticleBeamScale", u"m_fRelativeLength")->m_strGroup, u"BeamNoise");
     EXPECT_EQ(props->GetVarStructByName(u"KMeshEmitter", u"m_strStaticMeshResName")->m_strLabel, u"StaticMesh");
     EXPECT_NE(props->GetVarStructByName(u"KTrackEmitter", u"m_vFaceToDir")->m_pfnCallBack, nullptr);
     EXPECT_EQ(props->GetVarStructByName(u"KSparkEmitter", u"m_TimeBeforeVisibleRange")->m_pfnCallBack, nullptr);

@@ -255,7 +255,7 @@ void KEmitterBase::SpawnParticle(int32_t index, float age, uint32_t extraFlags, 
     }
 
     // 4-5: position from another emitter's particle.
-    m_nSpawnCount += 1;
+    m_nSpawnCount = int32_t(uint32_t(m_nSpawnCount) + 1u);  // wraps instead of overflowing
     m_bLocationFromOther = 0;
     const KCoords identity = EmitterBaseIdentityFrame();
     if (const SParticle* q = OtherEmitterParticle(def->m_nAddLocationFromOtherEmitter)) {
@@ -565,7 +565,7 @@ void KEmitterBase::UpdateParticleLooks(SParticle& p, float dt, KTerrain* terrain
         };
         if (def->m_nDrawStyle == 2) {
             c.r = c.g = c.b = 127;
-            c.a = uint8_t(255 - EmitterBaseTrunc(factor[3] * big));
+            c.a = uint8_t(int64_t(255) - EmitterBaseTrunc(factor[3] * big));
         } else if (def->m_nDrawStyle == 1) {
             c.a = fade(c.a, factor[3]);
         } else {

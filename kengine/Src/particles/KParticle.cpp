@@ -18,6 +18,7 @@ IMPLEMENT_KRUNTIME_CLASS(KParticleRotationScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KTimeScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSubdivisionScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KParticleVelocityScale, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KParticleBeamScale, KObject, 0)
 
 namespace {
 
@@ -111,6 +112,14 @@ void KParticleVelocityScale::class_PropertiesSetup() {
     K_PROPERTY(KParticleVelocityScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Velocity");
     K_PROPERTY(KParticleVelocityScale, m_vRelativeVelocity, u"速度", CLASSVAR_VECTOR3, u"Velocity");
     K_GUARD_END(u"KParticleVelocityScale::class_PropertiesSetup")
+}
+
+void KParticleBeamScale::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleBeamScale");
+    K_PROPERTY(KParticleBeamScale, m_vFrequencyScale, u"頻率變化", CLASSVAR_VECTOR3, u"BeamNoise");
+    K_PROPERTY(KParticleBeamScale, m_fRelativeLength, u"長度 [0~1]", CLASSVAR_FLOAT, u"BeamNoise");
+    K_GUARD_END(u"KParticleBeamScale::class_PropertiesSetup")
 }
 
 void KEmitter::Destroy() {

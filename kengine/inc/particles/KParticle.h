@@ -89,6 +89,16 @@ public:
     KVector3 m_vRelativeVelocity;
 };
 
+// Beam keys: registered for the editors; no definition holds a list of them
+// and packages store none.
+class KParticleBeamScale : public KObject {
+    DECLARE_KRUNTIME_CLASS(KParticleBeamScale)
+public:
+    void class_PropertiesSetup() override;
+    KVector3 m_vFrequencyScale;
+    float m_fRelativeLength = 0.0f;  // fraction of the beam length
+};
+
 // Emitter type codes (KEmitter::GetEmitterType).
 enum EEmitterType : uint32_t {
     eEmitterType_Sprite = 0,
