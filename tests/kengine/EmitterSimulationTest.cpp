@@ -19,16 +19,16 @@
 namespace {
 
 // A definition whose every range gives one value and whose rate is manual.
-struct SimulationDefinition : KSpriteEmitter {
-    SimulationDefinition() {
+struct EmitterSimDefinition : KSpriteEmitter {
+    EmitterSimDefinition() {
         m_bAutomaticInitialSpawning = 0;
         m_LifetimeRange = {10.0f, 10.0f};
     }
 };
 
-KVector3 Vec(float x, float y, float z) { return {x, y, z}; }
+KVector3 EmitterSimVec(float x, float y, float z) { return {x, y, z}; }
 
-void ExpectVec(const KVector3& got, const KVector3& want, const char* what, float tolerance = 1e-4f) {
+void EmitterSimExpectVec(const KVector3& got, const KVector3& want, const char* what, float tolerance = 1e-4f) {
     EXPECT_NEAR(got.x, want.x, tolerance) << what;
     EXPECT_NEAR(got.y, want.y, tolerance) << what;
     EXPECT_NEAR(got.z, want.z, tolerance) << what;
@@ -55,8 +55,8 @@ TEST(EmitterSimulation, RandomOperationsReadTheTablesInOrder) {
     KRangeVector three{{0, 2}, {0, 4}, {0, 8}};
     tables.FillFractions(0.5f);
     tables.SetFraction(0, 0.25f);
-    ExpectVec(three.GetRandom(), Vec(0.5f, 2.0f, 4.0f), "x, y, z in that order");
-    ExpectVec(three.GetCenter(), Vec(1.0f, 2.0f, 4.0f), "midpoints");
+    EmitterSimExpectVec(three.GetRandom(), EmitterSimVec(0.5f, 2.0f, 4.0f), "x, y, z in that order");
+    EmitterSimExpectVec(three.GetCenter(), EmitterSimVec(1.0f, 2.0f, 4.0f), "midpoints");
 
     tables.SetNumber(0, 0.75f);
     tables.SetNumber(1, 0.00001f);
@@ -72,16 +72,17 @@ TEST(EmitterSimulation, RandomOperationsReadTheTablesInOrder) {
     // alone gives up after a few tries instead of looping.
     tables.FillNumbers(0.5f);
     tables.SetNumber(0, 0.0f);
-    ExpectVec(KVector3::RandomDirection(), Vec(1, 0, 0), "direction");
-    ExpectVec(KVector3::RandomDirection(), Vec(0, 0, 1), "no direction in the table");
+    EmitterSimExpectVec(KVector3::RandomDirection(), EmitterSimVec(1, 0, 0), "direction");
+    EmitterSimExpectVec(KVector3::RandomDirection(), EmitterSimVec(0, 0, 1), "no direction in the table");
 
     // A quarter turn about z turns +x to -y (a turn by -angle).
-    ExpectVec(Vec(1, 0, 0).RotateAboutAxis(Vec(0, 0, 1), 16384), Vec(0, -1, 0), "rotate", 1e-3f);
+    EmitterSimExpectVec(EmitterSimVec(1, 0, 0).RotateAboutAxis(EmitterSimVec(0, 0, 1), 16384),
+                        EmitterSimVec(0, -1, 0), "rotate", 1e-3f);
 }
 
 TEST(EmitterSimulation, RateSpawnerCarriesFractionsAndFillsTheRing) {
     ScopedRandomTables tables(1.0f);
-    SimulationDefinition def;
+    EmitterSimDefinition def;
     def.m_nNumParticles = 5;
     FakeEmitterOwner owner;
     KEmitterBase& proc = owner.AddProcedure(def);
@@ -117,7 +118,7 @@ TEST(EmitterSimulation, RateSpawnerCarriesFractionsAndFillsTheRing) {
 
 TEST(EmitterSimulation, RingWrapAndRingSizes) {
     ScopedRandomTables tables(1.0f);
-    SimulationDefinition def;
+    EmitterSimDefinition def;
     def.m_nNumParticles = 5;
     FakeEmitterOwner owner;
     KEmitterBase& proc = owner.AddProcedure(def);
@@ -134,7 +135,7 @@ TEST(EmitterSimulation, RingWrapAndRingSizes) {
     EXPECT_EQ(proc.m_nSpawnCount, 7) << "a used ring spawns nothing more";
 
     // A lifetime maximum <= 0 fills nothing, though the counters advance.
-    SimulationDefinition dead;
+    EmitterSimDefinition dead;
     dead.m_LifetimeRange = {-1.0f, 0.0f};
     KEmitterBase& none = owner.AddProcedure(dead);
     none.m_fSpawnRate = 2.0f;
@@ -144,13 +145,13 @@ TEST(EmitterSimulation, RingWrapAndRingSizes) {
 
     // A negative particle count gives an empty ring that runs without harm;
     // a zero mean life with automatic spawning fills the ring at once.
-    SimulationDefinition negative;
+    EmitterSimDefinition negative;
     negative.m_nNumParticles = -3;
     KEmitterBase& empty = owner.AddProcedure(negative);
     EXPECT_EQ(empty.m_vecParticles.Count(), 0);
     empty.m_fSpawnRate = 5.0f;
     EXPECT_EQ(empty.UpdateParticles(1.0f), 0);
-    SimulationDefinition zeroMean;
+    EmitterSimDefinition zeroMean;
     zeroMean.m_nNumParticles = 4;
     zeroMean.m_bAutomaticInitialSpawning = 1;
     zeroMean.m_LifetimeRange = {-1.0f, 1.0f};
@@ -162,7 +163,7 @@ TEST(EmitterSimulation, RingWrapAndRingSizes) {
 
 TEST(EmitterSimulation, InitialTimeBeyondTheLifeRespawnsWithTheOvershoot) {
     ScopedRandomTables tables(1.0f);
-    SimulationDefinition def;
+    EmitterSimDefinition def;
     def.m_LifetimeRange = {1.0f, 1.0f};
     def.m_InitialTimeRange = {0.0f, 2.0f};
     tables.SetFraction(kDrawsBeforeInitialTime, 0.75f);                   // 1.5: beyond the life
@@ -196,7 +197,7 @@ TEST(EmitterSimulation, FreshParticlesDyingRespawningAndFinishing) {
     };
     for (const SCase& c : cases) {
         ScopedRandomTables tables(1.0f);
-        SimulationDefinition def;
+        EmitterSimDefinition def;
         def.m_nNumParticles = 2;
         def.m_bAutomaticInitialSpawning = 1;  // 2 per second
         def.m_LifetimeRange = {1.0f, 1.0f};
@@ -225,7 +226,7 @@ TEST(EmitterSimulation, FreshParticlesDyingRespawningAndFinishing) {
 
 TEST(EmitterSimulation, SizesKeysColoursAndFades) {
     ScopedRandomTables tables(1.0f);
-    SimulationDefinition def;
+    EmitterSimDefinition def;
     def.m_LifetimeRange = {2.0f, 2.0f};
     def.m_StartSizeRange = {{2, 2}, {2, 2}, {2, 2}};
     FakeEmitterOwner owner;
@@ -241,8 +242,8 @@ TEST(EmitterSimulation, SizesKeysColoursAndFades) {
 
     // The regular size scale halves the size at 1 s, whatever the life.
     def.m_bUseSizeScale = 1;
-    ExpectVec(updateAt(0.0f).m_vSize, Vec(2, 2, 2), "regular at 0");
-    ExpectVec(updateAt(1.0f).m_vSize, Vec(1, 1, 1), "regular at 1 s", 1e-3f);
+    EmitterSimExpectVec(updateAt(0.0f).m_vSize, EmitterSimVec(2, 2, 2), "regular at 0");
+    EmitterSimExpectVec(updateAt(1.0f).m_vSize, EmitterSimVec(1, 1, 1), "regular at 1 s", 1e-3f);
 
     // Size keys, repeat 0: 0.5 -> 3, 1.0 -> 5. At the very end x = frac(1) = 0:
     // the first key applies with f = 0, the default (1, 1, 1).
@@ -254,10 +255,10 @@ TEST(EmitterSimulation, SizesKeysColoursAndFades) {
     end.m_vRelativeSize = {5, 5, 5};
     def.m_vecpSizeScale.PushBack(&half);
     def.m_vecpSizeScale.PushBack(&end);
-    ExpectVec(updateAt(1.5f).m_vSize, Vec(8, 8, 8), "three quarters: half way from 3 to 5", 1e-2f);
-    ExpectVec(updateAt(2.0f).m_vSize, Vec(2, 2, 2), "end of life: first key, f = 0", 1e-2f);
+    EmitterSimExpectVec(updateAt(1.5f).m_vSize, EmitterSimVec(8, 8, 8), "three quarters: half way from 3 to 5", 1e-2f);
+    EmitterSimExpectVec(updateAt(2.0f).m_vSize, EmitterSimVec(2, 2, 2), "end of life: first key, f = 0", 1e-2f);
     def.m_fSizeScaleRepeats = 1.0f;  // at rel 0.25 the track is at 0.5
-    ExpectVec(updateAt(0.5f).m_vSize, Vec(6, 6, 6), "repeated track", 1e-2f);
+    EmitterSimExpectVec(updateAt(0.5f).m_vSize, EmitterSimVec(6, 6, 6), "repeated track", 1e-2f);
     def.m_vecpSizeScale.Resize(0);
 
     // Colour keys change red, green and blue only; fades by draw style.
@@ -290,7 +291,7 @@ TEST(EmitterSimulation, SizesKeysColoursAndFades) {
 
 TEST(EmitterSimulation, VelocityLimitsAndLoss) {
     ScopedRandomTables tables(1.0f);
-    SimulationDefinition def;
+    EmitterSimDefinition def;
     def.m_StartVelocityRange = {{5, 5}, {0, 0}, {-0.1f, -0.1f}};
     def.m_vMaxAbsVelocity = {2, 0, 0};
     def.m_vMinAbsVelocity = {0, 0.5f, 0};
@@ -302,8 +303,8 @@ TEST(EmitterSimulation, VelocityLimitsAndLoss) {
     proc.m_nUsedParticles = 1;
     proc.UpdateParticles(0.1f);
     // Limited to (2, 0.5, -0.1), then each less 0.1 x 0.5 of itself.
-    ExpectVec(proc.m_vecParticles[0].m_vVelocity, Vec(1.9f, 0.475f, -0.095f), "limited and damped");
-    ExpectVec(proc.m_vecParticles[0].m_vPos, Vec(0.5f, 0.0f, -0.01f), "moved before the limits");
+    EmitterSimExpectVec(proc.m_vecParticles[0].m_vVelocity, EmitterSimVec(1.9f, 0.475f, -0.095f), "limited and damped");
+    EmitterSimExpectVec(proc.m_vecParticles[0].m_vPos, EmitterSimVec(0.5f, 0.0f, -0.01f), "moved before the limits");
 }
 
 TEST(EmitterSimulation, VelocityDirectionsAndOtherEmitters) {
@@ -317,17 +318,17 @@ TEST(EmitterSimulation, VelocityDirectionsAndOtherEmitters) {
     // The particle starts 3 units along +x of an emitter at (10, 0, 0),
     // start velocity (1, 1, 1); the spawn box's centre is 1 unit behind it.
     const SCase cases[] = {
-        {"none", 0, 0, Vec(1, 1, 1)},
-        {"away from the emitter, world", 1, 0, Vec(1, 0, 0)},
-        {"toward the emitter, relative", 1, 1, Vec(-1, 0, 0)},
-        {"mode 2, world", 2, 0, Vec(-1, 0, 0)},
-        {"mode 2, relative", 2, 1, Vec(1, 0, 0)},
-        {"radial, world", 3, 0, Vec(-1, 1, 1)},
-        {"away from the spawn centre, world", 4, 0, Vec(1, 0, 0)},
-        {"away from the spawn centre, relative", 4, 1, Vec(1, 0, 0)},
+        {"none", 0, 0, EmitterSimVec(1, 1, 1)},
+        {"away from the emitter, world", 1, 0, EmitterSimVec(1, 0, 0)},
+        {"toward the emitter, relative", 1, 1, EmitterSimVec(-1, 0, 0)},
+        {"mode 2, world", 2, 0, EmitterSimVec(-1, 0, 0)},
+        {"mode 2, relative", 2, 1, EmitterSimVec(1, 0, 0)},
+        {"radial, world", 3, 0, EmitterSimVec(-1, 1, 1)},
+        {"away from the spawn centre, world", 4, 0, EmitterSimVec(1, 0, 0)},
+        {"away from the spawn centre, relative", 4, 1, EmitterSimVec(1, 0, 0)},
     };
     for (const SCase& c : cases) {
-        SimulationDefinition def;
+        EmitterSimDefinition def;
         def.m_StartVelocityRange = {{1, 1}, {1, 1}, {1, 1}};
         def.m_vStartLocationOffset = {2, 0, 0};
         def.m_StartLocationRange = {{-1, 1}, {0, 0}, {0, 0}};  // draws 1
@@ -339,13 +340,13 @@ TEST(EmitterSimulation, VelocityDirectionsAndOtherEmitters) {
         KEmitterBase& proc = owner.AddProcedure(def);
         const KVector3 zero;
         proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
-        ExpectVec(proc.m_vecParticles[0].m_vVelocity, c.velocity, c.name);
+        EmitterSimExpectVec(proc.m_vecParticles[0].m_vVelocity, c.velocity, c.name);
     }
 
     // Positions from another emitter's particle, and the velocity turned
     // along that particle's travel.
-    SimulationDefinition source;
-    SimulationDefinition follower;
+    EmitterSimDefinition source;
+    EmitterSimDefinition follower;
     follower.m_nAddLocationFromOtherEmitter = 0;
     follower.m_bDirectToOtherEmitter = 1;
     follower.m_StartVelocityRange = {{0, 0}, {0, 0}, {1, 1}};
@@ -360,9 +361,9 @@ TEST(EmitterSimulation, VelocityDirectionsAndOtherEmitters) {
     second.SpawnParticle(0, 0.0f, 0, 0, &zero);
     const SParticle& p = second.m_vecParticles[0];
     EXPECT_EQ(second.m_bLocationFromOther, 1);
-    ExpectVec(p.m_vPos, Vec(5, 5, 0), "on the other particle");
-    ExpectVec(p.m_vOtherDir, Vec(1, 0, 0), "its direction of travel");
-    ExpectVec(p.m_vVelocity, Vec(1, 0, 0), "turned from +z to its travel", 1e-3f);
+    EmitterSimExpectVec(p.m_vPos, EmitterSimVec(5, 5, 0), "on the other particle");
+    EmitterSimExpectVec(p.m_vOtherDir, EmitterSimVec(1, 0, 0), "its direction of travel");
+    EmitterSimExpectVec(p.m_vVelocity, EmitterSimVec(1, 0, 0), "turned from +z to its travel", 1e-3f);
 
     // Relative coordinates of the other emitter: its position is turned by
     // the owner's rotation instead of being made relative to the owner.
@@ -370,7 +371,7 @@ TEST(EmitterSimulation, VelocityDirectionsAndOtherEmitters) {
     follower.m_bDirectToOtherEmitter = 0;
     first.m_vecParticles[0].m_vPos = {2, 0, 0};
     second.SpawnParticle(1, 0.0f, 0, 0, &zero);
-    ExpectVec(second.m_vecParticles[1].m_vPos, Vec(3, 1, 0), "relative other, unrotated owner");
+    EmitterSimExpectVec(second.m_vecParticles[1].m_vPos, EmitterSimVec(3, 1, 0), "relative other, unrotated owner");
 
     // No particles yet, or an index out of the list: nothing is taken.
     first.m_nUsedParticles = 0;
@@ -388,7 +389,7 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
 
     // A quarter turn per second about z around the spawn centre; the
     // vector-scale keys at or after the particle's relative age all apply.
-    SimulationDefinition def;
+    EmitterSimDefinition def;
     def.m_vStartLocationOffset = {1, 0, 0};
     def.m_bUseRevolution = 1;
     def.m_RevolutionsPerSecondRange = {{0, 0}, {0, 0}, {0.25f, 0.25f}};
@@ -397,7 +398,8 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
     proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
     proc.m_nUsedParticles = 1;
     proc.UpdateParticles(1.0f);
-    ExpectVec(proc.m_vecParticles[0].m_vPos, Vec(0, -1, 0), "a quarter turn (a turn by minus the angle)", 1e-3f);
+    EmitterSimExpectVec(proc.m_vecParticles[0].m_vPos, EmitterSimVec(0, -1, 0),
+                        "a quarter turn (a turn by minus the angle)", 1e-3f);
     KTimeScale late, early;
     late.m_fRelativeTime = 1.0f;
     late.m_vRelativeSize = {2, 2, 2};
@@ -408,7 +410,7 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
     def.m_bUseVectorScale = 1;
     proc.SpawnParticle(0, 0.0f, 0, 0, &zero);
     proc.UpdateParticles(1.0f);
-    ExpectVec(proc.m_vecParticles[0].m_vPos, Vec(0, -2, 0), "scaled by the later key", 1e-3f);
+    EmitterSimExpectVec(proc.m_vecParticles[0].m_vPos, EmitterSimVec(0, -2, 0), "scaled by the later key", 1e-3f);
     def.m_vecpVectorScale.Resize(0);
 
     // Landing on a flat terrain at height 0: the particle stops on it and
@@ -437,7 +439,7 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
         {"relative", 1, 1, false},
     };
     for (const SCase& c : cases) {
-        SimulationDefinition falling;
+        EmitterSimDefinition falling;
         falling.m_vStartLocationOffset = {2, 3, 0.5f};
         falling.m_StartVelocityRange = {{0, 0}, {0, 0}, {-10, -10}};
         falling.m_nCoordinateSystem = c.coordinates;

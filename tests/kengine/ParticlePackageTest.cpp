@@ -23,7 +23,7 @@ std::string ParticlePackageText(const KBasicString& s) {
 }
 
 // "name:code" for every property a class registered itself, in order.
-std::vector<std::string> OwnProperties(const char16_t* className) {
+std::vector<std::string> ParticlePackageOwnProperties(const char16_t* className) {
     std::vector<std::string> out;
     SClassStruct* cls = CClassPropertiesRiri::Instance()->GetClassStructByName(className);
     if (!cls) return out;
@@ -118,14 +118,14 @@ TEST(ParticlePackage, RegistryListsEveryPropertyInOrder) {
                                               "m_bAcceptLight:12",          "m_bKeepAttach:12",
                                               "m_bDelayFollow:12",          "m_vEmitterSize:17",
                                               "m_EntireInitialDelayRange:20"};
-    EXPECT_EQ(OwnProperties(u"KParticle"), package);
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KParticle"), package);
     for (const SClassVarInfo* v : props->GetClassStructByName(u"KParticle")->m_vecOwnVars) {
         EXPECT_NE(v->m_pfnCallBack, nullptr) << ParticlePackageText(v->m_strVarName);
         const bool list = v->m_nType == CLASSVAR_OBJECTVECTOR;
         EXPECT_EQ(v->m_strGroup, list ? u"Emitters" : u"Emitter Global");
     }
     EXPECT_EQ(props->GetVarStructByName(u"KParticle", u"m_vecpParticleEmitters")->m_strElementClass, u"KEmitter");
-    EXPECT_EQ(OwnProperties(u"KParticleProperity"), std::vector<std::string>{});
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KParticleProperity"), std::vector<std::string>{});
 
     const std::vector<std::string> emitter = {
         // General, Life, Warm-up, Spawning
@@ -162,7 +162,7 @@ TEST(ParticlePackage, RegistryListsEveryPropertyInOrder) {
         "m_nSubdivisionStart:7", "m_nSubdivisionEnd:7", "m_bUseSubdivisionScale:12", "m_vecpSubdivisionScale:200",
         "m_bUseRandomSubdivision:12", "m_fSecondsBeforeInactive:10", "m_bEnableSound:2", "m_strSoundPkg:14",
         "m_nSoundMode:15", "m_fSoundMaxRange:10", "m_fSoundMinRange:10", "m_bLoop:2", "m_fDelayTime:11"};
-    EXPECT_EQ(OwnProperties(u"KEmitter"), emitter);
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KEmitter"), emitter);
 
     // Labels that carry a unit or a limit, the material reference, groups
     // and which properties ask for a rebuild.
@@ -190,7 +190,9 @@ TEST(ParticlePackage, RegistryListsEveryPropertyInOrder) {
     for (const SLabelCase& c : labels) {
         SClassVarInfo* v = props->GetVarStructByName(u"KEmitter", c.member);
         ASSERT_NE(v, nullptr) << ParticlePackageText(KBasicString(c.member));
-        if (c.label) EXPECT_EQ(v->m_strLabel, c.label);
+        if (c.label) {
+            EXPECT_EQ(v->m_strLabel, c.label);
+        }
         EXPECT_FALSE(v->m_strLabel.IsEmpty());
         EXPECT_EQ(v->m_strGroup, c.group) << ParticlePackageText(KBasicString(c.member));
         EXPECT_EQ(v->m_pfnCallBack != nullptr, c.reset) << ParticlePackageText(KBasicString(c.member));
@@ -235,27 +237,27 @@ TEST(ParticlePackage, RegistryListsEveryPropertyInOrder) {
     EXPECT_EQ(props->GetVarStructByName(u"KEmitter", u"m_nDrawStyle")->m_vecEnum[1].m_strLabel, u"緩和");
 
     // The kinds, each in its own order.
-    EXPECT_EQ(OwnProperties(u"KSpriteEmitter"),
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KSpriteEmitter"),
               (std::vector<std::string>{"m_bUseDepthBias:12", "m_fDepthBias:10", "m_vProjectionNormal:17",
                                         "m_nUseDirectionAs:15", "m_bShowAssignUVBlock:12", "m_byUSubdivisions:3",
                                         "m_strUBlockIndex:14", "m_nAlignType:15"}));
-    EXPECT_EQ(OwnProperties(u"KMeshEmitter"),
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KMeshEmitter"),
               (std::vector<std::string>{"m_strStaticMeshResName:102", "m_bUseMeshMaterial:12", "m_MeshRot:21",
                                         "m_nUseDirectionAs:15"}));
-    EXPECT_EQ(OwnProperties(u"KBeamEmitter"),
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KBeamEmitter"),
               (std::vector<std::string>{"m_oBeamEndRange:21", "m_bUseEndPoint:12", "m_vEndPoint:17",
                                         "m_nLowFrequencyPoints:7", "m_vLowFrequencyNoiseRange:21",
                                         "m_nHighFrequencyPoints:7", "m_vHighFrequencyNoiseRange:21",
                                         "m_BranchProbability:20", "m_BranchHFPointsRange:20",
                                         "m_BranchSpawnAmountRange:20", "m_bUseBranching:12",
                                         "m_bLinkupLifetime:12"}));
-    EXPECT_EQ(OwnProperties(u"KSparkEmitter"),
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KSparkEmitter"),
               (std::vector<std::string>{"m_LineSegmentsRange:20", "m_TimeBeforeVisibleRange:20",
                                         "m_TimeBetweenSegmentsRange:20"}));
-    EXPECT_EQ(OwnProperties(u"KTrackEmitter"),
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KTrackEmitter"),
               (std::vector<std::string>{"m_bySegmentNum:3", "m_fLineWidth:10", "m_fSampleDiffTime:10",
                                         "m_nFaceToType:15", "m_vFaceToDir:17"}));
-    EXPECT_EQ(OwnProperties(u"KParticleBeamScale"),
+    EXPECT_EQ(ParticlePackageOwnProperties(u"KParticleBeamScale"),
               (std::vector<std::string>{"m_vFrequencyScale:17", "m_fRelativeLength:10"}));
     EXPECT_EQ(props->GetVarStructByName(u"KParticleBeamScale", u"m_fRelativeLength")->m_strGroup, u"BeamNoise");
     EXPECT_EQ(props->GetVarStructByName(u"KMeshEmitter", u"m_strStaticMeshResName")->m_strLabel, u"StaticMesh");
