@@ -264,3 +264,52 @@ TEST(ParticlePackage, RegistryListsEveryPropertyInOrder) {
     EXPECT_NE(props->GetVarStructByName(u"KTrackEmitter", u"m_vFaceToDir")->m_pfnCallBack, nullptr);
     EXPECT_EQ(props->GetVarStructByName(u"KSparkEmitter", u"m_TimeBeforeVisibleRange")->m_pfnCallBack, nullptr);
 }
+
+TEST(ParticlePackage, SampleEffectsLoadAndPlay) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    struct SCase {
+        const char16_t* object;
+        std::vector<uint32_t> kinds;
+        bool loops;
+    };
+    const SCase cases[] = {
+        {u"FOUNTAIN", {eEmitterType_Sprite}, true},
+        {u"DELAYED", {eEmitterType_Mesh}, false},
+        {u"CHAIN", {eEmitterType_Beam, eEmitterType_Spark}, false},
+    };
+    for (const SCase& c : cases) {
+        const std::string name = ParticlePackageText(KBasicString(c.object));
+        auto* package = env.Load<KParticle>(eResKind_Emitter, u"EMITTER5000", c.object);
+        ASSERT_NE(package, nullptr) << name;
+        ASSERT_EQ(package->m_vecpParticleEmitters.Count(), int32_t(c.kinds.size())) << name;
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            EXPECT_EQ(package->m_vecpParticleEmitters[int32_t(i)]->GetEmitterType(), c.kinds[i]) << name;
+        EXPECT_EQ(package->IsLoopParticleType(), c.loops) << name;
+        for (KEmitter* d : package->m_vecpParticleEmitters) EXPECT_EQ(d->m_strMaterialRes, u"SYS.009") << name;
+
+        ScopedRandomTables tables(0.5f);
+        FakeEmitterOwner owner;
+        for (KEmitter* definition : package->m_vecpParticleEmitters) owner.AddProcedure(*definition);
+        for (int tick = 0; tick < 90; ++tick)
+            for (auto& proc : owner.m_Procedures) proc->UpdateParticles(1.0f / 30.0f);
+        EXPECT_GT(owner.m_Procedures.back()->m_nUsedParticles, 0) << name;
+    }
+
+    auto* fountain = env.Load<KParticle>(eResKind_Emitter, u"EMITTER5000", u"FOUNTAIN");
+    const KEmitter& f = *fountain->m_vecpParticleEmitters[0];
+    EXPECT_EQ(f.m_vecpColorScale.Count() + f.m_vecpRevolutionScale.Count() + f.m_vecpRotationScale.Count() +
+                  f.m_vecpSizeScale.Count() + f.m_vecpVectorScale.Count() + f.m_vecpSubdivisionScale.Count() +
+                  f.m_vecpVelocityScale.Count(),
+              7)
+        << "one key in every list";
+    EXPECT_EQ(f.m_bEnableCollision, 1);
+    auto* delayed = env.Load<KParticle>(eResKind_Emitter, u"EMITTER5000", u"DELAYED");
+    const auto& mesh = *static_cast<KMeshEmitter*>(delayed->m_vecpParticleEmitters[0]);
+    EXPECT_EQ(mesh.m_strStaticMeshResName, u"SYSTEM.TEAPOT");
+    EXPECT_EQ(mesh.m_bEnableSound, 1);
+    EXPECT_FLOAT_EQ(mesh.m_InitialDelayRange.m_fMax, 1.0f);
+    auto* chain = env.Load<KParticle>(eResKind_Emitter, u"EMITTER5000", u"CHAIN");
+    EXPECT_EQ(chain->m_vecpParticleEmitters[1]->m_nAddLocationFromOtherEmitter, 0);
+    EXPECT_EQ(chain->m_vecpParticleEmitters[1]->m_nAddVelocityFromOtherEmitter, 0);
+}
