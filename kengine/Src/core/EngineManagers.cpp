@@ -288,6 +288,27 @@ float CProbabilityManager::GetNextFraction() {
     return m_aFractions[m_nFractionCursor];
 }
 
+float CProbabilityManager::DirectGetFLOATRandomNumber() {
+    if (++m_nNumberCursor > kNumberCount - 1 || m_nNumberCursor < 0) m_nNumberCursor = 0;
+    const int32_t n = m_nNumberCursor < m_vecNumbers.Count() ? m_vecNumbers[m_nNumberCursor] : m_nNumberCursor + 1;
+    return float(double(n) / 100000.0);
+}
+
+KVector3 KVector3::RandomDirection() {
+    CProbabilityManager* random = CProbabilityManager::Instance();
+    // A table that keeps answering 0.5 would never give a direction: after a
+    // few tries the answer is straight up.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const float u1 = random->DirectGetFLOATRandomNumber();
+        const float u2 = random->DirectGetFLOATRandomNumber();
+        const float u3 = random->DirectGetFLOATRandomNumber();
+        KVector3 d{1.0f - 2.0f * u1, 1.0f - 2.0f * u2, 1.0f - 2.0f * u3};
+        const float length = d.Length();
+        if (length != 0.0f) return {d.x / length, d.y / length, d.z / length};
+    }
+    return {0.0f, 0.0f, 1.0f};
+}
+
 // --- CLODProcessor ---------------------------------------------------------------
 
 void CLODProcessor::Destroy() {

@@ -286,6 +286,15 @@ KCoords RelativeToAxes(const KCoords& f, const KVector3& gx, const KVector3& gy,
 
 }  // namespace
 
+KVector3 KVector3::RotateAboutAxis(const KVector3& axis, int32_t angle) const {
+    const float c = KGlobalMath::KCos(angle);
+    const float s = KGlobalMath::KSin(angle);
+    const KVector3 cross = Cross(axis);
+    const float along = axis.Dot(*this) * (1.0f - c);
+    return {x * c + cross.x * s + axis.x * along, y * c + cross.y * s + axis.y * along,
+            z * c + cross.z * s + axis.z * along};
+}
+
 KCoords KCoords::RotatedByReverse(const KRotation& rot) const {
     const float sY = KGlobalMath::KSin(rot.yaw), cY = KGlobalMath::KCos(rot.yaw);
     const float sP = KGlobalMath::KSin(rot.pitch), cP = KGlobalMath::KCos(rot.pitch);

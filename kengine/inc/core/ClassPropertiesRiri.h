@@ -122,6 +122,8 @@ enum EClassVarType : int32_t {
     CLASSVAR_ROTATOR = 19,
     CLASSVAR_RANGE = 20,
     CLASSVAR_VECTORRANGE = 21,
+    CLASSVAR_FLOAT4 = 22,          // four 32-bit floats (red, green, blue, alpha factors)
+    CLASSVAR_COLORRANGE = 26,      // a range per colour channel (red, green, blue)
     CLASSVAR_PROPOBJECT = 27,      // an owned property object
     CLASSVAR_MATERIALREF = 100,
     CLASSVAR_ATTACHMENTREF = 101,

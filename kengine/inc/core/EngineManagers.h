@@ -184,6 +184,11 @@ public:
     // Advances the fraction cursor by one (modulo 16 384) and answers the
     // fraction there, in (0, 1].
     float GetNextFraction();
+    // Advances the number cursor by one (back to 0 past the last entry) and
+    // answers the number there divided by 100 000, so a value in
+    // [0.00001, 1]. Without a table (before Init) the cursor position plus
+    // one stands in for the number.
+    float DirectGetFLOATRandomNumber();
 
     KVector<int32_t> m_vecNumbers;
     int32_t m_nNumberCursor = 0;

@@ -127,6 +127,15 @@ struct KVector3 {
     KVector3 ToLocalDirection(const KCoords& frame) const;
     // 1 when any component differs, else 0.
     int NotEqual(const KVector3& o) const { return (x != o.x || y != o.y || z != o.z) ? 1 : 0; }
+    // this x cos a + (this x axis) x sin a + axis x (axis . this) x (1 - cos a)
+    // with the table sine and cosine of the angle (65536 units per turn) and
+    // a unit axis: a turn by -a in the right-handed sense.
+    KVector3 RotateAboutAxis(const KVector3& axis, int32_t angle) const;
+    // a + (b - a) x f per component.
+    static KVector3 Lerp(const KVector3& a, const KVector3& b, float f) { return a + (b - a) * f; }
+    // (1 - 2u1, 1 - 2u2, 1 - 2u3) over its length, the u drawn from
+    // CProbabilityManager's number table (not uniform over the sphere).
+    static KVector3 RandomDirection();
 };
 
 // A pair of floats.

@@ -1,21 +1,64 @@
 #pragma once
 // KEmitterBase: the running part of one emitter of a particle package (the
-// "emitter procedure"): it points at its definition (KEmitter) and owns the
-// material reference its particles are drawn with. The five procedure kinds
-// derive from it and add their simulation and vertex filling.
+// "emitter procedure"): it points at its definition (KEmitter), owns the
+// material reference its particles are drawn with and a fixed ring of
+// particle records, and simulates them: the rate spawner, spawning from the
+// definition's ranges, ageing, movement, key-frame scales, colour and fades,
+// velocity limits and loss, landing, death and respawn. The five procedure
+// kinds derive from it and add their drawing.
 //
-// Built so far: what the renderer's particle state reads (definition and
-// material); the particle simulation is filled in with the emitters.
+// Every random value comes from CProbabilityManager's two tables (KRange::
+// GetRandom reads the fraction table, DirectGetFLOATRandomNumber the number
+// table); the order of draws inside each operation is part of its behaviour.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KMath.h"
+#include "particles/KParticle.h"
 #include "resources/KResource.h"
 #include "core/KVector.h"
 
 class KEmitter;
+class KEmitterActor;
 class KMaterialProperity;
+class KTerrain;
+
+// Particle flags.
+enum EParticleFlags : uint32_t {
+    PF_ALIVE = 1,
+    PF_LANDED = 2,  // hit the terrain
+    PF_FRESH = 4,   // spawned by the rate spawner, not yet updated
+};
+
+// One record of an emitter's particle ring.
+struct SParticle {
+    KVector3 m_vPos;               // relative to the owner in relative coordinates, else world
+    KVector3 m_vPrevPos;           // before the last move
+    KVector3 m_vVelocity;          // units per second
+    KVector3 m_vStartSize;
+    KVector3 m_vStartSpin;         // 16-bit angle units
+    KVector3 m_vSpinRate;          // 16-bit angle units per second, signed
+    KVector3 m_vRevolutionCenter;
+    KVector3 m_vRevolutionRate;    // turns per second about x, y, z
+    KVector3 m_vRevolutionScale;   // key-frame factor of the revolution rates
+    KVector3 m_vSpinScale;         // spin rates from the rotation keys
+    KVector3 m_vSize;              // start size times the size keys
+    KVector3 m_vSpawnPos;
+    KVector3 m_vColorFactor;       // red, green, blue factors drawn at spawn
+    KVector3 m_vVelocityScale;     // key-frame factor of the velocity when moving
+    uint32_t m_Color = 0;          // alpha in the high byte, then red, green, blue
+    float m_fPrevTime = 0.0f;
+    float m_fTime = 0.0f;          // age in seconds
+    float m_fLifetime = 0.0f;
+    uint32_t m_nReserved = 0;
+    uint32_t m_nFlags = 0;         // EParticleFlags
+    int32_t m_nSubdivision = 0;    // texture cell, -1 for none
+    int32_t m_MeshAngles[3] = {0, 0, 0};
+    KVector3 m_vOtherDir;          // direction of travel of the particle that gave the position
+    int32_t m_nSpinAccum[4] = {0, 0, 0, 0};
+};
 
 class KEmitterBase : public KResource {
     DECLARE_KRUNTIME_CLASS(KEmitterBase)
@@ -26,11 +69,28 @@ public:
     void class_PropertiesSetup() override;
     // Creates the material reference.
     void Init() override;
-    // Destroys the material reference, then KResource's Destroy.
+    // Empties the ring, destroys the material reference, then KResource's Destroy.
     void Destroy() override;
 
+    // Restarts the emitter for its owner: counters, delays, the copies of the
+    // definition, the material and an empty ring of m_nNumParticles records
+    // (a negative count gives an empty ring).
+    virtual void ResetEmitter(KEmitterActor* owner);
     // Stores the definition (not owned).
     virtual void SetResourceRef(KEmitter* emitter) { m_pEmitter = emitter; }
+    // The rate spawner: spawns the whole particles that fall due in dt at
+    // rate per second with the carried fraction; returns the new carry.
+    virtual float SpawnParticles(float carry, float rate, float dt);
+    // Fills ring slot index with a new particle that has already lived age
+    // seconds at the end of this tick.
+    virtual void SpawnParticle(int32_t index, float age, uint32_t extraFlags, int32_t unused, const KVector3* offset);
+    // One tick; the number of live particles.
+    virtual int32_t UpdateParticles(float dt);
+    // Called after each live particle's update.
+    virtual void OnParticleUpdated(float dt, int32_t index) {
+        (void)dt;
+        (void)index;
+    }
     // 255 for the base; the procedures answer 0 sprite, 1 mesh, 2 spark, 3 beam, 4 track.
     virtual uint32_t GetEmitterType() { return 255; }
 
@@ -43,11 +103,53 @@ public:
     // writes nothing. 0.
     virtual int FillVertexBuffer(void* vertices, void* argument);
     virtual int FillIndexBuffer(void* indices, void* argument);
+    virtual int RenderParticles() { return 0; }
+
+    // The terrain particles land on: the active level's. Tests put their own.
+    virtual KTerrain* GetLandingTerrain();
 
     KEmitter* m_pEmitter = nullptr;
+    KVector<SParticle> m_vecParticles;  // the ring
+    int32_t m_nNextParticle = 0;        // slot of the next rate spawn
+    int32_t m_nUsedParticles = 0;       // slots used since the reset (highest index + 1)
+    int32_t m_nCapacity = 0;            // ring capacity for spawning and updating
+    int32_t m_nSpawnCount = 0;          // spawns since the reset
+    float m_fIdleTime = 0.0f;
+    float m_fSpawnCarry = 0.0f;
+    float m_fInitialDelay = 0.0f;
+    float m_fAutoResetDelay = 0.0f;
+    KEmitterActor* m_pOwner = nullptr;  // not owned; nothing runs while null
+    int32_t m_bReset = 0;
+    int32_t m_bFinished = 0;
+    int32_t m_bWarmedUp = 0;
+    double m_dSoundDelay = 0.0;
+    int32_t m_nSoundHandle[2] = {0, 0};
+    int32_t m_bSoundStarted = 0;
     KMaterialProperity* m_pMaterialProp = nullptr;  // owned
+    KMatrix m_matOrientation;
+    int32_t m_bLocationFromOther = 0;
+    int32_t m_bRespawnDead = 0;
+    int32_t m_bAutoResetOn = 0;
+    float m_fFadeOutStart = 0.0f;
+    KRange m_LifeRange{4.0f, 4.0f};
+    int32_t m_bUniformSize = 0;
+    KRangeVector m_ColorRange;
+    KRangeVector m_SizeRange{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
+    KRangeVector m_LocationRange;
+    KRange m_RadiusRange;
     int32_t m_nRingSize = 20;     // particle slots (the definition's particle count)
+    float m_fSpawnRate = 0.0f;
     int32_t m_nStreamLimit = 0;   // elements the renderer's buffer took in the last fill
+
+protected:
+    // The particle of emitter k of the owner that this spawn takes values
+    // from (record m_nSpawnCount mod its used slots); null when there is none.
+    const SParticle* OtherEmitterParticle(int32_t k) const;
+    // Steps g to q of a particle's update: landing, key-frame scales, colour
+    // and fades, velocity limits and loss.
+    void UpdateParticleLooks(SParticle& p, float dt, KTerrain* terrain);
+
+    int32_t m_nRespawnDepth = 0;  // nested respawns of an overshooting initial time
 };
 
 class KSpriteEmitter;

@@ -8,22 +8,34 @@
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "core/KMath.h"
+#include "core/KProperties.h"
 #include "resources/KResource.h"
 #include "core/KVector.h"
 
 class KParticle;
 
 // A random range: a value is drawn between the first and the second bound.
+// Light effectors know the same two floats as SFloatRange.
 struct KRange {
     float m_fMin = 0.0f;  // first bound
     float m_fMax = 0.0f;  // second bound
+
+    // min + (max - min) x f, f the next entry of CProbabilityManager's
+    // fraction table (in (0, 1]); equal bounds always give that value.
+    float GetRandom() const;
 };
+using SFloatRange = KRange;
 
 // Three ranges for x, y and z.
 struct KRangeVector {
     KRange x;
     KRange y;
     KRange z;
+
+    // Draws x, y, z in that order.
+    KVector3 GetRandom() const;
+    // The three midpoints.
+    KVector3 GetCenter() const;
 };
 
 // --- key-frame scales: a point on a particle's life (0 at birth, 1 at death)
@@ -77,6 +89,16 @@ public:
     KVector3 m_vRelativeVelocity;
 };
 
+// Beam keys: registered for the editors; no definition holds a list of them
+// and packages store none.
+class KParticleBeamScale : public KObject {
+    DECLARE_KRUNTIME_CLASS(KParticleBeamScale)
+public:
+    void class_PropertiesSetup() override;
+    KVector3 m_vFrequencyScale;
+    float m_fRelativeLength = 0.0f;  // fraction of the beam length
+};
+
 // Emitter type codes (KEmitter::GetEmitterType).
 enum EEmitterType : uint32_t {
     eEmitterType_Sprite = 0,
@@ -100,6 +122,12 @@ public:
 
     // Destroys the keys of the seven lists, then KObject::Destroy.
     void Destroy() override;
+
+    // Change callback of the properties that need the package rebuilt: asks
+    // the owning package for a reset. Nothing without an owner.
+    static void CallBackFun(KObject* emitter);
+    // KParticle::ResetResource of the owner, when there is one.
+    void SetOwnerResetResource();
 
     // The seven key lists (owned).
     KVector<KParticleColorScale*> m_vecpColorScale;
@@ -206,6 +234,7 @@ class KSpriteEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KSpriteEmitter)
 public:
     void class_PropertiesSetup() override;
+    static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Sprite; }
 
     uint8_t m_bUseDepthBias = 0;
@@ -223,6 +252,7 @@ class KMeshEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KMeshEmitter)
 public:
     void class_PropertiesSetup() override;
+    static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Mesh; }
 
     KBasicString m_strStaticMeshResName{u"SYSTEM.TEAPOT"};  // the emitted mesh, PACKAGE.OBJECT
@@ -235,6 +265,7 @@ class KSparkEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KSparkEmitter)
 public:
     void class_PropertiesSetup() override;
+    static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Spark; }
 
     KRange m_LineSegmentsRange{5.0f, 5.0f};
@@ -246,6 +277,7 @@ class KBeamEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KBeamEmitter)
 public:
     void class_PropertiesSetup() override;
+    static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Beam; }
 
     uint8_t m_bUseBranching = 0;
@@ -266,6 +298,7 @@ class KTrackEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KTrackEmitter)
 public:
     void class_PropertiesSetup() override;
+    static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Track; }
 
     uint8_t m_bySegmentNum = 10;
@@ -287,6 +320,15 @@ public:
     void Destroy() override;
     uint32_t GetResourceKind() override { return eResKind_Emitter; }
 
+    // Marks the package for rebuilding and makes it the owner of every
+    // definition of its list.
+    void ResetResource();
+    // Change callback of every package property: ResetResource.
+    static void CallBackFun(KObject* particle);
+    // True when some definition respawns dead particles or resets itself, so
+    // the effect never ends on its own; false for an empty list.
+    bool IsLoopParticleType() const;
+
     KBasicString m_strFullName{kNullResourceName};   // PACKAGE.OBJECT as stored
     KVector<KEmitter*> m_vecpParticleEmitters;       // owned, in stored order
     KVector3 m_vEmitterSize{2.0f, 2.0f, 2.0f};       // visibility box
@@ -295,4 +337,30 @@ public:
     uint8_t m_bKeepAttach = 1;
     uint8_t m_bDelayFollow = 0;
     KRange m_EntireInitialDelayRange;                // seconds before the whole package starts
+    uint8_t m_bResetRequested = 0;                   // set by ResetResource
+};
+
+// The reference that names a particle package and loads it on demand; emitter
+// actors and the emitter manager reach packages only through one.
+class KParticleProperity : public KProperityBase {
+    DECLARE_KRUNTIME_CLASS(KParticleProperity)
+public:
+    KParticleProperity() = default;
+    ~KParticleProperity() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    // KProperityBase::Init, then m_strFullPkgName = "NONE.NONE".
+    void Init() override;
+    void Destroy() override;
+    uint32_t GetResourceKind() override { return eResKind_Emitter; }
+
+    // Drops the package held, names the property PACKAGE.OBJECT and keeps a
+    // copy of the name.
+    void SetFullPkgName(const KBasicString& fullName);
+    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
+    // The package, loaded at once when needed; null for the null name, after
+    // a failure (until the name is set again) or when it cannot be read.
+    KParticle* DirectGetResource();
+
+    KBasicString m_strFullPkgName;  // copy of the full resource name
 };

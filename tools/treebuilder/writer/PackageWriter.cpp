@@ -896,6 +896,97 @@ SoundRecord SampleSystemSound(const char16_t* object, double seconds, double fre
     return s;
 }
 
+// Effects the simulation plays: "FOUNTAIN" loops (a sprite that respawns,
+// with every key list on, landing on the ground), "DELAYED" starts late and
+// plays a sound (a mesh with the default teapot and material), "CHAIN" has
+// a spark that takes its positions and velocities from a beam's particles.
+void AddSampleEffects(std::vector<ArchiveObject>& objects, const std::u16string& package) {
+    KParticleColorScale colour;
+    colour.m_fRelativeTime = 1.0f;
+    colour.m_Color = KColor(255, 255, 128, 0);
+    KParticleRevolutionScale revolution;
+    revolution.m_fRelativeTime = 1.0f;
+    revolution.m_vRelativeRevolution = {1.0f, 1.0f, 2.0f};
+    KParticleRotationScale rotation;
+    rotation.m_fRelativeTime = 1.0f;
+    rotation.m_vRelativeSpins = {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 1.0f}};
+    KTimeScale size;
+    size.m_fRelativeTime = 1.0f;
+    size.m_vRelativeSize = {0.5f, 0.5f, 0.5f};
+    KTimeScale vector;
+    vector.m_fRelativeTime = 1.0f;
+    vector.m_vRelativeSize = {1.5f, 1.5f, 1.0f};
+    KSubdivisionScale cell;
+    cell.m_fSubdivision = 0.5f;
+    KParticleVelocityScale velocity;
+    velocity.m_fRelativeTime = 1.0f;
+    velocity.m_vRelativeVelocity = {0.5f, 0.5f, 0.5f};
+
+    KSpriteEmitter fountain;
+    fountain.m_vecpColorScale.PushBack(&colour);
+    fountain.m_vecpRevolutionScale.PushBack(&revolution);
+    fountain.m_vecpRotationScale.PushBack(&rotation);
+    fountain.m_vecpSizeScale.PushBack(&size);
+    fountain.m_vecpVectorScale.PushBack(&vector);
+    fountain.m_vecpSubdivisionScale.PushBack(&cell);
+    fountain.m_vecpVelocityScale.PushBack(&velocity);
+    fountain.m_bUseColorScale = fountain.m_bUseRevolution = fountain.m_bUseRevolutionScale = 1;
+    fountain.m_bUseRotationScale = fountain.m_bUseSizeScale = fountain.m_bUseVectorScale = 1;
+    fountain.m_bUseSubdivisionScale = fountain.m_bUseVelocityScale = 1;
+    fountain.m_bUseRegularSizeScale = 0;
+    fountain.m_bRespawnDeadParticles = 1;
+    fountain.m_bEnableCollision = 1;
+    fountain.m_nNumParticles = 60;
+    fountain.m_LifetimeRange = {1.5f, 2.5f};
+    fountain.m_StartVelocityRange = {{-2.0f, 2.0f}, {-2.0f, 2.0f}, {8.0f, 12.0f}};
+    fountain.m_vAcceleration = {0.0f, 0.0f, -9.8f};
+    fountain.m_bFadeOut = 1;
+    fountain.m_fFadeOutStartTime = 1.0f;
+
+    KMeshEmitter delayed;
+    delayed.m_InitialDelayRange = {0.5f, 1.0f};
+    delayed.m_bEnableSound = 1;
+    delayed.m_strSoundPkg = u"SOUND5000.CHIME";
+    delayed.m_fDelayTime = 0.25;
+    delayed.m_nNumParticles = 5;
+
+    KBeamEmitter source;
+    source.m_nNumParticles = 8;
+    source.m_StartVelocityRange = {{-1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, 2.0f}};
+    KSparkEmitter follower;
+    follower.m_nNumParticles = 16;
+    follower.m_nAddLocationFromOtherEmitter = 0;
+    follower.m_nAddVelocityFromOtherEmitter = 0;
+    follower.m_bDirectToOtherEmitter = 1;
+
+    struct SEffect {
+        const char16_t* name;
+        std::vector<EmitterEntry> emitters;
+    };
+    const SEffect effects[] = {
+        {u"FOUNTAIN", {{&fountain, {}}}},
+        {u"DELAYED", {{&delayed, {}}}},
+        {u"CHAIN", {{&source, {}}, {&follower, {}}}},
+    };
+    for (const SEffect& effect : effects) {
+        ParticleRecord record;
+        record.fullName = Full(package, effect.name);
+        record.emitters = effect.emitters;
+        ArchiveObject object;
+        object.name = effect.name;
+        object.block = ParticleBlock(record);
+        objects.push_back(std::move(object));
+    }
+    // The definitions only lent their keys to the writer.
+    fountain.m_vecpColorScale.Resize(0);
+    fountain.m_vecpRevolutionScale.Resize(0);
+    fountain.m_vecpRotationScale.Resize(0);
+    fountain.m_vecpSizeScale.Resize(0);
+    fountain.m_vecpVectorScale.Resize(0);
+    fountain.m_vecpSubdivisionScale.Resize(0);
+    fountain.m_vecpVelocityScale.Resize(0);
+}
+
 // One emitter of each kind, each with a key or two.
 void AddSampleEmitters(std::vector<SamplePackage>& out, int32_t version) {
     KSpriteEmitter sprite;
@@ -941,6 +1032,7 @@ void AddSampleEmitters(std::vector<SamplePackage>& out, int32_t version) {
     std::vector<ArchiveObject> objects(1);
     objects[0].name = u"SPARKS";
     objects[0].block = block;
+    AddSampleEffects(objects, package);
     Add(out, eResKind_Emitter, package, version, std::move(objects));
 }
 

@@ -1,0 +1,187 @@
+// Particle figures: updates of a 1000-particle emitter with every key scale,
+// the fades, revolution and landing on, against the same emitter with all of
+// them off; and particle packages of the sample tree parsed per second,
+// against copying their bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/KEngine.h"
+#include "core/KObject.h"
+#include "PackageWriter.h"
+#include "particles/KEmitterActor.h"
+#include "particles/KEmitterBase.h"
+#include "particles/KParticle.h"
+#include "resources/KResourceKind.h"
+#include "resources/ResourceManager.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
+
+namespace {
+
+struct ParticleBenchWorld {
+    KTerrain* terrain = nullptr;
+    std::vector<GameTreeWriter::Bytes> packages;
+
+    ParticleBenchWorld() {
+        KObject::SystemStaticInit();
+        CClassPropertiesRiri::Instance()->Init();
+        g_pKEngine = new KEngine();
+        KMatCodeBook* book = new KMatCodeBook;
+        book->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
+        book->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+        book->A.Element = u"Grass";
+        CTerrainMaterialRiri::Instance()->AddTexture(book);
+        terrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
+        terrain->SetTerrainSize(4096, 4096, 16);
+        terrain->InitSections(KBasicString(u"Grass"));
+        for (const PackageWriter::SamplePackage& package : PackageWriter::SamplePackages())
+            if (package.kind == eResKind_Emitter)
+                for (const GameTreeWriter::ArchiveObject& object : package.objects) packages.push_back(object.block);
+    }
+};
+
+ParticleBenchWorld& ParticleWorld() {
+    static ParticleBenchWorld world;
+    return world;
+}
+
+// A base procedure that lands on the benchmark's terrain.
+class ParticleBenchProc : public KEmitterBase {
+public:
+    KTerrain* GetLandingTerrain() override { return ParticleWorld().terrain; }
+};
+
+struct ParticleBenchEmitter {
+    KSpriteEmitter def;
+    KTimeScale sizeKeys[2], vectorKeys[2];
+    KParticleVelocityScale velocityKeys[2];
+    KParticleRevolutionScale revolutionKeys[2];
+    KParticleRotationScale rotationKeys[2];
+    KParticleColorScale colourKeys[2];
+    KEmitterActor owner;
+    ParticleBenchProc proc;
+
+    explicit ParticleBenchEmitter(bool everything) {
+        def.m_nNumParticles = 1000;
+        def.m_LifetimeRange = {2.0f, 4.0f};
+        def.m_bRespawnDeadParticles = 1;
+        def.m_StartVelocityRange = {{-5, 5}, {-5, 5}, {10, 20}};
+        def.m_vAcceleration = {0, 0, -9.8f};
+        def.m_StartLocationRange = {{-50, 50}, {-50, 50}, {5, 10}};
+        if (everything) {
+            for (int i = 0; i < 2; ++i) {
+                const float t = 0.5f + 0.5f * float(i);
+                sizeKeys[i].m_fRelativeTime = vectorKeys[i].m_fRelativeTime = t;
+                velocityKeys[i].m_fRelativeTime = revolutionKeys[i].m_fRelativeTime = t;
+                rotationKeys[i].m_fRelativeTime = colourKeys[i].m_fRelativeTime = t;
+                sizeKeys[i].m_vRelativeSize = vectorKeys[i].m_vRelativeSize = {1.5f, 1.5f, 1.5f};
+                velocityKeys[i].m_vRelativeVelocity = {0.9f, 0.9f, 0.9f};
+                revolutionKeys[i].m_vRelativeRevolution = {1.0f, 2.0f, 0.5f};
+                rotationKeys[i].m_vRelativeSpins = {{0, 1}, {0, 1}, {0, 1}};
+                colourKeys[i].m_Color = KColor(255, 200, 100, 50);
+                def.m_vecpSizeScale.PushBack(&sizeKeys[i]);
+                def.m_vecpVectorScale.PushBack(&vectorKeys[i]);
+                def.m_vecpVelocityScale.PushBack(&velocityKeys[i]);
+                def.m_vecpRevolutionScale.PushBack(&revolutionKeys[i]);
+                def.m_vecpRotationScale.PushBack(&rotationKeys[i]);
+                def.m_vecpColorScale.PushBack(&colourKeys[i]);
+            }
+            def.m_bUseSizeScale = 1;
+            def.m_bUseRegularSizeScale = 0;
+            def.m_bUseVectorScale = def.m_bUseVelocityScale = def.m_bUseRevolutionScale = 1;
+            def.m_bUseRotationScale = def.m_bUseColorScale = 1;
+            def.m_bFadeIn = def.m_bFadeOut = 1;
+            def.m_fFadeInEndTime = 0.5f;
+            def.m_fFadeOutStartTime = 1.5f;
+            def.m_bUseRevolution = 1;
+            def.m_RevolutionsPerSecondRange = {{0, 0.2f}, {0, 0.2f}, {0, 1}};
+            def.m_bEnableCollision = 1;
+            def.m_VelocityLossRange = {{0.1f, 0.2f}, {0.1f, 0.2f}, {0, 0.1f}};
+        }
+        proc.SetResourceRef(&def);
+        owner.m_vecpEmitterProcs.PushBack(&proc);
+        proc.ResetEmitter(&owner);
+        for (int i = 0; i < 200; ++i) proc.UpdateParticles(1.0f / 30.0f);  // a full ring
+    }
+    ~ParticleBenchEmitter() {
+        for (auto* list : {&def.m_vecpSizeScale, &def.m_vecpVectorScale}) list->Resize(0);
+        def.m_vecpVelocityScale.Resize(0);
+        def.m_vecpRevolutionScale.Resize(0);
+        def.m_vecpRotationScale.Resize(0);
+        def.m_vecpColorScale.Resize(0);
+    }
+};
+
+void ParticleUpdates(benchmark::State& state, bool everything) {
+    ParticleWorld();
+    ParticleBenchEmitter emitter(everything);
+    int64_t particles = 0;
+    for (auto _ : state) {
+        const int32_t live = emitter.proc.UpdateParticles(1.0f / 60.0f);
+        benchmark::DoNotOptimize(live);
+        particles += live;
+    }
+    state.SetItemsProcessed(particles);
+}
+
+void Engine_ParticleUpdateAllOn(benchmark::State& state) { ParticleUpdates(state, true); }
+BENCHMARK(Engine_ParticleUpdateAllOn);
+
+void Engine_ParticleUpdateAllOff(benchmark::State& state) { ParticleUpdates(state, false); }
+BENCHMARK(Engine_ParticleUpdateAllOff);
+
+void Engine_ParsePackage(benchmark::State& state) {
+    ParticleBenchWorld& world = ParticleWorld();
+    if (world.packages.empty()) state.SkipWithError("no particle packages in the sample tree");
+    size_t i = 0;
+    for (auto _ : state) {
+        const GameTreeWriter::Bytes& block = world.packages[i++ % world.packages.size()];
+        CKArchive archive;
+        archive.m_nMode = CKArchive::MODE_LOAD;
+        archive.m_strName = u"BENCH.PACKAGE";
+        auto* copy = new uint8_t[block.size()];
+        std::memcpy(copy, block.data(), block.size());
+        archive.m_pBlock.reset(copy);
+        archive.m_nBlockSize = archive.m_nPackedSize = int32_t(block.size());
+        archive.m_nBlockPos = 0;
+        archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+        KResource* out = nullptr;
+        if (CResourceManager::OpenEmitterCallBackForResourceRiri(&archive, &out) != 0 || !out) {
+            state.SkipWithError("a sample package did not parse");
+            break;
+        }
+        out->Destroy();
+        if (i % 64 == 0) KObject::RoutineWork(11.0);
+    }
+    KObject::RoutineWork(11.0);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(Engine_ParsePackage);
+
+void Copy_PackageBlock(benchmark::State& state) {
+    ParticleBenchWorld& world = ParticleWorld();
+    size_t i = 0;
+    for (auto _ : state) {
+        const GameTreeWriter::Bytes& block = world.packages[i++ % world.packages.size()];
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[block.size()]);
+        std::memcpy(copy.get(), block.data(), block.size());
+        benchmark::DoNotOptimize(copy.get());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(Copy_PackageBlock);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return KBenchRatioMain(argc, argv,
+                           {
+                               {"Engine_ParticleUpdateAllOn", "Engine_ParticleUpdateAllOff", 0.0},
+                               {"Engine_ParsePackage", "Copy_PackageBlock", 0.0},
+                           });
+}
