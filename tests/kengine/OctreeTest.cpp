@@ -23,7 +23,7 @@ public:
     void StillTouch(KActor* other) override { m_vecEvents.push_back("still " + Name(other)); }
     static std::string Name(KActor* a) {
         std::string s;
-        for (char16_t c : std::u16string_view(a->m_strName.c_str())) s += char(c);
+        for (char16_t c : std::u16string_view(a->m_ActorName.c_str())) s += char(c);
         return s;
     }
     std::vector<std::string> m_vecEvents;
@@ -31,7 +31,7 @@ public:
 
 // An actor of size 2r x 2r x height standing at (x, y, z).
 void OctreePlace(KActor& a, float x, float y, float z, float radius, float height, const char16_t* name = u"") {
-    a.m_strName = name;
+    a.m_ActorName = name;
     a.SetupCollectionData(radius, height);
     a.SetPosition(KVector3{x, y, z});
 }

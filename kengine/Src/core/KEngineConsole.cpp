@@ -302,7 +302,7 @@ void KEngine::RenderDebugFrameInfo() {
     KBasicString sceneName(u"Scene Name = ");
     if (level) sceneName += level->GetLevelName();
     line(sceneName);
-    m_strScratch.sprintf(u"Scene Version : %d", level ? level->m_nSceneVersion : 0);
+    m_strScratch.sprintf(u"Scene Version : %d", level ? int32_t(level->m_nSceneKey) : 0);
     line(m_strScratch);
     m_strScratch.sprintf(u"Total Actor Count = %d", s.m_nTotalActorCount);
     line(m_strScratch);

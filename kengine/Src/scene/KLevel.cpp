@@ -1,9 +1,19 @@
 #include "scene/KLevel.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/ClassPropertiesRiri.h"
+#include "actors/KMeshActor.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "particles/KProjector.h"
+#include "particles/KShadowMap.h"
+#include "render/KRenderInterface.h"
+#include "scene/KLensFlare.h"
+#include "scene/KLight.h"
+#include "scene/KSceneMap.h"
+#include "scene/KSkyBox.h"
 #include "scene/KViewport.h"
 
 KLevel* g_pActiveLevel = nullptr;
@@ -13,6 +23,8 @@ IMPLEMENT_KRUNTIME_CLASS(KLevelBase, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
 
 // --- terrain, weather, paths -----------------------------------------------------------
+
+void KWeatherController::Tick(double seconds) { SetGameTime(seconds); }
 
 void KWeatherController::SetGameTime(double realSeconds) { m_dGameSeconds += realSeconds * double(m_nTimeSpeed); }
 
@@ -36,38 +48,353 @@ void KScenePath::Stop() {
 
 // --- KLevelBase --------------------------------------------------------------------------
 
+int32_t KLevelBase::s_nNextActorId = 10;
+KVector3 KLevelBase::s_vLastLevelHitPoint;
+int32_t g_nOcclusionStamp = 0;
+
+namespace {
+constexpr const char16_t* kLevelBaseSource = u"Src\\KLevelBase";
+constexpr const char16_t* kLevelSource = u"Src\\KLevel";
+constexpr float kLevelOccluderAlpha = 60.0f;
+constexpr float kLevelOccluderFadeSeconds = 0.25f;
+
+// Destroys an owned level object when it is there and alive; clears the pointer.
+template <class T>
+void LevelDestroyMember(T*& object) {
+    if (object && !object->IsDestroyed()) object->Destroy();
+    object = nullptr;
+}
+}  // namespace
+
+KLevelBase::~KLevelBase() noexcept(false) {
+    delete m_pSceneMap;
+    delete m_pLightManager;
+}
+
 void KLevelBase::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KLevelBase");
     K_GUARD_END(u"KLevelBase::class_PropertiesSetup")
 }
 
+void KLevelBase::Init() {
+    K_GUARD_BEGIN
+    if (!m_pSceneMap) m_pSceneMap = new KSceneMap();
+    if (!m_pLightManager) m_pLightManager = new CLightManager();
+    K_GUARD_END(u"KLevelBase::Init")
+}
+
 void KLevelBase::Destroy() {
     K_GUARD_BEGIN
-    if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
-    m_pTerrain = nullptr;
+    DestroyAllKActor();
+    m_vecpTriggerActor.Resize(0);
+    delete m_pSceneMap;
+    m_pSceneMap = nullptr;
+    delete m_pLightManager;
+    m_pLightManager = nullptr;
     delete m_pWeatherController;
     m_pWeatherController = nullptr;
-    for (KVector<KActor*>& list : m_vecActors) list.Resize(0);
+    LevelDestroyMember(m_pLensFlare);
+    LevelDestroyMember(m_pSkyBox);
+    LevelDestroyMember(m_pTerrain);
+    LevelDestroyMember(m_pProjector);
+    LevelDestroyMember(m_pShadowMap);
+    DelAllCarrierPointInfo();
     KObject::Destroy();
     K_GUARD_END(u"KLevelBase::Destroy")
 }
 
-void KLevelBase::Tick(double seconds) {
-    K_GUARD_BEGIN
-    if (m_pWeatherController) m_pWeatherController->SetGameTime(seconds);
-    K_GUARD_END(u"KLevelBase::Tick")
-}
+int KLevelBase::Tick(double) { return 0; }
 
 void KLevelBase::Render() {}
 
+int KLevelBase::AddKViewport(KViewportBase* viewport) {
+    K_GUARD_BEGIN
+    if (!viewport) return -1;
+    m_pViewport = viewport;
+    if (m_vecpViewport.Count() == 0)
+        m_vecpViewport.PushBack(viewport);
+    else
+        m_vecpViewport[0] = viewport;
+    return 0;
+    K_GUARD_END(u"KLevelBase::AddKViewport")
+}
+
+KActor* KLevelBase::SpawnKActor(KRuntimeClass* actorClass, const KVector3& position, const KRotation& rotation,
+                                uint8_t reg, int32_t init, uint8_t network) {
+    K_GUARD_BEGIN
+    if (!actorClass) return nullptr;
+    KObject* object = KObject::CreateObject(actorClass);
+    if (!object) return nullptr;
+    if (!object->IsKindOf(KRUNTIME_CLASS(KActor))) {
+        object->Destroy();  // not an actor: the sweep frees it
+        return nullptr;
+    }
+    KActor* actor = static_cast<KActor*>(object);
+    const uint32_t n = actorClass->m_unSpawnCount++;
+    std::u16string name(actorClass->m_pszClassName ? actorClass->m_pszClassName : u"");
+    for (char c : std::to_string(n)) name += char16_t(c);
+    actor->SetActorName(KBasicString(name.c_str()));
+    actor->SetPosition(position);
+    actor->SetRotation(rotation);
+    actor->SetActorId(s_nNextActorId++);
+    actor->SetupProperties();
+    if (init) actor->InitProperties();
+    actor->m_bNetworkSpawn = network;
+    m_vecpKActor[m_nActiveActorList].PushBack(actor);
+    RegKActor(actor, reg);
+    return actor;
+    K_GUARD_END(u"KLevelBase::SpawnKActor")
+}
+
+int KLevelBase::DestroyKActor(KActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor) return -1;
+    actor->SetKeep(1);
+    actor->Destroy();
+    UnRegKActor(actor);
+    return 0;
+    K_GUARD_END(u"KLevelBase::DestroyKActor")
+}
+
+int KLevelBase::DestroyAllKActor() {
+    K_GUARD_BEGIN
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] && !list[i]->IsDestroyed()) DestroyKActor(list[i]);
+    ReOrganizeRemainKActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::DestroyAllKActor")
+}
+
+int KLevelBase::DestroyAllKNetworkSpawnActor() {
+    K_GUARD_BEGIN
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] && !list[i]->IsDestroyed() && list[i]->m_bNetworkSpawn) DestroyKActor(list[i]);
+    ReOrganizeRemainKActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::DestroyAllKNetworkSpawnActor")
+}
+
+KVector3* KLevelBase::MoveKActorPos(KActor* actor, const KVector3& position) {
+    K_GUARD_BEGIN
+    if (!actor) return nullptr;
+    if (!actor->m_bOctreeRegistered) {
+        actor->SetPosition(position);
+        return &actor->m_Pos;
+    }
+    KOctreeNode* cell = m_Octree.QueryLocate(actor, position);
+    if (cell == actor->m_pOctreeNode) {
+        actor->SetPosition(position);
+    } else if (m_Octree.DelKActor(actor)) {
+        actor->SetPosition(position);
+        m_Octree.AddKActor(actor);
+    }
+    return &actor->m_Pos;
+    K_GUARD_END(u"KLevelBase::MoveKActorPos")
+}
+
+KVector3* KLevelBase::MoveKActorDelta(KActor* actor, const KVector3& offset) {
+    K_GUARD_BEGIN
+    if (!actor) return nullptr;
+    return MoveKActorPos(actor, actor->m_Pos + offset);
+    K_GUARD_END(u"KLevelBase::MoveKActorDelta")
+}
+
+int KLevelBase::NewTerrain(const KBasicString& name, int32_t tileSize, int32_t width, int32_t height,
+                           const KBasicString& elementName) {
+    K_GUARD_BEGIN
+    m_nSceneKey = 0;
+    for (KRuntimeClass* c = KRuntimeClass::GetFirstClass(); c; c = c->m_pNextClass) c->m_unSpawnCount = 0;
+    DestroyAllKActor();
+    if (m_pLightManager) m_pLightManager->Reset();
+    m_vecpTriggerActor.Resize(0);
+    delete m_pWeatherController;
+    m_pWeatherController = new KWeatherController();
+    if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
+    m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    if (!m_pTerrain) return -1;
+    m_pTerrain->m_strTerrainName = name;
+    if (m_Octree.CreateOctree(width, height) != 0) return -1;
+    if (m_pTerrain->CreateTerrainData(this, tileSize, width, height, elementName) != 0) {
+        m_pTerrain->Destroy();
+        m_pTerrain = nullptr;
+    }
+    if (g_KRenderInterface) g_KRenderInterface->SetSpecularPower(m_fSpecularPower);
+    InitLevelActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::NewTerrain")
+}
+
+int KLevelBase::InitLevelActor() {
+    K_GUARD_BEGIN
+    LevelDestroyMember(m_pSkyBox);
+    m_pSkyBox = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
+    LevelDestroyMember(m_pLensFlare);
+    m_pLensFlare = static_cast<KLensFlare*>(KObject::CreateObject(KRUNTIME_CLASS(KLensFlare)));
+    LevelDestroyMember(m_pProjector);
+    m_pProjector = static_cast<KProjector*>(KObject::CreateObject(KRUNTIME_CLASS(KProjector)));
+    LevelDestroyMember(m_pShadowMap);
+    m_pShadowMap = static_cast<KShadowMap*>(KObject::CreateObject(KRUNTIME_CLASS(KShadowMap)));
+    return 0;
+    K_GUARD_END(u"KLevelBase::InitLevelActor")
+}
+
 int KLevelBase::LoadMap(const KBasicString& name) {
     K_GUARD_BEGIN
-    (void)name;
-    ++m_nLoadCount;
+    // Until the map reader lands a map is its name and the default day.
+    m_strLevelName = name;
+    if (!m_pWeatherController) m_pWeatherController = new KWeatherController();
+    m_bMapLoaded = 1;
     KObject::RoutineWork(60.0);
     return 0;
     K_GUARD_END(u"KLevelBase::LoadMap")
+}
+
+void KLevelBase::RegKActor(KActor* actor, uint8_t reg) {
+    K_GUARD_BEGIN
+    if (!actor) return;
+    if (reg) {
+        m_Octree.AddKActor(actor);
+        if (m_pLightManager && actor->IsKindOf(KRUNTIME_CLASS(KLight)) &&
+            m_pLightManager->m_vecpLight.Count() < CLightManager::kMaxLights)
+            m_pLightManager->m_vecpLight.PushBack(static_cast<KLight*>(actor));
+    }
+    actor->m_pLevel = this;
+    K_GUARD_END(u"KLevelBase::RegKActor")
+}
+
+int KLevelBase::UnRegKActor(KActor* actor) {
+    K_GUARD_BEGIN
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    bool listed = false;
+    for (KActor* a : list)
+        if (a == actor) {
+            listed = true;
+            break;
+        }
+    if (!listed) {
+        CLogManager::Instance()->LogMessage(LOG_FATAL, kLogCategory,
+                                            u"KLevelBase::UnRegKActor() fail!! pActor->GetClassKind()=%d\n",
+                                            actor ? actor->GetClassKind() : 0);
+        K_FATAL_ASSERT(kLevelBaseSource, 865, u"Fatal error!!");
+    }
+    if (actor->m_bOctreeRegistered) {
+        if (m_pLightManager && actor->IsKindOf(KRUNTIME_CLASS(KLight))) {
+            KVector<KLight*>& lights = m_pLightManager->m_vecpLight;
+            for (int32_t i = lights.Count() - 1; i >= 0; --i)
+                if (lights[i] == actor) lights.EraseAt(i);
+        }
+        m_Octree.DelKActor(actor);
+    }
+    actor->m_pLevel = nullptr;
+    return 0;
+    K_GUARD_END(u"KLevelBase::UnRegKActor")
+}
+
+int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3& origin, const KVector3& direction,
+                                       float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode,
+                                       KVector3& outNormal) {
+    K_GUARD_BEGIN
+    float best = maxDistance;
+    KActor* hitActor = nullptr;
+    KVector3 bestPoint, bestNormal;
+    bool hit = false;
+    KVector<KMeshActor*> occluders;
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    if (mode >= 0 && mode <= 4) {
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            KActor* a = list[i];
+            if (!a || a->IsDestroyed() || !a->m_bOctreeRegistered) continue;
+            if (mode == 1 && !(a->m_bIntersectable && a->m_bCanbeStand)) continue;
+            if (mode == 3 && !(a->m_bIntersectable && a->IsIntersectable())) continue;
+            if (mode == 4 && !a->m_bCanbeProject) continue;
+            float t = 0.0f;
+            KVector3 point, normal;
+            if (!a->CheckIntersect(origin, direction, t, point, best, mode, normal)) continue;
+            if (mode == 2 && !(a->m_bCanbeStand || a->m_bCollisionWithCamera)) {
+                if (t >= 0.0f && a->GetClassKind() == KMeshActor::kMeshClassKind)
+                    occluders.PushBack(static_cast<KMeshActor*>(a));
+                continue;
+            }
+            if (t >= 0.0f && t < best) {
+                best = t;
+                hitActor = a;
+                bestPoint = point;
+                bestNormal = normal;
+                hit = true;
+            }
+        }
+    }
+    if (mode == 2) {
+        if (++g_nOcclusionStamp < 0) g_nOcclusionStamp = 0;
+        for (KMeshActor* m : occluders) {
+            if (!m->m_bEnableCollisionAlpha) continue;
+            m->m_bOccluding = 1;
+            m->m_nOcclusionStamp = g_nOcclusionStamp;
+            m->FadeToAlpha(uint8_t(kLevelOccluderAlpha), kLevelOccluderFadeSeconds);
+        }
+    }
+    if (m_pTerrain) {
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (m_pTerrain->CheckIntersect(origin, direction, t, point, best, normal) && t >= 0.0f && t < best) {
+            best = t;
+            hitActor = nullptr;
+            bestPoint = point;
+            bestNormal = normal;
+            hit = true;
+        }
+    }
+    if (outActor) *outActor = hitActor;
+    if (!hit) return 0;
+    outDistance = best;
+    outPoint = bestPoint;
+    outNormal = bestNormal;
+    s_vLastLevelHitPoint = bestPoint;
+    return 1;
+    K_GUARD_END(u"KLevelBase::CheckLevelIntersection")
+}
+
+int KLevelBase::CheckLevelIntersectionHeight(const KVector3& position, float& outDistance, KVector3& outPoint,
+                                             float maxDistance, KVector3& outNormal) {
+    K_GUARD_BEGIN
+    const KVector3 down{0.0f, 0.0f, -1.0f};
+    float best = maxDistance;
+    KVector3 bestPoint, bestNormal;
+    bool hit = false;
+    for (KOctreeNode* cell = m_Octree.LocateLeaf(KVector2{position.x, position.y}); cell && best > 0.0f;
+         cell = cell->m_pParent) {
+        for (int32_t i = 0; i < cell->m_vecpActor.Count(); ++i) {
+            KActor* a = cell->m_vecpActor[i];
+            if (!a || !a->m_bCanbeStand) continue;
+            float t = 0.0f;
+            KVector3 point, normal;
+            if (a->CheckIntersect(position, down, t, point, best, 1, normal) && t >= 0.0f && t < best) {
+                best = t;
+                bestPoint = point;
+                bestNormal = normal;
+                hit = true;
+            }
+        }
+    }
+    if (m_pTerrain) {
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (m_pTerrain->CheckIntersectHeight(position, t, point, best, normal) && t >= 0.0f && t < best) {
+            best = t;
+            bestPoint = point;
+            bestNormal = normal;
+            hit = true;
+        }
+    }
+    if (!hit) return 0;
+    outDistance = best;
+    outPoint = bestPoint;
+    outNormal = bestNormal;
+    return 1;
+    K_GUARD_END(u"KLevelBase::CheckLevelIntersectionHeight")
 }
 
 int KLevelBase::Command(const KBasicString&) { return 0; }
@@ -76,35 +403,94 @@ void KLevelBase::DelAllCarrierPointInfo() {}
 
 void KLevelBase::DigestWeatherData() {}
 
-void KLevelBase::SetLevelActorLightEnable(uint8_t enable) { m_bLightsEnabled = enable; }
+void KLevelBase::SetLevelActorLightEnable(uint8_t enable) {
+    K_GUARD_BEGIN
+    const uint8_t lit = (enable && m_nLightStyle != 0) ? 1 : 0;
+    if (m_pTerrain) {
+        m_pTerrain->m_bySectionRenderArg0 = lit;
+        if (lit) m_pTerrain->m_bySectionRenderArg1 = 1;
+    }
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (KActor* a : list) {
+        if (!a) continue;
+        if (a->GetClassKind() == KMeshActor::kMeshClassKind) {
+            a->m_bLighting = lit;
+            if (lit) static_cast<KMeshActor*>(a)->m_bRelight = 1;
+        } else {
+            a->m_bLighting = enable;
+        }
+    }
+    K_GUARD_END(u"KLevelBase::SetLevelActorLightEnable")
+}
 
 KActor* KLevelBase::FindKActorByName(const KBasicString& name) {
     K_GUARD_BEGIN
-    const KVector<KActor*>& list = m_vecActors[m_nCurrentActorList];
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
     for (KActor* actor : list)
-        if (actor && !actor->IsDestroyed() && actor->m_strName == name) return actor;
+        if (actor && actor->m_ActorName.View() == name.View()) return actor;
     return nullptr;
     K_GUARD_END(u"KLevelBase::FindKActorByName")
 }
 
 void KLevelBase::ReOrganizeRemainKActor() {
     K_GUARD_BEGIN
-    for (KVector<KActor*>& list : m_vecActors)
-        for (int32_t i = list.Count() - 1; i >= 0; --i)
-            if (!list[i] || list[i]->IsDestroyed()) list.EraseAt(i);
+    const int32_t other = (m_nActiveActorList + 1) % kActorListCount;
+    KVector<KActor*>& from = m_vecpKActor[m_nActiveActorList];
+    KVector<KActor*>& to = m_vecpKActor[other];
+    to.Resize(0);
+    for (int32_t i = 0; i < from.Count(); ++i) {
+        KActor* a = from[i];
+        if (!a) continue;
+        if (!a->IsDestroyed()) {
+            to.PushBack(a);
+            continue;
+        }
+        if (a->m_bOctreeRegistered) m_Octree.DelKActor(a);
+        a->m_pLevel = nullptr;
+        a->SetKeep(0);
+    }
+    from.Resize(0);
+    m_nActiveActorList = other;
     K_GUARD_END(u"KLevelBase::ReOrganizeRemainKActor")
 }
 
-KVector<KActor*> KLevelBase::GetActorList() const { return m_vecActors[m_nCurrentActorList]; }
+KVector<KActor*> KLevelBase::GetActorList() const { return m_vecpKActor[m_nActiveActorList]; }
 
-void KLevelBase::AddActor(KActor* actor) {
-    if (actor) m_vecActors[m_nCurrentActorList].PushBack(actor);
+void KLevelBase::AddKActor(KActor* actor) {
+    if (actor) m_vecpKActor[m_nActiveActorList].PushBack(actor);
 }
 
-int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3&, const KVector3&, float&, KVector3&, float,
-                                       int32_t, KVector3&) {
-    if (outActor) *outActor = nullptr;
-    return 0;
+int KLevelBase::RemoveKActor(KActor* actor) {
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = list.Count() - 1; i >= 0; --i)
+        if (list[i] == actor) {
+            list.EraseAt(i);
+            return 0;
+        }
+    return -1;
+}
+
+int KLevelBase::GetCollisionMapZValue(KVector3& position) {
+    K_GUARD_BEGIN
+    if (!m_pTerrain) return 0;
+    const int32_t w = m_pTerrain->m_nTerrainWidth, h = m_pTerrain->m_nTerrainHeight;
+    const double vx = double(w / 2) + double(position.x);
+    const double vy = double(h / 2) + double(position.y);
+    // Column and row are bounded each, before truncation: a point past the
+    // right edge is outside, not in the next row, and one just left of the
+    // map is not in its first column.
+    if (!(vx >= 0.0 && vx < double(w)) || !(vy >= 0.0 && vy < double(h))) return 0;
+    const double fx = std::trunc(vx), fy = std::trunc(vy);
+    const int32_t columns = w >> 2;
+    const int64_t index = (int64_t(fx) >> 2) + (int64_t(fy) >> 2) * int64_t(columns);
+    if (index < 0 || index >= m_vecnCollisionHeight.Count()) return 0;
+    position.z = float(m_vecnCollisionHeight[int32_t(index)]);
+    return 1;
+    K_GUARD_END(u"KLevelBase::GetCollisionMapZValue")
+}
+
+void KLevelBase::ComputeVisibleKActor(KViewportBase*) {
+    // The scene map's visible lists come with the scene map's culling.
 }
 
 // --- KLevel ------------------------------------------------------------------------------
@@ -115,9 +501,28 @@ void KLevel::class_PropertiesSetup() {
     K_GUARD_END(u"KLevel::class_PropertiesSetup")
 }
 
-void KLevel::Init() {
-    if (!m_pWeatherController) m_pWeatherController = new KWeatherController();
+int KLevel::Tick(double seconds) {
+    K_GUARD_BEGIN
+    if (m_vecpViewport.Count() == 0 || !m_pViewport) return 0;
+    if (m_pSceneMap) m_pSceneMap->ClearAlphaActors();
+    if (m_pWeatherController) m_pWeatherController->Tick(seconds);
+    s_nTickedActorCount = 0;
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = 0; i < list.Count(); ++i) {  // the count is read again: actors spawned now are ticked too
+        KActor* a = list[i];
+        if (!a || a->IsDestroyed() || !a->m_bTickEnable) continue;
+        ++s_nTickedActorCount;
+        a->Tick(seconds);
+        if (g_pActiveLevel != this) K_FATAL_ASSERT(kLevelSource, 60, u"Fatal error!!");
+    }
+    m_pViewport->Tick(seconds);
+    m_pViewport->ComputeFurstum();
+    ComputeVisibleKActor(m_pViewport);
+    return 0;
+    K_GUARD_END(u"KLevel::Tick")
 }
+
+int32_t KLevel::s_nTickedActorCount = 0;
 
 KColor KLevel::s_oClearColor{255, 0, 0, 0};
 KLevel::SceneRenderer KLevel::s_SceneRenderer;

@@ -15,6 +15,7 @@
 #include "core/KMath.h"
 #include "core/KObject.h"
 
+class KLevelBase;
 class KOctreeNode;
 
 // The oriented collision box: axes, centre and half extents.
@@ -35,7 +36,9 @@ public:
     void class_PropertiesSetup() override;
 
     // Virtual operations, in the class's order.
-    virtual int ClassQuery() { return 0; }
+    // The class's own answer to whether level ray tests of the query mode
+    // (3) consider it; 0 for a plain actor.
+    virtual int IsIntersectable() { return 0; }
     virtual uint32_t GetActorKind() { return kActorKind; }
     virtual void Tick(double dt) { (void)dt; }
     virtual void SetPosition(const KVector3& position);
@@ -45,7 +48,13 @@ public:
     // and the normal (0, 0, 1).
     virtual int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
                                KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal);
-    virtual void SetActorId(int32_t id) { m_nActorId = id; }
+    virtual void SetActorId(int32_t id) { m_nSerialNumber = id; }
+    // The property steps the level runs on a spawned actor (set up, then
+    // initialise when asked); empty for a plain actor.
+    virtual void SetupProperties() {}
+    virtual void InitProperties() {}
+    // Switches the actor's per-frame tick on or off.
+    virtual void SetEnable(uint8_t enable) { m_bTickEnable = enable ? 1 : 0; }
     virtual void OnTouch(KActor* other) { (void)other; }
     virtual void LeaveTouch(KActor* other) { (void)other; }
     virtual void StillTouch(KActor* other) { (void)other; }
@@ -60,17 +69,19 @@ public:
     void UpdateBounds();
     // Blends m_BlendColor to the colour over the time.
     void SetBlendColorInTime(uint32_t color, float seconds, int32_t force);
+    void SetActorName(const KBasicString& name) { m_ActorName = name; }
 
-    KBasicString m_strName;  // unique within its level ("%s%d" of the class name and spawn count)
+    KBasicString m_ActorName{u"NONE"};  // unique within its level ("%s%d" of the class name and spawn count)
     KVector3 m_Pos;          // world position
     KRotation m_Rot;         // roll, pitch, yaw in 16-bit angle units
     KVector3 m_vScaleSize{1.0f, 1.0f, 1.0f};
     uint8_t m_bCanbeStand = 0;
     uint8_t m_bCollision = 0;
     uint8_t m_bCollisionWithCamera = 0;
+    uint8_t m_bCanbeProject = 0;
     uint8_t m_bEnableBlendColor = 0;
     uint32_t m_BlendColor = 0xFFFFFFFFu;
-    int32_t m_nActorId = 65535;
+    int32_t m_nSerialNumber = 65535;  // the actor id: the level's running spawn number
 
     // Not reflected.
     KVector3 m_vWorldCentre;            // bounding sphere
@@ -81,4 +92,11 @@ public:
     uint8_t m_bOctreeRegistered = 0;    // kept by the octree
     KOctreeNode* m_pOctreeNode = nullptr;
     uint8_t m_bTouch = 0;
+    uint8_t m_bIntersectable = 1;   // level ray tests consider the actor
+    uint8_t m_bLighting = 1;        // the level's lighting switch reaches it
+    uint8_t m_bTriggerTarget = 0;   // some trigger names it
+    uint8_t m_bNetworkSpawn = 0;    // spawned for a server object
+    uint8_t m_bTickEnable = 1;      // the level ticks it
+    int32_t m_bFreeResource = 1;    // cleared on actors read from a map file
+    KLevelBase* m_pLevel = nullptr; // set by the level's RegKActor, cleared by UnRegKActor
 };

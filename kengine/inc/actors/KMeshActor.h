@@ -19,6 +19,7 @@
 #include "actors/KMesh.h"
 #include "core/KVector.h"
 
+class CMeshActorState;
 class KAnimMesh;
 class KAnimMeshProperity;
 class KMaterialProperity;
@@ -58,6 +59,30 @@ public:
     void Destroy() override;
 
     KVector<KMaterialProperity*> m_vecpMaterial;  // owned; the mesh's sections index it
+
+    // The resource life-cycle steps the mesh actor states call (frame time).
+    virtual void OnUpdateLoseResource(double dt) { (void)dt; }
+    virtual void OnUpdateQueryResource(double dt) { (void)dt; }
+    virtual void OnUpdateBuildInfo(double dt) { (void)dt; }
+    virtual void OnUpdateFadeInWork(double dt) { (void)dt; }
+    virtual void OnUpdateRoutineWork(double dt) { (void)dt; }
+    virtual void OnUpdateFadeOutWork(double dt) { (void)dt; }
+    virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
+    CMeshActorState* m_pCurrentState = nullptr;  // shared state object, not owned
+
+    static constexpr int kMeshClassKind = 17;
+    int GetClassKind() override { return kMeshClassKind; }
+    // Starts a fade of the actor's alpha toward the target within the time.
+    void FadeToAlpha(uint8_t alpha, float seconds) {
+        m_byFadeTargetAlpha = alpha;
+        m_fFadeSeconds = seconds;
+    }
+    uint8_t m_bEnableCollisionAlpha = 0;  // fades out while it hides the camera's target
+    uint8_t m_bOccluding = 0;             // marked by the level's camera ray
+    int32_t m_nOcclusionStamp = 0;        // the engine's stamp when last marked
+    uint8_t m_bRelight = 0;               // the lighting must be redone
+    uint8_t m_byFadeTargetAlpha = 255;
+    float m_fFadeSeconds = 0.0f;
 };
 
 class KStaticMeshActor : public KMeshActor {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "actors/KActor.h"
+#include "core/KVector.h"
 
 // A reflected float colour: red, green, blue, alpha.
 struct KColorValue {
@@ -49,4 +50,33 @@ public:
     KColorValue m_oCurDiffuse;
     KColorValue m_oCurSpecular;
     KColorValue m_oCurAmbient;
+};
+
+// The level's sun: the directional light the weather drives.
+class KSunLight : public KLight {
+    DECLARE_KRUNTIME_CLASS(KSunLight)
+public:
+    KSunLight() = default;
+    ~KSunLight() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+};
+
+// The lights of a level that actors choose from when they are drawn: the
+// sun first (after Reset), then the registered light actors, at most 100.
+// The level owns it; the sun is its own, the other lights are level actors.
+class CLightManager {
+public:
+    static constexpr int32_t kMaxLights = 100;
+
+    CLightManager() = default;
+    ~CLightManager() noexcept(false);
+    CLightManager(const CLightManager&) = delete;
+    CLightManager& operator=(const CLightManager&) = delete;
+
+    // Empties the list, replaces the sun with a new one and lists it first.
+    void Reset();
+
+    KSunLight* m_pSunLight = nullptr;
+    KVector<KLight*> m_vecpLight;
 };
