@@ -146,11 +146,11 @@ TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
     KLevel* level = AddLevel();
     ASSERT_EQ(level->LoadMap(KBasicString(u"A")), 0);  // a loaded map has its weather
     Run(u"!DAYTIME 60");
-    EXPECT_EQ(level->m_pWeatherController->m_nTimeSpeed, 24);
+    EXPECT_EQ(level->m_pWeatherController->m_nTimeScale, 24);
     Run(u"!DAYTIME 0");
-    EXPECT_EQ(level->m_pWeatherController->m_nTimeSpeed, 1440);
+    EXPECT_EQ(level->m_pWeatherController->m_nTimeScale, 1440);
     Run(u"!DAYTIME 65537");  // 16 bits: as 1
-    EXPECT_EQ(level->m_pWeatherController->m_nTimeSpeed, 1440);
+    EXPECT_EQ(level->m_pWeatherController->m_nTimeScale, 1440);
 
     EXPECT_EQ(Run(u"!TERRAINWIRE"), 1);  // no terrain: nothing
     level->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));

@@ -62,7 +62,7 @@ int KEngine::ProcessCommand(KBasicString line) {
     if (word == u"!DAYTIME") {
         uint16_t minutes = uint16_t(KWtol(args.c_str()));
         if (minutes == 0) minutes = 1;
-        if (level && level->m_pWeatherController) level->m_pWeatherController->m_nTimeSpeed = 1440 / minutes;
+        if (level && level->m_pWeatherController) level->m_pWeatherController->m_nTimeScale = 1440 / minutes;
     } else if (word == u"!SHAN") {
         m_bShan = !m_bShan;
     } else if (word == u"!EFFECT") {

@@ -5,6 +5,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "actors/KMeshActor.h"
+#include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "particles/KProjector.h"
@@ -22,17 +23,7 @@ IMPLEMENT_KRUNTIME_CLASS(KScenePath, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KLevelBase, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
 
-// --- terrain, weather, paths -----------------------------------------------------------
-
-void KWeatherController::Tick(double seconds) { SetGameTime(seconds); }
-
-void KWeatherController::SetGameTime(double realSeconds) { m_dGameSeconds += realSeconds * double(m_nTimeSpeed); }
-
-float KWeatherController::GetTime() const {
-    double seconds = std::fmod(m_dGameSeconds, 86400.0);
-    if (seconds < 0.0) seconds += 86400.0;
-    return float(seconds / 3600.0);
-}
+// --- paths -----------------------------------------------------------
 
 void KScenePath::class_PropertiesSetup() {
     K_GUARD_BEGIN
@@ -92,8 +83,7 @@ void KLevelBase::Destroy() {
     m_pSceneMap = nullptr;
     delete m_pLightManager;
     m_pLightManager = nullptr;
-    delete m_pWeatherController;
-    m_pWeatherController = nullptr;
+    LevelDestroyMember(m_pWeatherController);
     LevelDestroyMember(m_pLensFlare);
     LevelDestroyMember(m_pSkyBox);
     LevelDestroyMember(m_pTerrain);
@@ -210,8 +200,14 @@ int KLevelBase::NewTerrain(const KBasicString& name, int32_t tileSize, int32_t w
     DestroyAllKActor();
     if (m_pLightManager) m_pLightManager->Reset();
     m_vecpTriggerActor.Resize(0);
-    delete m_pWeatherController;
-    m_pWeatherController = new KWeatherController();
+    LevelDestroyMember(m_pWeatherController);
+    m_pWeatherController = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    if (m_pWeatherController) {
+        m_pWeatherController->m_pLevel = this;
+        m_pWeatherController->SetupTimeSlotDefaultProperty();  // a new map's day runs at scale 24
+        m_pWeatherController->BuildWeatherBlendingTable();
+        m_pWeatherController->PreWeatherEffectBlendingTable();
+    }
     if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
     m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
     if (!m_pTerrain) return -1;
@@ -243,9 +239,20 @@ int KLevelBase::InitLevelActor() {
 
 int KLevelBase::LoadMap(const KBasicString& name) {
     K_GUARD_BEGIN
-    // Until the map reader lands a map is its name and the default day.
+    // Until the map reader lands a map is its name and the default day,
+    // at a loaded map's time scale.
     m_strLevelName = name;
-    if (!m_pWeatherController) m_pWeatherController = new KWeatherController();
+    if (!m_pWeatherController) {
+        m_pWeatherController =
+            static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+        if (m_pWeatherController) {
+            m_pWeatherController->m_pLevel = this;
+            m_pWeatherController->SetupTimeSlotDefaultProperty();
+            m_pWeatherController->m_nTimeScale = 48;
+            m_pWeatherController->BuildWeatherBlendingTable();
+            m_pWeatherController->PreWeatherEffectBlendingTable();
+        }
+    }
     m_bMapLoaded = 1;
     KObject::RoutineWork(60.0);
     return 0;
@@ -401,7 +408,34 @@ int KLevelBase::Command(const KBasicString&) { return 0; }
 
 void KLevelBase::DelAllCarrierPointInfo() {}
 
-void KLevelBase::DigestWeatherData() {}
+void KLevelBase::DigestWeatherData() {
+    K_GUARD_BEGIN
+    KWeatherController* w = m_pWeatherController;
+    if (!w) return;
+    w->m_vecpNightLightActor.Resize(0);
+    for (KActor* a : m_vecpKActor[m_nActiveActorList]) {
+        if (!a || a->IsDestroyed() || a->GetActorKind() != KStaticMeshActor::kStaticMeshKind) continue;
+        auto* mesh = static_cast<KStaticMeshActor*>(a);
+        if (mesh->m_bAcceptNightLight) w->m_vecpNightLightActor.PushBack(mesh);
+    }
+    w->SetGameTime(CFrameTimer::Exists() ? CFrameTimer::Instance()->m_dTotalTime : 0.0);
+    const int32_t count = w->m_vcepFlowTimeSlot.Count();
+    if (count == 0) return;
+    const int32_t h = int32_t(w->GetTime());
+    int32_t chosen = -1;
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t start = w->m_vcepFlowTimeSlot[j]->m_nStartHour;
+        const bool lastSlot = j == count - 1;
+        if (lastSlot ? (h >= start || h < w->m_vcepFlowTimeSlot[0]->m_nStartHour)
+                     : (start <= h && h < w->m_vcepFlowTimeSlot[j + 1]->m_nStartHour)) {
+            chosen = j;
+            break;
+        }
+    }
+    if (chosen >= 0) w->m_nCurrentTimeSlot = chosen;
+    if (KWeatherTimeSlot* slot = w->m_vcepFlowTimeSlot[w->m_nCurrentTimeSlot]) w->NotifyNightLight(slot->m_bNightLight);
+    K_GUARD_END(u"KLevelBase::DigestWeatherData")
+}
 
 void KLevelBase::SetLevelActorLightEnable(uint8_t enable) {
     K_GUARD_BEGIN

@@ -12,6 +12,12 @@ void KLight::class_PropertiesSetup() {
     K_GUARD_END(u"KLight::class_PropertiesSetup")
 }
 
+void KLight::Tick(double) {
+    m_oCurDiffuse = m_oDiffuse;
+    m_oCurSpecular = m_oSpecular;
+    m_oCurAmbient = m_oAmbient;
+}
+
 void KSunLight::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KSunLight");

@@ -104,6 +104,19 @@ public:
     KStaticMeshProperity* m_pMeshProp = nullptr;  // owned
     KWaterPropData* m_pWaterProp = nullptr;       // owned; null without water
     KRenderTexture* m_pMirrorRT = nullptr;        // not owned: the scene's mirror target
+
+    // The static mesh family's actor kind code.
+    static constexpr uint32_t kStaticMeshKind = 0x12000002u;
+    uint32_t GetActorKind() override { return kStaticMeshKind; }
+    // The weather's night-light switch: a request equal to the last one is ignored.
+    void RequestNightLight(uint8_t on) {
+        if (on == m_bNightLightRequest) return;
+        m_bNightLightRequest = on;
+        m_bActiveNightLight = on;
+    }
+    uint8_t m_bAcceptNightLight = 0;   // follows the level's night light
+    uint8_t m_bActiveNightLight = 0;   // the night light is on
+    uint8_t m_bNightLightRequest = 0;  // the state last requested
 };
 
 // An actor that shows a vertex-animated mesh, possibly as several instances.

@@ -19,25 +19,7 @@
 #include "core/KVector.h"
 #include "scene/KOctree.h"
 #include "scene/KTerrain.h"
-
-// The weather and time-of-day controller of a level.
-class KWeatherController {
-public:
-    // Game seconds advance by real seconds times the time-speed factor.
-    void SetGameTime(double realSeconds);
-    // The frame step: the clock runs on.
-    void Tick(double seconds);
-    // The hour of day, 0 to 24.
-    float GetTime() const;
-
-    // The current sun direction (the way its light travels); the water and
-    // bump passes read it.
-    void GetSunDir(KVector3& out) const { out = m_vSunDir; }
-
-    int32_t m_nTimeSpeed = 1;
-    double m_dGameSeconds = 12.0 * 3600.0;
-    KVector3 m_vSunDir{0.0f, 0.0f, -1.0f};
-};
+#include "scene/KWeatherController.h"
 
 // A camera or object path of a level, run by scripts and "!RUNPATH".
 class KScenePath : public KActor {

@@ -32,6 +32,8 @@ public:
     ~KLight() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
+    // Copies the base colours to the current ones.
+    void Tick(double dt) override;
 
     int32_t m_bEnable = 1;
     int32_t m_nLightType = LIGHT_POINT;
