@@ -203,10 +203,10 @@ TEST_F(WeatherTest, TheSunLightGetsTheGettersColours) {
     KSunLight* sun = level->m_pLightManager->m_pSunLight;
     uint32_t c = 0;
     auto expectColour = [](const KColorValue& v, uint32_t word) {
-        EXPECT_EQ(v.r, float(WeatherColorByte(word, 1)) / 255.0f);
-        EXPECT_EQ(v.g, float(WeatherColorByte(word, 2)) / 255.0f);
-        EXPECT_EQ(v.b, float(WeatherColorByte(word, 3)) / 255.0f);
-        EXPECT_EQ(v.a, 1.0f);
+        EXPECT_EQ(v.m_R, float(WeatherColorByte(word, 1)) / 255.0f);
+        EXPECT_EQ(v.m_G, float(WeatherColorByte(word, 2)) / 255.0f);
+        EXPECT_EQ(v.m_B, float(WeatherColorByte(word, 3)) / 255.0f);
+        EXPECT_EQ(v.m_A, 1.0f);
     };
     expectColour(sun->m_oCurDiffuse, m_pWeather->GetEnvDiffuseColor(c));
     expectColour(sun->m_oCurSpecular, m_pWeather->GetEnvSpecularColor(c));

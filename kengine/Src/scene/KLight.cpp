@@ -3,6 +3,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 
+IMPLEMENT_KRUNTIME_CLASS(KColorValue, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KLight, KActor, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSunLight, KLight, 0)
 
@@ -10,6 +11,12 @@ void KLight::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KLight");
     K_GUARD_END(u"KLight::class_PropertiesSetup")
+}
+
+void KColorValue::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KColorValue");
+    K_GUARD_END(u"KColorValue::class_PropertiesSetup")
 }
 
 void KLight::Tick(double) {

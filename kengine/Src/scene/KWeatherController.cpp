@@ -9,7 +9,6 @@
 #include "core/LogManager.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
-#include "scene/KLight.h"
 #include "scene/KViewport.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KWeatherTimeSlot, KObject, 0)
@@ -62,11 +61,9 @@ SWeatherEffectBlendEntry WeatherEffectBlend(const SWeatherEffectBlendEntry& a, c
             WeatherBlendFloat(a.fSkyFogStart, b.fSkyFogStart, f), WeatherBlendFloat(a.fSkyFogEnd, b.fSkyFogEnd, f)};
 }
 
-void WeatherColorToFloats(uint32_t c, float out[4]) {
-    out[0] = float(WeatherColorByte(c, 1)) / 255.0f;
-    out[1] = float(WeatherColorByte(c, 2)) / 255.0f;
-    out[2] = float(WeatherColorByte(c, 3)) / 255.0f;
-    out[3] = 1.0f;
+void WeatherColorToFloats(uint32_t c, KColorValue& out) {
+    out.SetColorFloat(float(WeatherColorByte(c, 1)) / 255.0f, float(WeatherColorByte(c, 2)) / 255.0f,
+                      float(WeatherColorByte(c, 3)) / 255.0f, 1.0f);
 }
 
 bool WeatherLoadColor(CKArchive& a, uint32_t& c) {
@@ -695,10 +692,10 @@ void KWeatherController::Tick(double dt) {
         m_nTableIndex = (f >= 1.0f || f < 0.0f) ? 0 : int32_t(float(entries) * f);
     }
     uint32_t c = 0;
-    WeatherColorToFloats(GetEnvDiffuseColor(c), m_aDiffuse);
-    WeatherColorToFloats(GetEnvSpecularColor(c), m_aSpecular);
-    WeatherColorToFloats(GetEnvAmbientColor(c), m_aAmbient);
-    WeatherColorToFloats(GetEnvStaticAmbientColor(c), m_aStaticAmbient);
+    WeatherColorToFloats(GetEnvDiffuseColor(c), m_oWorkDiffuse);
+    WeatherColorToFloats(GetEnvSpecularColor(c), m_oWorkSpecular);
+    WeatherColorToFloats(GetEnvAmbientColor(c), m_oWorkAmbient);
+    WeatherColorToFloats(GetEnvStaticAmbientColor(c), m_oWorkStaticAmbient);
     TickSunLight(dt, 0);
     K_GUARD_END(u"KWeatherController::Tick")
 }
@@ -709,10 +706,9 @@ void KWeatherController::TickSunLight(double dt, uint8_t staticScene) {
     KSunLight* sun = g_pActiveLevel->m_pLightManager->m_pSunLight;
     if (!sun) return;
     sun->m_vDirection = m_vSunLightDir;
-    auto set = [](KColorValue& dst, const float src[4]) { dst = KColorValue{src[0], src[1], src[2], src[3]}; };
-    set(sun->m_oDiffuse, staticScene ? m_aStaticDiffuse : m_aDiffuse);
-    set(sun->m_oSpecular, m_aSpecular);
-    set(sun->m_oAmbient, staticScene ? m_aStaticAmbient : m_aAmbient);
+    sun->m_oDiffuse = staticScene ? m_oWorkStaticDiffuse : m_oWorkDiffuse;
+    sun->m_oSpecular = m_oWorkSpecular;
+    sun->m_oAmbient = staticScene ? m_oWorkStaticAmbient : m_oWorkAmbient;
     sun->Tick(dt);
     K_GUARD_END(u"KWeatherController::TickSunLight")
 }

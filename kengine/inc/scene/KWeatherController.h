@@ -25,6 +25,7 @@
 #include "core/KMath.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
+#include "scene/KLight.h"
 
 class CKArchive;
 class KActor;
@@ -253,11 +254,9 @@ public:
     KLevelBase* m_pLevel = nullptr;
     KVector<KStaticMeshActor*> m_vecpNightLightActor;
     int32_t m_bFogPermitted = 1;
-    float m_aDiffuse[4] = {0, 0, 0, 1};
-    float m_aSpecular[4] = {0, 0, 0, 1};
-    float m_aAmbient[4] = {0, 0, 0, 1};
-    float m_aStaticDiffuse[4] = {0, 0, 0, 1};
-    float m_aStaticAmbient[4] = {0, 0, 0, 1};
+    // The working colours (static diffuse stays black: static-scene
+    // objects get no diffuse sunlight).
+    KColorValue m_oWorkDiffuse, m_oWorkSpecular, m_oWorkAmbient, m_oWorkStaticDiffuse, m_oWorkStaticAmbient;
     int32_t m_bSunShine = 0;
 
 private:
