@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "GameTreeWriter.h"
+#include "KLogCapture.h"
 #include "KObjectSystemScope.h"
+#include "MaterialTestSupport.h"
 #include "KSingletonScope.h"
 #include "actors/KMeshActor.h"
 #include "core/KException.h"
+#include "files/Archive.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"
@@ -370,6 +374,74 @@ TEST_F(LevelTest, TheLightingSwitchFollowsTheLightStyleForMeshes) {
     m_pLevel->SetLevelActorLightEnable(0);
     EXPECT_EQ(mesh->m_bLighting, 0);
     EXPECT_EQ(pawn->m_bLighting, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, TriggerDataFindTheirTargetsByName) {
+    KLevelTestActor* trigger = Spawn();
+    KLevelTestActor* door = Spawn();
+    KLevelTestActor* lamp = Spawn();
+    m_pLevel->m_vecpTriggerActor.PushBack(door);
+    m_pLevel->m_vecpTriggerActor.PushBack(lamp);
+    const char16_t* names[] = {u"KLevelTestActor2", u"NOBODY", u"", u"KLevelTestActor1"};
+    KActor* keep = reinterpret_cast<KActor*>(trigger);
+    for (const char16_t* n : names) {
+        auto* d = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+        d->m_strActorName = n;
+        d->m_pTargetActor = keep;  // unmatched entries keep what they had
+        trigger->m_vecpTriggerActorData.PushBack(d);
+    }
+    m_pLevel->BuildTriggerRelative();
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[0]->m_pTargetActor, lamp);
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[1]->m_pTargetActor, keep);
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[2]->m_pTargetActor, keep);
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[3]->m_pTargetActor, door);
+    // The actor owns its trigger data.
+    KTriggerActorData* first = trigger->m_vecpTriggerActorData[0];
+    m_pLevel->DestroyKActor(trigger);
+    EXPECT_TRUE(first->IsDestroyed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, TheLevelRecordKeepsTheLightSettings) {
+    m_pLevel->m_nLightStyle = 2;
+    m_pLevel->m_bUseSpecularLight = 0;
+    m_pLevel->m_fSpecularPower = 7.5f;
+    m_pLevel->m_nLightOperation = 9;
+    std::FILE* file = std::tmpfile();
+    CKArchive out;
+    out.Attach(0, CKArchive::MODE_SAVE, file);
+    ASSERT_EQ(m_pLevel->SaveLevelData(&out), 0);
+    std::fflush(file);
+    GameTreeWriter::Bytes bytes(size_t(std::ftell(file)));
+    std::rewind(file);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    out.Close();
+    EXPECT_EQ(bytes.size(), 13u);
+    KLevel* other = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    {
+        CKArchive in;
+        LoadRecordBlock(in, bytes, u"TEST.LEVEL");
+        ASSERT_EQ(other->LoadLevelData(&in), 0);
+    }
+    EXPECT_EQ(other->m_nLightStyle, 2);
+    EXPECT_EQ(other->m_bUseSpecularLight, 0);
+    EXPECT_EQ(other->m_fSpecularPower, 7.5f);
+    EXPECT_EQ(other->m_nLightOperation, 9);
+    // A short record changes nothing.
+    KLogCapture log;
+    KLevel* fresh = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    CKArchive in;
+    LoadRecordBlock(in, GameTreeWriter::Bytes(bytes.begin(), bytes.begin() + 6), u"TEST.LEVEL");
+    EXPECT_EQ(fresh->LoadLevelData(&in), -1);
+    EXPECT_EQ(fresh->m_fSpecularPower, 20.0f);
+    EXPECT_TRUE(log.Contains(u"short level record"));
 }
 
 }  // namespace

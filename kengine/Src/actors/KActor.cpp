@@ -6,11 +6,27 @@
 #include "core/KException.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KActor, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KTriggerActorData, KObject, 0)
+
+void KTriggerActorData::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KTriggerActorData");
+    K_GUARD_END(u"KTriggerActorData::class_PropertiesSetup")
+}
 
 void KActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KActor");
     K_GUARD_END(u"KActor::class_PropertiesSetup")
+}
+
+void KActor::Destroy() {
+    K_GUARD_BEGIN
+    for (KTriggerActorData* data : m_vecpTriggerActorData)
+        if (data && !data->IsDestroyed()) data->Destroy();
+    m_vecpTriggerActorData.Resize(0);
+    KObject::Destroy();
+    K_GUARD_END(u"KActor::Destroy")
 }
 
 void KActor::SetPosition(const KVector3& position) {

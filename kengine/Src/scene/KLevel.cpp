@@ -8,6 +8,7 @@
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/Archive.h"
 #include "particles/KProjector.h"
 #include "particles/KShadowMap.h"
 #include "render/KRenderInterface.h"
@@ -405,6 +406,56 @@ int KLevelBase::CheckLevelIntersectionHeight(const KVector3& position, float& ou
 }
 
 int KLevelBase::Command(const KBasicString&) { return 0; }
+
+void KLevelBase::BuildTriggerRelative() {
+    K_GUARD_BEGIN
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    const int32_t actors = list.Count(), targets = m_vecpTriggerActor.Count();
+    for (int32_t i = 0; i < actors; ++i) {
+        if (!list[i]) continue;
+        for (KTriggerActorData* data : list[i]->m_vecpTriggerActorData) {
+            if (!data || data->m_strActorName.Length() == 0) continue;
+            for (int32_t j = 0; j < targets; ++j) {
+                KActor* t = m_vecpTriggerActor[j];
+                if (t && t->m_ActorName.View() == data->m_strActorName.View()) {
+                    data->m_pTargetActor = t;
+                    break;
+                }
+            }
+        }
+    }
+    K_GUARD_END(u"KLevelBase::BuildTriggerRelative")
+}
+
+int KLevelBase::SaveLevelData(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (!archive) return -1;
+    archive->SaveI32(m_nLightStyle);
+    archive->SaveU8(m_bUseSpecularLight);
+    archive->SaveF32(m_fSpecularPower);
+    archive->SaveI32(m_nLightOperation);
+    return 0;
+    K_GUARD_END(u"KLevelBase::SaveLevelData")
+}
+
+int KLevelBase::LoadLevelData(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (!archive) return -1;
+    int32_t style = 0, operation = 0;
+    uint8_t specular = 0;
+    float power = 0.0f;
+    if (!archive->LoadI32(style) || !archive->LoadU8(specular) || !archive->LoadF32(power) ||
+        !archive->LoadI32(operation)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"KLevelBase::LoadLevelData: a short level record\n");
+        return -1;
+    }
+    m_nLightStyle = style;
+    m_bUseSpecularLight = specular;
+    m_fSpecularPower = power;
+    m_nLightOperation = operation;
+    return 0;
+    K_GUARD_END(u"KLevelBase::LoadLevelData")
+}
 
 void KLevelBase::DelAllCarrierPointInfo() {}
 

@@ -14,9 +14,24 @@
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KObject.h"
+#include "core/KVector.h"
 
+class KActor;
 class KLevelBase;
 class KOctreeNode;
+
+// One actor that a trigger actor switches: its name and, once the level has
+// resolved it, the actor itself.
+class KTriggerActorData : public KObject {
+    DECLARE_KRUNTIME_CLASS(KTriggerActorData)
+public:
+    KTriggerActorData() = default;
+    ~KTriggerActorData() noexcept(false) override = default;
+    void class_PropertiesSetup() override;
+
+    KBasicString m_strActorName;
+    KActor* m_pTargetActor = nullptr;  // not owned
+};
 
 // The oriented collision box: axes, centre and half extents.
 struct KCollisionBox {
@@ -34,6 +49,8 @@ public:
     ~KActor() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
+    // Destroys its trigger data, then the object's own destruction.
+    void Destroy() override;
 
     // Virtual operations, in the class's order.
     // The class's own answer to whether level ray tests of the query mode
@@ -99,4 +116,5 @@ public:
     uint8_t m_bTickEnable = 1;      // the level ticks it
     int32_t m_bFreeResource = 1;    // cleared on actors read from a map file
     KLevelBase* m_pLevel = nullptr; // set by the level's RegKActor, cleared by UnRegKActor
+    KVector<KTriggerActorData*> m_vecpTriggerActorData;  // the actors it switches as a trigger
 };

@@ -34,6 +34,7 @@ public:
     float m_fElapsed = 0.0f;
 };
 
+class CKArchive;
 class CLightManager;
 class KLensFlare;
 class KProjector;
@@ -103,6 +104,14 @@ public:
     // The console's last resort: a command line the engine did not take.
     // 1 consumed, 0 not.
     virtual int Command(const KBasicString& line);
+
+    // Resolves every trigger data's target among m_vecpTriggerActor by name;
+    // entries without a match keep their target.
+    void BuildTriggerRelative();
+    // The level record: light style, specular switch and power, light
+    // operation. 0; a short record on load: -1 with the fields unchanged.
+    virtual int SaveLevelData(CKArchive* archive);
+    virtual int LoadLevelData(CKArchive* archive);
 
     void DelAllCarrierPointInfo();
     // Night-light list, clock and current slot of the weather from the frame timer.
