@@ -445,3 +445,35 @@ TEST_F(LevelTest, TheLevelRecordKeepsTheLightSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelProperties, TheFourLightSettingsAreReflectedWithTheirChoices) {
+    KObjectSystemScope objects(true);
+    ASSERT_EQ(objects.InitResult(), 0);
+    SClassStruct* level = KRUNTIME_CLASS(KLevelBase)->m_pClassData;
+    ASSERT_NE(level, nullptr);
+    struct Case {
+        const char16_t* name;
+        int32_t type;
+        int32_t choices;
+        bool callBack;
+    } cases[] = {
+        {u"m_nLightStyle", CLASSVAR_SELECTION, 3, true},
+        {u"m_bUseSpecularLight", CLASSVAR_BYTEBOOL, 0, false},
+        {u"m_fSpecularPower", CLASSVAR_FLOAT, 0, true},
+        {u"m_nLightOperation", CLASSVAR_SELECTION, 4, true},
+    };
+    ASSERT_EQ(level->m_vecOwnVars.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const SClassVarInfo* v = level->m_vecOwnVars[i];
+        EXPECT_EQ(v->m_strVarName, KBasicString(cases[i].name));
+        EXPECT_EQ(v->m_nType, cases[i].type);
+        EXPECT_EQ(v->m_vecEnum.Count(), cases[i].choices);
+        EXPECT_EQ(v->m_pfnCallBack != nullptr, cases[i].callBack);
+        EXPECT_EQ(v->m_strGroup, KBasicString(u"地表場景參數"));
+    }
+    EXPECT_EQ(level->m_vecOwnVars[3]->m_vecEnum[3].m_nValue, 9);
+}
+
+}  // namespace

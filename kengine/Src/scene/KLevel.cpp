@@ -63,9 +63,45 @@ KLevelBase::~KLevelBase() noexcept(false) {
     delete m_pLightManager;
 }
 
+// The property callbacks of the level's reflected members.
+void UseLightCallBackFunction(KObject* object) {
+    if (!object || !object->IsKindOf(KRUNTIME_CLASS(KLevelBase))) return;
+    static_cast<KLevelBase*>(object)->SetLevelActorLightEnable(g_pActiveLevel ? g_pActiveLevel->m_bLevelLightEnable
+                                                                              : 0);
+}
+
+void SetSpecularPowerCallBackFunction(KObject* object) {
+    if (!object || !object->IsKindOf(KRUNTIME_CLASS(KLevelBase)) || !g_KRenderInterface) return;
+    g_KRenderInterface->SetSpecularPower(static_cast<KLevelBase*>(object)->m_fSpecularPower);
+}
+
+void SetLightOperationCallBackFunction(KObject* object) {
+    if (!object || !object->IsKindOf(KRUNTIME_CLASS(KLevelBase))) return;
+    KTerrain* terrain = static_cast<KLevelBase*>(object)->m_pTerrain;
+    if (!terrain) return;
+    for (int32_t row = 0; row < KTerrain::kSectionsPerSide; ++row)
+        for (int32_t column = 0; column < KTerrain::kSectionsPerSide; ++column)
+            if (KTerrainSection* section = terrain->GetSection(column, row)) section->CombineLightMap();
+}
+
 void KLevelBase::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KLevelBase");
+    CClassPropertiesRiri* registry = CClassPropertiesRiri::Instance();
+    registry->AddClassName(u"KLevelBase");
+    const char16_t* group = u"地表場景參數";
+    K_PROPERTY_CB(KLevelBase, m_nLightStyle, u"受光方式", CLASSVAR_SELECTION, group, UseLightCallBackFunction);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightStyle", u"不受光", 0);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightStyle", u"受靜態場景光", 1);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightStyle", u"受正常光", 2);
+    K_PROPERTY(KLevelBase, m_bUseSpecularLight, u"使用反射光", CLASSVAR_BYTEBOOL, group);
+    K_PROPERTY_CB(KLevelBase, m_fSpecularPower, u"反射光銳利度", CLASSVAR_FLOAT, group,
+                  SetSpecularPowerCallBackFunction);
+    K_PROPERTY_CB(KLevelBase, m_nLightOperation, u"LightMap/VertexColor合成方式", CLASSVAR_SELECTION, group,
+                  SetLightOperationCallBackFunction);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"MODULATE", 4);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"MODULATE2X", 5);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"ADDSIGNED", 8);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"ADDSIGNED2X", 9);
     K_GUARD_END(u"KLevelBase::class_PropertiesSetup")
 }
 

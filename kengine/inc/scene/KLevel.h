@@ -194,6 +194,13 @@ public:
     static SceneRenderer s_SceneRenderer;
 };
 
+// The change callbacks of the level's reflected members: the lighting
+// switch again with the active level's switch, the renderer's specular
+// power, and the terrain sections' light maps combined again.
+void UseLightCallBackFunction(KObject* level);
+void SetSpecularPowerCallBackFunction(KObject* level);
+void SetLightOperationCallBackFunction(KObject* level);
+
 // The engine's occlusion stamp: the camera ray of a frame marks the meshes
 // in its way with it; a mesh whose stamp is old fades back in.
 extern int32_t g_nOcclusionStamp;
