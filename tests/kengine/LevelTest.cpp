@@ -240,7 +240,9 @@ TEST_F(LevelTest, RayTestsChooseByModeAndKeepTheNearestHit) {
             << c.name;
         EXPECT_EQ(hit, c.hitIndex < 0 ? nullptr : spawned[size_t(c.hitIndex)]) << c.name;
         EXPECT_EQ(distance, c.distance) << c.name;
-        if (c.result) EXPECT_EQ(point.x, c.distance) << c.name;
+        if (c.result) {
+            EXPECT_EQ(point.x, c.distance) << c.name;
+        }
         m_pLevel->DestroyAllKActor();
     }
 }

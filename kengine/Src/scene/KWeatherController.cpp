@@ -76,7 +76,6 @@ bool WeatherLoadColor(CKArchive& a, uint32_t& c) {
 void WeatherSaveColor(CKArchive& a, uint32_t c) {
     for (int k = 0; k < 4; ++k) a.SaveU8(uint8_t(WeatherColorByte(c, k)));
 }
-bool WeatherLoadI32(CKArchive& a, int32_t& v) { return a.LoadI32(v); }
 
 // One stage's share of a fade: the half or whole length guarded against 0.
 float WeatherStageFraction(int32_t u, int32_t length, bool& warned) {
