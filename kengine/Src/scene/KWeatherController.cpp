@@ -1,5 +1,6 @@
 #include "scene/KWeatherController.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -34,7 +35,16 @@ uint32_t WeatherBlendColor(uint32_t c, uint32_t n, float f) {
     return out;
 }
 float WeatherBlendFloat(float c, float n, float f) { return c - (c - n) * f; }
-int32_t WeatherBlendInt(int32_t c, int32_t n, float f) { return c - int32_t(std::trunc(float(c - n) * f)); }
+int32_t WeatherBlendInt(int32_t c, int32_t n, float f) {
+    // In 64 bits: stored values may lie anywhere in the 32-bit range.
+    const double v = double(c) - std::trunc(double(float(int64_t(c) - int64_t(n)) * f));
+    return v <= double(INT32_MIN) ? INT32_MIN : v >= double(INT32_MAX) ? INT32_MAX : int32_t(v);
+}
+
+// A minute count kept within the 32-bit range.
+int32_t WeatherClampMinutes(int64_t v) {
+    return v < int64_t(INT32_MIN) ? INT32_MIN : v > int64_t(INT32_MAX) ? INT32_MAX : int32_t(v);
+}
 
 // A float wrapped into [0, period): NaN and infinities give 0.
 float WeatherWrap(float v, float period) {
@@ -556,7 +566,8 @@ void KWeatherController::BuildWeatherEffectBlendingTable(KWeatherEffectType* typ
     slotEntry(type->m_nStartSlot, type->m_nStartMinute, S);
     slotEntry(type->m_nEndSlot, type->m_nEndMinute, Z);
     double total = 0.0, stageTime = 0.0;
-    int32_t k = 0, used = 0;
+    int32_t k = 0;
+    int64_t used = 0;
     bool warned = false;
     // At most a day of minutes: a stage as long as the day would otherwise
     // never be passed by the wrapped minute count.
@@ -566,10 +577,14 @@ void KWeatherController::BuildWeatherEffectBlendingTable(KWeatherEffectType* typ
         const int32_t t = int32_t(std::trunc(WeatherWrap(float(total / 60.0), 1440.0f)));
         const int32_t u = int32_t(std::trunc(WeatherWrap(float(stageTime / 60.0), 1440.0f)));
         KWeatherEffect* E = type->m_vecpWeatherEffect[k];
-        const int32_t R = E->m_nRemainTime, H = R / 2;
+        // A stage lasts 0 to a day of minutes: the table covers at most a day.
+        const int32_t R = E->m_nRemainTime < 0 ? 0 : E->m_nRemainTime > kMaxBlendEntries ? kMaxBlendEntries
+                                                                                         : E->m_nRemainTime;
+        const int32_t H = R / 2;
         const SWeatherEffectBlendEntry Ek = WeatherEffectFromStage(*E);
-        E->m_nStartMinute = k == 0 ? type->m_nStartHour * 60 : type->m_vecpWeatherEffect[k - 1]->m_nEndMinute;
-        E->m_nEndMinute = E->m_nStartMinute + R;
+        E->m_nStartMinute = k == 0 ? WeatherClampMinutes(int64_t(type->m_nStartHour) * 60)
+                                   : type->m_vecpWeatherEffect[k - 1]->m_nEndMinute;
+        E->m_nEndMinute = WeatherClampMinutes(int64_t(E->m_nStartMinute) + R);
         if (k == 0 && n == 1) {
             if (t >= 0 && t <= H) {
                 type->m_vecEffectTable.PushBack(WeatherEffectBlend(S, Ek, WeatherStageFraction(u, H, warned)));
@@ -582,7 +597,7 @@ void KWeatherController::BuildWeatherEffectBlendingTable(KWeatherEffectType* typ
         }
         const SWeatherEffectBlendEntry prev =
             k == 0 ? S : WeatherEffectFromStage(*type->m_vecpWeatherEffect[k - 1]);
-        const int32_t d = t - used;
+        const int64_t d = int64_t(t) - used;
         if (k < n - 1) {
             if (d <= R) {
                 type->m_vecEffectTable.PushBack(WeatherEffectBlend(prev, Ek, WeatherStageFraction(u, R, warned)));
