@@ -514,6 +514,7 @@ TEST_F(ActorLevelTest, TurningAndScalingKeepTheOctreeFilingAndTheCallbacksBracke
     KActor actor;
     actor.SetupCollectionData(0.0f, 5.0f, 0.0f, 40.0f, 0.0f, 5.0f);  // a box placed 40 along x
     actor.SetPosition(KVector3{100, 100, 0});
+    m_pLevel->AddKActor(&actor);  // listed, as a spawned actor is
     m_pLevel->RegKActor(&actor, 1);
     ASSERT_EQ(actor.m_bInOctree, 1);
     EXPECT_EQ(actor.m_pLevel, m_pLevel);
@@ -541,6 +542,7 @@ TEST_F(ActorLevelTest, TurningAndScalingKeepTheOctreeFilingAndTheCallbacksBracke
     EXPECT_EQ(actor.m_pOctreeCell, m_pLevel->m_Octree.QueryLocate(&actor, actor.m_Pos));
 
     m_pLevel->UnRegKActor(&actor);
+    m_pLevel->RemoveKActor(&actor);
     EXPECT_EQ(actor.m_bInOctree, 0);
     EXPECT_EQ(actor.m_pLevel, nullptr);
     EXPECT_EQ(actor.OctreeDelActor(), 0);

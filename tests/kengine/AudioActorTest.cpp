@@ -18,6 +18,7 @@
 #include "core/KEngine.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
+#include "scene/KWeatherController.h"
 
 namespace {
 
@@ -39,7 +40,14 @@ protected:
         m_pAudio->m_ChannelFormat = MakePcmWaveFormat(1, 22050, 8);
         m_pAudio->InitSoundChannels();
         m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        m_pLevel->m_pWeatherController->m_dGameSeconds = 14.5 * 3600.0;
+        // A level without a map has no weather: the default day at 14:30.
+        auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+        weather->SetupTimeSlotDefaultProperty();
+        weather->BuildWeatherBlendingTable();
+        weather->PreWeatherEffectBlendingTable();
+        weather->SetGameTime(14.5 * 3600.0 / double(weather->m_nTimeScale));
+        weather->Tick(0.0);
+        m_pLevel->m_pWeatherController = weather;
         g_pActiveLevel = m_pLevel;
         g_pKEngine = &m_Engine;  // the main player comes from the engine
         m_Engine.m_pPlayer = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));

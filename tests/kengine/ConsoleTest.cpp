@@ -144,12 +144,13 @@ TEST_F(ConsoleTest, RendererWordsReachTheRenderer) {
 TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
     EXPECT_EQ(Run(u"!DAYTIME 60"), 1);  // no level: nothing to change
     KLevel* level = AddLevel();
+    ASSERT_EQ(level->LoadMap(KBasicString(u"A")), 0);  // a loaded map has its weather
     Run(u"!DAYTIME 60");
-    EXPECT_EQ(level->m_pWeatherController->m_nTimeSpeed, 24);
+    EXPECT_EQ(level->m_pWeatherController->m_nTimeScale, 24);
     Run(u"!DAYTIME 0");
-    EXPECT_EQ(level->m_pWeatherController->m_nTimeSpeed, 1440);
+    EXPECT_EQ(level->m_pWeatherController->m_nTimeScale, 1440);
     Run(u"!DAYTIME 65537");  // 16 bits: as 1
-    EXPECT_EQ(level->m_pWeatherController->m_nTimeSpeed, 1440);
+    EXPECT_EQ(level->m_pWeatherController->m_nTimeScale, 1440);
 
     EXPECT_EQ(Run(u"!TERRAINWIRE"), 1);  // no terrain: nothing
     level->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
@@ -167,8 +168,8 @@ TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
     KScenePath* second = static_cast<KScenePath*>(KObject::CreateObject(KRUNTIME_CLASS(KScenePath)));
     first->m_ActorName = u"PATH1";
     second->m_ActorName = u"PATH2";
-    level->AddActor(first);
-    level->AddActor(second);
+    level->AddKActor(first);
+    level->AddKActor(second);
     first->m_fTime = 3.0f;
     Run(u"!RUNPATH PATH1");
     EXPECT_EQ(first->m_bRunning, 1);
@@ -182,7 +183,7 @@ TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
     EXPECT_EQ(second->m_bRunning, 1);
 
     KConsoleTestPawn* pawn = static_cast<KConsoleTestPawn*>(KObject::CreateObject(KRUNTIME_CLASS(KConsoleTestPawn)));
-    level->AddActor(pawn);
+    level->AddKActor(pawn);
     Run(u"!INJURE");
     ASSERT_EQ(m_Engine.m_vecInjured.size(), 1u);
     EXPECT_EQ(m_Engine.m_vecInjured[0], pawn);

@@ -17,6 +17,7 @@
 #include "input/InputManager.h"
 #include "input/KInputInterface.h"
 #include "PlatformInput.h"
+#include "PlatformLocale.h"
 #include "PlatformWindow.h"
 
 // An edit box stand-in: takes input-method text, records typed text and keys.

@@ -219,8 +219,8 @@ TEST_F(KEngineLevelTest, LoadLevelLoadsOnceAndActivatesOnRequest) {
     KLevel* autoplay = m_Engine.GetKLevelByNo(0);
     ASSERT_NE(autoplay, nullptr);
     EXPECT_EQ(g_pActiveLevel, autoplay);
-    EXPECT_EQ(autoplay->m_nLoadCount, 1);
-    EXPECT_EQ(autoplay->m_bLightsEnabled, 1);
+    EXPECT_EQ(autoplay->m_bMapLoaded, 1);
+    EXPECT_EQ(autoplay->m_bLevelLightEnable, 1);
     EXPECT_EQ(renderer.Count("SetSpecularPower"), 1u);
 
     KBasicString field(u"field01");
@@ -228,17 +228,20 @@ TEST_F(KEngineLevelTest, LoadLevelLoadsOnceAndActivatesOnRequest) {
     EXPECT_EQ(field, KBasicString(u"FIELD01"));  // upper-cased in place
     KLevel* fieldLevel = m_Engine.GetKLevelByNo(1);
     EXPECT_EQ(g_pActiveLevel, autoplay);
+    EXPECT_EQ(fieldLevel->m_bMapLoaded, 1);
+    fieldLevel->m_bMapLoaded = 0;  // a further load would set it again
     KBasicString again(u"FIELD01");
     EXPECT_EQ(m_Engine.LoadLevel(again, nullptr, 0, 0), 0);  // loaded already, not activated
-    EXPECT_EQ(fieldLevel->m_nLoadCount, 1);
+    EXPECT_EQ(fieldLevel->m_bMapLoaded, 0);
     EXPECT_EQ(m_Engine.m_nActiveLevel, 0);
     EXPECT_EQ(m_Engine.LoadLevel(again, nullptr, 0, 1), 0);
-    EXPECT_EQ(fieldLevel->m_nLoadCount, 1);
+    EXPECT_EQ(fieldLevel->m_bMapLoaded, 0);
     EXPECT_EQ(m_Engine.m_nActiveLevel, 1);
     EXPECT_EQ(g_pActiveLevel, fieldLevel);
     KBasicString reload(u"other");
     EXPECT_EQ(m_Engine.LoadLevel(reload, fieldLevel, 0, 0), 0);  // a given level loads the map into it
-    EXPECT_EQ(fieldLevel->m_nLoadCount, 2);
+    EXPECT_EQ(fieldLevel->m_bMapLoaded, 1);
+    EXPECT_EQ(fieldLevel->GetLevelName(), KBasicString(u"OTHER"));
     EXPECT_EQ(m_Engine.GetKLevelCount(), 2);
 }
 
@@ -255,7 +258,6 @@ TEST_F(KEngineLevelTest, TickAllRunsEveryStepAndSkipsOnlyTheMissingLevel) {
     CountingManager manager;
     ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(&manager, 1, MANAGER_TICK_10MS, 1), 0);
     KLevel* level = m_Engine.AddKLevel(KBasicString(u"A"), 1);
-    const double dayBefore = level->m_pWeatherController->m_dGameSeconds;
     // The audio manager's frame step polls the music channel while idle.
     RecordingSoundInterface sound;
     ScopedSoundInterface installed(&sound);
@@ -263,7 +265,7 @@ TEST_F(KEngineLevelTest, TickAllRunsEveryStepAndSkipsOnlyTheMissingLevel) {
     singletons.Fresh<KAudioManager>()->m_bDeviceReady = 1;
     const double sweepBefore = KObject::GetRoutineWorkClock();
     KActor* gone = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
-    level->AddActor(gone);
+    level->AddKActor(gone);
     gone->Destroy();
     m_Engine.m_nWorkCounter = 99;
 
@@ -273,7 +275,7 @@ TEST_F(KEngineLevelTest, TickAllRunsEveryStepAndSkipsOnlyTheMissingLevel) {
     EXPECT_EQ(m_Engine.m_nWorkCounter, 0);
     EXPECT_EQ(level->GetActorList().Count(), 0);  // destroyed actors dropped
     EXPECT_DOUBLE_EQ(KObject::GetRoutineWorkClock(), sweepBefore + 0.05);
-    EXPECT_DOUBLE_EQ(level->m_pWeatherController->m_dGameSeconds, dayBefore + 0.05);
+    EXPECT_EQ(level->m_pWeatherController, nullptr);  // a level without a map has no weather
     EXPECT_EQ(sound.Count("MusicPlaying"), 1u);
     EXPECT_EQ(manager.m_nTicks, 1);
 
@@ -314,10 +316,14 @@ TEST_F(KEngineLevelTest, RenderAllDrawsTheActiveLevelThroughItsViewport) {
 TEST_F(KEngineLevelTest, SpecularNeedsTheSwitchAndTheActiveLevel) {
     EXPECT_EQ(m_Engine.IsSpecularLightEnabled(), 0);
     KLevel* level = m_Engine.AddKLevel(KBasicString(u"A"), 1);
-    m_Engine.m_bSpecularLight = 1;
+    m_Engine.m_bSpecularLight = 0;
     EXPECT_EQ(m_Engine.IsSpecularLightEnabled(), 0);
-    level->m_bSpecularLight = 1;
+    m_Engine.m_bSpecularLight = 1;
+    EXPECT_EQ(level->m_bUseSpecularLight, 1);  // on by default
     EXPECT_EQ(m_Engine.IsSpecularLightEnabled(), 1);
+    level->m_bUseSpecularLight = 0;
+    EXPECT_EQ(m_Engine.IsSpecularLightEnabled(), 0);
+    level->m_bUseSpecularLight = 1;
     m_Engine.m_bSpecularLight = 0;
     EXPECT_EQ(m_Engine.IsSpecularLightEnabled(), 0);
 }

@@ -12,6 +12,7 @@
 #include "actors/KTriggerActor.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
+#include "scene/KWeatherController.h"
 #include "scene/KOctree.h"
 
 namespace {
@@ -153,7 +154,14 @@ TEST(TriggerActor, ACountDownFiresOnceAndEnableArmsOrStops) {
 TEST(TriggerActor, AnHourTimerFiresOncePerGameDay) {
     KObjectSystemScope objects;
     auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-    ASSERT_NE(level->m_pWeatherController, nullptr);
+    if (!level->m_pWeatherController) {
+        // A level without a map has no weather: give it the default day.
+        auto* made = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+        made->SetupTimeSlotDefaultProperty();
+        made->BuildWeatherBlendingTable();
+        made->PreWeatherEffectBlendingTable();
+        level->m_pWeatherController = made;
+    }
     KWeatherController* weather = level->m_pWeatherController;
     TriggerTestTarget& target = TriggerTestNewTarget();
     KTimerTriggerActor timer;
@@ -170,15 +178,17 @@ TEST(TriggerActor, AnHourTimerFiresOncePerGameDay) {
         size_t fired;
     } steps[] = {{5.0, 0}, {5.99, 0}, {6.0, 1}, {7.0, 1}, {23.5, 1}, {0.5, 1}, {5.0, 1}, {6.5, 2}, {6.6, 2}};
     for (const auto& s : steps) {
-        weather->m_dGameSeconds = s.hour * 3600.0;
+        weather->SetGameTime(s.hour * 3600.0 / double(weather->m_nTimeScale));
+        weather->Tick(0.0);
         timer.Tick(0.1);
         EXPECT_EQ(target.m_vecSwitches.size(), s.fired) << s.hour;
     }
     // With the time standing still the static hour counts.
     weather->m_bFlowTime = 0;
-    weather->m_fStaticTime = 3.0f;
+    ASSERT_GT(weather->m_vcepStaticTimeSlot.Count(), 0);
+    weather->m_vcepStaticTimeSlot[0]->m_nStartHour = 3;
     timer.Tick(0.1);
-    weather->m_fStaticTime = 8.0f;
+    weather->m_vcepStaticTimeSlot[0]->m_nStartHour = 8;
     timer.Tick(0.1);
     EXPECT_EQ(target.m_vecSwitches.size(), 3u);
 }
@@ -205,7 +215,7 @@ TEST(TriggerActor, TargetNamesResolveInTheActiveLevel) {
     g_pActiveLevel = level;
     TriggerTestTarget& lamp = TriggerTestNewTarget();
     lamp.m_ActorName = u"Lamp";
-    level->AddActor(&lamp);
+    level->AddKActor(&lamp);
     KTriggerActor trigger;
     KTriggerActorData* data = TriggerTestLink(&trigger, nullptr, u"Lamp");
     KTriggerActorData::SetActorNameCallBack(data);
@@ -228,6 +238,7 @@ TEST(TriggerActor, AreaTriggersAreTouchedThroughThePawnPlacement) {
     KAreaTriggerActor trigger;
     trigger.SetPosition(KVector3{100, 100, 0});
     trigger.m_vScaleSize = KVector3{2, 2, 1};
+    level->AddKActor(&trigger);  // listed, as a spawned actor is
     level->RegKActor(&trigger, 1);
     trigger.SetupProperties();
     EXPECT_EQ(trigger.m_bCollision, 1);
@@ -261,6 +272,7 @@ TEST(TriggerActor, AreaTriggersAreTouchedThroughThePawnPlacement) {
     ASSERT_EQ(level->m_Octree.GetPawnNewPosition(&pawn, KVector3{200, 100, 5}, landing, distance, 1000.0f, 1), 1);
     EXPECT_EQ(pawn.m_vecEvents, (std::vector<std::string>{"stay", "leave"}));
     EXPECT_EQ(lamp.m_vecSwitches, (std::vector<int>{1, 1}));
+    level->RemoveKActor(&trigger);
     g_pActiveLevel = previous;
 }
 

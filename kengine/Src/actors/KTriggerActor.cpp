@@ -177,7 +177,7 @@ void KTimerTriggerActor::Tick(double dt) {
         break;
     case eGameHour: {
         if (!m_pLevel || !m_pLevel->m_pWeatherController) return;
-        const KWeatherController* weather = m_pLevel->m_pWeatherController;
+        KWeatherController* weather = m_pLevel->m_pWeatherController;
         const float hour = weather->m_bFlowTime ? weather->GetTime() : weather->GetStaticTime();
         if (m_fLastGameTime > hour) m_bFired = 0;  // the day has wrapped round
         m_fLastGameTime = hour;

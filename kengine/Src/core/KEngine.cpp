@@ -302,7 +302,7 @@ KLevel* KEngine::AddKLevel(const KBasicString& name, int32_t activate) {
     K_GUARD_BEGIN
     KLevel* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     if (!level) return nullptr;
-    level->m_strName = name;
+    level->m_strLevelName = name;
     if (g_bConnectToServer) {
         const std::string narrow = KBasicStringToUtf8(name);
         int first = 0, second = 0;
@@ -339,7 +339,7 @@ int KEngine::DelKLevel(KLevel* level) {
 int KEngine::GetKLevelNoby(const KBasicString& name) {
     K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecLevel.Count(); ++i)
-        if (m_vecLevel[i] && m_vecLevel[i]->m_strName == name) return i;
+        if (m_vecLevel[i] && m_vecLevel[i]->m_strLevelName == name) return i;
     return -1;
     K_GUARD_END(u"KEngine::GetKLevelNoby")
 }
@@ -378,7 +378,7 @@ void KEngine::RoutineWork() {
 
 int KEngine::IsSpecularLightEnabled() {
     KLevel* level = GetActiveKLevel();
-    return (m_bSpecularLight && level && level->m_bSpecularLight) ? 1 : 0;
+    return (m_bSpecularLight && level && level->m_bUseSpecularLight) ? 1 : 0;
 }
 
 int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activate) {
@@ -399,7 +399,7 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
             handled->DelAllCarrierPointInfo();
             result = handled->LoadMap(name);
             handled->DigestWeatherData();
-            handled->m_bLightsEnabled = 1;
+            handled->m_bLevelLightEnable = 1;
         } else if (!activate) {
             return 0;
         } else {
@@ -408,7 +408,7 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
             g_pActiveLevel = handled;
         }
     }
-    handled->SetLevelActorLightEnable(handled->m_bLightsEnabled);
+    handled->SetLevelActorLightEnable(handled->m_bLevelLightEnable);
     if (g_KRenderInterface) g_KRenderInterface->SetSpecularPower(handled->m_fSpecularPower);
     return result;
     K_GUARD_END(u"KEngine::LoadLevel")
@@ -426,7 +426,8 @@ int KEngine::Destroy() {
     KAudioManager::Instance()->Destroy();
     CInputManager::Instance()->Destroy();
     KOptionConfig::Destroy();
-    CActorManager::Instance()->Destroy();
+    if (CActorManager::Exists()) CActorManager::Instance()->Destroy();
+    DestroyMeshActorStates();
     CClassPropertiesRiri::Destroy();
     KWindowManager::Destroy();
     CArchiveManager::Destroy();

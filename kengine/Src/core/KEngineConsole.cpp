@@ -62,7 +62,7 @@ int KEngine::ProcessCommand(KBasicString line) {
     if (word == u"!DAYTIME") {
         uint16_t minutes = uint16_t(KWtol(args.c_str()));
         if (minutes == 0) minutes = 1;
-        if (level && level->m_pWeatherController) level->m_pWeatherController->m_nTimeSpeed = 1440 / minutes;
+        if (level && level->m_pWeatherController) level->m_pWeatherController->m_nTimeScale = 1440 / minutes;
     } else if (word == u"!SHAN") {
         m_bShan = !m_bShan;
     } else if (word == u"!EFFECT") {
@@ -302,7 +302,7 @@ void KEngine::RenderDebugFrameInfo() {
     KBasicString sceneName(u"Scene Name = ");
     if (level) sceneName += level->GetLevelName();
     line(sceneName);
-    m_strScratch.sprintf(u"Scene Version : %d", level ? level->m_nSceneVersion : 0);
+    m_strScratch.sprintf(u"Scene Version : %d", level ? int32_t(level->m_nSceneKey) : 0);
     line(m_strScratch);
     m_strScratch.sprintf(u"Total Actor Count = %d", s.m_nTotalActorCount);
     line(m_strScratch);

@@ -13,7 +13,7 @@ using namespace Platform;
 // ---- lights and switches of the record --------------------------------------------------
 
 namespace {
-GfxColorValue Scaled(const KColorValue& c, float scale) { return GfxColorValue{c.r * scale, c.g * scale, c.b * scale, c.a}; }
+GfxColorValue Scaled(const KColorValue& c, float scale) { return GfxColorValue{c.m_R * scale, c.m_G * scale, c.m_B * scale, c.m_A}; }
 
 void CopyGeometry(GfxLight& l, const KLight& light) {
     l.Type = uint32_t(light.m_nLightType);
@@ -61,7 +61,7 @@ void KD3DInterface::AddAmbientLight(KLight* light) {
     l.Specular = GfxColorValue{};
     const KColorValue& a = light->m_oCurAmbient;
     const KColorValue& d = light->m_oCurDiffuse;
-    l.Ambient = GfxColorValue{(a.r + d.r) * 0.5f, (a.g + d.g) * 0.5f, (a.b + d.b) * 0.5f, (a.a + d.a) * 0.5f};
+    l.Ambient = GfxColorValue{(a.m_R + d.m_R) * 0.5f, (a.m_G + d.m_G) * 0.5f, (a.m_B + d.m_B) * 0.5f, (a.m_A + d.m_A) * 0.5f};
     ++rs->m_dwLightCount;
     K_GUARD_END(u"KD3DInterface::AddAmbientLight")
 }

@@ -1,9 +1,22 @@
 #include "scene/KLevel.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/ClassPropertiesRiri.h"
+#include "actors/KMeshActor.h"
+#include "actors/KTriggerActor.h"
+#include "core/FrameTimer.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/Archive.h"
+#include "particles/KProjector.h"
+#include "particles/KShadowMap.h"
+#include "render/KRenderInterface.h"
+#include "scene/KLensFlare.h"
+#include "scene/KLight.h"
+#include "scene/KSceneMap.h"
+#include "scene/KSkyBox.h"
 #include "scene/KViewport.h"
 
 KLevel* g_pActiveLevel = nullptr;
@@ -12,15 +25,7 @@ IMPLEMENT_KRUNTIME_CLASS(KScenePath, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KLevelBase, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
 
-// --- terrain, weather, paths -----------------------------------------------------------
-
-void KWeatherController::SetGameTime(double realSeconds) { m_dGameSeconds += realSeconds * double(m_nTimeSpeed); }
-
-float KWeatherController::GetTime() const {
-    double seconds = std::fmod(m_dGameSeconds, 86400.0);
-    if (seconds < 0.0) seconds += 86400.0;
-    return float(seconds / 3600.0);
-}
+// --- paths -----------------------------------------------------------
 
 void KScenePath::class_PropertiesSetup() {
     K_GUARD_BEGIN
@@ -36,86 +41,168 @@ void KScenePath::Stop() {
 
 // --- KLevelBase --------------------------------------------------------------------------
 
+int32_t KLevelBase::s_nNextActorId = 10;
+KVector3 KLevelBase::s_vLastLevelHitPoint;
+int32_t g_nOcclusionStamp = 0;
+
+namespace {
+constexpr const char16_t* kLevelBaseSource = u"Src\\KLevelBase";
+constexpr const char16_t* kLevelSource = u"Src\\KLevel";
+constexpr float kLevelOccluderAlpha = 60.0f;
+constexpr float kLevelOccluderFadeSeconds = 0.25f;
+
+// Destroys an owned level object when it is there and alive; clears the pointer.
+template <class T>
+void LevelDestroyMember(T*& object) {
+    if (object && !object->IsDestroyed()) object->Destroy();
+    object = nullptr;
+}
+}  // namespace
+
+KLevelBase::~KLevelBase() noexcept(false) {
+    delete m_pSceneMap;
+    delete m_pLightManager;
+}
+
+// The property callbacks of the level's reflected members.
+void UseLightCallBackFunction(KObject* object) {
+    if (!object || !object->IsKindOf(KRUNTIME_CLASS(KLevelBase))) return;
+    static_cast<KLevelBase*>(object)->SetLevelActorLightEnable(g_pActiveLevel ? g_pActiveLevel->m_bLevelLightEnable
+                                                                              : 0);
+}
+
+void SetSpecularPowerCallBackFunction(KObject* object) {
+    if (!object || !object->IsKindOf(KRUNTIME_CLASS(KLevelBase)) || !g_KRenderInterface) return;
+    g_KRenderInterface->SetSpecularPower(static_cast<KLevelBase*>(object)->m_fSpecularPower);
+}
+
+void SetLightOperationCallBackFunction(KObject* object) {
+    if (!object || !object->IsKindOf(KRUNTIME_CLASS(KLevelBase))) return;
+    KTerrain* terrain = static_cast<KLevelBase*>(object)->m_pTerrain;
+    if (!terrain) return;
+    for (int32_t row = 0; row < KTerrain::kSectionsPerSide; ++row)
+        for (int32_t column = 0; column < KTerrain::kSectionsPerSide; ++column)
+            if (KTerrainSection* section = terrain->GetSection(column, row)) section->CombineLightMap();
+}
+
 void KLevelBase::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KLevelBase");
+    CClassPropertiesRiri* registry = CClassPropertiesRiri::Instance();
+    registry->AddClassName(u"KLevelBase");
+    const char16_t* group = u"地表場景參數";
+    K_PROPERTY_CB(KLevelBase, m_nLightStyle, u"受光方式", CLASSVAR_SELECTION, group, UseLightCallBackFunction);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightStyle", u"不受光", 0);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightStyle", u"受靜態場景光", 1);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightStyle", u"受正常光", 2);
+    K_PROPERTY(KLevelBase, m_bUseSpecularLight, u"使用反射光", CLASSVAR_BYTEBOOL, group);
+    K_PROPERTY_CB(KLevelBase, m_fSpecularPower, u"反射光銳利度", CLASSVAR_FLOAT, group,
+                  SetSpecularPowerCallBackFunction);
+    K_PROPERTY_CB(KLevelBase, m_nLightOperation, u"LightMap/VertexColor合成方式", CLASSVAR_SELECTION, group,
+                  SetLightOperationCallBackFunction);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"MODULATE", 4);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"MODULATE2X", 5);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"ADDSIGNED", 8);
+    registry->AddSelEnumName(u"KLevelBase", u"m_nLightOperation", u"ADDSIGNED2X", 9);
     K_GUARD_END(u"KLevelBase::class_PropertiesSetup")
+}
+
+void KLevelBase::Init() {
+    K_GUARD_BEGIN
+    if (!m_pSceneMap) m_pSceneMap = new KSceneMap();
+    if (!m_pLightManager) m_pLightManager = new CLightManager();
+    K_GUARD_END(u"KLevelBase::Init")
 }
 
 void KLevelBase::Destroy() {
     K_GUARD_BEGIN
-    if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
-    m_pTerrain = nullptr;
-    delete m_pWeatherController;
-    m_pWeatherController = nullptr;
-    for (KVector<KActor*>& list : m_vecActors) list.Resize(0);
+    DestroyAllKActor();
+    m_vecpTriggerActor.Resize(0);
+    delete m_pSceneMap;
+    m_pSceneMap = nullptr;
+    delete m_pLightManager;
+    m_pLightManager = nullptr;
+    LevelDestroyMember(m_pWeatherController);
+    LevelDestroyMember(m_pLensFlare);
+    LevelDestroyMember(m_pSkyBox);
+    LevelDestroyMember(m_pTerrain);
+    LevelDestroyMember(m_pProjector);
+    LevelDestroyMember(m_pShadowMap);
+    DelAllCarrierPointInfo();
     KObject::Destroy();
     K_GUARD_END(u"KLevelBase::Destroy")
 }
 
-void KLevelBase::Tick(double seconds) {
-    K_GUARD_BEGIN
-    if (m_pWeatherController) m_pWeatherController->SetGameTime(seconds);
-    K_GUARD_END(u"KLevelBase::Tick")
-}
+int KLevelBase::Tick(double) { return 0; }
 
 void KLevelBase::Render() {}
 
-int KLevelBase::LoadMap(const KBasicString& name) {
+int KLevelBase::AddKViewport(KViewportBase* viewport) {
     K_GUARD_BEGIN
-    (void)name;
-    ++m_nLoadCount;
-    KObject::RoutineWork(60.0);
+    if (!viewport) return -1;
+    m_pViewport = viewport;
+    if (m_vecpViewport.Count() == 0)
+        m_vecpViewport.PushBack(viewport);
+    else
+        m_vecpViewport[0] = viewport;
     return 0;
-    K_GUARD_END(u"KLevelBase::LoadMap")
+    K_GUARD_END(u"KLevelBase::AddKViewport")
 }
 
-int KLevelBase::Command(const KBasicString&) { return 0; }
-
-void KLevelBase::DelAllCarrierPointInfo() {}
-
-void KLevelBase::DigestWeatherData() {}
-
-void KLevelBase::SetLevelActorLightEnable(uint8_t enable) { m_bLightsEnabled = enable; }
-
-KActor* KLevelBase::FindKActorByName(const KBasicString& name) {
+KActor* KLevelBase::SpawnKActor(KRuntimeClass* actorClass, const KVector3& position, const KRotation& rotation,
+                                uint8_t reg, int32_t init, uint8_t network) {
     K_GUARD_BEGIN
-    const KVector<KActor*>& list = m_vecActors[m_nCurrentActorList];
-    for (KActor* actor : list)
-        if (actor && !actor->IsDestroyed() && actor->m_ActorName == name) return actor;
-    return nullptr;
-    K_GUARD_END(u"KLevelBase::FindKActorByName")
+    if (!actorClass) return nullptr;
+    KObject* object = KObject::CreateObject(actorClass);
+    if (!object) return nullptr;
+    if (!object->IsKindOf(KRUNTIME_CLASS(KActor))) {
+        object->Destroy();  // not an actor: the sweep frees it
+        return nullptr;
+    }
+    KActor* actor = static_cast<KActor*>(object);
+    const uint32_t n = actorClass->m_unSpawnCount++;
+    std::u16string name(actorClass->m_pszClassName ? actorClass->m_pszClassName : u"");
+    for (char c : std::to_string(n)) name += char16_t(c);
+    actor->SetActorName(KBasicString(name.c_str()));
+    actor->SetPosition(position);
+    actor->SetRotation(rotation);
+    actor->SetSerialNumber(s_nNextActorId++);
+    actor->SetupProperties();
+    if (init) actor->InitProperties();
+    actor->m_bNetworkSpawn = network;
+    m_vecpKActor[m_nActiveActorList].PushBack(actor);
+    RegKActor(actor, reg);
+    return actor;
+    K_GUARD_END(u"KLevelBase::SpawnKActor")
 }
 
-void KLevelBase::ReOrganizeRemainKActor() {
-    K_GUARD_BEGIN
-    for (KVector<KActor*>& list : m_vecActors)
-        for (int32_t i = list.Count() - 1; i >= 0; --i)
-            if (!list[i] || list[i]->IsDestroyed()) list.EraseAt(i);
-    K_GUARD_END(u"KLevelBase::ReOrganizeRemainKActor")
-}
-
-KVector<KActor*> KLevelBase::GetActorList() const { return m_vecActors[m_nCurrentActorList]; }
-
-void KLevelBase::AddActor(KActor* actor) {
-    if (actor) m_vecActors[m_nCurrentActorList].PushBack(actor);
-}
-
-void KLevelBase::RegKActor(KActor* actor, uint8_t reg) {
-    K_GUARD_BEGIN
-    if (!actor) return;
-    if (reg) m_Octree.AddKActor(actor);
-    actor->m_pLevel = this;
-    K_GUARD_END(u"KLevelBase::RegKActor")
-}
-
-int KLevelBase::UnRegKActor(KActor* actor) {
+int KLevelBase::DestroyKActor(KActor* actor) {
     K_GUARD_BEGIN
     if (!actor) return -1;
-    if (actor->m_bInOctree) m_Octree.DelKActor(actor);
-    actor->m_pLevel = nullptr;
+    actor->SetKeep(1);
+    actor->Destroy();
+    UnRegKActor(actor);
     return 0;
-    K_GUARD_END(u"KLevelBase::UnRegKActor")
+    K_GUARD_END(u"KLevelBase::DestroyKActor")
+}
+
+int KLevelBase::DestroyAllKActor() {
+    K_GUARD_BEGIN
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] && !list[i]->IsDestroyed()) DestroyKActor(list[i]);
+    ReOrganizeRemainKActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::DestroyAllKActor")
+}
+
+int KLevelBase::DestroyAllKNetworkSpawnActor() {
+    K_GUARD_BEGIN
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] && !list[i]->IsDestroyed() && list[i]->m_bNetworkSpawn) DestroyKActor(list[i]);
+    ReOrganizeRemainKActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::DestroyAllKNetworkSpawnActor")
 }
 
 KVector3* KLevelBase::MoveKActorPos(KActor* actor, const KVector3& position) {
@@ -136,24 +223,396 @@ KVector3* KLevelBase::MoveKActorPos(KActor* actor, const KVector3& position) {
     K_GUARD_END(u"KLevelBase::MoveKActorPos")
 }
 
+KVector3* KLevelBase::MoveKActorDelta(KActor* actor, const KVector3& offset) {
+    K_GUARD_BEGIN
+    if (!actor) return nullptr;
+    return MoveKActorPos(actor, actor->m_Pos + offset);
+    K_GUARD_END(u"KLevelBase::MoveKActorDelta")
+}
+
+int KLevelBase::NewTerrain(const KBasicString& name, int32_t tileSize, int32_t width, int32_t height,
+                           const KBasicString& elementName) {
+    K_GUARD_BEGIN
+    m_nSceneKey = 0;
+    for (KRuntimeClass* c = KRuntimeClass::GetFirstClass(); c; c = c->m_pNextClass) c->m_unSpawnCount = 0;
+    DestroyAllKActor();
+    if (m_pLightManager) m_pLightManager->Reset();
+    m_vecpTriggerActor.Resize(0);
+    LevelDestroyMember(m_pWeatherController);
+    m_pWeatherController = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    if (m_pWeatherController) {
+        m_pWeatherController->m_pLevel = this;
+        m_pWeatherController->SetupTimeSlotDefaultProperty();  // a new map's day runs at scale 24
+        m_pWeatherController->BuildWeatherBlendingTable();
+        m_pWeatherController->PreWeatherEffectBlendingTable();
+    }
+    if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
+    m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    if (!m_pTerrain) return -1;
+    m_pTerrain->m_strTerrainName = name;
+    if (m_Octree.CreateOctree(width, height) != 0) return -1;
+    if (m_pTerrain->CreateTerrainData(this, tileSize, width, height, elementName) != 0) {
+        m_pTerrain->Destroy();
+        m_pTerrain = nullptr;
+    }
+    if (g_KRenderInterface) g_KRenderInterface->SetSpecularPower(m_fSpecularPower);
+    InitLevelActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::NewTerrain")
+}
+
+int KLevelBase::InitLevelActor() {
+    K_GUARD_BEGIN
+    LevelDestroyMember(m_pSkyBox);
+    m_pSkyBox = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
+    LevelDestroyMember(m_pLensFlare);
+    m_pLensFlare = static_cast<KLensFlare*>(KObject::CreateObject(KRUNTIME_CLASS(KLensFlare)));
+    LevelDestroyMember(m_pProjector);
+    m_pProjector = static_cast<KProjector*>(KObject::CreateObject(KRUNTIME_CLASS(KProjector)));
+    LevelDestroyMember(m_pShadowMap);
+    m_pShadowMap = static_cast<KShadowMap*>(KObject::CreateObject(KRUNTIME_CLASS(KShadowMap)));
+    return 0;
+    K_GUARD_END(u"KLevelBase::InitLevelActor")
+}
+
+int KLevelBase::LoadMap(const KBasicString& name) {
+    K_GUARD_BEGIN
+    // Until the map reader lands a map is its name and the default day,
+    // at a loaded map's time scale.
+    m_strLevelName = name;
+    if (!m_pWeatherController) {
+        m_pWeatherController =
+            static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+        if (m_pWeatherController) {
+            m_pWeatherController->m_pLevel = this;
+            m_pWeatherController->SetupTimeSlotDefaultProperty();
+            m_pWeatherController->m_nTimeScale = 48;
+            m_pWeatherController->BuildWeatherBlendingTable();
+            m_pWeatherController->PreWeatherEffectBlendingTable();
+        }
+    }
+    m_bMapLoaded = 1;
+    KObject::RoutineWork(60.0);
+    return 0;
+    K_GUARD_END(u"KLevelBase::LoadMap")
+}
+
+void KLevelBase::RegKActor(KActor* actor, uint8_t reg) {
+    K_GUARD_BEGIN
+    if (!actor) return;
+    if (reg) {
+        m_Octree.AddKActor(actor);
+        if (m_pLightManager && actor->IsKindOf(KRUNTIME_CLASS(KLight)) &&
+            m_pLightManager->m_vecpLight.Count() < CLightManager::kMaxLights)
+            m_pLightManager->m_vecpLight.PushBack(static_cast<KLight*>(actor));
+    }
+    actor->m_pLevel = this;
+    K_GUARD_END(u"KLevelBase::RegKActor")
+}
+
+int KLevelBase::UnRegKActor(KActor* actor) {
+    K_GUARD_BEGIN
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    bool listed = false;
+    for (KActor* a : list)
+        if (a == actor) {
+            listed = true;
+            break;
+        }
+    if (!listed) {
+        CLogManager::Instance()->LogMessage(LOG_FATAL, kLogCategory,
+                                            u"KLevelBase::UnRegKActor() fail!! pActor->GetClassKind()=%d\n",
+                                            actor ? actor->GetClassKind() : 0);
+        K_FATAL_ASSERT(kLevelBaseSource, 865, u"Fatal error!!");
+    }
+    if (actor->m_bInOctree) {
+        if (m_pLightManager && actor->IsKindOf(KRUNTIME_CLASS(KLight))) {
+            KVector<KLight*>& lights = m_pLightManager->m_vecpLight;
+            for (int32_t i = lights.Count() - 1; i >= 0; --i)
+                if (lights[i] == actor) lights.EraseAt(i);
+        }
+        m_Octree.DelKActor(actor);
+    }
+    actor->m_pLevel = nullptr;
+    return 0;
+    K_GUARD_END(u"KLevelBase::UnRegKActor")
+}
+
+int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3& origin, const KVector3& direction,
+                                       float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode,
+                                       KVector3& outNormal) {
+    K_GUARD_BEGIN
+    float best = maxDistance;
+    KActor* hitActor = nullptr;
+    KVector3 bestPoint, bestNormal;
+    bool hit = false;
+    KVector<KMeshActor*> occluders;
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    if (mode >= 0 && mode <= 4) {
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            KActor* a = list[i];
+            if (!a || a->IsDestroyed() || !a->m_bInOctree) continue;
+            if (mode == 1 && !(a->m_bIntersectable && a->m_bCanbeStand)) continue;
+            if (mode == 3 && !(a->m_bIntersectable && a->IsIntersectable())) continue;
+            if (mode == 4 && !a->m_bCanbeProject) continue;
+            float t = 0.0f;
+            KVector3 point, normal;
+            if (!a->CheckIntersect(origin, direction, t, point, best, mode, normal)) continue;
+            if (mode == 2 && !(a->m_bCanbeStand || a->m_bCollisionWithCamera)) {
+                if (t >= 0.0f && a->GetClassKind() == KMeshActor::kMeshClassKind)
+                    occluders.PushBack(static_cast<KMeshActor*>(a));
+                continue;
+            }
+            if (t >= 0.0f && t < best) {
+                best = t;
+                hitActor = a;
+                bestPoint = point;
+                bestNormal = normal;
+                hit = true;
+            }
+        }
+    }
+    if (mode == 2) {
+        if (++g_nOcclusionStamp < 0) g_nOcclusionStamp = 0;
+        for (KMeshActor* m : occluders) {
+            if (!m->m_bEnableCollisionAlpha) continue;
+            m->m_bOccluding = 1;
+            m->m_nOcclusionStamp = g_nOcclusionStamp;
+            m->FadeToAlpha(uint8_t(kLevelOccluderAlpha), kLevelOccluderFadeSeconds);
+        }
+    }
+    if (m_pTerrain) {
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (m_pTerrain->CheckIntersect(origin, direction, t, point, best, normal) && t >= 0.0f && t < best) {
+            best = t;
+            hitActor = nullptr;
+            bestPoint = point;
+            bestNormal = normal;
+            hit = true;
+        }
+    }
+    if (outActor) *outActor = hitActor;
+    if (!hit) return 0;
+    outDistance = best;
+    outPoint = bestPoint;
+    outNormal = bestNormal;
+    s_vLastLevelHitPoint = bestPoint;
+    return 1;
+    K_GUARD_END(u"KLevelBase::CheckLevelIntersection")
+}
+
+int KLevelBase::CheckLevelIntersectionHeight(const KVector3& position, float& outDistance, KVector3& outPoint,
+                                             float maxDistance, KVector3& outNormal) {
+    K_GUARD_BEGIN
+    const KVector3 down{0.0f, 0.0f, -1.0f};
+    float best = maxDistance;
+    KVector3 bestPoint, bestNormal;
+    bool hit = false;
+    for (KOctreeNode* cell = m_Octree.LocateLeaf(KVector2{position.x, position.y}); cell && best > 0.0f;
+         cell = cell->m_pParent) {
+        for (int32_t i = 0; i < cell->m_vecpActor.Count(); ++i) {
+            KActor* a = cell->m_vecpActor[i];
+            if (!a || !a->m_bCanbeStand) continue;
+            float t = 0.0f;
+            KVector3 point, normal;
+            if (a->CheckIntersect(position, down, t, point, best, 1, normal) && t >= 0.0f && t < best) {
+                best = t;
+                bestPoint = point;
+                bestNormal = normal;
+                hit = true;
+            }
+        }
+    }
+    if (m_pTerrain) {
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (m_pTerrain->CheckIntersectHeight(position, t, point, best, normal) && t >= 0.0f && t < best) {
+            best = t;
+            bestPoint = point;
+            bestNormal = normal;
+            hit = true;
+        }
+    }
+    if (!hit) return 0;
+    outDistance = best;
+    outPoint = bestPoint;
+    outNormal = bestNormal;
+    return 1;
+    K_GUARD_END(u"KLevelBase::CheckLevelIntersectionHeight")
+}
+
+int KLevelBase::Command(const KBasicString&) { return 0; }
+
+void KLevelBase::BuildTriggerRelative() {
+    K_GUARD_BEGIN
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    const int32_t actors = list.Count(), targets = m_vecpTriggerActor.Count();
+    for (int32_t i = 0; i < actors; ++i) {
+        if (!list[i]) continue;
+        for (KTriggerActorData* data : list[i]->m_vecpTriggerActorData) {
+            if (!data || data->m_strActorName.Length() == 0) continue;
+            for (int32_t j = 0; j < targets; ++j) {
+                KActor* t = m_vecpTriggerActor[j];
+                if (t && t->m_ActorName.View() == data->m_strActorName.View()) {
+                    data->m_pTargetActor = t;
+                    break;
+                }
+            }
+        }
+    }
+    K_GUARD_END(u"KLevelBase::BuildTriggerRelative")
+}
+
+int KLevelBase::SaveLevelData(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (!archive) return -1;
+    archive->SaveI32(m_nLightStyle);
+    archive->SaveU8(m_bUseSpecularLight);
+    archive->SaveF32(m_fSpecularPower);
+    archive->SaveI32(m_nLightOperation);
+    return 0;
+    K_GUARD_END(u"KLevelBase::SaveLevelData")
+}
+
+int KLevelBase::LoadLevelData(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (!archive) return -1;
+    int32_t style = 0, operation = 0;
+    uint8_t specular = 0;
+    float power = 0.0f;
+    if (!archive->LoadI32(style) || !archive->LoadU8(specular) || !archive->LoadF32(power) ||
+        !archive->LoadI32(operation)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"KLevelBase::LoadLevelData: a short level record\n");
+        return -1;
+    }
+    m_nLightStyle = style;
+    m_bUseSpecularLight = specular;
+    m_fSpecularPower = power;
+    m_nLightOperation = operation;
+    return 0;
+    K_GUARD_END(u"KLevelBase::LoadLevelData")
+}
+
+void KLevelBase::DelAllCarrierPointInfo() {}
+
+void KLevelBase::DigestWeatherData() {
+    K_GUARD_BEGIN
+    KWeatherController* w = m_pWeatherController;
+    if (!w) return;
+    w->m_vecpNightLightActor.Resize(0);
+    for (KActor* a : m_vecpKActor[m_nActiveActorList]) {
+        if (!a || a->IsDestroyed() || a->GetActorKind() != KStaticMeshActor::kStaticMeshKind) continue;
+        auto* mesh = static_cast<KStaticMeshActor*>(a);
+        if (mesh->m_bAcceptNightLight) w->m_vecpNightLightActor.PushBack(mesh);
+    }
+    w->SetGameTime(CFrameTimer::Exists() ? CFrameTimer::Instance()->m_dTotalTime : 0.0);
+    const int32_t count = w->m_vcepFlowTimeSlot.Count();
+    if (count == 0) return;
+    const int32_t h = int32_t(w->GetTime());
+    int32_t chosen = -1;
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t start = w->m_vcepFlowTimeSlot[j]->m_nStartHour;
+        const bool lastSlot = j == count - 1;
+        if (lastSlot ? (h >= start || h < w->m_vcepFlowTimeSlot[0]->m_nStartHour)
+                     : (start <= h && h < w->m_vcepFlowTimeSlot[j + 1]->m_nStartHour)) {
+            chosen = j;
+            break;
+        }
+    }
+    if (chosen >= 0) w->m_nCurrentTimeSlot = chosen;
+    if (KWeatherTimeSlot* slot = w->m_vcepFlowTimeSlot[w->m_nCurrentTimeSlot]) w->NotifyNightLight(slot->m_bNightLight);
+    K_GUARD_END(u"KLevelBase::DigestWeatherData")
+}
+
+void KLevelBase::SetLevelActorLightEnable(uint8_t enable) {
+    K_GUARD_BEGIN
+    const uint8_t lit = (enable && m_nLightStyle != 0) ? 1 : 0;
+    if (m_pTerrain) {
+        m_pTerrain->m_bySectionRenderArg0 = lit;
+        if (lit) m_pTerrain->m_bySectionRenderArg1 = 1;
+    }
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (KActor* a : list) {
+        if (!a) continue;
+        if (a->GetClassKind() == KMeshActor::kMeshClassKind) {
+            a->m_bLighting = lit;
+            if (lit) static_cast<KMeshActor*>(a)->m_bRelight = 1;
+        } else {
+            a->m_bLighting = enable;
+        }
+    }
+    K_GUARD_END(u"KLevelBase::SetLevelActorLightEnable")
+}
+
+KActor* KLevelBase::FindKActorByName(const KBasicString& name) {
+    K_GUARD_BEGIN
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (KActor* actor : list)
+        if (actor && actor->m_ActorName.View() == name.View()) return actor;
+    return nullptr;
+    K_GUARD_END(u"KLevelBase::FindKActorByName")
+}
+
+void KLevelBase::ReOrganizeRemainKActor() {
+    K_GUARD_BEGIN
+    const int32_t other = (m_nActiveActorList + 1) % kActorListCount;
+    KVector<KActor*>& from = m_vecpKActor[m_nActiveActorList];
+    KVector<KActor*>& to = m_vecpKActor[other];
+    to.Resize(0);
+    for (int32_t i = 0; i < from.Count(); ++i) {
+        KActor* a = from[i];
+        if (!a) continue;
+        if (!a->IsDestroyed()) {
+            to.PushBack(a);
+            continue;
+        }
+        if (a->m_bInOctree) m_Octree.DelKActor(a);
+        a->m_pLevel = nullptr;
+        a->SetKeep(0);
+    }
+    from.Resize(0);
+    m_nActiveActorList = other;
+    K_GUARD_END(u"KLevelBase::ReOrganizeRemainKActor")
+}
+
+KVector<KActor*> KLevelBase::GetActorList() const { return m_vecpKActor[m_nActiveActorList]; }
+
+void KLevelBase::AddKActor(KActor* actor) {
+    if (actor) m_vecpKActor[m_nActiveActorList].PushBack(actor);
+}
+
+int KLevelBase::RemoveKActor(KActor* actor) {
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = list.Count() - 1; i >= 0; --i)
+        if (list[i] == actor) {
+            list.EraseAt(i);
+            return 0;
+        }
+    return -1;
+}
+
 int KLevelBase::GetCollisionMapZValue(KVector3& position) {
     K_GUARD_BEGIN
     if (!m_pTerrain) return 0;
     const int32_t w = m_pTerrain->m_nTerrainWidth, h = m_pTerrain->m_nTerrainHeight;
     const double vx = double(w / 2) + double(position.x);
     const double vy = double(h / 2) + double(position.y);
+    // Column and row are bounded each, before truncation: a point past the
+    // right edge is outside, not in the next row, and one just left of the
+    // map is not in its first column.
     if (!(vx >= 0.0 && vx < double(w)) || !(vy >= 0.0 && vy < double(h))) return 0;
-    const int64_t index = (int64_t(std::trunc(vx)) >> 2) + (int64_t(std::trunc(vy)) >> 2) * int64_t(w >> 2);
+    const double fx = std::trunc(vx), fy = std::trunc(vy);
+    const int32_t columns = w >> 2;
+    const int64_t index = (int64_t(fx) >> 2) + (int64_t(fy) >> 2) * int64_t(columns);
     if (index < 0 || index >= m_vecnCollisionHeight.Count()) return 0;
     position.z = float(m_vecnCollisionHeight[int32_t(index)]);
     return 1;
     K_GUARD_END(u"KLevelBase::GetCollisionMapZValue")
 }
 
-int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3&, const KVector3&, float&, KVector3&, float,
-                                       int32_t, KVector3&) {
-    if (outActor) *outActor = nullptr;
-    return 0;
+void KLevelBase::ComputeVisibleKActor(KViewportBase*) {
+    // The scene map's visible lists come with the scene map's culling.
 }
 
 // --- KLevel ------------------------------------------------------------------------------
@@ -164,9 +623,28 @@ void KLevel::class_PropertiesSetup() {
     K_GUARD_END(u"KLevel::class_PropertiesSetup")
 }
 
-void KLevel::Init() {
-    if (!m_pWeatherController) m_pWeatherController = new KWeatherController();
+int KLevel::Tick(double seconds) {
+    K_GUARD_BEGIN
+    if (m_vecpViewport.Count() == 0 || !m_pViewport) return 0;
+    if (m_pSceneMap) m_pSceneMap->ClearAlphaActors();
+    if (m_pWeatherController) m_pWeatherController->Tick(seconds);
+    s_nTickedActorCount = 0;
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (int32_t i = 0; i < list.Count(); ++i) {  // the count is read again: actors spawned now are ticked too
+        KActor* a = list[i];
+        if (!a || a->IsDestroyed()) continue;
+        ++s_nTickedActorCount;
+        a->Tick(seconds);
+        if (g_pActiveLevel != this) K_FATAL_ASSERT(kLevelSource, 60, u"Fatal error!!");
+    }
+    m_pViewport->Tick(seconds);
+    m_pViewport->ComputeFurstum();
+    ComputeVisibleKActor(m_pViewport);
+    return 0;
+    K_GUARD_END(u"KLevel::Tick")
 }
+
+int32_t KLevel::s_nTickedActorCount = 0;
 
 KColor KLevel::s_oClearColor{255, 0, 0, 0};
 KLevel::SceneRenderer KLevel::s_SceneRenderer;

@@ -71,6 +71,14 @@ int KTerrain::InitSections(const KBasicString& elementName) {
     K_GUARD_END(u"KTerrain::InitSections")
 }
 
+int KTerrain::CreateTerrainData(KObject*, int32_t tileSize, int32_t width, int32_t height,
+                                const KBasicString& elementName) {
+    K_GUARD_BEGIN
+    if (SetTerrainSize(width, height, tileSize) != 0) return -1;
+    return InitSections(elementName);
+    K_GUARD_END(u"KTerrain::CreateTerrainData")
+}
+
 KTerrainSection* KTerrain::GetSection(int32_t column, int32_t row) {
     if (column < 0 || column >= kSectionsPerSide || row < 0 || row >= kSectionsPerSide) return nullptr;
     return &m_Sections[row * kSectionsPerSide + column];

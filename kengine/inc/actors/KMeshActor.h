@@ -19,6 +19,7 @@
 #include "actors/KMesh.h"
 #include "core/KVector.h"
 
+class CMeshActorState;
 class KAnimMesh;
 class KAnimMeshProperity;
 class KMaterialProperity;
@@ -58,6 +59,30 @@ public:
     void Destroy() override;
 
     KVector<KMaterialProperity*> m_vecpMaterial;  // owned; the mesh's sections index it
+
+    // The resource life-cycle steps the mesh actor states call (frame time).
+    virtual void OnUpdateLoseResource(double dt) { (void)dt; }
+    virtual void OnUpdateQueryResource(double dt) { (void)dt; }
+    virtual void OnUpdateBuildInfo(double dt) { (void)dt; }
+    virtual void OnUpdateFadeInWork(double dt) { (void)dt; }
+    virtual void OnUpdateRoutineWork(double dt) { (void)dt; }
+    virtual void OnUpdateFadeOutWork(double dt) { (void)dt; }
+    virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
+    CMeshActorState* m_pCurrentState = nullptr;  // shared state object, not owned
+
+    static constexpr int kMeshClassKind = 17;
+    int GetClassKind() override { return kMeshClassKind; }
+    // Starts a fade of the actor's alpha toward the target within the time.
+    void FadeToAlpha(uint8_t alpha, float seconds) {
+        m_byFadeTargetAlpha = alpha;
+        m_fFadeSeconds = seconds;
+    }
+    uint8_t m_bEnableCollisionAlpha = 0;  // fades out while it hides the camera's target
+    uint8_t m_bOccluding = 0;             // marked by the level's camera ray
+    int32_t m_nOcclusionStamp = 0;        // the engine's stamp when last marked
+    uint8_t m_bRelight = 0;               // the lighting must be redone
+    uint8_t m_byFadeTargetAlpha = 255;
+    float m_fFadeSeconds = 0.0f;
 };
 
 class KStaticMeshActor : public KMeshActor {
@@ -87,6 +112,19 @@ public:
     KStaticMeshProperity* m_pMeshProp = nullptr;  // owned
     KWaterPropData* m_pWaterProp = nullptr;       // owned; null without water
     KRenderTexture* m_pMirrorRT = nullptr;        // not owned: the scene's mirror target
+
+    // The static mesh family's actor kind code.
+    static constexpr uint32_t kStaticMeshKind = 0x12000002u;
+    uint32_t GetActorKind() override { return kStaticMeshKind; }
+    // The weather's night-light switch: a request equal to the last one is ignored.
+    void RequestNightLight(uint8_t on) {
+        if (on == m_bNightLightRequest) return;
+        m_bNightLightRequest = on;
+        m_bActiveNightLight = on;
+    }
+    uint8_t m_bAcceptNightLight = 0;   // follows the level's night light
+    uint8_t m_bActiveNightLight = 0;   // the night light is on
+    uint8_t m_bNightLightRequest = 0;  // the state last requested
 };
 
 // An actor that shows a vertex-animated mesh, possibly as several instances.

@@ -25,6 +25,7 @@ class KSkeletalMeshSection;
 class KSkelAnimProperity;
 class KMaterialProperity;
 class KMaterial;
+class CMeshActorState;
 class KSkeletalMeshActor;
 class KViewport;
 
@@ -92,6 +93,16 @@ public:
     // Destroys the sections (own and worn) and the effect state, then KActor's.
     void Destroy() override;
     int GetClassKind() override { return 2; }
+
+    // The resource life-cycle steps the mesh actor states call (frame time).
+    virtual void OnUpdateLoseResource(double dt) { (void)dt; }
+    virtual void OnUpdateQueryResource(double dt) { (void)dt; }
+    virtual void OnUpdateBuildInfo(double dt) { (void)dt; }
+    virtual void OnUpdateFadeInWork(double dt) { (void)dt; }
+    virtual void OnUpdateRoutineWork(double dt) { (void)dt; }
+    virtual void OnUpdateFadeOutWork(double dt) { (void)dt; }
+    virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
+    CMeshActorState* m_pCurrentState = nullptr;  // shared state object, not owned
 
     // The sections of the own set (turned 0) or of the worn set (turned 1).
     KVector<KSkeletalMeshSection*>* GetSectionList(uint32_t turned);

@@ -20,27 +20,7 @@
 #include "core/KVector.h"
 #include "scene/KOctree.h"
 #include "scene/KTerrain.h"
-
-// The weather and time-of-day controller of a level.
-class KWeatherController {
-public:
-    // Game seconds advance by real seconds times the time-speed factor.
-    void SetGameTime(double realSeconds);
-    // The hour of day, 0 to 24, of the flowing time.
-    float GetTime() const;
-    // The hour of day of the static time (when the time does not flow).
-    float GetStaticTime() const { return m_fStaticTime; }
-
-    // The current sun direction (the way its light travels); the water and
-    // bump passes read it.
-    void GetSunDir(KVector3& out) const { out = m_vSunDir; }
-
-    int32_t m_nTimeSpeed = 1;
-    double m_dGameSeconds = 12.0 * 3600.0;
-    uint8_t m_bFlowTime = 1;       // GetTime applies, else GetStaticTime
-    float m_fStaticTime = 12.0f;   // hour of the static time
-    KVector3 m_vSunDir{0.0f, 0.0f, -1.0f};
-};
+#include "scene/KWeatherController.h"
 
 // A camera or object path of a level, run by scripts and "!RUNPATH".
 class KScenePath : public KActor {
@@ -55,84 +35,153 @@ public:
     float m_fElapsed = 0.0f;
 };
 
+class CKArchive;
+class CLightManager;
+class KLensFlare;
+class KProjector;
+class KSceneMap;
+class KShadowMap;
+class KSkyBox;
 class KViewport;
+class KViewportBase;
 
 class KLevelBase : public KObject {
     DECLARE_KRUNTIME_CLASS(KLevelBase)
 public:
     KLevelBase() = default;
-    ~KLevelBase() noexcept(false) override = default;
+    ~KLevelBase() noexcept(false) override;
 
     void class_PropertiesSetup() override;
-    // Destroys the terrain and weather records with the level.
+    // Creates the scene map and the light manager when they are missing.
+    void Init() override;
+    // Destroys the actors, then the scene map, the light manager, the
+    // weather, lens flare, sky box, terrain, projector and shadow map (each
+    // when alive), the carrier points and the object itself.
     void Destroy() override;
 
-    // The frame tick (frame seconds) and render of the level.
-    virtual void Tick(double seconds);
+    // The frame tick (frame seconds) and render of the level; empty here.
+    virtual int Tick(double seconds);
     virtual void Render();
-    // Loads the named map and then lets the object sweep run (KObject::
-    // RoutineWork with 60 s). 0 on success.
+    // Sets the level's camera (null: -1). 0.
+    virtual int AddKViewport(KViewportBase* viewport);
+    // Creates an actor of the class, names it "%s%d" from the class's spawn
+    // counter, places it, gives it the next actor id, runs its property
+    // steps, lists it and registers it. Null for a class that is not an actor.
+    virtual KActor* SpawnKActor(KRuntimeClass* actorClass, const KVector3& position, const KRotation& rotation,
+                                uint8_t reg, int32_t init, uint8_t network);
+    // Pins and destroys the actor and unregisters it; it stays listed until
+    // the next reorganise. Null: -1.
+    virtual int DestroyKActor(KActor* actor);
+    virtual int DestroyAllKActor();
+    virtual int DestroyAllKNetworkSpawnActor();
+    // Moves the actor and keeps its octree cell right; the actor's m_Pos.
+    virtual KVector3* MoveKActorPos(KActor* actor, const KVector3& position);
+    virtual KVector3* MoveKActorDelta(KActor* actor, const KVector3& offset);
+    // A flat terrain of the size (the editor's new map). 0, -1 when the
+    // terrain or the octree cannot be made.
+    virtual int NewTerrain(const KBasicString& name, int32_t tileSize, int32_t width, int32_t height,
+                           const KBasicString& elementName);
+    // Recreates the sky box, lens flare, projector and shadow map. 0.
+    virtual int InitLevelActor();
+    // Loads the named map. 0 on success.
     virtual int LoadMap(const KBasicString& name);
+    // With the flag: into the octree, and a light into the light list while
+    // it has room. Always: the actor's level becomes this one.
+    virtual void RegKActor(KActor* actor, uint8_t reg);
+    // Out of the octree and the light list; the actor stays listed. An actor
+    // that is not listed is a programming error (fatal).
+    virtual int UnRegKActor(KActor* actor);
+    // Ray query (origin, direction; t counts direction lengths) over the
+    // actors chosen by the mode (0 all, 1 standable, 2 camera, 3 class
+    // query, 4 projectable) and the terrain: 1 with the nearest hit actor
+    // (null for the terrain), distance, point and normal; 0 leaves them.
+    virtual int CheckLevelIntersection(KActor** outActor, const KVector3& origin, const KVector3& direction,
+                                       float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode,
+                                       KVector3& outNormal);
+    // Straight down from the position over the standable actors of the
+    // octree cells under it, then the terrain.
+    virtual int CheckLevelIntersectionHeight(const KVector3& position, float& outDistance, KVector3& outPoint,
+                                             float maxDistance, KVector3& outNormal);
     // The console's last resort: a command line the engine did not take.
     // 1 consumed, 0 not.
     virtual int Command(const KBasicString& line);
 
+    // Resolves every trigger data's target among m_vecpTriggerActor by name;
+    // entries without a match keep their target.
+    void BuildTriggerRelative();
+    // The level record: light style, specular switch and power, light
+    // operation. 0; a short record on load: -1 with the fields unchanged.
+    virtual int SaveLevelData(CKArchive* archive);
+    virtual int LoadLevelData(CKArchive* archive);
+
     void DelAllCarrierPointInfo();
+    // Night-light list, clock and current slot of the weather from the frame timer.
     void DigestWeatherData();
-    // Switches the lights of every light actor on or off.
+    // The lighting switch for the terrain and every listed actor.
     void SetLevelActorLightEnable(uint8_t enable);
-    // The first actor of the current list with that name, or null.
+    // The first listed actor of that name (destroyed ones too), or null.
     KActor* FindKActorByName(const KBasicString& name);
-    // Drops destroyed actors from the actor lists.
+    // Copies the live actors into the other list and makes it current; the
+    // dropped ones leave the octree and are unpinned.
     void ReOrganizeRemainKActor();
-    KBasicString GetLevelName() const { return m_strName; }
+    KBasicString GetLevelName() const { return m_strLevelName; }
     // A copy of the current actor list.
     KVector<KActor*> GetActorList() const;
-    // Adds an actor to the current list (null is ignored).
-    void AddActor(KActor* actor);
-    // With the flag: into the octree. Always: the actor's level becomes
-    // this one.
-    virtual void RegKActor(KActor* actor, uint8_t reg);
-    // Out of the octree when it is filed there; the actor's level is
-    // cleared. -1 for null.
-    virtual int UnRegKActor(KActor* actor);
-    // Moves the actor and keeps its octree cell right; the actor's m_Pos.
-    virtual KVector3* MoveKActorPos(KActor* actor, const KVector3& position);
+    // Appends to the current list without registering (null is ignored).
+    void AddKActor(KActor* actor);
+    // Removes the last occurrence from the current list; -1 when absent.
+    int RemoveKActor(KActor* actor);
     // The height of the collision map cell under the position into its z:
     // 1, or 0 (position unchanged) outside the stored heights.
     int GetCollisionMapZValue(KVector3& position);
-    // Ray query into the level (origin, direction; t counts direction
-    // lengths): 1 with the nearest hit actor (null for the terrain), its
-    // distance, point and normal. Nothing is hit until the level's scene
-    // tests are built.
-    virtual int CheckLevelIntersection(KActor** outActor, const KVector3& origin, const KVector3& direction,
-                                       float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode,
-                                       KVector3& outNormal);
+    // The scene map's visible lists for the level's camera.
+    void ComputeVisibleKActor(KViewportBase* viewport);
 
     static constexpr int kActorListCount = 2;
+    // The process-wide actor id counter (the next id to give).
+    static int32_t s_nNextActorId;
+    // The point of the last successful ray test.
+    static KVector3 s_vLastLevelHitPoint;
 
-    KBasicString m_strName;
+    KVector<KActor*> m_vecpKActor[kActorListCount];
+    KVector<KActor*> m_vecpTriggerActor;
+    uint32_t m_nSceneKey = 0;
+    uint8_t m_bLevelLightEnable = 0;
+    uint8_t m_bUseSpecularLight = 1;
+    float m_fSpecularPower = 20.0f;
+    int32_t m_nLightStyle = 1;      // 0 no light, 1 static scene light, 2 normal light
+    int32_t m_nLightOperation = 4;  // 4, 5, 8, 9: how light maps and vertex colours combine
+    int32_t m_nPlayerDistSq = 160000;
+    KSceneMap* m_pSceneMap = nullptr;  // owned
+    KAudio m_Audio;                    // constructed and destroyed with the level; unused
+    KOctree m_Octree;                  // built from the terrain's sizes
+    int32_t m_nActiveActorList = 0;
+    KVector<KViewportBase*> m_vecpViewport;
+    KBasicString m_strLevelName;
     int32_t m_nMapNo = 0;
-    uint8_t m_bLightsEnabled = 0;
-    uint8_t m_bSpecularLight = 0;
-    float m_fSpecularPower = 0.0f;
-    KTerrain* m_pTerrain = nullptr;                // destroyed with the level; null when the map has none
-    KWeatherController* m_pWeatherController = nullptr;  // owned
-    int32_t m_nSceneVersion = 0;
-    KVector<KActor*> m_vecActors[kActorListCount];
-    int32_t m_nCurrentActorList = 0;
-    int32_t m_nLoadCount = 0;  // maps loaded into this level
-    KOctree m_Octree;          // built from the terrain's sizes
+    KTerrain* m_pTerrain = nullptr;          // null when the map has none
+    KViewportBase* m_pViewport = nullptr;    // the level's camera
+    int32_t m_bMapLoaded = 0;
+    CLightManager* m_pLightManager = nullptr;  // owned
+    KWeatherController* m_pWeatherController = nullptr;
+    KSkyBox* m_pSkyBox = nullptr;
+    KLensFlare* m_pLensFlare = nullptr;
+    KProjector* m_pProjector = nullptr;
+    KShadowMap* m_pShadowMap = nullptr;
     KVector<int32_t> m_vecnCollisionHeight;  // one height per 4 x 4 cell, row by row
-    KAudio m_Audio;            // constructed and destroyed with the level; unused
+    int32_t m_nActorViewDistMin = 250, m_nActorViewDistMax = 400;
+    int32_t m_nMeshViewDistMin = 850, m_nMeshViewDistMax = 1700;
 };
 
 class KLevel : public KLevelBase {
     DECLARE_KRUNTIME_CLASS(KLevel)
 public:
     void class_PropertiesSetup() override;
-    // Creates the weather controller.
-    void Init() override;
+    void Destroy() override { KLevelBase::Destroy(); }
+    // Nothing without a camera; else the scene map, the weather, every live
+    // actor with its tick flag (actors spawned meanwhile included), the
+    // camera and its frustum, and the visible lists. 0.
+    int Tick(double seconds) override;
     // One frame through the shown viewport: begin, clear, the scene, the
     // viewport's user-interface pass, end and present. This is the scene
     // map's frame until the scene map draws.
@@ -142,8 +191,21 @@ public:
     // draws (the client's start-up sets them).
     using SceneRenderer = std::function<void(KViewport*)>;
     static KColor s_oClearColor;
+    // Actors ticked by the last Tick.
+    static int32_t s_nTickedActorCount;
     static SceneRenderer s_SceneRenderer;
 };
+
+// The change callbacks of the level's reflected members: the lighting
+// switch again with the active level's switch, the renderer's specular
+// power, and the terrain sections' light maps combined again.
+void UseLightCallBackFunction(KObject* level);
+void SetSpecularPowerCallBackFunction(KObject* level);
+void SetLightOperationCallBackFunction(KObject* level);
+
+// The engine's occlusion stamp: the camera ray of a frame marks the meshes
+// in its way with it; a mesh whose stamp is old fades back in.
+extern int32_t g_nOcclusionStamp;
 
 // The shown level (set when the engine activates a level).
 extern KLevel* g_pActiveLevel;

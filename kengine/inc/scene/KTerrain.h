@@ -34,6 +34,10 @@ public:
     int SetTerrainSize(int32_t width, int32_t height, int32_t gridSize);
     // Every section flat with one element (the sizes set first). 0 or -1.
     int InitSections(const KBasicString& elementName);
+    // A flat ground of the size for a new map (the level's NewTerrain):
+    // the size, then the sections. 0, or -1 for a size the terrain refuses.
+    int CreateTerrainData(KObject* level, int32_t tileSize, int32_t width, int32_t height,
+                          const KBasicString& elementName);
 
     KTerrainSection* GetSection(int32_t column, int32_t row);
     // The nearest hit of origin + t x direction (0 <= t <= maxDistance).
@@ -60,4 +64,6 @@ public:
     int32_t m_nTerrainHeight = 0;
     int32_t m_nSectionGridCountX = 0;
     int32_t m_nSectionGridCountY = 0;
+    uint8_t m_bySectionRenderArg0 = 0;  // the level's lighting switch for the sections
+    uint8_t m_bySectionRenderArg1 = 0;  // set to 1 when the lighting goes on
 };

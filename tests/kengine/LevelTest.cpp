@@ -1,0 +1,481 @@
+// The level's actor lists: spawning and naming, destruction and the
+// reorganise, the frame tick, the ray tests, the light list and the
+// collision height map.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTreeWriter.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "MaterialTestSupport.h"
+#include "KSingletonScope.h"
+#include "actors/KMeshActor.h"
+#include "core/KException.h"
+#include "files/Archive.h"
+#include "actors/KTriggerActor.h"
+#include "scene/KLevel.h"
+#include "scene/KLight.h"
+#include "scene/KSceneMap.h"
+#include "scene/KTerrain.h"
+#include "scene/KViewport.h"
+#include "scene/TerrainMaterialRiri.h"
+
+class KLevelTestLevel;
+
+// An actor with a scripted ray answer that counts its ticks; it may spawn
+// another actor from its tick.
+class KLevelTestActor : public KActor {
+    DECLARE_KRUNTIME_CLASS(KLevelTestActor)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KLevelTestActor"); }
+    void Tick(double) override {
+        ++m_nTicks;
+        if (m_bSpawnOnTick && m_pLevel) {
+            m_bSpawnOnTick = 0;
+            m_pSpawned = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelTestActor), KVector3{}, KRotation{}, 0, 0, 0);
+        }
+    }
+    int IsIntersectable() override { return m_nQuery; }
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float, int32_t, KVector3& outNormal) override {
+        if (!m_bHits) return 0;
+        outDistance = m_fT;
+        outPoint = origin + direction * m_fT;
+        outNormal = KVector3{0.0f, 1.0f, 0.0f};
+        return 1;
+    }
+    int m_nTicks = 0;
+    int m_bSpawnOnTick = 0;
+    KActor* m_pSpawned = nullptr;
+    int m_nQuery = 0;
+    int m_bHits = 1;
+    float m_fT = 0.0f;
+};
+IMPLEMENT_KRUNTIME_CLASS(KLevelTestActor, KActor, 0)
+
+// A mesh actor with a scripted ray answer (class kind 17).
+class KLevelTestMesh : public KMeshActor {
+    DECLARE_KRUNTIME_CLASS(KLevelTestMesh)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KLevelTestMesh"); }
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float, int32_t, KVector3& outNormal) override {
+        outDistance = m_fT;
+        outPoint = origin + direction * m_fT;
+        outNormal = KVector3{0.0f, 1.0f, 0.0f};
+        return 1;
+    }
+    float m_fT = 0.0f;
+};
+IMPLEMENT_KRUNTIME_CLASS(KLevelTestMesh, KMeshActor, 0)
+
+namespace {
+
+std::string LevelTestName(const KBasicString& s) {
+    std::string out;
+    for (char16_t c : std::u16string_view(s.c_str())) out += char(c);
+    return out;
+}
+
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        ASSERT_NE(m_pLevel, nullptr);
+        ASSERT_EQ(m_pLevel->m_Octree.CreateOctree(1024, 1024), 0);
+        m_pPrevious = g_pActiveLevel;
+        g_pActiveLevel = m_pLevel;
+        KRUNTIME_CLASS(KLevelTestActor)->m_unSpawnCount = 0;
+        KRUNTIME_CLASS(KLevelTestMesh)->m_unSpawnCount = 0;
+    }
+    void TearDown() override { g_pActiveLevel = m_pPrevious; }
+
+    KLevelTestActor* Spawn(uint8_t reg = 1) {
+        auto* a = static_cast<KLevelTestActor*>(
+            m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelTestActor), KVector3{}, KRotation{}, reg, 1, 0));
+        if (a) {
+            a->SetupCollectionData(2.0f, 2.0f);
+            m_pLevel->MoveKActorPos(a, KVector3{0.0f, 0.0f, 0.0f});
+        }
+        return a;
+    }
+
+    KObjectSystemScope m_Objects;
+    KSingletonScope m_Singletons;
+    KLevel* m_pLevel = nullptr;
+    KLevel* m_pPrevious = nullptr;
+};
+
+TEST_F(LevelTest, SpawnNamesFromTheClassCounterAndNumbersIds) {
+    EXPECT_NE(m_pLevel->m_pSceneMap, nullptr);
+    EXPECT_NE(m_pLevel->m_pLightManager, nullptr);
+    EXPECT_EQ(m_pLevel->m_pWeatherController, nullptr);  // the map load brings the weather
+    EXPECT_EQ(m_pLevel->m_fSpecularPower, 20.0f);
+    EXPECT_EQ(m_pLevel->m_bUseSpecularLight, 1);
+
+    KActor* first = Spawn();
+    KActor* second = Spawn();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(LevelTestName(first->m_ActorName), "KLevelTestActor0");
+    EXPECT_EQ(LevelTestName(second->m_ActorName), "KLevelTestActor1");
+    EXPECT_EQ(second->m_nSerialNumber, first->m_nSerialNumber + 1);
+    EXPECT_GE(first->m_nSerialNumber, 10);
+    EXPECT_EQ(first->m_pLevel, m_pLevel);
+    EXPECT_EQ(first->m_bInOctree, 1);
+    // A map file restores the counter: the next name goes on from it.
+    KRUNTIME_CLASS(KLevelTestActor)->m_unSpawnCount = 7;
+    EXPECT_EQ(LevelTestName(Spawn()->m_ActorName), "KLevelTestActor7");
+    // Not an actor class: nothing is listed.
+    const int32_t listed = m_pLevel->GetActorList().Count();
+    EXPECT_EQ(m_pLevel->SpawnKActor(KRUNTIME_CLASS(KTerrain), KVector3{}, KRotation{}, 1, 1, 0), nullptr);
+    EXPECT_EQ(m_pLevel->SpawnKActor(nullptr, KVector3{}, KRotation{}, 1, 1, 0), nullptr);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), listed);
+    // Unregistered: only the level is set.
+    KActor* loose = Spawn(0);
+    EXPECT_EQ(loose->m_bInOctree, 0);
+    EXPECT_EQ(loose->m_pLevel, m_pLevel);
+}
+
+TEST_F(LevelTest, ADestroyedActorStaysListedUntilTheReorganiseAndIsFreedAfterIt) {
+    KLevelTestActor* gone = Spawn();
+    KLevelTestActor* kept = Spawn();
+    ASSERT_EQ(m_pLevel->DestroyKActor(gone), 0);
+    EXPECT_EQ(m_pLevel->DestroyKActor(nullptr), -1);
+    EXPECT_EQ(m_pLevel->FindKActorByName(KBasicString(u"KLevelTestActor0")), gone);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 2);
+    EXPECT_EQ(gone->m_bInOctree, 0);
+    EXPECT_EQ(gone->m_pLevel, nullptr);
+    // Pinned: a sweep leaves it.
+    KObject::RoutineWork(11.0);
+    EXPECT_EQ(KObject::IsObjectFiled(gone), 1);
+    m_pLevel->ReOrganizeRemainKActor();
+    EXPECT_EQ(m_pLevel->m_nActiveActorList, 1);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 1);
+    EXPECT_EQ(m_pLevel->FindKActorByName(KBasicString(u"KLevelTestActor0")), nullptr);
+    EXPECT_EQ(m_pLevel->FindKActorByName(KBasicString(u"KLevelTestActor1")), kept);
+    KObject::RoutineWork(11.0);
+    EXPECT_EQ(KObject::IsObjectFiled(gone), 0);
+    EXPECT_EQ(KObject::IsObjectFiled(kept), 1);
+    EXPECT_EQ(m_pLevel->RemoveKActor(kept), 0);
+    EXPECT_EQ(m_pLevel->RemoveKActor(kept), -1);
+}
+
+TEST_F(LevelTest, UnregisteringAnUnlistedActorIsFatal) {
+    KLevelTestActor* stray = static_cast<KLevelTestActor*>(KObject::CreateObject(KRUNTIME_CLASS(KLevelTestActor)));
+    EXPECT_ANY_THROW(m_pLevel->UnRegKActor(stray));
+    ResetExceptionHistory();
+}
+
+TEST_F(LevelTest, TickRunsOnlyWithACameraAndReachesActorsSpawnedMeanwhile) {
+    KLevelTestActor* spawner = Spawn();
+    KLevelTestActor* other = Spawn();
+    KLevelTestActor* dead = Spawn();
+    m_pLevel->DestroyKActor(dead);
+    spawner->m_bSpawnOnTick = 1;
+    EXPECT_EQ(m_pLevel->Tick(0.1), 0);  // no camera: nothing at all
+    EXPECT_EQ(spawner->m_nTicks, 0);
+
+    KViewport viewport;
+    ASSERT_EQ(m_pLevel->AddKViewport(&viewport), 0);
+    EXPECT_EQ(m_pLevel->AddKViewport(nullptr), -1);
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(spawner->m_nTicks, 1);
+    EXPECT_EQ(other->m_nTicks, 1);
+    EXPECT_EQ(dead->m_nTicks, 0);
+    ASSERT_NE(spawner->m_pSpawned, nullptr);
+    EXPECT_EQ(static_cast<KLevelTestActor*>(spawner->m_pSpawned)->m_nTicks, 1);  // in the same pass
+    EXPECT_EQ(KLevel::s_nTickedActorCount, 3);
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+TEST_F(LevelTest, RayTestsChooseByModeAndKeepTheNearestHit) {
+    // Ray along +x from the origin; each case lists actors as (t, flags).
+    enum : int { STAND = 1, CAMERA = 2, QUERY = 4, PROJECT = 8, NOHIT = 16, MESH = 32, FADE = 64 };
+    struct Spec {
+        float t;
+        int flags;
+    };
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::vector<Spec> actors;
+        float max;
+        int result;
+        int hitIndex;  // -1: none
+        float distance;
+    } cases[] = {
+        {"mode 0 nearest", 0, {{5, 0}, {3, 0}, {4, 0}}, 100, 1, 1, 3},
+        {"tie keeps the first", 0, {{3, 0}, {3, 0}}, 100, 1, 0, 3},
+        {"t = 0 counts", 0, {{0, 0}}, 100, 1, 0, 0},
+        {"at the maximum does not count", 0, {{100, 0}}, 100, 0, -1, 42},
+        {"negative does not count", 0, {{-1, 0}}, 100, 0, -1, 42},
+        {"mode 1 standable only", 1, {{2, 0}, {4, STAND}, {3, STAND | NOHIT}}, 100, 1, 1, 4},
+        {"mode 2 camera and stand", 2, {{2, 0}, {5, CAMERA}, {4, STAND}}, 100, 1, 2, 4},
+        {"mode 3 class query", 3, {{2, 0}, {6, QUERY}}, 100, 1, 1, 6},
+        {"mode 4 projectable", 4, {{2, STAND}, {7, PROJECT}}, 100, 1, 1, 7},
+        {"other modes test nothing", 5, {{2, STAND}}, 100, 0, -1, 42},
+        {"unintersectable actors skip 1 and 3", 1, {{2, STAND | NOHIT | QUERY}}, 100, 0, -1, 42},
+    };
+    for (const Case& c : cases) {
+        std::vector<KActor*> spawned;
+        for (const Spec& s : c.actors) {
+            KLevelTestActor* a = Spawn();
+            a->m_fT = s.t;
+            a->m_bCanbeStand = (s.flags & STAND) ? 1 : 0;
+            a->m_bCollisionWithCamera = (s.flags & CAMERA) ? 1 : 0;
+            a->m_nQuery = (s.flags & QUERY) ? 1 : 0;
+            a->m_bCanbeProject = (s.flags & PROJECT) ? 1 : 0;
+            if (s.flags & NOHIT) a->m_bIntersectable = 0;
+            spawned.push_back(a);
+        }
+        KActor* hit = reinterpret_cast<KActor*>(1);
+        float distance = 42.0f;
+        KVector3 point, normal;
+        EXPECT_EQ(m_pLevel->CheckLevelIntersection(&hit, KVector3{}, KVector3{1, 0, 0}, distance, point, c.max, c.mode,
+                                                   normal),
+                  c.result)
+            << c.name;
+        EXPECT_EQ(hit, c.hitIndex < 0 ? nullptr : spawned[size_t(c.hitIndex)]) << c.name;
+        EXPECT_EQ(distance, c.distance) << c.name;
+        if (c.result) {
+            EXPECT_EQ(point.x, c.distance) << c.name;
+        }
+        m_pLevel->DestroyAllKActor();
+    }
+}
+
+TEST_F(LevelTest, TheCameraRayFadesMeshOccludersEvenBeyondTheMaximum) {
+    auto mesh = [&](float t, uint8_t fade) {
+        auto* m = static_cast<KLevelTestMesh*>(
+            m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelTestMesh), KVector3{}, KRotation{}, 1, 1, 0));
+        m->SetupCollectionData(2.0f, 2.0f);
+        m_pLevel->MoveKActorPos(m, KVector3{});
+        m->m_fT = t;
+        m->m_bEnableCollisionAlpha = fade;
+        return m;
+    };
+    KLevelTestMesh* near = mesh(2.0f, 1);
+    KLevelTestMesh* beyond = mesh(500.0f, 1);
+    KLevelTestMesh* plain = mesh(3.0f, 0);
+    const int32_t stampBefore = g_nOcclusionStamp;
+    KActor* hit = nullptr;
+    float distance = 42.0f;
+    KVector3 point, normal;
+    EXPECT_EQ(m_pLevel->CheckLevelIntersection(&hit, KVector3{}, KVector3{1, 0, 0}, distance, point, 100.0f, 2, normal),
+              0);
+    EXPECT_EQ(distance, 42.0f);
+    EXPECT_EQ(g_nOcclusionStamp, stampBefore + 1);
+    for (KLevelTestMesh* m : {near, beyond}) {
+        EXPECT_EQ(m->m_bOccluding, 1);
+        EXPECT_EQ(m->m_nOcclusionStamp, g_nOcclusionStamp);
+        EXPECT_EQ(m->m_byFadeTargetAlpha, 60);
+        EXPECT_EQ(m->m_fFadeSeconds, 0.25f);
+    }
+    EXPECT_EQ(plain->m_bOccluding, 0);
+    EXPECT_EQ(plain->m_byFadeTargetAlpha, 255);
+    // Mode 0 fades nothing and hits the mesh.
+    EXPECT_EQ(m_pLevel->CheckLevelIntersection(&hit, KVector3{}, KVector3{1, 0, 0}, distance, point, 100.0f, 0, normal),
+              1);
+    EXPECT_EQ(hit, near);
+}
+
+TEST_F(LevelTest, TheTerrainClearsTheHitActorWhenNearer) {
+    CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
+    KMatCodeBook* grass = new KMatCodeBook;
+    grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
+    grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+    grass->A.Element = u"Grass";
+    grass->A.Group = u"Ground";
+    ASSERT_EQ(book->AddTexture(grass), 0);
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass")), 0);
+    ASSERT_NE(m_pLevel->m_pTerrain, nullptr);
+    ASSERT_EQ(m_pLevel->m_pLightManager->m_vecpLight.Count(), 1);  // the sun
+    EXPECT_NE(m_pLevel->m_pSkyBox, nullptr);
+    EXPECT_NE(m_pLevel->m_pLensFlare, nullptr);
+    EXPECT_NE(m_pLevel->m_pWeatherController, nullptr);
+    KLevelTestActor* a = Spawn();
+    a->m_fT = 20.0f;  // farther than the ground 10 below
+    KActor* hit = nullptr;
+    float distance = 0.0f;
+    KVector3 point, normal;
+    ASSERT_EQ(m_pLevel->CheckLevelIntersection(&hit, KVector3{0, 0, 10}, KVector3{0, 0, -1}, distance, point, 100.0f,
+                                               0, normal),
+              1);
+    EXPECT_EQ(hit, nullptr);
+    EXPECT_FLOAT_EQ(distance, 10.0f);
+    EXPECT_FLOAT_EQ(point.z, 0.0f);
+    a->m_fT = 4.0f;  // nearer than the ground
+    ASSERT_EQ(m_pLevel->CheckLevelIntersection(&hit, KVector3{0, 0, 10}, KVector3{0, 0, -1}, distance, point, 100.0f,
+                                               0, normal),
+              1);
+    EXPECT_EQ(hit, a);
+    EXPECT_FLOAT_EQ(distance, 4.0f);
+    // Height test: the ground below.
+    EXPECT_EQ(m_pLevel->CheckLevelIntersectionHeight(KVector3{100, 100, 30}, distance, point, 1000.0f, normal), 1);
+    EXPECT_FLOAT_EQ(point.z, 0.0f);
+}
+
+TEST_F(LevelTest, TheLightListHoldsTheSunAndAtMostOneHundredLights) {
+    m_pLevel->m_pLightManager->Reset();
+    KLight* sun = m_pLevel->m_pLightManager->m_vecpLight[0];
+    EXPECT_EQ(sun, m_pLevel->m_pLightManager->m_pSunLight);
+    std::vector<KLight*> lights;
+    for (int i = 0; i < 100; ++i) {
+        auto* l = static_cast<KLight*>(
+            m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLight), KVector3{}, KRotation{}, 0, 1, 0));
+        l->SetupCollectionData(1.0f, 1.0f);
+        m_pLevel->RegKActor(l, 1);
+        lights.push_back(l);
+    }
+    KVector<KLight*>& list = m_pLevel->m_pLightManager->m_vecpLight;
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(list[99], lights[98]);
+    EXPECT_EQ(lights[99]->m_bInOctree, 1);  // the 101st is in the octree, not in the list
+    // Unregistering removes a listed light; the sun stays first.
+    m_pLevel->DestroyKActor(lights[0]);
+    EXPECT_EQ(list.Count(), 99);
+    EXPECT_EQ(list[0], sun);
+}
+
+TEST_F(LevelTest, CollisionHeightsAreBoundedByColumnAndRow) {
+    m_pLevel->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    m_pLevel->m_pTerrain->m_nTerrainWidth = 16;  // 4 x 4 cells
+    m_pLevel->m_pTerrain->m_nTerrainHeight = 16;
+    for (int i = 0; i < 16; ++i) m_pLevel->m_vecnCollisionHeight.PushBack(100 + i);
+    struct Case {
+        float x, y;
+        int result;
+        float z;
+    } cases[] = {
+        {-8, -8, 1, 100}, {-4, -8, 1, 101}, {7.9f, -8, 1, 103}, {-8, -4, 1, 104}, {7.9f, 7.9f, 1, 115},
+        {8, -8, 0, -1},  // the right edge is outside, not the next row
+        {-8.5f, 0, 0, -1}, {0, 8, 0, -1}, {0, -9, 0, -1}, {1e30f, 0, 0, -1}, {0, -1e30f, 0, -1},
+    };
+    for (const Case& c : cases) {
+        KVector3 p{c.x, c.y, -1.0f};
+        EXPECT_EQ(m_pLevel->GetCollisionMapZValue(p), c.result) << c.x << ", " << c.y;
+        EXPECT_EQ(p.z, c.z) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(LevelTest, TheLightingSwitchFollowsTheLightStyleForMeshes) {
+    KLevelTestActor* pawn = Spawn();
+    auto* mesh = static_cast<KLevelTestMesh*>(
+        m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelTestMesh), KVector3{}, KRotation{}, 0, 1, 0));
+    m_pLevel->m_nLightStyle = 0;
+    m_pLevel->SetLevelActorLightEnable(1);
+    EXPECT_EQ(mesh->m_bLighting, 0);
+    EXPECT_EQ(pawn->m_bLighting, 1);
+    m_pLevel->m_nLightStyle = 1;
+    m_pLevel->SetLevelActorLightEnable(1);
+    EXPECT_EQ(mesh->m_bLighting, 1);
+    EXPECT_EQ(mesh->m_bRelight, 1);
+    m_pLevel->SetLevelActorLightEnable(0);
+    EXPECT_EQ(mesh->m_bLighting, 0);
+    EXPECT_EQ(pawn->m_bLighting, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, TriggerDataFindTheirTargetsByName) {
+    KLevelTestActor* trigger = Spawn();
+    KLevelTestActor* door = Spawn();
+    KLevelTestActor* lamp = Spawn();
+    m_pLevel->m_vecpTriggerActor.PushBack(door);
+    m_pLevel->m_vecpTriggerActor.PushBack(lamp);
+    const char16_t* names[] = {u"KLevelTestActor2", u"NOBODY", u"", u"KLevelTestActor1"};
+    KActor* keep = reinterpret_cast<KActor*>(trigger);
+    for (const char16_t* n : names) {
+        auto* d = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+        d->m_strActorName = n;
+        d->m_pTargetActor = keep;  // unmatched entries keep what they had
+        trigger->m_vecpTriggerActorData.PushBack(d);
+    }
+    m_pLevel->BuildTriggerRelative();
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[0]->m_pTargetActor, lamp);
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[1]->m_pTargetActor, keep);
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[2]->m_pTargetActor, keep);
+    EXPECT_EQ(trigger->m_vecpTriggerActorData[3]->m_pTargetActor, door);
+    // The actor owns its trigger data.
+    KTriggerActorData* first = trigger->m_vecpTriggerActorData[0];
+    m_pLevel->DestroyKActor(trigger);
+    EXPECT_TRUE(first->IsDestroyed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, TheLevelRecordKeepsTheLightSettings) {
+    m_pLevel->m_nLightStyle = 2;
+    m_pLevel->m_bUseSpecularLight = 0;
+    m_pLevel->m_fSpecularPower = 7.5f;
+    m_pLevel->m_nLightOperation = 9;
+    std::FILE* file = std::tmpfile();
+    CKArchive out;
+    out.Attach(0, CKArchive::MODE_SAVE, file);
+    ASSERT_EQ(m_pLevel->SaveLevelData(&out), 0);
+    std::fflush(file);
+    GameTreeWriter::Bytes bytes(size_t(std::ftell(file)));
+    std::rewind(file);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    out.Close();
+    EXPECT_EQ(bytes.size(), 13u);
+    KLevel* other = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    {
+        CKArchive in;
+        LoadRecordBlock(in, bytes, u"TEST.LEVEL");
+        ASSERT_EQ(other->LoadLevelData(&in), 0);
+    }
+    EXPECT_EQ(other->m_nLightStyle, 2);
+    EXPECT_EQ(other->m_bUseSpecularLight, 0);
+    EXPECT_EQ(other->m_fSpecularPower, 7.5f);
+    EXPECT_EQ(other->m_nLightOperation, 9);
+    // A short record changes nothing.
+    KLogCapture log;
+    KLevel* fresh = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    CKArchive in;
+    LoadRecordBlock(in, GameTreeWriter::Bytes(bytes.begin(), bytes.begin() + 6), u"TEST.LEVEL");
+    EXPECT_EQ(fresh->LoadLevelData(&in), -1);
+    EXPECT_EQ(fresh->m_fSpecularPower, 20.0f);
+    EXPECT_TRUE(log.Contains(u"short level record"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelProperties, TheFourLightSettingsAreReflectedWithTheirChoices) {
+    KObjectSystemScope objects(true);
+    ASSERT_EQ(objects.InitResult(), 0);
+    SClassStruct* level = KRUNTIME_CLASS(KLevelBase)->m_pClassData;
+    ASSERT_NE(level, nullptr);
+    struct Case {
+        const char16_t* name;
+        int32_t type;
+        int32_t choices;
+        bool callBack;
+    } cases[] = {
+        {u"m_nLightStyle", CLASSVAR_SELECTION, 3, true},
+        {u"m_bUseSpecularLight", CLASSVAR_BYTEBOOL, 0, false},
+        {u"m_fSpecularPower", CLASSVAR_FLOAT, 0, true},
+        {u"m_nLightOperation", CLASSVAR_SELECTION, 4, true},
+    };
+    ASSERT_EQ(level->m_vecOwnVars.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const SClassVarInfo* v = level->m_vecOwnVars[i];
+        EXPECT_EQ(v->m_strVarName, KBasicString(cases[i].name));
+        EXPECT_EQ(v->m_nType, cases[i].type);
+        EXPECT_EQ(v->m_vecEnum.Count(), cases[i].choices);
+        EXPECT_EQ(v->m_pfnCallBack != nullptr, cases[i].callBack);
+        EXPECT_EQ(v->m_strGroup, KBasicString(u"地表場景參數"));
+    }
+    EXPECT_EQ(level->m_vecOwnVars[3]->m_vecEnum[3].m_nValue, 9);
+}
+
+}  // namespace
