@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "KLogCapture.h"
 #include "actors/KSkeletalAnimation.h"
@@ -305,8 +306,11 @@ TEST_F(SkeletalRecord, AnimationFieldsInRecordOrder) {
     ASSERT_EQ(anim->m_vecpBone.Count(), 2);
     EXPECT_EQ(anim->m_vecpBone[1]->m_strName, u"Arm");
     EXPECT_EQ(anim->m_vecpBone[1]->m_nValue, -4);
-    EXPECT_EQ(anim->FindBoneIndex(u"Arm"), 1);
-    EXPECT_EQ(anim->FindBoneIndex(u"arm"), -1);
+    uint16_t bone = 77;
+    EXPECT_EQ(anim->FindBoneIndex(u"arm", bone), 0);
+    EXPECT_EQ(bone, 77);  // untouched when not found
+    EXPECT_EQ(anim->FindBoneIndex(u"Arm", bone), 1);
+    EXPECT_EQ(bone, 1);
     ASSERT_EQ(anim->m_vecpMotionFrames.Count(), 2);
     KMotionFrames* run = anim->FindMotion(u"W0RN01");
     ASSERT_EQ(run, anim->m_vecpMotionFrames[1]);
@@ -354,15 +358,59 @@ TEST_F(SkeletalRecord, AnimationFieldsInRecordOrder) {
     EXPECT_FLOAT_EQ(trail->m_fDecayWeight, 0.25f);
 }
 
+TEST_F(SkeletalRecord, AnimationBonesWithoutUsableTracksStillLoad) {
+    // Fewer tracks than bones, no tracks at all, and a track without keys:
+    // the pose leaves such a bone alone.
+    SkeletalAnimRecord a = Animation();
+    a.motions[1].tracks.pop_back();
+    a.motions[0].tracks.clear();
+    SkeletalAnimRecord b = Animation();
+    b.motions[1].tracks[1].keyTimes.clear();
+    b.motions[1].tracks[1].rotations.clear();
+    b.motions[1].tracks[1].positions.clear();
+    for (const SkeletalAnimRecord* record : {&a, &b}) {
+        auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+                                              SkeletalAnimBlock(*record));
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->m_vecpMotionFrames.Count(), 2);
+    }
+
+    // Destroy deletes the bone entries itself and empties both lists.
+    auto* anim =
+        Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+    ASSERT_NE(anim, nullptr);
+    KMotionFrames* motion = anim->m_vecpMotionFrames[0];
+    anim->Destroy();
+    EXPECT_EQ(anim->m_vecpBone.Count(), 0);
+    EXPECT_EQ(anim->m_vecpMotionFrames.Count(), 0);
+    EXPECT_TRUE(motion->IsDestroyed());
+    uint16_t index = 5;
+    EXPECT_EQ(anim->FindBoneIndex(u"Arm", index), 0);
+    EXPECT_EQ(index, 5);
+
+    // The after-image hooks are registered and do nothing.
+    KRemainImageData::ChangeMaterial_CallBack(nullptr);
+    KRemainImageData::UpdateData_CallBack(nullptr);
+}
+
 TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
     const struct {
         const char* name;
         void (*damage)(SkeletalAnimRecord&);
         const char16_t* logged;
     } cases[] = {
-        {"a track too few", [](SkeletalAnimRecord& a) { a.motions[1].tracks.pop_back(); }, u"has 1 tracks for 2 bones"},
-        {"a track without key times", [](SkeletalAnimRecord& a) { a.motions[1].tracks[1].keyTimes.clear(); },
-         u"track 1 has 0 key times"},
+        {"key times without rotations", [](SkeletalAnimRecord& a) { a.motions[1].tracks[1].keyTimes.push_back(3); },
+         u"track 1 has 2 key times, 1 rotations"},
+        {"a zero frame rate", [](SkeletalAnimRecord& a) { a.motions[1].frameRate = 0.0f; },
+         u"motion 1 has the frame rate 0"},
+        {"a negative frame rate", [](SkeletalAnimRecord& a) { a.motions[0].frameRate = -30.0f; },
+         u"motion 0 has the frame rate -30"},
+        {"a frame rate that is not a number",
+         [](SkeletalAnimRecord& a) { a.motions[0].frameRate = std::numeric_limits<float>::quiet_NaN(); },
+         u"motion 0 has the frame rate"},
+        {"an infinite frame rate",
+         [](SkeletalAnimRecord& a) { a.motions[1].frameRate = std::numeric_limits<float>::infinity(); },
+         u"motion 1 has the frame rate"},
         {"rotations that are not one per key",
          [](SkeletalAnimRecord& a) { a.motions[1].tracks[0].rotations.pop_back(); }, u"2 key times, 1 rotations"},
         {"positions neither one nor one per key",
@@ -377,6 +425,19 @@ TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
                   -1)
             << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
+        EXPECT_EQ(log.Count(u"refused"), 1u) << c.name << "\n" << log.Dump();
+    }
+
+    // Bone indices are 16-bit: more than 65535 bones are refused.
+    {
+        SkeletalAnimRecord many = Animation();
+        many.motions.clear();
+        many.bones.resize(65536, many.bones[0]);
+        KLogCapture log;
+        KResource* out = nullptr;
+        EXPECT_EQ(
+            ReadRecordBlock(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(many), &out), -1);
+        EXPECT_TRUE(log.Contains(u"65536 bones, more than 65535")) << log.Dump();
     }
 
     // Counts past the data and records cut short.

@@ -41,6 +41,8 @@ public:
     virtual void Tick(double dt) { (void)dt; }
     virtual void SetPosition(const KVector3& position);
     virtual void SetRotation(const KRotation& rotation) { m_Rot = rotation; }
+    // The actor's scale (m_vScaleSize).
+    virtual void SetScale(const KVector3& scale) { m_vScaleSize = scale; }
     // Ray from origin along direction (t counts direction lengths) against
     // the collision box: 1 on a hit at 0 <= t <= maxDistance, with the point
     // and the normal (0, 0, 1).

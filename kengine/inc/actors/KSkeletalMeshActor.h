@@ -27,6 +27,7 @@ class KMaterialProperity;
 class KMaterial;
 class KSkeletalMeshActor;
 class KViewport;
+class KEmitterActor;
 
 // The skeleton set a turned actor wears (or its own, put aside).
 struct STurnSkel {
@@ -120,6 +121,13 @@ public:
     // with the pawns; the base draws nothing. 0.
     virtual int RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,
                             int32_t alpha);
+
+    // Spawns the emitter package `name` at bone `boneName` ("NONE": at the
+    // actor) with `offset`, keeps it with the actor and answers it, or null.
+    // The emitter attachments come with the skeletal actor's effects; until
+    // then nothing is spawned.
+    virtual KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
+                                                 const KVector3& offset, int32_t attachRotation);
 
     // World position of a bone in the current frame: the bone frame's origin
     // moved to the actor's position; the actor's position for a bone it does
