@@ -459,11 +459,16 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     const std::u16string v = GetParam() == 5000 ? u"5000" : u"4999";
     auto* man = env.Load<KSkeletalMesh>(eResKind_SkeletalMesh, u"SKELETAL" + v, u"MAN");
     ASSERT_NE(man, nullptr);
-    EXPECT_EQ(man->GetBoneCount(), 2);
+    EXPECT_EQ(man->GetBoneCount(), 4);
     EXPECT_EQ(man->m_vecpMeshBone[1]->m_strName, u"Bip01 Spine1");
+    EXPECT_EQ(man->m_vecpMeshBone[3]->m_strName, u"Link_RHand");
+    EXPECT_EQ(man->m_vecpMeshBone[3]->m_nParentIndex, 2);
     ASSERT_EQ(man->m_vecpLODMesh.Count(), 1);
     EXPECT_EQ(man->m_vecpLODMesh[0]->GetVertexCount(), 5);
+    EXPECT_EQ(man->m_vecpLODMesh[0]->m_vecBatch.Count(), 2);
+    // Every point lies at z 0 or above: the box still reaches down to 0.
     EXPECT_FLOAT_EQ(man->m_vecpLODMesh[0]->m_Box.m_vCornerA.z, 20.0f);
+    EXPECT_FLOAT_EQ(man->m_vecpLODMesh[0]->m_Box.m_vCornerB.z, 0.0f);
     EXPECT_EQ(man->m_vecpParticleInfo[0]->m_strEmitterPkgName, (u"EMITTER" + v + u".SPARKS").c_str());
     EXPECT_EQ(man->GetResourceSize(), man->ComputeResourceSize());
     auto* walk = env.Load<KSkeletalAnimation>(eResKind_SkeletalAnim, u"SKELANIM" + v, u"WALK");
@@ -473,6 +478,61 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     EXPECT_EQ(idle->m_wEndFrame, 30);
     EXPECT_EQ(idle->m_vecpHitFrame[0]->m_strSoundResName, (u"SOUND" + v + u".BEEP").c_str());
     EXPECT_EQ(idle->m_vecpRemainImageRes[0]->m_strBoneName, u"Bip01 Spine1");
+    uint16_t hand = 0;
+    ASSERT_EQ(walk->FindBoneIndex(u"Bip01 R Hand", hand), 1);
+    EXPECT_EQ(hand, 2);
+
+    // The one-shot: 60 frames, every kind of hit frame.
+    KMotionFrames* attack = walk->FindMotion(u"W0AT01");
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->m_wEndFrame, 60);
+    ASSERT_EQ(attack->m_vecpHitFrame.Count(), 5);
+    EXPECT_EQ(attack->m_vecpHitFrame[0]->m_bEnableSound, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[1]->m_bIsFootStep, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[2]->m_bEnableUserDefineHit, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[3]->m_nBoneIndex, 2);
+    EXPECT_EQ(attack->m_vecpHitFrame[4]->m_bUnLinkBone, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[4]->m_wFrameIndex, 59);
+}
+
+TEST_F(SkeletalRecord, EqualMotionNamesFindTheFirstAndOneBoneSizesToEight) {
+    SkeletalAnimRecord a = Animation();
+    a.motions[1].name = a.motions[0].name;
+    auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->FindMotion(a.motions[0].name.c_str()), anim->m_vecpMotionFrames[0]);
+
+    // Each bone adds 2 x (name length with its terminator) + 4: "A" sizes to 8.
+    SkeletalAnimRecord one;
+    one.package = u"PKG";
+    one.object = u"ONE";
+    one.bones = {{u"A", 0}};
+    auto* single = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+                                            SkeletalAnimBlock(one));
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->ComputeResourceSize(), 8u);
+    // Per motion 2 x name + 10, per track 16 R + 12 P + 4 K, per hit frame
+    // 2 x sound name + 6, per after-image 2 x (bone + material) + 37.
+    SkeletalAnimRecord small = one;
+    MotionEntry motion;
+    motion.name = u"M";
+    TrackEntry track;
+    track.rotations = {{0, 0, 0, 1}};
+    track.positions = {{0, 0, 0}};
+    track.keyTimes = {0.0f};
+    motion.tracks = {track};
+    HitFrameEntry hit;
+    hit.sound = u"S";
+    motion.hits = {hit};
+    RemainImageEntry image;
+    image.bone = u"A";
+    image.material = u"B";
+    motion.remainImages = {image};
+    small.motions = {motion};
+    auto* counted = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+                                             SkeletalAnimBlock(small));
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->ComputeResourceSize(), 8u + (4 + 10) + (16 + 12 + 4) + (4 + 6) + (2 * (2 + 2) + 37));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SkeletalRecordSample, ::testing::Values(4999, 5000));

@@ -164,7 +164,7 @@ TEST_F(SkeletalSectionTest, AParticleEntrySpawnsAtItsBoneOrAtTheActor) {
     auto* actor = SKEL_SECTION_MAKE(KTestSpawnActor);
     actor->m_vScaleSize = {2.0f, 2.0f, 4.0f};
     actor->m_pAnimResName = SKEL_SECTION_MAKE(KSkelAnimProperity);
-    actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");  // bones "Bip01", "Bip01 Spine1"
+    actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");  // four bones, "Bip01 Spine1" second
     const struct {
         const char* name;
         uint8_t unlink;
@@ -174,7 +174,7 @@ TEST_F(SkeletalSectionTest, AParticleEntrySpawnsAtItsBoneOrAtTheActor) {
     } cases[] = {
         {"linked to bone 1", 0, 1, u"EMITTER5000.SPARKS", u"Bip01 Spine1"},
         {"unlinked", 1, 1, u"EMITTER5000.SPARKS", u"NONE"},
-        {"bone past the animation", 0, 2, u"EMITTER5000.SPARKS", u"NONE"},
+        {"bone past the animation", 0, 4, u"EMITTER5000.SPARKS", u"NONE"},
         {"negative bone", 0, -1, u"EMITTER5000.SPARKS", u"NONE"},
         {"name without a point", 0, 0, u"SPARKS", nullptr},
     };

@@ -146,6 +146,26 @@ void KSkeletalAnimation::Destroy() {
     K_GUARD_END(u"KSkeletalAnimation::Destroy")
 }
 
+uint32_t KSkeletalAnimation::ComputeResourceSize() {
+    auto text = [](const KBasicString& s) { return 2ull * uint64_t(s.Length() + 1); };
+    uint64_t size = 0;
+    for (const SAnimBone* bone : m_vecpBone)
+        if (bone) size += text(bone->m_strName) + 4;
+    for (const KMotionFrames* motion : m_vecpMotionFrames) {
+        if (!motion) continue;
+        size += text(motion->m_strName) + 10;
+        for (const STrackBones* track : motion->m_vecpTrackBones)
+            if (track)
+                size += 16ull * uint64_t(track->m_vecRotKey.Count()) + 12ull * uint64_t(track->m_vecPosKey.Count()) +
+                        4ull * uint64_t(track->m_vecKeyTime.Count());
+        for (const KHitFrames* hit : motion->m_vecpHitFrame)
+            if (hit) size += text(hit->m_strSoundResName) + 6;
+        for (const KRemainImageData* image : motion->m_vecpRemainImageRes)
+            if (image) size += text(image->m_strBoneName) + text(image->m_strMaterial) + 37;
+    }
+    return size > UINT32_MAX ? UINT32_MAX : uint32_t(size);
+}
+
 int KSkeletalAnimation::FindBoneIndex(const KBasicString& name, uint16_t& outIndex) const {
     const uint16_t count = uint16_t(uint32_t(m_vecpBone.Count()) & 0xFFFFu);
     for (uint16_t i = 0; i < count; ++i) {

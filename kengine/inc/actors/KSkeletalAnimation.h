@@ -118,6 +118,10 @@ public:
 
     void class_PropertiesSetup() override;
     uint32_t GetResourceKind() override { return eResKind_SkeletalAnim; }
+    // Per bone 2 x (name with terminator) + 4; per motion 2 x name + 10, per
+    // track 16 x rotations + 12 x positions + 4 x key times, per hit frame
+    // 2 x sound name + 6, per after-image 2 x (bone + material names) + 37.
+    uint32_t ComputeResourceSize() override;
     // Deletes the bone entries, destroys the motions, then KResource::Destroy.
     void Destroy() override;
 
