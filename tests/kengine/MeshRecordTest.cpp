@@ -417,10 +417,32 @@ TEST_P(MeshRecordSample, SampleMeshesLoadAndBuild) {
     EXPECT_EQ(box->GetResourceSize(), box->ComputeResourceSize());
     auto* flag = env.Load<KAnimMesh>(eResKind_AnimMesh, u"ANIMMESH" + v, u"FLAG");
     ASSERT_NE(flag, nullptr);
-    EXPECT_EQ(flag->m_vecpKeyFrame.Count(), 2);
+    EXPECT_EQ(flag->m_vecpKeyFrame.Count(), 3);
     EXPECT_EQ(flag->m_vecpKeyFrame[1]->m_dwTime, 10000u);
+    EXPECT_EQ(flag->m_vecpKeyFrame[2]->m_dwTime, 15000u);
     EXPECT_FLOAT_EQ(flag->m_vecpKeyFrame[1]->m_vecPosition[3].y, 6.0f);
     EXPECT_EQ(flag->GetResourceSize(), flag->ComputeResourceSize());
+    // Frame 0 at t 0.5 lies half way between the base pose (y 0) and the
+    // first key frame (y 3 on the right-hand corners).
+    SStreamBuffer positions;
+    ASSERT_TRUE(flag->BuildMeshVertexOnFrame(positions, 0, 0.5f));
+    float y = 0.0f;
+    std::memcpy(&y, positions.m_pVertexData + 3 * 12 + 4, 4);
+    EXPECT_FLOAT_EQ(y, 1.5f);
+    delete[] positions.m_pVertexData;
+
+    // The shine quad beside the box, the warp door and the error mesh.
+    auto* shine = env.Load<KStaticMesh>(eResKind_StaticMesh, u"STATICMESH" + v, u"SHINE");
+    ASSERT_NE(shine, nullptr);
+    EXPECT_EQ(shine->m_vecFace.Count(), 2);
+    EXPECT_EQ(shine->m_vecpMaterial[0]->GetFullName(), u"SYS.021");
+    auto* door = env.Load<KStaticMesh>(eResKind_StaticMesh, u"WARP", u"001");
+    ASSERT_NE(door, nullptr);
+    EXPECT_FLOAT_EQ(door->m_Box.m_vCornerB.z, 60.0f);
+    auto* error = env.Load<KStaticMesh>(eResKind_StaticMesh, u"SYSTEM", u"ERROR");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->m_vecFace.Count(), 12);
+    EXPECT_EQ(error->m_vecpMaterial[0]->GetFullName(), u"SYS.005");
 
     // The mesh reference repairs a static mesh whose device data are gone.
     auto* property = static_cast<KStaticMeshProperity*>(KStaticMeshProperity::CreateObject());

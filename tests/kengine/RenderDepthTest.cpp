@@ -83,6 +83,18 @@ protected:
     }
     // A slot whose material cannot be had (the null name).
     static KMaterialProperity* NoMaterial() { return CreateMaterialProperity(); }
+    // The same for a skeletal section's material slot.
+    static KSkelMaterialProperity* SkelMaterial(const char16_t* name) {
+        KTexture* t = MakeTestTexture(2, 255, 255, 255, 255, KTexture::STATE_OP_NORMAL);
+        t->AddRef();
+        auto* p = static_cast<KSkelMaterialProperity*>(KObject::CreateObject(u"KSkelMaterialProperity"));
+        p->SetFullPkgName(name);
+        p->m_pResource = t;
+        return p;
+    }
+    static KSkelMaterialProperity* NoSkelMaterial() {
+        return static_cast<KSkelMaterialProperity*>(KObject::CreateObject(u"KSkelMaterialProperity"));
+    }
 
     std::vector<NullGfxDevice::DrawRecord> Draws() { return r.Device().Draws(); }
 
@@ -237,8 +249,8 @@ protected:
         mesh->m_bSkipSkinning = 1;
         mesh->AddRef();
         section->m_pSkelMeshProp->m_pResource = mesh;
-        section->m_vecpMaterial.PushBack(Material(u"SKIN.A"));
-        section->m_vecpMaterial.PushBack(Material(u"SKIN.B"));
+        section->m_vecpSectionMaterialProp.PushBack(SkelMaterial(u"SKIN.A"));
+        section->m_vecpSectionMaterialProp.PushBack(SkelMaterial(u"SKIN.B"));
         return section;
     }
     KSkeletalMeshActor* actor = nullptr;
@@ -248,8 +260,8 @@ TEST_F(RenderDepthSkeletalTest, EveryBatchOfEveryMeshIsDrawnFromItsSkinnedStream
     AddMesh(u"MAN.BODY", true);
     KSkeletalMeshSection* head = AddMesh(u"MAN.HEAD", true);
     // A batch without its material is left out.
-    DestroyMaterialProperity(head->m_vecpMaterial[0]);
-    head->m_vecpMaterial[0] = NoMaterial();
+    head->m_vecpSectionMaterialProp[0]->Destroy();
+    head->m_vecpSectionMaterialProp[0] = NoSkelMaterial();
     r.Device().ClearCalls();
     actor->Render(&m_Viewport, nullptr, kRenderModeDepth);
     const auto draws = Draws();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "KLogCapture.h"
 #include "actors/KSkeletalAnimation.h"
@@ -305,8 +306,11 @@ TEST_F(SkeletalRecord, AnimationFieldsInRecordOrder) {
     ASSERT_EQ(anim->m_vecpBone.Count(), 2);
     EXPECT_EQ(anim->m_vecpBone[1]->m_strName, u"Arm");
     EXPECT_EQ(anim->m_vecpBone[1]->m_nValue, -4);
-    EXPECT_EQ(anim->FindBoneIndex(u"Arm"), 1);
-    EXPECT_EQ(anim->FindBoneIndex(u"arm"), -1);
+    uint16_t bone = 77;
+    EXPECT_EQ(anim->FindBoneIndex(u"arm", bone), 0);
+    EXPECT_EQ(bone, 77);  // untouched when not found
+    EXPECT_EQ(anim->FindBoneIndex(u"Arm", bone), 1);
+    EXPECT_EQ(bone, 1);
     ASSERT_EQ(anim->m_vecpMotionFrames.Count(), 2);
     KMotionFrames* run = anim->FindMotion(u"W0RN01");
     ASSERT_EQ(run, anim->m_vecpMotionFrames[1]);
@@ -354,15 +358,59 @@ TEST_F(SkeletalRecord, AnimationFieldsInRecordOrder) {
     EXPECT_FLOAT_EQ(trail->m_fDecayWeight, 0.25f);
 }
 
+TEST_F(SkeletalRecord, AnimationBonesWithoutUsableTracksStillLoad) {
+    // Fewer tracks than bones, no tracks at all, and a track without keys:
+    // the pose leaves such a bone alone.
+    SkeletalAnimRecord a = Animation();
+    a.motions[1].tracks.pop_back();
+    a.motions[0].tracks.clear();
+    SkeletalAnimRecord b = Animation();
+    b.motions[1].tracks[1].keyTimes.clear();
+    b.motions[1].tracks[1].rotations.clear();
+    b.motions[1].tracks[1].positions.clear();
+    for (const SkeletalAnimRecord* record : {&a, &b}) {
+        auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+                                              SkeletalAnimBlock(*record));
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->m_vecpMotionFrames.Count(), 2);
+    }
+
+    // Destroy deletes the bone entries itself and empties both lists.
+    auto* anim =
+        Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+    ASSERT_NE(anim, nullptr);
+    KMotionFrames* motion = anim->m_vecpMotionFrames[0];
+    anim->Destroy();
+    EXPECT_EQ(anim->m_vecpBone.Count(), 0);
+    EXPECT_EQ(anim->m_vecpMotionFrames.Count(), 0);
+    EXPECT_TRUE(motion->IsDestroyed());
+    uint16_t index = 5;
+    EXPECT_EQ(anim->FindBoneIndex(u"Arm", index), 0);
+    EXPECT_EQ(index, 5);
+
+    // The after-image hooks are registered and do nothing.
+    KRemainImageData::ChangeMaterial_CallBack(nullptr);
+    KRemainImageData::UpdateData_CallBack(nullptr);
+}
+
 TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
     const struct {
         const char* name;
         void (*damage)(SkeletalAnimRecord&);
         const char16_t* logged;
     } cases[] = {
-        {"a track too few", [](SkeletalAnimRecord& a) { a.motions[1].tracks.pop_back(); }, u"has 1 tracks for 2 bones"},
-        {"a track without key times", [](SkeletalAnimRecord& a) { a.motions[1].tracks[1].keyTimes.clear(); },
-         u"track 1 has 0 key times"},
+        {"key times without rotations", [](SkeletalAnimRecord& a) { a.motions[1].tracks[1].keyTimes.push_back(3); },
+         u"track 1 has 2 key times, 1 rotations"},
+        {"a zero frame rate", [](SkeletalAnimRecord& a) { a.motions[1].frameRate = 0.0f; },
+         u"motion 1 has the frame rate 0"},
+        {"a negative frame rate", [](SkeletalAnimRecord& a) { a.motions[0].frameRate = -30.0f; },
+         u"motion 0 has the frame rate -30"},
+        {"a frame rate that is not a number",
+         [](SkeletalAnimRecord& a) { a.motions[0].frameRate = std::numeric_limits<float>::quiet_NaN(); },
+         u"motion 0 has the frame rate"},
+        {"an infinite frame rate",
+         [](SkeletalAnimRecord& a) { a.motions[1].frameRate = std::numeric_limits<float>::infinity(); },
+         u"motion 1 has the frame rate"},
         {"rotations that are not one per key",
          [](SkeletalAnimRecord& a) { a.motions[1].tracks[0].rotations.pop_back(); }, u"2 key times, 1 rotations"},
         {"positions neither one nor one per key",
@@ -377,6 +425,19 @@ TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
                   -1)
             << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
+        EXPECT_EQ(log.Count(u"refused"), 1u) << c.name << "\n" << log.Dump();
+    }
+
+    // Bone indices are 16-bit: more than 65535 bones are refused.
+    {
+        SkeletalAnimRecord many = Animation();
+        many.motions.clear();
+        many.bones.resize(65536, many.bones[0]);
+        KLogCapture log;
+        KResource* out = nullptr;
+        EXPECT_EQ(
+            ReadRecordBlock(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(many), &out), -1);
+        EXPECT_TRUE(log.Contains(u"65536 bones, more than 65535")) << log.Dump();
     }
 
     // Counts past the data and records cut short.
@@ -398,11 +459,16 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     const std::u16string v = GetParam() == 5000 ? u"5000" : u"4999";
     auto* man = env.Load<KSkeletalMesh>(eResKind_SkeletalMesh, u"SKELETAL" + v, u"MAN");
     ASSERT_NE(man, nullptr);
-    EXPECT_EQ(man->GetBoneCount(), 2);
+    EXPECT_EQ(man->GetBoneCount(), 4);
     EXPECT_EQ(man->m_vecpMeshBone[1]->m_strName, u"Bip01 Spine1");
+    EXPECT_EQ(man->m_vecpMeshBone[3]->m_strName, u"Link_RHand");
+    EXPECT_EQ(man->m_vecpMeshBone[3]->m_nParentIndex, 2);
     ASSERT_EQ(man->m_vecpLODMesh.Count(), 1);
     EXPECT_EQ(man->m_vecpLODMesh[0]->GetVertexCount(), 5);
+    EXPECT_EQ(man->m_vecpLODMesh[0]->m_vecBatch.Count(), 2);
+    // Every point lies at z 0 or above: the box still reaches down to 0.
     EXPECT_FLOAT_EQ(man->m_vecpLODMesh[0]->m_Box.m_vCornerA.z, 20.0f);
+    EXPECT_FLOAT_EQ(man->m_vecpLODMesh[0]->m_Box.m_vCornerB.z, 0.0f);
     EXPECT_EQ(man->m_vecpParticleInfo[0]->m_strEmitterPkgName, (u"EMITTER" + v + u".SPARKS").c_str());
     EXPECT_EQ(man->GetResourceSize(), man->ComputeResourceSize());
     auto* walk = env.Load<KSkeletalAnimation>(eResKind_SkeletalAnim, u"SKELANIM" + v, u"WALK");
@@ -412,6 +478,61 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     EXPECT_EQ(idle->m_wEndFrame, 30);
     EXPECT_EQ(idle->m_vecpHitFrame[0]->m_strSoundResName, (u"SOUND" + v + u".BEEP").c_str());
     EXPECT_EQ(idle->m_vecpRemainImageRes[0]->m_strBoneName, u"Bip01 Spine1");
+    uint16_t hand = 0;
+    ASSERT_EQ(walk->FindBoneIndex(u"Bip01 R Hand", hand), 1);
+    EXPECT_EQ(hand, 2);
+
+    // The one-shot: 60 frames, every kind of hit frame.
+    KMotionFrames* attack = walk->FindMotion(u"W0AT01");
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->m_wEndFrame, 60);
+    ASSERT_EQ(attack->m_vecpHitFrame.Count(), 5);
+    EXPECT_EQ(attack->m_vecpHitFrame[0]->m_bEnableSound, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[1]->m_bIsFootStep, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[2]->m_bEnableUserDefineHit, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[3]->m_nBoneIndex, 2);
+    EXPECT_EQ(attack->m_vecpHitFrame[4]->m_bUnLinkBone, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[4]->m_wFrameIndex, 59);
+}
+
+TEST_F(SkeletalRecord, EqualMotionNamesFindTheFirstAndOneBoneSizesToEight) {
+    SkeletalAnimRecord a = Animation();
+    a.motions[1].name = a.motions[0].name;
+    auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->FindMotion(a.motions[0].name.c_str()), anim->m_vecpMotionFrames[0]);
+
+    // Each bone adds 2 x (name length with its terminator) + 4: "A" sizes to 8.
+    SkeletalAnimRecord one;
+    one.package = u"PKG";
+    one.object = u"ONE";
+    one.bones = {{u"A", 0}};
+    auto* single = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+                                            SkeletalAnimBlock(one));
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->ComputeResourceSize(), 8u);
+    // Per motion 2 x name + 10, per track 16 R + 12 P + 4 K, per hit frame
+    // 2 x sound name + 6, per after-image 2 x (bone + material) + 37.
+    SkeletalAnimRecord small = one;
+    MotionEntry motion;
+    motion.name = u"M";
+    TrackEntry track;
+    track.rotations = {{0, 0, 0, 1}};
+    track.positions = {{0, 0, 0}};
+    track.keyTimes = {0.0f};
+    motion.tracks = {track};
+    HitFrameEntry hit;
+    hit.sound = u"S";
+    motion.hits = {hit};
+    RemainImageEntry image;
+    image.bone = u"A";
+    image.material = u"B";
+    motion.remainImages = {image};
+    small.motions = {motion};
+    auto* counted = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+                                             SkeletalAnimBlock(small));
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->ComputeResourceSize(), 8u + (4 + 10) + (16 + 12 + 4) + (4 + 6) + (2 * (2 + 2) + 37));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, SkeletalRecordSample, ::testing::Values(4999, 5000));

@@ -9,14 +9,6 @@
 #include "core/KProperties.h"
 #include "resources/KMaterial.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KSkelAnimProperity, KProperityBase, 0)
-
-void KSkelAnimProperity::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkelAnimProperity");
-    K_GUARD_END(u"KSkelAnimProperity::class_PropertiesSetup")
-}
-
 void KStaticMeshActor::SetupProperties() {
     K_GUARD_BEGIN
     if (!m_pMeshProp)
@@ -61,9 +53,10 @@ KSkeletalMeshSection* KSkeletalMeshActor::AddSection(const KBasicString& meshNam
     if (!section) return nullptr;
     section->m_strSkelMeshResname = meshName;
     if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(meshName);
-    if (KMaterialProperity* material = CreateMaterialProperity()) {
+    if (auto* material =
+            static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)))) {
         material->SetFullPkgName(materialName);
-        section->m_vecpMaterial.PushBack(material);
+        section->m_vecpSectionMaterialProp.PushBack(material);
     }
     m_vecpMeshSection.PushBack(section);
     return section;
@@ -76,7 +69,7 @@ int KSkeletalMeshActor::DirectQueryResource() {
     for (KSkeletalMeshSection* section : m_vecpMeshSection) {
         if (!section) continue;
         if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->DirectGetResource();
-        for (KMaterialProperity* material : section->m_vecpMaterial)
+        for (KSkelMaterialProperity* material : section->m_vecpSectionMaterialProp)
             if (material) material->DirectGetResource();
     }
     return 0;

@@ -107,9 +107,76 @@ bool InsideBox(const KVector3& p, const KVector3& c, const KVector3& h) {
     return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y && std::fabs(p.z - c.z) <= h.z;
 }
 
-float HalfLength(const KVector3& h) { return std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z); }
+float HalfLength(const KVector3& h) { return FastSqrt(h.x * h.x + h.y * h.y + h.z * h.z); }
+
+float MeshAxis(const KVector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// One of the nine edge-cross-axis tests: the three projections against the
+// box radius on that axis.
+bool MeshSeparatedOnAxis(float p0, float p1, float p2, float r) {
+    const float lo = std::min(p0, std::min(p1, p2));
+    const float hi = std::max(p0, std::max(p1, p2));
+    return lo > r || hi < -r;
+}
 
 }  // namespace
+
+// --- CKBox --------------------------------------------------------------------------
+
+float SquaredDistance(const KVector3& a, const KVector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+void CKBox::GetBoundingSphere(SBoundingSphere* out) const {
+    if (!out) return;
+    *out = SBoundingSphere{};
+    auto mid = [](float a, float b) { return std::max(a, b) - std::fabs(b - a) * 0.5f; };
+    out->m_vCenter = {mid(m_vCornerA.x, m_vCornerB.x), mid(m_vCornerA.y, m_vCornerB.y), mid(m_vCornerA.z, m_vCornerB.z)};
+    out->m_fRadius = FastSqrt(SquaredDistance(out->m_vCenter, m_vCornerA));
+}
+
+int CKBox::IntersectTri(const KVector3& center, const KVector3& half, const KVector3& t0, const KVector3& t1,
+                        const KVector3& t2) {
+    const KVector3 v0 = Sub(t0, center), v1 = Sub(t1, center), v2 = Sub(t2, center);
+    const KVector3 edges[3] = {Sub(v1, v0), Sub(v2, v1), Sub(v0, v2)};
+    const float hx = half.x, hy = half.y, hz = half.z;
+    for (const KVector3& e : edges) {
+        const float ax = std::fabs(e.x), ay = std::fabs(e.y), az = std::fabs(e.z);
+        // e x X
+        if (MeshSeparatedOnAxis(e.z * v0.y - e.y * v0.z, e.z * v1.y - e.y * v1.z, e.z * v2.y - e.y * v2.z,
+                                az * hy + ay * hz))
+            return 0;
+        // e x Y
+        if (MeshSeparatedOnAxis(-e.z * v0.x + e.x * v0.z, -e.z * v1.x + e.x * v1.z, -e.z * v2.x + e.x * v2.z,
+                                az * hx + ax * hz))
+            return 0;
+        // e x Z
+        if (MeshSeparatedOnAxis(e.y * v0.x - e.x * v0.y, e.y * v1.x - e.x * v1.y, e.y * v2.x - e.x * v2.y,
+                                ay * hx + ax * hy))
+            return 0;
+    }
+    // The box's own faces.
+    for (int axis = 0; axis < 3; ++axis) {
+        const float a = MeshAxis(v0, axis), b = MeshAxis(v1, axis), c = MeshAxis(v2, axis);
+        const float h = MeshAxis(half, axis);
+        if (std::min(a, std::min(b, c)) > h || std::max(a, std::max(b, c)) < -h) return 0;
+    }
+    // The triangle's plane against the box corners nearest and farthest along its normal.
+    const KVector3& e0 = edges[0];
+    const KVector3& e1 = edges[1];
+    const KVector3 n{e0.y * e1.z - e0.z * e1.y, e0.z * e1.x - e0.x * e1.z, e0.x * e1.y - e0.y * e1.x};
+    float nearDot = 0.0f, farDot = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float nq = MeshAxis(n, axis), h = MeshAxis(half, axis), p = MeshAxis(v0, axis);
+        const float lo = nq > 0.0f ? -h - p : h - p;
+        const float hi = nq > 0.0f ? h - p : -h - p;
+        nearDot += nq * lo;
+        farDot += nq * hi;
+    }
+    if (nearDot > 0.0f) return 0;
+    return farDot >= 0.0f ? 1 : 0;
+}
 
 // --- KMesh --------------------------------------------------------------------------
 
@@ -441,6 +508,52 @@ void KAnimMesh::Destroy() {
     ReleaseStreams();
     KMesh::Destroy();
     K_GUARD_END(u"KAnimMesh::Destroy")
+}
+
+void KAnimMesh::BuildMeshVertex(SStreamBuffer& stream) {
+    K_GUARD_BEGIN
+    RemoveVertexBuffer(stream);
+    if (stream.m_nIndexBufferID != -1) {
+        if (g_KRenderInterface) g_KRenderInterface->RemoveIndexStreamBuffer(stream.m_nIndexBufferID);
+        stream.m_nIndexBufferID = -1;
+    }
+    delete[] stream.m_pIndexData;
+    stream.m_pIndexData = nullptr;
+    stream.m_dwIndexDataSize = 0;
+    stream.m_dwStreamType = 2;
+    stream.m_dwStride = 12;
+    const int32_t wedges = m_vecWedge.Count();
+    uint8_t* data = ReplaceVertexData(stream, 12 * size_t(wedges));
+    const int32_t vertices = m_vecVertex.Count();
+    for (int32_t i = 0; i < wedges; ++i) {
+        const uint32_t v = m_vecWedge[i].m_dwVertexIndex;
+        if (int64_t(v) < vertices) PutVector(data + size_t(i) * 12, m_vecVertex[int32_t(v)].m_vPosition);
+    }
+    K_GUARD_END(u"KAnimMesh::BuildMeshVertex")
+}
+
+bool KAnimMesh::BuildMeshVertexOnFrame(SStreamBuffer& stream, uint16_t k, float t) {
+    K_GUARD_BEGIN
+    if (int32_t(k) >= m_vecpKeyFrame.Count() || !m_vecpKeyFrame[k]) return false;
+    const int32_t wedges = m_vecWedge.Count();
+    if (!stream.m_pVertexData || stream.m_dwStride < 12 ||
+        uint64_t(stream.m_dwVertexDataSize) < uint64_t(stream.m_dwStride) * uint64_t(wedges))
+        BuildMeshVertex(stream);
+    const KVector<KVector3>& to = m_vecpKeyFrame[k]->m_vecPosition;
+    const KVector<KVector3>* from = k > 0 && m_vecpKeyFrame[k - 1] ? &m_vecpKeyFrame[k - 1]->m_vecPosition : nullptr;
+    const int32_t vertices = m_vecVertex.Count();
+    const float s = 1.0f - t;
+    for (int32_t i = 0; i < wedges; ++i) {
+        const int64_t v = m_vecWedge[i].m_dwVertexIndex;
+        // The loader checks every count; a vertex past either list is skipped.
+        if (v >= to.Count() || (from ? v >= from->Count() : v >= vertices)) continue;
+        const KVector3& a = from ? (*from)[int32_t(v)] : m_vecVertex[int32_t(v)].m_vPosition;
+        const KVector3& b = to[int32_t(v)];
+        PutVector(stream.m_pVertexData + size_t(i) * stream.m_dwStride,
+                  {a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t});
+    }
+    return true;
+    K_GUARD_END(u"KAnimMesh::BuildMeshVertexOnFrame")
 }
 
 void KAnimMesh::BuildMesh() {

@@ -54,22 +54,36 @@ void KHitFrames::class_PropertiesSetup() {
 void KRemainImageData::class_PropertiesSetup() {
     K_GUARD_BEGIN
     Props()->AddClassName(u"KRemainImageData");
-    K_PROPERTY(KRemainImageData, m_strMaterial, u"Material", CLASSVAR_STRING, u"Material");
-    K_PROPERTY(KRemainImageData, m_bParallelMaterial, u"Parallel", CLASSVAR_BOOL, u"Material");
-    K_PROPERTY(KRemainImageData, m_strBoneName, u"Bone Name", CLASSVAR_STRING, u"Bone Name");
-    K_PROPERTY(KRemainImageData, m_vBoneOffset, u"Bone Offset", CLASSVAR_VECTOR3, u"Bone Offset");
-    K_PROPERTY(KRemainImageData, m_nStartTrackFrame, u"Start Frame", CLASSVAR_INT, u"Start Frame");
-    K_PROPERTY(KRemainImageData, m_nFadeTrackFrame, u"Fade Frame", CLASSVAR_INT, u"Fade Frame");
-    K_PROPERTY(KRemainImageData, m_nEndTrackFrame, u"End Frame", CLASSVAR_INT, u"End Frame");
-    K_PROPERTY(KRemainImageData, m_fLength, u"Length", CLASSVAR_FLOAT, u"Length");
-    K_PROPERTY(KRemainImageData, m_oColor, u"Color", CLASSVAR_COLOR, u"Color");
-    K_PROPERTY(KRemainImageData, m_byFadeType, u"Fade Out", CLASSVAR_SELECTION, u"Fade Out");
+    K_PROPERTY_CB(KRemainImageData, m_strMaterial, u"Material", CLASSVAR_STRING, u"Material",
+                  &KRemainImageData::ChangeMaterial_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_bParallelMaterial, u"Parallel", CLASSVAR_BOOL, u"Material",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_strBoneName, u"Bone Name", CLASSVAR_STRING, u"Bone Name",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_vBoneOffset, u"Bone Offset", CLASSVAR_VECTOR3, u"Bone Offset",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_nStartTrackFrame, u"Start Frame", CLASSVAR_INT, u"Start Frame",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_nFadeTrackFrame, u"Fade Frame", CLASSVAR_INT, u"Fade Frame",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_nEndTrackFrame, u"End Frame", CLASSVAR_INT, u"End Frame",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_fLength, u"Length", CLASSVAR_FLOAT, u"Length",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_oColor, u"Color", CLASSVAR_COLOR, u"Color",
+                  &KRemainImageData::UpdateData_CallBack);
+    K_PROPERTY_CB(KRemainImageData, m_byFadeType, u"Fade Out", CLASSVAR_SELECTION, u"Fade Out",
+                  &KRemainImageData::UpdateData_CallBack);
     K_PROPERTY_CHOICE(KRemainImageData, m_byFadeType, REMAINFADETYPE_NONE);
     K_PROPERTY_CHOICE(KRemainImageData, m_byFadeType, REMAINFADETYPE_DECRE);
     K_PROPERTY_CHOICE(KRemainImageData, m_byFadeType, REMAINFADETYPE_ALPHA);
-    K_PROPERTY(KRemainImageData, m_fDecayWeight, u"Decay Weight", CLASSVAR_FLOAT, u"Decay Weight");
+    K_PROPERTY_CB(KRemainImageData, m_fDecayWeight, u"Decay Weight", CLASSVAR_FLOAT, u"Decay Weight",
+                  &KRemainImageData::UpdateData_CallBack);
     K_GUARD_END(u"KRemainImageData::class_PropertiesSetup")
 }
+
+void KRemainImageData::ChangeMaterial_CallBack(KObject*) {}
+void KRemainImageData::UpdateData_CallBack(KObject*) {}
 
 // --- KMotionFrames -----------------------------------------------------------------------
 
@@ -108,11 +122,14 @@ void KMotionFrames::FixError_PreCallBack(KObject* object) {
 
 // --- KSkeletalAnimation -------------------------------------------------------------------
 
-KSkeletalAnimation::~KSkeletalAnimation() noexcept(false) {
+KSkeletalAnimation::~KSkeletalAnimation() noexcept(false) { FreeBones(); }
+
+void KSkeletalAnimation::FreeBones() {
     for (SAnimBone*& bone : m_vecpBone) {
         delete bone;
         bone = nullptr;
     }
+    m_vecpBone.Resize(0);
 }
 
 void KSkeletalAnimation::class_PropertiesSetup() {
@@ -123,15 +140,41 @@ void KSkeletalAnimation::class_PropertiesSetup() {
 
 void KSkeletalAnimation::Destroy() {
     K_GUARD_BEGIN
+    FreeBones();
     DestroyAll(m_vecpMotionFrames);
     KResource::Destroy();
     K_GUARD_END(u"KSkeletalAnimation::Destroy")
 }
 
-int32_t KSkeletalAnimation::FindBoneIndex(const KBasicString& name) const {
-    for (int32_t i = 0; i < m_vecpBone.Count(); ++i)
-        if (m_vecpBone[i] && m_vecpBone[i]->m_strName == name) return i;
-    return -1;
+uint32_t KSkeletalAnimation::ComputeResourceSize() {
+    auto text = [](const KBasicString& s) { return 2ull * uint64_t(s.Length() + 1); };
+    uint64_t size = 0;
+    for (const SAnimBone* bone : m_vecpBone)
+        if (bone) size += text(bone->m_strName) + 4;
+    for (const KMotionFrames* motion : m_vecpMotionFrames) {
+        if (!motion) continue;
+        size += text(motion->m_strName) + 10;
+        for (const STrackBones* track : motion->m_vecpTrackBones)
+            if (track)
+                size += 16ull * uint64_t(track->m_vecRotKey.Count()) + 12ull * uint64_t(track->m_vecPosKey.Count()) +
+                        4ull * uint64_t(track->m_vecKeyTime.Count());
+        for (const KHitFrames* hit : motion->m_vecpHitFrame)
+            if (hit) size += text(hit->m_strSoundResName) + 6;
+        for (const KRemainImageData* image : motion->m_vecpRemainImageRes)
+            if (image) size += text(image->m_strBoneName) + text(image->m_strMaterial) + 37;
+    }
+    return size > UINT32_MAX ? UINT32_MAX : uint32_t(size);
+}
+
+int KSkeletalAnimation::FindBoneIndex(const KBasicString& name, uint16_t& outIndex) const {
+    const uint16_t count = uint16_t(uint32_t(m_vecpBone.Count()) & 0xFFFFu);
+    for (uint16_t i = 0; i < count; ++i) {
+        if (m_vecpBone[i] && m_vecpBone[i]->m_strName == name) {
+            outIndex = i;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 KMotionFrames* KSkeletalAnimation::FindMotion(const KBasicString& name) const {
@@ -141,20 +184,15 @@ KMotionFrames* KSkeletalAnimation::FindMotion(const KBasicString& name) const {
 }
 
 int KSkeletalAnimation::ValidateTracks(KBasicString& why) const {
-    const int32_t bones = m_vecpBone.Count();
     for (int32_t m = 0; m < m_vecpMotionFrames.Count(); ++m) {
         const KMotionFrames* motion = m_vecpMotionFrames[m];
         if (!motion) continue;
-        // The pose looks a bone's track up by the bone's index.
-        if (motion->m_vecpTrackBones.Count() != bones) {
-            why.sprintf(u"motion %d has %d tracks for %d bones", m, motion->m_vecpTrackBones.Count(), bones);
-            return 0;
-        }
         for (int32_t t = 0; t < motion->m_vecpTrackBones.Count(); ++t) {
             const STrackBones* track = motion->m_vecpTrackBones[t];
             const int32_t keys = track ? track->m_vecKeyTime.Count() : 0;
             const int32_t positions = track ? track->m_vecPosKey.Count() : 0;
-            if (keys < 1 || track->m_vecRotKey.Count() != keys || (positions != keys && positions != 1)) {
+            if (keys == 0) continue;  // no keys: the pose leaves the bone alone
+            if (track->m_vecRotKey.Count() != keys || (positions != keys && positions != 1)) {
                 why.sprintf(u"motion %d track %d has %d key times, %d rotations and %d positions", m, t, keys,
                             track ? track->m_vecRotKey.Count() : 0, positions);
                 return 0;

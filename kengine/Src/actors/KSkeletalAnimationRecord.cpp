@@ -1,6 +1,8 @@
 // The record reader of resource kind 2 (skeletal animations, ".kwan" blocks):
 // the head, the bones, then per motion its tracks, hit frames and
-// after-images. Every motion must carry one usable track per bone.
+// after-images. Every track must be usable and every frame rate above 0.
+#include <cmath>
+
 #include "actors/KSkeletalAnimation.h"
 #include "resources/KRecordReader.h"
 #include "resources/ResourceManager.h"
@@ -38,6 +40,11 @@ KResource* ReadSkeletalAnimation(KRecordReader& r, KObject*& created) {
     if (!anim) return nullptr;
     int32_t count = 0;
     if (!r.Head(anim) || !r.Count(count, kMinRecordStringBytes + 4, u"bones")) return nullptr;
+    if (count > KSkeletalAnimation::kMaxBones) {
+        KBasicString why;
+        why.sprintf(u"%d bones, more than %d", count, KSkeletalAnimation::kMaxBones);
+        return r.Fail(why), nullptr;
+    }
     for (int32_t i = 0; i < count; ++i) {
         auto* bone = new SAnimBone;
         anim->m_vecpBone.PushBack(bone);
@@ -50,8 +57,15 @@ KResource* ReadSkeletalAnimation(KRecordReader& r, KObject*& created) {
         if (!motion) return r.Fail(u"no memory for a motion"), nullptr;
         anim->m_vecpMotionFrames.PushBack(motion);
         if (!r.String(motion->m_strName, u"a motion name") || !r.U16(motion->m_wEndFrame) ||
-            !r.F32(motion->m_fTotalFrame) || !r.F32(motion->m_fFrameRate) || !r.Count(count, 12, u"tracks"))
+            !r.F32(motion->m_fTotalFrame) || !r.F32(motion->m_fFrameRate))
             return nullptr;
+        // Playback divides by the frame rate.
+        if (!std::isfinite(motion->m_fFrameRate) || motion->m_fFrameRate <= 0.0f) {
+            KBasicString why;
+            why.sprintf(u"motion %d has the frame rate %g", m, double(motion->m_fFrameRate));
+            return r.Fail(why), nullptr;
+        }
+        if (!r.Count(count, 12, u"tracks")) return nullptr;
         for (int32_t t = 0; t < count; ++t) {
             auto* track = new STrackBones;
             motion->m_vecpTrackBones.PushBack(track);

@@ -1,5 +1,7 @@
 #include "actors/KSkeletalMesh.h"
 
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 
@@ -34,12 +36,57 @@ SSkelLODMesh& SSkelLODMesh::operator_set(const SSkelLODMesh& other) {
 void KParticleInfo::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KParticleInfo");
-    K_PROPERTY(KParticleInfo, m_bUnLinkBone, u"不連結骨架", CLASSVAR_BYTEBOOL, u"Attachment");
-    K_PROPERTY(KParticleInfo, m_nBoneIndex, u"骨架索引", CLASSVAR_SELECTION, u"Attachment");
-    K_PROPERTY(KParticleInfo, m_strEmitterPkgName, u"特效資源名", CLASSVAR_STRING, u"Attachment");
-    K_PROPERTY(KParticleInfo, m_vOffset, u"Offset", CLASSVAR_VECTOR3, u"Attachment");
-    K_PROPERTY(KParticleInfo, m_fScale, u"Scale", CLASSVAR_FLOAT, u"Attachment");
+    K_PROPERTY_CB(KParticleInfo, m_bUnLinkBone, u"不連結骨架", CLASSVAR_BYTEBOOL, u"Attachment",
+                  &KParticleInfo::CallBackFunction);
+    K_PROPERTY_CB(KParticleInfo, m_nBoneIndex, u"骨架索引", CLASSVAR_SELECTION, u"Attachment",
+                  &KParticleInfo::CallBackFunction);
+    K_PROPERTY_CB(KParticleInfo, m_strEmitterPkgName, u"特效資源名", CLASSVAR_STRING, u"Attachment",
+                  &KParticleInfo::CallBackFunction);
+    K_PROPERTY_CB(KParticleInfo, m_vOffset, u"Offset", CLASSVAR_VECTOR3, u"Attachment",
+                  &KParticleInfo::CallBackFunction);
+    K_PROPERTY_CB(KParticleInfo, m_fScale, u"Scale", CLASSVAR_FLOAT, u"Attachment",
+                  &KParticleInfo::CallBackFunction);
     K_GUARD_END(u"KParticleInfo::class_PropertiesSetup")
+}
+
+void KParticleInfo::Destroy() {
+    K_GUARD_BEGIN
+    // A twin that points back here must not keep a pointer to a destroyed entry.
+    if (m_pRefData && m_pRefData->m_pRefData == this) m_pRefData->m_pRefData = nullptr;
+    m_pRefData = nullptr;
+    KObject::Destroy();
+    K_GUARD_END(u"KParticleInfo::Destroy")
+}
+
+KEmitterActor* KParticleInfo::SpawnParticle(KSkeletalMeshActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor) K_FATAL_ASSERT(u"src\\KSkeletalMesh.cpp", 87, u"Fatal error!");
+    if (m_strEmitterPkgName.Find(u".") < 0) return nullptr;
+    KBasicString bone(u"NONE");
+    if (!m_bUnLinkBone && m_nBoneIndex >= 0 && actor->m_pAnimResName) {
+        KSkeletalAnimation* anim = actor->m_pAnimResName->DirectGetResource();
+        if (anim && m_nBoneIndex < anim->m_vecpBone.Count() && anim->m_vecpBone[m_nBoneIndex])
+            bone = anim->m_vecpBone[m_nBoneIndex]->m_strName;
+    }
+    KEmitterActor* emitter = actor->SpawnEffectAttachment(m_strEmitterPkgName, bone, m_vOffset, 1);
+    if (emitter) {
+        const KVector3& s = actor->m_vScaleSize;
+        emitter->SetScale({m_fScale * s.x, m_fScale * s.y, m_fScale * s.z});
+    }
+    return emitter;
+    K_GUARD_END(u"KParticleInfo::SpawnParticle")
+}
+
+void KParticleInfo::CallBackFunction(KObject* info) {
+    K_GUARD_BEGIN
+    if (info && info->IsKindOf(KRUNTIME_CLASS(KParticleInfo))) static_cast<KParticleInfo*>(info)->SetParticleRefData();
+    K_GUARD_END(u"KParticleInfo::CallBackFunction")
+}
+
+void KParticleInfo::SetParticleRefData() {
+    K_GUARD_BEGIN
+    K_FATAL_ASSERT(u"src\\KSkeletalMesh.cpp", 67, u"");
+    K_GUARD_END(u"KParticleInfo::SetParticleRefData")
 }
 
 // --- KSkeletalMesh -----------------------------------------------------------------------

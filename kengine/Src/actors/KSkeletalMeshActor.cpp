@@ -134,10 +134,19 @@ KMaterial* KSkeletalMeshActor::GetMaterial(int32_t mesh, int32_t section, int32_
     K_GUARD_BEGIN
     KVector<KSkeletalMeshSection*>* sections = GetSectionList(uint32_t(attachments));
     if (!sections || mesh < 0 || mesh >= sections->Count() || !(*sections)[mesh]) return nullptr;
-    KVector<KMaterialProperity*>& materials = (*sections)[mesh]->m_vecpMaterial;
+    KVector<KSkelMaterialProperity*>& materials = (*sections)[mesh]->m_vecpSectionMaterialProp;
     if (section < 0 || section >= materials.Count() || !materials[section]) return nullptr;
     return materials[section]->GetResource();
     K_GUARD_END(u"KSkeletalMeshActor::GetMaterial")
+}
+
+KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
+                                                         const KVector3& offset, int32_t attachRotation) {
+    (void)name;
+    (void)boneName;
+    (void)offset;
+    (void)attachRotation;
+    return nullptr;
 }
 
 int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,

@@ -4,10 +4,95 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "actors/KSkeletalAnimation.h"
 #include "actors/KSkeletalMesh.h"
+#include "ui/CommonResource.h"
 
+IMPLEMENT_KRUNTIME_CLASS(KSkelMaterialProperity, KProperityBase, 1)
 IMPLEMENT_KRUNTIME_CLASS(KSkelMeshProperity, KProperityBase, 1)
+IMPLEMENT_KRUNTIME_CLASS(KSkelAnimProperity, KProperityBase, 1)
 IMPLEMENT_KRUNTIME_CLASS(KSkeletalMeshSection, KObject, 0)
+
+namespace {
+
+template <class T>
+void SkelSectionDestroyAll(KVector<T*>& list) {
+    for (T*& item : list) {
+        if (item && !item->IsDestroyed()) item->Destroy();
+        item = nullptr;
+    }
+    list.Resize(0);
+}
+
+void SkelPropertyDigest(KObject* property) {
+    if (property && property->IsKindOf(KRUNTIME_CLASS(KProperityBase))) static_cast<KProperityBase*>(property)->Digest();
+}
+
+}  // namespace
+
+// ---- KSkelMaterialProperity ------------------------------------------------------------
+
+void KSkelMaterialProperity::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSkelMaterialProperity");
+    K_PROPERTY_REF(KSkelMaterialProperity, m_strMaterialProp, CLASSVAR_MATERIALREF, u"Material",
+                   &KSkelMaterialProperity::CallBackFunction);
+    K_GUARD_END(u"KSkelMaterialProperity::class_PropertiesSetup")
+}
+
+void KSkelMaterialProperity::Init() {
+    K_GUARD_BEGIN
+    KProperityBase::Init();
+    m_strMaterialProp = kNullResourceName;
+    K_GUARD_END(u"KSkelMaterialProperity::Init")
+}
+
+void KSkelMaterialProperity::Destroy() {
+    K_GUARD_BEGIN
+    KProperityBase::Destroy();
+    K_GUARD_END(u"KSkelMaterialProperity::Destroy")
+}
+
+void KSkelMaterialProperity::Digest() {
+    K_GUARD_BEGIN
+    KProperityBase::Digest();
+    m_ResName.SetResName(m_strMaterialProp);
+    K_GUARD_END(u"KSkelMaterialProperity::Digest")
+}
+
+void KSkelMaterialProperity::SetFullPkgName(const KBasicString& fullName) {
+    K_GUARD_BEGIN
+    KProperityBase::SetFullPkgName(fullName);
+    m_strMaterialProp = m_ResName.m_strFullName;
+    K_GUARD_END(u"KSkelMaterialProperity::SetFullPkgName")
+}
+
+void KSkelMaterialProperity::CallBackFunction(KObject* property) {
+    K_GUARD_BEGIN
+    SkelPropertyDigest(property);
+    K_GUARD_END(u"KSkelMaterialProperity::CallBackFunction")
+}
+
+KMaterial* KSkelMaterialProperity::GetResource() {
+    K_GUARD_BEGIN
+    return dynamic_cast<KMaterial*>(GetResourceBase());
+    K_GUARD_END(u"KSkelMaterialProperity::GetResource")
+}
+
+KMaterial* KSkelMaterialProperity::DirectGetResource() {
+    K_GUARD_BEGIN
+    KMaterial* material = dynamic_cast<KMaterial*>(DirectGetResourceBase());
+    if (!material) {
+        // The common fallback, asynchronously: null until it has arrived.
+        KMaterialProperity* fallback = CCommonResource::s_pSpriteMaterial;
+        return fallback ? fallback->GetResource() : nullptr;
+    }
+    // Texture animations, cube maps, combiners, texture maps, elasticity,
+    // colour maps and rhythms load the materials they name.
+    material->DirectLoadSubMaterials(1);
+    return material;
+    K_GUARD_END(u"KSkelMaterialProperity::DirectGetResource")
+}
 
 // ---- KSkelMeshProperity ----------------------------------------------------------------
 
@@ -48,7 +133,7 @@ void KSkelMeshProperity::SetFullPkgName(const KBasicString& fullName) {
 
 void KSkelMeshProperity::CallBackFunction(KObject* property) {
     K_GUARD_BEGIN
-    if (property && property->IsKindOf(KRUNTIME_CLASS(KProperityBase))) static_cast<KProperityBase*>(property)->Digest();
+    SkelPropertyDigest(property);
     K_GUARD_END(u"KSkelMeshProperity::CallBackFunction")
 }
 
@@ -64,12 +149,75 @@ KSkeletalMesh* KSkelMeshProperity::DirectGetResource() {
     K_GUARD_END(u"KSkelMeshProperity::DirectGetResource")
 }
 
+// ---- KSkelAnimProperity ----------------------------------------------------------------
+
+void KSkelAnimProperity::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KSkelAnimProperity");
+    K_PROPERTY_REF(KSkelAnimProperity, m_strSkelAnimProp, CLASSVAR_SKELANIMREF, u"SkelAnim",
+                   &KSkelAnimProperity::CallBackFunction);
+    K_GUARD_END(u"KSkelAnimProperity::class_PropertiesSetup")
+}
+
+void KSkelAnimProperity::Init() {
+    K_GUARD_BEGIN
+    KProperityBase::Init();
+    m_strSkelAnimProp = kNullResourceName;
+    K_GUARD_END(u"KSkelAnimProperity::Init")
+}
+
+void KSkelAnimProperity::Destroy() {
+    K_GUARD_BEGIN
+    KProperityBase::Destroy();
+    K_GUARD_END(u"KSkelAnimProperity::Destroy")
+}
+
+void KSkelAnimProperity::Digest() {
+    K_GUARD_BEGIN
+    KProperityBase::Digest();
+    m_ResName.SetResName(m_strSkelAnimProp);
+    K_GUARD_END(u"KSkelAnimProperity::Digest")
+}
+
+void KSkelAnimProperity::SetFullPkgName(const KBasicString& fullName) {
+    K_GUARD_BEGIN
+    KProperityBase::SetFullPkgName(fullName);
+    m_strSkelAnimProp = m_ResName.m_strFullName;
+    K_GUARD_END(u"KSkelAnimProperity::SetFullPkgName")
+}
+
+void KSkelAnimProperity::CallBackFunction(KObject* property) {
+    K_GUARD_BEGIN
+    SkelPropertyDigest(property);
+    K_GUARD_END(u"KSkelAnimProperity::CallBackFunction")
+}
+
+KSkeletalAnimation* KSkelAnimProperity::GetResource() {
+    K_GUARD_BEGIN
+    return dynamic_cast<KSkeletalAnimation*>(GetResourceBase());
+    K_GUARD_END(u"KSkelAnimProperity::GetResource")
+}
+
+KSkeletalAnimation* KSkelAnimProperity::DirectGetResource() {
+    K_GUARD_BEGIN
+    return dynamic_cast<KSkeletalAnimation*>(DirectGetResourceBase());
+    K_GUARD_END(u"KSkelAnimProperity::DirectGetResource")
+}
+
 // ---- KSkeletalMeshSection ----------------------------------------------------------------
 
 void KSkeletalMeshSection::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMeshSection");
-    K_PROPERTY_REF(KSkeletalMeshSection, m_strSkelMeshResname, CLASSVAR_SKELMESHREF, u"SkeletalMesh", nullptr);
+    K_PROPERTY_REF(KSkeletalMeshSection, m_strSkelMeshResname, CLASSVAR_SKELMESHREF, u"SkeletalMesh",
+                   &KSkeletalMeshSection::CallBackFunction);
+    // The registry names the material base class; the elements are
+    // KSkelMaterialProperity.
+    K_PROPERTY_VECTOR(KSkeletalMeshSection, m_vecpSectionMaterialProp, u"KMaterialProperity", u"SectionMaterials",
+                      u"SectionMaterials");
+    CClassPropertiesRiri::Instance()->AddVectorVar(
+        u"KSkeletalMeshSection", u"m_vecpParticleAttachment", u"KParticleInfo", u"Particles", u"Particles",
+        KCLASS_VAR_OFFSET(m_vecpParticleAttachment), 0, &KSkeletalMeshSection::ParticleCallBackFunction);
     K_GUARD_END(u"KSkeletalMeshSection::class_PropertiesSetup")
 }
 
@@ -82,11 +230,36 @@ void KSkeletalMeshSection::Init() {
 
 void KSkeletalMeshSection::Destroy() {
     K_GUARD_BEGIN
+    SkelSectionDestroyAll(m_vecpSectionMaterialProp);
+    SkelSectionDestroyAll(m_vecpStateMaterialProp);
     if (m_pSkelMeshProp && !m_pSkelMeshProp->IsDestroyed()) m_pSkelMeshProp->Destroy();
     m_pSkelMeshProp = nullptr;
+    SkelSectionDestroyAll(m_vecpParticleAttachment);
     m_vecBoneMap.Resize(0);
-    for (KMaterialProperity*& p : m_vecpMaterial) DestroyMaterialProperity(p);
-    m_vecpMaterial.Resize(0);
     KObject::Destroy();
     K_GUARD_END(u"KSkeletalMeshSection::Destroy")
 }
+
+void KSkeletalMeshSection::GetSkeletalMeshResource() {
+    K_GUARD_BEGIN
+    KSkeletalMesh* mesh = m_pSkelMeshProp ? m_pSkelMeshProp->DirectGetResource() : nullptr;
+    if (!mesh) return;
+    SkelSectionDestroyAll(m_vecpParticleAttachment);
+    for (KParticleInfo* entry : mesh->m_vecpParticleInfo) {
+        if (!entry) continue;
+        auto* copy = static_cast<KParticleInfo*>(KObject::CreateObject(KRUNTIME_CLASS(KParticleInfo)));
+        if (!copy) continue;
+        m_vecpParticleAttachment.PushBack(copy);
+        copy->m_bUnLinkBone = entry->m_bUnLinkBone;
+        copy->m_nBoneIndex = entry->m_nBoneIndex;
+        copy->m_strEmitterPkgName = entry->m_strEmitterPkgName;
+        copy->m_vOffset = entry->m_vOffset;
+        copy->m_fScale = entry->m_fScale;
+        copy->m_pRefData = entry;
+        entry->m_pRefData = copy;  // the latest copy made
+    }
+    K_GUARD_END(u"KSkeletalMeshSection::GetSkeletalMeshResource")
+}
+
+void KSkeletalMeshSection::CallBackFunction(KObject*) {}
+void KSkeletalMeshSection::ParticleCallBackFunction(KObject*) {}

@@ -26,17 +26,29 @@ class KMaterialProperity;
 
 // A box: two opposite corners (in either order) and two values the package
 // records carry and nothing reads.
+struct SBoundingSphere {
+    KVector3 m_vCenter;
+    float m_fRadius = 0.0f;
+};
+
 struct CKBox {
     KVector3 m_vCornerA;
     KVector3 m_vCornerB;
     float m_fExtra7 = 0.0f;  // the seventh value of the record's box
     float m_fExtra8 = 0.0f;  // the eighth (stored before the seventh)
+
+    // The midpoint of the two corners and the distance from it to corner A
+    // (out is cleared first).
+    void GetBoundingSphere(SBoundingSphere* out) const;
+    // 1 when the triangle t0 t1 t2 overlaps the axis-aligned box of the given
+    // centre and half extents (separating axes, no tolerance: touching
+    // counts as overlapping), else 0.
+    static int IntersectTri(const KVector3& center, const KVector3& half, const KVector3& t0, const KVector3& t1,
+                            const KVector3& t2);
 };
 
-struct SBoundingSphere {
-    KVector3 m_vCenter;
-    float m_fRadius = 0.0f;
-};
+// dx² + dy² + dz².
+float SquaredDistance(const KVector3& a, const KVector3& b);
 
 struct SMeshVertex {
     KVector3 m_vPosition;
@@ -193,6 +205,16 @@ public:
     // Sections, indices and a 40-byte stream of normals, colours and
     // texture coordinates; positions come per actor from the key frames.
     void BuildMesh() override;
+
+    // Prepares an actor's position stream: 12 bytes per wedge holding the
+    // wedge's base position, no index data. The stream's old data and device
+    // buffers go first.
+    void BuildMeshVertex(SStreamBuffer& stream);
+    // Fills the stream with positions between key frame k - 1 (the base
+    // pose for k = 0) and key frame k at factor t. A stream too small for
+    // the wedges is prepared first; a k past the key frames changes nothing
+    // and answers false.
+    bool BuildMeshVertexOnFrame(SStreamBuffer& stream, uint16_t k, float t);
 
     KVector<SAnimKeyFrame*> m_vecpKeyFrame;  // owned, in time order
 

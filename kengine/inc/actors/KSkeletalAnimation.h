@@ -5,9 +5,10 @@
 // (KHitFrames: particle, sound, foot-step and gameplay events) and
 // after-image definitions (KRemainImageData).
 //
-// The loader checks that every motion has one track per bone and that each
-// track's rotation and position keys match its key times (one position key
-// for a bone that does not move), since pose sampling indexes them together.
+// The loader checks that each track's rotation and position keys match its
+// key times (one position key for a bone that does not move), since pose
+// sampling indexes them together, and that every frame rate is finite and
+// above 0. A bone without a track, or with an empty one, keeps its pose.
 //
 // Main thread only.
 #include <cstdint>
@@ -65,6 +66,11 @@ public:
 
     void class_PropertiesSetup() override;
 
+    // The change hooks of the reflected members. They act on an edited
+    // actor, which this client never has: both do nothing.
+    static void ChangeMaterial_CallBack(KObject* data);
+    static void UpdateData_CallBack(KObject* data);
+
     int32_t m_nMotionIndex = 0;   // its motion in the animation (set by the loader)
     int32_t m_nRemainIndex = 0;   // its place in the motion's list (set by the loader)
     int32_t m_nStartTrackFrame = 0;
@@ -107,22 +113,36 @@ class KSkeletalAnimation : public KResource {
     DECLARE_KRUNTIME_CLASS(KSkeletalAnimation)
 public:
     KSkeletalAnimation() = default;
-    // Frees the bone list.
+    // Frees what Destroy has not (an animation thrown away without Destroy).
     ~KSkeletalAnimation() noexcept(false) override;
 
     void class_PropertiesSetup() override;
     uint32_t GetResourceKind() override { return eResKind_SkeletalAnim; }
-    // Destroys the motions, then KResource::Destroy.
+    // Per bone 2 x (name with terminator) + 4; per motion 2 x name + 10, per
+    // track 16 x rotations + 12 x positions + 4 x key times, per hit frame
+    // 2 x sound name + 6, per after-image 2 x (bone + material names) + 37.
+    uint32_t ComputeResourceSize() override;
+    // Deletes the bone entries, destroys the motions, then KResource::Destroy.
     void Destroy() override;
 
-    // The index of a bone by exact name, or -1.
-    int32_t FindBoneIndex(const KBasicString& name) const;
+    // 1 and the index of the first bone of that exact name in outIndex, or 0
+    // with outIndex untouched. Bone indices are 16-bit: the loader refuses
+    // more than 65535 bones.
+    int FindBoneIndex(const KBasicString& name, uint16_t& outIndex) const;
     // The motion of that exact name, or null.
     KMotionFrames* FindMotion(const KBasicString& name) const;
-    // Checks every motion's tracks against the bone list. 1, or 0 with the
-    // reason in why.
+    // Checks every motion's tracks: a track with key times has as many
+    // rotations and one position or one per key time. A motion may hold
+    // fewer tracks than bones and a track may have no keys (the pose skips
+    // such a bone). 1, or 0 with the reason in why.
     int ValidateTracks(KBasicString& why) const;
 
     KVector<SAnimBone*> m_vecpBone;               // owned
     KVector<KMotionFrames*> m_vecpMotionFrames;   // owned
+
+    // The most bones an animation may hold: bone indices are 16-bit.
+    static constexpr int32_t kMaxBones = 65535;
+
+private:
+    void FreeBones();
 };

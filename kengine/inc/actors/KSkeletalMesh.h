@@ -17,8 +17,11 @@
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "actors/KMesh.h"
+#include "particles/KEmitterActor.h"
 #include "resources/KResource.h"
 #include "core/KVector.h"
+
+class KSkeletalMeshActor;
 
 // The renderer's fixed tables the skinning stream indexes.
 constexpr int kSkinMaxBones = 256;
@@ -92,11 +95,26 @@ struct SSkelLODMesh {
     int32_t GetVertexCount() const { return m_vecWedge.Count(); }
 };
 
-// A particle effect the mesh carries on one of its bones.
+// A particle effect the mesh carries on one of its bones. A skeletal
+// section copies the mesh's entries; a copy and its entry point at each
+// other through m_pRefData until either is destroyed.
 class KParticleInfo : public KObject {
     DECLARE_KRUNTIME_CLASS(KParticleInfo)
 public:
     void class_PropertiesSetup() override;
+    // Unlinks the twin entry (when it points back here), then KObject::Destroy.
+    void Destroy() override;
+
+    // Spawns the effect on the actor (a null actor is fatal): at the actor
+    // itself ("NONE") when unlinked or when the bone index is not a bone of
+    // the actor's animation (loaded at once), else at that bone; the emitter
+    // is scaled by m_fScale times the actor's scale. Null when the package
+    // name has no "." or nothing was spawned.
+    KEmitterActor* SpawnParticle(KSkeletalMeshActor* actor);
+    // The change hook of every reflected member: editing an entry through
+    // the property registry is not supported and is fatal.
+    static void CallBackFunction(KObject* info);
+    void SetParticleRefData();
 
     uint8_t m_bUnLinkBone = 0;          // 1: follow the actor, not a bone
     int32_t m_nBoneIndex = 0;
@@ -104,6 +122,7 @@ public:
     KVector3 m_vOffset;
     float m_fScale = 1.0f;
     KParticleInfo* m_pRefData = nullptr;  // the twin entry of a section's copy
+    SEmitterInfo m_EmitterInfo;           // the spawned emitter
 };
 
 class KSkeletalMesh : public KResource {

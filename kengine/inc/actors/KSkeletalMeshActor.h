@@ -28,6 +28,7 @@ class KMaterial;
 class CMeshActorState;
 class KSkeletalMeshActor;
 class KViewport;
+class KEmitterActor;
 
 // The skeleton set a turned actor wears (or its own, put aside).
 struct STurnSkel {
@@ -137,6 +138,13 @@ public:
     int DirectQueryResource() override;
     // Appends a section showing the mesh with one material; null on failure.
     KSkeletalMeshSection* AddSection(const KBasicString& meshName, const KBasicString& materialName);
+
+    // Spawns the emitter package `name` at bone `boneName` ("NONE": at the
+    // actor) with `offset`, keeps it with the actor and answers it, or null.
+    // The emitter attachments come with the skeletal actor's effects; until
+    // then nothing is spawned.
+    virtual KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
+                                                 const KVector3& offset, int32_t attachRotation);
 
     // World position of a bone in the current frame: the bone frame's origin
     // moved to the actor's position; the actor's position for a bone it does

@@ -747,7 +747,37 @@ MeshRecord SampleBox(int32_t version) {
     return m;
 }
 
-// A quad that waves: two key frames of its four corners.
+// An upright quad in the x-z plane, width w and height h, over one material;
+// both sides face -y.
+MeshRecord SampleQuad(const std::u16string& package, const char16_t* object, const std::u16string& material,
+                      float w, float h) {
+    MeshRecord m;
+    m.package = package;
+    m.object = object;
+    m.materials = {material};
+    for (int i = 0; i < 4; ++i)
+        m.vertices.push_back({float(i & 1) * w - w * 0.5f, 0.0f, float(i >> 1) * h, 0.0f, -1.0f, 0.0f});
+    for (uint16_t i = 0; i < 4; ++i) {
+        MeshWedgeEntry w2;
+        w2.vertex = i;
+        w2.color = 0xFFFFFFFFu;
+        w2.u = float(i & 1);
+        w2.v = 1.0f - float(i >> 1);
+        m.wedges.push_back(w2);
+    }
+    MeshFaceEntry a, b;
+    a.wedge[0] = 0, a.wedge[1] = 1, a.wedge[2] = 3;
+    b.wedge[0] = 0, b.wedge[1] = 3, b.wedge[2] = 2;
+    a.normal = b.normal = {0.0f, -1.0f, 0.0f};
+    m.faces = {a, b};
+    m.boxMin = {-w * 0.5f, 0.0f, 0.0f};
+    m.boxMax = {w * 0.5f, 0.0f, h};
+    m.sphereCenter = {0.0f, 0.0f, h * 0.5f};
+    m.sphereRadius = 0.5f * std::sqrt(w * w + h * h);
+    return m;
+}
+
+// A quad that waves: three key frames of its four corners.
 MeshRecord SampleFlag(int32_t version) {
     MeshRecord m;
     m.package = Ver(u"ANIMMESH", version);
@@ -769,7 +799,7 @@ MeshRecord SampleFlag(int32_t version) {
     m.boxMax = {20.0f, 0.0f, 20.0f};
     m.sphereCenter = {10.0f, 0.0f, 10.0f};
     m.sphereRadius = 14.15f;
-    for (uint32_t k = 0; k < 2; ++k) {
+    for (uint32_t k = 0; k < 3; ++k) {
         MeshKeyFrame f;
         f.time = 5000 * (k + 1);
         for (int i = 0; i < 4; ++i)
@@ -779,8 +809,9 @@ MeshRecord SampleFlag(int32_t version) {
     return m;
 }
 
-// Two bones; one level of four points in a quad facing -y, skinned with one
-// or two bones. A fifth render vertex reuses the cached first corner with
+// Four bones (root, spine, right hand and the hand's link for held
+// equipment); one level of four points in a quad facing -y, skinned with one
+// or two bones and drawn as two batches. A fifth render vertex reuses the cached first corner with
 // texture coordinates of its own (a seam), so the second triangle draws
 // through the reuse cache.
 SkeletalMeshRecord SampleMan(int32_t version) {
@@ -788,14 +819,19 @@ SkeletalMeshRecord SampleMan(int32_t version) {
     r.package = Ver(u"SKELETAL", version);
     r.object = u"MAN";
     r.meshValue = 0x1234;
-    r.bones = {{u"Bip01", {1, 2, 3, 4, 5, 6, 7}, -1}, {u"Bip01 Spine1", {8, 9, 10, 11, 12, 13, 14}, 0}};
+    r.bones = {{u"Bip01", {1, 2, 3, 4, 5, 6, 7}, -1},
+               {u"Bip01 Spine1", {8, 9, 10, 11, 12, 13, 14}, 0},
+               {u"Bip01 R Hand", {}, 1},
+               {u"Link_RHand", {}, 2}};
     KCoords identity;
     identity.xAxis = {1.0f, 0.0f, 0.0f};
     identity.yAxis = {0.0f, 1.0f, 0.0f};
     identity.zAxis = {0.0f, 0.0f, 1.0f};
     KCoords raised = identity;
     raised.origin = {0.0f, 0.0f, -10.0f};
-    r.bindFrames = {identity, raised};
+    KCoords hand = identity;
+    hand.origin = {-10.0f, 0.0f, -15.0f};
+    r.bindFrames = {identity, raised, hand, hand};
     SkeletalLODEntry l;
     l.points = {{0, 0, 0, 0, -100, 0}, {10, 0, 0, 0, -100, 0}, {0, 0, 20, 0, -100, 0}, {10, 0, 20, 0, -100, 0}};
     AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);
@@ -806,10 +842,12 @@ SkeletalMeshRecord SampleMan(int32_t version) {
     l.skinStream.push_back(kSkinEndWord);
     l.wedges = {{0, 0.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 0.0f, 1.0f}, {3, 1.0f, 1.0f}, {0, 2.0f, 0.0f}};
     l.indices = {0, 1, 3, 4, 3, 2};
-    SSkelBatch batch;
-    const uint32_t values[6] = {0, 0, 0, 5, 0, 2};
-    std::memcpy(batch.m_adwValues, values, sizeof(values));
-    l.batches = {batch};
+    // One batch per triangle (material slots 0 and 1).
+    SSkelBatch first, second;
+    const uint32_t firstValues[6] = {0, 0, 0, 5, 0, 1}, secondValues[6] = {1, 0, 0, 5, 3, 1};
+    std::memcpy(first.m_adwValues, firstValues, sizeof(firstValues));
+    std::memcpy(second.m_adwValues, secondValues, sizeof(secondValues));
+    l.batches = {first, second};
     l.influences = {{1, 2, 7}, {3, 4, 8}};
     SSkelFace f1{{0, 1, 3, 0}, {0, -1, 0}}, f2{{4, 3, 2, 1}, {0, -1, 0}};
     l.faces = {f1, f2};
@@ -822,7 +860,7 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     SkeletalAnimRecord r;
     r.package = Ver(u"SKELANIM", version);
     r.object = u"WALK";
-    r.bones = {{u"Bip01", 11}, {u"Bip01 Spine1", 22}};
+    r.bones = {{u"Bip01", 11}, {u"Bip01 Spine1", 22}, {u"Bip01 R Hand", 33}, {u"Link_RHand", 44}};
     MotionEntry m;
     m.name = u"W0ID01";
     m.endFrame = 30;
@@ -836,7 +874,11 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     spine.rotations = {{0, 0, 0, 1}, {0.1f, 0, 0, 0.995f}};
     spine.positions = {{0, 0, 10}};
     spine.keyTimes = {0.0f, 15.0f};
-    m.tracks = {root, spine};
+    TrackEntry still;
+    still.rotations = {{0, 0, 0, 1}};
+    still.positions = {{0, 0, 0}};
+    still.keyTimes = {0.0f};
+    m.tracks = {root, spine, still, still};
     HitFrameEntry hit;
     hit.frameIndex = 12;
     hit.enableSound = 1;
@@ -860,7 +902,44 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     trail.fadeType = 2;
     trail.decayWeight = 0.75f;
     m.remainImages = {trail};
-    r.motions = {m};
+
+    // A 60-frame one-shot with every kind of hit frame: a sound, a footstep
+    // effect, a gameplay hit, an effect on the hand bone and one left behind.
+    MotionEntry attack;
+    attack.name = u"W0AT01";
+    attack.endFrame = 60;
+    attack.totalFrame = 60.0f;
+    attack.frameRate = 30.0f;
+    TrackEntry swing = still;
+    swing.rotations = {{0, 0, 0, 1}, {0, 0.3827f, 0, 0.9239f}, {0, 0, 0, 1}};
+    swing.positions = {{0, 0, 0}};
+    swing.keyTimes = {0.0f, 30.0f, 60.0f};
+    attack.tracks = {root, spine, swing, still};
+    HitFrameEntry sound;
+    sound.frameIndex = 0;
+    sound.enableSound = 1;
+    sound.sound = Full(Ver(u"SOUND", version), u"BEEP");
+    HitFrameEntry step;
+    step.frameIndex = 10;
+    step.enableParticle = 1;
+    step.isFootStep = 1;
+    step.boneIndex = 0;
+    HitFrameEntry gameplay;
+    gameplay.frameIndex = 30;
+    gameplay.enableUserDefineHit = 1;
+    gameplay.userDefineHitType = 2;
+    HitFrameEntry onHand;
+    onHand.frameIndex = 40;
+    onHand.enableParticle = 1;
+    onHand.boneIndex = 2;
+    onHand.emitter = Full(Ver(u"EMITTER", version), u"SPARKS");
+    onHand.offset = {0.0f, 0.0f, 2.0f};
+    onHand.scale = 0.5f;
+    HitFrameEntry leftBehind = onHand;
+    leftBehind.frameIndex = 59;
+    leftBehind.unlinkBone = 1;
+    attack.hits = {sound, step, gameplay, onHand, leftBehind};
+    r.motions = {m, attack};
     return r;
 }
 
@@ -1063,7 +1142,10 @@ std::vector<SamplePackage> SamplePackages() {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);
         const MeshRecord flag = SampleFlag(version);
-        Add(out, eResKind_StaticMesh, box.package, version, {{u"BOX", StaticMeshBlock(box)}});
+        // A glowing quad beside the box.
+        const MeshRecord shine = SampleQuad(box.package, u"SHINE", u"SYS.021", 20.0f, 20.0f);
+        Add(out, eResKind_StaticMesh, box.package, version,
+            {{u"BOX", StaticMeshBlock(box)}, {u"SHINE", StaticMeshBlock(shine)}});
         Add(out, eResKind_AnimMesh, flag.package, version, {{u"FLAG", AnimMeshBlock(flag)}});
         const SkeletalMeshRecord man = SampleMan(version);
         const SkeletalAnimRecord walk = SampleWalk(version);
@@ -1073,6 +1155,19 @@ std::vector<SamplePackage> SamplePackages() {
         Add(out, eResKind_Sound, beep.package, version, {{u"BEEP", SoundBlock(beep)}});
         AddSampleEmitters(out, version);
     }
+    // The door of the warp points, the name board and the mesh drawn in place
+    // of one that is missing.
+    const MeshRecord door = SampleQuad(u"WARP", u"001", u"TEXTURE5000.CHECKER", 30.0f, 60.0f);
+    Add(out, eResKind_StaticMesh, u"WARP", 5000, {{u"001", StaticMeshBlock(door)}});
+    MeshRecord error = SampleBox(5000);
+    error.package = u"SYSTEM";
+    error.object = u"ERROR";
+    error.materials = {u"SYS.005", u"SYS.005"};
+    error.emitter = u"NONE.NONE";
+    // The name board over characters' heads (the common UI resources).
+    const MeshRecord board = SampleQuad(u"SYSTEM", u"BOARD", u"SYS.042", 40.0f, 10.0f);
+    Add(out, eResKind_StaticMesh, u"SYSTEM", 5000,
+        {{u"BOARD", StaticMeshBlock(board)}, {u"ERROR", StaticMeshBlock(error)}});
     // The system sounds of SystemSound.KDat.
     const SoundRecord click = SampleSystemSound(u"CLICK", 0.05, 880.0);
     const SoundRecord chime = SampleSystemSound(u"CHIME", 0.3, 660.0);

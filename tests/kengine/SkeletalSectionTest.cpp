@@ -1,0 +1,212 @@
+// Skeletal resource properties (material, mesh, animation), the mesh section
+// with its material lists and particle copies, and spawning a mesh's particle
+// effect on a skeletal actor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/KSkeletalAnimation.h"
+#include "actors/KSkeletalMesh.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "core/ClassPropertiesRiri.h"
+#include "MaterialTestSupport.h"
+#include "resources/KMaterial.h"
+#include "ui/CommonResource.h"
+
+// A skeletal actor that records the emitters it is asked to spawn.
+class KTestSpawnActor : public KSkeletalMeshActor {
+    DECLARE_KRUNTIME_CLASS(KTestSpawnActor)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KTestSpawnActor"); }
+    KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
+                                         const KVector3& offset, int32_t attachRotation) override {
+        m_vecSpawned.push_back({name, boneName, offset, attachRotation});
+        return static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    }
+    struct SSpawn {
+        KBasicString name, bone;
+        KVector3 offset;
+        int32_t rotation;
+    };
+    std::vector<SSpawn> m_vecSpawned;
+};
+IMPLEMENT_KRUNTIME_CLASS(KTestSpawnActor, KSkeletalMeshActor, 0)
+
+namespace {
+
+// A live object of a runtime class.
+#define SKEL_SECTION_MAKE(T) static_cast<T*>(KObject::CreateObject(KRUNTIME_CLASS(T)))
+
+class SkeletalSection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.WriteSamplePackages();
+        m_pSavedSprite = CCommonResource::s_pSpriteMaterial;
+        m_pFallback = SKEL_SECTION_MAKE(KMaterialProperity);
+        m_pFallback->SetFullPkgName(u"SYS.005");
+        CCommonResource::s_pSpriteMaterial = m_pFallback;
+    }
+    void TearDown() override { CCommonResource::s_pSpriteMaterial = m_pSavedSprite; }
+
+    RecordTestEnvironment env;
+    CResourceManager* mgr = env.Manager();
+    KMaterialProperity* m_pSavedSprite = nullptr;
+    KMaterialProperity* m_pFallback = nullptr;
+};
+
+}  // namespace
+
+using SkeletalSectionTest = SkeletalSection;
+
+TEST_F(SkeletalSectionTest, UnnamedPropertiesHoldTheNullNameAndAskForNothing) {
+    auto* material = SKEL_SECTION_MAKE(KSkelMaterialProperity);
+    auto* mesh = SKEL_SECTION_MAKE(KSkelMeshProperity);
+    auto* anim = SKEL_SECTION_MAKE(KSkelAnimProperity);
+    EXPECT_EQ(material->GetFullName(), u"NONE.NONE");
+    EXPECT_EQ(material->m_strMaterialProp, u"NONE.NONE");
+    EXPECT_EQ(mesh->m_strSkelMeshProp, u"NONE.NONE");
+    EXPECT_EQ(anim->GetFullName(), u"NONE.NONE");
+    EXPECT_EQ(anim->m_strSkelAnimProp, u"NONE.NONE");
+    EXPECT_EQ(material->GetResource(), nullptr);
+    EXPECT_EQ(mesh->GetResource(), nullptr);
+    EXPECT_EQ(anim->GetResource(), nullptr);
+    EXPECT_EQ(anim->DirectGetResource(), nullptr);
+    EXPECT_EQ(mgr->GetPendingRequestCount(), 0u);
+    EXPECT_EQ(material->GetResourceKind(), uint32_t(eResKind_Material));
+    EXPECT_EQ(mesh->GetResourceKind(), uint32_t(eResKind_SkeletalMesh));
+    EXPECT_EQ(anim->GetResourceKind(), uint32_t(eResKind_SkeletalAnim));
+
+    // A new name followed by a digest keeps the name and holds nothing.
+    anim->SetFullPkgName(u"SKELANIM5000.WALK");
+    ASSERT_NE(anim->DirectGetResource(), nullptr);
+    anim->Digest();
+    EXPECT_EQ(anim->GetFullName(), u"SKELANIM5000.WALK");
+    EXPECT_EQ(anim->GetHeldResource(), nullptr);
+    // A name written into the copy takes effect through the change hook.
+    material->m_strMaterialProp = u"SYS.021";
+    KSkelMaterialProperity::CallBackFunction(material);
+    EXPECT_EQ(material->GetFullName(), u"SYS.021");
+}
+
+TEST_F(SkeletalSectionTest, AMaterialThatDoesNotLoadAnswersTheFallbackOnceDelivered) {
+    auto* missing = SKEL_SECTION_MAKE(KSkelMaterialProperity);
+    missing->SetFullPkgName(u"NOSUCH.MATERIAL");
+    auto* unnamed = SKEL_SECTION_MAKE(KSkelMaterialProperity);
+    // The fallback is asked for asynchronously: null until it arrives.
+    EXPECT_EQ(missing->DirectGetResource(), nullptr);
+    EXPECT_EQ(unnamed->DirectGetResource(), nullptr);
+    ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+    KMaterial* fallback = m_pFallback->GetResource();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->m_strObjName, u"005");
+    EXPECT_EQ(missing->DirectGetResource(), fallback);
+    EXPECT_EQ(unnamed->DirectGetResource(), fallback);
+
+    // A material that exists: at once with its inputs, or through the loader threads.
+    auto* combiner = SKEL_SECTION_MAKE(KSkelMaterialProperity);
+    combiner->SetFullPkgName(u"COMBINER5000.COMB");
+    auto* comb = dynamic_cast<KCombiner*>(combiner->DirectGetResource());
+    ASSERT_NE(comb, nullptr);
+    ASSERT_NE(comb->m_pInputProp1, nullptr);
+    EXPECT_NE(comb->m_pInputProp1->GetHeldResource(), nullptr);
+    auto* later = SKEL_SECTION_MAKE(KSkelMaterialProperity);
+    later->SetFullPkgName(u"SYS.021");
+    EXPECT_EQ(later->GetResource(), nullptr);
+    ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+    ASSERT_NE(later->GetResource(), nullptr);
+    EXPECT_EQ(later->GetResource()->m_strObjName, u"021");
+}
+
+TEST_F(SkeletalSectionTest, TheSectionRebuildsItsParticleCopiesEachTime) {
+    auto* section = SKEL_SECTION_MAKE(KSkeletalMeshSection);
+    ASSERT_NE(section->m_pSkelMeshProp, nullptr);
+    // Without a loadable mesh nothing changes.
+    section->GetSkeletalMeshResource();
+    EXPECT_EQ(section->m_vecpParticleAttachment.Count(), 0);
+
+    section->m_pSkelMeshProp->SetFullPkgName(u"SKELETAL5000.MAN");
+    section->GetSkeletalMeshResource();
+    KSkeletalMesh* mesh = section->m_pSkelMeshProp->GetResource();
+    ASSERT_NE(mesh, nullptr);
+    const int32_t entries = mesh->m_vecpParticleInfo.Count();
+    ASSERT_GT(entries, 0);
+    ASSERT_EQ(section->m_vecpParticleAttachment.Count(), entries);
+    KParticleInfo* first = section->m_vecpParticleAttachment[0];
+    KParticleInfo* entry = mesh->m_vecpParticleInfo[0];
+    EXPECT_EQ(first->m_pRefData, entry);
+    EXPECT_EQ(entry->m_pRefData, first);
+    EXPECT_EQ(first->m_strEmitterPkgName, entry->m_strEmitterPkgName);
+    EXPECT_FLOAT_EQ(first->m_fScale, entry->m_fScale);
+    EXPECT_EQ(first->m_nBoneIndex, entry->m_nBoneIndex);
+
+    section->GetSkeletalMeshResource();
+    ASSERT_EQ(section->m_vecpParticleAttachment.Count(), entries);
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_NE(section->m_vecpParticleAttachment[0], first);
+    EXPECT_EQ(entry->m_pRefData, section->m_vecpParticleAttachment[0]);
+
+    // Destroying the section unlinks the mesh's entries from its copies.
+    section->m_vecpSectionMaterialProp.PushBack(SKEL_SECTION_MAKE(KSkelMaterialProperity));
+    section->m_vecpStateMaterialProp.PushBack(SKEL_SECTION_MAKE(KSkelMaterialProperity));
+    KSkelMaterialProperity* slot = section->m_vecpSectionMaterialProp[0];
+    section->Destroy();
+    EXPECT_EQ(entry->m_pRefData, nullptr);
+    EXPECT_TRUE(slot->IsDestroyed());
+    EXPECT_EQ(section->m_vecpSectionMaterialProp.Count(), 0);
+    EXPECT_EQ(section->m_vecpStateMaterialProp.Count(), 0);
+    EXPECT_EQ(section->m_vecpParticleAttachment.Count(), 0);
+    EXPECT_EQ(section->m_pSkelMeshProp, nullptr);
+}
+
+TEST_F(SkeletalSectionTest, AParticleEntrySpawnsAtItsBoneOrAtTheActor) {
+    auto* actor = SKEL_SECTION_MAKE(KTestSpawnActor);
+    actor->m_vScaleSize = {2.0f, 2.0f, 4.0f};
+    actor->m_pAnimResName = SKEL_SECTION_MAKE(KSkelAnimProperity);
+    actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");  // four bones, "Bip01 Spine1" second
+    const struct {
+        const char* name;
+        uint8_t unlink;
+        int32_t bone;
+        const char16_t* emitter;
+        const char16_t* expectedBone;  // null: nothing spawned
+    } cases[] = {
+        {"linked to bone 1", 0, 1, u"EMITTER5000.SPARKS", u"Bip01 Spine1"},
+        {"unlinked", 1, 1, u"EMITTER5000.SPARKS", u"NONE"},
+        {"bone past the animation", 0, 4, u"EMITTER5000.SPARKS", u"NONE"},
+        {"negative bone", 0, -1, u"EMITTER5000.SPARKS", u"NONE"},
+        {"name without a point", 0, 0, u"SPARKS", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto* info = SKEL_SECTION_MAKE(KParticleInfo);
+        info->m_bUnLinkBone = c.unlink;
+        info->m_nBoneIndex = c.bone;
+        info->m_strEmitterPkgName = c.emitter;
+        info->m_vOffset = {0.0f, 0.0f, 5.0f};
+        info->m_fScale = 0.5f;
+        actor->m_vecSpawned.clear();
+        KEmitterActor* emitter = info->SpawnParticle(actor);
+        if (!c.expectedBone) {
+            EXPECT_EQ(emitter, nullptr) << c.name;
+            EXPECT_TRUE(actor->m_vecSpawned.empty()) << c.name;
+            continue;
+        }
+        ASSERT_NE(emitter, nullptr) << c.name;
+        ASSERT_EQ(actor->m_vecSpawned.size(), 1u) << c.name;
+        EXPECT_EQ(actor->m_vecSpawned[0].bone, c.expectedBone) << c.name;
+        EXPECT_EQ(actor->m_vecSpawned[0].name, c.emitter) << c.name;
+        EXPECT_FLOAT_EQ(actor->m_vecSpawned[0].offset.z, 5.0f) << c.name;
+        EXPECT_EQ(actor->m_vecSpawned[0].rotation, 1) << c.name;
+        EXPECT_FLOAT_EQ(emitter->m_vScaleSize.x, 1.0f) << c.name;
+        EXPECT_FLOAT_EQ(emitter->m_vScaleSize.z, 2.0f) << c.name;
+        EXPECT_EQ(emitter->GetClassKind(), 3);
+    }
+
+    // A null actor is fatal; so is editing an entry through the registry.
+    auto* info = SKEL_SECTION_MAKE(KParticleInfo);
+    info->m_strEmitterPkgName = u"EMITTER5000.SPARKS";
+    EXPECT_THROW(info->SpawnParticle(nullptr), const char16_t*);
+    EXPECT_THROW(KParticleInfo::CallBackFunction(info), const char16_t*);
+    ResetExceptionHistory();
+}
