@@ -104,6 +104,7 @@ int KTestDialog::OnChar(const char16_t*) {
     return 0;
 }
 void KTestDialog::OnCancel() { WindowTestLog(m_strName, "Cancel"); }
+void KTestDialog::OnOK() { WindowTestLog(m_strName, "OK"); }
 void KTestDialog::OnObtainFocus() { WindowTestLog(m_strName, "GotFocus"); }
 void KTestDialog::OnLoseFocus() { WindowTestLog(m_strName, "LostFocus"); }
 int KTestDialog::OnCommand(uint32_t command, intptr_t param) {

@@ -66,6 +66,7 @@ public:
     void OnLeaveWindow() override;
     int OnKey(uint8_t key) override;
     int OnChar(const char16_t* text) override;
+    void OnOK() override;
     void OnCancel() override;
     void OnObtainFocus() override;
     void OnLoseFocus() override;
