@@ -149,7 +149,8 @@ TEST_F(ScrollBarTest, TrackClicksPageArrowsStepAndTheThumbDrags) {
     down->OnLButtonDown(origin, KPoint{108, 290});
     down->OnLButtonUp(origin, KPoint{108, 290});
     EXPECT_EQ(bar->GetPosition(), 1);
-    EXPECT_EQ(m_ui.Events(), std::vector<std::string>{});
+    EXPECT_EQ(m_ui.Events(), std::vector<std::string>{"D.Scroll"});  // no command
+    EXPECT_EQ(m_pDialog->m_nLastScroll, 1);
 
     // Drag: grab the thumb at its top, move 70 pixels down.
     bar->SetPosition(0);
