@@ -145,3 +145,42 @@ TEST_F(TextButtonTest, PressedCaptionsMoveByTheOffsetsHoverOnlyWhenAlsoTickedAnd
         EXPECT_EQ(call.args[2], double(KColor{255, c.grey, c.grey, c.grey}.ToARGB()));
     }
 }
+
+TEST_F(TextButtonTest, CutCaptionsAndCutTitlesBecomeTheTipOnlyInEnglishRegions) {
+    for (int32_t region : {3, 0}) {
+        SCOPED_TRACE(region);
+        KSystemConfig::Instance()->m_nRegionNo = region;
+        KTextButton* text = Button("Width=\"60\" IconWidth=\"0\"");
+        ASSERT_NE(text, nullptr);
+        SStaticText record;
+        record.m_strText = KBasicString(u"ABCDEFGHIJKL");
+        text->SetTxt(record, 5, 5);
+        KFormattedTextData* data = nullptr;
+        EXPECT_EQ(text->QueryTipData(text, &data, nullptr, nullptr, -1), region == 3 ? 0 : 1);
+        if (region == 3) {
+            ASSERT_NE(data, nullptr);
+            ASSERT_EQ(data->m_vecLine.size(), 1u);
+            EXPECT_EQ(data->m_vecLine[0].m_strText, KBasicString(u"ABCDEFGHIJKL"));
+            EXPECT_EQ(data->m_vecLine[0].m_nCutWidth, 290);
+        }
+
+        auto* button = static_cast<KButtonBase*>(m_pDialog->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1));
+        ASSERT_NE(button, nullptr);
+        button->AddStaticText(KBasicString(u"Lo"), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+        button->m_vecStaticText[0]->m_bShortened = 0;
+        data = nullptr;
+        EXPECT_EQ(button->QueryTipData(button, &data, nullptr, nullptr, -1), 1);  // nothing cut
+        button->m_vecStaticText[0]->m_bShortened = 1;
+        button->m_vecStaticText[0]->m_strOriginal = KBasicString(u"Long title");
+        EXPECT_EQ(button->QueryTipData(button, &data, nullptr, nullptr, -1), region == 3 ? 0 : 1);
+        button->OnIntoWindow();  // the tip manager asks the parent, then the button
+        if (region == 3) {
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->m_vecLine[0].m_strText, KBasicString(u"Long title"));
+            EXPECT_EQ(CTipManager::Instance()->m_pTipData, data);
+        } else {
+            EXPECT_EQ(CTipManager::Instance()->m_pTipData, nullptr);
+        }
+        button->OnLeaveWindow();
+    }
+}

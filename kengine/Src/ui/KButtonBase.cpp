@@ -7,6 +7,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KLayoutReader.h"
@@ -307,4 +308,25 @@ int KButtonBase::XMLSetProperties(TiXmlElement* element) {
     if (LayoutReadText(element, "TitleHAlign", word)) SetCommonButtonSize(TitleHAlignStringConvertToEnum(word));
     return 1;
     K_GUARD_END(u"KButtonBase::XMLSetProperties")
+}
+
+int KButtonBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (!KSystemConfig::Instance()->IsEnglishRegion())
+        return KWindowBase::QueryTipData(hovered, data, startMode, direction, index);
+    if (!hovered || hovered->GetWindowKind() != eWindowKind_Button) return 1;
+    bool added = false;
+    for (int32_t i = 0; i < hovered->m_vecStaticText.Count(); ++i) {
+        const SStaticText* text = hovered->m_vecStaticText[i];
+        if (!text) break;
+        if (!text->m_bShow || text->m_strText.IsEmpty() || !text->m_bShortened) continue;
+        if (!added) m_TipContent.Clear();
+        m_TipContent.AddNewLineString(text->m_strOriginal, 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+        added = true;
+    }
+    if (!added) return 1;
+    if (data) *data = &m_TipContent;
+    return 0;
+    K_GUARD_END(u"KButtonBase::QueryTipData")
 }

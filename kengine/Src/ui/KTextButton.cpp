@@ -270,3 +270,15 @@ int KTextButton::XMLSetProperties(TiXmlElement* element) {
     return 1;
     K_GUARD_END(u"KTextButton::XMLSetProperties")
 }
+
+int KTextButton::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (!TextButtonEnglish()) return KButtonBase::QueryTipData(hovered, data, startMode, direction, index);
+    if (m_Caption.m_strText.IsEmpty() || !m_Caption.m_bShortened) return 1;
+    m_TipContent.Clear();
+    m_TipContent.AddNewLineString(m_Caption.m_strOriginal, 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    if (data) *data = &m_TipContent;
+    return 0;
+    K_GUARD_END(u"KTextButton::QueryTipData")
+}

@@ -702,6 +702,7 @@ int CTipManager::ShowTip(const KPoint& position, KWindowBase* window, int32_t ti
     if (window->m_pParent) window->m_pParent->QueryTipData(window, &data, &startMode, &direction, tipIndex);
     if (!data) window->QueryTipData(window, &data, &startMode, &direction, tipIndex);
     m_pTipWindow = window;
+    m_pTipData = data;
     m_nTipIndex = tipIndex;
     m_ptTip = position;
     ++m_nShowTipCount;
@@ -712,6 +713,7 @@ int CTipManager::ShowTip(const KPoint& position, KWindowBase* window, int32_t ti
 void CTipManager::HideTip(KWindowBase* window) {
     if (window && m_pTipWindow == window) {
         m_pTipWindow = nullptr;
+        m_pTipData = nullptr;
         m_nTipIndex = -1;
     }
 }

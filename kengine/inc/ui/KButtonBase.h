@@ -10,6 +10,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "ui/KFormattedTextData.h"
 #include "ui/KWindowBase.h"
 
 enum EButtonState : int32_t {
@@ -38,6 +39,10 @@ public:
     int OnDirtyNotify() override;
     int ReleaseCapture() override;
     void RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline, int32_t fitHeight) override;
+    // English regions: the full texts of the button's cut static texts as
+    // the tip (0); otherwise 1, no tip.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     // The action of a completed left click: command to the parent, the
     // parent's click handler, the click sound.
@@ -78,4 +83,5 @@ public:
     uint16_t m_wSubCommand = 0;
     int32_t m_bOutWindowIgnoreAct = 1;
     KBasicString m_strLClickSound;  // "PACKAGE.OBJECT"
+    KFormattedTextData m_TipContent;
 };

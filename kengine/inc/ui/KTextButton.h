@@ -24,6 +24,9 @@ public:
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     void OnLeaveWindow() override;
     void OnIntoWindow() override;
+    // English regions: the full caption as the tip when it was cut.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     virtual void RenderButtonTxt(const KPoint& origin, int32_t mode);
     // Alignment codes: 0 left, 1 right, 2 top, 3 bottom, 4 centre.

@@ -353,13 +353,17 @@ public:
     void HideTip2() { ++m_nHideTip2Count; }
     // A destroyed window's tip is forgotten (the window manager calls it).
     void ForgetWindow(KWindowBase* window) {
-        if (m_pTipWindow == window) m_pTipWindow = nullptr;
+        if (m_pTipWindow == window) {
+            m_pTipWindow = nullptr;
+            m_pTipData = nullptr;
+        }
     }
 
     // Whether the shown tip follows the cursor.
     int32_t m_bFollowCursor = 0;
     KWindowBase* m_pTipWindow = nullptr;  // the window whose tip is shown (weak)
     int32_t m_nTipIndex = -1;
+    KFormattedTextData* m_pTipData = nullptr;  // the content handed out (weak), or null
     KPoint m_ptTip{0, 0};
     int32_t m_nShowTipCount = 0;
     int32_t m_nHideTip2Count = 0;
