@@ -12,6 +12,7 @@
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
 #include "files/Archive.h"
+#include "resources/KMaterial.h"
 #include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
 #include "scene/TerrainMaterialRiri.h"

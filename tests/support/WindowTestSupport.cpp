@@ -104,6 +104,11 @@ int KTestDialog::OnChar(const char16_t*) {
     return 0;
 }
 void KTestDialog::OnCancel() { WindowTestLog(m_strName, "Cancel"); }
+void KTestDialog::OnOK() { WindowTestLog(m_strName, "OK"); }
+void KTestDialog::OnScrollBarNotify(int32_t position, KWindowBase*) {
+    m_nLastScroll = position;
+    WindowTestLog(m_strName, "Scroll");
+}
 void KTestDialog::OnObtainFocus() { WindowTestLog(m_strName, "GotFocus"); }
 void KTestDialog::OnLoseFocus() { WindowTestLog(m_strName, "LostFocus"); }
 int KTestDialog::OnCommand(uint32_t command, intptr_t param) {

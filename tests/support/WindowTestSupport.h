@@ -66,7 +66,11 @@ public:
     void OnLeaveWindow() override;
     int OnKey(uint8_t key) override;
     int OnChar(const char16_t* text) override;
+    void OnOK() override;
     void OnCancel() override;
+    using KDialogBase::OnScrollBarNotify;
+    // Logs "Scroll" and keeps the position (the form with the sender).
+    void OnScrollBarNotify(int32_t position, KWindowBase* sender) override;
     void OnObtainFocus() override;
     void OnLoseFocus() override;
     int OnCommand(uint32_t command, intptr_t param) override;
@@ -81,6 +85,7 @@ public:
     std::string m_strName = "D";
     int32_t m_nTicks = 0;
     int32_t m_nDirty = 0;
+    int32_t m_nLastScroll = -1;
     uint32_t m_uLastCommand = 0;
     intptr_t m_nLastParam = 0;
 };

@@ -222,6 +222,7 @@ void KWindowManager::ForgetWindow(KWindowBase* window) {
         CInputManager::Instance()->SetWin32MouseCapture(0);
     }
     if (m_pFocus == window) m_pFocus = nullptr;
+    if (CTipManager::Exists()) CTipManager::Instance()->ForgetWindow(window);
     WindowManagerErase(s_vecTickDialog, window);
     WindowManagerErase(s_vecDialog, window);
     WindowManagerErase(s_vecDeleteDialog, window);
@@ -691,4 +692,28 @@ std::string KWindowManager::DumpWindowTree() {
         for (uint16_t kind : m_pCurrentLayout->m_aLayer[n].m_vecKinds)
             WindowManagerDumpWindow(out, GetDialog(kind), 0, this);
     return out;
+}
+
+int CTipManager::ShowTip(const KPoint& position, KWindowBase* window, int32_t tipIndex, int32_t, int32_t) {
+    K_GUARD_BEGIN
+    if (!window) return 0;
+    KFormattedTextData* data = nullptr;
+    int32_t startMode = 0, direction = 0;
+    if (window->m_pParent) window->m_pParent->QueryTipData(window, &data, &startMode, &direction, tipIndex);
+    if (!data) window->QueryTipData(window, &data, &startMode, &direction, tipIndex);
+    m_pTipWindow = window;
+    m_pTipData = data;
+    m_nTipIndex = tipIndex;
+    m_ptTip = position;
+    ++m_nShowTipCount;
+    return 0;
+    K_GUARD_END(u"CTipManager::ShowTip")
+}
+
+void CTipManager::HideTip(KWindowBase* window) {
+    if (window && m_pTipWindow == window) {
+        m_pTipWindow = nullptr;
+        m_pTipData = nullptr;
+        m_nTipIndex = -1;
+    }
 }

@@ -343,8 +343,30 @@ class CTipManager : public CManagerBase, public KSingleton<CTipManager> {
 
 public:
     void Tick(double, int32_t) override {}
+    // Until the tip window exists: asks the window's parent, then the
+    // window, for its tip (QueryTipData with the tip index) and keeps the
+    // window and index it was asked for. 0.
+    int ShowTip(const KPoint& position, KWindowBase* window, int32_t tipIndex, int32_t width, int32_t height);
+    // Forgets the tip when it belongs to the window.
+    void HideTip(KWindowBase* window);
+    // Hides the second tip (none is shown yet).
+    void HideTip2() { ++m_nHideTip2Count; }
+    // A destroyed window's tip is forgotten (the window manager calls it).
+    void ForgetWindow(KWindowBase* window) {
+        if (m_pTipWindow == window) {
+            m_pTipWindow = nullptr;
+            m_pTipData = nullptr;
+        }
+    }
+
     // Whether the shown tip follows the cursor.
     int32_t m_bFollowCursor = 0;
+    KWindowBase* m_pTipWindow = nullptr;  // the window whose tip is shown (weak)
+    int32_t m_nTipIndex = -1;
+    KFormattedTextData* m_pTipData = nullptr;  // the content handed out (weak), or null
+    KPoint m_ptTip{0, 0};
+    int32_t m_nShowTipCount = 0;
+    int32_t m_nHideTip2Count = 0;
 
 private:
     CTipManager() = default;
