@@ -8,6 +8,7 @@
 #include "KByteOrder.h"
 #include "input/KControllerBase.h"
 #include "core/KException.h"
+#include "core/KMath.h"
 #include "files/KSystemConfig.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
