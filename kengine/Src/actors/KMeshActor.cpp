@@ -132,3 +132,36 @@ int KAnimMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     return 0;
     K_GUARD_END(u"KAnimMeshActor::Render")
 }
+
+// Set-up by class name for the common UI resources: naming the mesh and
+// its section materials, loading everything at once.
+
+void KStaticMeshActor::SetupProperties() {
+    K_GUARD_BEGIN
+    if (!m_pMeshProp)
+        m_pMeshProp = static_cast<KStaticMeshProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshProperity)));
+    K_GUARD_END(u"KStaticMeshActor::SetupProperties")
+}
+
+void KStaticMeshActor::SetMeshName(const KBasicString& fullName) {
+    SetupProperties();
+    if (m_pMeshProp) m_pMeshProp->SetFullPkgName(fullName);
+}
+
+void KStaticMeshActor::SetSectionMaterial(int32_t section, const KBasicString& fullName) {
+    K_GUARD_BEGIN
+    if (section < 0) return;
+    while (m_vecpMaterial.Count() <= section) m_vecpMaterial.PushBack(nullptr);
+    if (!m_vecpMaterial[section]) m_vecpMaterial[section] = CreateMaterialProperity();
+    if (m_vecpMaterial[section]) m_vecpMaterial[section]->SetFullPkgName(fullName);
+    K_GUARD_END(u"KStaticMeshActor::SetSectionMaterial")
+}
+
+int KStaticMeshActor::DirectQueryResource() {
+    K_GUARD_BEGIN
+    if (m_pMeshProp) m_pMeshProp->DirectGetResource();
+    for (KMaterialProperity* material : m_vecpMaterial)
+        if (material) material->DirectGetResource();
+    return 0;
+    K_GUARD_END(u"KStaticMeshActor::DirectQueryResource")
+}

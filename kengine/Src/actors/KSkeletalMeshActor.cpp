@@ -2,6 +2,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "core/KProperties.h"
 #include "resources/KMaterial.h"
 #include "actors/KMeshActor.h"
 #include "render/KRenderInterface.h"
@@ -157,4 +158,44 @@ int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KActor*>* drawn
     (void)pass;
     (void)alpha;
     return 0;
+}
+
+// Set-up by class name for the common UI resources: the animation
+// reference, sections with their materials, loading everything at once.
+
+void KSkeletalMeshActor::SetupProperties() {
+    K_GUARD_BEGIN
+    if (!m_pAnimResName)
+        m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    K_GUARD_END(u"KSkeletalMeshActor::SetupProperties")
+}
+
+KSkeletalMeshSection* KSkeletalMeshActor::AddSection(const KBasicString& meshName,
+                                                     const KBasicString& materialName) {
+    K_GUARD_BEGIN
+    auto* section = static_cast<KSkeletalMeshSection*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshSection)));
+    if (!section) return nullptr;
+    section->m_strSkelMeshResname = meshName;
+    if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(meshName);
+    if (auto* material =
+            static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)))) {
+        material->SetFullPkgName(materialName);
+        section->m_vecpSectionMaterialProp.PushBack(material);
+    }
+    m_vecpMeshSection.PushBack(section);
+    return section;
+    K_GUARD_END(u"KSkeletalMeshActor::AddSection")
+}
+
+int KSkeletalMeshActor::DirectQueryResource() {
+    K_GUARD_BEGIN
+    if (m_pAnimResName) m_pAnimResName->DirectGetResourceBase();
+    for (KSkeletalMeshSection* section : m_vecpMeshSection) {
+        if (!section) continue;
+        if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->DirectGetResource();
+        for (KSkelMaterialProperity* material : section->m_vecpSectionMaterialProp)
+            if (material) material->DirectGetResource();
+    }
+    return 0;
+    K_GUARD_END(u"KSkeletalMeshActor::DirectQueryResource")
 }
