@@ -28,15 +28,7 @@ using ActorTestBytes = std::vector<uint8_t>;
 // What a writer puts into an archive in save mode.
 template <class Writer>
 ActorTestBytes ActorTestSave(Writer&& writer) {
-    std::FILE* file = std::tmpfile();
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_SAVE, file);
-    writer(&archive);
-    ActorTestBytes bytes(size_t(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-    return bytes;
+    return CKArchive::SaveToBytes(writer);
 }
 
 // LoadActorProperties over the bytes from `skip` on (the level reads the

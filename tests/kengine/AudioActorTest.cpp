@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <set>
 
@@ -211,17 +212,7 @@ TEST_F(AudioActorTest, ItsRecordIsByteExactAndReadsBack) {
     expected.velocity[1] = -3.0f;
     expected.reserved = 0xA1B2C3D4u;
 
-    auto save = [](auto&& writer) {
-        std::FILE* file = std::tmpfile();
-        CKArchive archive;
-        archive.Attach(0, CKArchive::MODE_SAVE, file);
-        writer(&archive);
-        std::vector<uint8_t> bytes(size_t(std::ftell(file)));
-        std::rewind(file);
-        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-        std::fclose(file);
-        return bytes;
-    };
+    auto save = [](const std::function<void(CKArchive*)>& writer) { return CKArchive::SaveToBytes(writer); };
     std::vector<uint8_t> actorPart = save([&](CKArchive* a) { m_pActor->KActor::SaveActorProperties(a); });
     const std::vector<uint8_t> record = save([&](CKArchive* a) { EXPECT_EQ(m_pActor->SaveActorProperties(a), 0); });
     std::vector<uint8_t> want = actorPart;

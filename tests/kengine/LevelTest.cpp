@@ -416,15 +416,8 @@ TEST_F(LevelTest, TheLevelRecordKeepsTheLightSettings) {
     m_pLevel->m_bUseSpecularLight = 0;
     m_pLevel->m_fSpecularPower = 7.5f;
     m_pLevel->m_nLightOperation = 9;
-    std::FILE* file = std::tmpfile();
-    CKArchive out;
-    out.Attach(0, CKArchive::MODE_SAVE, file);
-    ASSERT_EQ(m_pLevel->SaveLevelData(&out), 0);
-    std::fflush(file);
-    GameTreeWriter::Bytes bytes(size_t(std::ftell(file)));
-    std::rewind(file);
-    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    out.Close();
+    const GameTreeWriter::Bytes bytes =
+        CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(m_pLevel->SaveLevelData(a), 0); });
     EXPECT_EQ(bytes.size(), 13u);
     KLevel* other = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     {

@@ -23,16 +23,7 @@ namespace {
 
 // The record of a section, through the engine's own archive writer.
 Bytes SectionSave(KTerrainSection& section) {
-    std::FILE* file = std::tmpfile();
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_SAVE, file);
-    EXPECT_EQ(section.SaveSectionData(&archive), 0);
-    std::fflush(file);
-    Bytes out(size_t(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(out.data(), 1, out.size(), file), out.size());
-    archive.Close();
-    return out;
+    return CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(section.SaveSectionData(a), 0); });
 }
 
 int SectionLoad(KTerrainSection& section, const Bytes& record) {

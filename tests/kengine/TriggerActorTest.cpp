@@ -69,15 +69,7 @@ KTriggerActorData* TriggerTestLink(KActor* trigger, KActor* target, const char16
 
 template <class Writer>
 std::vector<uint8_t> TriggerTestSave(Writer&& writer) {
-    std::FILE* file = std::tmpfile();
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_SAVE, file);
-    writer(&archive);
-    std::vector<uint8_t> bytes(size_t(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-    return bytes;
+    return CKArchive::SaveToBytes(writer);
 }
 
 int TriggerTestLoad(KActor* actor, const std::vector<uint8_t>& bytes) {

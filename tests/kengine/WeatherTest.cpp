@@ -23,16 +23,7 @@ using GameTreeWriter::Bytes;
 namespace {
 
 Bytes WeatherSave(KWeatherController& w) {
-    std::FILE* file = std::tmpfile();
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_SAVE, file);
-    EXPECT_EQ(w.SaveWeatherData(&archive), 0);
-    std::fflush(file);
-    Bytes out(size_t(std::ftell(file)));
-    std::rewind(file);
-    EXPECT_EQ(std::fread(out.data(), 1, out.size(), file), out.size());
-    archive.Close();
-    return out;
+    return CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(w.SaveWeatherData(a), 0); });
 }
 
 int WeatherLoad(KWeatherController& w, const Bytes& record) {

@@ -92,15 +92,7 @@ bool BenchMeshesRead(ResourceOpenCallBack read, const Bytes& block) {
     int result = -1;
     {
         CKArchive archive;
-        archive.m_nMode = CKArchive::MODE_LOAD;
-        archive.m_strName = u"BENCH.RECORD";
-        auto* copy = new uint8_t[block.size()];
-        std::memcpy(copy, block.data(), block.size());
-        archive.m_pBlock.reset(copy);
-        archive.m_nBlockSize = int32_t(block.size());
-        archive.m_nPackedSize = int32_t(block.size());
-        archive.m_nBlockPos = 0;
-        archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+        archive.AttachLoadedCopy(u"BENCH.RECORD", block.data(), block.size());
         result = read(&archive, &out);
     }
     if (result != 0 || !out) return false;

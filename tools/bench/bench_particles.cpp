@@ -142,14 +142,7 @@ void Engine_ParsePackage(benchmark::State& state) {
     for (auto _ : state) {
         const GameTreeWriter::Bytes& block = world.packages[i++ % world.packages.size()];
         CKArchive archive;
-        archive.m_nMode = CKArchive::MODE_LOAD;
-        archive.m_strName = u"BENCH.PACKAGE";
-        auto* copy = new uint8_t[block.size()];
-        std::memcpy(copy, block.data(), block.size());
-        archive.m_pBlock.reset(copy);
-        archive.m_nBlockSize = archive.m_nPackedSize = int32_t(block.size());
-        archive.m_nBlockPos = 0;
-        archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+        archive.AttachLoadedCopy(u"BENCH.PACKAGE", block.data(), block.size());
         KResource* out = nullptr;
         if (CResourceManager::OpenEmitterCallBackForResourceRiri(&archive, &out) != 0 || !out) {
             state.SkipWithError("a sample package did not parse");

@@ -55,11 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The record as a loaded block: reads are bounded by it.
     CKArchive archive;
-    archive.m_nMode = CKArchive::MODE_LOAD;
-    archive.m_nBlockSize = int32_t(size - 1);
-    archive.m_pBlock = std::make_unique<uint8_t[]>(size);
-    if (size > 1) std::memcpy(archive.m_pBlock.get(), data + 1, size - 1);
-    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+    archive.AttachLoadedCopy(u"FUZZ.ACTOR", data + 1, size - 1);
     const int rc = actor->LoadActorProperties(&archive);
     if (archive.m_nBlockPos > archive.m_nBlockSize) __builtin_trap();
     if (rc == 0 && actor->m_ActorName.Length() == 0) __builtin_trap();  // a name of 0 bytes is refused

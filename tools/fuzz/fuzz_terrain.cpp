@@ -28,17 +28,7 @@ void TerrainFuzzLoadBlock(CKArchive& archive, const uint8_t* data, size_t size) 
 }
 
 std::vector<uint8_t> TerrainFuzzSave(KTerrainSection& section) {
-    std::FILE* file = std::tmpfile();
-    if (!file) return {};
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_SAVE, file);
-    section.SaveSectionData(&archive);
-    std::fflush(file);
-    std::vector<uint8_t> out(size_t(std::ftell(file)));
-    std::rewind(file);
-    if (std::fread(out.data(), 1, out.size(), file) != out.size()) __builtin_trap();
-    archive.Close();
-    return out;
+    return CKArchive::SaveToBytes([&](CKArchive* a) { section.SaveSectionData(a); });
 }
 
 void TerrainFuzzSection(const uint8_t* data, size_t size) {

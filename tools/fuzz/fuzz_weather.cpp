@@ -17,29 +17,11 @@
 namespace {
 
 void WeatherFuzzLoadBlock(CKArchive& archive, const uint8_t* data, size_t size) {
-    archive.m_nMode = CKArchive::MODE_LOAD;
-    archive.m_strName = u"FUZZ.WEATHER";
-    auto* copy = new uint8_t[size ? size : 1];
-    if (size) std::memcpy(copy, data, size);
-    archive.m_pBlock.reset(copy);
-    archive.m_nBlockSize = int32_t(size);
-    archive.m_nPackedSize = int32_t(size);
-    archive.m_nBlockPos = 0;
-    archive.m_nBlockState = CKArchive::BLOCK_LOADED;
+    archive.AttachLoadedCopy(u"FUZZ.WEATHER", data, size);
 }
 
 std::vector<uint8_t> WeatherFuzzSave(KWeatherController& w) {
-    std::FILE* file = std::tmpfile();
-    if (!file) return {};
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_SAVE, file);
-    w.SaveWeatherData(&archive);
-    std::fflush(file);
-    std::vector<uint8_t> out(size_t(std::ftell(file)));
-    std::rewind(file);
-    if (std::fread(out.data(), 1, out.size(), file) != out.size()) __builtin_trap();
-    archive.Close();
-    return out;
+    return CKArchive::SaveToBytes([&](CKArchive* a) { w.SaveWeatherData(a); });
 }
 
 KWeatherController* WeatherFuzzNew() {

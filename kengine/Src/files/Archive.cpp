@@ -112,6 +112,26 @@ SArchiveDecodeStats CKArchive::GetDecodeStats() {
 
 int32_t CKArchive::GetDecodeSlotCount() { return ArchiveDecodeSlots(); }
 
+std::vector<uint8_t> CKArchive::SaveToBytes(const std::function<void(CKArchive*)>& writer) {
+    std::FILE* file = std::tmpfile();
+    if (!file) return {};
+    std::vector<uint8_t> out;
+    {
+        CKArchive archive;
+        archive.Attach(0, MODE_SAVE, file);
+        writer(&archive);
+        std::fflush(file);
+        const long size = std::ftell(file);
+        if (size > 0) {
+            out.resize(size_t(size));
+            std::rewind(file);
+            if (std::fread(out.data(), 1, out.size(), file) != out.size()) out.clear();
+        }
+    }
+    std::fclose(file);
+    return out;
+}
+
 void CKArchive::Attach(int32_t version, int32_t mode, std::FILE* file) {
     m_nVersion = version;
     m_nMode = mode;

@@ -102,6 +102,10 @@ public:
     void AttachLoadedBlock(const KBasicString& name, uint8_t* block, int32_t size);
     // The same over a copy of the bytes (an empty block is allowed).
     void AttachLoadedCopy(const KBasicString& name, const uint8_t* data, size_t size);
+    // Runs a writer on a save-mode archive over a temporary file and hands
+    // back the bytes it wrote (tools, tests and fuzz targets compare and
+    // replay records this way). Empty when no temporary file can be made.
+    static std::vector<uint8_t> SaveToBytes(const std::function<void(CKArchive*)>& writer);
     // Remembers the offset and seeks the file to it. 0 or -1.
     int Seek(int32_t offset);
 
