@@ -566,13 +566,16 @@ void KWindowBase::MoveTo(int32_t x, int32_t y, int32_t clamp) {
     }
     m_nX = x;
     m_nY = y;
-    if (!m_bHidden) {
-        const KPoint cursor = CInputManager::Instance()->m_ptCursor;
-        if ((m_bHovered != 0) != (MouseCursorInWindow(cursor.x, cursor.y) != 0))
-            KWindowManager::Instance()->RefreshMouseOver();
-    }
+    RefreshHoverAfterMove();
     OnMoved(x, y);
     K_GUARD_END(u"KWindowBase::MoveTo")
+}
+
+void KWindowBase::RefreshHoverAfterMove() {
+    if (m_bHidden) return;
+    const KPoint cursor = CInputManager::Instance()->m_ptCursor;
+    if ((m_bHovered != 0) != (MouseCursorInWindow(cursor.x, cursor.y) != 0))
+        KWindowManager::Instance()->RefreshMouseOver();
 }
 
 void KWindowBase::MoveToX(int32_t x, int32_t clamp) {
@@ -585,11 +588,7 @@ void KWindowBase::MoveToX(int32_t x, int32_t clamp) {
         if (p.x + x + m_nWidth >= sw) x = sw - m_nWidth - p.x;
     }
     m_nX = x;
-    if (!m_bHidden) {
-        const KPoint cursor = CInputManager::Instance()->m_ptCursor;
-        if ((m_bHovered != 0) != (MouseCursorInWindow(cursor.x, cursor.y) != 0))
-            KWindowManager::Instance()->RefreshMouseOver();
-    }
+    RefreshHoverAfterMove();
     OnMoved(m_nX, m_nY);
     K_GUARD_END(u"KWindowBase::MoveToX")
 }
@@ -604,11 +603,7 @@ void KWindowBase::MoveToY(int32_t y, int32_t clamp) {
         if (p.y + y + m_nHeight >= sh) y = sh - m_nHeight - p.y;
     }
     m_nY = y;
-    if (!m_bHidden) {
-        const KPoint cursor = CInputManager::Instance()->m_ptCursor;
-        if ((m_bHovered != 0) != (MouseCursorInWindow(cursor.x, cursor.y) != 0))
-            KWindowManager::Instance()->RefreshMouseOver();
-    }
+    RefreshHoverAfterMove();
     OnMoved(m_nX, m_nY);
     K_GUARD_END(u"KWindowBase::MoveToY")
 }

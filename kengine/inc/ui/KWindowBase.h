@@ -286,6 +286,8 @@ public:
     static KPoint s_ptLastOrigin;
 
 private:
+    // After a move of a shown window: the hover state follows the cursor.
+    void RefreshHoverAfterMove();
     SStaticText* StaticTextOrFirst(int32_t index);
     void FitStaticTextOnButton(SStaticText& text, int32_t clearFlag);
     int OfferButtonEvent(int (KWindowBase::*handler)(const KPoint&, const KPoint&), const KPoint& origin,
