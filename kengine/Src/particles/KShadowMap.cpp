@@ -10,3 +10,5 @@ void KShadowMap::class_PropertiesSetup() {
     CClassPropertiesRiri::Instance()->AddClassName(u"KShadowMap");
     K_GUARD_END(u"KShadowMap::class_PropertiesSetup")
 }
+
+void KShadowMap::RenderShadow(KActor*, const KVector<KLight*>&) {}
