@@ -20,7 +20,7 @@ namespace {
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_ui.Layouts({{0, 0, 8}});
+        m_ui.Layouts({{2, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 200, 100, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
@@ -285,7 +285,11 @@ TEST_F(ButtonTest, OKAndCancelCloseTheirDialogUnlessShownDisabledAndDoNothingEls
 }
 
 TEST_F(ButtonTest, AButtonAsksForItsTipByIndexWhileShownAndHidesItOnLeaving) {
+    m_ui.Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(m_ui.Manager()->GetTip(), nullptr);
     CTipManager* tips = CTipManager::Instance();
+    m_pDialog->m_bAnswerTip = 1;
+    m_pDialog->m_Tip.AddString(KBasicString(u"Tip"), 0, 0, KColor{255, 255, 255, 255}, 0, 0);
     auto* button = static_cast<KButton*>(m_pDialog->AddClientWindow(u"KButton", 10, 10, 50, 20, 0, 0));
     ASSERT_NE(button, nullptr);
     TiXmlDocument document;
@@ -295,26 +299,25 @@ TEST_F(ButtonTest, AButtonAsksForItsTipByIndexWhileShownAndHidesItOnLeaving) {
     EXPECT_EQ(button->m_nTipIndex, 6);
 
     button->OnIntoWindow();
-    EXPECT_EQ(tips->m_pTipWindow, button);
-    EXPECT_EQ(tips->m_nTipIndex, 6);
-    EXPECT_EQ(tips->m_nHideTip2Count, 1);
+    EXPECT_EQ(m_pDialog->m_nLastTipIndex, 6);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    EXPECT_EQ(tips->m_pTipOwner, m_pDialog);
     EXPECT_EQ(button->m_nDisplayState, 3);
     button->OnLeaveWindow();
-    EXPECT_EQ(tips->m_pTipWindow, nullptr);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+    EXPECT_EQ(tips->m_pTipOwner, nullptr);
     EXPECT_EQ(button->m_nDisplayState, 0);
 
     m_pDialog->ShowWindow(eShow_Hide, 0);  // not visible: no tip
+    m_pDialog->m_nTipQueries = 0;
     button->OnIntoWindow();
-    EXPECT_EQ(tips->m_pTipWindow, nullptr);
-    EXPECT_EQ(tips->m_nHideTip2Count, 2);
+    EXPECT_EQ(m_pDialog->m_nTipQueries, 0);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
 
     m_pDialog->ShowWindow(eShow_Display, 0);
     button->OnIntoWindow();
-    ASSERT_EQ(tips->m_pTipWindow, button);
-    m_pDialog->DelClientWindow(button);  // a destroyed window's tip is forgotten
-    EXPECT_EQ(tips->m_pTipWindow, nullptr);
-
-    auto* simple = m_pDialog->AddClientWindow(u"KSimpleButton", 0, 0, 10, 10, 0, 1);
-    ASSERT_NE(simple, nullptr);
-    EXPECT_TRUE(simple->IsKindOf(KRUNTIME_CLASS(KButtonBase)));
+    ASSERT_EQ(tips->m_pTipOwner, m_pDialog);
+    m_ui.Manager()->DestroyKDialog(m_pDialog);  // a destroyed owner is forgotten
+    EXPECT_EQ(tips->m_pTipOwner, nullptr);
+    m_pDialog = nullptr;
 }

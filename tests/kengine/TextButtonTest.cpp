@@ -159,9 +159,10 @@ TEST_F(TextButtonTest, CutCaptionsAndCutTitlesBecomeTheTipOnlyInEnglishRegions) 
         EXPECT_EQ(text->QueryTipData(text, &data, nullptr, nullptr, -1), region == 3 ? 0 : 1);
         if (region == 3) {
             ASSERT_NE(data, nullptr);
-            ASSERT_EQ(data->m_vecLine.size(), 1u);
-            EXPECT_EQ(data->m_vecLine[0].m_strText, KBasicString(u"ABCDEFGHIJKL"));
-            EXPECT_EQ(data->m_vecLine[0].m_nCutWidth, 290);
+            ASSERT_EQ(data->m_vecItems.Count(), 2);  // a line break, then the run
+            EXPECT_EQ(data->m_vecItems[0]->m_nType, SFormattedTextItem::eNewLine);
+            EXPECT_EQ(data->m_vecItems[1]->m_strText, KBasicString(u"ABCDEFGHIJKL"));
+            EXPECT_EQ(data->m_vecItems[1]->m_nCutWidth, 290);
         }
 
         auto* button = static_cast<KButtonBase*>(m_pDialog->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1));
@@ -173,13 +174,14 @@ TEST_F(TextButtonTest, CutCaptionsAndCutTitlesBecomeTheTipOnlyInEnglishRegions) 
         button->m_vecStaticText[0]->m_bShortened = 1;
         button->m_vecStaticText[0]->m_strOriginal = KBasicString(u"Long title");
         EXPECT_EQ(button->QueryTipData(button, &data, nullptr, nullptr, -1), region == 3 ? 0 : 1);
+        CTipManager::Instance()->m_pTipOwner = nullptr;
         button->OnIntoWindow();  // the tip manager asks the parent, then the button
         if (region == 3) {
             ASSERT_NE(data, nullptr);
-            EXPECT_EQ(data->m_vecLine[0].m_strText, KBasicString(u"Long title"));
-            EXPECT_EQ(CTipManager::Instance()->m_pTipData, data);
+            EXPECT_EQ(data->m_vecItems[1]->m_strText, KBasicString(u"Long title"));
+            EXPECT_EQ(CTipManager::Instance()->m_pTipOwner, m_pDialog);
         } else {
-            EXPECT_EQ(CTipManager::Instance()->m_pTipData, nullptr);
+            EXPECT_EQ(CTipManager::Instance()->m_pTipOwner, nullptr);
         }
         button->OnLeaveWindow();
     }

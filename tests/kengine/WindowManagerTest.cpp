@@ -11,7 +11,9 @@
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
+#include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KTip.h"
 
 namespace {
 
@@ -388,7 +390,7 @@ TEST_F(WindowManagerTest, ThePopupMenuOpensForAnOwnerClosesOnItsSecondRequestAnd
     EXPECT_EQ(Manager()->ShowPopupMenu(0, owner, &at, nullptr, 0.5f), 1);
     EXPECT_FALSE(menu->IsHidden());
     EXPECT_EQ(menu->m_pOwner, owner);
-    EXPECT_EQ(menu->m_ptDock.x, 300);
+    EXPECT_EQ(menu->m_nDockX, 300);
     EXPECT_FLOAT_EQ(menu->m_fShowParam, 0.5f);
     EXPECT_EQ(KWindowManager::GetFocus(), menu);
     Manager()->ShowPopupMenu(0, owner, &at, nullptr, 0.5f);  // the same owner again closes it
@@ -438,7 +440,9 @@ TEST_F(WindowManagerTest, SharedDialogCreatorsRefuseClassesThatDoNotExistAndTheS
     Manager()->InitDragDrop();
     Manager()->InitIME();
     Manager()->InitKeyPad();
-    EXPECT_EQ(log.Count(u"refused"), 5u) << log.Dump();  // all but the pop-up menu
+    EXPECT_EQ(log.Count(u"refused"), 3u) << log.Dump();  // the drag window, the IME window, the key pad
+    ASSERT_NE(Manager()->GetTip(), nullptr);
+    ASSERT_NE(Manager()->GetMessageBox(), nullptr);
     EXPECT_EQ(Manager()->HideTip(), 0);
     EXPECT_EQ(KWindowManager::IsDragging(), 0);
     KPoint out{9, 9};

@@ -122,6 +122,23 @@ void KTestDialog::TickWindow(KViewport* viewport, double elapsed) {
     ++m_nTicks;
     KDialogBase::TickWindow(viewport, elapsed);
 }
+int KTestDialog::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                              int32_t index) {
+    ++m_nTipQueries;
+    m_nLastTipIndex = index;
+    if (!m_bAnswerTip) return 1;
+    if (data) *data = CTipManager::Instance()->IsQueryingTip2() ? &m_Tip2 : &m_Tip;
+    if (startMode && m_nTipStartMode >= 0) *startMode = m_nTipStartMode;
+    if (direction && m_nTipDirection >= 0) *direction = m_nTipDirection;
+    return 0;
+}
+
+KVector<int32_t> WindowTestLayouts(int32_t layout) {
+    KVector<int32_t> layouts;
+    layouts.PushBack(layout);
+    return layouts;
+}
+
 int KTestDialog::OnDirtyNotify() {
     ++m_nDirty;
     return KDialogBase::OnDirtyNotify();

@@ -19,6 +19,7 @@
 #include "KSingletonScope.h"
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
+#include "ui/KFormattedTextData.h"
 #include "ui/KWindowManager.h"
 
 // The event log the test classes write to ("<name>.<event>").
@@ -77,6 +78,10 @@ public:
     void OnGameUIEvent(int32_t event) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnDirtyNotify() override;
+    // With m_bAnswerTip: answers m_Tip (m_Tip2 while the tip manager asks
+    // for the second tip) for any index and keeps the index asked.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     // A child widget at (x, y) of the given size.
     KTestWindow* AddChild(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -88,7 +93,17 @@ public:
     int32_t m_nLastScroll = -1;
     uint32_t m_uLastCommand = 0;
     intptr_t m_nLastParam = 0;
+    int32_t m_bAnswerTip = 0;
+    int32_t m_nTipStartMode = -1;  // >= 0: written to the start mode asked
+    int32_t m_nTipDirection = -1;  // >= 0: written to the direction asked
+    int32_t m_nLastTipIndex = -100;
+    int32_t m_nTipQueries = 0;
+    KFormattedTextData m_Tip;
+    KFormattedTextData m_Tip2;
 };
+
+// The list of layouts {0} (or the one given) for the manager's creators.
+KVector<int32_t> WindowTestLayouts(int32_t layout = 0);
 
 // A class that is a window but no dialog, for refusal tests.
 class KTestPlainWindow : public KWindowBase {

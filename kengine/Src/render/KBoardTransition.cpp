@@ -1,4 +1,5 @@
 #include "render/KBoardTransition.h"
+#include "ui/KWindowManager.h"
 
 #include "core/ClassPropertiesRiri.h"
 #include "ui/CommonResource.h"
@@ -32,7 +33,6 @@ KBasicString CaptureFullName(const KBasicString& objectName) {
 }  // namespace
 
 uint32_t KBoardTransition::s_dwCaptureCounter = 0;
-KBoardTransition::BreakLineHook KBoardTransition::s_pfnBreakLine = nullptr;
 
 IMPLEMENT_KRUNTIME_CLASS(KBoardTransition, KTransition, 0)
 
@@ -220,9 +220,9 @@ int KBoardTransition::AddTxt(const KBasicString& text, int32_t x, int32_t y, int
     K_GUARD_BEGIN
     if (text.IsEmpty()) return m_vecText.Count();
     KBasicString source(text);
-    if (s_pfnBreakLine && CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption &&
+    if (CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption &&
         CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLEENGLISHBREAKLINE)
-        s_pfnBreakLine(source, width, 4, fontSize);
+        KWindowManager::BreakLine(source, width, 4, fontSize);
 
     SBoardText* record = new SBoardText();
     record->m_oColor = color;

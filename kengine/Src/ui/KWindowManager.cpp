@@ -8,6 +8,7 @@
 #include "input/KControllerBase.h"
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
+#include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 
 KVector<KDialogBase*> KWindowManager::s_vecDialog;
@@ -223,6 +224,9 @@ void KWindowManager::ForgetWindow(KWindowBase* window) {
     }
     if (m_pFocus == window) m_pFocus = nullptr;
     if (CTipManager::Exists()) CTipManager::Instance()->ForgetWindow(window);
+    // A menu or message box owner that goes away is told nothing more.
+    if (m_pPopupMenu && m_pPopupMenu != window) m_pPopupMenu->ForgetOwner(window);
+    if (KMessageBox* box = GetMessageBox(); box && box != window) box->ForgetOwner(window);
     WindowManagerErase(s_vecTickDialog, window);
     WindowManagerErase(s_vecDialog, window);
     WindowManagerErase(s_vecDeleteDialog, window);
@@ -694,26 +698,3 @@ std::string KWindowManager::DumpWindowTree() {
     return out;
 }
 
-int CTipManager::ShowTip(const KPoint& position, KWindowBase* window, int32_t tipIndex, int32_t, int32_t) {
-    K_GUARD_BEGIN
-    if (!window) return 0;
-    KFormattedTextData* data = nullptr;
-    int32_t startMode = 0, direction = 0;
-    if (window->m_pParent) window->m_pParent->QueryTipData(window, &data, &startMode, &direction, tipIndex);
-    if (!data) window->QueryTipData(window, &data, &startMode, &direction, tipIndex);
-    m_pTipWindow = window;
-    m_pTipData = data;
-    m_nTipIndex = tipIndex;
-    m_ptTip = position;
-    ++m_nShowTipCount;
-    return 0;
-    K_GUARD_END(u"CTipManager::ShowTip")
-}
-
-void CTipManager::HideTip(KWindowBase* window) {
-    if (window && m_pTipWindow == window) {
-        m_pTipWindow = nullptr;
-        m_pTipData = nullptr;
-        m_nTipIndex = -1;
-    }
-}

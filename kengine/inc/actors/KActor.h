@@ -25,6 +25,7 @@
 #include "core/KObject.h"
 #include "core/KVector.h"
 
+struct KFormattedTextData;
 class CKArchive;
 class KLevelBase;
 class KLight;
@@ -111,7 +112,11 @@ public:
     // The touch-detection flag: stores 1 for a non-zero argument, else 0.
     virtual void SetActorFlag(int32_t on) { m_bActorFlag = on ? 1 : 0; }
     virtual uint8_t GetActorFlag() { return m_bActorFlag; }
-    virtual int QueryTipData(void* a, void* b, void* c, void* d) { return 1; }
+    // The actor's tip (the tip manager's game-object form): 0 with data, 1
+    // for no tip. The base has none.
+    virtual int QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) {
+        return 1;
+    }
     virtual void OnEvent(int32_t event) {}
 
     // ---- non-virtual operations ----

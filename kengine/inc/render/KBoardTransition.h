@@ -156,12 +156,6 @@ public:
     // The number the next capture's name ends in (process-wide, from 0).
     static uint32_t s_dwCaptureCounter;
 
-    // Word-wraps a text in place to a width in pixels (arguments: text,
-    // width, 4, font size). The game's window manager installs it; AddTxt
-    // calls it while the feature switch "ENABLEENGLISHBREAKLINE" is on.
-    using BreakLineHook = void (*)(KBasicString& text, int32_t width, int32_t mode, int32_t fontSize);
-    static BreakLineHook s_pfnBreakLine;
-
 private:
     // Starts the in or out phase with its duration and effect type.
     void StartEffectState(float time, int32_t phase, int32_t type);

@@ -32,9 +32,16 @@
 class KDialogBase;
 class KPopupMenu;
 class KMenuItemData;
+class KTip;
+class KMessageBox;
+class KTip2;
+class KActor;
 class KControllerBase;
 class KViewport;
 struct SIMECandidateList;
+
+// The message box's answer: (owner, answer, tag, data, data size).
+using MsgBoxCallBack = void (*)(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
 
 // What the input-method window takes from the window manager: the
 // composition and reading texts, the candidate list, its place and the
@@ -197,6 +204,25 @@ public:
     static int32_t GetAlignEnum(const KBasicString& word);
     static int32_t GetShowActEnum(const KBasicString& word);
 
+    // ---- line breaking of UI text (ui/KWindowManager_BreakLine.cpp) ----
+    // Widths are the renderer's CalcTextWidth truncated; a piece fits when
+    // strictly below the limit. Mode 0 breaks by character classes, modes 1
+    // to 7 by spaces (1, 2, 7 keep the first line only; 5, 6 fill with
+    // spaces; the others insert line feeds).
+    static void BreakLine(KBasicString& text, int32_t width, int32_t mode, int32_t fontSize);
+    // The word-list form: line feeds before words that reach the width; the
+    // number of lines (0 for an empty text).
+    static int32_t BreakLine(KBasicString& text, int32_t width, int32_t fontSize);
+    // The x after a drawn text (alignment 4 centre, 1 right) plus the gap.
+    static int32_t CalculationEndWord(const KBasicString& text, int32_t x, int32_t gap, int32_t cutWidth,
+                                      int32_t alignment, int32_t fontSize);
+    // Mode 0's class of text[index]: 0 word, 1 opening bracket, 2 closing
+    // bracket, 3 break allowed.
+    static int32_t GetBreakClass(const KBasicString& text, int32_t index);
+    // The truncated width of count units of a text at a font size; 0 without
+    // a renderer.
+    static int32_t MeasureText(const char16_t* text, int32_t count, int32_t fontSize);
+
     // ---- frame ----
     void TickAllWindow(KViewport* viewport, double elapsed);
     void RenderAllDialog(KViewport* viewport);
@@ -270,7 +296,30 @@ public:
     // 1 and the text cursor's screen point when the focus window is an edit
     // box or a rich text input, else 0 (out unchanged).
     int32_t GetEditCursorPos(KPoint* out);
+    // Hides both tips (kinds 0 and 1).
     int32_t HideTip();
+    // Shows the data in the tip at the point moved 3 pixels in the direction
+    // and places it; an empty or null data shows nothing (0); -1 without a
+    // tip dialog.
+    int32_t ShowTip(const KPoint& point, const KFormattedTextData* data, int32_t startMode, int32_t direction,
+                    int32_t anchorWidth, int32_t anchorHeight);
+    // The shared tip as a KTip, or null.
+    KTip* GetTip();
+
+    // ---- the message box (ui/KMessageBox.cpp) ----
+    // KMessageBox::SetProPerties with the same arguments, then the query
+    // tag back to 0xFFFF; 0 without a box.
+    int32_t MessageBox(const KBasicString* text, uint32_t msgType, void* owner, MsgBoxCallBack callBack,
+                       int32_t hAlign, int32_t vAlign, int32_t modal, int32_t userValue, uint32_t tag,
+                       int32_t notifyOnClose, const void* data, int32_t dataSize, float countDownSeconds,
+                       int32_t countDownText, int32_t spare, int32_t cancelOnTimeOut);
+    void CloseMsgBox();
+    void SetMsgBoxTag(int32_t tag);
+    int32_t GetMsgBoxTag();
+    // Money amounts coloured in the box's rows for the next message.
+    void SetMsgBoxRowDrawMode(int32_t moneyRows);
+    // The shared box as a KMessageBox, or null.
+    KMessageBox* GetMessageBox();
 
     // A text dump of the current layout's windows for tests and tools: one
     // line per window (indented by depth) with its class, dialog kind and
@@ -337,38 +386,74 @@ private:
     int32_t RouteButton(const KPoint& point, int (KWindowBase::*handler)(const KPoint&, const KPoint&));
 };
 
-// The tip manager: registered by the engine's start-up without a tick.
+// The tip manager: registered by the engine's start-up without a tick. It
+// asks a window's parent, then the window, for its tip (QueryTipData),
+// shows it through the window manager, adds the second tip for the dialog
+// kinds that asked for it and places the pair; it also keeps the tip-context
+// switches the game's tip builders share. Every operation is safe before
+// InitTip2; a destroyed window is forgotten as tip owner and reshow window.
 class CTipManager : public CManagerBase, public KSingleton<CTipManager> {
     friend class KSingleton<CTipManager>;
 
 public:
-    void Tick(double, int32_t) override {}
-    // Until the tip window exists: asks the window's parent, then the
-    // window, for its tip (QueryTipData with the tip index) and keeps the
-    // window and index it was asked for. 0.
-    int ShowTip(const KPoint& position, KWindowBase* window, int32_t tipIndex, int32_t width, int32_t height);
-    // Forgets the tip when it belongs to the window.
-    void HideTip(KWindowBase* window);
-    // Hides the second tip (none is shown yet).
-    void HideTip2() { ++m_nHideTip2Count; }
-    // A destroyed window's tip is forgotten (the window manager calls it).
-    void ForgetWindow(KWindowBase* window) {
-        if (m_pTipWindow == window) {
-            m_pTipWindow = nullptr;
-            m_pTipData = nullptr;
-        }
-    }
+    // The remembered request of SetReshowTip.
+    struct SReshowTip {
+        int32_t m_bReshow = 0;
+        KPoint m_Point{0, 0};
+        KWindowBase* m_pWindow = nullptr;
+        int32_t m_nParam = 0;
+        int32_t m_nAnchorWidth = 0;
+        int32_t m_nAnchorHeight = 0;
+    };
 
-    // Whether the shown tip follows the cursor.
+    void Tick(double, int32_t) override {}
+    // The window form: -1 for a null window or when the window manager has
+    // no tip; else 0 (also when no one answers).
+    int ShowTip(const KPoint& point, KWindowBase* window, int32_t tipIndex, int32_t anchorWidth,
+                int32_t anchorHeight);
+    // The game-object form: the actor's QueryTipData (start mode 1 and
+    // direction 7 preset).
+    int ShowTip(const KPoint& point, KActor* actor, int32_t anchorWidth, int32_t anchorHeight);
+    void ShowTip2(const KPoint& point, const KFormattedTextData* data, int32_t startMode, int32_t direction,
+                  int32_t anchorWidth, int32_t anchorHeight);
+    int ShowTip2_AfterQuery(const KPoint& point, KWindowBase* window, int32_t startMode, int32_t direction,
+                            int32_t anchorWidth, int32_t anchorHeight, int32_t tipIndex);
+    // Hides the tip unless it belongs to another root dialog (a null window
+    // hides it whoever owns it).
+    int HideTip(KWindowBase* window);
+    int HideTip2();
+    void InitTip2(const KVector<int32_t>& layouts);
+    void SetTip2Enable(int32_t enable, uint32_t dialogKind);
+    int32_t FindTip2Dialog(uint32_t dialogKind) const;
+    int32_t IsQueryingTip2() const { return m_bQueryingTip2; }
+    static void GetTipPos(KPoint& out, const KPoint& point, int32_t direction);
+    void SetReshowTip(int32_t x, int32_t y, KWindowBase* window, int32_t tipIndex, int32_t anchorWidth,
+                      int32_t anchorHeight);
+    const SReshowTip* GetReshowTip() const { return m_bReshowTip ? &m_Reshow : nullptr; }
+    void ClearReshowTip() { m_bReshowTip = 0; }
+    // A destroyed window is no longer owner, reshow window or second tip.
+    void ForgetWindow(KWindowBase* window);
+
+    KTip2* m_pTip2 = nullptr;
+    int32_t m_bTip2InUse = 0;
+    int32_t m_bQueryingTip2 = 0;
+    int32_t m_bTipContextA = 0;
+    int32_t m_bTipContextB = 1;
+    int32_t m_bHideAllowed = 1;
+    int32_t m_bTipContextC = 0;
+    int32_t m_bTipContextD = 0;
     int32_t m_bFollowCursor = 0;
-    KWindowBase* m_pTipWindow = nullptr;  // the window whose tip is shown (weak)
-    int32_t m_nTipIndex = -1;
-    KFormattedTextData* m_pTipData = nullptr;  // the content handed out (weak), or null
-    KPoint m_ptTip{0, 0};
-    int32_t m_nShowTipCount = 0;
-    int32_t m_nHideTip2Count = 0;
+    KWindowBase* m_pTipOwner = nullptr;  // root dialog of the window whose tip is shown
+    uint32_t m_nTipDialogKind = 0xFFFF;
+    void* m_pTipContext = nullptr;
+    KVector<int32_t> m_vecTip2DialogKinds;
+    int32_t m_bReshowTip = 0;
+    SReshowTip m_Reshow;  // point, window (m_pWindow), index and anchor size
 
 private:
     CTipManager() = default;
     ~CTipManager() override = default;
+    // The parent, then the window: 0 when one answered.
+    int QueryWindowTip(KWindowBase* window, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                       int32_t tipIndex);
 };

@@ -1,0 +1,203 @@
+#include "ui/KRichEditor.h"
+
+#include <algorithm>
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "core/SysFunctionManager.h"
+#include "render/KRenderInterface.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KRichEditorBase, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KRichEditor, KRichEditorBase, 0)
+
+namespace {
+bool RichEditorBreakLineOn() {
+    if (!CSysFunctionManager::Exists()) return false;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options && options->m_bENABLEENGLISHBREAKLINE != 0;
+}
+}  // namespace
+
+void KRichEditorBase::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KRichEditorBase");
+    K_GUARD_END(u"KRichEditorBase::class_PropertiesSetup")
+}
+
+void KRichEditor::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KRichEditor");
+    K_GUARD_END(u"KRichEditor::class_PropertiesSetup")
+}
+
+void KRichEditorBase::FreeTexts() {
+    for (KBasicString* text : m_vecTexts) delete text;
+    m_vecTexts.Resize(0);
+    m_vecColors.Resize(0);
+}
+
+void KRichEditorBase::Destroy() {
+    ClearData(1);
+    FreeTexts();
+    KWindowBase::Destroy();
+}
+
+void KRichEditorBase::ClearData(int32_t all) {
+    for (SLine* line : m_vecLines) delete line;
+    m_vecLines.Resize(0);
+    m_vecParagraphs.Resize(0);
+    m_wCurrentPos = 0;
+    m_nParagraphCounter = 0;
+    if (all) FreeTexts();
+    OnDirtyNotify();
+}
+
+void KRichEditorBase::EraseParagraph(int32_t number) {
+    K_GUARD_BEGIN
+    int32_t record = -1;
+    for (int32_t i = 0; i < m_vecParagraphs.Count(); ++i)
+        if (m_vecParagraphs[i].m_nNumber == number) {
+            record = i;
+            break;
+        }
+    if (record < 0) return;
+    const int32_t wanted = m_vecParagraphs[record].m_nLineCount;
+    KVector<int32_t> collected;
+    for (int32_t i = 0; i < m_vecLines.Count() && collected.Count() < wanted; ++i) {
+        if (m_vecLines[i]->m_nParagraph == number) {
+            collected.PushBack(i);
+        } else if (collected.Count() > 0) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 0,
+                                                KBasicString(u"KRichEditorBase::EraseParagraph() can not find data\n"));
+            break;
+        }
+    }
+    for (int32_t k = collected.Count() - 1; k >= 0; --k) {
+        delete m_vecLines[collected[k]];
+        m_vecLines.EraseAt(collected[k]);
+    }
+    m_vecParagraphs.EraseAt(record);
+    K_GUARD_END(u"KRichEditorBase::EraseParagraph")
+}
+
+int32_t KRichEditorBase::FindLineEnd(KBasicString& text, int32_t width, int32_t& next) {
+    const int32_t length = text.Length();
+    int32_t end = length;
+    for (int32_t i = 0; i < length; ++i) {
+        if (KWindowManager::MeasureText(text.c_str(), i, m_nFontSize) >= width) {
+            end = i - 1;
+            break;
+        }
+        if (text[i] == u'\n') {
+            next = i + 1;
+            return i;
+        }
+        if (text[i] == u'\\' && i + 1 < length && text[i + 1] == u'n') {
+            text[i] = u' ';
+            text[i + 1] = u' ';
+            next = i + 2;
+            return i + 2;
+        }
+    }
+    if (end > 0 && KWindowManager::MeasureText(text.c_str(), end, m_nFontSize) >= width) --end;
+    if (end < 1 && length > 0) end = 1;  // every line takes at least one character
+    next = end;
+    return end;
+}
+
+int32_t KRichEditorBase::FixStringToParagraph_ByWidth(const KBasicString& text, const KColor& color) {
+    K_GUARD_BEGIN
+    KBasicString rest(text);
+    if (RichEditorBreakLineOn()) KWindowManager::BreakLine(rest, m_nWidth, 0, m_nFontSize);
+    int32_t made = 0;
+    do {
+        auto* line = new SLine();
+        line->m_Color = color;
+        line->m_nParagraph = m_nParagraphCounter;
+        int32_t next = 0;
+        const int32_t end = FindLineEnd(rest, m_nWidth, next);
+        line->m_strText = rest.Mid(0, end);
+        m_vecLines.PushBack(line);
+        ++made;
+        rest = next < rest.Length() ? rest.Mid(next, rest.Length() - next) : KBasicString();
+    } while (!rest.IsEmpty());
+    return made;
+    K_GUARD_END(u"KRichEditorBase::FixStringToParagraph_ByWidth")
+}
+
+int32_t KRichEditorBase::AddParagraph(const KBasicString& text, const KColor& color, int32_t value,
+                                      int32_t relayout) {
+    K_GUARD_BEGIN
+    if (!relayout) {
+        m_vecTexts.PushBack(new KBasicString(text));
+        m_vecColors.PushBack(color);
+    }
+    const int32_t lines = FixStringToParagraph_ByWidth(text, color);
+    m_vecParagraphs.PushBack(SParagraph{m_nParagraphCounter, std::min(lines, 255), value});
+    ++m_nParagraphCounter;
+    while (m_vecLines.Count() > int32_t(m_wMaxLine)) {
+        if (m_vecParagraphs.Count() == 0) {
+            ClearData(1);
+            break;
+        }
+        const int32_t before = m_vecLines.Count();
+        EraseParagraph(m_vecParagraphs[0].m_nNumber);
+        if (m_vecTexts.Count() > 0) {
+            delete m_vecTexts[0];
+            m_vecTexts.EraseAt(0);
+            m_vecColors.EraseAt(0);
+        }
+        if (m_vecLines.Count() == before) break;  // nothing could go: stop rather than loop
+    }
+    if (m_bShowLastLine && int32_t(m_byShowRows) < m_vecLines.Count())
+        m_wCurrentPos = uint16_t(m_vecLines.Count() - m_byShowRows);
+    CalcCenterPoint();
+    return m_nParagraphCounter - 1;
+    K_GUARD_END(u"KRichEditorBase::AddParagraph")
+}
+
+void KRichEditorBase::CalcCenterPoint() {
+    m_nOffsetX = 0;
+    m_nOffsetY = 0;
+    if (m_vecLines.Count() == 1 && m_bCenterX) {
+        const KBasicString& only = m_vecLines[0]->m_strText;
+        m_nOffsetX = int32_t(float(m_nWidth - KWindowManager::MeasureText(only.c_str(), only.Length(), m_nFontSize)) *
+                             0.5f);
+    }
+    if (m_vecLines.Count() < int32_t(m_byShowRows) && m_bCenterY)
+        m_nOffsetY = (m_nHeight - int32_t(m_byRowHeight) * m_vecLines.Count()) / 2;
+    OnDirtyNotify();
+}
+
+void KRichEditorBase::OnSize(int32_t type, int32_t width, int32_t height) {
+    KWindowBase::OnSize(type, width, height);
+    m_nWidth = width;
+    m_nHeight = height;
+    CalcCenterPoint();
+}
+
+void KRichEditorBase::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (mode != 1 && m_bCached) return;
+    int32_t top = m_nY, bottom = m_nY + m_nHeight;
+    if (m_pParent && IsClipToParent()) {
+        top = 0;
+        bottom = m_pParent->m_nHeight;
+    }
+    for (int32_t r = 0; r < int32_t(m_byShowRows); ++r) {
+        const int32_t index = int32_t(m_wCurrentPos) + r;
+        if (index >= m_vecLines.Count()) break;
+        const int32_t rowY = int32_t(m_byRowHeight) * r + m_nOffsetY + m_nY;
+        if (rowY < top || rowY + int32_t(m_byRowHeight) > bottom) continue;
+        const SLine* line = m_vecLines[index];
+        KColor color = line->m_Color;
+        color.a = GetAlphaLevel(0);
+        if (g_KRenderInterface)
+            g_KRenderInterface->DrawText(origin.x + m_nX + m_nOffsetX, origin.y + rowY, line->m_strText.c_str(),
+                                         &color, m_nFontType, m_bAlphaWrite, m_nFontSize);
+    }
+    m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KRichEditorBase::RenderWindow")
+}

@@ -1,0 +1,79 @@
+#pragma once
+// KRichEditorBase and KRichEditor: the toolkit's read-only multi-line text
+// window. Paragraphs, each with a colour and a value, are laid out into
+// lines of the window's width (broken at words first while
+// "ENABLEENGLISHBREAKLINE" is on; a line feed or a backslash and "n" end a
+// line) and shown a fixed number of rows at a time.
+//
+// Built so far: what the message box uses (paragraphs, lines, row height,
+// shown rows, centring, the money-rows switch) and plain drawing of the
+// rows. Layout keys, scrolling and the money colours come with the editor's
+// own work.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "ui/KWindowBase.h"
+
+class KRichEditorBase : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KRichEditorBase)
+public:
+    struct SParagraph {
+        int32_t m_nNumber = 0;
+        int32_t m_nLineCount = 0;
+        int32_t m_nValue = 0;
+    };
+    struct SLine {
+        KBasicString m_strText;
+        KColor m_Color;
+        int32_t m_nParagraph = 0;
+    };
+
+    void class_PropertiesSetup() override;
+    void Destroy() override;
+    int32_t GetWindowKind() override { return eWindowKind_RichEditor; }
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void OnSize(int32_t type, int32_t width, int32_t height) override;
+
+    virtual int IsClipToParent() { return 1; }
+    virtual void EraseParagraph(int32_t number);
+    virtual void ClearData(int32_t all);
+    // Lays a paragraph out into lines; the number of lines made.
+    virtual int32_t FixStringToParagraph_ByWidth(const KBasicString& text, const KColor& color);
+
+    // The new paragraph's number.
+    int32_t AddParagraph(const KBasicString& text, const KColor& color, int32_t value, int32_t relayout);
+    // The end of the line that starts the text (at least one character);
+    // next: where the following line starts.
+    int32_t FindLineEnd(KBasicString& text, int32_t width, int32_t& next);
+    void CalcCenterPoint();
+    int32_t GetLineCount() const { return m_vecLines.Count(); }
+
+    KVector<SParagraph> m_vecParagraphs;
+    KVector<SLine*> m_vecLines;  // owned
+    KVector<KBasicString*> m_vecTexts;  // owned, as added
+    KVector<KColor> m_vecColors;
+    int32_t m_nFontType = 0;
+    int32_t m_nFontSize = 14;
+    int32_t m_nParagraphCounter = 0;
+    uint16_t m_wMaxLine = 100;
+    uint8_t m_byRowHeight = 12;
+    uint8_t m_byShowRows = 1;
+    uint16_t m_wCurrentPos = 0;
+    int32_t m_bShowLastLine = 1;
+    int32_t m_bCenterX = 0;
+    int32_t m_bCenterY = 0;
+    int32_t m_nOffsetX = 0;
+    int32_t m_nOffsetY = 0;
+    int32_t m_bAlphaWrite = 0;
+    int32_t m_bMoneyRows = 0;
+
+private:
+    void FreeTexts();
+};
+
+class KRichEditor : public KRichEditorBase {
+    DECLARE_KRUNTIME_CLASS(KRichEditor)
+public:
+    void class_PropertiesSetup() override;
+};

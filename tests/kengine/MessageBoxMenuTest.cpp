@@ -1,0 +1,355 @@
+// The message box (answers by type and action, replacing, the count-down,
+// the layout) and the pop-up menu (item records, panel layout and edges,
+// clicks, sub-menus, the report to the owner).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "input/InputManager.h"
+#include "ui/KButton.h"
+#include "ui/KMessageBox.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KRichEditor.h"
+#include "ui/KTimeBar.h"
+
+namespace {
+
+struct SBoxAnswer {
+    void* owner;
+    int32_t answer;
+    uint16_t tag;
+    std::vector<uint8_t> data;
+    void* dataPointer;
+};
+std::vector<SBoxAnswer>& BoxAnswers() {
+    static std::vector<SBoxAnswer> answers;
+    return answers;
+}
+void RecordBoxAnswer(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
+    std::vector<uint8_t> bytes;
+    if (data && size > 0) bytes.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    BoxAnswers().push_back({owner, answer, tag, bytes, data});
+}
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BoxAnswers().clear();
+        m_Renderer.m_fCharWidth = 10.0f;
+        m_ui.Layouts({{4, 0, 8}});
+        m_ui.Manager()->InitMessageBox(WindowTestLayouts());
+        m_pBox = m_ui.Manager()->GetMessageBox();
+        ASSERT_NE(m_pBox, nullptr);
+    }
+    int Open(uint32_t type, float countDown = 0.0f, int32_t notify = 1, const KBasicString& text = KBasicString(u"Sure?"),
+             int32_t countDownText = 0, void* owner = nullptr) {
+        if (!owner) owner = &m_nOwner;
+        return m_ui.Manager()->MessageBox(&text, type, owner, &RecordBoxAnswer, 4, 4, 0, 0, 77, notify, nullptr, 0,
+                                          countDown, countDownText, 0, 1);
+    }
+    std::vector<int32_t> Answers() {
+        std::vector<int32_t> out;
+        for (const SBoxAnswer& a : BoxAnswers()) out.push_back(a.answer);
+        return out;
+    }
+
+    EngineTestRenderer m_Renderer;
+    WindowTestScope m_ui{1024, 768};
+    KMessageBox* m_pBox = nullptr;
+    int m_nOwner = 0;
+};
+
+TEST_F(MessageBoxTest, EveryTypeAnswersEnterEscapeHideTimeOutAndItsButtons) {
+    struct Case {
+        uint32_t type;
+        int32_t enter, escape, hide, timeOut;
+        std::vector<std::pair<int32_t, KButtonBase* KMessageBox::*>> buttons;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, 2, 0, 2, {}},
+        {1, 1, 1, 1, 1, {{1, &KMessageBox::m_pCloseButton}}},
+        {2, 2, 2, 2, 2, {{2, &KMessageBox::m_pOKButton}}},
+        {6, 2, 4, 4, 4, {{2, &KMessageBox::m_pOKButton}, {4, &KMessageBox::m_pPgUpButton}}},
+        {8, 8, 8, 8, 8, {{8, &KMessageBox::m_pYesButton}}},
+        {24, 8, 16, 16, 16, {{8, &KMessageBox::m_pYesButton}, {16, &KMessageBox::m_pNoButton}}},
+        {32, 32, 32, 32, 32, {{32, &KMessageBox::m_pCancelButton}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto expectOnce = [&](int32_t answer) {
+            if (answer == 0)
+                EXPECT_TRUE(BoxAnswers().empty());
+            else
+                EXPECT_EQ(Answers(), std::vector<int32_t>{answer});
+            EXPECT_TRUE(m_pBox->IsHidden());
+            EXPECT_EQ(m_pBox->m_wMsgType, 0);
+            BoxAnswers().clear();
+        };
+        ASSERT_EQ(Open(c.type), 1);
+        EXPECT_EQ(m_pBox->OnKey(28), 1);
+        expectOnce(c.enter);
+        Open(c.type);
+        EXPECT_EQ(m_pBox->OnKey(1), 1);
+        expectOnce(c.escape);
+        Open(c.type);
+        m_ui.Manager()->ShowDialog(eShow_Hide, KMessageBox::kKind, 0);
+        if (c.hide == 0) {  // a text-only box is hidden without an answer and keeps its question
+            EXPECT_TRUE(BoxAnswers().empty());
+            m_pBox->CloseMsgBox();
+        }
+        expectOnce(c.hide == 0 ? 2 : c.hide);
+        Open(c.type, 3.0f);
+        ASSERT_FALSE(m_pBox->m_pTimeBar->IsHidden());
+        m_pBox->TickWindow(&m_ui.Viewport(), 2.0);
+        EXPECT_TRUE(BoxAnswers().empty());
+        m_pBox->TickWindow(&m_ui.Viewport(), 1.0);
+        expectOnce(c.timeOut);
+        for (const auto& [answer, member] : c.buttons) {
+            Open(c.type);
+            KButtonBase* button = m_pBox->*member;
+            ASSERT_FALSE(button->IsHidden());
+            EXPECT_EQ(button->m_nWidth, 82);
+            button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+            expectOnce(answer);
+        }
+        if (c.type == 0) {  // no buttons, the bar in the button row
+            Open(c.type);
+            for (KButtonBase* b : {m_pBox->m_pYesButton, m_pBox->m_pOKButton, m_pBox->m_pCancelButton})
+                EXPECT_TRUE(b->IsHidden());
+            m_pBox->CloseMsgBox();
+            BoxAnswers().clear();
+        }
+    }
+}
+
+TEST_F(MessageBoxTest, AReplacedQuestionAnswersOnceOnlyWithNotifyOnAndADestroyedOwnerHearsNothing) {
+    for (int32_t notify : {1, 0}) {
+        SCOPED_TRACE(notify);
+        BoxAnswers().clear();
+        Open(24, 0.0f, notify);
+        Open(2, 0.0f, 1);
+        EXPECT_EQ(Answers(), notify ? std::vector<int32_t>{16} : std::vector<int32_t>{});
+        m_pBox->OnKey(1);
+        EXPECT_EQ(Answers(), notify ? (std::vector<int32_t>{16, 2}) : std::vector<int32_t>{2});
+    }
+    BoxAnswers().clear();
+    KTestDialog* owner = m_ui.Dialog(0x0200, 0, 0, 10, 10, 2);
+    ASSERT_NE(owner, nullptr);
+    Open(24, 0.0f, 1, KBasicString(u"Sure?"), 0, owner);
+    m_ui.Manager()->DestroyKDialog(owner);
+    m_pBox->OnKey(1);
+    EXPECT_TRUE(BoxAnswers().empty());
+    EXPECT_TRUE(m_pBox->IsHidden());
+
+    m_pBox->m_bEscapeEnabled = 0;
+    Open(8);
+    EXPECT_EQ(m_pBox->OnKey(1), 1);  // consumed, nothing answered
+    EXPECT_TRUE(BoxAnswers().empty());
+    EXPECT_FALSE(m_pBox->IsHidden());
+    EXPECT_EQ(m_pBox->OnKey(57), 0);
+    m_pBox->CloseMsgBox();
+    EXPECT_EQ(Answers(), std::vector<int32_t>{8});
+}
+
+TEST_F(MessageBoxTest, TheCallbackGetsTheBoxsCopyOfTheDataAndTheTag) {
+    uint8_t bytes[3] = {1, 2, 3};
+    const KBasicString text(u"x");
+    m_ui.Manager()->MessageBox(&text, 2, &m_nOwner, &RecordBoxAnswer, 4, 4, 0, 0, 0x12345, 1, bytes, 3, 0.0f, 0, 0, 1);
+    bytes[0] = 9;  // the caller's block may change: the box has its own
+    EXPECT_EQ(m_ui.Manager()->GetMsgBoxTag(), 0xFFFF);
+    m_pBox->OnKey(28);
+    ASSERT_EQ(BoxAnswers().size(), 1u);
+    EXPECT_EQ(BoxAnswers()[0].data, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_NE(BoxAnswers()[0].dataPointer, static_cast<void*>(bytes));
+    EXPECT_EQ(BoxAnswers()[0].tag, 0x2345);
+    EXPECT_EQ(m_pBox->m_pData, nullptr);
+}
+
+TEST_F(MessageBoxTest, CountDownTextShowsTheSecondsAndNoOtherConversion) {
+    Open(8, 10.0f, 1, KBasicString(u"%d"), 1);
+    std::vector<std::u16string> shown;
+    for (int i = 0; i < 3; ++i) {
+        m_pBox->TickWindow(&m_ui.Viewport(), 1.0);
+        shown.emplace_back(m_pBox->m_pEditor->m_vecLines[0]->m_strText.View());
+    }
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"10", u"9", u"8"}));
+    m_pBox->CloseMsgBox();
+    EXPECT_EQ(KMessageBox::FormatCountDown(KBasicString(u"%s %n in %d s, %d%%"), 7),
+              KBasicString(u"%s %n in 7 s, %d%%"));
+}
+
+TEST_F(MessageBoxTest, FiveLinesMakeTheBox207HighAndABadTypeIsFatal) {
+    Open(2, 0.0f, 1, KBasicString(u"a\nb\nc\nd\ne"));
+    EXPECT_EQ(m_pBox->m_pEditor->GetLineCount(), 5);
+    EXPECT_EQ(m_pBox->m_nHeight, 207);
+    EXPECT_EQ(m_pBox->m_nWidth, 283);
+    EXPECT_EQ(m_pBox->m_pOKButton->m_nX, 103);
+    EXPECT_EQ(m_pBox->m_pOKButton->m_nY, 207 - 62);
+    m_pBox->CloseMsgBox();
+    m_pBox->m_bWideLayout = 1;
+    Open(24);
+    EXPECT_EQ(m_pBox->m_nWidth, 560);
+    EXPECT_EQ(m_pBox->m_pYesButton->m_nX, 191);
+    EXPECT_EQ(m_pBox->m_pNoButton->m_nX, 290);
+    m_pBox->CloseMsgBox();
+    KLogCapture log;
+    EXPECT_ANY_THROW(Open(5));
+    EXPECT_TRUE(log.Contains(u"Button type => wType(=5) ERROR!!"));
+}
+
+// --- pop-up menus ------------------------------------------------------------------
+
+class PopupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Renderer.m_fCharWidth = 10.0f;
+        m_ui.Layouts({{4, 0, 8}});
+        m_ui.Manager()->InitPopupMenu();
+        m_pMenu = m_ui.Manager()->m_pPopupMenu;
+        ASSERT_NE(m_pMenu, nullptr);
+        m_pData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
+        ASSERT_NE(m_pData, nullptr);
+        m_pOwner = m_ui.Dialog(0x0200, 0, 0, 50, 50, 2, 0, {0}, "Owner");
+        ASSERT_NE(m_pOwner, nullptr);
+    }
+    void TearDown() override {
+        if (m_pData && !m_pData->IsDestroyed()) m_pData->Destroy();
+    }
+    SMenuItem* Add(int32_t id, const char16_t* caption, int32_t enable = 1, int32_t type = 0, int32_t check = 0,
+                   SMenuItem* parent = nullptr) {
+        return m_pData->AddMenuItem(id, parent ? parent : m_pData->GetRoot(), KBasicString(caption), 0,
+                                    reinterpret_cast<intptr_t>(this), type, check, enable, kWhite);
+    }
+    void Open(int32_t x, int32_t y) {
+        const KPoint at{x, y};
+        m_ui.Manager()->ShowPopupMenu(0, m_pOwner, &at, m_pData, 0.7f);
+    }
+    // A point on row r of the first level (its panel is made last).
+    KPoint Row(int32_t r) const {
+        const KWindowBase* panel = m_pMenu->m_vecPanels[m_pMenu->m_vecPanels.Count() - 1];
+        return KPoint{panel->m_nX + 25, panel->m_nY + 13 + 18 * r};
+    }
+
+    const KColor kWhite{255, 255, 255, 255};
+    EngineTestRenderer m_Renderer;
+    WindowTestScope m_ui{1024, 768};
+    KPopupMenu* m_pMenu = nullptr;
+    KMenuItemData* m_pData = nullptr;
+    KTestDialog* m_pOwner = nullptr;
+};
+
+TEST_F(PopupMenuTest, PanelSizeAndDirectionsNearTheEdges) {
+    Add(1, u"abc");
+    Add(2, u"abcdef");
+    Add(3, u"ab");
+    struct Case {
+        KPoint at;
+        KPoint panel;
+    };
+    const Case cases[] = {
+        {{300, 200}, {300, 200}},
+        {{1000, 200}, {1000 - 107, 200}},       // near the right edge: opens left
+        {{300, 740}, {300, 740 - 68 + 25}},     // near the bottom: opens upward
+        {{1000, 740}, {1000 - 107, 697}},
+    };
+    m_pMenu->SetMenuData(m_pData);
+    for (const Case& c : cases) {
+        m_pMenu->SetDockingRegion(c.at.x, c.at.y);
+        ASSERT_EQ(m_pMenu->m_vecPanels.Count(), 1);
+        KWindowBase* panel = m_pMenu->m_vecPanels[0];
+        EXPECT_EQ(panel->m_nWidth, 65 + 42);
+        EXPECT_EQ(panel->m_nHeight, 3 * 18 + 14);
+        EXPECT_EQ(panel->m_nX, c.panel.x);
+        EXPECT_EQ(panel->m_nY, c.panel.y);
+    }
+}
+
+TEST_F(PopupMenuTest, ClicksReportTheItemsAddressSkipDisabledRowsAndToggleChecks) {
+    SMenuItem* first = Add(1, u"one");
+    Add(2, u"hidden", 0);
+    SMenuItem* disabled = Add(3, u"grey", 2);
+    SMenuItem* check = Add(4, u"check", 1, 0, 1);
+    SMenuItem* picture = Add(5, u"pic", 3);
+    EXPECT_EQ(disabled->m_Color, KMenuItemData::kDisabledColor);
+    Open(300, 200);
+    ASSERT_FALSE(m_pMenu->IsHidden());
+    // Hidden rows take no place: the four shown rows follow each other.
+    EXPECT_EQ(m_pMenu->m_vecPanels[0]->m_nHeight, 4 * 18 + 14);
+    EXPECT_EQ(m_pMenu->FindCommandTarget(Row(1), nullptr), disabled);
+    EXPECT_EQ(m_pMenu->FindCommandTarget(Row(3), nullptr), picture);
+
+    EXPECT_EQ(m_pMenu->OnLButtonUp(KPoint{0, 0}, Row(1)), 1);  // disabled: silent, stays open
+    EXPECT_EQ(m_pOwner->m_uLastCommand, 0u);
+    EXPECT_FALSE(m_pMenu->IsHidden());
+
+    m_pMenu->SetHideAfterClick(0);
+    m_pMenu->OnLButtonUp(KPoint{0, 0}, Row(2));
+    EXPECT_EQ(check->m_nCheckState, 2);
+    EXPECT_EQ(m_pOwner->m_uLastCommand, 6u);
+    EXPECT_EQ(m_pOwner->m_nLastParam, reinterpret_cast<intptr_t>(check));
+    EXPECT_FALSE(m_pMenu->IsHidden());
+    m_pMenu->OnLButtonUp(KPoint{0, 0}, Row(3));  // state 3 acts as an enabled caption
+    EXPECT_EQ(m_pOwner->m_nLastParam, reinterpret_cast<intptr_t>(picture));
+
+    m_pMenu->SetHideAfterClick(1);
+    m_pMenu->OnLButtonUp(KPoint{0, 0}, Row(0));
+    EXPECT_EQ(m_pOwner->m_nLastParam, reinterpret_cast<intptr_t>(first));
+    EXPECT_EQ(first->m_nParam2, reinterpret_cast<intptr_t>(this));  // a pointer fits
+    EXPECT_TRUE(m_pMenu->IsHidden());
+
+    // A destroyed owner is told nothing.
+    Open(300, 200);
+    m_ui.Manager()->DestroyKDialog(m_pOwner);
+    m_pOwner = nullptr;
+    EXPECT_EQ(m_pMenu->m_pOwner, nullptr);
+    EXPECT_EQ(m_pMenu->OnLButtonUp(KPoint{0, 0}, Row(0)), 1);
+}
+
+TEST_F(PopupMenuTest, HoveringOpensASubMenuBesideItsRowAndASiblingClosesIt) {
+    Add(1, u"plain");
+    SMenuItem* sub = Add(2, u"more", 1, 2);
+    Add(21, u"inner", 1, 0, 0, sub);
+    Open(300, 200);
+    ASSERT_EQ(m_pMenu->m_vecPanels.Count(), 1);
+    m_pMenu->OnMouseMove(KPoint{0, 0}, Row(1), 0, 0);
+    EXPECT_EQ(sub->m_nType, 1);
+    ASSERT_EQ(m_pMenu->m_vecPanels.Count(), 2);
+    KWindowBase* inner = m_pMenu->m_vecPanels[0];  // the sub-menu's panel is made first
+    EXPECT_EQ(inner->m_nX, 300 + 55 + 42);
+    EXPECT_EQ(inner->m_nY, 200 + 18);
+    m_pMenu->OnMouseMove(KPoint{0, 0}, Row(0), 0, 0);
+    EXPECT_EQ(sub->m_nType, 2);
+    EXPECT_EQ(m_pMenu->m_vecPanels.Count(), 1);
+    m_ui.Manager()->ShowPopupMenu(0, m_pOwner, nullptr, m_pData, 0.7f);  // the same owner closes it
+    EXPECT_TRUE(m_pMenu->IsHidden());
+}
+
+TEST_F(PopupMenuTest, ItemRecordsSettersClearAndTheLimit) {
+    SMenuItem* a = Add(7, u"a");
+    m_pData->SetItemCheck(7, 1);
+    EXPECT_EQ(m_pData->IsItemCheck(7), 1);
+    m_pData->SetItemCheck(7, 0);
+    EXPECT_EQ(a->m_nCheckState, 1);
+    m_pData->ClearItemCheck(7);
+    EXPECT_EQ(a->m_nCheckState, 0);
+    m_pData->SetItemEnable(7, 2);
+    EXPECT_EQ(a->m_Color, KMenuItemData::kDisabledColor);
+    m_pData->SetItemParam(7, 42);
+    m_pData->SetItemEnable(99, 0);  // nobody: nothing
+    EXPECT_EQ(m_pData->GetItemCount(), 1);
+    m_pData->Clear();
+    EXPECT_EQ(m_pData->GetItemCount(), 0);
+    SMenuItem* reused = Add(8, u"b");
+    EXPECT_EQ(reused, a);
+    EXPECT_EQ(reused->m_nItemParam, 42);  // kept from the record's earlier use
+    for (int i = 1; i < KMenuItemData::kMaxItems; ++i) Add(100 + i, u"x");
+    EXPECT_EQ(m_pData->m_nItemCount, 256);
+    EXPECT_EQ(Add(999, u"too many"), m_pData->GetRoot());
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// Tips: the content viewer's layout, the tip's placement by start mode,
+// direction and screen edge, the tip manager's owner rules and the second
+// tip, the trigger-tip window; and the time bar. Text is measured with a
+// fixed advance of 10 pixels a character.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "WindowTestSupport.h"
+#include "input/InputManager.h"
+#include "ui/KFormattedTextData.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KPictureBase.h"
+#include "ui/KTimeBar.h"
+#include "ui/KTip.h"
+#include "ui/KTipContentViewer.h"
+
+namespace {
+
+const KColor kTipWhite{255, 255, 255, 255};
+
+class TipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Renderer.m_fCharWidth = 10.0f;
+        m_ui.Layouts({{2, 0, 8}});
+        m_pDialog = m_ui.Dialog(0x0200, 100, 100, 200, 100, 2, 0, {0}, "D");
+        ASSERT_NE(m_pDialog, nullptr);
+    }
+    KTipContentViewer* Viewer(int32_t width = 0) {
+        return static_cast<KTipContentViewer*>(
+            m_pDialog->AddClientWindow(u"KTipContentViewer", 5, 5, width, 0, 0, 1));
+    }
+    KTip* InitTips() {
+        m_ui.Manager()->InitTip(WindowTestLayouts());
+        CTipManager::Instance()->InitTip2(WindowTestLayouts());
+        return m_ui.Manager()->GetTip();
+    }
+    static KFormattedTextData Text(const char16_t* text, int32_t align = 0) {
+        KFormattedTextData data;
+        data.AddString(KBasicString(text), 0, 0, kTipWhite, 0, align);
+        return data;
+    }
+
+    EngineTestRenderer m_Renderer;
+    WindowTestScope m_ui{1024, 768};
+    KTestDialog* m_pDialog = nullptr;
+};
+
+// --- the content viewer ------------------------------------------------------------
+
+TEST_F(TipTest, ViewerSizesItselfToTheWidestLineAndStacksLines) {
+    KTipContentViewer* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    KFormattedTextData data = Text(u"a");
+    data.AddNewLineString(KBasicString(u"bb"), kTipWhite, 0, 0);
+    ASSERT_EQ(viewer->UpdateViewerData(&data), 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 21);
+    ASSERT_EQ(viewer->m_vecLines.Count(), 2);
+    EXPECT_EQ(viewer->m_nHeight, 30);  // two lines of 15
+
+    // A right-aligned run in a 101-wide viewer gets a 70 x 1 spacer.
+    KFormattedTextData right = Text(u"0123456789");
+    right.AddNewLineString(KBasicString(u"abc"), kTipWhite, 0, 1);
+    ASSERT_EQ(viewer->UpdateViewerData(&right), 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 101);
+    ASSERT_EQ(viewer->m_vecLines.Count(), 2);
+    KViewerLine* second = viewer->m_vecLines[1];
+    ASSERT_EQ(second->m_vecSubWindows.Count(), 2);
+    EXPECT_EQ(second->m_vecSubWindows[0]->m_nWidth, 70);
+    EXPECT_EQ(second->m_vecSubWindows[0]->m_nHeight, 1);
+    EXPECT_EQ(second->m_vecSubWindows[1]->m_nWidth, 30);
+
+    // A 32 x 32 picture shown at 16 x 16.
+    KFormattedTextData picture;
+    picture.AddImage(KBasicString(u"P.A"), 32, 32, 0, 16, 16);
+    ASSERT_EQ(viewer->UpdateViewerData(&picture), 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 17);
+    ASSERT_EQ(viewer->m_vecLines.Count(), 1);
+    KWindowBase* shown = viewer->m_vecLines[0]->m_vecSubWindows[0];
+    EXPECT_EQ(shown->m_nWidth, 16);
+    EXPECT_EQ(shown->m_nHeight, 16);
+    EXPECT_EQ(viewer->m_nHeight, 16);
+
+    // Empty: height 0, width as it was.
+    KFormattedTextData empty;
+    ASSERT_EQ(viewer->UpdateViewerData(&empty), 0);
+    EXPECT_EQ(viewer->m_nHeight, 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 17);
+    EXPECT_EQ(viewer->UpdateViewerData(nullptr), -1);
+}
+
+TEST_F(TipTest, ViewerRefusesBadItemsKeepingWhatItBuiltAndEndsWhenNarrowerThanACharacter) {
+    KTipContentViewer* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    for (int32_t bad : {3, -1, 7}) {
+        KFormattedTextData data = Text(u"ok");
+        data.AddNewLineString(KBasicString(u"x"), kTipWhite, 0, 0);
+        data.m_vecItems[2]->m_nAlign = bad;  // alignment outside 0-2
+        EXPECT_EQ(viewer->UpdateViewerData(&data), -1);
+        EXPECT_EQ(viewer->m_vecLines.Count(), 2);  // the first run and the new line stay
+        data.m_vecItems[2]->m_nAlign = 0;
+        data.m_vecItems[2]->m_nType = bad;  // type outside 0-2
+        EXPECT_EQ(viewer->UpdateViewerData(&data), -1);
+    }
+    KFormattedTextData narrow;
+    narrow.AddString(KBasicString(u"abc"), 5, 0, kTipWhite, 1, 0);  // cut at 5: narrower than "a"
+    ASSERT_EQ(viewer->UpdateViewerData(&narrow), 0);
+    EXPECT_EQ(viewer->GetViewerWidth(), 6);
+    std::u16string shown;
+    for (KViewerLine* line : viewer->m_vecLines) shown += line->GetString().View();
+    EXPECT_EQ(shown, u"abc");
+}
+
+TEST_F(TipTest, ScrollingMovesTheContentUpFourteenPixelsAStepAndHidesLinesOutside) {
+    KTipContentViewer* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    KFormattedTextData data = Text(u"l0");
+    for (const char16_t* line : {u"l1", u"l2", u"l3", u"l4"}) data.AddNewLineString(KBasicString(line), kTipWhite, 0, 0);
+    ASSERT_EQ(viewer->UpdateViewerData(&data), 0);
+    ASSERT_EQ(viewer->m_vecLines.Count(), 5);
+    viewer->OnScrollBarNotify(3);
+    EXPECT_EQ(viewer->m_nScrollOffset, 42);
+    m_Renderer.ClearCalls();
+    viewer->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(viewer->m_vecLines[0]->IsHidden());
+    EXPECT_TRUE(viewer->m_vecLines[1]->IsHidden());
+    EXPECT_FALSE(viewer->m_vecLines[2]->IsHidden());
+    EXPECT_EQ(viewer->m_vecLines[2]->m_nY, 30 - 42);
+    EXPECT_EQ(viewer->m_vecLines[3]->m_nY, 45 - 42);
+    EXPECT_EQ(m_Renderer.Count("Clear"), 1u);  // the texture is cleared to transparent black
+}
+
+// --- placement ---------------------------------------------------------------------
+
+TEST_F(TipTest, StartModeDirectionAndScreenEdgeGiveThePosition) {
+    KTip* tip = InitTips();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(tip->m_pViewer, nullptr);
+    tip->m_pViewer->m_nWidth = 44;  // the tip is 50 x 20
+    tip->m_pViewer->m_nHeight = 14;
+    m_ui.Cursor(600, 300);
+    struct Case {
+        int32_t mode, direction;
+        KPoint anchor;
+        int32_t aw, ah;
+        KPoint expected;
+    };
+    const Case cases[] = {
+        {2, 0, {500, 400}, 0, 0, {475, 377}},    // centred above, bottom 3 px above the point
+        {2, 5, {1000, 300}, 20, 20, {945, 300}}, // past the right edge: flipped left, 5-px gap
+        {2, 0, {1000, 300}, 20, 20, {974, 277}}, // up: pushed back to the edge
+        {2, 1, {500, 750}, 20, 20, {485, 725}},  // past the bottom: flipped above
+        {2, 2, {10, 300}, 20, 20, {35, 300}},    // past the left edge: flipped right
+        {2, 0, {500, 5}, 20, 20, {485, 30}},     // past the top: flipped below
+        {2, 6, {1000, 5}, 20, 20, {945, 30}},    // right-up in the corner: both flipped
+        {2, 3, {500, 5}, 20, 20, {447, 0}},      // left-up past the top: pushed to the edge
+        {0, 7, {0, 0}, 0, 0, {653, 323}},        // the cursor, right and down
+        {6, 3, {100, 100}, 0, 0, {97, 97}},      // the anchor point, left and up
+        {1, 8, {0, 0}, 0, 0, {512, 384}},        // the screen centre, no direction
+        {3, 0, {500, 400}, 20, 20, {600, 377}},  // the cursor column
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 100 + c.direction);
+        tip->SetPosition(c.anchor, c.mode, c.direction, c.aw, c.ah);
+        EXPECT_EQ(tip->m_nWidth, 50);
+        EXPECT_EQ(tip->m_nX, c.expected.x);
+        EXPECT_EQ(tip->m_nY, c.expected.y);
+    }
+    tip->PlaceAt(123, 45);
+    tip->SetPosition(KPoint{10, 10}, 4, 5, 0, 0);  // stay
+    EXPECT_EQ(tip->m_nX, 123);
+    EXPECT_EQ(tip->m_nY, 45);
+
+    KPoint moved;
+    CTipManager::GetTipPos(moved, KPoint{10, 10}, 8);
+    EXPECT_EQ(moved.x, 10);
+    CTipManager::GetTipPos(moved, KPoint{10, 10}, 4);
+    EXPECT_EQ(moved.x, 7);
+    EXPECT_EQ(moved.y, 13);
+}
+
+TEST_F(TipTest, ATooWidePairStandsAtTheLeftEdgeSideBySide) {
+    KTip* tip = InitTips();
+    CTipManager* tips = CTipManager::Instance();
+    ASSERT_TRUE(tip && tips->m_pTip2);
+    const std::u16string wide(60, u'w');  // 600 pixels: each tip 607 wide
+    m_pDialog->m_bAnswerTip = 1;
+    m_pDialog->m_Tip = Text(wide.c_str());
+    m_pDialog->m_Tip2 = Text(wide.c_str());
+    tips->SetTip2Enable(1, 0x0200);
+    tips->SetTip2Enable(1, 0x0200);
+    EXPECT_EQ(tips->m_vecTip2DialogKinds.Count(), 1);
+    tips->SetTip2Enable(1, 0xFFFF);
+    EXPECT_EQ(tips->m_vecTip2DialogKinds.Count(), 1);
+    KTestWindow* window = m_pDialog->AddChild("W", 10, 10, 20, 20);
+    ASSERT_EQ(tips->ShowTip(KPoint{400, 300}, window, 2, 20, 20), 0);
+    EXPECT_FALSE(tip->IsHidden());
+    EXPECT_FALSE(tips->m_pTip2->IsHidden());
+    EXPECT_EQ(tip->m_nWidth, 607);
+    EXPECT_EQ(tip->m_nX, 0);
+    EXPECT_EQ(tips->m_pTip2->m_nX, 607);
+    EXPECT_EQ(tips->m_pTip2->m_nY, tip->m_nY);
+    EXPECT_EQ(tips->m_bHideAllowed, 1);
+    EXPECT_EQ(tips->m_bQueryingTip2, 0);
+}
+
+TEST_F(TipTest, HideTipKeepsAnotherDialogsTipAndTheTipsAreSafeBeforeTheSecondExists) {
+    CTipManager* tips = CTipManager::Instance();
+    KTestWindow* window = m_pDialog->AddChild("W", 10, 10, 20, 20);
+    EXPECT_EQ(tips->ShowTip(KPoint{0, 0}, window, 0, 0, 0), 0);  // no one answers: no tip
+    EXPECT_EQ(tips->ShowTip(KPoint{0, 0}, nullptr, 0, 0, 0), -1);
+    m_pDialog->m_bAnswerTip = 1;
+    m_pDialog->m_Tip = Text(u"tip");
+    EXPECT_EQ(tips->ShowTip(KPoint{0, 0}, window, 0, 0, 0), -1);  // no tip dialog yet
+    EXPECT_EQ(tips->HideTip2(), 0);
+
+    m_ui.Manager()->InitTip(WindowTestLayouts());  // the first tip only
+    ASSERT_EQ(tips->ShowTip(KPoint{300, 300}, window, 0, 20, 20), 0);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    KTestDialog* other = m_ui.Dialog(0x0201, 400, 100, 100, 100, 2, 0, {0}, "O");
+    ASSERT_NE(other, nullptr);
+    KTestWindow* elsewhere = other->AddChild("E", 5, 5, 10, 10);
+    tips->HideTip(elsewhere);  // another dialog's window: the tip stays
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    tips->m_bHideAllowed = 0;
+    tips->HideTip(nullptr);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    tips->m_bHideAllowed = 1;
+    tips->m_bTipContextC = 1;
+    tips->HideTip(nullptr);  // a null window hides whoever owns it
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+    EXPECT_EQ(tips->m_bTipContextC, 0);
+    EXPECT_EQ(tips->m_pTipOwner, nullptr);
+
+    tips->SetReshowTip(1, 2, window, 3, 4, 5);
+    ASSERT_NE(tips->GetReshowTip(), nullptr);
+    m_pDialog->DelClientWindow(window);  // a destroyed reshow window is forgotten
+    EXPECT_EQ(tips->GetReshowTip(), nullptr);
+}
+
+TEST_F(TipTest, ARefusedTipIsNotShownAndAPlainTextTipIsCutAt290) {
+    KTip* tip = InitTips();
+    ASSERT_NE(tip, nullptr);
+    KFormattedTextData bad = Text(u"x");
+    bad.m_vecItems[0]->m_nType = 9;
+    EXPECT_EQ(tip->SetTip(&bad), -1);
+    EXPECT_TRUE(tip->IsHidden());
+    EXPECT_EQ(tip->SetTip(KBasicString(u"short")), 0);
+    EXPECT_FALSE(tip->IsHidden());
+    EXPECT_EQ(tip->m_pViewer->GetViewerWidth(), 51);
+}
+
+TEST_F(TipTest, ATriggerTipWindowAsksItsDialogByShowIndex) {
+    InitTips();
+    m_pDialog->m_bAnswerTip = 1;
+    m_pDialog->m_Tip = Text(u"trigger");
+    for (const char* attributes : {"ShowIndex=\"3\"", "ShowIndex=\"three\""}) {
+        auto* trigger = static_cast<KTriggerTipWindow*>(
+            m_pDialog->AddClientWindow(u"KTriggerTipWindow", 10, 10, 30, 30, 0, 0));
+        ASSERT_NE(trigger, nullptr);
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, (std::string("<T ") + attributes + "/>").c_str(), u"trigger"));
+        trigger->XMLSetProperties(document.RootElement());
+        trigger->OnIntoWindow();
+        EXPECT_EQ(m_pDialog->m_nLastTipIndex, attributes[11] == '3' ? 3 : 255);
+        EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+        trigger->OnLeaveWindow();
+        EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+    }
+}
+
+// --- the time bar ------------------------------------------------------------------
+
+TEST_F(TipTest, TimeBarShrinksReportsOnceHonoursTailAndPause) {
+    auto* bar = static_cast<KTimeBar*>(m_pDialog->AddClientWindow(u"KTimeBar", 0, 0, 214, 12, 0, 1));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->m_pBar, nullptr);
+    EXPECT_EQ(bar->m_nBarWidth, 208);
+    auto commands = [&] {
+        int n = 0;
+        for (const std::string& e : m_ui.Events()) n += e == "D.Command";
+        return n;
+    };
+    bar->SetTimeMax(10.0f);
+    bar->StartTimer();
+    m_ui.ClearEvents();
+    bar->TickWindow(&m_ui.Viewport(), 5.0);
+    EXPECT_EQ(bar->m_pBar->m_nWidth, 104);
+    bar->TickWindow(&m_ui.Viewport(), 4.5);
+    EXPECT_EQ(commands(), 0);
+    bar->TickWindow(&m_ui.Viewport(), 0.5);
+    EXPECT_EQ(commands(), 1);
+    EXPECT_EQ(m_pDialog->m_uLastCommand, 9u);
+    bar->TickWindow(&m_ui.Viewport(), 1.0);
+    EXPECT_EQ(commands(), 1);
+
+    bar->m_fTailTime = 2.0f;
+    bar->StartTimer();
+    bar->TickWindow(&m_ui.Viewport(), 7.0);
+    EXPECT_EQ(bar->m_pBar->m_nWidth, 26);
+    bar->TickWindow(&m_ui.Viewport(), 1.0);
+    EXPECT_EQ(bar->m_pBar->m_nWidth, 0);
+    KWindowManager::SetPauseTimeBar(1);
+    bar->TickWindow(&m_ui.Viewport(), 30.0);
+    EXPECT_FLOAT_EQ(bar->GetElapsedTime(), 8.0f);
+    EXPECT_EQ(commands(), 1);
+    KWindowManager::SetPauseTimeBar(0);
+    bar->TickWindow(&m_ui.Viewport(), 2.0);
+    EXPECT_EQ(commands(), 2);
+
+    bar->SetTimeBarWidth(100);
+    EXPECT_EQ(bar->m_pBack->m_nWidth, 104);
+}
+
+TEST_F(TipTest, TimeBarLayoutKeysAndCentredText) {
+    for (const char* xml : {"<T TimeMax=\"7\" Width=\"150\"/>", "<T TimeMax=\"soon\"/>"}) {
+        auto* bar = static_cast<KTimeBar*>(m_pDialog->AddClientWindow(u"KTimeBar", 0, 0, 214, 12, 0, 0));
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, xml, u"bar"));
+        bar->XMLSetProperties(document.RootElement());
+        const bool numeric = std::string(xml).find("soon") == std::string::npos;
+        EXPECT_FLOAT_EQ(bar->GetTimeMax(), numeric ? 7.0f : 10.0f);
+        EXPECT_EQ(bar->m_nBarWidth, numeric ? 150 : 0);
+    }
+    auto* bar = static_cast<KTimeBar*>(m_pDialog->AddClientWindow(u"KTimeBar", 0, 0, 214, 12, 0, 1));
+    bar->AddStaticText(KBasicString(u""), 0, 0, kTipWhite, kTipWhite);
+    bar->SetStaticText(KBasicString(u"abc"), 0);
+    EXPECT_EQ(bar->GetStaticTextPos(0).x, 90);  // (208 - 30) / 2 + 1
+    bar->SetStaticText(KBasicString(std::u16string(30, u'x').c_str()), 0);
+    EXPECT_EQ(bar->GetStaticTextPos(0).x, 0);
+}
+
+}  // namespace
