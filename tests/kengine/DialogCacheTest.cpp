@@ -349,7 +349,7 @@ TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheName
 
 TEST_F(DialogCacheTest, TheDemoLayoutBuildsAMovableDialogLabelsAndAnExclusiveException) {
     const std::vector<KDialogBase*> dialogs = LoadDemoLayout(m_ui.Manager());
-    ASSERT_EQ(dialogs.size(), 4u);
+    ASSERT_EQ(dialogs.size(), 5u);  // the fifth holds the tips, a time bar and a menu (TipTest)
     KDialogBase* demo = dialogs[0];
     EXPECT_EQ(demo->m_nWidth, 240);
     EXPECT_EQ(demo->m_bCanMove, 1);

@@ -336,3 +336,42 @@ TEST_F(TipTest, TimeBarLayoutKeysAndCentredText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoTipLayout, TheDemoLayoutsTipDialogAnswersItsTriggersAndOwnsAMenu) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 10.0f;
+    WindowTestScope ui(1024, 768);
+    ui.Layouts({{4, 0, 9}});
+    ui.Manager()->InitTip(WindowTestLayouts());
+    ui.Manager()->InitPopupMenu();
+    const std::vector<KDialogBase*> dialogs = LoadDemoLayout(ui.Manager());
+    ASSERT_EQ(dialogs.size(), 5u);
+    auto* demo = static_cast<KDemoTipDialog*>(dialogs[4]);
+    ASSERT_TRUE(demo->IsKindOf(KRUNTIME_CLASS(KDemoTipDialog)));
+    demo->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(demo->m_vecChild.Count(), 4);
+    auto* trigger = static_cast<KTriggerTipWindow*>(demo->m_vecChild[1]);
+    ASSERT_TRUE(trigger->IsKindOf(KRUNTIME_CLASS(KTriggerTipWindow)));
+    EXPECT_EQ(trigger->m_nShowIndex, 2);
+    auto* bar = static_cast<KTimeBar*>(demo->m_vecChild[3]);
+    ASSERT_TRUE(bar->IsKindOf(KRUNTIME_CLASS(KTimeBar)));
+    EXPECT_FLOAT_EQ(bar->GetTimeMax(), 10.0f);
+    EXPECT_EQ(bar->m_nBarWidth, 208);
+
+    trigger->OnIntoWindow();
+    KTip* tip = ui.Manager()->GetTip();
+    ASSERT_FALSE(tip->IsHidden());
+    ASSERT_EQ(tip->m_TipData.m_vecItems.Count(), 1);
+    EXPECT_EQ(tip->m_TipData.m_vecItems[0]->m_strText, KBasicString(u"Demo tip 2"));
+    EXPECT_EQ(tip->m_nWidth, 100 + 1 + 6);
+    trigger->OnLeaveWindow();
+    EXPECT_TRUE(tip->IsHidden());
+
+    EXPECT_EQ(demo->OpenDemoMenu(KPoint{500, 300}), 1);
+    EXPECT_EQ(ui.Manager()->m_pPopupMenu->m_pOwner, demo);
+    EXPECT_EQ(ui.Manager()->m_pPopupMenu->m_vecPanels.Count(), 1);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "input/InputManager.h"
+#include "ui/KPopupMenu.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTestWindow, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KTestDialog, KDialogBase, 0)
@@ -18,6 +19,7 @@ IMPLEMENT_KRUNTIME_CLASS(KDemoDialog, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KDemoExclusiveA, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KDemoExclusiveB, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KDemoExclusiveC, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KDemoTipDialog, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KTestPlainWindow, KWindowBase, 0)
 
 uint16_t KTestDialog::s_wNextKind = 0xFF00;
@@ -207,6 +209,36 @@ void WindowTestScope::Cursor(int32_t x, int32_t y) {
 
 std::vector<std::string> WindowTestScope::Events() { return WindowTestEvents(); }
 void WindowTestScope::ClearEvents() { WindowTestEvents().clear(); }
+
+void KDemoTipDialog::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoTipDialog"); }
+
+void KDemoTipDialog::Destroy() {
+    if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
+    m_pMenuData = nullptr;
+    KDialogBase::Destroy();
+}
+
+int KDemoTipDialog::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*, int32_t*, int32_t index) {
+    if (index < 1 || index > 3) return 1;
+    m_Tip.Clear();
+    KBasicString text;
+    text.sprintf(u"Demo tip %d", index);
+    m_Tip.AddString(text, 0, 0, KColor{255, 255, 255, 255}, 0, 0);
+    if (data) *data = &m_Tip;
+    return 0;
+}
+
+int32_t KDemoTipDialog::OpenDemoMenu(const KPoint& point) {
+    if (!m_pMenuData) {
+        m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
+        if (!m_pMenuData) return 0;
+        const KColor white{255, 255, 255, 255};
+        m_pMenuData->AddMenuItem(1, KBasicString(u"First"), 0, 0, 0, 0, 1, white);
+        SMenuItem* more = m_pMenuData->AddMenuItem(2, KBasicString(u"More"), 0, 0, 2, 0, 1, white);
+        m_pMenuData->AddMenuItem(21, more, KBasicString(u"Inner"), 0, 0, 0, 1, 1, white);
+    }
+    return KWindowManager::Instance()->ShowPopupMenu(0, this, &point, m_pMenuData, 0.7f);
+}
 
 void KDemoDialog::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoDialog"); }
 void KDemoExclusiveA::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoExclusiveA"); }

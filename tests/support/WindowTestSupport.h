@@ -139,6 +139,23 @@ public:
     uint16_t GetDialogKind() override { return 0x0207; }
 };
 
+// The demo layout's tip dialog (kind 0x0208): answers the tip of index n
+// with "Demo tip n" and opens a menu of two items and a sub-menu for itself.
+class KDemoTipDialog : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KDemoTipDialog)
+public:
+    void class_PropertiesSetup() override;
+    void Destroy() override;
+    uint16_t GetDialogKind() override { return 0x0208; }
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    // Opens the shared menu at the point (the manager's menu must exist).
+    int32_t OpenDemoMenu(const KPoint& point);
+
+    KFormattedTextData m_Tip;
+    KMenuItemData* m_pMenuData = nullptr;  // owned
+};
+
 // Creates the demo layout's dialogs hidden in layer 2 of layout 0 (the
 // manager's layouts must exist), reads their elements and runs InitWindow.
 // The title's UI string 1001 answers "Demo". Empty when the file does not

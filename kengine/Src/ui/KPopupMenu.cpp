@@ -375,10 +375,9 @@ void KPopupMenu::RenderWindow(const KPoint& origin, int32_t mode) {
         return;
     }
     KColor white = kMenuWhite;
+    // A panel adds its own position (relative to the menu at 0, 0).
     for (KWindowBase* panel : m_vecPanels)
-        if (panel)
-            panel->DrawCacheBackPic(float(origin.x + panel->m_nX), float(origin.y + panel->m_nY), 1.0f, 1.0f, 0,
-                                    &white, 0, -1, 1);
+        if (panel) panel->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     const KPoint cursor = CInputManager::Instance()->m_ptCursor;
     SMenuItem* hovered = m_pMenuData ? FindCommandTarget(cursor, m_pMenuData->GetRoot()) : nullptr;
     if (hovered && hovered->m_nCmdID != 0) {

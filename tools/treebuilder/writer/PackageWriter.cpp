@@ -668,10 +668,11 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
 }
 
-// The UI frames the demo layout draws: NWINDOW.UIBACK holds a 24 by 24 cut
-// with jambs 8 at (0, 0) and a 64 by 64 cut with jambs 28 at (0, 24);
-// the placeholder picture keeps those rectangles, translucent so that the
-// dialog cache's alpha handling shows.
+// The UI frames the demo layout, the message box, the time bar, the tips
+// and the menus draw: NWINDOW.UIBACK holds a 24 by 24 cut with jambs 8 at
+// (0, 0) and a 64 by 64 cut with jambs 28 at (0, 24); the placeholder
+// picture keeps those rectangles, translucent so that the dialog cache's
+// alpha handling shows.
 void AddUiPictures(std::vector<SamplePackage>& out) {
     TextureRecord back;
     back.head = Head(u"NWINDOW", u"UIBACK");
@@ -683,6 +684,33 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> objects;
     objects.push_back({u"UIBACK", TextureBlock(back)});
     Add(out, eResKind_Material, u"NWINDOW", 5000, std::move(objects));
+
+    // NCOMPO.UIBUT: the button states (24 by 24 cuts at x 0, 24, 48, 72 on
+    // row 0, jambs 8), the time bar (24 by 9 at 71, 52) and the menu
+    // highlight (26 by 24 at 40, 62).
+    TextureRecord buttons;
+    buttons.head = Head(u"NCOMPO", u"UIBUT");
+    buttons.states.width = 128;
+    buttons.states.height = 128;
+    buttons.states.blendingType = 1;
+    buttons.texels = GeneratePicture(128, 128, 410);
+    Add(out, eResKind_Material, u"NCOMPO", 5000, {{u"UIBUT", TextureBlock(buttons)}});
+
+    // NALLIANCE.ALS019 (the tip and menu frame) and ALS0191 (the second
+    // tip): one 32 by 32 cut with jambs 12.
+    std::vector<ArchiveObject> frames;
+    uint32_t seed = 420;
+    for (const char16_t* name : {u"ALS019", u"ALS0191"}) {
+        TextureRecord frame;
+        frame.head = Head(u"NALLIANCE", name);
+        frame.states.width = 32;
+        frame.states.height = 32;
+        frame.states.blendingType = 1;
+        frame.texels = GeneratePicture(32, 32, seed++);
+        for (size_t i = 3; i < frame.texels.size(); i += 4) frame.texels[i] = 230;
+        frames.push_back({name, TextureBlock(frame)});
+    }
+    Add(out, eResKind_Material, u"NALLIANCE", 5000, std::move(frames));
 }
 
 // The loading screen's full-screen backgrounds of the sample tree's regions
