@@ -72,6 +72,7 @@ TEST_P(SampleTree, ConfigurationAndTablesLoad) {
     EXPECT_TRUE(log.Contains(u"Loading FILE Option.ini...SUCCESS\n"));
     ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
     EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLERENEWXML, form.region == 3 ? 1 : 0);
+    EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLEENGLISHBREAKLINE, form.region != 0 ? 1 : 0);
     ASSERT_EQ(CSystemManager::Instance()->Init(), 0) << log.Dump();
     ASSERT_NE(CSystemManager::Instance()->GetFontInfo(), nullptr);
     EXPECT_EQ(CSystemManager::Instance()->GetFontInfo()->m_nPixelSize, form.region == 3 ? 16 : 12);
@@ -97,7 +98,8 @@ TEST_P(SampleTree, ConfigurationAndTablesLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SampleTree,
-                         ::testing::Values(TreeForm{"Plain", 0, false, false}, TreeForm{"Region3Scrambled", 3, true, false},
+                         ::testing::Values(TreeForm{"Plain", 0, false, false}, TreeForm{"Region1", 1, false, false},
+                                           TreeForm{"Region3Scrambled", 3, true, false},
                                            TreeForm{"DataPack", 0, false, true}, TreeForm{"Region3Pack", 3, true, true}),
                          [](const ::testing::TestParamInfo<TreeForm>& info) { return std::string(info.param.name); });
 
