@@ -176,6 +176,16 @@ TEST_F(TipTest, StartModeDirectionAndScreenEdgeGiveThePosition) {
     EXPECT_EQ(tip->m_nX, 123);
     EXPECT_EQ(tip->m_nY, 45);
 
+    // A tip that follows the cursor is centred above it on every frame.
+    tip->ShowWindow(eShow_Show, 0);
+    CTipManager::Instance()->m_bFollowCursor = 1;
+    m_ui.Cursor(300, 200);
+    m_ui.Manager()->TickAllWindow(&m_ui.Viewport(), 0.016);
+    EXPECT_EQ(tip->m_nX, 300 - 25);
+    EXPECT_EQ(tip->m_nY, 200 - 10 - 13);
+    CTipManager::Instance()->HideTip(nullptr);
+    EXPECT_EQ(CTipManager::Instance()->m_bFollowCursor, 0);
+
     KPoint moved;
     CTipManager::GetTipPos(moved, KPoint{10, 10}, 8);
     EXPECT_EQ(moved.x, 10);

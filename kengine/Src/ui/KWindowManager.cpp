@@ -10,6 +10,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KTip.h"
 
 KVector<KDialogBase*> KWindowManager::s_vecDialog;
 KVector<KWindowBase*> KWindowManager::s_vecTickDialog;
@@ -473,6 +474,10 @@ void KWindowManager::TickAllWindow(KViewport* viewport, double elapsed) {
     KVector<KDialogBase*> doomed = s_vecDeleteDialog;
     for (KDialogBase* dialog : doomed) DestroyKDialog(dialog);
     s_vecDeleteDialog.Resize(0);
+    // A tip that follows the cursor (the tip manager's switch) is centred
+    // above it every frame.
+    if (KTip* tip = GetTip(); tip && !tip->m_bHidden && CTipManager::Exists() && CTipManager::Instance()->m_bFollowCursor)
+        tip->SetPosition(CInputManager::Instance()->m_ptCursor, eTipStart_AnchorCentre, eTipDir_Up, 0, 0);
 
     switch (m_byUIFadeMode) {
     case UIFADE_NONE:
