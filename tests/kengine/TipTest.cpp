@@ -15,6 +15,7 @@
 #include "ui/KFormattedTextData.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KPictureBase.h"
+#include "ui/KScrollBar.h"
 #include "ui/KTimeBar.h"
 #include "ui/KTip.h"
 #include "ui/KTipContentViewer.h"
@@ -382,6 +383,45 @@ TEST(DemoTipLayout, TheDemoLayoutsTipDialogAnswersItsTriggersAndOwnsAMenu) {
     EXPECT_EQ(demo->OpenDemoMenu(KPoint{500, 300}), 1);
     EXPECT_EQ(ui.Manager()->m_pPopupMenu->m_pOwner, demo);
     EXPECT_EQ(ui.Manager()->m_pPopupMenu->m_vecPanels.Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextImageViewer, AScrollBarChildNarrowsTheLinesAndTheWheelScrollsWithinItsRange) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 10.0f;
+    WindowTestScope ui(1024, 768);
+    ui.Layouts({{4, 0, 8}});
+    KTestDialog* dialog = ui.Dialog(0x0200, 0, 0, 300, 200, 2);
+    for (bool withBar : {false, true}) {
+        SCOPED_TRACE(withBar);
+        auto* viewer = static_cast<KTextImageViewer*>(dialog->AddClientWindow(u"KTextImageViewer", 0, 0, 200, 40, 0, 0));
+        ASSERT_NE(viewer, nullptr);
+        if (withBar) ASSERT_NE(viewer->AddClientWindow(u"KScrollBar", 184, 0, 16, 200, 0, 1), nullptr);
+        viewer->InitWindow();
+        EXPECT_EQ(viewer->m_nScrollBarWidth, withBar ? 16 : 0);
+        for (int i = 0; i < 6; ++i) viewer->AddNewLine();  // six lines of 18 with gaps of 4: 132 pixels
+        ASSERT_EQ(viewer->m_vecLines.Count(), 6);
+        EXPECT_EQ(viewer->m_vecLines[0]->m_nWidth, withBar ? 184 : 200);
+        EXPECT_EQ(viewer->GetSubLine(200 - (withBar ? 16 : 0)), viewer->m_vecLines[5]);  // an empty line takes it
+        viewer->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(viewer->OnMouseWheel(-120), 1);
+        if (!withBar) {
+            EXPECT_EQ(viewer->m_nScrollOffset, 0);
+            continue;
+        }
+        EXPECT_EQ(viewer->m_pScrollBar->m_nRange, (132 - 40) / 14);
+        EXPECT_EQ(viewer->m_nScrollOffset, 14);
+        for (int i = 0; i < 20; ++i) viewer->OnMouseWheel(-120);
+        EXPECT_EQ(viewer->m_nScrollOffset, 14 * viewer->m_pScrollBar->m_nRange);
+        for (int i = 0; i < 20; ++i) viewer->OnMouseWheel(120);
+        EXPECT_EQ(viewer->m_nScrollOffset, 0);
+        viewer->ClearSubWindow();
+        EXPECT_EQ(viewer->m_vecLines.Count(), 0);
+        EXPECT_EQ(viewer->m_pScrollBar->m_nRange, 0);
+    }
 }
 
 }  // namespace
