@@ -13,6 +13,7 @@
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "KObjectSystemScope.h"
+#include "core/SysFunctionManager.h"
 #include "resources/KTexture.h"
 #include "scene/KViewport.h"
 #include "MaterialTestSupport.h"
@@ -243,6 +244,21 @@ TEST_F(BoardTransitionTest, TextsWrapUpwardAndDrawWithTheBoardAlpha) {
     const auto outlines = m_Renderer.Calls("SetTextColorOutline");
     EXPECT_EQ(outlines[0].args[0], double(0xFF090909u));
     EXPECT_EQ(outlines[1].args[0], double(0xFF000000u));
+}
+
+TEST_F(BoardTransitionTest, WithEnglishLineBreakingOnACaptionIsBrokenAtSpacesToTheWidth) {
+    CFunctionOption options{};
+    CFunctionOption* saved = CSysFunctionManager::Instance()->m_pFunctionOption;
+    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    m_Renderer.m_fCharWidth = 10.0f;  // 10 pixels a character at size 14
+    KBoardTransition* board = Spawn();
+    for (int32_t on : {0, 1}) {
+        options.m_bENABLEENGLISHBREAKLINE = on;
+        board->AddTxt(KBasicString(u"abc def"), 0, 0, 55, 14, KColor(), 0, KColor());
+        EXPECT_EQ(board->m_vecText[on]->m_strText, KBasicString(on ? u"abc\ndef" : u"abc def"));
+    }
+    m_Renderer.m_fCharWidth = 0.0f;
+    CSysFunctionManager::Instance()->m_pFunctionOption = saved;
 }
 
 TEST_F(BoardTransitionTest, PicturesDrawInNinePartsTintedByTheBoardAlpha) {
