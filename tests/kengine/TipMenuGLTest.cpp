@@ -63,7 +63,9 @@ protected:
         const int32_t x = w->m_nX, y = w->m_nY, r = x + w->m_nWidth, b = y + w->m_nHeight;
         EXPECT_TRUE(Drawn(pixels, (x + r) / 2, (y + b) / 2));
         EXPECT_TRUE(Drawn(pixels, x + 2, y + 2));
-        if (left) EXPECT_FALSE(Drawn(pixels, x - 3, (y + b) / 2));
+        if (left) {
+            EXPECT_FALSE(Drawn(pixels, x - 3, (y + b) / 2));
+        }
         EXPECT_FALSE(Drawn(pixels, (x + r) / 2, y - 3));
         EXPECT_FALSE(Drawn(pixels, r + 8, (y + b) / 2));
         EXPECT_FALSE(Drawn(pixels, (x + r) / 2, b + 8));

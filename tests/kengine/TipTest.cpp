@@ -399,7 +399,9 @@ TEST(TextImageViewer, AScrollBarChildNarrowsTheLinesAndTheWheelScrollsWithinItsR
         SCOPED_TRACE(withBar);
         auto* viewer = static_cast<KTextImageViewer*>(dialog->AddClientWindow(u"KTextImageViewer", 0, 0, 200, 40, 0, 0));
         ASSERT_NE(viewer, nullptr);
-        if (withBar) ASSERT_NE(viewer->AddClientWindow(u"KScrollBar", 184, 0, 16, 200, 0, 1), nullptr);
+        if (withBar) {
+            ASSERT_NE(viewer->AddClientWindow(u"KScrollBar", 184, 0, 16, 200, 0, 1), nullptr);
+        }
         viewer->InitWindow();
         EXPECT_EQ(viewer->m_nScrollBarWidth, withBar ? 16 : 0);
         for (int i = 0; i < 6; ++i) viewer->AddNewLine();  // six lines of 18 with gaps of 4: 132 pixels
