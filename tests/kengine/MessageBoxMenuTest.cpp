@@ -162,6 +162,12 @@ TEST_F(MessageBoxTest, TheCallbackGetsTheBoxsCopyOfTheDataAndTheTag) {
     m_ui.Manager()->MessageBox(&text, 2, &m_nOwner, &RecordBoxAnswer, 4, 4, 0, 0, 0x12345, 1, bytes, 3, 0.0f, 0, 0, 1);
     bytes[0] = 9;  // the caller's block may change: the box has its own
     EXPECT_EQ(m_ui.Manager()->GetMsgBoxTag(), 0xFFFF);
+    EXPECT_EQ(m_ui.Manager()->SetMsgBoxTag(31), m_pBox);
+    EXPECT_EQ(m_ui.Manager()->GetMsgBoxTag(), 31);
+    m_pBox->SetButtonText(64, KBasicString(u"none"));  // no such button: nothing
+    m_pBox->SetButtonText(eMsgBtn_OK, KBasicString(u"Fine"));
+    ASSERT_EQ(m_pBox->m_pOKButton->GetStaticTextCount(), 1);
+    EXPECT_EQ(m_pBox->m_pOKButton->GetStaticTextPos(0).x, 26);
     m_pBox->OnKey(28);
     ASSERT_EQ(BoxAnswers().size(), 1u);
     EXPECT_EQ(BoxAnswers()[0].data, (std::vector<uint8_t>{1, 2, 3}));
@@ -200,6 +206,43 @@ TEST_F(MessageBoxTest, FiveLinesMakeTheBox207HighAndABadTypeIsFatal) {
     KLogCapture log;
     EXPECT_ANY_THROW(Open(5));
     EXPECT_TRUE(log.Contains(u"Button type => wType(=5) ERROR!!"));
+}
+
+// --- the rich editor's least form ---------------------------------------------------
+
+TEST_F(MessageBoxTest, TheEditorLaysParagraphsOutIntoLinesAndDropsTheOldest) {
+    KRichEditor* editor = m_pBox->m_pEditor;
+    ASSERT_NE(editor, nullptr);
+    editor->ClearData(1);
+    editor->m_nWidth = 60;  // six characters do not fit, five do
+    struct Case {
+        const char16_t* text;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {u"abc\\ndef", {u"abc  ", u"def"}},
+        {u"abc\ndef", {u"abc", u"def"}},
+        {u"abcdef", {u"abcde", u"f"}},
+        {u"", {u""}},
+    };
+    for (const Case& c : cases) {
+        editor->ClearData(1);
+        editor->AddParagraph(KBasicString(c.text), KColor{255, 255, 255, 255}, 0, 0);
+        std::vector<std::u16string> lines;
+        for (int32_t i = 0; i < editor->GetLineCount(); ++i) lines.emplace_back(editor->m_vecLines[i]->m_strText.View());
+        EXPECT_EQ(lines, c.lines);
+    }
+    editor->m_nWidth = 5;  // narrower than a character: one a line, and it ends
+    editor->ClearData(1);
+    editor->AddParagraph(KBasicString(u"abc"), KColor{}, 0, 0);
+    EXPECT_EQ(editor->GetLineCount(), 3);
+
+    editor->m_nWidth = 60;
+    editor->m_wMaxLine = 100;
+    editor->ClearData(1);
+    for (int p = 0; p < 34; ++p) editor->AddParagraph(KBasicString(u"aaaaabbbbbccc"), KColor{}, p, 0);  // 3 lines each
+    EXPECT_EQ(editor->GetLineCount(), 99);
+    EXPECT_EQ(editor->m_vecParagraphs[0].m_nValue, 1);
 }
 
 // --- pop-up menus ------------------------------------------------------------------

@@ -424,8 +424,10 @@ void KWindowManager::CloseMsgBox() {
     if (KMessageBox* box = GetMessageBox()) box->CloseMsgBox();
 }
 
-void KWindowManager::SetMsgBoxTag(int32_t tag) {
-    if (KMessageBox* box = GetMessageBox()) box->m_nMsgBoxTag = tag;
+KMessageBox* KWindowManager::SetMsgBoxTag(int32_t tag) {
+    KMessageBox* box = GetMessageBox();
+    if (box) box->m_nMsgBoxTag = tag;
+    return box;
 }
 
 int32_t KWindowManager::GetMsgBoxTag() {

@@ -314,7 +314,8 @@ public:
                        int32_t notifyOnClose, const void* data, int32_t dataSize, float countDownSeconds,
                        int32_t countDownText, int32_t spare, int32_t cancelOnTimeOut);
     void CloseMsgBox();
-    void SetMsgBoxTag(int32_t tag);
+    // Stores the caller's tag in the box; the box, or null without one.
+    KMessageBox* SetMsgBoxTag(int32_t tag);
     int32_t GetMsgBoxTag();
     // Money amounts coloured in the box's rows for the next message.
     void SetMsgBoxRowDrawMode(int32_t moneyRows);
