@@ -208,6 +208,16 @@ void KTip::RenderWindow(const KPoint& origin, int32_t mode) {
     KColor frame{uint8_t(float(GetAlphaLevel(0)) * m_fBackAlpha), 255, 255, 255};
     const float w = float(m_nWidth + 5), h = float(m_nHeight + 5);
     if (!m_pCacheTexture || !m_bCacheValid) {
+        // The frame reaches 5 pixels past the tip's size: the cache is made
+        // that large, so nothing is read outside it when it is drawn.
+        if (!m_pCacheTexture) {
+            m_pCacheTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
+            if (m_pCacheTexture) {
+                m_pCacheTexture->Initial(m_nWidth + 5, m_nHeight + 5);
+                m_pCacheTexture->m_nAlphaRef = 0;
+                m_pCacheTexture->m_nBlendingType = 1;
+            }
+        }
         StartCache();
         if (m_pSpellTile) m_pSpellTile->DrawSpellTile(0.0f, 0.0f, w, h, 1.0f, 1.0f, 0, frame, 1, -1, 1);
         EndCache();
