@@ -147,6 +147,7 @@ void KPopupMenu::class_PropertiesSetup() {
 }
 
 void KPopupMenu::Destroy() {
+    if (!m_bHidden) s_bShowing = 0;  // a menu destroyed while shown never hides
     ClearRenderBuffer();
     KMenu::Destroy();
 }
