@@ -151,6 +151,10 @@ const std::vector<KeyListCheck> kKeyChecks = {
      {KEY_FIELD(KParticleVelocityScale, m_fRelativeTime), KEY_FIELD(KParticleVelocityScale, m_vRelativeVelocity)}},
 };
 
+#undef CHECK_FIELD
+#undef EMITTER_FIELD
+#undef KEY_FIELD
+
 template <class Base>
 std::vector<std::string> CheckNames(const std::vector<SourceCheck<Base>>& a,
                                     const std::vector<SourceCheck<Base>>& b = {}) {
@@ -165,7 +169,7 @@ std::string SampleSourceText() {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+std::string ParticleSourceText(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
 TEST(ParticleSource, TheTablesBelowCoverEveryFieldASourceCanSet) {
     for (uint32_t kind = 0; kind < 5; ++kind)
@@ -195,7 +199,7 @@ TEST_P(ParticleSourceSample, EveryMemberOfTheSampleArchiveEqualsItsSource) {
     bool loops = false, delayedSound = false, collides = false, followsAnother = false;
     for (const ParticleRecord& record : source.Objects()) {
         const std::u16string object = ParticleSourceFile::ObjectName(record);
-        SCOPED_TRACE(Narrow(object));
+        SCOPED_TRACE(ParticleSourceText(object));
         auto* loaded = env.Load<KParticle>(eResKind_Emitter, package, object);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->m_strFullName, KBasicString(std::u16string_view(record.fullName)));
