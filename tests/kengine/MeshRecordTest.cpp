@@ -410,6 +410,14 @@ TEST_P(MeshRecordSample, SampleMeshesLoadAndBuild) {
     EXPECT_EQ(box->m_vecWedge.Count(), 24);
     EXPECT_EQ(box->m_vecFace.Count(), 12);
     EXPECT_EQ(box->m_vecSection.Count(), 2);
+    // An opaque checker and translucent glass.
+    ASSERT_EQ(box->m_vecpMaterial.Count(), 2);
+    EXPECT_EQ(box->m_vecpMaterial[1]->GetFullName(), (u"TEXTURE" + v + u".GLASS").c_str());
+    KMaterial* checker = box->m_vecpMaterial[0]->DirectGetResource();
+    KMaterial* glass = box->m_vecpMaterial[1]->DirectGetResource();
+    ASSERT_TRUE(checker && glass);
+    EXPECT_EQ(checker->IsAlphaTexture(), 0);
+    EXPECT_EQ(glass->IsAlphaTexture(), 1);
     EXPECT_EQ(box->m_strEmitterPkgName, (u"EMITTER" + v + u".SPARKS").c_str());
     EXPECT_FLOAT_EQ(box->m_Box.m_fExtra7, 7.0f);
     EXPECT_FLOAT_EQ(box->m_Box.m_fExtra8, 8.0f);

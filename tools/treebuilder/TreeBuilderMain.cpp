@@ -112,7 +112,7 @@ int BuildTree(const Args& args) {
     options.dataPack = args.Has("--pack");
     std::string error;
     if (!BuildSampleTree(options, &error)) return Fail(error);
-    if (!PackageWriter::WriteSamplePackages(options.outFolder)) return Fail("cannot write the sample packages");
+    if (!PackageWriter::WriteSamplePackages(options.outFolder, options.dataFolder, &error)) return Fail(error);
     if (!AudioWriter::WriteSampleMusic(options.outFolder, &error)) return Fail(error);
     if (!VideoWriter::WriteSampleMovie(options.outFolder / VideoWriter::kSampleMoviePath, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),

@@ -1,6 +1,8 @@
 #include "PackageWriter.h"
+#include "ParticleSource.h"
 #include "TerrainWriter.h"
 
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -8,6 +10,7 @@
 #include "particles/KParticle.h"
 #include "resources/KResource.h"
 #include "resources/KResourceKind.h"
+#include "resources/KTexture.h"
 
 namespace fs = std::filesystem;
 
@@ -516,10 +519,12 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
 
 const std::vector<std::u16string>& SystemTextureNames() {
     // The renderer's and the transitions' pictures, the common resources'
-    // icons and reserved materials, and the name board's material (042).
+    // icons and reserved materials, the name board's material (042) and the
+    // particles' default material (009, last so that the others keep their
+    // pictures).
     static const std::vector<std::u16string> names = {
         u"001", u"002", u"004", u"005", u"007", u"008", u"010", u"011", u"012", u"013", u"017", u"021", u"022",
-        u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048"};
+        u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048", u"009"};
     return names;
 }
 
@@ -584,6 +589,9 @@ void AddMaterialPackages(std::vector<SamplePackage>& out, int32_t version) {
     clamp.states.alphaRef = 64;
     clamp.states.twoSide = 1;
     clamp.useTex2Coord = 1;
+    // Translucent: alpha blending over half alpha.
+    TextureRecord glass = Picture(tex, u"GLASS", 8, 3, KTexture::STATE_OP_ALPHABLENDING);
+    for (size_t i = 3; i < glass.texels.size(); i += 4) glass.texels[i] = 128;
     const std::vector<ArchiveObject> textures = {
         {u"CHECKER", TextureBlock(Picture(tex, u"CHECKER", 8, 1))},
         {u"ALPHA", TextureBlock(Picture(tex, u"ALPHA", 4, 2, 1))},
@@ -593,6 +601,7 @@ void AddMaterialPackages(std::vector<SamplePackage>& out, int32_t version) {
         {u"MIPPED", TextureBlock(mipped)},
         {u"DXT1", TextureBlock(dxt)},
         {u"CLAMPED", TextureBlock(clamp)},
+        {u"GLASS", TextureBlock(glass)},
     };
 
     CubeMapRecord cubeMap;
@@ -728,12 +737,14 @@ void AddBackgroundPictures(std::vector<SamplePackage>& out) {
     }
 }
 
-// A unit cube: 8 corners, one wedge per face corner, 12 faces over two materials.
+// A cube of side 20: 8 corners, one wedge per face corner, 12 faces over two
+// materials, an opaque checker (top, +x and +y sides) and translucent glass
+// (bottom, -x and -y sides).
 MeshRecord SampleBox(int32_t version) {
     MeshRecord m;
     m.package = Ver(u"STATICMESH", version);
     m.object = u"BOX";
-    m.materials = {Full(Ver(u"TEXTURE", version), u"CHECKER"), Full(Ver(u"COMBINER", version), u"COMB")};
+    m.materials = {Full(Ver(u"TEXTURE", version), u"CHECKER"), Full(Ver(u"TEXTURE", version), u"GLASS")};
     for (int i = 0; i < 8; ++i) {
         const float x = (i & 1) ? 1.0f : -1.0f, y = (i & 2) ? 1.0f : -1.0f, z = (i & 4) ? 1.0f : -1.0f;
         m.vertices.push_back({x * 10.0f, y * 10.0f, z * 10.0f, x * 0.577f, y * 0.577f, z * 0.577f});
@@ -802,6 +813,26 @@ MeshRecord SampleQuad(const std::u16string& package, const char16_t* object, con
     m.boxMax = {w * 0.5f, 0.0f, h};
     m.sphereCenter = {0.0f, 0.0f, h * 0.5f};
     m.sphereRadius = 0.5f * std::sqrt(w * w + h * h);
+    return m;
+}
+
+// The mesh emitters' default mesh: a cube of side 5 over the particles'
+// default material.
+MeshRecord SampleTeapot() {
+    MeshRecord m = SampleBox(5000);
+    m.package = u"SYSTEM";
+    m.object = u"TEAPOT";
+    m.materials = {u"SYS.009", u"SYS.009"};
+    for (auto& v : m.vertices)
+        for (int i = 0; i < 3; ++i) v[size_t(i)] *= 0.25f;
+    m.emitter = u"NONE.NONE";
+    m.emitterOffset = {};
+    m.emitterScale = {1.0f, 1.0f, 1.0f};
+    m.rotateEmitter = 0;
+    m.boxMin = {-2.5f, -2.5f, -2.5f};
+    m.boxMax = {2.5f, 2.5f, 2.5f};
+    m.boxExtra7 = m.boxExtra8 = 0.0f;
+    m.sphereRadius = 4.33f;
     return m;
 }
 
@@ -1003,146 +1034,6 @@ SoundRecord SampleSystemSound(const char16_t* object, double seconds, double fre
     return s;
 }
 
-// Effects the simulation plays: "FOUNTAIN" loops (a sprite that respawns,
-// with every key list on, landing on the ground), "DELAYED" starts late and
-// plays a sound (a mesh with the default teapot and material), "CHAIN" has
-// a spark that takes its positions and velocities from a beam's particles.
-void AddSampleEffects(std::vector<ArchiveObject>& objects, const std::u16string& package) {
-    KParticleColorScale colour;
-    colour.m_fRelativeTime = 1.0f;
-    colour.m_Color = KColor(255, 255, 128, 0);
-    KParticleRevolutionScale revolution;
-    revolution.m_fRelativeTime = 1.0f;
-    revolution.m_vRelativeRevolution = {1.0f, 1.0f, 2.0f};
-    KParticleRotationScale rotation;
-    rotation.m_fRelativeTime = 1.0f;
-    rotation.m_vRelativeSpins = {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 1.0f}};
-    KTimeScale size;
-    size.m_fRelativeTime = 1.0f;
-    size.m_vRelativeSize = {0.5f, 0.5f, 0.5f};
-    KTimeScale vector;
-    vector.m_fRelativeTime = 1.0f;
-    vector.m_vRelativeSize = {1.5f, 1.5f, 1.0f};
-    KSubdivisionScale cell;
-    cell.m_fSubdivision = 0.5f;
-    KParticleVelocityScale velocity;
-    velocity.m_fRelativeTime = 1.0f;
-    velocity.m_vRelativeVelocity = {0.5f, 0.5f, 0.5f};
-
-    KSpriteEmitter fountain;
-    fountain.m_vecpColorScale.PushBack(&colour);
-    fountain.m_vecpRevolutionScale.PushBack(&revolution);
-    fountain.m_vecpRotationScale.PushBack(&rotation);
-    fountain.m_vecpSizeScale.PushBack(&size);
-    fountain.m_vecpVectorScale.PushBack(&vector);
-    fountain.m_vecpSubdivisionScale.PushBack(&cell);
-    fountain.m_vecpVelocityScale.PushBack(&velocity);
-    fountain.m_bUseColorScale = fountain.m_bUseRevolution = fountain.m_bUseRevolutionScale = 1;
-    fountain.m_bUseRotationScale = fountain.m_bUseSizeScale = fountain.m_bUseVectorScale = 1;
-    fountain.m_bUseSubdivisionScale = fountain.m_bUseVelocityScale = 1;
-    fountain.m_bUseRegularSizeScale = 0;
-    fountain.m_bRespawnDeadParticles = 1;
-    fountain.m_bEnableCollision = 1;
-    fountain.m_nNumParticles = 60;
-    fountain.m_LifetimeRange = {1.5f, 2.5f};
-    fountain.m_StartVelocityRange = {{-2.0f, 2.0f}, {-2.0f, 2.0f}, {8.0f, 12.0f}};
-    fountain.m_vAcceleration = {0.0f, 0.0f, -9.8f};
-    fountain.m_bFadeOut = 1;
-    fountain.m_fFadeOutStartTime = 1.0f;
-
-    KMeshEmitter delayed;
-    delayed.m_InitialDelayRange = {0.5f, 1.0f};
-    delayed.m_bEnableSound = 1;
-    delayed.m_strSoundPkg = u"SOUND5000.CHIME";
-    delayed.m_fDelayTime = 0.25;
-    delayed.m_nNumParticles = 5;
-
-    KBeamEmitter source;
-    source.m_nNumParticles = 8;
-    source.m_StartVelocityRange = {{-1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, 2.0f}};
-    KSparkEmitter follower;
-    follower.m_nNumParticles = 16;
-    follower.m_nAddLocationFromOtherEmitter = 0;
-    follower.m_nAddVelocityFromOtherEmitter = 0;
-    follower.m_bDirectToOtherEmitter = 1;
-
-    struct SEffect {
-        const char16_t* name;
-        std::vector<EmitterEntry> emitters;
-    };
-    const SEffect effects[] = {
-        {u"FOUNTAIN", {{&fountain, {}}}},
-        {u"DELAYED", {{&delayed, {}}}},
-        {u"CHAIN", {{&source, {}}, {&follower, {}}}},
-    };
-    for (const SEffect& effect : effects) {
-        ParticleRecord record;
-        record.fullName = Full(package, effect.name);
-        record.emitters = effect.emitters;
-        ArchiveObject object;
-        object.name = effect.name;
-        object.block = ParticleBlock(record);
-        objects.push_back(std::move(object));
-    }
-    // The definitions only lent their keys to the writer.
-    fountain.m_vecpColorScale.Resize(0);
-    fountain.m_vecpRevolutionScale.Resize(0);
-    fountain.m_vecpRotationScale.Resize(0);
-    fountain.m_vecpSizeScale.Resize(0);
-    fountain.m_vecpVectorScale.Resize(0);
-    fountain.m_vecpSubdivisionScale.Resize(0);
-    fountain.m_vecpVelocityScale.Resize(0);
-}
-
-// One emitter of each kind, each with a key or two.
-void AddSampleEmitters(std::vector<SamplePackage>& out, int32_t version) {
-    KSpriteEmitter sprite;
-    KMeshEmitter mesh;
-    KSparkEmitter spark;
-    KBeamEmitter beam;
-    KTrackEmitter track;
-    KParticleColorScale color;
-    color.m_fRelativeTime = 0.5f;
-    color.m_Color = KColor(255, 250, 200, 10);
-    KTimeScale size;
-    size.m_fRelativeTime = 1.0f;
-    size.m_vRelativeSize = {2.0f, 2.0f, 2.0f};
-    sprite.m_vecpColorScale.PushBack(&color);
-    sprite.m_vecpSizeScale.PushBack(&size);
-    sprite.m_bUseColorScale = 1;
-    sprite.m_bRespawnDeadParticles = 1;
-    sprite.m_nNumParticles = 40;
-    sprite.m_LifetimeRange = {1.0f, 2.0f};
-    sprite.m_strMaterialRes = u"SYS.021";
-    sprite.m_bShowAssignUVBlock = 1;
-    sprite.m_strUBlockIndex = u"0123";
-    mesh.m_strStaticMeshResName = (Full(Ver(u"STATICMESH", version), u"BOX")).c_str();
-    mesh.m_MeshRot.z = {0.0f, 1.0f};
-    spark.m_LineSegmentsRange = {3.0f, 6.0f};
-    beam.m_bUseBranching = 1;
-    beam.m_vEndPoint = {0.0f, 0.0f, 50.0f};
-    track.m_bySegmentNum = 20;
-    track.m_fLineWidth = 0.5f;
-
-    ParticleRecord record;
-    const std::u16string package = Ver(u"EMITTER", version);
-    record.fullName = Full(package, u"SPARKS");
-    record.autoDestroy = 0;
-    record.emitterSize = {4.0f, 4.0f, 8.0f};
-    record.delayFirst = 0.25f;
-    record.delaySecond = 0.5f;
-    record.emitters = {{&sprite, {}}, {&mesh, {}}, {&spark, {}}, {&beam, {}}, {&track, {}}};
-    const Bytes block = ParticleBlock(record);
-    // The emitters only lent their keys to the writer.
-    sprite.m_vecpColorScale.Resize(0);
-    sprite.m_vecpSizeScale.Resize(0);
-    std::vector<ArchiveObject> objects(1);
-    objects[0].name = u"SPARKS";
-    objects[0].block = block;
-    AddSampleEffects(objects, package);
-    Add(out, eResKind_Emitter, package, version, std::move(objects));
-}
-
 }  // namespace
 
 // The terrain code books' atlases (see TerrainWriter.h).
@@ -1160,8 +1051,8 @@ void AddTerrainAtlases(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"TERRAIN", 5000, std::move(atlases));
 }
 
-std::vector<SamplePackage> SamplePackages() {
-    std::vector<SamplePackage> out;
+bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out, std::string* error) {
+    out.clear();
     AddSystemTextures(out);
     AddBackgroundPictures(out);
     AddTerrainAtlases(out);
@@ -1181,25 +1072,37 @@ std::vector<SamplePackage> SamplePackages() {
         Add(out, eResKind_SkeletalAnim, walk.package, version, {{u"WALK", SkeletalAnimBlock(walk)}});
         const SoundRecord beep = SampleBeep(version);
         Add(out, eResKind_Sound, beep.package, version, {{u"BEEP", SoundBlock(beep)}});
-        AddSampleEmitters(out, version);
     }
-    // The door of the warp points, the name board and the mesh drawn in place
-    // of one that is missing.
+    // The particle packages, from their readable sources.
+    if (!ParticleSourcePackages(dataFolder, out, error)) return false;
+    // The door of the warp points, the name board, the mesh drawn in place
+    // of one that is missing and the mesh emitters' default mesh.
     const MeshRecord door = SampleQuad(u"WARP", u"001", u"TEXTURE5000.CHECKER", 30.0f, 60.0f);
     Add(out, eResKind_StaticMesh, u"WARP", 5000, {{u"001", StaticMeshBlock(door)}});
-    MeshRecord error = SampleBox(5000);
-    error.package = u"SYSTEM";
-    error.object = u"ERROR";
-    error.materials = {u"SYS.005", u"SYS.005"};
-    error.emitter = u"NONE.NONE";
+    MeshRecord errorMesh = SampleBox(5000);
+    errorMesh.package = u"SYSTEM";
+    errorMesh.object = u"ERROR";
+    errorMesh.materials = {u"SYS.005", u"SYS.005"};
+    errorMesh.emitter = u"NONE.NONE";
     // The name board over characters' heads (the common UI resources).
     const MeshRecord board = SampleQuad(u"SYSTEM", u"BOARD", u"SYS.042", 40.0f, 10.0f);
     Add(out, eResKind_StaticMesh, u"SYSTEM", 5000,
-        {{u"BOARD", StaticMeshBlock(board)}, {u"ERROR", StaticMeshBlock(error)}});
+        {{u"BOARD", StaticMeshBlock(board)}, {u"ERROR", StaticMeshBlock(errorMesh)},
+         {u"TEAPOT", StaticMeshBlock(SampleTeapot())}});
     // The system sounds of SystemSound.KDat.
     const SoundRecord click = SampleSystemSound(u"CLICK", 0.05, 880.0);
     const SoundRecord chime = SampleSystemSound(u"CHIME", 0.3, 660.0);
     Add(out, eResKind_Sound, u"SYSSOUND", 5000, {{u"CHIME", SoundBlock(chime)}, {u"CLICK", SoundBlock(click)}});
+    return true;
+}
+
+fs::path DefaultDataFolder() { return fs::path(KORVANS_SAMPLE_DATA_FOLDER); }
+
+std::vector<SamplePackage> SamplePackages() {
+    std::vector<SamplePackage> out;
+    std::string error;
+    if (!SamplePackages(DefaultDataFolder(), out, &error))
+        std::fprintf(stderr, "sample packages: %s\n", error.c_str());
     return out;
 }
 
@@ -1209,13 +1112,25 @@ fs::path PackagePath(const fs::path& treeRoot, uint32_t kind, const std::u16stri
     return treeRoot / "Archives" / Narrow(row->m_pszFolder) / (Narrow(package) + Narrow(row->m_pszExtension));
 }
 
-bool WriteSamplePackages(const fs::path& treeRoot) {
-    for (const SamplePackage& package : SamplePackages()) {
+bool WriteSamplePackages(const fs::path& treeRoot, const fs::path& dataFolder, std::string* error) {
+    std::vector<SamplePackage> packages;
+    if (!SamplePackages(dataFolder, packages, error)) return false;
+    for (const SamplePackage& package : packages) {
         const Bytes bytes = GameTreeWriter::BuildArchivePackage(package.version, package.objects);
-        if (bytes.empty()) return false;
-        if (!GameTreeWriter::WriteFileBytes(PackagePath(treeRoot, package.kind, package.name), bytes)) return false;
+        const fs::path file = PackagePath(treeRoot, package.kind, package.name);
+        if (bytes.empty() || !GameTreeWriter::WriteFileBytes(file, bytes)) {
+            if (error) *error = "cannot write " + file.string();
+            return false;
+        }
     }
     return true;
+}
+
+bool WriteSamplePackages(const fs::path& treeRoot) {
+    std::string error;
+    if (WriteSamplePackages(treeRoot, DefaultDataFolder(), &error)) return true;
+    std::fprintf(stderr, "sample packages: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace PackageWriter

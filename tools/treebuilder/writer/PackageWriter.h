@@ -10,7 +10,8 @@
 // The records are plain descriptions so that tests can also write damaged
 // data (counts, indices, sizes that do not fit). Particle packages are
 // written from the engine's own emitter objects, which hold their hundred
-// or so fields.
+// or so fields; the sample tree's come from readable sources in the data
+// folder (ParticleSource.h).
 //
 // WriteSamplePackages writes the sample tree's packages: one package per
 // material class and one mesh, animated mesh, skeletal mesh, skeletal
@@ -328,15 +329,26 @@ struct SamplePackage {
     int32_t version = 5000;
     std::vector<GameTreeWriter::ArchiveObject> objects;
 };
+// The sample packages; the particle packages come from the sources of the
+// data folder. False with a reason in *error when a source cannot be read.
+bool SamplePackages(const std::filesystem::path& dataFolder, std::vector<SamplePackage>& out, std::string* error);
+// The same from the source tree's data folder (the build's own), with a
+// failure reported on the standard error and the particle packages left out.
 std::vector<SamplePackage> SamplePackages();
+// The source tree's data folder.
+std::filesystem::path DefaultDataFolder();
 
 // The file of a package of a kind below a tree's root, in the folder and
 // with the extension of the kind's row ("Archives/Textures/SYS.kwtx");
 // empty for a kind above 6.
 std::filesystem::path PackagePath(const std::filesystem::path& treeRoot, uint32_t kind, const std::u16string& package);
 
-// Writes every sample package under treeRoot/Archives/... . False when a
-// file cannot be written.
+// Writes every sample package under treeRoot/Archives/... . False, with a
+// reason in *error, when a source cannot be read or a file cannot be
+// written. The one-argument form reads the source tree's data folder and
+// reports a failure on the standard error.
+bool WriteSamplePackages(const std::filesystem::path& treeRoot, const std::filesystem::path& dataFolder,
+                         std::string* error);
 bool WriteSamplePackages(const std::filesystem::path& treeRoot);
 
 }  // namespace PackageWriter
