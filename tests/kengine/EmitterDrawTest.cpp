@@ -366,3 +366,55 @@ TEST(EmitterMath, AxisRotationTurnsTheMeshUpAxisOntoTheDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// More particles than the shared sprite stream holds go out in batches of
+// whole particles, each drawn from what its own fill wrote.
+TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    ScopedRandomTables tables(0.5f);
+    FakeEmitterOwner owner;
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(camera, nullptr);
+
+    KSpriteEmitter def;
+    def.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    def.m_nNumParticles = 1500;
+    auto* sprite = static_cast<KSpriteEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KSpriteEmitterProc)));
+    ASSERT_NE(sprite, nullptr);
+    sprite->SetResourceRef(&def);
+    sprite->ResetEmitter(&owner.m_Actor);
+    ASSERT_EQ(sprite->m_vecParticles.Count(), 1500);
+    for (SParticle& p : sprite->m_vecParticles) {
+        p.m_nFlags = PF_ALIVE;
+        p.m_vSize = KVector3{1.0f, 1.0f, 1.0f};
+    }
+    sprite->m_nUsedParticles = 1500;
+    r.Device().ClearCalls();
+    EXPECT_EQ(sprite->RenderParticles(camera), 1500);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,4000,0,2000)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,2000,0,1000)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive("), 2u);
+    EXPECT_EQ(sprite->m_nStreamFirst, 0);
+
+    // Sparks of eight pieces take 16 vertices each: 312 fit the stream.
+    KSparkEmitter sparkDef;
+    sparkDef.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    sparkDef.m_LineSegmentsRange = KRange{8.0f, 8.0f};
+    sparkDef.m_nNumParticles = 400;
+    auto* spark = static_cast<KSparkEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KSparkEmitterProc)));
+    spark->SetResourceRef(&sparkDef);
+    spark->ResetEmitter(&owner.m_Actor);
+    for (SParticle& p : spark->m_vecParticles) p.m_nFlags = PF_ALIVE;
+    spark->m_nUsedParticles = 400;
+    r.Device().ClearCalls();
+    EXPECT_EQ(spark->RenderParticles(camera), 400);
+    EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,2496)"), 1u) << r.Device().CountCalls("DrawPrimitive(");
+    EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,704)"), 1u);
+}
+
+}  // namespace
