@@ -5,11 +5,14 @@
 // stops, post-UI placements and the weather stages' emitters.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "KLogCapture.h"
+#include "PackageWriter.h"
+#include "files/Archive.h"
 #include "core/ClassPropertiesRiri.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
@@ -506,6 +509,52 @@ TEST_F(EmitterManagerTest, ALoopingEffectIsFrozenWhileUndrawnAndAnEndingOneIsNot
     loop->Tick(0.1);
     EXPECT_EQ(loop->m_bStarted, 1);
     EXPECT_EQ(loop->m_bRendered, 0);
+}
+
+TEST_F(EmitterManagerTest, TheLevelRecordCarriesThePackageNameAndLoadingBuildsTheEffect) {
+    KEmitterActor* placed = EmitterSpawn(u"EMITTER5000.FOUNTAIN");
+    ASSERT_NE(placed, nullptr);
+    const std::vector<uint8_t> actorPart =
+        CKArchive::SaveToBytes([&](CKArchive* a) { placed->KActor::SaveActorProperties(a); });
+    const std::vector<uint8_t> record =
+        CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(placed->SaveActorProperties(a), 0); });
+    std::vector<uint8_t> want = actorPart;
+    const PackageWriter::Bytes own = PackageWriter::EmitterActorBlock(PackageWriter::SampleEmitterActorPackage());
+    want.insert(want.end(), own.begin(), own.end());
+    EXPECT_EQ(record, want);
+
+    // The level reads the position, rotation and in-octree byte (25 bytes) itself.
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(record.data() + 25, 1, record.size() - 25, file);
+    std::rewind(file);
+    CKArchive archive;
+    archive.Attach(0, CKArchive::MODE_LOAD, file);
+    auto* copy = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    copy->SetupProperties();
+    EXPECT_EQ(copy->LoadActorProperties(&archive), 0);
+    std::fclose(file);
+    EXPECT_EQ(copy->m_strPackageName, u"EMITTER5000.FOUNTAIN");
+    EXPECT_EQ(copy->m_vecpEmitterProcs.Count(), 1);
+    EXPECT_EQ(copy->m_vecpEmitterProcs[0]->m_bReset, 1);
+}
+
+TEST_F(EmitterManagerTest, TheSampleEffectsOfEveryKindPlayAndEnd) {
+    struct SCase {
+        const char16_t* name;
+        uint32_t kind;
+    };
+    const SCase cases[] = {{u"EMITTER5000.PUFF", 0}, {u"EMITTER5000.DELAYED", 1}, {u"EMITTER5000.EMBERS", 2},
+                           {u"EMITTER5000.BOLT", 3}, {u"EMITTER5000.TRAIL", 4}};
+    for (const SCase& c : cases) {
+        KEmitterActor* e = EmitterSpawn(c.name);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->m_vecpEmitterProcs.Count(), 1);
+        EXPECT_EQ(e->m_vecpEmitterProcs[0]->GetEmitterType(), c.kind);
+        const SEmitterInfo handle(e);
+        for (int tick = 0; tick < 600 && handle.GetEmitterActor(); ++tick) e->Update(1.0 / 30.0);
+        EXPECT_EQ(handle.GetEmitterActor(), nullptr) << "ends on its own";
+    }
 }
 
 }  // namespace

@@ -519,7 +519,9 @@ const std::vector<std::u16string>& SystemTextureNames() {
     // icons and reserved materials, and the name board's material (042).
     static const std::vector<std::u16string> names = {
         u"001", u"002", u"004", u"005", u"007", u"008", u"010", u"011", u"012", u"013", u"017", u"021", u"022",
-        u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048"};
+        u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048",
+        // The particles' default material, and the shadow map's softening pictures.
+        u"009", u"043"};
     return names;
 }
 
@@ -666,6 +668,10 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
         objects.push_back({name, TextureBlock(t)});
     }
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
+    // The area-target marker the general projector lays on the ground.
+    std::vector<ArchiveObject> marker;
+    marker.push_back({u"006", TextureBlock(Picture(u"SKTX10", u"006", 32, 400, 1))});
+    Add(out, eResKind_Material, u"SKTX10", 5000, std::move(marker));
 }
 
 // The UI frames the demo layout draws: NWINDOW.UIBACK holds a 24 by 24 cut
@@ -1038,6 +1044,47 @@ void AddSampleEffects(std::vector<ArchiveObject>& objects, const std::u16string&
     follower.m_nAddVelocityFromOtherEmitter = 0;
     follower.m_bDirectToOtherEmitter = 1;
 
+    // One effect of every drawing kind: a sprite burst that starts late and
+    // plays a sound, a branching beam, sparks and a trail.
+    KSpriteEmitter puff;
+    puff.m_InitialDelayRange = {0.2f, 0.2f};
+    puff.m_bEnableSound = 1;
+    puff.m_strSoundPkg = u"SOUND5000.CHIME";
+    puff.m_fDelayTime = 0.1;
+    puff.m_nNumParticles = 20;
+    puff.m_LifetimeRange = {0.8f, 1.2f};
+    puff.m_StartSizeRange = {{4.0f, 6.0f}, {4.0f, 6.0f}, {1.0f, 1.0f}};
+    puff.m_StartVelocityRange = {{-3.0f, 3.0f}, {-3.0f, 3.0f}, {2.0f, 5.0f}};
+    puff.m_bSpinParticles = 1;
+    puff.m_SpinsPerSecondRange = {{-0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    puff.m_nTextureUSubdivisions = puff.m_nTextureVSubdivisions = 2;
+    KBeamEmitter bolt;
+    bolt.m_nNumParticles = 6;
+    bolt.m_bUseBranching = 1;
+    bolt.m_bUseEndPoint = 1;
+    bolt.m_vEndPoint = {0.0f, 0.0f, 60.0f};
+    bolt.m_BranchProbability = {0.3f, 0.6f};
+    bolt.m_BranchHFPointsRange = {2.0f, 8.0f};
+    bolt.m_BranchSpawnAmountRange = {1.0f, 2.0f};
+    bolt.m_vLowFrequencyNoiseRange = {{-4.0f, 4.0f}, {-4.0f, 4.0f}, {-2.0f, 2.0f}};
+    bolt.m_vHighFrequencyNoiseRange = {{-1.0f, 1.0f}, {-1.0f, 1.0f}, {-0.5f, 0.5f}};
+    bolt.m_LifetimeRange = {0.5f, 0.5f};
+    bolt.m_fInitialParticlesPerSecond = 2.0f;
+    KSparkEmitter embers;
+    embers.m_nNumParticles = 30;
+    embers.m_LineSegmentsRange = {3.0f, 4.0f};
+    embers.m_TimeBetweenSegmentsRange = {0.02f, 0.04f};
+    embers.m_StartVelocityRange = {{-10.0f, 10.0f}, {-10.0f, 10.0f}, {5.0f, 15.0f}};
+    embers.m_vAcceleration = {0.0f, 0.0f, -4.9f};
+    embers.m_LifetimeRange = {0.5f, 1.0f};
+    KTrackEmitter trail;
+    trail.m_nNumParticles = 4;
+    trail.m_bySegmentNum = 12;
+    trail.m_fLineWidth = 1.0f;
+    trail.m_fSampleDiffTime = 0.03f;
+    trail.m_StartVelocityRange = {{-20.0f, 20.0f}, {-20.0f, 20.0f}, {0.0f, 5.0f}};
+    trail.m_LifetimeRange = {1.0f, 1.5f};
+
     struct SEffect {
         const char16_t* name;
         std::vector<EmitterEntry> emitters;
@@ -1046,6 +1093,10 @@ void AddSampleEffects(std::vector<ArchiveObject>& objects, const std::u16string&
         {u"FOUNTAIN", {{&fountain, {}}}},
         {u"DELAYED", {{&delayed, {}}}},
         {u"CHAIN", {{&source, {}}, {&follower, {}}}},
+        {u"PUFF", {{&puff, {}}}},
+        {u"BOLT", {{&bolt, {}}}},
+        {u"EMBERS", {{&embers, {}}}},
+        {u"TRAIL", {{&trail, {}}}},
     };
     for (const SEffect& effect : effects) {
         ParticleRecord record;
@@ -1180,6 +1231,14 @@ fs::path PackagePath(const fs::path& treeRoot, uint32_t kind, const std::u16stri
     if (!row) return {};
     return treeRoot / "Archives" / Narrow(row->m_pszFolder) / (Narrow(package) + Narrow(row->m_pszExtension));
 }
+
+Bytes EmitterActorBlock(const std::u16string& packageName) {
+    ArchiveBlock b;
+    b.String(packageName);
+    return b.bytes();
+}
+
+std::u16string SampleEmitterActorPackage() { return u"EMITTER5000.FOUNTAIN"; }
 
 bool WriteSamplePackages(const fs::path& treeRoot) {
     for (const SamplePackage& package : SamplePackages()) {

@@ -337,6 +337,12 @@ std::filesystem::path PackagePath(const std::filesystem::path& treeRoot, uint32_
 
 // Writes every sample package under treeRoot/Archives/... . False when a
 // file cannot be written.
+// The emitter actor's part of its level record (after the actor's own
+// part): the package name. The sample level places one playing
+// "EMITTER5000.FOUNTAIN".
+Bytes EmitterActorBlock(const std::u16string& packageName);
+std::u16string SampleEmitterActorPackage();
+
 bool WriteSamplePackages(const std::filesystem::path& treeRoot);
 
 }  // namespace PackageWriter
