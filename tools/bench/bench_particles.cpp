@@ -1,7 +1,8 @@
 // Particle figures: updates of a 1000-particle emitter with every key scale,
 // the fades, revolution and landing on, against the same emitter with all of
 // them off; and particle packages of the sample tree parsed per second,
-// against copying their bytes.
+// against copying their bytes; sprite quads filled per second for 1000
+// spinning particles showing sub-images, against plain quads.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "resources/KResourceKind.h"
 #include "resources/ResourceManager.h"
 #include "scene/KTerrain.h"
+#include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"
 
 namespace {
@@ -169,6 +171,58 @@ void Copy_PackageBlock(benchmark::State& state) {
 }
 BENCHMARK(Copy_PackageBlock);
 
+// 1000 live sprite particles in front of a camera; spinning with a 4 x 4
+// sheet, or plain camera-facing quads.
+struct SpriteBenchEmitter {
+    KSpriteEmitter def;
+    KEmitterActor owner;
+    KSpriteEmitterProc proc;
+    KViewport* camera = nullptr;
+    std::vector<uint8_t> vertices;
+
+    explicit SpriteBenchEmitter(bool fancy) {
+        ParticleWorld();
+        camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        camera->SetCamera(KVector3{-100.0f, 0.0f, 20.0f}, KVector3{0.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+        def.m_nNumParticles = 1000;
+        if (fancy) {
+            def.m_bSpinParticles = 1;
+            def.m_nTextureUSubdivisions = def.m_nTextureVSubdivisions = 4;
+        }
+        proc.SetResourceRef(&def);
+        proc.ResetEmitter(&owner);
+        for (int32_t i = 0; i < proc.m_vecParticles.Count(); ++i) {
+            SParticle& p = proc.m_vecParticles[i];
+            p.m_nFlags = PF_ALIVE;
+            p.m_vPos = KVector3{float(i % 10), float(i / 10 % 10), float(i / 100)};
+            p.m_vSize = KVector3{1.0f, 1.0f, 1.0f};
+            p.m_fLifetime = 2.0f;
+            p.m_fTime = float(i) * 0.002f;
+            p.m_vSpinRate.x = 3000.0f;
+            p.m_nSubdivision = -1;
+        }
+        proc.m_nUsedParticles = proc.m_vecParticles.Count();
+        proc.m_nStreamFirst = 0;
+        proc.m_nStreamLimit = proc.m_nUsedParticles;
+        vertices.resize(size_t(proc.m_nUsedParticles) * 4 * 24);
+    }
+};
+
+void SpriteFills(benchmark::State& state, bool fancy) {
+    SpriteBenchEmitter emitter(fancy);
+    for (auto _ : state) {
+        emitter.proc.FillVertexBuffer(emitter.vertices.data(), emitter.camera);
+        benchmark::DoNotOptimize(emitter.vertices.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * emitter.proc.m_nUsedParticles);
+}
+
+void Engine_SpriteFillSpinSheet(benchmark::State& state) { SpriteFills(state, true); }
+BENCHMARK(Engine_SpriteFillSpinSheet);
+
+void Engine_SpriteFillPlain(benchmark::State& state) { SpriteFills(state, false); }
+BENCHMARK(Engine_SpriteFillPlain);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,5 +230,6 @@ int main(int argc, char** argv) {
                            {
                                {"Engine_ParticleUpdateAllOn", "Engine_ParticleUpdateAllOff", 0.0},
                                {"Engine_ParsePackage", "Copy_PackageBlock", 0.0},
+                               {"Engine_SpriteFillSpinSheet", "Engine_SpriteFillPlain", 0.0},
                            });
 }
