@@ -13,6 +13,9 @@
 #include "MaterialTestSupport.h"
 #include "ParticleTestSupport.h"
 #include "RendererTestSupport.h"
+#include "actors/KMesh.h"
+#include "core/KProperties.h"
+#include "RecordingRenderInterface.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"
 #include "particles/KParticle.h"
@@ -415,6 +418,41 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
     EXPECT_EQ(spark->RenderParticles(camera), 400);
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,2496)"), 1u) << r.Device().CountCalls("DrawPrimitive(");
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,704)"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
+    RecordingRenderInterface renderer;
+    KMeshEmitter def;
+    def.m_MeshRot.y = KRange{0.25f, 0.25f};
+    def.m_nNumParticles = 10;
+    auto* proc = static_cast<KMeshEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KMeshEmitterProc)));
+    ASSERT_NE(proc, nullptr);
+    ASSERT_NE(proc->m_pMeshProp, nullptr);
+    proc->SetResourceRef(&def);
+    {
+        KLogCapture log;  // the teapot is not in this test's tree
+        proc->ResetEmitter(&m_Owner.m_Actor);
+        EXPECT_TRUE(log.Contains(u"lose resource emitter="));
+    }
+    EXPECT_EQ(proc->RenderParticles(m_pCamera), 0) << "no mesh, no draw";
+    auto* mesh = static_cast<KStaticMesh*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMesh)));
+    mesh->m_vecSection.Resize(3);
+    mesh->AddRef();
+    proc->m_pMeshProp->m_pResource = mesh;
+    proc->m_pMeshProp->m_bFailed = 0;
+    for (int32_t i = 0; i < 10; ++i) proc->SpawnParticle(i, 0.0f, 0, 0, nullptr);
+    EXPECT_EQ(proc->m_vecParticles[3].m_MeshAngles[1], 16384) << "a quarter turn in pitch";
+    proc->m_nUsedParticles = 10;
+    // The hand-made mesh has no device data; it is not to be read anew.
+    SMeshResourceHooks& hooks = GetMeshResourceHooks();
+    const auto stale = hooks.pfnIsStale;
+    hooks.pfnIsStale = nullptr;
+    EXPECT_EQ(proc->RenderParticles(m_pCamera), 30);
+    hooks.pfnIsStale = stale;
 }
 
 }  // namespace
