@@ -468,6 +468,15 @@ TEST_F(EmitterTickTest, AGracefulStopCutsLongLivesAndStopsBirths) {
     m_pActor->DestroyEmitter(true);
     EXPECT_TRUE(m_pActor->IsDestroyed());
     m_pActor->DestroyEmitter(true);  // nothing more
+
+    // An owner that is gone already is not told.
+    auto* other = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    KEmitterTestOwner& gone = EmitterTestMakeOwner();
+    other->SetOwnerActor(&gone);
+    gone.Destroy();
+    other->DestroyEmitter(false);
+    EXPECT_TRUE(gone.erased.empty());
+    EXPECT_EQ(other->m_pOwnerActor, nullptr);
 }
 
 TEST_F(EmitterTickTest, HiddenEmittersNeitherTickNorDrawAndTheFirstDrawWaitsForAnUpdate) {

@@ -418,6 +418,25 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
     EXPECT_EQ(spark->RenderParticles(camera), 400);
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,2496)"), 1u) << r.Device().CountCalls("DrawPrimitive(");
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,704)"), 1u);
+
+    // Two beams of 8 points: 32 vertices and 28 triangles; with branching the
+    // first beam is drawn once more unlit (16 vertices, 14 triangles).
+    KBeamEmitter beamDef;
+    beamDef.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    beamDef.m_nHighFrequencyPoints = 8;
+    beamDef.m_nLowFrequencyPoints = 3;
+    beamDef.m_nNumParticles = 4;
+    beamDef.m_bUseBranching = 1;
+    auto* beam = static_cast<KBeamEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KBeamEmitterProc)));
+    beam->SetResourceRef(&beamDef);
+    beam->ResetEmitter(&owner.m_Actor);
+    beam->SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    beam->SpawnParticle(1, 0.0f, 0, 1, nullptr);
+    beam->m_nUsedParticles = 2;
+    r.Device().ClearCalls();
+    EXPECT_EQ(beam->RenderParticles(camera), 2);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,32,0,28)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,16,0,14)"), 1u);
 }
 
 }  // namespace

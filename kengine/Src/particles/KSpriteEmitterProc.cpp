@@ -173,7 +173,11 @@ int KSpriteEmitterProc::RenderParticles(KViewport* camera) {
                 m_pProjector->SetFront(front);
             }
             m_pProjector->m_bEnableBlendColor = 1;
-            m_pProjector->m_BlendColor = p.m_Color;
+            // The actor's blend colour keeps alpha, red, green, blue in memory
+            // order; the particle's colour is an A8R8G8B8 value.
+            const uint32_t c = p.m_Color;
+            m_pProjector->m_BlendColor = (c >> 24) | (((c >> 16) & 0xFFu) << 8) | (((c >> 8) & 0xFFu) << 16) |
+                                         ((c & 0xFFu) << 24);
             if (r->SetParticleState(this) == 0) m_pProjector->RenderNoSetMaterialState(camera);
         }
         r->ApplyParticleState(0);
