@@ -119,6 +119,20 @@ TEST_F(EmitterManagerTest, LevelEmittersLiveInTheSceneMapAndItsSlotsAreReused) {
     EXPECT_EQ(scene.m_vecEmitterSlots.Count(), 2);
     const SEmitterInfo handle(a);
 
+    // Pass 1 lists it for the alpha pass; hidden effects are not drawn
+    // unless always shown.
+    EXPECT_EQ(a->Render(nullptr, nullptr, 1), 0);
+    ASSERT_EQ(scene.m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(scene.m_vecpAlphaActor[0], a);
+    scene.m_bHideEmitter = 1;
+    a->m_bStarted = 1;
+    EXPECT_EQ(a->Render(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(a->m_bRendered, 0);
+    a->SetAlwaysShow();
+    EXPECT_EQ(a->Render(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(a->m_bRendered, 1);
+    scene.m_bHideEmitter = 0;
+
     a->DestroyEmitter(true);
     EXPECT_EQ(handle.GetEmitterActor(), nullptr);
     EXPECT_EQ(scene.m_vecEmitterSlots[0].m_pEmitter, nullptr);
