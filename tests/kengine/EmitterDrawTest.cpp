@@ -437,6 +437,25 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
     EXPECT_EQ(beam->RenderParticles(camera), 2);
     EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,32,0,28)"), 1u);
     EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,16,0,14)"), 1u);
+
+    // Six trails of 255 segments: 1000 quads, then the remaining 530.
+    KTrackEmitter trackDef;
+    trackDef.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    trackDef.m_nNumParticles = 6;
+    auto* track = static_cast<KTrackEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KTrackEmitterProc)));
+    track->SetResourceRef(&trackDef);
+    track->ResetEmitter(&owner.m_Actor);
+    for (int32_t i = 0; i < 6; ++i) {
+        track->m_vecParticles[i].m_nFlags = PF_ALIVE;
+        track->m_vecTracks.PushBack(new std::deque<KVector3>());
+        for (int k = 0; k < 256; ++k) track->m_vecTracks[i]->push_back(KVector3{float(k), float(i), 0.0f});
+    }
+    track->m_nUsedParticles = 6;
+    track->m_nTrackQuads = 6 * 255;
+    r.Device().ClearCalls();
+    EXPECT_EQ(track->RenderParticles(camera), 1);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,4000,0,2000)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,2120,0,1060)"), 1u);
 }
 
 }  // namespace
