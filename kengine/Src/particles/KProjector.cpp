@@ -7,6 +7,7 @@
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "scene/KLevel.h"
+#include "scene/KLight.h"
 #include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
 #include "scene/KViewport.h"
@@ -278,7 +279,14 @@ int KProjector::RenderProjection(KViewport* viewport, bool setMaterialState) {
     int result = -1;
     if (r->SetProjectorStreamBuffer(this) == 0 &&
         (!setMaterialState || r->SetCurrentState(viewport, m_pMaterial, nullptr) == 0)) {
-        if (setMaterialState) r->EnableLighting(m_pMaterial->m_bAcceptLight ? 1 : 0, 0);
+        if (setMaterialState) {
+            r->EnableLighting(m_pMaterial->m_bAcceptLight ? 1 : 0, 0);
+            // The first lights of the current level, at most 8.
+            CLightManager* lightsOfLevel = g_pActiveLevel ? g_pActiveLevel->m_pLightManager : nullptr;
+            if (m_pMaterial->m_bAcceptLight && lightsOfLevel)
+                for (int32_t i = 0; i < lightsOfLevel->m_vecpLight.Count() && i < 8; ++i)
+                    if (lightsOfLevel->m_vecpLight[i]) r->AddLight(lightsOfLevel->m_vecpLight[i]);
+        }
         if (m_bEnableBlendColor) {
             // m_BlendColor holds alpha, red, green, blue in memory order.
             const KColor tint(uint8_t(m_BlendColor & 0xFF), uint8_t((m_BlendColor >> 8) & 0xFF),
