@@ -404,6 +404,7 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
     EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive("), 2u);
     EXPECT_EQ(sprite->m_nStreamFirst, 0);
 
+
     // Sparks of eight pieces take 16 vertices each: 312 fit the stream.
     KSparkEmitter sparkDef;
     sparkDef.m_strMaterialRes = u"TEXTURE5000.CHECKER";

@@ -287,11 +287,11 @@ int KProjector::RenderProjection(KViewport* viewport, bool setMaterialState) {
                 for (int32_t i = 0; i < lightsOfLevel->m_vecpLight.Count() && i < 8; ++i)
                     if (lightsOfLevel->m_vecpLight[i]) r->AddLight(lightsOfLevel->m_vecpLight[i]);
         }
-        if (m_bEnableBlendColor) {
+        {
             // m_BlendColor holds alpha, red, green, blue in memory order.
             const KColor tint(uint8_t(m_BlendColor & 0xFF), uint8_t((m_BlendColor >> 8) & 0xFF),
                               uint8_t((m_BlendColor >> 16) & 0xFF), uint8_t((m_BlendColor >> 24) & 0xFF));
-            r->SetTextureFactorStage(1, &tint, 4);
+            r->SetTextureFactorStage(m_bEnableBlendColor ? 1 : 0, &tint, 4);
         }
         r->SetAlphaLevel(uint8_t(m_BlendColor & 0xFF));
         r->SetZWriteEnable(0);
