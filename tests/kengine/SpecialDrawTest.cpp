@@ -172,20 +172,20 @@ TEST_F(SpecialDrawTest, DrawMaskTileCentresTheScreenUnderAnOrthographicCamera) {
 TEST_F(SpecialDrawTest, ProjectorStreamsAreCachedAndRebuiltWhenTheyGrow) {
     KProjector* p = MAKE(KProjector);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->m_dwVBID, 0xFFFFFFFFu);
+    EXPECT_EQ(p->m_nVBID, -1);
     // One triangle through the projector's centre; a projection that scales by 2.
-    p->m_dwTriangleCount = 1;
-    p->m_dwTriangleCapacity = 2;
+    p->m_nTriangleCount = 1;
+    p->m_nCapacity = 2;
     p->m_vecTrianglePos.PushBack(KVector3{0.0f, 0.0f, 5.0f});
     p->m_vecTrianglePos.PushBack(KVector3{0.25f, 0.0f, 0.0f});
     p->m_vecTrianglePos.PushBack(KVector3{0.0f, 0.25f, 0.0f});
-    p->m_matProjection.m[0][0] = 2.0f;
-    p->m_matProjection.m[1][1] = 2.0f;
-    p->m_matProjection.m[2][2] = 0.0f;
+    p->m_matViewProj.m[0][0] = 2.0f;
+    p->m_matViewProj.m[1][1] = 2.0f;
+    p->m_matViewProj.m[2][2] = 0.0f;
 
     ASSERT_EQ(r->SetProjectorStreamBuffer(p), 0);
-    const uint32_t first = p->m_dwVBID;
-    EXPECT_NE(first, 0xFFFFFFFFu);
+    const uint32_t first = uint32_t(p->m_nVBID);
+    EXPECT_NE(p->m_nVBID, -1);
     CVertexBufferMap* holder = nullptr;
     ASSERT_EQ(r->GetVertexBufferTable()->LookupResource(first, &holder), 1);
     EXPECT_EQ(holder->m_pVB->GetLength(), 2u * 72u);
@@ -200,20 +200,20 @@ TEST_F(SpecialDrawTest, ProjectorStreamsAreCachedAndRebuiltWhenTheyGrow) {
 
     // Unchanged: the same buffer.
     ASSERT_EQ(r->SetProjectorStreamBuffer(p), 0);
-    EXPECT_EQ(p->m_dwVBID, first);
+    EXPECT_EQ(uint32_t(p->m_nVBID), first);
     // Grown: a new buffer under a new id, then that one is reused.
-    p->m_dwTriangleCapacity = 6;
+    p->m_nCapacity = 6;
     p->m_bRebuildVB = 1;
     ASSERT_EQ(r->SetProjectorStreamBuffer(p), 0);
-    const uint32_t second = p->m_dwVBID;
+    const uint32_t second = uint32_t(p->m_nVBID);
     EXPECT_NE(second, first);
-    EXPECT_EQ(p->m_bRebuildVB, 0u);
+    EXPECT_EQ(p->m_bRebuildVB, 0);
     EXPECT_EQ(r->GetVertexBufferTable()->LookupResource(first, &holder), 0);
     ASSERT_EQ(r->SetProjectorStreamBuffer(p), 0);
-    EXPECT_EQ(p->m_dwVBID, second);
+    EXPECT_EQ(uint32_t(p->m_nVBID), second);
 
     // A count past the positions held is cut to them, never read beyond.
-    p->m_dwTriangleCount = 5;
+    p->m_nTriangleCount = 5;
     EXPECT_EQ(r->SetProjectorStreamBuffer(p), 0);
     p->Destroy();
 }

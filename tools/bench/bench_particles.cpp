@@ -1,7 +1,10 @@
 // Particle figures: updates of a 1000-particle emitter with every key scale,
 // the fades, revolution and landing on, against the same emitter with all of
 // them off; and particle packages of the sample tree parsed per second,
-// against copying their bytes.
+// against copying their bytes; sprite quads filled per second for 1000
+// spinning particles showing sub-images, against plain quads; and projector
+// renders over a flat terrain with a valid triangle cache, against front
+// mode 1, which gathers the triangles again at every render.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -19,6 +22,11 @@
 #include "resources/KResourceKind.h"
 #include "resources/ResourceManager.h"
 #include "scene/KTerrain.h"
+#include "scene/KViewport.h"
+#include "scene/KLevel.h"
+#include "particles/KProjector.h"
+#include "resources/KTexture.h"
+#include "RecordingRenderInterface.h"
 #include "scene/TerrainMaterialRiri.h"
 
 namespace {
@@ -169,6 +177,111 @@ void Copy_PackageBlock(benchmark::State& state) {
 }
 BENCHMARK(Copy_PackageBlock);
 
+// 1000 live sprite particles in front of a camera; spinning with a 4 x 4
+// sheet, or plain camera-facing quads.
+struct SpriteBenchEmitter {
+    KSpriteEmitter def;
+    KEmitterActor owner;
+    KSpriteEmitterProc proc;
+    KViewport* camera = nullptr;
+    std::vector<uint8_t> vertices;
+
+    explicit SpriteBenchEmitter(bool fancy) {
+        ParticleWorld();
+        camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        camera->SetCamera(KVector3{-100.0f, 0.0f, 20.0f}, KVector3{0.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+        def.m_nNumParticles = 1000;
+        if (fancy) {
+            def.m_bSpinParticles = 1;
+            def.m_nTextureUSubdivisions = def.m_nTextureVSubdivisions = 4;
+        }
+        proc.SetResourceRef(&def);
+        proc.ResetEmitter(&owner);
+        for (int32_t i = 0; i < proc.m_vecParticles.Count(); ++i) {
+            SParticle& p = proc.m_vecParticles[i];
+            p.m_nFlags = PF_ALIVE;
+            p.m_vPos = KVector3{float(i % 10), float(i / 10 % 10), float(i / 100)};
+            p.m_vSize = KVector3{1.0f, 1.0f, 1.0f};
+            p.m_fLifetime = 2.0f;
+            p.m_fTime = float(i) * 0.002f;
+            p.m_vSpinRate.x = 3000.0f;
+            p.m_nSubdivision = -1;
+        }
+        proc.m_nUsedParticles = proc.m_vecParticles.Count();
+        proc.m_nStreamFirst = 0;
+        proc.m_nStreamLimit = proc.m_nUsedParticles;
+        vertices.resize(size_t(proc.m_nUsedParticles) * 4 * 24);
+    }
+};
+
+void SpriteFills(benchmark::State& state, bool fancy) {
+    SpriteBenchEmitter emitter(fancy);
+    for (auto _ : state) {
+        emitter.proc.FillVertexBuffer(emitter.vertices.data(), emitter.camera);
+        benchmark::DoNotOptimize(emitter.vertices.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * emitter.proc.m_nUsedParticles);
+}
+
+void Engine_SpriteFillSpinSheet(benchmark::State& state) { SpriteFills(state, true); }
+BENCHMARK(Engine_SpriteFillSpinSheet);
+
+void Engine_SpriteFillPlain(benchmark::State& state) { SpriteFills(state, false); }
+BENCHMARK(Engine_SpriteFillPlain);
+
+// A level with a flat 1024 x 1024 terrain, a camera and a projector of a
+// 200-unit footprint; renders go to the recording renderer.
+struct ProjectorBenchWorld {
+    RecordingRenderInterface renderer;
+    KLevel* level = nullptr;
+    KViewport* camera = nullptr;
+    KProjector* projector = nullptr;
+
+    ProjectorBenchWorld() {
+        ParticleWorld();
+        // Paint 0 marks holes: the ground takes a second entry.
+        KMatCodeBook* ground = new KMatCodeBook;
+        ground->m_ResName.SetResName(KBasicString(u"TERRAIN.GROUND"));
+        ground->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+        ground->A.Element = u"Ground";
+        CTerrainMaterialRiri::Instance()->AddTexture(ground);
+        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Ground"));
+        g_pActiveLevel = level;
+        camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        camera->SetCamera(KVector3{-100.0f, 0.0f, 100.0f}, KVector3{0.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+        g_pActiveViewport = camera;
+        projector = static_cast<KProjector*>(KObject::CreateObject(KRUNTIME_CLASS(KProjector)));
+        projector->SetMaterial(static_cast<KMaterial*>(KObject::CreateObject(KRUNTIME_CLASS(KTexture))));
+        projector->SetSize(200.0f);
+    }
+};
+
+ProjectorBenchWorld& ProjectorWorld() {
+    static ProjectorBenchWorld world;
+    return world;
+}
+
+void ProjectorRenders(benchmark::State& state, bool followCamera) {
+    ProjectorBenchWorld& world = ProjectorWorld();
+    KVector3 front{0.0f, 1.0f, 0.0f};
+    world.projector->SetFront(front);
+    if (followCamera) world.projector->SetFrontMode(1);
+    world.projector->Render(world.camera, nullptr, 0);
+    if (world.projector->m_nTriangleCount == 0) state.SkipWithError("the projector gathered no triangles");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.projector->Render(world.camera, nullptr, 0));
+        world.renderer.ClearCalls();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void Engine_ProjectorRenderCached(benchmark::State& state) { ProjectorRenders(state, false); }
+BENCHMARK(Engine_ProjectorRenderCached);
+
+void Engine_ProjectorRenderFrontMode1(benchmark::State& state) { ProjectorRenders(state, true); }
+BENCHMARK(Engine_ProjectorRenderFrontMode1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,5 +289,7 @@ int main(int argc, char** argv) {
                            {
                                {"Engine_ParticleUpdateAllOn", "Engine_ParticleUpdateAllOff", 0.0},
                                {"Engine_ParsePackage", "Copy_PackageBlock", 0.0},
+                               {"Engine_SpriteFillSpinSheet", "Engine_SpriteFillPlain", 0.0},
+                               {"Engine_ProjectorRenderCached", "Engine_ProjectorRenderFrontMode1", 1.0},
                            });
 }

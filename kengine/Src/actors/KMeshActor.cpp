@@ -165,3 +165,10 @@ int KStaticMeshActor::DirectQueryResource() {
     return 0;
     K_GUARD_END(u"KStaticMeshActor::DirectQueryResource")
 }
+
+int KMeshActor::CollectCollisionTriangle(KVector<KVector3>& out, const KOBB& box, const KVector3& direction) {
+    (void)out;
+    (void)box;
+    (void)direction;
+    return 0;
+}

@@ -247,6 +247,8 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
     }
     // 17.
     if (RegisterManager(CEmitterManager::Instance(), u"CEmitterManager", 0, MANAGER_TICK_NONE, 0) != 0) return -1;
+    // The weather stages show their particles through the emitter manager.
+    CEmitterManager::InstallWeatherHooks();
     if (RegisterManager(CCommonResource::Instance(), u"CCommonResource", 0, MANAGER_TICK_NONE, 0) != 0) return -1;
     if (RegisterManager(CLODProcessor::Instance(), u"CLODProcessor", 0, MANAGER_TICK_NONE, 0) != 0) return -1;
     if (RegisterManager(CProbabilityManager::Instance(), u"CProbabilityManager", 0, MANAGER_TICK_NONE, 0) != 0)

@@ -405,3 +405,25 @@ KRotation KCoords::ToRotation() const {
     r.roll = units(std::atan2(zAxis.Dot(g.yAxis), yAxis.Dot(g.yAxis)));
     return r;
 }
+
+void KMatrix::SetRotationAxis(KMatrix& work, KMatrix& out, const KVector3& axis, float radians) {
+    KVector3 a = axis;
+    a.Normalize();
+    const float sn = KGlobalMath::KSinRadian(radians), c = KGlobalMath::KCosRadian(radians), k = 1.0f - c;
+    const float x = a.x, y = a.y, z = a.z;
+    work.m[0][0] = c + k * x * x;
+    work.m[0][1] = k * x * y + z * sn;
+    work.m[0][2] = k * x * z - y * sn;
+    work.m[0][3] = 0.0f;
+    work.m[1][0] = k * x * y - z * sn;
+    work.m[1][1] = c + k * y * y;
+    work.m[1][2] = k * y * z + x * sn;
+    work.m[1][3] = 0.0f;
+    work.m[2][0] = k * x * z + y * sn;
+    work.m[2][1] = k * y * z - x * sn;
+    work.m[2][2] = c + k * z * z;
+    work.m[2][3] = 0.0f;
+    work.m[3][0] = work.m[3][1] = work.m[3][2] = 0.0f;
+    work.m[3][3] = 1.0f;
+    out = work;
+}

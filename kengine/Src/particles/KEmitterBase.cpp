@@ -602,38 +602,3 @@ void KEmitterBase::UpdateParticleLooks(SParticle& p, float dt, KTerrain* terrain
 }
 int KEmitterBase::FillIndexBuffer(void*, void*) { return 0; }
 
-// ---- the drawing procedures -----------------------------------------------------------
-
-IMPLEMENT_KRUNTIME_CLASS(KSpriteEmitterProc, KEmitterBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KSparkEmitterProc, KEmitterBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KBeamEmitterProc, KEmitterBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KTrackEmitterProc, KEmitterBase, 0)
-
-void KSpriteEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSpriteEmitterProc");
-    K_GUARD_END(u"KSpriteEmitterProc::class_PropertiesSetup")
-}
-
-int32_t KSpriteEmitterProc::GetQuadsPerParticle() const {
-    if (m_pSpriteEmitter && m_pSpriteEmitter->m_bShowAssignUVBlock) return m_strUBlock.Length();
-    return 1;
-}
-
-void KSparkEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSparkEmitterProc");
-    K_GUARD_END(u"KSparkEmitterProc::class_PropertiesSetup")
-}
-
-void KBeamEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KBeamEmitterProc");
-    K_GUARD_END(u"KBeamEmitterProc::class_PropertiesSetup")
-}
-
-void KTrackEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTrackEmitterProc");
-    K_GUARD_END(u"KTrackEmitterProc::class_PropertiesSetup")
-}

@@ -4,11 +4,15 @@
 // follow their element counts. The set-ups bind stream 0 (and the indices)
 // and leave the draw to the caller.
 //
-// The fixed buffers hold 1000 sprite quads, 500 sparks, 1000 track segments
-// and 20000 beam vertices with 60000 beam indices. A producer's count is
-// clamped to what its buffer holds before it fills, and the number of
-// elements the buffer took is left in the procedure's m_nStreamLimit, so the
-// fill never writes past the buffer and the caller draws only what is there.
+// The fixed buffers hold 1000 sprite quads, 5000 spark vertices (10 per
+// spark, more for sparks of more than 5 pieces), 1000 track segments and
+// 20000 beam vertices with 60000 beam indices. A producer's count is clamped
+// to what its buffer holds before it fills, and the number of elements the
+// buffer took is left in the procedure's m_nStreamLimit, so the fill never
+// writes past the buffer and the caller draws only what is there. A
+// procedure with more sets m_nStreamFirst to the first element not yet drawn
+// and asks again (the track and beam set-ups read it; the sprite and spark
+// callers pass the count still to draw): batches of whole elements.
 #include <algorithm>
 #include <cstring>
 
@@ -211,10 +215,14 @@ int KD3DInterface::SetSparkEmitterStreamBuffer(KSparkEmitterProc* proc, int32_t 
     if (!EnsureVertexBuffer(m_pd3dDevice, &m_pSparkEmitterVB, kSparks * kSparkVertices * kColorStride,
                             kColorVertexFvf))
         return Fail(u"CreateVertexBuffer error.\n");
-    const uint32_t sparks = Clamp(count, kSparks);
+    // 10 vertices per spark, or two per piece for sparks of more pieces.
+    const int64_t pieces = std::max(proc->m_nLineSegments, 0);
+    const uint32_t perSpark = uint32_t(std::min<int64_t>(std::max<int64_t>(2 * pieces, kSparkVertices),
+                                                         int64_t(kSparks) * kSparkVertices));
+    const uint32_t sparks = Clamp(count, kSparks * kSparkVertices / perSpark);
     proc->m_nStreamLimit = int32_t(sparks);
     if (sparks > 0) {
-        void* vertices = LockRange(m_pSparkEmitterVB, sparks * kSparkVertices * kColorStride);
+        void* vertices = LockRange(m_pSparkEmitterVB, sparks * perSpark * kColorStride);
         if (!vertices) return Fail(u"Lock error.\n");
         proc->FillVertexBuffer(vertices, argument);
         m_pSparkEmitterVB->Unlock();
@@ -230,7 +238,7 @@ int KD3DInterface::SetTrackEmitterStreamBuffer(KTrackEmitterProc* proc, void* ar
     K_GUARD_BEGIN
     if (!proc) return -1;
     if (!m_pd3dDevice) return -1;
-    const uint32_t segments = Clamp(proc->m_nTrackQuads, kTrackSegments);
+    const uint32_t segments = Clamp(int64_t(proc->m_nTrackQuads) - std::max(proc->m_nStreamFirst, 0), kTrackSegments);
     proc->m_nStreamLimit = int32_t(segments);
     if (!EnsureVertexBuffer(m_pd3dDevice, &m_pTrackEmitterVB, kTrackSegments * 4 * kColorStride, kColorVertexFvf))
         return Fail(u"CreateVertexBuffer error.\n");
@@ -267,14 +275,16 @@ int KD3DInterface::SetBeamEmitterStreamBuffer(KBeamEmitterProc* proc) {
     // Whole beams only, as many as the buffers and the procedure's own arrays hold.
     const int64_t perBeamVertices = std::max(proc->m_nVerticesPerBeam, 0);
     const int64_t perBeamIndices = std::max(proc->m_nIndicesPerBeam, 0);
-    int64_t beams = std::max(proc->m_nRingSize, 0);
+    // From beam m_nStreamFirst on; the indices are moved down to the batch.
+    const int64_t first = std::max(proc->m_nStreamFirst, 0);
+    int64_t beams = std::max<int64_t>(int64_t(proc->m_nRingSize) - first, 0);
     if (perBeamVertices > 0) {
         beams = std::min(beams, int64_t(kBeamVertices) / perBeamVertices);
-        beams = std::min(beams, int64_t(proc->m_vecVertices.Count()) / perBeamVertices);
+        beams = std::min(beams, std::max<int64_t>(int64_t(proc->m_vecVertices.Count()) / perBeamVertices - first, 0));
     }
     if (perBeamIndices > 0) {
         beams = std::min(beams, int64_t(kBeamIndices) / perBeamIndices);
-        beams = std::min(beams, int64_t(proc->m_vecIndices.Count()) / perBeamIndices);
+        beams = std::min(beams, std::max<int64_t>(int64_t(proc->m_vecIndices.Count()) / perBeamIndices - first, 0));
     }
     const uint32_t vertexCount = uint32_t(beams * perBeamVertices);
     const uint32_t indexCount = uint32_t(beams * perBeamIndices);
@@ -282,7 +292,7 @@ int KD3DInterface::SetBeamEmitterStreamBuffer(KBeamEmitterProc* proc) {
     if (vertexCount > 0) {
         void* vertices = LockRange(m_pBeamEmitterVB, vertexCount * kColorStride);
         if (!vertices) return Fail(u"Lock error.\n");
-        std::memcpy(vertices, proc->m_vecVertices.GetData(), vertexCount * kColorStride);
+        std::memcpy(vertices, proc->m_vecVertices.GetData() + first * perBeamVertices, vertexCount * kColorStride);
         m_pBeamEmitterVB->Unlock();
     }
     if (GfxFailed(m_pd3dDevice->SetStreamSource(0, m_pBeamEmitterVB, 0, kColorStride)))
@@ -291,7 +301,10 @@ int KD3DInterface::SetBeamEmitterStreamBuffer(KBeamEmitterProc* proc) {
     if (indexCount > 0) {
         void* indices = LockRange(m_pBeamEmitterIB, indexCount * 2);
         if (!indices) return Fail(u"Lock error.\n");
-        std::memcpy(indices, proc->m_vecIndices.GetData(), indexCount * 2);
+        const uint16_t* from = proc->m_vecIndices.GetData() + first * perBeamIndices;
+        const uint16_t base = uint16_t(first * perBeamVertices);
+        auto* to = static_cast<uint16_t*>(indices);
+        for (uint32_t i = 0; i < indexCount; ++i) to[i] = uint16_t(from[i] - base);
         m_pBeamEmitterIB->Unlock();
     }
     if (GfxFailed(m_pd3dDevice->SetIndices(m_pBeamEmitterIB))) return Fail(u"SetIndices error.\n");

@@ -1,3 +1,4 @@
+#include <algorithm>
 // Special draws: pre-transformed and masked screen tiles, the vertex stream
 // of a projected texture, and mesh sections drawn with the water and bump
 // effects.
@@ -201,13 +202,13 @@ int KD3DInterface::SetProjectorStreamBuffer(KProjector* projector) {
     K_GUARD_BEGIN
     if (!projector || !m_pd3dDevice || !m_pVBTable) return -1;
     CVertexBufferMap* holder = nullptr;
-    if (m_pVBTable->LookupResource(projector->m_dwVBID, &holder) && projector->m_bRebuildVB) {
-        RemoveVertexStreamBuffer(int32_t(projector->m_dwVBID));
+    if (m_pVBTable->LookupResource(uint32_t(projector->m_nVBID), &holder) && projector->m_bRebuildVB) {
+        RemoveVertexStreamBuffer(projector->m_nVBID);
         projector->m_bRebuildVB = 0;
         holder = nullptr;
     }
     if (!holder) {
-        const uint64_t bytes = uint64_t(projector->m_dwTriangleCapacity) * 3 * sizeof(SProjectorVertex);
+        const uint64_t bytes = uint64_t(std::max(projector->m_nCapacity, 0)) * 3 * sizeof(SProjectorVertex);
         GfxVertexBuffer* vb = nullptr;
         if (bytes == 0 || bytes > 0xFFFFFFFFu ||
             GfxFailed(m_pd3dDevice->CreateVertexBuffer(uint32_t(bytes), 0, kProjectorFvf, GfxPool::Managed, &vb))) {
@@ -218,10 +219,10 @@ int KD3DInterface::SetProjectorStreamBuffer(KProjector* projector) {
         holder->m_pVB = vb;
         const uint32_t id = m_dwNextBufferId++;
         m_pVBTable->SetResource(holder, id);
-        projector->m_dwVBID = id;
+        projector->m_nVBID = int32_t(id);
     }
     // Never more triangles than the buffer or the position list holds.
-    uint32_t count = projector->m_dwTriangleCount;
+    uint32_t count = uint32_t(std::max(projector->m_nTriangleCount, 0));
     const uint32_t fits = holder->m_pVB->GetLength() / (3 * sizeof(SProjectorVertex));
     if (count > fits) count = fits;
     if (count > uint32_t(projector->m_vecTrianglePos.Count() / 3)) count = uint32_t(projector->m_vecTrianglePos.Count() / 3);
@@ -229,7 +230,7 @@ int KD3DInterface::SetProjectorStreamBuffer(KProjector* projector) {
         void* data = nullptr;
         if (GfxFailed(holder->m_pVB->Lock(0, count * 3 * sizeof(SProjectorVertex), &data, 0)) || !data) return -1;
         auto* out = static_cast<SProjectorVertex*>(data);
-        const KMatrix& M = projector->m_matProjection;
+        const KMatrix& M = projector->m_matViewProj;
         for (uint32_t i = 0; i < count * 3; ++i) {
             const KVector3& p = projector->m_vecTrianglePos[int32_t(i)];
             out[i].x = p.x;

@@ -29,6 +29,7 @@ struct KFormattedTextData;
 class CKArchive;
 class KLevelBase;
 class KLight;
+class KMeshActor;
 class KOctreeNode;
 class KTriggerActorData;
 class KViewport;
@@ -109,6 +110,12 @@ public:
     virtual void LeaveTouch(KActor* other) {}
     virtual void OnStayTouch(KActor* other) {}
     virtual void EraseEmitter(KActor* emitter) {}
+    // The mesh actors a projected texture is laid on for this actor (a
+    // furniture piece's part meshes or its single mesh); none by default.
+    virtual void GetProjectMeshes(KVector<KMeshActor*>& out) { (void)out; }
+    // Draws the actor's shadow shape for the shadow map (which has set the
+    // light's view); nothing by default, skeletal actors draw themselves.
+    virtual void ShadowRender(KViewport* viewport) { (void)viewport; }
     // The touch-detection flag: stores 1 for a non-zero argument, else 0.
     virtual void SetActorFlag(int32_t on) { m_bActorFlag = on ? 1 : 0; }
     virtual uint8_t GetActorFlag() { return m_bActorFlag; }

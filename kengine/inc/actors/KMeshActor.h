@@ -83,6 +83,11 @@ public:
     uint8_t m_bRelight = 0;               // the lighting must be redone
     uint8_t m_byFadeTargetAlpha = 255;
     float m_fFadeSeconds = 0.0f;
+
+    // Appends the mesh's triangles inside the box that face against the
+    // direction, three world positions each; the number appended. (Gives
+    // nothing until the mesh queries land.)
+    virtual int CollectCollisionTriangle(KVector<KVector3>& out, const KOBB& box, const KVector3& direction);
 };
 
 class KStaticMeshActor : public KMeshActor {

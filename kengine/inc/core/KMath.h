@@ -219,6 +219,10 @@ struct KMatrix {
     float Determinant() const;
     // The inverse by cofactors; the identity when the determinant is exactly 0.
     KMatrix& Inverse(KMatrix& out) const;
+    // The rotation about the axis (normalised on a copy; a zero axis stays
+    // zero) by the angle in radians, with the table sine and cosine: a row
+    // vector times it is turned about the axis. Filled into work, copied to out.
+    static void SetRotationAxis(KMatrix& work, KMatrix& out, const KVector3& axis, float radians);
 };
 
 // The left-handed view matrix of an eye looking at a target.

@@ -3,14 +3,12 @@
 // SEmitterInfo, the handle other code keeps of a spawned emitter (an emitter
 // may remove itself at any tick, so callers keep the handle, not the actor).
 //
-// Built so far: the class (class kind 3) with its members, what the emitter
-// procedures read of their owner (the list of procedures, one per definition
-// of the package in the package's order; the package's name; the motion
-// vector that carries newly spawned world-space particles along with a
-// moving actor), the owner link and the calls owners make (DestroyEmitter,
-// SetAlwaysShow, SetOwnerActor, SetEmitterVisible), and the handle record.
-// Building the procedures, ticking, sounds and package loading come with the
-// emitter actor's own work.
+// The actor holds its package through a KParticleProperity and one running
+// procedure (KEmitterBase subclass) per emitter definition of the package,
+// in the package's order. Each tick it drives them (package and procedure
+// start delays, sounds at their delay, warm-up, the inactive interval,
+// automatic resets) and removes itself once every procedure has finished
+// while m_bAutoDestroy is set; each frame it hands them to the renderer.
 //
 // Main thread only.
 #include <cstdint>
@@ -32,6 +30,43 @@ public:
 
     void class_PropertiesSetup() override;
     int GetClassKind() override { return 3; }
+
+    // ---- the actor's operations ----
+    void Destroy() override;
+    void Tick(double dt) override;
+    void InitProperties() override;
+    // Creates the package reference when it is missing.
+    void SetupProperties() override;
+    // Pass 1 hands the actor to the scene map's alpha list; other passes
+    // draw the procedures. -1 not alive or first call before any update,
+    // 1 hidden, 0 otherwise.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // Scale (m_vScaleSize x m_fExtraScale) x rotation x translation
+    // (m_Pos + m_vExtraOffset).
+    void ComputeCurrentWorldMatrix() override;
+    // False hides the effect (not ticked, not drawn).
+    void SetEnable(uint8_t enable) override { m_bHidden = enable ? 0 : 1; }
+    // The actor record, then the package name; loading builds and resets
+    // the emitter from the package. 0.
+    int LoadActorProperties(CKArchive* archive) override;
+    int SaveActorProperties(CKArchive* archive) override;
+
+    // The procedures of the package's definitions (the old ones destroyed);
+    // nothing when the package does not load. A definition kind above 4 ends
+    // the build.
+    void BuildEmitter();
+    // Resets every procedure and draws the package start delay.
+    void ResetEmitter();
+    // Stops the sounds the procedures started.
+    void StopEmittersSound();
+    // The box of m_vEmitterSize centred on the actor (filed again in the
+    // level's octree when it was filed).
+    void UpdateEmitterBoundingBox();
+    // One step of dt seconds (see the class comment).
+    void Update(double dt);
+    // Whether the package never ends on its own (loads it when needed).
+    bool IsLoopParticleType();
+    void SetShowMarker(uint8_t show) { m_bShowMarker = show; }
 
     // Stops the effect: at once (removed from its level, or destroyed when
     // it has none) or gracefully (no new particles; the owner is told
@@ -74,6 +109,18 @@ public:
     // (mobile meshes) set them each tick.
     float m_fExtraScale = 1.0f;
     KVector3 m_vExtraOffset{0.0f, 0.0f, 0.0f};
+    uint8_t m_bShowMarker = 0;  // read by level-editing tools only
+
+    // How the procedures' sounds are played and stopped: the audio manager.
+    // Tests put recorders here.
+    using SoundPlayer = int (*)(KActor* owner, int32_t headRelative, const float position[3],
+                                const KBasicString& packageName, const KBasicString& objectName,
+                                const float velocity[3], float volume, float maxRange, float minRange,
+                                int32_t group, double duration, int32_t* outChannel, int32_t* outPlayID,
+                                int32_t loop);
+    using SoundStopper = int (*)(int32_t channel, int32_t playID);
+    static SoundPlayer s_pfnPlay3DSound;
+    static SoundStopper s_pfnStop3DSound;
 };
 
 // The handle of a spawned emitter: its id, whether it is in a scene map, and

@@ -13,6 +13,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <deque>
 
 #include "core/KBasicString.h"
 #include "core/KMath.h"
@@ -22,6 +23,9 @@
 
 class KEmitter;
 class KEmitterActor;
+class KProjector;
+class KStaticMeshProperity;
+class KViewport;
 class KMaterialProperity;
 class KTerrain;
 
@@ -103,7 +107,12 @@ public:
     // writes nothing. 0.
     virtual int FillVertexBuffer(void* vertices, void* argument);
     virtual int FillIndexBuffer(void* indices, void* argument);
-    virtual int RenderParticles() { return 0; }
+    // Draws the live particles for the camera; what it drew (particles,
+    // beams, or draws), 0 when nothing could be drawn.
+    virtual int RenderParticles(KViewport* camera) {
+        (void)camera;
+        return 0;
+    }
 
     // The terrain particles land on: the active level's. Tests put their own.
     virtual KTerrain* GetLandingTerrain();
@@ -140,6 +149,11 @@ public:
     int32_t m_nRingSize = 20;     // particle slots (the definition's particle count)
     float m_fSpawnRate = 0.0f;
     int32_t m_nStreamLimit = 0;   // elements the renderer's buffer took in the last fill
+    // The first element of the batch being filled: a draw larger than the
+    // renderer's shared buffer goes out in batches of whole elements, each
+    // filling elements m_nStreamFirst .. m_nStreamFirst + m_nStreamLimit - 1
+    // (numbered over the live particles, track segments or beams in order).
+    int32_t m_nStreamFirst = 0;
 
 protected:
     // The particle of emitter k of the owner that this spawn takes values
@@ -153,34 +167,83 @@ protected:
 };
 
 class KSpriteEmitter;
+class KMeshEmitter;
 class KSparkEmitter;
 class KBeamEmitter;
 class KTrackEmitter;
 
-// The drawing procedures of the sprite, spark, beam and track emitters.
-// Built so far: what the renderer's stream set-ups read of them; their
-// simulation and vertex filling are filled in with the emitters.
+// The sprite procedure: a textured, coloured quad per live particle, turned
+// by the orientation and direction modes, optionally spinning, showing one
+// sub-image of a sheet or a row of digit blocks; direction mode 9 lays each
+// particle on the ground through a projector instead.
 class KSpriteEmitterProc : public KEmitterBase {
     DECLARE_KRUNTIME_CLASS(KSpriteEmitterProc)
 public:
+    ~KSpriteEmitterProc() noexcept(false) override = default;
     void class_PropertiesSetup() override;
+    int GetClassKind() override { return 5; }
+    void Destroy() override;
+    void ResetEmitter(KEmitterActor* owner) override;
+    void SetResourceRef(KEmitter* emitter) override;
+    int FillVertexBuffer(void* vertices, void* argument) override;
+    int RenderParticles(KViewport* camera) override;
     uint32_t GetEmitterType() override { return 0; }
     // Quads per particle: the characters of m_strUBlock while the definition
     // shows its block row (m_bShowAssignUVBlock), else 1.
     int32_t GetQuadsPerParticle() const;
 
     KSpriteEmitter* m_pSpriteEmitter = nullptr;  // not owned
+    KVector3 m_vNormal;                          // the projection normal, normalised at reset
     KBasicString m_strUBlock{u"0"};
+    KProjector* m_pProjector = nullptr;          // owned; made on the first ground projection
+    int32_t m_bFaceCamera = 0;
 };
 
+// The mesh procedure: a static mesh drawn at every live particle.
+class KMeshEmitterProc : public KEmitterBase {
+    DECLARE_KRUNTIME_CLASS(KMeshEmitterProc)
+public:
+    ~KMeshEmitterProc() noexcept(false) override = default;
+    void class_PropertiesSetup() override;
+    int GetClassKind() override { return 7; }
+    void Init() override;
+    void Destroy() override;
+    void ResetEmitter(KEmitterActor* owner) override;
+    void SetResourceRef(KEmitter* emitter) override;
+    void SpawnParticle(int32_t index, float age, uint32_t extraFlags, int32_t unused, const KVector3* offset) override;
+    // Particle draws: live particles times mesh sections.
+    int RenderParticles(KViewport* camera) override;
+    uint32_t GetEmitterType() override { return 1; }
+
+    KMeshEmitter* m_pMeshEmitter = nullptr;        // not owned
+    KStaticMeshProperity* m_pMeshProp = nullptr;   // owned
+};
+
+// A spark's streak record.
+struct SSparkRecord {
+    float m_fTimeBeforeVisible = 0.0f;
+    float m_fSegmentTime = 0.0f;
+    KVector3 m_vStartPos;
+    KVector3 m_vStartVelocity;
+};
+
+// The spark procedure: streaks of line pieces along each spark's path.
 class KSparkEmitterProc : public KEmitterBase {
     DECLARE_KRUNTIME_CLASS(KSparkEmitterProc)
 public:
+    ~KSparkEmitterProc() noexcept(false) override = default;
     void class_PropertiesSetup() override;
+    int GetClassKind() override { return 6; }
+    void ResetEmitter(KEmitterActor* owner) override;
+    void SetResourceRef(KEmitter* emitter) override;
+    void SpawnParticle(int32_t index, float age, uint32_t extraFlags, int32_t unused, const KVector3* offset) override;
+    int FillVertexBuffer(void* vertices, void* argument) override;
+    int RenderParticles(KViewport* camera) override;
     uint32_t GetEmitterType() override { return 2; }
 
     KSparkEmitter* m_pSparkEmitter = nullptr;  // not owned
-    int32_t m_nLineSegments = 0;               // line pieces per spark (10 vertices at most)
+    KVector<SSparkRecord> m_vecSparks;         // one per ring slot
+    int32_t m_nLineSegments = 0;               // line pieces per spark
     int32_t m_nLinesPerSpark = 0;
 };
 
@@ -192,25 +255,58 @@ struct SBeamVertex {
 };
 static_assert(sizeof(SBeamVertex) == 24, "a beam vertex is 24 bytes");
 
+// The beam procedure: lightning-like ribbons laid out at spawn, with branches.
 class KBeamEmitterProc : public KEmitterBase {
     DECLARE_KRUNTIME_CLASS(KBeamEmitterProc)
 public:
+    ~KBeamEmitterProc() noexcept(false) override = default;
     void class_PropertiesSetup() override;
+    int GetClassKind() override { return 8; }
+    void ResetEmitter(KEmitterActor* owner) override;
+    void SetResourceRef(KEmitter* emitter) override;
+    // The fourth argument is the branch flag (1 for a branch of this procedure).
+    void SpawnParticle(int32_t index, float age, uint32_t extraFlags, int32_t branch, const KVector3* offset) override;
+    // Beams drawn.
+    int RenderParticles(KViewport* camera) override;
     uint32_t GetEmitterType() override { return 3; }
+    // Writes the ribbons of the live beams for the camera point into
+    // m_vecVertices and m_vecIndices; the number of beams written.
+    int32_t BuildRibbons(const KVector3& camera);
 
+    struct SPoint {
+        float x = 0.0f, y = 0.0f, z = 0.0f, t = 0.0f;
+    };
     KBeamEmitter* m_pBeamEmitter = nullptr;  // not owned
+    KVector<SPoint> m_vecHFPoints;           // H per ring slot
+    KVector<KVector3> m_vecLFPoints;         // L per ring slot
     KVector<SBeamVertex> m_vecVertices;      // the beams drawn this frame, beam after beam
     KVector<uint16_t> m_vecIndices;
     int32_t m_nVerticesPerBeam = 0;
     int32_t m_nIndicesPerBeam = 0;
+    KVector3 m_vEndPoint;
+    int32_t m_nLowPoints = 2;   // the definition's counts, raised to 2 at reset
+    int32_t m_nHighPoints = 2;
 };
 
+// The track procedure: ribbons along the sampled paths of the particles.
 class KTrackEmitterProc : public KEmitterBase {
     DECLARE_KRUNTIME_CLASS(KTrackEmitterProc)
 public:
+    ~KTrackEmitterProc() noexcept(false) override;
     void class_PropertiesSetup() override;
+    int GetClassKind() override { return 40; }
+    void Destroy() override;
+    void ResetEmitter(KEmitterActor* owner) override;
+    void SetResourceRef(KEmitter* emitter) override;
+    void SpawnParticle(int32_t index, float age, uint32_t extraFlags, int32_t unused, const KVector3* offset) override;
+    int32_t UpdateParticles(float dt) override;
+    int FillVertexBuffer(void* vertices, void* argument) override;
+    int FillIndexBuffer(void* indices, void* argument) override;
+    int RenderParticles(KViewport* camera) override;
     uint32_t GetEmitterType() override { return 4; }
 
     KTrackEmitter* m_pTrackEmitter = nullptr;  // not owned
+    KVector<std::deque<KVector3>*> m_vecTracks;  // owned; newest point at the front
     int32_t m_nTrackQuads = 0;                 // segments to draw this frame (4 vertices, 6 indices each)
+    float m_fSampleTimer = 0.0f;
 };

@@ -524,7 +524,9 @@ const std::vector<std::u16string>& SystemTextureNames() {
     // pictures).
     static const std::vector<std::u16string> names = {
         u"001", u"002", u"004", u"005", u"007", u"008", u"010", u"011", u"012", u"013", u"017", u"021", u"022",
-        u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048", u"009"};
+        u"025", u"026", u"030", u"032", u"033", u"037", u"042", u"044", u"045", u"047", u"048",
+        // The particles' default material, and the shadow map's softening pictures.
+        u"009", u"043"};
     return names;
 }
 
@@ -675,6 +677,10 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
         objects.push_back({name, TextureBlock(t)});
     }
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
+    // The area-target marker the general projector lays on the ground.
+    std::vector<ArchiveObject> marker;
+    marker.push_back({u"006", TextureBlock(Picture(u"SKTX10", u"006", 32, 400, 1))});
+    Add(out, eResKind_Material, u"SKTX10", 5000, std::move(marker));
 }
 
 // The UI frames the demo layout, the message box, the time bar, the tips
@@ -1111,6 +1117,14 @@ fs::path PackagePath(const fs::path& treeRoot, uint32_t kind, const std::u16stri
     if (!row) return {};
     return treeRoot / "Archives" / Narrow(row->m_pszFolder) / (Narrow(package) + Narrow(row->m_pszExtension));
 }
+
+Bytes EmitterActorBlock(const std::u16string& packageName) {
+    ArchiveBlock b;
+    b.String(packageName);
+    return b.bytes();
+}
+
+std::u16string SampleEmitterActorPackage() { return u"EMITTER5000.FOUNTAIN"; }
 
 bool WriteSamplePackages(const fs::path& treeRoot, const fs::path& dataFolder, std::string* error) {
     std::vector<SamplePackage> packages;

@@ -351,4 +351,10 @@ bool WriteSamplePackages(const std::filesystem::path& treeRoot, const std::files
                          std::string* error);
 bool WriteSamplePackages(const std::filesystem::path& treeRoot);
 
+// The emitter actor's part of its level record (after the actor's own
+// part): the package name. The sample level places one playing
+// "EMITTER5000.FOUNTAIN".
+Bytes EmitterActorBlock(const std::u16string& packageName);
+std::u16string SampleEmitterActorPackage();
+
 }  // namespace PackageWriter

@@ -1,0 +1,497 @@
+// The drawing procedures: the exact vertices of sprite quads (direction
+// modes, sub-images down v first, digit blocks, spin), beam ribbons and
+// their counts, spark pieces by age, track sampling and quads, the
+// axis rotation of mesh particles, and draws bigger than a shared stream
+// going out in batches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "MaterialTestSupport.h"
+#include "ParticleTestSupport.h"
+#include "RendererTestSupport.h"
+#include "actors/KMesh.h"
+#include "core/KProperties.h"
+#include "RecordingRenderInterface.h"
+#include "particles/KEmitterActor.h"
+#include "particles/KEmitterBase.h"
+#include "particles/KParticle.h"
+#include "render/KD3DInterface.h"
+#include "scene/KViewport.h"
+
+namespace {
+
+struct SDrawVertex {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+KVector3 DrawPos(const SDrawVertex& v) { return KVector3{v.x, v.y, v.z}; }
+
+void ExpectVec(const KVector3& got, const KVector3& want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-4f) << what;
+}
+
+class EmitterDrawTest : public ::testing::Test {
+protected:
+    ~EmitterDrawTest() noexcept override {}
+    void SetUp() override {
+        m_pCamera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(m_pCamera, nullptr);
+        KWindowRecord record;
+        record.nWidth = 640;
+        record.nHeight = 480;
+        m_pCamera->SetWindowRecord(record);
+        m_pCamera->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+        F = m_pCamera->GetDir(0) * -1.0f;
+        U = m_pCamera->GetUp(1);
+        R = m_pCamera->m_vSide;
+    }
+    // One live particle of the sprite procedure at P that moved from prev.
+    SParticle& Sprite(KSpriteEmitterProc& proc, KSpriteEmitter& def, const KVector3& P, const KVector3& prev) {
+        proc.SetResourceRef(&def);
+        proc.ResetEmitter(&m_Owner.m_Actor);
+        SParticle& p = proc.m_vecParticles[0];
+        p.m_nFlags = PF_ALIVE;
+        p.m_vPos = P;
+        p.m_vPrevPos = prev;
+        p.m_vSize = KVector3{2.0f, 3.0f, 1.0f};
+        p.m_Color = 0x80102030u;
+        p.m_fLifetime = 1.0f;
+        p.m_nSubdivision = -1;
+        proc.m_nUsedParticles = 1;
+        proc.m_nStreamFirst = 0;
+        proc.m_nStreamLimit = 1;
+        return p;
+    }
+    std::vector<SDrawVertex> Fill(KEmitterBase& proc, size_t count) {
+        std::vector<SDrawVertex> out(count + 4, SDrawVertex{-99, -99, -99, 0, -99, -99});
+        proc.FillVertexBuffer(out.data(), m_pCamera);
+        return out;
+    }
+
+    KObjectSystemScope m_Objects{true};
+    ScopedRandomTables m_Tables{0.5f};
+    FakeEmitterOwner m_Owner;
+    KViewport* m_pCamera = nullptr;
+    KVector3 F, U, R;
+};
+
+TEST_F(EmitterDrawTest, SpriteDirectionModesGiveTheirHalfAxes) {
+    const KVector3 P{10.0f, 0.0f, 0.0f};
+    const KVector3 prev = P - KVector3{0.0f, 0.0f, 1.0f};  // moving up
+    const KVector3 D{0.0f, 0.0f, 1.0f};
+    const KVector3 N{-1.0f, 0.0f, 0.0f};  // the default projection normal
+    const KVector3 H = [&] {
+        KVector3 h{F.x, F.y, 0.0f};
+        h.Normalize();
+        return h;
+    }();
+    const KVector3 zero{0.0f, 0.0f, 0.0f};
+    struct SCase {
+        int32_t mode;
+        KVector3 a, b;
+    };
+    const float sx = 2.0f, sy = 3.0f;
+    const SCase cases[] = {
+        {0, U * sx, R * sx},
+        {1, H * sx, KVector3{-H.y, H.x, 0.0f} * sx},
+        {2, zero, zero},
+        {4, KVector3{0.0f, 0.0f, 1.0f} * sy, KVector3{0.0f, 1.0f, 0.0f} * sx},
+        {5, D * sy, D.Cross(N) * sx},
+        {6, D.Cross(N) * sy, D * sx},
+        {7, U * sy, R * sx},
+        {8, D * sy, [&] {
+             KVector3 b = D.Cross(F * -1.0f);
+             b.Normalize();
+             return b * sx;
+         }()},
+        {9, H * sx, KVector3{-H.y, H.x, 0.0f} * sx},
+        {10, zero, zero},
+    };
+    for (const SCase& c : cases) {
+        KSpriteEmitter def;
+        def.m_nUseDirectionAs = c.mode;
+        KSpriteEmitterProc proc;
+        Sprite(proc, def, P, prev);
+        const std::vector<SDrawVertex> v = Fill(proc, 4);
+        const std::string what = "mode " + std::to_string(c.mode);
+        ExpectVec(DrawPos(v[0]), P - c.a - c.b, what.c_str());
+        ExpectVec(DrawPos(v[1]), P - c.a + c.b, what.c_str());
+        ExpectVec(DrawPos(v[2]), P + c.a - c.b, what.c_str());
+        ExpectVec(DrawPos(v[3]), P + c.a + c.b, what.c_str());
+        EXPECT_EQ(v[0].color, 0x80102030u);
+        EXPECT_EQ(v[0].u, 0.0f);
+        EXPECT_EQ(v[0].v, 1.0f);
+        EXPECT_EQ(v[3].u, 1.0f);
+        EXPECT_EQ(v[3].v, 0.0f);
+        EXPECT_EQ(v[4].x, -99.0f) << "one quad only";
+    }
+}
+
+TEST_F(EmitterDrawTest, SubImagesRunDownVFirstAndDigitBlocksCountBackFromTheAnchor) {
+    KSpriteEmitter def;
+    def.m_nTextureUSubdivisions = def.m_nTextureVSubdivisions = 4;
+    struct SCase {
+        float rel;
+        int32_t fixed;
+        float u0, v0;
+    };
+    const SCase cases[] = {{0.01f, -1, 0.0f, 0.0f}, {0.99f, -1, 0.75f, 0.75f}, {0.07f, -1, 0.0f, 0.25f},
+                           {0.5f, 6, 0.25f, 0.5f}};
+    for (const SCase& c : cases) {
+        KSpriteEmitterProc proc;
+        SParticle& p = Sprite(proc, def, KVector3{10.0f, 0.0f, 0.0f}, KVector3{10.0f, 0.0f, 0.0f});
+        p.m_fTime = c.rel;
+        p.m_nSubdivision = c.fixed;
+        const std::vector<SDrawVertex> v = Fill(proc, 4);
+        EXPECT_FLOAT_EQ(v[2].u, c.u0) << c.rel;
+        EXPECT_FLOAT_EQ(v[2].v, c.v0) << c.rel;
+        EXPECT_FLOAT_EQ(v[1].u, c.u0 + 0.25f) << c.rel;
+        EXPECT_FLOAT_EQ(v[1].v, c.v0 + 0.25f) << c.rel;
+    }
+    {
+        KSpriteEmitter sheetless;  // no sub-images: the whole texture
+        KSpriteEmitterProc proc;
+        Sprite(proc, sheetless, KVector3{}, KVector3{}).m_fTime = 0.5f;
+        const std::vector<SDrawVertex> v = Fill(proc, 4);
+        EXPECT_EQ(v[3].u, 1.0f);
+        EXPECT_EQ(v[0].v, 1.0f);
+    }
+
+    KSpriteEmitter blocks;
+    blocks.m_bShowAssignUVBlock = 1;
+    blocks.m_byUSubdivisions = 10;
+    blocks.m_strUBlockIndex = u"123";
+    KSpriteEmitterProc proc;
+    const KVector3 P{10.0f, 0.0f, 0.0f};
+    Sprite(proc, blocks, P, P);
+    EXPECT_EQ(proc.GetQuadsPerParticle(), 3);
+    const std::vector<SDrawVertex> v = Fill(proc, 12);
+    const KVector3 B = R * 2.0f;
+    // Centred: the last character at P + 2B, each earlier one 2B further toward -B.
+    const float digits[3] = {3.0f, 2.0f, 1.0f};
+    for (int k = 0; k < 3; ++k) {
+        const KVector3 centre = (DrawPos(v[4 * k]) + DrawPos(v[4 * k + 3])) * 0.5f;
+        ExpectVec(centre, P + B * float(2 - 2 * k), "block centre");
+        EXPECT_NEAR(v[4 * k + 2].u, 0.1f * digits[k], 1e-6f);
+        EXPECT_NEAR(v[4 * k + 3].u, 0.1f * digits[k] + 0.1f, 1e-6f);
+    }
+    EXPECT_EQ(v[12].x, -99.0f);
+}
+
+TEST_F(EmitterDrawTest, SpinTurnsTheQuadAboutTheViewAxisAndRotationScalesAccumulate) {
+    KSpriteEmitter def;
+    def.m_bSpinParticles = 1;
+    KSpriteEmitterProc proc;
+    const KVector3 P{10.0f, 0.0f, 0.0f};
+    SParticle& p = Sprite(proc, def, P, P);
+    p.m_vStartSpin.x = 16384.0f;  // a quarter turn
+    std::vector<SDrawVertex> v = Fill(proc, 4);
+    const KVector3 a = (DrawPos(v[2]) - DrawPos(v[0])) * 0.5f;  // A after the turn
+    EXPECT_NEAR(std::fabs(a.Dot(U)), 0.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(a.Dot(R)), 2.0f, 1e-3f) << "the height axis now lies along the side";
+
+    def.m_bUseRotationScale = 1;
+    p.m_vStartSpin.x = 100.0f;
+    p.m_fTime = 1.0f;
+    p.m_fPrevTime = 0.5f;
+    p.m_vSpinScale.x = 200.0f;
+    p.m_nSpinAccum[3] = 0;
+    Fill(proc, 4);
+    EXPECT_EQ(p.m_nSpinAccum[3], 200);
+    Fill(proc, 4);
+    EXPECT_EQ(p.m_nSpinAccum[3], 400) << "advances at every fill";
+}
+
+TEST_F(EmitterDrawTest, BeamRibbonsAndTheirCountsWithAndWithoutBranches) {
+    KBeamEmitter def;
+    def.m_nHighFrequencyPoints = 8;
+    def.m_nLowFrequencyPoints = 3;
+    def.m_nNumParticles = 4;
+    def.m_oBeamEndRange.x = KRange{80.0f, 80.0f};
+    KBeamEmitterProc proc;
+    proc.SetResourceRef(&def);
+    proc.ResetEmitter(&m_Owner.m_Actor);
+    EXPECT_EQ(proc.m_nVerticesPerBeam, 16);
+    EXPECT_EQ(proc.m_nIndicesPerBeam, 42);
+    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    proc.SpawnParticle(2, 0.0f, 0, 0, nullptr);
+    proc.m_nUsedParticles = 3;
+    ASSERT_EQ(proc.BuildRibbons(KVector3{0.0f, -100.0f, 0.0f}), 2);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_NEAR(proc.m_vecVertices[2 * k].u, float(k) / 7.0f, 1e-5f);
+        EXPECT_EQ(proc.m_vecVertices[2 * k].v, 0.0f);
+        EXPECT_EQ(proc.m_vecVertices[2 * k + 1].v, 1.0f);
+    }
+    // The second beam's indices follow its own vertices: (b, b+1, b+3), (b, b+3, b+2).
+    EXPECT_EQ(proc.m_vecIndices[42], 16);
+    EXPECT_EQ(proc.m_vecIndices[43], 17);
+    EXPECT_EQ(proc.m_vecIndices[44], 19);
+    EXPECT_EQ(proc.m_vecIndices[47], 18);
+
+    // Fewer than two points are raised to two: no division by zero, no read past a beam.
+    KBeamEmitter thin;
+    thin.m_nHighFrequencyPoints = 1;
+    thin.m_nLowFrequencyPoints = 0;
+    KBeamEmitterProc small;
+    small.SetResourceRef(&thin);
+    small.ResetEmitter(&m_Owner.m_Actor);
+    EXPECT_EQ(small.m_nVerticesPerBeam, 4);
+    EXPECT_EQ(small.m_nIndicesPerBeam, 6);
+    small.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    small.m_nUsedParticles = 1;
+    EXPECT_EQ(small.BuildRibbons(KVector3{}), 1);
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(small.m_vecVertices[k].x));
+
+    // Branching: only slot 0 takes rate spawns, branches fill the next slots.
+    KBeamEmitter branching;
+    branching.m_nHighFrequencyPoints = 8;
+    branching.m_nLowFrequencyPoints = 3;
+    branching.m_nNumParticles = 4;
+    branching.m_bUseBranching = 1;
+    branching.m_BranchProbability = KRange{1.0f, 1.0f};
+    branching.m_BranchHFPointsRange = KRange{2.0f, 5.0f};
+    branching.m_BranchSpawnAmountRange = KRange{1.0f, 1.0f};
+    KBeamEmitterProc tree;
+    tree.SetResourceRef(&branching);
+    tree.ResetEmitter(&m_Owner.m_Actor);
+    tree.SpawnParticle(2, 0.0f, 0, 0, nullptr);
+    EXPECT_EQ(tree.m_vecParticles[2].m_nFlags & PF_ALIVE, 0u) << "refused: not slot 0, not a branch";
+    tree.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    // Only points 3 and 4 lie strictly between the bounds; a branch forks at
+    // 0.2 times the chance (0.2 < the draw of 0.5), so it does not fork again.
+    EXPECT_EQ(tree.m_nNextParticle, 2);
+    EXPECT_NE(tree.m_vecParticles[1].m_nFlags & PF_ALIVE, 0u);
+    EXPECT_NE(tree.m_vecParticles[2].m_nFlags & PF_ALIVE, 0u);
+    EXPECT_EQ(tree.m_vecParticles[3].m_nFlags & PF_ALIVE, 0u);
+}
+
+TEST_F(EmitterDrawTest, SparkPiecesCoverFixedStretchesBackFromThePresent) {
+    KSparkEmitter def;
+    def.m_LineSegmentsRange = KRange{1.0f, 4.9f};
+    KSparkEmitterProc proc;
+    proc.SetResourceRef(&def);
+    proc.ResetEmitter(&m_Owner.m_Actor);
+    EXPECT_EQ(proc.m_nLineSegments, 4);
+    def.m_LineSegmentsRange.m_fMax = 1.5f;
+    proc.ResetEmitter(&m_Owner.m_Actor);
+    EXPECT_EQ(proc.m_nLineSegments, 2);
+    def.m_LineSegmentsRange.m_fMax = 4.0f;
+    proc.ResetEmitter(&m_Owner.m_Actor);
+    proc.m_vecParticles[1].m_nFlags = PF_ALIVE;
+    proc.m_vecParticles[1].m_fTime = 0.05f;
+    proc.m_vecParticles[1].m_Color = 0xFF112233u;
+    proc.m_vecSparks[1].m_fSegmentTime = 0.02f;
+    proc.m_vecSparks[1].m_vStartVelocity = KVector3{1.0f, 0.0f, 0.0f};
+    proc.m_nUsedParticles = 2;  // slot 0 is dead and writes nothing
+    proc.m_nStreamLimit = 1;
+    const std::vector<SDrawVertex> v = Fill(proc, 8);
+    const float ages[8] = {0.05f, 0.03f, 0.03f, 0.01f, 0.01f, 0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NEAR(v[i].x, ages[i], 1e-6f) << i;
+        EXPECT_EQ(v[i].u, float(i % 2));
+        EXPECT_EQ(v[i].v, float(i / 2) * 0.25f);
+        EXPECT_EQ(v[i].color, 0xFF112233u);
+    }
+    EXPECT_EQ(v[8].x, -99.0f);
+}
+
+TEST_F(EmitterDrawTest, TracksSampleOnTheirTimerAndBecomeRibbonsOfQuads) {
+    KTrackEmitter def;
+    def.m_fSampleDiffTime = 0.05f;
+    def.m_bySegmentNum = 5;
+    def.m_nFaceToType = 2;
+    def.m_vFaceToDir = KVector3{0.0f, 0.0f, 1.0f};
+    def.m_fLineWidth = 0.5f;
+    def.m_LifetimeRange = KRange{100.0f, 100.0f};
+    KTrackEmitterProc proc;
+    proc.SetResourceRef(&def);
+    proc.ResetEmitter(&m_Owner.m_Actor);
+    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    ASSERT_NE(proc.m_vecParticles[0].m_nFlags & PF_ALIVE, 0u);
+    proc.m_nUsedParticles = 1;
+    std::vector<size_t> sizes;
+    for (int frame = 0; frame < 7; ++frame) {
+        proc.UpdateParticles(0.02f);
+        sizes.push_back(proc.m_vecTracks[0]->size());
+    }
+    EXPECT_EQ(sizes, (std::vector<size_t>{1, 1, 1, 2, 2, 2, 3})) << "every third frame";
+    for (int frame = 0; frame < 30; ++frame) proc.UpdateParticles(0.02f);
+    EXPECT_EQ(proc.m_vecTracks[0]->size(), 6u) << "segments + 1 points at most";
+    EXPECT_EQ(proc.m_nTrackQuads, 5);
+
+    // A ribbon over known points: newest first.
+    std::deque<KVector3>& track = *proc.m_vecTracks[0];
+    track = {KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{2.0f, 0.0f, 0.0f}};
+    proc.m_nTrackQuads = 2;
+    proc.m_nStreamFirst = 0;
+    proc.m_nStreamLimit = 2;
+    const std::vector<SDrawVertex> v = Fill(proc, 8);
+    const KVector3 s{0.0f, 0.0f, 0.5f};
+    ExpectVec(DrawPos(v[0]), KVector3{0.0f, 0.0f, 0.0f} - s, "M0");
+    ExpectVec(DrawPos(v[1]), KVector3{0.0f, 0.0f, 0.0f} + s, "Q0");
+    ExpectVec(DrawPos(v[2]), KVector3{1.0f, 0.0f, 0.0f} + s, "Q1");
+    ExpectVec(DrawPos(v[3]), KVector3{1.0f, 0.0f, 0.0f} - s, "M1");
+    EXPECT_EQ(v[0].u, 0.0f);
+    EXPECT_EQ(v[0].v, 1.0f);
+    EXPECT_EQ(v[1].v, 0.0f);
+    EXPECT_EQ(v[2].u, 0.5f);
+    EXPECT_EQ(v[7].u, 1.0f) << "the oldest point";
+    uint16_t indices[12];
+    proc.FillIndexBuffer(indices, nullptr);
+    const uint16_t want[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(indices[i], want[i]);
+    // The second batch of one quad writes only the last quad.
+    proc.m_nStreamFirst = 1;
+    proc.m_nStreamLimit = 1;
+    const std::vector<SDrawVertex> last = Fill(proc, 4);
+    ExpectVec(DrawPos(last[0]), KVector3{1.0f, 0.0f, 0.0f} - s, "second batch");
+    EXPECT_EQ(last[4].x, -99.0f);
+}
+
+TEST(EmitterMath, AxisRotationTurnsTheMeshUpAxisOntoTheDirection) {
+    KMatrix work, out;
+    KMatrix::SetRotationAxis(work, out, KVector3{0.0f, 2.0f, 0.0f}, 3.14159265f / 2.0f);
+    const KVector3 up = out.TransformPoint(KVector3{0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(up.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(up.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(up.z, 0.0f, 1e-3f);
+    KMatrix::SetRotationAxis(work, out, KVector3{0.0f, 0.0f, 0.0f}, 0.0f);
+    EXPECT_FLOAT_EQ(out.m[2][2], 1.0f) << "a zero axis at angle 0 is the identity";
+    EXPECT_FLOAT_EQ(out.m[0][0], 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// More particles than the shared sprite stream holds go out in batches of
+// whole particles, each drawn from what its own fill wrote.
+TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    ScopedRandomTables tables(0.5f);
+    FakeEmitterOwner owner;
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(camera, nullptr);
+
+    KSpriteEmitter def;
+    def.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    def.m_nNumParticles = 1500;
+    auto* sprite = static_cast<KSpriteEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KSpriteEmitterProc)));
+    ASSERT_NE(sprite, nullptr);
+    sprite->SetResourceRef(&def);
+    sprite->ResetEmitter(&owner.m_Actor);
+    ASSERT_EQ(sprite->m_vecParticles.Count(), 1500);
+    for (SParticle& p : sprite->m_vecParticles) {
+        p.m_nFlags = PF_ALIVE;
+        p.m_vSize = KVector3{1.0f, 1.0f, 1.0f};
+    }
+    sprite->m_nUsedParticles = 1500;
+    r.Device().ClearCalls();
+    EXPECT_EQ(sprite->RenderParticles(camera), 1500);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,4000,0,2000)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,2000,0,1000)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive("), 2u);
+    EXPECT_EQ(sprite->m_nStreamFirst, 0);
+
+
+    // Sparks of eight pieces take 16 vertices each: 312 fit the stream.
+    KSparkEmitter sparkDef;
+    sparkDef.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    sparkDef.m_LineSegmentsRange = KRange{8.0f, 8.0f};
+    sparkDef.m_nNumParticles = 400;
+    auto* spark = static_cast<KSparkEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KSparkEmitterProc)));
+    spark->SetResourceRef(&sparkDef);
+    spark->ResetEmitter(&owner.m_Actor);
+    for (SParticle& p : spark->m_vecParticles) p.m_nFlags = PF_ALIVE;
+    spark->m_nUsedParticles = 400;
+    r.Device().ClearCalls();
+    EXPECT_EQ(spark->RenderParticles(camera), 400);
+    EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,2496)"), 1u) << r.Device().CountCalls("DrawPrimitive(");
+    EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,704)"), 1u);
+
+    // Two beams of 8 points: 32 vertices and 28 triangles; with branching the
+    // first beam is drawn once more unlit (16 vertices, 14 triangles).
+    KBeamEmitter beamDef;
+    beamDef.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    beamDef.m_nHighFrequencyPoints = 8;
+    beamDef.m_nLowFrequencyPoints = 3;
+    beamDef.m_nNumParticles = 4;
+    beamDef.m_bUseBranching = 1;
+    auto* beam = static_cast<KBeamEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KBeamEmitterProc)));
+    beam->SetResourceRef(&beamDef);
+    beam->ResetEmitter(&owner.m_Actor);
+    beam->SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    beam->SpawnParticle(1, 0.0f, 0, 1, nullptr);
+    beam->m_nUsedParticles = 2;
+    r.Device().ClearCalls();
+    EXPECT_EQ(beam->RenderParticles(camera), 2);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,32,0,28)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,16,0,14)"), 1u);
+
+    // Six trails of 255 segments: 1000 quads, then the remaining 530.
+    KTrackEmitter trackDef;
+    trackDef.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    trackDef.m_nNumParticles = 6;
+    auto* track = static_cast<KTrackEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KTrackEmitterProc)));
+    track->SetResourceRef(&trackDef);
+    track->ResetEmitter(&owner.m_Actor);
+    for (int32_t i = 0; i < 6; ++i) {
+        track->m_vecParticles[i].m_nFlags = PF_ALIVE;
+        track->m_vecTracks.PushBack(new std::deque<KVector3>());
+        for (int k = 0; k < 256; ++k) track->m_vecTracks[i]->push_back(KVector3{float(k), float(i), 0.0f});
+    }
+    track->m_nUsedParticles = 6;
+    track->m_nTrackQuads = 6 * 255;
+    r.Device().ClearCalls();
+    EXPECT_EQ(track->RenderParticles(camera), 1);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,4000,0,2000)"), 1u);
+    EXPECT_EQ(r.Device().CountCalls("DrawIndexedPrimitive(4,0,0,2120,0,1060)"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
+    RecordingRenderInterface renderer;
+    KMeshEmitter def;
+    def.m_MeshRot.y = KRange{0.25f, 0.25f};
+    def.m_nNumParticles = 10;
+    auto* proc = static_cast<KMeshEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KMeshEmitterProc)));
+    ASSERT_NE(proc, nullptr);
+    ASSERT_NE(proc->m_pMeshProp, nullptr);
+    proc->SetResourceRef(&def);
+    {
+        KLogCapture log;  // the teapot is not in this test's tree
+        proc->ResetEmitter(&m_Owner.m_Actor);
+        EXPECT_TRUE(log.Contains(u"lose resource emitter="));
+    }
+    EXPECT_EQ(proc->RenderParticles(m_pCamera), 0) << "no mesh, no draw";
+    auto* mesh = static_cast<KStaticMesh*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMesh)));
+    mesh->m_vecSection.Resize(3);
+    mesh->AddRef();
+    proc->m_pMeshProp->m_pResource = mesh;
+    proc->m_pMeshProp->m_bFailed = 0;
+    for (int32_t i = 0; i < 10; ++i) proc->SpawnParticle(i, 0.0f, 0, 0, nullptr);
+    EXPECT_EQ(proc->m_vecParticles[3].m_MeshAngles[1], 16384) << "a quarter turn in pitch";
+    proc->m_nUsedParticles = 10;
+    // The hand-made mesh has no device data; it is not to be read anew.
+    SMeshResourceHooks& hooks = GetMeshResourceHooks();
+    const auto stale = hooks.pfnIsStale;
+    hooks.pfnIsStale = nullptr;
+    EXPECT_EQ(proc->RenderParticles(m_pCamera), 30);
+    hooks.pfnIsStale = stale;
+}
+
+}  // namespace
