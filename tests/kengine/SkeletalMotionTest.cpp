@@ -740,6 +740,68 @@ TEST_F(SkeletalMotionTest, DestroyKeepsSharedResources) {
     EXPECT_EQ(owner->m_pTurnSkel, nullptr);
 }
 
+TEST_F(SkeletalMotionTest, ReflectedTablesOfTheActorAndItsCompanions) {
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    struct Row {
+        const char16_t* cls;
+        const char16_t* member;
+        int32_t type;
+        const char16_t* group;
+        const char16_t* label;
+    } rows[] = {
+        {u"KSkeletalMeshActor", u"m_vecpMeshSection", CLASSVAR_OBJECTVECTOR, u"MeshSection", u"SkeletalMeshLinkup"},
+        {u"KSkeletalMeshActor", u"m_vecpMeshSectionColor", CLASSVAR_OBJECTVECTOR, u"MeshSection", u"MeshSectionColor"},
+        {u"KSkeletalMeshActor", u"m_vecpBoneScale", CLASSVAR_OBJECTVECTOR, u"BoneAxisScale", u"BonesSetup"},
+        {u"KSkeletalMeshActor", u"m_bMotionBlendingProperties", CLASSVAR_BYTEBOOL, u"PlayMotion", u"MotionBlending"},
+        {u"KSkeletalMeshActor", u"m_fMotionBlendingTime", CLASSVAR_FLOAT, u"PlayMotion", u"BlendingTime"},
+        {u"KSkelMeshSectionColor", u"m_bEnableMeshSectionColor", CLASSVAR_BOOL, u"混色", u"混色開關"},
+        {u"KSkelMeshSectionColor", u"m_oMeshSectionColor", CLASSVAR_COLOR, u"混色", u"Color"},
+        {u"KBonesAxisScale", u"m_strBoneName", CLASSVAR_STRING, u"BoneAxisScale", u"骨架名稱"},
+        {u"KBonesAxisScale", u"m_nScaleType", CLASSVAR_SELECTION, u"Scale Mode", u"縮放類型"},
+        {u"KBonesAxisScale", u"m_fZAxisScale", CLASSVAR_FLOAT, u"BoneAxisScale", u"Z 軸縮放"},
+    };
+    for (const Row& r : rows) {
+        const SClassVarInfo* info = props->GetVarStructByName(r.cls, r.member);
+        ASSERT_NE(info, nullptr) << std::u16string(r.member).size();
+        EXPECT_EQ(info->m_nType, r.type);
+        EXPECT_EQ(info->m_strGroup, r.group);
+        EXPECT_EQ(info->m_strLabel, r.label);
+    }
+    EXPECT_EQ(props->GetVarStructByName(u"KSkeletalMeshActor", u"m_vecpBoneScale")->m_strElementClass,
+              u"KBonesAxisScale");
+    EXPECT_EQ(props->GetVarStructByName(u"KBonesAxisScale", u"m_strBoneName")->m_pfnCallBack,
+              &KBonesAxisScale::CallBackFunction);
+    EXPECT_EQ(props->GetVarStructByName(u"KMotionFrames", u"m_vecpRemainImageRes")->m_pfnCallBack,
+              &KMotionFrames::InitRemainImage_CallBack);
+
+    auto* scale = static_cast<KBonesAxisScale*>(KObject::CreateObject(u"KBonesAxisScale"));
+    scale->m_nCachedBoneIndex = 3;
+    KBonesAxisScale::CallBackFunction(scale);
+    EXPECT_EQ(scale->m_nCachedBoneIndex, -1);
+    auto* colour = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(u"KSkelMeshSectionColor"));
+    EXPECT_EQ(colour->m_oMeshSectionColor, 0xFFFFFFFFu);
+    EXPECT_EQ(colour->m_bEnableMeshSectionColor, 0);
+}
+
+TEST_F(SkeletalMotionTest, AnAttachmentStopsItsEmitterUnlessItIsEnding) {
+    KTestMotionActor* owner = MakeActor(u"SKELETAL5000.MAN", false);
+    for (uint8_t ending : {uint8_t(0), uint8_t(1)}) {
+        auto* emitter = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+        record->m_pEmitter = emitter;
+        emitter->m_pEffectAttachment = record;
+        emitter->m_bAutoDestroy = ending;
+        emitter->SetOwnerActor(owner);
+        record->Destroy();
+        EXPECT_TRUE(record->IsDestroyed());
+        EXPECT_EQ(record->m_pEmitter, nullptr);
+        EXPECT_EQ(emitter->m_pEffectAttachment, nullptr);
+        // Stopped gracefully: marked ending and detached from its owner.
+        EXPECT_EQ(emitter->m_bAutoDestroy, 1) << int(ending);
+        EXPECT_EQ(emitter->m_pOwnerActor == nullptr, ending == 0) << int(ending);
+    }
+}
+
 TEST(SkeletalRotation, TheXAxisIsTheFacing) {
     ExpectNear3(KRotation{}.GetXAxis(), {1.0f, 0.0f, 0.0f}, "no turn");
     const KVector3 quarter = KRotation{0, 0, 16384}.GetXAxis();
