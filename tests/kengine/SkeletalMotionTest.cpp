@@ -19,6 +19,7 @@
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
+#include "resources/KMaterial.h"
 
 // A skeletal actor that records its motion end notices.
 class KTestMotionActor : public KSkeletalMeshActor {

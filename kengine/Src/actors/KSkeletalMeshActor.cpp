@@ -219,7 +219,7 @@ void KSkeletalMeshActor::Destroy() {
         delete m_apAttachName[i];
         m_apAttachName[i] = nullptr;
     }
-    for (const SEmitterInfo& info : m_vecSectionEffect) info.DestroyEmitter(false);
+    for (const SEmitterInfo& info : m_vecSectionEffect) info.DestroyEmitter(true);
     m_vecSectionEffect.Resize(0);
     for (int32_t i = m_vecpAttachEmitter.Count() - 1; i >= 0; --i) {
         if (m_vecpAttachEmitter[i] && !m_vecpAttachEmitter[i]->IsDestroyed()) m_vecpAttachEmitter[i]->Destroy();

@@ -11,6 +11,7 @@
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "resources/KMaterial.h"
 
 namespace {
 
