@@ -25,6 +25,7 @@
 #include "scene/KViewport.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
+#include "StreamTestSupport.h"
 
 using namespace Platform;
 
@@ -244,9 +245,23 @@ protected:
         std::memcpy(b.m_adwValues, vb, sizeof(vb));
         lod->m_vecBatch.PushBack(a);
         lod->m_vecBatch.PushBack(b);
+        // One bone, every vertex fully on it: the depth pass skins the
+        // level before it draws.
+        mesh->m_vecpMeshBone.PushBack(new SMeshBone);
+        KCoords identity;
+        identity.xAxis = {1.0f, 0.0f, 0.0f};
+        identity.yAxis = {0.0f, 1.0f, 0.0f};
+        identity.zAxis = {0.0f, 0.0f, 1.0f};
+        mesh->m_vecRefCoords.PushBack(identity);
+        if (actor->m_vecBonesCoords.Count() == 0) actor->m_vecBonesCoords.PushBack(identity);
+        for (uint32_t i = 0; i < kVertices; ++i) {
+            lod->m_vecPoint.PushBack(SSkelPoint{});
+            lod->m_vecSkinStream.PushBack(SkinWord(0, 65535));
+            lod->m_vecSkinStream.PushBack(0u);  // u, v = 0
+            lod->m_vecSkinStream.PushBack(0u);
+        }
+        lod->m_vecSkinStream.PushBack(kSkinStreamEnd);
         mesh->m_vecpLODMesh.PushBack(lod);
-        // The buffer is bound as it is: these tests are about the draws.
-        mesh->m_bSkipSkinning = 1;
         mesh->AddRef();
         section->m_pSkelMeshProp->m_pResource = mesh;
         section->m_vecpSectionMaterialProp.PushBack(SkelMaterial(u"SKIN.A"));

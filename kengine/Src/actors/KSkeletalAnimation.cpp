@@ -100,7 +100,9 @@ void KMotionFrames::class_PropertiesSetup() {
     K_PROPERTY_CB(KMotionFrames, m_wEndFrame, u"結尾 Frame", CLASSVAR_WORD, u"Frame",
                   &KMotionFrames::FixError_PreCallBack);
     K_PROPERTY_VECTOR(KMotionFrames, m_vecpHitFrame, u"KHitFrames", u"Hit Frames", u"Hit Event");
-    K_PROPERTY_VECTOR(KMotionFrames, m_vecpRemainImageRes, u"KRemainImageData", u"Remain Image", u"Remain Image");
+    Props()->AddVectorVar(u"KMotionFrames", u"m_vecpRemainImageRes", u"KRemainImageData", u"Remain Image",
+                          u"Remain Image", KCLASS_VAR_OFFSET(m_vecpRemainImageRes), 0,
+                          &KMotionFrames::InitRemainImage_CallBack);
     K_GUARD_END(u"KMotionFrames::class_PropertiesSetup")
 }
 
@@ -119,6 +121,8 @@ void KMotionFrames::FixError_PreCallBack(KObject* object) {
         motion->m_wEndFrame = uint16_t(motion->m_fTotalFrame);
     K_GUARD_END(u"KMotionFrames::FixError_PreCallBack")
 }
+
+void KMotionFrames::InitRemainImage_CallBack(KObject* motion) { (void)motion; }
 
 // --- KSkeletalAnimation -------------------------------------------------------------------
 
@@ -175,6 +179,12 @@ int KSkeletalAnimation::FindBoneIndex(const KBasicString& name, uint16_t& outInd
         }
     }
     return 0;
+}
+
+int32_t KSkeletalAnimation::GetMotionFramesIndex(const KBasicString& name) const {
+    for (int32_t i = 0; i < m_vecpMotionFrames.Count(); ++i)
+        if (m_vecpMotionFrames[i] && m_vecpMotionFrames[i]->m_strName == name) return i;
+    return -1;
 }
 
 KMotionFrames* KSkeletalAnimation::FindMotion(const KBasicString& name) const {

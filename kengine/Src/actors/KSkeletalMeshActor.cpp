@@ -1,16 +1,26 @@
 #include "actors/KSkeletalMeshActor.h"
 
+#include <cmath>
+
+#include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMesh.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
+#include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
-#include "resources/KMaterial.h"
-#include "actors/KMeshActor.h"
+#include "core/LogManager.h"
+#include "files/Archive.h"
 #include "render/KRenderInterface.h"
-#include "actors/KSkeletalMeshSection.h"
+#include "resources/KMaterial.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KMotionRemainImage, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMotionFramesEffect, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KAnimationEffect, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KEffectAttachment, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSkelMeshSectionColor, KObject, 0)
+IMPLEMENT_KRUNTIME_CLASS(KBonesAxisScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSkeletalMeshActor, KActor, 1)
 
 namespace {
@@ -35,6 +45,27 @@ void KMotionRemainImage::class_PropertiesSetup() {
 KMotionRemainImage::~KMotionRemainImage() noexcept(false) {
     // An embedded object is never swept on its own; it ends with its owner.
     if (!m_oRemainData.IsDestroyed()) m_oRemainData.KObject::Destroy();
+}
+
+void KMotionRemainImage::Init() {
+    K_GUARD_BEGIN
+    KObject::Init();
+    m_pMaterialProp = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+    if (m_pMaterialProp) m_pMaterialProp->SetFullPkgName(m_oRemainData.m_strMaterial);
+    K_GUARD_END(u"KMotionRemainImage::Init")
+}
+
+KMaterial* KMotionRemainImage::GetMaterial() {
+    K_GUARD_BEGIN
+    return m_pMaterialProp ? m_pMaterialProp->GetResource() : nullptr;
+    K_GUARD_END(u"KMotionRemainImage::GetMaterial")
+}
+
+void KMotionRemainImage::ChangeMaterial(const KBasicString& name) {
+    K_GUARD_BEGIN
+    m_oRemainData.m_strMaterial = name;
+    if (m_pMaterialProp) m_pMaterialProp->SetFullPkgName(name);
+    K_GUARD_END(u"KMotionRemainImage::ChangeMaterial")
 }
 
 void KMotionRemainImage::Destroy() {
@@ -72,27 +103,362 @@ void KAnimationEffect::Destroy() {
     K_GUARD_END(u"KAnimationEffect::Destroy")
 }
 
-KSkeletalMeshActor::~KSkeletalMeshActor() noexcept(false) { delete m_pTurnSkel; }
+// ---- the small companion classes ---------------------------------------------------------
+
+void KEffectAttachment::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KEffectAttachment");
+    K_GUARD_END(u"KEffectAttachment::class_PropertiesSetup")
+}
+
+void KEffectAttachment::Destroy() {
+    K_GUARD_BEGIN
+    KObject::Destroy();
+    if (m_pEmitter) {
+        m_pEmitter->m_pEffectAttachment = nullptr;
+        // m_bAutoDestroy is the emitter's "already ending" mark.
+        if (!m_pEmitter->IsDestroyed() && !m_pEmitter->m_bAutoDestroy) m_pEmitter->DestroyEmitter(false);
+        m_pEmitter = nullptr;
+    }
+    K_GUARD_END(u"KEffectAttachment::Destroy")
+}
+
+void KSkelMeshSectionColor::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    props->AddClassName(u"KSkelMeshSectionColor");
+    K_PROPERTY(KSkelMeshSectionColor, m_bEnableMeshSectionColor, u"混色開關", CLASSVAR_BOOL, u"混色");
+    K_PROPERTY(KSkelMeshSectionColor, m_oMeshSectionColor, u"Color", CLASSVAR_COLOR, u"混色");
+    K_GUARD_END(u"KSkelMeshSectionColor::class_PropertiesSetup")
+}
+
+void KBonesAxisScale::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    props->AddClassName(u"KBonesAxisScale");
+    K_PROPERTY_CB(KBonesAxisScale, m_strBoneName, u"骨架名稱", CLASSVAR_STRING, u"BoneAxisScale",
+                  &KBonesAxisScale::CallBackFunction);
+    K_PROPERTY(KBonesAxisScale, m_nScaleType, u"縮放類型", CLASSVAR_SELECTION, u"Scale Mode");
+    props->AddSelEnumName(u"KBonesAxisScale", u"m_nScaleType", u"骨架位置偏移", 0);
+    props->AddSelEnumName(u"KBonesAxisScale", u"m_nScaleType", u"骨架軸縮放", 1);
+    K_PROPERTY(KBonesAxisScale, m_fXAxisScale, u"X 軸縮放", CLASSVAR_FLOAT, u"BoneAxisScale");
+    K_PROPERTY(KBonesAxisScale, m_fYAxisScale, u"Y 軸縮放", CLASSVAR_FLOAT, u"BoneAxisScale");
+    K_PROPERTY(KBonesAxisScale, m_fZAxisScale, u"Z 軸縮放", CLASSVAR_FLOAT, u"BoneAxisScale");
+    K_GUARD_END(u"KBonesAxisScale::class_PropertiesSetup")
+}
+
+void KBonesAxisScale::CallBackFunction(KObject* scale) {
+    if (scale) static_cast<KBonesAxisScale*>(scale)->m_nCachedBoneIndex = -1;
+}
+
+// ---- the actor: life ------------------------------------------------------------------------
+
+namespace {
+
+KCoords SkelIdentityFrame() {
+    KCoords f;
+    f.xAxis = {1.0f, 0.0f, 0.0f};
+    f.yAxis = {0.0f, 1.0f, 0.0f};
+    f.zAxis = {0.0f, 0.0f, 1.0f};
+    return f;
+}
+
+double SkelEngineTime() { return CFrameTimer::Instance()->m_dTotalTime; }
+
+}  // namespace
+
+KSkeletalMeshActor::KSkeletalMeshActor() {
+    for (KBasicString& name : m_astrAttachBoneName) name = u"NONE";
+    m_oActorCoords = SkelIdentityFrame();
+}
+
+KSkeletalMeshActor::~KSkeletalMeshActor() noexcept(false) {
+    delete m_pTurnSkel;
+    for (SAttachNamePair*& pair : m_apAttachName) {
+        delete pair;
+        pair = nullptr;
+    }
+    for (SStaticMeshAttachment*& record : m_vecpStaticMeshAttachment) {
+        delete record;
+        record = nullptr;
+    }
+}
 
 void KSkeletalMeshActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMeshActor");
     K_PROPERTY_VECTOR(KSkeletalMeshActor, m_vecpMeshSection, u"KSkeletalMeshSection", u"SkeletalMeshLinkup",
                       u"MeshSection");
+    K_PROPERTY_VECTOR(KSkeletalMeshActor, m_vecpMeshSectionColor, u"KSkelMeshSectionColor", u"MeshSectionColor",
+                      u"MeshSection");
+    K_PROPERTY_VECTOR(KSkeletalMeshActor, m_vecpBoneScale, u"KBonesAxisScale", u"BonesSetup", u"BoneAxisScale");
+    K_PROPERTY(KSkeletalMeshActor, m_bMotionBlendingProperties, u"MotionBlending", CLASSVAR_BYTEBOOL,
+               u"PlayMotion");
+    K_PROPERTY(KSkeletalMeshActor, m_fMotionBlendingTime, u"BlendingTime", CLASSVAR_FLOAT, u"PlayMotion");
     K_GUARD_END(u"KSkeletalMeshActor::class_PropertiesSetup")
 }
 
 void KSkeletalMeshActor::Destroy() {
     K_GUARD_BEGIN
-    DestroyAllOwned(m_vecpMeshSection);
-    if (m_pTurnSkel) DestroyAllOwned(m_pTurnSkel->m_vecpMeshSection);
+    if (!m_bKeepResource) {
+        STurnSkel* set = nullptr;
+        if (!m_bOwnSkeleton) set = m_pTurnSkel;
+        KVector<KSkeletalMeshSection*>* sections = m_bOwnSkeleton ? &m_vecpMeshSection : (set ? &set->m_vecpMeshSection : nullptr);
+        KSkelAnimProperity** anim = m_bOwnSkeleton ? &m_pAnimResName : (set ? &set->m_pAnimResName : nullptr);
+        if (sections) DestroyAllOwned(*sections);
+        if (anim && *anim && !(*anim)->IsDestroyed()) (*anim)->Destroy();
+        if (anim) *anim = nullptr;
+    }
+    delete m_pTurnSkel;
+    m_pTurnSkel = nullptr;
     if (m_pAnimationEffect && !m_pAnimationEffect->IsDestroyed()) m_pAnimationEffect->Destroy();
     m_pAnimationEffect = nullptr;
-    if (m_pAnimResName && !m_pAnimResName->IsDestroyed()) m_pAnimResName->Destroy();
-    m_pAnimResName = nullptr;
+    for (int32_t i = 0; i < kAttachSlots; ++i) {
+        if (m_apAttachment[i] && !m_apAttachment[i]->IsDestroyed()) m_apAttachment[i]->Destroy();
+        m_apAttachment[i] = nullptr;
+        delete m_apAttachName[i];
+        m_apAttachName[i] = nullptr;
+    }
+    for (const SEmitterInfo& info : m_vecSectionEffect) info.DestroyEmitter(true);
+    m_vecSectionEffect.Resize(0);
+    for (int32_t i = m_vecpAttachEmitter.Count() - 1; i >= 0; --i) {
+        if (m_vecpAttachEmitter[i] && !m_vecpAttachEmitter[i]->IsDestroyed()) m_vecpAttachEmitter[i]->Destroy();
+        m_vecpAttachEmitter[i] = nullptr;
+    }
+    m_vecpAttachEmitter.Resize(0);
+    DestroyAllOwned(m_vecpMeshSectionColor);
+    for (SStaticMeshAttachment*& record : m_vecpStaticMeshAttachment) {
+        if (record && record->m_pActor && !record->m_pActor->IsDestroyed()) record->m_pActor->Destroy();
+        delete record;
+        record = nullptr;
+    }
+    m_vecpStaticMeshAttachment.Resize(0);
+    DestroyAllOwned(m_vecpBoneScale);
     KActor::Destroy();
     K_GUARD_END(u"KSkeletalMeshActor::Destroy")
 }
+
+void KSkeletalMeshActor::Tick(double dt) {
+    K_GUARD_BEGIN
+    if (m_pResourceState) m_pResourceState->OnUpdate(this, dt);
+    K_GUARD_END(u"KSkeletalMeshActor::Tick")
+}
+
+void KSkeletalMeshActor::RebuildActorCoords() {
+    m_oActorCoords = SkelIdentityFrame().Offset(m_Pos).RotatedByReverse(m_Rot);
+}
+
+void KSkeletalMeshActor::InitProperties() {
+    K_GUARD_BEGIN
+    KActor::InitProperties();
+    m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+    RebuildActorCoords();
+    delete m_pTurnSkel;
+    m_pTurnSkel = new STurnSkel;
+    K_GUARD_END(u"KSkeletalMeshActor::InitProperties")
+}
+
+void KSkeletalMeshActor::SetupProperties() {
+    K_GUARD_BEGIN
+    KActor::SetupProperties();
+    if (!m_pAnimResName)
+        m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    for (int32_t i = 0; i < kAttachSlots; ++i) {
+        m_apAttachment[i] = nullptr;
+        m_astrAttachBoneName[i] = u"NONE";
+        m_abAttachmentShow[i] = 0;
+        delete m_apAttachName[i];
+        m_apAttachName[i] = nullptr;
+    }
+    K_GUARD_END(u"KSkeletalMeshActor::SetupProperties")
+}
+
+void KSkeletalMeshActor::SetPosition(const KVector3& position) {
+    K_GUARD_BEGIN
+    KActor::SetPosition(position);
+    RebuildActorCoords();
+    K_GUARD_END(u"KSkeletalMeshActor::SetPosition")
+}
+
+void KSkeletalMeshActor::SetRotation(const KRotation& rotation) {
+    K_GUARD_BEGIN
+    KActor::SetRotation(rotation);
+    RebuildActorCoords();
+    K_GUARD_END(u"KSkeletalMeshActor::SetRotation")
+}
+
+void KSkeletalMeshActor::OnSetScale(const KVector3& ratio) {
+    K_GUARD_BEGIN
+    KActor::OnSetScale(ratio);
+    for (KEffectAttachment* attachment : m_vecpAttachEmitter)
+        if (attachment && attachment->m_pEmitter) attachment->m_pEmitter->SetScaleRatio(ratio);
+    K_GUARD_END(u"KSkeletalMeshActor::OnSetScale")
+}
+
+void KSkeletalMeshActor::SetHide(int32_t hide) {
+    K_GUARD_BEGIN
+    KActor::SetHide(hide);
+    HideAttachEmitter(hide);
+    K_GUARD_END(u"KSkeletalMeshActor::SetHide")
+}
+
+int KSkeletalMeshActor::IsReallyHide() {
+    return (m_bHide || m_pResourceState != CSkelMeshActorStateRoutineWork::Instance()) ? 1 : 0;
+}
+
+void KSkeletalMeshActor::ReleaseResource() {}
+void KSkeletalMeshActor::QueryResource() {}
+
+// The skeletal part of the level record: 24 reserved bytes.
+namespace {
+struct SSkelRecordBlock {
+    float m_fReserved = 0.0f;
+    uint8_t m_abyReserved[4] = {255, 0, 0, 0};
+    float m_afReserved[4] = {};
+};
+static_assert(sizeof(SSkelRecordBlock) == 24, "the skeletal record block is 24 bytes");
+}  // namespace
+
+int KSkeletalMeshActor::SaveActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (KActor::SaveActorProperties(archive) != 0) return -1;
+    const SSkelRecordBlock block;
+    archive->SerializeSave(&block, int(sizeof(block)));
+    return 0;
+    K_GUARD_END(u"KSkeletalMeshActor::SaveActorProperties")
+}
+
+int KSkeletalMeshActor::LoadActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (KActor::LoadActorProperties(archive) != 0) return -1;
+    SSkelRecordBlock block;  // read and discarded
+    if (archive->SerializeLoad(&block, int(sizeof(block))) != int(sizeof(block))) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KSkeletalMeshActor::LoadActorProperties %s: the record is cut short\n",
+                                            m_ActorName);
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"KSkeletalMeshActor::LoadActorProperties")
+}
+
+// ---- the hooks of the life cycle and render work ---------------------------------------------
+
+void KSkeletalMeshActor::OnUpdateFadeInWork(double dt, double duration, int32_t startAlpha) {
+    (void)dt;
+    (void)duration;
+    (void)startAlpha;
+}
+
+void KSkeletalMeshActor::OnUpdateFadeOutWork(double dt, double duration, int32_t endAlpha) {
+    (void)dt;
+    (void)duration;
+    (void)endAlpha;
+}
+
+int KSkeletalMeshActor::PostRender(KViewport* viewport, void* lights) {
+    (void)viewport;
+    (void)lights;
+    return 0;
+}
+
+int KSkeletalMeshActor::ShadowRender(KViewport* viewport, void* lights) {
+    (void)viewport;
+    (void)lights;
+    return 0;
+}
+
+// ---- colours, flashes and materials ----------------------------------------------------------
+
+void KSkeletalMeshActor::SetRhythmColor(int32_t on, uint32_t colour, float period) {
+    K_GUARD_BEGIN
+    m_bRhythmColor = on;
+    if (!on) return;
+    m_dwRhythmColor = colour;
+    m_fRhythmSpeed = period;
+    m_fRhythmPhase = 0.0f;
+    m_fRhythmStartTime = float(SkelEngineTime());
+    K_GUARD_END(u"KSkeletalMeshActor::SetRhythmColor")
+}
+
+void KSkeletalMeshActor::SetPVPColor(int32_t on, uint32_t colour) {
+    m_bPVPColor = on;
+    if (on) m_dwPVPColor = colour;
+}
+
+void KSkeletalMeshActor::StartHitFlash() {
+    if (m_bHitFlash) return;
+    m_bHitFlash = 1;
+    m_dHitFlashTime = 0.0;
+}
+
+void KSkeletalMeshActor::StartInjureRecoil() {
+    if (m_bInjureRecoil) return;
+    m_bInjureRecoil = 1;
+    m_dInjureRecoilTime = 0.0;
+}
+
+void KSkeletalMeshActor::ClearAllAttachmentShow() {
+    for (uint8_t& show : m_abAttachmentShow) show = 0;
+}
+
+int32_t KSkeletalMeshActor::SetAttachmentShow(int32_t slot) {
+    if (slot >= 0 && slot < kAttachSlots) m_abAttachmentShow[slot] = 1;
+    return slot;
+}
+
+KVector<KSkeletalMeshSection*>* KSkeletalMeshActor::WornSections(int32_t turned) {
+    return GetSectionList(uint32_t(turned));
+}
+
+KSkelAnimProperity* KSkeletalMeshActor::WornAnimation(int32_t turned) {
+    if (!turned) return m_pAnimResName;
+    return m_pTurnSkel ? m_pTurnSkel->m_pAnimResName : nullptr;
+}
+
+KMaterial* KSkeletalMeshActor::GetMaterial(int32_t section, int32_t material, int32_t turned) {
+    K_GUARD_BEGIN
+    KVector<KSkeletalMeshSection*>* sections = GetSectionList(uint32_t(turned));
+    const int32_t count = sections ? sections->Count() : 0;
+    if (section < 0 || section >= count) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KSkeletalMeshActor::GetMaterial: section %d of %d\n", section, count);
+        return nullptr;
+    }
+    KSkeletalMeshSection* s = (*sections)[section];
+    if (!s) return nullptr;
+    KVector<KSkelMaterialProperity*>* list = &s->m_vecpSectionMaterialProp;
+    if (!turned && m_bUseStateMaterial && material >= 0 && material < s->m_vecpStateMaterialProp.Count())
+        list = &s->m_vecpStateMaterialProp;
+    if (material < 0 || material >= list->Count()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KSkeletalMeshActor::GetMaterial: material %d of %d in section %d\n",
+                                            material, list->Count(), section);
+        return nullptr;
+    }
+    KSkelMaterialProperity* slot = (*list)[material];
+    return slot ? slot->DirectGetResource() : nullptr;
+    K_GUARD_END(u"KSkeletalMeshActor::GetMaterial")
+}
+
+KSkeletalMesh* KSkeletalMeshActor::MeshSectionReuseResource(int32_t section, int32_t value, int32_t turned) {
+    K_GUARD_BEGIN
+    KVector<KSkeletalMeshSection*>* sections = GetSectionList(uint32_t(turned));
+    const int32_t count = sections ? sections->Count() : 0;
+    if (section < 0 || section >= count) {
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, kLogCategory, u"KSkeletalMeshActor::MeshSectionReuseResource: section %d of %d\n", section,
+            count);
+        return nullptr;
+    }
+    KSkeletalMeshSection* s = (*sections)[section];
+    KSkeletalMesh* mesh = s && s->m_pSkelMeshProp ? s->m_pSkelMeshProp->GetResource() : nullptr;
+    if (mesh) mesh->m_bSkipSkinning = value;
+    return mesh;
+    K_GUARD_END(u"KSkeletalMeshActor::MeshSectionReuseResource")
+}
+
+// ---- helpers ----------------------------------------------------------------------------------
 
 KVector<KSkeletalMeshSection*>* KSkeletalMeshActor::GetSectionList(uint32_t turned) {
     if (!turned) return &m_vecpMeshSection;
@@ -112,8 +478,6 @@ const KVector<SRemainImageSample>* KSkeletalMeshActor::GetRemainTrail(int32_t tr
     return &m_pAnimationEffect->m_vecTrail[trail];
 }
 
-// ---- drawing -------------------------------------------------------------------------------
-
 int KSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
     (void)viewport;
@@ -122,23 +486,6 @@ int KSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) 
     if (g_KRenderInterface) g_KRenderInterface->RenderDepth(this);
     return 0;
     K_GUARD_END(u"KSkeletalMeshActor::Render")
-}
-
-int KSkeletalMeshActor::GetCurrentBonesCoords(int32_t attachments) {
-    (void)attachments;
-    return 0;
-}
-
-void KSkeletalMeshActor::MeshSectionReuseResource() {}
-
-KMaterial* KSkeletalMeshActor::GetMaterial(int32_t mesh, int32_t section, int32_t attachments) {
-    K_GUARD_BEGIN
-    KVector<KSkeletalMeshSection*>* sections = GetSectionList(uint32_t(attachments));
-    if (!sections || mesh < 0 || mesh >= sections->Count() || !(*sections)[mesh]) return nullptr;
-    KVector<KSkelMaterialProperity*>& materials = (*sections)[mesh]->m_vecpSectionMaterialProp;
-    if (section < 0 || section >= materials.Count() || !materials[section]) return nullptr;
-    return materials[section]->GetResource();
-    K_GUARD_END(u"KSkeletalMeshActor::GetMaterial")
 }
 
 KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
@@ -150,24 +497,14 @@ KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& nam
     return nullptr;
 }
 
-int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,
-                                    int32_t alpha) {
+int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KActor*>* lights, int32_t depthPass, int32_t pass,
+                                    int32_t withCapeEffects) {
     (void)viewport;
-    (void)drawn;
-    (void)flags;
+    (void)lights;
+    (void)depthPass;
     (void)pass;
-    (void)alpha;
+    (void)withCapeEffects;
     return 0;
-}
-
-// Set-up by class name for the common UI resources: the animation
-// reference, sections with their materials, loading everything at once.
-
-void KSkeletalMeshActor::SetupProperties() {
-    K_GUARD_BEGIN
-    if (!m_pAnimResName)
-        m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
-    K_GUARD_END(u"KSkeletalMeshActor::SetupProperties")
 }
 
 KSkeletalMeshSection* KSkeletalMeshActor::AddSection(const KBasicString& meshName,

@@ -343,6 +343,14 @@ KCoords KCoords::Offset(const KVector3& v) const {
     return r;
 }
 
+KVector3 KRotation::GetXAxis() const {
+    KCoords identity;
+    identity.xAxis = {1.0f, 0.0f, 0.0f};
+    identity.yAxis = {0.0f, 1.0f, 0.0f};
+    identity.zAxis = {0.0f, 0.0f, 1.0f};
+    return identity.RotatedBy(*this).xAxis;
+}
+
 KCoords KCoords::RotatedBy(const KRotation& rot) const {
     const float sR = KGlobalMath::KSin(rot.roll), cR = KGlobalMath::KCos(rot.roll);
     const float sP = KGlobalMath::KSin(rot.pitch), cP = KGlobalMath::KCos(rot.pitch);

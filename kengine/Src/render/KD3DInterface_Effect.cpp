@@ -605,7 +605,7 @@ void KD3DInterface::RenderDepth(KSkeletalMeshActor* actor) {
         // cannot be skinned ends the whole actor, equipment included.
         if (!mesh || actor->m_nLODLevel < 0) return;
         actor->GetCurrentBonesCoords(0);
-        actor->MeshSectionReuseResource();
+        actor->MeshSectionReuseResource(i, 0, 0);
         int32_t index = i;
         if (SetSkeletalMeshStreamBuffer(actor, &index, 0) != 0) return;
         SSkelLODMesh* lod = SelectSkinLOD(mesh, actor->m_nLODLevel);
@@ -624,7 +624,7 @@ void KD3DInterface::RenderDepth(KSkeletalMeshActor* actor) {
         }
         fx->End();
     }
-    if (actor->m_bHasEquip) {
+    if (actor->m_bOwnSkeleton) {
         KVector<KActor*> drawn;
         actor->RenderEquip(g_pActiveViewport, &drawn, 0, 3, 1);
     }

@@ -99,6 +99,9 @@ public:
 
     // m_wEndFrame no larger than m_fTotalFrame.
     static void FixError_PreCallBack(KObject* motion);
+    // The change hook of m_vecpRemainImageRes. It rebuilds the after-images
+    // of an edited actor, which this client never has: it does nothing.
+    static void InitRemainImage_CallBack(KObject* motion);
 
     KBasicString m_strName;
     uint16_t m_wEndFrame = 0;
@@ -129,6 +132,8 @@ public:
     // with outIndex untouched. Bone indices are 16-bit: the loader refuses
     // more than 65535 bones.
     int FindBoneIndex(const KBasicString& name, uint16_t& outIndex) const;
+    // The index of the first motion of that exact name, or -1.
+    int32_t GetMotionFramesIndex(const KBasicString& name) const;
     // The motion of that exact name, or null.
     KMotionFrames* FindMotion(const KBasicString& name) const;
     // Checks every motion's tracks: a track with key times has as many

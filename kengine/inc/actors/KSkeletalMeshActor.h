@@ -3,14 +3,18 @@
 // animations (every pawn of the game derives from it), and the after-image
 // state it carries (KAnimationEffect, KMotionFramesEffect, KMotionRemainImage).
 //
-// Built so far: what the renderer's skinning and after-image streams read:
-// the mesh sections (the actor's own and those of a worn skeleton), the bone
-// frames of the current pose, the level-of-detail index, the current motion
-// and the after-image trails with their settings; the depth-mode render and
-// the hooks the depth pass calls (pose update, section resources, the
-// material of a draw batch, the equipment draw). The pose computation, the
-// motion clock, equipment and the resource life cycle come with the
-// skeletal actors and fill these same members and hooks.
+// The actor as a whole (members, virtual slots, reflected tables, its part
+// of the level record, set-up and destruction), its pose (bone frames
+// sampled from the motion's key tracks, blending, the injure recoil, bone
+// queries), the motion clock and motion selection, and the after-image
+// bake. The resource life cycle, the main render passes, the effects and
+// attachments keep their slots here and are filled by their own work; until
+// then those slots are empty hooks (docs/actors.md, "Skeletal actors").
+//
+// Bone indices handed around (GetBoneIndexByName, hit frames, attachments,
+// after-images) are indices into the animation's bone list. The pose is kept
+// per bone of the first section's mesh; queries go from an animation bone to
+// the mesh bone that the section's bone map links to it.
 //
 // Main thread only.
 #include <cstdint>
@@ -20,12 +24,14 @@
 #include "core/KMath.h"
 #include "actors/KSkeletalAnimation.h"
 #include "core/KVector.h"
+#include "particles/KEmitterActor.h"
 
 class KSkeletalMeshSection;
 class KSkelAnimProperity;
 class KMaterialProperity;
 class KMaterial;
 class CMeshActorState;
+class KSkeletalMesh;
 class KSkeletalMeshActor;
 class KViewport;
 class KEmitterActor;
@@ -44,8 +50,21 @@ public:
     // The embedded copy of the definition goes with the instance.
     ~KMotionRemainImage() noexcept(false) override;
     void class_PropertiesSetup() override;
+    // Creates the material reference, named after the definition's material.
+    void Init() override;
     // Destroys the material reference and the embedded definition, then KObject::Destroy.
     void Destroy() override;
+
+    // Takes over the definition and finds its bone; then copies the samples
+    // the definition caches, or bakes them by playing the motion on the
+    // owner (ten per frame, newest first) and fills the cache. 1 when the
+    // instance has its samples, 0 when nothing was built (no owner, no
+    // animation, bad frames, unknown bone).
+    int BuildInfo(KRemainImageData* data);
+    // The ribbon's material, asynchronously (null while it loads).
+    KMaterial* GetMaterial();
+    // Renames the material of the definition copy and of the reference.
+    void ChangeMaterial(const KBasicString& name);
 
     KSkeletalMeshActor* m_pOwner = nullptr;
     KBasicString m_strMotionName;
@@ -84,83 +103,336 @@ public:
     int32_t m_bHasRemainImage = 0;
 };
 
+// An emitter attached to a skeletal actor or to one of its bones.
+class KEffectAttachment : public KObject {
+    DECLARE_KRUNTIME_CLASS(KEffectAttachment)
+public:
+    KEffectAttachment() = default;
+    ~KEffectAttachment() noexcept(false) override = default;
+    void class_PropertiesSetup() override;
+    // KObject::Destroy; then unlinks the emitter and stops it gracefully
+    // unless it is already ending.
+    void Destroy() override;
+
+    KBasicString m_strAttachBoneName;
+    uint16_t m_wAttachBoneIndex = 0;  // 0xFFFF: follows no bone
+    KBasicString m_strEmitterName;    // PACKAGE.OBJECT
+    KEmitterActor* m_pEmitter = nullptr;
+    KVector3 m_vAttachOffset;
+    int32_t m_bAttachRotation = 0;
+};
+
+// A colour applied to the mesh sections.
+class KSkelMeshSectionColor : public KObject {
+    DECLARE_KRUNTIME_CLASS(KSkelMeshSectionColor)
+public:
+    KSkelMeshSectionColor() = default;
+    ~KSkelMeshSectionColor() noexcept(false) override = default;
+    void class_PropertiesSetup() override;
+
+    int32_t m_bEnableMeshSectionColor = 0;
+    uint32_t m_oMeshSectionColor = 0xFFFFFFFFu;  // alpha, red, green, blue in memory order
+};
+
+// A per-bone scale setting, edited and saved through reflection; the pose
+// does not apply it.
+class KBonesAxisScale : public KObject {
+    DECLARE_KRUNTIME_CLASS(KBonesAxisScale)
+public:
+    KBonesAxisScale() = default;
+    ~KBonesAxisScale() noexcept(false) override = default;
+    void class_PropertiesSetup() override;
+    // The change hook of m_strBoneName: the bone is looked up again.
+    static void CallBackFunction(KObject* scale);
+
+    int32_t m_nScaleType = 0;  // 0 bone position offset, 1 bone axis scale
+    KBasicString m_strBoneName;
+    int32_t m_nCachedBoneIndex = -1;
+    float m_fXAxisScale = 1.0f;
+    float m_fYAxisScale = 1.0f;
+    float m_fZAxisScale = 1.0f;
+};
+
+// One sampled local bone transform of the pose being computed.
+struct SSampledBone {
+    KQuaternion m_qRotation;
+    KVector3 m_vPosition;
+    int32_t m_nBoneIndex = 0;  // mesh bone
+};
+
+// The two names of an attachment slot (set and read by the pawns).
+struct SAttachNamePair {
+    KBasicString m_strFirst;
+    KBasicString m_strSecond;
+};
+
+// A static mesh carried by the actor: its actor and whether it belongs to
+// the turned form (the effects work fills the list).
+struct SStaticMeshAttachment {
+    KActor* m_pActor = nullptr;
+    uint8_t m_bTurnedForm = 0;
+};
+
 class KSkeletalMeshActor : public KActor {
     DECLARE_KRUNTIME_CLASS(KSkeletalMeshActor)
 public:
-    KSkeletalMeshActor() = default;
+    static constexpr int32_t kAttachSlots = 11;
+    static constexpr int32_t kReleaseReady = 200;
+
+    KSkeletalMeshActor();
     ~KSkeletalMeshActor() noexcept(false) override;
 
+    // ---- slots 1 to 41 (KObject's and KActor's) ----
     void class_PropertiesSetup() override;
-    // Destroys the sections (own and worn) and the effect state, then KActor's.
-    void Destroy() override;
     int GetClassKind() override { return 2; }
+    // Destroys what the actor owns (sections and animation unless shared,
+    // the effect state, attachments, emitter records, colours), then KActor's.
+    void Destroy() override;
+    int IsIntersectable() override { return 1; }
+    // Runs the current resource state with the frame time.
+    void Tick(double dt) override;
+    void InitProperties() override;
+    void SetupProperties() override;
+    // Draws the actor for a pass (viewport, the level's light list, pass
+    // code). In the depth modes (3 and 4) the meshes go through the
+    // renderer's depth pass. 0.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    int PostRender(KViewport* viewport, void* lights) override;
+    void SetPosition(const KVector3& position) override;
+    void SetRotation(const KRotation& rotation) override;
+    void OnSetScale(const KVector3& ratio) override;
+    // The animation and every section's mesh and materials, loaded at once. 0.
+    int DirectQueryResource() override;
+    void ReleaseResource() override;
+    void QueryResource() override;
+    int PossessResource() override { return m_bPossessResource; }
+    // The KActor part, then a 24-byte block that is read and discarded.
+    int LoadActorProperties(CKArchive* archive) override;
+    int SaveActorProperties(CKArchive* archive) override;
+    void SetHide(int32_t hide) override;
 
-    // The resource life-cycle steps the mesh actor states call (frame time).
+    // ---- slots 42 to 65 ----
+    virtual int ShadowRender(KViewport* viewport, void* lights);
+    // Draws the worn equipment (viewport, light set, depth pass, the
+    // attachments' pass code, with cape effects). 0.
+    virtual int RenderEquip(KViewport* viewport, KVector<KActor*>* lights, int32_t depthPass, int32_t pass,
+                            int32_t withCapeEffects);
+    // The resource life cycle, one state step per Tick.
+    virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
     virtual void OnUpdateLoseResource(double dt) { (void)dt; }
     virtual void OnUpdateQueryResource(double dt) { (void)dt; }
     virtual void OnUpdateBuildInfo(double dt) { (void)dt; }
+    // The timed fade (duration in seconds, start alpha) pawns run themselves.
+    virtual void OnUpdateFadeInWork(double dt, double duration, int32_t startAlpha);
     virtual void OnUpdateFadeInWork(double dt) { (void)dt; }
-    virtual void OnUpdateRoutineWork(double dt) { (void)dt; }
+    virtual void OnUpdateFadeOutWork(double dt, double duration, int32_t endAlpha);
     virtual void OnUpdateFadeOutWork(double dt) { (void)dt; }
-    virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
-    CMeshActorState* m_pCurrentState = nullptr;  // shared state object, not owned
+    virtual void OnUpdateRoutineWork(double dt) { (void)dt; }
+    // Whether the release state may let the resources go: kReleaseReady.
+    virtual int ReleaseReadiness() { return kReleaseReady; }
+    // Runs last in RestoreAnimation.
+    virtual void OnInitAnimation() {}
+    // Drops to the default motion.
+    virtual void ResetMotionState() { m_nMotionState = 0; }
+    // The motion clock's end notice (event code, motion name).
+    virtual void PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
+        (void)event;
+        (void)motion;
+    }
+    // Gameplay hit frames of the default / play motion (motion, hit type,
+    // index of the hit frame).
+    virtual void DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
+        (void)motion;
+        (void)type;
+        (void)index;
+    }
+    virtual void PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
+        (void)motion;
+        (void)type;
+        (void)index;
+    }
+    // The default motion with its end event; answers the actor.
+    virtual KSkeletalMeshActor* SetDefaultMotion(int32_t endEvent, const KBasicString& name, double trackTime);
+    // Ends the running play motion (its end notice), then plays name once.
+    virtual int SetPlayMotion(int32_t endEvent, const KBasicString& name, double trackTime, uint8_t blend,
+                              float blendTime);
+    virtual void SetEmitterScale(KEmitterActor* emitter) { (void)emitter; }
+    virtual void ReSpawnEffect() {}
+    // Plays PACKAGE.OBJECT at the actor; -1 for "NONE", else 0.
+    virtual int PlaySound(const KBasicString& name) {
+        (void)name;
+        return 0;
+    }
+    virtual void SetNeedRenderShadow(uint8_t need) { m_bNeedRenderShadow = need; }
+    // 1 while hidden or not yet in routine work.
+    virtual int IsReallyHide();
 
+    // ---- motion selection ----
+    // 1 when name is a motion of the loaded animation, or while the
+    // resources are not yet possessed (a name given early is accepted).
+    int CheckMotionExistence(const KBasicString& name);
+    void SetDefaultMotion(const KBasicString& name, double trackTime);
+    // Plays name once (without ending the running play motion).
+    int SetPlayMotion(const KBasicString& name, double trackTime, uint8_t blend, float blendTime);
+
+    // ---- motion clock ----
+    // Advances the clock of the set chosen by turned (1: the worn foreign
+    // set): key frame, passes, blends and end notices.
+    void GetCurrentKeyFrame(int32_t turned);
+    // 1 with the key frame set (0 past the motion's end), 0 without a motion.
+    int SetKeyFrame(float frame);
+    int GetMotionDefaultTrackTime(const KBasicString& name, double& seconds);
+    int GetMotionDefaultFrameNum(const KBasicString& name, uint16_t& frames);
+    // Bone maps, blend buffers, attachment bones and the motion effects
+    // rebuilt for the resources now worn. 0, or -1 when the sections' meshes
+    // disagree in bone count or have no bones.
+    int RestoreAnimation();
+    void ClearMatchIndex();
+    void ResetSamplingData();
+    // The after-image trails shown for the current key frame.
+    void UpdataRemainImage(double dt);
+
+    // ---- pose ----
+    // Samples one track of a motion at key frame k. 1, or 0 (outputs
+    // untouched) when the track is missing, empty or its keys are short.
+    static int GetBonePosQuatByKeyFrame(KMotionFrames* motion, int32_t track, KVector3& position,
+                                        KQuaternion& rotation, float k, bool loop);
+    // Recomputes m_vecBonesCoords for the set chosen by turned. 0.
+    virtual int GetCurrentBonesCoords(int32_t turned);
+    // 1 with the animation bone index of name, or 0.
+    int GetBoneIndexByName(const KBasicString& name, uint16_t& index);
+    // World position of an animation bone; the world centre without
+    // resources or for a bone the mesh does not have.
+    KVector3 GetBonePosition(uint16_t bone);
+    // World position of a point given in the bone's axes.
+    KVector3 GetBonePosition(uint16_t bone, float ox, float oy, float oz);
+    // World orientation of an animation bone; (0, 0, 0) for one it lacks.
+    KRotation GetBoneRotation(uint16_t bone);
+    // m_oActorCoords from m_Pos and m_Rot.
+    void RebuildActorCoords();
+    // The pose frame of an animation bone, or null.
+    const KCoords* GetBoneFrame(uint16_t bone);
+
+    // ---- colours, flashes, materials ----
+    void SetRhythmColor(int32_t on, uint32_t colour, float period);
+    void SetPVPColor(int32_t on, uint32_t colour);
+    void StartHitFlash();
+    void StartInjureRecoil();
+    void ClearAllAttachmentShow();
+    int32_t SetAttachmentShow(int32_t slot);
+    // The material of slot `material` of section `section` (turned: the
+    // worn foreign set), loaded at once; null with a log line for an index
+    // past the lists.
+    virtual KMaterial* GetMaterial(int32_t section, int32_t material, int32_t turned);
+    // Stores value in the section's skeletal mesh's reuse field (set: the
+    // renderer binds the skinned buffer as it is) and answers the mesh; null
+    // with a log line for an index past the list.
+    KSkeletalMesh* MeshSectionReuseResource(int32_t section, int32_t value, int32_t turned);
+
+    // ---- helpers the renderer and the set-up code use ----
     // The sections of the own set (turned 0) or of the worn set (turned 1).
     KVector<KSkeletalMeshSection*>* GetSectionList(uint32_t turned);
     // The settings of after-image j of the current motion, or null.
     KMotionRemainImage* GetRemainImage(int32_t trail);
     // The samples of after-image j now shown, or null.
     const KVector<SRemainImageSample>* GetRemainTrail(int32_t trail);
-
-    // Draws the actor for a pass (viewport, the level's light list, pass
-    // code). In the depth modes (3 and 4) the meshes go through the
-    // renderer's depth pass. 0.
-    virtual int Render(KViewport* viewport, void* lights, int32_t pass);
-    // Brings the bone frames up to the current pose (0: the actor's own
-    // meshes). The pose is computed by the motion clock; until it runs the
-    // frames stay as they are. 0.
-    virtual int GetCurrentBonesCoords(int32_t attachments);
-    // Makes sure the section resources (meshes, materials) are requested
-    // again after a release. Nothing to do while no release state exists.
-    virtual void MeshSectionReuseResource();
-    // The material of draw batch `section` of mesh `mesh` (an index into the
-    // own section list), asynchronously; null when the slot is empty or the
-    // material is not loaded.
-    virtual KMaterial* GetMaterial(int32_t mesh, int32_t section, int32_t attachments);
-    // Draws the worn equipment with the viewport, collecting what it drew in
-    // `drawn` (pass code, alpha flag as the caller's). Equipment actors come
-    // with the pawns; the base draws nothing. 0.
-    virtual int RenderEquip(KViewport* viewport, KVector<KActor*>* drawn, int32_t flags, int32_t pass,
-                            int32_t alpha);
-    // Creates the animation reference when it is missing.
-    void SetupProperties() override;
-    // The animation and every section's mesh and materials, loaded at once. 0.
-    int DirectQueryResource() override;
     // Appends a section showing the mesh with one material; null on failure.
     KSkeletalMeshSection* AddSection(const KBasicString& meshName, const KBasicString& materialName);
-
     // Spawns the emitter package `name` at bone `boneName` ("NONE": at the
     // actor) with `offset`, keeps it with the actor and answers it, or null.
-    // The emitter attachments come with the skeletal actor's effects; until
-    // then nothing is spawned.
+    // Filled by the effects work; until then nothing is spawned.
     virtual KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
                                                  const KVector3& offset, int32_t attachRotation);
+    // Asks for every resource again after a pose found one missing (the
+    // resource life cycle fills it). Shows or hides the attached emitters.
+    void AbsoluteQueryResource() {}
+    void HideAttachEmitter(int32_t hide) { (void)hide; }
 
-    // World position of a bone in the current frame: the bone frame's origin
-    // moved to the actor's position; the actor's position for a bone it does
-    // not have.
-    KVector3 GetBonePosition(uint16_t bone) const {
-        if (int32_t(bone) >= m_vecBonesCoords.Count()) return m_Pos;
-        return m_Pos + m_vecBonesCoords[bone].origin;
-    }
-
+    // ---- members ----
     KSkelAnimProperity* m_pAnimResName = nullptr;
-    KVector<KSkeletalMeshSection*> m_vecpMeshSection;  // owned
-    KVector<KCoords> m_vecBonesCoords;                 // one frame per mesh bone, current pose
+    KVector<KSkeletalMeshSection*> m_vecpMeshSection;  // owned unless m_bKeepResource
+    KVector<KCoords> m_vecBonesCoords;                 // one model-space frame per mesh bone
+    KVector<KBonesAxisScale*> m_vecpBoneScale;         // owned
     int32_t m_nLODLevel = 0;                           // negative: nothing to draw
+    KVector<SSampledBone> m_vecSampledBones;
     int32_t m_nCurMotionIndex = -1;
-    KAnimationEffect* m_pAnimationEffect = nullptr;    // owned
-    STurnSkel* m_pTurnSkel = nullptr;                  // owned
+    KBasicString m_strDefaultMotion{u"W0ID01"};
+    KBasicString m_strPlayMotion{u"W0ID01"};
+    int32_t m_nDefaultMotionEndEvent = 7;
+    int32_t m_nPlayMotionEndEvent = 7;
+    int32_t m_nMotionState = 0;  // 0 default, 1 play requested, 2 play running
+    double m_dDefaultTrackTime = 0.0;
+    double m_dPlayTrackTime = 1.0;
+    int32_t m_bMotionHold = 0;
+    double m_dMotionStartTime = 0.0;  // kStartAtOnce: the pass starts at the next update
+    float m_fCurKeyFrame = 0.0f;
+    uint8_t m_bMotionBlendingProperties = 0;
+    uint8_t m_bBlending = 0;
+    float m_fMotionBlendingTime = 1.0f;
+    KVector<KVector3> m_vecBlendFromPos;
+    KVector<KQuaternion> m_vecBlendFromRot;
+    KVector<KVector3> m_vecBlendToPos;
+    KVector<KQuaternion> m_vecBlendToRot;
+    KAnimationEffect* m_pAnimationEffect = nullptr;  // owned
+    int32_t m_nLastKeyFrame = -1;
+    int32_t m_nLastEffectFrame = -1;
+    KVector<KEffectAttachment*> m_vecpAttachEmitter;  // owned
+    KVector<SEmitterInfo> m_vecSectionEffect;
+    int32_t m_bEmitterStateLocked = 0;
+    KActor* m_apAttachment[kAttachSlots] = {};
+    KBasicString m_astrAttachBoneName[kAttachSlots];
+    uint16_t m_awAttachBoneIndex[kAttachSlots] = {};
+    SAttachNamePair* m_apAttachName[kAttachSlots] = {};
+    KVector<SStaticMeshAttachment*> m_vecpStaticMeshAttachment;  // owned records
+    uint8_t m_bHitFlash = 0;
+    uint8_t m_byHitFlashLevel = 0;
+    double m_dHitFlashTime = 0.0;
+    uint8_t m_bInjureRecoil = 0;
+    int32_t m_nInjureRecoilAngle = 0;
+    double m_dInjureRecoilTime = 0.0;
+    uint8_t m_bAnimationRestored = 0;
+    uint8_t m_bKeepResource = 0;
+    uint8_t m_bKeepResourceSaved = 0;
+    uint8_t m_byBuildStep = 0;
+    KCoords m_oActorCoords;  // model space into world space
+    KVector<KSkelMeshSectionColor*> m_vecpMeshSectionColor;  // owned
+    uint32_t m_dwSectionColor = 255;
+    float m_fFadeInTime = 0.0f;
+    float m_fFadeOutTime = 0.0f;
     uint8_t m_bOwnSkeleton = 1;
-    uint8_t m_bHasEquip = 0;                           // 1: RenderEquip has equipment to draw
+    STurnSkel* m_pTurnSkel = nullptr;  // owned
+    uint8_t m_abAttachmentShow[kAttachSlots] = {};
+    uint8_t m_bRenderFlag = 0;
+    uint8_t m_bDepthPass = 0;
+    uint8_t m_bNeedRenderShadow = 0;
+    uint8_t m_bNotifyDefaultMotionEnd = 0;
+    double m_dCurTime = 0.0;
+    double m_dElapsed = 0.0;
+    double m_dTrackTime = 0.0;
+    int32_t m_bUseStateMaterial = 0;
+    int32_t m_bRenderColor = 0;
+    uint32_t m_dwRenderColor = 255;
+    CMeshActorState* m_pResourceState = nullptr;  // shared state singleton, not owned
+    uint8_t m_bPossessResource = 0;
+    int32_t m_bBlendFromValid = 0;
+    int32_t m_bRhythmColor = 0;
+    uint32_t m_dwRhythmColor = 255;
+    float m_fRhythmSpeed = 0.0f;
+    float m_fRhythmPhase = 0.0f;
+    float m_fRhythmStartTime = 0.0f;
+    int32_t m_nBuildMotionIndex = 0;
+    int32_t m_bPVPColor = 0;
+    uint32_t m_dwPVPColor = 255;
+
+    static constexpr double kStartAtOnce = -9999.0;
+
+private:
+    // The bone-map and frame-list step of the clock for the set chosen by
+    // turned; false (logged) when the mesh or animation will not load or
+    // the map is empty.
+    bool PrepareBoneMap(int32_t turned);
+    // The mesh bone whose bone-map entry is the animation bone, or -1.
+    int32_t MeshBoneOf(uint16_t bone);
+    KVector<KSkeletalMeshSection*>* WornSections(int32_t turned);
+    KSkelAnimProperity* WornAnimation(int32_t turned);
 };

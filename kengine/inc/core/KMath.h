@@ -18,10 +18,15 @@ constexpr double KTWOPI = 6.28303861618042;           // the engine's full turn
 constexpr float KRADIAN_TO_UNIT = 10430.6220703125f;  // 65536 / (2 x KPI), as float
 
 // Rotation in 16-bit angle units (65536 per turn), stored roll, pitch, yaw.
+struct KVector3;
 struct KRotation {
     int32_t roll = 0;
     int32_t pitch = 0;
     int32_t yaw = 0;
+
+    // The direction the rotation faces: the x axis of the identity frame
+    // rotated by it (KCoords::RotatedBy).
+    KVector3 GetXAxis() const;
 
     bool operator==(const KRotation&) const = default;
 };

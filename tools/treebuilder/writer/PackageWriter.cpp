@@ -921,6 +921,32 @@ SkeletalMeshRecord SampleMan(int32_t version) {
     return r;
 }
 
+// MAN with its bones listed in another order than WALK's: a tail bone that
+// the animation does not have comes second, so every other bone sits one
+// place further down than its animation bone. Posed with WALK it must stand
+// exactly like MAN.
+SkeletalMeshRecord SampleManReordered(int32_t version) {
+    SkeletalMeshRecord r = SampleMan(version);
+    r.object = u"MANB";
+    r.bones = {{u"Bip01", {1, 2, 3, 4, 5, 6, 7}, -1},
+               {u"Bip01 Tail", {}, 0},
+               {u"Bip01 Spine1", {8, 9, 10, 11, 12, 13, 14}, 0},
+               {u"Bip01 R Hand", {}, 2},
+               {u"Link_RHand", {}, 3}};
+    KCoords tail = r.bindFrames[0];
+    tail.origin = {0.0f, 5.0f, 0.0f};
+    r.bindFrames = {r.bindFrames[0], tail, r.bindFrames[1], r.bindFrames[2], r.bindFrames[3]};
+    SkeletalLODEntry& l = r.lods[0];
+    l.skinStream.clear();
+    AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);
+    AppendSkinRecord(l.skinStream, {{0, 32768}, {2, 32767}}, false, 1.0f, 0.0f);
+    AppendSkinRecord(l.skinStream, {{2, 65535}}, false, 0.0f, 1.0f);
+    AppendSkinRecord(l.skinStream, {{2, 65535}}, false, 1.0f, 1.0f);
+    AppendSkinReuse(l.skinStream, 0, 2.0f, 0.0f);
+    l.skinStream.push_back(kSkinEndWord);
+    return r;
+}
+
 SkeletalAnimRecord SampleWalk(int32_t version) {
     SkeletalAnimRecord r;
     r.package = Ver(u"SKELANIM", version);
@@ -1074,7 +1100,9 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         Add(out, eResKind_AnimMesh, flag.package, version, {{u"FLAG", AnimMeshBlock(flag)}});
         const SkeletalMeshRecord man = SampleMan(version);
         const SkeletalAnimRecord walk = SampleWalk(version);
-        Add(out, eResKind_SkeletalMesh, man.package, version, {{u"MAN", SkeletalMeshBlock(man)}});
+        const SkeletalMeshRecord manReordered = SampleManReordered(version);
+        Add(out, eResKind_SkeletalMesh, man.package, version,
+            {{u"MAN", SkeletalMeshBlock(man)}, {u"MANB", SkeletalMeshBlock(manReordered)}});
         Add(out, eResKind_SkeletalAnim, walk.package, version, {{u"WALK", SkeletalAnimBlock(walk)}});
         const SoundRecord beep = SampleBeep(version);
         Add(out, eResKind_Sound, beep.package, version, {{u"BEEP", SoundBlock(beep)}});
