@@ -15,6 +15,7 @@
 #include "ui/KFormattedTextData.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KPictureBase.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTimeBar.h"
 #include "ui/KTip.h"
