@@ -114,6 +114,7 @@ void KTestDialog::OnLoseFocus() { WindowTestLog(m_strName, "LostFocus"); }
 int KTestDialog::OnCommand(uint32_t command, intptr_t param) {
     m_uLastCommand = command;
     m_nLastParam = param;
+    m_vecCommand.emplace_back(command, param);
     WindowTestLog(m_strName, "Command");
     return 1;
 }

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KObjectSystemScope.h"
@@ -88,6 +89,7 @@ public:
     int32_t m_nLastScroll = -1;
     uint32_t m_uLastCommand = 0;
     intptr_t m_nLastParam = 0;
+    std::vector<std::pair<uint32_t, intptr_t>> m_vecCommand;  // every OnCommand, in order
 };
 
 // A class that is a window but no dialog, for refusal tests.
