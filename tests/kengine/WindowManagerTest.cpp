@@ -438,7 +438,10 @@ TEST_F(WindowManagerTest, SharedDialogCreatorsRefuseClassesThatDoNotExistAndTheS
     Manager()->InitDragDrop();
     Manager()->InitIME();
     Manager()->InitKeyPad();
-    EXPECT_EQ(log.Count(u"refused"), 5u) << log.Dump();  // all but the pop-up menu
+    EXPECT_EQ(log.Count(u"refused"), 4u) << log.Dump();  // all but the pop-up menu and the drag window
+    ASSERT_NE(Manager()->DragWindow(), nullptr);
+    EXPECT_EQ(Manager()->m_pDragDrop->m_byHomeLayer, KWindowManager::kMessageLayer);
+    EXPECT_EQ(Manager()->m_pDragDrop->m_bHidden, 0);
     EXPECT_EQ(Manager()->HideTip(), 0);
     EXPECT_EQ(KWindowManager::IsDragging(), 0);
     KPoint out{9, 9};
