@@ -514,6 +514,30 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
 
 // --- the sample tree --------------------------------------------------------------------------
 
+KColor UiButtonStateColor(int32_t index) {
+    static const KColor kColors[kUiButtonCutCount] = {
+        {255, 128, 128, 128}, {255, 0, 160, 0},   {255, 60, 60, 60},    {255, 0, 0, 200},    {255, 160, 0, 0},
+        {255, 200, 200, 200}, {255, 255, 200, 0}, {255, 180, 180, 255}, {255, 255, 0, 255}};
+    return index >= 0 && index < kUiButtonCutCount ? kColors[index] : KColor{0, 0, 0, 0};
+}
+
+Bytes UiButtonTexels() {
+    Bytes texels(size_t(kUiButtonPictureWidth) * kUiButtonPictureHeight * 4, 0);
+    auto fill = [&](int32_t x0, int32_t y0, int32_t w, int32_t h, const KColor& c) {
+        for (int32_t y = y0; y < y0 + h && y < kUiButtonPictureHeight; ++y)
+            for (int32_t x = x0; x < x0 + w && x < kUiButtonPictureWidth; ++x) {
+                uint8_t* t = &texels[(size_t(y) * kUiButtonPictureWidth + size_t(x)) * 4];
+                t[0] = c.b;
+                t[1] = c.g;
+                t[2] = c.r;
+                t[3] = c.a;
+            }
+    };
+    for (int32_t state = 0; state < 5; ++state) fill(0, state * 20, 64, 20, UiButtonStateColor(state));
+    for (int32_t i = 0; i < 4; ++i) fill(i * 16, 100, 16, 16, UiButtonStateColor(5 + i));
+    return texels;
+}
+
 const std::vector<std::u16string>& SystemTextureNames() {
     // The renderer's and the transitions' pictures, the common resources'
     // icons and reserved materials, and the name board's material (042).
@@ -683,6 +707,43 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> objects;
     objects.push_back({u"UIBACK", TextureBlock(back)});
     Add(out, eResKind_Material, u"NWINDOW", 5000, std::move(objects));
+}
+
+// The button pictures of the gallery layout, NCOMPO.UIBUT (64 by 128, opaque,
+// one solid colour per cut so that every state is recognisable):
+//   64 by 20 cuts at y 0, 20, 40, 60, 80: a button's normal, pressed,
+//   disabled, hover and locked pictures (UiButtonStateColor);
+//   16 by 16 cuts at y 100: check box off (x 0) and on (x 16), radio button
+//   off (x 32) and on (x 48).
+// The slider's NCREATE pictures keep its rectangles: CRE009 the 7 by 142
+// gap, CRE010, CRE010P and CRE010L the 13 by 25 switch bar's normal,
+// pressed and hover pictures.
+void AddUiButtonPictures(std::vector<SamplePackage>& out) {
+    TextureRecord buttons;
+    buttons.head = Head(u"NCOMPO", u"UIBUT");
+    buttons.states.width = kUiButtonPictureWidth;
+    buttons.states.height = kUiButtonPictureHeight;
+    buttons.texels = UiButtonTexels();
+    std::vector<ArchiveObject> objects;
+    objects.push_back({u"UIBUT", TextureBlock(buttons)});
+    Add(out, eResKind_Material, u"NCOMPO", 5000, std::move(objects));
+
+    struct SliderPicture {
+        const char16_t* name;
+        int32_t width, height;
+        uint32_t seed;
+    } const pictures[] = {{u"CRE009", 7, 142, 420}, {u"CRE010", 13, 25, 421}, {u"CRE010P", 13, 25, 422},
+                          {u"CRE010L", 13, 25, 423}};
+    std::vector<ArchiveObject> slider;
+    for (const SliderPicture& p : pictures) {
+        TextureRecord t;
+        t.head = Head(u"NCREATE", p.name);
+        t.states.width = p.width;
+        t.states.height = p.height;
+        t.texels = GeneratePicture(p.width, p.height, p.seed);
+        slider.push_back({p.name, TextureBlock(t)});
+    }
+    Add(out, eResKind_Material, u"NCREATE", 5000, std::move(slider));
 }
 
 // The loading screen's full-screen backgrounds of the sample tree's regions
@@ -1138,6 +1199,7 @@ std::vector<SamplePackage> SamplePackages() {
     AddBackgroundPictures(out);
     AddTerrainAtlases(out);
     AddUiPictures(out);
+    AddUiButtonPictures(out);
     for (int32_t version : {4999, 5000}) {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);

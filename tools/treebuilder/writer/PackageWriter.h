@@ -317,6 +317,16 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565);
 
 // --- the sample tree ----------------------------------------------------------------------
 
+// NCOMPO.UIBUT, the gallery's button pictures (see PackageWriter.cpp for its
+// cuts): its size, its texels (B, G, R, A) and the solid colour of cut n
+// (0 to 4 the button states, 5 to 8 check box off and on, radio off and on).
+constexpr int32_t kUiButtonPictureWidth = 64;
+constexpr int32_t kUiButtonPictureHeight = 128;
+constexpr int32_t kUiButtonCutCount = 9;
+Bytes UiButtonTexels();
+KColor UiButtonStateColor(int32_t index);
+
+
 // The system textures the engine names, in SYS.kwtx.
 const std::vector<std::u16string>& SystemTextureNames();
 
