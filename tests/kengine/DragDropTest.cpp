@@ -234,3 +234,27 @@ TEST_F(DragDropTest, ASourceDestroyedMidDragEndsItAndADestroyedTargetIsForgotten
     Release(150, 150);
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"Src2.Dropped 0 0 at 150,150"});
 }
+
+TEST(DragDropGallery, TheGallerysSourceDialogDragsOntoItsTargetDialog) {
+    WindowTestScope ui(440, 240);
+    ui.Layouts({{8, 0, 32}});
+    ui.Manager()->InitDragDrop();
+    const std::vector<KDialogBase*> dialogs = LoadSampleLayout(ui.Manager(), "GalleryLayout.xml");
+    ASSERT_EQ(dialogs.size(), 4u);
+    for (KDialogBase* d : dialogs) d->ShowWindow(eShow_Display, 0);
+    KDialogBase* source = dialogs[2];
+    ui.ClearEvents();
+    ASSERT_EQ(ui.Manager()->Drag(source, -16, -16, 0), 1);
+    ui.Cursor(150, 180);
+    ui.Manager()->OnMouseMove(KPoint{150, 180}, 0, 0);  // over the target: it docks the image at its centre
+    EXPECT_EQ(ui.Manager()->DragWindow()->m_bDocked, 1);
+    EXPECT_EQ(ui.Manager()->DragWindow()->m_ptDock.x, 150);
+    ui.Manager()->OnLButtonUp(KPoint{150, 180});
+    const std::vector<std::string> events = ui.Events();
+    const std::vector<std::string> drag = {"Source.AskDragData", "Target.Drop", "Source.Dropped"};
+    std::vector<std::string> seen;
+    for (const std::string& e : events)
+        if (e == drag[0] || e == drag[1] || e == drag[2]) seen.push_back(e);
+    EXPECT_EQ(seen, drag);
+    EXPECT_EQ(KWindowManager::IsDragging(), 0);
+}
