@@ -514,15 +514,22 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
 
 // --- the sample tree --------------------------------------------------------------------------
 
-KColor UiButtonStateColor(int32_t index) {
-    static const KColor kColors[kUiButtonCutCount] = {
-        {255, 128, 128, 128}, {255, 0, 160, 0},   {255, 60, 60, 60},    {255, 0, 0, 200},    {255, 160, 0, 0},
-        {255, 200, 200, 200}, {255, 255, 200, 0}, {255, 180, 180, 255}, {255, 255, 0, 255}};
-    return index >= 0 && index < kUiButtonCutCount ? kColors[index] : KColor{0, 0, 0, 0};
+UiButtonCutRect UiButtonCut(int32_t index) {
+    static const UiButtonCutRect kCuts[kUiButtonCutCount] = {
+        {0, 0, 24, 24, {255, 128, 128, 128}},   {24, 0, 24, 24, {255, 0, 160, 0}},
+        {72, 0, 24, 24, {255, 60, 60, 60}},     {48, 0, 24, 24, {255, 0, 0, 200}},
+        {96, 0, 24, 24, {255, 160, 0, 0}},      {87, 101, 12, 12, {255, 200, 200, 200}},
+        {75, 101, 12, 12, {255, 255, 200, 0}},  {99, 101, 12, 12, {255, 180, 180, 255}},
+        {111, 101, 12, 12, {255, 255, 0, 255}},
+    };
+    return index >= 0 && index < kUiButtonCutCount ? kCuts[index] : UiButtonCutRect{};
 }
 
+KColor UiButtonStateColor(int32_t index) { return UiButtonCut(index).color; }
+
 Bytes UiButtonTexels() {
-    Bytes texels(size_t(kUiButtonPictureWidth) * kUiButtonPictureHeight * 4, 0);
+    Bytes texels = GeneratePicture(kUiButtonPictureWidth, kUiButtonPictureHeight, 410);
+    for (size_t i = 3; i < texels.size(); i += 4) texels[i] = 255;
     auto fill = [&](int32_t x0, int32_t y0, int32_t w, int32_t h, const KColor& c) {
         for (int32_t y = y0; y < y0 + h && y < kUiButtonPictureHeight; ++y)
             for (int32_t x = x0; x < x0 + w && x < kUiButtonPictureWidth; ++x) {
@@ -533,8 +540,20 @@ Bytes UiButtonTexels() {
                 t[3] = c.a;
             }
     };
-    for (int32_t state = 0; state < 5; ++state) fill(0, state * 20, 64, 20, UiButtonStateColor(state));
-    for (int32_t i = 0; i < 4; ++i) fill(i * 16, 100, 16, 16, UiButtonStateColor(5 + i));
+    struct Extra {
+        int32_t x, y, w, h;
+        KColor color;
+    } const extras[] = {
+        {166, 0, 24, 19, {255, 128, 128, 128}}, {166, 19, 24, 19, {255, 0, 160, 0}},
+        {190, 0, 24, 19, {255, 60, 60, 60}},    {214, 0, 24, 19, {255, 0, 0, 200}},
+        {40, 61, 26, 26, {255, 90, 140, 220}},  {66, 61, 26, 26, {255, 220, 140, 90}},
+        {71, 52, 24, 9, {255, 255, 202, 140}},
+    };
+    for (const Extra& e : extras) fill(e.x, e.y, e.w, e.h, e.color);
+    for (int32_t i = 0; i < kUiButtonCutCount; ++i) {
+        const UiButtonCutRect r = UiButtonCut(i);
+        fill(r.x, r.y, r.width, r.height, r.color);
+    }
     return texels;
 }
 
@@ -709,12 +728,16 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"NWINDOW", 5000, std::move(objects));
 }
 
-// The button pictures of the gallery layout, NCOMPO.UIBUT (64 by 128, opaque,
-// one solid colour per cut so that every state is recognisable):
-//   64 by 20 cuts at y 0, 20, 40, 60, 80: a button's normal, pressed,
-//   disabled, hover and locked pictures (UiButtonStateColor);
-//   16 by 16 cuts at y 100: check box off (x 0) and on (x 16), radio button
-//   off (x 32) and on (x 48).
+// The common button picture NCOMPO.UIBUT (256 by 128, opaque): the cut
+// rectangles windows name are solid colours over the generated pattern, so
+// that every cut is recognisable (UiButtonCut gives them):
+//   24 by 24 at y 0: normal (x 0), pressed (24), hover (48), disabled (72)
+//   and, for the gallery, locked (96);
+//   12 by 12 at y 101: check box on (x 75) and off (87), radio button off
+//   (99) and on (111);
+//   24 by 19: the list buttons' states at (166, 0), (166, 19), (190, 0),
+//   (214, 0); 26 by 26 at (40, 61) and (66, 61) and 26 by 24 at (40, 62):
+//   the highlights; 24 by 9 at (71, 52): the bar.
 // The slider's NCREATE pictures keep its rectangles: CRE009 the 7 by 142
 // gap, CRE010, CRE010P and CRE010L the 13 by 25 switch bar's normal,
 // pressed and hover pictures.
