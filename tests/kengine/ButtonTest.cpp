@@ -4,11 +4,13 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "RecordingSoundInterface.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
 #include "ui/KButton.h"
@@ -176,12 +178,46 @@ TEST_F(ButtonTest, TheParentsClickHandlerRunsOnceOnTheParentAndIsCleared) {
 }
 
 TEST_F(ButtonTest, ClickSoundFromAWordASlotOrANameAndBadSlotsAreLogged) {
+    SoundRequestRecorder sounds;
+    SoundRequestRecorder::NameSystemSounds({57});
     KButtonBase* named = Button("LClickSound=\"PKG.CLICK\"");
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->m_strLClickSound, KBasicString(u"PKG.CLICK"));
-    // Sound is off in the tests: the click still completes.
+    // Sound is off in the tests: the click still completes, and asks for
+    // its sound after the command.
     named->OnLButtonDown(m_Origin, m_Inside);
+    EXPECT_TRUE(sounds.Requests().empty());
     EXPECT_EQ(named->OnLButtonUp(m_Origin, m_Inside), 1);
+    EXPECT_EQ(sounds.Requests(), std::vector<std::string>{"PKG.CLICK"});
+    // Right and double clicks and a release outside play nothing.
+    named->OnRButtonClick(m_Origin, m_Inside);
+    named->OnLButtonDBClick(m_Origin, m_Inside);
+    named->OnRButtonDBClick(m_Origin, m_Inside);
+    named->OnLButtonDown(m_Origin, m_Inside);
+    named->OnLButtonUp(m_Origin, m_Outside);
+    EXPECT_EQ(sounds.Requests().size(), 1u);
+    // Without a parent the sound still plays.
+    KWindowBase* parent = named->m_pParent;
+    named->m_pParent = nullptr;
+    named->OnAction(m_Origin, m_Inside);
+    named->m_pParent = parent;
+    EXPECT_EQ(sounds.Requests().size(), 2u);
+    // A slot's name, a word's slot, an unknown word as the name itself.
+    struct SoundCase {
+        const char* attribute;
+        const char* played;
+    } const soundCases[] = {{"LClickSound=\"57\"", "SYSSOUND.S57"},
+                            {"LClickSound=\"ButtonArrow\"", "SYSSOUND.S57"},
+                            {"LClickSound=\"OTHER.BEEP\"", "OTHER.BEEP"}};
+    for (const SoundCase& c : soundCases) {
+        sounds.Clear();
+        KButtonBase* button = Button(c.attribute);
+        ASSERT_NE(button, nullptr);
+        button->OnLButtonDown(m_Origin, m_Inside);
+        button->OnLButtonUp(m_Origin, m_Inside);
+        EXPECT_EQ(sounds.Requests(), std::vector<std::string>{c.played}) << c.attribute;
+        m_pDialog->DelClientWindow(button);
+    }
 
     KLogCapture log;
     named->SetLClickSound(999);
@@ -320,4 +356,40 @@ TEST_F(ButtonTest, AButtonAsksForItsTipByIndexWhileShownAndHidesItOnLeaving) {
     m_ui.Manager()->DestroyKDialog(m_pDialog);  // a destroyed owner is forgotten
     EXPECT_EQ(tips->m_pTipOwner, nullptr);
     m_pDialog = nullptr;
+}
+
+TEST_F(ButtonTest, OKPlaysItsOwnSoundAnd54CancelOnlyItsOwnOr55AndDisabledOnesPlayNoSystemSound) {
+    SoundRequestRecorder sounds;
+    SoundRequestRecorder::NameSystemSounds({54, 55});
+    struct Case {
+        const char16_t* className;
+        const char* ownSound;  // empty: none
+        int32_t displayState;
+        bool parented;
+        std::vector<std::string> played;
+    } const cases[] = {
+        {u"KOKButton", "", 0, true, {"SYSSOUND.S54"}},
+        {u"KOKButton", "PKG.OWN", 0, true, {"PKG.OWN", "SYSSOUND.S54"}},
+        {u"KCancelButton", "", 0, true, {"SYSSOUND.S55"}},
+        {u"KCancelButton", "PKG.OWN", 0, true, {"PKG.OWN"}},
+        {u"KOKButton", "PKG.OWN", 2, true, {"PKG.OWN"}},
+        {u"KCancelButton", "", 2, true, {}},
+        {u"KOKButton", "", 0, false, {"SYSSOUND.S54"}},
+        {u"KCancelButton", "", 0, false, {"SYSSOUND.S55"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ownSound) + " state " + std::to_string(c.displayState) +
+                     (c.parented ? "" : " no parent"));
+        auto* button = static_cast<KButtonBase*>(m_pDialog->AddClientWindow(c.className, 10, 10, 50, 20, 0, 1));
+        ASSERT_NE(button, nullptr);
+        if (*c.ownSound) button->SetLClickSoundName(KBasicString(std::u16string(c.ownSound, c.ownSound + strlen(c.ownSound))));
+        button->m_nDisplayState = c.displayState;
+        KWindowBase* parent = button->m_pParent;
+        if (!c.parented) button->m_pParent = nullptr;
+        sounds.Clear();
+        button->OnAction(m_Origin, m_Inside);
+        EXPECT_EQ(sounds.Requests(), c.played);
+        button->m_pParent = parent;
+        m_pDialog->DelClientWindow(button);
+    }
 }

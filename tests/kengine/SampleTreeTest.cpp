@@ -10,6 +10,7 @@
 #include "ConfigTreeWriter.h"
 #include "core/EngineManagers.h"
 #include "KLogCapture.h"
+#include "PackageWriter.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
@@ -123,3 +124,34 @@ TEST(SampleTreeBuilder, RefusesMissingSources) {
 }
 
 }  // namespace
+
+TEST(SampleTreePictures, TheButtonPictureKeepsItsCutsAndTheSliderPicturesTheirSizes) {
+    const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
+    auto find = [&](const std::u16string& name) -> const PackageWriter::SamplePackage* {
+        for (const PackageWriter::SamplePackage& p : packages)
+            if (p.name == name) return &p;
+        return nullptr;
+    };
+    const PackageWriter::SamplePackage* compo = find(u"NCOMPO");
+    ASSERT_NE(compo, nullptr);
+    ASSERT_EQ(compo->objects.size(), 1u);
+    EXPECT_EQ(compo->objects[0].name, u"UIBUT");
+    const PackageWriter::SamplePackage* create = find(u"NCREATE");
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->objects.size(), 4u);
+
+    // Every cut is one solid colour, inside the picture.
+    const GameTreeWriter::Bytes texels = PackageWriter::UiButtonTexels();
+    ASSERT_EQ(texels.size(), size_t(PackageWriter::kUiButtonPictureWidth) * PackageWriter::kUiButtonPictureHeight * 4);
+    for (int32_t i = 0; i < PackageWriter::kUiButtonCutCount; ++i) {
+        const PackageWriter::UiButtonCutRect cut = PackageWriter::UiButtonCut(i);
+        ASSERT_LE(cut.x + cut.width, PackageWriter::kUiButtonPictureWidth) << i;
+        ASSERT_LE(cut.y + cut.height, PackageWriter::kUiButtonPictureHeight) << i;
+        for (int32_t y = cut.y; y < cut.y + cut.height; ++y)
+            for (int32_t x = cut.x; x < cut.x + cut.width; ++x) {
+                const uint8_t* t = &texels[(size_t(y) * PackageWriter::kUiButtonPictureWidth + size_t(x)) * 4];
+                ASSERT_TRUE(t[0] == cut.color.b && t[1] == cut.color.g && t[2] == cut.color.r && t[3] == 255)
+                    << "cut " << i << " at " << x << "," << y;
+            }
+    }
+}

@@ -440,9 +440,12 @@ TEST_F(WindowManagerTest, SharedDialogCreatorsRefuseClassesThatDoNotExistAndTheS
     Manager()->InitDragDrop();
     Manager()->InitIME();
     Manager()->InitKeyPad();
-    EXPECT_EQ(log.Count(u"refused"), 3u) << log.Dump();  // the drag window, the IME window, the key pad
+    EXPECT_EQ(log.Count(u"refused"), 2u) << log.Dump();  // the IME window, the key pad
     ASSERT_NE(Manager()->GetTip(), nullptr);
     ASSERT_NE(Manager()->GetMessageBox(), nullptr);
+    ASSERT_NE(Manager()->DragWindow(), nullptr);
+    EXPECT_EQ(Manager()->m_pDragDrop->m_byHomeLayer, KWindowManager::kMessageLayer);
+    EXPECT_EQ(Manager()->m_pDragDrop->m_bHidden, 0);
     EXPECT_EQ(Manager()->HideTip(), 0);
     EXPECT_EQ(KWindowManager::IsDragging(), 0);
     KPoint out{9, 9};

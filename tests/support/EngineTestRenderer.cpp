@@ -168,6 +168,12 @@ int EngineTestRenderer::Draw3DLine(const KColor* color, const KVector<KVector3>&
     return 0;
 }
 
+int EngineTestRenderer::Draw2DLine(const KColor* color, const KVector<KVector3>& points, uint32_t type) {
+    Record("Draw2DLine", {color ? double(color->ToARGB()) : -1.0, double(type), double(points.Count())});
+    for (const KVector3& p : points) m_vec2DLinePoints.push_back(p);
+    return 0;
+}
+
 int EngineTestRenderer::Draw3DCircle(const KColor* color, const KVector3& center, float radius, const KVector3& axisU,
                                      const KVector3& axisV, int32_t segments) {
     Record("Draw3DCircle", {color ? double(color->ToARGB()) : -1.0, center.x, center.y, center.z, radius,

@@ -82,10 +82,17 @@ public:
     // Recorded as "Draw3DLine": colour (A8R8G8B8), type, point count; the
     // points of every call go to m_vecLinePoints.
     int Draw3DLine(const KColor* color, const KVector<KVector3>& points, uint32_t type) override;
+    // Recorded as "Draw2DLine" like Draw3DLine; the points go to
+    // m_vec2DLinePoints.
+    int Draw2DLine(const KColor* color, const KVector<KVector3>& points, uint32_t type) override;
+    // GetFontHeight answers this (0 by default).
+    float m_fFontHeight = 0.0f;
+    float GetFontHeight(int32_t, uint32_t) override { return m_fFontHeight; }
     // Recorded: colour (A8R8G8B8), centre x, y, z, radius, segments, then
     // the two axes' x, y, z.
     int Draw3DCircle(const KColor* color, const KVector3& center, float radius, const KVector3& axisU,
                      const KVector3& axisV, int32_t segments) override;
 
     std::vector<KVector3> m_vecLinePoints;
+    std::vector<KVector3> m_vec2DLinePoints;
 };

@@ -8,10 +8,14 @@
 //     KAudioManager* audio = ...;               // plays go to 'sound'
 //     EXPECT_EQ(sound.Last("Play2DSound").volume, 0.25);
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/KAudioManager.h"
 #include "audio/KSoundInterface.h"
+#include "audio/SystemSoundManager.h"
 #include "core/KEngine.h"
 
 class RecordingSoundInterface : public KSoundInterface {
@@ -202,4 +206,53 @@ public:
 
 private:
     KSoundInterface* m_pPrevious;
+};
+
+// Records the 2-D sounds the client asks the audio manager for, by name
+// ("PACKAGE.OBJECT"), whether or not a device would play them. System-sound
+// slots can be named "SYSSOUND.S<slot>" so that a test sees which slot
+// played.
+//
+//     SoundRequestRecorder sounds;          // observes KAudioManager::Instance()
+//     sounds.NameSystemSounds({54, 55});
+//     ... click an OK button ...
+//     EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SYSSOUND.S54"}));
+class SoundRequestRecorder {
+public:
+    SoundRequestRecorder() {
+        KAudioManager::Instance()->Set2DPlayRequestObserver(
+            [this](const KBasicString& package, const KBasicString& object, int32_t) {
+                std::string name;
+                for (char16_t c : package.View()) name += char(c);
+                name += '.';
+                for (char16_t c : object.View()) name += char(c);
+                m_vecRequest.push_back(name);
+            });
+    }
+    ~SoundRequestRecorder() {
+        if (KAudioManager::Exists()) KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+    }
+    SoundRequestRecorder(const SoundRequestRecorder&) = delete;
+    SoundRequestRecorder& operator=(const SoundRequestRecorder&) = delete;
+
+    // Gives the slots of the system-sound manager the names "SYSSOUND.S<slot>".
+    static void NameSystemSounds(std::initializer_list<int32_t> slots) {
+        CSystemSoundManager* sounds = CSystemSoundManager::Instance();
+        if (sounds->m_vecpSound.size() < size_t(CSystemSoundManager::kSlotCount))
+            sounds->m_vecpSound.resize(CSystemSoundManager::kSlotCount);
+        for (int32_t slot : slots) {
+            if (slot < 0 || slot >= CSystemSoundManager::kSlotCount) continue;
+            auto sound = std::make_unique<CSystemSoundManager::SSystemSound>();
+            sound->strPackageName = KBasicString(u"SYSSOUND");
+            std::u16string object = u"S";
+            for (char c : std::to_string(slot)) object += char16_t(c);
+            sound->strObjectName = KBasicString(std::u16string_view(object));
+            sounds->m_vecpSound[size_t(slot)] = std::move(sound);
+        }
+    }
+    const std::vector<std::string>& Requests() const { return m_vecRequest; }
+    void Clear() { m_vecRequest.clear(); }
+
+private:
+    std::vector<std::string> m_vecRequest;
 };

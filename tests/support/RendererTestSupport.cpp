@@ -107,6 +107,19 @@ KTexture* MakeTestTexture(int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t
     return t;
 }
 
+KTexture* MakeTestTexture(int32_t width, int32_t height, const std::vector<uint8_t>& texels, int32_t blending) {
+    if (width <= 0 || height <= 0 || texels.size() != size_t(width) * size_t(height) * 4) return nullptr;
+    auto* t = static_cast<KTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KTexture)));
+    if (!t) return nullptr;
+    t->m_nWidth = width;
+    t->m_nHeight = height;
+    t->m_nDataSize = int32_t(texels.size());
+    t->m_pMipmap = new uint8_t[texels.size()];
+    std::memcpy(t->m_pMipmap, texels.data(), texels.size());
+    t->m_nBlendingType = blending;
+    return t;
+}
+
 std::filesystem::path SampleEffectFolder() {
     return std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "ClientSide1" / "HLSL";
 }

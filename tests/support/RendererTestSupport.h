@@ -83,3 +83,6 @@ void BindTestQuad(Platform::GfxDevice& device);
 // the object system must be up).
 class KTexture;
 KTexture* MakeTestTexture(int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255, int32_t blending = 0);
+// A texture of the given B, G, R, A texels (width x height x 4 bytes); null
+// when the bytes do not match the size.
+KTexture* MakeTestTexture(int32_t width, int32_t height, const std::vector<uint8_t>& texels, int32_t blending = 0);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "PlatformText.h"
+#include "ui/KDragDrop.h"
 #include "ui/KLayoutReader.h"
 
 #include "core/ClassPropertiesRiri.h"
@@ -116,6 +117,7 @@ void KTestDialog::OnLoseFocus() { WindowTestLog(m_strName, "LostFocus"); }
 int KTestDialog::OnCommand(uint32_t command, intptr_t param) {
     m_uLastCommand = command;
     m_nLastParam = param;
+    m_vecCommand.emplace_back(command, param);
     WindowTestLog(m_strName, "Command");
     return 1;
 }
@@ -139,6 +141,27 @@ KVector<int32_t> WindowTestLayouts(int32_t layout) {
     KVector<int32_t> layouts;
     layouts.PushBack(layout);
     return layouts;
+}
+int KTestDialog::AskDragData(int32_t element, SDragData* data) {
+    if (!(m_bCanDragDrop & 1)) return KDialogBase::AskDragData(element, data);
+    WindowTestLog(m_strName, "AskDragData");
+    if (data) {
+        data->m_wSlotIndex = uint16_t(element);
+        data->m_pSourceWindow = this;
+    }
+    return 1;
+}
+int KTestDialog::AskDragDock(SDragData* data, KPoint* dock) {
+    if (!(m_bCanDragDrop & 2)) return KDialogBase::AskDragDock(data, dock);
+    if (dock) *dock = KPoint{m_nX + m_nWidth / 2, m_nY + m_nHeight / 2};
+    return 1;
+}
+int KTestDialog::OnDrop(SDragData* data) {
+    WindowTestLog(m_strName, "Drop");
+    return (m_bCanDragDrop & 2) ? 1 : KDialogBase::OnDrop(data);
+}
+void KTestDialog::OnDropped(SDragData*, const KPoint&, int32_t result, int32_t cancelled) {
+    WindowTestLog(m_strName, cancelled ? "Cancelled" : (result ? "Dropped" : "NotTaken"));
 }
 
 int KTestDialog::OnDirtyNotify() {
@@ -253,26 +276,34 @@ int32_t DemoLayoutUIString(int32_t id, KBasicString* out) {
 }
 }  // namespace
 
-std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager) {
+std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* fileName) {
     std::vector<KDialogBase*> dialogs;
-    const std::filesystem::path path =
-        std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "UI" / "DemoLayout.xml";
+    const std::filesystem::path path = std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "UI" / fileName;
     std::ifstream file(path, std::ios::binary);
     if (!file || !manager) return dialogs;
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     TiXmlDocument document;
-    if (!LayoutParseText(document, text.c_str(), u"DemoLayout.xml")) return dialogs;
+    const std::u16string source = Platform::Utf8ToUtf16(fileName);
+    if (!LayoutParseText(document, text.c_str(), source.c_str())) return dialogs;
     manager->SetUIStringCallback(&DemoLayoutUIString);
     for (TiXmlElement* e = document.RootElement()->FirstChildElement("Dialog"); e;
          e = e->NextSiblingElement("Dialog")) {
         const char* cls = e->Attribute("Class");
         if (!cls) continue;
         const std::u16string name = Platform::Utf8ToUtf16(cls);
+        int32_t kind = 0;
+        const bool kinded = LayoutReadInt(e, "Kind", kind);
+        if (kinded) KTestDialog::s_wNextKind = uint16_t(kind);
         KDialogBase* d = manager->CreateKDialog(name.c_str(), 0, 0, 8, 8, 2, 1, 0);
+        KTestDialog::s_wNextKind = 0xFF00;
         if (!d) continue;
+        if (const char* shown = e->Attribute("Name"); shown && d->IsKindOf(KRUNTIME_CLASS(KTestDialog)))
+            static_cast<KTestDialog*>(d)->m_strName = shown;
         d->XMLSetProperties(e);
         d->InitWindow();
         dialogs.push_back(d);
     }
     return dialogs;
 }
+
+std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager) { return LoadSampleLayout(manager, "DemoLayout.xml"); }

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KObjectSystemScope.h"
@@ -82,6 +83,14 @@ public:
     // for the second tip) for any index and keeps the index asked.
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
+    // Drag and drop by "CanDragDrop": 1 gives its elements (logs
+    // "AskDragData"), 2 takes drops and docks them at its centre. Drops are
+    // logged ("Drop"); the end of its own drags as "Dropped", "NotTaken" or
+    // "Cancelled".
+    int AskDragData(int32_t element, SDragData* data) override;
+    int AskDragDock(SDragData* data, KPoint* dock) override;
+    int OnDrop(SDragData* data) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
 
     // A child widget at (x, y) of the given size.
     KTestWindow* AddChild(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -100,6 +109,7 @@ public:
     int32_t m_nTipQueries = 0;
     KFormattedTextData m_Tip;
     KFormattedTextData m_Tip2;
+    std::vector<std::pair<uint32_t, intptr_t>> m_vecCommand;  // every OnCommand, in order
 };
 
 // The list of layouts {0} (or the one given) for the manager's creators.
@@ -161,6 +171,10 @@ public:
 // The title's UI string 1001 answers "Demo". Empty when the file does not
 // read.
 std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager);
+// Any layout file of data/RiriData/UI, read the same way; a dialog's "Kind"
+// attribute gives a KTestDialog its kind and "Name" its log name
+// (GalleryLayout.xml: kinds 0x0210 to 0x0213, hidden in layer 2).
+std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* fileName);
 
 class WindowTestScope {
 public:

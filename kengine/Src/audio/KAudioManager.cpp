@@ -203,6 +203,7 @@ int32_t AudioOwnerTag(KActor* owner) { return owner ? owner->m_nSerialNumber : 0
 int KAudioManager::Play2DSound(KActor* owner, const KBasicString& packageName, const KBasicString& objectName,
                                int32_t group, int32_t* outChannel, int32_t* outPlayID, double duration, int32_t loop) {
     K_GUARD_BEGIN
+    if (m_2DPlayRequestObserver) m_2DPlayRequestObserver(packageName, objectName, group);
     if (!m_bDeviceReady) return -1;
     if (m_bSoundsBlocked || !m_bSoundVolumeOn || !m_bMainSwitch || !m_abSoundSwitch[1]) return 0;
     if (group < 0 || group > 1) return -1;

@@ -307,39 +307,62 @@ int KWindowBase::XMLSetProperties(TiXmlElement* element) {
     LayoutReadTitle(this, element);
     LayoutReadBackPictures(this, element, "BackPic", 0);
     LayoutReadBackPictures(this, element, "CoverPic", 1);
-    if (m_pParamMap) {
-        for (auto it = m_pParamMap->Begin(); !it.IsEnd(); ++it) {
-            const std::string key = Platform::Utf16ToUtf8(it.Key().View());
-            if (LayoutReadInt(element, key.c_str(), v)) it.Value() = float(v);
-        }
-    }
+    LayoutReadWindowParameters(this, element);
     LayoutReadChildren(this, element);
-    m_nHAlign = LayoutReadAlign(element, "HAlign");
-    m_nVAlign = LayoutReadAlign(element, "VAlign");
-    if (LayoutReadInt(element, "X", v)) SetRelativePos(v, m_nY);
-    if (LayoutReadInt(element, "Y", v)) SetRelativePos(m_nX, v);
-    if (LayoutReadInt(element, "Hidden", v)) m_bHidden = v;
+    LayoutReadWindowPlacement(this, element, false);
+    return 1;
+    K_GUARD_END(u"KWindowBase::XMLSetProperties")
+}
+
+void LayoutReadWindowTitle(KWindowBase* window, TiXmlElement* element) {
+    if (window && element) LayoutReadTitle(window, element);
+}
+
+void LayoutReadWindowParameters(KWindowBase* window, TiXmlElement* element) {
+    if (!window || !element || !window->m_pParamMap) return;
+    int32_t v = 0;
+    for (auto it = window->m_pParamMap->Begin(); !it.IsEnd(); ++it) {
+        const std::string key = Platform::Utf16ToUtf8(it.Key().View());
+        if (LayoutReadInt(element, key.c_str(), v)) it.Value() = float(v);
+    }
+}
+
+void LayoutReadWindowPlacement(KWindowBase* window, TiXmlElement* element, bool moveTo) {
+    K_GUARD_BEGIN
+    if (!window || !element) return;
+    KWindowBase& w = *window;
+    int32_t v = 0;
+    w.m_nHAlign = LayoutReadAlign(element, "HAlign");
+    w.m_nVAlign = LayoutReadAlign(element, "VAlign");
+    if (LayoutReadInt(element, "X", v)) {
+        if (moveTo) w.MoveTo(v, w.m_nY, 0);
+        else w.SetRelativePos(v, w.m_nY);
+    }
+    if (LayoutReadInt(element, "Y", v)) {
+        if (moveTo) w.MoveTo(w.m_nX, v, 0);
+        else w.SetRelativePos(w.m_nX, v);
+    }
+    if (LayoutReadInt(element, "Hidden", v)) w.m_bHidden = v;
     KBasicString word;
     if (LayoutReadText(element, "EffectAlphaType", word)) {
         const int32_t mode = GetEffectAlphaTypeEnum(word);
-        if (mode <= 2) m_byAlphaMode = uint8_t(mode);
+        if (mode <= 2) w.m_byAlphaMode = uint8_t(mode);
     }
-    if (LayoutReadInt(element, "NeedCalculateAlpha", v)) m_bNeedCalculateAlpha = v;
-    if (LayoutReadInt(element, "AlphaLevel", v)) m_byAlphaLevel = uint8_t(v);
-    if (LayoutReadInt(element, "NeedKeyFocus", v)) m_bNeedKeyFocus = v;
-    if (LayoutReadInt(element, "CanDragDrop", v)) m_bCanDragDrop = v;
-    if (LayoutReadInt(element, "BeCached", v)) m_bCached = v;
+    if (LayoutReadInt(element, "NeedCalculateAlpha", v)) w.m_bNeedCalculateAlpha = v;
+    if (LayoutReadInt(element, "AlphaLevel", v)) w.m_byAlphaLevel = uint8_t(v);
+    if (LayoutReadInt(element, "NeedKeyFocus", v)) w.m_bNeedKeyFocus = v;
+    if (LayoutReadInt(element, "CanDragDrop", v)) w.m_bCanDragDrop = v;
+    if (LayoutReadInt(element, "BeCached", v)) w.m_bCached = v;
     if (LayoutReadText(element, "ShowType", word)) {
         const int32_t flags = GetShowTypeEnum(word);
-        if (flags) ShowWindow(flags, 0);
+        if (flags) w.ShowWindow(flags, 0);
     }
-    m_wBorderLeft = LayoutReadInt(element, "BorderLeft", v) ? uint16_t(v) : 0;
-    m_wBorderRight = LayoutReadInt(element, "BorderRight", v) ? uint16_t(v) : 0;
-    m_wBorderTop = LayoutReadInt(element, "BorderTop", v) ? uint16_t(v) : 0;
-    m_wBorderBottom = LayoutReadInt(element, "BorderBottom", v) ? uint16_t(v) : 0;
-    if (LayoutReadInt(element, "HandleKeyInputList", v)) m_bHandleKeyInputList = v;
-    return 1;
-    K_GUARD_END(u"KWindowBase::XMLSetProperties")
+    w.m_wBorderLeft = LayoutReadInt(element, "BorderLeft", v) ? uint16_t(v) : 0;
+    w.m_wBorderRight = LayoutReadInt(element, "BorderRight", v) ? uint16_t(v) : 0;
+    w.m_wBorderTop = LayoutReadInt(element, "BorderTop", v) ? uint16_t(v) : 0;
+    w.m_wBorderBottom = LayoutReadInt(element, "BorderBottom", v) ? uint16_t(v) : 0;
+    if (LayoutReadInt(element, "HandleKeyInputList", v)) w.m_bHandleKeyInputList = v;
+    K_GUARD_END(u"LayoutReadWindowPlacement")
 }
 
 // --- converters --------------------------------------------------------------------

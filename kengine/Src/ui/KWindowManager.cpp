@@ -7,6 +7,7 @@
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "scene/KViewport.h"
+#include "ui/KDragDrop.h"
 #include "ui/KDialogBase.h"
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
@@ -219,6 +220,7 @@ int32_t KWindowManager::DestroyKDialog(KWindowBase* window) {
 
 void KWindowManager::ForgetWindow(KWindowBase* window) {
     if (!window) return;
+    if (KDragDrop* drag = DragWindow()) drag->ForgetWindow(window);
     if (m_pCapture == window) {
         m_pCapture = nullptr;
         CInputManager::Instance()->SetWin32MouseCapture(0);
@@ -645,9 +647,16 @@ int32_t KWindowManager::IsTipShown() {
     return tip && !tip->m_bHidden ? 1 : 0;
 }
 
+KDragDrop* KWindowManager::DragWindow() const {
+    KDialogBase* drag = m_pDragDrop;
+    return drag && !drag->IsDestroyed() && drag->IsKindOf(KRUNTIME_CLASS(KDragDrop)) ? static_cast<KDragDrop*>(drag)
+                                                                                     : nullptr;
+}
+
 int32_t KWindowManager::IsDragging() {
-    // The drag window reports a running drag; until it exists none runs.
-    return 0;
+    if (!Exists()) return 0;
+    KDragDrop* drag = Instance()->DragWindow();
+    return drag ? drag->IsDragging() : 0;
 }
 
 // --- the window tree dump ----------------------------------------------------------

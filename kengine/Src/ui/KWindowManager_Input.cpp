@@ -2,6 +2,7 @@
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "ui/KDialogBase.h"
+#include "ui/KDragDrop.h"
 #include "ui/KWindowManager.h"
 
 KWindowBase* KWindowManager::GetTargetWindow(const KPoint& point) {
@@ -121,11 +122,14 @@ void KWindowManager::RefreshMouseOver() {
     K_GUARD_END(u"KWindowManager::RefreshMouseOver")
 }
 
-int32_t KWindowManager::Drag(KWindowBase* window, int32_t, int32_t, int32_t) {
+int32_t KWindowManager::Drag(KWindowBase* window, int32_t offsetX, int32_t offsetY, int32_t element) {
+    K_GUARD_BEGIN
     // The drag window starts drags; without one (or under a lock, or while
     // a drag runs) nothing starts.
-    if (!m_pDragDrop || !window || IsLockActive(0) || IsDragging()) return 0;
-    return 0;
+    KDragDrop* drag = DragWindow();
+    if (!drag || !window || IsLockActive(0) || IsDragging()) return 0;
+    return drag->Drag(window, offsetX, offsetY, element);
+    K_GUARD_END(u"KWindowManager::Drag")
 }
 
 int32_t KWindowManager::OnKeyDown(uint8_t key) {

@@ -15,6 +15,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,12 @@ public:
 
     int Play2DSound(KActor* owner, const KBasicString& packageName, const KBasicString& objectName, int32_t group,
                     int32_t* outChannel, int32_t* outPlayID, double duration, int32_t loop);
+    // Told of every 2-D play request as it is asked (package, object,
+    // group), before the device and the switches decide whether it plays:
+    // tests and tools watch what the interface asks to hear. Empty: nobody.
+    using PlayRequestObserver =
+        std::function<void(const KBasicString& packageName, const KBasicString& objectName, int32_t group)>;
+    void Set2DPlayRequestObserver(PlayRequestObserver observer) { m_2DPlayRequestObserver = std::move(observer); }
     int Play3DSound(KActor* owner, int32_t headRelative, const float position[3], const KBasicString& packageName,
                     const KBasicString& objectName, const SAudioInfo& info, int32_t group, double duration,
                     int32_t* outChannel, int32_t* outPlayID, int32_t loop);
@@ -154,6 +161,7 @@ public:
     float m_fMusicPause = 0.0f;
     KHashMap<KBasicString, int32_t> m_MusicFileList;
     bool m_bLastLookupFound = false;
+    PlayRequestObserver m_2DPlayRequestObserver;
 
 private:
     KAudioManager();

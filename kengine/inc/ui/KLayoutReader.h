@@ -39,6 +39,17 @@ KBasicString LayoutTextFromUtf8(const char* text, const char* what);
 // only when present). 0 for a null element or window, else 1.
 int XMLSetCutPicProperties(KWindowBase* window, int32_t picture, const TiXmlElement* element);
 
+// Steps of the window reader (KWindowBase::XMLSetProperties), for windows
+// that read their element in an order of their own:
+// the title ("Title", "TitleUIStrID", "TitleX", "TitleY", the title colours);
+void LayoutReadWindowTitle(KWindowBase* window, TiXmlElement* element);
+// the named parameters the window holds;
+void LayoutReadWindowParameters(KWindowBase* window, TiXmlElement* element);
+// "HAlign" to "HandleKeyInputList" (alignment, place, flags, borders);
+// moveTo: "X" and "Y" move the window through MoveTo (flag 0) instead of
+// setting its position.
+void LayoutReadWindowPlacement(KWindowBase* window, TiXmlElement* element, bool moveTo);
+
 // ---- converters (exact, case-sensitive words) ----
 KColor StringConvertToColor(const KBasicString& word);   // any other word: 0, 0, 0, 0
 int32_t GetShowTypeEnum(const KBasicString& word);       // any other: 0

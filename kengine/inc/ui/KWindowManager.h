@@ -30,6 +30,7 @@
 #include "ui/KWindowBase.h"
 
 class KDialogBase;
+class KDragDrop;
 class KPopupMenu;
 class KMenuItemData;
 class KTip;
@@ -256,7 +257,10 @@ public:
     static KWindowBase* GetCapture() { return Exists() ? Instance()->m_pCapture : nullptr; }
     static KWindowBase* GetFocus() { return Exists() ? Instance()->m_pFocus : nullptr; }
     static int32_t IsTipShown();
+    // 1 while the drag window runs a drag.
     static int32_t IsDragging();
+    // The drag window (InitDragDrop), or null.
+    KDragDrop* DragWindow() const;
 
     // ---- input routing ----
     int32_t OnLButtonDown(const KPoint& point);

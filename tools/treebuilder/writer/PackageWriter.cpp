@@ -517,6 +517,49 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
 
 // --- the sample tree --------------------------------------------------------------------------
 
+UiButtonCutRect UiButtonCut(int32_t index) {
+    static const UiButtonCutRect kCuts[kUiButtonCutCount] = {
+        {0, 0, 24, 24, {255, 128, 128, 128}},   {24, 0, 24, 24, {255, 0, 160, 0}},
+        {72, 0, 24, 24, {255, 60, 60, 60}},     {48, 0, 24, 24, {255, 0, 0, 200}},
+        {96, 0, 24, 24, {255, 160, 0, 0}},      {87, 101, 12, 12, {255, 200, 200, 200}},
+        {75, 101, 12, 12, {255, 255, 200, 0}},  {99, 101, 12, 12, {255, 180, 180, 255}},
+        {111, 101, 12, 12, {255, 255, 0, 255}},
+    };
+    return index >= 0 && index < kUiButtonCutCount ? kCuts[index] : UiButtonCutRect{};
+}
+
+KColor UiButtonStateColor(int32_t index) { return UiButtonCut(index).color; }
+
+Bytes UiButtonTexels() {
+    Bytes texels = GeneratePicture(kUiButtonPictureWidth, kUiButtonPictureHeight, 410);
+    for (size_t i = 3; i < texels.size(); i += 4) texels[i] = 255;
+    auto fill = [&](int32_t x0, int32_t y0, int32_t w, int32_t h, const KColor& c) {
+        for (int32_t y = y0; y < y0 + h && y < kUiButtonPictureHeight; ++y)
+            for (int32_t x = x0; x < x0 + w && x < kUiButtonPictureWidth; ++x) {
+                uint8_t* t = &texels[(size_t(y) * kUiButtonPictureWidth + size_t(x)) * 4];
+                t[0] = c.b;
+                t[1] = c.g;
+                t[2] = c.r;
+                t[3] = c.a;
+            }
+    };
+    struct Extra {
+        int32_t x, y, w, h;
+        KColor color;
+    } const extras[] = {
+        {166, 0, 24, 19, {255, 128, 128, 128}}, {166, 19, 24, 19, {255, 0, 160, 0}},
+        {190, 0, 24, 19, {255, 60, 60, 60}},    {214, 0, 24, 19, {255, 0, 0, 200}},
+        {40, 61, 26, 26, {255, 90, 140, 220}},  {66, 61, 26, 26, {255, 220, 140, 90}},
+        {71, 52, 24, 9, {255, 255, 202, 140}},
+    };
+    for (const Extra& e : extras) fill(e.x, e.y, e.w, e.h, e.color);
+    for (int32_t i = 0; i < kUiButtonCutCount; ++i) {
+        const UiButtonCutRect r = UiButtonCut(i);
+        fill(r.x, r.y, r.width, r.height, r.color);
+    }
+    return texels;
+}
+
 const std::vector<std::u16string>& SystemTextureNames() {
     // The renderer's and the transitions' pictures, the common resources'
     // icons and reserved materials, the name board's material (042) and the
@@ -726,6 +769,47 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
         frames.push_back({name, TextureBlock(frame)});
     }
     Add(out, eResKind_Material, u"NALLIANCE", 5000, std::move(frames));
+}
+
+// The common button picture NCOMPO.UIBUT (256 by 128, opaque): the cut
+// rectangles windows name are solid colours over the generated pattern, so
+// that every cut is recognisable (UiButtonCut gives them):
+//   24 by 24 at y 0: normal (x 0), pressed (24), hover (48), disabled (72)
+//   and, for the gallery, locked (96);
+//   12 by 12 at y 101: check box on (x 75) and off (87), radio button off
+//   (99) and on (111);
+//   24 by 19: the list buttons' states at (166, 0), (166, 19), (190, 0),
+//   (214, 0); 26 by 26 at (40, 61) and (66, 61) and 26 by 24 at (40, 62):
+//   the highlights; 24 by 9 at (71, 52): the bar.
+// The slider's NCREATE pictures keep its rectangles: CRE009 the 7 by 142
+// gap, CRE010, CRE010P and CRE010L the 13 by 25 switch bar's normal,
+// pressed and hover pictures.
+void AddUiButtonPictures(std::vector<SamplePackage>& out) {
+    TextureRecord buttons;
+    buttons.head = Head(u"NCOMPO", u"UIBUT");
+    buttons.states.width = kUiButtonPictureWidth;
+    buttons.states.height = kUiButtonPictureHeight;
+    buttons.texels = UiButtonTexels();
+    std::vector<ArchiveObject> objects;
+    objects.push_back({u"UIBUT", TextureBlock(buttons)});
+    Add(out, eResKind_Material, u"NCOMPO", 5000, std::move(objects));
+
+    struct SliderPicture {
+        const char16_t* name;
+        int32_t width, height;
+        uint32_t seed;
+    } const pictures[] = {{u"CRE009", 7, 142, 420}, {u"CRE010", 13, 25, 421}, {u"CRE010P", 13, 25, 422},
+                          {u"CRE010L", 13, 25, 423}};
+    std::vector<ArchiveObject> slider;
+    for (const SliderPicture& p : pictures) {
+        TextureRecord t;
+        t.head = Head(u"NCREATE", p.name);
+        t.states.width = p.width;
+        t.states.height = p.height;
+        t.texels = GeneratePicture(p.width, p.height, p.seed);
+        slider.push_back({p.name, TextureBlock(t)});
+    }
+    Add(out, eResKind_Material, u"NCREATE", 5000, std::move(slider));
 }
 
 // The loading screen's full-screen backgrounds of the sample tree's regions
@@ -1089,6 +1173,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     AddBackgroundPictures(out);
     AddTerrainAtlases(out);
     AddUiPictures(out);
+    AddUiButtonPictures(out);
     for (int32_t version : {4999, 5000}) {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);

@@ -318,6 +318,22 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565);
 
 // --- the sample tree ----------------------------------------------------------------------
 
+// NCOMPO.UIBUT, the common button picture (see PackageWriter.cpp for its
+// cuts): its size, its texels (B, G, R, A) and cut n with its solid colour
+// (0 to 4 the button states normal, pressed, disabled, hover, locked; 5 to
+// 8 check box off and on, radio button off and on).
+constexpr int32_t kUiButtonPictureWidth = 256;
+constexpr int32_t kUiButtonPictureHeight = 128;
+constexpr int32_t kUiButtonCutCount = 9;
+struct UiButtonCutRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    KColor color;
+};
+Bytes UiButtonTexels();
+UiButtonCutRect UiButtonCut(int32_t index);
+KColor UiButtonStateColor(int32_t index);
+
+
 // The system textures the engine names, in SYS.kwtx.
 const std::vector<std::u16string>& SystemTextureNames();
 
