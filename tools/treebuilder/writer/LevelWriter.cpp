@@ -20,6 +20,7 @@ namespace {
 constexpr int32_t kSampleLevelSize = 512;
 constexpr int32_t kSampleLevelTile = 16;
 constexpr uint8_t kSampleLevelWalkable = 2;
+constexpr int32_t kSampleLevelTimeScale = 48;  // what a loaded map's day runs at
 
 KActor* SampleLevelSpawn(KLevelBase* level, KRuntimeClass* actorClass, float x, float y) {
     return level->SpawnKActor(actorClass, KVector3{x, y, 0.0f}, KRotation{}, 1, 1, 0);
@@ -45,6 +46,9 @@ int FillSampleLevel(KLevelBase* level) {
                           KBasicString(u"Grass")) != 0 ||
         !level->m_pTerrain)
         return -1;
+    // A loaded map keeps the controller's own time scale, not the record's:
+    // the sample stores the one it will run at.
+    if (level->m_pWeatherController) level->m_pWeatherController->m_nTimeScale = kSampleLevelTimeScale;
     KTerrain* terrain = level->m_pTerrain;
     const int32_t cells = (kSampleLevelSize / 4) * (kSampleLevelSize / 4);
     terrain->m_vecWalkableGrid.Resize(cells);
