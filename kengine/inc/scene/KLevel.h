@@ -1,11 +1,10 @@
 #pragma once
 // Levels: a loaded map with its actors, terrain, weather and lights.
 //
-// Built so far: what the engine object and its console use of a level: the
-// name and map number, the light and specular settings, the terrain and
-// weather records the console and overlay touch, the actor list, the frame
-// tick and render, the map load and the command hook. Map reading, the scene
-// map, lights, sky and weather behaviour come with the levels subsystem.
+// Built so far: the name and map number, the light and specular settings,
+// the terrain, weather and sky, the actor lists, the frame tick and render,
+// the map file (KLevelMap.cpp: load, save, scene keys, scene names) and the
+// command hook. The scene map's drawing comes with the scene map.
 //
 // Main thread only.
 #include <cstdint>

@@ -3,9 +3,9 @@
 // x 8 + column) over a W x H square centred on the origin, and the ray and
 // height queries over them.
 //
-// Built so far: the sizes, the sections, the ray and height tests and the
-// wire-frame switch. Walkability grids, paths and the terrain record come
-// with the level map.
+// Built so far: the sizes, the sections, the ray and height tests, the
+// wire-frame switch, the grids and the terrain record of the map file
+// (KTerrainRecord.cpp). Walk tests and paths come with walkability.
 //
 // Main thread only.
 #include <cstdint>
