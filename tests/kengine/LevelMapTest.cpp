@@ -17,10 +17,12 @@
 #include "KSingletonScope.h"
 #include "LevelTestSupport.h"
 #include "LevelWriter.h"
+#include "TerrainWriter.h"
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
 #include "core/KEngine.h"
 #include "files/Archive.h"
+#include "files/KSystemConfig.h"
 #include "scene/KLevel.h"
 #include "scene/KSkyBox.h"
 #include "scene/KTerrain.h"
@@ -181,6 +183,19 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     ASSERT_TRUE(ReadMap(u"S000R000", key, second));
     EXPECT_EQ(key, 5002u);
     EXPECT_EQ(first, second);
+}
+
+TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
+    ASSERT_TRUE(GameTreeWriter::WriteTerrainSamples(m_Tree.Root()));
+    CTerrainMaterialRiri::DestroyInstance();  // the builder reads the tree's own code book
+    m_Singletons.Fresh<KSystemConfig>();      // it names the code-book folder there
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    EXPECT_EQ(KeyFile("S000R000"), 5000u);
+    EXPECT_EQ(g_pActiveLevel, m_pLevel);  // put back
+    ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 12);
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
 }
 
 TEST_F(LevelMapTest, TheSceneKeyGuardsSavingAndTheVersionIsAtLeast5000) {

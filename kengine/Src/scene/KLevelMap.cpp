@@ -240,6 +240,8 @@ int KLevelBase::LoadMap(const KBasicString& name) {
     }
     m_strLevelName = name;
     m_bMapLoaded = 1;
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"KLevelBase::LoadMap %s: key %u, %d actors\n", name,
+                                        m_nSceneKey, GetActorList().Count());
     return 0;
     K_GUARD_END(u"KLevelBase::LoadMap")
 }

@@ -99,8 +99,10 @@ bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error)
     };
     const std::filesystem::path previousFolder = Platform::GetGameFolder();
     Platform::SetGameFolder(treeRoot / "Game");
-    KObject::SystemStaticInit();
-    CClassPropertiesRiri::Instance()->Init();
+    if (!KObject::IsSystemUp()) {
+        KObject::SystemStaticInit();
+        CClassPropertiesRiri::Instance()->Init();
+    }
     KSystemConfig::Instance()->m_pszMatCodeBookPath = u"..\\RiriData\\ClientSide1\\MatCodeBook\\";
     bool ok = false;
     KLevel* previousLevel = g_pActiveLevel;
