@@ -293,16 +293,16 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         level->m_pWeatherController->Destroy();
     level->m_pWeatherController =
         static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
-    if (KWeatherController* w = level->m_pWeatherController) {
-        if (w->LoadWeatherData(&a) != 0) return LevelMapRefuse(u"the weather record");
-        w->m_pLevel = g_pActiveLevel;
-        w->BuildWeatherBlendingTable();
-        w->PreWeatherEffectBlendingTable();
-    }
+    // Without an object to read them the records after it could not be found.
+    KWeatherController* w = level->m_pWeatherController;
+    if (!w || w->LoadWeatherData(&a) != 0) return LevelMapRefuse(u"the weather record");
+    w->m_pLevel = g_pActiveLevel;
+    w->BuildWeatherBlendingTable();
+    w->PreWeatherEffectBlendingTable();
     LevelMapPresent();
     if (level->m_pSkyBox && !level->m_pSkyBox->IsDestroyed()) level->m_pSkyBox->Destroy();
     level->m_pSkyBox = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
-    if (level->m_pSkyBox && level->m_pSkyBox->LoadSkyBoxData(&a) != 0) return LevelMapRefuse(u"the sky record");
+    if (!level->m_pSkyBox || level->m_pSkyBox->LoadSkyBoxData(&a) != 0) return LevelMapRefuse(u"the sky record");
     if (level->m_pLightManager) level->m_pLightManager->Reset();
     level->m_vecpTriggerActor.Resize(0);
 
@@ -346,7 +346,6 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         if (actor->m_bTriggerTarget) {
             actor->SetEnable(0);
             level->m_vecpTriggerActor.PushBack(actor);
-            KWeatherController* w = level->m_pWeatherController;
             if (w && !w->m_bFlowTime && actor->GetActorKind() == KStaticMeshActor::kStaticMeshKind &&
                 static_cast<KStaticMeshActor*>(actor)->m_bAcceptNightLight)
                 static_cast<KStaticMeshActor*>(actor)->RequestNightLight(1);
