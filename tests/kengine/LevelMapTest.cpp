@@ -241,6 +241,11 @@ TEST_F(LevelMapTest, TheSceneKeyGuardsSavingAndTheVersionIsAtLeast5000) {
     KLogCapture log;
     EXPECT_EQ(CArchiveManager::Instance()->Save(ARCHIVE_SCENE, u"VERSION", &KLevelBase::SaveMapCallBack), -1);
     EXPECT_TRUE(log.Contains(u"no terrain"));
+    // SaveMap asks first, so the saved map is not touched.
+    const Bytes kept = m_Tree.Read("Archives/Scenes/S001R000.kwsc");
+    m_pLevel->m_nSceneKey = 0;
+    EXPECT_EQ(m_pLevel->SaveMap(KBasicString(u"S001R000"), 0), -1);
+    EXPECT_EQ(m_Tree.Read("Archives/Scenes/S001R000.kwsc"), kept);
 }
 
 TEST_F(LevelMapTest, OnlyLiveActorsInTheOctreeThatMaySaveAreWritten) {

@@ -339,7 +339,6 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         }
         if (LevelMapStartsWith(actor->m_ActorName, u"KMonsterMaster")) {
             // A monster master must carry the name its editor gave it.
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"MONSTER ERROR\n");
             return LevelMapRefuse(u"MONSTER ERROR", actor->m_ActorName);
         }
         level->RegKActor(actor, reg);
@@ -398,6 +397,11 @@ int KLevelBase::SaveMap(const KBasicString& name, int32_t buildCollisionMap) {
                                             u"KLevelBase::SaveMap %s: the scene key file is missing or read-only\n",
                                             name);
         return kLevelMapNoRight;
+    }
+    // Checked before the archive is opened, which moves the old map to ".bak".
+    if (!m_pTerrain) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"KLevelBase::SaveMap %s: no terrain\n", name);
+        return -1;
     }
     m_bBuildCollisionMap = buildCollisionMap;
     m_nSceneKey += 1;
