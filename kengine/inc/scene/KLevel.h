@@ -96,7 +96,8 @@ public:
     // Writes the active level (this one) into the named map. With the build
     // flag the collision heights are probed again first. 0; 212 when the map
     // has a scene key and its key file is missing or read-only; -1 on an
-    // inactive level, a bad name or a failed write. The previous map stays
+    // inactive level, a bad name, no terrain (all before anything is
+    // written) or a failed write. The previous map stays
     // as ".bak". Tools build maps; the client never saves one.
     virtual int SaveMap(const KBasicString& name, int32_t buildCollisionMap);
     // The map file's reader and writer, run by the archive manager. The
