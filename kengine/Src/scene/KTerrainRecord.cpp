@@ -7,6 +7,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"
+#include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
@@ -95,8 +96,11 @@ int KTerrain::LoadTerrainData(CKArchive* archive, int32_t width, int32_t height)
     TerrainRecordPresent();
 
     const int64_t cells = int64_t(w / kTerrainRecordWalkCell) * int64_t(h / kTerrainRecordWalkCell);
+    // The renderer's walkable and safe-grid displays were built for the old grids.
+    if (g_KRenderInterface) g_KRenderInterface->ClearTerrainWalkableStream();
     if (!TerrainRecordLoadGrid(a, m_vecWalkableGrid, cells)) return TerrainRecordRefuse(u"the walkable grid is cut short");
     TerrainRecordPresent();
+    if (g_KRenderInterface) g_KRenderInterface->ClearTerrainSafeGridStream();
     m_vecSafeGrid.Resize(int32_t(cells));
     if (cells > 0) std::memset(m_vecSafeGrid.GetData(), 0, size_t(cells));
     const int64_t rough = int64_t(w / kTerrainRecordRoughCell) * int64_t(h / kTerrainRecordRoughCell);
