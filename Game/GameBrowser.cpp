@@ -83,8 +83,11 @@ void DrawSampleScene(KViewport* viewport) {
 // screenshot while it fades out. 0 (or a quit message's code), or 1 when
 // the screenshot could not be written or the window could not be rebuilt.
 int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
-    KBasicString level(u"SampleField");
-    engine->LoadLevel(level, nullptr, 0, 1);
+    // The sample tree's map; the level ticks and draws through the camera.
+    KBasicString level(u"S000R000");
+    if (engine->LoadLevel(level, nullptr, 0, 1) != 0)
+        Log()->LogMessage(LOG_ERROR, kLogCategory, u"The map %s could not be loaded\n", level);
+    if (KLevel* active = engine->GetActiveKLevel()) active->AddKViewport(&viewport);
 
     CTransitionManager* transitions = CTransitionManager::Instance();
     transitions->PreTransition();

@@ -144,7 +144,11 @@ TEST_F(ConsoleTest, RendererWordsReachTheRenderer) {
 TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
     EXPECT_EQ(Run(u"!DAYTIME 60"), 1);  // no level: nothing to change
     KLevel* level = AddLevel();
-    ASSERT_EQ(level->LoadMap(KBasicString(u"A")), 0);  // a loaded map has its weather
+    // A loaded map has its weather.
+    level->m_pWeatherController =
+        static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(level->m_pWeatherController, nullptr);
+    level->m_pWeatherController->SetupTimeSlotDefaultProperty();
     Run(u"!DAYTIME 60");
     EXPECT_EQ(level->m_pWeatherController->m_nTimeScale, 24);
     Run(u"!DAYTIME 0");

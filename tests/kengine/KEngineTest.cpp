@@ -17,6 +17,8 @@
 #include "core/FrameTimer.h"
 #include "audio/KAudioManager.h"
 #include "KSingletonScope.h"
+#include "GameFolderTestSupport.h"
+#include "LevelTestSupport.h"
 #include "RecordingSoundInterface.h"
 #include "core/KEngine.h"
 #include "scene/KLevel.h"
@@ -212,7 +214,14 @@ TEST_F(KEngineLevelTest, DelKLevelKeepsTheActiveLevelConsistent) {
 }
 
 TEST_F(KEngineLevelTest, LoadLevelLoadsOnceAndActivatesOnRequest) {
+    ScratchGameTree tree("engine_level");
+    KSingletonScope singletons;
+    singletons.Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    for (const char16_t* map : {u"AUTOPLAYMAP", u"FIELD01", u"OTHER"})
+        ASSERT_EQ(LevelTestMaps::WriteMap(KBasicString(map), false, 0), 0);
     EngineTestRenderer renderer;
+    KLogCapture log;
     KBasicString empty;
     EXPECT_EQ(m_Engine.LoadLevel(empty, nullptr, 0, 1), 0);
     EXPECT_EQ(empty, KBasicString(u"AUTOPLAYMAP"));
@@ -220,18 +229,22 @@ TEST_F(KEngineLevelTest, LoadLevelLoadsOnceAndActivatesOnRequest) {
     ASSERT_NE(autoplay, nullptr);
     EXPECT_EQ(g_pActiveLevel, autoplay);
     EXPECT_EQ(autoplay->m_bMapLoaded, 1);
+    EXPECT_NE(autoplay->m_pTerrain, nullptr);
     EXPECT_EQ(autoplay->m_bLevelLightEnable, 1);
     EXPECT_EQ(renderer.Count("SetSpecularPower"), 1u);
 
+    // A map loads only into the active level: a new level that is not made
+    // active stays empty.
     KBasicString field(u"field01");
-    EXPECT_EQ(m_Engine.LoadLevel(field, nullptr, 0, 0), 0);
+    EXPECT_EQ(m_Engine.LoadLevel(field, nullptr, 0, 0), -1);
     EXPECT_EQ(field, KBasicString(u"FIELD01"));  // upper-cased in place
+    EXPECT_TRUE(log.Contains(u"not the active level"));
     KLevel* fieldLevel = m_Engine.GetKLevelByNo(1);
+    ASSERT_NE(fieldLevel, nullptr);
     EXPECT_EQ(g_pActiveLevel, autoplay);
-    EXPECT_EQ(fieldLevel->m_bMapLoaded, 1);
-    fieldLevel->m_bMapLoaded = 0;  // a further load would set it again
+    EXPECT_EQ(fieldLevel->m_bMapLoaded, 0);
     KBasicString again(u"FIELD01");
-    EXPECT_EQ(m_Engine.LoadLevel(again, nullptr, 0, 0), 0);  // loaded already, not activated
+    EXPECT_EQ(m_Engine.LoadLevel(again, nullptr, 0, 0), 0);  // listed already, not activated
     EXPECT_EQ(fieldLevel->m_bMapLoaded, 0);
     EXPECT_EQ(m_Engine.m_nActiveLevel, 0);
     EXPECT_EQ(m_Engine.LoadLevel(again, nullptr, 0, 1), 0);
@@ -241,6 +254,9 @@ TEST_F(KEngineLevelTest, LoadLevelLoadsOnceAndActivatesOnRequest) {
     KBasicString reload(u"other");
     EXPECT_EQ(m_Engine.LoadLevel(reload, fieldLevel, 0, 0), 0);  // a given level loads the map into it
     EXPECT_EQ(fieldLevel->m_bMapLoaded, 1);
+    EXPECT_EQ(fieldLevel->GetLevelName(), KBasicString(u"OTHER"));
+    KBasicString missing(u"NOSUCHMAP");
+    EXPECT_EQ(m_Engine.LoadLevel(missing, fieldLevel, 0, 0), -1);
     EXPECT_EQ(fieldLevel->GetLevelName(), KBasicString(u"OTHER"));
     EXPECT_EQ(m_Engine.GetKLevelCount(), 2);
 }
@@ -301,10 +317,15 @@ TEST_F(KEngineLevelTest, RenderAllDrawsTheActiveLevelThroughItsViewport) {
     SetActiveViewport(&viewport);
     m_Engine.RenderAll();  // no level: nothing
     EXPECT_EQ(renderer.Count("Present"), 0u);
-    m_Engine.AddKLevel(KBasicString(u"A"), 1);
+    KLevel* level = m_Engine.AddKLevel(KBasicString(u"A"), 1);
+    m_Engine.RenderAll();  // a level without a camera draws nothing
+    EXPECT_EQ(renderer.Count("Present"), 0u);
+    KViewport camera;
+    EXPECT_EQ(level->AddKViewport(&camera), 0);
     m_Engine.RenderAll();
     const std::vector<std::string> frame = {"Lock", "Clear", "UnLock", "Present"};
     EXPECT_EQ(renderer.Sequence(), frame);
+    EXPECT_EQ(level->m_pViewport, &viewport);  // the current viewport becomes the level's camera
     m_Engine.m_bSkipNextRender = 1;
     m_Engine.RenderAll();
     EXPECT_EQ(m_Engine.m_bSkipNextRender, 0);

@@ -6,7 +6,8 @@
 //       Option.ini), RiriData/ (tables, bbbClient.dat), EngineResource/Font/,
 //       EngineResource/Movie/SAMPLE.avi (the test movie),
 //       EngineResource/Audio/Music/ (two tracks and the scrambled T200_JP.ogg),
-//       Archives/ (the sample packages, SYS.kwtx included); --inc writes the
+//       Archives/ (the sample packages, SYS.kwtx included, and the sample map
+//       Scenes/S000R000.kwsc with its key file in ArchivesKeys/); --inc writes the
 //       scrambled .INC forms, --pack the data pack RiriData_pak, --region N
 //       the variant of data/Game/variants/RN
 //   treebuilder pack --from <folder> --out <file> [--prefix <text>]
@@ -29,6 +30,7 @@
 #include "AudioWriter.h"
 #include "ConfigTreeWriter.h"
 #include "GameTreeWriter.h"
+#include "LevelWriter.h"
 #include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
@@ -115,6 +117,7 @@ int BuildTree(const Args& args) {
     if (!PackageWriter::WriteSamplePackages(options.outFolder, options.dataFolder, &error)) return Fail(error);
     if (!AudioWriter::WriteSampleMusic(options.outFolder, &error)) return Fail(error);
     if (!VideoWriter::WriteSampleMovie(options.outFolder / VideoWriter::kSampleMoviePath, &error)) return Fail(error);
+    if (!LevelWriter::WriteSampleLevel(options.outFolder, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),
                 options.dataFolder.string().c_str());
     return 0;

@@ -275,28 +275,6 @@ int KLevelBase::InitLevelActor() {
     K_GUARD_END(u"KLevelBase::InitLevelActor")
 }
 
-int KLevelBase::LoadMap(const KBasicString& name) {
-    K_GUARD_BEGIN
-    // Until the map reader lands a map is its name and the default day,
-    // at a loaded map's time scale.
-    m_strLevelName = name;
-    if (!m_pWeatherController) {
-        m_pWeatherController =
-            static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
-        if (m_pWeatherController) {
-            m_pWeatherController->m_pLevel = this;
-            m_pWeatherController->SetupTimeSlotDefaultProperty();
-            m_pWeatherController->m_nTimeScale = 48;
-            m_pWeatherController->BuildWeatherBlendingTable();
-            m_pWeatherController->PreWeatherEffectBlendingTable();
-        }
-    }
-    m_bMapLoaded = 1;
-    KObject::RoutineWork(60.0);
-    return 0;
-    K_GUARD_END(u"KLevelBase::LoadMap")
-}
-
 void KLevelBase::RegKActor(KActor* actor, uint8_t reg) {
     K_GUARD_BEGIN
     if (!actor) return;
@@ -651,9 +629,13 @@ KLevel::SceneRenderer KLevel::s_SceneRenderer;
 
 void KLevel::Render() {
     K_GUARD_BEGIN
-    KViewport* viewport = g_pActiveViewport;
     KRenderInterface* renderer = g_KRenderInterface;
-    if (!viewport || !renderer) return;
+    // A level without a camera of its own draws nothing; one with a camera
+    // draws through the engine's current viewport.
+    if (!m_pViewport || !renderer) return;
+    KViewport* viewport = g_pActiveViewport;
+    if (!viewport) return;
+    m_pViewport = viewport;
     KWindowRecord* window = viewport->GetWindowRecord();
     renderer->Lock(window);
     renderer->Clear(window, 0, 1, 1, &s_oClearColor, 1.0f);

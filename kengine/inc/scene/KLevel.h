@@ -1,11 +1,10 @@
 #pragma once
 // Levels: a loaded map with its actors, terrain, weather and lights.
 //
-// Built so far: what the engine object and its console use of a level: the
-// name and map number, the light and specular settings, the terrain and
-// weather records the console and overlay touch, the actor list, the frame
-// tick and render, the map load and the command hook. Map reading, the scene
-// map, lights, sky and weather behaviour come with the levels subsystem.
+// Built so far: the name and map number, the light and specular settings,
+// the terrain, weather and sky, the actor lists, the frame tick and render,
+// the map file (KLevelMap.cpp: load, save, scene keys, scene names) and the
+// command hook. The scene map's drawing comes with the scene map.
 //
 // Main thread only.
 #include <cstdint>
@@ -83,8 +82,43 @@ public:
                            const KBasicString& elementName);
     // Recreates the sky box, lens flare, projector and shadow map. 0.
     virtual int InitLevelActor();
-    // Loads the named map. 0 on success.
+    // Replaces the terrain with one read from a map file's terrain record:
+    // destroys every actor, builds the octree for the size, reads the
+    // record, then recreates the sky box, lens flare, projector and shadow
+    // map. 0; -1 when the terrain or octree cannot be made or the record is
+    // refused (the level is then without terrain).
+    virtual int LoadTerrainData(CKArchive* archive, const KBasicString& name, int32_t width, int32_t height);
+    // Loads the named map into this level, which must be the active one
+    // (else -1 and a log line): the renderer's and resource manager's
+    // caches are flushed, then LoadMapCallBack reads "..\Archives\Scenes\"
+    // name ".kwsc". 0, or the reader's error (the level keeps what was read).
     virtual int LoadMap(const KBasicString& name);
+    // Writes the active level (this one) into the named map. With the build
+    // flag the collision heights are probed again first. 0; 212 when the map
+    // has a scene key and its key file is missing or read-only; -1 on an
+    // inactive level, a bad name, no terrain (all before anything is
+    // written) or a failed write. The previous map stays
+    // as ".bak". Tools build maps; the client never saves one.
+    virtual int SaveMap(const KBasicString& name, int32_t buildCollisionMap);
+    // The map file's reader and writer, run by the archive manager. The
+    // reader fills the level being loaded; it checks every count against the
+    // bytes left and fails (-1, an ERROR line naming the fault) at the first
+    // short read, a refused string, an unknown or non-actor class, a
+    // "MONSTER ERROR" name or a height count other than 0 or (W/4) x (H/4).
+    // The writer writes the active level: -1 without terrain.
+    static int LoadMapCallBack(CKArchive* archive);
+    static int SaveMapCallBack(CKArchive* archive);
+    // The scene key file "..\ArchivesKeys\Scenes\" name ".key" (four bytes).
+    void SaveScenceKey(const KBasicString& name);
+    // The stored key, 0 when it cannot be read.
+    uint32_t GetScenceKey(const KBasicString& name);
+    // 1 when the key file exists and is writable.
+    int CheckScenceKeyAuthority(const KBasicString& name);
+    // Every cell's collision height probed from above (0 and an ERROR line
+    // for a cell nothing is under).
+    void BuildCollisionHeightMap();
+    // The level a map is being loaded into (set only while LoadMap runs).
+    static KLevelBase* s_pLoadingLevel;
     // With the flag: into the octree, and a light into the light list while
     // it has room. Always: the actor's level becomes this one.
     virtual void RegKActor(KActor* actor, uint8_t reg);
@@ -169,6 +203,7 @@ public:
     KProjector* m_pProjector = nullptr;
     KShadowMap* m_pShadowMap = nullptr;
     KVector<int32_t> m_vecnCollisionHeight;  // one height per 4 x 4 cell, row by row
+    int32_t m_bBuildCollisionMap = 0;  // the build flag of the running SaveMap
     int32_t m_nActorViewDistMin = 250, m_nActorViewDistMax = 400;
     int32_t m_nMeshViewDistMin = 850, m_nMeshViewDistMax = 1700;
 };
@@ -182,9 +217,11 @@ public:
     // actor with its tick flag (actors spawned meanwhile included), the
     // camera and its frustum, and the visible lists. 0.
     int Tick(double seconds) override;
-    // One frame through the shown viewport: begin, clear, the scene, the
-    // viewport's user-interface pass, end and present. This is the scene
-    // map's frame until the scene map draws.
+    // Nothing until a camera was added (AddKViewport); then the level's
+    // camera becomes the engine's current viewport and one frame is drawn
+    // through it: begin, clear, the scene, the viewport's user-interface
+    // pass, end and present. This is the scene map's frame until the scene
+    // map draws.
     void Render() override;
 
     // What the frame clears to and draws as its scene until the scene map
@@ -209,3 +246,11 @@ extern int32_t g_nOcclusionStamp;
 
 // The shown level (set when the engine activates a level).
 extern KLevel* g_pActiveLevel;
+
+// Scene names "S%3dR%3d" (S, three digits, R, three digits) and map numbers
+// S x 10000 + R x 10. A name of another form is refused: -1 and a log line.
+int32_t TransMapNoBy1(const char* name);
+int32_t TransMapNoBy2(const KBasicString& name);
+// The scene name of a map number; empty (and a log line) for a number
+// outside 0 to 9,999,999.
+KBasicString TransMapNoByMapID(int32_t mapNo);

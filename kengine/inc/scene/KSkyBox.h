@@ -1,18 +1,97 @@
 #pragma once
 // KSkyBox: what lies behind the world (stars, atmosphere, sun and moon,
-// distant scenery), drawn first of the 3-D pass.
+// distant scenery), drawn first of the 3-D pass. Each level owns one; the
+// level's map file carries its settings as one record.
 //
-// Built so far: the class, which the level creates by class with its other
-// level objects; the layers and their drawing come with the sky.
+// Built so far: the settings with their defaults, the layer switches that
+// the names turn on and off, the day-night midpoints, the world transform
+// and the record. The meshes, materials, billboards and drawing come with
+// the sky's rendering.
 //
 // Main thread only.
-#include "actors/KActor.h"
+#include <cstdint>
 
-class KSkyBox : public KActor {
+#include "core/KBasicString.h"
+#include "core/KMath.h"
+#include "core/KObject.h"
+#include "core/KVector.h"
+
+class CKArchive;
+
+// The drawing options of one material of the scenery mesh.
+class KSkyBoxMaterialAttr : public KObject {
+    DECLARE_KRUNTIME_CLASS(KSkyBoxMaterialAttr)
+public:
+    void class_PropertiesSetup() override;
+
+    uint8_t m_bUseDecayAlpha = 0;     // the day-night alpha, lowered by 10 per material index
+    uint8_t m_bUseSkyColorBlend = 0;  // tinted with the sky colour
+    uint8_t m_bUseLevelLightOp = 0;   // the level's light operation instead of modulate
+    int32_t m_nFogUsage = 2;          // 0 none, 1 the scene's fog, 2 the sky's fog
+};
+
+class KSkyBox : public KObject {
     DECLARE_KRUNTIME_CLASS(KSkyBox)
 public:
     KSkyBox() = default;
     ~KSkyBox() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
+    // The midpoints and the world transform from the defaults.
+    void Init() override;
+    // Destroys the attribute objects, then the object.
+    void Destroy() override;
+
+    // The sky record. Save: 0. Load: 0, or -1 with an ERROR line for a
+    // short record or a refused name (the sky is then not to be used).
+    // Attribute pairs beyond the attributes the scenery has are read and
+    // dropped.
+    int SaveSkyBoxData(CKArchive* archive);
+    int LoadSkyBoxData(CKArchive* archive);
+
+    // The names switch their layers: a none name ("NONE" or "NONE.NONE")
+    // turns the layer off.
+    void AssignStarMesh();
+    void SetStarMaterial();
+    void AssignAtmosphereMesh();
+    void SetAtmosphereMaterial();
+    void AssignSceneMesh();
+    void SetSunMaterial();
+    void SetMoonMaterial();
+    void SetSunShineMaterial();
+    void SetMoonShineMaterial();
+    // Midpoints of dawn and dusk.
+    void UpdateDayNightMidTime();
+    // Scale by m_vScale, then up by m_fHeight.
+    void UpdateWorldTransform();
+
+    int32_t m_bUseStar = 1;
+    KBasicString m_strStarPkgName{u"SKY.002"};
+    KBasicString m_strStarMaterialName;
+    int32_t m_bUseAtmosphere = 1;
+    KBasicString m_strAtmospherePkgName{u"SKY.001"};
+    KBasicString m_strAtmosphereMaterialName;
+    int32_t m_bUseScene = 1;
+    KBasicString m_strScenePkgName{u"SKY.SKYBOX"};
+    KVector<KSkyBoxMaterialAttr*> m_vecbMaterialAttr;  // owned
+    int32_t m_bUseSunMoon = 1;
+    KBasicString m_strSunMaterialName{u"SKY.004"};
+    KBasicString m_strMoonMaterialName{u"SKY.005"};
+    float m_fSunScale = 0.8f;
+    float m_fMoonScale = 1.0f;
+    KBasicString m_strSunShineMaterialName{u"SKY.003"};
+    KBasicString m_strMoonShineMaterialName{u"SKY.003"};
+    KVector3 m_vSunShineScale{1.0f, 1.0f, 1.0f};
+    KVector3 m_vMoonShineScale{0.5f, 0.5f, 0.5f};
+    float m_fMoonShineDecay = 0.2f;
+    float m_fNight2DayStartTime = 0.2f;
+    float m_fNight2DayEndTime = 0.3f;
+    float m_fDay2NightStartTime = 0.7f;
+    float m_fDay2NightEndTime = 0.8f;
+    KVector3 m_vScale{1.0f, 1.0f, 1.0f};
+    float m_fHeight = -5.0f;
+
+    KMatrix m_matWorld;
+    float m_fNight2DayMidTime = 0.25f;
+    float m_fDay2NightMidTime = 0.75f;
 };

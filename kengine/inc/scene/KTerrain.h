@@ -3,9 +3,9 @@
 // x 8 + column) over a W x H square centred on the origin, and the ray and
 // height queries over them.
 //
-// Built so far: the sizes, the sections, the ray and height tests and the
-// wire-frame switch. Walkability grids, paths and the terrain record come
-// with the level map.
+// Built so far: the sizes, the sections, the ray and height tests, the
+// wire-frame switch, the grids and the terrain record of the map file
+// (KTerrainRecord.cpp). Walk tests and paths come with walkability.
 //
 // Main thread only.
 #include <cstdint>
@@ -13,7 +13,10 @@
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KObject.h"
+#include "core/KVector.h"
 #include "scene/KTerrainSection.h"
+
+class CKArchive;
 
 class KTerrain : public KObject {
     DECLARE_KRUNTIME_CLASS(KTerrain)
@@ -52,6 +55,18 @@ public:
     // m_bWireFrame := (argument = 0), copied into every section's flag.
     void SetWireFrame(int32_t wireFrame);
 
+    // The terrain record of a map file (KTerrainRecord.cpp). Load: the
+    // sizes W and H the level read before the record (the record's own must
+    // match them), then tile size, light-map and shadow-colour settings,
+    // marked tiles, the sizes, the 64 section records and the walkable and
+    // rough grids as (0, cell) byte pairs; the safe grid becomes zeros. 0,
+    // or -1 with an ERROR line for a short or inconsistent record (the
+    // terrain is then not to be used). Save: re-levels the walkable grid
+    // (level 1 beside a level-0 cell, else 2; attribute bits kept),
+    // resamples the rough grid, writes the record. 0.
+    int LoadTerrainData(CKArchive* archive, int32_t width, int32_t height);
+    int SaveTerrainData(CKArchive* archive);
+
     int32_t m_nGridSize = 16;
     int32_t m_bWireFrameState = 0;
     int32_t m_bWireFrame = 0;
@@ -66,4 +81,13 @@ public:
     int32_t m_nSectionGridCountY = 0;
     uint8_t m_bySectionRenderArg0 = 0;  // the level's lighting switch for the sections
     uint8_t m_bySectionRenderArg1 = 0;  // set to 1 when the lighting goes on
+
+    // Stored in the terrain record.
+    uint8_t m_bUseLightMap = 0;
+    uint8_t m_bEnableShadowColorBlend = 0;
+    KBasicString m_strShadowColorPkg{u"EVL"};
+    KVector<uint32_t> m_vecMarkedGrid;        // tile indices the editor highlights
+    KVector<uint8_t> m_vecWalkableGrid;      // one byte per 4 x 4 cell: walk level (bits 0-3), attributes (4-7)
+    KVector<uint8_t> m_vecSafeGrid;          // same cells; nonzero inside a safe area (not in the record)
+    KVector<uint8_t> m_vecRoughWalkableGrid; // one byte per 16 x 16 cell
 };

@@ -1,0 +1,504 @@
+// The level's map file: the sample map's round trip, scene keys and
+// versions, which actors are written, the collision height map, damaged
+// files, the scene names, and the terrain and sky records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameFolderTestSupport.h"
+#include "GameTreeWriter.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelTestSupport.h"
+#include "LevelWriter.h"
+#include "TerrainWriter.h"
+#include "actors/KTriggerActor.h"
+#include "audio/KAudioActor.h"
+#include "core/KEngine.h"
+#include "files/Archive.h"
+#include "files/KSystemConfig.h"
+#include "scene/KLevel.h"
+#include "scene/KSkyBox.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
+
+// A standable actor that answers the downward probe only over one point.
+class KLevelMapProbeActor : public KActor {
+    DECLARE_KRUNTIME_CLASS(KLevelMapProbeActor)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KLevelMapProbeActor"); }
+    int CheckIntersect(const KVector3& origin, const KVector3&, float& outDistance, KVector3& outPoint, float,
+                       int32_t, KVector3& outNormal) override {
+        if (std::fabs(origin.x - m_Pos.x) > 0.5f || std::fabs(origin.y - m_Pos.y) > 0.5f) return 0;
+        outDistance = origin.z - 77.0f;
+        outPoint = KVector3{origin.x, origin.y, 77.0f};
+        outNormal = KVector3{0.0f, 0.0f, 1.0f};
+        return 1;
+    }
+};
+IMPLEMENT_KRUNTIME_CLASS(KLevelMapProbeActor, KActor, 0)
+
+// Stands for the game's NPC path class, which servers spawn in a connected
+// client (this binary has no game classes).
+class KNPCPath : public KActor {
+    DECLARE_KRUNTIME_CLASS(KNPCPath)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KNPCPath"); }
+};
+IMPLEMENT_KRUNTIME_CLASS(KNPCPath, KActor, 1)
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The archive string form of a text.
+Bytes LevelMapTestString(std::u16string_view text) {
+    GameTreeWriter::ArchiveBlock b;
+    b.String(text);
+    return b.bytes();
+}
+
+size_t LevelMapTestFindLast(const Bytes& hay, const Bytes& needle) {
+    auto it = std::find_end(hay.begin(), hay.end(), needle.begin(), needle.end());
+    return it == hay.end() ? std::string::npos : size_t(it - hay.begin());
+}
+
+class LevelMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Singletons.Fresh<CTerrainMaterialRiri>();
+        LevelTestMaps::AddGrassCodeBook();
+        m_pPrevious = g_pActiveLevel;
+        NewActiveLevel();
+    }
+    void TearDown() override {
+        g_pActiveLevel = m_pPrevious;
+        g_bConnectToServer = 0;
+    }
+
+    KLevel* NewActiveLevel() {
+        if (m_pLevel && !m_pLevel->IsDestroyed()) m_pLevel->Destroy();
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        g_pActiveLevel = m_pLevel;
+        return m_pLevel;
+    }
+
+    // The file's first word and its block, unpacked.
+    bool ReadMap(const char16_t* name, uint32_t& key, Bytes& block) {
+        int rc = CArchiveManager::Instance()->Open(ARCHIVE_SCENE, name, [&](CKArchive* a) {
+            if (!a->LoadU32(key) || a->ReadBlock() != 0) return -1;
+            block.assign(a->GetBlock(), a->GetBlock() + a->GetBlockSize());
+            return 0;
+        });
+        return rc == 0;
+    }
+    // A map file of the block as it is (a version below 5000 is not packed).
+    void WriteRawMap(const char* name, const Bytes& block) {
+        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(std::string("Archives/Scenes/") + name + ".kwsc"),
+                                                   GameTreeWriter::BuildArchiveFile(4999, block)));
+    }
+    uint32_t KeyFile(const char* name) {
+        const Bytes b = m_Tree.Read(std::string("ArchivesKeys/Scenes/") + name + ".key");
+        return b.size() == 4 ? uint32_t(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24) : 0xFFFFFFFFu;
+    }
+
+    ScratchGameTree m_Tree{"levelmap"};
+    KObjectSystemScope m_Objects{true};
+    KSingletonScope m_Singletons;
+    KLevel* m_pLevel = nullptr;
+    KLevel* m_pPrevious = nullptr;
+};
+
+TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
+    ASSERT_EQ(LevelTestMaps::WriteMap(KBasicString(LevelWriter::kSampleLevelName), true), 0);
+    uint32_t key = 0;
+    Bytes built;
+    ASSERT_TRUE(ReadMap(u"S000R000", key, built));
+    EXPECT_EQ(key, 5000u);  // a new scene (key 0) is written as 5000
+    EXPECT_EQ(KeyFile("S000R000"), 5000u);
+    const uint32_t timerCounter = KRUNTIME_CLASS(KTimerTriggerActor)->m_unSpawnCount;
+    EXPECT_EQ(timerCounter, 2u);
+
+    for (KRuntimeClass* c = KRuntimeClass::GetFirstClass(); c; c = c->m_pNextClass) c->m_unSpawnCount = 0;
+    KLogCapture log;
+    ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0) << log.Dump();
+    EXPECT_EQ(m_pLevel->m_nSceneKey, 5000u);
+    EXPECT_EQ(m_pLevel->m_bMapLoaded, 1);
+    EXPECT_EQ(m_pLevel->GetLevelName(), KBasicString(u"S000R000"));
+    // The class counters are the file's again.
+    EXPECT_EQ(KRUNTIME_CLASS(KTimerTriggerActor)->m_unSpawnCount, timerCounter);
+    ASSERT_NE(m_pLevel->m_pTerrain, nullptr);
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_nTerrainWidth, 512);
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid.Count(), 128 * 128);
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid[200], 2);
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecRoughWalkableGrid.Count(), 32 * 32);
+    EXPECT_NE(m_pLevel->m_pWeatherController, nullptr);
+    EXPECT_NE(m_pLevel->m_pSkyBox, nullptr);
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight[0], 0);
+
+    // Twelve actors: two plain, three triggers with two targets each, the sound.
+    const KVector<KActor*> actors = m_pLevel->GetActorList();
+    ASSERT_EQ(actors.Count(), 12);
+    int timers = 0, areas = 0, sounds = 0;
+    for (KActor* a : actors) {
+        EXPECT_EQ(a->m_bInOctree, 1);
+        EXPECT_EQ(a->m_pLevel, m_pLevel);
+        if (a->IsKindOf(KRUNTIME_CLASS(KTimerTriggerActor))) ++timers;
+        if (a->IsKindOf(KRUNTIME_CLASS(KAreaTriggerActor))) ++areas;
+        if (a->IsKindOf(KRUNTIME_CLASS(KAudioActor))) ++sounds;
+        if (a->IsKindOf(KRUNTIME_CLASS(KTriggerActor))) {
+            ASSERT_EQ(a->m_vecpTriggerActorData.Count(), 2);
+            for (KTriggerActorData* d : a->m_vecpTriggerActorData) {
+                ASSERT_NE(d->m_pTargetActor, nullptr);
+                EXPECT_EQ(d->m_pTargetActor->m_bTriggerTarget, 1);
+            }
+        }
+    }
+    EXPECT_EQ(timers, 2);
+    EXPECT_EQ(areas, 1);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(m_pLevel->m_vecpTriggerActor.Count(), 6);
+    auto* sound = static_cast<KAudioActor*>(m_pLevel->FindKActorByName(KBasicString(u"KAudioActor0")));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->m_strSoundsName[1], KBasicString(u"SYSSOUND.CHIME"));
+
+    // Save, load, save: the two blocks are the same, and the key rises.
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S000R000"), 1), 0);
+    EXPECT_TRUE(m_Tree.Exists("Archives/Scenes/S000R000.bak"));
+    Bytes first, second;
+    ASSERT_TRUE(ReadMap(u"S000R000", key, first));
+    EXPECT_EQ(key, 5001u);
+    EXPECT_EQ(KeyFile("S000R000"), 5001u);
+    EXPECT_EQ(first, built);  // what the builder wrote is what a loaded level writes
+    NewActiveLevel();
+    ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S000R000"), 1), 0);
+    ASSERT_TRUE(ReadMap(u"S000R000", key, second));
+    EXPECT_EQ(key, 5002u);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
+    ASSERT_TRUE(GameTreeWriter::WriteTerrainSamples(m_Tree.Root()));
+    CTerrainMaterialRiri::DestroyInstance();  // the builder reads the tree's own code book
+    m_Singletons.Fresh<KSystemConfig>();      // it names the code-book folder there
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    EXPECT_EQ(KeyFile("S000R000"), 5000u);
+    EXPECT_EQ(g_pActiveLevel, m_pLevel);  // put back
+    ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 12);
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
+}
+
+TEST_F(LevelMapTest, TheSceneKeyGuardsSavingAndTheVersionIsAtLeast5000) {
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    // A level that is not the active one neither loads nor saves.
+    g_pActiveLevel = nullptr;
+    EXPECT_EQ(m_pLevel->SaveMap(KBasicString(u"S001R000"), 0), -1);
+    EXPECT_EQ(m_pLevel->LoadMap(KBasicString(u"S001R000")), -1);
+    g_pActiveLevel = m_pLevel;
+    // Names that are not one plain path component are refused.
+    EXPECT_EQ(m_pLevel->SaveMap(KBasicString(u"..\\S001R000"), 0), -1);
+    EXPECT_EQ(m_pLevel->LoadMap(KBasicString(u"a/b")), -1);
+
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S001R000"), 0), 0);
+    EXPECT_EQ(KeyFile("S001R000"), 5000u);
+    // The key file gone or read-only: 212, nothing written.
+    const auto keyPath = m_Tree.Path("ArchivesKeys/Scenes/S001R000.key");
+    std::filesystem::permissions(keyPath, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const Bytes before = m_Tree.Read("Archives/Scenes/S001R000.kwsc");
+    EXPECT_EQ(m_pLevel->CheckScenceKeyAuthority(KBasicString(u"S001R000")), 0);
+    EXPECT_EQ(m_pLevel->SaveMap(KBasicString(u"S001R000"), 0), 212);
+    EXPECT_EQ(m_Tree.Read("Archives/Scenes/S001R000.kwsc"), before);
+    EXPECT_EQ(m_pLevel->m_nSceneKey, 5000u);
+    std::filesystem::remove(keyPath);
+    EXPECT_EQ(m_pLevel->SaveMap(KBasicString(u"S001R000"), 0), 212);
+    EXPECT_EQ(m_pLevel->GetScenceKey(KBasicString(u"S001R000")), 0u);
+    // "AutoPlayMap" never asks for the key file.
+    EXPECT_EQ(m_pLevel->SaveMap(KBasicString(u"AutoPlayMap"), 0), 0);
+    EXPECT_EQ(m_pLevel->GetScenceKey(KBasicString(u"AutoPlayMap")), 5001u);
+
+    // The writer lifts a version below 5000 and keeps a higher one.
+    for (uint32_t given : {17u, 6000u}) {
+        m_pLevel->m_nSceneKey = given;
+        ASSERT_EQ(CArchiveManager::Instance()->Save(ARCHIVE_SCENE, u"VERSION", &KLevelBase::SaveMapCallBack), 0);
+        uint32_t key = 0;
+        Bytes block;
+        ASSERT_TRUE(ReadMap(u"VERSION", key, block));
+        EXPECT_EQ(key, std::max(given, 5000u));
+    }
+    // Without terrain there is nothing to save.
+    m_pLevel->m_pTerrain->Destroy();
+    m_pLevel->m_pTerrain = nullptr;
+    KLogCapture log;
+    EXPECT_EQ(CArchiveManager::Instance()->Save(ARCHIVE_SCENE, u"VERSION", &KLevelBase::SaveMapCallBack), -1);
+    EXPECT_TRUE(log.Contains(u"no terrain"));
+    // SaveMap asks first, so the saved map is not touched.
+    const Bytes kept = m_Tree.Read("Archives/Scenes/S001R000.kwsc");
+    m_pLevel->m_nSceneKey = 0;
+    EXPECT_EQ(m_pLevel->SaveMap(KBasicString(u"S001R000"), 0), -1);
+    EXPECT_EQ(m_Tree.Read("Archives/Scenes/S001R000.kwsc"), kept);
+}
+
+TEST_F(LevelMapTest, OnlyLiveActorsInTheOctreeThatMaySaveAreWritten) {
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    KActor* kept = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{10, 10, 0}, KRotation{}, 1, 1, 0);
+    m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{20, 10, 0}, KRotation{}, 0, 1, 0);  // not in the octree
+    KActor* unsaved = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{30, 10, 0}, KRotation{}, 1, 1, 0);
+    unsaved->m_bEnableToSaveInMap = 0;
+    KActor* dead = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{40, 10, 0}, KRotation{}, 1, 1, 0);
+    m_pLevel->DestroyKActor(dead);  // still listed until the reorganise
+    kept->m_ActorName = u"Kept";
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S002R000"), 0), 0);
+
+    NewActiveLevel();
+    g_bConnectToServer = 1;  // nothing here comes from the servers
+    ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S002R000")), 0);
+    const KVector<KActor*> actors = m_pLevel->GetActorList();
+    ASSERT_EQ(actors.Count(), 1);
+    EXPECT_EQ(actors[0]->m_ActorName, KBasicString(u"Kept"));
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 0);  // saved without building it
+}
+
+TEST_F(LevelMapTest, ServerSpawnedClassesAreDroppedOnlyWhenConnected) {
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    KActor* path = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KNPCPath), KVector3{10, 10, 0}, KRotation{}, 1, 1, 0);
+    path->m_ActorName = u"Road";
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S003R000"), 0), 0);
+    for (int connected : {0, 1}) {
+        NewActiveLevel();
+        g_bConnectToServer = connected;
+        ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S003R000")), 0);
+        m_pLevel->ReOrganizeRemainKActor();
+        EXPECT_EQ(m_pLevel->GetActorList().Count(), connected ? 0 : 1) << connected;
+    }
+}
+
+TEST_F(LevelMapTest, TheCollisionMapHasOneProbedHeightPerCell) {
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 512, 256, KBasicString(u"Grass")), 0);
+    m_pLevel->m_strLevelName = u"S004R000";
+    // Section 0 sunk out of every probe's reach; one standable point over
+    // the first cell centre (-254, -126).
+    KTerrainSection* sunk = m_pLevel->m_pTerrain->GetSection(0, 0);
+    KVector<float> deep;
+    for (int32_t i = 0; i < sunk->m_vecVertex.Count(); ++i) deep.PushBack(-100000.0f);
+    ASSERT_EQ(sunk->SetHeightField(deep), 1);
+    KActor* probe = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelMapProbeActor), KVector3{-254, -126, 0}, KRotation{}, 1, 1, 0);
+    probe->m_bCanbeStand = 1;
+    KLogCapture log;
+    m_pLevel->BuildCollisionHeightMap();
+    ASSERT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 64);
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight[0], 77);
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight[1], 0);
+    EXPECT_EQ(m_pLevel->m_vecnCollisionHeight[128 * 64 - 1], 0);
+    // Section 0 holds 16 x 8 cells; all but the probed one found nothing,
+    // each logged once.
+    EXPECT_EQ(log.Count(u"Can not find Z value when store 2D CollisionMap at Scene S004R000"), 127u);
+}
+
+TEST_F(LevelMapTest, DamagedMapsAreRefusedWithALogLine) {
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    KActor* a = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelMapProbeActor), KVector3{10, 10, 0}, KRotation{}, 1, 1, 0);
+    a->m_ActorName = u"Probe";
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"GOOD"), 0), 0);
+    a->m_ActorName = u"KMonsterMaster3";
+    m_pLevel->m_nSceneKey = 0;  // a new scene: no key file asked for
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"MONSTER"), 0), 0);
+    uint32_t key = 0;
+    Bytes good, monster;
+    ASSERT_TRUE(ReadMap(u"GOOD", key, good));
+    ASSERT_TRUE(ReadMap(u"MONSTER", key, monster));
+    WriteRawMap("PLAIN", good);
+
+    const Bytes probeName = LevelMapTestString(u"KLevelMapProbeActor");
+    const size_t classAt = LevelMapTestFindLast(good, probeName);
+    const size_t tagAt = LevelMapTestFindLast(good, LevelMapTestString(u"Actor Tag"));
+    ASSERT_NE(classAt, std::string::npos);
+    ASSERT_NE(tagAt, std::string::npos);
+    auto spliceClass = [&](std::u16string_view name) {
+        Bytes b(good.begin(), good.begin() + long(classAt));
+        const Bytes s = LevelMapTestString(name);
+        b.insert(b.end(), s.begin(), s.end());
+        b.insert(b.end(), good.begin() + long(classAt + probeName.size()), good.end());
+        return b;
+    };
+    auto setWord = [&](size_t at, uint32_t v) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        return b;
+    };
+    Bytes wrongHeights = setWord(good.size() - 4, 1);
+    wrongHeights.insert(wrongHeights.end(), {7, 0, 0, 0});
+    struct Case {
+        const char* name;
+        Bytes block;
+        const char16_t* reason;
+    } const cases[] = {
+        {"CUT4", Bytes(good.begin(), good.begin() + 3), u"cut short"},
+        {"CUTTAG", Bytes(good.begin(), good.begin() + long(tagAt) + 5), u"the tag"},
+        {"CUTEND", Bytes(good.begin(), good.end() - 1), u"cut short"},
+        {"CLASSES", setWord(0, 0x7FFFFFFF), u"more class entries"},
+        {"ZEROSTR", setWord(4, 0), u"a class name"},
+        {"ODDSTR", setWord(4, 7), u"a class name"},
+        {"ACTORS", setWord(tagAt + LevelMapTestString(u"Actor Tag").size(), 0x10000000), u"more actors"},
+        {"UNKNOWN", spliceClass(u"KNoSuchClass"), u"KNoSuchClass"},
+        {"NOTACTOR", spliceClass(u"KTerrain"), u"KTerrain"},
+        {"HEIGHTS", wrongHeights, u"collision height count"},
+        {"MONSTER", monster, u"MONSTER ERROR"},
+    };
+    {
+        NewActiveLevel();
+        ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"PLAIN")), 0);  // the unmodified block loads
+    }
+    for (const Case& c : cases) {
+        if (std::string(c.name) != "MONSTER") WriteRawMap(c.name, c.block);
+        NewActiveLevel();
+        KLogCapture log;
+        EXPECT_EQ(m_pLevel->LoadMap(KBasicString(std::u16string(c.name, c.name + std::strlen(c.name)).c_str())), -1)
+            << c.name;
+        EXPECT_TRUE(log.Contains(u"refused")) << c.name << log.Dump();
+        EXPECT_TRUE(log.Contains(c.reason)) << c.name << log.Dump();
+        EXPECT_EQ(m_pLevel->m_bMapLoaded, 0) << c.name;
+    }
+    EXPECT_EQ(KLevelBase::s_pLoadingLevel, nullptr);
+}
+
+TEST_F(LevelMapTest, SceneNamesAndMapNumbersConvertBothWays) {
+    EXPECT_EQ(TransMapNoByMapID(160000), KBasicString(u"S016R000"));
+    EXPECT_EQ(TransMapNoBy1("S016R000"), 160000);
+    EXPECT_EQ(TransMapNoBy2(KBasicString(u"S016R000")), 160000);
+    EXPECT_EQ(TransMapNoByMapID(1234567), KBasicString(u"S123R456"));
+    EXPECT_EQ(TransMapNoByMapID(9999999), KBasicString(u"S999R999"));
+    EXPECT_EQ(TransMapNoBy1("S999R999"), 9999990);
+    KLogCapture log;
+    EXPECT_TRUE(TransMapNoByMapID(10000000).IsEmpty());
+    EXPECT_TRUE(TransMapNoByMapID(-10).IsEmpty());
+    for (const char* bad : {"", "S16R0", "S016R0000", "s016r000", "S0A6R000", "..\\S016R000",
+                            "S016R000S016R000S016R000S016R000S016R000"})
+        EXPECT_EQ(TransMapNoBy1(bad), -1) << bad;
+    EXPECT_EQ(TransMapNoBy1(nullptr), -1);
+    EXPECT_EQ(TransMapNoBy2(KBasicString(u"S016 R00")), -1);
+    EXPECT_GE(log.Count(u"not a scene name"), 8u);
+}
+
+TEST_F(LevelMapTest, TheTerrainRecordRoundTripsAndReLevelsTheWalkableGrid) {
+    auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    ASSERT_EQ(terrain->CreateTerrainData(nullptr, 16, 256, 256, KBasicString(u"Grass")), 0);
+    const int32_t f = 64;  // walkable cells per row
+    terrain->m_vecWalkableGrid.Resize(f * f);
+    for (int32_t i = 0; i < f * f; ++i) terrain->m_vecWalkableGrid[i] = 1;
+    const int32_t hole = 10 * f + 10;
+    terrain->m_vecWalkableGrid[hole] = 0x20;     // walk level 0, an attribute bit
+    terrain->m_vecWalkableGrid[hole + 1] = 0x22;  // beside it, with an attribute
+    terrain->m_vecWalkableGrid[30 * f + 30] = 0x11;
+    terrain->m_bUseLightMap = 1;
+    terrain->m_strShadowColorPkg = u"SHADE";
+    terrain->m_vecMarkedGrid.PushBack(7);
+    const Bytes saved = CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(terrain->SaveTerrainData(a), 0); });
+    // Re-levelled in memory: the hole's neighbours 1, interior cells 2,
+    // attribute bits kept; a row's last cell sees the next row's first.
+    EXPECT_EQ(terrain->m_vecWalkableGrid[hole], 0x20);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[hole + 1], 0x21);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[hole - f - 1], 0x01);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[hole + 2], 0x02);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[30 * f + 30], 0x12);
+    EXPECT_EQ(terrain->m_vecRoughWalkableGrid.Count(), 16 * 16);
+    EXPECT_EQ(terrain->m_vecRoughWalkableGrid[0], terrain->m_vecWalkableGrid[2 * f + 2]);
+
+    auto* copy = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    CKArchive archive;
+    archive.AttachLoadedCopy(u"TERRAIN", saved.data(), saved.size());
+    ASSERT_EQ(copy->LoadTerrainData(&archive, 256, 256), 0);
+    EXPECT_EQ(archive.GetBlockPosition(), archive.GetBlockSize());
+    EXPECT_EQ(copy->m_bUseLightMap, 1);
+    EXPECT_EQ(copy->m_strShadowColorPkg, KBasicString(u"SHADE"));
+    ASSERT_EQ(copy->m_vecMarkedGrid.Count(), 1);
+    EXPECT_EQ(copy->m_vecWalkableGrid[hole + 1], 0x21);
+    EXPECT_EQ(copy->m_vecSafeGrid.Count(), f * f);
+    EXPECT_EQ(copy->m_vecSafeGrid[hole], 0);
+    EXPECT_EQ(CKArchive::SaveToBytes([&](CKArchive* a) { copy->SaveTerrainData(a); }), saved);
+    // The pairs' first bytes are 0: the grids are the record's last bytes.
+    const size_t grids = size_t(f * f + 16 * 16) * 2;
+    for (size_t i = saved.size() - grids; i < saved.size(); i += 2) ASSERT_EQ(saved[i], 0) << i;
+
+    // A record whose size is not the map's, or one cut short, is refused.
+    KLogCapture log;
+    for (int32_t width : {512, 256}) {
+        auto* other = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+        CKArchive a;
+        if (width == 512)
+            a.AttachLoadedCopy(u"TERRAIN", saved.data(), saved.size());
+        else
+            a.AttachLoadedCopy(u"TERRAIN", saved.data(), saved.size() - 1);
+        EXPECT_EQ(other->LoadTerrainData(&a, width, 256), -1);
+        other->Destroy();
+    }
+    EXPECT_EQ(log.Count(u"KTerrain::LoadTerrainData refused"), 2u);
+    terrain->Destroy();
+    copy->Destroy();
+}
+
+TEST_F(LevelMapTest, TheSkyRecordRoundTripsAndItsNamesSwitchTheLayers) {
+    auto* sky = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
+    EXPECT_FLOAT_EQ(sky->m_fNight2DayMidTime, 0.25f);
+    EXPECT_FLOAT_EQ(sky->m_matWorld.m[3][2], -5.0f);
+    sky->m_vScale = KVector3{2, 3, 4};
+    sky->m_fHeight = -9.0f;
+    sky->m_strSunMaterialName = u"SKY.SUN";
+    sky->m_fMoonShineDecay = 0.5f;
+    sky->m_fDay2NightEndTime = 0.9f;
+    for (int i = 0; i < 2; ++i)
+        sky->m_vecbMaterialAttr.PushBack(
+            static_cast<KSkyBoxMaterialAttr*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBoxMaterialAttr))));
+    sky->m_vecbMaterialAttr[1]->m_bUseDecayAlpha = 1;
+    const Bytes saved = CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(sky->SaveSkyBoxData(a), 0); });
+    // 4 + 4 floats and switches, nine strings, 9 floats, the pairs, 4 times.
+    size_t strings = 0;
+    for (const char16_t* s : {u"SKY.002", u"SKY.001", u"SKY.SKYBOX", u"", u"", u"SKY.SUN", u"SKY.005", u"SKY.003",
+                              u"SKY.003"})
+        strings += 4 + 2 * (std::u16string_view(s).size() + 1);
+    EXPECT_EQ(saved.size(), 32 + strings + 36 + 4 + 4 + 16);
+
+    auto* copy = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
+    copy->m_vecbMaterialAttr.PushBack(
+        static_cast<KSkyBoxMaterialAttr*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBoxMaterialAttr))));
+    CKArchive archive;
+    archive.AttachLoadedCopy(u"SKY", saved.data(), saved.size());
+    ASSERT_EQ(copy->LoadSkyBoxData(&archive), 0);  // the second pair is read and dropped
+    EXPECT_EQ(archive.GetBlockPosition(), archive.GetBlockSize());
+    EXPECT_EQ(copy->m_strSunMaterialName, KBasicString(u"SKY.SUN"));
+    EXPECT_FLOAT_EQ(copy->m_fDay2NightMidTime, 0.8f);
+    EXPECT_FLOAT_EQ(copy->m_matWorld.m[1][1], 3.0f);
+    EXPECT_FLOAT_EQ(copy->m_matWorld.m[3][2], -9.0f);
+    EXPECT_EQ(copy->m_vecbMaterialAttr.Count(), 1);
+    EXPECT_EQ(copy->m_vecbMaterialAttr[0]->m_bUseDecayAlpha, 0);
+
+    // "NONE" as the atmosphere's material turns that layer off; as the
+    // star's material it does not (the star mesh's name decides).
+    copy->m_strStarMaterialName = u"NONE";
+    copy->m_strAtmosphereMaterialName = u"NONE.NONE";
+    const Bytes none = CKArchive::SaveToBytes([&](CKArchive* a) { copy->SaveSkyBoxData(a); });
+    CKArchive again;
+    again.AttachLoadedCopy(u"SKY", none.data(), none.size());
+    ASSERT_EQ(sky->LoadSkyBoxData(&again), 0);
+    EXPECT_EQ(sky->m_bUseStar, 1);
+    EXPECT_EQ(sky->m_bUseAtmosphere, 0);
+    // Cut short: refused.
+    KLogCapture log;
+    CKArchive cut;
+    cut.AttachLoadedCopy(u"SKY", none.data(), none.size() - 3);
+    EXPECT_EQ(sky->LoadSkyBoxData(&cut), -1);
+    EXPECT_TRUE(log.Contains(u"KSkyBox::LoadSkyBoxData refused"));
+    sky->Destroy();
+    copy->Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "LevelWriter.h"
+
+#include <cstring>
+
+#include "AudioWriter.h"
+#include "PlatformPath.h"
+#include "actors/KTriggerActor.h"
+#include "audio/KAudioActor.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "core/KObject.h"
+#include "files/KSystemConfig.h"
+#include "scene/KLevel.h"
+#include "scene/TerrainMaterialRiri.h"
+
+namespace LevelWriter {
+
+namespace {
+
+constexpr int32_t kSampleLevelSize = 512;
+constexpr int32_t kSampleLevelTile = 16;
+constexpr uint8_t kSampleLevelWalkable = 2;
+constexpr int32_t kSampleLevelTimeScale = 48;  // what a loaded map's day runs at
+
+KActor* SampleLevelSpawn(KLevelBase* level, KRuntimeClass* actorClass, float x, float y) {
+    return level->SpawnKActor(actorClass, KVector3{x, y, 0.0f}, KRotation{}, 1, 1, 0);
+}
+
+// Two plain actors become the targets of the trigger.
+void SampleLevelTargets(KLevelBase* level, KActor* trigger, float x, float y) {
+    for (int i = 0; i < 2; ++i) {
+        KActor* target = SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), x + 8.0f * float(i + 1), y);
+        auto* data = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+        if (!target || !data) continue;
+        data->m_strActorName = target->m_ActorName;
+        data->m_pTargetActor = target;
+        trigger->m_vecpTriggerActorData.PushBack(data);
+    }
+}
+
+}  // namespace
+
+int FillSampleLevel(KLevelBase* level) {
+    if (!level) return -1;
+    if (level->NewTerrain(KBasicString(kSampleLevelName), kSampleLevelTile, kSampleLevelSize, kSampleLevelSize,
+                          KBasicString(u"Grass")) != 0 ||
+        !level->m_pTerrain)
+        return -1;
+    // A loaded map keeps the controller's own time scale, not the record's:
+    // the sample stores the one it will run at.
+    if (level->m_pWeatherController) level->m_pWeatherController->m_nTimeScale = kSampleLevelTimeScale;
+    KTerrain* terrain = level->m_pTerrain;
+    const int32_t cells = (kSampleLevelSize / 4) * (kSampleLevelSize / 4);
+    terrain->m_vecWalkableGrid.Resize(cells);
+    std::memset(terrain->m_vecWalkableGrid.GetData(), kSampleLevelWalkable, size_t(cells));
+
+    SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), -40.0f, -40.0f);
+    SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), 40.0f, -40.0f);
+
+    auto* area = static_cast<KAreaTriggerActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KAreaTriggerActor), 0.0f, 60.0f));
+    if (area) {
+        area->m_vSize = KVector3{16.0f, 16.0f, 8.0f};
+        area->SetBounding();
+        SampleLevelTargets(level, area, 0.0f, 80.0f);
+    }
+    auto* countDown =
+        static_cast<KTimerTriggerActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KTimerTriggerActor), 60.0f, 0.0f));
+    if (countDown) {
+        countDown->m_byTimerType = KTimerTriggerActor::eCountDown;
+        countDown->m_duCountDownTime = 5.0;
+        countDown->m_bEnable = 1;
+        SampleLevelTargets(level, countDown, 60.0f, 20.0f);
+    }
+    auto* hour = static_cast<KTimerTriggerActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KTimerTriggerActor), -60.0f, 0.0f));
+    if (hour) {
+        hour->m_byTimerType = KTimerTriggerActor::eGameHour;
+        hour->m_duGameAlarmTime = 6.0;
+        hour->m_bEnable = 1;
+        SampleLevelTargets(level, hour, -60.0f, 20.0f);
+    }
+
+    const AudioWriter::AudioActorRecord sound = AudioWriter::SampleAudioActor();
+    if (auto* audio = static_cast<KAudioActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KAudioActor), 0.0f, -60.0f))) {
+        for (int i = 0; i < 6; ++i) audio->m_strSoundsName[i] = KBasicString(std::u16string_view(sound.lists[i]));
+        audio->m_bLooping = sound.looping;
+        audio->m_duDuration = sound.duration;
+        audio->m_nIntervalTime = sound.interval;
+        audio->m_nIntervalTolerance = sound.tolerance;
+        audio->m_oAudioInfo.fMaxDistance = sound.maxDistance;
+        audio->m_oAudioInfo.fMinDistance = sound.minDistance;
+    }
+    return 0;
+}
+
+bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    const std::filesystem::path previousFolder = Platform::GetGameFolder();
+    Platform::SetGameFolder(treeRoot / "Game");
+    if (!KObject::IsSystemUp()) {
+        KObject::SystemStaticInit();
+        CClassPropertiesRiri::Instance()->Init();
+    }
+    KSystemConfig::Instance()->m_pszMatCodeBookPath = u"..\\RiriData\\ClientSide1\\MatCodeBook\\";
+    bool ok = false;
+    KLevel* previousLevel = g_pActiveLevel;
+    try {
+        if (CTerrainMaterialRiri::Instance()->OpenMaterialCodeBook(KBasicString(u"TERRAIN")) != 0) {
+            Platform::SetGameFolder(previousFolder);
+            return fail("cannot read the tree's terrain code book");
+        }
+        auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        if (level) {
+            g_pActiveLevel = level;
+            ok = FillSampleLevel(level) == 0 && level->SaveMap(KBasicString(kSampleLevelName), 1) == 0;
+            level->Destroy();
+        }
+    } catch (const char16_t*) {
+        ok = false;
+    }
+    g_pActiveLevel = previousLevel;
+    KObject::RoutineWork(60.0);
+    Platform::SetGameFolder(previousFolder);
+    return ok ? true : fail("cannot write the sample level");
+}
+
+}  // namespace LevelWriter
