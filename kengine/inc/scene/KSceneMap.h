@@ -20,6 +20,10 @@ public:
     void ProcessAlphaActor(KActor* actor);
     // Empties the alpha list (at the start of a frame).
     void ClearAlphaActors() { m_vecpAlphaActor.Resize(0); }
+    // Puts the actor at the front of the second deferred list (translucent
+    // actors the camera looks through). Null is ignored.
+    void ProcessSkelActor(KActor* actor);
 
     KVector<KActor*> m_vecpAlphaActor;  // not owned
+    KVector<KActor*> m_vecpSkelActor;   // not owned
 };
