@@ -66,4 +66,9 @@ public:
     int32_t m_nSectionGridCountY = 0;
     uint8_t m_bySectionRenderArg0 = 0;  // the level's lighting switch for the sections
     uint8_t m_bySectionRenderArg1 = 0;  // set to 1 when the lighting goes on
+
+    // Marks every section to choose its lights again when it is next drawn
+    // (flag 1) or clears the marks (0).
+    void SetAllSectionsDirty(int32_t flag);
+    uint8_t m_abSectionLightDirty[kSectionCount] = {};
 };
