@@ -599,10 +599,10 @@ int KMeshActor::SaveActorProperties(CKArchive* archive) {
         m_strMeshResProp = m_pMeshProp->GetFullName();
         if (m_pLevel) RefileWithMesh(repaired);
     }
-    if (m_pWaterProp) {
+    if (m_pWaterProp && g_pActiveLevel) {  // without a level no name can be checked: all are kept
         KBasicString kept;
         for (const KBasicString& name : KWaterPropData::SplitMirrorNames(m_pWaterProp->m_strMirrorActorNameList)) {
-            if (name.Length() == 0 || !g_pActiveLevel || !g_pActiveLevel->FindKActorByName(name)) continue;
+            if (name.Length() == 0 || !g_pActiveLevel->FindKActorByName(name)) continue;
             if (kept.Length() > 0) kept += u",";
             kept += name;
         }
