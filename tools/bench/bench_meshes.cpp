@@ -209,6 +209,13 @@ BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond);
 KStaticMeshActor* BenchMeshesRayActor(bool tree) {
     KStaticMesh* mesh = BenchMeshesSheet();
     mesh->BuildMesh();
+    for (SMeshFace& face : mesh->m_vecFace) {  // the face normals a loaded mesh carries
+        const KVector3& a = mesh->m_vecVertex[int32_t(mesh->m_vecWedge[face.m_wWedgeIndex[0]].m_dwVertexIndex)].m_vPosition;
+        const KVector3& b = mesh->m_vecVertex[int32_t(mesh->m_vecWedge[face.m_wWedgeIndex[1]].m_dwVertexIndex)].m_vPosition;
+        const KVector3& c = mesh->m_vecVertex[int32_t(mesh->m_vecWedge[face.m_wWedgeIndex[2]].m_dwVertexIndex)].m_vPosition;
+        face.m_vNormal = (b - a).Cross(c - a);
+        face.m_vNormal.Normalize();
+    }
     if (tree) mesh->ComputeOBB();
     mesh->m_Box.m_vCornerA = {0.0f, 0.0f, 0.0f};
     mesh->m_Box.m_vCornerB = {224.0f * 8.0f, 224.0f * 8.0f, 32.0f};
@@ -242,9 +249,7 @@ void BenchMeshesRays(benchmark::State& state, bool tree) {
     }
     state.SetItemsProcessed(rays);
     state.counters["hits"] = double(hits) / double(rays ? rays : 1);
-    KMesh* mesh = static_cast<KMesh*>(actor->m_pMeshProp->GetHeldResource());
-    actor->Destroy();
-    if (mesh) mesh->Destroy();
+    actor->Destroy();  // the mesh stays with the benchmark's reference
     KObject::RoutineWork(11.0);
 }
 void BM_CheckIntersectTree(benchmark::State& state) { BenchMeshesRays(state, true); }
