@@ -12,7 +12,9 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
 #include "MeshActorTestSupport.h"
+#include "RendererTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
@@ -688,6 +690,79 @@ TEST_F(MeshActorTest, ProjectorTrianglesAreInWorldCoordinatesAndNoneForTurnedAct
     actor->m_Rot = KRotation{0, 0, 1};
     EXPECT_EQ(actor->CollectCollisionTriangle(out, box, KVector3{0, 0, -1}), 0);
     actor->Destroy();
+}
+
+}  // namespace
+
+// ---- with the sample tree's packages -----------------------------------------------------------
+
+namespace {
+
+class MeshActorPackageTest : public ::testing::Test {
+public:
+    ~MeshActorPackageTest() noexcept override {}
+
+protected:
+    void SetUp() override {
+        env.WriteSamplePackages();
+        ASSERT_EQ(r.Build(), 0);
+    }
+    KStaticMeshActor* Named(const char16_t* mesh) {
+        auto* actor = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+        actor->SetupProperties();
+        actor->SetMeshName(KBasicString(mesh));
+        return actor;
+    }
+    TestClockScope clock;
+    RecordTestEnvironment env;
+    NullRendererFixture r;
+};
+
+TEST_F(MeshActorPackageTest, DirectQueryLoadsTheMeshAndItsMaterialsAndSavesTheMeshBox) {
+    KStaticMeshActor* actor = Named(u"STATICMESH5000.BOX");
+    ASSERT_EQ(actor->DirectQueryResource(), 0);
+    EXPECT_STREQ(MeshTestStateName(actor), "routine");
+    EXPECT_EQ(actor->m_bHide, 0);
+    ASSERT_EQ(actor->m_vecpMeshMaterialProp.Count(), 2);
+    EXPECT_EQ(actor->m_vecpMeshMaterialProp[0]->GetFullName(), u"TEXTURE5000.CHECKER");
+    EXPECT_NE(actor->m_vecpMeshMaterialProp[1]->GetHeldResource(), nullptr);
+    EXPECT_FLOAT_EQ(actor->m_OBB.m_vExtent.z, 10.0f);
+
+    // A material that does not load takes the system fallback; an actor
+    // none of whose materials load is hidden.
+    KLogCapture log;
+    KStaticMeshActor* broken = Named(u"STATICMESH5000.BOX");
+    broken->UpdateMaterial(0, KBasicString(u"NOWHERE.A"));
+    broken->UpdateMaterial(1, KBasicString(u"NOWHERE.B"));
+    ASSERT_EQ(broken->DirectQueryResource(), 0);
+    EXPECT_EQ(broken->m_vecpMeshMaterialProp[0]->GetFullName(), u"SYS.038");
+    EXPECT_EQ(broken->m_bHide, 1);
+    EXPECT_EQ(log.Count(u"CANNOT Find resource of material  -> NOWHERE."), 2u);
+    actor->Destroy();
+    broken->Destroy();
+}
+
+TEST_F(MeshActorPackageTest, TheShineIsABillboardOfTheShineMeshWithItsOwnOrTheNamedMaterial) {
+    KStaticMeshActor* lamp = Named(u"STATICMESH5000.BOX");
+    lamp->m_bShowShine = 1;
+    lamp->BuildShineActor();
+    KStaticMeshActor* shine = lamp->m_pShineActor;
+    ASSERT_NE(shine, nullptr);
+    EXPECT_STREQ(MeshTestStateName(shine), "routine");
+    EXPECT_EQ(shine->m_eOrientationMode, KMeshActor::ORI_CAMERA);
+    EXPECT_EQ(shine->m_bLighting, 0);
+    EXPECT_EQ(shine->m_bEnableBlendColor, 1);
+    ASSERT_GE(shine->m_vecpMeshMaterialProp.Count(), 1);
+    EXPECT_EQ(shine->m_vecpMeshMaterialProp[0]->GetFullName(), u"SYS.021");
+
+    KStaticMeshActor* other = Named(u"STATICMESH5000.BOX");
+    lamp->m_strShineMaterialName = u"TEXTURE5000.CHECKER";
+    lamp->CloneProperties(other);
+    ASSERT_NE(other->m_pShineActor, nullptr);
+    EXPECT_EQ(other->m_pShineActor->m_vecpMeshMaterialProp[0]->GetFullName(), u"TEXTURE5000.CHECKER");
+    lamp->Destroy();
+    EXPECT_TRUE(shine->IsDestroyed());
+    other->Destroy();
 }
 
 }  // namespace
