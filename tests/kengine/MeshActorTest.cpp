@@ -214,6 +214,10 @@ TEST_F(MeshActorTest, UpdateMaterialGrowsTheListUnnamed) {
     EXPECT_EQ(actor->m_vecpMeshMaterialProp[1]->GetFullName(), kNullResourceName);
     EXPECT_EQ(actor->m_vecpMeshMaterialProp[3]->GetFullName(), u"P.NEW");
     EXPECT_EQ(actor->m_vecpMeshMaterialProp[0]->GetFullName(), u"T.SOLID");
+    KLogCapture log;
+    actor->UpdateMaterial(-1, KBasicString(u"P.BAD"));  // refused, nothing appended
+    EXPECT_EQ(actor->m_vecpMeshMaterialProp.Count(), 4);
+    EXPECT_TRUE(log.Contains(u"material slot -1 refused"));
     actor->Destroy();
 }
 

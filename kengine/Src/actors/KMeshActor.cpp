@@ -516,6 +516,12 @@ void KMeshActor::RefMeshResourceMaterial() {
 
 void KMeshActor::UpdateMaterial(int32_t index, const KBasicString& name) {
     K_GUARD_BEGIN
+    if (index < 0 || index > 0xFFFF) {  // a slot number a mesh cannot have
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kMeshActorLogCategory,
+                                            u"KMeshActor::UpdateMaterial %s: material slot %d refused\n", m_ActorName,
+                                            index);
+        return;
+    }
     const uint16_t want = uint16_t(index);
     const uint16_t have = uint16_t(m_vecpMeshMaterialProp.Count());
     if (want >= have)
