@@ -28,6 +28,14 @@ constexpr int64_t kLightKeyBytes = 8;
 
 bool LightPositive(float v) { return std::isfinite(v) && v > 0.0f; }
 
+// Whole seconds of a time, held within what an int can take (record values
+// may be anything).
+int LightWholeSeconds(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0e9f) return 1000000000;
+    return int(v);
+}
+
 }  // namespace
 
 // ---- colours -------------------------------------------------------------------------------
@@ -134,7 +142,7 @@ void KLightEffector::TickOnOff(KLight* light) {
         return;
     }
     if (m_fNextSwitchTime < m_fCurTime && m_fBlinkTime > m_fCurTime + 0.1f) {
-        m_fNextSwitchTime = float(RandomRange(int(m_fCurTime + 0.1f), int(m_fBlinkTime)));
+        m_fNextSwitchTime = float(RandomRange(LightWholeSeconds(m_fCurTime + 0.1f), LightWholeSeconds(m_fBlinkTime)));
         m_bLightOn = m_bLightOn ? 0 : 1;
     }
     if (!m_bLightOn) light->BlackenCurrentColors();
