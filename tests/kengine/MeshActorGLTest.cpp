@@ -16,6 +16,7 @@
 #include "actors/KMeshActor.h"
 #include "core/KProperties.h"
 #include "resources/KMaterial.h"
+#include "resources/KTexture.h"
 #include "scene/KLight.h"
 #include "scene/KViewport.h"
 
