@@ -341,8 +341,8 @@ TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheName
     ASSERT_NE(board->m_pMeshProp, nullptr);
     EXPECT_EQ(board->m_pMeshProp->m_strMeshProp, u"SYSTEM.BOARD");
     EXPECT_EQ(board->m_Rot.pitch, -16384);
-    ASSERT_EQ(board->m_vecpMaterial.Count(), 1);
-    EXPECT_EQ(board->m_vecpMaterial[0]->m_strMaterialProp, u"SYS.042");
+    ASSERT_EQ(board->m_vecpMeshMaterialProp.Count(), 1);
+    EXPECT_EQ(board->m_vecpMeshMaterialProp[0]->m_strMaterialProp, u"SYS.042");
     CCommonResource::Instance()->Destroy();
     EXPECT_EQ(CCommonResource::s_pNameBoard, nullptr);
 }

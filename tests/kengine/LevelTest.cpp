@@ -269,13 +269,14 @@ TEST_F(LevelTest, TheCameraRayFadesMeshOccludersEvenBeyondTheMaximum) {
     EXPECT_EQ(distance, 42.0f);
     EXPECT_EQ(g_nOcclusionStamp, stampBefore + 1);
     for (KLevelTestMesh* m : {near, beyond}) {
-        EXPECT_EQ(m->m_bOccluding, 1);
-        EXPECT_EQ(m->m_nOcclusionStamp, g_nOcclusionStamp);
-        EXPECT_EQ(m->m_byFadeTargetAlpha, 60);
-        EXPECT_EQ(m->m_fFadeSeconds, 0.25f);
+        EXPECT_EQ(m->m_bCollisionAlphaActive, 1u);
+        EXPECT_EQ(m->m_nCollisionAlphaStamp, g_nOcclusionStamp);
+        EXPECT_EQ(m->m_byFadeTarget, 60);
+        EXPECT_EQ(m->m_bFadingDown, 1u);
+        EXPECT_FLOAT_EQ(m->m_fFadeRate, (255.0f - 60.0f) / 0.25f);
     }
-    EXPECT_EQ(plain->m_bOccluding, 0);
-    EXPECT_EQ(plain->m_byFadeTargetAlpha, 255);
+    EXPECT_EQ(plain->m_bCollisionAlphaActive, 0u);
+    EXPECT_EQ(plain->m_bFadingDown, 0u);
     // Mode 0 fades nothing and hits the mesh.
     EXPECT_EQ(m_pLevel->CheckLevelIntersection(&hit, KVector3{}, KVector3{1, 0, 0}, distance, point, 100.0f, 0, normal),
               1);
@@ -372,7 +373,7 @@ TEST_F(LevelTest, TheLightingSwitchFollowsTheLightStyleForMeshes) {
     m_pLevel->m_nLightStyle = 1;
     m_pLevel->SetLevelActorLightEnable(1);
     EXPECT_EQ(mesh->m_bLighting, 1);
-    EXPECT_EQ(mesh->m_bRelight, 1);
+    EXPECT_EQ(mesh->m_bLightDirty, 1);
     m_pLevel->SetLevelActorLightEnable(0);
     EXPECT_EQ(mesh->m_bLighting, 0);
     EXPECT_EQ(pawn->m_bLighting, 0);

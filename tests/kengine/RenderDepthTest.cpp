@@ -328,8 +328,8 @@ protected:
         actor->m_pMeshProp = static_cast<KAnimMeshProperity*>(KObject::CreateObject(u"KAnimMeshProperity"));
         actor->m_pMeshProp->SetFullPkgName(u"FLAG.WAVE");
         actor->m_pMeshProp->m_pResource = mesh;
-        actor->m_vecpMaterial.PushBack(Material(u"FLAG.CLOTH"));
-        actor->m_vecpMaterial.PushBack(Material(u"FLAG.GLOW", KTexture::STATE_OP_ALPHABLENDING));
+        actor->m_vecpMeshMaterialProp.PushBack(Material(u"FLAG.CLOTH"));
+        actor->m_vecpMeshMaterialProp.PushBack(Material(u"FLAG.GLOW", KTexture::STATE_OP_ALPHABLENDING));
         FillStream(actor->m_AnimStream, 5, 12, false);
         actor->m_pScene = &scene;
         actor->m_matWorld.m[3][0] = 10.0f;
@@ -406,14 +406,14 @@ TEST_F(RenderDepthAnimTest, APartWhoseStateCannotBeSetEndsTheForm) {
     ASSERT_EQ(material->IsAlphaTexture(), 0);
     ASSERT_NE(r->SetCurrentState(&m_Viewport, material, nullptr), 0);
     material->AddRef();
-    KResource* texture = actor->m_vecpMaterial[0]->m_pResource;
-    actor->m_vecpMaterial[0]->m_pResource = material;
+    KResource* texture = actor->m_vecpMeshMaterialProp[0]->m_pResource;
+    actor->m_vecpMeshMaterialProp[0]->m_pResource = material;
     r.Device().ClearCalls();
     r->RenderDepth(actor, 0);
     EXPECT_TRUE(Draws().empty());
 
     // The technique was ended: the next call begins it again and draws.
-    actor->m_vecpMaterial[0]->m_pResource = texture;
+    actor->m_vecpMeshMaterialProp[0]->m_pResource = texture;
     material->Release();
     r->RenderDepth(actor, 0);
     EXPECT_EQ(Draws().size(), 1u);

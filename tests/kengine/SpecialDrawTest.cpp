@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "actors/ActorManager.h"
 #include "core/FrameTimer.h"
 #include "GfxEffect.h"
 #include "render/KD3DEffect.h"
@@ -223,7 +224,7 @@ TEST_F(SpecialDrawTest, WaterSetsItsArgumentsAndAdvancesTheWaterTimePerSection) 
     ASSERT_NE(box, nullptr);
     ASSERT_GE(box->m_vecSection.Count(), 1);
     KStaticMeshActor* actor = MAKE(KStaticMeshActor);
-    actor->m_pWaterProp = new KWaterPropData;
+    actor->m_pWaterProp = MAKE(KWaterPropData);
     actor->m_pWaterProp->m_oBaseColor = KColor(255, 51, 102, 255);
     actor->m_pWaterProp->m_fBaseAlpha = 0.3f;
     actor->m_pWaterProp->m_vShift1 = KVector3{1.0f, 2.0f, 3.0f};
@@ -286,11 +287,12 @@ TEST_F(SpecialDrawTest, StaticMeshActorsDrawDepthInTheDepthModes) {
     actor->m_pMeshProp = MAKE(KStaticMeshProperity);
     actor->m_pMeshProp->SetFullPkgName(u"STATICMESH5000.BOX");
     actor->m_pMeshProp->DirectGetResource();
-    actor->m_vecpMaterial.PushBack(Property(u"TEXTURE5000.CHECKER"));
-    actor->m_vecpMaterial.PushBack(Property(u"COMBINER5000.COMB"));
+    actor->m_vecpMeshMaterialProp.PushBack(Property(u"TEXTURE5000.CHECKER"));
+    actor->m_vecpMeshMaterialProp.PushBack(Property(u"COMBINER5000.COMB"));
 
-    actor->Render(&m_Viewport, nullptr, 1);  // an ordinary pass: no depth here
+    actor->Render(&m_Viewport, nullptr, kRenderModeDepth);  // without its resources: nothing
     EXPECT_TRUE(r.Device().Draws().empty());
+    actor->SetResourceState(CMeshActorStateRoutineWork::Instance());
     actor->Render(&m_Viewport, nullptr, kRenderModeDepth);
     const auto& draws = r.Device().Draws();
     ASSERT_EQ(int32_t(draws.size()), box->m_vecSection.Count());

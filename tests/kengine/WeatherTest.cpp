@@ -132,18 +132,21 @@ TEST_F(WeatherTest, NightLightsSwitchAtTwentyAndFiveOnlyOnAChange) {
     KStaticMeshActor lamp;
     lamp.m_bAcceptNightLight = 1;
     m_pWeather->m_vecpNightLightActor.PushBack(&lamp);
+    lamp.m_bAcceptRandomLight = 0;
+    // The weather sends requests; the lamp switches at its own next tick.
     AtHour(m_pWeather, 19.9f);
-    EXPECT_EQ(lamp.m_bActiveNightLight, 0);
+    EXPECT_EQ(lamp.m_bNightLightRequest, 0);
     AtHour(m_pWeather, 20.0f);
+    EXPECT_EQ(lamp.m_bNightLightRequest, 1);
+    lamp.TickNightLight(0.0);
     EXPECT_EQ(lamp.m_bActiveNightLight, 1);
     lamp.m_bNightLightRequest = 0;  // the same hour again: nothing is sent
-    lamp.m_bActiveNightLight = 0;
     m_pWeather->Tick(0.0);
-    EXPECT_EQ(lamp.m_bActiveNightLight, 0);
+    EXPECT_EQ(lamp.m_bNightLightRequest, 0);
     AtHour(m_pWeather, 4.9f);
-    EXPECT_EQ(lamp.m_bActiveNightLight, 1);
+    EXPECT_EQ(lamp.m_bNightLightRequest, 1);
     AtHour(m_pWeather, 5.0f);
-    EXPECT_EQ(lamp.m_bActiveNightLight, 0);
+    EXPECT_EQ(lamp.m_bNightLightRequest, 0);
     m_pWeather->m_vecpNightLightActor.Resize(0);
 }
 

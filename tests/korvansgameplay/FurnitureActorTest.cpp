@@ -2,6 +2,7 @@
 // pass in the depth modes, with their mesh and material slots.
 #include <gtest/gtest.h>
 
+#include "actors/ActorManager.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
@@ -53,12 +54,13 @@ TEST(FurnitureActorTest, TheDepthModesGoThroughTheStaticMeshDepthPass) {
     actor->m_pMeshProp->m_pResource = mesh;
 
     for (int32_t pass : {0, 1, 2}) actor->Render(nullptr, nullptr, pass);
-    EXPECT_EQ(renderer.m_nCalls, 0);
+    EXPECT_EQ(renderer.m_nCalls, 0);  // without its resources an actor draws nothing
+    actor->SetResourceState(CMeshActorStateRoutineWork::Instance());
     actor->Render(nullptr, nullptr, kRenderModeDepth);
     actor->Render(nullptr, nullptr, kRenderModeDepthAlpha);
     EXPECT_EQ(renderer.m_nCalls, 2);
     EXPECT_EQ(renderer.m_pMesh, mesh);
-    EXPECT_EQ(renderer.m_pMaterials, &actor->m_vecpMaterial);
+    EXPECT_EQ(renderer.m_pMaterials, &actor->m_vecpMeshMaterialProp);
     actor->Destroy();
 }
 

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "actors/ActorManager.h"
 #include "actors/KMesh.h"
+#include "actors/KMeshActor.h"
+#include "core/KProperties.h"
 #include "actors/KSkeletalAnimation.h"
 #include "actors/KSkeletalMesh.h"
 #include "BenchRatio.h"
@@ -201,6 +204,59 @@ void BM_BuildMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond);
 
+// CheckIntersect of a mesh actor on the 100,000-face sheet: downward rays
+// through the box tree against the same rays searched face by face.
+KStaticMeshActor* BenchMeshesRayActor(bool tree) {
+    KStaticMesh* mesh = BenchMeshesSheet();
+    mesh->BuildMesh();
+    for (SMeshFace& face : mesh->m_vecFace) {  // the face normals a loaded mesh carries
+        const KVector3& a = mesh->m_vecVertex[int32_t(mesh->m_vecWedge[face.m_wWedgeIndex[0]].m_dwVertexIndex)].m_vPosition;
+        const KVector3& b = mesh->m_vecVertex[int32_t(mesh->m_vecWedge[face.m_wWedgeIndex[1]].m_dwVertexIndex)].m_vPosition;
+        const KVector3& c = mesh->m_vecVertex[int32_t(mesh->m_vecWedge[face.m_wWedgeIndex[2]].m_dwVertexIndex)].m_vPosition;
+        face.m_vNormal = (b - a).Cross(c - a);
+        face.m_vNormal.Normalize();
+    }
+    if (tree) mesh->ComputeOBB();
+    mesh->m_Box.m_vCornerA = {0.0f, 0.0f, 0.0f};
+    mesh->m_Box.m_vCornerB = {224.0f * 8.0f, 224.0f * 8.0f, 32.0f};
+    auto* actor = static_cast<KStaticMeshActor*>(KObject::CreateObject(u"KStaticMeshActor"));
+    actor->SetupProperties();
+    actor->m_pMeshProp->SetFullPkgName(u"BENCH.SHEET");
+    actor->m_pMeshProp->m_pResource = mesh;
+    mesh->AddRef();
+    mesh->AddRef();  // the benchmark's own reference
+    actor->SetBoundingBox(mesh->m_Box);
+    actor->ComputeCurrentWorldMatrix();
+    actor->UpdateWorldCenter();
+    actor->SetResourceState(CMeshActorStateRoutineWork::Instance());
+    return actor;
+}
+
+void BenchMeshesRays(benchmark::State& state, bool tree) {
+    KStaticMeshActor* actor = BenchMeshesRayActor(tree);
+    int64_t rays = 0, hits = 0;
+    uint32_t seed = 12345;
+    for (auto _ : state) {
+        seed = seed * 1103515245u + 12345u;
+        const float x = float((seed >> 8) % 1700u) + 20.5f;
+        seed = seed * 1103515245u + 12345u;
+        const float y = float((seed >> 8) % 1700u) + 20.5f;
+        float t = 0.0f;
+        KVector3 point, normal;
+        hits += actor->CheckIntersect(KVector3{x, y, 100.0f}, KVector3{0, 0, -1}, t, point, 1000.0f, 0, normal);
+        benchmark::DoNotOptimize(t);
+        ++rays;
+    }
+    state.SetItemsProcessed(rays);
+    state.counters["hits"] = double(hits) / double(rays ? rays : 1);
+    actor->Destroy();  // the mesh stays with the benchmark's reference
+    KObject::RoutineWork(11.0);
+}
+void BM_CheckIntersectTree(benchmark::State& state) { BenchMeshesRays(state, true); }
+void BM_CheckIntersectFaces(benchmark::State& state) { BenchMeshesRays(state, false); }
+BENCHMARK(BM_CheckIntersectTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckIntersectFaces)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,5 +264,6 @@ int main(int argc, char** argv) {
                                            {"BM_ReadRecord/0", "BM_CopyRecord/0", 0.0},
                                            {"BM_ReadRecord/1", "BM_CopyRecord/1", 0.0},
                                            {"BM_ComputeOBB", "BM_BuildMesh", 0.0},
+                                           {"BM_CheckIntersectTree", "BM_CheckIntersectFaces", 20.0},
                                        });
 }

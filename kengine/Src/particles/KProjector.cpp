@@ -47,6 +47,20 @@ KOBB ProjectorQueryBox(const KVector3& centre, const KVector3& extent) {
     return box;
 }
 
+// A mesh's triangles inside the box that face against the direction,
+// appended as three positions each; the number appended.
+int32_t ProjectorMeshTriangles(KMeshActor* mesh, const KOBB& box, const KVector3& direction,
+                               KVector<KVector3>& out) {
+    KVector<SCollisionTriangle> triangles;
+    const int n = mesh->CollectCollisionTriangle(triangles, box, direction);
+    for (const SCollisionTriangle& t : triangles) {
+        out.PushBack(t.m_vP[0]);
+        out.PushBack(t.m_vP[1]);
+        out.PushBack(t.m_vP[2]);
+    }
+    return n;
+}
+
 }  // namespace
 
 void KProjector::class_PropertiesSetup() {
@@ -216,7 +230,7 @@ void KProjector::CollectTriangleList() {
         level->m_Octree.GetActorByRegion(box, kProjectorMeshKind, 1, found);
         for (KActor* actor : found) {
             if (!actor || !actor->m_bCanbeProject) continue;
-            const int n = static_cast<KMeshActor*>(actor)->CollectCollisionTriangle(m_vecTrianglePos, box, m_vProjectDir);
+            const int n = ProjectorMeshTriangles(static_cast<KMeshActor*>(actor), box, m_vProjectDir, m_vecTrianglePos);
             if (n > 0) m_nTriangleCount += n;
         }
         level->m_Octree.GetActorByRegion(box, kProjectorFurnitureKind, 1, found);
@@ -228,7 +242,7 @@ void KProjector::CollectTriangleList() {
             actor->GetProjectMeshes(meshes);
             for (KMeshActor* mesh : meshes) {
                 if (!mesh) continue;
-                const int n = mesh->CollectCollisionTriangle(m_vecTrianglePos, wide, m_vProjectDir);
+                const int n = ProjectorMeshTriangles(mesh, wide, m_vProjectDir, m_vecTrianglePos);
                 if (n > 0) m_nTriangleCount += n;
             }
         }

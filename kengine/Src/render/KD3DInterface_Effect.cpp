@@ -640,7 +640,7 @@ void KD3DInterface::RenderDepth(KAnimMeshActor* actor, uint32_t alpha) {
     if (!fx) return;
     if (SetAnimStreamBuffer(&actor->m_AnimStream, &mesh->m_StreamBuffer, actor->m_bAnimStreamChanged) != 0) return;
     const int32_t instances = actor->m_wInstanceCount;
-    KVector<KMaterialProperity*>& materials = actor->m_vecpMaterial;
+    KVector<KMaterialProperity*>& materials = actor->m_vecpMeshMaterialProp;
     bool registered = false;
     uint32_t count = 0;
     if (GfxFailed(fx->Begin(&count, 0))) return;

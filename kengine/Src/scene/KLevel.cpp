@@ -354,8 +354,8 @@ int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3& origin
         if (++g_nOcclusionStamp < 0) g_nOcclusionStamp = 0;
         for (KMeshActor* m : occluders) {
             if (!m->m_bEnableCollisionAlpha) continue;
-            m->m_bOccluding = 1;
-            m->m_nOcclusionStamp = g_nOcclusionStamp;
+            m->m_bCollisionAlphaActive = 1;
+            m->m_nCollisionAlphaStamp = g_nOcclusionStamp;
             m->FadeToAlpha(uint8_t(kLevelOccluderAlpha), kLevelOccluderFadeSeconds);
         }
     }
@@ -515,7 +515,7 @@ void KLevelBase::SetLevelActorLightEnable(uint8_t enable) {
         if (!a) continue;
         if (a->GetClassKind() == KMeshActor::kMeshClassKind) {
             a->m_bLighting = lit;
-            if (lit) static_cast<KMeshActor*>(a)->m_bRelight = 1;
+            if (lit) a->m_bLightDirty = 1;
         } else {
             a->m_bLighting = enable;
         }

@@ -67,3 +67,10 @@ KEmitterActor* KSceneMap::GetEmitterActor(uint32_t id) {
     return m_vecEmitterSlots[*found].m_pEmitter;
     K_GUARD_END(u"KSceneMap::GetEmitterActor")
 }
+
+void KSceneMap::ProcessSkelActor(KActor* actor) {
+    if (!actor) return;
+    m_vecpSkelActor.PushBack(nullptr);
+    for (int32_t i = m_vecpSkelActor.Count() - 1; i > 0; --i) m_vecpSkelActor[i] = m_vecpSkelActor[i - 1];
+    m_vecpSkelActor[0] = actor;
+}

@@ -129,3 +129,7 @@ void KTerrain::SetWireFrame(int32_t wireFrame) {
     m_bWireFrame = wireFrame == 0 ? 1 : 0;
     for (KTerrainSection& section : m_Sections) section.m_bWireFrame = m_bWireFrame;
 }
+
+void KTerrain::SetAllSectionsDirty(int32_t flag) {
+    for (uint8_t& dirty : m_abSectionLightDirty) dirty = flag ? 1 : 0;
+}

@@ -73,8 +73,8 @@ void CommonResourceMakeNameBoard() {
     board->SetMeshName(KBasicString(u"SYSTEM.BOARD"));
     if (board->m_pMeshProp) board->m_pMeshProp->DirectGetResource();
     board->SetRotation(KRotation{0, -16384, 0});
-    board->SetSectionMaterial(0, KBasicString(u"SYS.042"));
-    if (board->m_vecpMaterial.Count() > 0 && board->m_vecpMaterial[0]) board->m_vecpMaterial[0]->DirectGetResource();
+    board->UpdateMaterial(0, KBasicString(u"SYS.042"));
+    if (board->m_vecpMeshMaterialProp.Count() > 0 && board->m_vecpMeshMaterialProp[0]) board->m_vecpMeshMaterialProp[0]->DirectGetResource();
 }
 
 void CommonResourcePreloadCharacters() {

@@ -1,135 +1,353 @@
 #pragma once
-// Mesh actors: actors that show a mesh resource with their own material slots.
+// Mesh actors: actors drawn with a mesh resource (houses, rocks, lamp posts,
+// equipment hanging from a bone).
 //
-// Built so far: what the renderer and the depth pass use of them. A static
-// mesh actor holds its mesh reference and material slots, its water
-// properties and the mirror render texture the scene draws its reflection
-// into; its Render in the depth modes (3 and 4) draws its mesh with the
-// renderer's depth effect. Placement, loading, level records, the normal
-// draw with water and bump sections, and the life-cycle states come with
-// the actors subsystem.
+// KMeshActor names its mesh (m_pMeshProp) and its materials
+// (m_vecpMeshMaterialProp, one per mesh material; a section's material index
+// indexes the list) through resource properties and never owns the
+// resources. It walks a resource life cycle of seven states (the
+// CMeshActorState singletons): lose resource, query resource, build info,
+// fade in (1.7 s), routine work, fade out (1.3 s), release resource, one
+// state step per Tick. Fades sum their time in single precision and end on
+// the first tick whose sum reaches the duration.
+//
+// Besides the life cycle it carries the attached emitters (which follow the
+// actor), the optional effect materials and the water settings, a timed
+// FadeToAlpha used by the camera-collision check, billboard orientation
+// modes, its part of the level actor record and the mesh-accurate ray and
+// box queries (KMeshActorQuery.cpp). The subclasses create the mesh
+// property and draw the sections: KStaticMeshActor (KStaticMeshActor.cpp)
+// and KAnimMeshActor.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "actors/KActor.h"
+#include "actors/KMesh.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "core/KMath.h"
-#include "actors/KMesh.h"
 #include "core/KVector.h"
 
 class CMeshActorState;
 class KAnimMesh;
-class KAnimMeshProperity;
+class KEmitterActor;
+class KMaterial;
 class KMaterialProperity;
-class KSceneMap;
-class KStaticMeshProperity;
+class KMeshProperity;
 class KRenderTexture;
+class KSceneMap;
 class KStaticMesh;
 class KViewport;
 
-// Render pass codes that draw depth instead of colour.
+// Render pass codes: 0 everything, 1 the main pass (translucent parts are
+// deferred to the scene map's alpha list), 2 the deferred translucent
+// actors, 3 a depth pass that defers translucent actors, 4 a depth pass.
+constexpr int32_t kRenderModeAll = 0;
+constexpr int32_t kRenderModeMain = 1;
+constexpr int32_t kRenderModeAlpha = 2;
 constexpr int32_t kRenderModeDepth = 3;
 constexpr int32_t kRenderModeDepthAlpha = 4;
 
-// The water properties of a static mesh actor (read by the renderer's water pass).
-class KWaterPropData {
+// The water settings of a mesh actor (the renderer's water effect reads
+// them) and the level actors mirrored in its surface.
+class KWaterPropData : public KObject {
+    DECLARE_KRUNTIME_CLASS(KWaterPropData)
 public:
-    int32_t m_bUseMirror = 0;
-    KColor m_oBaseColor{255, 0, 0, 0};  // alpha, red, green, blue
+    // At most this many names of the mirror list are used.
+    static constexpr int32_t kMaxMirrorNames = 40;
+
+    KWaterPropData() = default;
+    ~KWaterPropData() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    // Appends the actors of the current level named in the mirror list (at
+    // most the first 40 names; unknown and empty names find nothing; actors
+    // already destroyed are skipped). The list is not emptied first.
+    void DigestMirrorActorList();
+    // The first 40 names of a comma-separated list, in order (empty names kept).
+    static KVector<KBasicString> SplitMirrorNames(const KBasicString& list);
+
+    uint32_t m_bUseMirror = 1;
+    KColor m_oBaseColor{255, 0, 0, 0};  // alpha (not read by the effect), red, green, blue
     float m_fBaseAlpha = 0.5f;
     float m_fAlpha = 0.5f;
     float m_fPlaneZ = 0.0f;
-    float m_fDistort = 0.0f;
-    KVector3 m_vShift1;
-    KVector3 m_vShift2;
-    uint8_t m_bySpecularPower = 0;
+    float m_fDistort = 0.05f;
+    KVector3 m_vShift1{0.01f, 0.02f, 1.0f};
+    KVector3 m_vShift2{0.01f, -0.005f, 3.0f};
+    uint8_t m_bySpecularPower = 64;
     KBasicString m_strMirrorActorNameList;
+    KVector<KActor*> m_vecpMirrorActor;  // not owned
+};
+
+// An effect material bound to one material index of the mesh, drawn by the
+// renderer's water or bump effect instead of the plain material.
+class KOptionalMaterialData : public KObject {
+    DECLARE_KRUNTIME_CLASS(KOptionalMaterialData)
+public:
+    enum EShowType : int32_t { SHOW_ALWAYS = 0, SHOW_WITH_EFFECT = 1 };
+
+    KOptionalMaterialData() = default;
+    ~KOptionalMaterialData() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    // Destroys the material property, then KObject::Destroy.
+    void Destroy() override;
+    // Creates the material property when missing and names it m_strPkgName.
+    void Digest();
+    static void CallBackFunction(KObject* object);
+
+    int32_t m_nMaterialIndex = 0;
+    int32_t m_eShowType = SHOW_ALWAYS;
+    KBasicString m_strPkgName;
+    KMaterialProperity* m_pMaterialProp = nullptr;  // owned
+};
+
+// One emitter attached to a mesh actor. Freeing a record whose emitter is
+// set destroys the emitter at once.
+struct SAttachEmitterData {
+    SAttachEmitterData() = default;
+    ~SAttachEmitterData();
+    SAttachEmitterData(const SAttachEmitterData&) = delete;
+    SAttachEmitterData& operator=(const SAttachEmitterData&) = delete;
+
+    KEmitterActor* m_pEmitter = nullptr;
+    KVector3 m_vOffset;                   // in the actor's frame (scaled and turned with it)
+    KVector3 m_vScale{1.0f, 1.0f, 1.0f};  // relative to the actor's scale
+    uint32_t m_bFollowRotation = 1;
+};
+
+// A world triangle handed to the projectors: the three corners in the
+// face's wedge order.
+struct SCollisionTriangle {
+    KVector3 m_vP[3];
 };
 
 class KMeshActor : public KActor {
     DECLARE_KRUNTIME_CLASS(KMeshActor)
 public:
+    enum EOrientationMode : int32_t { ORI_NORMAL = 0, ORI_CAMERA_YAW = 1, ORI_CAMERA = 2 };
+    static constexpr int kMeshClassKind = 17;
+
     KMeshActor() = default;
     ~KMeshActor() noexcept(false) override = default;
 
+    // ---- KObject and KActor operations ----
     void class_PropertiesSetup() override;
-    // Destroys the mesh reference and the material slots, then KActor's Destroy.
-    void Destroy() override;
-
-    KVector<KMaterialProperity*> m_vecpMaterial;  // owned; the mesh's sections index it
-
-    // The resource life-cycle steps the mesh actor states call (frame time).
-    virtual void OnUpdateLoseResource(double dt) { (void)dt; }
-    virtual void OnUpdateQueryResource(double dt) { (void)dt; }
-    virtual void OnUpdateBuildInfo(double dt) { (void)dt; }
-    virtual void OnUpdateFadeInWork(double dt) { (void)dt; }
-    virtual void OnUpdateRoutineWork(double dt) { (void)dt; }
-    virtual void OnUpdateFadeOutWork(double dt) { (void)dt; }
-    virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
-    CMeshActorState* m_pCurrentState = nullptr;  // shared state object, not owned
-
-    static constexpr int kMeshClassKind = 17;
     int GetClassKind() override { return kMeshClassKind; }
-    // Starts a fade of the actor's alpha toward the target within the time.
-    void FadeToAlpha(uint8_t alpha, float seconds) {
-        m_byFadeTargetAlpha = alpha;
-        m_fFadeSeconds = seconds;
-    }
-    uint8_t m_bEnableCollisionAlpha = 0;  // fades out while it hides the camera's target
-    uint8_t m_bOccluding = 0;             // marked by the level's camera ray
-    int32_t m_nOcclusionStamp = 0;        // the engine's stamp when last marked
-    uint8_t m_bRelight = 0;               // the lighting must be redone
-    uint8_t m_byFadeTargetAlpha = 255;
-    float m_fFadeSeconds = 0.0f;
+    // Attached emitters, the mesh property, the material properties and
+    // optional materials (entries cleared, lengths kept), the water data,
+    // then KActor::Destroy.
+    void Destroy() override;
+    // Hides the attached emitters when the actor was not drawn since the
+    // last tick, then runs the current state's step.
+    void Tick(double dt) override;
+    // The world matrix and no lights selected.
+    void InitProperties() override;
+    // A box of radius 10 and half height 10, then KActor::SetupProperties.
+    void SetupProperties() override;
+    // The part every mesh actor shares: emitter placement (while the
+    // resources are held), orientation, vertex normals. 0.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    int PostRender(KViewport* viewport, void* lights) override;
+    void SetPosition(const KVector3& position) override;
+    // Loads the mesh and every material at once and enters routine work. 0;
+    // -1 (logged) when the mesh cannot be loaded: the actor is hidden and
+    // left waiting in the lose-resource state.
+    int DirectQueryResource() override;
+    void ReleaseResource() override;
+    void QueryResource() override;
+    int PossessResource() override;
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float maxDistance, int32_t mode, KVector3& outNormal) override;
+    int LoadActorProperties(CKArchive* archive) override;
+    int SaveActorProperties(CKArchive* archive) override;
+    void SetHide(int32_t hide) override;
+    void EraseEmitter(KActor* emitter) override;
 
-    // Appends the mesh's triangles inside the box that face against the
-    // direction, three world positions each; the number appended. (Gives
-    // nothing until the mesh queries land.)
-    virtual int CollectCollisionTriangle(KVector<KVector3>& out, const KOBB& box, const KVector3& direction);
+    // ---- the mesh actor's own virtual operations ----
+    virtual void PlayAnimOnce() {}
+    // The actor's collision box from the mesh's box.
+    virtual void UpdateObjectPropertiesToActor(KMesh* mesh);
+    virtual void OnUpdateReleaseResource(double dt);
+    virtual void OnUpdateLoseResource(double dt);
+    virtual void OnUpdateQueryResource(double dt);
+    virtual void OnUpdateBuildInfo(double dt);
+    virtual void OnUpdateFadeInWork(double dt);
+    virtual void OnUpdateFadeOutWork(double dt);
+    virtual void OnUpdateRoutineWork(double dt);
+    // DirectQueryResource that lets the loading screen repaint between loads.
+    virtual int DirectQueryResourceForLoadMap();
+    // Replaces the mesh by its full name and rebuilds the material list from
+    // it; null (nothing changed but the attached emitters) when it is missing.
+    virtual KMesh* SetMeshData(const KBasicString& name, uint8_t spawnIntoLevel);
+    virtual void ShowMeshInfo();
+    virtual void BuildMaterialData() {}
+
+    // ---- materials ----
+    // The mesh, asynchronously (null while it loads) / synchronously.
+    KMesh* GetMesh();
+    KMesh* DirectGetMesh();
+    // Rebuilds the material list from the loaded mesh's materials.
+    void RefMeshResourceMaterial();
+    // Grows the list to index + 1 entries (new ones unnamed) and names entry index.
+    void UpdateMaterial(int32_t index, const KBasicString& name);
+    // Appends properties named after the mesh's own materials until the list
+    // covers every material of the mesh (one log line when it had to).
+    void FillMissingMaterialSlots(KMesh* mesh);
+    // Names the mesh ("PACKAGE.OBJECT") without loading it.
+    void SetMeshName(const KBasicString& fullName);
+
+    // ---- display ----
+    // A timed change of the alpha level (advanced in routine work).
+    void FadeToAlpha(uint8_t target, float seconds);
+    void SetHitFlash(uint8_t flash, uint8_t level) {
+        m_bHitFlash = flash;
+        m_byHitFlashLevel = level;
+    }
+
+    // ---- the life cycle ----
+    void SetResourceState(CMeshActorState* state) { m_pResourceState = state; }
+    CMeshActorState* GetResourceState() const { return m_pResourceState; }
+    bool IsInState(CMeshActorState* state) const { return m_pResourceState == state; }
+
+    // ---- attached emitters ----
+    KEmitterActor* SpawnAttachEmitter(const KBasicString& name, const KVector3& offset, const KVector3& scale,
+                                      uint32_t follow, uint8_t spawnIntoLevel);
+    void SpawnMeshDefaultAttachEmitter(uint8_t spawnIntoLevel);
+    void DestroyAllAttachEmitter();
+    void HideAttachEmitter(int32_t hide);
+    void HideTriggerEmitter(int32_t hide);
+    // Places every attached emitter at the actor (position, scale, rotation);
+    // records whose emitter is gone or destroyed are dropped with a log line.
+    void PlaceAttachEmitters();
+    // Where an emitter with this offset sits: offset scaled with the actor,
+    // turned with it, plus the position.
+    KVector3 AttachEmitterPosition(const KVector3& offset);
+
+    // How an attached emitter is spawned (the emitter manager; tests put a
+    // recording spawn of their own here).
+    using SpawnEmitterFn = KEmitterActor* (*)(const KVector3& position, const KBasicString& name, KActor* owner,
+                                              bool spawnIntoLevel);
+    static SpawnEmitterFn s_pfnSpawnEmitter;
+    static KEmitterActor* SpawnEmitterThroughManager(const KVector3& position, const KBasicString& name,
+                                                     KActor* owner, bool spawnIntoLevel);
+
+    // ---- queries (KMeshActorQuery.cpp) ----
+    // Appends the world triangles (three corners each) inside the box that
+    // face against the direction; the number appended.
+    int CollectCollisionTriangle(KVector<SCollisionTriangle>& out, const KOBB& box, const KVector3& direction);
+
+    // ---- change callbacks of the reflected properties ----
+    static void MeshActorCallBackFunction(KObject* object);
+    static void UseWaterCallBack(KObject* object);
+
+    KBasicString m_strMeshResProp;
+    KMeshProperity* m_pMeshProp = nullptr;                   // owned; created by the subclass
+    KVector<KMaterialProperity*> m_vecpMeshMaterialProp;     // owned
+    KVector<SAttachEmitterData*> m_vecpAttachEmitter;        // owned
+    uint8_t m_bDrawVertexNormal = 0;
+    uint8_t m_bUseLightOperation = 1;
+    uint8_t m_bHitFlash = 0;
+    uint8_t m_byHitFlashLevel = 0;
+    uint8_t m_bUseSectionColor = 0;
+    KColor m_SectionColor{255, 0, 0, 0};
+    int32_t m_nSectionColorMode = 0;
+    float m_fFadeInDuration = 1.7f;
+    float m_fFadeOutDuration = 1.3f;
+    float m_fFadeInTime = 0.0f;
+    float m_fFadeOutTime = 0.0f;
+    uint32_t m_bFadingUp = 0;
+    uint32_t m_bFadingDown = 0;
+    float m_fFadeRate = 0.0f;
+    uint8_t m_byFadeTarget = 255;
+    int32_t m_eOrientationMode = ORI_NORMAL;
+    uint32_t m_bUseWaterEffect = 0;
+    KWaterPropData* m_pWaterProp = nullptr;  // owned; set exactly while m_bUseWaterEffect is
+    KVector<KOptionalMaterialData*> m_vecpOptionMaterialData;  // owned
+    uint32_t m_bEnableCollisionAlpha = 1;
+    uint32_t m_bCollisionAlphaActive = 0;
+    int32_t m_nCollisionAlphaStamp = -1;
+    KRenderTexture* m_pMirrorRT = nullptr;        // the renderer's; set by the scene's mirror pass
+    CMeshActorState* m_pResourceState = nullptr;  // one of the seven singletons; not owned
+    uint8_t m_bRenderedSinceTick = 0;
+    // The fraction of rate x dt FadeToAlpha has not applied yet: carried to
+    // the next frame so that a fade ends at any frame rate.
+    float m_fFadeCarry = 0.0f;
+
+protected:
+    // The synchronous load shared by both DirectQueryResource forms.
+    int DirectQueryResourceImpl(bool repaint);
+    // Names the properties of an empty list after the mesh's materials.
+    void FillMaterialListFromMesh(KMesh* mesh);
+    // Re-files the actor in its level with the mesh's box.
+    void RefileWithMesh(KMesh* mesh);
 };
 
 class KStaticMeshActor : public KMeshActor {
     DECLARE_KRUNTIME_CLASS(KStaticMeshActor)
 public:
+    static constexpr uint32_t kStaticMeshKind = 0x12000002u;
+    // The shine: drawn up to this distance, full up to the near distance.
+    static constexpr float kShineFarDistance = 1300.0f;
+    static constexpr float kShineNearDistance = 300.0f;
+
     KStaticMeshActor() = default;
     ~KStaticMeshActor() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
+    // The night material and the shine, then KMeshActor::Destroy.
     void Destroy() override;
+    int IsIntersectable() override { return (m_bCanbeStand || m_bShowTip) ? 1 : 0; }
+    uint32_t GetActorKind() override { return kStaticMeshKind; }
+    void Tick(double dt) override;
+    // With an empty mesh name: the resource manager's default static mesh,
+    // fading in at once; otherwise waits (lose resource) for QueryResource.
+    // Then the night material and the shine.
+    void InitProperties() override;
+    // Creates the static mesh property (once), night material "SYS.008".
+    void SetupProperties() override;
+    // Draws the sections for a pass (see docs/actors.md). The last draw's
+    // result, 0 when nothing was drawn, -1 when a material is refused.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // The shine billboard while the night light is on.
+    int PostRender(KViewport* viewport, void* lights) override;
+    int LoadActorProperties(CKArchive* archive) override;
+    int SaveActorProperties(CKArchive* archive) override;
+    void OnUpdateBuildInfo(double dt) override;
+    void BuildMaterialData() override;
+    // Copies the night-light and shine settings and rebuilds the target's shine. 0.
+    virtual int CloneProperties(KStaticMeshActor* target);
 
-    // Draws the actor for a pass (viewport, the level's light list, pass
-    // code). In the depth modes the mesh goes through the renderer's depth
-    // pass with the actor's material slots. 0.
-    virtual int Render(KViewport* viewport, void* lights, int32_t pass);
     // The mesh when it is loaded, else null.
     KStaticMesh* GetStaticMesh();
-    // Creates the mesh reference when it is missing.
-    void SetupProperties() override;
-    // The mesh and every material slot, loaded at once. 0.
-    int DirectQueryResource() override;
-    // Names the mesh ("PACKAGE.OBJECT").
-    void SetMeshName(const KBasicString& fullName);
-    // Names the material of a section, growing the slots as needed.
-    void SetSectionMaterial(int32_t section, const KBasicString& fullName);
+    void SetNightMaterial();
+    void BuildShineActor();
+    void RequestNightLight(uint8_t on);
+    void TickNightLight(double dt);
 
-    KStaticMeshProperity* m_pMeshProp = nullptr;  // owned
-    KWaterPropData* m_pWaterProp = nullptr;       // owned; null without water
-    KRenderTexture* m_pMirrorRT = nullptr;        // not owned: the scene's mirror target
+    static void CallBackFunctionNightMaterial(KObject* object);
+    static void CallBackFunctionShine(KObject* object);
 
-    // The static mesh family's actor kind code.
-    static constexpr uint32_t kStaticMeshKind = 0x12000002u;
-    uint32_t GetActorKind() override { return kStaticMeshKind; }
-    // The weather's night-light switch: a request equal to the last one is ignored.
-    void RequestNightLight(uint8_t on) {
-        if (on == m_bNightLightRequest) return;
-        m_bNightLightRequest = on;
-        m_bActiveNightLight = on;
-    }
-    uint8_t m_bAcceptNightLight = 0;   // follows the level's night light
-    uint8_t m_bActiveNightLight = 0;   // the night light is on
-    uint8_t m_bNightLightRequest = 0;  // the state last requested
+    uint8_t m_bAcceptNightLight = 0;
+    uint8_t m_bAcceptRandomLight = 1;
+    uint8_t m_bActiveNightLight = 0;
+    KBasicString m_strNightMaterialName;
+    KMaterialProperity* m_pNightMaterialProp = nullptr;  // owned
+    float m_fNightLightDelay = 0.0f;
+    uint8_t m_bNightLightRequest = 0;
+    uint8_t m_bAcceptSpecularLight = 0;
+    uint8_t m_bShowTip = 0;
+    KBasicString m_strTipText{u"提示文字"};
+    uint8_t m_bShowShine = 0;
+    KVector3 m_vShineOffset;
+    KBasicString m_strShineMeshName{u"SYSTEM.SHINE"};
+    KBasicString m_strShineMaterialName{u"NONE"};
+    KStaticMeshActor* m_pShineActor = nullptr;  // owned; in no level
+
+private:
+    void DrawShine(KViewport* viewport, void* lights);
 };
 
 // An actor that shows a vertex-animated mesh, possibly as several instances.
@@ -140,13 +358,13 @@ public:
     ~KAnimMeshActor() noexcept(false) override;
 
     void class_PropertiesSetup() override;
-    // Destroys the mesh reference and releases the position stream.
+    // Releases the position stream, then KMeshActor::Destroy.
     void Destroy() override;
 
     // Draws the actor for a pass (viewport, the level's light list, pass
     // code). In the depth modes the mesh goes through the renderer's depth
     // pass: the alpha parts in mode 4, the others in mode 3. 0.
-    virtual int Render(KViewport* viewport, void* lights, int32_t pass);
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
     // The mesh when it is loaded, else null.
     KAnimMesh* GetAnimMesh();
     // The world matrix of instance i (the actor's world matrix, after the
@@ -157,7 +375,6 @@ public:
     void ReleaseAnimStream();
 
     KMatrix m_matWorld;
-    KAnimMeshProperity* m_pMeshProp = nullptr;  // owned
     SStreamBuffer m_AnimStream;                  // positions of the current frame; the actor owns the data
     uint32_t m_bAnimStreamChanged = 0;           // 1: the mesh's stable stream must be uploaded again
     uint16_t m_wInstanceCount = 1;

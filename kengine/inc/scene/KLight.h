@@ -6,14 +6,17 @@
 // are copied to the current colours, which effectors may change and which
 // the renderer uses (AddLight).
 //
-// Built so far: the description and colours the renderer reads; effectors,
-// colour keys and the level record are filled in with the levels.
+// The sun (KSunLight), placed point lights (KDynamicLight) and static
+// lights (KStaticLight) derive from it. Each light writes its description
+// and effectors into its part of the level actor record.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "actors/KActor.h"
+#include "core/KColor.h"
 #include "core/KVector.h"
+#include "particles/KParticle.h"
 
 // A colour of float channels: red, green and blue (the reflected m_R, m_G,
 // m_B) and alpha. The lights and the weather keep their colours in it.
@@ -56,17 +59,99 @@ public:
     float m_A = 1.0f;  // not reflected
 };
 
+// One colour key of a colour effector: shown for m_fTime seconds.
+class KColorScale : public KObject {
+    DECLARE_KRUNTIME_CLASS(KColorScale)
+public:
+    KColorScale() = default;
+    ~KColorScale() noexcept(false) override = default;
+    void class_PropertiesSetup() override;
+
+    float m_fTime = 2.0f;
+    KColor m_Color{0, 0, 0, 0};  // alpha (never reaches the light), red, green, blue
+};
+
+class KLight;
+
+// Changes a light's current colours every tick: a brightness pulse
+// (rhythm), a random on/off flicker, or a sequence of colour keys with
+// cross-fades. Effectors run in their light's list order, each on the
+// colours the previous one left.
+class KLightEffector : public KObject {
+    DECLARE_KRUNTIME_CLASS(KLightEffector)
+public:
+    enum EEffectorType : int32_t { EFFECTOR_RHYTHM = 1, EFFECTOR_ONOFF = 2, EFFECTOR_COLOR = 3 };
+    // A key time of 0 or less (or not finite) counts as this many seconds.
+    static constexpr float kMinKeyTime = 0.001f;
+
+    KLightEffector() = default;
+    ~KLightEffector() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    // Destroys the keys not yet destroyed, empties the list, then KObject::Destroy.
+    void Destroy() override;
+    // Advances the clock and changes the light's current colours.
+    virtual void Tick(double dt, KLight* light);
+
+    int32_t m_nType = EFFECTOR_RHYTHM;
+    float m_fCycleTime = 2.0f;
+    float m_fCurTime = 0.0f;
+    SFloatRange m_RhythmRange{0.5f, 1.0f};
+    SFloatRange m_OnRange{1.0f, 5.0f};
+    SFloatRange m_BlinkRange{0.5f, 1.0f};
+    float m_fOnTime = 0.0f;
+    float m_fBlinkTime = 0.0f;
+    int32_t m_bBlinking = 1;
+    float m_fNextSwitchTime = 0.0f;
+    int32_t m_bLightOn = 1;
+    KVector<KColorScale*> m_vecpColors;  // owned
+    int32_t m_nCurColor = 0;
+    float m_fBlendRange = 1.0f;
+
+private:
+    void TickRhythm(KLight* light);
+    void TickOnOff(KLight* light);
+    void TickColor(KLight* light);
+};
+
 class KLight : public KActor {
     DECLARE_KRUNTIME_CLASS(KLight)
 public:
     enum ELightType : int32_t { LIGHT_POINT = 1, LIGHT_SPOT = 2, LIGHT_DIRECTIONAL = 3 };
+    static constexpr int kLightClassKind = 15;
 
     KLight() = default;
     ~KLight() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
-    // Copies the base colours to the current ones.
+    int GetClassKind() override { return kLightClassKind; }
+    // Destroys the effectors not yet destroyed, empties the list, then KActor::Destroy.
+    void Destroy() override;
+    // UpdateColor, then every effector in list order.
     void Tick(double dt) override;
+    // UpdateColor, then KActor::InitProperties.
+    void InitProperties() override;
+    void SetupProperties() override;
+    // A light draws nothing; it acts through the renderer's AddLight. 0.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // Takes effect at the next UpdateColor.
+    void SetEnable(uint8_t enable) override { m_bEnable = enable; }
+    // The light's part of the level actor record (description and effectors).
+    int LoadActorProperties(CKArchive* archive) override;
+    int SaveActorProperties(CKArchive* archive) override;
+    // The current colours from the base colours, or black while switched off.
+    virtual void UpdateColor();
+
+    // The three current colours set to (r, g, b) times the factor, alpha 1.
+    void ScaleCurrentColors(float factor);
+    // The three current colours black (alpha 1).
+    void BlackenCurrentColors();
+
+    // A 4-byte colour from a float colour: alpha 255; each channel the
+    // integer part of channel x 255, low 8 bits.
+    static KColor ToByteColor(const KColorValue& c);
+    // A float colour from a 4-byte colour: byte / 255, fourth channel 1.
+    static void FromByteColor(const KColor& c, KColorValue& out);
 
     int32_t m_bEnable = 1;
     int32_t m_nLightType = LIGHT_POINT;
@@ -85,16 +170,99 @@ public:
     KColorValue m_oCurDiffuse;
     KColorValue m_oCurSpecular;
     KColorValue m_oCurAmbient;
+    KVector<KLightEffector*> m_vecpEffectors;  // owned
 };
 
-// The level's sun: the directional light the weather drives.
+// The level's sun: the directional light the weather drives. Its colours
+// and direction have a second, reflected form (4-byte colours, a plain
+// vector) whose change callbacks write them into the description.
 class KSunLight : public KLight {
     DECLARE_KRUNTIME_CLASS(KSunLight)
 public:
+    static constexpr int kSunClassKind = 23;
+
     KSunLight() = default;
     ~KSunLight() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
+    int GetClassKind() override { return kSunClassKind; }
+    void Destroy() override { KLight::Destroy(); }
+    void Tick(double dt) override { KLight::Tick(dt); }
+    // The current colours, then the reflected forms from the description.
+    void InitProperties() override;
+    // A sun's defaults: directional, diffuse 0.6, specular 0.1, ambient 0.5,
+    // direction (1, -1, -1).
+    void SetupProperties() override;
+    void SetDiffuseColor() { FromByteColor(m_oDColor, m_oDiffuse); }
+    void SetSpecularColor() { FromByteColor(m_oSColor, m_oSpecular); }
+    void SetAmbientColor() { FromByteColor(m_oAColor, m_oAmbient); }
+
+    static void SetDiffuseColorCallBackFun(KObject* object);
+    static void SetSpecularColorCallBackFun(KObject* object);
+    static void SetAmbientColorCallBackFun(KObject* object);
+    static void SetDirectionCallBackFun(KObject* object);
+
+    KVector3 m_vDir;
+    KColor m_oDColor{255, 0, 0, 0};
+    KColor m_oSColor{255, 0, 0, 0};
+    KColor m_oAColor{255, 0, 0, 0};
+};
+
+// A placed point light whose range sets its attenuation. Moving it or
+// changing its range makes the terrain choose its lights again.
+class KDynamicLight : public KLight {
+    DECLARE_KRUNTIME_CLASS(KDynamicLight)
+public:
+    KDynamicLight() = default;
+    ~KDynamicLight() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    void Tick(double dt) override { KLight::Tick(dt); }
+    // The current colours, then the reflected forms and the range from the description.
+    void InitProperties() override;
+    // A placed light's defaults: point, diffuse 0.7, ambient 0.5, range 64.
+    void SetupProperties() override;
+    // The range circles when m_bDrawRadius is set. 0.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // Moves the light and marks the terrain for light selection.
+    void SetPosition(const KVector3& position) override;
+    virtual void OnLightChanged() {}
+
+    void SetDiffuseColor() { FromByteColor(m_oDColor, m_oDiffuse); }
+    void SetSpecularColor() { FromByteColor(m_oSColor, m_oSpecular); }
+    void SetAmbientColor() { FromByteColor(m_oAColor, m_oAmbient); }
+    // Range m_fRangePty with linear attenuation 10 / range and quadratic a
+    // hundredth of that; marks the terrain for light selection. A range of
+    // 0 or less (or not finite) keeps the old range and attenuation (logged).
+    void SetRange();
+
+    static void SetDiffuseColorCallBackFun(KObject* object);
+    static void SetSpecularColorCallBackFun(KObject* object);
+    static void SetAmbientColorCallBackFun(KObject* object);
+    static void SetRangeCallBackFun(KObject* object);
+
+    int32_t m_bDrawRadius = 0;
+    KColor m_oDColor{255, 0, 0, 0};
+    KColor m_oSColor{255, 0, 0, 0};
+    KColor m_oAColor{255, 0, 0, 0};
+    float m_fRangePty = 0.0f;
+
+private:
+    static void MarkTerrainLightsDirty();
+};
+
+// A light whose colours are filled once, by InitProperties; its effectors never run.
+class KStaticLight : public KLight {
+    DECLARE_KRUNTIME_CLASS(KStaticLight)
+public:
+    KStaticLight() { m_fRange = 200.0f; }
+    ~KStaticLight() noexcept(false) override = default;
+
+    void class_PropertiesSetup() override;
+    void Tick(double) override {}
+    void InitProperties() override { KLight::InitProperties(); }
+    void SetupProperties() override { KLight::SetupProperties(); }
+    virtual void OnLightChanged() {}
 };
 
 // The lights of a level that actors choose from when they are drawn: the

@@ -33,6 +33,9 @@ public:
     void ProcessAlphaActor(KActor* actor);
     // Empties the alpha list (at the start of a frame).
     void ClearAlphaActors() { m_vecpAlphaActor.Resize(0); }
+    // Puts the actor at the front of the second deferred list (translucent
+    // actors the camera looks through). Null is ignored.
+    void ProcessSkelActor(KActor* actor);
 
     // Registers an emitter under its own id (m_dwEmitterID) in the lowest
     // free slot. 0, or -1 for a null emitter.
@@ -50,4 +53,5 @@ public:
     // While set, effects are not drawn unless they are always shown (the
     // full-screen mini-game windows and the player's death set it).
     int32_t m_bHideEmitter = 0;
+    KVector<KActor*> m_vecpSkelActor;   // not owned
 };

@@ -90,4 +90,9 @@ public:
     KVector<uint8_t> m_vecWalkableGrid;      // one byte per 4 x 4 cell: walk level (bits 0-3), attributes (4-7)
     KVector<uint8_t> m_vecSafeGrid;          // same cells; nonzero inside a safe area (not in the record)
     KVector<uint8_t> m_vecRoughWalkableGrid; // one byte per 16 x 16 cell
+
+    // Marks every section to choose its lights again when it is next drawn
+    // (flag 1) or clears the marks (0).
+    void SetAllSectionsDirty(int32_t flag);
+    uint8_t m_abSectionLightDirty[kSectionCount] = {};
 };

@@ -1205,9 +1205,11 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     errorMesh.emitter = u"NONE.NONE";
     // The name board over characters' heads (the common UI resources).
     const MeshRecord board = SampleQuad(u"SYSTEM", u"BOARD", u"SYS.042", 40.0f, 10.0f);
+    // The glow billboard lamps show at night (a static mesh actor's default shine).
+    const MeshRecord systemShine = SampleQuad(u"SYSTEM", u"SHINE", u"SYS.021", 20.0f, 20.0f);
     Add(out, eResKind_StaticMesh, u"SYSTEM", 5000,
         {{u"BOARD", StaticMeshBlock(board)}, {u"ERROR", StaticMeshBlock(errorMesh)},
-         {u"TEAPOT", StaticMeshBlock(SampleTeapot())}});
+         {u"TEAPOT", StaticMeshBlock(SampleTeapot())}, {u"SHINE", StaticMeshBlock(systemShine)}});
     // The system sounds of SystemSound.KDat.
     const SoundRecord click = SampleSystemSound(u"CLICK", 0.05, 880.0);
     const SoundRecord chime = SampleSystemSound(u"CHIME", 0.3, 660.0);
