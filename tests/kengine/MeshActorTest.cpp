@@ -546,6 +546,7 @@ TEST_F(MeshActorTest, AttachedEmittersFollowTheActorAndDeadOnesAreDropped) {
 
     // An emitter that died without telling: dropped, never used.
     KEmitterActor* second = actor->SpawnAttachEmitter(KBasicString(u"FX.TWO"), KVector3{}, KVector3{1, 1, 1}, 0, 0);
+    second->SetOwnerActor(nullptr);  // an emitter's Destroy tells its owner; this one has forgotten it
     second->Destroy();
     actor->Render(nullptr, nullptr, kRenderModeAll);
     EXPECT_EQ(actor->m_vecpAttachEmitter.Count(), 1);
