@@ -21,23 +21,8 @@
 
 KLevel* g_pActiveLevel = nullptr;
 
-IMPLEMENT_KRUNTIME_CLASS(KScenePath, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KLevelBase, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
-
-// --- paths -----------------------------------------------------------
-
-void KScenePath::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KScenePath");
-    K_GUARD_END(u"KScenePath::class_PropertiesSetup")
-}
-
-void KScenePath::Stop() {
-    m_bRunning = 0;
-    m_fTime = 0.0f;
-    m_fElapsed = 0.0f;
-}
 
 // --- KLevelBase --------------------------------------------------------------------------
 

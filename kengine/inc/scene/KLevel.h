@@ -19,21 +19,9 @@
 #include "core/KObject.h"
 #include "core/KVector.h"
 #include "scene/KOctree.h"
+#include "scene/KScenePath.h"
 #include "scene/KTerrain.h"
 #include "scene/KWeatherController.h"
-
-// A camera or object path of a level, run by scripts and "!RUNPATH".
-class KScenePath : public KActor {
-    DECLARE_KRUNTIME_CLASS(KScenePath)
-public:
-    void class_PropertiesSetup() override;
-    // Clears the running flag and the time fields.
-    void Stop();
-
-    int32_t m_bRunning = 0;
-    float m_fTime = 0.0f;
-    float m_fElapsed = 0.0f;
-};
 
 class CKArchive;
 class CLightManager;
