@@ -13,6 +13,7 @@
 #include "particles/KProjector.h"
 #include "particles/KShadowMap.h"
 #include "render/KRenderInterface.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLensFlare.h"
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"
@@ -244,6 +245,41 @@ int KLevelBase::NewTerrain(const KBasicString& name, int32_t tileSize, int32_t w
     InitLevelActor();
     return 0;
     K_GUARD_END(u"KLevelBase::NewTerrain")
+}
+
+int KLevelBase::NewTerrainFromHeightMap(const KBasicString& name, const KBasicString& bitmapPath, int32_t tileSize,
+                                        float heightBase, float heightScale, const KBasicString& elementName,
+                                        int32_t reuse) {
+    K_GUARD_BEGIN
+    if (!reuse) {
+        m_nSceneKey = 0;
+        DestroyAllKActor();
+        if (m_pLightManager) m_pLightManager->Reset();
+        m_vecpTriggerActor.Resize(0);
+        LevelDestroyMember(m_pWeatherController);
+        m_pWeatherController =
+            static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+        if (m_pWeatherController) {
+            m_pWeatherController->m_pLevel = this;
+            m_pWeatherController->SetupTimeSlotDefaultProperty();
+            m_pWeatherController->BuildWeatherBlendingTable();
+            m_pWeatherController->PreWeatherEffectBlendingTable();
+        }
+        if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
+        m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    }
+    if (!m_pTerrain) return -1;
+    m_pTerrain->m_strTerrainName = name;
+    if (m_pTerrain->CreateTerrainDataFromHeightMap(this, bitmapPath, tileSize, heightBase, heightScale, elementName,
+                                                   reuse) != 0) {
+        m_pTerrain->Destroy();
+        m_pTerrain = nullptr;
+        return -1;
+    }
+    if (g_KRenderInterface) g_KRenderInterface->SetSpecularPower(m_fSpecularPower);
+    if (!reuse) InitLevelActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::NewTerrainFromHeightMap")
 }
 
 int KLevelBase::InitLevelActor() {
@@ -479,7 +515,15 @@ int KLevelBase::LoadLevelData(CKArchive* archive) {
     K_GUARD_END(u"KLevelBase::LoadLevelData")
 }
 
-void KLevelBase::DelAllCarrierPointInfo() {}
+void KLevelBase::AddCarrierPointInfo(SCarrierPointInfo* record) {
+    if (record) m_vecpCarrierPointInfo.PushBack(record);
+}
+
+int KLevelBase::DelAllCarrierPointInfo() {
+    for (SCarrierPointInfo* record : m_vecpCarrierPointInfo) delete record;
+    m_vecpCarrierPointInfo.Resize(0);
+    return 0;
+}
 
 void KLevelBase::DigestWeatherData() {
     K_GUARD_BEGIN
