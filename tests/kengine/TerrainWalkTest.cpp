@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameFolderTestSupport.h"
+#include "TerrainWriter.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "scene/KPathFinder.h"
@@ -446,6 +447,36 @@ TEST(TerrainPathText, SplitFilePathGivesFolderAndBaseName) {
         EXPECT_EQ(folder, KBasicString(c.folder)) << std::u16string(c.path).size();
         EXPECT_EQ(base, KBasicString(c.base));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample map's grids: the walk around its wall goes through the
+// one-cell corridor, on both grids.
+TEST_F(TerrainWalkTest, TheSampleMapsDetourGoesThroughItsCorridor) {
+    Make(GameTreeWriter::kSampleMapWidth, GameTreeWriter::kSampleMapWidth);
+    const GameTreeWriter::Bytes grid = GameTreeWriter::SampleWalkableGrid();
+    const GameTreeWriter::Bytes safe = GameTreeWriter::SampleSafeGrid();
+    ASSERT_EQ(grid.size(), size_t(m_pTerrain->m_vecWalkableGrid.Count()));
+    for (size_t k = 0; k < grid.size(); ++k) {
+        m_pTerrain->m_vecWalkableGrid[int32_t(k)] = grid[k];
+        m_pTerrain->m_vecSafeGrid[int32_t(k)] = safe[k];
+    }
+    m_pTerrain->GenerateRoughTerrainWalkableGrid();
+    KVector<int32_t> path;
+    ASSERT_EQ(m_pTerrain->GetPathNode(Centre(90, 10), Centre(110, 10), path, 1, 0), 1);
+    bool corridor = false;
+    for (int32_t index : path) corridor |= index == 122 * 128 + 99;
+    EXPECT_TRUE(corridor);
+    EXPECT_GT(path.Count(), 200);
+    ASSERT_EQ(m_pTerrain->GetRoughPathNode(KVector3(-216, -216, 0), KVector3(232, -216, 0), path, 1, 0), 1);
+    corridor = false;
+    for (int32_t index : path) corridor |= index == 30 * 32 + 24;
+    EXPECT_TRUE(corridor);
+    // The safe area: from outside, a line into it is blocked.
+    EXPECT_EQ(m_pTerrain->CheckLineTouchForbidGrid(Centre(30, 10), Centre(10, 10), 1, 0), 1);
 }
 
 }  // namespace
