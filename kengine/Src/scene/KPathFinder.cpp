@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "scene/KTerrain.h"
 
-SPathSearch::SPathSearch(int32_t n) : m_nSide(n) {
+SPathSearch::SPathSearch(int32_t n) : m_nSide(n), m_nCellStride(n + 1) {
     // Allocated once and left uninitialised: each search clears what its
     // window uses, so pages a small map never reaches are never touched.
     const size_t items = size_t(n) * size_t(n) + 2, cells = size_t(n + 1) * size_t(n + 1);
@@ -20,6 +20,8 @@ SPathSearch::SPathSearch(int32_t n) : m_nSide(n) {
     m_nCostF.reset(new int32_t[items]);
     m_nCostG.reset(new int32_t[cells]);
     m_nCostH.reset(new int32_t[items]);
+    m_nHeapPos.reset(new int32_t[items]);
+    m_nItemOfCell.reset(new int32_t[cells]);
 }
 
 void InitializePathfinder(SPathFinderData* data) {
@@ -45,14 +47,22 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
     if (width <= 0 || height <= 0 || width > m_nSide || height > m_nSide) return 0;
     if (sx < 0 || sy < 0 || tx < 0 || ty < 0 || sx >= width || tx >= width || sy >= height || ty >= height) return 0;
     if (!Passable(tx, ty)) return 0;
-    for (int32_t x = 0; x < width; ++x) std::memset(&ListState(x, 0), 0, sizeof(int32_t) * size_t(height));
+    m_nCellStride = height + 1;
+    std::memset(&ListState(0, 0), 0, sizeof(int32_t) * Cell(width, 0));
     CostG(sx, sy) = 0;
     m_nPathLength = 0;
     m_nPathRead = 0;
     int32_t* heap = m_nOpenHeap.get();
     int32_t* f = m_nCostF.get();
+    int32_t* pos = m_nHeapPos.get();
+    auto swapAt = [&](int32_t a, int32_t b) {
+        std::swap(heap[a], heap[b]);
+        pos[heap[a]] = a;
+        pos[heap[b]] = b;
+    };
     int32_t openCount = 1, itemCount = 0;
     heap[1] = 1;
+    pos[1] = 1;
     m_nOpenCellX[1] = sx;
     m_nOpenCellY[1] = sy;
     for (;;) {
@@ -61,6 +71,7 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
         const int32_t px = m_nOpenCellX[top], py = m_nOpenCellY[top];
         ListState(px, py) = 2;
         heap[1] = heap[openCount];
+        pos[heap[1]] = 1;
         --openCount;
         for (int32_t v = 1;;) {
             const int32_t u = v;
@@ -71,7 +82,7 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
                 if (f[heap[u]] >= f[heap[2 * u]]) v = 2 * u;
             }
             if (u == v) break;
-            std::swap(heap[u], heap[v]);
+            swapAt(u, v);
         }
         for (int32_t y = py - 1; y <= py + 1; ++y)
             for (int32_t x = px - 1; x <= px + 1; ++x) {
@@ -90,21 +101,18 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
                     ParentX(x, y) = px;
                     ParentY(x, y) = py;
                     heap[++openCount] = id;
-                    for (int32_t m = openCount; m != 1 && f[heap[m]] <= f[heap[m / 2]]; m /= 2)
-                        std::swap(heap[m], heap[m / 2]);
+                    pos[id] = openCount;
+                    m_nItemOfCell[Cell(x, y)] = id;
+                    for (int32_t m = openCount; m != 1 && f[heap[m]] <= f[heap[m / 2]]; m /= 2) swapAt(m, m / 2);
                     ListState(x, y) = 1;
                 } else if (g < CostG(x, y)) {
                     ParentX(x, y) = px;
                     ParentY(x, y) = py;
                     CostG(x, y) = g;
-                    for (int32_t k = 1; k <= openCount; ++k) {
-                        const int32_t id = heap[k];
-                        if (m_nOpenCellX[id] != x || m_nOpenCellY[id] != y) continue;
-                        f[id] = g + m_nCostH[id];
-                        for (int32_t m = k; m != 1 && f[heap[m]] < f[heap[m / 2]]; m /= 2)
-                            std::swap(heap[m], heap[m / 2]);
-                        break;
-                    }
+                    // The cell's one open item (the heap scan's find, without the scan).
+                    const int32_t id = m_nItemOfCell[Cell(x, y)];
+                    f[id] = g + m_nCostH[id];
+                    for (int32_t m = pos[id]; m != 1 && f[heap[m]] < f[heap[m / 2]]; m /= 2) swapAt(m, m / 2);
                 }
             }
         if (ListState(tx, ty) == 1) break;

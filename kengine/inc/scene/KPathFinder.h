@@ -19,12 +19,15 @@ struct SPathSearch {
     SPathSearch(const SPathSearch&) = delete;
     SPathSearch& operator=(const SPathSearch&) = delete;
 
-    // Flat arrays, first index x: [x][y] is at x * stride + y.
+    // Flat arrays, first index x: [x][y] is at x * stride + y. The cell
+    // arrays are packed to the current window's height (set by Search), so
+    // a small window stays in few cache lines.
     uint8_t& Passable(int32_t x, int32_t y) { return m_byPassable[size_t(x) * size_t(m_nSide) + size_t(y)]; }
-    int32_t& ListState(int32_t x, int32_t y) { return m_nListState[size_t(x) * size_t(m_nSide + 1) + size_t(y)]; }
-    int32_t& ParentX(int32_t x, int32_t y) { return m_nParentX[size_t(x) * size_t(m_nSide + 1) + size_t(y)]; }
-    int32_t& ParentY(int32_t x, int32_t y) { return m_nParentY[size_t(x) * size_t(m_nSide + 1) + size_t(y)]; }
-    int32_t& CostG(int32_t x, int32_t y) { return m_nCostG[size_t(x) * size_t(m_nSide + 1) + size_t(y)]; }
+    int32_t& ListState(int32_t x, int32_t y) { return m_nListState[Cell(x, y)]; }
+    int32_t& ParentX(int32_t x, int32_t y) { return m_nParentX[Cell(x, y)]; }
+    int32_t& ParentY(int32_t x, int32_t y) { return m_nParentY[Cell(x, y)]; }
+    int32_t& CostG(int32_t x, int32_t y) { return m_nCostG[Cell(x, y)]; }
+    size_t Cell(int32_t x, int32_t y) const { return size_t(x) * size_t(m_nCellStride) + size_t(y); }
 
     // The search of a cell pair inside a width x height window (cells): 1
     // with the path in m_pPathCells, 0 not found. Ends outside the window,
@@ -32,6 +35,7 @@ struct SPathSearch {
     int Search(int32_t startX, int32_t startY, int32_t targetX, int32_t targetY, int32_t width, int32_t height);
 
     const int32_t m_nSide;  // N
+    int32_t m_nCellStride;  // the window's height + 1 (at most N + 1)
     std::unique_ptr<uint8_t[]> m_byPassable;   // N x N
     std::unique_ptr<int32_t[]> m_nOpenHeap;    // N x N + 2, 1-based
     std::unique_ptr<int32_t[]> m_nListState;   // (N + 1) x (N + 1): 0, 1 open, 2 closed, 3 path step
@@ -42,6 +46,10 @@ struct SPathSearch {
     std::unique_ptr<int32_t[]> m_nCostF;       // per item id
     std::unique_ptr<int32_t[]> m_nCostG;       // per cell
     std::unique_ptr<int32_t[]> m_nCostH;       // per item id
+    // Where each item sits in the heap, and the item of each open cell: the
+    // open item of a cell is found without scanning the heap.
+    std::unique_ptr<int32_t[]> m_nHeapPos;     // per item id
+    std::unique_ptr<int32_t[]> m_nItemOfCell;  // per cell
     int32_t m_nPathLength = 0;                 // steps of the last path (the start not counted)
     int32_t m_nPathRead = 0;                   // 1-based read position in m_pPathCells
     int32_t m_nPathCellCount = 0;              // pairs allocated in m_pPathCells
