@@ -9,7 +9,10 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "RecordingRenderInterface.h"
+#include "actors/KMeshActor.h"
 #include "scene/KLevel.h"
+#include "scene/KViewport.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
 
@@ -112,6 +115,39 @@ TEST_F(TerrainHeightMapTest, BitmapsOfTheWrongKindOrSizeAreRefused) {
     m_Tree.Write("Game/big.bmp", HeightMapBitmap(17));
     EXPECT_EQ(New("big.bmp", 1), -1);
     EXPECT_EQ(New("hm.bmp", 1, 32), -1);
+}
+
+// Counts the sections drawn (the depth pass reaches the renderer per section).
+class SectionCountingRenderer : public RecordingRenderInterface {
+public:
+    void RenderDepth(KTerrainSection*) override { ++m_nSections; }
+    int m_nSections = 0;
+};
+
+TEST_F(TerrainHeightMapTest, TheFogCullsDistantSectionsOnlyWhileItIsOn) {
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 64, 4096, 4096, KBasicString(u"Grass")), 0);
+    ASSERT_NE(m_pLevel->m_pTerrain, nullptr);
+    KLevel* previous = g_pActiveLevel;
+    g_pActiveLevel = m_pLevel;
+    KViewport camera;
+    camera.m_Pos = KVector3(0.0f, 0.0f, 1500.0f);
+    camera.m_matView = KLookAtLHMatrix(camera.m_Pos, KVector3(0.0f, 0.0f, 0.0f), KVector3(0.0f, 1.0f, 0.0f));
+    camera.m_matProj = KPerspectiveFovLHMatrix(2.6f, 1.0f, 1.0f, 1.0f, 100000.0f);
+    camera.m_Frustum.CalculateFrustum(camera.m_matView, camera.m_matProj);
+    SectionCountingRenderer renderer;
+    KWeatherController* weather = m_pLevel->m_pWeatherController;
+    ASSERT_NE(weather, nullptr);
+    weather->m_bFlowTime = 0;
+    ASSERT_GT(weather->m_vcepStaticTimeSlot.Count(), 0);
+    weather->m_vcepStaticTimeSlot[0]->m_bFogEnable = 0;
+    m_pLevel->m_pTerrain->Render(&camera, nullptr, kRenderModeDepth);
+    EXPECT_EQ(renderer.m_nSections, 64);
+    renderer.m_nSections = 0;
+    weather->m_vcepStaticTimeSlot[0]->m_bFogEnable = 1;
+    m_pLevel->m_pTerrain->Render(&camera, nullptr, kRenderModeDepth);
+    EXPECT_GT(renderer.m_nSections, 0);
+    EXPECT_LT(renderer.m_nSections, 64);
+    g_pActiveLevel = previous;
 }
 
 }  // namespace

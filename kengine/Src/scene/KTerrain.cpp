@@ -8,6 +8,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "render/KRenderInterface.h"
 #include "scene/KPathFinder.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTerrain, KObject, 1)
@@ -101,6 +102,10 @@ int KTerrain::InitTerrainSection(const KBasicString& elementName) {
     if (InitSections(elementName) != 0) return -1;
     ZeroGrid(m_vecWalkableGrid, WalkableColumns() * WalkableRows());
     ZeroGrid(m_vecSafeGrid, WalkableColumns() * WalkableRows());
+    if (g_KRenderInterface) {
+        g_KRenderInterface->ClearTerrainWalkableStream();
+        g_KRenderInterface->ClearTerrainSafeGridStream();
+    }
     return 0;
     K_GUARD_END(u"KTerrain::InitTerrainSection")
 }
