@@ -287,3 +287,20 @@ TEST_F(ScenePathTest, TheRecordRoundTripsAndRefusesHugeCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScenePathTest, InTheEditorNodesOutOfTheOctreeLeaveThePath) {
+    AddNodes(5, 1.0f);
+    for (int k = 0; k < 5; ++k) Node(k).m_bInOctree = k != 2;
+    const int32_t previous = g_bEditorMode;
+    g_bEditorMode = 1;
+    m_pPath->Tick(0.0);
+    g_bEditorMode = previous;
+    ASSERT_EQ(m_pPath->m_vecControlNode.Count(), 4);
+    EXPECT_EQ(m_pPath->m_vecControlNode[2]->m_Pos.x, 300.0f);
+    EXPECT_EQ(m_pPath->m_vecSplinePoint.Count(), 0);  // no node moved
+    EXPECT_EQ(m_pPath->m_vecLastLinkPoint.Count(), 2);
+}
+
+}  // namespace

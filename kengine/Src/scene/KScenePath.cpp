@@ -169,9 +169,11 @@ void KScenePath::FinishRun() {
 
 void KScenePath::Tick(double dt) {
     K_GUARD_BEGIN
-    const int32_t n = m_vecControlNode.Count();
     if (g_bEditorMode) {
-        for (int32_t i = 0; i < n; ++i)
+        // Nodes deleted in the editor leave the octree: they leave the path too.
+        for (int32_t i = m_vecControlNode.Count() - 1; i >= 0; --i)
+            if (!m_vecControlNode[i] || !m_vecControlNode[i]->m_bInOctree) m_vecControlNode.EraseAt(i);
+        for (int32_t i = 0; i < m_vecControlNode.Count(); ++i)
             if (m_vecControlNode[i] && m_vecControlNode[i]->m_bMoved) {
                 AddBSplinePathNode();
                 break;
@@ -180,6 +182,7 @@ void KScenePath::Tick(double dt) {
         AddSecondLink();
         AddLastLink();
     }
+    const int32_t n = m_vecControlNode.Count();
     if (!m_bRunning || n < 4) return;
     m_dTickAccum += dt;
     if (!(m_dTickAccum > 0.01)) return;
