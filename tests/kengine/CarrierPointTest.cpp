@@ -34,7 +34,8 @@ const char16_t* const kCarrierSample =
     u"1601,S016R000,7,8,9,20,20,1,2,3,6400,NONE,0\r\n"
     u"\r\n"
     u"1602,S016R000,1,1,1\r\n"  // too few fields
-    u"1601,S016R000,0,0,0,1,1,0,0,0,0,DUP,0\r\n";
+    u"1601,S016R000,0,0,0,1,1,0,0,0,0,DUP,0\r\n"
+    u"1603,S016R000,0,0,0,1,1,0,0,0,6401,NONE,0\r\n";
 
 class CarrierPointTest : public ::testing::Test {
 protected:
@@ -49,7 +50,7 @@ TEST_F(CarrierPointTest, RegionsZeroToTwoKeepTheSpecialPoints) {
         CCarrierPoint table;
         KLogCapture log;
         ASSERT_EQ(table.LoadCarrierPointInfo(nullptr), 0);
-        EXPECT_EQ(table.m_vecRecords.Count(), 4) << region;
+        EXPECT_EQ(table.m_vecRecords.Count(), 5) << region;
         EXPECT_TRUE(log.Contains(u"line 5 has 5 of 13 fields"));
         const SCarrierPointInfo* a = table.GetCarrierPointInfo(6400);
         ASSERT_NE(a, nullptr);
@@ -76,6 +77,8 @@ TEST_F(CarrierPointTest, OtherRegionsDropThemAndRedirectTheirTargets) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_dwTargetId, 6500u);
     EXPECT_EQ(b->m_strTargetName, KBasicString(u"6500"));
+    EXPECT_EQ(table.GetCarrierPointInfo(1603)->m_dwTargetId, 1601u);
+    EXPECT_EQ(table.GetCarrierPointInfo(1603)->m_strTargetName, KBasicString(u"1601"));
     KSystemConfig::Instance()->m_nRegionNo = -1;
     CCarrierPoint negative;
     ASSERT_EQ(negative.LoadCarrierPointInfo(nullptr), 0);
