@@ -236,8 +236,10 @@ void KScenePath::Apply(const KVector3& p, double u) {
             move();
             break;
         case ROTATION_BLEND: {
-            const KRotation& a = m_vecControlNode[m_nSegment + 1]->m_Rot;
-            const KRotation& b = m_vecControlNode[m_nSegment + 2]->m_Rot;
+            const KScenePathControlNode* from = m_vecControlNode[m_nSegment + 1];
+            const KScenePathControlNode* to = m_vecControlNode[m_nSegment + 2];
+            const KRotation a = from ? from->m_Rot : KRotation();
+            const KRotation b = to ? to->m_Rot : KRotation();
             auto blend = [u](int32_t from, int32_t to) {
                 const double delta = std::fabs(double(from) - double(to));
                 if (delta <= 32767.5) return from + int32_t(u * (double(to) - double(from)));
