@@ -240,11 +240,19 @@ void KScenePath::Apply(const KVector3& p, double u) {
             const KScenePathControlNode* to = m_vecControlNode[m_nSegment + 2];
             const KRotation a = from ? from->m_Rot : KRotation();
             const KRotation b = to ? to->m_Rot : KRotation();
-            auto blend = [u](int32_t from, int32_t to) {
+            // Angles from a record may be anything: the sum wraps like the
+            // 32-bit words it is stored in.
+            const double w = std::isfinite(u) ? u : 0.0;
+            auto blend = [w](int32_t from, int32_t to) {
                 const double delta = std::fabs(double(from) - double(to));
-                if (delta <= 32767.5) return from + int32_t(u * (double(to) - double(from)));
-                if (to > from) return from - int32_t(u * (double(from) - double(to) + 65535.0));
-                return from + int32_t(u * (double(to) - double(from) + 65535.0));
+                int64_t step;
+                if (delta <= 32767.5)
+                    step = int64_t(w * (double(to) - double(from)));
+                else if (to > from)
+                    step = -int64_t(w * (double(from) - double(to) + 65535.0));
+                else
+                    step = int64_t(w * (double(to) - double(from) + 65535.0));
+                return int32_t(uint32_t(int64_t(from) + step));
             };
             KRotation r;
             r.roll = blend(a.roll, b.roll);
@@ -349,7 +357,8 @@ void KScenePath::CalculateLength() {
     if (n < 4) return;
     for (int32_t d = 0; d <= n - 4; ++d) {
         const float chord = (NodePos(d + 2) - NodePos(d + 1)).Length();
-        int32_t steps = chord * 0.2f < 1.0e6f ? int32_t(chord * 0.2f) : 1000000;
+        const float wanted = chord * 0.2f;
+        int32_t steps = wanted < 1.0e6f ? int32_t(wanted) : (wanted >= 1.0e6f ? 1000000 : 10);  // NaN: 10
         if (steps < 10) steps = 10;
         double length = 0.0;
         KVector3 previous = NodePos(d + 1);
@@ -387,7 +396,7 @@ KVector3& KScenePath::GetNetToPos(KVector3& outPosition, float t) const {
     const int32_t n = m_vecControlNode.Count();
     if (n == 0) return outPosition = m_Pos;
     int32_t i;
-    if (t < 0.0f) i = 0;
+    if (!(t >= 0.0f)) i = 0;  // NaN included
     else if (t >= 1.0f) i = n - 1;
     else i = int32_t(t * float(n));
     if (i > n - 1) i = n - 1;

@@ -1,6 +1,7 @@
 #include "scene/KTerrain.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -151,21 +152,29 @@ int32_t KTerrain::RoughCellOf(float x, float y) const {
                         TerrainTrunc(y + float(m_nTerrainHeight / 2)) >> m_nRoughGridShift);
 }
 
+namespace {
+// An index of a position far off the map stays far off it instead of
+// overflowing.
+int32_t TerrainClampIndex(int64_t index) {
+    return index < INT32_MIN ? INT32_MIN : index > INT32_MAX ? INT32_MAX : int32_t(index);
+}
+}  // namespace
+
 int32_t KTerrain::GetWalkableGridIndex(const KVector3& position) const {
-    return WalkRowOf(position.y) * WalkableColumns() + WalkColumnOf(position.x);
+    return TerrainClampIndex(int64_t(WalkRowOf(position.y)) * WalkableColumns() + WalkColumnOf(position.x));
 }
 
 int32_t KTerrain::GetRoughGridIndex(const KVector3& position) const {
     const int32_t column = TerrainTrunc(position.x + float(m_nTerrainWidth / 2)) >> m_nRoughGridShift;
     const int32_t row = TerrainTrunc(position.y + float(m_nTerrainHeight / 2)) >> m_nRoughGridShift;
-    return row * RoughColumns() + column;
+    return TerrainClampIndex(int64_t(row) * RoughColumns() + column);
 }
 
 int32_t KTerrain::GetGridIndex(const KVector3& position) const {
     if (m_nGridSize <= 0) return -1;
-    const int32_t x = TerrainTrunc(position.x), y = TerrainTrunc(position.y);
-    return ((y + m_nTerrainHeight / 2) / m_nGridSize * m_nTerrainWidth) / m_nGridSize +
-           (x + m_nTerrainWidth / 2) / m_nGridSize;
+    const int64_t x = TerrainTrunc(position.x), y = TerrainTrunc(position.y);
+    return TerrainClampIndex(((y + m_nTerrainHeight / 2) / m_nGridSize * m_nTerrainWidth) / m_nGridSize +
+                             (x + m_nTerrainWidth / 2) / m_nGridSize);
 }
 
 KVector3 KTerrain::GetWalkableGridPos(int32_t index, float z) const {
