@@ -24,7 +24,13 @@ int32_t TerrainTrunc(float v) {
     return int32_t(v);
 }
 
-int32_t TerrainFloorDiv4(float v) { return int32_t(std::floor(double(v) * 0.25)); }
+// floor(v / 4) as a whole number; far values (or NaN) stay far (0 for NaN)
+// instead of reaching an undefined conversion.
+int64_t TerrainFloorDiv4(float v) {
+    const double q = std::floor(double(v) * 0.25);
+    if (!(q > -1.0e15 && q < 1.0e15)) return q > 0.0 ? int64_t(1e15) : (q < 0.0 ? -int64_t(1e15) : 0);
+    return int64_t(q);
+}
 }  // namespace
 
 KTerrain::KTerrain() {
@@ -254,23 +260,25 @@ int KTerrain::GetNearestWalkablePos(KVector3& position, uint8_t level, uint32_t 
     const int32_t i0 = GetWalkableGridIndex(position);
     if (CheckWalkableGrid(i0, level, mask)) return 1;
     const int32_t c0 = i0 % f;
-    auto take = [&](int32_t h) {
-        if (h <= 0 || h >= count) return false;
+    auto take = [&](int64_t wide) {
+        if (wide <= 0 || wide >= count) return false;
+        const int32_t h = int32_t(wide);
         const int32_t dc = h % f - c0;
         if ((dc < 0 ? -dc : dc) >= f / 2) return false;  // a ring never wraps to the other end of a row
         if (!CheckWalkableGrid(h, level, mask)) return false;
         position = GetWalkableGridPos(h, kNearestFoundZ);
         return true;
     };
-    for (int32_t r = 1; r <= kNearestRingCount; ++r) {
-        for (int32_t c = -r; c <= r; ++c)
-            if (take(i0 - r * f + c)) return 1;
-        for (int32_t k = -r + 1; k <= r - 1; ++k) {
-            if (take(i0 + k * f - r)) return 1;
-            if (take(i0 + k * f + r)) return 1;
+    const int64_t centre = i0;  // far positions: the ring arithmetic must not overflow
+    for (int64_t r = 1; r <= kNearestRingCount; ++r) {
+        for (int64_t c = -r; c <= r; ++c)
+            if (take(centre - r * f + c)) return 1;
+        for (int64_t k = -r + 1; k <= r - 1; ++k) {
+            if (take(centre + k * f - r)) return 1;
+            if (take(centre + k * f + r)) return 1;
         }
-        for (int32_t c = -r; c <= r; ++c)
-            if (take(i0 + r * f + c)) return 1;
+        for (int64_t c = -r; c <= r; ++c)
+            if (take(centre + r * f + c)) return 1;
     }
     return 0;
     K_GUARD_END(u"KTerrain::GetNearestWalkablePos")
@@ -354,7 +362,10 @@ int KTerrain::CheckLineTouchForbidRoughGrid(const KVector3& start, const KVector
     auto column = [&](float x) { return TerrainTrunc(x + float(m_nTerrainWidth / 2)) >> shift; };
     auto row = [&](float y) { return TerrainTrunc(y + float(m_nTerrainHeight / 2)) >> shift; };
     auto forbidden = [&](int32_t index) { return index < 0 || !CheckRoughWalkableGrid(index, level, mask); };
-    auto boundary = [&](float v) { return int32_t(std::floor(double(v) / double(size))); };
+    auto boundary = [&](float v) {
+        const double q = std::floor(double(v) / double(size));
+        return q > -1.0e15 && q < 1.0e15 ? int64_t(q) : (q > 0.0 ? int64_t(1e15) : (q < 0.0 ? -int64_t(1e15) : 0));
+    };
     const int32_t c0 = column(start.x), r0 = row(start.y), c1 = column(end.x), r1 = row(end.y);
     if (r0 == r1) {
         const int32_t lo = c0 < c1 ? c0 : c1, hi = c0 < c1 ? c1 : c0;
