@@ -174,10 +174,10 @@ TEST_F(ConsoleTest, LevelWordsActOnTheActiveLevel) {
     second->m_ActorName = u"PATH2";
     level->AddKActor(first);
     level->AddKActor(second);
-    first->m_fTime = 3.0f;
+    first->m_dSegmentTime = 3.0;
     Run(u"!RUNPATH PATH1");
     EXPECT_EQ(first->m_bRunning, 1);
-    EXPECT_EQ(first->m_fTime, 0.0f);
+    EXPECT_EQ(first->m_dSegmentTime, 0.0);
     Run(u"!RUNPATH NOPATH");  // starts nothing; the running path goes on
     EXPECT_EQ(first->m_bRunning, 0);
     EXPECT_EQ(m_Engine.m_strRunningPath, KBasicString(u"PATH1"));

@@ -445,3 +445,11 @@ TEST(KMathSort, ComparatorsAreStableLessOrders) {
 }
 
 }  // namespace
+
+TEST(KMathVector, GetNormalizedDividesByTheLengthOrGivesZero) {
+    const KVector3 v(3.0f, 0.0f, 4.0f);
+    EXPECT_EQ(v.GetNormalized(), KVector3(0.6f, 0.0f, 0.8f));
+    EXPECT_EQ(KVector3(0.0f, 0.0f, 0.0f).GetNormalized(), KVector3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(KVector3(1.0f, 2.0f, 3.0f) == KVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(KVector3(1.0f, 2.0f, 3.0f) == KVector3(1.0f, 2.0f, 3.0000002f));
+}

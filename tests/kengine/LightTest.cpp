@@ -260,7 +260,7 @@ TEST_F(LightTest, DynamicLightRangeSetsTheAttenuationAndMarksTheTerrain) {
     EXPECT_FLOAT_EQ(light->m_fAttenuation1, 0.15625f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation2, 0.0015625f);
     EXPECT_EQ(light->m_oDColor, KColor(255, 178, 178, 178));
-    EXPECT_EQ(terrain.m_abSectionLightDirty[63], 1);
+    EXPECT_EQ(terrain.m_Sections[63].m_bLightsDirty, 1);
 
     terrain.SetAllSectionsDirty(0);
     light->m_fRangePty = 128.0f;
@@ -268,11 +268,11 @@ TEST_F(LightTest, DynamicLightRangeSetsTheAttenuationAndMarksTheTerrain) {
     EXPECT_FLOAT_EQ(light->m_fRange, 128.0f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation1, 0.078125f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation2, 0.00078125f);
-    EXPECT_EQ(terrain.m_abSectionLightDirty[0], 1);
+    EXPECT_EQ(terrain.m_Sections[0].m_bLightsDirty, 1);
 
     terrain.SetAllSectionsDirty(0);
     light->SetPosition(KVector3{5, 5, 0});
-    EXPECT_EQ(terrain.m_abSectionLightDirty[17], 1);
+    EXPECT_EQ(terrain.m_Sections[17].m_bLightsDirty, 1);
 
     // A range of 0 or less keeps the old one.
     KLogCapture log;

@@ -17,6 +17,7 @@
 #include "core/SysFunctionManager.h"
 #include "GfxEffect.h"
 #include "render/KD3DEffect.h"
+#include "scene/KCarrierPoint.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ TEST_P(SampleTree, ConfigurationAndTablesLoad) {
     EXPECT_EQ(CMultiRowDataManager::Instance()->BeginRead(notice), 0);
     ASSERT_EQ(CProbabilityManager::Instance()->Init(), 0) << log.Dump();
     ASSERT_EQ(CLODProcessor::Instance()->Init(), 0);
+    // The carrier-point table, with the two points only regions 0 to 2 know.
+    CCarrierPoint carriers;
+    ASSERT_EQ(carriers.LoadCarrierPointInfo(nullptr), 0);
+    EXPECT_EQ(carriers.m_vecRecords.Count(), form.region <= 2 ? 4 : 2);
+    EXPECT_NE(carriers.GetCarrierPointInfo(2), nullptr);
     // The effect files read through the same file layer (the pack in its forms).
     for (const char* file : effectFiles) {
         Platform::GfxEffectDesc desc;

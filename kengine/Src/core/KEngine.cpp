@@ -138,6 +138,7 @@ void* KEngine::GetMember() { return nullptr; }
 KActor* KEngine::GetMainPlayer() { return nullptr; }
 void KEngine::StartHitReaction(KActor*) {}
 CManagerBase* KEngine::GetScriptManager() { return nullptr; }
+int KEngine::UseScript(const KBasicString&, KActor*) { return 0; }
 
 // --- start-up ----------------------------------------------------------------------------------
 

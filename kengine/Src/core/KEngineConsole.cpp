@@ -134,7 +134,8 @@ int KEngine::ProcessCommand(KBasicString line) {
             KActor* actor = level->FindKActorByName(args);
             if (actor && actor->IsKindOf(KRUNTIME_CLASS(KScenePath))) {
                 KScenePath* path = static_cast<KScenePath*>(actor);
-                path->m_fTime = 0.0f;
+                path->m_dSegmentTime = 0.0;
+                path->m_bFinished = 0;
                 path->m_bRunning = 1;
                 m_strRunningPath = args;
             }

@@ -13,6 +13,7 @@
 #include "particles/KProjector.h"
 #include "particles/KShadowMap.h"
 #include "render/KRenderInterface.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLensFlare.h"
 #include "scene/KLight.h"
 #include "scene/KSceneMap.h"
@@ -21,23 +22,8 @@
 
 KLevel* g_pActiveLevel = nullptr;
 
-IMPLEMENT_KRUNTIME_CLASS(KScenePath, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KLevelBase, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KLevel, KLevelBase, 1)
-
-// --- paths -----------------------------------------------------------
-
-void KScenePath::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KScenePath");
-    K_GUARD_END(u"KScenePath::class_PropertiesSetup")
-}
-
-void KScenePath::Stop() {
-    m_bRunning = 0;
-    m_fTime = 0.0f;
-    m_fElapsed = 0.0f;
-}
 
 // --- KLevelBase --------------------------------------------------------------------------
 
@@ -261,6 +247,41 @@ int KLevelBase::NewTerrain(const KBasicString& name, int32_t tileSize, int32_t w
     K_GUARD_END(u"KLevelBase::NewTerrain")
 }
 
+int KLevelBase::NewTerrainFromHeightMap(const KBasicString& name, const KBasicString& bitmapPath, int32_t tileSize,
+                                        float heightBase, float heightScale, const KBasicString& elementName,
+                                        int32_t reuse) {
+    K_GUARD_BEGIN
+    if (!reuse) {
+        m_nSceneKey = 0;
+        DestroyAllKActor();
+        if (m_pLightManager) m_pLightManager->Reset();
+        m_vecpTriggerActor.Resize(0);
+        LevelDestroyMember(m_pWeatherController);
+        m_pWeatherController =
+            static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+        if (m_pWeatherController) {
+            m_pWeatherController->m_pLevel = this;
+            m_pWeatherController->SetupTimeSlotDefaultProperty();
+            m_pWeatherController->BuildWeatherBlendingTable();
+            m_pWeatherController->PreWeatherEffectBlendingTable();
+        }
+        if (m_pTerrain && !m_pTerrain->IsDestroyed()) m_pTerrain->Destroy();
+        m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    }
+    if (!m_pTerrain) return -1;
+    m_pTerrain->m_strTerrainName = name;
+    if (m_pTerrain->CreateTerrainDataFromHeightMap(this, bitmapPath, tileSize, heightBase, heightScale, elementName,
+                                                   reuse) != 0) {
+        m_pTerrain->Destroy();
+        m_pTerrain = nullptr;
+        return -1;
+    }
+    if (g_KRenderInterface) g_KRenderInterface->SetSpecularPower(m_fSpecularPower);
+    if (!reuse) InitLevelActor();
+    return 0;
+    K_GUARD_END(u"KLevelBase::NewTerrainFromHeightMap")
+}
+
 int KLevelBase::InitLevelActor() {
     K_GUARD_BEGIN
     LevelDestroyMember(m_pSkyBox);
@@ -472,7 +493,15 @@ int KLevelBase::LoadLevelData(CKArchive* archive) {
     K_GUARD_END(u"KLevelBase::LoadLevelData")
 }
 
-void KLevelBase::DelAllCarrierPointInfo() {}
+void KLevelBase::AddCarrierPointInfo(SCarrierPointInfo* record) {
+    if (record) m_vecpCarrierPointInfo.PushBack(record);
+}
+
+int KLevelBase::DelAllCarrierPointInfo() {
+    for (SCarrierPointInfo* record : m_vecpCarrierPointInfo) delete record;
+    m_vecpCarrierPointInfo.Resize(0);
+    return 0;
+}
 
 void KLevelBase::DigestWeatherData() {
     K_GUARD_BEGIN

@@ -103,6 +103,9 @@ int KTerrainSection::InitSection(KTerrain* terrain, int32_t x0, int32_t y0, int3
     m_nStep = step;
     m_vBox1 = KVector3{float(x0 - 1), float(y0 - 1), 0.0f};
     m_vBox2 = KVector3{float(x0 + width + 1), float(y0 + height + 1), 0.0f};
+    // The sphere the terrain's draw culls by, around the box (as a loaded record gives it).
+    m_vSphereCentre = (m_vBox1 + m_vBox2) * 0.5f;
+    m_fSphereRadius = (m_vBox1 - m_vSphereCentre).Length();
     m_vecOutline.PushBack(KVector2{float(x0 - 1), float(y0 - 1)});
     m_vecOutline.PushBack(KVector2{float(x0 + width + 1), float(y0 - 1)});
     m_vecOutline.PushBack(KVector2{float(x0 + width + 1), float(y0 + height + 1)});
@@ -176,6 +179,8 @@ int KTerrainSection::SetHeightField(const KVector<float>& heights) {
         m_vBox2.z = MinFloat(m_vBox2.z, z);
         m_vBox1.z = MaxFloat(m_vBox1.z, z);
     }
+    m_vSphereCentre = (m_vBox1 + m_vBox2) * 0.5f;
+    m_fSphereRadius = (m_vBox1 - m_vSphereCentre).Length();
     RebuildFaces();
     return 1;
     K_GUARD_END(u"KTerrainSection::SetHeightField")

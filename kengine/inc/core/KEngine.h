@@ -125,6 +125,10 @@ public:
     // The script manager the start-up registers (ticked every half second);
     // the game provides it, the engine alone has none.
     virtual CManagerBase* GetScriptManager();
+    // Starts the named script (ending the running one) for a pawn, or for no
+    // pawn: the scene paths' node scripts. The game's script manager answers;
+    // the engine alone runs no scripts: 0.
+    virtual int UseScript(const KBasicString& scriptName, KActor* pawn);
 
     // ---- fields, in the engine's order ----
     int32_t m_nColorDepth = 0;

@@ -117,6 +117,12 @@ struct KVector3 {
         y /= length;
         z /= length;
     }
+    // The vector divided by its length; the zero vector for a zero length.
+    KVector3 GetNormalized() const {
+        const float length = std::sqrt(LengthSquared());
+        if (length == 0.0f) return KVector3(0.0f, 0.0f, 0.0f);
+        return KVector3(x / length, y / length, z / length);
+    }
     // The rotation that faces along this direction: roll 0, yaw and pitch
     // from the direction, in angle units.
     KRotation ToRotation() const;

@@ -18,24 +18,14 @@
 #include "core/KObject.h"
 #include "core/KVector.h"
 #include "scene/KOctree.h"
+#include "scene/KScenePath.h"
 #include "scene/KTerrain.h"
 #include "scene/KWeatherController.h"
 
-// A camera or object path of a level, run by scripts and "!RUNPATH".
-class KScenePath : public KActor {
-    DECLARE_KRUNTIME_CLASS(KScenePath)
-public:
-    void class_PropertiesSetup() override;
-    // Clears the running flag and the time fields.
-    void Stop();
-
-    int32_t m_bRunning = 0;
-    float m_fTime = 0.0f;
-    float m_fElapsed = 0.0f;
-};
-
+class CCarrierPoint;
 class CKArchive;
 class CLightManager;
+struct SCarrierPointInfo;
 class KLensFlare;
 class KProjector;
 class KSceneMap;
@@ -80,6 +70,13 @@ public:
     // terrain or the octree cannot be made.
     virtual int NewTerrain(const KBasicString& name, int32_t tileSize, int32_t width, int32_t height,
                            const KBasicString& elementName);
+    // A new flat terrain from a height-map bitmap (reuse clear: a fresh
+    // terrain; set: the heights onto the present one). 0, -1 without a
+    // terrain or when the bitmap or its sizes are refused (the terrain is
+    // then destroyed).
+    virtual int NewTerrainFromHeightMap(const KBasicString& name, const KBasicString& bitmapPath, int32_t tileSize,
+                                        float heightBase, float heightScale, const KBasicString& elementName,
+                                        int32_t reuse);
     // Recreates the sky box, lens flare, projector and shadow map. 0.
     virtual int InitLevelActor();
     // Replaces the terrain with one read from a map file's terrain record:
@@ -148,7 +145,11 @@ public:
     virtual int SaveLevelData(CKArchive* archive);
     virtual int LoadLevelData(CKArchive* archive);
 
-    void DelAllCarrierPointInfo();
+    // The level's carrier-point records (one per carrier point actor it
+    // loaded): appending hands the record to the level; deleting frees them
+    // all and empties the list. 0.
+    void AddCarrierPointInfo(SCarrierPointInfo* record);
+    int DelAllCarrierPointInfo();
     // Night-light list, clock and current slot of the weather from the frame timer.
     void DigestWeatherData();
     // The lighting switch for the terrain and every listed actor.
@@ -204,6 +205,8 @@ public:
     KShadowMap* m_pShadowMap = nullptr;
     KVector<int32_t> m_vecnCollisionHeight;  // one height per 4 x 4 cell, row by row
     int32_t m_bBuildCollisionMap = 0;  // the build flag of the running SaveMap
+    CCarrierPoint* m_pCarrierPoint = nullptr;  // the carrier-point table while a map is read or written
+    KVector<SCarrierPointInfo*> m_vecpCarrierPointInfo;  // owned
     int32_t m_nActorViewDistMin = 250, m_nActorViewDistMax = 400;
     int32_t m_nMeshViewDistMin = 850, m_nMeshViewDistMax = 1700;
 };

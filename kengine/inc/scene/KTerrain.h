@@ -1,14 +1,28 @@
 #pragma once
 // KTerrain: the ground of one level: 8 x 8 terrain sections (row-major, row
-// x 8 + column) over a W x H square centred on the origin, and the ray and
-// height queries over them.
+// x 8 + column) over a W x H square centred on the origin, the ray and
+// height queries over them, and the grids that say where pawns may walk.
 //
-// Built so far: the sizes, the sections, the ray and height tests, the
-// wire-frame switch, the grids and the terrain record of the map file
-// (KTerrainRecord.cpp). Walk tests and paths come with walkability.
+// Grids over the same square (index = row x columns + column, a coordinate
+// becomes a cell by adding W/2 (H/2), truncating toward zero, then an
+// arithmetic right shift):
+//   walkable grid  4 x 4 units,  W/4 x H/4 cells
+//   rough grid    16 x 16 units, W/16 x H/16 cells (a sample of the walkable grid)
+//   safe grid      one byte per walkable cell, nonzero inside a safe area
+//   tiles          g x g units (m_nGridSize), two faces each
+// Cell byte: bits 0-3 the walk level (0 not walkable, 1 beside an obstacle,
+// 2 inside), bits 4-7 attribute bits (0x10 blocked by guild-house
+// furniture, 0x20 never blocked by furniture).
+//
+// A pawn's walk test takes its required level and its attribute mask: a
+// cell passes when its level reaches the required one and it has no
+// attribute bit or shares one with the mask. Cells off the map never pass.
+//
+// The terrain record of the map file lives in KTerrainRecord.cpp.
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "core/KBasicString.h"
 #include "core/KMath.h"
@@ -17,31 +31,112 @@
 #include "scene/KTerrainSection.h"
 
 class CKArchive;
+struct SPathFinderData;
+class KViewport;
+class CLightManager;
 
 class KTerrain : public KObject {
     DECLARE_KRUNTIME_CLASS(KTerrain)
 public:
     static constexpr int kSectionsPerSide = 8;
     static constexpr int kSectionCount = kSectionsPerSide * kSectionsPerSide;
+    static constexpr int kNearestRingCount = 8;
+    static constexpr float kNearestFoundZ = 32768.0f;
 
     KTerrain();
-    ~KTerrain() noexcept(false) override = default;
+    ~KTerrain() noexcept(false) override;
 
     void class_PropertiesSetup() override;
-    // Releases every section, then KObject::Destroy.
+    // Creates the path-finder data (once).
+    void Init() override;
+    // Releases every section, frees the path finder, then KObject::Destroy.
     void Destroy() override;
 
+    // ---- sizes and creation ----
     // Sets W and H (powers of two) and the sizes that follow from them, and
     // places each section: owner, column and row. 0, or -1 for sizes that
     // are not powers of two or a grid size that does not divide them.
     int SetTerrainSize(int32_t width, int32_t height, int32_t gridSize);
     // Every section flat with one element (the sizes set first). 0 or -1.
     int InitSections(const KBasicString& elementName);
+    // The sections (InitSections), then an empty walkable and safe grid
+    // (nothing walkable, no safe area). The rough grid stays; saving
+    // rebuilds it. 0 or -1.
+    int InitTerrainSection(const KBasicString& elementName);
     // A flat ground of the size for a new map (the level's NewTerrain):
-    // the size, then the sections. 0, or -1 for a size the terrain refuses.
+    // the size, then the sections and empty grids. 0, or -1 for a size the
+    // terrain refuses.
     int CreateTerrainData(KObject* level, int32_t tileSize, int32_t width, int32_t height,
                           const KBasicString& elementName);
+    // A ground from a square 24-bit BMP of (2^k + 1) pixels a side: sample
+    // (row y, column x) = (blue byte of pixel (column y, row x) - base) x
+    // scale, W = g x (w - 1). With apply set the heights go onto the present
+    // terrain (same g, W and H); else the terrain is made anew (the level's
+    // octree built for it). 0, or -1 with nothing changed for a file that is
+    // not such a bitmap or sizes that do not fit.
+    int CreateTerrainDataFromHeightMap(KObject* level, const KBasicString& bitmapPath, int32_t tileSize,
+                                       float heightBase, float heightScale, const KBasicString& elementName,
+                                       int32_t apply);
 
+    // ---- cells ----
+    int32_t WalkableColumns() const { return m_nTerrainWidth >> 2; }
+    int32_t WalkableRows() const { return m_nTerrainHeight >> 2; }
+    int32_t RoughColumns() const { return m_nTerrainWidth >> m_nRoughGridShift; }
+    int32_t RoughRows() const { return m_nTerrainHeight >> m_nRoughGridShift; }
+    // Cell indices of a position (no range check).
+    int32_t GetWalkableGridIndex(const KVector3& position) const;
+    int32_t GetRoughGridIndex(const KVector3& position) const;
+    int32_t GetGridIndex(const KVector3& position) const;
+    static int32_t GetGridIndexByFace(int32_t face) { return face / 2; }
+    // Cell centres with the given z.
+    KVector3 GetWalkableGridPos(int32_t index, float z) const;
+    KVector3 GetRoughGridPos(int32_t index, float z) const;
+
+    // ---- walk tests ----
+    int CheckWalkableGrid(int32_t index, uint8_t level, uint32_t mask) const;
+    // Logs an index outside the rough grid.
+    int CheckRoughWalkableGrid(int32_t index, uint8_t level, uint32_t mask) const;
+    // 1 when the cell under the position has a walk level. Off the grid: 0, logged.
+    int CheckWalkable(const KVector3& position) const;
+    // The cell byte under the position. Off the grid: 0, logged.
+    uint8_t GetWalkableGridAttr(const KVector3& position) const;
+    // The safe-grid byte under the position; 0 without a safe grid or off it.
+    int32_t CheckSafeGrid(const KVector3& position) const;
+    // Moves the position to the nearest passing cell within 8 rings (its
+    // centre, z = 32768): 1; its own cell passing: 1, untouched; none: 0.
+    // The cell of index 0 is never taken by the ring search.
+    int GetNearestWalkablePos(KVector3& position, uint8_t level, uint32_t mask) const;
+    // 1 when the segment touches a forbidden cell: one that fails the walk
+    // test, lies off the map, or lies in a safe area while the start does not.
+    int CheckLineTouchForbidGrid(const KVector3& start, const KVector3& end, uint8_t level, uint32_t mask) const;
+    // The same on the rough grid (no safe-area rule).
+    int CheckLineTouchForbidRoughGrid(const KVector3& start, const KVector3& end, uint8_t level,
+                                      uint32_t mask) const;
+    // Walking from the end back to the start, the first passable point (z =
+    // 0); none: the start with z = 0. Mode is 0 in every use.
+    KVector3 GetFarestWalkablePosOnLine(const KVector3& start, const KVector3& end, uint8_t level, uint32_t mask,
+                                        int32_t mode) const;
+
+    // ---- furniture and the rough grid ----
+    // A cell without bit 0x20 becomes 0x10 (blocked), unless keep is set.
+    void SetWalkableAttr2(int32_t index, uint8_t keep);
+    // Every cell that reads 0x10 becomes 2.
+    void ClearGuildTerriorWalkableGrid();
+    // Rough cell (r, k) = walkable cell (4r + 2, 4k + 2).
+    void GenerateRoughTerrainWalkableGrid();
+
+    // ---- paths (the path finder) ----
+    // A path from start to target on the walkable grid: 1 with the list
+    // (start index, every step's centre but the last, target index), 0 with
+    // the list untouched. Ends off the map are refused.
+    int GetPathNode(const KVector3& start, const KVector3& target, KVector<int32_t>& outPath, uint8_t level,
+                    uint32_t mask);
+    // The same on the rough grid, for ends at least 20 rough cells apart.
+    int GetRoughPathNode(const KVector3& start, const KVector3& target, KVector<int32_t>& outPath, uint8_t level,
+                         uint32_t mask);
+    SPathFinderData* GetPathFinder() const { return m_pPathFinder.get(); }
+
+    // ---- sections ----
     KTerrainSection* GetSection(int32_t column, int32_t row);
     // The nearest hit of origin + t x direction (0 <= t <= maxDistance).
     int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
@@ -49,11 +144,47 @@ public:
     // The hit of the downward vertical through a position.
     int CheckIntersectHeight(const KVector3& position, float& outDistance, KVector3& outPoint, float maxDistance,
                              KVector3& outNormal);
-    // The shadow-map colour under a position: 1 with the colour (no shadow
-    // map yet: 0).
+    // Triangles of every section under the 2-D box (x, y, z per corner
+    // appended to the list): their count.
+    int GetInterSectionTriangleBy2DBoundingBox(KVector<float>& outTriangles, const KVector<KVector2>& box,
+                                               int32_t extra);
+    // The section's cell record of a tile, or null off the tiles.
+    STerrainCell* GetGridByGlobalIndex(int32_t tileIndex);
+    void BuildTerrainSectionVertexNormal();
+    void ReBuildTerrainSectionRenderInfo();
+    // Every section's lights flag: each picks its lights again at its next draw.
+    void SetAllSectionsDirty(uint8_t dirty);
+    // The shadow-map colour under a position: the section's answer, 0 while
+    // the blend is off or off the sections.
     int GetShadowMapColor(const KVector3& position, uint32_t& outColor);
     // m_bWireFrame := (argument = 0), copied into every section's flag.
     void SetWireFrame(int32_t wireFrame);
+    // m_bShowBounding into every section's show-bounding switch.
+    void ShowBoundingMap();
+    // Drops every section's colour-map material (made again at its next lookup).
+    void SetColorMap();
+    // Points every section's light-map layer at the shadow-colour package
+    // (m_bSwapShadowColor) or back at its own name.
+    void SwapColorMap();
+    // Draws the visible sections: those in the frustum, and with the fog on
+    // only those nearer than 2200 units. Pass is handed on unchanged.
+    void Render(KViewport* viewport, CLightManager* lights, int32_t pass);
+
+    // ---- grid files ----
+    // "..\ServerData\Walkable\" + name + "-map.dat": sizes, cell count,
+    // version, the cells and their clearance words. 0, -1 when not written
+    // (refused name, wrong grid count, unopenable file, short write).
+    int SaveWalkableServerData(const KBasicString& mapName, uint32_t mapVersion);
+    // "..\RiriData\Common1\SafeGrid\" + name + "-SafeGrid.dat". 0 or -1.
+    int SaveWalkableServerData(const KBasicString& mapName);
+    // Fills the safe grid from its file; all zeros when it is missing or short.
+    int LoadSafeGridServerData(const KBasicString& mapName);
+    // The clearance word of a walkable cell (0 for a cell that is not).
+    uint16_t ComputeClearanceWord(int32_t index) const;
+    // Splits a path at its last "\": the folder before it and the base name
+    // after it without its last extension; a path without "\" gives two
+    // empty texts.
+    static void SplitFilePath(const KBasicString& path, KBasicString& outFolder, KBasicString& outBaseName);
 
     // The terrain record of a map file (KTerrainRecord.cpp). Load: the
     // sizes W and H the level read before the record (the record's own must
@@ -68,8 +199,19 @@ public:
     int SaveTerrainData(CKArchive* archive);
 
     int32_t m_nGridSize = 16;
+    uint8_t m_bUseLightMap = 0;
+    uint8_t m_bEnableShadowColorBlend = 0;
+    uint8_t m_bSwapShadowColor = 0;
+    uint8_t m_bShowBounding = 0;
+    KBasicString m_strShadowColorPkg{u"EVL"};
+    uint8_t m_bySectionRenderArg0 = 0;  // the level's lighting switch for the sections
+    uint8_t m_bySectionRenderArg1 = 1;  // set to 1 when the lighting goes on
     int32_t m_bWireFrameState = 0;
     int32_t m_bWireFrame = 0;
+    KVector<uint8_t> m_vecWalkableGrid;       // W/4 x H/4
+    KVector<uint8_t> m_vecSafeGrid;           // the same size
+    KVector<uint8_t> m_vecRoughWalkableGrid;  // W/16 x H/16
+    KVector<uint32_t> m_vecMarkedGrid;        // tiles the editor display marks
     KTerrainSection m_Sections[kSectionCount];
     KBasicString m_strTerrainName;
     int32_t m_nSectionWidth = 0;
@@ -79,20 +221,27 @@ public:
     int32_t m_nTerrainHeight = 0;
     int32_t m_nSectionGridCountX = 0;
     int32_t m_nSectionGridCountY = 0;
-    uint8_t m_bySectionRenderArg0 = 0;  // the level's lighting switch for the sections
-    uint8_t m_bySectionRenderArg1 = 0;  // set to 1 when the lighting goes on
+    std::unique_ptr<SPathFinderData> m_pPathFinder;  // made by Init
+    int32_t m_nRoughGridSize = 16;
+    int32_t m_nRoughGridShift = 4;
 
-    // Stored in the terrain record.
-    uint8_t m_bUseLightMap = 0;
-    uint8_t m_bEnableShadowColorBlend = 0;
-    KBasicString m_strShadowColorPkg{u"EVL"};
-    KVector<uint32_t> m_vecMarkedGrid;        // tile indices the editor highlights
-    KVector<uint8_t> m_vecWalkableGrid;      // one byte per 4 x 4 cell: walk level (bits 0-3), attributes (4-7)
-    KVector<uint8_t> m_vecSafeGrid;          // same cells; nonzero inside a safe area (not in the record)
-    KVector<uint8_t> m_vecRoughWalkableGrid; // one byte per 16 x 16 cell
-
-    // Marks every section to choose its lights again when it is next drawn
-    // (flag 1) or clears the marks (0).
-    void SetAllSectionsDirty(int32_t flag);
-    uint8_t m_abSectionLightDirty[kSectionCount] = {};
+private:
+    // The walkable index of (column, row), -1 off the map.
+    int32_t WalkIndexAt(int32_t column, int32_t row) const;
+    int32_t RoughIndexAt(int32_t column, int32_t row) const;
+    int32_t WalkColumnOf(float x) const;
+    int32_t WalkRowOf(float y) const;
+    // The cell under a position, -1 off the map.
+    int32_t WalkCellOf(float x, float y) const;
+    int32_t RoughCellOf(float x, float y) const;
+    // A forbidden cell for the line test (index -1: off the map).
+    bool ForbiddenCell(int32_t index, uint8_t level, uint32_t mask, uint8_t startSafe) const;
+    int32_t SafeByte(int32_t index) const;
+    // Empties a grid to n zero bytes.
+    static void ZeroGrid(KVector<uint8_t>& grid, int32_t n);
 };
+
+// Change callbacks of the terrain's reflected members.
+void SetColorMapCallBack(KObject* terrain);
+void SwapColorMapCallBack(KObject* terrain);
+void ShowBoundingMapCallBack(KObject* terrain);

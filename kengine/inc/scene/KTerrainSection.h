@@ -119,6 +119,9 @@ public:
     int RenderSection(KViewport* viewport, int32_t pass);
     // Drops the device buffers and frees the stream data.
     void ReleaseStream();
+    // The shadow-map colour under a position: 1 with the colour. Sections
+    // carry no shadow-colour material yet: 0.
+    int GetShadowMapColor(const KVector3& position, uint32_t& outColor) const;
 
     int32_t CellsPerRow() const { return m_nStep > 0 ? m_nWidth / m_nStep : 0; }
     int32_t CellRows() const { return m_nStep > 0 ? m_nHeight / m_nStep : 0; }
@@ -129,6 +132,8 @@ public:
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
     int32_t m_bWireFrame = 0;
+    uint8_t m_bLightsDirty = 1;   // pick the section lights again at the next draw
+    int32_t m_bShowBounding = 0;  // draw the bounding box
     KBasicString m_strName{u"NONE.NONE"};  // light-map texture
     int32_t m_nColumn = -1;
     int32_t m_nRow = -1;

@@ -47,6 +47,8 @@ public:
     // The game-client bridge.
     void* GetMember() override;
     CManagerBase* GetScriptManager() override;
+    // CScriptManager::UseScript.
+    int UseScript(const KBasicString& scriptName, KActor* pawn) override;
 
     GameClientBridge* m_pBridge = nullptr;
 };

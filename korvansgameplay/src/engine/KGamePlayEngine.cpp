@@ -143,3 +143,6 @@ void KGamePlayEngine::Process() {
 void* KGamePlayEngine::GetMember() { return m_pBridge; }
 
 CManagerBase* KGamePlayEngine::GetScriptManager() { return CScriptManager::Instance(); }
+int KGamePlayEngine::UseScript(const KBasicString& scriptName, KActor* pawn) {
+    return CScriptManager::Instance()->UseScript(scriptName, pawn);
+}

@@ -407,6 +407,7 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (!WriteFileBytes(riri / "ClientSide1" / "bbbClient.dat", BuildProbabilityTable()))
         return Fail(error, "cannot write bbbClient.dat");
     if (!WriteTerrainSamples(options.outFolder)) return Fail(error, "cannot write the terrain code book");
+    if (!WriteCarrierPointSample(options.outFolder)) return Fail(error, "cannot write the carrier-point table");
     if (!WriteSampleCursors(options.outFolder)) return Fail(error, "cannot write the cursors");
 
     if (!WriteFonts(options, error)) return false;

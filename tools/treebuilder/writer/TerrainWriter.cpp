@@ -79,4 +79,33 @@ bool WriteTerrainSamples(const fs::path& treeRoot, int32_t version) {
     return WriteFileBytes(treeRoot / "RiriData" / "ClientSide" / "TerrainFootstep.dat", SampleFootstepTable());
 }
 
+Bytes SampleWalkableGrid() {
+    Bytes grid(size_t(kSampleWalkColumns) * kSampleWalkColumns, 2);
+    auto at = [&](int32_t column, int32_t row) -> uint8_t& { return grid[size_t(row) * kSampleWalkColumns + column]; };
+    for (int32_t row = 40; row <= 87; ++row)
+        for (int32_t column = 40; column <= 87; ++column) at(column, row) = 0;
+    for (int32_t row = 0; row < kSampleWalkColumns; ++row)
+        for (int32_t column = 98; column <= 101; ++column) at(column, row) = row == 122 ? 2 : 0;
+    return grid;
+}
+
+Bytes SampleSafeGrid() {
+    Bytes grid(size_t(kSampleWalkColumns) * kSampleWalkColumns, 0);
+    for (int32_t row = 4; row <= 19; ++row)
+        for (int32_t column = 4; column <= 19; ++column) grid[size_t(row) * kSampleWalkColumns + column] = 1;
+    return grid;
+}
+
+Bytes SampleCarrierPointFile() {
+    return Utf16Text(
+        u"1,S000R000,-200.000000,-200.000000,0.000000,10,10,0,0,0,2,WARP.EFFECT,0\n"
+        u"2,S000R000,200.000000,200.000000,0.000000,10,10,0,0,32768,1,NONE,0\n"
+        u"6400,S064R000,0.000000,0.000000,0.000000,10,10,0,0,0,6401,NONE,0\n"
+        u"6401,S064R000,100.000000,0.000000,0.000000,10,10,0,0,0,6400,NONE,0\n");
+}
+
+bool WriteCarrierPointSample(const fs::path& treeRoot) {
+    return WriteFileBytes(treeRoot / "RiriData" / "Common1" / "CarrierPointInfo.dat", SampleCarrierPointFile());
+}
+
 }  // namespace GameTreeWriter

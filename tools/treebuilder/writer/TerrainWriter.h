@@ -42,4 +42,20 @@ Bytes SampleFootstepTable();
 // write error.
 bool WriteTerrainSamples(const std::filesystem::path& treeRoot, int32_t version = 5000);
 
+// The sample map "S000R000" (512 x 512 units): its walkable grid of
+// 128 x 128 cells, row by row. Walkable (level 2) but for a block at
+// columns and rows 40 to 87 and a wall at columns 98 to 101 whose only
+// opening is a corridor one cell wide in row 122; the walk from one side of
+// the wall to the other is the map's longest detour.
+constexpr int32_t kSampleMapWidth = 512;
+constexpr int32_t kSampleWalkColumns = kSampleMapWidth / 4;
+Bytes SampleWalkableGrid();
+// Its safe grid: a safe area at columns and rows 4 to 19.
+Bytes SampleSafeGrid();
+// "CarrierPointInfo.dat": four points, two of them the 6400 and 6401 that
+// only regions 0 to 2 know (UTF-16LE with its byte-order mark).
+Bytes SampleCarrierPointFile();
+// Writes it to RiriData/Common1/CarrierPointInfo.dat. False on a write error.
+bool WriteCarrierPointSample(const std::filesystem::path& treeRoot);
+
 }  // namespace GameTreeWriter
