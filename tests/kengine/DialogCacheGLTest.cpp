@@ -39,15 +39,10 @@ protected:
         // Every named picture falls back to the sprite's picture: a
         // translucent orange one.
         m_pPicture = MakeTestTexture(128, 240, 140, 20, 150, 1);
-        m_pSlot = CreateMaterialProperity();
-        m_pSlot->SetFullPkgName(u"SYS.005");
-        m_pPicture->AddRef();
-        m_pSlot->m_pResource = m_pPicture;
-        m_pPrevious = CCommonResource::s_pSpriteMaterial;
-        CCommonResource::s_pSpriteMaterial = m_pSlot;
+        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"SYS.005");
     }
     void TearDown() override {
-        if (m_pSlot) CCommonResource::s_pSpriteMaterial = m_pPrevious;
+        m_pSprite.reset();
         m_pGL.reset();
         m_pUI.reset();
     }
@@ -65,8 +60,7 @@ protected:
     std::unique_ptr<WindowTestScope> m_pUI;
     std::unique_ptr<GLRendererFixture> m_pGL;
     KTexture* m_pPicture = nullptr;
-    KMaterialProperity* m_pSlot = nullptr;
-    KMaterialProperity* m_pPrevious = nullptr;
+    std::unique_ptr<SpriteFallbackScope> m_pSprite;
 };
 
 }  // namespace

@@ -37,18 +37,13 @@ protected:
         m_pPicture = MakeTestTexture(PackageWriter::kUiButtonPictureWidth, PackageWriter::kUiButtonPictureHeight,
                                      PackageWriter::UiButtonTexels());
         ASSERT_NE(m_pPicture, nullptr);
-        m_pSlot = CreateMaterialProperity();
-        m_pSlot->SetFullPkgName(u"NCOMPO.UIBUT");
-        m_pPicture->AddRef();
-        m_pSlot->m_pResource = m_pPicture;
-        m_pPrevious = CCommonResource::s_pSpriteMaterial;
-        CCommonResource::s_pSpriteMaterial = m_pSlot;
+        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"NCOMPO.UIBUT");
         m_vecDialog = LoadSampleLayout(m_pUI->Manager(), "GalleryLayout.xml");
         ASSERT_EQ(m_vecDialog.size(), 4u);
         for (KDialogBase* d : m_vecDialog) d->ShowWindow(eShow_Display, 0);
     }
     void TearDown() override {
-        if (m_pSlot) CCommonResource::s_pSpriteMaterial = m_pPrevious;
+        m_pSprite.reset();
         m_pGL.reset();
         m_pUI.reset();
     }
@@ -77,8 +72,7 @@ protected:
     std::unique_ptr<WindowTestScope> m_pUI;
     std::unique_ptr<GLRendererFixture> m_pGL;
     KTexture* m_pPicture = nullptr;
-    KMaterialProperity* m_pSlot = nullptr;
-    KMaterialProperity* m_pPrevious = nullptr;
+    std::unique_ptr<SpriteFallbackScope> m_pSprite;
     std::vector<KDialogBase*> m_vecDialog;
 };
 

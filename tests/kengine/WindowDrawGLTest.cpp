@@ -47,15 +47,10 @@ protected:
         m_pUI->Layouts({{0, 0, 8}});
         // The dim picture: a black one, through the sprite's fallback slot.
         m_pBlack = MakeTestTexture(4, 0, 0, 0, 255);
-        m_pDim = CreateMaterialProperity();
-        m_pDim->SetFullPkgName(u"SYS.007");
-        m_pBlack->AddRef();
-        m_pDim->m_pResource = m_pBlack;
-        m_pPreviousSprite = CCommonResource::s_pSpriteMaterial;
-        CCommonResource::s_pSpriteMaterial = m_pDim;
+        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pBlack, u"SYS.007");
     }
     void TearDown() override {
-        if (m_pDim) CCommonResource::s_pSpriteMaterial = m_pPreviousSprite;
+        m_pSprite.reset();
         m_pGL.reset();
         m_pUI.reset();
     }
@@ -89,8 +84,7 @@ protected:
     std::unique_ptr<WindowTestScope> m_pUI;
     std::unique_ptr<GLRendererFixture> m_pGL;
     KTexture* m_pBlack = nullptr;
-    KMaterialProperity* m_pDim = nullptr;
-    KMaterialProperity* m_pPreviousSprite = nullptr;
+    std::unique_ptr<SpriteFallbackScope> m_pSprite;
 };
 
 }  // namespace

@@ -63,6 +63,8 @@ std::vector<uint8_t> SolidTexels(int32_t size, uint8_t r, uint8_t g, uint8_t b, 
 
 #include <cstring>
 
+#include "ui/CommonResource.h"
+#include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 
 void BindTestQuad(Platform::GfxDevice& device) {
@@ -142,3 +144,14 @@ bool EnsureSampleEffectFiles() {
     }
     return !ec;
 }
+
+SpriteFallbackScope::SpriteFallbackScope(KTexture* texture, const char16_t* name) {
+    m_pSlot = CreateMaterialProperity();
+    m_pSlot->SetFullPkgName(name);
+    if (texture) texture->AddRef();
+    m_pSlot->m_pResource = texture;
+    m_pPrevious = CCommonResource::s_pSpriteMaterial;
+    CCommonResource::s_pSpriteMaterial = m_pSlot;
+}
+
+SpriteFallbackScope::~SpriteFallbackScope() { CCommonResource::s_pSpriteMaterial = m_pPrevious; }

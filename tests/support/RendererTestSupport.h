@@ -86,3 +86,19 @@ KTexture* MakeTestTexture(int32_t size, uint8_t r, uint8_t g, uint8_t b, uint8_t
 // A texture of the given B, G, R, A texels (width x height x 4 bytes); null
 // when the bytes do not match the size.
 KTexture* MakeTestTexture(int32_t width, int32_t height, const std::vector<uint8_t>& texels, int32_t blending = 0);
+
+// Points the common resources' sprite slot, the picture every named picture
+// falls back to, at a material property named `name` holding the texture
+// (one reference taken); the previous slot comes back with this object.
+class KMaterialProperity;
+class SpriteFallbackScope {
+public:
+    SpriteFallbackScope(KTexture* texture, const char16_t* name);
+    ~SpriteFallbackScope();
+    SpriteFallbackScope(const SpriteFallbackScope&) = delete;
+    SpriteFallbackScope& operator=(const SpriteFallbackScope&) = delete;
+
+private:
+    KMaterialProperity* m_pSlot = nullptr;
+    KMaterialProperity* m_pPrevious = nullptr;
+};

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFontTree.h"
 #include "ConfigTreeWriter.h"
 #include "core/EngineManagers.h"
 #include "render/Font.h"
@@ -26,62 +27,14 @@
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
 
-namespace fs = std::filesystem;
 using namespace Platform;
 
 namespace {
 
-// A game tree with the font settings and faces, and the engine's face
-// object opened from it; null when the faces are not installed.
-class FontTree {
-public:
-    FontTree() {
-        m_Root = fs::temp_directory_path() / ("korvans_bench_font_" + std::to_string(::getpid()));
-        fs::create_directories(m_Root / "Game");
-        fs::create_directories(m_Root / "EngineResource" / "Font");
-        GameTreeWriter::FontInfoRow row;
-        row.region = 0;
-        row.latinFont = "DejaVuSans.ttf";
-        row.cjkFont = "wqy-microhei.ttc";
-        row.pixelSize = 12;
-        GameTreeWriter::WriteFileBytes(m_Root / "RiriData" / "ClientSide1" / "FontInfo.KDat",
-                                       GameTreeWriter::BuildFontInfoTable({row}));
-        for (const std::string name : {"DejaVuSans.ttf", "wqy-microhei.ttc"}) {
-            bool found = false;
-            for (const fs::path& folder : GameTreeWriter::SampleTreeOptions{}.fontFolders) {
-                std::error_code ec;
-                if (fs::exists(folder / name, ec)) {
-                    fs::copy_file(folder / name, m_Root / "EngineResource" / "Font" / name, ec);
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) return;
-        }
-        Platform::SetGameFolder(m_Root / "Game");
-        KSystemConfig::Instance()->m_nRegionNo = 0;
-        if (CSystemManager::Instance()->Init() != 0 || !CSystemManager::Instance()->GetFontInfo()) return;
-        const SFontInfo* s = CSystemManager::Instance()->GetFontInfo();
-        m_Face = std::make_unique<CFreeTypeFont>();
-        if (m_Face->Init(0, float(s->m_dScale), s->m_nPixelSize, s->m_nBaselineOffset, s->m_nVerticalOffset,
-                         s->m_fAdvanceFactor) == 0)
-            g_pEngineFont = m_Face.get();
-    }
-    ~FontTree() {
-        g_pEngineFont = nullptr;
-        m_Face.reset();
-        std::error_code ec;
-        fs::remove_all(m_Root, ec);
-    }
-    CFreeTypeFont* Face() const { return g_pEngineFont; }
-
-private:
-    fs::path m_Root;
-    std::unique_ptr<CFreeTypeFont> m_Face;
-};
-
-FontTree& Tree() {
-    static FontTree tree;
+// The font tree of the sample settings; Face() null when the faces are
+// not installed.
+BenchFontTree& Tree() {
+    static BenchFontTree tree("bench_font");
     return tree;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFontTree.h"
 #include "BenchRatio.h"
 #include "EngineTestRenderer.h"
 #include "ConfigTreeWriter.h"
@@ -33,7 +34,6 @@
 #include "ui/KTipContentViewer.h"
 #include "ui/KWindowManager.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,37 +42,7 @@ namespace {
 class TipBenchFont {
 public:
     TipBenchFont() {
-        m_Root = fs::temp_directory_path() / ("korvans_bench_tips_" + std::to_string(::getpid()));
-        fs::create_directories(m_Root / "Game");
-        fs::create_directories(m_Root / "EngineResource" / "Font");
-        GameTreeWriter::FontInfoRow row;
-        row.region = 0;
-        row.latinFont = "DejaVuSans.ttf";
-        row.cjkFont = "wqy-microhei.ttc";
-        row.pixelSize = 12;
-        GameTreeWriter::WriteFileBytes(m_Root / "RiriData" / "ClientSide1" / "FontInfo.KDat",
-                                       GameTreeWriter::BuildFontInfoTable({row}));
-        for (const std::string name : {"DejaVuSans.ttf", "wqy-microhei.ttc"}) {
-            bool found = false;
-            for (const fs::path& folder : GameTreeWriter::SampleTreeOptions{}.fontFolders) {
-                std::error_code ec;
-                if (fs::exists(folder / name, ec)) {
-                    fs::copy_file(folder / name, m_Root / "EngineResource" / "Font" / name, ec);
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) return;
-        }
-        Platform::SetGameFolder(m_Root / "Game");
-        KSystemConfig::Instance()->m_nRegionNo = 0;
-        if (CSystemManager::Instance()->Init() != 0 || !CSystemManager::Instance()->GetFontInfo()) return;
-        const SFontInfo* s = CSystemManager::Instance()->GetFontInfo();
-        m_Face = std::make_unique<CFreeTypeFont>();
-        if (m_Face->Init(0, float(s->m_dScale), s->m_nPixelSize, s->m_nBaselineOffset, s->m_nVerticalOffset,
-                         s->m_fAdvanceFactor) != 0)
-            return;
-        g_pEngineFont = m_Face.get();
+        if (!m_Tree.Face()) return;
         m_pSystem = Platform::GfxSystem::Create(Platform::GfxBackend::Null);
         Platform::GfxPresentParameters pp;
         pp.BackBufferWidth = 1024;
@@ -89,10 +59,6 @@ public:
         m_pFont.reset();  // before its device
         if (m_pDevice) m_pDevice->Release();
         if (m_pSystem) m_pSystem->Release();
-        g_pEngineFont = nullptr;
-        m_Face.reset();
-        std::error_code ec;
-        fs::remove_all(m_Root, ec);
     }
     bool Ready() const { return m_bReady; }
 
@@ -108,8 +74,7 @@ private:
         CD3DCacheFont* m_pFont = nullptr;
     };
 
-    fs::path m_Root;
-    std::unique_ptr<CFreeTypeFont> m_Face;
+    BenchFontTree m_Tree{"bench_tips"};  // first made, last gone
     Platform::GfxSystem* m_pSystem = nullptr;
     Platform::GfxDevice* m_pDevice = nullptr;
     std::unique_ptr<CD3DCacheFont> m_pFont;

@@ -73,7 +73,7 @@ Bytes SampleFootstepTable() {
 
 bool WriteTerrainSamples(const fs::path& treeRoot, int32_t version) {
     const Bytes book = BuildCodeBookFile(version, CodeBookBody(SampleCodeBooks()));
-    for (const fs::path folder :
+    for (const fs::path& folder :
          {treeRoot / "RiriData" / "ClientSide1" / "MatCodeBook", treeRoot / "EngineResource" / "MatCodeBook"})
         if (!WriteFileBytes(folder / "TERRAIN.sav", book)) return false;
     return WriteFileBytes(treeRoot / "RiriData" / "ClientSide" / "TerrainFootstep.dat", SampleFootstepTable());
