@@ -292,17 +292,7 @@ int32_t LayoutReadAlign(TiXmlElement* element, const char* name) {
 int KWindowBase::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN
     if (!element) return 0;
-    if (!m_pSpellTile) Init();
-    int32_t v = 0;
-    m_fNoneValue = LayoutReadInt(element, "NoneValue", v) ? float(v) : 0.0f;
-    if (LayoutReadInt(element, "Width", v)) {
-        m_nWidth = v;
-        m_pSpellTile->CutPicWidth(float(v));
-    }
-    if (LayoutReadInt(element, "Height", v)) {
-        m_nHeight = v;
-        m_pSpellTile->CutPicHeight(float(v));
-    }
+    LayoutReadWindowSize(this, element);
     LayoutReadPictures(this, element);
     LayoutReadTitle(this, element);
     LayoutReadBackPictures(this, element, "BackPic", 0);
@@ -312,6 +302,20 @@ int KWindowBase::XMLSetProperties(TiXmlElement* element) {
     LayoutReadWindowPlacement(this, element, false);
     return 1;
     K_GUARD_END(u"KWindowBase::XMLSetProperties")
+}
+
+void LayoutReadWindowSize(KWindowBase* window, TiXmlElement* element) {
+    if (!window->m_pSpellTile) window->Init();
+    int32_t v = 0;
+    window->m_fNoneValue = LayoutReadInt(element, "NoneValue", v) ? float(v) : 0.0f;
+    if (LayoutReadInt(element, "Width", v)) {
+        window->m_nWidth = v;
+        window->m_pSpellTile->CutPicWidth(float(v));
+    }
+    if (LayoutReadInt(element, "Height", v)) {
+        window->m_nHeight = v;
+        window->m_pSpellTile->CutPicHeight(float(v));
+    }
 }
 
 void LayoutReadWindowTitle(KWindowBase* window, TiXmlElement* element) {

@@ -106,17 +106,8 @@ void KRadioButtonBox::RenderWindow(const KPoint& origin, int32_t mode) {
 int KRadioButtonBox::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN
     if (!element) return 0;
-    if (!m_pSpellTile) Init();
+    LayoutReadWindowSize(this, element);
     int32_t v = 0;
-    m_fNoneValue = LayoutReadInt(element, "NoneValue", v) ? float(v) : 0.0f;
-    if (LayoutReadInt(element, "Width", v)) {
-        m_nWidth = v;
-        m_pSpellTile->CutPicWidth(float(v));
-    }
-    if (LayoutReadInt(element, "Height", v)) {
-        m_nHeight = v;
-        m_pSpellTile->CutPicHeight(float(v));
-    }
     XMLSetCutPicProperties(this, m_pSpellTile->m_nCurPic, element);
     LayoutReadWindowTitle(this, element);
     LayoutReadWindowParameters(this, element);

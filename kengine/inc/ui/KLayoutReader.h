@@ -42,6 +42,9 @@ int XMLSetCutPicProperties(KWindowBase* window, int32_t picture, const TiXmlElem
 // Steps of the window reader (KWindowBase::XMLSetProperties), for windows
 // that read their element in an order of their own:
 // the title ("Title", "TitleUIStrID", "TitleX", "TitleY", the title colours);
+// the size (the painter made when missing, "NoneValue", 0 when absent,
+// "Width" and "Height" into the window and its painter);
+void LayoutReadWindowSize(KWindowBase* window, TiXmlElement* element);
 void LayoutReadWindowTitle(KWindowBase* window, TiXmlElement* element);
 // the named parameters the window holds;
 void LayoutReadWindowParameters(KWindowBase* window, TiXmlElement* element);
