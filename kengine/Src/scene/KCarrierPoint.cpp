@@ -60,16 +60,20 @@ KBasicString CCarrierPoint::SceneNameOfPoint(uint32_t pointId) {
     return name;
 }
 
-int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*) {
+int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
     K_GUARD_BEGIN
+    m_bReadToEnd = false;
     CU16TableReader table;
     if (table.Open(kFilePath) != 0) return -1;
-    const bool special = CarrierRegionHasSpecialPoints();
+    const bool special = allRegions || CarrierRegionHasSpecialPoints();
     CLogManager* log = CLogManager::Instance();
     int32_t lineNo = 0;
     for (;;) {
         const int got = table.ReadLine(false);
-        if (got != 0) break;  // the end, or a line longer than the buffer ends the reading
+        if (got != 0) {  // the end, or a line longer than the buffer ends the reading
+            m_bReadToEnd = got == 1;
+            break;
+        }
         ++lineNo;
         const std::u16string_view line(table.Line());
         if (line.empty()) continue;
