@@ -10,6 +10,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
+#include "scene/KLevel.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCarrierPointBase, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KCarrierPoint, KCarrierPointBase, 1)
@@ -55,9 +56,7 @@ CCarrierPoint::~CCarrierPoint() {
 KBasicString CCarrierPoint::SceneNameOfPoint(uint32_t pointId) {
     const uint32_t scene = pointId / 100;
     if (scene >= 1000) return KBasicString();  // three digits only
-    KBasicString name;
-    name.sprintf(u"S%03dR000", int32_t(scene));
-    return name;
+    return TransMapNoByMapID(int32_t(scene * 10000));
 }
 
 int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
