@@ -17,12 +17,14 @@
 #include "KSingletonScope.h"
 #include "LevelTestSupport.h"
 #include "LevelWriter.h"
+#include "PackageWriter.h"
 #include "TerrainWriter.h"
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
 #include "core/KEngine.h"
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
+#include "particles/KEmitterActor.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KSkyBox.h"
@@ -144,16 +146,36 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight[0], 0);
 
-    // Twelve actors: two plain, three triggers with two targets each, the sound.
+    // The tree's walkable grid (re-levelled: level 1 beside an obstacle) and
+    // safe area, read back from the map and its "-SafeGrid.dat".
+    const GameTreeWriter::Bytes walkable = GameTreeWriter::SampleWalkableGrid();
+    const int32_t columns = GameTreeWriter::kSampleWalkColumns;
+    for (int32_t i = 0; i < columns * columns; ++i) {
+        const uint8_t cell = m_pLevel->m_pTerrain->m_vecWalkableGrid[i];
+        ASSERT_EQ(cell == 0, walkable[size_t(i)] == 0) << i;
+    }
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid[64 * columns + 64], 0);    // the block
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid[122 * columns + 99], 1);   // the corridor
+    const KVector<uint8_t>& safe = m_pLevel->m_pTerrain->m_vecSafeGrid;
+    EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
+    EXPECT_EQ(m_Tree.Read("ServerData/Walkable/S000R000-map.dat").size(), 24u + size_t(columns * columns) * 3);
+
+    // Thirteen actors: two plain, three triggers with two targets each, the
+    // sound and the emitter.
     const KVector<KActor*> actors = m_pLevel->GetActorList();
-    ASSERT_EQ(actors.Count(), 12);
-    int timers = 0, areas = 0, sounds = 0;
+    ASSERT_EQ(actors.Count(), 13);
+    int timers = 0, areas = 0, sounds = 0, emitters = 0;
     for (KActor* a : actors) {
         EXPECT_EQ(a->m_bInOctree, 1);
         EXPECT_EQ(a->m_pLevel, m_pLevel);
         if (a->IsKindOf(KRUNTIME_CLASS(KTimerTriggerActor))) ++timers;
         if (a->IsKindOf(KRUNTIME_CLASS(KAreaTriggerActor))) ++areas;
         if (a->IsKindOf(KRUNTIME_CLASS(KAudioActor))) ++sounds;
+        if (a->IsKindOf(KRUNTIME_CLASS(KEmitterActor))) {
+            ++emitters;
+            EXPECT_EQ(static_cast<KEmitterActor*>(a)->m_strPackageName,
+                      KBasicString(std::u16string_view(PackageWriter::SampleEmitterActorPackage())));
+        }
         if (a->IsKindOf(KRUNTIME_CLASS(KTriggerActor))) {
             ASSERT_EQ(a->m_vecpTriggerActorData.Count(), 2);
             for (KTriggerActorData* d : a->m_vecpTriggerActorData) {
@@ -165,6 +187,7 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(timers, 2);
     EXPECT_EQ(areas, 1);
     EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(emitters, 1);
     EXPECT_EQ(m_pLevel->m_vecpTriggerActor.Count(), 6);
     auto* sound = static_cast<KAudioActor*>(m_pLevel->FindKActorByName(KBasicString(u"KAudioActor0")));
     ASSERT_NE(sound, nullptr);
@@ -194,9 +217,20 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
     EXPECT_EQ(KeyFile("S000R000"), 5000u);
     EXPECT_EQ(g_pActiveLevel, m_pLevel);  // put back
+    // Its grid files are in the tree, and the map loads with them.
+    const int32_t cells = GameTreeWriter::kSampleWalkColumns * GameTreeWriter::kSampleWalkColumns;
+    const Bytes map = m_Tree.Read("ServerData/Walkable/S000R000-map.dat");
+    ASSERT_EQ(map.size(), 24u + size_t(cells) * 3);
+    EXPECT_EQ(map[20] | map[21] << 8, 5000);  // the map's revision
+    EXPECT_EQ(m_Tree.Read("RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat"), GameTreeWriter::SampleSafeGrid());
     ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
-    EXPECT_EQ(m_pLevel->GetActorList().Count(), 12);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 13);
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
+    const KVector<uint8_t>& safe = m_pLevel->m_pTerrain->m_vecSafeGrid;
+    EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
+    // A point in the safe area counts as safe, one outside does not.
+    EXPECT_NE(m_pLevel->m_pTerrain->CheckSafeGrid(KVector3{-256 + 10 * 4 + 2, -256 + 10 * 4 + 2, 0}), 0);
+    EXPECT_EQ(m_pLevel->m_pTerrain->CheckSafeGrid(KVector3{0, 0, 0}), 0);
 }
 
 TEST_F(LevelMapTest, TheSceneKeyGuardsSavingAndTheVersionIsAtLeast5000) {
