@@ -17,12 +17,15 @@
 #include "KSingletonScope.h"
 #include "LevelTestSupport.h"
 #include "LevelWriter.h"
+#include "PackageWriter.h"
 #include "TerrainWriter.h"
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
 #include "core/KEngine.h"
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
+#include "particles/KEmitterActor.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KSkyBox.h"
 #include "scene/KTerrain.h"
@@ -143,16 +146,36 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight[0], 0);
 
-    // Twelve actors: two plain, three triggers with two targets each, the sound.
+    // The tree's walkable grid (re-levelled: level 1 beside an obstacle) and
+    // safe area, read back from the map and its "-SafeGrid.dat".
+    const GameTreeWriter::Bytes walkable = GameTreeWriter::SampleWalkableGrid();
+    const int32_t columns = GameTreeWriter::kSampleWalkColumns;
+    for (int32_t i = 0; i < columns * columns; ++i) {
+        const uint8_t cell = m_pLevel->m_pTerrain->m_vecWalkableGrid[i];
+        ASSERT_EQ(cell == 0, walkable[size_t(i)] == 0) << i;
+    }
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid[64 * columns + 64], 0);    // the block
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid[122 * columns + 99], 1);   // the corridor
+    const KVector<uint8_t>& safe = m_pLevel->m_pTerrain->m_vecSafeGrid;
+    EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
+    EXPECT_EQ(m_Tree.Read("ServerData/Walkable/S000R000-map.dat").size(), 24u + size_t(columns * columns) * 3);
+
+    // Thirteen actors: two plain, three triggers with two targets each, the
+    // sound and the emitter.
     const KVector<KActor*> actors = m_pLevel->GetActorList();
-    ASSERT_EQ(actors.Count(), 12);
-    int timers = 0, areas = 0, sounds = 0;
+    ASSERT_EQ(actors.Count(), 13);
+    int timers = 0, areas = 0, sounds = 0, emitters = 0;
     for (KActor* a : actors) {
         EXPECT_EQ(a->m_bInOctree, 1);
         EXPECT_EQ(a->m_pLevel, m_pLevel);
         if (a->IsKindOf(KRUNTIME_CLASS(KTimerTriggerActor))) ++timers;
         if (a->IsKindOf(KRUNTIME_CLASS(KAreaTriggerActor))) ++areas;
         if (a->IsKindOf(KRUNTIME_CLASS(KAudioActor))) ++sounds;
+        if (a->IsKindOf(KRUNTIME_CLASS(KEmitterActor))) {
+            ++emitters;
+            EXPECT_EQ(static_cast<KEmitterActor*>(a)->m_strPackageName,
+                      KBasicString(std::u16string_view(PackageWriter::SampleEmitterActorPackage())));
+        }
         if (a->IsKindOf(KRUNTIME_CLASS(KTriggerActor))) {
             ASSERT_EQ(a->m_vecpTriggerActorData.Count(), 2);
             for (KTriggerActorData* d : a->m_vecpTriggerActorData) {
@@ -164,6 +187,7 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(timers, 2);
     EXPECT_EQ(areas, 1);
     EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(emitters, 1);
     EXPECT_EQ(m_pLevel->m_vecpTriggerActor.Count(), 6);
     auto* sound = static_cast<KAudioActor*>(m_pLevel->FindKActorByName(KBasicString(u"KAudioActor0")));
     ASSERT_NE(sound, nullptr);
@@ -193,9 +217,20 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
     EXPECT_EQ(KeyFile("S000R000"), 5000u);
     EXPECT_EQ(g_pActiveLevel, m_pLevel);  // put back
+    // Its grid files are in the tree, and the map loads with them.
+    const int32_t cells = GameTreeWriter::kSampleWalkColumns * GameTreeWriter::kSampleWalkColumns;
+    const Bytes map = m_Tree.Read("ServerData/Walkable/S000R000-map.dat");
+    ASSERT_EQ(map.size(), 24u + size_t(cells) * 3);
+    EXPECT_EQ(map[20] | map[21] << 8, 5000);  // the map's revision
+    EXPECT_EQ(m_Tree.Read("RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat"), GameTreeWriter::SampleSafeGrid());
     ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
-    EXPECT_EQ(m_pLevel->GetActorList().Count(), 12);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 13);
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
+    const KVector<uint8_t>& safe = m_pLevel->m_pTerrain->m_vecSafeGrid;
+    EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
+    // A point in the safe area counts as safe, one outside does not.
+    EXPECT_NE(m_pLevel->m_pTerrain->CheckSafeGrid(KVector3{-256 + 10 * 4 + 2, -256 + 10 * 4 + 2, 0}), 0);
+    EXPECT_EQ(m_pLevel->m_pTerrain->CheckSafeGrid(KVector3{0, 0, 0}), 0);
 }
 
 TEST_F(LevelMapTest, TheSceneKeyGuardsSavingAndTheVersionIsAtLeast5000) {
@@ -369,6 +404,99 @@ TEST_F(LevelMapTest, DamagedMapsAreRefusedWithALogLine) {
         EXPECT_EQ(m_pLevel->m_bMapLoaded, 0) << c.name;
     }
     EXPECT_EQ(KLevelBase::s_pLoadingLevel, nullptr);
+}
+
+TEST_F(LevelMapTest, SavingWritesTheGridFilesAndLoadingReadsTheSafeGrid) {
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t cells = 64 * 64;
+    for (int32_t i = 1; i < cells; ++i) terrain->m_vecWalkableGrid[i] = 2;
+    terrain->m_vecSafeGrid[5] = 1;
+    terrain->m_vecSafeGrid[64 * 3 + 7] = 3;
+    const Bytes safe(terrain->m_vecSafeGrid.GetData(), terrain->m_vecSafeGrid.GetData() + cells);
+    auto word = [](const Bytes& b, size_t at) {
+        return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
+    };
+    for (uint32_t revision : {5000u, 5001u}) {
+        ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S005R000"), 0), 0);
+        const Bytes map = m_Tree.Read("ServerData/Walkable/S005R000-map.dat");
+        ASSERT_EQ(map.size(), 24u + size_t(cells) * 3);
+        EXPECT_EQ(word(map, 0), 256u);
+        EXPECT_EQ(word(map, 16), uint32_t(cells));
+        EXPECT_EQ(word(map, 20), revision);  // the map file's own revision
+        // The cells as the record holds them after re-levelling.
+        EXPECT_TRUE(std::equal(map.begin() + 24, map.begin() + 24 + cells, terrain->m_vecWalkableGrid.GetData()));
+        EXPECT_EQ(map[24], 0);
+        EXPECT_EQ(map[24 + 1], 1);
+        EXPECT_EQ(m_Tree.Read("RiriData/Common1/SafeGrid/S005R000-SafeGrid.dat"), safe);
+    }
+    for (bool withFile : {true, false}) {
+        if (!withFile) std::filesystem::remove(m_Tree.Path("RiriData/Common1/SafeGrid/S005R000-SafeGrid.dat"));
+        NewActiveLevel();
+        ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S005R000")), 0);
+        const KVector<uint8_t>& loaded = m_pLevel->m_pTerrain->m_vecSafeGrid;
+        ASSERT_EQ(loaded.Count(), cells);
+        EXPECT_EQ(Bytes(loaded.GetData(), loaded.GetData() + cells), withFile ? safe : Bytes(size_t(cells), 0));
+        EXPECT_EQ(m_pLevel->m_pTerrain->CheckSafeGrid(KVector3{-128 + 7 * 4 + 2, -128 + 3 * 4 + 2, 0}),
+                  withFile ? 3 : 0);
+    }
+}
+
+TEST_F(LevelMapTest, SavingPutsTheMapsCarrierPointsIntoTheSharedTable) {
+    // Region 3 does not know points 6400 and 6401; the shared file keeps them.
+    m_Singletons.Fresh<KSystemConfig>()->m_nRegionNo = 3;
+    const std::string file = "RiriData/Common1/CarrierPointInfo.dat";
+    const std::u16string line6400 = u"6400,S064R000,0.000000,0.000000,0.000000,10,10,0,0,0,6401,NONE,0";
+    const std::u16string line1601 = u"1601,S016R000,1.000000,2.000000,3.000000,20,20,0,0,0,6400,NONE,0";
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(
+        m_Tree.Path(file), GameTreeWriter::Utf16Text(line6400 + u"\n" + line1601 + u"\n" +
+                                                     u"1605,S016R000,0,0,0,10,10,0,0,0,0,OLD,0\n")));
+    ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    auto* point = static_cast<KCarrierPoint*>(
+        m_pLevel->SpawnKActor(KRUNTIME_CLASS(KCarrierPoint), KVector3{10, 20, 0}, KRotation{}, 1, 1, 0));
+    point->m_strCarrierPointName = u"1606";
+    point->m_strToCarrierPointName = u"1605";
+    point->m_strCarrierEffectName = u"warp.one";
+    auto* door = static_cast<KDoorCarrierPoint*>(
+        m_pLevel->SpawnKActor(KRUNTIME_CLASS(KDoorCarrierPoint), KVector3{30, 20, 0}, KRotation{}, 1, 1, 0));
+    door->m_strCarrierPointName = u"1605";
+    door->m_strToCarrierPointName = u"1606";
+    // Not in the map: not in the table either.
+    auto* outside = static_cast<KCarrierPoint*>(
+        m_pLevel->SpawnKActor(KRUNTIME_CLASS(KCarrierPoint), KVector3{50, 20, 0}, KRotation{}, 0, 1, 0));
+    outside->m_strCarrierPointName = u"1607";
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S016R000"), 0), 0);
+    EXPECT_EQ(m_pLevel->m_pCarrierPoint, nullptr);  // only while the map is written
+
+    const Bytes bytes = m_Tree.Read(file);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    std::u16string text;
+    for (size_t k = 2; k + 1 < bytes.size(); k += 2) text.push_back(char16_t(bytes[k] | bytes[k + 1] << 8));
+    EXPECT_NE(text.find(line6400 + u"\n"), std::u16string::npos) << "kept as written";
+    EXPECT_NE(text.find(line1601 + u"\n"), std::u16string::npos) << "its target not rewritten";
+    EXPECT_NE(text.find(u"1606,S016R000,10.000000,20.000000,"), std::u16string::npos);
+    EXPECT_NE(text.find(u",1605,WARP.ONE,1\n"), std::u16string::npos);  // new: flag 1, upper case
+    EXPECT_NE(text.find(u"1605,S016R000,30.000000,20.000000,"), std::u16string::npos);
+    EXPECT_NE(text.find(u",1606,NONE,0\n"), std::u16string::npos);  // a door; the file's flag kept
+    EXPECT_EQ(text.find(u"1607,"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"OLD"), std::u16string::npos);
+
+    // Loading reads the table for the actors and drops it; the file stays.
+    NewActiveLevel();
+    ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S016R000")), 0);
+    EXPECT_EQ(m_pLevel->m_pCarrierPoint, nullptr);
+    EXPECT_EQ(m_Tree.Read(file), bytes);
+
+    // A table read only in part (a line longer than the reader's buffer) is
+    // not written back over the whole file.
+    const Bytes damaged = GameTreeWriter::Utf16Text(line1601 + u"\n" + std::u16string(2000, u'x') + u"\n" + line6400 + u"\n");
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(file), damaged));
+    KLogCapture log;
+    ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S016R000"), 0), 0);
+    EXPECT_TRUE(log.Contains(u"read only in part")) << log.Dump();
+    EXPECT_EQ(m_Tree.Read(file), damaged);
 }
 
 TEST_F(LevelMapTest, SceneNamesAndMapNumbersConvertBothWays) {

@@ -18,6 +18,13 @@
 #include "GfxEffect.h"
 #include "render/KD3DEffect.h"
 #include "scene/KCarrierPoint.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "TerrainWriter.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
 
 namespace {
 
@@ -109,6 +116,48 @@ INSTANTIATE_TEST_SUITE_P(Forms, SampleTree,
                                            TreeForm{"Region3Scrambled", 3, true, false},
                                            TreeForm{"DataPack", 0, false, true}, TreeForm{"Region3Pack", 3, true, true}),
                          [](const ::testing::TestParamInfo<TreeForm>& info) { return std::string(info.param.name); });
+
+// The sample map written into a built tree: its scene, key and grid files
+// are there, and the map loads with its safe grid and the carrier-point
+// table from where the client reads them (the pack in the packed form).
+TEST(SampleTreeLevel, TheSampleMapAndItsGridFilesLoadFromThePlainAndThePackedTree) {
+    for (bool pack : {false, true}) {
+        ConfigTestTree tree;
+        KObjectSystemScope objects{true};
+        KSingletonScope singletons;
+        singletons.Fresh<CTerrainMaterialRiri>();
+        tree.BuildSample(0, false, pack);
+        std::string error;
+        ASSERT_TRUE(LevelWriter::WriteSampleLevel(tree.Root(), &error)) << error;
+        for (const char* file : {"Archives/Scenes/S000R000.kwsc", "ArchivesKeys/Scenes/S000R000.key",
+                                 "ServerData/Walkable/S000R000-map.dat",
+                                 "RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat",
+                                 "RiriData/Common1/CarrierPointInfo.dat"})
+            EXPECT_TRUE(tree.Exists(file)) << file << (pack ? " (pack)" : "");
+        if (pack) std::filesystem::remove_all(tree.Path("RiriData"));
+
+        KLogCapture log;
+        ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
+        if (KSystemConfig::Instance()->m_bDataEncrypted) {
+            ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
+        }
+        CCarrierPoint carriers;
+        ASSERT_EQ(carriers.LoadCarrierPointInfo(nullptr), 0);
+        EXPECT_EQ(carriers.m_vecRecords.Count(), 4);  // the map saver wrote the table back whole
+        KLevel* previous = g_pActiveLevel;
+        auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        g_pActiveLevel = level;
+        EXPECT_EQ(level->LoadMap(KBasicString(LevelWriter::kSampleLevelName)), 0) << log.Dump();
+        ASSERT_NE(level->m_pTerrain, nullptr);
+        const KVector<uint8_t>& safe = level->m_pTerrain->m_vecSafeGrid;
+        EXPECT_EQ(GameTreeWriter::Bytes(safe.GetData(), safe.GetData() + safe.Count()),
+                  GameTreeWriter::SampleSafeGrid())
+            << (pack ? "pack" : "plain");
+        EXPECT_TRUE(log.Contains(u"KLevelBase::LoadMap S000R000"));
+        level->Destroy();
+        g_pActiveLevel = previous;
+    }
+}
 
 TEST(SampleTreeBuilder, RefusesMissingSources) {
     ConfigTestTree tree;

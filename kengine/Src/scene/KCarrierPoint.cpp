@@ -10,6 +10,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
+#include "scene/KLevel.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCarrierPointBase, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KCarrierPoint, KCarrierPointBase, 1)
@@ -55,21 +56,23 @@ CCarrierPoint::~CCarrierPoint() {
 KBasicString CCarrierPoint::SceneNameOfPoint(uint32_t pointId) {
     const uint32_t scene = pointId / 100;
     if (scene >= 1000) return KBasicString();  // three digits only
-    KBasicString name;
-    name.sprintf(u"S%03dR000", int32_t(scene));
-    return name;
+    return TransMapNoByMapID(int32_t(scene * 10000));
 }
 
-int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*) {
+int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
     K_GUARD_BEGIN
+    m_bReadToEnd = false;
     CU16TableReader table;
     if (table.Open(kFilePath) != 0) return -1;
-    const bool special = CarrierRegionHasSpecialPoints();
+    const bool special = allRegions || CarrierRegionHasSpecialPoints();
     CLogManager* log = CLogManager::Instance();
     int32_t lineNo = 0;
     for (;;) {
         const int got = table.ReadLine(false);
-        if (got != 0) break;  // the end, or a line longer than the buffer ends the reading
+        if (got != 0) {  // the end, or a line longer than the buffer ends the reading
+            m_bReadToEnd = got == 1;
+            break;
+        }
         ++lineNo;
         const std::u16string_view line(table.Line());
         if (line.empty()) continue;

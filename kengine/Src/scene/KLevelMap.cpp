@@ -24,6 +24,7 @@
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
 #include "resources/ResourceManager.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KSkyBox.h"
@@ -112,6 +113,31 @@ int32_t LevelMapRefuseName(std::u16string_view name) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"TransMapNoBy: \"%s\" is not a scene name\n", text);
     return -1;
 }
+
+// The level's carrier-point table lives from the start of a map's read or
+// write to the end of its actor pass, and goes on every way out.
+class LevelMapCarrierTable {
+public:
+    LevelMapCarrierTable(KLevelBase* level, bool allRegions) : m_pLevel(level) {
+        delete m_pLevel->m_pCarrierPoint;
+        m_pLevel->m_pCarrierPoint = new CCarrierPoint;
+        m_nLoaded = m_pLevel->m_pCarrierPoint->LoadCarrierPointInfo(level, allRegions);
+    }
+    ~LevelMapCarrierTable() { Drop(); }
+    LevelMapCarrierTable(const LevelMapCarrierTable&) = delete;
+    LevelMapCarrierTable& operator=(const LevelMapCarrierTable&) = delete;
+    CCarrierPoint* Table() const { return m_pLevel->m_pCarrierPoint; }
+    // The file was missing (-1) or read (0).
+    int Loaded() const { return m_nLoaded; }
+    void Drop() {
+        delete m_pLevel->m_pCarrierPoint;
+        m_pLevel->m_pCarrierPoint = nullptr;
+    }
+
+private:
+    KLevelBase* m_pLevel;
+    int m_nLoaded = -1;
+};
 
 }  // namespace
 
@@ -238,6 +264,7 @@ int KLevelBase::LoadMap(const KBasicString& name) {
                                             result);
         return result;
     }
+    if (m_pTerrain) m_pTerrain->LoadSafeGridServerData(name);
     m_strLevelName = name;
     m_bMapLoaded = 1;
     CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"KLevelBase::LoadMap %s: key %u, %d actors\n", name,
@@ -255,6 +282,8 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
     if (!a.LoadU32(key)) return LevelMapRefuse(u"no scene key");
     level->m_nSceneKey = key;
     if (a.ReadBlock() != 0) return LevelMapRefuse(u"the block cannot be read");
+    // The carrier point actors look their records up in it while they load.
+    LevelMapCarrierTable carriers(level, false);
 
     for (KRuntimeClass* c = KRuntimeClass::GetFirstClass(); c; c = c->m_pNextClass) c->m_unSpawnCount = 0;
     std::vector<std::pair<KRuntimeClass*, uint32_t>> stored;
@@ -350,6 +379,7 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
                 static_cast<KStaticMeshActor*>(actor)->RequestNightLight(1);
         }
     }
+    carriers.Drop();
     LevelMapPresent();
 
     uint32_t heights = 0;
@@ -412,6 +442,12 @@ int KLevelBase::SaveMap(const KBasicString& name, int32_t buildCollisionMap) {
                                             result);
         return result;
     }
+    // The servers' walkable map carries the map's revision; a grid file that
+    // cannot be written is logged by the terrain and leaves the map saved.
+    if (m_pTerrain) {
+        m_pTerrain->SaveWalkableServerData(name, m_nSceneKey);
+        m_pTerrain->SaveWalkableServerData(name);
+    }
     SaveScenceKey(name);
     return 0;
     K_GUARD_END(u"KLevelBase::SaveMap")
@@ -461,10 +497,17 @@ int KLevelBase::SaveMapCallBack(CKArchive* archive) {
     auto saved = [](KActor* actor) {
         return actor && !actor->IsDestroyed() && actor->m_bEnableToSaveInMap && actor->m_bInOctree;
     };
+    // The table is shared by every map and region: it is read whole, the
+    // map's carrier points are put in, and it is written back.
+    LevelMapCarrierTable carriers(level, true);
     uint32_t count = 0;
     for (KActor* actor : list) {
         if (!actor) continue;
-        if (saved(actor)) ++count;
+        if (saved(actor)) {
+            ++count;
+            if (actor->IsKindOf(KRUNTIME_CLASS(KCarrierPointBase)))
+                carriers.Table()->SetCarrierPoint(level, static_cast<KCarrierPointBase*>(actor));
+        }
         actor->m_bTriggerTarget = 0;
     }
     for (KActor* actor : list) {
@@ -472,6 +515,14 @@ int KLevelBase::SaveMapCallBack(CKArchive* archive) {
         for (KTriggerActorData* data : actor->m_vecpTriggerActorData)
             if (data && data->m_pTargetActor) data->m_pTargetActor->m_bTriggerTarget = 1;
     }
+    if (carriers.Loaded() == 0 && !carriers.Table()->m_bReadToEnd)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KLevelBase::SaveMapCallBack: %s was read only in part and is kept as "
+                                            u"it is\n",
+                                            CCarrierPoint::kFilePath);
+    else
+        carriers.Table()->SaveCarrierPointInfo(level);
+    carriers.Drop();
     KTerrain* terrain = level->m_pTerrain;
     if (!terrain) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"KLevelBase::SaveMapCallBack: no terrain\n");

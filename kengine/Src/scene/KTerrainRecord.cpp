@@ -16,8 +16,6 @@ namespace {
 
 constexpr int32_t kTerrainRecordWalkCell = 4;    // world units per walkable cell
 constexpr int32_t kTerrainRecordRoughCell = 16;  // world units per rough cell
-// Rough cell (row r, column k) samples walkable cell (4r + 2, 4k + 2).
-constexpr int32_t kTerrainRecordRoughSample = 2;
 
 int TerrainRecordRefuse(const char16_t* why) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"KTerrain::LoadTerrainData refused: %s\n", why);
@@ -155,16 +153,7 @@ int KTerrain::SaveTerrainData(CKArchive* archive) {
     }
     TerrainRecordSaveGrid(a, m_vecWalkableGrid);
 
-    // The rough grid samples the walkable grid.
-    const int32_t roughColumns = m_nTerrainWidth / kTerrainRecordRoughCell;
-    const int32_t roughRows = m_nTerrainHeight / kTerrainRecordRoughCell;
-    const int32_t per = kTerrainRecordRoughCell / kTerrainRecordWalkCell;
-    m_vecRoughWalkableGrid.Resize(roughColumns * roughRows);
-    for (int32_t r = 0; r < roughRows; ++r)
-        for (int32_t k = 0; k < roughColumns; ++k) {
-            const int32_t source = (per * r + kTerrainRecordRoughSample) * columns + per * k + kTerrainRecordRoughSample;
-            m_vecRoughWalkableGrid[r * roughColumns + k] = source < cells ? m_vecWalkableGrid[source] : 0;
-        }
+    GenerateRoughTerrainWalkableGrid();
     TerrainRecordSaveGrid(a, m_vecRoughWalkableGrid);
     return 0;
     K_GUARD_END(u"KTerrain::SaveTerrainData")

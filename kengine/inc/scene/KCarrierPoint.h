@@ -93,8 +93,10 @@ public:
     // Lines with fewer than 13 fields are skipped with a log line; in
     // regions other than 0 to 2 points 6400 and 6401 do not exist and
     // targets 6400 and 6401 read as 6500 and 1601. A duplicate id keeps the
-    // first record for lookups.
-    int LoadCarrierPointInfo(KLevelBase* level);
+    // first record for lookups. With allRegions (the map writer, which
+    // rewrites the file shared by every region) each line is kept as the
+    // file has it, whatever the region.
+    int LoadCarrierPointInfo(KLevelBase* level, bool allRegions = false);
     // Writes the table (its iteration order) with a byte-order mark: 0, or
     // -1 when the file cannot be written (the saved file is kept then).
     int SaveCarrierPointInfo(KLevelBase* level);
@@ -108,6 +110,10 @@ public:
     // for ids whose map number has no scene name.
     static KBasicString SceneNameOfPoint(uint32_t pointId);
 
+    // Set by LoadCarrierPointInfo: the file was read to its end (not cut
+    // short by a line longer than the buffer). A table read only in part
+    // must not be written back over the whole file.
+    bool m_bReadToEnd = false;
     KHashMap<uint32_t, SCarrierPointInfo*> m_Table;
     KVector<SCarrierPointInfo*> m_vecRecords;  // owns the records
 };

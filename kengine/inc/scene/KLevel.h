@@ -88,21 +88,26 @@ public:
     // Loads the named map into this level, which must be the active one
     // (else -1 and a log line): the renderer's and resource manager's
     // caches are flushed, then LoadMapCallBack reads "..\Archives\Scenes\"
-    // name ".kwsc". 0, or the reader's error (the level keeps what was read).
+    // name ".kwsc", then the terrain reads the map's safe grid (none: no
+    // safe area). 0, or the reader's error (the level keeps what was read).
     virtual int LoadMap(const KBasicString& name);
     // Writes the active level (this one) into the named map. With the build
     // flag the collision heights are probed again first. 0; 212 when the map
     // has a scene key and its key file is missing or read-only; -1 on an
     // inactive level, a bad name, no terrain (all before anything is
     // written) or a failed write. The previous map stays
-    // as ".bak". Tools build maps; the client never saves one.
+    // as ".bak". After the map the terrain writes the server walkable map
+    // (with the new scene key) and the safe grid, then the key file is
+    // written. Tools build maps; the client never saves one.
     virtual int SaveMap(const KBasicString& name, int32_t buildCollisionMap);
     // The map file's reader and writer, run by the archive manager. The
     // reader fills the level being loaded; it checks every count against the
     // bytes left and fails (-1, an ERROR line naming the fault) at the first
     // short read, a refused string, an unknown or non-actor class, a
     // "MONSTER ERROR" name or a height count other than 0 or (W/4) x (H/4).
-    // The writer writes the active level: -1 without terrain.
+    // The writer writes the active level: -1 without terrain. Both hold the
+    // carrier-point table (m_pCarrierPoint) over their actor pass; the
+    // writer puts the map's carrier points in and writes the table back.
     static int LoadMapCallBack(CKArchive* archive);
     static int SaveMapCallBack(CKArchive* archive);
     // The scene key file "..\ArchivesKeys\Scenes\" name ".key" (four bytes).

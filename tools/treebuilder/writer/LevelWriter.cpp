@@ -1,8 +1,12 @@
 #include "LevelWriter.h"
 
 #include <cstring>
+#include <system_error>
+#include <vector>
 
 #include "AudioWriter.h"
+#include "PackageWriter.h"
+#include "TerrainWriter.h"
 #include "PlatformPath.h"
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
@@ -10,6 +14,7 @@
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "files/KSystemConfig.h"
+#include "particles/KEmitterActor.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 
@@ -19,7 +24,6 @@ namespace {
 
 constexpr int32_t kSampleLevelSize = 512;
 constexpr int32_t kSampleLevelTile = 16;
-constexpr uint8_t kSampleLevelWalkable = 2;
 constexpr int32_t kSampleLevelTimeScale = 48;  // what a loaded map's day runs at
 
 KActor* SampleLevelSpawn(KLevelBase* level, KRuntimeClass* actorClass, float x, float y) {
@@ -49,10 +53,18 @@ int FillSampleLevel(KLevelBase* level) {
     // A loaded map keeps the controller's own time scale, not the record's:
     // the sample stores the one it will run at.
     if (level->m_pWeatherController) level->m_pWeatherController->m_nTimeScale = kSampleLevelTimeScale;
+    // The walkable grid (a block, a wall with a one-cell corridor) and the
+    // safe area of the tree's sample map; SaveMap writes them into the map
+    // and into its "-map.dat" and "-SafeGrid.dat".
     KTerrain* terrain = level->m_pTerrain;
+    const GameTreeWriter::Bytes walkable = GameTreeWriter::SampleWalkableGrid();
+    const GameTreeWriter::Bytes safe = GameTreeWriter::SampleSafeGrid();
     const int32_t cells = (kSampleLevelSize / 4) * (kSampleLevelSize / 4);
+    if (int32_t(walkable.size()) != cells || int32_t(safe.size()) != cells) return -1;
     terrain->m_vecWalkableGrid.Resize(cells);
-    std::memset(terrain->m_vecWalkableGrid.GetData(), kSampleLevelWalkable, size_t(cells));
+    std::memcpy(terrain->m_vecWalkableGrid.GetData(), walkable.data(), walkable.size());
+    terrain->m_vecSafeGrid.Resize(cells);
+    std::memcpy(terrain->m_vecSafeGrid.GetData(), safe.data(), safe.size());
 
     SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), -40.0f, -40.0f);
     SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), 40.0f, -40.0f);
@@ -89,6 +101,11 @@ int FillSampleLevel(KLevelBase* level) {
         audio->m_oAudioInfo.fMaxDistance = sound.maxDistance;
         audio->m_oAudioInfo.fMinDistance = sound.minDistance;
     }
+    // An emitter playing the tree's sample particle package; its record part
+    // is the package name (PackageWriter::EmitterActorBlock).
+    if (auto* emitter =
+            static_cast<KEmitterActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KEmitterActor), -60.0f, -60.0f)))
+        emitter->m_strPackageName = KBasicString(std::u16string_view(PackageWriter::SampleEmitterActorPackage()));
     return 0;
 }
 
@@ -123,7 +140,17 @@ bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error)
     g_pActiveLevel = previousLevel;
     KObject::RoutineWork(60.0);
     Platform::SetGameFolder(previousFolder);
-    return ok ? true : fail("cannot write the sample level");
+    if (!ok) return fail("cannot write the sample level");
+    // Saving the map wrote its safe grid and the carrier-point table into
+    // RiriData/, which a packed tree reads from its pack: pack it again.
+    std::error_code ec;
+    if (std::filesystem::exists(treeRoot / "RiriData_pak", ec)) {
+        const std::vector<GameTreeWriter::DataPackSource> entries =
+            GameTreeWriter::CollectDataPackFolder(treeRoot / "RiriData", "..\\RiriData\\");
+        if (entries.empty() || !GameTreeWriter::WriteDataPack(treeRoot / "RiriData_pak", entries))
+            return fail("cannot write RiriData_pak again after the sample level");
+    }
+    return true;
 }
 
 }  // namespace LevelWriter

@@ -14,16 +14,24 @@ namespace LevelWriter {
 constexpr const char16_t* kSampleLevelName = u"S000R000";
 
 // The sample level's contents, for the tree and the tests: a 512 x 512 flat
-// terrain of tile size 16 painted "Grass", walkable everywhere; two plain
+// terrain of tile size 16 painted "Grass", with the walkable grid and safe
+// area of GameTreeWriter::SampleWalkableGrid / SampleSafeGrid; two plain
 // actors and one more per trigger as targets; an area trigger, a 5-s
-// count-down and a 6-o'clock hour timer, each with two targets; and the
-// sound actor of AudioWriter::SampleAudioActor. The level must be the
+// count-down and a 6-o'clock hour timer, each with two targets; the sound
+// actor of AudioWriter::SampleAudioActor; and an emitter actor playing
+// PackageWriter::SampleEmitterActorPackage(). The level must be the
 // engine's active level and the terrain code book must know "Grass".
 // 0, or -1 when the terrain cannot be made.
 int FillSampleLevel(KLevelBase* level);
 
-// Writes "Archives/Scenes/S000R000.kwsc" and its key file
-// "ArchivesKeys/Scenes/S000R000.key" into the tree, whose code book
+// Writes "Archives/Scenes/S000R000.kwsc", its key file
+// "ArchivesKeys/Scenes/S000R000.key", its server walkable map
+// "ServerData/Walkable/S000R000-map.dat" and its safe grid
+// "RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat" into the tree, and
+// rewrites the tree's "RiriData/Common1/CarrierPointInfo.dat" (the map
+// saver's; the sample has no carrier point actors). A tree with a data
+// pack ("RiriData_pak") gets its pack written again, so that the client
+// reading the pack finds them. The tree's code book
 // ("RiriData/ClientSide1/MatCodeBook/TERRAIN.sav") must be written already.
 // The object system is set up when it is not yet. False with the reason.
 bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error);
