@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,10 +325,12 @@ protected:
         return *proc;
     }
 
+    // Declared first so that the procedures outlive the object system, whose
+    // end destroys the actor and, with it, its procedures.
+    std::vector<std::unique_ptr<KEmitterTickProc>> m_Procs;
     KObjectSystemScope m_Objects{true};
     ScopedRandomTables m_Tables{0.5f};
     KEmitterActor* m_pActor = nullptr;
-    std::vector<std::unique_ptr<KEmitterTickProc>> m_Procs;
     KEmitterActor::SoundPlayer m_SavedPlay = nullptr;
     KEmitterActor::SoundStopper m_SavedStop = nullptr;
 };
@@ -364,9 +367,13 @@ TEST_F(EmitterTickTest, SoundsStartAtTheirDelayWithTheirModeAndStopWithTheEffect
         {0, 0, 0, 0, {5, 6, 7}, {0, 0, 0}, 128.0f, 32.0f, 0.0},
         {0, 0, 1, 0, {5, 6, 7}, {1, 2, 3}, 300.0f, 40.0f, 0.0},
     };
-    for (const SCase& c : cases) {
+    // The definitions outlive the loop: the last procedure still reads its
+    // own when the sounds are stopped below.
+    KMeshEmitter definitions[std::size(cases)];
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const SCase& c = cases[n];
+        KMeshEmitter& definition = definitions[n];
         g_EmitterSoundCalls.clear();
-        KMeshEmitter definition;
         definition.m_bEnableSound = 1;
         definition.m_fDelayTime = 0.5;
         definition.m_nSoundMode = c.mode;
