@@ -2,7 +2,8 @@
 // modes, sub-images down v first, digit blocks, spin), beam ribbons and
 // their counts, spark pieces by age, track sampling and quads, the
 // axis rotation of mesh particles, and draws bigger than a shared stream
-// going out in batches.
+// going out in batches, and the depth bias and distance darkening of
+// sprites as the device has them at draw time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -492,6 +493,88 @@ TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
     hooks.pfnIsStale = nullptr;
     EXPECT_EQ(proc->RenderParticles(m_pCamera), 30);
     hooks.pfnIsStale = stale;
+}
+
+}  // namespace
+
+namespace {
+
+// The device calls up to the first indexed draw: the last value each render
+// state was given before it, and whether the depth bias went back to 0 after.
+struct SSpriteDrawStates {
+    std::string depthBias, textureFactor;
+    bool biasCleared = false;
+    bool drawn = false;
+};
+SSpriteDrawStates SpriteDrawStates(const std::vector<std::string>& calls) {
+    SSpriteDrawStates s;
+    const std::string bias = "SetRenderState(DepthBias,", factor = "SetRenderState(TextureFactor,";
+    for (const std::string& c : calls) {
+        if (!s.drawn) {
+            if (c.rfind(bias, 0) == 0) s.depthBias = c.substr(bias.size());
+            if (c.rfind(factor, 0) == 0) s.textureFactor = c.substr(factor.size());
+            if (c.rfind("DrawIndexedPrimitive(", 0) == 0) s.drawn = true;
+        } else if (c == bias + "0)") {
+            s.biasCleared = true;
+        }
+    }
+    return s;
+}
+
+TEST(EmitterDepthBias, SpritesAreDrawnWithTheBiasAndDarkenWithTheOwnersDistanceFromTheCamera) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    ScopedRandomTables tables(0.5f);
+    FakeEmitterOwner owner;
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(camera, nullptr);
+    camera->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+
+    KSpriteEmitter def;
+    def.m_strMaterialRes = u"TEXTURE5000.CHECKER";
+    def.m_nNumParticles = 1;
+    def.m_bUseDepthBias = 1;
+    def.m_fDepthBias = -0.25f;  // bits 0xBE800000
+    auto* sprite = static_cast<KSpriteEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KSpriteEmitterProc)));
+    ASSERT_NE(sprite, nullptr);
+    sprite->SetResourceRef(&def);
+    sprite->ResetEmitter(&owner.m_Actor);
+    ASSERT_EQ(sprite->m_vecParticles.Count(), 1);
+    sprite->m_vecParticles[0].m_nFlags = PF_ALIVE;
+    sprite->m_vecParticles[0].m_vSize = KVector3{1.0f, 1.0f, 1.0f};
+    sprite->m_nUsedParticles = 1;
+
+    // Grey c = trunc((400 - d) x 255 / 400) up to 400 units, black beyond;
+    // the factor is opaque grey 0xFFcccccc.
+    struct SCase {
+        float distance;
+        uint32_t grey;
+    } const cases[] = {{0.0f, 255}, {100.0f, 191}, {200.0f, 127}, {400.0f, 0}, {500.0f, 0}};
+    for (const SCase& c : cases) {
+        owner.m_Actor.m_Pos = KVector3{c.distance, 0.0f, 0.0f};
+        r.Device().ClearCalls();
+        EXPECT_EQ(sprite->RenderParticles(camera), 1);
+        const SSpriteDrawStates s = SpriteDrawStates(r.Device().Calls());
+        const uint32_t factor = 0xFF000000u | c.grey << 16 | c.grey << 8 | c.grey;
+        const std::string what = "owner " + std::to_string(c.distance) + " units away";
+        ASSERT_TRUE(s.drawn) << what;
+        EXPECT_EQ(s.depthBias, std::to_string(0xBE800000u) + ")") << what;
+        EXPECT_EQ(s.textureFactor, std::to_string(factor) + ")") << what;
+        EXPECT_TRUE(s.biasCleared) << what;
+    }
+
+    // Without the switch neither the bias nor the factor is touched.
+    def.m_bUseDepthBias = 0;
+    owner.m_Actor.m_Pos = KVector3{200.0f, 0.0f, 0.0f};
+    r.Device().ClearCalls();
+    EXPECT_EQ(sprite->RenderParticles(camera), 1);
+    const SSpriteDrawStates plain = SpriteDrawStates(r.Device().Calls());
+    EXPECT_TRUE(plain.drawn);
+    EXPECT_EQ(plain.depthBias, "");
+    EXPECT_NE(plain.textureFactor, std::to_string(0xFF7F7F7Fu) + ")");
+    sprite->Destroy();
 }
 
 }  // namespace

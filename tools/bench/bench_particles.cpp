@@ -3,7 +3,7 @@
 // them off; and particle packages of the sample tree parsed per second,
 // against copying their bytes; sprite quads filled per second for 1000
 // spinning particles showing sub-images, against plain quads; and projector
-// renders over a flat terrain with a valid triangle cache, against front
+// renders over the sample map's terrain with a valid triangle cache, against front
 // mode 1, which gathers the triangles again at every render.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "LevelWriter.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KEngine.h"
 #include "core/KObject.h"
@@ -229,8 +230,11 @@ BENCHMARK(Engine_SpriteFillSpinSheet);
 void Engine_SpriteFillPlain(benchmark::State& state) { SpriteFills(state, false); }
 BENCHMARK(Engine_SpriteFillPlain);
 
-// A level with a flat 1024 x 1024 terrain, a camera and a projector of a
-// 200-unit footprint; renders go to the recording renderer.
+// The sample map's level (LevelWriter::FillSampleLevel: its 512 x 512 flat
+// terrain and actors), a camera and a projector of a 200-unit footprint;
+// renders go to the recording renderer. Paint 0 marks holes, which
+// projectors skip: the code book lists a hole first, so that the sample's
+// "Grass" is ground.
 struct ProjectorBenchWorld {
     RecordingRenderInterface renderer;
     KLevel* level = nullptr;
@@ -239,15 +243,20 @@ struct ProjectorBenchWorld {
 
     ProjectorBenchWorld() {
         ParticleWorld();
-        // Paint 0 marks holes: the ground takes a second entry.
-        KMatCodeBook* ground = new KMatCodeBook;
-        ground->m_ResName.SetResName(KBasicString(u"TERRAIN.GROUND"));
-        ground->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        ground->A.Element = u"Ground";
-        CTerrainMaterialRiri::Instance()->AddTexture(ground);
+        CTerrainMaterialRiri::DestroyInstance();
+        for (const char16_t* element : {u"Hole", u"Grass"}) {
+            KMatCodeBook* entry = new KMatCodeBook;
+            KBasicString name(u"TERRAIN.");
+            name += element;
+            entry->m_ResName.SetResName(name);
+            entry->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+            entry->A.Element = element;
+            entry->A.Group = u"Ground";
+            CTerrainMaterialRiri::Instance()->AddTexture(entry);
+        }
         level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Ground"));
         g_pActiveLevel = level;
+        LevelWriter::FillSampleLevel(level);
         camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
         camera->SetCamera(KVector3{-100.0f, 0.0f, 100.0f}, KVector3{0.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
         g_pActiveViewport = camera;

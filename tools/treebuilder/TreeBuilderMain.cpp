@@ -118,6 +118,7 @@ int BuildTree(const Args& args) {
     if (!AudioWriter::WriteSampleMusic(options.outFolder, &error)) return Fail(error);
     if (!VideoWriter::WriteSampleMovie(options.outFolder / VideoWriter::kSampleMoviePath, &error)) return Fail(error);
     if (!LevelWriter::WriteSampleLevel(options.outFolder, &error)) return Fail(error);
+    if (!LevelWriter::WriteT001Level(options.outFolder, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),
                 options.dataFolder.string().c_str());
     return 0;

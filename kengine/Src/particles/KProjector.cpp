@@ -9,7 +9,6 @@
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KTerrain.h"
-#include "scene/KTerrainSection.h"
 #include "scene/KViewport.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KProjector, KActor, 0)
@@ -18,25 +17,15 @@ namespace {
 
 constexpr int32_t kProjectorMeshKind = 17;       // the mesh actor family
 constexpr int32_t kProjectorFurnitureKind = 41;  // furniture pieces
-constexpr int32_t kProjectorTerrainSections = 8;
 
-// The terrain's triangles whose outline overlaps the polygon, section by
-// section (rows first), three world positions each; the number appended.
+// The terrain's triangles whose outline overlaps the polygon (the terrain
+// walks its sections), three world positions each; the number appended.
 int32_t ProjectorTerrainTriangles(KTerrain* terrain, const KVector<KVector2>& polygon, KVector<KVector3>& out) {
-    int32_t added = 0;
     KVector<float> floats;
-    for (int32_t row = 0; row < kProjectorTerrainSections; ++row)
-        for (int32_t column = 0; column < kProjectorTerrainSections; ++column) {
-            KTerrainSection* section = terrain->GetSection(column, row);
-            if (!section || section->m_vecOutline.Count() < 3) continue;
-            if (!KTerrainSection::IsInterection2D(section->m_vecOutline, polygon)) continue;
-            floats.Resize(0);
-            const int32_t n = section->GetTriangleList(floats, polygon, 0);
-            for (int32_t i = 0; i + 2 < floats.Count() && i < n * 9; i += 3)
-                out.PushBack(KVector3{floats[i], floats[i + 1], floats[i + 2]});
-            added += n;
-        }
-    return added;
+    const int32_t n = terrain->GetInterSectionTriangleBy2DBoundingBox(floats, polygon, 0);
+    for (int32_t i = 0; i + 2 < floats.Count() && i < n * 9; i += 3)
+        out.PushBack(KVector3{floats[i], floats[i + 1], floats[i + 2]});
+    return n;
 }
 
 KOBB ProjectorQueryBox(const KVector3& centre, const KVector3& extent) {

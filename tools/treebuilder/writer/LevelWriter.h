@@ -36,4 +36,29 @@ int FillSampleLevel(KLevelBase* level);
 // The object system is set up when it is not yet. False with the reason.
 bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error);
 
+// ---- the second sample level, "T001" (LevelWriterT001.cpp) ----
+
+// Its scene name.
+constexpr const char16_t* kT001LevelName = u"T001";
+
+// T001's contents: a 256 x 256 flat terrain of tile size 16 painted
+// "Grass", the default weather and sky; the two-material cube
+// "STATICMESH5000.BOX" (one material translucent) named "T001Cube"; a static
+// mesh actor with no mesh name, "T001Placeholder" (saved, like every mesh
+// actor whose mesh does not load, as the placeholder "SYSTEM.ERROR"); a water
+// surface "T001Water" (the quad "STATICMESH5000.SHINE") mirroring the cube
+// and the lamp; a night lamp with shine "T001Lamp"; a dynamic light
+// "T001Dynamic" of range 128 with a rhythm, an on/off and a colour effector;
+// a static light "T001Static". The level must be the engine's active level,
+// the code book must know "Grass" and the resource manager must read the
+// sample packages (the mesh actors' records take their names and box from
+// the loaded meshes). 0, or -1 when the terrain cannot be made.
+int FillT001Level(KLevelBase* level);
+
+// Writes "Archives/Scenes/T001.kwsc" and "ArchivesKeys/Scenes/T001.key" into
+// the tree, whose code book and sample packages must be written already.
+// Sets up the object system and a resource manager over the tree when there
+// are none (and takes down the manager it made). False with the reason.
+bool WriteT001Level(const std::filesystem::path& treeRoot, std::string* error);
+
 }  // namespace LevelWriter
