@@ -15,6 +15,7 @@
 #include "core/KObject.h"
 #include "files/KSystemConfig.h"
 #include "particles/KEmitterActor.h"
+#include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 
@@ -109,11 +110,13 @@ int FillSampleLevel(KLevelBase* level) {
     return 0;
 }
 
-bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error) {
-    auto fail = [&](const char* why) {
+bool WriteLevel(const std::filesystem::path& treeRoot, const char16_t* name, int (*fill)(KLevelBase*),
+                bool withResources, std::string* error) {
+    auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
+    const std::string levelName(std::u16string_view(name).begin(), std::u16string_view(name).end());
     const std::filesystem::path previousFolder = Platform::GetGameFolder();
     Platform::SetGameFolder(treeRoot / "Game");
     if (!KObject::IsSystemUp()) {
@@ -121,17 +124,18 @@ bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error)
         CClassPropertiesRiri::Instance()->Init();
     }
     KSystemConfig::Instance()->m_pszMatCodeBookPath = u"..\\RiriData\\ClientSide1\\MatCodeBook\\";
+    // Mesh actors' records need their meshes loaded.
+    const bool ownManager = withResources && !CResourceManager::Exists();
     bool ok = false;
+    bool noCodeBook = false;
     KLevel* previousLevel = g_pActiveLevel;
     try {
+        if (ownManager) CResourceManager::Instance()->Init();
         if (CTerrainMaterialRiri::Instance()->OpenMaterialCodeBook(KBasicString(u"TERRAIN")) != 0) {
-            Platform::SetGameFolder(previousFolder);
-            return fail("cannot read the tree's terrain code book");
-        }
-        auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        if (level) {
+            noCodeBook = true;
+        } else if (auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)))) {
             g_pActiveLevel = level;
-            ok = FillSampleLevel(level) == 0 && level->SaveMap(KBasicString(kSampleLevelName), 1) == 0;
+            ok = fill(level) == 0 && level->SaveMap(KBasicString(name), 1) == 0;
             level->Destroy();
         }
     } catch (const char16_t*) {
@@ -139,8 +143,18 @@ bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error)
     }
     g_pActiveLevel = previousLevel;
     KObject::RoutineWork(60.0);
+    if (ownManager && CResourceManager::Exists()) {
+        try {
+            CResourceManager::Instance()->ReleaseAllResources();
+            CResourceManager::Instance()->PreDestroy();
+            CResourceManager::Instance()->Destroy();
+        } catch (const char16_t*) {
+            ok = false;
+        }
+    }
     Platform::SetGameFolder(previousFolder);
-    if (!ok) return fail("cannot write the sample level");
+    if (noCodeBook) return fail("cannot read the tree's terrain code book");
+    if (!ok) return fail("cannot write the level " + levelName);
     // Saving the map wrote its safe grid and the carrier-point table into
     // RiriData/, which a packed tree reads from its pack: pack it again.
     std::error_code ec;
@@ -148,9 +162,13 @@ bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error)
         const std::vector<GameTreeWriter::DataPackSource> entries =
             GameTreeWriter::CollectDataPackFolder(treeRoot / "RiriData", "..\\RiriData\\");
         if (entries.empty() || !GameTreeWriter::WriteDataPack(treeRoot / "RiriData_pak", entries))
-            return fail("cannot write RiriData_pak again after the sample level");
+            return fail("cannot write RiriData_pak again after the level " + levelName);
     }
     return true;
+}
+
+bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error) {
+    return WriteLevel(treeRoot, kSampleLevelName, &FillSampleLevel, false, error);
 }
 
 }  // namespace LevelWriter

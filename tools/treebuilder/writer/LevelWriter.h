@@ -36,6 +36,15 @@ int FillSampleLevel(KLevelBase* level);
 // The object system is set up when it is not yet. False with the reason.
 bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error);
 
+// Writes one level into a tree through the engine's own map saver: the
+// object system and the tree's code book set up (and a resource manager of
+// its own while withResources asks for one and none runs), a fresh active
+// level filled by `fill`, saved under `name` and destroyed; a packed tree
+// is then packed again, since saving writes the map's grids and the
+// carrier-point table into RiriData/. False, with the reason in *error.
+bool WriteLevel(const std::filesystem::path& treeRoot, const char16_t* name, int (*fill)(KLevelBase*),
+                bool withResources, std::string* error);
+
 // ---- the second sample level, "T001" (LevelWriterT001.cpp) ----
 
 // Its scene name.

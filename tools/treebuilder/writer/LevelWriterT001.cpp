@@ -3,16 +3,11 @@
 #include <filesystem>
 
 #include "LevelWriter.h"
-#include "PlatformPath.h"
 #include "actors/KMeshActor.h"
-#include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/KObject.h"
-#include "files/KSystemConfig.h"
-#include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
-#include "scene/TerrainMaterialRiri.h"
 
 namespace LevelWriter {
 
@@ -119,47 +114,7 @@ int FillT001Level(KLevelBase* level) {
 }
 
 bool WriteT001Level(const std::filesystem::path& treeRoot, std::string* error) {
-    auto fail = [&](const char* why) {
-        if (error) *error = why;
-        return false;
-    };
-    const std::filesystem::path previousFolder = Platform::GetGameFolder();
-    Platform::SetGameFolder(treeRoot / "Game");
-    if (!KObject::IsSystemUp()) {
-        KObject::SystemStaticInit();
-        CClassPropertiesRiri::Instance()->Init();
-    }
-    KSystemConfig::Instance()->m_pszMatCodeBookPath = u"..\\RiriData\\ClientSide1\\MatCodeBook\\";
-    // The mesh actors' records need their meshes loaded.
-    const bool ownManager = !CResourceManager::Exists();
-    bool ok = false;
-    KLevel* previousLevel = g_pActiveLevel;
-    try {
-        if (ownManager) CResourceManager::Instance()->Init();
-        if (CTerrainMaterialRiri::Instance()->OpenMaterialCodeBook(KBasicString(u"TERRAIN")) == 0) {
-            auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-            if (level) {
-                g_pActiveLevel = level;
-                ok = FillT001Level(level) == 0 && level->SaveMap(KBasicString(kT001LevelName), 1) == 0;
-                level->Destroy();
-            }
-        }
-    } catch (const char16_t*) {
-        ok = false;
-    }
-    g_pActiveLevel = previousLevel;
-    KObject::RoutineWork(60.0);
-    if (ownManager && CResourceManager::Exists()) {
-        try {
-            CResourceManager::Instance()->ReleaseAllResources();
-            CResourceManager::Instance()->PreDestroy();
-            CResourceManager::Instance()->Destroy();
-        } catch (const char16_t*) {
-            ok = false;
-        }
-    }
-    Platform::SetGameFolder(previousFolder);
-    return ok ? true : fail("cannot write the level T001");
+    return WriteLevel(treeRoot, kT001LevelName, &FillT001Level, true, error);
 }
 
 #undef T001Spawn
