@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "ConfigTestTree.h"
@@ -209,4 +210,14 @@ TEST(SampleTreePictures, TheButtonPictureKeepsItsCutsAndTheSliderPicturesTheirSi
                     << "cut " << i << " at " << x << "," << y;
             }
     }
+}
+
+// Two packages of one kind and name would be written to one file, the
+// second silently replacing the first.
+TEST(SampleTreePictures, EveryPackageIsWrittenOnce) {
+    const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
+    std::set<std::pair<uint32_t, std::u16string>> seen;
+    for (const PackageWriter::SamplePackage& p : packages)
+        EXPECT_TRUE(seen.insert({p.kind, p.name}).second)
+            << "kind " << p.kind << " package " << std::string(p.name.begin(), p.name.end()) << " twice";
 }

@@ -743,16 +743,9 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
     objects.push_back({u"UIBACK", TextureBlock(back)});
     Add(out, eResKind_Material, u"NWINDOW", 5000, std::move(objects));
 
-    // NCOMPO.UIBUT: the button states (24 by 24 cuts at x 0, 24, 48, 72 on
-    // row 0, jambs 8), the time bar (24 by 9 at 71, 52) and the menu
-    // highlight (26 by 24 at 40, 62).
-    TextureRecord buttons;
-    buttons.head = Head(u"NCOMPO", u"UIBUT");
-    buttons.states.width = 128;
-    buttons.states.height = 128;
-    buttons.states.blendingType = 1;
-    buttons.texels = GeneratePicture(128, 128, 410);
-    Add(out, eResKind_Material, u"NCOMPO", 5000, {{u"UIBUT", TextureBlock(buttons)}});
+    // NCOMPO.UIBUT, the button states, time bar and menu highlight among
+    // its cuts, comes with the button pictures (AddUiButtonPictures).
+
 
     // NALLIANCE.ALS019 (the tip and menu frame) and ALS0191 (the second
     // tip): one 32 by 32 cut with jambs 12.
@@ -769,6 +762,15 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
         frames.push_back({name, TextureBlock(frame)});
     }
     Add(out, eResKind_Material, u"NALLIANCE", 5000, std::move(frames));
+
+    // NSOCIAL.SOC050, the guild emblem sheet the common resources load.
+    TextureRecord emblems;
+    emblems.head = Head(u"NSOCIAL", u"SOC050");
+    emblems.states.width = 64;
+    emblems.states.height = 64;
+    emblems.states.blendingType = 1;
+    emblems.texels = GeneratePicture(64, 64, 430);
+    Add(out, eResKind_Material, u"NSOCIAL", 5000, {{u"SOC050", TextureBlock(emblems)}});
 }
 
 // The common button picture NCOMPO.UIBUT (256 by 128, opaque): the cut
