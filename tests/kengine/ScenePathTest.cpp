@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -304,3 +305,45 @@ TEST_F(ScenePathTest, InTheEditorNodesOutOfTheOctreeLeaveThePath) {
 }
 
 }  // namespace
+
+// The editor view draws the curve and the links as white strips and each
+// node's axes as 25-unit lines; the game view draws nothing.
+TEST_F(ScenePathTest, PathsAndNodesAreDrawnInTheEditorViewOnly) {
+    AddNodes(4, 2.0f);
+    m_pPath->AddBSplinePathNode();
+    m_pPath->AddFirstLink();
+    m_pPath->AddSecondLink();
+    m_pPath->AddLastLink();
+    ASSERT_GT(m_pPath->m_vecSplinePoint.Count(), 1);
+    EngineTestRenderer renderer;
+    const int32_t previousMode = g_bEditorMode;
+    for (int32_t editor : {0, 1}) {
+        g_bEditorMode = editor;
+        renderer.ClearCalls();
+        renderer.m_vecLinePoints.clear();
+        m_pPath->Render(nullptr, nullptr, 0);
+        Node(1).m_bMoved = 1;
+        Node(1).m_Rot = KRotation{0, 0, 16384};  // a quarter turn of yaw
+        Node(1).SetRotation(Node(1).m_Rot);
+        Node(1).Render(nullptr, nullptr, 0);
+        EXPECT_EQ(Node(1).m_bMoved, 0) << "cleared in either view";
+        if (!editor) {
+            EXPECT_EQ(renderer.Count("Draw3DLine"), 0u);
+            continue;
+        }
+        const std::vector<EngineTestRenderer::Call> lines = renderer.Calls("Draw3DLine");
+        ASSERT_EQ(lines.size(), 7u);  // four strips, three axes
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(uint32_t(lines[i].args[0]), 0xFFFFFFFFu);
+            EXPECT_EQ(lines[i].args[1], 3.0);  // strip
+        }
+        EXPECT_EQ(lines[0].args[2], double(m_pPath->m_vecSplinePoint.Count()));
+        const uint32_t axisColours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(uint32_t(lines[4 + i].args[0]), axisColours[i]);
+            EXPECT_EQ(lines[4 + i].args[1], 2.0);  // line list
+            EXPECT_EQ(lines[4 + i].args[2], 2.0);
+        }
+    }
+    g_bEditorMode = previousMode;
+}

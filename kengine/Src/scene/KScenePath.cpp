@@ -8,7 +8,10 @@
 #include "core/LogManager.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
+#include "render/KRenderInterface.h"
+#include "resources/KMaterial.h"
 #include "scene/KViewport.h"
+#include "ui/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScenePathControlNode, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KScenePath, KActor, 1)
@@ -46,9 +49,43 @@ void KScenePathControlNode::SetupProperties() {
     K_GUARD_END(u"KScenePathControlNode::SetupProperties")
 }
 
-int KScenePathControlNode::Render(KViewport*, void*, int32_t) {
+namespace {
+
+constexpr uint32_t kScenePathWorldTransform = 256;  // the renderer's world transform
+constexpr uint32_t kScenePathLineList = 2;
+constexpr uint32_t kScenePathLineStrip = 3;
+
+// The editor's path marker ("SYS.037"), null while it is not loaded.
+KMaterial* ScenePathIcon() {
+    return CCommonResource::s_pPathMaterial ? CCommonResource::s_pPathMaterial->GetResource() : nullptr;
+}
+
+}  // namespace
+
+int KScenePathControlNode::Render(KViewport* viewport, void*, int32_t) {
+    K_GUARD_BEGIN
     m_bMoved = 0;
+    // Nodes are drawn in the editor view only.
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!g_bEditorMode || !renderer) return 0;
+    if (m_bDrawBoundingBox || m_bDisplayMark) DrawBoundingBox(viewport);
+    const KMatrix identity;
+    renderer->SetTransform(kScenePathWorldTransform, &identity);
+    if (KMaterial* icon = ScenePathIcon()) renderer->Draw3DIcon(viewport, m_Pos.x, m_Pos.y, m_Pos.z, 5.0f, icon);
+    // Its axes, 25 units each, turned with the node: x red, y green, z blue.
+    renderer->SetTransform(kScenePathWorldTransform, &m_matWorld);
+    static const KColor kAxisColor[3] = {KColor(255, 255, 0, 0), KColor(255, 0, 255, 0), KColor(255, 0, 0, 255)};
+    for (int axis = 0; axis < 3; ++axis) {
+        m_vecAxisLinePoint.Resize(0);
+        m_vecAxisLinePoint.PushBack(KVector3{0.0f, 0.0f, 0.0f});
+        KVector3 end{0.0f, 0.0f, 0.0f};
+        (axis == 0 ? end.x : axis == 1 ? end.y : end.z) = 25.0f;
+        m_vecAxisLinePoint.PushBack(end);
+        renderer->Draw3DLine(&kAxisColor[axis], m_vecAxisLinePoint, kScenePathLineList);
+    }
+    renderer->SetTransform(kScenePathWorldTransform, &identity);
     return 0;
+    K_GUARD_END(u"KScenePathControlNode::Render")
 }
 
 void KScenePathControlNode::SetPosition(const KVector3& position) {
@@ -115,7 +152,23 @@ void KScenePath::SetControllActor() {
     K_GUARD_END(u"KScenePath::SetControllActor")
 }
 
-int KScenePath::Render(KViewport*, void*, int32_t) { return 0; }
+int KScenePath::Render(KViewport* viewport, void*, int32_t) {
+    K_GUARD_BEGIN
+    // Paths are drawn in the editor view only: the curve and the links to
+    // its first, second and last nodes in white, and the path's marker.
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!g_bEditorMode || !renderer) return 0;
+    if (m_bDrawBoundingBox || m_bDisplayMark) DrawBoundingBox(viewport);
+    const KMatrix identity;
+    renderer->SetTransform(kScenePathWorldTransform, &identity);
+    const KColor white(255, 255, 255, 255);
+    for (const KVector<KVector3>* strip : {&m_vecSplinePoint, &m_vecFirstLinkPoint, &m_vecSecondLinkPoint,
+                                           &m_vecLastLinkPoint})
+        if (strip->Count() > 1) renderer->Draw3DLine(&white, *strip, kScenePathLineStrip);
+    if (KMaterial* icon = ScenePathIcon()) renderer->Draw3DIcon(viewport, m_Pos.x, m_Pos.y, m_Pos.z, 10.0f, icon);
+    return 0;
+    K_GUARD_END(u"KScenePath::Render")
+}
 
 int KScenePath::Stop() {
     m_dSegmentTime = 0.0;
