@@ -66,8 +66,11 @@ TEST_F(EmitterManagerTest, SpawnsNumberFromOneAndResolveUntilTheEffectIsGone) {
                             u"Emitter File"),
                   1u)
             << log.Dump();
-        for (const KLogCaptureEntry& e : log.Entries())
-            if (e.message.find(u"CANNOT Find") != std::u16string::npos) EXPECT_EQ(e.level, LOG_DEBUG);
+        for (const KLogCaptureEntry& e : log.Entries()) {
+            if (e.message.find(u"CANNOT Find") != std::u16string::npos) {
+                EXPECT_EQ(e.level, LOG_DEBUG);
+            }
+        }
     }
     EXPECT_EQ(m_pManager->m_dwNextEmitterID, 2u) << "a missing package uses one";
     EXPECT_EQ(m_pManager->GetEmitterActor(1, false), nullptr);
