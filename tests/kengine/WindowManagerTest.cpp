@@ -440,7 +440,10 @@ TEST_F(WindowManagerTest, SharedDialogCreatorsRefuseClassesThatDoNotExistAndTheS
     Manager()->InitDragDrop();
     Manager()->InitIME();
     Manager()->InitKeyPad();
-    EXPECT_EQ(log.Count(u"refused"), 2u) << log.Dump();  // the IME window, the key pad
+    // The IME window and the key pad, each while its class is not built.
+    size_t missing = 0;
+    for (const char16_t* name : {u"KIME", u"KKeyPad"}) missing += KRuntimeClass::FindKRuntimeClass(name) ? 0 : 1;
+    EXPECT_EQ(log.Count(u"refused"), missing) << log.Dump();
     ASSERT_NE(Manager()->GetTip(), nullptr);
     ASSERT_NE(Manager()->GetMessageBox(), nullptr);
     ASSERT_NE(Manager()->DragWindow(), nullptr);

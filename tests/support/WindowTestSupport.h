@@ -77,6 +77,8 @@ public:
     void OnLoseFocus() override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnGameUIEvent(int32_t event) override;
+    // Logs "Edit<code>".
+    void OnEditNotify(int32_t code, KWindowBase* sender) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnDirtyNotify() override;
     // With m_bAnswerTip: answers m_Tip (m_Tip2 while the tip manager asks

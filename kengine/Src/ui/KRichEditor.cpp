@@ -1,18 +1,48 @@
 #include "ui/KRichEditor.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "core/SysFunctionManager.h"
 #include "render/KRenderInterface.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KRichEditorBase, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KRichEditor, KRichEditorBase, 0)
 
 namespace {
+constexpr int32_t kRichEditorLogCategory = 13;
+
+void RichEditorRefuse(const char16_t* what) {
+    KBasicString line(u"KRichEditorBase: ");
+    line += what;
+    line += u", kept\n";
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kRichEditorLogCategory, line);
+}
+
+bool RichEditorIsMoneyChar(char16_t c) { return c == u'$' || c == u',' || (c >= u'0' && c <= u'9'); }
+
+// "Text" or "UIStrID" of an "EditParagraph" element with its colour keys
+// and "ReturnData".
+KColor RichEditorParagraphColor(const TiXmlElement* element) {
+    KColor color{255, 0, 0, 0};
+    int32_t v = 0;
+    if (LayoutReadInt(element, "FontColorR", v)) color.r = uint8_t(v);
+    if (LayoutReadInt(element, "FontColorG", v)) color.g = uint8_t(v);
+    if (LayoutReadInt(element, "FontColorB", v)) color.b = uint8_t(v);
+    KBasicString word;
+    if (LayoutReadText(element, "FontColor", word)) color = StringConvertToColor(word);
+    return color;
+}
+
 bool RichEditorBreakLineOn() {
     if (!CSysFunctionManager::Exists()) return false;
     const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
@@ -135,7 +165,8 @@ int32_t KRichEditorBase::AddParagraph(const KBasicString& text, const KColor& co
         m_vecColors.PushBack(color);
     }
     const int32_t lines = FixStringToParagraph_ByWidth(text, color);
-    m_vecParagraphs.PushBack(SParagraph{m_nParagraphCounter, std::min(lines, 255), value});
+    // The full count: a paragraph of more lines must still be erased whole.
+    m_vecParagraphs.PushBack(SParagraph{m_nParagraphCounter, lines, value});
     ++m_nParagraphCounter;
     while (m_vecLines.Count() > int32_t(m_wMaxLine)) {
         if (m_vecParagraphs.Count() == 0) {
@@ -194,10 +225,137 @@ void KRichEditorBase::RenderWindow(const KPoint& origin, int32_t mode) {
         const SLine* line = m_vecLines[index];
         KColor color = line->m_Color;
         color.a = GetAlphaLevel(0);
-        if (g_KRenderInterface)
-            g_KRenderInterface->DrawText(origin.x + m_nX + m_nOffsetX, origin.y + rowY, line->m_strText.c_str(),
-                                         &color, m_nFontType, m_bAlphaWrite, m_nFontSize);
+        const int32_t x = origin.x + m_nX + m_nOffsetX, y = origin.y + rowY;
+        if (m_bMoneyRows)
+            DrawMoneyColorRow(x, y, line->m_strText, color, m_nFontType, m_bAlphaWrite, m_nFontSize);
+        else if (g_KRenderInterface)
+            g_KRenderInterface->DrawText(x, y, line->m_strText.c_str(), &color, m_nFontType, m_bAlphaWrite,
+                                         m_nFontSize);
     }
     m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KRichEditorBase::RenderWindow")
+}
+
+void KRichEditorBase::DrawMoneyColorRow(int32_t x, int32_t y, const KBasicString& text, const KColor& color,
+                                        int32_t style, int32_t alphaWrite, int32_t fontSize) {
+    K_GUARD_BEGIN
+    if (!g_KRenderInterface) return;
+    std::u16string rest(text.View());
+    struct SAmount {
+        size_t start;
+        std::u16string text;
+    };
+    std::vector<SAmount> amounts;
+    for (size_t i = 0; i < rest.size();) {
+        if (!RichEditorIsMoneyChar(rest[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < rest.size() && RichEditorIsMoneyChar(rest[end])) ++end;
+        amounts.push_back(SAmount{i, rest.substr(i, end - i)});
+        for (size_t k = i; k < end; ++k) rest[k] = u' ';
+        i = end;
+    }
+    g_KRenderInterface->DrawText(x, y, rest.c_str(), &color, style, alphaWrite, fontSize);
+    for (const SAmount& amount : amounts) {
+        const float before = g_KRenderInterface->CalcTextWidth(rest.substr(0, amount.start).c_str(), fontSize, 0);
+        const KColor& money = GetMoneyAmountDifferColor(KBasicString(amount.text.c_str()));
+        g_KRenderInterface->DrawText(int32_t(float(x) + before), y, amount.text.c_str(), &money, style, alphaWrite,
+                                     fontSize);
+    }
+    K_GUARD_END(u"KRichEditorBase::DrawMoneyColorRow")
+}
+
+void KRichEditorBase::RefreshData() {
+    K_GUARD_BEGIN
+    ClearData(0);
+    if (m_byRowHeight > 0) m_byShowRows = uint8_t(std::clamp(m_nHeight / int32_t(m_byRowHeight), 0, 255));
+    // Adding may drop the oldest stored texts: walk a copy.
+    std::vector<std::pair<KBasicString, KColor>> stored;
+    for (int32_t i = 0; i < m_vecTexts.Count(); ++i) stored.emplace_back(*m_vecTexts[i], m_vecColors[i]);
+    for (const auto& [text, color] : stored) AddParagraph(text, color, 0, 1);
+    OnDirtyNotify();
+    K_GUARD_END(u"KRichEditorBase::RefreshData")
+}
+
+void KRichEditorBase::ChangeHeight(int32_t height) {
+    if (height >= 0) m_nHeight = height;
+    if (m_byRowHeight == 0) return;
+    if (m_nHeight / int32_t(m_byRowHeight) != int32_t(m_byShowRows)) {
+        m_bShowLastLine = 1;
+        RefreshData();
+    }
+}
+
+void KRichEditorBase::SetCurrentPos(int32_t line) {
+    const int32_t lines = m_vecLines.Count();
+    if (int32_t(uint16_t(line)) < lines)
+        m_wCurrentPos = uint16_t(line);
+    else
+        m_wCurrentPos = uint16_t(lines > 0 ? lines - 1 : 0);  // an empty editor starts at its top
+    OnDirtyNotify();
+}
+
+void KRichEditorBase::GetTextContent(KBasicString& out) const {
+    for (const KBasicString* text : m_vecTexts) {
+        out += *text;
+        out += u"\r\n";
+    }
+}
+
+void KRichEditorBase::DebugGetVecSeparateText(KBasicString& out) const {
+    for (const SLine* line : m_vecLines) out += line->m_strText;
+}
+
+int32_t KRichEditorBase::GetRowAtPoint(const KPoint& point) const {
+    if (point.x <= 0 || point.x >= m_nWidth || point.y <= 0 || m_byRowHeight == 0) return kNoRow;
+    const int32_t row = point.y / int32_t(m_byRowHeight);
+    if (row < int32_t(m_byShowRows) && int32_t(m_wCurrentPos) + row < m_vecLines.Count()) return row;
+    return kNoRow;
+}
+
+int KRichEditorBase::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    if (!element) return 0;
+    const int result = KWindowBase::XMLSetProperties(element);
+    int32_t v = 0;
+    if (LayoutReadInt(element, "HeightOfRow", v)) {
+        // Rows are counted by dividing by it.
+        if (uint8_t(v) != 0)
+            m_byRowHeight = uint8_t(v);
+        else
+            RichEditorRefuse(u"HeightOfRow 0");
+    }
+    if (LayoutReadInt(element, "MaxShowRow", v)) m_byShowRows = uint8_t(v);
+    if (LayoutReadInt(element, "CenterAlignX", v)) m_bCenterX = v;
+    if (LayoutReadInt(element, "CenterAlignY", v)) m_bCenterY = v;
+    KBasicString word;
+    if (LayoutReadText(element, "FontType", word)) m_nFontType = GetFontTypeEnum(word);
+    if (LayoutReadInt(element, "FontSize", v)) {
+        if (v >= 1 && v <= 256)
+            m_nFontSize = v;
+        else
+            RichEditorRefuse(u"FontSize out of 1..256");
+    }
+    if (LayoutReadText(element, "FontSize", word)) {
+        const int32_t size = StringConvertToFontSize(word);
+        if (size != kFontSizeUnknown) m_nFontSize = size;
+    }
+    if (LayoutReadInt(element, "ClearData", v) && v) ClearData(1);
+    if (LayoutReadInt(element, "ShowLastLine", v)) m_bShowLastLine = v;
+    if (LayoutReadInt(element, "MaxLine", v)) m_wMaxLine = uint16_t(v);
+    if (LayoutReadInt(element, "CurrentPos", v)) SetCurrentPos(v);
+    for (TiXmlElement* p = element->FirstChildElement("EditParagraph"); p; p = p->NextSiblingElement("EditParagraph")) {
+        int32_t value = 0;
+        LayoutReadInt(p, "ReturnData", value);
+        KBasicString text;
+        if (LayoutReadText(p, "Text", text)) AddParagraph(text, RichEditorParagraphColor(p), value, 0);
+        int32_t id = 0;
+        if (LayoutReadInt(p, "UIStrID", id) && KWindowManager::Exists() &&
+            KWindowManager::Instance()->GetUIStringbyID(id, &text) == 0)
+            AddParagraph(text, RichEditorParagraphColor(p), value, 0);
+    }
+    return result;
+    K_GUARD_END(u"KRichEditorBase::XMLSetProperties")
 }

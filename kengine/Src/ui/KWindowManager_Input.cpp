@@ -3,6 +3,7 @@
 #include "input/InputManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KDragDrop.h"
+#include "ui/KRichEditorInput.h"
 #include "ui/KWindowManager.h"
 
 KWindowBase* KWindowManager::GetTargetWindow(const KPoint& point) {
@@ -252,6 +253,12 @@ int32_t KWindowManager::GetEditCursorPos(KPoint* out) {
     const int32_t kind = focus->GetWindowKind();
     if (kind != eWindowKind_Edit && kind != eWindowKind_RichEditorInput) return 0;
     *out = focus->GetWindowPos();
+    if (auto* rich = kind == eWindowKind_RichEditorInput ? dynamic_cast<KRichEditorInput*>(focus) : nullptr) {
+        KPoint cursor;
+        rich->GetCursorPixelPos(cursor);
+        out->x += cursor.x;
+        out->y += cursor.y;
+    }
     return 1;
 }
 

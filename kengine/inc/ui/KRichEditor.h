@@ -5,15 +5,17 @@
 // "ENABLEENGLISHBREAKLINE" is on; a line feed or a backslash and "n" end a
 // line) and shown a fixed number of rows at a time.
 //
-// Built so far: what the message box uses (paragraphs, lines, row height,
-// shown rows, centring, the money-rows switch) and plain drawing of the
-// rows. Layout keys, scrolling and the money colours come with the editor's
-// own work.
+// At most "MaxLine" lines are kept: the oldest paragraphs go first. The
+// last line can be kept in view, a single line or a short text centred,
+// and the money amounts of a row drawn in their colours (the message box's
+// money rows). Layouts add paragraphs with "EditParagraph" children.
 //
 // Main thread only.
 #include <cstdint>
 
 #include "ui/KWindowBase.h"
+
+class TiXmlElement;
 
 class KRichEditorBase : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KRichEditorBase)
@@ -29,10 +31,14 @@ public:
         int32_t m_nParagraph = 0;
     };
 
+    static constexpr int32_t kNoRow = 255;
+
     void class_PropertiesSetup() override;
     void Destroy() override;
     int32_t GetWindowKind() override { return eWindowKind_RichEditor; }
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The window's keys, the editor's keys, then every "EditParagraph".
+    int XMLSetProperties(TiXmlElement* element) override;
     void OnSize(int32_t type, int32_t width, int32_t height) override;
 
     virtual int IsClipToParent() { return 1; }
@@ -48,6 +54,21 @@ public:
     int32_t FindLineEnd(KBasicString& text, int32_t width, int32_t& next);
     void CalcCenterPoint();
     int32_t GetLineCount() const { return m_vecLines.Count(); }
+    // Lays every stored text out again (value 0), shown rows from the height.
+    void RefreshData();
+    void ChangeHeight(int32_t height);
+    // The first shown line; past the end the last line (0 when empty).
+    void SetCurrentPos(int32_t line);
+    // Every stored text followed by a carriage return and a line feed.
+    void GetTextContent(KBasicString& out) const;
+    // The texts of all lines, joined.
+    void DebugGetVecSeparateText(KBasicString& out) const;
+    // The shown row at the point (relative to the editor), or kNoRow.
+    int32_t GetRowAtPoint(const KPoint& point) const;
+    // A row whose amounts ("$", "," and digits) are drawn in their money
+    // colours over the rest drawn in the row's colour.
+    void DrawMoneyColorRow(int32_t x, int32_t y, const KBasicString& text, const KColor& color, int32_t style,
+                           int32_t alphaWrite, int32_t fontSize);
 
     KVector<SParagraph> m_vecParagraphs;
     KVector<SLine*> m_vecLines;  // owned

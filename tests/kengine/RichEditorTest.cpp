@@ -1,0 +1,273 @@
+// The rich text editor: paragraphs laid out into lines, the line limit that
+// drops the oldest paragraphs, keeping the last line in view, centring, the
+// shown position and the row under a point, money rows, the layout's keys
+// and "EditParagraph" children, and a new layout from the stored texts.
+// Every character is 10 pixels wide at font size 14 (the recording renderer).
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "core/SysFunctionManager.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KRichEditor.h"
+
+namespace {
+
+class RichEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Renderer.m_fCharWidth = 10.0f;
+        m_ui.Layouts({{4, 0, 8}});
+        m_pOwner = m_ui.Dialog(0x0200, 0, 0, 400, 300, 2, 0, {0}, "D");
+        ASSERT_NE(m_pOwner, nullptr);
+        m_pEditor = static_cast<KRichEditor*>(m_pOwner->AddClientWindow(u"KRichEditor", 20, 30, 60, 120, 0, 1));
+        ASSERT_NE(m_pEditor, nullptr);
+    }
+    std::vector<std::u16string> Lines() const {
+        std::vector<std::u16string> lines;
+        for (int32_t i = 0; i < m_pEditor->GetLineCount(); ++i)
+            lines.emplace_back(m_pEditor->m_vecLines[i]->m_strText.View());
+        return lines;
+    }
+    void Add(const char16_t* text, int32_t value = 0) {
+        m_pEditor->AddParagraph(KBasicString(text), KColor{255, 1, 2, 3}, value, 0);
+    }
+
+    EngineTestRenderer m_Renderer;
+    WindowTestScope m_ui{1024, 768};
+    KTestDialog* m_pOwner = nullptr;
+    KRichEditor* m_pEditor = nullptr;
+};
+
+TEST_F(RichEditorTest, ParagraphsBreakAtTheWidthAtLineFeedsAndAtBackslashN) {
+    struct Case {
+        const char16_t* text;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {u"abc\\ndef", {u"abc  ", u"def"}},
+        {u"abc\ndef", {u"abc", u"def"}},
+        {u"abcde", {u"abcd", u"e"}},  // as wide as the window: the last character moves down
+        {u"abcdefghi", {u"abcd", u"efgh", u"i"}},
+        {u"a\\x", {u"a\\x"}},  // a backslash before anything else stays
+        {u"", {u""}},
+    };
+    m_pEditor->m_nWidth = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::u16string(c.text).size()));
+        m_pEditor->ClearData(1);
+        Add(c.text);
+        EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
+TEST_F(RichEditorTest, WithTheBreakSwitchOnLinesEndAtWords) {
+    CFunctionOption options{};
+    CFunctionOption* saved = CSysFunctionManager::Instance()->m_pFunctionOption;
+    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    m_pEditor->m_nWidth = 60;
+    for (int32_t on : {0, 1}) {
+        options.m_bENABLEENGLISHBREAKLINE = on;
+        m_pEditor->ClearData(1);
+        Add(u"abc defgh");
+        const std::vector<std::u16string> broken{u"abc ", u"defgh"}, cut{u"abc d", u"efgh"};
+        EXPECT_EQ(Lines(), on ? broken : cut) << on;
+    }
+    CSysFunctionManager::Instance()->m_pFunctionOption = saved;
+}
+
+TEST_F(RichEditorTest, TheLineLimitDropsTheOldestParagraphsWholeHoweverLong) {
+    m_pEditor->m_nWidth = 60;
+    m_pEditor->m_wMaxLine = 100;
+    for (int p = 0; p < 33; ++p) Add(u"aaaaabbbbbccc", p);  // three lines each
+    EXPECT_EQ(m_pEditor->GetLineCount(), 99);
+    Add(u"aaaaabbbbbccc", 33);  // 102 lines: the first paragraph goes
+    EXPECT_EQ(m_pEditor->GetLineCount(), 99);
+    EXPECT_EQ(m_pEditor->m_vecParagraphs.Count(), 33);
+    EXPECT_EQ(m_pEditor->m_vecParagraphs[0].m_nValue, 1);
+    EXPECT_EQ(m_pEditor->m_vecTexts.Count(), 33);
+
+    // A paragraph of more than 255 lines is counted whole and erased whole.
+    m_pEditor->ClearData(1);
+    m_pEditor->m_nWidth = 5;  // one character a line
+    m_pEditor->m_wMaxLine = 300;
+    Add(std::u16string(260, u'x').c_str());
+    EXPECT_EQ(m_pEditor->m_vecParagraphs[0].m_nLineCount, 260);
+    Add(std::u16string(50, u'y').c_str());
+    EXPECT_EQ(m_pEditor->GetLineCount(), 50);
+    EXPECT_EQ(Lines().front(), u"y");
+}
+
+TEST_F(RichEditorTest, TheLastLineStaysInViewAndThePositionAndTheRowUnderAPointFollowTheLines) {
+    m_pEditor->m_nWidth = 200;
+    m_pEditor->m_byShowRows = 5;
+    for (int i = 0; i < 12; ++i) Add(u"line");
+    EXPECT_EQ(m_pEditor->m_wCurrentPos, 7);  // keep-last: 12 lines, 5 shown
+
+    struct Case {
+        int32_t asked;
+        uint16_t stored;
+    };
+    for (const Case& c : {Case{3, 3}, Case{11, 11}, Case{12, 11}, Case{-1, 11}}) {
+        m_pEditor->SetCurrentPos(c.asked);
+        EXPECT_EQ(m_pEditor->m_wCurrentPos, c.stored) << c.asked;
+    }
+    m_pEditor->SetCurrentPos(5);
+    m_pEditor->m_byRowHeight = 12;
+    struct Point {
+        KPoint at;
+        int32_t row;
+    };
+    const Point points[] = {
+        {{10, 0}, 255}, {{0, 5}, 255}, {{200, 5}, 255}, {{10, 1}, 0}, {{10, 13}, 1},
+        {{10, 59}, 4},  {{10, 60}, 255},  // past the shown rows
+    };
+    for (const Point& p : points) EXPECT_EQ(m_pEditor->GetRowAtPoint(p.at), p.row) << p.at.x << "," << p.at.y;
+    m_pEditor->SetCurrentPos(9);  // three lines left to show
+    EXPECT_EQ(m_pEditor->GetRowAtPoint(KPoint{10, 30}), 2);
+    EXPECT_EQ(m_pEditor->GetRowAtPoint(KPoint{10, 40}), 255);
+
+    // An empty editor starts at its top.
+    m_pEditor->ClearData(1);
+    m_pEditor->SetCurrentPos(4);
+    EXPECT_EQ(m_pEditor->m_wCurrentPos, 0);
+    Add(u"back");
+    m_Renderer.ClearCalls();
+    m_pEditor->RenderWindow(KPoint{0, 0}, 1);
+    ASSERT_EQ(m_Renderer.Count("DrawText"), 1u);
+    EXPECT_EQ(m_Renderer.Last("DrawText").text, u"back");
+}
+
+TEST_F(RichEditorTest, ASingleLineIsCentredAndShownRowsDrawInsideTheParent) {
+    m_pEditor->m_nWidth = 100;
+    m_pEditor->m_byShowRows = 3;
+    m_pEditor->m_byRowHeight = 16;
+    m_pEditor->m_bCenterX = 1;
+    m_pEditor->m_bCenterY = 1;
+    m_pEditor->m_bShowLastLine = 0;
+    Add(u"abcd");
+    EXPECT_EQ(m_pEditor->m_nOffsetX, (100 - 40) / 2);
+    EXPECT_EQ(m_pEditor->m_nOffsetY, (120 - 16) / 2);
+    Add(u"ef");
+    EXPECT_EQ(m_pEditor->m_nOffsetX, 0);
+    EXPECT_EQ(m_pEditor->m_nOffsetY, (120 - 32) / 2);
+    for (int i = 0; i < 4; ++i) Add(u"more");
+    EXPECT_EQ(m_pEditor->m_nOffsetY, 0);
+
+    m_Renderer.ClearCalls();
+    m_pEditor->RenderWindow(KPoint{5, 7}, 1);
+    const auto rows = m_Renderer.Calls("DrawText");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].text, u"abcd");
+    EXPECT_EQ(rows[1].args[0], 5 + 20);
+    EXPECT_EQ(rows[1].args[1], 7 + 30 + 16);
+    EXPECT_EQ(rows[0].args[2], double(0xFF010203u));
+    // Rows outside the parent are not drawn; a cached editor draws only
+    // into the dialog's cache.
+    m_pEditor->m_nY = 300 - 40;
+    m_Renderer.ClearCalls();
+    m_pEditor->RenderWindow(KPoint{0, 0}, 1);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 2u);
+    m_pEditor->m_bCached = 1;
+    m_Renderer.ClearCalls();
+    m_pEditor->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 0u);
+}
+
+TEST_F(RichEditorTest, MoneyRowsDrawTheAmountsInTheirColoursOverSpaces) {
+    m_pEditor->m_nWidth = 400;
+    m_pEditor->m_bMoneyRows = 1;
+    struct Case {
+        const char16_t* text;
+        std::u16string rest;
+        std::vector<std::u16string> amounts;
+        std::vector<double> amountX;
+    };
+    const Case cases[] = {
+        {u"pay 12,500 now", u"pay        now", {u"12,500"}, {20 + 40}},
+        {u"a, b", u"a  b", {u","}, {20 + 10}},
+        {u"$5 and 7", u"   and  ", {u"$5", u"7"}, {20, 20 + 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::u16string(c.text).size()));
+        m_pEditor->ClearData(1);
+        Add(c.text);
+        m_Renderer.ClearCalls();
+        m_pEditor->RenderWindow(KPoint{0, 0}, 1);
+        const auto texts = m_Renderer.Calls("DrawText");
+        ASSERT_EQ(texts.size(), 1 + c.amounts.size());
+        EXPECT_EQ(texts[0].text, c.rest);
+        EXPECT_EQ(texts[0].args[2], double(0xFF010203u));
+        for (size_t k = 0; k < c.amounts.size(); ++k) {
+            EXPECT_EQ(texts[k + 1].text, c.amounts[k]);
+            EXPECT_EQ(texts[k + 1].args[0], c.amountX[k]);
+            EXPECT_EQ(texts[k + 1].args[2],
+                      double(GetMoneyAmountDifferColor(KBasicString(c.amounts[k].c_str())).ToARGB()));
+        }
+    }
+    EXPECT_NE(GetMoneyAmountDifferColor(KBasicString(u"12,500")).ToARGB(),
+              GetMoneyAmountDifferColor(KBasicString(u",")).ToARGB());
+}
+
+TEST_F(RichEditorTest, TheLayoutSetsTheKeysAndAddsItsParagraphs) {
+    m_ui.Manager()->SetUIStringCallback([](int32_t id, KBasicString* out) -> int32_t {
+        if (id != 7) return -1;
+        *out = u"seven";
+        return 0;
+    });
+    TiXmlDocument document;
+    ASSERT_TRUE(LayoutParseText(document,
+                                "<Child Kind=\"KRichEditor\" Width=\"200\" Height=\"48\" HeightOfRow=\"16\" "
+                                "MaxShowRow=\"2\" CenterAlignX=\"1\" FontType=\"Outline\" FontSize=\"Large\" "
+                                "ShowLastLine=\"0\" MaxLine=\"70000\" CurrentPos=\"9\">"
+                                "<EditParagraph Text=\"one\" FontColorR=\"200\" ReturnData=\"5\"/>"
+                                "<EditParagraph UIStrID=\"7\" FontColor=\"White\"/>"
+                                "<EditParagraph Text=\"both\" UIStrID=\"7\"/>"
+                                "<EditParagraph UIStrID=\"8\"/>"
+                                "</Child>",
+                                u"test"));
+    m_pEditor->XMLSetProperties(document.RootElement());
+    EXPECT_EQ(m_pEditor->m_byRowHeight, 16);
+    EXPECT_EQ(m_pEditor->m_byShowRows, 2);
+    EXPECT_EQ(m_pEditor->m_bCenterX, 1);
+    EXPECT_EQ(m_pEditor->m_nFontType, 2);
+    EXPECT_EQ(m_pEditor->m_nFontSize, 18);
+    EXPECT_EQ(m_pEditor->m_bShowLastLine, 0);
+    EXPECT_EQ(m_pEditor->m_wMaxLine, uint16_t(70000));
+    EXPECT_EQ(m_pEditor->m_wCurrentPos, 0);  // no lines yet when it was read
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"one", u"seven", u"both", u"seven"}));
+    EXPECT_EQ(m_pEditor->m_vecLines[0]->m_Color, (KColor{255, 200, 0, 0}));
+    EXPECT_EQ(m_pEditor->m_vecLines[1]->m_Color, StringConvertToColor(KBasicString(u"White")));
+    EXPECT_EQ(m_pEditor->m_vecParagraphs[0].m_nValue, 5);
+    KBasicString content;
+    m_pEditor->GetTextContent(content);
+    EXPECT_EQ(content, u"one\r\nseven\r\nboth\r\nseven\r\n");
+    KBasicString joined;
+    m_pEditor->DebugGetVecSeparateText(joined);
+    EXPECT_EQ(joined, u"onesevenbothseven");
+
+    // A new layout: shown rows from the height, every value 0.
+    m_pEditor->ChangeHeight(64);
+    EXPECT_EQ(m_pEditor->m_byShowRows, 4);
+    EXPECT_EQ(m_pEditor->m_bShowLastLine, 1);
+    EXPECT_EQ(Lines().size(), 4u);
+    EXPECT_EQ(m_pEditor->m_vecParagraphs[0].m_nValue, 0);
+    EXPECT_EQ(m_pEditor->m_vecTexts.Count(), 4);
+
+    KLogCapture log;
+    ASSERT_TRUE(LayoutParseText(document, "<Child HeightOfRow=\"256\" FontSize=\"0\" ClearData=\"1\"/>", u"test"));
+    m_pEditor->XMLSetProperties(document.RootElement());
+    EXPECT_EQ(m_pEditor->m_byRowHeight, 16);  // 256 is 0 in its byte: kept
+    EXPECT_EQ(m_pEditor->m_nFontSize, 18);
+    EXPECT_EQ(m_pEditor->GetLineCount(), 0);
+    EXPECT_EQ(m_pEditor->m_vecTexts.Count(), 0);
+    EXPECT_EQ(log.Count(u"kept"), 2u) << log.Dump();
+}
+
+}  // namespace
