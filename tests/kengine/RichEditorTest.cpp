@@ -16,6 +16,7 @@
 #include "core/SysFunctionManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KRichEditor.h"
+#include "ui/KRichEditorInput.h"
 
 namespace {
 
@@ -268,6 +269,38 @@ TEST_F(RichEditorTest, TheLayoutSetsTheKeysAndAddsItsParagraphs) {
     EXPECT_EQ(m_pEditor->GetLineCount(), 0);
     EXPECT_EQ(m_pEditor->m_vecTexts.Count(), 0);
     EXPECT_EQ(log.Count(u"kept"), 2u) << log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The sample tree's rich text layout reads into a rich input with its
+// selection marker and a rich editor with the layout's paragraphs.
+TEST(RichTextSampleLayout, TheLayoutMakesARichInputAndARichEditor) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 10.0f;
+    WindowTestScope ui(1024, 768);
+    ui.Layouts({{8, 0, 32}});
+    const std::vector<KDialogBase*> dialogs = LoadSampleLayout(ui.Manager(), "RichTextLayout.xml");
+    ASSERT_EQ(dialogs.size(), 1u);
+    KRichEditorInput* input = nullptr;
+    KRichEditor* editor = nullptr;
+    for (KWindowBase* w : dialogs[0]->m_vecChild) {
+        if (w->GetWindowKind() == eWindowKind_RichEditorInput) input = static_cast<KRichEditorInput*>(w);
+        if (w->GetWindowKind() == eWindowKind_RichEditor) editor = static_cast<KRichEditor*>(w);
+    }
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(input->m_pSelectMarker, nullptr);
+    EXPECT_EQ(input->m_nMaxShowRow, 4);
+    EXPECT_EQ(input->m_wMaxLength, 280);
+    EXPECT_EQ(input->m_nMaxLine, 4);
+    EXPECT_EQ(editor->m_vecParagraphs.Count(), 2);
+    EXPECT_EQ(editor->m_byRowHeight, 16);
+    ASSERT_GE(editor->GetLineCount(), 3);
+    EXPECT_EQ(editor->m_vecLines[editor->GetLineCount() - 2]->m_strText, u"A second paragraph  ");
+    EXPECT_EQ(editor->m_vecLines[editor->GetLineCount() - 1]->m_strText, u"with its own line.");
 }
 
 }  // namespace
