@@ -378,6 +378,19 @@ TEST_F(RichEditorInputTest, EveryRunOfARowIsDrawnWithTheSelectionMarkerUnderSele
     EXPECT_EQ(m_Renderer.Calls("DrawText").front().args[0], 110 + 120 + 2);
 }
 
+TEST_F(RichEditorInputTest, TheInputJoinsItsDialogsKeyInputListAndLeavesItWhenDestroyed) {
+    m_pOwner->m_bHandleKeyInputList = 1;
+    const int32_t before = m_pOwner->m_vecKeyInput.Count();
+    auto* second =
+        static_cast<KRichEditorInput*>(m_pOwner->AddClientWindow(u"KRichEditorInput", 10, 130, 300, 40, 0, 1));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(m_pOwner->m_vecKeyInput.Count(), before + 1);
+    EXPECT_EQ(m_pOwner->m_vecKeyInput[before], second);
+    m_pOwner->DelClientWindow(second);
+    EXPECT_EQ(m_pOwner->m_vecKeyInput.Count(), before);
+    for (KWindowBase* listed : m_pOwner->m_vecKeyInput) EXPECT_NE(listed, second);
+}
+
 TEST_F(RichEditorInputTest, TheLayoutSetsTheLimitsAndABadRowCountIsKept) {
     TiXmlDocument document;
     ASSERT_TRUE(LayoutParseText(document,

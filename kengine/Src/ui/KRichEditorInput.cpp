@@ -39,6 +39,8 @@ void KRichEditorInput::class_PropertiesSetup() {
 }
 
 void KRichEditorInput::Destroy() {
+    // The owner's list of key-input windows must not keep a destroyed input.
+    if (m_pParent) UnregKeyInput(this);
     m_vecRuns.DeleteAll();
     m_vecSelectChars.DeleteAll();
     m_vecColorChars.DeleteAll();

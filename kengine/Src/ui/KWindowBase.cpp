@@ -641,11 +641,21 @@ void KWindowBase::AttachClientWindow(KWindowBase* child) {
     m_vecChild.PushBack(child);
 }
 
+namespace {
+// A window that goes leaves the key-input list it joined, with its subtree.
+void WindowBaseUnregKeyInputTree(KWindowBase* owner, KWindowBase* window) {
+    owner->UnregKeyInput(window);
+    for (KWindowBase* child : window->m_vecChild)
+        if (child) WindowBaseUnregKeyInputTree(owner, child);
+}
+}  // namespace
+
 int KWindowBase::DelClientWindow(KWindowBase* child) {
     K_GUARD_BEGIN
     if (!child) return 0;
     for (int32_t i = m_vecChild.Count() - 1; i >= 0; --i) {
         if (m_vecChild[i] != child) continue;
+        WindowBaseUnregKeyInputTree(this, child);
         m_vecChild.EraseAt(i);
         // The child no longer belongs here: its walks up must not reach us.
         child->m_pParent = nullptr;
