@@ -17,7 +17,7 @@
 
 namespace {
 
-using GridRow = std::array<int32_t, 6>;  // the value words of columns 0 to 5
+using GridControlRow = std::array<int32_t, 6>;  // the value words of columns 0 to 5
 
 class GridControlTest : public ::testing::Test {
 protected:
@@ -30,13 +30,13 @@ protected:
         ASSERT_NE(m_pGrid, nullptr);  // screen (110, 110)
         ASSERT_NE(m_pGrid->m_pGrid, nullptr);
     }
-    GridRow Row(int32_t r) const {
-        GridRow row{};
+    GridControlRow Row(int32_t r) const {
+        GridControlRow row{};
         for (int32_t c = 0; c < 6; ++c) row[size_t(c)] = m_pGrid->m_pGrid->GetCell(r, c)->m_nValue;
         return row;
     }
-    std::vector<GridRow> Rows() const {
-        std::vector<GridRow> rows;
+    std::vector<GridControlRow> Rows() const {
+        std::vector<GridControlRow> rows;
         for (int32_t r = 0; r < m_pGrid->m_pGrid->GetRowCount(); ++r) rows.push_back(Row(r));
         return rows;
     }
@@ -107,7 +107,7 @@ TEST_F(GridControlTest, SettersKeepToTheirColumnTypeAndTheTable) {
     table.SetColumnType(9, eGridColumn_Int);  // nothing
 
     KGridManager<H_W>& sample = *m_pGrid->m_pGrid;
-    const std::vector<GridRow> before = Rows();
+    const std::vector<GridControlRow> before = Rows();
     sample.SetInt(10, 5, 99);
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(sample.GetRowCount(), 50);
@@ -140,13 +140,13 @@ TEST_F(GridControlTest, AScrollNoticeShowsTheRowsFromItsPositionWithinTheRange) 
 }
 
 TEST_F(GridControlTest, AHeaderClickSortsUpThenDownAndACellClickSelectsNothing) {
-    std::vector<GridRow> rows = Rows();
+    std::vector<GridControlRow> rows = Rows();
     m_pGrid->OnScrollBarNotify(12);
     Click(110 + 60 + 5, 115);  // column 1's name
     EXPECT_EQ(m_pGrid->m_nFirstRow, 0);
-    std::vector<GridRow> now = Rows();
+    std::vector<GridControlRow> now = Rows();
     for (size_t i = 1; i < now.size(); ++i) EXPECT_LE(now[i - 1][1], now[i][1]);
-    std::vector<GridRow> sortedNow = now, sortedRows = rows;
+    std::vector<GridControlRow> sortedNow = now, sortedRows = rows;
     std::sort(sortedNow.begin(), sortedNow.end());
     std::sort(sortedRows.begin(), sortedRows.end());
     EXPECT_EQ(sortedNow, sortedRows);  // whole rows moved

@@ -89,8 +89,9 @@ void KTreeCtrl::class_PropertiesSetup() {
 void KTreeCtrl::Destroy() {
     K_GUARD_BEGIN
     if (m_pRootNode) {
-        DeleteNode(m_pRootNode);
-        delete m_pRootNode;
+        // Nothing is left to count or scroll: the nodes go without the
+        // scroll updates DeleteNodeList makes after each one.
+        DeleteSubtree(m_pRootNode);
         m_pRootNode = nullptr;
     }
     m_pSelectNode = nullptr;
@@ -320,6 +321,18 @@ void KTreeCtrl::SetScrollBarDownPic(const KBasicString& p0, const KBasicString& 
 
 void KTreeCtrl::SetScrollBarBarPic(const KBasicString& picture) {
     if (m_pScrollBar) m_pScrollBar->SetBarPic(picture, 0);
+}
+
+void KTreeCtrl::DeleteSubtree(CTreeNode* node) {
+    // Iterative, so that a long sibling chain or a deep tree needs no stack.
+    KVector<CTreeNode*> pending;
+    pending.PushBack(node);
+    while (pending.Count() > 0) {
+        CTreeNode* n = pending[pending.Count() - 1];
+        pending.Resize(pending.Count() - 1);
+        for (CTreeNode* child = n->m_pFirstChild; child; child = child->m_pNextSibling) pending.PushBack(child);
+        delete n;
+    }
 }
 
 bool KTreeCtrl::ScrollBarShown() const { return m_pScrollBar && !m_pScrollBar->m_bHidden; }
