@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,14 +132,27 @@ TEST_F(ComboBoxTest, AShortListOpensDownOrUpByTheScreenHeightAndShowsNoBar) {
     } const cases[] = {{110, 125}, {702, 717}, {703, 654}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenY);
-        KComboBox* box = Combo(ComboItems(3));
+        KComboBox* box =
+            Combo(ComboItems(3) + "<ItemListPic CutPicSet=\"NCOMPO.UIBUT\" CutPicWidth=\"24\" CutPicHeight=\"24\"/>");
         ASSERT_NE(box, nullptr);
         box->SetRelativePos(10, c.screenY - 100);
         box->SetPullDown(1);
         EXPECT_EQ(box->m_nListY, c.listY);
         EXPECT_TRUE(box->m_pScrollBar->IsHidden());
+        // The list background covers 120 x 50 pixels from the list's corner.
         m_Renderer.ClearCalls();
         box->RenderWindow(KPoint{100, 100}, 0);
+        double top = 1e9, bottom = -1e9, left = 1e9, right = -1e9;
+        for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+            top = std::min(top, call.args[3]);
+            bottom = std::max(bottom, call.args[3] + call.args[5] * call.args[7]);
+            left = std::min(left, call.args[2]);
+            right = std::max(right, call.args[2] + call.args[4] * call.args[6]);
+        }
+        EXPECT_NEAR(top, c.listY, 0.01);
+        EXPECT_NEAR(bottom, c.listY + 50, 0.01);
+        EXPECT_NEAR(left, 110, 0.01);
+        EXPECT_NEAR(right, 230, 0.01);
         box->SetPullDown(0);
         EXPECT_EQ(KWindowManager::GetCapture(), nullptr);
         box->Destroy();
