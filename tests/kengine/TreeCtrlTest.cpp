@@ -14,6 +14,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "files/KSystemConfig.h"
+#include "render/TransitionManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTip.h"
@@ -138,6 +139,12 @@ TEST_F(TreeCtrlTest, RowsIndentsAndConnectingLines) {
         EXPECT_EQ(m_Renderer.m_vec2DLinePoints[i].x, expected[i].x) << i;
         EXPECT_EQ(m_Renderer.m_vec2DLinePoints[i].y, expected[i].y) << i;
     }
+    // While a screen transition runs, the rows are drawn without lines.
+    g_bTransitionSettled = 0;
+    Draw(tree);
+    g_bTransitionSettled = 1;
+    EXPECT_EQ(m_Renderer.Count("Draw2DLine"), 0u);
+    EXPECT_EQ(m_Renderer.Count("DrawText"), 4u);
     // Nothing goes into the dialog's cache.
     m_Renderer.ClearCalls();
     tree->RenderWindow(KPoint{100, 100}, 1);
@@ -258,6 +265,16 @@ TEST_F(TreeCtrlTest, AddNodeModesAndRefusals) {
     tree->DeleteNode(c);
     EXPECT_EQ(tree->m_pSelectNode, nullptr);
     tree->UpdateScrollBar();
+    EXPECT_EQ(tree->m_nRowCount, 2);
+    // A list of siblings goes with its subtrees and the selection among them.
+    CTreeNode* x1 = Add(tree, b, u"X1");
+    Add(tree, x1, u"X11");
+    CTreeNode* x2 = Add(tree, b, u"X2");
+    tree->m_pSelectNode = x2;
+    EXPECT_EQ(tree->m_nRowCount, 5);
+    tree->DeleteNodeList(b->m_pFirstChild);
+    EXPECT_EQ(b->m_pFirstChild, nullptr);
+    EXPECT_EQ(tree->m_pSelectNode, nullptr);
     EXPECT_EQ(tree->m_nRowCount, 2);
     tree->DeleteNode(tree->m_pRootNode);  // empties the tree, keeps the root
     EXPECT_EQ(tree->CountVisibleNodes(), 0);
