@@ -43,7 +43,7 @@ protected:
         m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
         KSystemConfig::Instance()->m_nRegionNo = 0;
         m_Renderer.m_fCharWidth = 10.0f;
-        m_ui.Layouts({{0, 0, 8}});
+        m_ui.Layouts({{2, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 200, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
@@ -269,6 +269,9 @@ TEST_F(ComboBoxTest, TheWheelMovesTheListByOneAndStopsAtTheEnds) {
 
 TEST_F(ComboBoxTest, EnglishRegionsShortenLongEntriesAndShowTheFullTextAsTip) {
     const std::string items = "<ComboItem Text=\"Short\"/><ComboItem Text=\"A rather long entry name\"/>";
+    m_ui.Manager()->InitTip(WindowTestLayouts());
+    KDialogBase* tipDialog = m_ui.Manager()->m_pTip;
+    ASSERT_NE(tipDialog, nullptr);
     for (int32_t region : {0, 3}) {
         SCOPED_TRACE(region);
         KSystemConfig::Instance()->m_nRegionNo = region;
@@ -287,6 +290,9 @@ TEST_F(ComboBoxTest, EnglishRegionsShortenLongEntriesAndShowTheFullTextAsTip) {
             ASSERT_NE(tip, nullptr);
             ASSERT_EQ(tip->m_vecItems.Count(), 2);  // the line break and the text
             EXPECT_EQ(tip->m_vecItems[1]->m_strText, KBasicString(u"A rather long entry name"));
+            EXPECT_FALSE(tipDialog->IsHidden());  // the hovered row's tip
+            Move(box->m_nListX + 20, box->m_nListY + 1 + 3);
+            EXPECT_TRUE(tipDialog->IsHidden());
             const std::vector<std::u16string> texts = DrawnTexts(box);
             ASSERT_GE(texts.size(), 2u);
             EXPECT_EQ(texts[1], u"A rathe...");
@@ -294,8 +300,15 @@ TEST_F(ComboBoxTest, EnglishRegionsShortenLongEntriesAndShowTheFullTextAsTip) {
             EXPECT_EQ(longItem->m_bShortened, 0);
             EXPECT_EQ(longItem->m_strShowText, longItem->m_strText);
             EXPECT_EQ(box->QueryTipData(box, &tip, nullptr, nullptr, 0), 1);
+            EXPECT_TRUE(tipDialog->IsHidden());
         }
         box->SetPullDown(0);
+        // Entering the closed box shows the selected entry's tip.
+        box->SetCurSel(1, 0);
+        box->OnIntoWindow();
+        EXPECT_EQ(tipDialog->IsHidden(), region != 3);
+        box->OnLeaveWindow();
+        EXPECT_TRUE(tipDialog->IsHidden());
         box->Destroy();
     }
 }
