@@ -240,8 +240,8 @@ TEST(DragDropGallery, TheGallerysSourceDialogDragsOntoItsTargetDialog) {
     ui.Layouts({{8, 0, 32}});
     ui.Manager()->InitDragDrop();
     const std::vector<KDialogBase*> dialogs = LoadSampleLayout(ui.Manager(), "GalleryLayout.xml");
-    ASSERT_EQ(dialogs.size(), 4u);
-    for (KDialogBase* d : dialogs) d->ShowWindow(eShow_Display, 0);
+    ASSERT_GE(dialogs.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) dialogs[i]->ShowWindow(eShow_Display, 0);
     KDialogBase* source = dialogs[2];
     ui.ClearEvents();
     ASSERT_EQ(ui.Manager()->Drag(source, -16, -16, 0), 1);

@@ -39,8 +39,10 @@ protected:
         ASSERT_NE(m_pPicture, nullptr);
         m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"NCOMPO.UIBUT");
         m_vecDialog = LoadSampleLayout(m_pUI->Manager(), "GalleryLayout.xml");
-        ASSERT_EQ(m_vecDialog.size(), 4u);
-        for (KDialogBase* d : m_vecDialog) d->ShowWindow(eShow_Display, 0);
+        // The first four dialogs (the lists, tree, grid and combo box after
+        // them have their own suites).
+        ASSERT_GE(m_vecDialog.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) m_vecDialog[i]->ShowWindow(eShow_Display, 0);
     }
     void TearDown() override {
         m_pSprite.reset();

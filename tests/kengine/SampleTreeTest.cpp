@@ -12,6 +12,7 @@
 #include "core/EngineManagers.h"
 #include "KLogCapture.h"
 #include "PackageWriter.h"
+#include "resources/KResource.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
@@ -220,4 +221,17 @@ TEST(SampleTreePictures, EveryPackageIsWrittenOnce) {
     for (const PackageWriter::SamplePackage& p : packages)
         EXPECT_TRUE(seen.insert({p.kind, p.name}).second)
             << "kind " << p.kind << " package " << std::string(p.name.begin(), p.name.end()) << " twice";
+}
+
+TEST(SampleTreePictures, TheGridsHoverBarIsInItsOwnPackage) {
+    const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
+    const PackageWriter::SamplePackage* chat = nullptr;
+    for (const PackageWriter::SamplePackage& p : packages)
+        if (p.name == u"NCHAT") chat = &p;
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->kind, uint32_t(eResKind_Material));
+    ASSERT_EQ(chat->objects.size(), 1u);
+    EXPECT_EQ(chat->objects[0].name, u"CHB06");
+    EXPECT_GE(chat->objects[0].block.size(),
+              size_t(PackageWriter::kGridHoverBarWidth) * PackageWriter::kGridHoverBarHeight * 4);
 }

@@ -771,6 +771,15 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
     emblems.states.blendingType = 1;
     emblems.texels = GeneratePicture(64, 64, 430);
     Add(out, eResKind_Material, u"NSOCIAL", 5000, {{u"SOC050", TextureBlock(emblems)}});
+
+    // NCHAT.CHB06, the grid control's hover bar: 58 by 15, opaque.
+    TextureRecord hoverBar;
+    hoverBar.head = Head(u"NCHAT", u"CHB06");
+    hoverBar.states.width = kGridHoverBarWidth;
+    hoverBar.states.height = kGridHoverBarHeight;
+    hoverBar.texels = GeneratePicture(kGridHoverBarWidth, kGridHoverBarHeight, 440);
+    for (size_t i = 3; i < hoverBar.texels.size(); i += 4) hoverBar.texels[i] = 255;
+    Add(out, eResKind_Material, u"NCHAT", 5000, {{u"CHB06", TextureBlock(hoverBar)}});
 }
 
 // The common button picture NCOMPO.UIBUT (256 by 128, opaque): the cut

@@ -333,6 +333,10 @@ Bytes UiButtonTexels();
 UiButtonCutRect UiButtonCut(int32_t index);
 KColor UiButtonStateColor(int32_t index);
 
+// NCHAT.CHB06, the grid control's hover bar (a generated picture).
+constexpr int32_t kGridHoverBarWidth = 58;
+constexpr int32_t kGridHoverBarHeight = 15;
+
 
 // The system textures the engine names, in SYS.kwtx.
 const std::vector<std::u16string>& SystemTextureNames();
