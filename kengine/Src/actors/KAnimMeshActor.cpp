@@ -369,11 +369,17 @@ void KAnimMeshActor::CaculateBiasMatrix() {
     const int32_t n = int32_t(m_wElementNum);
     // Lists that do not match the element count (a record's offsets, a
     // changed count) are made again instead of stopping the program.
+    // (An actor never placed, such as a skeletal actor's attachment, has no
+    // lists yet: they are made without a log line.) The actor is not
+    // re-filed in its level here; its box follows at the next placement.
     if (m_vecBiasTranslate.Count() != n) {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
-                                            u"KAnimMeshActor %s: %d offsets for %d elements, drawn again\n",
-                                            m_ActorName, m_vecBiasTranslate.Count(), n);
-        SetBiasTranslate();
+        if (m_vecBiasTranslate.Count() != 0)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"KAnimMeshActor %s: %d offsets for %d elements, drawn again\n",
+                                                m_ActorName, m_vecBiasTranslate.Count(), n);
+        m_fMinBiasZ = m_fMaxBiasZ = 0.0f;
+        m_vecBiasTranslate.Resize(0);
+        for (int32_t i = 0; i < n; ++i) GenerateBiasTranslate();
     }
     if (m_vecBiasScale.Count() != n) SetBiasScale();
     if (m_vecBiasRotate.Count() != n) SetBiasRotate();
@@ -741,7 +747,10 @@ int KAnimMeshActor::LoadActorProperties(CKArchive* archive) {
         log->LogMessage(LOG_WARNING, kLogCategory,
                         u"KAnimMeshActor::LoadActorProperties %s: %d offsets for %d elements, drawn again\n",
                         m_ActorName, m_vecBiasTranslate.Count(), int32_t(m_wElementNum));
-        SetBiasTranslate();
+        // Filed in its level with its box at the build-info step.
+        m_fMinBiasZ = m_fMaxBiasZ = 0.0f;
+        m_vecBiasTranslate.Resize(0);
+        for (int32_t i = 0; i < int32_t(m_wElementNum); ++i) GenerateBiasTranslate();
     }
     SetBiasScale();
     SetBiasRotate();
