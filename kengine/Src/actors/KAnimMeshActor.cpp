@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "PlatformClock.h"
 #include "actors/ActorManager.h"

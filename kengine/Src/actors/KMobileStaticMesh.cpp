@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "actors/ActorManager.h"
 #include "core/ClassPropertiesRiri.h"

@@ -1,6 +1,7 @@
 #include "scene/KCarrierPoint.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "scene/KFurnitureEditorPlane.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 
 #include "core/ClassPropertiesRiri.h"
