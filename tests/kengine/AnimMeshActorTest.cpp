@@ -334,4 +334,31 @@ TEST_F(AnimMeshActorTest, CloneCopiesTheSettingsAndMakesTheElements) {
     EXPECT_EQ(b->m_vecBiasRotate.Count(), 4);
 }
 
+TEST_F(AnimMeshActorTest, TheMeshInfoShowsTheFacesOfAllElementsAndTheClock) {
+    KAnimMeshActor* a = Actor({10000, 20000}, 5);
+    a->ShowMeshInfo();
+    auto texts = renderer.Calls("DrawText");
+    ASSERT_EQ(texts.size(), 2u);  // no clock yet
+    EXPECT_EQ(texts[0].text, u"MeshActorSection Number : 1");
+    EXPECT_EQ(texts[1].text, u"Total Mesh Face Number : 1 (Single) X 5 (Element Number) = 5");
+    EXPECT_EQ(texts[1].args[1], 20.0);
+    a->InitBuildMesh();
+    a->Tick(0.1);
+    a->ProcessAnim();
+    renderer.ClearCalls();
+    a->ShowMeshInfo();
+    texts = renderer.Calls("DrawText");
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[2].text, u"Anim Info:");
+    EXPECT_EQ(texts[3].text, u"Total Time : 2.000000");
+    EXPECT_EQ(texts[4].text, u"Key Frame Number : 2");
+    EXPECT_EQ(texts[5].text, u"Play Speed : 1.000000");
+    EXPECT_EQ(texts[5].args[1], 85.0);
+    // Outside routine work nothing is shown.
+    a->SetResourceState(CMeshActorStateFadeInWork::Instance());
+    renderer.ClearCalls();
+    a->ShowMeshInfo();
+    EXPECT_EQ(renderer.Count("DrawText"), 0u);
+}
+
 }  // namespace
