@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "LevelTestSupport.h"
 #include "MeshActorTestSupport.h"
 #include "PlatformClock.h"
 #include "actors/ActorManager.h"
@@ -18,6 +19,8 @@
 #include "actors/KMeshActor.h"
 #include "core/EngineManagers.h"
 #include "files/Archive.h"
+#include "scene/KLevel.h"
+#include "scene/TerrainMaterialRiri.h"
 
 namespace {
 
@@ -359,6 +362,42 @@ TEST_F(AnimMeshActorTest, TheMeshInfoShowsTheFacesOfAllElementsAndTheClock) {
     renderer.ClearCalls();
     a->ShowMeshInfo();
     EXPECT_EQ(renderer.Count("DrawText"), 0u);
+}
+
+TEST_F(AnimMeshActorTest, OnTheGroundElementsTakeHeightsAndColoursButNoTiltWithoutScaleOrTurn) {
+    m_Singletons.Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    KLevel* previous = g_pActiveLevel;
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    g_pActiveLevel = level;
+    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    auto* a = static_cast<KAnimMeshActor*>(
+        level->SpawnKActor(KRUNTIME_CLASS(KAnimMeshActor), KVector3{100.0f, 100.0f, 50.0f}, KRotation{}, 1, 0, 0));
+    ASSERT_NE(a, nullptr);
+    a->SetupProperties();
+    a->m_pMeshProp->SetFullPkgName(u"TEST.ANIM");
+    a->m_pMeshProp->m_pResource = MakeTestAnimMesh({10000});
+    a->m_pMeshProp->m_pResource->AddRef();
+    a->m_wElementNum = 4;
+    a->m_fRadius = 10.0f;
+    a->m_bUseScale = 0;
+    a->m_bUseRotate = 0;
+    a->SetElementNum();
+    EXPECT_FLOAT_EQ(a->m_Pos.z, 0.0f);  // moved onto the ground
+    ASSERT_EQ(a->m_vecBiasTranslate.Count(), 4);
+    for (const KVector3& v : a->m_vecBiasTranslate) EXPECT_FLOAT_EQ(v.z, 0.0f);
+    // The box: the disc, the mesh's heights.
+    EXPECT_FLOAT_EQ(std::fabs(a->m_OBB.m_vExtent.x), 10.0f);
+    a->CaculateBiasMatrix();
+    ASSERT_EQ(a->m_vecElementColor.Count(), 4);
+    for (uint32_t c : a->m_vecElementColor) EXPECT_EQ(c, 0xFFFFFFFFu);  // the terrain gives no shadow colour
+    ASSERT_EQ(a->m_vecpElementMatrix.Count(), 4);
+    EXPECT_EQ(a->m_vecpElementMatrix[1]->m[2][2], 1.0f);
+    EXPECT_EQ(a->m_vecpElementMatrix[1]->m[0][2], 0.0f);
+    EXPECT_EQ(a->m_vecpTranslateMatrix[1]->m[3][0], a->m_vecBiasTranslate[1].x);
+    EXPECT_EQ(a->m_vecpTranslateMatrix[0]->m[3][0], 0.0f);  // element 0 stays at the actor
+    level->Destroy();
+    g_pActiveLevel = previous;
 }
 
 }  // namespace
