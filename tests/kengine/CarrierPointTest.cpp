@@ -2,10 +2,18 @@
 // of a saved map, lookups and the level's records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "FileTestTree.h"
+#include "KSingletonScope.h"
+#include "MeshActorTestSupport.h"
+#include "actors/KMeshActor.h"
+#include "files/Archive.h"
+#include "particles/KEmitterActor.h"
+#include "scene/KSceneMap.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "scene/KCarrierPoint.h"
@@ -35,7 +43,8 @@ const char16_t* const kCarrierSample =
     u"\r\n"
     u"1602,S016R000,1,1,1\r\n"  // too few fields
     u"1601,S016R000,0,0,0,1,1,0,0,0,0,DUP,0\r\n"
-    u"1603,S016R000,0,0,0,1,1,0,0,0,6401,NONE,0\r\n";
+    u"1603,S016R000,0,0,0,1,1,0,0,0,6401,NONE,0\r\n"
+    u"1604,S016R000,0,0,0,1,1,0,0,0,6401,NONE,0,1,2\r\n";  // too many fields
 
 class CarrierPointTest : public ::testing::Test {
 protected:
@@ -52,6 +61,8 @@ TEST_F(CarrierPointTest, RegionsZeroToTwoKeepTheSpecialPoints) {
         ASSERT_EQ(table.LoadCarrierPointInfo(nullptr), 0);
         EXPECT_EQ(table.m_vecRecords.Count(), 5) << region;
         EXPECT_TRUE(log.Contains(u"line 5 has 5 of 13 fields"));
+        EXPECT_TRUE(log.Contains(u"line 8 has more than 13 fields"));
+        EXPECT_EQ(table.GetCarrierPointInfo(1604), nullptr);
         const SCarrierPointInfo* a = table.GetCarrierPointInfo(6400);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->m_vPos, KVector3(1.5f, 2.5f, 3.5f));
@@ -147,5 +158,223 @@ TEST_F(CarrierPointTest, SceneNamesAndLevelRecords) {
     EXPECT_EQ(level->DelAllCarrierPointInfo(), 0);
     EXPECT_EQ(level->m_vecpCarrierPointInfo.Count(), 0);
 }
+
+}  // namespace
+
+// ---- the carrier point actors ----------------------------------------------------------------
+
+namespace {
+
+using CarrierBytes = std::vector<uint8_t>;
+
+// LoadActorProperties over the bytes after the 25 the level reads itself.
+int CarrierLoad(KActor* actor, const CarrierBytes& bytes, size_t skip = 25) {
+    std::FILE* file = std::tmpfile();
+    if (bytes.size() > skip) std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, file);
+    std::rewind(file);
+    CKArchive archive;
+    archive.Attach(0, CKArchive::MODE_LOAD, file);
+    const int rc = actor->LoadActorProperties(&archive);
+    std::fclose(file);
+    return rc;
+}
+
+KActor* CarrierMakeActor(KRuntimeClass* actorClass) {
+    auto* point = static_cast<KActor*>(KObject::CreateObject(actorClass));
+    point->SetupProperties();
+    return point;
+}
+#define CarrierMake(T) static_cast<T*>(CarrierMakeActor(KRUNTIME_CLASS(T)))
+
+class CarrierActorTest : public ::testing::Test {
+public:
+    ~CarrierActorTest() noexcept override {}
+
+protected:
+    void SetUp() override {
+        m_pPrevious = g_pActiveLevel;
+        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        g_pActiveLevel = level;
+        level->m_pCarrierPoint = new CCarrierPoint;
+        auto* row = new SCarrierPointInfo;
+        row->m_dwPointId = 4203;
+        row->m_strEffectName = u"WARP.EFFECT";
+        row->m_wFlag = 0xBEEF;
+        level->m_pCarrierPoint->m_Table.InsertUnique(4203, row);
+        level->m_pCarrierPoint->m_vecRecords.PushBack(row);
+    }
+    void TearDown() override {
+        delete level->m_pCarrierPoint;
+        level->m_pCarrierPoint = nullptr;
+        g_pActiveLevel = m_pPrevious;
+    }
+
+    KObjectSystemScope m_Objects{true};
+    KSingletonScope m_Singletons;
+    MeshActorTestRenderer renderer;
+    RecordingEmitterSpawn spawns;
+    KLevel* level = nullptr;
+    KLevel* m_pPrevious = nullptr;
+};
+
+TEST_F(CarrierActorTest, PointIdsAreTheLeadingDecimalNumber) {
+    const struct {
+        const char16_t* name;
+        uint32_t id;
+    } cases[] = {{u"4203", 4203},     {u" 12ab", 12},     {u"ab", 0},         {u"", 0},
+                 {u"-7", uint32_t(-7)}, {u"4294967295", 4294967295u}, {u"4294967296", 0},
+                 {u"123456789012345678901234567890", 0}};
+    for (const auto& c : cases) EXPECT_EQ(KCarrierPointBase::PointIdOf(KBasicString(c.name)), c.id) << int(c.id);
+}
+
+TEST_F(CarrierActorTest, ABoxOfTheSizesAndIntersectableOnlyWithATargetWhileEnabled) {
+    auto* point = CarrierMake(KCarrierPointBase);
+    EXPECT_EQ(point->m_bCollision, 1);
+    point->SetPosition(KVector3{100.0f, 50.0f, 5.0f});
+    point->InitProperties();
+    EXPECT_FLOAT_EQ(point->m_OBB.m_vExtent.x, 10.0f);
+    EXPECT_FLOAT_EQ(point->m_OBB.m_vExtent.z, 210.0f);
+    EXPECT_EQ(point->IsIntersectable(), 0);  // no target
+    point->m_strToCarrierPointName = u"4204";
+    EXPECT_EQ(point->IsIntersectable(), 1);
+    point->m_bEnableCarrier = 0;
+    EXPECT_EQ(point->IsIntersectable(), 0);
+
+    // A ray that hits reports the box centre at the point's height.
+    float d = 0.0f;
+    KVector3 hit, normal;
+    ASSERT_EQ(point->CheckIntersect(KVector3{103.0f, 52.0f, 500.0f}, KVector3{0.0f, 0.0f, -1.0f}, d, hit, 1000.0f, 0,
+                                    normal),
+              1);
+    EXPECT_FLOAT_EQ(hit.x, 100.0f);
+    EXPECT_FLOAT_EQ(hit.y, 50.0f);
+    EXPECT_FLOAT_EQ(hit.z, 5.0f);
+    EXPECT_EQ(point->CheckIntersect(KVector3{500.0f, 52.0f, 500.0f}, KVector3{0.0f, 0.0f, -1.0f}, d, hit, 1000.0f, 0,
+                                    normal),
+              0);
+
+    // Outside a level SetBounding changes nothing.
+    point->m_byXSize = 30;
+    point->SetBounding();
+    EXPECT_FLOAT_EQ(point->m_OBB.m_vExtent.x, 10.0f);
+}
+
+TEST_F(CarrierActorTest, RecordsRoundTripAndRegisterWithTheCurrentLevel) {
+    auto* point = CarrierMake(KCarrierPoint);
+    point->m_strCarrierPointName = u"4203";
+    point->m_strToCarrierPointName = u"4204";
+    point->m_strCarrierPointComment = u"gate";
+    point->m_rotToKActorRotate = KRotation{1, 2, 16384};
+    point->m_byXSize = 12;
+    point->m_byYSize = 20;
+    point->m_byFloor = 2;
+    point->m_strCarrierEffectName = u"warp.blue-9";
+    point->m_vOffsetPos = KVector3{1.0f, 2.0f, 3.0f};
+    point->m_oOffsetRot = KRotation{4, 5, 6};
+    const CarrierBytes record = CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(point->SaveActorProperties(a), 0); });
+    EXPECT_EQ(point->m_strCarrierEffectName, KBasicString(u"WARP.BLUE-9"));  // upper-cased before writing
+
+    auto* copy = CarrierMake(KCarrierPoint);
+    ASSERT_EQ(CarrierLoad(copy, record), 0);
+    EXPECT_EQ(copy->m_strCarrierPointComment, KBasicString(u"gate"));
+    EXPECT_EQ(copy->m_rotToKActorRotate, (KRotation{1, 2, 16384}));
+    EXPECT_EQ(copy->m_byFloor, 2);
+    EXPECT_EQ(copy->m_oOffsetRot, (KRotation{4, 5, 6}));
+    const CarrierBytes again = CKArchive::SaveToBytes([&](CKArchive* a) { copy->SaveActorProperties(a); });
+    EXPECT_EQ(again, record);
+
+    // The registration: id, names, the actor, and the low 16 bits of the row's last column.
+    ASSERT_EQ(level->m_vecpCarrierPointInfo.Count(), 1);
+    const SCarrierPointInfo* r = level->m_vecpCarrierPointInfo[0];
+    EXPECT_EQ(r->m_dwPointId, 4203u);
+    EXPECT_EQ(r->m_strTargetName, KBasicString(u"4204"));
+    EXPECT_EQ(r->m_pActor, copy);
+    EXPECT_EQ(r->m_wFlag, 0xBEEF);
+    EXPECT_EQ(r->m_strEffectName, KBasicString());  // not copied from the row
+
+    // Destroying the point clears the record's pointer.
+    copy->Destroy();
+    EXPECT_EQ(r->m_pActor, nullptr);
+
+    // A door: its own part; a 30-digit name is logged and counts as 0.
+    auto* door = CarrierMake(KDoorCarrierPoint);
+    door->m_strCarrierPointName = u"123456789012345678901234567890";
+    door->m_strCarrierMeshName = u"WARP.002";
+    const CarrierBytes doorRecord = CKArchive::SaveToBytes([&](CKArchive* a) { door->SaveActorProperties(a); });
+    auto* doorCopy = CarrierMake(KDoorCarrierPoint);
+    KLogCapture log;
+    ASSERT_EQ(CarrierLoad(doorCopy, doorRecord), 0);
+    EXPECT_TRUE(log.Contains(u"has no point id"));
+    EXPECT_EQ(doorCopy->m_strCarrierMeshName, KBasicString(u"WARP.002"));
+    EXPECT_EQ(level->m_vecpCarrierPointInfo[1]->m_dwPointId, 0u);
+    EXPECT_EQ(CKArchive::SaveToBytes([&](CKArchive* a) { doorCopy->SaveActorProperties(a); }), doorRecord);
+    // A short record is refused.
+    EXPECT_EQ(CarrierLoad(doorCopy, CarrierBytes(doorRecord.begin(), doorRecord.end() - 3)), -1);
+}
+
+TEST_F(CarrierActorTest, TheEffectComesFromTheTableRowAndHidesWhileDisabled) {
+    auto* point = CarrierMake(KCarrierPoint);
+    point->m_strCarrierPointName = u"4203";
+    point->m_strCarrierEffectName = u"OTHER.FX";  // not what InitProperties uses
+    point->m_vOffsetPos = KVector3{0.0f, 0.0f, 4.0f};
+    point->SetPosition(KVector3{10.0f, 20.0f, 30.0f});
+    point->InitProperties();
+    ASSERT_EQ(spawns.Spawns().size(), 1u);
+    EXPECT_EQ(spawns.Spawns()[0].name, u"WARP.EFFECT");
+    EXPECT_EQ(spawns.Spawns()[0].position, KVector3(10.0f, 20.0f, 34.0f));
+    KEmitterActor* effect = point->m_pCarrierEffect;
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->m_bEnableToSaveInMap, 0);
+    EXPECT_EQ(effect->m_bFreeResource, 0);
+
+    point->m_bEnableCarrier = 0;
+    point->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(effect->m_bHide, 1);
+    point->m_bEnableCarrier = 1;
+    point->m_pLevel = level;
+    point->Render(nullptr, nullptr, 1);
+    EXPECT_EQ(effect->m_bHide, 0);
+    ASSERT_EQ(level->m_pSceneMap->m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(level->m_pSceneMap->m_vecpAlphaActor[0], point);
+    point->m_pLevel = nullptr;
+
+    // The editor's effect: the member's name replaces the effect.
+    point->SetCarrierEffect();
+    ASSERT_EQ(spawns.Spawns().size(), 2u);
+    EXPECT_EQ(spawns.Spawns()[1].name, u"OTHER.FX");
+    EXPECT_TRUE(effect->IsDestroyed());
+    point->EraseEmitter(point->m_pCarrierEffect);
+    EXPECT_EQ(point->m_pCarrierEffect, nullptr);
+
+    // No row for the id, or a row naming no effect: no effect.
+    auto* lost = CarrierMake(KCarrierPoint);
+    lost->m_strCarrierPointName = u"9999";
+    lost->InitProperties();
+    EXPECT_EQ(lost->m_pCarrierEffect, nullptr);
+    EXPECT_EQ(spawns.Spawns().size(), 2u);
+}
+
+TEST_F(CarrierActorTest, ADoorMovesItsMeshButKeepsTheMeshTurn) {
+    auto* door = CarrierMake(KDoorCarrierPoint);
+    door->SetRotation(KRotation{0, 0, 1000});
+    door->InitProperties();
+    ASSERT_NE(door->m_pCarrierMesh, nullptr);
+    EXPECT_EQ(door->m_pCarrierMesh->m_strMeshResProp, KBasicString(u"WARP.001"));
+    EXPECT_EQ(door->m_pCarrierMesh->m_Rot.yaw, 1000);
+    door->SetRotation(KRotation{0, 0, 8000});
+    EXPECT_EQ(door->m_Rot.yaw, 8000);
+    EXPECT_EQ(door->m_pCarrierMesh->m_Rot.yaw, 1000);
+    door->SetPosition(KVector3{5.0f, 6.0f, 7.0f});
+    EXPECT_EQ(door->m_pCarrierMesh->m_Pos, KVector3(5.0f, 6.0f, 7.0f));
+    door->m_bEnableCarrier = 0;
+    door->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(door->m_pCarrierMesh->m_bHide, 1);
+    KStaticMeshActor* mesh = door->m_pCarrierMesh;
+    door->Destroy();
+    EXPECT_TRUE(mesh->IsDestroyed());
+    EXPECT_EQ(door->m_pCarrierMesh, nullptr);
+}
+
+#undef CarrierMake
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
 #include "actors/KMeshActor.h"
+#include "actors/KMobileStaticMesh.h"
+#include "scene/KCarrierPoint.h"
 #include "resources/KMaterial.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
@@ -72,7 +74,8 @@ TEST_F(LevelT001Test, EveryActorComesBackWithItsFields) {
     EXPECT_EQ(level->m_pTerrain->m_nTerrainWidth, 256);
     EXPECT_NE(level->m_pWeatherController, nullptr);
     EXPECT_NE(level->m_pSkyBox, nullptr);
-    EXPECT_EQ(level->GetActorList().Count(), 6);
+    // Ten placed actors and the effect the warp point spawns into the level.
+    EXPECT_EQ(level->GetActorList().Count(), 11);
 
     // The cube: its mesh, both materials (the second the translucent glass) and its box.
     auto* cube = Find<KStaticMeshActor>(level, u"T001Cube");
@@ -152,6 +155,34 @@ TEST_F(LevelT001Test, EveryActorComesBackWithItsFields) {
     EXPECT_FLOAT_EQ(fixed->m_fAttenuation1, 0.05f);
     EXPECT_FLOAT_EQ(fixed->m_oDiffuse.m_B, 1.0f);
     EXPECT_FLOAT_EQ(fixed->m_oCurDiffuse.m_G, 0.6f);  // filled once by InitProperties
+
+    // The grass group keeps its five offsets, within the disc.
+    auto* grass = Find<KAnimMeshActor>(level, u"T001Grass");
+    ASSERT_NE(grass, nullptr);
+    EXPECT_EQ(grass->m_strMeshResProp, KBasicString(u"ANIMMESH5000.FLAG"));
+    EXPECT_EQ(grass->m_wElementNum, 5);
+    ASSERT_EQ(grass->m_vecBiasTranslate.Count(), 5);
+    for (const KVector3& v : grass->m_vecBiasTranslate) EXPECT_LE(v.x * v.x + v.y * v.y, 625.0f);
+    EXPECT_EQ(grass->m_bUseScale, 0u);
+
+    // The mobile box: rotation and a three-node path.
+    auto* mobile = Find<KMobileStaticMesh>(level, u"T001Mobile");
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_EQ(mobile->m_oMobile.m_bRotationEnabled, 1);
+    EXPECT_EQ(mobile->m_oMobile.m_cNumOfPathNode, 3);
+    EXPECT_EQ(mobile->m_oMobile.m_v3dPathNode[2], KVector3(20.0f, 20.0f, 0.0f));
+
+    // The warp points, registered with the level as they were read.
+    auto* carrier = Find<KCarrierPoint>(level, u"T001Carrier");
+    auto* door = Find<KDoorCarrierPoint>(level, u"T001Door");
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->m_strCarrierMeshName, KBasicString(u"WARP.001"));
+    ASSERT_NE(door->m_pCarrierMesh, nullptr);
+    int32_t registered = 0;
+    for (const SCarrierPointInfo* record : level->m_vecpCarrierPointInfo)
+        if (record && (record->m_pActor == carrier || record->m_pActor == door)) ++registered;
+    EXPECT_EQ(registered, 2);
     level->Destroy();
 }
 
@@ -165,7 +196,8 @@ TEST_F(LevelT001Test, TheTreeBuilderWritesT001OverTheTreesOwnFiles) {
     auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     g_pActiveLevel = level;
     ASSERT_EQ(level->LoadMap(KBasicString(u"T001")), 0);
-    EXPECT_EQ(level->GetActorList().Count(), 6);
+    // Ten placed actors and the effect the warp point spawns into the level.
+    EXPECT_EQ(level->GetActorList().Count(), 11);
     auto* cube = Find<KStaticMeshActor>(level, u"T001Cube");
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(MaterialName(cube, 1), KBasicString(u"TEXTURE5000.GLASS"));

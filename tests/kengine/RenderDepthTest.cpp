@@ -15,7 +15,9 @@
 #include "core/KEngine.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
+#include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
+#include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -330,18 +332,28 @@ protected:
         actor->m_pMeshProp->m_pResource = mesh;
         actor->m_vecpMeshMaterialProp.PushBack(Material(u"FLAG.CLOTH"));
         actor->m_vecpMeshMaterialProp.PushBack(Material(u"FLAG.GLOW", KTexture::STATE_OP_ALPHABLENDING));
-        FillStream(actor->m_AnimStream, 5, 12, false);
-        actor->m_pScene = &scene;
+        FillStream(actor->m_PositionStream, 5, 12, false);
+        actor->m_wElementNum = 1;
+        actor->m_vecBiasTranslate.PushBack(KVector3{});
+        actor->m_vecBiasScale.PushBack(KVector3{1.0f, 1.0f, 1.0f});
+        actor->m_vecBiasRotate.PushBack(0.0f);
+        // The alpha list is the actor's level's scene map.
+        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        ASSERT_NE(level, nullptr);
+        actor->m_pLevel = level;
+        actor->SetResourceState(CMeshActorStateRoutineWork::Instance());
         actor->m_matWorld.m[3][0] = 10.0f;
     }
     void TearDown() override {
+        if (actor) actor->m_pLevel = nullptr;
         if (actor && !actor->IsDestroyed()) actor->Destroy();
         if (mesh && !mesh->IsDestroyed()) mesh->Destroy();
+        if (level && !level->IsDestroyed()) level->Destroy();
         RenderDepthTest::TearDown();
     }
     KAnimMesh* mesh = nullptr;
     KAnimMeshActor* actor = nullptr;
-    KSceneMap scene;
+    KLevel* level = nullptr;
 };
 
 TEST_F(RenderDepthAnimTest, OpaquePartsInModeThreeAlphaPartsInModeFour) {
@@ -355,10 +367,10 @@ TEST_F(RenderDepthAnimTest, OpaquePartsInModeThreeAlphaPartsInModeFour) {
     EXPECT_EQ(draws[0].state.streams[1].stride, 40u);
     ExpectMatrix(draws[0].effect.Find("mWorldViewProjection")->value, ViewProjection(actor->m_matWorld));
     // The alpha part puts the actor on the scene's alpha list, once.
-    ASSERT_EQ(scene.m_vecpAlphaActor.Count(), 1);
-    EXPECT_EQ(scene.m_vecpAlphaActor[0], actor);
+    ASSERT_EQ(level->m_pSceneMap->m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(level->m_pSceneMap->m_vecpAlphaActor[0], actor);
     actor->Render(&m_Viewport, nullptr, kRenderModeDepth);
-    EXPECT_EQ(scene.m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(level->m_pSceneMap->m_vecpAlphaActor.Count(), 1);
 
     r.Device().ClearCalls();
     actor->Render(&m_Viewport, nullptr, kRenderModeDepthAlpha);
@@ -367,35 +379,35 @@ TEST_F(RenderDepthAnimTest, OpaquePartsInModeThreeAlphaPartsInModeFour) {
     ExpectDepthDraw(draws[0], {0, 4, 3, 1});
 }
 
-TEST_F(RenderDepthAnimTest, EachInstanceDrawsWithItsOwnWorldMatrix) {
+TEST_F(RenderDepthAnimTest, EachElementDrawsWithItsOwnWorldMatrix) {
     KMatrix scale, offset1, offset2;
     scale.m[0][0] = 3.0f;
     offset1.m[3][1] = 7.0f;
     offset2.m[3][2] = -4.0f;
-    actor->m_wInstanceCount = 3;
-    actor->m_bUseInstanceMatrix = 1;
-    actor->m_bInstanceMatrixReady = 1;
-    for (int i = 0; i < 3; ++i) actor->m_vecInstanceMatrix.PushBack(scale);
-    actor->m_vecInstanceOffsetMatrix.PushBack(KMatrix());
-    actor->m_vecInstanceOffsetMatrix.PushBack(offset1);
-    actor->m_vecInstanceOffsetMatrix.PushBack(offset2);
+    actor->m_wElementNum = 3;
+    actor->m_bUseScale = 1;
+    actor->m_bMatrixReady = 1;
+    for (int i = 0; i < 3; ++i) actor->m_vecpElementMatrix.PushBack(new KMatrix(scale));
+    actor->m_vecpTranslateMatrix.PushBack(new KMatrix());
+    actor->m_vecpTranslateMatrix.PushBack(new KMatrix(offset1));
+    actor->m_vecpTranslateMatrix.PushBack(new KMatrix(offset2));
     r.Device().ClearCalls();
     r->RenderDepth(actor, 0);
     const auto draws = Draws();
     ASSERT_EQ(draws.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const KMatrix world = actor->GetInstanceWorld(i);
+        const KMatrix world = actor->GetElementWorld(i);
         ExpectDepthDraw(draws[size_t(i)], {0, 4, 0, 1});
         ExpectMatrix(&draws[size_t(i)].state.world.m[0][0], Gfx(world));
         ExpectMatrix(draws[size_t(i)].effect.Find("mWorldViewProjection")->value, ViewProjection(world));
     }
-    // Instance matrix first, then the actor's world, then the offset.
-    const KMatrix w2 = actor->GetInstanceWorld(2);
+    // Element matrix first, then the actor's world, then the offset.
+    const KMatrix w2 = actor->GetElementWorld(2);
     EXPECT_FLOAT_EQ(w2.m[0][0], 3.0f);
     EXPECT_FLOAT_EQ(w2.m[3][0], 10.0f);
     EXPECT_FLOAT_EQ(w2.m[3][2], -4.0f);
-    EXPECT_FLOAT_EQ(actor->GetInstanceWorld(0).m[3][1], 0.0f);  // instance 0 has no offset
+    EXPECT_FLOAT_EQ(actor->GetElementWorld(0).m[3][1], 0.0f);  // element 0 has no offset
 }
 
 TEST_F(RenderDepthAnimTest, APartWhoseStateCannotBeSetEndsTheForm) {

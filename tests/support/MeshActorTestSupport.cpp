@@ -27,8 +27,18 @@ void MeshActorTestRenderer::SetDiffuseStage(uint32_t enable, uint32_t op) {
     Record("SetDiffuseStage", {double(enable), double(op)});
 }
 int MeshActorTestRenderer::DrawPrimitiveIB(uint32_t, int32_t, uint32_t, uint32_t, uint32_t startIndex,
-                                           uint32_t primitiveCount, uint32_t) {
-    Record("DrawPrimitiveIB", {double(startIndex), double(primitiveCount)});
+                                           uint32_t primitiveCount, uint32_t last) {
+    Record("DrawPrimitiveIB", {double(startIndex), double(primitiveCount), double(last)});
+    return 0;
+}
+int MeshActorTestRenderer::DrawIndexedPrimitive(uint32_t, int32_t, uint32_t, uint32_t, uint32_t startIndex,
+                                                uint32_t primitiveCount, uint32_t last) {
+    Record("DrawIndexedPrimitive", {double(startIndex), double(primitiveCount), double(last)});
+    return 0;
+}
+int MeshActorTestRenderer::SetAnimStreamBuffer(SStreamBuffer* positions, SStreamBuffer* stable, uint32_t changed) {
+    Record("SetAnimStreamBuffer", {double(changed)}, {}, positions);
+    (void)stable;
     return 0;
 }
 int MeshActorTestRenderer::WaterProcess(uint32_t, KStaticMeshActor*, KStaticMesh*, int32_t section,
@@ -56,8 +66,11 @@ int MeshActorTestRenderer::EnableSpecularLight(uint32_t enable) {
     Record("EnableSpecularLight", {double(enable)});
     return 0;
 }
-int MeshActorTestRenderer::SetTransform(uint32_t kind, const KMatrix*) {
-    Record("SetTransform", {double(kind)});
+int MeshActorTestRenderer::SetTransform(uint32_t kind, const KMatrix* m) {
+    if (m)
+        Record("SetTransform", {double(kind), m->m[3][0], m->m[3][1], m->m[3][2], m->m[0][0], m->m[0][1]});
+    else
+        Record("SetTransform", {double(kind)});
     return 0;
 }
 int MeshActorTestRenderer::SetZEnable(uint32_t value) {
@@ -93,6 +106,56 @@ KStaticMesh* MakeTestSectionMesh(int32_t sections, std::vector<uint32_t> materia
     mesh->m_Box.m_vCornerB = KVector3{10.0f, 10.0f, 10.0f};
     mesh->AddRef();
     return mesh;
+}
+
+KAnimMesh* MakeTestAnimMesh(std::vector<uint32_t> keyFrameTimes) {
+    auto* mesh = static_cast<KAnimMesh*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMesh)));
+    if (!mesh) return nullptr;
+    for (uint32_t i = 0; i < 3; ++i) {
+        SMeshVertex v;
+        v.m_vPosition = KVector3{float(i), 0.0f, 0.0f};
+        mesh->m_vecVertex.PushBack(v);
+        SMeshWedge w;
+        w.m_dwVertexIndex = i;
+        mesh->m_vecWedge.PushBack(w);
+    }
+    SMeshSection s;
+    s.m_dwVertexCount = 3;
+    s.m_dwPrimitiveCount = 1;
+    mesh->m_vecSection.PushBack(s);
+    KMaterialProperity* p = CreateMaterialProperity();
+    p->SetFullPkgName(u"MESH.M0");
+    mesh->m_vecpMaterial.PushBack(p);
+    for (size_t k = 0; k < keyFrameTimes.size(); ++k) {
+        auto* frame = new SAnimKeyFrame;
+        frame->m_dwTime = keyFrameTimes[k];
+        for (uint32_t i = 0; i < 3; ++i) frame->m_vecPosition.PushBack(KVector3{float(i), 0.0f, float(k + 1)});
+        mesh->m_vecpKeyFrame.PushBack(frame);
+    }
+    mesh->m_StreamBuffer.m_pIndexData = new uint16_t[3]();
+    mesh->m_StreamBuffer.m_dwIndexDataSize = 6;
+    mesh->m_Box.m_vCornerA = KVector3{-1.0f, -1.0f, 5.0f};
+    mesh->m_Box.m_vCornerB = KVector3{1.0f, 1.0f, -2.0f};
+    mesh->AddRef();
+    return mesh;
+}
+
+KAnimMeshActor* MakeTestAnimMeshActor(KAnimMesh* mesh, std::initializer_list<KMaterialProperity*> materials,
+                                      uint16_t elements) {
+    auto* actor = static_cast<KAnimMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMeshActor)));
+    actor->SetupProperties();
+    actor->m_pMeshProp->SetFullPkgName(u"TEST.ANIM");
+    actor->m_pMeshProp->m_pResource = mesh;
+    if (mesh) mesh->AddRef();
+    for (KMaterialProperity* p : materials) actor->m_vecpMeshMaterialProp.PushBack(p);
+    actor->m_wElementNum = elements;
+    for (uint16_t i = 0; i < elements; ++i) {
+        actor->m_vecBiasTranslate.PushBack(KVector3{10.0f * float(i), 0.0f, 0.0f});
+        actor->m_vecBiasScale.PushBack(KVector3{1.0f, 1.0f, 1.0f});
+        actor->m_vecBiasRotate.PushBack(0.0f);
+    }
+    actor->SetResourceState(CMeshActorStateRoutineWork::Instance());
+    return actor;
 }
 
 KMaterialProperity* MakeTestMaterialProperty(const char16_t* name, bool translucent) {

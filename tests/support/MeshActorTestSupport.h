@@ -19,16 +19,20 @@
 
 class KEmitterActor;
 class KMaterialProperity;
+class KAnimMesh;
 class KStaticMesh;
 
 // EngineTestRenderer that also records what the static mesh actor's section
 // draws set, each into the same call log:
 //   "SetTextureFactorStage": enable, alpha, red, green, blue, mode
 //   "SetAlphaLevel": alpha; "EnableLighting": enable, force; "AddLight": (object)
-//   "SetDiffuseStage": enable, operation; "DrawPrimitiveIB": start index, primitive count
+//   "SetDiffuseStage": enable, operation; "DrawPrimitiveIB": start index, primitive count, last
+//   "DrawIndexedPrimitive": start index, primitive count, last
+//   "SetAnimStreamBuffer": stable-changed flag (object = position stream)
 //   "WaterProcess" / "BumpProcess": section; "RenderDepthStatic": (object = material list)
 //   "ApplyParticleState": flag; "SetDepthBias": bias; "EnableSpecularLight": flag
-//   "SetTransform": kind; "SetZEnable": value
+//   "SetTransform": kind, then with a matrix its translation x, y, z and m[0][0], m[0][1]
+//   "SetZEnable": value
 class MeshActorTestRenderer : public EngineTestRenderer {
 public:
     using EngineTestRenderer::RenderDepth;
@@ -42,6 +46,9 @@ public:
     void SetDiffuseStage(uint32_t enable, uint32_t colorOp) override;
     int DrawPrimitiveIB(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices, uint32_t startIndex,
                         uint32_t primitiveCount, uint32_t last) override;
+    int DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                             uint32_t startIndex, uint32_t primitiveCount, uint32_t last) override;
+    int SetAnimStreamBuffer(SStreamBuffer* positions, SStreamBuffer* stable, uint32_t stableChanged) override;
     int WaterProcess(uint32_t ignored1, KStaticMeshActor* actor, KStaticMesh* mesh, int32_t section,
                      KMaterialProperity* material, uint32_t ignored2) override;
     int BumpProcess(uint32_t ignored1, KStaticMesh* mesh, int32_t section, KMaterialProperity* material,
@@ -57,6 +64,15 @@ public:
 // A static mesh of one triangle per section; section i uses material i
 // (or the indices given), the mesh names materials "MESH.Mk". Held once.
 KStaticMesh* MakeTestSectionMesh(int32_t sections, std::vector<uint32_t> materialIndices = {});
+// An animated mesh of one section and one triangle (wedges 0, 1, 2 on
+// vertices at x = 0, 1, 2) whose key frame k (times in 0.0001 s) moves every
+// vertex up to z = k + 1. Held once.
+KAnimMesh* MakeTestAnimMesh(std::vector<uint32_t> keyFrameTimes);
+// An animated mesh actor holding the mesh and these materials, in routine
+// work, with `elements` elements whose offsets, scales and angles are set
+// (offsets (10 i, 0, 0), scale 1, angle 0), outside any level.
+KAnimMeshActor* MakeTestAnimMeshActor(KAnimMesh* mesh, std::initializer_list<KMaterialProperity*> materials,
+                                      uint16_t elements);
 // A material property holding a solid 2 x 2 texture (translucent or not).
 KMaterialProperity* MakeTestMaterialProperty(const char16_t* name, bool translucent = false);
 // A static mesh actor holding the mesh and these materials, in routine work.

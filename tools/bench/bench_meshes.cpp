@@ -1,6 +1,8 @@
 // Mesh resources: reading skeletal mesh (".kwsk") and skeletal animation
 // (".kwan") records against a plain copy of the same bytes, and building the
-// box tree of a 100,000-face static mesh against building its draw streams.
+// box tree of a 100,000-face static mesh against building its draw streams,
+// and one animation step of a 100,000-wedge animated mesh against a plain
+// copy of the same positions.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -257,6 +259,67 @@ void BM_CheckIntersectFaces(benchmark::State& state) { BenchMeshesRays(state, fa
 BENCHMARK(BM_CheckIntersectTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckIntersectFaces)->Unit(benchmark::kMicrosecond);
 
+// ---- the animated mesh's per-frame positions ----------------------------------------------
+
+constexpr int32_t kBenchAnimWedges = 100000;
+
+// An animated mesh of 100,000 wedges over as many vertices, two key frames.
+KAnimMesh* BenchMeshesAnimMesh() {
+    BenchMeshesSystemUp();
+    static KAnimMesh* mesh = [] {
+        auto* m = static_cast<KAnimMesh*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMesh)));
+        m->AddRef();
+        for (int32_t i = 0; i < kBenchAnimWedges; ++i) {
+            SMeshVertex v;
+            v.m_vPosition = KVector3{float(i % 300), float(i / 300), 0.0f};
+            m->m_vecVertex.PushBack(v);
+            SMeshWedge w;
+            w.m_dwVertexIndex = uint32_t(i);
+            m->m_vecWedge.PushBack(w);
+        }
+        for (uint32_t k = 0; k < 2; ++k) {
+            auto* frame = new SAnimKeyFrame;
+            frame->m_dwTime = 10000 * (k + 1);
+            for (int32_t i = 0; i < kBenchAnimWedges; ++i)
+                frame->m_vecPosition.PushBack(KVector3{float(i % 300), float(i / 300), float(k + 1)});
+            m->m_vecpKeyFrame.PushBack(frame);
+        }
+        return m;
+    }();
+    return mesh;
+}
+
+// One animation step: every wedge's position between two key frames.
+void BM_BuildMeshVertexOnFrame(benchmark::State& state) {
+    KAnimMesh* mesh = BenchMeshesAnimMesh();
+    SStreamBuffer stream;
+    mesh->BuildMeshVertex(stream);
+    float t = 0.0f;
+    for (auto _ : state) {
+        mesh->BuildMeshVertexOnFrame(stream, 1, t);
+        t = t > 0.9f ? 0.0f : t + 0.1f;
+        benchmark::DoNotOptimize(stream.m_pVertexData);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBenchAnimWedges);
+    delete[] stream.m_pVertexData;
+}
+BENCHMARK(BM_BuildMeshVertexOnFrame)->Unit(benchmark::kMicrosecond);
+
+// The reference: a plain copy of the same positions into the same stream.
+void BM_CopyAnimPositions(benchmark::State& state) {
+    KAnimMesh* mesh = BenchMeshesAnimMesh();
+    std::vector<uint8_t> out(size_t(kBenchAnimWedges) * 12);
+    const KVector<KVector3>& from = mesh->m_vecpKeyFrame[1]->m_vecPosition;
+    for (auto _ : state) {
+        std::memcpy(out.data(), from.GetData(), out.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBenchAnimWedges);
+}
+BENCHMARK(BM_CopyAnimPositions)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,5 +328,6 @@ int main(int argc, char** argv) {
                                            {"BM_ReadRecord/1", "BM_CopyRecord/1", 0.0},
                                            {"BM_ComputeOBB", "BM_BuildMesh", 0.0},
                                            {"BM_CheckIntersectTree", "BM_CheckIntersectFaces", 20.0},
+                                           {"BM_BuildMeshVertexOnFrame", "BM_CopyAnimPositions", 0.0},
                                        });
 }

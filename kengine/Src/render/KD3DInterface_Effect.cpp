@@ -17,6 +17,7 @@
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
 #include "core/KObject.h"
+#include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -638,8 +639,9 @@ void KD3DInterface::RenderDepth(KAnimMeshActor* actor, uint32_t alpha) {
     if (!mesh) return;
     GfxEffect* fx = BeginDepthEffect();
     if (!fx) return;
-    if (SetAnimStreamBuffer(&actor->m_AnimStream, &mesh->m_StreamBuffer, actor->m_bAnimStreamChanged) != 0) return;
-    const int32_t instances = actor->m_wInstanceCount;
+    if (SetAnimStreamBuffer(&actor->m_PositionStream, &mesh->m_StreamBuffer, 0) != 0) return;
+    const int32_t instances = actor->m_wElementNum;
+    KSceneMap* scene = actor->m_pLevel ? actor->m_pLevel->m_pSceneMap : nullptr;
     KVector<KMaterialProperity*>& materials = actor->m_vecpMeshMaterialProp;
     bool registered = false;
     uint32_t count = 0;
@@ -654,15 +656,15 @@ void KD3DInterface::RenderDepth(KAnimMeshActor* actor, uint32_t alpha) {
             const bool isAlpha = material->IsAlphaTexture() != 0;
             if (alpha == 0 && isAlpha) {
                 // Drawn again, after the opaque scene, in the alpha pass.
-                if (!registered && actor->m_pScene) actor->m_pScene->ProcessAlphaActor(actor);
+                if (!registered && scene) scene->ProcessAlphaActor(actor);
                 registered = true;
                 continue;
             }
             if (alpha != 0 && !isAlpha) continue;
-            // The state is applied once for all instances and reset after the
+            // The state is applied once for all elements and reset after the
             // last one.
             for (int32_t n = 0; n < instances; ++n) {
-                const KMatrix world = actor->GetInstanceWorld(n);
+                const KMatrix world = actor->GetElementWorld(n);
                 SetTransform(256, &world);
                 fx->SetMatrix("mWorldViewProjection", ViewportWorldViewProjection(&world));
                 fx->CommitChanges();

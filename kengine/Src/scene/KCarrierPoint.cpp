@@ -1,6 +1,9 @@
 #include "scene/KCarrierPoint.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlatformPath.h"
@@ -10,28 +13,455 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
+#include "actors/ActorManager.h"
+#include "actors/KMesh.h"
+#include "actors/KMeshActor.h"
+#include "core/KProperties.h"
+#include "files/Archive.h"
+#include "particles/KEmitterActor.h"
 #include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCarrierPointBase, KActor, 1)
 IMPLEMENT_KRUNTIME_CLASS(KCarrierPoint, KCarrierPointBase, 1)
 IMPLEMENT_KRUNTIME_CLASS(KDoorCarrierPoint, KCarrierPointBase, 1)
 
+// ---- the carrier point actors --------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kCarrierPassMain = 1;
+
+// Spawns an effect of the point through the mesh actors' emitter spawn (the
+// emitter manager; tests record it).
+KEmitterActor* CarrierSpawnEffect(const KVector3& position, const KBasicString& name, KActor* owner) {
+    if (name.Length() == 0 || name == KBasicString(u"NONE")) return nullptr;
+    KMeshActor::SpawnEmitterFn spawn = KMeshActor::s_pfnSpawnEmitter ? KMeshActor::s_pfnSpawnEmitter
+                                                                      : &KMeshActor::SpawnEmitterThroughManager;
+    return spawn(position, name, owner, false);
+}
+
+}  // namespace
+
 void KCarrierPointBase::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KCarrierPointBase");
+    K_PROPERTY(KCarrierPointBase, m_strCarrierPointName, u"傳送點名稱", CLASSVAR_STRING, u"傳送點資訊");
+    K_PROPERTY(KCarrierPointBase, m_strToCarrierPointName, u"至傳送點名稱", CLASSVAR_STRING, u"傳送點資訊");
+    K_PROPERTY(KCarrierPointBase, m_strCarrierPointComment, u"傳送點註解", CLASSVAR_STRING, u"傳送點資訊");
+    K_PROPERTY(KCarrierPointBase, m_bShow, u"是否有外顯", CLASSVAR_BOOL, u"傳送點資訊");
+    K_PROPERTY(KCarrierPointBase, m_rotToKActorRotate, u"傳送後KActor的角度", CLASSVAR_ROTATOR, u"傳送點資訊");
+    K_PROPERTY_CB(KCarrierPointBase, m_byXSize, u"X Size", CLASSVAR_BYTE, u"傳送點資訊",
+                  &KCarrierPointBase::SetBoundingBoxCallBackFunction);
+    K_PROPERTY_CB(KCarrierPointBase, m_byYSize, u"Y Size", CLASSVAR_BYTE, u"傳送點資訊",
+                  &KCarrierPointBase::SetBoundingBoxCallBackFunction);
+    K_PROPERTY(KCarrierPointBase, m_byFloor, u"樓層(1 or 2)", CLASSVAR_BYTE, u"傳送點資訊");
     K_GUARD_END(u"KCarrierPointBase::class_PropertiesSetup")
 }
 
 void KCarrierPoint::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KCarrierPoint");
+    K_PROPERTY_CB(KCarrierPoint, m_strCarrierEffectName, u"CarrierEffectName", CLASSVAR_STRING, u"CarrierEffectName",
+                  &KCarrierPoint::SetCarrierEffectCallBackFunction);
+    K_PROPERTY_CB(KCarrierPoint, m_vOffsetPos, u"EffectPos", CLASSVAR_VECTOR3, u"Actor", &KCarrierPoint::CallBackFunction);
+    K_PROPERTY_CB(KCarrierPoint, m_oOffsetRot, u"EffectRot", CLASSVAR_ROTATOR, u"Actor", &KCarrierPoint::CallBackFunction);
     K_GUARD_END(u"KCarrierPoint::class_PropertiesSetup")
 }
 
 void KDoorCarrierPoint::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->AddClassName(u"KDoorCarrierPoint");
+    K_PROPERTY_CB(KDoorCarrierPoint, m_strCarrierMeshName, u"StaticMesh", CLASSVAR_STRING, u"StaticMesh",
+                  &KDoorCarrierPoint::SetCarrierCallBackFunction);
     K_GUARD_END(u"KDoorCarrierPoint::class_PropertiesSetup")
+}
+
+uint32_t KCarrierPointBase::PointIdOf(const KBasicString& name) {
+    const std::u16string_view text = name.View();
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && text[i] == u'-') {
+        negative = true;
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > int64_t(UINT32_MAX)) return 0;  // beyond 32 bits
+    }
+    if (negative) {
+        if (value > int64_t(INT32_MAX) + 1) return 0;
+        return uint32_t(-value);
+    }
+    return uint32_t(value);
+}
+
+void KCarrierPointBase::SetBoundingBoxCallBackFunction(KObject* object) {
+    if (auto* point = static_cast<KCarrierPointBase*>(object)) point->SetBounding();
+}
+
+void KCarrierPointBase::SetupProperties() {
+    K_GUARD_BEGIN
+    KActor::SetupProperties();
+    m_bCollision = 1;
+    K_GUARD_END(u"KCarrierPointBase::SetupProperties")
+}
+
+void KCarrierPointBase::InitProperties() {
+    K_GUARD_BEGIN
+    KActor::InitProperties();
+    SetupCollectionData(float(m_byXSize), float(m_byYSize) + kHeightBase);
+    K_GUARD_END(u"KCarrierPointBase::InitProperties")
+}
+
+void KCarrierPointBase::SetBounding() {
+    K_GUARD_BEGIN
+    KLevelBase* level = m_pLevel;
+    if (!level) return;
+    level->UnRegKActor(this);
+    SetupCollectionData(float(m_byXSize), float(m_byYSize) + kHeightBase);
+    level->RegKActor(this, 1);
+    K_GUARD_END(u"KCarrierPointBase::SetBounding")
+}
+
+int KCarrierPointBase::IsIntersectable() {
+    return (m_strToCarrierPointName.Length() > 0 && m_bEnableCarrier) ? 1 : 0;
+}
+
+int KCarrierPointBase::Render(KViewport* viewport, void*, int32_t) {
+    K_GUARD_BEGIN
+    if (m_bDrawBoundingBox || m_bDisplayMark) DrawBoundingBox(viewport);
+    return 0;
+    K_GUARD_END(u"KCarrierPointBase::Render")
+}
+
+int KCarrierPointBase::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
+                                      KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
+    K_GUARD_BEGIN
+    const int hit = KActor::CheckIntersect(origin, direction, outDistance, outPoint, maxDistance, mode, outNormal);
+    if (!hit) return 0;
+    outPoint = KVector3{m_vWorldCenter.x, m_vWorldCenter.y, m_Pos.z};
+    return hit;
+    K_GUARD_END(u"KCarrierPointBase::CheckIntersect")
+}
+
+void KCarrierPointBase::Destroy() {
+    K_GUARD_BEGIN
+    // The level keeps the records after the point is gone: none may point at it.
+    for (KLevelBase* level : {static_cast<KLevelBase*>(g_pActiveLevel), m_pLevel}) {
+        if (!level) continue;
+        for (SCarrierPointInfo* record : level->m_vecpCarrierPointInfo)
+            if (record && record->m_pActor == this) record->m_pActor = nullptr;
+    }
+    KActor::Destroy();
+    K_GUARD_END(u"KCarrierPointBase::Destroy")
+}
+
+int KCarrierPointBase::SaveActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (!archive) return -1;
+    KActor::SaveActorProperties(archive);
+    archive->KWStringSave(m_strCarrierPointName);
+    archive->SaveU32(0);  // reserved
+    archive->KWStringSave(m_strToCarrierPointName);
+    archive->KWStringSave(m_strCarrierPointComment);
+    archive->SaveU32(uint32_t(m_bShow));
+    archive->SaveI32(m_rotToKActorRotate.roll);
+    archive->SaveI32(m_rotToKActorRotate.pitch);
+    archive->SaveI32(m_rotToKActorRotate.yaw);
+    archive->SaveU8(m_byXSize);
+    archive->SaveU8(m_byYSize);
+    archive->SaveU8(m_byFloor);
+    return 0;
+    K_GUARD_END(u"KCarrierPointBase::SaveActorProperties")
+}
+
+int KCarrierPointBase::LoadActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    if (!archive) return -1;
+    if (KActor::LoadActorProperties(archive) != 0) return -1;
+    KBasicString name, target, comment;
+    uint32_t reserved = 0, show = 0;
+    KRotation facing;
+    uint8_t x = 0, y = 0, floor = 0;
+    const bool ok = archive->KWStringLoadChecked(name) == 0 && archive->LoadU32(reserved) &&
+                    archive->KWStringLoadChecked(target) == 0 && archive->KWStringLoadChecked(comment) == 0 &&
+                    archive->LoadU32(show) && archive->LoadI32(facing.roll) && archive->LoadI32(facing.pitch) &&
+                    archive->LoadI32(facing.yaw) && archive->LoadU8(x) && archive->LoadU8(y) && archive->LoadU8(floor);
+    if (!ok) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KCarrierPointBase::LoadActorProperties %s: the record is cut short\n",
+                                            m_ActorName);
+        return -1;
+    }
+    m_strCarrierPointName = name;
+    m_strToCarrierPointName = target;
+    m_strCarrierPointComment = comment;
+    m_bShow = int32_t(show);
+    m_rotToKActorRotate = facing;
+    m_byXSize = x;
+    m_byYSize = y;
+    m_byFloor = floor;
+    RegisterCarrierPoint();
+    return 0;
+    K_GUARD_END(u"KCarrierPointBase::LoadActorProperties")
+}
+
+void KCarrierPointBase::RegisterCarrierPoint() {
+    const uint32_t id = PointIdOf(m_strCarrierPointName);
+    if (id == 0 && m_strCarrierPointName.Length() > 0)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"carrier point \"%s\" has no point id\n",
+                                            m_strCarrierPointName);
+    KLevel* level = g_pActiveLevel;
+    if (!level) return;
+    auto* record = new SCarrierPointInfo;
+    record->m_dwPointId = id;
+    record->m_strName = m_strCarrierPointName;
+    record->m_strTargetName = m_strToCarrierPointName;
+    record->m_strComment = m_strCarrierPointComment;
+    record->m_bShow = m_bShow;
+    record->m_vPos = m_Pos;
+    record->m_pActor = this;
+    if (level->m_pCarrierPoint)
+        if (const SCarrierPointInfo* row = level->m_pCarrierPoint->GetCarrierPointInfo(id)) record->m_wFlag = row->m_wFlag;
+    level->AddCarrierPointInfo(record);
+}
+
+// ---- KCarrierPoint ----
+
+void KCarrierPoint::UpperCaseLatin(KBasicString& text) {
+    std::u16string upper(text.View());
+    for (char16_t& c : upper)
+        if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+    text = KBasicString(std::u16string_view(upper));
+}
+
+void KCarrierPoint::SetCarrierEffectCallBackFunction(KObject* object) {
+    if (auto* point = static_cast<KCarrierPoint*>(object)) point->SetCarrierEffect();
+}
+
+void KCarrierPoint::CallBackFunction(KObject* object) {
+    if (auto* point = static_cast<KCarrierPoint*>(object)) point->SetEffectInfo();
+}
+
+void KCarrierPoint::SetupProperties() { m_strCarrierEffectName = u""; }
+
+void KCarrierPoint::InitProperties() {
+    K_GUARD_BEGIN
+    KCarrierPointBase::InitProperties();
+    KLevel* level = g_pActiveLevel;
+    const SCarrierPointInfo* row = level && level->m_pCarrierPoint
+                                       ? level->m_pCarrierPoint->GetCarrierPointInfo(PointIdOf(m_strCarrierPointName))
+                                       : nullptr;
+    if (!row) return;
+    m_pCarrierEffect = CarrierSpawnEffect(m_Pos + m_vOffsetPos, row->m_strEffectName, this);
+    if (!m_pCarrierEffect) return;
+    m_pCarrierEffect->m_bEnableToSaveInMap = 0;
+    m_pCarrierEffect->SetRotation(m_oOffsetRot);
+    m_pCarrierEffect->UpdatepCollectionData();
+    m_pCarrierEffect->m_bFreeResource = 0;
+    K_GUARD_END(u"KCarrierPoint::InitProperties")
+}
+
+void KCarrierPoint::SetCarrierEffect() {
+    K_GUARD_BEGIN
+    if (m_strCarrierEffectName.Length() == 0 || m_strCarrierEffectName == KBasicString(u"NONE")) return;
+    if (m_pCarrierEffect && !m_pCarrierEffect->IsDestroyed()) m_pCarrierEffect->Destroy();
+    m_pCarrierEffect = CarrierSpawnEffect(m_Pos, m_strCarrierEffectName, this);
+    if (!m_pCarrierEffect) return;
+    m_pCarrierEffect->m_bEnableToSaveInMap = 0;
+    m_pCarrierEffect->SetPosition(m_Pos + m_vOffsetPos);
+    m_pCarrierEffect->SetRotation(m_oOffsetRot);
+    m_pCarrierEffect->UpdatepCollectionData();
+    K_GUARD_END(u"KCarrierPoint::SetCarrierEffect")
+}
+
+void KCarrierPoint::SetEffectInfo() {
+    K_GUARD_BEGIN
+    if (!m_pCarrierEffect) return;
+    m_pCarrierEffect->SetPosition(m_Pos + m_vOffsetPos);
+    m_pCarrierEffect->SetRotation(m_oOffsetRot);
+    m_pCarrierEffect->UpdatepCollectionData();
+    K_GUARD_END(u"KCarrierPoint::SetEffectInfo")
+}
+
+void KCarrierPoint::EraseEmitter(KActor* emitter) {
+    if (emitter && emitter == m_pCarrierEffect) m_pCarrierEffect = nullptr;
+}
+
+int KCarrierPoint::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    if (!m_bEnableCarrier) {
+        if (m_pCarrierEffect) m_pCarrierEffect->SetHide(1);
+        return 0;
+    }
+    if (m_pCarrierEffect) m_pCarrierEffect->SetHide(0);
+    if (pass == kCarrierPassMain) {
+        if (m_pLevel && m_pLevel->m_pSceneMap) m_pLevel->m_pSceneMap->ProcessAlphaActor(this);
+        return 0;
+    }
+    KCarrierPointBase::Render(viewport, lights, pass);
+    return 0;
+    K_GUARD_END(u"KCarrierPoint::Render")
+}
+
+void KCarrierPoint::Destroy() {
+    K_GUARD_BEGIN
+    if (m_pCarrierEffect && !m_pCarrierEffect->IsDestroyed()) m_pCarrierEffect->Destroy();
+    m_pCarrierEffect = nullptr;
+    KCarrierPointBase::Destroy();
+    K_GUARD_END(u"KCarrierPoint::Destroy")
+}
+
+int KCarrierPoint::SaveActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    const int result = KCarrierPointBase::SaveActorProperties(archive);
+    if (!archive) return result;
+    UpperCaseLatin(m_strCarrierEffectName);
+    archive->KWStringSave(m_strCarrierEffectName);
+    archive->SaveF32(m_vOffsetPos.x);
+    archive->SaveF32(m_vOffsetPos.y);
+    archive->SaveF32(m_vOffsetPos.z);
+    archive->SaveI32(m_oOffsetRot.roll);
+    archive->SaveI32(m_oOffsetRot.pitch);
+    archive->SaveI32(m_oOffsetRot.yaw);
+    return result;
+    K_GUARD_END(u"KCarrierPoint::SaveActorProperties")
+}
+
+int KCarrierPoint::LoadActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    const int result = KCarrierPointBase::LoadActorProperties(archive);
+    if (result != 0) return result;
+    KBasicString effect;
+    KVector3 offset;
+    KRotation turn;
+    if (!(archive->KWStringLoadChecked(effect) == 0 && archive->LoadF32(offset.x) && archive->LoadF32(offset.y) &&
+          archive->LoadF32(offset.z) && archive->LoadI32(turn.roll) && archive->LoadI32(turn.pitch) &&
+          archive->LoadI32(turn.yaw))) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KCarrierPoint::LoadActorProperties %s: the record is cut short\n",
+                                            m_ActorName);
+        return -1;
+    }
+    UpperCaseLatin(effect);
+    m_strCarrierEffectName = effect;
+    m_vOffsetPos = offset;
+    m_oOffsetRot = turn;
+    return result;
+    K_GUARD_END(u"KCarrierPoint::LoadActorProperties")
+}
+
+// ---- KDoorCarrierPoint ----
+
+void KDoorCarrierPoint::SetCarrierCallBackFunction(KObject* object) {
+    if (auto* point = static_cast<KDoorCarrierPoint*>(object)) point->CreateMesh();
+}
+
+void KDoorCarrierPoint::InitProperties() {
+    K_GUARD_BEGIN
+    KCarrierPointBase::InitProperties();
+    CreateMesh();
+    K_GUARD_END(u"KDoorCarrierPoint::InitProperties")
+}
+
+void KDoorCarrierPoint::CreateMesh() {
+    K_GUARD_BEGIN
+    if (m_pCarrierMesh && !m_pCarrierMesh->IsDestroyed()) m_pCarrierMesh->Destroy();
+    m_pCarrierMesh = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    if (!m_pCarrierMesh) return;
+    m_pCarrierMesh->SetupProperties();
+    m_pCarrierMesh->SetPosition(m_Pos);
+    m_pCarrierMesh->SetRotation(m_Rot);
+    m_pCarrierMesh->m_strMeshResProp = m_strCarrierMeshName;
+    m_pCarrierMesh->SetMeshData(m_strCarrierMeshName, 0);
+    m_pCarrierMesh->BuildMaterialData();
+    m_pCarrierMesh->SetResourceState(CMeshActorStateRoutineWork::Instance());
+    KMesh* mesh = m_pCarrierMesh->m_pMeshProp ? dynamic_cast<KMesh*>(m_pCarrierMesh->m_pMeshProp->DirectGetResource())
+                                              : nullptr;
+    if (!mesh) return;
+    KLevelBase* level = m_pLevel;
+    if (level) level->UnRegKActor(this);
+    SetBoundingBox(mesh->m_Box);
+    if (level) level->RegKActor(this, 1);
+    K_GUARD_END(u"KDoorCarrierPoint::CreateMesh")
+}
+
+void KDoorCarrierPoint::SetPosition(const KVector3& position) {
+    K_GUARD_BEGIN
+    KActor::SetPosition(position);
+    if (m_pCarrierMesh) m_pCarrierMesh->SetPosition(position);
+    K_GUARD_END(u"KDoorCarrierPoint::SetPosition")
+}
+
+void KDoorCarrierPoint::SetRotation(const KRotation& rotation) {
+    K_GUARD_BEGIN
+    KActor::SetRotation(rotation);
+    K_GUARD_END(u"KDoorCarrierPoint::SetRotation")
+}
+
+void KDoorCarrierPoint::Tick(double dt) {
+    K_GUARD_BEGIN
+    if (m_pCarrierMesh) m_pCarrierMesh->Tick(dt);
+    K_GUARD_END(u"KDoorCarrierPoint::Tick")
+}
+
+int KDoorCarrierPoint::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    if (!m_bEnableCarrier) {
+        if (m_pCarrierMesh) m_pCarrierMesh->SetHide(1);
+        return 0;
+    }
+    if (m_pCarrierMesh) m_pCarrierMesh->SetHide(0);
+    if (pass == kCarrierPassMain) {
+        if (m_pLevel && m_pLevel->m_pSceneMap) m_pLevel->m_pSceneMap->ProcessAlphaActor(this);
+        return 0;
+    }
+    KCarrierPointBase::Render(viewport, lights, pass);
+    if (m_pCarrierMesh) {
+        m_pCarrierMesh->Render(viewport, lights, pass);
+        if (m_bDisplayMark)
+            m_pCarrierMesh->m_bDisplayMark = 1;
+        else
+            m_pCarrierMesh->ClearDisplayMark();
+    }
+    return 0;
+    K_GUARD_END(u"KDoorCarrierPoint::Render")
+}
+
+void KDoorCarrierPoint::Destroy() {
+    K_GUARD_BEGIN
+    if (m_pCarrierMesh && !m_pCarrierMesh->IsDestroyed()) m_pCarrierMesh->Destroy();
+    m_pCarrierMesh = nullptr;
+    KCarrierPointBase::Destroy();
+    K_GUARD_END(u"KDoorCarrierPoint::Destroy")
+}
+
+int KDoorCarrierPoint::SaveActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    const int result = KCarrierPointBase::SaveActorProperties(archive);
+    if (!archive) return result;
+    archive->KWStringSave(m_strCarrierMeshName);
+    return result;
+    K_GUARD_END(u"KDoorCarrierPoint::SaveActorProperties")
+}
+
+int KDoorCarrierPoint::LoadActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    const int result = KCarrierPointBase::LoadActorProperties(archive);
+    if (result != 0) return result;
+    KBasicString mesh;
+    if (archive->KWStringLoadChecked(mesh) != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KDoorCarrierPoint::LoadActorProperties %s: the record is cut short\n",
+                                            m_ActorName);
+        return -1;
+    }
+    m_strCarrierMeshName = mesh;
+    return result;
+    K_GUARD_END(u"KDoorCarrierPoint::LoadActorProperties")
 }
 
 namespace {
@@ -76,23 +506,26 @@ int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
         ++lineNo;
         const std::u16string_view line(table.Line());
         if (line.empty()) continue;
+        // Split on every comma: a line must hold exactly the 13 fields.
         std::vector<std::u16string> fields;
         size_t from = 0;
-        while (fields.size() < size_t(kFieldCount)) {
+        for (;;) {
             const size_t comma = line.find(u',', from);
-            if (comma == std::u16string_view::npos || fields.size() == size_t(kFieldCount - 1)) {
-                fields.emplace_back(line.substr(from));
-                break;
-            }
-            fields.emplace_back(line.substr(from, comma - from));
+            fields.emplace_back(line.substr(from, comma == std::u16string_view::npos ? std::u16string_view::npos
+                                                                                    : comma - from));
+            if (comma == std::u16string_view::npos || fields.size() > size_t(kFieldCount)) break;
             from = comma + 1;
         }
-        if (fields.size() < size_t(kFieldCount)) {
-            log->LogMessage(LOG_ERROR, kLogCategory, u"CCarrierPoint::LoadCarrierPointInfo line %d has %d of 13 fields\n",
-                            lineNo, int32_t(fields.size()));
+        if (fields.size() != size_t(kFieldCount)) {
+            if (fields.size() > size_t(kFieldCount))
+                log->LogMessage(LOG_ERROR, kLogCategory,
+                                u"CCarrierPoint::LoadCarrierPointInfo line %d has more than 13 fields\n", lineNo);
+            else
+                log->LogMessage(LOG_ERROR, kLogCategory, u"CCarrierPoint::LoadCarrierPointInfo line %d has %d of 13 fields\n",
+                                lineNo, int32_t(fields.size()));
             continue;
         }
-        const uint32_t id = uint32_t(KWtol(fields[0].c_str()));
+        const uint32_t id = KCarrierPointBase::PointIdOf(KBasicString(std::u16string_view(fields[0])));
         if (!special && (id == 6400 || id == 6401)) continue;
         auto* record = new SCarrierPointInfo;
         record->m_dwPointId = id;
@@ -106,7 +539,7 @@ int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
         record->m_rotArrival.pitch = KWtol(fields[8].c_str());
         record->m_rotArrival.yaw = KWtol(fields[9].c_str());
         record->m_strTargetName = KBasicString(std::u16string_view(fields[10]));
-        record->m_dwTargetId = uint32_t(KWtol(fields[10].c_str()));
+        record->m_dwTargetId = KCarrierPointBase::PointIdOf(record->m_strTargetName);
         record->m_strEffectName = KBasicString(std::u16string_view(fields[11]));
         record->m_wFlag = uint16_t(KWtol(fields[12].c_str()));
         if (!special && (record->m_dwTargetId == 6400 || record->m_dwTargetId == 6401)) {
@@ -169,7 +602,7 @@ void CCarrierPoint::SetCarrierPoint(KLevelBase*, KCarrierPointBase* actor) {
                                             effectPoint->m_strCarrierEffectName.c_str());
         return;
     }
-    const uint32_t id = uint32_t(KWtol(actor->m_strCarrierPointName.c_str()));
+    const uint32_t id = KCarrierPointBase::PointIdOf(actor->m_strCarrierPointName);
     SCarrierPointInfo* record = GetCarrierPointInfo(id);
     if (!record) {
         record = new SCarrierPointInfo;
@@ -185,11 +618,11 @@ void CCarrierPoint::SetCarrierPoint(KLevelBase*, KCarrierPointBase* actor) {
     record->m_byYSize = actor->m_byYSize;
     record->m_rotArrival = actor->m_rotToKActorRotate;
     record->m_strTargetName = actor->m_strToCarrierPointName;
-    record->m_dwTargetId = uint32_t(KWtol(actor->m_strToCarrierPointName.c_str()));
+    record->m_dwTargetId = KCarrierPointBase::PointIdOf(actor->m_strToCarrierPointName);
     record->m_strComment = actor->m_strCarrierPointComment;
     record->m_bShow = actor->m_bShow;
     if (effectPoint) {
-        effectPoint->m_strCarrierEffectName.MakeUpper();
+        KCarrierPoint::UpperCaseLatin(effectPoint->m_strCarrierEffectName);
         record->m_strEffectName = effectPoint->m_strCarrierEffectName;
     } else {
         record->m_strEffectName = u"NONE";

@@ -350,37 +350,103 @@ private:
     void DrawShine(KViewport* viewport, void* lights);
 };
 
-// An actor that shows a vertex-animated mesh, possibly as several instances.
+// A vertex-animated mesh drawn as a group of elements (grass, flowers,
+// flocks; one element for the attachments of skeletal actors). Every element
+// shares the positions of the current frame; each has its own offset inside
+// a disc or box around the actor, an optional random scale and turn about z
+// and, when it follows the ground, a height, a tilt and the terrain's colour.
 class KAnimMeshActor : public KMeshActor {
     DECLARE_KRUNTIME_CLASS(KAnimMeshActor)
 public:
+    // The disc draw reaches integers up to 32767: larger radii are clamped.
+    static constexpr float kMaxRadius = 16383.0f;
+    // At most this many animation steps a second.
+    static constexpr double kAnimStepSeconds = 0.0333;
+
     KAnimMeshActor() = default;
     ~KAnimMeshActor() noexcept(false) override;
 
     void class_PropertiesSetup() override;
-    // Releases the position stream, then KMeshActor::Destroy.
+    // Frees the position stream and the element lists, then KMeshActor::Destroy.
     void Destroy() override;
-
-    // Draws the actor for a pass (viewport, the level's light list, pass
-    // code). In the depth modes the mesh goes through the renderer's depth
-    // pass: the alpha parts in mode 4, the others in mode 3. 0.
+    void Tick(double dt) override;
+    // KMeshActor's; the default animated mesh when none is named; the box
+    // size (50, 50, 0).
+    void InitProperties() override;
+    // Creates the animated mesh property (once), then KMeshActor's.
+    void SetupProperties() override;
+    // Draws every element of every section for a pass (see docs/actors.md).
     int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // The collision box only, in routine work: 1 with the point and (0, 0, 1).
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float maxDistance, int32_t mode, KVector3& outNormal) override;
+    // The record part after KMeshActor's; a record whose offset count
+    // differs from the element count gets fresh offsets (logged).
+    int LoadActorProperties(CKArchive* archive) override;
+    int SaveActorProperties(CKArchive* archive) override;
+    void PlayAnimOnce() override;
+    void UpdateObjectPropertiesToActor(KMesh* mesh) override;
+    void OnUpdateBuildInfo(double dt) override;
+    void OnUpdateRoutineWork(double dt) override;
+    void ShowMeshInfo() override;
+    // Copies the placement settings to the target and runs its SetElementNum.
+    virtual void CloneProperties(KAnimMeshActor* target);
+
     // The mesh when it is loaded, else null.
     KAnimMesh* GetAnimMesh();
-    // The world matrix of instance i (the actor's world matrix, after the
-    // instance matrix i when instance matrices are on, then for i >= 1 the
-    // instance offset matrix i); a missing list entry counts as identity.
-    KMatrix GetInstanceWorld(int32_t instance) const;
-    // Drops the position stream's device buffer and frees its data.
-    void ReleaseAnimStream();
+    void InitBuildMesh();
+    void SetAnimSpeed();
+    void ProcessAnim();
+    void SetElementNum();
+    void SetBiasTranslate();
+    void GenerateBiasTranslate();
+    void SetBiasScale();
+    void SetBiasRotate();
+    void CaculateBiasMatrix();
+    void CaculateBoundingBox();
+    // The world matrix element i is drawn with (the element matrix when
+    // scaling or turning is on, the actor's world matrix, then for i > 0 the
+    // element's translation); a missing entry counts as identity.
+    KMatrix GetElementWorld(int32_t element) const;
+    // The disc radius the draw uses: NaN or below 0 counts as 0, above
+    // kMaxRadius as kMaxRadius.
+    float GetSafeRadius() const;
+    // Drops the position stream's device buffers and frees its data.
+    void ReleasePositionStream();
 
-    KMatrix m_matWorld;
-    SStreamBuffer m_AnimStream;                  // positions of the current frame; the actor owns the data
-    uint32_t m_bAnimStreamChanged = 0;           // 1: the mesh's stable stream must be uploaded again
-    uint16_t m_wInstanceCount = 1;
-    uint8_t m_bUseInstanceMatrix = 0;            // both switches on: the instance matrices apply
-    uint8_t m_bInstanceMatrixReady = 0;
-    KVector<KMatrix> m_vecInstanceMatrix;
-    KVector<KMatrix> m_vecInstanceOffsetMatrix;
-    KSceneMap* m_pScene = nullptr;               // not owned
+    static void CallBackFunctionElementNum(KObject* object);
+    static void CallBackFunctionBiasTranslate(KObject* object);
+    static void CallBackFunctionBiasScale(KObject* object);
+    static void CallBackFunctionAnimSpeed(KObject* object);
+    static void InvalidateMatrix(KObject* object);
+
+    SStreamBuffer m_PositionStream;  // positions of the current frame; the actor owns the data
+    int32_t m_nKeyFrameNum = 0;
+    double m_dTotalTime = -1.0;      // negative: not yet computed
+    double m_dAnimTime = 0.0;
+    double m_dElapsedTime = 0.0;
+    float m_fBiasStartTime = 0.5f;
+    uint16_t m_wElementNum = 50;
+    uint32_t m_bAttachTerrain = 1;
+    uint32_t m_bCircleArea = 1;
+    float m_fRadius = 25.0f;
+    KVector3 m_vBiasTranslate{50.0f, 50.0f, 0.0f};
+    float m_fMinBiasZ = 0.0f;
+    float m_fMaxBiasZ = 0.0f;
+    KVector<KVector3> m_vecBiasTranslate;
+    uint32_t m_bUseScale = 1;
+    float m_ScaleRange[6] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};  // x min, x max, y min, y max, z min, z max
+    KVector<KVector3> m_vecBiasScale;
+    uint32_t m_bUseRotate = 1;
+    KVector<float> m_vecBiasRotate;
+    KVector<KMatrix*> m_vecpElementMatrix;    // owned
+    KVector<KMatrix*> m_vecpTranslateMatrix;  // owned
+    KVector<uint32_t> m_vecElementColor;
+    float m_fAnimSpeed = 1.0f;
+    uint32_t m_bMatrixReady = 0;
+    uint32_t m_bLoopAnim = 1;
+    uint32_t m_bPlayOnce = 0;
+
+private:
+    void FreeElementMatrices();
 };

@@ -58,7 +58,10 @@ constexpr const char16_t* kT001LevelName = u"T001";
 // surface "T001Water" (the quad "STATICMESH5000.SHINE") mirroring the cube
 // and the lamp; a night lamp with shine "T001Lamp"; a dynamic light
 // "T001Dynamic" of range 128 with a rhythm, an on/off and a colour effector;
-// a static light "T001Static". The level must be the engine's active level,
+// a static light "T001Static"; a group of five waving quads
+// "ANIMMESH5000.FLAG" "T001Grass" (radius 25, on the ground); a turning box
+// "T001Mobile" on a three-node path; the warp point 4203 "T001Carrier" (the
+// table's effect) and the door 4204 "T001Door" ("WARP.001"). The level must be the engine's active level,
 // the code book must know "Grass" and the resource manager must read the
 // sample packages (the mesh actors' records take their names and box from
 // the loaded meshes). 0, or -1 when the terrain cannot be made.

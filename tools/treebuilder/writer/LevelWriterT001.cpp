@@ -4,8 +4,10 @@
 
 #include "LevelWriter.h"
 #include "actors/KMeshActor.h"
+#include "actors/KMobileStaticMesh.h"
 #include "core/KException.h"
 #include "core/KObject.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 
@@ -109,6 +111,48 @@ int FillT001Level(KLevelBase* level) {
         fixed->m_oAmbient.SetColorFloat(0.1f, 0.1f, 0.2f, 1.0f);
         fixed->m_fRange = 150.0f;
         fixed->m_fAttenuation1 = 0.05f;
+    }
+
+    // A group of five waving quads on the animated mesh, scattered in a disc
+    // and standing on the ground; neither scaled nor turned.
+    if (auto* grass = T001Spawn(KAnimMeshActor, level, u"T001Grass", -40.0f, 40.0f, 0.0f)) {
+        grass->m_strMeshResProp = KBasicString(u"ANIMMESH5000.FLAG");
+        grass->SetMeshData(grass->m_strMeshResProp, 0);
+        grass->m_wElementNum = 5;
+        grass->m_fRadius = 25.0f;
+        grass->m_bUseScale = 0;
+        grass->m_bUseRotate = 0;
+        grass->SetElementNum();
+    }
+
+    // A box that turns about z and runs a three-node path back and forth.
+    if (auto* mobile = T001Spawn(KMobileStaticMesh, level, u"T001Mobile", 40.0f, 40.0f, 10.0f)) {
+        mobile->m_strMeshResProp = KBasicString(u"STATICMESH5000.BOX");
+        mobile->SetMeshData(mobile->m_strMeshResProp, 0);
+        CMobile& m = mobile->m_oMobile;
+        m.m_bRotationEnabled = 1;
+        m.m_fRotatedStartAngle = 1.0f;
+        m.m_fRotatedEndAngle = 360.0f;
+        m.m_fRotateSpeed = 4.0f;
+        m.m_bMoveEnabled = 1;
+        m.m_eMoveKind = CMobile::MOVE_PATH;
+        m.m_fMoveSpeed = 1.0f;
+        m.m_cNumOfPathNode = 3;
+        m.m_v3dPathNode[1] = KVector3{0.0f, 20.0f, 0.0f};
+        m.m_v3dPathNode[2] = KVector3{20.0f, 20.0f, 0.0f};
+    }
+
+    // A warp point with the table's effect and the door it leads to.
+    if (auto* carrier = T001Spawn(KCarrierPoint, level, u"T001Carrier", -40.0f, -80.0f, 0.0f)) {
+        carrier->m_strCarrierPointName = u"4203";
+        carrier->m_strToCarrierPointName = u"4204";
+        carrier->m_strCarrierEffectName = u"WARP.EFFECT";
+    }
+    if (auto* door = T001Spawn(KDoorCarrierPoint, level, u"T001Door", 40.0f, -80.0f, 0.0f)) {
+        door->m_strCarrierPointName = u"4204";
+        door->m_strToCarrierPointName = u"4203";
+        door->m_strCarrierMeshName = u"WARP.001";
+        door->CreateMesh();
     }
     return 0;
 }
