@@ -20,6 +20,7 @@
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "core/LogManager.h"
+#include "GfxDevice.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
@@ -192,9 +193,13 @@ int main(int, char**) {
     g_strProgramFolder = KBasicString(Platform::ExecutableFolder().u16string());
     g_strProgramFolder += u"/";
     Platform::SetInteractive(true);
+    // The graphics driver loads and readies its compiler on a helper thread
+    // while the engine reads its configuration.
+    Platform::StartGfxDriverWarmUp();
 
     CFrameTimer::Instance()->Init();
     const int exitCode = RunGame();
+    Platform::FinishGfxDriverWarmUp();
     CFrameTimer::Release();
     KMemory::Shutdown();
     return exitCode;

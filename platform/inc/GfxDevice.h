@@ -292,6 +292,18 @@ struct GfxSystemOptions {
     bool forceCpuS3tc = false;
 };
 
+// Start-up help for the OpenGL driver: loading it (with its shader compiler)
+// and compiling the blit that presents a frame are the costliest steps of a
+// client's start. StartGfxDriverWarmUp does both on a helper thread, in a
+// context of its own without a window, while the main thread reads its
+// configuration; the main thread's own window and device then find the
+// driver loaded and its compiler ready. Nothing happens for the null
+// backend or where the system has no EGL library; a failing step ends the
+// warm-up quietly (the device reports real failures later). Call
+// FinishGfxDriverWarmUp before the program ends (it waits for the helper).
+void StartGfxDriverWarmUp();
+void FinishGfxDriverWarmUp();
+
 // The adapter-level object: adapters, capabilities, display modes and device
 // creation.
 class GfxSystem {

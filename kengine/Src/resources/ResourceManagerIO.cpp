@@ -127,7 +127,7 @@ void CResourceManager::PreDestroy() {
     for (SResourceLoader*& loader : m_apLoaders) {
         if (!loader) continue;
         CloseLoaderPackageFile(loader);
-        delete loader->m_pRequest.exchange(nullptr);
+        loader->m_nBatchCount.store(0, std::memory_order_relaxed);
         delete loader->m_pArchive;
         delete loader;
         loader = nullptr;
@@ -214,56 +214,65 @@ void CResourceManager::CloseLoaderPackageFile(SResourceLoader* loader) {
 int CResourceManager::ResourceLoader(SResourceLoader* loader) {
     while (loader->m_bRun.load(std::memory_order_acquire)) {
         loader->m_WakeUp.Wait();
-        SResourceRequestInfo* request = loader->m_pRequest.load(std::memory_order_acquire);
-        if (!request) continue;  // a wake-up for shutdown
-        CKArchive* archive = loader->m_pArchive;
-        SResourceResultInfo result;
-        result.m_nKind = request->m_nKind;
-        result.m_strFullName = MakeResourceFullName(request->m_strPkgName, request->m_strObjName);
-        result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
-        try {
-            if (!archive) K_FATAL_ASSERT(kResourceManagerIOSource, 412, u"");
-            std::FILE* file = LoaderPackageFile(loader, request->m_strPkgName, request->m_nKind);
-            if (file) {
-                archive->Attach(int32_t(request->m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
-                archive->m_strName = result.m_strFullName;
-                const uint32_t stored = request->m_ObjectInfo.m_dwBlockSize;
-                if (stored <= uint32_t(INT32_MAX) && request->m_ObjectInfo.m_dwBlockOffset <= uint32_t(INT32_MAX) &&
-                    archive->Seek(int32_t(request->m_ObjectInfo.m_dwBlockOffset)) == 0) {
-                    archive->m_nBlockSize = int32_t(stored);
-                    if (archive->ReadBlock() == 0) {
-                        result.m_dwBlockSize = uint32_t(archive->GetBlockSize());
-                        result.m_pBlock = archive->DetachBlock().release();
-                        result.m_nStatus = SResourceResultInfo::RESULT_BLOCK;
-                        if (!result.m_pBlock) result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
-                    }
-                }
-            }
-        } catch (...) {
-            // The exception history already holds the reason; the request
-            // is reported as failed like any unreadable block.
-            result.FreeBlock();
-            result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+        const int32_t count = loader->m_nBatchCount.load(std::memory_order_acquire);
+        if (count <= 0) continue;  // a wake-up for shutdown
+        for (int32_t i = 0; i < count && i < SResourceLoader::kMaxBatch; ++i) {
+            LoadOneRequest(loader, loader->m_aBatch[i]);
+            loader->m_aBatch[i] = SResourceRequestInfo();
+            // Each block is handed on as soon as it is read, so the main
+            // thread can build it while this loader reads the next.
+            if (i + 1 < count) NotifyLoaderIdle();
         }
-        try {
-            m_pResultQueue->AddRequestInfo(result);
-            if (archive) {
-                // The package file stays open with the loader for its next
-                // request; after a failed read it is closed.
-                archive->m_pFile = nullptr;
-                archive->Close();
-            }
-            if (result.m_nStatus != SResourceResultInfo::RESULT_BLOCK) CloseLoaderPackageFile(loader);
-        } catch (...) {
-        }
-        loader->m_pRequest.store(nullptr, std::memory_order_release);
-        delete request;
-        // Last: from here on the main thread may hand this loader a new request.
+        loader->m_nBatchCount.store(0, std::memory_order_relaxed);
+        // Last: from here on the main thread may hand this loader new requests.
         loader->m_bBusy.store(0, std::memory_order_release);
         NotifyLoaderIdle();
     }
     loader->m_bFinished.store(1, std::memory_order_release);
     return 0;
+}
+
+void CResourceManager::LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request) {
+    CKArchive* archive = loader->m_pArchive;
+    SResourceResultInfo result;
+    result.m_nKind = request.m_nKind;
+    result.m_strFullName = MakeResourceFullName(request.m_strPkgName, request.m_strObjName);
+    result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+    try {
+        if (!archive) K_FATAL_ASSERT(kResourceManagerIOSource, 412, u"");
+        std::FILE* file = LoaderPackageFile(loader, request.m_strPkgName, request.m_nKind);
+        if (file) {
+            archive->Attach(int32_t(request.m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
+            archive->m_strName = result.m_strFullName;
+            const uint32_t stored = request.m_ObjectInfo.m_dwBlockSize;
+            if (stored <= uint32_t(INT32_MAX) && request.m_ObjectInfo.m_dwBlockOffset <= uint32_t(INT32_MAX) &&
+                archive->Seek(int32_t(request.m_ObjectInfo.m_dwBlockOffset)) == 0) {
+                archive->m_nBlockSize = int32_t(stored);
+                if (archive->ReadBlock() == 0) {
+                    result.m_dwBlockSize = uint32_t(archive->GetBlockSize());
+                    result.m_pBlock = archive->DetachBlock().release();
+                    result.m_nStatus = SResourceResultInfo::RESULT_BLOCK;
+                    if (!result.m_pBlock) result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+                }
+            }
+        }
+    } catch (...) {
+        // The exception history already holds the reason; the request
+        // is reported as failed like any unreadable block.
+        result.FreeBlock();
+        result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+    }
+    try {
+        m_pResultQueue->AddRequestInfo(result);
+        if (archive) {
+            // The package file stays open with the loader for its next
+            // request; after a failed read it is closed.
+            archive->m_pFile = nullptr;
+            archive->Close();
+        }
+        if (result.m_nStatus != SResourceResultInfo::RESULT_BLOCK) CloseLoaderPackageFile(loader);
+    } catch (...) {
+    }
 }
 
 // --- despatch -----------------------------------------------------------------------------------
@@ -272,17 +281,7 @@ void CResourceManager::ResourceDespatcher() {
     K_GUARD_BEGIN
     if (!m_pRequestQueue || !m_pResultQueue) return;
     // Hand-out: one request per idle loader, in loader order.
-    if (m_bLoadersRunning) {
-        for (SResourceLoader* loader : m_apLoaders) {
-            if (!loader || loader->m_bBusy.load(std::memory_order_acquire) != 0) continue;
-            SResourceRequestInfo request;
-            if (m_pRequestQueue->GetRequestInfo(request) != 0) break;
-            auto* copy = new SResourceRequestInfo(request);
-            loader->m_bBusy.store(1, std::memory_order_relaxed);
-            loader->m_pRequest.store(copy, std::memory_order_release);
-            loader->m_WakeUp.Set();
-        }
-    }
+    if (m_bLoadersRunning) HandOutRequests(1);
     // Digestion: build every finished block.
     SResourceResultInfo result;
     while (m_pResultQueue->GetRequestInfo(result) == 0) {
@@ -290,6 +289,31 @@ void CResourceManager::ResourceDespatcher() {
         result.FreeBlock();
     }
     K_GUARD_END(u"CResourceManager::ResourceDespatcher")
+}
+
+void CResourceManager::HandOutRequests(int32_t maxBatch) {
+    if (maxBatch < 1) maxBatch = 1;
+    if (maxBatch > SResourceLoader::kMaxBatch) maxBatch = SResourceLoader::kMaxBatch;
+    size_t waiting = m_pRequestQueue->GetCount();
+    if (waiting == 0) return;
+    int idle = 0;
+    for (SResourceLoader* loader : m_apLoaders)
+        if (loader && loader->m_bBusy.load(std::memory_order_acquire) == 0) ++idle;
+    for (SResourceLoader* loader : m_apLoaders) {
+        if (waiting == 0 || idle == 0) break;
+        if (!loader || loader->m_bBusy.load(std::memory_order_acquire) != 0) continue;
+        // An even share of what still waits over the loaders still idle.
+        size_t share = (waiting + size_t(idle) - 1) / size_t(idle);
+        if (share > size_t(maxBatch)) share = size_t(maxBatch);
+        int32_t count = 0;
+        while (count < int32_t(share) && m_pRequestQueue->GetRequestInfo(loader->m_aBatch[count]) == 0) ++count;
+        --idle;
+        if (count == 0) break;
+        waiting -= size_t(count);
+        loader->m_bBusy.store(1, std::memory_order_relaxed);
+        loader->m_nBatchCount.store(count, std::memory_order_release);
+        loader->m_WakeUp.Set();
+    }
 }
 
 void CResourceManager::DigestResult(SResourceResultInfo& result) {
@@ -364,6 +388,10 @@ int CResourceManager::FlushPendingLoads(int64_t timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         const uint64_t generation = m_qwIdleGeneration.load(std::memory_order_seq_cst);
+        // A flush shares the whole queue out at once, a batch per idle
+        // loader, so each loader is woken once for several requests; the
+        // despatch then builds what has arrived.
+        if (m_bLoadersRunning && m_pRequestQueue) HandOutRequests(SResourceLoader::kMaxBatch);
         ResourceDespatcher();
         const int busy = GetBusyLoaderCount();
         const size_t waiting = GetPendingRequestCount();

@@ -278,7 +278,13 @@ struct SResourceLoader {
     std::atomic<int32_t> m_bFinished{0};
     Platform::Thread m_Thread;
     int32_t m_nIndex = 0;
-    std::atomic<SResourceRequestInfo*> m_pRequest{nullptr};
+    // The requests handed to this loader: the main thread fills the first
+    // m_nBatchCount slots while the loader is idle, then marks it busy and
+    // wakes it; the loader reads them in order and empties the count. The
+    // frame's despatch hands one request; a flush hands a share of the queue.
+    static constexpr int kMaxBatch = 8;
+    SResourceRequestInfo m_aBatch[kMaxBatch];
+    std::atomic<int32_t> m_nBatchCount{0};
     CResourceManager* m_pManager = nullptr;
     // The package file of the last request, kept open for the next one of
     // the same package (loader thread only; closed by PreDestroy).
@@ -368,6 +374,12 @@ public:
     void ResourceDespatcher();
     // A loader thread's body; 0 when it ends.
     int ResourceLoader(SResourceLoader* loader);
+    // Reads one request's block and queues the result (loader threads).
+    void LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request);
+    // Hands the waiting requests to the idle loaders, in loader order: one
+    // each (maxBatch 1), or an even share of the queue, at most maxBatch
+    // each (main thread).
+    void HandOutRequests(int32_t maxBatch);
     // Runs despatch passes until no request waits, no loader is busy and no
     // result is left. For loading screens, tools and tests. 0, or -1 when
     // the time (ms; negative: none) ran out first.
