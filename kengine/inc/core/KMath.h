@@ -79,6 +79,10 @@ struct KVector3 {
     float y = 0.0f;
     float z = 0.0f;
 
+    // KVector3(x, y, z) and KVector3{x, y, z} alike, on every compiler.
+    constexpr KVector3() = default;
+    constexpr KVector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
     bool operator==(const KVector3&) const = default;
     KVector3 operator+(const KVector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     KVector3 operator-(const KVector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
