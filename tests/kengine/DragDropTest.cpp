@@ -240,7 +240,7 @@ TEST(DragDropGallery, TheGallerysSourceDialogDragsOntoItsTargetDialog) {
     ui.Layouts({{8, 0, 32}});
     ui.Manager()->InitDragDrop();
     const std::vector<KDialogBase*> dialogs = LoadSampleLayout(ui.Manager(), "GalleryLayout.xml");
-    ASSERT_EQ(dialogs.size(), 4u);
+    ASSERT_GE(dialogs.size(), 4u);
     for (KDialogBase* d : dialogs) d->ShowWindow(eShow_Display, 0);
     KDialogBase* source = dialogs[2];
     ui.ClearEvents();

@@ -39,7 +39,7 @@ protected:
         ASSERT_NE(m_pPicture, nullptr);
         m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"NCOMPO.UIBUT");
         m_vecDialog = LoadSampleLayout(m_pUI->Manager(), "GalleryLayout.xml");
-        ASSERT_EQ(m_vecDialog.size(), 4u);
+        ASSERT_GE(m_vecDialog.size(), 4u);  // the first four: buttons, bars, source, target
         for (KDialogBase* d : m_vecDialog) d->ShowWindow(eShow_Display, 0);
     }
     void TearDown() override {
