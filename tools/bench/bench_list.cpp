@@ -3,7 +3,10 @@
 // - filling: 1,000 AddItem calls, each followed by five text cells (each
 //   AddItem lays the whole list out again, so filling grows with the square
 //   of the rows), against the reference of one Reposition of the full
-//   1,000-row list;
+//   1,000-row list. The figure counts AddItem calls and the reference whole
+//   layouts, so the ratio is how many AddItem calls (with their cells) cost
+//   what one layout of the full list costs: about 1 means an AddItem costs
+//   a full layout, as the list grows to 1,000 rows;
 // - drawing: one render-mode-1 draw of a 20-row list of five text cells a
 //   row (what the dialog's cache is rebuilt from), against the reference of
 //   the same 120 texts handed straight to the renderer.
@@ -64,6 +67,7 @@ void BM_ListFill1000(benchmark::State& state) {
         ListBenchWorld::Fill(list, kBenchListFillRows);
         benchmark::DoNotOptimize(list->GetItemCount());
     }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBenchListFillRows);  // AddItem calls
     list->Destroy();
 }
 
@@ -72,6 +76,7 @@ void BM_ListReposition1000(benchmark::State& state) {
     KListCtrl* list = world.MakeList(400);
     ListBenchWorld::Fill(list, kBenchListFillRows);
     for (auto _ : state) benchmark::DoNotOptimize(list->Reposition());
+    state.SetItemsProcessed(int64_t(state.iterations()));  // whole layouts
     list->Destroy();
 }
 
@@ -101,7 +106,7 @@ void BM_DirectText_20Rows(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ListFill1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFill1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListReposition1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListDrawMode1_20Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectText_20Rows)->Unit(benchmark::kMicrosecond);
