@@ -38,7 +38,7 @@ protected:
         KSystemConfig::Instance()->m_nRegionNo = 0;
         m_renderer.m_fCharWidth = 7.0f;
         m_renderer.m_fFontHeight = 14.0f;
-        m_ui.Layouts({{0, 0, 8}});
+        m_ui.Layouts({{8, 0, 8}});  // group 0 holds the shared tip
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 300, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
@@ -422,4 +422,35 @@ TEST_F(ListCtrlTest, ACallbackThatEmptiesTheListEndsTheClickSafely) {
     Move(RowPoint(0, 3));
     EXPECT_EQ(list->OnLButtonDBClick(list->GetParentPos(), RowPoint(0, 3)), 1);
     EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(ListCtrlTest, RowAndCellTipsShowWhileHoveredAndHideOnLeaving) {
+    m_ui.Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(m_ui.Manager()->GetTip(), nullptr);
+    KListCtrl* list = List(3);
+    list->m_vecItems[1]->m_strTip = u"Row one";
+    Move(RowPoint(1));
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    Move(RowPoint(2));  // a row without tip text hides the one before
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+    Move(RowPoint(1));
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    list->OnLeaveWindow();
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+
+    // In the English regions a text cell shows its own tip where its text
+    // is, within the fixed columns; a label cell shows none.
+    KSystemConfig::Instance()->m_nRegionNo = 3;
+    KListItem* own = list->AddItem(KBasicString(), KBasicString(), 0, 0, 20, 0);
+    auto* text = static_cast<KListItemString*>(own->AddContent(eListContent_String, -1));
+    text->SetString(KBasicString(u"abcdefghijklmnop"));
+    text->m_bTipEnabled = 1;
+    list->m_nHoverItem = 3;
+    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 5, 5)), 1);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 200, 5)), 0);  // past the columns
+    list->m_nHoverItem = 2;
+    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(2, 5, 5)), 0);  // a label
+    list->m_nHoverItem = -1;
+    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 5, 5)), 0);  // nothing hovered
 }
