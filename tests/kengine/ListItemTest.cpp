@@ -396,3 +396,25 @@ TEST_F(ListItemTest, EmptyAndVeryLongTextsMeasureDrawAndClick) {
         }
     }
 }
+
+TEST_F(ListItemTest, ARowBackgroundSpansTheListAndARowWithoutListDrawsNone) {
+    KListItem* row = Row(u"", 24);
+    row->SetBackGround(KBasicString(u"PIC.ROW"), KColor{255, 10, 20, 30});
+    EXPECT_EQ(row->m_BackPic.m_fSrcWidth, 200.0f);  // the list's width
+    EXPECT_EQ(row->m_BackPic.m_fSrcHeight, 24.0f);
+    EXPECT_EQ(row->m_BackColor, (KColor{255, 10, 20, 30}));
+    m_renderer.ClearCalls();
+    row->Render(KPoint{5, 6}, 1, 1);
+    const std::vector<RecordingRenderInterface::Call> drawn = m_renderer.Calls("DrawTileName");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0].text, u"PIC.ROW");
+    EXPECT_EQ(drawn[0].args[2], 5.0);
+    EXPECT_EQ(drawn[0].args[3], 6.0);
+
+    auto* nested = static_cast<KListItemCompositeContent*>(row->AddContent(eListContent_Composite, -1));
+    nested->m_Item.SetBackGround(KBasicString(u"PIC.NESTED"), KColor{255, 0, 0, 0}, 50.0f, 2.0f);
+    EXPECT_EQ(nested->m_Item.m_BackPic.m_fBorderX, 2.0f);
+    m_renderer.ClearCalls();
+    row->Render(KPoint{0, 0}, 1, 1);
+    for (const auto& call : m_renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"PIC.NESTED");
+}

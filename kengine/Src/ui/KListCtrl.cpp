@@ -99,6 +99,12 @@ void KListCtrl::InitWindow() {
     if (count > 3) m_pItemBackPic = m_vecChild[3];
 
     // The layout's picture attributes, now that the picture windows exist.
+    ApplyPendingAttributes();
+    HideChildrenButScrollBar();
+    K_GUARD_END(u"KListCtrl::InitWindow")
+}
+
+void KListCtrl::ApplyPendingAttributes() {
     SPendingPictures& p = m_Pending;
     if (m_pHoverPic) {
         if (p.hoverWidth >= 0) m_pHoverPic->m_nWidth = p.hoverWidth;
@@ -112,8 +118,6 @@ void KListCtrl::InitWindow() {
     }
     if (p.noScroll) SetNoScroll();
     m_Pending = SPendingPictures{};
-    HideChildrenButScrollBar();
-    K_GUARD_END(u"KListCtrl::InitWindow")
 }
 
 int KListCtrl::XMLSetProperties(TiXmlElement* element) {
@@ -123,10 +127,7 @@ int KListCtrl::XMLSetProperties(TiXmlElement* element) {
     if (LayoutReadInt(element, "SelectWholeLine", v)) m_bSelectWholeLine = v;
     v = 0;
     LayoutReadInt(element, "NoScroll", v);
-    if (v) {
-        if (m_pScrollBar) SetNoScroll();
-        else m_Pending.noScroll = true;  // the bar is a child: InitWindow hides it
-    }
+    if (v) m_Pending.noScroll = true;  // the bar is a child: applied once it exists
     v = 1;
     LayoutReadInt(element, "CallbackDefault", v);
     if (v) SetKeyDownCallbackToDefault();
@@ -155,6 +156,8 @@ int KListCtrl::XMLSetProperties(TiXmlElement* element) {
     if (!m_pSpellTile) Init();
     if (const TiXmlElement* hover = element->FirstChildElement("ListItemHoverPic"))
         XMLSetCutPicProperties(this, 1, hover);
+    // A list whose children were taken before (read again) applies them now.
+    if (m_pHoverPic || m_pSelectPic || m_pScrollBar) ApplyPendingAttributes();
     return KWindowBase::XMLSetProperties(element);
     K_GUARD_END(u"KListCtrl::XMLSetProperties")
 }

@@ -481,6 +481,7 @@ private:
     SPendingPictures m_Pending;
     KFormattedTextData m_HoverTip;  // the hovered row's tip text
 
+    void ApplyPendingAttributes();
     // The first row under the point (local to the control), or -1.
     int32_t HitRow(const KPoint& local);
     KPoint LocalPoint(const KPoint& origin, const KPoint& cursor) const;
