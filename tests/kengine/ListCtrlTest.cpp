@@ -454,3 +454,40 @@ TEST_F(ListCtrlTest, RowAndCellTipsShowWhileHoveredAndHideOnLeaving) {
     list->m_nHoverItem = -1;
     EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 5, 5)), 0);  // nothing hovered
 }
+
+TEST_F(ListCtrlTest, HitTestsTakeTheRowsContentsOrTheWholeLineLeftOfTheBar) {
+    KListCtrl* list = List(3);  // rows 14 + 60 + 50 = 124 wide; the list 200, its bar 16
+    struct Case {
+        int32_t wholeLine, x;
+        int32_t hover;
+    } const cases[] = {{0, 20, 1}, {0, 123, 1}, {0, 124, -1}, {0, 150, -1},
+                       {1, 150, 1}, {1, 183, 1}, {1, 184, -1}, {1, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.wholeLine << " " << c.x);
+        list->SetSelectWholeLine(c.wholeLine);
+        list->CalculateMouseHover(list->GetParentPos(), RowPoint(1, c.x));
+        EXPECT_EQ(list->m_nHoverItem, c.hover);
+    }
+}
+
+TEST_F(ListCtrlTest, LabelsDrawnApartFromTheirRowsAndTheKeyToParentCallback) {
+    KListCtrl* list = List(3);
+    list->m_bRenderLabelWithItem = 0;
+    list->RenderWindow(KPoint{0, 0}, 1);
+    for (const auto& call : m_renderer.Calls("DrawText")) EXPECT_NE(call.text[0], u'R');
+    m_renderer.ClearCalls();
+    list->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> labels;
+    for (const auto& call : m_renderer.Calls("DrawText")) labels.push_back(call.text);
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"R2", u"R1", u"R0"}));  // last first
+
+    list->SetKeyDownCallback(&KListCtrl::ListCtrl_KeyToParentWndCallback);
+    m_ui.ClearEvents();
+    list->OnKey(30);
+    EXPECT_EQ(m_ui.Events(), (std::vector<std::string>{"D.Key"}));
+    KListCtrl* orphan = static_cast<KListCtrl*>(KObject::CreateObject(u"KListCtrl"));
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(KListCtrl::ListCtrl_KeyToParentWndCallback(orphan, 30), 1);
+    EXPECT_EQ(KListCtrl::ListCtrl_DefaultKeyCallback(orphan, 30), 1);
+    orphan->Destroy();
+}
