@@ -122,6 +122,10 @@ float EngineTestRenderer::CalcTextWidth(const char16_t* text, int32_t size, uint
     return float(std::u16string_view(text).size()) * m_fCharWidth * float(size) / 14.0f;
 }
 
+void EngineTestRenderer::GetCharWidth(char16_t, float& width, int32_t size, uint32_t) {
+    width = m_fCharWidth * float(size) / 14.0f;
+}
+
 void EngineTestRenderer::SetTextColorOutline(const KColor* color) { Record("SetTextColorOutline", {Argb(color)}); }
 
 int EngineTestRenderer::DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t effect,

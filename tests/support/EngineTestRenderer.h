@@ -69,6 +69,8 @@ public:
                   uint32_t alphaRef, int32_t blendMode) override;
     void SetTextColorOutline(const KColor* color) override;
     float CalcTextWidth(const char16_t* text, int32_t size, uint32_t flags) override;
+    // GetCharWidth: m_fCharWidth x size / 14 for every character.
+    void GetCharWidth(char16_t character, float& width, int32_t size, uint32_t flags) override;
     int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* color, int32_t effect, int32_t blend,
                  int32_t size) override;
     // Recorded as "DrawTextOutline": x, y, colour, outline colour, blend, size.

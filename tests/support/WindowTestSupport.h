@@ -175,7 +175,7 @@ public:
 std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager);
 // Any layout file of data/RiriData/UI, read the same way; a dialog's "Kind"
 // attribute gives a KTestDialog its kind and "Name" its log name
-// (GalleryLayout.xml: kinds 0x0210 to 0x0213, hidden in layer 2).
+// (GalleryLayout.xml: kinds 0x0210 to 0x0213 and the list's 0x021C, hidden in layer 2).
 std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* fileName);
 
 class WindowTestScope {
