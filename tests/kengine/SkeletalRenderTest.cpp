@@ -30,6 +30,7 @@
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
+#include "scene/KViewport.h"
 #include "ui/CommonResource.h"
 
 namespace {
@@ -716,6 +717,50 @@ TEST_F(BrowserActor, BonesAndBoneNamesAreDrawnInsteadOfOrBesideTheMesh) {
     EXPECT_EQ(a->m_apAttachment[2], nullptr);
     EXPECT_TRUE(old->IsDestroyed());
     a->Destroy();
+}
+
+TEST_F(BrowserActor, TheChosenBoneIsNamedAtItsScreenPosition) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    KViewport viewport;
+    KWindowRecord record;
+    record.nWidth = 200;
+    record.nHeight = 100;
+    viewport.SetWindowRecord(record);
+    a->m_bShowBoneName = 1;
+    a->m_nAssignBoneIndex = 0;  // "Bip01", at the actor's origin
+    a->Render(&viewport, nullptr, 0);
+    ASSERT_EQ(renderer.Count("DrawText"), 1u);
+    const auto text = renderer.Last("DrawText");
+    EXPECT_EQ(text.text, u"Bip01");
+    float screen[4] = {};
+    viewport.WorldToScreen(nullptr, a->GetBonePosition(0), screen);
+    EXPECT_EQ(text.args[0], double(int32_t(screen[0])));
+    EXPECT_EQ(text.args[1], double(int32_t(screen[1])));
+    EXPECT_EQ(text.args[2], double(0xFFF0F0F0u));  // opaque light grey
+    EXPECT_EQ((std::vector<double>{text.args[3], text.args[4], text.args[5]}), (std::vector<double>{2, 0, 14}));
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);  // and the mesh
+    // A bone index the animation does not have writes nothing.
+    renderer.ClearCalls();
+    a->m_nAssignBoneIndex = 4;
+    a->Render(&viewport, nullptr, 0);
+    EXPECT_EQ(renderer.Count("DrawText"), 0u);
+    a->Destroy();
+}
+
+TEST_F(BrowserActor, AnAttachmentNameOfAStaticMeshMakesAnUnlitStaticMeshActor) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    a->m_strEquipAttachmentName[6] = u"STATICMESH5000.BOX";
+    a->m_strEquipAttachmentName[7] = u"STATICMESH5000.NOSUCH";
+    a->m_abAttachmentShow[6] = 1;
+    KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun(a);
+    auto* box = dynamic_cast<KStaticMeshActor*>(a->m_apAttachment[6]);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_strMeshResProp, u"STATICMESH5000.BOX");
+    EXPECT_EQ(box->m_bLighting, 0);
+    EXPECT_EQ(a->m_abAttachmentShow[6], 0);
+    EXPECT_EQ(a->m_apAttachment[7], nullptr);
+    a->Destroy();
+    EXPECT_TRUE(box->IsDestroyed());
 }
 
 }  // namespace
