@@ -427,6 +427,10 @@ TEST_F(SkeletalRender, TheShadowPassDrawsEveryBatchWithForcedLighting) {
     renderer.m_nStateResult = 0;
     EXPECT_EQ(actor->ShadowRender(nullptr, nullptr), 0);
     EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
+    // The shadow map calls the actor's slot through KActor.
+    renderer.ClearCalls();
+    static_cast<KActor*>(actor)->ShadowRender(nullptr);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
     EXPECT_EQ(Args("EnableLighting")[0], (std::vector<double>{1, 1}));
     renderer.ClearCalls();
     renderer.m_nStateResult = 3;
@@ -751,13 +755,12 @@ TEST_F(BrowserActor, AnAttachmentNameOfAStaticMeshMakesAnUnlitStaticMeshActor) {
     KBrowserSkelMeshActor* a = MakeBrowser();
     a->m_strEquipAttachmentName[6] = u"STATICMESH5000.BOX";
     a->m_strEquipAttachmentName[7] = u"STATICMESH5000.NOSUCH";
-    a->m_abAttachmentShow[6] = 1;
     KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun(a);
     auto* box = dynamic_cast<KStaticMeshActor*>(a->m_apAttachment[6]);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_strMeshResProp, u"STATICMESH5000.BOX");
     EXPECT_EQ(box->m_bLighting, 0);
-    EXPECT_EQ(a->m_abAttachmentShow[6], 0);
+    EXPECT_EQ(box->m_bSceneVisible, 0);  // drawn by the wearer only
     EXPECT_EQ(a->m_apAttachment[7], nullptr);
     a->Destroy();
     EXPECT_TRUE(box->IsDestroyed());

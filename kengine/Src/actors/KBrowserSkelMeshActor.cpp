@@ -244,7 +244,8 @@ void KBrowserSkelMeshActor::SetAllEquipAttachment() {
         mesh->m_strMeshResProp = name;
         mesh->SetMeshData(name, 0);
         m_apAttachment[i] = mesh;
-        m_abAttachmentShow[i] = 0;
+        // Drawn by its wearer, not by the scene map on its own.
+        mesh->m_bSceneVisible = 0;
         mesh->m_bLighting = 0;
     }
     K_GUARD_END(u"KBrowserSkelMeshActor::SetAllEquipAttachment")
