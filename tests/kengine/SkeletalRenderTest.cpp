@@ -509,7 +509,10 @@ TEST_F(CloakRender, OnlyTheTenFollowingAnimationsHoldTheirClock) {
 
 TEST_F(CloakRender, TheSecondMaterialIsReplacedByALiveLoadedOneElseTheEmblemSheet) {
     // The common resources' emblem sheet slot, named as they name it.
-    KMaterialProperity* keptSlot = CCommonResource::s_pGuildEmblemMaterial;
+    struct SlotRestore {
+        KMaterialProperity* kept = CCommonResource::s_pGuildEmblemMaterial;
+        ~SlotRestore() { CCommonResource::s_pGuildEmblemMaterial = kept; }
+    } restore;
     auto* slot = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
     slot->SetFullPkgName(u"NSOCIAL.SOC050");
     CCommonResource::s_pGuildEmblemMaterial = slot;
@@ -543,7 +546,6 @@ TEST_F(CloakRender, TheSecondMaterialIsReplacedByALiveLoadedOneElseTheEmblemShee
     loaded->Destroy();
     EXPECT_EQ(batchMaterials()[1], emblem);  // gone
     cloak->Destroy();
-    CCommonResource::s_pGuildEmblemMaterial = keptSlot;
 }
 
 TEST_F(CloakRender, ATintedCloakIgnoresSectionColoursHiddenAndTransparentCloaksDrawNothing) {
