@@ -134,9 +134,8 @@ void KBrowserSkelMeshActor::SetBoundingBoxCallBackFun(KObject* object) {
 // ---- life ----------------------------------------------------------------------------------------
 
 KBrowserSkelMeshActor::~KBrowserSkelMeshActor() noexcept(false) {
-    // The entries belong to the object registry: marked, never deleted here.
-    for (KMotionName* entry : m_vecMotionNameList)
-        if (entry && !entry->IsDestroyed()) entry->Destroy();
+    // The entries belong to the object registry, which may have freed them
+    // already (Destroy marked them): only the references go.
     m_vecMotionNameList.Resize(0);
 }
 

@@ -319,14 +319,17 @@ int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KLight*>* light
         a->SetPosition(GetBonePosition(bone));
         a->Render(viewport, lights, pass);
         if (withCapeEffects && i == kSkelCapeSlot && inner && !cape->m_bHide) {
-            for (KEffectAttachment* record : inner->m_vecpAttachEmitter) {
+            // By index: an emitter that ends while drawn takes its record out.
+            for (int32_t e = 0; e < inner->m_vecpAttachEmitter.Count(); ++e) {
+                KEffectAttachment* record = inner->m_vecpAttachEmitter[e];
                 KEmitterActor* emitter = record && !record->IsDestroyed() ? record->m_pEmitter : nullptr;
                 if (emitter && !emitter->IsDestroyed()) emitter->Render(viewport, lights, 0);
             }
         }
     }
     const uint8_t turned = m_bOwnSkeleton ? 0 : 1;
-    for (SStaticMeshAttachment* record : m_vecpStaticMeshAttachment) {
+    for (int32_t k = 0; k < m_vecpStaticMeshAttachment.Count(); ++k) {
+        SStaticMeshAttachment* record = m_vecpStaticMeshAttachment[k];
         if (!record || record->m_bTurnedForm != turned) continue;
         KActor* a = record->m_pActor;
         if (!a || a->IsDestroyed() || !a->PossessResource()) continue;

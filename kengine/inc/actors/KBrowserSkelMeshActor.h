@@ -39,7 +39,7 @@ public:
     static constexpr int32_t kNamedAttachments = 8;
 
     KBrowserSkelMeshActor() = default;
-    // Lets go of the list entries still held (the registry frees them).
+    // Drops the list's references (the registry frees the entries).
     ~KBrowserSkelMeshActor() noexcept(false) override;
 
     void class_PropertiesSetup() override;
