@@ -26,6 +26,7 @@
 #include "RendererTestSupport.h"
 #include "SkeletalRenderTestSupport.h"
 #include "StreamTestSupport.h"
+#include "particles/KEmitterActor.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
@@ -575,6 +576,19 @@ TEST_F(CloakRender, ATintedCloakIgnoresSectionColoursHiddenAndTransparentCloaksD
     cloak->m_byAlphaLevel = 0;
     EXPECT_EQ(cloak->Render(nullptr, nullptr, 0), -1);
     EXPECT_TRUE(renderer.m_vecCalls.empty());
+    cloak->Destroy();
+}
+
+TEST_F(CloakRender, TheCloakTicksItsInnerActorsEmitters) {
+    KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+    auto* emitter = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    record->m_pEmitter = emitter;
+    inner->m_vecpAttachEmitter.PushBack(record);
+    ASSERT_EQ(emitter->m_bStarted, 0);
+    cloak->Tick(0.05);
+    EXPECT_EQ(emitter->m_bStarted, 1);
     cloak->Destroy();
 }
 
