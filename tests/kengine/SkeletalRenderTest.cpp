@@ -710,12 +710,13 @@ TEST_F(BrowserActor, AMissingMotionMovesTheCursorAndTheCursorWrapsBeforeReading)
     a->PlayMotionEndingFun(0, a->m_strPlayMotion);
     EXPECT_EQ(a->m_nPlayListIndex, 0);
     EXPECT_EQ(a->m_nPlayListLoop, 1);
-    // Destroy marks the entries; the registry's sweep frees them once.
+    // Destroy marks the entries and forgets them; the registry frees them
+    // once, when it sweeps (at the end of the test).
     KMotionName* first = a->m_vecMotionNameList[0];
     a->Destroy();
     EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_TRUE(KObject::IsObjectFiled(first));
     EXPECT_EQ(a->m_vecMotionNameList.Count(), 0);
-    EXPECT_NO_THROW(KObject::RoutineWork(11.0));
 }
 
 TEST_F(BrowserActor, BonesAndBoneNamesAreDrawnInsteadOfOrBesideTheMesh) {
