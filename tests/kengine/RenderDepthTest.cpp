@@ -280,7 +280,9 @@ TEST_F(RenderDepthSkeletalTest, EveryBatchOfEveryMeshIsDrawnFromItsSkinnedStream
     head->m_vecpSectionMaterialProp[0]->Destroy();
     head->m_vecpSectionMaterialProp[0] = NoSkelMaterial();
     r.Device().ClearCalls();
-    actor->Render(&m_Viewport, nullptr, kRenderModeDepth);
+    // The actor's depth pass (pass 4) goes through the renderer's.
+    actor->m_bPossessResource = 1;
+    actor->Render(&m_Viewport, nullptr, kRenderModeDepthAlpha);
     const auto draws = Draws();
     ASSERT_EQ(draws.size(), 3u);
     ExpectDepthDraw(draws[0], {0, 4, 0, 1});

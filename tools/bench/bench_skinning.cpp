@@ -1,7 +1,9 @@
 // Processor skinning: skinned vertices per second for a character-sized
 // level (30 bones, 2000 vertices of one to four influences, a fifth of them
 // reused from the cache), through the renderer's skinning entry with the
-// bone table built from the pose every pass, as each draw does.
+// bone table built from the pose every pass, as each draw does; and a level
+// whose every vertex is blended from two bones against the same level with
+// one bone per vertex (the blend's cost, reported as a ratio).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 
 #include "render/KD3DInterface_Skeletal.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "BenchRatio.h"
 
 namespace {
 
@@ -39,7 +42,9 @@ struct Character {
     std::vector<SSkinnedVertex> out;
     int32_t vertices = 0;
 
-    Character(int32_t bones, int32_t count) {
+    // influencesEach 0: one to four influences with reuse; 1 or 2: that many
+    // influences on every vertex, none reused.
+    Character(int32_t bones, int32_t count, uint32_t influencesEach = 0) {
         for (int32_t b = 0; b < bones; ++b) {
             mesh.m_vecpMeshBone.PushBack(new SMeshBone);
             mesh.m_vecRefCoords.PushBack(Frame(0.01f * float(b), 0.0f, 0.0f, -float(b)));
@@ -48,11 +53,11 @@ struct Character {
         auto* lod = new SSkelLODMesh;
         int32_t cached = 0;
         for (int32_t i = 0; i < count; ++i) {
-            if (i % 5 == 4 && cached > 0) {
+            if (influencesEach == 0 && i % 5 == 4 && cached > 0) {
                 lod->m_vecSkinStream.PushBack(0xF0000000u | uint32_t(i % cached));
             } else {
-                const uint32_t influences = uint32_t(i % 4) + 1;
-                const bool store = cached < kSkinReuseCacheSize && i % 3 == 0;
+                const uint32_t influences = influencesEach ? influencesEach : uint32_t(i % 4) + 1;
+                const bool store = influencesEach == 0 && cached < kSkinReuseCacheSize && i % 3 == 0;
                 if (store) ++cached;
                 const uint32_t control = (influences - 1) | (store ? 8u : 0u);
                 for (uint32_t k = 0; k < influences; ++k)
@@ -90,6 +95,24 @@ void BM_SkinCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_SkinCharacter)->Arg(500)->Arg(2000)->Arg(8000);
 
+void SkinEvery(benchmark::State& state, uint32_t influences) {
+    Character c(30, int32_t(state.range(0)), influences);
+    for (auto _ : state) {
+        const int r = SetSkelMeshVertexBuffer(&c.mesh, &c.actor, c.out.data(), uint32_t(c.vertices));
+        if (r != 0) state.SkipWithError("skinning refused");
+        benchmark::DoNotOptimize(c.out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * c.vertices);
+}
+void BM_SkinOneBone(benchmark::State& state) { SkinEvery(state, 1); }
+void BM_SkinTwoBones(benchmark::State& state) { SkinEvery(state, 2); }
+BENCHMARK(BM_SkinOneBone)->Arg(2000);
+BENCHMARK(BM_SkinTwoBones)->Arg(2000);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Reported only: a two-bone vertex does two transforms and a blend.
+    return KBenchRatioMain(argc, argv, {{"BM_SkinTwoBones/2000", "BM_SkinOneBone/2000", 0.0}});
+}

@@ -356,18 +356,6 @@ void KSkeletalMeshActor::OnUpdateFadeOutWork(double dt, double duration, int32_t
     (void)endAlpha;
 }
 
-int KSkeletalMeshActor::PostRender(KViewport* viewport, void* lights) {
-    (void)viewport;
-    (void)lights;
-    return 0;
-}
-
-int KSkeletalMeshActor::ShadowRender(KViewport* viewport, void* lights) {
-    (void)viewport;
-    (void)lights;
-    return 0;
-}
-
 // ---- colours, flashes and materials ----------------------------------------------------------
 
 void KSkeletalMeshActor::SetRhythmColor(int32_t on, uint32_t colour, float period) {
@@ -478,16 +466,6 @@ const KVector<SRemainImageSample>* KSkeletalMeshActor::GetRemainTrail(int32_t tr
     return &m_pAnimationEffect->m_vecTrail[trail];
 }
 
-int KSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
-    K_GUARD_BEGIN
-    (void)viewport;
-    (void)lights;
-    if (pass != kRenderModeDepth && pass != kRenderModeDepthAlpha) return 0;
-    if (g_KRenderInterface) g_KRenderInterface->RenderDepth(this);
-    return 0;
-    K_GUARD_END(u"KSkeletalMeshActor::Render")
-}
-
 KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
                                                          const KVector3& offset, int32_t attachRotation) {
     (void)name;
@@ -495,16 +473,6 @@ KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& nam
     (void)offset;
     (void)attachRotation;
     return nullptr;
-}
-
-int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KActor*>* lights, int32_t depthPass, int32_t pass,
-                                    int32_t withCapeEffects) {
-    (void)viewport;
-    (void)lights;
-    (void)depthPass;
-    (void)pass;
-    (void)withCapeEffects;
-    return 0;
 }
 
 KSkeletalMeshSection* KSkeletalMeshActor::AddSection(const KBasicString& meshName,

@@ -626,8 +626,8 @@ void KD3DInterface::RenderDepth(KSkeletalMeshActor* actor) {
         fx->End();
     }
     if (actor->m_bOwnSkeleton) {
-        KVector<KActor*> drawn;
-        actor->RenderEquip(g_pActiveViewport, &drawn, 0, 3, 1);
+        KVector<KLight*> none;
+        actor->RenderEquip(g_pActiveViewport, &none, 0, 3, 1);
     }
     K_GUARD_END(u"KD3DInterface::RenderDepth")
 }

@@ -21,6 +21,7 @@
 
 #include "actors/KActor.h"
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "core/KMath.h"
 #include "actors/KSkeletalAnimation.h"
 #include "core/KVector.h"
@@ -35,6 +36,7 @@ class KSkeletalMesh;
 class KSkeletalMeshActor;
 class KViewport;
 class KEmitterActor;
+class KLight;
 
 // The skeleton set a turned actor wears (or its own, put aside).
 struct STurnSkel {
@@ -171,6 +173,12 @@ struct SAttachNamePair {
 struct SStaticMeshAttachment {
     KActor* m_pActor = nullptr;
     uint8_t m_bTurnedForm = 0;
+    // Where the equipment pass places it each frame: on the named bone
+    // (its index found once, 0 until then) with the offsets, or at the actor.
+    KBasicString m_strAttachBoneName{u"NONE"};
+    uint16_t m_wAttachBoneIndex = 0;
+    KVector3 m_vPosOffset;
+    KRotation m_RotOffset;
 };
 
 class KSkeletalMeshActor : public KActor {
@@ -212,10 +220,15 @@ public:
     void SetHide(int32_t hide) override;
 
     // ---- slots 42 to 65 ----
+    // Draws the actor into the current render target for its shadow (the
+    // light set is not used): -1 when it cannot draw, else the result of the
+    // last SetCurrentState (0 when no batch was drawn).
     virtual int ShadowRender(KViewport* viewport, void* lights);
+    // The shadow map's call (KActor's slot).
+    void ShadowRender(KViewport* viewport) override { ShadowRender(viewport, nullptr); }
     // Draws the worn equipment (viewport, light set, depth pass, the
     // attachments' pass code, with cape effects). 0.
-    virtual int RenderEquip(KViewport* viewport, KVector<KActor*>* lights, int32_t depthPass, int32_t pass,
+    virtual int RenderEquip(KViewport* viewport, KVector<KLight*>* lights, int32_t depthPass, int32_t pass,
                             int32_t withCapeEffects);
     // The resource life cycle, one state step per Tick.
     virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
@@ -347,6 +360,30 @@ public:
     // resource life cycle fills it). Shows or hides the attached emitters.
     void AbsoluteQueryResource() {}
     void HideAttachEmitter(int32_t hide) { (void)hide; }
+
+    // ---- drawing (KSkeletalMeshActor_Render.cpp) ----
+    // How the main passes draw the sections: the actor's own look, or that of
+    // a cloak drawing its inner actor (docs/actors.md, "Skeletal drawing").
+    struct SSkelPassStyle {
+        KActor* m_pBlendTimer = nullptr;  // runs the timed blend (null: the actor)
+        int32_t m_bUsePVPColor = 1;
+        // A tint that replaces the section and render colours (a cloak's own).
+        int32_t m_bTint = 0;
+        KColor m_oTint;
+        // The material of a batch instead of GetMaterial (null: GetMaterial).
+        KMaterial* (*m_pfnBatchMaterial)(void* context, KSkeletalMeshActor* actor, int32_t section,
+                                         int32_t batch) = nullptr;
+        void* m_pContext = nullptr;
+        KVector<KLight*>* m_pEquipLights = nullptr;  // the equipment's lights (null: m_vecpLight)
+    };
+    // The draw passes of the main pass and the shadow request. 1 when every
+    // section was drawn, 0 when a section, material or stream ended the frame.
+    int DrawMainPasses(KViewport* viewport, void* lights, const SSkelPassStyle& style);
+    // The after-image ribbons of the current motion: the last draw's result, or -1.
+    int RenderRemainImage(KViewport* viewport);
+    // The render colour rule into m_bRenderColor and m_dwRenderColor: the
+    // timed blend colour, the rhythm pulse, then the PVP colour.
+    void ComputeRenderColor(KActor* blendTimer, int32_t withPVP);
 
     // ---- members ----
     KSkelAnimProperity* m_pAnimResName = nullptr;

@@ -1129,6 +1129,35 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     return r;
 }
 
+// The cape "ACIB01": a skeletal mesh on MAN's bones, a cloth quad hanging
+// beside the body where a camera in front sees it (its two batches take the
+// cloth and the emblem material), and the
+// animation "A01" with the wearer's motion names and no effects, whose key
+// frame the wearer hands over every frame.
+SkeletalMeshRecord SampleCape() {
+    SkeletalMeshRecord r = SampleMan(5000);
+    r.package = u"ACIB01";
+    r.object = u"001";
+    r.particles.clear();
+    for (SkeletalLODEntry& l : r.lods)
+        for (SSkelPoint& p : l.points) {
+            p.m_fX -= 12.0f;
+            p.m_fY -= 1.0f;
+        }
+    return r;
+}
+
+SkeletalAnimRecord SampleCapeMotions() {
+    SkeletalAnimRecord r = SampleWalk(5000);
+    r.package = u"ACIB01";
+    r.object = u"A01";
+    for (MotionEntry& m : r.motions) {
+        m.hits.clear();
+        m.remainImages.clear();
+    }
+    return r;
+}
+
 SoundRecord SampleBeep(int32_t version) {
     SoundRecord s;
     s.package = Ver(u"SOUND", version);
@@ -1203,6 +1232,11 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         const SoundRecord beep = SampleBeep(version);
         Add(out, eResKind_Sound, beep.package, version, {{u"BEEP", SoundBlock(beep)}});
     }
+    // The cape, named as the equipment's cape slot expects.
+    const SkeletalMeshRecord cape = SampleCape();
+    const SkeletalAnimRecord capeMotions = SampleCapeMotions();
+    Add(out, eResKind_SkeletalMesh, cape.package, 5000, {{cape.object, SkeletalMeshBlock(cape)}});
+    Add(out, eResKind_SkeletalAnim, capeMotions.package, 5000, {{capeMotions.object, SkeletalAnimBlock(capeMotions)}});
     // The particle packages, from their readable sources.
     if (!ParticleSourcePackages(dataFolder, out, error)) return false;
     // The door of the warp points, the name board, the mesh drawn in place

@@ -1,0 +1,899 @@
+// The skeletal actor's drawing through a recording renderer: the pass
+// cases (alpha 0, deferral, depth pass, one or two draw passes), the colour
+// rules, the after-image ribbons, the equipment order, bones and depth pass,
+// the static-mesh attachments and the shadow pass; then the cloak and the
+// preview actor that draw with it. The sample skeleton "MAN" (two batches,
+// one per material slot) is posed with "WALK".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "actors/KBrowserSkelMeshActor.h"
+#include "actors/KCloakMeshActor.h"
+#include "actors/KSkeletalAnimation.h"
+#include "actors/KSkeletalMesh.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/EngineManagers.h"
+#include "core/FrameTimer.h"
+#include "files/KSystemConfig.h"
+#include "KLogCapture.h"
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
+#include "RendererTestSupport.h"
+#include "SkeletalRenderTestSupport.h"
+#include "StreamTestSupport.h"
+#include "particles/KEmitterActor.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
+#include "scene/KViewport.h"
+#include "ui/CommonResource.h"
+
+namespace {
+
+constexpr const char16_t* kSkelRenderMaterial = u"TEXTURE5000.CHECKER";
+
+class SkeletalRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.WriteSamplePackages();
+        timer = singletons.Fresh<CFrameTimer>();
+        timer->Init();
+        Advance(5.0);
+    }
+    void Advance(double seconds) {
+        clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));
+        timer->Update();
+    }
+    // A skeletal actor wearing "MAN" with "WALK", both material slots named,
+    // its resources loaded and its clock on "W0ID01".
+    KSkeletalMeshActor* MakeActor(KObject* made = nullptr) {
+        auto* actor = static_cast<KSkeletalMeshActor*>(made ? made : KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        actor->InitProperties();
+        actor->SetupProperties();
+        Dress(actor);
+        return actor;
+    }
+    void Dress(KSkeletalMeshActor* actor) {
+        actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");
+        for (KSkeletalMeshSection* s : actor->m_vecpMeshSection) s->Destroy();
+        actor->m_vecpMeshSection.Resize(0);
+        KSkeletalMeshSection* section = actor->AddSection(u"SKELETAL5000.MAN", kSkelRenderMaterial);
+        auto* second = static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
+        second->SetFullPkgName(kSkelRenderMaterial);
+        section->m_vecpSectionMaterialProp.PushBack(second);
+        actor->DirectQueryResource();
+        actor->m_bPossessResource = 1;
+        actor->RestoreAnimation();
+        actor->GetCurrentKeyFrame(0);
+    }
+    KSkeletalMesh* Man() { return env.Load<KSkeletalMesh>(eResKind_SkeletalMesh, u"SKELETAL5000", u"MAN"); }
+    // The calls of one name, as their numbers.
+    std::vector<std::vector<double>> Args(const std::string& name) {
+        std::vector<std::vector<double>> out;
+        for (const auto& c : renderer.Calls(name)) out.push_back(c.args);
+        return out;
+    }
+
+    RecordTestEnvironment env;
+    TestClockScope clock;
+    KSingletonScope singletons;
+    CFrameTimer* timer = nullptr;
+    SkeletalRenderTestRenderer renderer;
+};
+
+// ---- passes -----------------------------------------------------------------------------------
+
+TEST_F(SkeletalRender, PassCasesDrawDeferOrGoThroughTheDepthPass) {
+    KSkeletalMeshActor* actor = MakeActor();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    KSceneMap scene;
+    KSceneMap* keptScene = level->m_pSceneMap;
+    level->m_pSceneMap = &scene;
+    actor->m_pLevel = level;
+
+    // Alpha 0: nothing at all, not even the alpha list.
+    actor->m_byAlphaLevel = 0;
+    for (int32_t pass : {0, 1, 2, 3, 4}) EXPECT_EQ(actor->Render(nullptr, nullptr, pass), -1);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    EXPECT_EQ(scene.m_vecpAlphaActor.Count(), 0);
+
+    // Passes 1 and 3 only queue the actor (once) and draw nothing.
+    actor->m_byAlphaLevel = 255;
+    EXPECT_EQ(actor->Render(nullptr, nullptr, 1), -1);
+    EXPECT_EQ(actor->Render(nullptr, nullptr, 3), -1);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    ASSERT_EQ(scene.m_vecpAlphaActor.Count(), 1);
+    EXPECT_EQ(scene.m_vecpAlphaActor[0], actor);
+
+    // Pass 4 goes through the renderer's depth pass with the actor's world transform.
+    EXPECT_EQ(actor->Render(nullptr, nullptr, 4), 0);
+    EXPECT_EQ(renderer.Sequence(), (std::vector<std::string>{"SetTransform", "RenderDepthSkeletal"}));
+    EXPECT_EQ(renderer.Last("RenderDepthSkeletal").object, actor);
+
+    // An opaque actor in pass 0 and pass 2: one draw pass, each batch with its
+    // draw values, modulated by the (off) render colour.
+    for (int32_t pass : {0, 2}) {
+        renderer.ClearCalls();
+        EXPECT_EQ(actor->Render(nullptr, nullptr, pass), -1);
+        EXPECT_EQ(renderer.Count("SetSkeletalMeshStreamBuffer"), 1u);
+        EXPECT_EQ(Args("DrawPrimitiveIB"),
+                  (std::vector<std::vector<double>>{{4, 0, 0, 5, 0, 1, 1}, {4, 0, 0, 5, 3, 1, 1}}));
+        EXPECT_EQ(renderer.Count("ColorWriteEnable"), 0u);
+        EXPECT_EQ(Args("EnableLighting")[0], (std::vector<double>{1, 0}));
+        EXPECT_EQ(Args("SetDiffuseStage")[0], (std::vector<double>{1, 4}));
+        EXPECT_EQ(Args("SetAlphaLevel")[0], (std::vector<double>{255}));
+        EXPECT_EQ(Args("SetTextureFactorStage")[0], (std::vector<double>{0, 255, 255, 255, 255, 4}));
+    }
+    actor->m_pLevel = nullptr;
+    level->m_pSceneMap = keptScene;
+    level->Destroy();
+    actor->Destroy();
+}
+
+TEST_F(SkeletalRender, ATranslucentActorWritesDepthFirstThenColourAndReusesItsSkinning) {
+    KSkeletalMeshActor* actor = MakeActor();
+    actor->m_byAlphaLevel = 128;
+    const int32_t before = g_EngineStats.m_nSkeletalTriangleCount;
+    EXPECT_EQ(actor->Render(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(renderer.Count("SetSkeletalMeshStreamBuffer"), 2u);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 4u);
+    // Colour writes are off around the two draws of the first pass only.
+    std::vector<std::string> order;
+    for (const std::string& name : renderer.Sequence())
+        if (name == "ColorWriteEnable" || name == "DrawPrimitiveIB") order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"ColorWriteEnable", "DrawPrimitiveIB", "ColorWriteEnable",
+                                               "ColorWriteEnable", "DrawPrimitiveIB", "ColorWriteEnable",
+                                               "DrawPrimitiveIB", "DrawPrimitiveIB"}));
+    EXPECT_EQ(Args("ColorWriteEnable"), (std::vector<std::vector<double>>{{0}, {1}, {0}, {1}}));
+    // The second pass binds the skinned buffer as the first left it.
+    EXPECT_EQ(Man()->m_bSkipSkinning, 1);
+    EXPECT_EQ(Args("SetAlphaLevel")[0], (std::vector<double>{128}));
+    EXPECT_EQ(g_EngineStats.m_nSkeletalTriangleCount - before, 4);
+    EXPECT_EQ(actor->m_bDepthPass, 0);
+    // Drawn depth-only: one pass, colour writes off around every draw.
+    renderer.ClearCalls();
+    actor->m_byAlphaLevel = 255;
+    actor->m_bDepthOnly = 1;
+    actor->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
+    EXPECT_EQ(renderer.Count("ColorWriteEnable"), 4u);
+    actor->Destroy();
+}
+
+TEST_F(SkeletalRender, AMissingMeshMaterialOrStreamEndsTheFrameWithoutEquipment) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(KSkeletalMeshActor*, SkeletalRenderTestRenderer&);
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"no motion", [](KSkeletalMeshActor* a, SkeletalRenderTestRenderer&) { a->m_strDefaultMotion = u"NOPE"; }, 0},
+        {"stream refused", [](KSkeletalMeshActor*, SkeletalRenderTestRenderer& r) { r.m_nSkinResult = -1; }, 0},
+        {"second material missing",
+         [](KSkeletalMeshActor* a, SkeletalRenderTestRenderer&) {
+             a->m_vecpMeshSection[0]->m_vecpSectionMaterialProp[1]->Destroy();
+             a->m_vecpMeshSection[0]->m_vecpSectionMaterialProp.Resize(1);
+         },
+         1},
+        {"mesh still loading",
+         [](KSkeletalMeshActor* a, SkeletalRenderTestRenderer&) {
+             a->AddSection(u"SKELETAL5000.NOSUCH", kSkelRenderMaterial);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        KLogCapture log;
+        KSkeletalMeshActor* actor = MakeActor();
+        RecordingAttachment* sword = MakeRecordingAttachment();
+        actor->m_apAttachment[6] = sword;
+        renderer.m_nSkinResult = 0;
+        c.breakIt(actor, renderer);
+        actor->GetCurrentKeyFrame(0);
+        renderer.ClearCalls();
+        EXPECT_EQ(actor->Render(nullptr, nullptr, 0), -1) << c.name;
+        EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), c.draws) << c.name;
+        EXPECT_TRUE(sword->m_vecDraws.empty()) << c.name;
+        actor->Destroy();
+    }
+    renderer.m_nSkinResult = 0;
+}
+
+TEST_F(SkeletalRender, TheEngineDefaultMaterialSkipsItsBatchAndAFailedStateItsDraw) {
+    KSkeletalMeshActor* actor = MakeActor();
+    // Slot 0 shows a material that stands in for the engine's default one.
+    actor->m_vecpMeshSection[0]->m_vecpSectionMaterialProp[0]->SetFullPkgName(u"TEXTURE5000.FRAME0");
+    KMaterial* placeholder = actor->GetMaterial(0, 0, 0);
+    ASSERT_NE(placeholder, nullptr);
+    ASSERT_NE(placeholder, actor->GetMaterial(0, 1, 0));
+    const KBasicString package = placeholder->m_strPkgName, object = placeholder->m_strObjName;
+    placeholder->m_strPkgName = u"TERRAIN";
+    placeholder->m_strObjName = u"000";
+    actor->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(Args("DrawPrimitiveIB"), (std::vector<std::vector<double>>{{4, 0, 0, 5, 3, 1, 1}}));
+    placeholder->m_strPkgName = package;
+    placeholder->m_strObjName = object;
+    // A state the renderer refuses leaves its batch undrawn, statistics kept.
+    renderer.ClearCalls();
+    renderer.m_nStateResult = 1;
+    const int32_t before = g_EngineStats.m_nSkeletalTriangleCount;
+    actor->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(renderer.Count("SetCurrentState"), 2u);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 0u);
+    EXPECT_EQ(g_EngineStats.m_nSkeletalTriangleCount - before, 2);
+    renderer.m_nStateResult = 0;
+    actor->Destroy();
+}
+
+// ---- colours ------------------------------------------------------------------------------------
+
+TEST_F(SkeletalRender, ColourRulesFirstThatApplies) {
+    struct Case {
+        const char* name;
+        void (*setUp)(KSkeletalMeshActor*);
+        std::vector<double> factor;  // enable, alpha, red, green, blue, operation
+    };
+    auto entry = [](KSkeletalMeshActor* a, uint32_t colour) {
+        auto* e = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor)));
+        e->m_oMeshSectionColor = colour;
+        a->m_vecpMeshSectionColor.PushBack(e);
+    };
+    static void (*s_entry)(KSkeletalMeshActor*, uint32_t) = nullptr;
+    s_entry = entry;
+    const Case cases[] = {
+        {"mark", [](KSkeletalMeshActor* a) {
+             a->m_bDisplayMark = 1;
+             a->m_MarkColor = 0x30201080u;
+             a->m_bHitFlash = 1;
+         }, {1, 0x80, 0x10, 0x20, 0x30, 9}},
+        {"flash with a section colour", [](KSkeletalMeshActor* a) {
+             s_entry(a, 0x808080FFu);
+             a->m_bHitFlash = 1;
+             a->m_byHitFlashLevel = 184;
+         }, {1, 255, 255, 255, 255, 8}},
+        {"flash without", [](KSkeletalMeshActor* a) {
+             a->m_bHitFlash = 1;
+             a->m_byHitFlashLevel = 184;
+         }, {1, 255, 184, 184, 184, 7}},
+        {"section colour times the blend colour", [](KSkeletalMeshActor* a) {
+             s_entry(a, 0x408080FFu);
+             a->m_bEnableBlendColor = 1;
+             a->m_BlendColor = 0xFF8000FFu;
+         }, {1, 255, 0, 64, 64, 8}},
+        {"blend colour", [](KSkeletalMeshActor* a) {
+             a->m_bEnableBlendColor = 1;
+             a->m_BlendColor = 0x102030FFu;
+         }, {1, 255, 0x30, 0x20, 0x10, 4}},
+        {"PVP colour", [](KSkeletalMeshActor* a) {
+             a->m_bEnableBlendColor = 0;
+             a->SetPVPColor(1, 0x0000FF80u);
+         }, {0, 0x80, 0xFF, 0, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        KSkeletalMeshActor* actor = MakeActor();
+        c.setUp(actor);
+        renderer.ClearCalls();
+        actor->Render(nullptr, nullptr, 0);
+        const auto factors = Args("SetTextureFactorStage");
+        ASSERT_EQ(factors.size(), 2u) << c.name;
+        EXPECT_EQ(factors[0], c.factor) << c.name;
+        actor->Destroy();
+    }
+}
+
+TEST_F(SkeletalRender, TheRhythmPulseRunsFromTheBlendColourToItsProductAndBack) {
+    KSkeletalMeshActor* actor = MakeActor();
+    actor->m_bEnableBlendColor = 1;
+    actor->m_BlendColor = 0xC8C8C8FFu;  // 200 grey
+    actor->SetRhythmColor(1, 0x008000FFu, 2.0f);  // red 0, green 128, blue 0
+    auto colour = [&]() {
+        renderer.ClearCalls();
+        actor->Render(nullptr, nullptr, 0);
+        return Args("SetTextureFactorStage")[0];
+    };
+    EXPECT_EQ(colour(), (std::vector<double>{1, 255, 200, 200, 200, 4}));  // 0 s
+    Advance(1.0);
+    // 1 s: fully multiplied: 0, 128 x 200 / 255, 0.
+    EXPECT_EQ(colour(), (std::vector<double>{1, 255, 0, 100, 0, 4}));
+    Advance(1.0);
+    EXPECT_EQ(colour(), (std::vector<double>{1, 255, 200, 200, 200, 4}));  // 2 s
+    actor->Destroy();
+}
+
+// ---- after-images -------------------------------------------------------------------------------
+
+TEST_F(SkeletalRender, RibbonsDrawTwoVerticesPerSampleAndSkipShortTrails) {
+    KSkeletalMeshActor* actor = MakeActor();
+    if (actor->m_pAnimationEffect) actor->m_pAnimationEffect->Destroy();
+    actor->m_pAnimationEffect = static_cast<KAnimationEffect*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimationEffect)));
+    KAnimationEffect* effect = actor->m_pAnimationEffect;
+    for (int32_t m = 0; m <= actor->m_nCurMotionIndex; ++m)
+        effect->m_vecpMotionFramesEffect.PushBack(
+            static_cast<KMotionFramesEffect*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFramesEffect))));
+    KMotionFramesEffect* current = effect->m_vecpMotionFramesEffect[actor->m_nCurMotionIndex];
+    for (int32_t samples : {1, 5}) {
+        auto* image = static_cast<KMotionRemainImage*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionRemainImage)));
+        image->m_byAlpha = 77;
+        current->m_vecpMotionRemainImage.PushBack(image);
+        KVector<SRemainImageSample> trail;
+        for (int32_t i = 0; i < samples; ++i) trail.PushBack({{float(i), 0, 0}, {0, 0, 1}});
+        effect->m_vecTrail.PushBack(trail);
+    }
+    EXPECT_EQ(actor->PostRender(nullptr, nullptr), 0);
+    EXPECT_EQ(Args("SetRemainImageStreamBuffer"), (std::vector<std::vector<double>>{{1}}));
+    EXPECT_EQ(Args("DrawPrimitiveIB"), (std::vector<std::vector<double>>{{4, 0, 0, 10, 0, 8, 1}}));
+    EXPECT_EQ(Args("SetZWriteEnable"), (std::vector<std::vector<double>>{{0}, {1}}));
+    EXPECT_EQ(Args("SetAlphaLevel"), (std::vector<std::vector<double>>{{77}}));
+    EXPECT_EQ(Args("EnableLighting"), (std::vector<std::vector<double>>{{0, 0}}));
+    // While blending, or without resources, nothing.
+    renderer.ClearCalls();
+    actor->m_bBlending = 1;
+    EXPECT_EQ(actor->RenderRemainImage(nullptr), -1);
+    actor->m_bPossessResource = 0;
+    EXPECT_EQ(actor->PostRender(nullptr, nullptr), -1);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 0u);
+    actor->Destroy();
+}
+
+// ---- equipment ----------------------------------------------------------------------------------
+
+TEST_F(SkeletalRender, EquipmentIsDrawnInSlotOrderOnItsBonesWithTheWearersLook) {
+    KSkeletalMeshActor* actor = MakeActor();
+    actor->SetPosition(KVector3{100.0f, 50.0f, 0.0f});
+    RecordingAttachment* slots[KSkeletalMeshActor::kAttachSlots] = {};
+    for (int32_t i = 0; i < KSkeletalMeshActor::kAttachSlots; ++i) {
+        slots[i] = MakeRecordingAttachment();
+        actor->m_apAttachment[i] = slots[i];
+        actor->m_awAttachBoneIndex[i] = uint16_t(i % 4);
+    }
+    actor->m_byAlphaLevel = 200;
+    actor->m_bDisplayMark = 1;
+    RecordingAttachment::s_nNextOrder = 0;
+    actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    const int32_t expected[] = {0, 1, 2, 3, 9, 8, 7, 6, 5, 4, 10};
+    for (int32_t k = 0; k < KSkeletalMeshActor::kAttachSlots; ++k) {
+        const RecordingAttachment* a = slots[expected[k]];
+        ASSERT_EQ(a->m_vecDraws.size(), 1u) << expected[k];
+        EXPECT_EQ(a->m_vecDraws[0].order, k) << expected[k];
+        const KVector3 bone = actor->GetBonePosition(uint16_t(expected[k] % 4));
+        EXPECT_NEAR(a->m_vecDraws[0].position.x, bone.x, 1e-3f);
+        EXPECT_NEAR(a->m_vecDraws[0].position.y, bone.y, 1e-3f);
+        EXPECT_NEAR(a->m_vecDraws[0].position.z, bone.z, 1e-3f);
+        EXPECT_EQ(a->m_vecDraws[0].alpha, 200);
+        EXPECT_EQ(a->m_bDisplayMark, 1);
+    }
+    // A turned actor draws only the slots whose show flag is set.
+    actor->m_bOwnSkeleton = 0;
+    actor->m_abAttachmentShow[5] = 1;
+    actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    for (int32_t i = 0; i < KSkeletalMeshActor::kAttachSlots; ++i)
+        EXPECT_EQ(slots[i]->m_vecDraws.size(), i == 5 ? 2u : 1u) << i;
+    actor->m_bOwnSkeleton = 1;
+    actor->Destroy();
+}
+
+TEST_F(SkeletalRender, RegionSevenLeavesEquipmentOutOfTheDepthPrePassOnly) {
+    for (int32_t region : {0, 7}) {
+        KSystemConfig::Instance()->m_nRegionNo = region;
+        KSkeletalMeshActor* actor = MakeActor();
+        RecordingAttachment* cape = MakeRecordingAttachment();
+        actor->m_apAttachment[3] = cape;
+        actor->m_byAlphaLevel = 128;
+        actor->Render(nullptr, nullptr, 0);
+        std::vector<int> depthOnly;
+        for (const auto& d : cape->m_vecDraws) depthOnly.push_back(d.depthOnly);
+        const std::vector<int> expected = region == 7 ? std::vector<int>{0} : std::vector<int>{1, 0};
+        EXPECT_EQ(depthOnly, expected) << region;
+        actor->Destroy();
+    }
+    KSystemConfig::Instance()->m_nRegionNo = 0;
+}
+
+TEST_F(SkeletalRender, AStaticMeshAttachmentWithoutItsBoneSitsAtTheActorPlusItsOffset) {
+    KSkeletalMeshActor* actor = MakeActor();
+    actor->SetPosition(KVector3{10.0f, 20.0f, 30.0f});
+    actor->SetRotation(KRotation{0, 0, 4096});
+    auto* lost = new SStaticMeshAttachment;
+    lost->m_pActor = MakeRecordingAttachment();
+    lost->m_strAttachBoneName = u"Bip01 Tail";
+    lost->m_vPosOffset = KVector3{1.0f, 2.0f, 3.0f};
+    auto* held = new SStaticMeshAttachment;
+    held->m_pActor = MakeRecordingAttachment();
+    held->m_strAttachBoneName = u"Bip01 R Hand";
+    held->m_RotOffset = KRotation{0, 0, 65000};
+    auto* turned = new SStaticMeshAttachment;
+    turned->m_pActor = MakeRecordingAttachment();
+    turned->m_bTurnedForm = 1;
+    actor->m_vecpStaticMeshAttachment.PushBack(lost);
+    actor->m_vecpStaticMeshAttachment.PushBack(held);
+    actor->m_vecpStaticMeshAttachment.PushBack(turned);
+    actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
+    EXPECT_EQ(lost->m_pActor->m_Pos.x, 11.0f);
+    EXPECT_EQ(lost->m_pActor->m_Pos.z, 33.0f);
+    EXPECT_EQ(lost->m_pActor->m_Rot.yaw, 4096);
+    EXPECT_EQ(held->m_wAttachBoneIndex, 2);
+    const KRotation bone = actor->GetBoneRotation(2);
+    EXPECT_EQ(held->m_pActor->m_Rot.yaw, (bone.yaw + 65000) & 0xFFFF);
+    EXPECT_EQ(static_cast<RecordingAttachment*>(turned->m_pActor)->m_vecDraws.size(), 0u);
+    actor->Destroy();
+}
+
+TEST_F(SkeletalRender, TheShadowPassDrawsEveryBatchWithForcedLighting) {
+    KSkeletalMeshActor* actor = MakeActor();
+    renderer.m_nStateResult = 0;
+    EXPECT_EQ(actor->ShadowRender(nullptr, nullptr), 0);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
+    // The shadow map calls the actor's slot through KActor.
+    renderer.ClearCalls();
+    static_cast<KActor*>(actor)->ShadowRender(nullptr);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
+    EXPECT_EQ(Args("EnableLighting")[0], (std::vector<double>{1, 1}));
+    renderer.ClearCalls();
+    renderer.m_nStateResult = 3;
+    EXPECT_EQ(actor->ShadowRender(nullptr, nullptr), 3);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 0u);
+    renderer.m_nStateResult = 0;
+    actor->m_bPossessResource = 0;
+    EXPECT_EQ(actor->ShadowRender(nullptr, nullptr), -1);
+    actor->Destroy();
+}
+
+// ---- the cloak ----------------------------------------------------------------------------------
+
+class CloakRender : public SkeletalRender {
+protected:
+    // A cloak on "SKELETAL5000.MAN" with the given material names.
+    KCloakMeshActor* MakeCloak(std::vector<const char16_t*> materials, const char16_t* animation = nullptr) {
+        auto* cloak = static_cast<KCloakMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor)));
+        cloak->SetupProperties();
+        cloak->InitProperties();
+        cloak->m_pMeshProp->SetFullPkgName(u"SKELETAL5000.MAN");
+        for (const char16_t* name : materials) {
+            auto* p = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+            p->SetFullPkgName(name);
+            cloak->m_vecpMeshMaterialProp.PushBack(p);
+        }
+        if (animation) cloak->m_pSkelMeshActor->m_pAnimResName->SetFullPkgName(animation);
+        cloak->EnablePhysics(0);
+        return cloak;
+    }
+    KVector<KSkelMaterialProperity*>& InnerMaterials(KCloakMeshActor* cloak) {
+        return cloak->m_pSkelMeshActor->m_vecpMeshSection[0]->m_vecpSectionMaterialProp;
+    }
+};
+
+TEST_F(CloakRender, TheInnerActorTakesTheCloaksNames) {
+    KCloakMeshActor* cloak = MakeCloak({u"TEXTURE5000.CHECKER"});
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->m_pAnimResName->GetFullName(), u"SKELETAL5000.A01");
+    EXPECT_EQ(inner->m_vecpMeshSection[0]->m_pSkelMeshProp->GetFullName(), u"SKELETAL5000.MAN");
+    // One material property changes only the first material.
+    ASSERT_EQ(InnerMaterials(cloak).Count(), 2);
+    EXPECT_EQ(InnerMaterials(cloak)[0]->GetFullName(), u"TEXTURE5000.CHECKER");
+    EXPECT_NE(InnerMaterials(cloak)[1]->GetFullName(), u"TEXTURE5000.CHECKER");
+    // An animation set before stays.
+    inner->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");
+    cloak->EnablePhysics(1);
+    EXPECT_EQ(inner->m_pAnimResName->GetFullName(), u"SKELANIM5000.WALK");
+    // Moving and turning the cloak moves and turns the inner actor.
+    cloak->SetPosition(KVector3{5.0f, 6.0f, 7.0f});
+    cloak->SetRotation(KRotation{0, 0, 1000});
+    EXPECT_EQ(inner->m_Pos.y, 6.0f);
+    EXPECT_EQ(inner->m_Rot.yaw, 1000);
+    cloak->Destroy();
+    EXPECT_TRUE(inner->IsDestroyed());
+}
+
+TEST_F(CloakRender, OnlyTheTenFollowingAnimationsHoldTheirClock) {
+    struct Case {
+        const char16_t* animation;
+        int32_t hold;
+    };
+    const Case cases[] = {{u"ACIB01.A01", 1}, {u"BCIB01.A01", 1}, {u"JCIB01.A01", 1},
+                          {u"KCIB01.A01", 0}, {u"ACIB01.A02", 0}, {u"acib01.A01", 0}};
+    for (const Case& c : cases) {
+        KCloakMeshActor* cloak = MakeCloak({}, c.animation);
+        KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+        EXPECT_EQ(inner->m_bMotionHold, c.hold) << std::u16string(c.animation).size();
+        if (!c.hold) {
+            EXPECT_EQ(inner->m_strDefaultMotion, u"W0ID01");
+        }
+        cloak->Destroy();
+    }
+}
+
+TEST_F(CloakRender, TheSecondMaterialIsReplacedByALiveLoadedOneElseTheEmblemSheet) {
+    // The common resources' emblem sheet slot, named as they name it.
+    struct SlotRestore {
+        KMaterialProperity* kept = CCommonResource::s_pGuildEmblemMaterial;
+        ~SlotRestore() { CCommonResource::s_pGuildEmblemMaterial = kept; }
+    } restore;
+    auto* slot = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+    slot->SetFullPkgName(u"NSOCIAL.SOC050");
+    CCommonResource::s_pGuildEmblemMaterial = slot;
+    KMaterial* emblem = slot->DirectGetResource();
+    ASSERT_NE(emblem, nullptr);
+    KCloakMeshActor* cloak = MakeCloak({u"TEXTURE5000.CHECKER", u"TEXTURE5000.CHECKER"}, u"SKELANIM5000.WALK");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    inner->m_bPossessResource = 1;
+    inner->RestoreAnimation();
+    inner->GetCurrentKeyFrame(0);
+    KMaterial* own = inner->GetMaterial(0, 1, 0);
+    auto batchMaterials = [&]() {
+        renderer.ClearCalls();
+        cloak->Render(nullptr, nullptr, 0);
+        std::vector<const void*> out;
+        for (const auto& c : renderer.Calls("SetCurrentState")) out.push_back(c.object);
+        return out;
+    };
+    EXPECT_EQ(batchMaterials(), (std::vector<const void*>{own, own}));
+    cloak->m_bReplaceMaterial = 1;
+    EXPECT_EQ(batchMaterials()[1], emblem);  // no replacement
+    KTexture* unloaded = MakeTestTexture(2, 255, 0, 0, 255);
+    delete[] unloaded->m_pMipmap;
+    unloaded->m_pMipmap = nullptr;
+    unloaded->m_nTextureHandle = -1;
+    cloak->SetReplaceMaterial(unloaded);
+    EXPECT_EQ(batchMaterials()[1], emblem);  // not loaded yet
+    KTexture* loaded = MakeTestTexture(2, 255, 0, 255, 0);
+    cloak->SetReplaceMaterial(loaded);
+    EXPECT_EQ(batchMaterials(), (std::vector<const void*>{own, loaded}));
+    loaded->Destroy();
+    EXPECT_EQ(batchMaterials()[1], emblem);  // gone
+    cloak->Destroy();
+}
+
+TEST_F(CloakRender, ATintedCloakIgnoresSectionColoursHiddenAndTransparentCloaksDrawNothing) {
+    KCloakMeshActor* cloak = MakeCloak({u"TEXTURE5000.CHECKER", u"TEXTURE5000.CHECKER"}, u"SKELANIM5000.WALK");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    inner->m_bPossessResource = 1;
+    inner->RestoreAnimation();
+    inner->GetCurrentKeyFrame(0);
+    auto* e = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor)));
+    e->m_oMeshSectionColor = 0x808080FFu;
+    inner->m_vecpMeshSectionColor.PushBack(e);
+    cloak->m_SectionColor = KColor(255, 100, 0, 200);
+    cloak->m_byHitFlashLevel = 40;
+    EXPECT_EQ(cloak->Render(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(Args("SetTextureFactorStage")[0], (std::vector<double>{0, 255, 180, 80, 255, 4}));
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
+    // Untinted: the section colour rule of the inner actor.
+    cloak->m_SectionColor = KColor(255, 0, 0, 0);
+    renderer.ClearCalls();
+    cloak->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(Args("SetTextureFactorStage")[0][5], 8);
+    // Hidden: 0, nothing; alpha 0: -1, nothing.
+    renderer.ClearCalls();
+    cloak->m_bHide = 1;
+    EXPECT_EQ(cloak->Render(nullptr, nullptr, 0), 0);
+    cloak->m_bHide = 0;
+    cloak->m_byAlphaLevel = 0;
+    EXPECT_EQ(cloak->Render(nullptr, nullptr, 0), -1);
+    EXPECT_TRUE(renderer.m_vecCalls.empty());
+    cloak->Destroy();
+}
+
+TEST_F(CloakRender, TheCloakTicksItsInnerActorsEmitters) {
+    KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    auto* record = static_cast<KEffectAttachment*>(KObject::CreateObject(KRUNTIME_CLASS(KEffectAttachment)));
+    auto* emitter = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    record->m_pEmitter = emitter;
+    inner->m_vecpAttachEmitter.PushBack(record);
+    ASSERT_EQ(emitter->m_bStarted, 0);
+    cloak->Tick(0.05);
+    EXPECT_EQ(emitter->m_bStarted, 1);
+    cloak->Destroy();
+}
+
+TEST_F(CloakRender, AWornFollowingCapeTakesTheWearersKeyFrameAndMotion) {
+    KSkeletalMeshActor* wearer = MakeActor();
+    KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    inner->RestoreAnimation();
+    inner->GetCurrentKeyFrame(0);
+    ASSERT_GE(inner->m_nCurMotionIndex, 0);
+    wearer->m_apAttachment[3] = cloak;
+    wearer->m_fCurKeyFrame = 12.5f;
+    wearer->m_strPlayMotion = u"W0AT01";
+    wearer->m_nMotionState = 2;
+    wearer->m_dElapsed = 0.75;
+    wearer->RenderEquip(nullptr, &wearer->m_vecpLight, 0, 0, 1);
+    EXPECT_FLOAT_EQ(inner->m_fCurKeyFrame, 12.5f);
+    EXPECT_EQ(inner->m_strPlayMotion, u"W0AT01");
+    EXPECT_EQ(inner->m_nMotionState, 2);
+    EXPECT_EQ(inner->m_dElapsed, 0.75);
+    wearer->Destroy();
+}
+
+// ---- the preview actor --------------------------------------------------------------------------
+
+class BrowserActor : public SkeletalRender {
+protected:
+    KBrowserSkelMeshActor* MakeBrowser() {
+        return static_cast<KBrowserSkelMeshActor*>(
+            MakeActor(KObject::CreateObject(KRUNTIME_CLASS(KBrowserSkelMeshActor))));
+    }
+    KMotionName* Entry(KBrowserSkelMeshActor* a, const char16_t* motion, int32_t loops) {
+        auto* e = static_cast<KMotionName*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionName)));
+        e->m_strMotionName = motion;
+        e->m_nLoopCount = loops;
+        a->m_vecMotionNameList.PushBack(e);
+        return e;
+    }
+    // The motion played after each of `ends` end notices.
+    std::vector<std::u16string> Play(KBrowserSkelMeshActor* a, int ends) {
+        std::vector<std::u16string> out;
+        // The resource states stay out of it: the list runs on its own.
+        a->m_pResourceState = nullptr;
+        a->m_bPlayMotionNameList = 1;
+        a->Tick(0.0);
+        out.push_back(a->m_strPlayMotion.c_str());
+        for (int i = 0; i < ends; ++i) {
+            a->PlayMotionEndingFun(0, a->m_strPlayMotion);
+            out.push_back(a->m_strPlayMotion.c_str());
+        }
+        return out;
+    }
+};
+
+TEST_F(BrowserActor, TheReflectedTablesListTheMembersInOrder) {
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    SClassStruct* names = props->GetClassStructByName(u"KMotionName");
+    ASSERT_NE(names, nullptr);
+    std::vector<std::u16string> got;
+    for (SClassVarInfo* v : names->m_vecOwnVars) got.push_back(v->m_strLabel.c_str());
+    EXPECT_EQ(got, (std::vector<std::u16string>{u"Motion name", u"Loop count", u"Assign playing time",
+                                                u"Playing time", u"Enable blending", u"Blending time"}));
+    SClassStruct* browser = props->GetClassStructByName(u"KBrowserSkelMeshActor");
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->m_vecOwnVars.Count(), 21);
+    EXPECT_EQ(browser->m_vecOwnVars[0]->m_strLabel, u"SkeletalAnimation");
+    EXPECT_EQ(browser->m_vecOwnVars[0]->m_nType, CLASSVAR_SKELANIMREF);
+    EXPECT_EQ(browser->m_vecOwnVars[3]->m_strElementClass, u"KMotionName");
+    const SClassVarInfo* back = props->GetVarStructByName(u"KBrowserSkelMeshActor", u"m_strEquipAttachmentName[3]");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_strLabel, u"附著背後");
+    EXPECT_EQ(back->m_nType, CLASSVAR_ATTACHMENTREF);
+    EXPECT_EQ(props->GetVarStructByName(u"KBrowserSkelMeshActor", u"m_strEquipAttachmentName[8]"), nullptr);
+    EXPECT_EQ(browser->m_vecOwnVars[20]->m_strLabel, u"放大倍數");
+}
+
+TEST_F(BrowserActor, SetUpNamesAndTheTestBox) {
+    auto* a = static_cast<KBrowserSkelMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KBrowserSkelMeshActor)));
+    a->InitProperties();
+    a->SetupProperties();
+    EXPECT_EQ(a->GetClassKind(), 29);
+    EXPECT_EQ(a->m_pAnimResName->GetFullName(), u"A001.001");
+    ASSERT_EQ(a->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(a->m_vecpMeshSection[0]->m_pSkelMeshProp->GetFullName(), u"A001.001");
+    EXPECT_EQ(a->m_strEquipAttachmentName[10], u"NONE.NONE");
+    EXPECT_EQ(a->m_astrAttachBoneName[3], u"Link Back");
+    EXPECT_EQ(a->m_astrAttachBoneName[10], u"Bip01");
+    a->SetTestBoundingBox();
+    EXPECT_FLOAT_EQ(a->m_OBB.m_vExtent.x, 3.0f);
+    EXPECT_FLOAT_EQ(a->m_OBB.m_vExtent.y, 3.0f);
+    EXPECT_FLOAT_EQ(a->m_OBB.m_vExtent.z, 9.0f);
+    EXPECT_FLOAT_EQ(a->m_OBB.m_vLocalCenter.z, 9.0f);
+    a->Destroy();
+}
+
+TEST_F(BrowserActor, TheMotionListLoopsEachEntryItsCount) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    Entry(a, u"W0AT01", 2);
+    Entry(a, u"W0ID01", 1);
+    EXPECT_EQ(Play(a, 5), (std::vector<std::u16string>{u"W0AT01", u"W0AT01", u"W0ID01", u"W0AT01", u"W0AT01",
+                                                       u"W0ID01"}));
+    // A count of 0 or less plays one pass.
+    a->m_vecMotionNameList[0]->m_nLoopCount = 0;
+    a->m_vecMotionNameList[1]->m_nLoopCount = -3;
+    a->ResetPlayMotionList();
+    a->m_nPlayListLoop = 0;
+    EXPECT_EQ(Play(a, 3), (std::vector<std::u16string>{u"W0AT01", u"W0ID01", u"W0AT01", u"W0ID01"}));
+    a->Destroy();
+}
+
+TEST_F(BrowserActor, AMissingMotionMovesTheCursorAndTheCursorWrapsBeforeReading) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    Entry(a, u"W0AT01", 2);
+    Entry(a, u"NOSUCH", 1);
+    const std::vector<std::u16string> played = Play(a, 2);  // A, A, then the missing entry
+    EXPECT_EQ(played.back(), u"W0AT01");
+    EXPECT_EQ(a->m_nPlayListIndex, 2);  // moved past the end, nothing played
+    // The next end wraps to entry 0 before reading it: its two passes again.
+    a->PlayMotionEndingFun(0, a->m_strPlayMotion);
+    EXPECT_EQ(a->m_nPlayListIndex, 0);
+    EXPECT_EQ(a->m_nPlayListLoop, 1);
+    // Destroy marks the entries and forgets them; the registry frees them
+    // once, when it sweeps (at the end of the test).
+    KMotionName* first = a->m_vecMotionNameList[0];
+    a->Destroy();
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_TRUE(KObject::IsObjectFiled(first));
+    EXPECT_EQ(a->m_vecMotionNameList.Count(), 0);
+}
+
+TEST_F(BrowserActor, BonesAndBoneNamesAreDrawnInsteadOfOrBesideTheMesh) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    // An alpha pass request draws at once in the direct pass.
+    EXPECT_EQ(a->Render(nullptr, nullptr, 1), 0);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
+    // Bones: three lines (the root has none), no mesh.
+    renderer.ClearCalls();
+    a->m_bShowBones = 1;
+    EXPECT_EQ(a->Render(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 0u);
+    ASSERT_EQ(renderer.Count("Draw3DLine"), 3u);
+    EXPECT_EQ(renderer.Last("Draw3DLine").args[1], 3);
+    // An attachment named "NONE.NONE" removes the slot's attachment.
+    RecordingAttachment* old = MakeRecordingAttachment();
+    a->m_apAttachment[2] = old;
+    a->SetAllEquipAttachment();
+    EXPECT_EQ(a->m_apAttachment[2], nullptr);
+    EXPECT_TRUE(old->IsDestroyed());
+    a->Destroy();
+}
+
+TEST_F(BrowserActor, TheChosenBoneIsNamedAtItsScreenPosition) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    KViewport viewport;
+    KWindowRecord record;
+    record.nWidth = 200;
+    record.nHeight = 100;
+    viewport.SetWindowRecord(record);
+    a->m_bShowBoneName = 1;
+    a->m_nAssignBoneIndex = 0;  // "Bip01", at the actor's origin
+    a->Render(&viewport, nullptr, 0);
+    ASSERT_EQ(renderer.Count("DrawText"), 1u);
+    const auto text = renderer.Last("DrawText");
+    EXPECT_EQ(text.text, u"Bip01");
+    float screen[4] = {};
+    viewport.WorldToScreen(nullptr, a->GetBonePosition(0), screen);
+    EXPECT_EQ(text.args[0], double(int32_t(screen[0])));
+    EXPECT_EQ(text.args[1], double(int32_t(screen[1])));
+    EXPECT_EQ(text.args[2], double(0xFFF0F0F0u));  // opaque light grey
+    EXPECT_EQ((std::vector<double>{text.args[3], text.args[4], text.args[5]}), (std::vector<double>{2, 0, 14}));
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);  // and the mesh
+    // A bone index the animation does not have writes nothing.
+    renderer.ClearCalls();
+    a->m_nAssignBoneIndex = 4;
+    a->Render(&viewport, nullptr, 0);
+    EXPECT_EQ(renderer.Count("DrawText"), 0u);
+    a->Destroy();
+}
+
+TEST_F(BrowserActor, AnAttachmentNameOfAStaticMeshMakesAnUnlitStaticMeshActor) {
+    KBrowserSkelMeshActor* a = MakeBrowser();
+    a->m_strEquipAttachmentName[6] = u"STATICMESH5000.BOX";
+    a->m_strEquipAttachmentName[7] = u"STATICMESH5000.NOSUCH";
+    KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun(a);
+    auto* box = dynamic_cast<KStaticMeshActor*>(a->m_apAttachment[6]);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_strMeshResProp, u"STATICMESH5000.BOX");
+    EXPECT_EQ(box->m_bLighting, 0);
+    EXPECT_EQ(box->m_bSceneVisible, 0);  // drawn by the wearer only
+    EXPECT_EQ(a->m_apAttachment[7], nullptr);
+    a->Destroy();
+    EXPECT_TRUE(box->IsDestroyed());
+}
+
+}  // namespace
+
+// ---- drawn on the OpenGL device ------------------------------------------------------------------
+
+namespace {
+
+TEST(SkeletalRenderGL, TheSampleCharacterFadesInAndMovesBetweenTwoKeyFramesWithItsCape) {
+    RecordTestEnvironment env;
+    TestClockScope clock;
+    KSingletonScope singletons;
+    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
+    timer->Init();
+    GLRendererFixture gl(96, 96);
+    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+    env.WriteSamplePackages();
+
+    // The body: "MAN" posed by "WALK", both batches with the checker.
+    auto* actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    actor->InitProperties();
+    actor->SetupProperties();
+    actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");
+    KSkeletalMeshSection* section = actor->AddSection(u"SKELETAL5000.MAN", kSkelRenderMaterial);
+    auto* second = static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
+    second->SetFullPkgName(kSkelRenderMaterial);
+    section->m_vecpSectionMaterialProp.PushBack(second);
+    actor->DirectQueryResource();
+    actor->m_bPossessResource = 1;
+    actor->m_bLighting = 0;
+    actor->RestoreAnimation();
+    actor->GetCurrentKeyFrame(0);
+    ASSERT_GE(actor->m_nCurMotionIndex, 0);
+
+    // The sample cape "ACIB01" in the cape slot, on the root bone.
+    auto* cloak = static_cast<KCloakMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor)));
+    cloak->SetupProperties();
+    cloak->InitProperties();
+    cloak->m_pMeshProp->SetFullPkgName(u"ACIB01.001");
+    for (int k = 0; k < 2; ++k) {
+        auto* p = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+        p->SetFullPkgName(kSkelRenderMaterial);
+        cloak->m_vecpMeshMaterialProp.PushBack(p);
+    }
+    cloak->EnablePhysics(0);
+    KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    ASSERT_EQ(inner->m_pAnimResName->GetFullName(), u"ACIB01.A01");
+    ASSERT_EQ(inner->m_bMotionHold, 1);
+    inner->m_bPossessResource = 1;
+    inner->m_bLighting = 0;
+    inner->RestoreAnimation();
+    inner->GetCurrentKeyFrame(0);
+    ASSERT_GE(inner->m_nCurMotionIndex, 0);
+    actor->m_apAttachment[3] = cloak;
+    actor->m_awAttachBoneIndex[3] = 0;
+
+    // Seen from -y: world x to the left of the screen, z up, 30 units each way.
+    KMatrix projection;
+    projection.m[0][0] = -1.0f / 30.0f;
+    projection.m[1][1] = 0.0f;
+    projection.m[2][1] = 1.0f / 30.0f;
+    projection.m[2][2] = 0.0f;
+    projection.m[3][1] = -10.0f / 30.0f;
+    projection.m[3][2] = 0.5f;
+    const KMatrix identity;
+    const KColor black(255, 0, 0, 0);
+    auto draw = [&](float frame, uint8_t alpha) {
+        actor->SetKeyFrame(frame);
+        actor->m_byAlphaLevel = alpha;
+        gl->Lock(gl.Record());
+        gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
+        gl->SetTransform(2, &identity);
+        gl->SetTransform(3, &projection);
+        EXPECT_EQ(actor->Render(nullptr, nullptr, 0), -1);
+        gl->UnLock();
+        return gl.ReadBack();
+    };
+    auto lit = [](uint32_t p) { return (p & 0x00FFFFFFu) != 0; };
+    auto brightness = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
+    // Screen x = 48 - 48 wx / 30: the body (wx 0 to 10) left of the middle
+    // column, the cape (wx -12 to -2) right of it.
+    auto covered = [&](const std::vector<uint32_t>& px, int x0, int x1) {
+        size_t n = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = x0; x < x1; ++x) n += lit(px[size_t(y) * 96 + size_t(x)]) ? 1 : 0;
+        return n;
+    };
+    const std::vector<uint32_t> first = draw(0.0f, 255);
+    const std::vector<uint32_t> later = draw(8.0f, 255);
+    ASSERT_EQ(first.size(), 96u * 96u);
+    EXPECT_GT(covered(first, 0, 49), 200u);   // the body
+    EXPECT_GT(covered(first, 49, 96), 200u);  // the cape beside it
+    EXPECT_GT(covered(later, 49, 96), 50u);
+    size_t bodyMoved = 0, capeMoved = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const size_t i = size_t(y) * 96 + size_t(x);
+            if (lit(first[i]) != lit(later[i])) (x < 49 ? bodyMoved : capeMoved) += 1;
+        }
+    EXPECT_GT(bodyMoved, 20u);
+    EXPECT_GT(capeMoved, 20u);
+
+    // Fading in: the translucent frame is drawn darker over the black
+    // background than the opaque one, but drawn.
+    const std::vector<uint32_t> faint = draw(0.0f, 64);
+    uint64_t faintSum = 0, fullSum = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        faintSum += brightness(faint[i]);
+        fullSum += brightness(first[i]);
+    }
+    EXPECT_GT(faintSum, 0u);
+    EXPECT_LT(faintSum, fullSum);
+    actor->Destroy();
+}
+
+}  // namespace
