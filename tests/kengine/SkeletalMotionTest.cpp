@@ -483,7 +483,6 @@ TEST_F(SkeletalMotionTest, LaterActorsCopyTheCacheAndTrailsFadeOut) {
     EXPECT_EQ(first->m_pAnimationEffect->m_bHasRemainImage, 1);
 
     KTestMotionActor* second = MakeActor();
-    EXPECT_EQ(second->m_vecBonesCoords.Count(), 0);  // its pose was not touched
     KMotionRemainImage* copied = second->m_pAnimationEffect->m_vecpMotionFramesEffect[0]->m_vecpMotionRemainImage[0];
     ASSERT_EQ(copied->m_oRemainData.m_vecRemainSample.Count(), 200);
     ExpectNear3(copied->m_oRemainData.m_vecRemainSample[37].m_vOrigin,

@@ -1,0 +1,35 @@
+// Saturation: rgb = L + (c - L) x fSaturation.
+// The maths are in docs/effects.md; the file syntax is there too: lines
+// starting with "@" declare parameters, techniques, passes, annotations,
+// states and the GLSL blocks (@vertex, @fragment) that follow them.
+@parameter texture g_txSceneColor linear clamp
+@parameter texture g_txSrcColor linear clamp
+@parameter float fSaturation 1.5
+
+@technique PostProcess
+@pass P0
+@annotation fScaleX 1
+@annotation fScaleY 1
+@state ZEnable 0
+@state ZWriteEnable 0
+@state CullMode none
+@vertex
+out vec2 vSrc;
+out vec2 vScene;
+void main() {
+  gl_Position = gfxPretransformed(aPosition);
+  vSrc = aTex0.xy;
+  vScene = aTex1.xy;
+}
+@fragment
+in vec2 vSrc;
+in vec2 vScene;
+uniform sampler2D g_txSceneColor;
+uniform sampler2D g_txSrcColor;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+uniform float fSaturation;
+void main() {
+  vec4 c = texture(g_txSrcColor, vSrc);
+  float l = dot(c.rgb, kLuma);
+  gfxOutput(vec4(clamp(vec3(l) + (c.rgb - vec3(l)) * fSaturation, 0.0, 1.0), c.a));
+}
