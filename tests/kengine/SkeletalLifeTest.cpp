@@ -655,4 +655,37 @@ TEST_F(SkeletalLifeTest, TurningWearsAnotherSetAndComesBack) {
     set.m_vecpMeshSection.Resize(0);
 }
 
+// ---- the sample character ----------------------------------------------------------------------
+
+TEST_F(SkeletalLifeTest, TheSampleBodyWearsItsHeadSwordAndFlagAndFindsItsFootsteps) {
+    KTestLifeActor* actor = MakeActor();
+    actor->AddSection(u"SKELETAL5000.MANHEAD", u"TEXTURE5000.CHECKER");
+    KMeshActor* sword = actor->CreatAttachment(u"STATICMESH5000.SWORD", u"NONE", 0, 0);
+    KMeshActor* flag = actor->CreatAttachment(u"ANIMMESH5000.FLAG", u"NONE", 1, 0);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_NE(dynamic_cast<KStaticMeshActor*>(sword), nullptr);
+    EXPECT_NE(dynamic_cast<KAnimMeshActor*>(flag), nullptr);
+    EXPECT_EQ(sword->GetResourceState(), CMeshActorStateQueryResource::Instance());
+    EXPECT_EQ(actor->CreatAttachment(u"STATICMESH5000.NOSUCH", u"NONE", 0, 0), nullptr);
+    actor->m_apAttachment[0] = sword;
+    actor->m_astrAttachBoneName[0] = u"Link_RHand";
+    actor->m_apAttachment[1] = flag;
+    {
+        KLogCapture log;
+        actor->DirectQueryResource();
+        EXPECT_FALSE(log.Contains(u"won't match"));  // both sections have the skeleton's four bones
+    }
+    EXPECT_EQ(actor->m_awAttachBoneIndex[0], 3);
+    EXPECT_EQ(actor->m_bPossessResource, 1);
+    // The one-shot carries an after-image of the hand.
+    ASSERT_GE(actor->m_pAnimationEffect->m_vecpMotionFramesEffect.Count(), 2);
+    ASSERT_EQ(actor->m_pAnimationEffect->m_vecpMotionFramesEffect[1]->m_vecpMotionRemainImage.Count(), 1);
+    EXPECT_EQ(actor->m_pAnimationEffect->m_vecpMotionFramesEffect[1]->m_vecpMotionRemainImage[0]->m_oRemainData.m_strBoneName,
+              u"Bip01 R Hand");
+    // The footstep packages are in the tree.
+    for (const char16_t* object : {u"001", u"002", u"003"})
+        EXPECT_EQ(CResourceManager::Instance()->CheckResourceExisted(u"FFX001", object, eResKind_Emitter), 100);
+}
+
 }  // namespace
