@@ -300,6 +300,7 @@ TEST_F(SkeletalLifeTest, SixtyOneBuildStepsRunPerFrameButASynchronousBuildIsNeve
 TEST_F(SkeletalLifeTest, SixtyMotionsBuildTheirAfterImageDataInTwoCalls) {
     KSkeletalAnimation* walk = Walk();
     ASSERT_NE(walk, nullptr);
+    const int32_t ownMotions = walk->m_vecpMotionFrames.Count();
     while (walk->m_vecpMotionFrames.Count() < 60) {
         auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
         motion->m_strName = u"EXTRA";
@@ -324,6 +325,8 @@ TEST_F(SkeletalLifeTest, SixtyMotionsBuildTheirAfterImageDataInTwoCalls) {
     // The idle's after-image was built for motion 0.
     ASSERT_EQ(actor->m_pAnimationEffect->m_vecpMotionFramesEffect[0]->m_vecpMotionRemainImage.Count(), 1);
     EXPECT_EQ(actor->m_pAnimationEffect->m_vecpMotionFramesEffect[0]->m_vecpMotionRemainImage[0]->m_pOwner, actor);
+    // The added motions belong to the object system, not to the animation.
+    walk->m_vecpMotionFrames.Resize(ownMotions);
 }
 
 TEST_F(SkeletalLifeTest, AMissingCapeNeverDelaysButOtherMissingEquipmentDoes) {

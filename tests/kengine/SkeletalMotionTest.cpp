@@ -19,6 +19,7 @@
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
+#include "MeshActorTestSupport.h"
 #include "resources/KMaterial.h"
 
 // A skeletal actor that records its motion end notices.
@@ -78,6 +79,9 @@ protected:
     RecordTestEnvironment env;
     TestClockScope clock;
     KSingletonScope singletons;
+    // The build spawns the mesh's section effects: plain emitters here, so
+    // that none holds a particle package past the environment's end.
+    RecordingEmitterSpawn spawns;
     CFrameTimer* timer = nullptr;
 };
 
