@@ -99,6 +99,11 @@ protected:
         KSkeletalMeshActor::s_pfnPlay3DSound = &SkelLifeRecordSound;
     }
     ~SkeletalLife() override {
+        // The actors let their resources go before the environment drops
+        // every resource (an actor still querying would otherwise be
+        // released twice at the object system's end).
+        for (KTestLifeActor* actor : made)
+            if (!actor->IsDestroyed()) actor->Destroy();
         KSkeletalMeshActor::s_pfnPlay3DSound = previousSound;
         g_vecSkelLifeSounds.clear();
     }
@@ -120,6 +125,7 @@ protected:
         actor->InitProperties();
         actor->SetupProperties();
         actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");
+        made.push_back(actor);
         KSkeletalMeshSection* section = actor->AddSection(mesh, u"TEXTURE5000.CHECKER");
         if (preload) {
             actor->m_pAnimResName->DirectGetResource();
@@ -152,6 +158,7 @@ protected:
     RecordingEmitterSpawn spawns;
     CFrameTimer* timer = nullptr;
     KSkeletalMeshActor::Play3DSoundFn previousSound = nullptr;
+    std::vector<KTestLifeActor*> made;
 };
 
 using SkeletalLifeTest = SkeletalLife;

@@ -51,6 +51,13 @@ protected:
         timer->Init();
         Advance(5.0);
     }
+    // The actors let their resources go before the environment drops every
+    // resource (an actor sent back to query them would otherwise release
+    // them twice at the object system's end).
+    void TearDown() override {
+        for (KTestMotionActor* actor : made)
+            if (!actor->IsDestroyed()) actor->Destroy();
+    }
 
     // Moves the engine clock on (whole milliseconds) and updates the frame timer.
     void Advance(double seconds) {
@@ -62,6 +69,7 @@ protected:
     // animation state built.
     KTestMotionActor* MakeActor(const char16_t* mesh = u"SKELETAL5000.MAN", bool restore = true) {
         auto* actor = static_cast<KTestMotionActor*>(KObject::CreateObject(KRUNTIME_CLASS(KTestMotionActor)));
+        made.push_back(actor);
         actor->InitProperties();
         actor->SetupProperties();
         actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");
@@ -83,6 +91,7 @@ protected:
     // that none holds a particle package past the environment's end.
     RecordingEmitterSpawn spawns;
     CFrameTimer* timer = nullptr;
+    std::vector<KTestMotionActor*> made;
 };
 
 using SkeletalMotionTest = SkeletalMotion;
