@@ -83,7 +83,7 @@ TEST_F(KEngineStartTest, InitEngineRunsItsStepsInOrderAndShutsDownInOrder) {
     ASSERT_EQ(codeBook->m_vecstrPaintMaterialPkgName.Count(), 3);
     EXPECT_TRUE(codeBook->m_vecstrPaintMaterialPkgName[2] == u"TERRAIN.GRASSSAND");
     ASSERT_EQ(codeBook->m_vecstrFootstepPkgName.Count(), 3);
-    EXPECT_TRUE(codeBook->m_vecstrFootstepPkgName[2] == u"FOOTSTEP_ROCK");
+    EXPECT_TRUE(codeBook->m_vecstrFootstepPkgName[2] == u"FFX001.003");
 
     // The game folder is the resolver's base; the working folder is untouched.
     EXPECT_EQ(std::filesystem::path(g_szGameFolderPath), std::filesystem::canonical(m_Tree.Game()));

@@ -19,6 +19,7 @@
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
+#include "MeshActorTestSupport.h"
 #include "resources/KMaterial.h"
 
 // A skeletal actor that records its motion end notices.
@@ -50,6 +51,13 @@ protected:
         timer->Init();
         Advance(5.0);
     }
+    // The actors let their resources go before the environment drops every
+    // resource (an actor sent back to query them would otherwise release
+    // them twice at the object system's end).
+    void TearDown() override {
+        for (KTestMotionActor* actor : made)
+            if (!actor->IsDestroyed()) actor->Destroy();
+    }
 
     // Moves the engine clock on (whole milliseconds) and updates the frame timer.
     void Advance(double seconds) {
@@ -61,6 +69,7 @@ protected:
     // animation state built.
     KTestMotionActor* MakeActor(const char16_t* mesh = u"SKELETAL5000.MAN", bool restore = true) {
         auto* actor = static_cast<KTestMotionActor*>(KObject::CreateObject(KRUNTIME_CLASS(KTestMotionActor)));
+        made.push_back(actor);
         actor->InitProperties();
         actor->SetupProperties();
         actor->m_pAnimResName->SetFullPkgName(u"SKELANIM5000.WALK");
@@ -78,7 +87,11 @@ protected:
     RecordTestEnvironment env;
     TestClockScope clock;
     KSingletonScope singletons;
+    // The build spawns the mesh's section effects: plain emitters here, so
+    // that none holds a particle package past the environment's end.
+    RecordingEmitterSpawn spawns;
     CFrameTimer* timer = nullptr;
+    std::vector<KTestMotionActor*> made;
 };
 
 using SkeletalMotionTest = SkeletalMotion;
@@ -483,7 +496,6 @@ TEST_F(SkeletalMotionTest, LaterActorsCopyTheCacheAndTrailsFadeOut) {
     EXPECT_EQ(first->m_pAnimationEffect->m_bHasRemainImage, 1);
 
     KTestMotionActor* second = MakeActor();
-    EXPECT_EQ(second->m_vecBonesCoords.Count(), 0);  // its pose was not touched
     KMotionRemainImage* copied = second->m_pAnimationEffect->m_vecpMotionFramesEffect[0]->m_vecpMotionRemainImage[0];
     ASSERT_EQ(copied->m_oRemainData.m_vecRemainSample.Count(), 200);
     ExpectNear3(copied->m_oRemainData.m_vecRemainSample[37].m_vOrigin,

@@ -221,11 +221,8 @@ void KSkeletalMeshActor::Destroy() {
     }
     for (const SEmitterInfo& info : m_vecSectionEffect) info.DestroyEmitter(true);
     m_vecSectionEffect.Resize(0);
-    for (int32_t i = m_vecpAttachEmitter.Count() - 1; i >= 0; --i) {
-        if (m_vecpAttachEmitter[i] && !m_vecpAttachEmitter[i]->IsDestroyed()) m_vecpAttachEmitter[i]->Destroy();
-        m_vecpAttachEmitter[i] = nullptr;
-    }
-    m_vecpAttachEmitter.Resize(0);
+    // Stopping an emitter calls back EraseEmitter; the erase takes the list first.
+    EraseAllEmitter(0);
     DestroyAllOwned(m_vecpMeshSectionColor);
     for (SStaticMeshAttachment*& record : m_vecpStaticMeshAttachment) {
         if (record && record->m_pActor && !record->m_pActor->IsDestroyed()) record->m_pActor->Destroy();
@@ -306,9 +303,6 @@ int KSkeletalMeshActor::IsReallyHide() {
     return (m_bHide || m_pResourceState != CSkelMeshActorStateRoutineWork::Instance()) ? 1 : 0;
 }
 
-void KSkeletalMeshActor::ReleaseResource() {}
-void KSkeletalMeshActor::QueryResource() {}
-
 // The skeletal part of the level record: 24 reserved bytes.
 namespace {
 struct SSkelRecordBlock {
@@ -340,20 +334,6 @@ int KSkeletalMeshActor::LoadActorProperties(CKArchive* archive) {
     }
     return 0;
     K_GUARD_END(u"KSkeletalMeshActor::LoadActorProperties")
-}
-
-// ---- the hooks of the life cycle and render work ---------------------------------------------
-
-void KSkeletalMeshActor::OnUpdateFadeInWork(double dt, double duration, int32_t startAlpha) {
-    (void)dt;
-    (void)duration;
-    (void)startAlpha;
-}
-
-void KSkeletalMeshActor::OnUpdateFadeOutWork(double dt, double duration, int32_t endAlpha) {
-    (void)dt;
-    (void)duration;
-    (void)endAlpha;
 }
 
 // ---- colours, flashes and materials ----------------------------------------------------------
@@ -466,15 +446,6 @@ const KVector<SRemainImageSample>* KSkeletalMeshActor::GetRemainTrail(int32_t tr
     return &m_pAnimationEffect->m_vecTrail[trail];
 }
 
-KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
-                                                         const KVector3& offset, int32_t attachRotation) {
-    (void)name;
-    (void)boneName;
-    (void)offset;
-    (void)attachRotation;
-    return nullptr;
-}
-
 KSkeletalMeshSection* KSkeletalMeshActor::AddSection(const KBasicString& meshName,
                                                      const KBasicString& materialName) {
     K_GUARD_BEGIN
@@ -490,17 +461,4 @@ KSkeletalMeshSection* KSkeletalMeshActor::AddSection(const KBasicString& meshNam
     m_vecpMeshSection.PushBack(section);
     return section;
     K_GUARD_END(u"KSkeletalMeshActor::AddSection")
-}
-
-int KSkeletalMeshActor::DirectQueryResource() {
-    K_GUARD_BEGIN
-    if (m_pAnimResName) m_pAnimResName->DirectGetResourceBase();
-    for (KSkeletalMeshSection* section : m_vecpMeshSection) {
-        if (!section) continue;
-        if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->DirectGetResource();
-        for (KSkelMaterialProperity* material : section->m_vecpSectionMaterialProp)
-            if (material) material->DirectGetResource();
-    }
-    return 0;
-    K_GUARD_END(u"KSkeletalMeshActor::DirectQueryResource")
 }

@@ -37,6 +37,8 @@ class KSkeletalMeshActor;
 class KViewport;
 class KEmitterActor;
 class KLight;
+class KMeshActor;
+struct SAudioInfo;
 
 // The skeleton set a turned actor wears (or its own, put aside).
 struct STurnSkel {
@@ -122,6 +124,9 @@ public:
     KEmitterActor* m_pEmitter = nullptr;
     KVector3 m_vAttachOffset;
     int32_t m_bAttachRotation = 0;
+    // The lagging follow of emitters with m_bDelayFollow (TickEmitter).
+    KVector3 m_vFollowVelocity;
+    float m_fFollowSpeed = 0.0f;
 };
 
 // A colour applied to the mesh sections.
@@ -231,16 +236,17 @@ public:
     virtual int RenderEquip(KViewport* viewport, KVector<KLight*>* lights, int32_t depthPass, int32_t pass,
                             int32_t withCapeEffects);
     // The resource life cycle, one state step per Tick.
-    virtual void OnUpdateReleaseResource(double dt) { (void)dt; }
-    virtual void OnUpdateLoseResource(double dt) { (void)dt; }
-    virtual void OnUpdateQueryResource(double dt) { (void)dt; }
-    virtual void OnUpdateBuildInfo(double dt) { (void)dt; }
+    virtual void OnUpdateReleaseResource(double dt);
+    virtual void OnUpdateLoseResource(double dt);
+    virtual void OnUpdateQueryResource(double dt);
+    // The build in steps 0 to 6, one per call; dt 0 builds at once.
+    virtual void OnUpdateBuildInfo(double dt);
     // The timed fade (duration in seconds, start alpha) pawns run themselves.
     virtual void OnUpdateFadeInWork(double dt, double duration, int32_t startAlpha);
-    virtual void OnUpdateFadeInWork(double dt) { (void)dt; }
+    virtual void OnUpdateFadeInWork(double dt);
     virtual void OnUpdateFadeOutWork(double dt, double duration, int32_t endAlpha);
-    virtual void OnUpdateFadeOutWork(double dt) { (void)dt; }
-    virtual void OnUpdateRoutineWork(double dt) { (void)dt; }
+    virtual void OnUpdateFadeOutWork(double dt);
+    virtual void OnUpdateRoutineWork(double dt);
     // Whether the release state may let the resources go: kReleaseReady.
     virtual int ReleaseReadiness() { return kReleaseReady; }
     // Runs last in RestoreAnimation.
@@ -269,13 +275,14 @@ public:
     // Ends the running play motion (its end notice), then plays name once.
     virtual int SetPlayMotion(int32_t endEvent, const KBasicString& name, double trackTime, uint8_t blend,
                               float blendTime);
-    virtual void SetEmitterScale(KEmitterActor* emitter) { (void)emitter; }
-    virtual void ReSpawnEffect() {}
+    // Scales the emitter to the actor's size (bounding radius / 3.5, kept
+    // between 0.75 and 1.5 of the y scale, a quarter of the excess beyond).
+    virtual void SetEmitterScale(KEmitterActor* emitter);
+    // Every emitter record erased at once, the section effects and the
+    // equipment's default emitters spawned again.
+    virtual void ReSpawnEffect();
     // Plays PACKAGE.OBJECT at the actor; -1 for "NONE", else 0.
-    virtual int PlaySound(const KBasicString& name) {
-        (void)name;
-        return 0;
-    }
+    virtual int PlaySound(const KBasicString& name);
     virtual void SetNeedRenderShadow(uint8_t need) { m_bNeedRenderShadow = need; }
     // 1 while hidden or not yet in routine work.
     virtual int IsReallyHide();
@@ -356,10 +363,61 @@ public:
     // Filled by the effects work; until then nothing is spawned.
     virtual KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
                                                  const KVector3& offset, int32_t attachRotation);
-    // Asks for every resource again after a pose found one missing (the
-    // resource life cycle fills it). Shows or hides the attached emitters.
-    void AbsoluteQueryResource() {}
-    void HideAttachEmitter(int32_t hide) { (void)hide; }
+    // Asks for every resource again, whatever the state (a pose found one
+    // missing). Shows or hides the attached emitters.
+    void AbsoluteQueryResource();
+    void HideAttachEmitter(int32_t hide);
+
+    // ---- the resource life cycle (KSkeletalMeshActor_Life.cpp) ----
+    // Possession on: unresolved emitter bones are looked up (unknown ones
+    // hide their emitter). Possession off: emitters hidden, bones unresolved.
+    void SetPossessResource(uint8_t possess);
+    // 1 when every equipment attachment (slot 3, the cape, excepted) has its
+    // mesh and materials; ready ones go straight to routine work.
+    int QueryEquipAttachmentResource();
+    // The build steps a frame may run for all skeletal actors together.
+    static constexpr int32_t kBuildStepsPerFrame = 61;
+    // After-image data is built for this many motions per build call.
+    static constexpr int32_t kBuildMotionChunk = 40;
+    static constexpr float kFadeInSeconds = 0.4f;
+    static constexpr float kFadeOutSeconds = 0.3f;
+
+    // ---- effects and attachments (KSkeletalMeshActor_Effect.cpp) ----
+    KEmitterActor* SpawnEffect(const KBasicString& name, const KVector3& offset);
+    // Moves the kept emitters with their bones or the actor.
+    void TickEmitter(double dt);
+    // Fires the hit frames the playing motion passed since the last call.
+    void TrackFrameEffect();
+    void RefreshMeshSectionEffectAttachment();
+    void EraseEmitter(KActor* emitter) override;
+    void EraseEmitterbyName(const KBasicString& name, int32_t destroyNow);
+    void EraseEmitterbyActor(KEmitterActor* emitter, int32_t destroyNow);
+    void EraseAllEmitter(int32_t destroyNow);
+    // An equipment attachment for a slot (kind 3: the cape), or null when
+    // the package's catalogue does not list it.
+    KMeshActor* CreatAttachment(const KBasicString& fullName, const KBasicString& materialName, int32_t kind,
+                                int32_t cloakArg);
+    KMeshActor* CreateStaticMeshAttachment(const KBasicString& fullName, const KBasicString& materialName,
+                                           const KBasicString& boneName, const KVector3& posOffset,
+                                           const KRotation& rotOffset, int32_t turnedForm);
+    void DestroyStaticMeshAttachment(int32_t turnedForm);
+    int32_t ClearAttachmentShowFlag(int32_t slot);
+
+    // ---- turning, attaching, footsteps ----
+    // Wears set (or, with null, the own set again). 1, or 0 when asked to
+    // return while not turned. colour: four bytes alpha, red, green, blue.
+    int TurnSkel(STurnSkel* set, const uint32_t* colour);
+    void AttachActor(KActor* actor, const KBasicString& boneName);
+    int AttachActor(KActor* actor, uint16_t bone);
+    // The footstep effect package of the ground quarter under the actor.
+    void GetFootStepEffectPkgName(KBasicString& out);
+
+    // How PlaySound reaches the audio manager (tests put a recorder here).
+    using Play3DSoundFn = int (*)(KActor* owner, int32_t headRelative, const float position[3],
+                                  const KBasicString& packageName, const KBasicString& objectName,
+                                  const SAudioInfo& info, int32_t group, double duration, int32_t* outChannel,
+                                  int32_t* outPlayID, int32_t loop);
+    static Play3DSoundFn s_pfnPlay3DSound;
 
     // ---- drawing (KSkeletalMeshActor_Render.cpp) ----
     // How the main passes draw the sections: the actor's own look, or that of
@@ -464,6 +522,20 @@ public:
     static constexpr double kStartAtOnce = -9999.0;
 
 private:
+    // The 11 equipment bone indices from their bone names ("NONE": 0).
+    void ResolveEquipBoneIndices();
+    // The end of both builds: section streams, alpha 0, possession, section
+    // effects, then the fade-in state.
+    void FinishBuild(bool synchronous);
+    // Step 0 of the build: the blend pose arrays sized to the largest bone
+    // count; false (logged) when the meshes have no bones.
+    bool BuildPoseArrays();
+    // Step 2: after-image data from m_nBuildMotionIndex on; true once every
+    // motion is done.
+    bool BuildMotionEffects();
+    // The animation work of the fade and routine states.
+    void AnimationWork(double dt);
+
     // The bone-map and frame-list step of the clock for the set chosen by
     // turned; false (logged) when the mesh or animation will not load or
     // the map is empty.

@@ -1042,6 +1042,17 @@ SkeletalMeshRecord SampleManReordered(int32_t version) {
     return r;
 }
 
+// The head of the two-section sample body (MAN and MANHEAD worn together):
+// a quad above MAN's, skinned like it with one- and two-bone entries and a
+// point taken again from the reuse cache; no particles of its own.
+SkeletalMeshRecord SampleManHead(int32_t version) {
+    SkeletalMeshRecord r = SampleMan(version);
+    r.object = u"MANHEAD";
+    r.lods[0].points = {{2, 0, 22, 0, -100, 0}, {8, 0, 22, 0, -100, 0}, {2, 0, 30, 0, -100, 0}, {8, 0, 30, 0, -100, 0}};
+    r.particles.clear();
+    return r;
+}
+
 SkeletalAnimRecord SampleWalk(int32_t version) {
     SkeletalAnimRecord r;
     r.package = Ver(u"SKELANIM", version);
@@ -1125,6 +1136,13 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     leftBehind.frameIndex = 59;
     leftBehind.unlinkBone = 1;
     attack.hits = {sound, step, gameplay, onHand, leftBehind};
+    // The swing leaves an after-image behind the hand.
+    RemainImageEntry swingTrail = trail;
+    swingTrail.startFrame = 20;
+    swingTrail.fadeFrame = 40;
+    swingTrail.endFrame = 50;
+    swingTrail.bone = u"Bip01 R Hand";
+    attack.remainImages = {swingTrail};
     r.motions = {m, attack};
     return r;
 }
@@ -1220,14 +1238,17 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         const MeshRecord flag = SampleFlag(version);
         // A glowing quad beside the box.
         const MeshRecord shine = SampleQuad(box.package, u"SHINE", u"SYS.021", 20.0f, 20.0f);
+        // A sword for a character's hand (a static-mesh equipment attachment).
+        const MeshRecord sword = SampleQuad(box.package, u"SWORD", Full(Ver(u"TEXTURE", version), u"CHECKER"), 4.0f, 40.0f);
         Add(out, eResKind_StaticMesh, box.package, version,
-            {{u"BOX", StaticMeshBlock(box)}, {u"SHINE", StaticMeshBlock(shine)}});
+            {{u"BOX", StaticMeshBlock(box)}, {u"SHINE", StaticMeshBlock(shine)}, {u"SWORD", StaticMeshBlock(sword)}});
         Add(out, eResKind_AnimMesh, flag.package, version, {{u"FLAG", AnimMeshBlock(flag)}});
         const SkeletalMeshRecord man = SampleMan(version);
         const SkeletalAnimRecord walk = SampleWalk(version);
         const SkeletalMeshRecord manReordered = SampleManReordered(version);
         Add(out, eResKind_SkeletalMesh, man.package, version,
-            {{u"MAN", SkeletalMeshBlock(man)}, {u"MANB", SkeletalMeshBlock(manReordered)}});
+            {{u"MAN", SkeletalMeshBlock(man)}, {u"MANB", SkeletalMeshBlock(manReordered)},
+             {u"MANHEAD", SkeletalMeshBlock(SampleManHead(version))}});
         Add(out, eResKind_SkeletalAnim, walk.package, version, {{u"WALK", SkeletalAnimBlock(walk)}});
         const SoundRecord beep = SampleBeep(version);
         Add(out, eResKind_Sound, beep.package, version, {{u"BEEP", SoundBlock(beep)}});

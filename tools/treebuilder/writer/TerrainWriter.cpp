@@ -68,7 +68,8 @@ Bytes TerrainAtlasTexels(uint32_t seed) {
 }
 
 Bytes SampleFootstepTable() {
-    return Utf16Text(u"Grass\tFOOTSTEP_GRASS\nSand\tFOOTSTEP_SAND\nRock\tFOOTSTEP_ROCK\n");
+    // The footstep packages of data/Archives/Emitter/FFX.txt.
+    return Utf16Text(u"Grass\tFFX001.001\nSand\tFFX001.002\nRock\tFFX001.003\n");
 }
 
 bool WriteTerrainSamples(const fs::path& treeRoot, int32_t version) {
