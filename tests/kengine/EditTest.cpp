@@ -469,3 +469,29 @@ TEST_F(EditTest, APasswordEditInKeyPadModeOpensThePadUnderItsDialogAsALock) {
     edit->SetKeyPadInput(0);
     EXPECT_EQ(edit->m_bKeyPadCursor, 0);
 }
+
+TEST_F(EditTest, TheSampleEditLayoutReadsItsFiveEdits) {
+    const std::vector<KDialogBase*> dialogs = LoadSampleLayout(m_ui.Manager(), "EditLayout.xml");
+    ASSERT_EQ(dialogs.size(), 1u);
+    std::vector<KEdit*> edits;
+    for (KWindowBase* child : dialogs[0]->m_vecChild)
+        if (child && child->IsKindOf(KRUNTIME_CLASS(KEdit))) edits.push_back(static_cast<KEdit*>(child));
+    ASSERT_EQ(edits.size(), 5u);
+    KEdit* password = edits[0];
+    KEdit* chat = edits[1];
+    KEdit* number = edits[2];
+    KEdit* money = edits[3];
+    KEdit* path = edits[4];
+    EXPECT_EQ(password->m_bPassword, 1);
+    EXPECT_EQ(password->nMaxLength, 12);
+    EXPECT_EQ(chat->m_bHistory, 1);
+    number->OnChar(u"7a");
+    EXPECT_EQ(Text(number), u"0");
+    number->OnChar(u"7");
+    EXPECT_EQ(Text(number), u"07");
+    EXPECT_EQ(number->m_eAlign, KEdit::eAlign_Right);
+    EXPECT_EQ(money->m_FontColor, (KColor{255, 255, 255, 0}));  // 1234: four digits
+    path->m_bRawText = 1;
+    path->OnChar(u"C:\\Temp\\new");
+    EXPECT_EQ(Text(path), u"C:\\Temp\\new");
+}

@@ -4,9 +4,13 @@
 // makes in which region.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "EngineTestRenderer.h"
+#include "PackageWriter.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "files/KSystemConfig.h"
@@ -200,6 +204,27 @@ TEST_F(KeyPadTest, TheWindowManagerMakesTheTurkishPadInRegionSix) {
         EXPECT_EQ(pad->IsKindOf(KRUNTIME_CLASS(KKeyPad_TR)), c.turkish);
         EXPECT_EQ(pad->GetDialogKind(), KKeyPadBase::kKeyPadDialogKind);
         EXPECT_EQ(pad->m_nWidth, c.width);
+        m_ui.Manager()->DestroyKDialog(pad);
+    }
+}
+
+TEST_F(KeyPadTest, EveryPictureBothPadsNameIsInTheSampleTree) {
+    std::set<std::u16string> names;
+    for (const PackageWriter::SamplePackage& p : PackageWriter::SamplePackages())
+        if (p.name == u"NCREATE")
+            for (const auto& object : p.objects) names.insert(u"NCREATE." + object.name);
+    for (const char16_t* cls : {u"KKeyPad", u"KKeyPad_TR"}) {
+        auto* pad = static_cast<KKeyPadBase*>(m_ui.Manager()->CreateKDialog(cls, 0, 0, 327, 125, 3, 1, 1));
+        ASSERT_NE(pad, nullptr);
+        std::vector<KButton*> keys(std::begin(pad->m_apDigitKey), std::end(pad->m_apDigitKey));
+        keys.insert(keys.end(), std::begin(pad->m_apLetterKey), std::begin(pad->m_apLetterKey) + pad->LetterCount());
+        keys.push_back(pad->m_pBackSpaceKey);
+        for (KButton* key : keys)
+            for (int32_t state : {0, 1}) {
+                const std::u16string name = PictureOf(key, state);
+                EXPECT_EQ(names.count(name), 1u) << std::string(name.begin(), name.end());
+            }
+        EXPECT_EQ(names.count(std::u16string(pad->m_pSpellTile->AccessCutPic(0)->m_strPicName.View())), 1u);
         m_ui.Manager()->DestroyKDialog(pad);
     }
 }
