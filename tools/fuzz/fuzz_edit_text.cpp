@@ -63,10 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KBasicString plain, joined;
     SItemLinkSplitRecord record;
     if (KItemLinkText::Separate(line, plain, record) == KItemLinkText::kLinkDone) {
-        if (KItemLinkText::Compose(plain, joined, record) != KItemLinkText::kLinkDone) __builtin_trap();
-        std::u16string before, after;
-        if (!EditFuzzLinkData(joined, after) || after != std::u16string(record.m_awPackData, 116)) __builtin_trap();
-        (void)before;
+        // A join needs something behind the marker (a link cut right behind
+        // its data has nothing, and is refused).
+        const bool joinable = plain.Length() > KItemLinkText::FindMarker(plain) + KItemLinkText::kMarkerUnits;
+        const int composed = KItemLinkText::Compose(plain, joined, record);
+        if (composed != (joinable ? KItemLinkText::kLinkDone : KItemLinkText::kLinkBroken)) __builtin_trap();
+        std::u16string after;
+        if (joinable &&
+            (!EditFuzzLinkData(joined, after) || after != std::u16string(record.m_awPackData, 116)))
+            __builtin_trap();
     }
     KItemLinkText::Compose(line, joined, record);
 
