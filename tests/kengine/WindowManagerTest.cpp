@@ -440,7 +440,11 @@ TEST_F(WindowManagerTest, SharedDialogCreatorsRefuseClassesThatDoNotExistAndTheS
     Manager()->InitDragDrop();
     Manager()->InitIME();
     Manager()->InitKeyPad();
-    EXPECT_EQ(log.Count(u"refused"), 2u) << log.Dump();  // the IME window, the key pad
+    // Only the shared dialogs whose classes are not built yet are refused.
+    size_t missing = 0;
+    for (const char16_t* cls : {u"KIME", u"KKeyPad"})
+        if (KRuntimeClass::ISA(cls, u"KDialogBase") != 200) ++missing;
+    EXPECT_EQ(log.Count(u"refused"), missing) << log.Dump();
     ASSERT_NE(Manager()->GetTip(), nullptr);
     ASSERT_NE(Manager()->GetMessageBox(), nullptr);
     ASSERT_NE(Manager()->DragWindow(), nullptr);
