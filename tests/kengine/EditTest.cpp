@@ -337,6 +337,12 @@ TEST_F(EditTest, TheSliceFollowsTheCursorAndAClickLandsUnderThePointer) {
     EXPECT_EQ(edit->m_wCursorPos, 14);
     edit->MoveEditCursorInPixel(500);
     EXPECT_EQ(edit->m_wCursorPos, 20);
+    // The input-method window stands at the cursor.
+    edit->ObtainFocus();
+    KPoint at{};
+    ASSERT_EQ(m_ui.Manager()->GetEditCursorPos(&at), 1);
+    EXPECT_EQ(at.x, 100 + 10 + 80);
+    EXPECT_EQ(at.y, 100 + 10);
     // A mouse press measures from the edit's left edge.
     const KPoint origin = m_pDialog->GetWindowPos();
     edit->OnLButtonDown(origin, KPoint{origin.x + 10 + 5, origin.y + 12});

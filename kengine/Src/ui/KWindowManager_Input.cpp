@@ -4,6 +4,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KWindowManager.h"
+#include "ui/KEdit.h"
 
 KWindowBase* KWindowManager::GetTargetWindow(const KPoint& point) {
     if (m_pCapture) return m_pCapture;
@@ -252,6 +253,8 @@ int32_t KWindowManager::GetEditCursorPos(KPoint* out) {
     const int32_t kind = focus->GetWindowKind();
     if (kind != eWindowKind_Edit && kind != eWindowKind_RichEditorInput) return 0;
     *out = focus->GetWindowPos();
+    if (kind == eWindowKind_Edit && focus->IsKindOf(KRUNTIME_CLASS(KEdit)))
+        out->x += static_cast<KEdit*>(focus)->GetCursorPixelX();
     return 1;
 }
 
