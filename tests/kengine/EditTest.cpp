@@ -310,6 +310,10 @@ TEST_F(EditTest, LayoutAttributesAndALengthAboveTheLimitFromTheLayoutIsLoggedAnd
     KEdit* big = Edit("MaxLength=\"2000\"");
     EXPECT_EQ(big->nMaxLength, 256);
     EXPECT_EQ(log.Count(u"MaxLength(=2000)"), 1u) << log.Dump();
+    KEdit* badAlign = Edit("Align=\"7\"");
+    EXPECT_EQ(badAlign->m_eAlign, KEdit::eAlign_Left);
+    EXPECT_EQ(log.Count(u"Align(=7)"), 1u);
+    badAlign->RenderWindow(KPoint{0, 0}, 0);  // drawn, not fatal
     KEdit* locked = Edit("LockInput=\"1\"");
     EXPECT_EQ(locked->IsInputLocked(), 1);
 

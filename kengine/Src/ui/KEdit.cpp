@@ -676,9 +676,16 @@ int KEdit::XMLSetProperties(TiXmlElement* element) {
         else if (word == u"AlwaysShowFormStart") m_nShowMode = AlwaysShowFormStart;
     }
     if (LayoutReadInt(element, "MoneyColor", v)) m_bMoneyColor = v;
-    if (LayoutReadInt(element, "Align", v))
-        m_eAlign = v;
-    else if (LayoutReadText(element, "Align", word)) {
+    if (LayoutReadInt(element, "Align", v)) {
+        // An alignment the edit cannot draw would be fatal at the first
+        // frame: the layout's value is reported and the old one stays.
+        if (v >= eAlign_Left && v <= eAlign_Middle)
+            m_eAlign = v;
+        else
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kEditLogCategory,
+                                                u"KEdit::XMLSetProperties() Align(=%d) outside 0..2, kept %d\n", v,
+                                                m_eAlign);
+    } else if (LayoutReadText(element, "Align", word)) {
         const int32_t align = GetTextAlignmentEnum(word);
         if (align >= eAlign_Left && align <= eAlign_Middle) m_eAlign = align;
     }
