@@ -505,3 +505,31 @@ TEST_F(EditTest, TheSampleEditLayoutReadsItsFiveEdits) {
     path->OnChar(u"C:\\Temp\\new");
     EXPECT_EQ(Text(path), u"C:\\Temp\\new");
 }
+
+TEST_F(EditTest, ALinkInsertedAtTheCursorSurvivesTypingAroundItAndEscapeLetsGo) {
+    std::vector<uint8_t> packed(232);
+    for (size_t i = 0; i < packed.size(); ++i) packed[i] = uint8_t(i % 2 ? 0x01 : 0x40 + i / 2);
+    KBasicString link;
+    ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 1, 1, link), 0);
+    KEdit* edit = Edit();
+    edit->SetMaxLength(300);
+    edit->OnChar(u"see ");
+    edit->InsertWindowText(link);
+    EXPECT_EQ(edit->m_wCursorPos, 4 + link.Length());
+    edit->OnChar(u"!");
+    edit->OnKey(199);
+    edit->OnChar(u">");
+    const std::u16string expected = u">see " + std::u16string(link.View()) + u"!";
+    EXPECT_EQ(Text(edit), expected);
+    KBasicString plain;
+    SItemLinkSplitRecord record;
+    ASSERT_EQ(edit->SeparateItemPackdata4String(edit->GetWindowText(), plain, record), 0);
+    EXPECT_EQ(std::u16string(plain.View()), u">see \\T\\!");
+    edit->m_bRawText = 1;
+    EXPECT_EQ(edit->SeparateItemPackdata4String(edit->GetWindowText(), plain, record), 101);
+
+    edit->ObtainFocus();
+    edit->OnKey(1);  // Escape gives the focus back
+    EXPECT_NE(KWindowManager::GetFocus(), edit);
+    EXPECT_EQ(CInputManager::Instance()->m_bKeyRepeat, 0);
+}
