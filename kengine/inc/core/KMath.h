@@ -79,6 +79,12 @@ struct KVector3 {
     float y = 0.0f;
     float z = 0.0f;
 
+    // Constructors, so that KVector3(x, y, z) also builds with compilers
+    // without parenthesised aggregate initialisation (clang before 16, the
+    // fuzz build's compiler).
+    constexpr KVector3() = default;
+    constexpr KVector3(float px, float py, float pz) : x(px), y(py), z(pz) {}
+
     bool operator==(const KVector3&) const = default;
     KVector3 operator+(const KVector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     KVector3 operator-(const KVector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
