@@ -101,5 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     edit->RenderWindow(KPoint{0, 0}, 0);
     edit->Destroy();
+    KObject::RoutineWork(11.0);  // frees the destroyed edit
     return 0;
 }
