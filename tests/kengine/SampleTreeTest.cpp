@@ -195,7 +195,7 @@ TEST(SampleTreePictures, TheButtonPictureKeepsItsCutsAndTheSliderPicturesTheirSi
     EXPECT_EQ(compo->objects[0].name, u"UIBUT");
     const PackageWriter::SamplePackage* create = find(u"NCREATE");
     ASSERT_NE(create, nullptr);
-    EXPECT_EQ(create->objects.size(), 4u);
+    EXPECT_EQ(create->objects.size(), 4u + 88u);  // the slider's and the key pads' pictures
 
     // Every cut is one solid colour, inside the picture.
     const GameTreeWriter::Bytes texels = PackageWriter::UiButtonTexels();

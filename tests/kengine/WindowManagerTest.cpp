@@ -440,9 +440,10 @@ TEST_F(WindowManagerTest, SharedDialogCreatorsRefuseClassesThatDoNotExistAndTheS
     Manager()->InitDragDrop();
     Manager()->InitIME();
     Manager()->InitKeyPad();
-    // The IME window and the key pad, each while its class is not built.
+    // Only the shared dialogs whose classes are not built yet are refused.
     size_t missing = 0;
-    for (const char16_t* name : {u"KIME", u"KKeyPad"}) missing += KRuntimeClass::FindKRuntimeClass(name) ? 0 : 1;
+    for (const char16_t* cls : {u"KIME", u"KKeyPad"})
+        if (KRuntimeClass::ISA(cls, u"KDialogBase") != 200) ++missing;
     EXPECT_EQ(log.Count(u"refused"), missing) << log.Dump();
     ASSERT_NE(Manager()->GetTip(), nullptr);
     ASSERT_NE(Manager()->GetMessageBox(), nullptr);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "PlatformText.h"
 #include "ui/KDragDrop.h"
@@ -122,7 +123,11 @@ int KTestDialog::OnCommand(uint32_t command, intptr_t param) {
     return 1;
 }
 void KTestDialog::OnGameUIEvent(int32_t) { WindowTestLog(m_strName, "UIEvent"); }
-void KTestDialog::OnEditNotify(int32_t code, KWindowBase*) { WindowTestLog(m_strName, ("Edit" + std::to_string(code)).c_str()); }
+
+void KTestDialog::OnEditNotify(int32_t code, KWindowBase*) {
+    m_vecEditNotify.push_back(code);
+    WindowTestLog(m_strName, ("Edit" + std::to_string(code)).c_str());
+}
 void KTestDialog::TickWindow(KViewport* viewport, double elapsed) {
     ++m_nTicks;
     KDialogBase::TickWindow(viewport, elapsed);

@@ -77,7 +77,7 @@ public:
     void OnLoseFocus() override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnGameUIEvent(int32_t event) override;
-    // Logs "Edit<code>".
+    // Logs "Edit<code>" and keeps the code.
     void OnEditNotify(int32_t code, KWindowBase* sender) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnDirtyNotify() override;
@@ -112,6 +112,7 @@ public:
     KFormattedTextData m_Tip;
     KFormattedTextData m_Tip2;
     std::vector<std::pair<uint32_t, intptr_t>> m_vecCommand;  // every OnCommand, in order
+    std::vector<int32_t> m_vecEditNotify;                      // every OnEditNotify code, in order
 };
 
 // The list of layouts {0} (or the one given) for the manager's creators.

@@ -4,11 +4,13 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "scene/KViewport.h"
 #include "ui/KDragDrop.h"
 #include "ui/KDialogBase.h"
+#include "ui/KKeyPad.h"
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KTip.h"
@@ -22,6 +24,9 @@ int32_t KWindowManager::s_bRefreshingMouseOver = 0;
 namespace {
 constexpr const char16_t* kWindowManagerSource = u"KWindowManager";
 constexpr int kWindowManagerLogCategory = 13;
+// The Turkish key pad's width: its first letter row ends at 313 and keeps
+// the 14-pixel margin it starts with.
+constexpr int32_t kKeyPadTRWidth = 327;
 
 int32_t WindowManagerNoUIString(int32_t, KBasicString*) { return -1; }
 
@@ -230,6 +235,10 @@ void KWindowManager::ForgetWindow(KWindowBase* window) {
     // A menu or message box owner that goes away is told nothing more.
     if (m_pPopupMenu && m_pPopupMenu != window) m_pPopupMenu->ForgetOwner(window);
     if (KMessageBox* box = GetMessageBox(); box && box != window) box->ForgetOwner(window);
+    // Every key pad (one per layout state) forgets an owner that goes away.
+    for (KDialogBase* dialog : s_vecDialog)
+        if (dialog && dialog != window && dialog->IsKindOf(KRUNTIME_CLASS(KKeyPadBase)))
+            static_cast<KKeyPadBase*>(dialog)->ForgetWindow(window);
     WindowManagerErase(s_vecTickDialog, window);
     WindowManagerErase(s_vecDialog, window);
     WindowManagerErase(s_vecDeleteDialog, window);
@@ -583,7 +592,14 @@ void KWindowManager::InitPopupMenu() {
 }
 void KWindowManager::InitDragDrop() { m_pDragDrop = CreateKDialog(u"KDragDrop", 0, 0, 1, 1, kMessageLayer, 0, 1); }
 void KWindowManager::InitIME() { m_pIME = CreateKDialog(u"KIME", 0, 0, 1, 1, kMessageLayer, 0, 1); }
-void KWindowManager::InitKeyPad() { m_pKeyPad = CreateKDialog(u"KKeyPad", 200, 200, 280, 125, 3, 1, 1); }
+void KWindowManager::InitKeyPad() {
+    // Region 6 types its national capitals: the Turkish pad, as wide as its
+    // longest row of keys.
+    if (KSystemConfig::Instance()->m_nRegionNo == 6)
+        m_pKeyPad = CreateKDialog(u"KKeyPad_TR", 200, 200, kKeyPadTRWidth, 125, 3, 1, 1);
+    else
+        m_pKeyPad = CreateKDialog(u"KKeyPad", 200, 200, 280, 125, 3, 1, 1);
+}
 
 int32_t KWindowManager::ShowPopupMenu(int32_t menuKind, void* owner, const KPoint* point, KMenuItemData* data,
                                       float showParam) {

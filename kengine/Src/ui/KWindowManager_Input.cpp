@@ -5,6 +5,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KWindowManager.h"
+#include "ui/KEdit.h"
 
 KWindowBase* KWindowManager::GetTargetWindow(const KPoint& point) {
     if (m_pCapture) return m_pCapture;
@@ -259,6 +260,8 @@ int32_t KWindowManager::GetEditCursorPos(KPoint* out) {
         out->x += cursor.x;
         out->y += cursor.y;
     }
+    if (kind == eWindowKind_Edit && focus->IsKindOf(KRUNTIME_CLASS(KEdit)))
+        out->x += static_cast<KEdit*>(focus)->GetCursorPixelX();
     return 1;
 }
 

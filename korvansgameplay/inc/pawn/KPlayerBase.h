@@ -1,8 +1,27 @@
 #pragma once
 // The player pawn.
+//
+// Built so far: the shared equipment list, and the main player's forge-name
+// and lowered-level lists that item links read (the toolkit reaches them
+// through the lookups InstallItemLinkLookups gives it at start-up).
 #include <cstdint>
 
 #include "core/KVector.h"
+
+// A forge-name record: the forger of an item, by one of the ids at the end
+// of its item record.
+struct SForgeNameData {
+    uint32_t m_dwItemKey = 0;
+    char16_t m_szName[17] = {};  // up to 16 units, zero-terminated
+};
+
+// A lowered-level record of an equipment item: its second byte is the level.
+struct SEquipLowerLevData {
+    uint8_t m_byKind = 0;
+    uint8_t m_byLowerLevel = 0;
+    uint16_t m_wReserved = 0;
+    uint32_t m_dwItemKey = 0;
+};
 
 class KPlayerBase {
 public:
@@ -10,4 +29,17 @@ public:
     // equipment is used or disabled, read when equipment values are
     // recomputed. Empty (no storage) before the program entry.
     static KVector<int32_t> s_vecEquipList;
+    // The player the client plays (set when it is spawned), or null.
+    static KPlayerBase* s_pMainPlayer;
+
+    // The player's forge-name record of an item, or null ("no record").
+    const SForgeNameData* GetForgeNameData(int32_t kind, uint32_t itemKey) const;
+    // The player's lowered-level record of an item, or null.
+    const SEquipLowerLevData* GetEquipLowerLevData(int32_t kind, uint32_t itemKey) const;
+    // Gives the toolkit's item links the main player's records; called once
+    // at start-up. Without a main player every item has no record.
+    static void InstallItemLinkLookups();
+
+    KVector<SForgeNameData> m_vecForgeNameData;
+    KVector<SEquipLowerLevData> m_vecEquipLowerLevData;
 };

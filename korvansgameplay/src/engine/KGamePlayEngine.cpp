@@ -11,6 +11,7 @@
 #include "input/KInputInterface.h"
 #include "options/KGraphicManager.h"
 #include "options/KOrvansInputMapper.h"
+#include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "files/KSystemConfig.h"
 #include "core/LogManager.h"
@@ -35,6 +36,9 @@ bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16st
 int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
     K_GUARD_BEGIN
     if (KEngine::InitEngine(mainWindow) != 0) return -1;
+    // Item links in the toolkit's edits read the main player's forger and
+    // lowered-level records through these lookups.
+    KPlayerBase::InstallItemLinkLookups();
     // The transport's shared values come from the system configuration, which
     // is loaded now, and must be in place before the bridge connects. An
     // offline start needs none, so their absence is logged, not fatal.

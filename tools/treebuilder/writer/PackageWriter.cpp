@@ -820,6 +820,35 @@ void AddUiButtonPictures(std::vector<SamplePackage>& out) {
         t.texels = GeneratePicture(p.width, p.height, p.seed);
         slider.push_back({p.name, TextureBlock(t)});
     }
+    // The key pads' pictures: the backs CRE014 (280 by 125) and CRE014TK
+    // (327 by 125); digit keys CRE015 to CRE024 and letter keys CRE025 to
+    // CRE050, 24 by 24, with their pressed "P" forms; the back-space key
+    // CRE051 / CRE051P, 49 by 24; the Turkish letters CRE052TK to CRE057TK
+    // and their "PTK" forms.
+    uint32_t seed = 440;
+    auto keyPicture = [&](const std::u16string& name, int32_t width, int32_t height) {
+        TextureRecord t;
+        t.head = Head(u"NCREATE", name.c_str());
+        t.states.width = width;
+        t.states.height = height;
+        t.texels = GeneratePicture(width, height, seed++);
+        slider.push_back({name, TextureBlock(t)});
+    };
+    keyPicture(u"CRE014", 280, 125);
+    keyPicture(u"CRE014TK", 327, 125);
+    for (int32_t n = 15; n <= 50; ++n) {
+        const std::u16string name = u"CRE0" + std::u16string(1, char16_t(u'0' + n / 10)) +
+                                    std::u16string(1, char16_t(u'0' + n % 10));
+        keyPicture(name, 24, 24);
+        keyPicture(name + u"P", 24, 24);
+    }
+    keyPicture(u"CRE051", 49, 24);
+    keyPicture(u"CRE051P", 49, 24);
+    for (int32_t n = 52; n <= 57; ++n) {
+        const std::u16string name = u"CRE05" + std::u16string(1, char16_t(u'0' + n % 10));
+        keyPicture(name + u"TK", 24, 24);
+        keyPicture(name + u"PTK", 24, 24);
+    }
     Add(out, eResKind_Material, u"NCREATE", 5000, std::move(slider));
 }
 

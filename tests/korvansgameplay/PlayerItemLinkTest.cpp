@@ -1,0 +1,48 @@
+// The main player's forger and lowered-level records reach the toolkit's
+// item links through the lookups the game installs at start-up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/SysFunctionManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KItemLinkText.h"
+
+TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
+    CFunctionOption options{};
+    options.m_bENABLEFORGENAME = 1;
+    options.m_bENABLEEQUIPLOWERLEV = 1;
+    CFunctionOption* saved = CSysFunctionManager::Instance()->m_pFunctionOption;
+    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    KPlayerBase::InstallItemLinkLookups();
+
+    std::vector<uint8_t> packed(232, 0x41);
+    KBasicString link;
+    ASSERT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
+    EXPECT_EQ(KItemLinkText::LookUpForgeName(5), nullptr);
+    EXPECT_EQ(KItemLinkText::LookUpLowerLevel(5), -1);
+    ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 5, 5, link), 0);
+    EXPECT_EQ(link.Length(), 119);
+
+    KPlayerBase player;
+    SForgeNameData forge;
+    forge.m_dwItemKey = 5;
+    std::u16string(u"Smith").copy(forge.m_szName, 5);
+    player.m_vecForgeNameData.PushBack(forge);
+    SEquipLowerLevData lower;
+    lower.m_dwItemKey = 5;
+    lower.m_byLowerLevel = 30;
+    player.m_vecEquipLowerLevData.PushBack(lower);
+    EXPECT_EQ(player.GetForgeNameData(0, 6), nullptr);
+    EXPECT_EQ(player.GetEquipLowerLevData(0, 6), nullptr);
+    KPlayerBase::s_pMainPlayer = &player;
+    ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 5, 5, link), 0);
+    EXPECT_EQ(std::u16string(link.View()).substr(118), u"FSmithF;L30\\");
+    ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 6, 6, link), 0);
+    EXPECT_EQ(std::u16string(link.View()).substr(118), u"\\");
+
+    KPlayerBase::s_pMainPlayer = nullptr;
+    KItemLinkText::SetPlayerLookups(nullptr, nullptr);
+    CSysFunctionManager::Instance()->m_pFunctionOption = saved;
+}
