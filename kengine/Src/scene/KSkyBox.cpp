@@ -190,3 +190,7 @@ int KSkyBox::LoadSkyBoxData(CKArchive* archive) {
     return 0;
     K_GUARD_END(u"KSkyBox::LoadSkyBoxData")
 }
+
+int KSkyBox::Render(KViewport*, KWeatherController*, int32_t) { return 0; }
+int KSkyBox::RenderShine(KViewport*, int32_t) { return 0; }
+int KSkyBox::RenderFlare(KViewport*, KLensFlare*) { return 0; }

@@ -17,6 +17,9 @@
 #include "core/KVector.h"
 
 class CKArchive;
+class KLensFlare;
+class KViewport;
+class KWeatherController;
 
 // The drawing options of one material of the scenery mesh.
 class KSkyBoxMaterialAttr : public KObject {
@@ -60,6 +63,15 @@ public:
     void SetMoonMaterial();
     void SetSunShineMaterial();
     void SetMoonShineMaterial();
+    // The sky of a frame (nothing without weather or in wire-frame mode).
+    // With the query flag the sun or moon board counts its pixels as the
+    // reference of the occlusion query.
+    int Render(KViewport* viewport, KWeatherController* weather, int32_t useQuery);
+    // The glow billboard around the sun or moon.
+    int RenderShine(KViewport* viewport, int32_t useQuery);
+    // Hands the glow strength and the sun position to the flare and draws it.
+    int RenderFlare(KViewport* viewport, KLensFlare* flare);
+
     // Midpoints of dawn and dusk.
     void UpdateDayNightMidTime();
     // Scale by m_vScale, then up by m_fHeight.
