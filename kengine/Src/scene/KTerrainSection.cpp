@@ -44,6 +44,7 @@ void KTerrainSection::Destroy() {
     }
     m_vecpLightMapMaterial.Resize(0);
     DestroyMaterialProperity(m_pShadowColorMaterial);
+    DestroyMaterialProperity(m_pWireMaterial);
     K_GUARD_END(u"KTerrainSection::Destroy")
 }
 

@@ -35,17 +35,6 @@ bool TerrainSectionBoost() {
     return level && (level->m_nLightOperation == 8 || level->m_nLightOperation == 9);
 }
 
-// The common wire material, made on first use and kept for the process.
-KMaterialProperity* TerrainSectionWireMaterial() {
-    static KMaterialProperity* s_pWire = nullptr;
-    if (s_pWire && s_pWire->IsDestroyed()) s_pWire = nullptr;
-    if (!s_pWire) {
-        s_pWire = CreateMaterialProperity();
-        if (s_pWire) s_pWire->SetFullPkgName(u"SYS.021");
-    }
-    return s_pWire;
-}
-
 }  // namespace
 
 uint32_t TerrainSectionTriangleStatistic() { return g_dwTerrainSectionTriangles; }
@@ -261,8 +250,11 @@ int KTerrainSection::RenderSection(KViewport* viewport, const KVector<KLight*>* 
         }
         if (terrain.m_bWireFrameState) {
             r->SetDepthBias(-0.00005f);
-            KMaterialProperity* wire = TerrainSectionWireMaterial();
-            KMaterial* material = wire ? wire->GetResource() : nullptr;
+            if (!m_pWireMaterial) {
+                m_pWireMaterial = CreateMaterialProperity();
+                if (m_pWireMaterial) m_pWireMaterial->SetFullPkgName(u"SYS.021");
+            }
+            KMaterial* material = m_pWireMaterial ? m_pWireMaterial->GetResource() : nullptr;
             if (material && r->SetCurrentState(viewport, material, nullptr) == 0) {
                 if (m_bWireFrame) r->SetStaticStreamBuffer(&m_StreamBuffer);
                 r->DrawPrimitiveIB(4, 0, batch.m_dwMinIndex, batch.m_dwVertexCount, batch.m_dwStartIndex,

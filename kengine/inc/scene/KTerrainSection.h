@@ -178,6 +178,7 @@ public:
     uint8_t m_bBatchDirty = 0;
     uint8_t m_bTooManyCornersLogged = 0;
     KMaterialProperity* m_pShadowColorMaterial = nullptr;  // made by the first shadow-colour query
+    KMaterialProperity* m_pWireMaterial = nullptr;         // the common wire material "SYS.021", made on first use
     KVector3 m_vBox1;  // lowest x and y, highest z
     KVector3 m_vBox2;  // highest x and y, lowest z
     float m_afBoxExtra[2] = {0.0f, 0.0f};
