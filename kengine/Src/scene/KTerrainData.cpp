@@ -8,6 +8,7 @@
 
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
+#include "core/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
@@ -89,6 +90,7 @@ void KTerrain::Render(KViewport* viewport, CLightManager* lights, int32_t pass) 
             continue;
         section.RenderSection(viewport, lights ? &lights->m_vecpLight : nullptr, pass);
     }
+    if (g_bEditorMode) DrawEditorPass(viewport);
     K_GUARD_END(u"KTerrain::Render")
 }
 
