@@ -117,16 +117,16 @@ TEST(SceneMapSort, BothSortsAreStableOverFloatKeys) {
                        reinterpret_cast<KActor*>(4), reinterpret_cast<KActor*>(5)};
     // Keys less than 1 apart are distinct; equal keys keep list order.
     const float keys[5] = {131080.5f, 131080.0f, 131072.0f, 131080.0f, 131200.25f};
-    KVector<Entry> list;
-    for (int i = 0; i < 5; ++i) list.PushBack(Entry{tags[i], keys[i]});
-    KVector<Entry> nearest = list;
+    std::vector<Entry> list;
+    for (int i = 0; i < 5; ++i) list.push_back(Entry{tags[i], keys[i]});
+    std::vector<Entry> nearest = list;
     KSceneMap::SortNearestFirst(nearest);
     const int nearOrder[5] = {3, 2, 4, 1, 5};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(nearest[i].m_pActor, tags[nearOrder[i] - 1]) << i;
-    KVector<Entry> farthest = list;
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(nearest[i].m_pActor, tags[nearOrder[i] - 1]) << i;
+    std::vector<Entry> farthest = list;
     KSceneMap::SortFarthestFirst(farthest);
     const int farOrder[5] = {5, 1, 2, 4, 3};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(farthest[i].m_pActor, tags[farOrder[i] - 1]) << i;
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(farthest[i].m_pActor, tags[farOrder[i] - 1]) << i;
 }
 
 TEST(SceneMapSort, PawnReflectionsFadeBetweenSixtyAndEightyUnits) {
@@ -195,8 +195,8 @@ TEST_F(SceneMapTest, TheWalkSkipsHiddenCulledAndEnvironmentActorsAndSortsByKey) 
     post2->m_bIsPostRender = 1;
     Walk();
     EXPECT_EQ(Opaque(), (std::vector<std::string>{"near", "far"}));
-    const KVector<KSceneMap::SSortEntry>& post = m_pLevel->m_pSceneMap->m_vecPostRender;
-    ASSERT_EQ(post.Count(), 2);
+    const std::vector<KSceneMap::SSortEntry>& post = m_pLevel->m_pSceneMap->m_vecPostRender;
+    ASSERT_EQ(post.size(), 2u);
     EXPECT_EQ(post[0].m_pActor, post2);  // farthest first
     EXPECT_GT(post[0].m_fKey, KSceneMap::kSortKeyOffset);
     EXPECT_NEAR(near->m_fCameraDistance, float(near->ComputeDistance(m_Viewport.m_Pos)) + near->m_fBoundingRadius,

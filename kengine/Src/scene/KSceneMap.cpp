@@ -93,12 +93,12 @@ void KSceneMap::ProcessSkelActor(KActor* actor) {
     m_vecpSkelActor[0] = actor;
 }
 
-void KSceneMap::SortNearestFirst(KVector<SSortEntry>& list) {
+void KSceneMap::SortNearestFirst(std::vector<SSortEntry>& list) {
     std::stable_sort(list.begin(), list.end(),
                      [](const SSortEntry& a, const SSortEntry& b) { return a.m_fKey < b.m_fKey; });
 }
 
-void KSceneMap::SortFarthestFirst(KVector<SSortEntry>& list) {
+void KSceneMap::SortFarthestFirst(std::vector<SSortEntry>& list) {
     std::stable_sort(list.begin(), list.end(),
                      [](const SSortEntry& a, const SSortEntry& b) { return a.m_fKey > b.m_fKey; });
 }
@@ -117,11 +117,11 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     if (!octree || !viewport || !octree->m_bBuilt || !octree->m_pRoot) return;
     const KVector3 centre = viewport->GetVisibleCenter();
     const KVector3 eye = viewport->m_Pos;
-    m_vecOpaque.Resize(0);
-    m_vecPostRender.Resize(0);
+    m_vecOpaque.clear();
+    m_vecPostRender.clear();
     m_vecpWaterActor.Resize(0);
-    m_vecpWalkQueue.Resize(0);
-    m_vecpWalkQueue.PushBack(octree->m_pRoot);
+    m_vecpWalkQueue.clear();
+    m_vecpWalkQueue.push_back(octree->m_pRoot);
 
     KLevelBase* walkLevel = SceneMapWalkLevel(m_pLevel);
     m_nShadowType = g_pKEngine ? g_pKEngine->m_nShadowType : 0;
@@ -144,7 +144,7 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
         m_nShadowType = 0;  // no shadow map to place: no requests
     }
 
-    for (int32_t read = 0; read < m_vecpWalkQueue.Count(); ++read) {
+    for (size_t read = 0; read < m_vecpWalkQueue.size(); ++read) {
         KOctreeNode* node = m_vecpWalkQueue[read];
         for (KActor* actor : node->m_vecpActor) WalkActor(walkLevel, viewport, actor, centre, eye);
         const bool steep = viewport->m_Rot.pitch <= -10000;
@@ -153,7 +153,7 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
             if (!steep && !viewport->m_Frustum.CheckCell(child->m_vCentre.x, child->m_vCentre.y, child->m_vCentre.z,
                                                          child->m_fRadius))
                 continue;
-            m_vecpWalkQueue.PushBack(child);
+            m_vecpWalkQueue.push_back(child);
         }
     }
     SortNearestFirst(m_vecOpaque);
@@ -218,7 +218,7 @@ void KSceneMap::WalkActor(KLevelBase* level, KViewport* viewport, KActor* actor,
             return;
         }
     }
-    (actor->m_bIsPostRender ? m_vecPostRender : m_vecOpaque).PushBack(SSortEntry{actor, key});
+    (actor->m_bIsPostRender ? m_vecPostRender : m_vecOpaque).push_back(SSortEntry{actor, key});
 }
 
 // ---- drawing -------------------------------------------------------------------------
@@ -243,8 +243,8 @@ void KSceneMap::RenderActor(KLevelBase* level, KViewport* viewport, int32_t) {
     m_vecpAlphaActor.Resize(0);
     m_vecpSkelActor.Resize(0);
     for (int32_t group = 0; group < 4; ++group)
-        for (int32_t i = 0; i < m_vecOpaque.Count(); ++i) {
-            KActor* a = m_vecOpaque[i].m_pActor;
+        for (size_t i = 0; i < m_vecOpaque.size(); ++i) {
+            KActor* a = m_vecOpaque[size_t(i)].m_pActor;
             if (a && a->GetRenderOrder() == group) a->Render(viewport, lights, 1);
         }
     // A copy: actors drawn now may list themselves again.
@@ -267,13 +267,13 @@ void KSceneMap::RenderActor(KLevelBase* level, KViewport* viewport, int32_t) {
         }
         if (level->m_bLevelLightEnable) SceneMapWeatherFog(r, level->m_pWeatherController);
     }
-    for (int32_t i = 0; i < m_vecPostRender.Count(); ++i)
+    for (size_t i = 0; i < m_vecPostRender.size(); ++i)
         if (KActor* a = m_vecPostRender[i].m_pActor) a->Render(viewport, lights, 0);
     if (!m_bMirrorPass)
         for (int32_t i = 0; i < m_vecpWaterActor.Count(); ++i)
             if (KActor* a = m_vecpWaterActor[i]) a->Render(viewport, lights, 0);
-    for (int32_t i = m_vecOpaque.Count() - 1; i >= 0; --i)
-        if (KActor* a = m_vecOpaque[i].m_pActor) a->PostRender(viewport, lights);
+    for (int64_t i = int64_t(m_vecOpaque.size()) - 1; i >= 0; --i)
+        if (KActor* a = m_vecOpaque[size_t(i)].m_pActor) a->PostRender(viewport, lights);
     RenderEmitters(level, viewport, lights);
     const KVector<KActor*> deferred = m_vecpSkelActor;
     for (KActor* a : deferred)
@@ -288,8 +288,8 @@ void KSceneMap::RenderWaterMirrorActor(KLevelBase* level, KViewport* viewport, c
     for (KActor* a : mirrorList)
         if (a && !a->IsDestroyed()) a->Render(viewport, lights, 0);
     KActor* player = g_pKEngine ? g_pKEngine->GetMainPlayer() : nullptr;
-    for (int32_t i = m_vecOpaque.Count() - 1; i >= 0; --i) {
-        KActor* a = m_vecOpaque[i].m_pActor;
+    for (int64_t i = int64_t(m_vecOpaque.size()) - 1; i >= 0; --i) {
+        KActor* a = m_vecOpaque[size_t(i)].m_pActor;
         if (!a || a->GetClassKind() != kSceneMapSkeletalKind) continue;
         auto* skeletal = static_cast<KSkeletalMeshActor*>(a);
         const uint8_t alpha = a->m_byAlphaLevel;

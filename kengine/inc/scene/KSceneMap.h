@@ -13,6 +13,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "core/KHashMap.h"
 #include "core/KVector.h"
@@ -88,8 +89,8 @@ public:
 
     // The two sorts: ascending (nearest first) and descending (farthest
     // first), both stable, so equal keys keep their list order.
-    static void SortNearestFirst(KVector<SSortEntry>& list);
-    static void SortFarthestFirst(KVector<SSortEntry>& list);
+    static void SortNearestFirst(std::vector<SSortEntry>& list);
+    static void SortFarthestFirst(std::vector<SSortEntry>& list);
     // The alpha of a reflected pawn at squared distance q from the main
     // player: 255 below 60 units, fading to 0 at 80; -1 from 80 on (not
     // reflected).
@@ -98,8 +99,10 @@ public:
     KLevelBase* m_pLevel = nullptr;  // owner, not owned
     KVector<KActor*> m_vecpAlphaActor;  // not owned
     KVector<KActor*> m_vecpSkelActor;   // the deferred list; not owned
-    KVector<SSortEntry> m_vecOpaque;
-    KVector<SSortEntry> m_vecPostRender;
+    // Standard vectors: cleared without giving their storage back, so the
+    // lists keep it from frame to frame.
+    std::vector<SSortEntry> m_vecOpaque;
+    std::vector<SSortEntry> m_vecPostRender;
     KVector<KActor*> m_vecpWaterActor;  // water actors with their mirror seen this frame
     KHashMap<uint32_t, uint16_t> m_hashEmitterSlot;  // emitter id -> slot
     KVector<SEmitterSlot> m_vecEmitterSlots;
@@ -124,7 +127,7 @@ private:
     void RenderPostUIEmitters(KViewport* viewport);
     void EnsurePostUITextures(int32_t width, int32_t height);
 
-    KVector<KOctreeNode*> m_vecpWalkQueue;  // octree nodes of the running walk
+    std::vector<KOctreeNode*> m_vecpWalkQueue;  // octree nodes of the running walk
     int32_t m_nShadowType = 0;
     KVector3 m_vShadowCentre;
     float m_fShadowHalf = 0.0f;
