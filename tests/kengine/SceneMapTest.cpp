@@ -15,7 +15,9 @@
 #include "core/KEngine.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
+#include "scene/KSkyBox.h"
 #include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
 
 namespace {
 std::vector<std::string>* g_pSceneMapTestLog = nullptr;
@@ -253,6 +255,51 @@ TEST_F(SceneMapTest, WithoutLevelLightTheFrameHasNoSkyAndNoFog) {
     renderer.m_strEffectName = u"Glow";
     m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
     EXPECT_EQ(renderer.Count("DoPostProcess"), 1u);
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+TEST_F(SceneMapTest, WithLevelLightTheSkyComesFirstThenTheWeatherFogThenActorsThenGlow) {
+    SceneTestRenderer renderer;
+    Spawn("a", 50.0f, 0.0f);
+    m_pLevel->AddKViewport(&m_Viewport);
+    m_pLevel->m_bLevelLightEnable = 1;
+    m_pLevel->InitLevelActor();  // sky box, lens flare, projector, shadow map
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(weather, nullptr);
+    weather->m_pLevel = m_pLevel;
+    weather->SetupTimeSlotDefaultProperty();
+    m_pLevel->m_pWeatherController = weather;
+    ASSERT_NE(m_pLevel->m_pSkyBox, nullptr);
+    renderer.m_nHaveEffect = 1;
+    renderer.m_strEffectName = u"Glow";
+    Walk();
+    renderer.ClearCalls();
+    m_Log.clear();
+    m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
+    const std::vector<std::string> seq = renderer.Sequence();
+    auto first = [&](const std::string& name) {
+        for (size_t i = 0; i < seq.size(); ++i)
+            if (seq[i] == name) return int(i);
+        return -1;
+    };
+    auto last = [&](const std::string& name) {
+        for (size_t i = seq.size(); i-- > 0;)
+            if (seq[i] == name) return int(i);
+        return -1;
+    };
+    // The sky: depth writes off, then on, then a depth-only clear.
+    const int skyStart = first("SetZWriteEnable");
+    ASSERT_GE(skyStart, 0);
+    EXPECT_GT(skyStart, first("Clear"));  // after the frame's grey clear
+    EXPECT_EQ(renderer.Calls("Clear")[1].args[1], 0.0);  // the sky's: no colour target
+    // The glow's arguments come from the weather, then the post-process.
+    ASSERT_GE(first("SetGlowArg"), 0);
+    EXPECT_LT(first("SetGlowArg"), first("DoPostProcess"));
+    EXPECT_LT(last("SetZWriteEnable"), first("DoPostProcess"));
+    EXPECT_EQ(renderer.Last("SetGlowArg").args[0], double(weather->GetGlowBright()));
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"a:1", "a:post"}));
+    EXPECT_EQ(seq.back(), "Present");
     m_pLevel->m_vecpViewport.Resize(0);
     m_pLevel->m_pViewport = nullptr;
 }
