@@ -59,27 +59,6 @@ int WindowFailure() {
     return Tell(error.empty() ? std::u16string(u"The game window could not be built.\n") : error);
 }
 
-// The level's scene until the scene map draws it: a green ground of the
-// sample checker texture under a sky, and a few pictures standing on it.
-void DrawSampleScene(KViewport* viewport) {
-    KRenderInterface* renderer = g_KRenderInterface;
-    const float width = float(viewport->GetWidth());
-    const float height = float(viewport->GetHeight());
-    const KColor white(255, 255, 255, 255);
-    const KBasicString ground(u"TEXTURE5000.CHECKER");
-    const float horizon = height * 0.45f;
-    const KColor grass(255, 70, 160, 60);
-    renderer->DrawTile(ground, 0.0f, 0.0f, 0.0f, horizon, 8.0f, 8.0f, width / 8.0f, (height - horizon) / 8.0f, 0, &grass,
-                       1, 0, 0);
-    const char16_t* const pictures[] = {u"SYS.001", u"SYS.002", u"SYS.005", u"SYS.008"};
-    for (int i = 0; i < 4; ++i) {
-        const float size = 120.0f;
-        const float x = width * (0.15f + 0.2f * float(i));
-        renderer->DrawTile(KBasicString(pictures[i]), 0.0f, 0.0f, x, horizon - size * 0.6f, 16.0f, 16.0f, size / 16.0f,
-                           size / 16.0f, 0, &white, 1, 0, 0);
-    }
-}
-
 // The main loop over the scene: the loading board over the level, with a
 // screenshot while it fades out. 0 (or a quit message's code), or 1 when
 // the screenshot could not be written or the window could not be rebuilt.
@@ -88,7 +67,11 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
     KBasicString level(u"S000R000");
     if (engine->LoadLevel(level, nullptr, 0, 1) != 0)
         Log()->LogMessage(LOG_ERROR, kLogCategory, u"The map %s could not be loaded\n", level);
-    if (KLevel* active = engine->GetActiveKLevel()) active->AddKViewport(&viewport);
+    if (KLevel* active = engine->GetActiveKLevel()) {
+        active->AddKViewport(&viewport);
+        // Until a player exists the camera looks over the map's centre.
+        viewport.SetCamera(KVector3{0.0f, 0.0f, 20.0f}, KRotation{0, -2500, 8192}, 260.0f);
+    }
 
     CTransitionManager* transitions = CTransitionManager::Instance();
     transitions->PreTransition();
@@ -142,8 +125,6 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport) {
     // music program table is.
     if (engine->InitSoundInterface(new KD3DSoundInterface(), reinterpret_cast<uintptr_t>(engine->m_hMainWindow)) != 0)
         return Fatal(u"KAudioManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
-    KLevel::s_oClearColor = KColor(255, 96, 150, 210);
-    KLevel::s_SceneRenderer = &DrawSampleScene;
     const KColor black(255, 0, 0, 0);
     g_KRenderInterface->Clear(viewport->GetWindowRecord(), 0, 1, 1, &black, 1.0f);
     g_KRenderInterface->Present(viewport->GetWindowRecord());

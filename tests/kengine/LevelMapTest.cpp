@@ -613,6 +613,7 @@ TEST_F(LevelMapTest, TheSkyRecordRoundTripsAndItsNamesSwitchTheLayers) {
     // star's material it does not (the star mesh's name decides).
     copy->m_strStarMaterialName = u"NONE";
     copy->m_strAtmosphereMaterialName = u"NONE.NONE";
+    copy->m_bUseStar = 1;  // (off when this tree has no star mesh)
     const Bytes none = CKArchive::SaveToBytes([&](CKArchive* a) { copy->SaveSkyBoxData(a); });
     CKArchive again;
     again.AttachLoadedCopy(u"SKY", none.data(), none.size());

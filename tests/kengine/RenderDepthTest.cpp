@@ -22,6 +22,7 @@
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
 #include "resources/KTexture.h"
 #include "scene/KViewport.h"
@@ -150,23 +151,29 @@ protected:
 // ---- terrain sections ------------------------------------------------------------------
 
 class RenderDepthTerrainTest : public RenderDepthTest {
+public:
+    ~RenderDepthTerrainTest() noexcept override {}
+
 protected:
     void SetUp() override {
         RenderDepthTest::SetUp();
         FillStream(m_Section.m_StreamBuffer, 0, 44, true);
+        m_Section.m_pTerrain = &m_Terrain;
         Add(Material(u"TERRAIN.GRASS"), {0, 4, 0, 1});
         Add(NoMaterial(), {0, 4, 3, 1});
         Add(Material(u"TERRAIN.000"), {1, 3, 3, 1});
     }
     void Add(KMaterialProperity* material, const Range& range) {
-        STerrainSubset s;
-        s.m_pMaterialProp = material;
+        STerrainBatch s;
+        s.m_nSlot = m_Section.m_vecpSlotMaterial.Count();
+        m_Section.m_vecpSlotMaterial.PushBack(material);
         s.m_dwMinIndex = range.minIndex;
         s.m_dwVertexCount = range.numVertices;
         s.m_dwStartIndex = range.startIndex;
         s.m_dwPrimitiveCount = range.primitiveCount;
-        m_Section.m_vecSubset.PushBack(s);
+        m_Section.m_vecBatch.PushBack(s);
     }
+    KTerrain m_Terrain;
     KTerrainSection m_Section;
 };
 
@@ -186,10 +193,10 @@ TEST_F(RenderDepthTerrainTest, EachSubsetWithAMaterialIsDrawnFromTheSectionStrea
     // The depth mode of the section's own render goes the same way; other
     // modes draw nothing here.
     r.Device().ClearCalls();
-    m_Section.RenderSection(&m_Viewport, kRenderModeDepth);
+    m_Section.RenderSection(&m_Viewport, nullptr, kRenderModeDepth);
     EXPECT_EQ(Draws().size(), 2u);
     r.Device().ClearCalls();
-    m_Section.RenderSection(&m_Viewport, kRenderModeDepthAlpha);
+    m_Section.RenderSection(&m_Viewport, nullptr, kRenderModeDepthAlpha);
     EXPECT_TRUE(Draws().empty());
 }
 
@@ -438,11 +445,11 @@ TEST_F(RenderDepthAnimTest, APartWhoseStateCannotBeSetEndsTheForm) {
 TEST_F(RenderDepthAnimTest, WithoutTheDepthTechniqueOrEffectNoFormDraws) {
     KTerrainSection section;
     FillStream(section.m_StreamBuffer, 0, 44, true);
-    STerrainSubset subset;
-    subset.m_pMaterialProp = Material(u"TERRAIN.GRASS");
+    STerrainBatch subset;
+    section.m_vecpSlotMaterial.PushBack(Material(u"TERRAIN.GRASS"));
     subset.m_dwVertexCount = 4;
     subset.m_dwPrimitiveCount = 1;
-    section.m_vecSubset.PushBack(subset);
+    section.m_vecBatch.PushBack(subset);
 
     WithoutDepthTechnique([&] {
         r.Device().ClearCalls();

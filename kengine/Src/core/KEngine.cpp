@@ -36,6 +36,7 @@ KInputInterface* g_pKInputInterface = nullptr;
 KSoundInterface* g_pKSoundInterface = nullptr;
 int32_t g_bConnectToServer = 0;
 int32_t g_bEditorMode = 0;
+int32_t g_bShowHiddenMaterial = 0;
 char16_t g_szGameServerIP[64] = u"127.0.0.1";
 int32_t g_nGameServerPort = KEngine::kDefaultGameServerPort;
 char16_t g_szGameFolderPath[256] = {};

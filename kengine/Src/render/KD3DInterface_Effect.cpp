@@ -573,8 +573,9 @@ void KD3DInterface::RenderDepth(KTerrainSection* section) {
     if (GfxFailed(fx->Begin(&count, 0))) return;
     for (uint32_t p = 0; p < count; ++p) {
         fx->BeginPass(p);
-        for (const STerrainSubset& subset : section->m_vecSubset) {
-            KMaterialProperity* property = subset.m_pMaterialProp;
+        for (const STerrainBatch& subset : section->m_vecBatch) {
+            if (subset.m_nSlot < 0 || subset.m_nSlot >= section->m_vecpSlotMaterial.Count()) continue;
+            KMaterialProperity* property = section->m_vecpSlotMaterial[subset.m_nSlot];
             if (!property) continue;
             KMaterial* material = property->DirectGetResource();
             if (!material) continue;

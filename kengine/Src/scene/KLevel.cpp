@@ -95,6 +95,7 @@ void KLevelBase::class_PropertiesSetup() {
 void KLevelBase::Init() {
     K_GUARD_BEGIN
     if (!m_pSceneMap) m_pSceneMap = new KSceneMap();
+    m_pSceneMap->m_pLevel = this;
     if (!m_pLightManager) m_pLightManager = new CLightManager();
     K_GUARD_END(u"KLevelBase::Init")
 }
@@ -618,8 +619,11 @@ int KLevelBase::GetCollisionMapZValue(KVector3& position) {
     K_GUARD_END(u"KLevelBase::GetCollisionMapZValue")
 }
 
-void KLevelBase::ComputeVisibleKActor(KViewportBase*) {
-    // The scene map's visible lists come with the scene map's culling.
+void KLevelBase::ComputeVisibleKActor(KViewportBase* viewport) {
+    K_GUARD_BEGIN
+    auto* camera = dynamic_cast<KViewport*>(viewport);
+    if (m_pSceneMap && camera) m_pSceneMap->GenerateSceneNode(&m_Octree, camera);
+    K_GUARD_END(u"KLevelBase::ComputeVisibleKActor")
 }
 
 // --- KLevel ------------------------------------------------------------------------------
@@ -633,7 +637,7 @@ void KLevel::class_PropertiesSetup() {
 int KLevel::Tick(double seconds) {
     K_GUARD_BEGIN
     if (m_vecpViewport.Count() == 0 || !m_pViewport) return 0;
-    if (m_pSceneMap) m_pSceneMap->ClearAlphaActors();
+    if (m_pSceneMap) m_pSceneMap->Tick(this, seconds);
     if (m_pWeatherController) m_pWeatherController->Tick(seconds);
     s_nTickedActorCount = 0;
     KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
@@ -653,24 +657,14 @@ int KLevel::Tick(double seconds) {
 
 int32_t KLevel::s_nTickedActorCount = 0;
 
-KColor KLevel::s_oClearColor{255, 0, 0, 0};
-KLevel::SceneRenderer KLevel::s_SceneRenderer;
-
 void KLevel::Render() {
     K_GUARD_BEGIN
-    KRenderInterface* renderer = g_KRenderInterface;
     // A level without a camera of its own draws nothing; one with a camera
     // draws through the engine's current viewport.
-    if (!m_pViewport || !renderer) return;
+    if (!m_pViewport || !g_KRenderInterface) return;
     KViewport* viewport = g_pActiveViewport;
     if (!viewport) return;
     m_pViewport = viewport;
-    KWindowRecord* window = viewport->GetWindowRecord();
-    renderer->Lock(window);
-    renderer->Clear(window, 0, 1, 1, &s_oClearColor, 1.0f);
-    if (s_SceneRenderer) s_SceneRenderer(viewport);
-    viewport->Render();
-    renderer->UnLock();
-    renderer->Present(window);
+    if (m_pSceneMap) m_pSceneMap->RenderScene(this);
     K_GUARD_END(u"KLevel::Render")
 }

@@ -1,15 +1,473 @@
 #include "scene/KSceneMap.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "actors/KActor.h"
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "core/KEngine.h"
 #include "core/KException.h"
+#include "core/KObject.h"
 #include "core/LogManager.h"
+#include "input/InputManager.h"
+#include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
+#include "particles/KProjector.h"
+#include "particles/KShadowMap.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "scene/KFrustum.h"
+#include "scene/KLensFlare.h"
+#include "scene/KLevel.h"
+#include "scene/KLight.h"
+#include "scene/KOctree.h"
+#include "scene/KShakeViewport.h"
+#include "scene/KSkyBox.h"
+#include "scene/KTerrain.h"
+#include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
+
+int32_t KSceneMap::s_bTestReleaseRes = 0;
+int32_t KSceneMap::s_bDistanceLoading = 1;
+int32_t KSceneMap::s_bGlow = 0;
+
+namespace {
+
+constexpr int kSceneMapSkeletalKind = 2;
+constexpr int kSceneMapCarrierKind = 20;
+
+// The level's light list as actors receive it.
+void* SceneMapLights(KLevelBase* level) {
+    return level && level->m_pLightManager ? static_cast<void*>(&level->m_pLightManager->m_vecpLight) : nullptr;
+}
+
+KColor SceneMapColor(uint32_t argb) {
+    return KColor(uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
+}
+
+void SceneMapFogOff(KRenderInterface* r) {
+    const KColor black = SceneMapColor(255);
+    r->SetFogState(0, &black, 0.0f, 0.0f);
+}
+
+void SceneMapWeatherFog(KRenderInterface* r, KWeatherController* weather) {
+    if (!weather) {
+        SceneMapFogOff(r);
+        return;
+    }
+    uint32_t colour = 0;
+    weather->GetFogColor(colour);
+    const KColor c = SceneMapColor(colour);
+    r->SetFogState(uint32_t(weather->GetFogSwitch()), &c, weather->GetFogStart(), weather->GetFogEnd());
+}
+
+// The level the walk reads its shadow map and view ranges from: the active
+// one (the level being walked), else the owner.
+KLevelBase* SceneMapWalkLevel(KLevelBase* owner) { return g_pActiveLevel ? g_pActiveLevel : owner; }
+
+}  // namespace
+
+KSceneMap::~KSceneMap() {
+    for (KRenderTexture*& texture : m_apPostUITexture) {
+        if (texture && !texture->IsDestroyed()) texture->Destroy();
+        texture = nullptr;
+    }
+}
+
+// ---- lists ---------------------------------------------------------------------------
 
 void KSceneMap::ProcessAlphaActor(KActor* actor) {
     if (!actor) return;
     for (KActor* listed : m_vecpAlphaActor)
         if (listed == actor) return;
-    m_vecpAlphaActor.PushBack(actor);
+    m_vecpAlphaActor.PushBack(nullptr);
+    for (int32_t i = m_vecpAlphaActor.Count() - 1; i > 0; --i) m_vecpAlphaActor[i] = m_vecpAlphaActor[i - 1];
+    m_vecpAlphaActor[0] = actor;
 }
+
+void KSceneMap::ProcessSkelActor(KActor* actor) {
+    if (!actor) return;
+    m_vecpSkelActor.PushBack(nullptr);
+    for (int32_t i = m_vecpSkelActor.Count() - 1; i > 0; --i) m_vecpSkelActor[i] = m_vecpSkelActor[i - 1];
+    m_vecpSkelActor[0] = actor;
+}
+
+void KSceneMap::SortNearestFirst(std::vector<SSortEntry>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const SSortEntry& a, const SSortEntry& b) { return a.m_fKey < b.m_fKey; });
+}
+
+void KSceneMap::SortFarthestFirst(std::vector<SSortEntry>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const SSortEntry& a, const SSortEntry& b) { return a.m_fKey > b.m_fKey; });
+}
+
+int32_t KSceneMap::ReflectionAlpha(uint32_t q, uint8_t alpha) {
+    if (q >= kReflectFadeEnd) return -1;
+    if (q < kReflectFadeStart) return alpha;
+    const float fade = 1.0f - float(q - kReflectFadeStart) / float(kReflectFadeEnd - kReflectFadeStart);
+    return int32_t(std::max(0.0f, fade) * 255.0f);
+}
+
+// ---- the walk ------------------------------------------------------------------------
+
+void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
+    K_GUARD_BEGIN
+    if (!octree || !viewport || !octree->m_bBuilt || !octree->m_pRoot) return;
+    const KVector3 centre = viewport->GetVisibleCenter();
+    const KVector3 eye = viewport->m_Pos;
+    m_vecOpaque.clear();
+    m_vecPostRender.clear();
+    m_vecpWaterActor.Resize(0);
+    m_vecpWalkQueue.clear();
+    m_vecpWalkQueue.push_back(octree->m_pRoot);
+
+    KLevelBase* walkLevel = SceneMapWalkLevel(m_pLevel);
+    m_nShadowType = g_pKEngine ? g_pKEngine->m_nShadowType : 0;
+    m_fShadowHalf = 0.0f;
+    if (m_nShadowType == 2 && walkLevel && walkLevel->m_pShadowMap) {
+        KShadowMap* shadow = walkLevel->m_pShadowMap;
+        m_vShadowCentre = centre;
+        if (viewport->m_nLookMode == 1) {
+            shadow->m_fSize = 200.0f;
+        } else {
+            shadow->m_fSize = 400.0f;
+            const KVector3 dir = viewport->GetDir(1);
+            m_vShadowCentre.x += dir.x * 200.0f;
+            m_vShadowCentre.y += dir.y * 200.0f;
+            m_vShadowCentre.z += dir.z * 200.0f;
+        }
+        shadow->SetPosition(m_vShadowCentre);
+        m_fShadowHalf = shadow->m_fSize * 0.5f;
+    } else if (m_nShadowType == 2) {
+        m_nShadowType = 0;  // no shadow map to place: no requests
+    }
+
+    for (size_t read = 0; read < m_vecpWalkQueue.size(); ++read) {
+        KOctreeNode* node = m_vecpWalkQueue[read];
+        for (KActor* actor : node->m_vecpActor) WalkActor(walkLevel, viewport, actor, centre, eye);
+        const bool steep = viewport->m_Rot.pitch <= -10000;
+        for (KOctreeNode* child : node->m_apChild) {
+            if (!child || child->m_nCount == 0) continue;
+            if (!steep && !viewport->m_Frustum.CheckCell(child->m_vCentre.x, child->m_vCentre.y, child->m_vCentre.z,
+                                                         child->m_fRadius))
+                continue;
+            m_vecpWalkQueue.push_back(child);
+        }
+    }
+    SortNearestFirst(m_vecOpaque);
+    SortFarthestFirst(m_vecPostRender);
+    K_GUARD_END(u"KSceneMap::GenerateSceneNode")
+}
+
+void KSceneMap::WalkActor(KLevelBase* level, KViewport* viewport, KActor* actor, const KVector3& centre,
+                          const KVector3& eye) {
+    if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
+    KEngine* engine = g_pKEngine;
+    if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
+    const int kind = actor->GetClassKind();
+    int32_t view;
+    if (actor->m_bEnableVisableDist) {
+        view = int32_t(actor->m_fVisableDist);
+    } else if (kind == KMeshActor::kMeshClassKind) {
+        const int32_t lo = level ? level->m_nMeshViewDistMin : 850, hi = level ? level->m_nMeshViewDistMax : 1700;
+        view = int32_t(float(lo) + float(hi - lo) * (engine ? engine->m_fStaticObjVisibleRange : 1.0f));
+    } else {
+        const int32_t lo = level ? level->m_nActorViewDistMin : 250, hi = level ? level->m_nActorViewDistMax : 400;
+        view = int32_t(float(lo) + float(hi - lo) * (engine ? engine->m_fDynObjVisibleRange : 1.0f));
+    }
+    actor->m_fVisableDist = float(view);
+
+    const int32_t d = actor->ComputeDistance(centre);
+    bool near = false;
+    if (!s_bDistanceLoading) {
+        actor->QueryResource();
+        near = true;
+    } else if (d < view) {
+        actor->QueryResource();
+        near = true;
+    } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
+        const bool player = engine && engine->GetMainPlayer() == actor;
+        if (!actor->m_bCanbeStand && !player && !s_bTestReleaseRes) actor->ReleaseResource();
+    }
+    if (!near && !actor->PossessResource()) return;
+    const KVector3& c = actor->m_vWorldCenter;
+    const float radius = actor->m_fBoundingRadius;
+    if (!viewport->m_Frustum.CheckSphere(c.x, c.y, c.z, radius)) return;
+
+    if (m_nShadowType == 2 && kind == kSceneMapSkeletalKind) {
+        KVector3 s = m_vShadowCentre;
+        s.z = c.z;
+        const int64_t half = int64_t(m_fShadowHalf);
+        if (int64_t(actor->ComputeDistanceSquared(s)) < 2 * half * half)
+            static_cast<KSkeletalMeshActor*>(actor)->SetNeedRenderShadow(1);
+    }
+    const int32_t de = actor->ComputeDistance(eye);
+    actor->m_fCameraDistance = float(de) + radius;
+    const float key = float(de) + 2.0f * radius + kSortKeyOffset;
+    if (kind == kSceneMapCarrierKind) {
+        const float ex = eye.x - centre.x, ey = eye.y - centre.y;
+        const float ax = eye.x - actor->m_Pos.x, ay = eye.y - actor->m_Pos.y;
+        actor->m_bBehindCamera = (ex * ex + ey * ey < ax * ax + ay * ay) ? 1 : 0;
+    }
+    if (engine && engine->m_bWaterEffect && kind == KMeshActor::kMeshClassKind) {
+        auto* mesh = static_cast<KMeshActor*>(actor);
+        if (mesh->m_pWaterProp && mesh->m_pWaterProp->m_bUseMirror) {
+            m_vecpWaterActor.PushBack(actor);
+            return;
+        }
+    }
+    (actor->m_bIsPostRender ? m_vecPostRender : m_vecOpaque).push_back(SSortEntry{actor, key});
+}
+
+// ---- drawing -------------------------------------------------------------------------
+
+void KSceneMap::RenderEmitters(KLevelBase* level, KViewport* viewport, void* lights) {
+    const KVector3 g = viewport->GetVisibleCenter();
+    const int64_t reach = level ? level->m_nPlayerDistSq : 160000;
+    for (int32_t i = 0; i < m_vecEmitterSlots.Count(); ++i) {
+        const SEmitterSlot slot = m_vecEmitterSlots[i];
+        if (!slot.m_pEmitter || slot.m_bPostUI) continue;
+        KEmitterActor* e = slot.m_pEmitter;
+        const int64_t r = int64_t(e->m_fBoundingRadius);
+        if (int64_t(e->ComputeDistanceSquared(g)) < r * r + reach) e->Render(viewport, lights, 0);
+    }
+}
+
+void KSceneMap::RenderActor(KLevelBase* level, KViewport* viewport, int32_t) {
+    K_GUARD_BEGIN
+    if (!viewport) return;
+    void* lights = SceneMapLights(level);
+    KRenderInterface* r = g_KRenderInterface;
+    m_vecpAlphaActor.Resize(0);
+    m_vecpSkelActor.Resize(0);
+    for (int32_t group = 0; group < 4; ++group)
+        for (size_t i = 0; i < m_vecOpaque.size(); ++i) {
+            KActor* a = m_vecOpaque[size_t(i)].m_pActor;
+            if (a && a->GetRenderOrder() == group) a->Render(viewport, lights, 1);
+        }
+    // A copy: actors drawn now may list themselves again.
+    const KVector<KActor*> alpha = m_vecpAlphaActor;
+    for (int32_t group = 0; group < 4; ++group)
+        for (KActor* a : alpha)
+            if (a && a->GetRenderOrder() == group) a->Render(viewport, lights, 2);
+    if (!m_bMirrorPass && level && level->m_pTerrain && r) {
+        SceneMapFogOff(r);
+        if (g_pKEngine && g_pKEngine->m_nShadowType == 2 && level->m_pShadowMap)
+            level->m_pShadowMap->Render(viewport, lights, 0);
+        KProjector* projector = level->m_pProjector;
+        if (projector && projector->m_pMaterial) {  // the projector follows the cursor while it has a material
+            const SClientPoint cursor = CInputManager::Instance()->m_ptCursor;
+            KVector3 hit;
+            if (viewport->ScreenHitToWorld(nullptr, cursor.x, cursor.y, hit, 4)) {
+                projector->SetPosition(hit);
+                projector->Render(viewport, lights, 0);
+            }
+        }
+        if (level->m_bLevelLightEnable) SceneMapWeatherFog(r, level->m_pWeatherController);
+    }
+    for (size_t i = 0; i < m_vecPostRender.size(); ++i)
+        if (KActor* a = m_vecPostRender[i].m_pActor) a->Render(viewport, lights, 0);
+    if (!m_bMirrorPass)
+        for (int32_t i = 0; i < m_vecpWaterActor.Count(); ++i)
+            if (KActor* a = m_vecpWaterActor[i]) a->Render(viewport, lights, 0);
+    for (int64_t i = int64_t(m_vecOpaque.size()) - 1; i >= 0; --i)
+        if (KActor* a = m_vecOpaque[size_t(i)].m_pActor) a->PostRender(viewport, lights);
+    RenderEmitters(level, viewport, lights);
+    const KVector<KActor*> deferred = m_vecpSkelActor;
+    for (KActor* a : deferred)
+        if (a) a->Render(viewport, lights, 2);
+    K_GUARD_END(u"KSceneMap::RenderActor")
+}
+
+void KSceneMap::RenderWaterMirrorActor(KLevelBase* level, KViewport* viewport, const KVector<KActor*>& mirrorList) {
+    K_GUARD_BEGIN
+    if (!viewport) return;
+    void* lights = SceneMapLights(level);
+    for (KActor* a : mirrorList)
+        if (a && !a->IsDestroyed()) a->Render(viewport, lights, 0);
+    KActor* player = g_pKEngine ? g_pKEngine->GetMainPlayer() : nullptr;
+    for (int64_t i = int64_t(m_vecOpaque.size()) - 1; i >= 0; --i) {
+        KActor* a = m_vecOpaque[size_t(i)].m_pActor;
+        if (!a || a->GetClassKind() != kSceneMapSkeletalKind) continue;
+        auto* skeletal = static_cast<KSkeletalMeshActor*>(a);
+        const uint8_t alpha = a->m_byAlphaLevel;
+        int32_t drawn = alpha;
+        if (player) {
+            const KVector3 d = player->m_Pos - a->m_Pos;
+            const float q = d.x * d.x + d.y * d.y + d.z * d.z;
+            drawn = ReflectionAlpha(q >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(q), alpha);
+            if (drawn < 0) continue;
+        }
+        const uint8_t shadow = skeletal->m_bNeedRenderShadow;
+        skeletal->m_bNeedRenderShadow = 0;
+        a->m_byAlphaLevel = uint8_t(drawn);
+        a->Render(viewport, lights, 0);
+        a->m_byAlphaLevel = alpha;
+        skeletal->m_bNeedRenderShadow = shadow;
+    }
+    RenderEmitters(level, viewport, lights);
+    K_GUARD_END(u"KSceneMap::RenderWaterMirrorActor")
+}
+
+void KSceneMap::EnsurePostUITextures(int32_t width, int32_t height) {
+    for (int i = 0; i < 2; ++i) {
+        KRenderTexture*& texture = m_apPostUITexture[i];
+        if (texture && (texture->IsDestroyed() || texture->m_nWidth != width || texture->m_nHeight != height)) {
+            if (!texture->IsDestroyed()) texture->Destroy();
+            texture = nullptr;
+        }
+        if (texture) continue;
+        texture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
+        if (!texture) continue;
+        texture->Initial(width, height);
+        texture->m_nBlendingType = i == 0 ? 3 : 1;
+    }
+}
+
+void KSceneMap::RenderPostUIEmitters(KViewport* viewport) {
+    viewport->Backup(m_SavedCamera);
+    viewport->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KVector3{1.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+    KRenderInterface* r = g_KRenderInterface;
+    const KColor clear(0, 0, 0, 0);
+    for (int layer = 0; layer < 2; ++layer) {
+        KRenderTexture* texture = m_apPostUITexture[layer];
+        if (!texture) continue;
+        texture->SetRenderTarget(0, 0);
+        r->Clear(viewport->GetWindowRecord(), 0, 1, 1, &clear, 1.0f);
+        for (int32_t i = 0; i < m_vecEmitterSlots.Count(); ++i) {
+            const SEmitterSlot slot = m_vecEmitterSlots[i];
+            if (!slot.m_pEmitter || !slot.m_bPostUI || (slot.m_nLayer != 0) != (layer == 1)) continue;
+            slot.m_pEmitter->Render(viewport, nullptr, 0);
+        }
+        texture->RestoreRenderTarget(0, 0);
+    }
+    viewport->Recover(m_SavedCamera);
+}
+
+void KSceneMap::RenderScene(KLevelBase* level) {
+    K_GUARD_BEGIN
+    KRenderInterface* r = g_KRenderInterface;
+    if (!level || !r) return;
+    auto* viewport = dynamic_cast<KViewport*>(level->m_pViewport);
+    if (!viewport) return;
+    KEngine* engine = g_pKEngine;
+    KWeatherController* weather = level->m_pWeatherController;
+    KWindowRecord* window = viewport->GetWindowRecord();
+    void* lights = SceneMapLights(level);
+
+    if (viewport->m_pShake) viewport->m_pShake->ShakeViewport();
+    r->SetTransform(3, &viewport->m_matProj);
+    r->SetTransform(256, &viewport->m_matWorld);
+    r->Lock(window);
+
+    // Water reflections into the mirror textures.
+    if (engine && engine->m_bWaterEffect && m_vecpWaterActor.Count() > 0) {
+        m_bMirrorPass = 1;
+        r->SetMirrorPass(1);
+        for (int32_t i = 0; i < m_vecpWaterActor.Count(); ++i) {
+            KRenderTexture* target = r->GetMirrorRT(i);
+            auto* water = static_cast<KMeshActor*>(m_vecpWaterActor[i]);
+            if (!target || !water || !water->m_pWaterProp) continue;
+            target->SetRenderTarget(0, 0);
+            const KColor black(0, 0, 0, 0);
+            r->Clear(window, 0, 1, 1, &black, 1.0f);
+            viewport->SetMirror(1, 0.0f);
+            if (level->m_pSkyBox) level->m_pSkyBox->Render(viewport, weather, 0);
+            if (level->m_bLevelLightEnable)
+                SceneMapWeatherFog(r, weather);
+            else
+                SceneMapFogOff(r);
+            KWaterPropData* data = water->m_pWaterProp;
+            if (data->m_vecpMirrorActor.Count() == 0) data->DigestMirrorActorList();
+            const KVector<KActor*> mirrorList = data->m_vecpMirrorActor;
+            const float height = data->m_fPlaneZ;
+            viewport->SetMirror(1, height);
+            const float plane[4] = {0.0f, 0.0f, 1.0f, 2.0f - height};
+            r->EnableClipPlane(1, plane);
+            if (level->m_pTerrain) level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
+            water->m_pMirrorRT = target;
+            RenderWaterMirrorActor(level, viewport, mirrorList);
+            target->RestoreRenderTarget(0, 0);
+        }
+        r->EnableClipPlane(0, nullptr);
+        viewport->SetMirror(0, 0.0f);
+        r->SetMirrorPass(0);
+        m_bMirrorPass = 0;
+    }
+
+    const KColor grey(255, 127, 127, 127);  // 0x7F7F7F, opaque
+    r->Clear(window, 0, 1, 1, &grey, 1.0f);
+
+    if (!level->m_bLevelLightEnable) {
+        SceneMapFogOff(r);
+        if (level->m_pTerrain) {
+            const bool wire = r->IsWireFrame() != 0;
+            if (wire) r->SetWireFrame(0);
+            level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
+            if (wire) r->SetWireFrame(1);
+        }
+        RenderActor(level, viewport, 0);
+    } else {
+        KSkyBox* sky = level->m_pSkyBox;
+        const int32_t query = engine && engine->m_bOcclusion && r->IsSupport(1) ? 1 : 0;
+        const bool shine = weather && weather->m_bSunShine;
+        if (sky) {
+            sky->Render(viewport, weather, query);
+            if (!query && shine) sky->RenderShine(viewport, 0);
+        }
+        SceneMapWeatherFog(r, weather);
+        if (level->m_pTerrain) {
+            const bool specular = engine && engine->IsSpecularLightEnabled();
+            if (specular) r->EnableSpecularLight(1);
+            level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
+            if (specular) r->EnableSpecularLight(0);
+        }
+        RenderActor(level, viewport, 0);
+        if (sky) {
+            if (query && shine) sky->RenderShine(viewport, 1);
+            if (weather && weather->GetSkyFlare()) sky->RenderFlare(viewport, level->m_pLensFlare);
+        }
+    }
+
+    // Glow.
+    if (s_bGlow || r->HaveEffect()) {
+        KBasicString effect;
+        r->GetCurrentEffectName(effect);
+        if (effect == u"Glow" && weather)
+            r->SetGlowArg(weather->GetGlowBright(), weather->GetGlowBlur(), weather->GetGlowThreshold());
+        r->DoPostProcess();
+    }
+
+    // Emitters over the user interface.
+    const int32_t width = viewport->GetWidth(), height = viewport->GetHeight();
+    CEmitterManager::Instance()->m_fPostUIDepth = float(width) / 1024.0f * 60.0f;
+    const bool postUI = m_vecEmitterSlots.Count() > 0 && width > 0 && height > 0;
+    if (postUI) {
+        EnsurePostUITextures(width, height);
+        RenderPostUIEmitters(viewport);
+    }
+    (void)lights;
+    viewport->Render();
+    if (postUI) {
+        const KColor tint(g_bySceneOverlayAlpha, 255, 255, 255);
+        if (m_apPostUITexture[1])
+            r->DrawTile(static_cast<KTexture*>(m_apPostUITexture[1]), 0, 0, 0, 0, float(width), float(height), 1.0f,
+                        1.0f, 0, &tint, 1, uint32_t(-1), 1);
+        if (m_apPostUITexture[0])
+            r->DrawTile(static_cast<KTexture*>(m_apPostUITexture[0]), 0, 0, 0, 0, float(width), float(height), 1.0f,
+                        1.0f, 0, &tint, 0, uint32_t(-1), 1);
+    }
+    if (engine && engine->m_nDebugMode != KEngine::DEBUG_NONE) engine->RenderDebugInfo();
+    r->UnLock();
+    r->Present(window);
+    K_GUARD_END(u"KSceneMap::RenderScene")
+}
+
+void KSceneMap::Tick(KLevelBase*, double) {}
+
+// ---- the emitter registry ------------------------------------------------------------
 
 int KSceneMap::RegEmitterActor(KEmitterActor* emitter, int32_t postUI, int32_t setting, int32_t layer) {
     K_GUARD_BEGIN
@@ -66,11 +524,4 @@ KEmitterActor* KSceneMap::GetEmitterActor(uint32_t id) {
     if (!found || *found >= m_vecEmitterSlots.Count()) return nullptr;
     return m_vecEmitterSlots[*found].m_pEmitter;
     K_GUARD_END(u"KSceneMap::GetEmitterActor")
-}
-
-void KSceneMap::ProcessSkelActor(KActor* actor) {
-    if (!actor) return;
-    m_vecpSkelActor.PushBack(nullptr);
-    for (int32_t i = m_vecpSkelActor.Count() - 1; i > 0; --i) m_vecpSkelActor[i] = m_vecpSkelActor[i - 1];
-    m_vecpSkelActor[0] = actor;
 }

@@ -43,6 +43,7 @@ KTerrain::KTerrain() {
 
 KTerrain::~KTerrain() noexcept(false) {
     if (m_pPathFinder) EndPathfinder(m_pPathFinder.get());
+    for (SSelectInfo* info : m_vecSelectInfo) delete info;  // the markers are registry objects
 }
 
 void KTerrain::Init() {
@@ -58,6 +59,7 @@ void KTerrain::Init() {
 void KTerrain::Destroy() {
     K_GUARD_BEGIN
     for (KTerrainSection& section : m_Sections) section.Destroy();
+    DestroyEditorData();
     if (m_pPathFinder) {
         EndPathfinder(m_pPathFinder.get());
         m_pPathFinder.reset();

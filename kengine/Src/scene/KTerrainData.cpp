@@ -8,11 +8,13 @@
 
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
+#include "core/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
+#include "scene/KLight.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 
@@ -70,11 +72,10 @@ void KTerrain::class_PropertiesSetup() {
 void KTerrain::SetColorMap() {}
 void KTerrain::SwapColorMap() {}
 
-int KTerrainSection::GetShadowMapColor(const KVector3&, uint32_t&) const { return 0; }
 
 // ---- drawing ------------------------------------------------------------------
 
-void KTerrain::Render(KViewport* viewport, CLightManager*, int32_t pass) {
+void KTerrain::Render(KViewport* viewport, CLightManager* lights, int32_t pass) {
     K_GUARD_BEGIN
     if (!viewport) return;
     KLevelBase* level = g_pActiveLevel;
@@ -87,8 +88,9 @@ void KTerrain::Render(KViewport* viewport, CLightManager*, int32_t pass) {
         if (!viewport->m_Frustum.CheckSphere(section.m_vSphereCentre.x, section.m_vSphereCentre.y,
                                              section.m_vSphereCentre.z, section.m_fSphereRadius))
             continue;
-        section.RenderSection(viewport, pass);
+        section.RenderSection(viewport, lights ? &lights->m_vecpLight : nullptr, pass);
     }
+    if (g_bEditorMode) DrawEditorPass(viewport);
     K_GUARD_END(u"KTerrain::Render")
 }
 

@@ -36,9 +36,15 @@ KTerrainSection::~KTerrainSection() {
 void KTerrainSection::Destroy() {
     K_GUARD_BEGIN
     for (KMaterialProperity*& material : m_vecpSlotMaterial) DestroyMaterialProperity(material);
-    for (STerrainSubset& subset : m_vecSubset) DestroyMaterialProperity(subset.m_pMaterialProp);
-    m_vecSubset.Resize(0);
     ReleaseStream();
+    m_vecBatch.Resize(0);
+    for (KCombiner*& combiner : m_vecpLightMapMaterial) {
+        if (combiner && !combiner->IsDestroyed()) combiner->Destroy();
+        combiner = nullptr;
+    }
+    m_vecpLightMapMaterial.Resize(0);
+    DestroyMaterialProperity(m_pShadowColorMaterial);
+    DestroyMaterialProperity(m_pWireMaterial);
     K_GUARD_END(u"KTerrainSection::Destroy")
 }
 
@@ -64,14 +70,6 @@ void KTerrainSection::ReleaseStream() {
     delete[] m_StreamBuffer.m_pVertexData;
     delete[] m_StreamBuffer.m_pIndexData;
     m_StreamBuffer = SStreamBuffer();
-}
-
-int KTerrainSection::RenderSection(KViewport* viewport, int32_t pass) {
-    K_GUARD_BEGIN
-    (void)viewport;
-    if (pass == kRenderModeDepth && g_KRenderInterface) g_KRenderInterface->RenderDepth(this);
-    return 0;
-    K_GUARD_END(u"KTerrainSection::RenderSection")
 }
 
 // ---- building ------------------------------------------------------------------------------------

@@ -228,6 +228,11 @@ public:
     int32_t m_nSerialNumber = 0xFFFF;
     int32_t m_nRenderOrder = 0;
     int32_t m_bFreeResource = 1;
+    // Written by the scene map's walk: distance from the eye plus the
+    // bounding radius, and (carrier points) whether the actor lies behind
+    // the camera's visible centre.
+    float m_fCameraDistance = 0.0f;
+    uint8_t m_bBehindCamera = 0;
     uint32_t m_BlendFromColor = kOpaqueBlack;
     uint32_t m_BlendToColor = kOpaqueBlack;
     double m_dBlendStartTime = 0.0;

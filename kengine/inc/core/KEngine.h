@@ -196,6 +196,9 @@ extern int32_t g_bConnectToServer;
 // The world editor's switch: the client never sets it; editor-only work
 // (overlays, text dumps, bookkeeping) runs only while it is set.
 extern int32_t g_bEditorMode;
+// The show-hidden switch: materials "TERRAIN.000" (terrain holes, hidden
+// sky sections) are drawn while it is set; off in the game.
+extern int32_t g_bShowHiddenMaterial;
 // "GAMESERVERIP" (the built-in default when missing) and "GAMESERVERPORT".
 extern char16_t g_szGameServerIP[64];
 extern int32_t g_nGameServerPort;

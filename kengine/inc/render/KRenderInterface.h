@@ -320,6 +320,28 @@ public:
     virtual void BuildGammaRamp(int32_t percent) = 0;
     virtual int SetKGammaRamp() = 0;
     virtual int GetKGammaRamp() = 0;
+
+    // ---- the scene's names for operations above (no slots of their own) ----
+    // Whether and how the light map or vertex colour combines with the
+    // current material (4 modulate, 5 modulate 2x, 8 add signed, 9 add
+    // signed 2x): the diffuse stage.
+    void SetLightMapOp(uint32_t enable, uint32_t operation) { SetDiffuseStage(enable, operation); }
+    // The stage constant from the colour's red, green and blue (its alpha is
+    // the alpha level's) and its operation: the texture-factor stage.
+    void SetBlendColorState(uint32_t enable, const KColor* color, uint32_t operation) {
+        SetTextureFactorStage(enable, color, operation);
+    }
+    // The lighting state: the value when forced or when the current
+    // material takes light, else 0.
+    void SetLightingState(uint32_t value, uint32_t force) { EnableLighting(value, force); }
+    // A light into the record's light list for the next draw.
+    void BindLight(KLight* light) { AddLight(light); }
+    // The wire-frame switch ("!SHOWWIRE").
+    void SetWireFrame(uint32_t on) { SetShowWire(on); }
+    uint32_t IsWireFrame() { return IsShowWire(); }
+    // The mirror pass: the reflected picture turns the faces' winding, so
+    // culling is mirrored while it lasts.
+    void SetMirrorPass(uint32_t on) { SetMirrorCull(on); }
 };
 
 // The renderer the engine was given (null while there is none).

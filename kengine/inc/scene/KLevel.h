@@ -9,8 +9,6 @@
 // Main thread only.
 #include <cstdint>
 
-#include <functional>
-
 #include "actors/KActor.h"
 #include "audio/KAudio.h"
 #include "core/KBasicString.h"
@@ -226,19 +224,12 @@ public:
     // camera and its frustum, and the visible lists. 0.
     int Tick(double seconds) override;
     // Nothing until a camera was added (AddKViewport); then the level's
-    // camera becomes the engine's current viewport and one frame is drawn
-    // through it: begin, clear, the scene, the viewport's user-interface
-    // pass, end and present. This is the scene map's frame until the scene
-    // map draws.
+    // camera becomes the engine's current viewport and the scene map draws
+    // the frame through it (KSceneMap::RenderScene).
     void Render() override;
 
-    // What the frame clears to and draws as its scene until the scene map
-    // draws (the client's start-up sets them).
-    using SceneRenderer = std::function<void(KViewport*)>;
-    static KColor s_oClearColor;
     // Actors ticked by the last Tick.
     static int32_t s_nTickedActorCount;
-    static SceneRenderer s_SceneRenderer;
 };
 
 // The change callbacks of the level's reflected members: the lighting

@@ -1,21 +1,31 @@
 #pragma once
-// KSceneMap: the scene of a level: what is drawn in a frame and in which
-// pass.
+// KSceneMap: the 3-D pass of a level. Every frame, after the actors and the
+// camera have ticked, GenerateSceneNode builds the visible lists from the
+// level's octree (view distances, resource requests, the frustum, shadow
+// requests, water actors, sort keys); RenderScene then draws the frame:
+// water mirrors, clear, sky, terrain, the actors in their lists, shine and
+// lens flare, glow, the post-UI emitters in two render textures, the user
+// interface, the debug overlay and present.
 //
-// Built so far: the list of actors drawn again in the alpha pass, which the
-// depth pass of vertex-animated actors fills, the registry of the level's
-// live emitter actors by emitter id (filled by the emitter manager), and the
-// switch that hides effects. Culling, the frame render with post-processing
-// and mirrors come with the scene map.
+// It also keeps the alpha and deferred lists that actors fill while they
+// draw, and the registry of the level's live emitter actors by emitter id
+// (filled by the emitter manager).
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "core/KHashMap.h"
 #include "core/KVector.h"
+#include "scene/KViewport.h"
 
 class KActor;
 class KEmitterActor;
+class KLevelBase;
+class KOctree;
+class KOctreeNode;
+class KRenderTexture;
+class KViewport;
 
 class KSceneMap {
 public:
@@ -27,14 +37,45 @@ public:
         int32_t m_nSetting = 0;  // kept for the caller, never read here
         int32_t m_nLayer = 0;
     };
+    // One entry of the opaque and post-render lists.
+    struct SSortEntry {
+        KActor* m_pActor = nullptr;  // not owned
+        float m_fKey = 0.0f;
+    };
+    // Sort keys are De + 2 x radius + this, so every key is positive.
+    static constexpr float kSortKeyOffset = 131072.0f;
+    // Resources are released only this far beyond the view distance.
+    static constexpr int32_t kReleaseBand = 50;
+    // Pawn reflections fade between these squared distances from the main
+    // player (60 and 80 units).
+    static constexpr uint32_t kReflectFadeStart = 3600, kReflectFadeEnd = 6400;
 
-    // Adds the actor to the actors drawn again in the alpha pass (once per
-    // frame: an actor already listed is not added again). Null is ignored.
+    KSceneMap() = default;
+    // Destroys the post-UI render textures still alive.
+    ~KSceneMap();
+    KSceneMap(const KSceneMap&) = delete;
+    KSceneMap& operator=(const KSceneMap&) = delete;
+
+    // Builds the frame's opaque, post-render and water lists from the octree
+    // for the viewport. Nothing when the octree is not built.
+    void GenerateSceneNode(KOctree* octree, KViewport* viewport);
+    // Draws the frame of the level through its viewport; nothing without one.
+    void RenderScene(KLevelBase* level);
+    // The actor part of the main pass (and of the mirror pass through
+    // m_bMirrorPass).
+    void RenderActor(KLevelBase* level, KViewport* viewport, int32_t unused);
+    // The actor part of one water mirror pass.
+    void RenderWaterMirrorActor(KLevelBase* level, KViewport* viewport, const KVector<KActor*>& mirrorList);
+    // Called first in the level's tick; the light fade is not built.
+    void Tick(KLevelBase* level, double dt);
+
+    // Puts the actor at the front of the alpha list (once per frame: an
+    // actor already listed is not added again). Null is ignored.
     void ProcessAlphaActor(KActor* actor);
     // Empties the alpha list (at the start of a frame).
     void ClearAlphaActors() { m_vecpAlphaActor.Resize(0); }
-    // Puts the actor at the front of the second deferred list (translucent
-    // actors the camera looks through). Null is ignored.
+    // Puts the actor at the front of the deferred list (translucent actors
+    // the camera looks through). Null is ignored.
     void ProcessSkelActor(KActor* actor);
 
     // Registers an emitter under its own id (m_dwEmitterID) in the lowest
@@ -46,12 +87,48 @@ public:
     // The registered emitter of an id, or null.
     KEmitterActor* GetEmitterActor(uint32_t id);
 
+    // The two sorts: ascending (nearest first) and descending (farthest
+    // first), both stable, so equal keys keep their list order.
+    static void SortNearestFirst(std::vector<SSortEntry>& list);
+    static void SortFarthestFirst(std::vector<SSortEntry>& list);
+    // The alpha of a reflected pawn at squared distance q from the main
+    // player: 255 below 60 units, fading to 0 at 80; -1 from 80 on (not
+    // reflected).
+    static int32_t ReflectionAlpha(uint32_t q, uint8_t alpha);
+
+    KLevelBase* m_pLevel = nullptr;  // owner, not owned
     KVector<KActor*> m_vecpAlphaActor;  // not owned
+    KVector<KActor*> m_vecpSkelActor;   // the deferred list; not owned
+    // Standard vectors: cleared without giving their storage back, so the
+    // lists keep it from frame to frame.
+    std::vector<SSortEntry> m_vecOpaque;
+    std::vector<SSortEntry> m_vecPostRender;
+    KVector<KActor*> m_vecpWaterActor;  // water actors with their mirror seen this frame
     KHashMap<uint32_t, uint16_t> m_hashEmitterSlot;  // emitter id -> slot
     KVector<SEmitterSlot> m_vecEmitterSlots;
     uint16_t m_wFirstFreeEmitterSlot = 0xFFFF;  // 0xFFFF: none free
+    SViewportState m_SavedCamera;  // the camera kept over the post-UI pass
+    int32_t m_bMirrorPass = 0;
     // While set, effects are not drawn unless they are always shown (the
     // full-screen mini-game windows and the player's death set it).
     int32_t m_bHideEmitter = 0;
-    KVector<KActor*> m_vecpSkelActor;   // not owned
+    KRenderTexture* m_apPostUITexture[2] = {nullptr, nullptr};  // registry objects, destroyed with the map
+    // The "!TestReleaseRes" switch of the game master: far actors keep their
+    // resources while it is set.
+    static int32_t s_bTestReleaseRes;
+    // Off: every actor walked asks for its resources (no distance loading).
+    static int32_t s_bDistanceLoading;
+    // The engine's glow switch (the glow option): the post-process runs.
+    static int32_t s_bGlow;
+
+private:
+    void WalkActor(KLevelBase* level, KViewport* viewport, KActor* actor, const KVector3& centre, const KVector3& eye);
+    void RenderEmitters(KLevelBase* level, KViewport* viewport, void* lights);
+    void RenderPostUIEmitters(KViewport* viewport);
+    void EnsurePostUITextures(int32_t width, int32_t height);
+
+    std::vector<KOctreeNode*> m_vecpWalkQueue;  // octree nodes of the running walk
+    int32_t m_nShadowType = 0;
+    KVector3 m_vShadowCentre;
+    float m_fShadowHalf = 0.0f;
 };

@@ -12,11 +12,18 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
 
 class CKArchive;
+class KLensFlare;
+class KMaterialProperity;
+class KStaticMeshActor;
+class KStaticMeshProperity;
+class KViewport;
+class KWeatherController;
 
 // The drawing options of one material of the scenery mesh.
 class KSkyBoxMaterialAttr : public KObject {
@@ -60,6 +67,15 @@ public:
     void SetMoonMaterial();
     void SetSunShineMaterial();
     void SetMoonShineMaterial();
+    // The sky of a frame (nothing without weather or in wire-frame mode).
+    // With the query flag the sun or moon board counts its pixels as the
+    // reference of the occlusion query.
+    int Render(KViewport* viewport, KWeatherController* weather, int32_t useQuery);
+    // The glow billboard around the sun or moon.
+    int RenderShine(KViewport* viewport, int32_t useQuery);
+    // Hands the glow strength and the sun position to the flare and draws it.
+    int RenderFlare(KViewport* viewport, KLensFlare* flare);
+
     // Midpoints of dawn and dusk.
     void UpdateDayNightMidTime();
     // Scale by m_vScale, then up by m_fHeight.
@@ -91,7 +107,38 @@ public:
     KVector3 m_vScale{1.0f, 1.0f, 1.0f};
     float m_fHeight = -5.0f;
 
+    // The sun or moon of a day fraction t: visibility a, day-night
+    // brightness b and whether the sun shows (else the moon).
+    struct SSunMoon {
+        uint8_t a = 255;
+        uint8_t b = 225;
+        bool sun = true;
+    };
+    SSunMoon ComputeSunMoon(float t) const;
+    // The scenery tint: alpha x 255 in the alpha byte, each colour channel
+    // moved towards white by (1 - alpha).
+    void SetSkyBlendColor(uint32_t color, float alpha);
+    // The alpha level of scenery material i with the decay switch: b - 10 x i,
+    // stopping at 0.
+    static uint8_t DecayAlpha(uint8_t b, int32_t index);
+
     KMatrix m_matWorld;
+    KMatrix m_matSkyView;
+    float m_fDayTime = 0.0f;
+    KVector3 m_vSunDir{0.0f, 0.0f, 1.0f};
+    KStaticMeshProperity* m_pStarMeshProp = nullptr;        // owned
+    KStaticMeshProperity* m_pAtmosphereMeshProp = nullptr;  // owned
+    KStaticMeshProperity* m_pSceneMeshProp = nullptr;       // owned
+    KMaterialProperity* m_pStarMaterialProp = nullptr;      // owned
+    KMaterialProperity* m_pAtmosphereMaterialProp = nullptr;  // owned
+    KColor m_SkyBlendColor{255, 0, 0, 0};
+    KStaticMeshActor* m_pSunMoonActor = nullptr;  // owned billboard "SYSTEM.BOARD"
+    KStaticMeshActor* m_pShineActor = nullptr;    // owned billboard "SYSTEM.BOARD"
+    KColor m_SunMoonColor{255, 255, 255, 255};
+    KVector3 m_vSunMoonBaseScale{16.0f, 16.0f, 16.0f};
     float m_fNight2DayMidTime = 0.25f;
     float m_fDay2NightMidTime = 0.75f;
+
+private:
+    KStaticMeshActor* MakeBoard(const char16_t* what);
 };

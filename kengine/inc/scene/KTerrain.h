@@ -28,6 +28,7 @@
 #include "core/KMath.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
+#include "render/KRenderInterface.h"
 #include "scene/KTerrainSection.h"
 
 class CKArchive;
@@ -224,6 +225,56 @@ public:
     std::unique_ptr<SPathFinderData> m_pPathFinder;  // made by Init
     int32_t m_nRoughGridSize = 16;
     int32_t m_nRoughGridShift = 4;
+
+    // ---- editor aids (KTerrainEditor.cpp): only the world editor (the
+    // editor switch g_bEditorMode) builds or draws them ----
+    static constexpr int32_t kOverlayBlockCells = 16384;
+    enum EOverlayGrid : int32_t { OVERLAY_WALKABLE = 0, OVERLAY_SAFEGRID = 1 };
+    // One shown range: its triangles, its marker material and its tiles.
+    struct SSelectInfo {
+        KVector<SOverlayVertex> vecVertex;
+        KMaterialProperity* pMarker = nullptr;  // owned
+        KVector<int32_t> vecTile;
+    };
+    // A range box as the editor stores it: corners and three extents.
+    struct SEditorBox {
+        KVector3 vMin, vMax;
+        float afExtent[3] = {0.0f, 0.0f, 0.0f};
+    };
+    // Marks the overlay block of a cell dirty (once) in the chosen grid's list.
+    void UpdateWalkableSectionVB(int32_t index, int32_t grid);
+    // The section-border line strip.
+    void BuildEditorLine();
+    // The marker of the record made when `count` records exist: "SIGN.A0"
+    // and the count up to 9, "SIGN.A" and the count from 10.
+    static KBasicString SelectMarkerName(int32_t count);
+    // Creates one record when n is not below the count, then appends the
+    // selected tiles to record n. 0, or -1 for a negative n.
+    int GetSelectGridForSelectGrid(int32_t n);
+    void ClearSelectInfo(int32_t n);
+    void ClearSelectGrid(int32_t flag);
+    // 1 already listed, 0 added (or out of range).
+    int AddFenceGrid(int32_t tile);
+    // Extents |max x - min x|, |max z - min z|, |min y - max y|, in that order.
+    static void SetBoxExtent(SEditorBox& box);
+    // The editor pass of Render (only with the editor switch on).
+    void DrawEditorPass(KViewport* viewport);
+    void DrawWalkableSector(KViewport* viewport);
+    void DrawSafeGrid(KViewport* viewport);
+    // The four ground corners of a walkable cell (0.2 above the ground).
+    int GetWalkUnableFaceInfo(int32_t index, KVector3 corners[4]);
+    void DestroyEditorData();
+
+    uint8_t m_bShowSelectGrid = 0;
+    uint8_t m_bShowEditorLine = 0;
+    int32_t m_bShowWalkable = 0, m_bShowWalkUnableFace = 0, m_bShowSafeGrid = 0;
+    int32_t m_bWalkableOverlayDirty = 1, m_bSafeGridOverlayDirty = 0;
+    KVector<int32_t> m_vecWalkableDirtyBlock, m_vecSafeGridDirtyBlock;
+    KVector<SOverlayVertex> m_vecWalkableVertex, m_vecSafeGridVertex;
+    KVector<KVector3> m_vecEditorLine;
+    KVector<int32_t> m_vecFenceGrid, m_vecSelectGrid, m_vecSelectVertex, m_vecWalkUnableFace;
+    int32_t m_nCursorGrid = -1;
+    KVector<SSelectInfo*> m_vecSelectInfo;  // owned
 
 private:
     // The walkable index of (column, row), -1 off the map.

@@ -19,13 +19,17 @@
 #include "core/KVector.h"
 
 class CKArchive;
+class KCombiner;
+class KLight;
 class KMaterialProperity;
 class KTerrain;
 class KViewport;
 
-// One indexed run of the section drawn with one material.
-struct STerrainSubset {
-    KMaterialProperity* m_pMaterialProp = nullptr;  // owned by the section
+// One draw batch: the cells of one material slot, one contiguous index
+// range of the section's stream after the render list is sorted by slot.
+struct STerrainBatch {
+    int32_t m_nSlot = 0;
+    int32_t m_nBaseVertex = 0;  // always 0
     uint32_t m_dwMinIndex = 0;
     uint32_t m_dwVertexCount = 0;
     uint32_t m_dwStartIndex = 0;
@@ -111,17 +115,36 @@ public:
     // fit (the section is left empty then).
     int LoadSectionData(CKArchive* archive);
 
-    // Render data (built with scene rendering).
-    void ReBuildSectionRenderInfo() {}
-    void CombineLightMap() {}
-    // Draws the section for a pass (viewport, pass code). In the depth mode
-    // (3) it goes through the renderer's depth pass instead. 0.
-    int RenderSection(KViewport* viewport, int32_t pass);
+    // A section holds at most this many corner records: its indices are
+    // 16 bits.
+    static constexpr int32_t kMaxStreamCorners = 65536;
+    // At most this many lights are bound for a section.
+    static constexpr int32_t kMaxSectionLights = 8;
+
+    // Marks the streams and batches dirty and rebuilds them.
+    void ReBuildSectionRenderInfo();
+    // Rebuilds what is dirty: batches (the render list sorted by slot), the
+    // u16 index stream, the 44-byte vertex stream. A section with more
+    // corner records than 16-bit indices reach builds no streams (logged
+    // once).
+    void DigestRenderInfo();
+    // The light-map materials: one combiner per slot of tile texture and the
+    // section's light-map texture (nothing while the terrain's light-map
+    // switch is off).
+    void CombineLightMap();
+    // Draws the section for a pass with the level's lights. Pass 3 is the
+    // depth pass (through the renderer's depth pass). 0.
+    int RenderSection(KViewport* viewport, const KVector<KLight*>* lights, int32_t pass);
+    // The twelve box edges and three circles of the bounding sphere.
+    void DrawBoundingBox(KViewport* viewport);
     // Drops the device buffers and frees the stream data.
     void ReleaseStream();
-    // The shadow-map colour under a position: 1 with the colour. Sections
-    // carry no shadow-colour material yet: 0.
-    int GetShadowMapColor(const KVector3& position, uint32_t& outColor) const;
+    // The shadow-map colour under a position (sampled from the terrain's
+    // shadow-colour texture at the light-map coordinates): 1 with the
+    // colour (A8R8G8B8), or 0.
+    int GetShadowMapColor(const KVector3& position, uint32_t& outColor);
+    // Whether the slot's material is the hole material "TERRAIN.000".
+    bool IsHoleSlot(int32_t slot) const;
 
     int32_t CellsPerRow() const { return m_nStep > 0 ? m_nWidth / m_nStep : 0; }
     int32_t CellRows() const { return m_nStep > 0 ? m_nHeight / m_nStep : 0; }
@@ -145,8 +168,17 @@ public:
     KVector<STerrainRenderEntry> m_vecRenderList;
     KVector<uint16_t> m_vecwSlotPaint;
     KVector<KMaterialProperity*> m_vecpSlotMaterial;  // registry objects, released by Destroy
-    SStreamBuffer m_StreamBuffer;                     // the section's static stream; the section owns both blocks
-    KVector<STerrainSubset> m_vecSubset;
+    SStreamBuffer m_StreamBuffer;                     // the section's static stream (kind 5); owns both blocks
+    KVector<STerrainBatch> m_vecBatch;
+    KVector<KCombiner*> m_vecpLightMapMaterial;  // one per slot; registry objects, released by Destroy
+    KVector<KLight*> m_vecpSectionLight;         // at most 8; the level owns the lights
+    uint8_t m_byAlphaLevel = 255;
+    uint8_t m_bIndexDirty = 0;
+    uint8_t m_bVertexDirty = 0;
+    uint8_t m_bBatchDirty = 0;
+    uint8_t m_bTooManyCornersLogged = 0;
+    KMaterialProperity* m_pShadowColorMaterial = nullptr;  // made by the first shadow-colour query
+    KMaterialProperity* m_pWireMaterial = nullptr;         // the common wire material "SYS.021", made on first use
     KVector3 m_vBox1;  // lowest x and y, highest z
     KVector3 m_vBox2;  // highest x and y, lowest z
     float m_afBoxExtra[2] = {0.0f, 0.0f};

@@ -17,6 +17,7 @@
 #include "particles/KEmitterActor.h"
 #include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
+#include "scene/KSkyBox.h"
 #include "scene/TerrainMaterialRiri.h"
 
 namespace LevelWriter {
@@ -67,6 +68,14 @@ int FillSampleLevel(KLevelBase* level) {
     terrain->m_vecSafeGrid.Resize(cells);
     std::memcpy(terrain->m_vecSafeGrid.GetData(), safe.data(), safe.size());
 
+    // The sky's layers on with the two domes' materials, whether or not the
+    // builder finds the tree's sky meshes (the scenery switch and its
+    // attributes follow the scenery mesh wherever the map is loaded).
+    if (KSkyBox* sky = level->m_pSkyBox) {
+        sky->m_bUseStar = sky->m_bUseAtmosphere = sky->m_bUseSunMoon = 1;
+        sky->m_strStarMaterialName = u"SKY.STARS";
+        sky->m_strAtmosphereMaterialName = u"SKY.ATMOSPHERE";
+    }
     SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), -40.0f, -40.0f);
     SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), 40.0f, -40.0f);
 

@@ -2,6 +2,8 @@
 #include "ParticleSource.h"
 #include "TerrainWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -1254,11 +1256,125 @@ void AddTerrainAtlases(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"TERRAIN", 5000, std::move(atlases));
 }
 
+// A dome of radius r over the camera (faces seen from inside), its
+// material index `material` for every face; `rings` bands of `segments`
+// quads from the horizon (z = base) to the top.
+MeshRecord SampleSkyDome(const char16_t* object, const std::u16string& material, float r, float base, int rings,
+                         int segments) {
+    MeshRecord m;
+    m.package = u"SKY";
+    m.object = object;
+    m.materials = {material};
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float elevation = 1.5707963f * float(ring) / float(rings);
+        for (int seg = 0; seg <= segments; ++seg) {
+            const float azimuth = 6.2831853f * float(seg) / float(segments);
+            const float x = std::cos(elevation) * std::cos(azimuth), y = std::cos(elevation) * std::sin(azimuth);
+            const float z = std::sin(elevation);
+            m.vertices.push_back({x * r, y * r, base + z * r, -x, -y, -z});
+            MeshWedgeEntry w;
+            w.vertex = uint16_t(m.vertices.size() - 1);
+            w.u = float(seg) / float(segments);
+            w.v = 1.0f - float(ring) / float(rings);
+            w.u2 = w.u;
+            w.v2 = w.v;
+            m.wedges.push_back(w);
+        }
+    }
+    const int row = segments + 1;
+    for (int ring = 0; ring < rings; ++ring)
+        for (int seg = 0; seg < segments; ++seg) {
+            const uint16_t a = uint16_t(ring * row + seg), b = uint16_t(a + 1), c = uint16_t(a + row),
+                           d = uint16_t(a + row + 1);
+            MeshFaceEntry f1, f2;
+            f1.wedge[0] = a, f1.wedge[1] = c, f1.wedge[2] = b;
+            f2.wedge[0] = b, f2.wedge[1] = c, f2.wedge[2] = d;
+            m.faces.push_back(f1);
+            m.faces.push_back(f2);
+        }
+    m.boxMin = {-r, -r, base};
+    m.boxMax = {r, r, base + r};
+    m.sphereCenter = {0.0f, 0.0f, base};
+    m.sphereRadius = r;
+    return m;
+}
+
+// The sky of the sample map: the atmosphere ("SKY.001") and star
+// ("SKY.002") domes, the distant scenery ("SKY.SKYBOX": a hill band of two
+// materials), the shine, sun and moon pictures ("SKY.003" to "SKY.005") and
+// the lens texture of four cells ("SKY.LENS").
+void AddSkyPackages(std::vector<SamplePackage>& out) {
+    MeshRecord atmosphere = SampleSkyDome(u"001", u"SKY.ATMOSPHERE", 3000.0f, -200.0f, 6, 16);
+    MeshRecord stars = SampleSkyDome(u"002", u"SKY.STARS", 2900.0f, -200.0f, 4, 12);
+    MeshRecord scenery = SampleSkyDome(u"SKYBOX", u"SKY.HILLS", 2800.0f, -150.0f, 1, 24);
+    scenery.materials.push_back(u"SKY.HILLS2");
+    for (size_t i = 0; i < scenery.faces.size(); ++i) scenery.faces[i].material = uint16_t((i / 2) % 2);
+    Add(out, eResKind_StaticMesh, u"SKY", 5000,
+        {{u"001", StaticMeshBlock(atmosphere)}, {u"002", StaticMeshBlock(stars)}, {u"SKYBOX", StaticMeshBlock(scenery)}});
+
+    std::vector<ArchiveObject> pictures;
+    auto solid = [&](const char16_t* name, int32_t w, int32_t h, auto texel, int32_t blending) {
+        TextureRecord t;
+        t.head = Head(u"SKY", name);
+        t.states.width = w;
+        t.states.height = h;
+        t.states.blendingType = blending;
+        t.states.twoSide = 1;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const std::array<uint8_t, 4> bgra = texel(x, y);
+                t.texels.insert(t.texels.end(), bgra.begin(), bgra.end());
+            }
+        pictures.push_back({name, TextureBlock(t)});
+    };
+    // Blue sky, lighter at the horizon (v 1).
+    solid(u"ATMOSPHERE", 16, 16, [](int32_t, int32_t y) {
+        const uint8_t k = uint8_t(y * 6);
+        return std::array<uint8_t, 4>{uint8_t(200 + k / 3), uint8_t(140 + k), uint8_t(80 + k), 255};
+    }, 0);
+    solid(u"STARS", 16, 16, [](int32_t x, int32_t y) {
+        const bool star = ((x * 7 + y * 13) % 23) == 0;
+        return std::array<uint8_t, 4>{255, 255, 255, uint8_t(star ? 255 : 0)};
+    }, 2);
+    solid(u"HILLS", 16, 16, [](int32_t, int32_t y) {
+        return std::array<uint8_t, 4>{60, uint8_t(110 - y * 2), 50, 255};
+    }, 0);
+    solid(u"HILLS2", 16, 16, [](int32_t, int32_t y) {
+        return std::array<uint8_t, 4>{80, uint8_t(100 - y * 2), 70, 255};
+    }, 0);
+    // A round glow, a sun disc and a moon disc (alpha falls off from the centre).
+    auto disc = [](uint8_t b, uint8_t g, uint8_t r, float hard) {
+        return [=](int32_t x, int32_t y) {
+            const float dx = (float(x) - 15.5f) / 16.0f, dy = (float(y) - 15.5f) / 16.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = d >= 1.0f ? 0.0f : std::min(1.0f, (1.0f - d) * hard);
+            return std::array<uint8_t, 4>{b, g, r, uint8_t(a * 255.0f)};
+        };
+    };
+    solid(u"003", 32, 32, disc(200, 240, 255, 1.0f), 1);
+    solid(u"004", 32, 32, disc(180, 240, 255, 4.0f), 1);
+    solid(u"005", 32, 32, disc(230, 230, 220, 4.0f), 1);
+    // Four cells side by side: ring, disc, soft disc, hexagon-ish spot.
+    solid(u"LENS", 64, 16, [](int32_t x, int32_t y) {
+        const int32_t cell = x / 16;
+        const float dx = (float(x % 16) - 7.5f) / 8.0f, dy = (float(y) - 7.5f) / 8.0f;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        float a = 0.0f;
+        if (cell == 0) a = d < 1.0f ? 1.0f - d : 0.0f;
+        if (cell == 1) a = (d > 0.7f && d < 0.95f) ? 0.8f : 0.0f;
+        if (cell == 2) a = d < 1.0f ? (1.0f - d) * (1.0f - d) : 0.0f;
+        if (cell == 3) a = std::max(std::fabs(dx), std::fabs(dy)) < 0.8f ? 0.6f : 0.0f;
+        return std::array<uint8_t, 4>{255, 255, 255, uint8_t(a * 255.0f)};
+    }, 1);
+    Add(out, eResKind_Material, u"SKY", 5000, std::move(pictures));
+}
+
 bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out, std::string* error) {
     out.clear();
     AddSystemTextures(out);
     AddBackgroundPictures(out);
     AddTerrainAtlases(out);
+    AddSkyPackages(out);
     AddUiPictures(out);
     AddUiButtonPictures(out);
     for (int32_t version : {4999, 5000}) {

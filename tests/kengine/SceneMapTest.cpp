@@ -1,0 +1,307 @@
+// The scene map: the walk that builds the frame's lists (view distances,
+// resource band, standable actors, frustum, water, sort keys), the two
+// sorts, the render groups and pass codes of RenderActor, the frame order
+// of RenderScene and the pawn reflections.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "SceneTestRenderer.h"
+#include "actors/KActor.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/KEngine.h"
+#include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
+#include "scene/KSkyBox.h"
+#include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
+
+namespace {
+std::vector<std::string>* g_pSceneMapTestLog = nullptr;
+}
+
+// An actor that logs its draws ("name:pass", "name:post") and counts its
+// resource requests and releases.
+class SceneMapTestActor : public KActor {
+    DECLARE_KRUNTIME_CLASS(SceneMapTestActor)
+public:
+    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"SceneMapTestActor"); }
+    int GetClassKind() override { return m_nKind; }
+    int Render(KViewport*, void*, int32_t pass) override {
+        if (g_pSceneMapTestLog) g_pSceneMapTestLog->push_back(m_strTag + ":" + std::to_string(pass));
+        if (pass == 1 && m_bAlpha && m_pLevel && m_pLevel->m_pSceneMap) m_pLevel->m_pSceneMap->ProcessAlphaActor(this);
+        return 0;
+    }
+    int PostRender(KViewport*, void*) override {
+        if (g_pSceneMapTestLog) g_pSceneMapTestLog->push_back(m_strTag + ":post");
+        return 0;
+    }
+    void QueryResource() override { ++m_nQueries; }
+    void ReleaseResource() override { ++m_nReleases; }
+    int PossessResource() override { return m_bPossess; }
+
+    std::string m_strTag;
+    int m_nKind = 0;
+    int m_bAlpha = 0;
+    int m_nQueries = 0;
+    int m_nReleases = 0;
+    int m_bPossess = 0;
+};
+IMPLEMENT_KRUNTIME_CLASS(SceneMapTestActor, KActor, 0)
+
+namespace {
+
+class SceneMapTest : public ::testing::Test {
+protected:
+    SceneMapTest() {
+        g_pSceneMapTestLog = &m_Log;
+        m_pEngine = new KEngine();
+        m_pPreviousEngine = g_pKEngine;
+        g_pKEngine = m_pEngine;
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        m_pLevel->m_Octree.CreateOctree(1024, 1024);
+        m_pPreviousLevel = g_pActiveLevel;
+        g_pActiveLevel = m_pLevel;
+        KWindowRecord record;
+        record.nWidth = 800;
+        record.nHeight = 600;
+        m_Viewport.SetWindowRecord(record);
+        // At the origin, 20 up, looking along +x.
+        Look(KVector3{0.0f, 0.0f, 20.0f}, KVector3{100.0f, 0.0f, 20.0f});
+    }
+    ~SceneMapTest() noexcept override {
+        g_pActiveLevel = m_pPreviousLevel;
+        g_pKEngine = m_pPreviousEngine;
+        delete m_pEngine;
+        g_pSceneMapTestLog = nullptr;
+    }
+
+    void Look(const KVector3& eye, const KVector3& at) {
+        m_Viewport.SetCamera(eye, at, KVector3{0.0f, 0.0f, 1.0f});
+        m_Viewport.ComputeFurstum();
+    }
+
+    SceneMapTestActor* Spawn(const char* tag, float x, float y, int kind = 0) {
+        auto* a = static_cast<SceneMapTestActor*>(
+            m_pLevel->SpawnKActor(KRUNTIME_CLASS(SceneMapTestActor), KVector3{}, KRotation{}, 1, 1, 0));
+        a->m_strTag = tag;
+        a->m_nKind = kind;
+        a->SetupCollectionData(2.0f, 2.0f);
+        m_pLevel->MoveKActorPos(a, KVector3{x, y, 18.0f});
+        return a;
+    }
+
+    void Walk() { m_pLevel->m_pSceneMap->GenerateSceneNode(&m_pLevel->m_Octree, &m_Viewport); }
+
+    std::vector<std::string> Opaque() {
+        std::vector<std::string> out;
+        for (const KSceneMap::SSortEntry& e : m_pLevel->m_pSceneMap->m_vecOpaque)
+            out.push_back(static_cast<SceneMapTestActor*>(e.m_pActor)->m_strTag);
+        return out;
+    }
+
+    std::vector<std::string> m_Log;
+    KObjectSystemScope m_Objects;
+    KSingletonScope m_Singletons;
+    KViewport m_Viewport;
+    KEngine* m_pEngine = nullptr;
+    KEngine* m_pPreviousEngine = nullptr;
+    KLevel* m_pLevel = nullptr;
+    KLevel* m_pPreviousLevel = nullptr;
+};
+
+TEST(SceneMapSort, BothSortsAreStableOverFloatKeys) {
+    using Entry = KSceneMap::SSortEntry;
+    KActor* tags[5] = {reinterpret_cast<KActor*>(1), reinterpret_cast<KActor*>(2), reinterpret_cast<KActor*>(3),
+                       reinterpret_cast<KActor*>(4), reinterpret_cast<KActor*>(5)};
+    // Keys less than 1 apart are distinct; equal keys keep list order.
+    const float keys[5] = {131080.5f, 131080.0f, 131072.0f, 131080.0f, 131200.25f};
+    std::vector<Entry> list;
+    for (int i = 0; i < 5; ++i) list.push_back(Entry{tags[i], keys[i]});
+    std::vector<Entry> nearest = list;
+    KSceneMap::SortNearestFirst(nearest);
+    const int nearOrder[5] = {3, 2, 4, 1, 5};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(nearest[i].m_pActor, tags[nearOrder[i] - 1]) << i;
+    std::vector<Entry> farthest = list;
+    KSceneMap::SortFarthestFirst(farthest);
+    const int farOrder[5] = {5, 1, 2, 4, 3};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(farthest[i].m_pActor, tags[farOrder[i] - 1]) << i;
+}
+
+TEST(SceneMapSort, PawnReflectionsFadeBetweenSixtyAndEightyUnits) {
+    struct Case {
+        uint32_t q;
+        int32_t alpha;
+    } cases[] = {{0, 200}, {3599, 200}, {3600, 255}, {4900, 136}, {6399, 0}, {6400, -1}, {0xFFFFFFFFu, -1}};
+    for (const Case& c : cases) {
+        const uint8_t own = c.q < 3600 ? 200 : 255;
+        EXPECT_EQ(KSceneMap::ReflectionAlpha(c.q, own), c.alpha) << c.q;
+    }
+}
+
+TEST_F(SceneMapTest, TheViewBandRequestsWithinAndReleasesOnlyFiftyBeyond) {
+    // Dynamic actors see 250 + (400 - 250) x 1.0 = 400 units.
+    SceneMapTestActor* inside = Spawn("inside", 200.0f, 0.0f);
+    SceneMapTestActor* edge = Spawn("edge", 0.0f, 0.0f);
+    SceneMapTestActor* band = Spawn("band", 0.0f, 0.0f);
+    SceneMapTestActor* beyond = Spawn("beyond", 0.0f, 0.0f);
+    SceneMapTestActor* stand = Spawn("stand", 0.0f, 0.0f);
+    stand->m_bCanbeStand = 1;
+    // ComputeDistance is from the world centre less the radius (2 x sqrt 2
+    // rounded into the box's sphere); place by the computed distance.
+    auto place = [&](SceneMapTestActor* a, int32_t wanted) {
+        for (float x = 0.0f; x < 1000.0f; x += 0.25f) {
+            m_pLevel->MoveKActorPos(a, KVector3{x, 0.0f, 18.0f});
+            if (a->ComputeDistance(m_Viewport.m_Pos) >= wanted) return;
+        }
+    };
+    place(edge, 400);
+    place(band, 449);
+    place(beyond, 450);
+    place(stand, 900);
+    Walk();
+    EXPECT_EQ(inside->m_nQueries, 1);
+    EXPECT_EQ(edge->m_nQueries, 0);  // exactly at its view distance: not near
+    EXPECT_EQ(edge->m_nReleases, 0);
+    EXPECT_EQ(band->m_nReleases, 0);  // within the 50-unit band
+    EXPECT_EQ(beyond->m_nReleases, 1);
+    EXPECT_EQ(stand->m_nReleases, 0);  // standable actors keep theirs
+    EXPECT_EQ(inside->m_fVisableDist, 400.0f);
+    EXPECT_EQ(Opaque(), std::vector<std::string>{"inside"});  // the far ones hold no resources
+
+    edge->m_bPossess = 1;  // holding its resources it is drawn even at the edge
+    KSceneMap::s_bTestReleaseRes = 1;
+    Walk();
+    KSceneMap::s_bTestReleaseRes = 0;
+    EXPECT_EQ(beyond->m_nReleases, 1);  // the game master's switch keeps them
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"inside", "edge"}));
+}
+
+TEST_F(SceneMapTest, TheWalkSkipsHiddenCulledAndEnvironmentActorsAndSortsByKey) {
+    SceneMapTestActor* near = Spawn("near", 50.0f, 0.0f);
+    SceneMapTestActor* far = Spawn("far", 150.0f, 0.0f);
+    SceneMapTestActor* behind = Spawn("behind", -150.0f, 0.0f);
+    SceneMapTestActor* hidden = Spawn("hidden", 60.0f, 10.0f);
+    SceneMapTestActor* env = Spawn("env", 70.0f, -10.0f);
+    SceneMapTestActor* post1 = Spawn("post1", 80.0f, 0.0f);
+    SceneMapTestActor* post2 = Spawn("post2", 120.0f, 0.0f);
+    (void)near;
+    (void)far;
+    (void)behind;
+    hidden->m_bSceneVisible = 0;
+    env->m_bIsEnvObj = 1;
+    post1->m_bIsPostRender = 1;
+    post2->m_bIsPostRender = 1;
+    Walk();
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"near", "far"}));
+    const std::vector<KSceneMap::SSortEntry>& post = m_pLevel->m_pSceneMap->m_vecPostRender;
+    ASSERT_EQ(post.size(), 2u);
+    EXPECT_EQ(post[0].m_pActor, post2);  // farthest first
+    EXPECT_GT(post[0].m_fKey, KSceneMap::kSortKeyOffset);
+    EXPECT_NEAR(near->m_fCameraDistance, float(near->ComputeDistance(m_Viewport.m_Pos)) + near->m_fBoundingRadius,
+                0.001f);
+
+    m_pEngine->m_bEnvironmentObj = 0;  // environment objects shown
+    Walk();
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"near", "env", "far"}));
+}
+
+TEST_F(SceneMapTest, RenderActorDrawsByGroupThenAlphaFarthestFirstThenPostAndDeferred) {
+    SceneMapTestActor* a = Spawn("a", 50.0f, 0.0f);
+    SceneMapTestActor* b = Spawn("b", 100.0f, 0.0f);
+    SceneMapTestActor* c = Spawn("c", 150.0f, 0.0f);
+    SceneMapTestActor* p = Spawn("p", 120.0f, 0.0f);
+    a->m_bAlpha = 1;
+    c->m_bAlpha = 1;
+    a->SetRenderOrder(2);
+    p->m_bIsPostRender = 1;
+    Walk();
+    m_pLevel->m_pSceneMap->ProcessSkelActor(b);  // dropped: RenderActor empties the deferred list first
+    m_pLevel->m_pSceneMap->RenderActor(m_pLevel, &m_Viewport, 0);
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"b:1", "c:1", "a:1",  // group 0 nearest first, then group 2
+                                               "c:2", "a:2",          // alpha: group 0, then group 2
+                                               "p:0",                 // post-render
+                                               "c:post", "b:post", "a:post"}));  // opaque list reversed
+}
+
+TEST_F(SceneMapTest, WithoutLevelLightTheFrameHasNoSkyAndNoFog) {
+    SceneTestRenderer renderer;
+    Spawn("a", 50.0f, 0.0f);
+    m_pLevel->AddKViewport(&m_Viewport);
+    m_pLevel->m_bLevelLightEnable = 0;
+    Walk();
+    renderer.ClearCalls();
+    m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
+    std::vector<std::string> seq;
+    for (const std::string& name : renderer.Sequence())
+        if (name != "GetTmpRenderTexture") seq.push_back(name);
+    ASSERT_GE(seq.size(), 6u);
+    EXPECT_EQ(seq[0], "SetTransform");
+    EXPECT_EQ(seq[1], "SetTransform");
+    EXPECT_EQ(seq[2], "Lock");
+    EXPECT_EQ(seq[3], "Clear");
+    EXPECT_EQ(renderer.Calls("Clear")[0].args[3], double(0xFF7F7F7Fu));
+    EXPECT_EQ(seq.back(), "Present");
+    EXPECT_EQ(seq[seq.size() - 2], "UnLock");
+    for (const RecordingRenderInterface::Call& fog : renderer.Calls("SetFogState")) EXPECT_EQ(fog.args[0], 0.0);
+    EXPECT_EQ(renderer.Count("DoPostProcess"), 0u);
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"a:1", "a:post"}));
+
+    // A glow effect runs the post-process with the weather's arguments when there is weather.
+    renderer.m_nHaveEffect = 1;
+    renderer.m_strEffectName = u"Glow";
+    m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
+    EXPECT_EQ(renderer.Count("DoPostProcess"), 1u);
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+TEST_F(SceneMapTest, WithLevelLightTheSkyComesFirstThenTheWeatherFogThenActorsThenGlow) {
+    SceneTestRenderer renderer;
+    Spawn("a", 50.0f, 0.0f);
+    m_pLevel->AddKViewport(&m_Viewport);
+    m_pLevel->m_bLevelLightEnable = 1;
+    m_pLevel->InitLevelActor();  // sky box, lens flare, projector, shadow map
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(weather, nullptr);
+    weather->m_pLevel = m_pLevel;
+    weather->SetupTimeSlotDefaultProperty();
+    m_pLevel->m_pWeatherController = weather;
+    ASSERT_NE(m_pLevel->m_pSkyBox, nullptr);
+    renderer.m_nHaveEffect = 1;
+    renderer.m_strEffectName = u"Glow";
+    Walk();
+    renderer.ClearCalls();
+    m_Log.clear();
+    m_pLevel->m_pSceneMap->RenderScene(m_pLevel);
+    const std::vector<std::string> seq = renderer.Sequence();
+    auto first = [&](const std::string& name) {
+        for (size_t i = 0; i < seq.size(); ++i)
+            if (seq[i] == name) return int(i);
+        return -1;
+    };
+    auto last = [&](const std::string& name) {
+        for (size_t i = seq.size(); i-- > 0;)
+            if (seq[i] == name) return int(i);
+        return -1;
+    };
+    // The sky: depth writes off, then on, then a depth-only clear.
+    const int skyStart = first("SetZWriteEnable");
+    ASSERT_GE(skyStart, 0);
+    EXPECT_GT(skyStart, first("Clear"));  // after the frame's grey clear
+    EXPECT_EQ(renderer.Calls("Clear")[1].args[1], 0.0);  // the sky's: no colour target
+    // The glow's arguments come from the weather, then the post-process.
+    ASSERT_GE(first("SetGlowArg"), 0);
+    EXPECT_LT(first("SetGlowArg"), first("DoPostProcess"));
+    EXPECT_LT(last("SetZWriteEnable"), first("DoPostProcess"));
+    EXPECT_EQ(renderer.Last("SetGlowArg").args[0], double(weather->GetGlowBright()));
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"a:1", "a:post"}));
+    EXPECT_EQ(seq.back(), "Present");
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+}  // namespace
