@@ -223,15 +223,35 @@ TEST(SampleTreePictures, EveryPackageIsWrittenOnce) {
             << "kind " << p.kind << " package " << std::string(p.name.begin(), p.name.end()) << " twice";
 }
 
-TEST(SampleTreePictures, TheGridsHoverBarIsInItsOwnPackage) {
+// Pictures the widgets name by text: the grid's hover bar (a package of its
+// own) and the combo box's list thumb.
+TEST(SampleTreePictures, TheWidgetsNamedPicturesAreInTheTree) {
     const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
-    const PackageWriter::SamplePackage* chat = nullptr;
-    for (const PackageWriter::SamplePackage& p : packages)
-        if (p.name == u"NCHAT") chat = &p;
-    ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(chat->kind, uint32_t(eResKind_Material));
-    ASSERT_EQ(chat->objects.size(), 1u);
-    EXPECT_EQ(chat->objects[0].name, u"CHB06");
-    EXPECT_GE(chat->objects[0].block.size(),
-              size_t(PackageWriter::kGridHoverBarWidth) * PackageWriter::kGridHoverBarHeight * 4);
+    struct Case {
+        const char16_t* package;
+        const char16_t* object;
+        size_t minBytes;
+    } const cases[] = {
+        {u"NCHAT", u"CHB06", size_t(PackageWriter::kGridHoverBarWidth) * PackageWriter::kGridHoverBarHeight * 4},
+        {u"NALLIANCE", u"ALS016", size_t(16) * 32 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.object, c.object + std::char_traits<char16_t>::length(c.object)));
+        const PackageWriter::SamplePackage* found = nullptr;
+        for (const PackageWriter::SamplePackage& p : packages)
+            if (p.name == c.package && p.kind == uint32_t(eResKind_Material)) found = &p;
+        ASSERT_NE(found, nullptr);
+        const auto* object = [&]() -> const decltype(found->objects)::value_type* {
+            for (const auto& o : found->objects)
+                if (o.name == c.object) return &o;
+            return nullptr;
+        }();
+        ASSERT_NE(object, nullptr);
+        EXPECT_GE(object->block.size(), c.minBytes);
+    }
+    for (const PackageWriter::SamplePackage& p : packages) {
+        if (p.name == u"NCHAT") {
+            EXPECT_EQ(p.objects.size(), 1u) << "the hover bar stands alone";
+        }
+    }
 }

@@ -763,6 +763,15 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
         for (size_t i = 3; i < frame.texels.size(); i += 4) frame.texels[i] = 230;
         frames.push_back({name, TextureBlock(frame)});
     }
+    // NALLIANCE.ALS016, the thumb of a combo box's list scroll bar: 16 by 32.
+    TextureRecord thumb;
+    thumb.head = Head(u"NALLIANCE", u"ALS016");
+    thumb.states.width = 16;
+    thumb.states.height = 32;
+    thumb.states.blendingType = 1;
+    thumb.texels = GeneratePicture(16, 32, 450);
+    for (size_t i = 3; i < thumb.texels.size(); i += 4) thumb.texels[i] = 230;
+    frames.push_back({u"ALS016", TextureBlock(thumb)});
     Add(out, eResKind_Material, u"NALLIANCE", 5000, std::move(frames));
 
     // NSOCIAL.SOC050, the guild emblem sheet the common resources load.
