@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "actors/KMeshActor.h"
 #include "core/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
