@@ -2,7 +2,6 @@
 // the octree, target resolution and the trigger record parts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -165,19 +165,7 @@ void KAnimMeshActor::InitProperties() {
     delete[] m_PositionStream.m_pVertexData;
     m_PositionStream.m_pVertexData = nullptr;
     m_PositionStream.m_dwVertexDataSize = 0;
-    if (m_strMeshResProp.Length() == 0) {
-        KBasicString package, object;
-        if (CResourceManager::Exists()) CResourceManager::Instance()->GetDefaultResName(package, object, eResKind_AnimMesh);
-        KBasicString name = package;
-        name += u".";
-        name += object;
-        SetMeshData(name, 0);
-        m_strMeshResProp = name;
-        m_pResourceState = CMeshActorStateFadeInWork::Instance();
-    } else {
-        if (m_pMeshProp && m_pMeshProp->GetFullName() != m_strMeshResProp) m_pMeshProp->SetFullPkgName(m_strMeshResProp);
-        m_pResourceState = CMeshActorStateLoseResource::Instance();
-    }
+    InitMeshByName(eResKind_AnimMesh);
     m_vBiasTranslate = KVector3{50.0f, 50.0f, 0.0f};
     K_GUARD_END(u"KAnimMeshActor::InitProperties")
 }

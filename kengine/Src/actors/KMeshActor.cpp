@@ -16,6 +16,7 @@
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
 #include "resources/KMaterial.h"
+#include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
@@ -569,6 +570,23 @@ int KMeshActor::Render(KViewport* viewport, void*, int32_t) {
 }
 
 int KMeshActor::PostRender(KViewport* viewport, void* lights) { return KActor::PostRender(viewport, lights); }
+
+bool KMeshActor::InitMeshByName(uint32_t resourceKind) {
+    if (m_strMeshResProp.Length() == 0) {
+        KBasicString package, object;
+        if (CResourceManager::Exists()) CResourceManager::Instance()->GetDefaultResName(package, object, resourceKind);
+        KBasicString name = package;
+        name += u".";
+        name += object;
+        SetMeshData(name, 0);
+        m_strMeshResProp = name;
+        m_pResourceState = CMeshActorStateFadeInWork::Instance();
+        return true;
+    }
+    if (m_pMeshProp && m_pMeshProp->GetFullName() != m_strMeshResProp) m_pMeshProp->SetFullPkgName(m_strMeshResProp);
+    m_pResourceState = CMeshActorStateLoseResource::Instance();
+    return false;
+}
 
 bool KMeshActor::BeginSectionRender(int32_t& pass) {
     if (m_bHide || !PossessResource()) return false;

@@ -94,20 +94,7 @@ void KStaticMeshActor::SetupProperties() {
 void KStaticMeshActor::InitProperties() {
     K_GUARD_BEGIN
     KMeshActor::InitProperties();
-    if (m_strMeshResProp.Length() == 0) {
-        KBasicString package, object;
-        if (CResourceManager::Exists()) CResourceManager::Instance()->GetDefaultResName(package, object, eResKind_StaticMesh);
-        KBasicString name = package;
-        name += u".";
-        name += object;
-        SetMeshData(name, 0);
-        m_strMeshResProp = name;
-        m_pResourceState = CMeshActorStateFadeInWork::Instance();
-        ComputeCurrentWorldMatrix();
-    } else {
-        if (m_pMeshProp && m_pMeshProp->GetFullName() != m_strMeshResProp) m_pMeshProp->SetFullPkgName(m_strMeshResProp);
-        m_pResourceState = CMeshActorStateLoseResource::Instance();
-    }
+    if (InitMeshByName(eResKind_StaticMesh)) ComputeCurrentWorldMatrix();
     BuildMaterialData();
     BuildShineActor();
     K_GUARD_END(u"KStaticMeshActor::InitProperties")

@@ -284,6 +284,11 @@ protected:
     void FillMaterialListFromMesh(KMesh* mesh);
     // Re-files the actor in its level with the mesh's box.
     void RefileWithMesh(KMesh* mesh);
+    // The mesh InitProperties starts with: with an empty mesh name the
+    // resource manager's default mesh of the resource kind, fading in at
+    // once (true); otherwise the mesh property takes the name and the actor
+    // waits in the lose-resource state for QueryResource (false).
+    bool InitMeshByName(uint32_t resourceKind);
 
     // ---- the section draws of KStaticMeshActor and KAnimMeshActor ----
     // The start of their Render: false when nothing is drawn in this pass:
