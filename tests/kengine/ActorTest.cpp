@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "MeshActorTestSupport.h"
 #include "actors/KActor.h"
 #include "actors/KTriggerActor.h"
 #include "core/ClassPropertiesRiri.h"
@@ -29,19 +29,6 @@ using ActorTestBytes = std::vector<uint8_t>;
 template <class Writer>
 ActorTestBytes ActorTestSave(Writer&& writer) {
     return CKArchive::SaveToBytes(writer);
-}
-
-// LoadActorProperties over the bytes from `skip` on (the level reads the
-// first 25 itself).
-int ActorTestLoad(KActor* actor, const ActorTestBytes& bytes, size_t skip = 25) {
-    std::FILE* file = std::tmpfile();
-    if (bytes.size() > skip) std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, file);
-    std::rewind(file);
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_LOAD, file);
-    const int rc = actor->LoadActorProperties(&archive);
-    std::fclose(file);
-    return rc;
 }
 
 // Little-endian building blocks of a hand-made record.
@@ -143,7 +130,7 @@ TEST(Actor, SaveThenLoadRestoresEveryFieldAndAppendsTriggerTargets) {
     auto* old = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
     old->m_strActorName = u"Old";
     copy.m_vecpTriggerActorData.PushBack(old);
-    ASSERT_EQ(ActorTestLoad(&copy, record), 0);
+    ASSERT_EQ(LoadActorRecord(&copy, record), 0);
     EXPECT_EQ(copy.m_ActorName, u"Lamp7");
     EXPECT_EQ(copy.m_vScaleSize, (KVector3{2, 3, 4}));
     EXPECT_EQ(copy.m_bCanbeStand, 1);
@@ -196,7 +183,7 @@ TEST(Actor, DamagedRecordsAreRefusedWithALogLine) {
     for (const Case& c : cases) {
         log.Clear();
         KActor actor;
-        EXPECT_EQ(ActorTestLoad(&actor, c.bytes, 0), -1) << c.what;
+        EXPECT_EQ(LoadActorRecord(&actor, c.bytes, 0), -1) << c.what;
         EXPECT_TRUE(log.Contains(u"KActor::LoadActorProperties")) << c.what;
         EXPECT_EQ(actor.m_vecpTriggerActorData.Count(), 0) << c.what;
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -26,19 +25,7 @@ namespace {
 
 using AnimTestBytes = std::vector<uint8_t>;
 
-// LoadActorProperties over the bytes after the 25 the level reads itself.
-int AnimTestLoad(KActor* actor, const AnimTestBytes& bytes, size_t skip = 25) {
-    std::FILE* file = std::tmpfile();
-    if (bytes.size() > skip) std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, file);
-    std::rewind(file);
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_LOAD, file);
-    const int rc = actor->LoadActorProperties(&archive);
-    std::fclose(file);
-    return rc;
-}
-
-class AnimMeshActorTest : public ::testing::Test {
+class AnimMeshActorTest : public MeshActorFixture {
 public:
     ~AnimMeshActorTest() noexcept override {}
 
@@ -59,10 +46,6 @@ protected:
         std::memcpy(&z, a->m_PositionStream.m_pVertexData + 8, 4);
         return z;
     }
-
-    KObjectSystemScope m_Objects{true};
-    KSingletonScope m_Singletons;
-    MeshActorTestRenderer renderer;
 };
 
 TEST_F(AnimMeshActorTest, DiscOffsetsAreIntegerPointsWithinTheRadiusAndBadRadiiEnd) {
@@ -245,7 +228,7 @@ TEST_F(AnimMeshActorTest, AReloadKeepsOffsetsAndRedrawsScales) {
     const AnimTestBytes record = CKArchive::SaveToBytes([&](CKArchive* ar) { EXPECT_EQ(a->SaveActorProperties(ar), 0); });
 
     KAnimMeshActor* b = Actor({10000}, 0);
-    ASSERT_EQ(AnimTestLoad(b, record), 0);
+    ASSERT_EQ(LoadActorRecord(b, record), 0);
     ASSERT_EQ(b->m_wElementNum, 3);
     EXPECT_EQ(b->m_fRadius, 12.0f);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(b->m_vecBiasTranslate[i], a->m_vecBiasTranslate[i]);
@@ -254,9 +237,9 @@ TEST_F(AnimMeshActorTest, AReloadKeepsOffsetsAndRedrawsScales) {
     // fraction cursor moved on).
     a->m_ScaleRange[1] = 2.0f;
     const AnimTestBytes wide = CKArchive::SaveToBytes([&](CKArchive* ar) { a->SaveActorProperties(ar); });
-    ASSERT_EQ(AnimTestLoad(b, wide), 0);
+    ASSERT_EQ(LoadActorRecord(b, wide), 0);
     const float first = b->m_vecBiasScale[0].x;
-    ASSERT_EQ(AnimTestLoad(b, wide), 0);
+    ASSERT_EQ(LoadActorRecord(b, wide), 0);
     EXPECT_NE(b->m_vecBiasScale[0].x, first);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(b->m_vecBiasTranslate[i], a->m_vecBiasTranslate[i]);
 }
@@ -276,7 +259,7 @@ TEST_F(AnimMeshActorTest, BadRecordsAreLoggedNotFatal) {
     KAnimMeshActor* b = Actor({10000}, 0);
     {
         KLogCapture log;
-        ASSERT_EQ(AnimTestLoad(b, record), 0);
+        ASSERT_EQ(LoadActorRecord(b, record), 0);
         EXPECT_TRUE(log.Contains(u"3 offsets for 5 elements"));
     }
     EXPECT_EQ(b->m_vecBiasTranslate.Count(), 5);
@@ -284,18 +267,18 @@ TEST_F(AnimMeshActorTest, BadRecordsAreLoggedNotFatal) {
     // Cut short and a huge offset count: refused.
     AnimTestBytes cut(record.begin(), record.end() - 10);
     KLogCapture log;
-    EXPECT_EQ(AnimTestLoad(b, cut), -1);
+    EXPECT_EQ(LoadActorRecord(b, cut), -1);
     AnimTestBytes huge = record;
     const size_t countOfOffsets = record.size() - 8 - 24 - 36 - 4;
     huge[countOfOffsets + 3] = 0x7F;
-    EXPECT_EQ(AnimTestLoad(b, huge), -1);
+    EXPECT_EQ(LoadActorRecord(b, huge), -1);
     EXPECT_TRUE(log.Contains(u"cut short"));
 
     // A NaN radius is logged and draws at the centre.
     a->m_fRadius = std::numeric_limits<float>::quiet_NaN();
     const AnimTestBytes nan = CKArchive::SaveToBytes([&](CKArchive* ar) { a->SaveActorProperties(ar); });
     KLogCapture nanLog;
-    ASSERT_EQ(AnimTestLoad(b, nan), 0);
+    ASSERT_EQ(LoadActorRecord(b, nan), 0);
     EXPECT_TRUE(nanLog.Contains(u"radius"));
 }
 

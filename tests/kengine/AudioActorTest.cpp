@@ -2,7 +2,6 @@
 // level record.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <cstring>
 #include <set>
@@ -10,6 +9,7 @@
 #include "AudioWriter.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
+#include "MeshActorTestSupport.h"
 #include "PlatformClock.h"
 #include "RecordingSoundInterface.h"
 #include "audio/KAudioActor.h"
@@ -224,16 +224,7 @@ TEST_F(AudioActorTest, ItsRecordIsByteExactAndReadsBack) {
     // cut short is refused.
     // The level reads the position, rotation and in-octree byte (25 bytes)
     // itself; the actor reads from its name on.
-    auto load = [](const std::vector<uint8_t>& bytes, KAudioActor* into) {
-        std::FILE* file = std::tmpfile();
-        std::fwrite(bytes.data() + 25, 1, bytes.size() - 25, file);
-        std::rewind(file);
-        CKArchive archive;
-        archive.Attach(0, CKArchive::MODE_LOAD, file);
-        const int rc = into->LoadActorProperties(&archive);
-        std::fclose(file);
-        return rc;
-    };
+    auto load = [](const std::vector<uint8_t>& bytes, KAudioActor* into) { return LoadActorRecord(into, bytes); };
     auto* copy = static_cast<KAudioActor*>(KObject::CreateObject(KRUNTIME_CLASS(KAudioActor)));
     ASSERT_EQ(load(record, copy), 0);
     EXPECT_EQ(copy->m_strSoundsName[2], u"SYSSOUND.CLICK;SYSSOUND.CHIME");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -167,26 +166,7 @@ namespace {
 
 using CarrierBytes = std::vector<uint8_t>;
 
-// LoadActorProperties over the bytes after the 25 the level reads itself.
-int CarrierLoad(KActor* actor, const CarrierBytes& bytes, size_t skip = 25) {
-    std::FILE* file = std::tmpfile();
-    if (bytes.size() > skip) std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, file);
-    std::rewind(file);
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_LOAD, file);
-    const int rc = actor->LoadActorProperties(&archive);
-    std::fclose(file);
-    return rc;
-}
-
-KActor* CarrierMakeActor(KRuntimeClass* actorClass) {
-    auto* point = static_cast<KActor*>(KObject::CreateObject(actorClass));
-    point->SetupProperties();
-    return point;
-}
-#define CarrierMake(T) static_cast<T*>(CarrierMakeActor(KRUNTIME_CLASS(T)))
-
-class CarrierActorTest : public ::testing::Test {
+class CarrierActorTest : public MeshActorFixture {
 public:
     ~CarrierActorTest() noexcept override {}
 
@@ -209,9 +189,6 @@ protected:
         g_pActiveLevel = m_pPrevious;
     }
 
-    KObjectSystemScope m_Objects{true};
-    KSingletonScope m_Singletons;
-    MeshActorTestRenderer renderer;
     RecordingEmitterSpawn spawns;
     KLevel* level = nullptr;
     KLevel* m_pPrevious = nullptr;
@@ -228,7 +205,7 @@ TEST_F(CarrierActorTest, PointIdsAreTheLeadingDecimalNumber) {
 }
 
 TEST_F(CarrierActorTest, ABoxOfTheSizesAndIntersectableOnlyWithATargetWhileEnabled) {
-    auto* point = CarrierMake(KCarrierPointBase);
+    auto* point = MakeSetUpActor<KCarrierPointBase>();
     EXPECT_EQ(point->m_bCollision, 1);
     point->SetPosition(KVector3{100.0f, 50.0f, 5.0f});
     point->InitProperties();
@@ -260,7 +237,7 @@ TEST_F(CarrierActorTest, ABoxOfTheSizesAndIntersectableOnlyWithATargetWhileEnabl
 }
 
 TEST_F(CarrierActorTest, RecordsRoundTripAndRegisterWithTheCurrentLevel) {
-    auto* point = CarrierMake(KCarrierPoint);
+    auto* point = MakeSetUpActor<KCarrierPoint>();
     point->m_strCarrierPointName = u"4203";
     point->m_strToCarrierPointName = u"4204";
     point->m_strCarrierPointComment = u"gate";
@@ -274,8 +251,8 @@ TEST_F(CarrierActorTest, RecordsRoundTripAndRegisterWithTheCurrentLevel) {
     const CarrierBytes record = CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(point->SaveActorProperties(a), 0); });
     EXPECT_EQ(point->m_strCarrierEffectName, KBasicString(u"WARP.BLUE-9"));  // upper-cased before writing
 
-    auto* copy = CarrierMake(KCarrierPoint);
-    ASSERT_EQ(CarrierLoad(copy, record), 0);
+    auto* copy = MakeSetUpActor<KCarrierPoint>();
+    ASSERT_EQ(LoadActorRecord(copy, record), 0);
     EXPECT_EQ(copy->m_strCarrierPointComment, KBasicString(u"gate"));
     EXPECT_EQ(copy->m_rotToKActorRotate, (KRotation{1, 2, 16384}));
     EXPECT_EQ(copy->m_byFloor, 2);
@@ -297,23 +274,23 @@ TEST_F(CarrierActorTest, RecordsRoundTripAndRegisterWithTheCurrentLevel) {
     EXPECT_EQ(r->m_pActor, nullptr);
 
     // A door: its own part; a 30-digit name is logged and counts as 0.
-    auto* door = CarrierMake(KDoorCarrierPoint);
+    auto* door = MakeSetUpActor<KDoorCarrierPoint>();
     door->m_strCarrierPointName = u"123456789012345678901234567890";
     door->m_strCarrierMeshName = u"WARP.002";
     const CarrierBytes doorRecord = CKArchive::SaveToBytes([&](CKArchive* a) { door->SaveActorProperties(a); });
-    auto* doorCopy = CarrierMake(KDoorCarrierPoint);
+    auto* doorCopy = MakeSetUpActor<KDoorCarrierPoint>();
     KLogCapture log;
-    ASSERT_EQ(CarrierLoad(doorCopy, doorRecord), 0);
+    ASSERT_EQ(LoadActorRecord(doorCopy, doorRecord), 0);
     EXPECT_TRUE(log.Contains(u"has no point id"));
     EXPECT_EQ(doorCopy->m_strCarrierMeshName, KBasicString(u"WARP.002"));
     EXPECT_EQ(level->m_vecpCarrierPointInfo[1]->m_dwPointId, 0u);
     EXPECT_EQ(CKArchive::SaveToBytes([&](CKArchive* a) { doorCopy->SaveActorProperties(a); }), doorRecord);
     // A short record is refused.
-    EXPECT_EQ(CarrierLoad(doorCopy, CarrierBytes(doorRecord.begin(), doorRecord.end() - 3)), -1);
+    EXPECT_EQ(LoadActorRecord(doorCopy, CarrierBytes(doorRecord.begin(), doorRecord.end() - 3)), -1);
 }
 
 TEST_F(CarrierActorTest, TheEffectComesFromTheTableRowAndHidesWhileDisabled) {
-    auto* point = CarrierMake(KCarrierPoint);
+    auto* point = MakeSetUpActor<KCarrierPoint>();
     point->m_strCarrierPointName = u"4203";
     point->m_strCarrierEffectName = u"OTHER.FX";  // not what InitProperties uses
     point->m_vOffsetPos = KVector3{0.0f, 0.0f, 4.0f};
@@ -347,7 +324,7 @@ TEST_F(CarrierActorTest, TheEffectComesFromTheTableRowAndHidesWhileDisabled) {
     EXPECT_EQ(point->m_pCarrierEffect, nullptr);
 
     // No row for the id, or a row naming no effect: no effect.
-    auto* lost = CarrierMake(KCarrierPoint);
+    auto* lost = MakeSetUpActor<KCarrierPoint>();
     lost->m_strCarrierPointName = u"9999";
     lost->InitProperties();
     EXPECT_EQ(lost->m_pCarrierEffect, nullptr);
@@ -355,7 +332,7 @@ TEST_F(CarrierActorTest, TheEffectComesFromTheTableRowAndHidesWhileDisabled) {
 }
 
 TEST_F(CarrierActorTest, ADoorMovesItsMeshButKeepsTheMeshTurn) {
-    auto* door = CarrierMake(KDoorCarrierPoint);
+    auto* door = MakeSetUpActor<KDoorCarrierPoint>();
     door->SetRotation(KRotation{0, 0, 1000});
     door->InitProperties();
     ASSERT_NE(door->m_pCarrierMesh, nullptr);
@@ -375,6 +352,5 @@ TEST_F(CarrierActorTest, ADoorMovesItsMeshButKeepsTheMeshTurn) {
     EXPECT_EQ(door->m_pCarrierMesh, nullptr);
 }
 
-#undef CarrierMake
 
 }  // namespace

@@ -5,8 +5,6 @@
 // tree's connecting lines; the grid's hover bar.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "PackageWriter.h"
@@ -24,18 +22,12 @@ namespace {
 
 constexpr int32_t kComboTreeW = 800, kComboTreeH = 600;
 
-class ComboTreeGLTest : public ::testing::Test {
+class ComboTreeGLTest : public WindowGLTest {
 protected:
     void SetUp() override {
-        m_pUI = std::make_unique<WindowTestScope>(kComboTreeW, kComboTreeH);
-        m_pGL = std::make_unique<GLRendererFixture>(kComboTreeW, kComboTreeH, true);
-        if (m_pGL->NoDevice()) GTEST_SKIP() << m_pGL->Why();
-        ASSERT_TRUE(m_pGL->Ready()) << m_pGL->Why();
-        m_pUI->Layouts({{8, 0, 32}});
-        m_pPicture = MakeTestTexture(PackageWriter::kUiButtonPictureWidth, PackageWriter::kUiButtonPictureHeight,
-                                     PackageWriter::UiButtonTexels());
-        ASSERT_NE(m_pPicture, nullptr);
-        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"NCOMPO.UIBUT");
+        OpenWindowGL(kComboTreeW, kComboTreeH, {8, 0, 32});
+        FallBackToButtonPicture();
+        if (!Opened()) return;
         for (KDialogBase* d : LoadSampleLayout(m_pUI->Manager(), "GalleryLayout.xml")) {
             const uint16_t kind = d->GetDialogKind();
             if (kind == 536) m_pTreeDialog = d;
@@ -50,33 +42,16 @@ protected:
         m_pCombo = dynamic_cast<KComboBox*>(m_pComboDialog->m_vecChild[0]);
         ASSERT_TRUE(m_pTree && m_pCombo);
     }
-    void TearDown() override {
-        m_pSprite.reset();
-        m_pGL.reset();
-        m_pUI.reset();
-    }
-    std::vector<uint32_t> Frame() {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, 0xFF000000u, 1.0f, 0);
-        m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport());
-        device->EndScene();
-        return m_pGL->ReadBack();
-    }
-    static KColor Pixel(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
-        const uint32_t p = px[size_t(y) * kComboTreeW + size_t(x)];
+    KColor Pixel(const std::vector<uint32_t>& px, int32_t x, int32_t y) const {
+        const uint32_t p = At(px, x, y);
         return KColor{255, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
     }
-    static void ExpectColor(const std::vector<uint32_t>& px, int32_t x, int32_t y, const KColor& c) {
-        ASSERT_EQ(px.size(), size_t(kComboTreeW) * kComboTreeH);
-        const KColor p = Pixel(px, x, y);
-        EXPECT_NEAR(p.r, c.r, 2) << x << "," << y;
-        EXPECT_NEAR(p.g, c.g, 2) << x << "," << y;
-        EXPECT_NEAR(p.b, c.b, 2) << x << "," << y;
+    void ExpectColor(const std::vector<uint32_t>& px, int32_t x, int32_t y, const KColor& c) const {
+        ExpectPixel(px, x, y, c);
     }
     // Some pixel within one of the point is white (lines may land on either
     // side of a pixel edge).
-    static bool WhiteNear(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
+    bool WhiteNear(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
         for (int32_t dy = -1; dy <= 1; ++dy)
             for (int32_t dx = -1; dx <= 1; ++dx) {
                 const KColor p = Pixel(px, x + dx, y + dy);
@@ -85,10 +60,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<WindowTestScope> m_pUI;
-    std::unique_ptr<GLRendererFixture> m_pGL;
-    KTexture* m_pPicture = nullptr;
-    std::unique_ptr<SpriteFallbackScope> m_pSprite;
     KDialogBase* m_pTreeDialog = nullptr;
     KDialogBase* m_pGridDialog = nullptr;
     KDialogBase* m_pComboDialog = nullptr;

@@ -28,39 +28,19 @@ void DialogCacheGLUncache(KWindowBase* w) {
     }
 }
 
-class DialogCacheGLTest : public ::testing::Test {
+class DialogCacheGLTest : public WindowGLTest {
 protected:
     void SetUp() override {
-        m_pUI = std::make_unique<WindowTestScope>(kCacheGLW, kCacheGLH);
-        m_pGL = std::make_unique<GLRendererFixture>(kCacheGLW, kCacheGLH, true);
-        if (m_pGL->NoDevice()) GTEST_SKIP() << m_pGL->Why();
-        ASSERT_TRUE(m_pGL->Ready()) << m_pGL->Why();
-        m_pUI->Layouts({{0, 0, 8}});
+        OpenWindowGL(kCacheGLW, kCacheGLH, {0, 0, 8});
+        if (!Opened()) return;
         // Every named picture falls back to the sprite's picture: a
         // translucent orange one.
-        m_pPicture = MakeTestTexture(128, 240, 140, 20, 150, 1);
-        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"SYS.005");
-    }
-    void TearDown() override {
-        m_pSprite.reset();
-        m_pGL.reset();
-        m_pUI.reset();
+        FallBackTo(MakeTestTexture(128, 240, 140, 20, 150, 1), u"SYS.005");
     }
     template <typename Draw>
     std::vector<uint32_t> Frame(Draw draw) {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, kCacheGLBackground, 1.0f,
-                      0);
-        draw();
-        device->EndScene();
-        return m_pGL->ReadBack();
+        return FrameOf(draw, kCacheGLBackground);
     }
-
-    std::unique_ptr<WindowTestScope> m_pUI;
-    std::unique_ptr<GLRendererFixture> m_pGL;
-    KTexture* m_pPicture = nullptr;
-    std::unique_ptr<SpriteFallbackScope> m_pSprite;
 };
 
 }  // namespace

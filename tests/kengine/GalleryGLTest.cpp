@@ -5,8 +5,7 @@
 // boxes and radio buttons show their lasting state.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "PackageWriter.h"
@@ -24,57 +23,25 @@ namespace {
 
 constexpr int32_t kGalleryW = 440, kGalleryH = 240;
 
-class GalleryGLTest : public ::testing::Test {
+class GalleryGLTest : public WindowGLTest {
 protected:
     void SetUp() override {
-        m_pUI = std::make_unique<WindowTestScope>(kGalleryW, kGalleryH);
-        m_pGL = std::make_unique<GLRendererFixture>(kGalleryW, kGalleryH, true);
-        if (m_pGL->NoDevice()) GTEST_SKIP() << m_pGL->Why();
-        ASSERT_TRUE(m_pGL->Ready()) << m_pGL->Why();
-        m_pUI->Layouts({{8, 0, 32}});
+        OpenWindowGL(kGalleryW, kGalleryH, {8, 0, 32});
         // Every named picture falls back to the sprite's picture: here the
         // sample tree's button picture itself, so each cut shows its colour.
-        m_pPicture = MakeTestTexture(PackageWriter::kUiButtonPictureWidth, PackageWriter::kUiButtonPictureHeight,
-                                     PackageWriter::UiButtonTexels());
-        ASSERT_NE(m_pPicture, nullptr);
-        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"NCOMPO.UIBUT");
+        FallBackToButtonPicture();
+        if (!Opened()) return;
         m_vecDialog = LoadSampleLayout(m_pUI->Manager(), "GalleryLayout.xml");
         // The first four dialogs (the lists, tree, grid and combo box after
         // them have their own suites).
         ASSERT_GE(m_vecDialog.size(), 4u);
         for (size_t i = 0; i < 4; ++i) m_vecDialog[i]->ShowWindow(eShow_Display, 0);
     }
-    void TearDown() override {
-        m_pSprite.reset();
-        m_pGL.reset();
-        m_pUI.reset();
-    }
-    std::vector<uint32_t> Frame() {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, 0xFF000000u, 1.0f, 0);
-        m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport());
-        device->EndScene();
-        return m_pGL->ReadBack();
-    }
-    void Move(int32_t x, int32_t y) {
-        m_pUI->Cursor(x, y);
-        m_pUI->Manager()->OnMouseMove(KPoint{x, y}, 0, 0);
-    }
     // The pixel is the colour of the picture's cut (within 2 per channel).
-    static void ExpectCut(const std::vector<uint32_t>& px, int32_t x, int32_t y, int32_t cut) {
-        ASSERT_EQ(px.size(), size_t(kGalleryW) * kGalleryH);
-        const uint32_t p = px[size_t(y) * kGalleryW + size_t(x)];
-        const KColor c = PackageWriter::UiButtonStateColor(cut);
-        EXPECT_NEAR(int((p >> 16) & 0xFF), c.r, 2) << x << "," << y << " cut " << cut;
-        EXPECT_NEAR(int((p >> 8) & 0xFF), c.g, 2) << x << "," << y << " cut " << cut;
-        EXPECT_NEAR(int(p & 0xFF), c.b, 2) << x << "," << y << " cut " << cut;
+    void ExpectCut(const std::vector<uint32_t>& px, int32_t x, int32_t y, int32_t cut) const {
+        ExpectPixel(px, x, y, PackageWriter::UiButtonStateColor(cut), "cut " + std::to_string(cut));
     }
 
-    std::unique_ptr<WindowTestScope> m_pUI;
-    std::unique_ptr<GLRendererFixture> m_pGL;
-    KTexture* m_pPicture = nullptr;
-    std::unique_ptr<SpriteFallbackScope> m_pSprite;
     std::vector<KDialogBase*> m_vecDialog;
 };
 

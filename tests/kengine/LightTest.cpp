@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -23,17 +22,6 @@
 namespace {
 
 using LightTestBytes = std::vector<uint8_t>;
-
-int LightTestLoad(KActor* actor, const LightTestBytes& bytes) {
-    std::FILE* file = std::tmpfile();
-    if (bytes.size() > 25) std::fwrite(bytes.data() + 25, 1, bytes.size() - 25, file);
-    std::rewind(file);
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_LOAD, file);
-    const int rc = actor->LoadActorProperties(&archive);
-    std::fclose(file);
-    return rc;
-}
 
 class LightTest : public ::testing::Test {
 protected:
@@ -177,7 +165,7 @@ TEST_F(LightTest, LightRecordsRoundTripByteExact) {
 
     for (KRuntimeClass* cls : {KRUNTIME_CLASS(KDynamicLight), KRUNTIME_CLASS(KStaticLight), KRUNTIME_CLASS(KSunLight)}) {
         auto* copy = static_cast<KLight*>(KObject::CreateObject(cls));
-        ASSERT_EQ(LightTestLoad(copy, record), 0);
+        ASSERT_EQ(LoadActorRecord(copy, record), 0);
         ASSERT_EQ(copy->m_vecpEffectors.Count(), 4);
         EXPECT_EQ(copy->m_vecpEffectors[2]->m_vecpColors[1]->m_Color, KColor(5, 6, 7, 8));
         EXPECT_EQ(copy->m_vecpEffectors[3]->m_nType, 9);
@@ -210,7 +198,7 @@ TEST_F(LightTest, DamagedLightRecordsAreRefused) {
     for (const auto& c : cases) {
         log.Clear();
         auto* light = LIGHT_TEST_MAKE(KLight);
-        EXPECT_EQ(LightTestLoad(light, c.bytes), -1) << c.what;
+        EXPECT_EQ(LoadActorRecord(light, c.bytes), -1) << c.what;
         EXPECT_TRUE(log.Contains(u"KLight::LoadActorProperties")) << c.what;
         light->Destroy();
     }

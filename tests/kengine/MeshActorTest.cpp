@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -38,18 +37,6 @@ MeshTestBytes MeshTestSave(Writer&& writer) {
     return CKArchive::SaveToBytes(writer);
 }
 
-// LoadActorProperties over the bytes after the 25 the level reads itself.
-int MeshTestLoad(KActor* actor, const MeshTestBytes& bytes, size_t skip = 25) {
-    std::FILE* file = std::tmpfile();
-    if (bytes.size() > skip) std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, file);
-    std::rewind(file);
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_LOAD, file);
-    const int rc = actor->LoadActorProperties(&archive);
-    std::fclose(file);
-    return rc;
-}
-
 struct MeshTestRecord {
     MeshTestBytes b;
     MeshTestRecord& U32(uint32_t v) {
@@ -69,15 +56,11 @@ struct MeshTestRecord {
     }
 };
 
-class MeshActorTest : public ::testing::Test {
+class MeshActorTest : public MeshActorFixture {
 public:
     ~MeshActorTest() noexcept override {}
 
 protected:
-    KObjectSystemScope m_Objects{true};
-    KSingletonScope m_Singletons;
-    MeshActorTestRenderer renderer;
-
     KStaticMeshActor* Actor(int32_t sections, std::initializer_list<KMaterialProperity*> materials) {
         KStaticMesh* mesh = MakeTestSectionMesh(sections);
         return MakeTestStaticMeshActor(mesh, materials);  // the test keeps its reference: never stale
@@ -260,7 +243,7 @@ TEST_F(MeshActorTest, TheStaticMeshRecordRoundTripsByteExact) {
 
     auto* copy = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
     copy->SetupProperties();
-    ASSERT_EQ(MeshTestLoad(copy, record), 0);
+    ASSERT_EQ(LoadActorRecord(copy, record), 0);
     EXPECT_EQ(copy->m_strMeshResProp, u"TEST.MESH");
     ASSERT_EQ(copy->m_vecpMeshMaterialProp.Count(), 2);
     EXPECT_EQ(copy->m_vecpMeshMaterialProp[1]->GetFullName(), u"T.B");
@@ -307,7 +290,7 @@ TEST_F(MeshActorTest, DamagedMeshRecordsAreRefusedWithALogLine) {
         log.Clear();
         auto* actor = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
         actor->SetupProperties();
-        EXPECT_EQ(MeshTestLoad(actor, with(c.tail)), -1) << c.what;
+        EXPECT_EQ(LoadActorRecord(actor, with(c.tail)), -1) << c.what;
         EXPECT_TRUE(log.Contains(u"KMeshActor::LoadActorProperties")) << c.what;
         EXPECT_LE(actor->m_vecpMeshMaterialProp.Count(), 0) << c.what;
         actor->Destroy();

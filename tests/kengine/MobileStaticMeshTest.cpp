@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -20,30 +19,12 @@ namespace {
 
 using MobileBytes = std::vector<uint8_t>;
 
-int MobileLoad(KActor* actor, const MobileBytes& bytes, size_t skip = 25) {
-    std::FILE* file = std::tmpfile();
-    if (bytes.size() > skip) std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, file);
-    std::rewind(file);
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_LOAD, file);
-    const int rc = actor->LoadActorProperties(&archive);
-    std::fclose(file);
-    return rc;
-}
-
-class MobileStaticMeshTest : public ::testing::Test {
+class MobileStaticMeshTest : public MeshActorFixture {
 public:
     ~MobileStaticMeshTest() noexcept override {}
 
 protected:
-    KMobileStaticMesh* Actor() {
-        auto* a = static_cast<KMobileStaticMesh*>(KObject::CreateObject(KRUNTIME_CLASS(KMobileStaticMesh)));
-        a->SetupProperties();
-        return a;
-    }
-    KObjectSystemScope m_Objects{true};
-    KSingletonScope m_Singletons;
-    MeshActorTestRenderer renderer;
+    static KMobileStaticMesh* Actor() { return MakeSetUpActor<KMobileStaticMesh>(); }
 };
 
 TEST(MobileComputeTest, ThePulseRunsOneWayPerScaleTimeAndFoldsALongFrame) {
@@ -210,7 +191,7 @@ TEST_F(MobileStaticMeshTest, TheRecordIs165BytesAndALoadResetsTheRunningStateAnd
     b->m_oMobile.m_fCurAngle = 2.0f;
     b->m_oMobile.m_fCurScale = 0.5f;
     b->SetupCollectionData(50.0f, 50.0f);
-    ASSERT_EQ(MobileLoad(b, record), 0);
+    ASSERT_EQ(LoadActorRecord(b, record), 0);
     EXPECT_EQ(b->m_oMobile.m_fCurAngle, 0.0f);
     EXPECT_EQ(b->m_oMobile.m_fCurScale, 1.0f);
     EXPECT_EQ(b->m_oMobile.m_v3dPathNode[2], KVector3(1.0f, 2.0f, 3.0f));
@@ -226,14 +207,14 @@ TEST_F(MobileStaticMeshTest, TheRecordIs165BytesAndALoadResetsTheRunningStateAnd
     const MobileBytes bad = CKArchive::SaveToBytes([&](CKArchive* ar) { b->SaveActorProperties(ar); });
     KMobileStaticMesh* c = Actor();
     KLogCapture log;
-    ASSERT_EQ(MobileLoad(c, bad), 0);
+    ASSERT_EQ(LoadActorRecord(c, bad), 0);
     EXPECT_TRUE(log.Contains(u"corrected"));
     EXPECT_EQ(c->m_oMobile.m_fRotatedEndAngle, 360.0f);
     EXPECT_EQ(c->m_oMobile.m_fSprial_Radius, 1.0f);
     c->m_oMobile.m_bMoveEnabled = 1;
     c->m_oMobile.Compute(c, 0.1);
     EXPECT_TRUE(std::isfinite(c->m_oMobile.m_v3dOffset.x));
-    EXPECT_EQ(MobileLoad(c, MobileBytes(bad.begin(), bad.end() - 5)), -1);
+    EXPECT_EQ(LoadActorRecord(c, MobileBytes(bad.begin(), bad.end() - 5)), -1);
 }
 
 TEST_F(MobileStaticMeshTest, TheWorldMatrixAndTheAttachedEmittersFollowTheMotion) {

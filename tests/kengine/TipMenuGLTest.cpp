@@ -3,7 +3,6 @@
 // its placement put it and nowhere past its edges.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "RendererTestSupport.h"
@@ -24,37 +23,21 @@ namespace {
 constexpr int32_t kTipGLW = 400, kTipGLH = 240;
 constexpr uint32_t kTipGLBackground = 0xFF2060A0u;
 
-class TipMenuGLTest : public ::testing::Test {
+class TipMenuGLTest : public WindowGLTest {
 protected:
     void SetUp() override {
-        m_pUI = std::make_unique<WindowTestScope>(kTipGLW, kTipGLH);
-        m_pGL = std::make_unique<GLRendererFixture>(kTipGLW, kTipGLH, true);
-        if (m_pGL->NoDevice()) GTEST_SKIP() << m_pGL->Why();
-        ASSERT_TRUE(m_pGL->Ready()) << m_pGL->Why();
-        m_pUI->Layouts({{4, 0, 8}});
+        OpenWindowGL(kTipGLW, kTipGLH, {4, 0, 8});
+        if (!Opened()) return;
         // Every named picture falls back to the sprite's: an opaque orange one.
-        m_pPicture = MakeTestTexture(128, 240, 140, 20, 255, 1);
-        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pPicture, u"SYS.005");
+        FallBackTo(MakeTestTexture(128, 240, 140, 20, 255, 1), u"SYS.005");
     }
-    void TearDown() override {
-        m_pSprite.reset();
-        m_pGL.reset();
-        m_pUI.reset();
-    }
-    std::vector<uint32_t> Frame() {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, kTipGLBackground, 1.0f, 0);
-        m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport());
-        device->EndScene();
-        return m_pGL->ReadBack();
-    }
-    static bool Drawn(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
-        return (pixels[size_t(y) * kTipGLW + size_t(x)] & 0xFFFFFF) != (kTipGLBackground & 0xFFFFFF);
+    std::vector<uint32_t> Frame() { return WindowGLTest::Frame(kTipGLBackground); }
+    bool Drawn(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) const {
+        return At(pixels, x, y) != (kTipGLBackground & 0xFFFFFF);
     }
     // Inside the rectangle drawn, a few pixels outside it not (on the left
     // only when nothing else stands there).
-    static void ExpectRectangle(const std::vector<uint32_t>& pixels, const KWindowBase* w, bool left = true) {
+    void ExpectRectangle(const std::vector<uint32_t>& pixels, const KWindowBase* w, bool left = true) {
         const int32_t x = w->m_nX, y = w->m_nY, r = x + w->m_nWidth, b = y + w->m_nHeight;
         EXPECT_TRUE(Drawn(pixels, (x + r) / 2, (y + b) / 2));
         EXPECT_TRUE(Drawn(pixels, x + 2, y + 2));
@@ -65,11 +48,6 @@ protected:
         EXPECT_FALSE(Drawn(pixels, r + 8, (y + b) / 2));
         EXPECT_FALSE(Drawn(pixels, (x + r) / 2, b + 8));
     }
-
-    std::unique_ptr<WindowTestScope> m_pUI;
-    std::unique_ptr<GLRendererFixture> m_pGL;
-    KTexture* m_pPicture = nullptr;
-    std::unique_ptr<SpriteFallbackScope> m_pSprite;
 };
 
 TEST_F(TipMenuGLTest, ATipBesideAHoveredButtonAppearsWhereItWasPlaced) {

@@ -2,13 +2,13 @@
 // the octree, target resolution and the trigger record parts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
+#include "MeshActorTestSupport.h"
 #include "actors/KTriggerActor.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
@@ -70,17 +70,6 @@ KTriggerActorData* TriggerTestLink(KActor* trigger, KActor* target, const char16
 template <class Writer>
 std::vector<uint8_t> TriggerTestSave(Writer&& writer) {
     return CKArchive::SaveToBytes(writer);
-}
-
-int TriggerTestLoad(KActor* actor, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::tmpfile();
-    std::fwrite(bytes.data() + 25, 1, bytes.size() - 25, file);  // the level reads the first 25
-    std::rewind(file);
-    CKArchive archive;
-    archive.Attach(0, CKArchive::MODE_LOAD, file);
-    const int rc = actor->LoadActorProperties(&archive);
-    std::fclose(file);
-    return rc;
 }
 
 TEST(TriggerActor, KindsAndCodes) {
@@ -278,7 +267,7 @@ TEST(TriggerActor, RecordPartsFollowTheActorPart) {
     const auto areaRecord = TriggerTestSave([&](CKArchive* a) { EXPECT_EQ(area.SaveActorProperties(a), 0); });
     EXPECT_EQ(areaRecord.size(), actorPart + 12);
     KAreaTriggerActor areaCopy;
-    ASSERT_EQ(TriggerTestLoad(&areaCopy, areaRecord), 0);
+    ASSERT_EQ(LoadActorRecord(&areaCopy, areaRecord), 0);
     EXPECT_EQ(areaCopy.m_vSize, (KVector3{1, 2, 3}));
     EXPECT_EQ(areaCopy.m_OBB.m_vExtent, (KVector3{1, 2, 3}));  // the box follows
 
@@ -298,7 +287,7 @@ TEST(TriggerActor, RecordPartsFollowTheActorPart) {
 
     TriggerTestTarget& target = TriggerTestNewTarget();
     KTimerTriggerActor timerCopy;
-    ASSERT_EQ(TriggerTestLoad(&timerCopy, timerRecord), 0);
+    ASSERT_EQ(LoadActorRecord(&timerCopy, timerRecord), 0);
     EXPECT_EQ(timerCopy.m_bEnable, 1);
     EXPECT_EQ(timerCopy.m_bTriggerValue, 0);
     EXPECT_EQ(timerCopy.m_duCountDownTime, 5.0);
@@ -313,10 +302,10 @@ TEST(TriggerActor, RecordPartsFollowTheActorPart) {
     // Cut short: refused with a log line.
     KLogCapture log;
     KTimerTriggerActor cut;
-    EXPECT_EQ(TriggerTestLoad(&cut, std::vector<uint8_t>(timerRecord.begin(), timerRecord.end() - 4)), -1);
+    EXPECT_EQ(LoadActorRecord(&cut, std::vector<uint8_t>(timerRecord.begin(), timerRecord.end() - 4)), -1);
     EXPECT_TRUE(log.Contains(u"KTimerTriggerActor::LoadActorProperties"));
     KAreaTriggerActor areaCut;
-    EXPECT_EQ(TriggerTestLoad(&areaCut, std::vector<uint8_t>(areaRecord.begin(), areaRecord.end() - 1)), -1);
+    EXPECT_EQ(LoadActorRecord(&areaCut, std::vector<uint8_t>(areaRecord.begin(), areaRecord.end() - 1)), -1);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // by its dim alpha, and a fade draws the windows at its exact alpha.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "RendererTestSupport.h"
@@ -37,22 +35,13 @@ public:
 };
 IMPLEMENT_KRUNTIME_CLASS(KGLPaintDialog, KTestDialog, 0)
 
-class WindowDrawGLTest : public ::testing::Test {
+class WindowDrawGLTest : public WindowGLTest {
 protected:
     void SetUp() override {
-        m_pUI = std::make_unique<WindowTestScope>(kDrawW, kDrawH);
-        m_pGL = std::make_unique<GLRendererFixture>(kDrawW, kDrawH, true);
-        if (m_pGL->NoDevice()) GTEST_SKIP() << m_pGL->Why();
-        ASSERT_TRUE(m_pGL->Ready()) << m_pGL->Why();
-        m_pUI->Layouts({{0, 0, 8}});
+        OpenWindowGL(kDrawW, kDrawH, {0, 0, 8});
+        if (!Opened()) return;
         // The dim picture: a black one, through the sprite's fallback slot.
-        m_pBlack = MakeTestTexture(4, 0, 0, 0, 255);
-        m_pSprite = std::make_unique<SpriteFallbackScope>(m_pBlack, u"SYS.007");
-    }
-    void TearDown() override {
-        m_pSprite.reset();
-        m_pGL.reset();
-        m_pUI.reset();
+        FallBackTo(MakeTestTexture(4, 0, 0, 0, 255), u"SYS.007");
     }
     KGLPaintDialog* Paint(uint16_t kind, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b,
                           int32_t hidden = 0) {
@@ -63,28 +52,7 @@ protected:
         if (d) d->m_pTexture = MakeTestTexture(4, r, g, b, 255);
         return d;
     }
-    // One frame of the windows over black; the back buffer.
-    std::vector<uint32_t> Frame() {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, 0xFF000000u, 1.0f, 0);
-        m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport());
-        device->EndScene();
-        return m_pGL->ReadBack();
-    }
-    static uint32_t At(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
-        return px[size_t(y) * kDrawW + size_t(x)] & 0x00FFFFFFu;
-    }
     static int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
-    void Move(int32_t x, int32_t y, int32_t dx = 0, int32_t dy = 0) {
-        m_pUI->Cursor(x, y);
-        m_pUI->Manager()->OnMouseMove(KPoint{x, y}, dx, dy);
-    }
-
-    std::unique_ptr<WindowTestScope> m_pUI;
-    std::unique_ptr<GLRendererFixture> m_pGL;
-    KTexture* m_pBlack = nullptr;
-    std::unique_ptr<SpriteFallbackScope> m_pSprite;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "MeshActorTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "RendererTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "core/KProperties.h"
+#include "files/Archive.h"
 #include "particles/KEmitterActor.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
@@ -208,3 +210,15 @@ RecordingEmitterSpawn::~RecordingEmitterSpawn() {
 }
 const std::vector<RecordingEmitterSpawn::Spawn>& RecordingEmitterSpawn::Spawns() const { return g_vecMeshTestSpawns; }
 void RecordingEmitterSpawn::Refuse(const std::u16string& name) { g_vecMeshTestRefused.push_back(name); }
+
+int LoadActorRecord(KActor* actor, const std::vector<uint8_t>& record, size_t skip) {
+    std::FILE* file = std::tmpfile();
+    if (!file) return -1;
+    if (record.size() > skip) std::fwrite(record.data() + skip, 1, record.size() - skip, file);
+    std::rewind(file);
+    CKArchive archive;
+    archive.Attach(0, CKArchive::MODE_LOAD, file);
+    const int rc = actor->LoadActorProperties(&archive);
+    std::fclose(file);
+    return rc;
+}

@@ -9,12 +9,17 @@
 //
 //     RecordingEmitterSpawn spawns;               // attached emitters become plain KEmitterActors
 //     actor->SpawnAttachEmitter(u"FX.ONE", ...);  // spawns.Names() == {"FX.ONE"}
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
 #include "actors/KMeshActor.h"
 
 class KEmitterActor;
@@ -98,4 +103,29 @@ public:
 
 private:
     KMeshActor::SpawnEmitterFn m_pPrevious;
+};
+
+// LoadActorProperties over a level actor record from byte `skip` on (the
+// level reads the first 25, the position, the rotation and the in-octree
+// byte, itself). The actor's answer.
+int LoadActorRecord(KActor* actor, const std::vector<uint8_t>& record, size_t skip = 25);
+
+// An actor of the class made through its runtime class, its properties set up.
+template <class T>
+T* MakeSetUpActor() {
+    auto* actor = static_cast<T*>(T::CreateObject());
+    actor->SetupProperties();
+    return actor;
+}
+
+// A mesh actor suite: the object system, fresh singletons and a
+// MeshActorTestRenderer as the renderer while the test runs.
+class MeshActorFixture : public ::testing::Test {
+public:
+    ~MeshActorFixture() noexcept override {}
+
+protected:
+    KObjectSystemScope m_Objects{true};
+    KSingletonScope m_Singletons;
+    MeshActorTestRenderer renderer;
 };

@@ -7,7 +7,11 @@
 #include <iterator>
 #include <string>
 
+#include "PackageWriter.h"
 #include "PlatformText.h"
+#include "RendererTestSupport.h"
+#include "StreamTestSupport.h"
+#include "render/KD3DInterface.h"
 #include "ui/KDragDrop.h"
 #include "ui/KLayoutReader.h"
 
@@ -313,3 +317,71 @@ std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* 
 }
 
 std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager) { return LoadSampleLayout(manager, "DemoLayout.xml"); }
+
+// ---- WindowGLTest --------------------------------------------------------------------
+
+WindowGLTest::WindowGLTest() = default;
+WindowGLTest::~WindowGLTest() noexcept = default;
+
+void WindowGLTest::OpenWindowGL(int32_t width, int32_t height, std::vector<uint8_t> layouts) {
+    m_nWidth = width;
+    m_nHeight = height;
+    m_pUI = std::make_unique<WindowTestScope>(width, height);
+    m_pGL = std::make_unique<GLRendererFixture>(uint32_t(width), uint32_t(height), true);
+    if (m_pGL->NoDevice()) GTEST_SKIP() << m_pGL->Why();
+    ASSERT_TRUE(m_pGL->Ready()) << m_pGL->Why();
+    m_pUI->Layouts({std::move(layouts)});
+}
+
+void WindowGLTest::FallBackTo(KTexture* picture, const char16_t* name) {
+    if (!Opened()) return;
+    m_pPicture = picture;
+    m_pSprite = std::make_unique<SpriteFallbackScope>(picture, name);
+}
+
+void WindowGLTest::FallBackToButtonPicture() {
+    if (!Opened()) return;
+    KTexture* picture = MakeTestTexture(PackageWriter::kUiButtonPictureWidth, PackageWriter::kUiButtonPictureHeight,
+                                        PackageWriter::UiButtonTexels());
+    ASSERT_NE(picture, nullptr);
+    FallBackTo(picture, u"NCOMPO.UIBUT");
+}
+
+void WindowGLTest::TearDown() {
+    m_pSprite.reset();
+    m_pGL.reset();
+    m_pUI.reset();
+}
+
+std::vector<uint32_t> WindowGLTest::FrameOf(const std::function<void()>& draw, uint32_t background) {
+    Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
+    device->BeginScene();
+    device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, background, 1.0f, 0);
+    draw();
+    device->EndScene();
+    return m_pGL->ReadBack();
+}
+
+std::vector<uint32_t> WindowGLTest::Frame(uint32_t background) {
+    return FrameOf([&] { m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport()); }, background);
+}
+
+void WindowGLTest::Move(int32_t x, int32_t y, int32_t dx, int32_t dy) {
+    m_pUI->Cursor(x, y);
+    m_pUI->Manager()->OnMouseMove(KPoint{x, y}, dx, dy);
+}
+
+uint32_t WindowGLTest::At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) const {
+    if (pixels.size() != size_t(m_nWidth) * size_t(m_nHeight) || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+        return 0;
+    return pixels[size_t(y) * size_t(m_nWidth) + size_t(x)] & 0x00FFFFFFu;
+}
+
+void WindowGLTest::ExpectPixel(const std::vector<uint32_t>& pixels, int32_t x, int32_t y, const KColor& color,
+                               const std::string& what) const {
+    ASSERT_EQ(pixels.size(), size_t(m_nWidth) * size_t(m_nHeight));
+    const uint32_t p = At(pixels, x, y);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), color.r, 2) << what << " at " << x << "," << y;
+    EXPECT_NEAR(int((p >> 8) & 0xFF), color.g, 2) << what << " at " << x << "," << y;
+    EXPECT_NEAR(int(p & 0xFF), color.b, 2) << what << " at " << x << "," << y;
+}

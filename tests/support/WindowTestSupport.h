@@ -9,8 +9,12 @@
 //     KTestWindow* button = a->AddChild(5, 5, 20, 10);
 //     ui.Manager()->OnLButtonDown({15, 15});
 //     EXPECT_EQ(ui.Events(), (std::vector<std::string>{"A.Into", ...}));
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +26,10 @@
 #include "ui/KDialogBase.h"
 #include "ui/KFormattedTextData.h"
 #include "ui/KWindowManager.h"
+
+class GLRendererFixture;
+class KTexture;
+class SpriteFallbackScope;
 
 // The event log the test classes write to ("<name>.<event>").
 std::vector<std::string>& WindowTestEvents();
@@ -208,4 +216,59 @@ private:
     KViewport m_Viewport;
     KViewport* m_pPreviousViewport;
     KWindowManager* m_pManager;
+};
+
+// A suite that draws windows on the OpenGL device (SDL_VIDEODRIVER=offscreen)
+// and reads them back as pixels:
+//
+//     class MyGLTest : public WindowGLTest {
+//         void SetUp() override {
+//             OpenWindowGL(440, 240, {8, 0, 32});  // skips the test without a device
+//             FallBackToButtonPicture();           // every named picture: NCOMPO.UIBUT
+//             if (!Opened()) return;
+//             ...
+//         }
+//     };
+//     ExpectPixel(Frame(), 52, 44, PackageWriter::UiButtonStateColor(3));
+class WindowGLTest : public ::testing::Test {
+protected:
+    WindowGLTest();
+    ~WindowGLTest() noexcept override;
+
+    // A window manager on a screen of the size (WindowTestScope), the OpenGL
+    // renderer of the same size with its window record active, and the
+    // layouts of the record. Skips the test when there is no device.
+    void OpenWindowGL(int32_t width, int32_t height, std::vector<uint8_t> layouts);
+    // Not skipped and no fatal failure so far.
+    bool Opened() const { return !IsSkipped() && !HasFatalFailure(); }
+    // Every named picture falls back to the picture (kept in m_pPicture)
+    // under the name, through the sprite's slot. Nothing unless Opened().
+    void FallBackTo(KTexture* picture, const char16_t* name);
+    // The sample tree's button picture itself as NCOMPO.UIBUT, so that each
+    // cut shows its colour; a picture that cannot be made fails.
+    void FallBackToButtonPicture();
+    // The sprite's slot, the renderer and the window manager go, in this order.
+    void TearDown() override;
+
+    // One frame: the back buffer cleared to the background, the draw, the
+    // back buffer read back (A8R8G8B8 words, rows from the top).
+    std::vector<uint32_t> FrameOf(const std::function<void()>& draw, uint32_t background = 0xFF000000u);
+    // One frame of every dialog over the background.
+    std::vector<uint32_t> Frame(uint32_t background = 0xFF000000u);
+    // The cursor to the point (input and window manager), then the manager's mouse move.
+    void Move(int32_t x, int32_t y, int32_t dx = 0, int32_t dy = 0);
+    // Red, green and blue of the pixel (alpha dropped); 0 when the pixels
+    // are not a whole frame.
+    uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) const;
+    // The pixels are a whole frame and the pixel is the colour within 2 per
+    // channel (alpha not compared); `what` names it in a failure.
+    void ExpectPixel(const std::vector<uint32_t>& pixels, int32_t x, int32_t y, const KColor& color,
+                     const std::string& what = "") const;
+
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    std::unique_ptr<WindowTestScope> m_pUI;
+    std::unique_ptr<GLRendererFixture> m_pGL;
+    KTexture* m_pPicture = nullptr;
+    std::unique_ptr<SpriteFallbackScope> m_pSprite;
 };

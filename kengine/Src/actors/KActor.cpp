@@ -30,11 +30,6 @@ constexpr size_t kActorMaxLights = 8;
 // Each trigger name in a record takes at least its 4-byte count and a terminator.
 constexpr int64_t kActorMinNameBytes = 6;
 
-// A colour held as 4 bytes alpha, red, green, blue in memory order.
-KColor ActorColorFromBytes(uint32_t v) {
-    return KColor(uint8_t(v & 0xFFu), uint8_t((v >> 8) & 0xFFu), uint8_t((v >> 16) & 0xFFu), uint8_t(v >> 24));
-}
-
 // A float truncated toward zero to int32, held at the ends of the range
 // (NaN counts as too far).
 int32_t ActorSaturatingTrunc(float v) {
@@ -475,11 +470,11 @@ void KActor::DrawBoundingBox(KViewport* viewport) {
     }
     const KMatrix identity;
     renderer->SetTransform(kActorWorldTransform, &identity);
-    const KColor boxColor = ActorColorFromBytes(0x5050FFFFu);
+    const KColor boxColor = ColorOf(0x5050FFFFu);
     renderer->Draw3DLine(&boxColor, lines, kActorLineList);
     const KVector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
     auto rings = [&](uint32_t color, float radius) {
-        const KColor k = ActorColorFromBytes(color);
+        const KColor k = ColorOf(color);
         renderer->Draw3DCircle(&k, m_vWorldCenter, radius, x, y, 32);
         renderer->Draw3DCircle(&k, m_vWorldCenter, radius, x, z, 32);
         renderer->Draw3DCircle(&k, m_vWorldCenter, radius, z, y, 32);

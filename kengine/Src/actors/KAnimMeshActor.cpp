@@ -37,10 +37,6 @@ constexpr uint32_t kAnimMeshWhite = 0xFFFFFFFFu;
 // can miss every integer point) and puts the element at the centre.
 constexpr int32_t kAnimMeshDiscTries = 4096;
 
-KColor AnimMeshColor(uint32_t v) {
-    return KColor(uint8_t(v & 0xFFu), uint8_t((v >> 8) & 0xFFu), uint8_t((v >> 16) & 0xFFu), uint8_t(v >> 24));
-}
-
 // A bound of the integer draw: truncated toward zero; NaN counts as 0 and
 // the magnitude stays within the generator's range.
 int32_t AnimMeshDrawBound(float v) {
@@ -169,19 +165,7 @@ void KAnimMeshActor::InitProperties() {
     delete[] m_PositionStream.m_pVertexData;
     m_PositionStream.m_pVertexData = nullptr;
     m_PositionStream.m_dwVertexDataSize = 0;
-    if (m_strMeshResProp.Length() == 0) {
-        KBasicString package, object;
-        if (CResourceManager::Exists()) CResourceManager::Instance()->GetDefaultResName(package, object, eResKind_AnimMesh);
-        KBasicString name = package;
-        name += u".";
-        name += object;
-        SetMeshData(name, 0);
-        m_strMeshResProp = name;
-        m_pResourceState = CMeshActorStateFadeInWork::Instance();
-    } else {
-        if (m_pMeshProp && m_pMeshProp->GetFullName() != m_strMeshResProp) m_pMeshProp->SetFullPkgName(m_strMeshResProp);
-        m_pResourceState = CMeshActorStateLoseResource::Instance();
-    }
+    InitMeshByName(eResKind_AnimMesh);
     m_vBiasTranslate = KVector3{50.0f, 50.0f, 0.0f};
     K_GUARD_END(u"KAnimMeshActor::InitProperties")
 }
@@ -483,13 +467,7 @@ KMatrix KAnimMeshActor::GetElementWorld(int32_t element) const {
 int KAnimMeshActor::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
                                    KVector3& outPoint, float, int32_t, KVector3& outNormal) {
     K_GUARD_BEGIN
-    if (!IsInState(CMeshActorStateRoutineWork::Instance())) return 0;
-    float t = 0.0f;
-    if (!IsIntersectingtoBoundingBox(origin, direction, t)) return 0;
-    outDistance = t;
-    outPoint = origin + direction * t;
-    outNormal = KVector3{0.0f, 0.0f, 1.0f};
-    return 1;
+    return CheckIntersectCollisionBox(origin, direction, outDistance, outPoint, outNormal);
     K_GUARD_END(u"KAnimMeshActor::CheckIntersect")
 }
 
@@ -542,22 +520,8 @@ void KAnimMeshActor::ShowMeshInfo() {
 
 int KAnimMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
-    if (m_bHide || !PossessResource()) return 0;
-    if (m_bCollisionAlphaActive && m_nCollisionAlphaStamp != g_nOcclusionStamp) {
-        m_bCollisionAlphaActive = 0;
-        FadeToAlpha(255, 0.25f);
-    }
+    if (!BeginSectionRender(pass)) return 0;
     KSceneMap* scene = m_pLevel ? m_pLevel->m_pSceneMap : nullptr;
-    if ((pass == kRenderModeMain || pass == kRenderModeDepth) && m_byAlphaLevel != 255) {
-        if (scene) {
-            if (m_bCollisionAlphaActive)
-                scene->ProcessSkelActor(this);
-            else
-                scene->ProcessAlphaActor(this);
-        }
-        return 0;
-    }
-    if (pass == kRenderModeAlpha && m_byAlphaLevel != 255) pass = kRenderModeAll;
     KMeshActor::Render(viewport, lights, pass);
     if (!m_PositionStream.m_pVertexData) InitBuildMesh();
     ProcessAnim();
@@ -565,11 +529,7 @@ int KAnimMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     KRenderInterface* r = g_KRenderInterface;
     if (!mesh || !r) return 0;
 
-    if (m_bLightDirty) {
-        UpdateLight(lights ? *static_cast<KVector<KLight*>*>(lights) : KVector<KLight*>());
-        m_bLightDirty = 0;
-    }
-    if (m_bDrawBoundingBox || m_bDisplayMark) DrawBoundingBox(viewport);
+    PrepareSectionLights(viewport, lights);
     KMatrix ownKept;
     KMatrix& viewMatrix = viewport ? viewport->m_matWorld : ownKept;
     const KMatrix kept = viewMatrix;
@@ -612,39 +572,10 @@ int KAnimMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
             // The element's ground colour stands in for the blend colour.
             const uint32_t base =
                 m_bAttachTerrain && i < m_vecElementColor.Count() ? m_vecElementColor[i] : m_BlendColor;
-            if (m_bDisplayMark) {
-                const KColor c = AnimMeshColor(m_MarkColor);
-                r->SetTextureFactorStage(1, &c, 9);
-            } else if (m_bHitFlash && m_bUseSectionColor) {
-                const int32_t add = 2 * m_byHitFlashLevel;
-                const KColor c(255, uint8_t(std::min(255, m_SectionColor.r + add)),
-                               uint8_t(std::min(255, m_SectionColor.g + add)),
-                               uint8_t(std::min(255, m_SectionColor.b + add)));
-                r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
-            } else if (m_bHitFlash) {
-                const KColor c(255, m_byHitFlashLevel, m_byHitFlashLevel, m_byHitFlashLevel);
-                r->SetTextureFactorStage(1, &c, 7);
-            } else {
-                if (i == 0) CalculateBlendColorInTime();
-                if (m_bUseSectionColor) {
-                    KColor c = m_SectionColor;
-                    if (m_bEnableBlendColor) {
-                        const KColor b = AnimMeshColor(base);
-                        c = KColor(uint8_t(c.a * b.a / 255), uint8_t(c.r * b.r / 255), uint8_t(c.g * b.g / 255),
-                                   uint8_t(c.b * b.b / 255));
-                    }
-                    r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
-                } else {
-                    const KColor c = AnimMeshColor(base);
-                    r->SetTextureFactorStage(m_bEnableBlendColor, &c, 4);
-                }
-            }
+            if (i == 0 && !m_bDisplayMark && !m_bHitFlash) CalculateBlendColorInTime();
+            SetSectionTextureFactor(r, m_bUseSectionColor, base);
             if (i == 0) {
-                r->SetAlphaLevel(m_byAlphaLevel);
-                r->EnableLighting(m_bLighting, 0);
-                if (m_bLighting)
-                    for (KLight* light : m_vecpLight) r->AddLight(light);
-                r->SetDiffuseStage(m_bUseLightOperation, level ? uint32_t(level->m_nLightOperation) : 4u);
+                SetSectionLighting(r);
                 if (r->SetCurrentState(viewport, material, nullptr) == -1) {
                     if (staticSun) weather->TickSunLight(0.0, 0);
                     viewMatrix = kept;

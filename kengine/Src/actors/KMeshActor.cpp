@@ -1,5 +1,6 @@
 #include "actors/KMeshActor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/ActorManager.h"
@@ -15,7 +16,9 @@
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
 #include "resources/KMaterial.h"
+#include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KMeshActor, KActor, 0)
@@ -567,6 +570,90 @@ int KMeshActor::Render(KViewport* viewport, void*, int32_t) {
 }
 
 int KMeshActor::PostRender(KViewport* viewport, void* lights) { return KActor::PostRender(viewport, lights); }
+
+bool KMeshActor::InitMeshByName(uint32_t resourceKind) {
+    if (m_strMeshResProp.Length() == 0) {
+        KBasicString package, object;
+        if (CResourceManager::Exists()) CResourceManager::Instance()->GetDefaultResName(package, object, resourceKind);
+        KBasicString name = package;
+        name += u".";
+        name += object;
+        SetMeshData(name, 0);
+        m_strMeshResProp = name;
+        m_pResourceState = CMeshActorStateFadeInWork::Instance();
+        return true;
+    }
+    if (m_pMeshProp && m_pMeshProp->GetFullName() != m_strMeshResProp) m_pMeshProp->SetFullPkgName(m_strMeshResProp);
+    m_pResourceState = CMeshActorStateLoseResource::Instance();
+    return false;
+}
+
+bool KMeshActor::BeginSectionRender(int32_t& pass) {
+    if (m_bHide || !PossessResource()) return false;
+    if (m_bCollisionAlphaActive && m_nCollisionAlphaStamp != g_nOcclusionStamp) {
+        m_bCollisionAlphaActive = 0;
+        FadeToAlpha(255, 0.25f);
+    }
+    if ((pass == kRenderModeMain || pass == kRenderModeDepth) && m_byAlphaLevel != 255) {
+        if (KSceneMap* scene = m_pLevel ? m_pLevel->m_pSceneMap : nullptr) {
+            if (m_bCollisionAlphaActive)
+                scene->ProcessSkelActor(this);
+            else
+                scene->ProcessAlphaActor(this);
+        }
+        return false;
+    }
+    if (pass == kRenderModeAlpha && m_byAlphaLevel != 255) pass = kRenderModeAll;
+    return true;
+}
+
+void KMeshActor::PrepareSectionLights(KViewport* viewport, void* lights) {
+    if (m_bLightDirty) {
+        UpdateLight(lights ? *static_cast<KVector<KLight*>*>(lights) : KVector<KLight*>());
+        m_bLightDirty = 0;
+    }
+    if (m_bDrawBoundingBox || m_bDisplayMark) DrawBoundingBox(viewport);
+}
+
+void KMeshActor::SetSectionLighting(KRenderInterface* r) {
+    r->SetAlphaLevel(m_byAlphaLevel);
+    r->EnableLighting(m_bLighting, 0);
+    if (m_bLighting)
+        for (KLight* light : m_vecpLight) r->AddLight(light);
+    r->SetDiffuseStage(m_bUseLightOperation, m_pLevel ? uint32_t(m_pLevel->m_nLightOperation) : 4u);
+}
+
+void KMeshActor::SetSectionTextureFactor(KRenderInterface* r, bool sectionColor, uint32_t blend) {
+    if (m_bDisplayMark) {
+        const KColor c = ColorOf(m_MarkColor);
+        r->SetTextureFactorStage(1, &c, 9);
+    } else if (m_bHitFlash && sectionColor) {
+        const int32_t add = 2 * m_byHitFlashLevel;
+        const KColor c(255, uint8_t(std::min(255, m_SectionColor.r + add)),
+                       uint8_t(std::min(255, m_SectionColor.g + add)), uint8_t(std::min(255, m_SectionColor.b + add)));
+        r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
+    } else if (m_bHitFlash) {
+        const KColor c(255, m_byHitFlashLevel, m_byHitFlashLevel, m_byHitFlashLevel);
+        r->SetTextureFactorStage(1, &c, 7);
+    } else if (sectionColor) {
+        KColor c = m_SectionColor;
+        if (m_bEnableBlendColor) {
+            const KColor b = ColorOf(blend);
+            c = KColor(uint8_t(c.a * b.a / 255), uint8_t(c.r * b.r / 255), uint8_t(c.g * b.g / 255),
+                       uint8_t(c.b * b.b / 255));
+        }
+        r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
+    } else {
+        const KColor c = ColorOf(blend);
+        r->SetTextureFactorStage(m_bEnableBlendColor, &c, 4);
+    }
+}
+
+int KMeshActor::CheckIntersectCollisionBox(const KVector3& origin, const KVector3& direction, float& outDistance,
+                                           KVector3& outPoint, KVector3& outNormal) {
+    if (!IsInState(CMeshActorStateRoutineWork::Instance())) return 0;
+    return KActor::CheckIntersect(origin, direction, outDistance, outPoint, 0.0f, 0, outNormal);
+}
 
 void KMeshActor::ShowMeshInfo() {
     K_GUARD_BEGIN

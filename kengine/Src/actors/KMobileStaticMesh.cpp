@@ -404,13 +404,7 @@ int KMobileStaticMesh::Render(KViewport* viewport, void* lights, int32_t pass) {
 int KMobileStaticMesh::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
                                       KVector3& outPoint, float, int32_t, KVector3& outNormal) {
     K_GUARD_BEGIN
-    if (!IsInState(CMeshActorStateRoutineWork::Instance())) return 0;
-    float t = 0.0f;
-    if (!IsIntersectingtoBoundingBox(origin, direction, t)) return 0;
-    outDistance = t;
-    outPoint = origin + direction * t;
-    outNormal = KVector3{0.0f, 0.0f, 1.0f};
-    return 1;
+    return CheckIntersectCollisionBox(origin, direction, outDistance, outPoint, outNormal);
     K_GUARD_END(u"KMobileStaticMesh::CheckIntersect")
 }
 

@@ -27,11 +27,6 @@ namespace {
 constexpr uint32_t kStaticMeshWorldTransform = 256;
 constexpr uint32_t kStaticMeshTriangleList = 4;
 
-// A colour held as 4 bytes alpha, red, green, blue in memory order.
-KColor StaticMeshColor(uint32_t v) {
-    return KColor(uint8_t(v & 0xFFu), uint8_t((v >> 8) & 0xFFu), uint8_t((v >> 16) & 0xFFu), uint8_t(v >> 24));
-}
-
 bool StaticMeshIsPlaceholder(KMaterialProperity* property) {
     if (!property) return false;
     const KBasicString terrain = g_pKEngine ? g_pKEngine->m_strTerrainPackage : KBasicString(u"TERRAIN");
@@ -99,20 +94,7 @@ void KStaticMeshActor::SetupProperties() {
 void KStaticMeshActor::InitProperties() {
     K_GUARD_BEGIN
     KMeshActor::InitProperties();
-    if (m_strMeshResProp.Length() == 0) {
-        KBasicString package, object;
-        if (CResourceManager::Exists()) CResourceManager::Instance()->GetDefaultResName(package, object, eResKind_StaticMesh);
-        KBasicString name = package;
-        name += u".";
-        name += object;
-        SetMeshData(name, 0);
-        m_strMeshResProp = name;
-        m_pResourceState = CMeshActorStateFadeInWork::Instance();
-        ComputeCurrentWorldMatrix();
-    } else {
-        if (m_pMeshProp && m_pMeshProp->GetFullName() != m_strMeshResProp) m_pMeshProp->SetFullPkgName(m_strMeshResProp);
-        m_pResourceState = CMeshActorStateLoseResource::Instance();
-    }
+    if (InitMeshByName(eResKind_StaticMesh)) ComputeCurrentWorldMatrix();
     BuildMaterialData();
     BuildShineActor();
     K_GUARD_END(u"KStaticMeshActor::InitProperties")
@@ -269,22 +251,8 @@ void KStaticMeshActor::OnUpdateBuildInfo(double dt) {
 
 int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
-    if (m_bHide || !PossessResource()) return 0;
-    if (m_bCollisionAlphaActive && m_nCollisionAlphaStamp != g_nOcclusionStamp) {
-        m_bCollisionAlphaActive = 0;
-        FadeToAlpha(255, 0.25f);
-    }
+    if (!BeginSectionRender(pass)) return 0;
     KSceneMap* scene = m_pLevel ? m_pLevel->m_pSceneMap : nullptr;
-    if ((pass == kRenderModeMain || pass == kRenderModeDepth) && m_byAlphaLevel != 255) {
-        if (scene) {
-            if (m_bCollisionAlphaActive)
-                scene->ProcessSkelActor(this);
-            else
-                scene->ProcessAlphaActor(this);
-        }
-        return 0;
-    }
-    if (pass == kRenderModeAlpha && m_byAlphaLevel != 255) pass = kRenderModeAll;
     KMeshActor::Render(viewport, lights, pass);
     KStaticMesh* mesh = GetStaticMesh();
     KRenderInterface* r = g_KRenderInterface;
@@ -308,11 +276,7 @@ int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     const bool specular = g_pKEngine && g_pKEngine->m_bSpecularLight && g_pActiveLevel &&
                           g_pActiveLevel->m_bUseSpecularLight && m_bAcceptSpecularLight;
     if (specular) r->EnableSpecularLight(1);
-    if (m_bLightDirty) {
-        UpdateLight(lights ? *static_cast<KVector<KLight*>*>(lights) : KVector<KLight*>());
-        m_bLightDirty = 0;
-    }
-    if (m_bDrawBoundingBox || m_bDisplayMark) DrawBoundingBox(viewport);
+    PrepareSectionLights(viewport, lights);
     KWeatherController* weather = level ? level->m_pWeatherController : nullptr;
     const bool staticSun = m_bLighting && level && level->m_nLightStyle == 1 && weather;
     if (staticSun) weather->TickSunLight(0.0, 1);
@@ -353,26 +317,11 @@ int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
                 if (option->m_eShowType == KOptionalMaterialData::SHOW_WITH_EFFECT) continue;
             }
         }
-        r->SetAlphaLevel(m_byAlphaLevel);
-        r->EnableLighting(m_bLighting, 0);
-        if (m_bLighting)
-            for (KLight* light : m_vecpLight) r->AddLight(light);
-        r->SetDiffuseStage(m_bUseLightOperation, level ? uint32_t(level->m_nLightOperation) : 4u);
+        SetSectionLighting(r);
         bool skyBlend = false;
         uint8_t keptEnable = m_bEnableBlendColor;
         uint32_t keptBlend = m_BlendColor;
-        if (m_bDisplayMark) {
-            const KColor c = StaticMeshColor(m_MarkColor);
-            r->SetTextureFactorStage(1, &c, 9);
-        } else if (m_bHitFlash && m_bUseSectionColor && last) {
-            const int32_t add = 2 * m_byHitFlashLevel;
-            const KColor c(255, uint8_t(std::min(255, m_SectionColor.r + add)),
-                           uint8_t(std::min(255, m_SectionColor.g + add)), uint8_t(std::min(255, m_SectionColor.b + add)));
-            r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
-        } else if (m_bHitFlash) {
-            const KColor c(255, m_byHitFlashLevel, m_byHitFlashLevel, m_byHitFlashLevel);
-            r->SetTextureFactorStage(1, &c, 7);
-        } else {
+        if (!m_bDisplayMark && !m_bHitFlash) {
             CalculateBlendColorInTime();
             KWeatherController* sky = g_pActiveLevel ? g_pActiveLevel->m_pWeatherController : nullptr;
             if (material->m_bAcceptSkyColorBlend && sky) {
@@ -383,19 +332,8 @@ int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
                 SetBlendColor(1, color, sky->GetSkyColorAlpha());
                 skyBlend = true;
             }
-            if (m_bUseSectionColor && last) {
-                KColor c = m_SectionColor;
-                if (m_bEnableBlendColor) {
-                    const KColor b = StaticMeshColor(m_BlendColor);
-                    c = KColor(uint8_t(c.a * b.a / 255), uint8_t(c.r * b.r / 255), uint8_t(c.g * b.g / 255),
-                               uint8_t(c.b * b.b / 255));
-                }
-                r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
-            } else {
-                const KColor c = StaticMeshColor(m_BlendColor);
-                r->SetTextureFactorStage(m_bEnableBlendColor, &c, 4);
-            }
         }
+        SetSectionTextureFactor(r, m_bUseSectionColor && last, m_BlendColor);
         if (m_bActiveNightLight && i == 0) {
             KMaterial* night = m_pNightMaterialProp ? m_pNightMaterialProp->GetResource() : nullptr;
             if (!night) {

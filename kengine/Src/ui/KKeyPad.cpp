@@ -227,22 +227,28 @@ void KKeyPad::InitAlphabetKeyPadInfo() {
 
 void KKeyPad::InitWindow() {
     K_GUARD_BEGIN
+    InitKeys({u"NCREATE.CRE014", 20, 10, 19, 20, 32, 207});
+    K_GUARD_END(u"KKeyPad::InitWindow")
+}
+
+void KKeyPad::InitKeys(const SKeyLayout& layout) {
     InitNumberKeyPadInfo();
     InitAlphabetKeyPadInfo();
-    SetBackPicture(u"NCREATE.CRE014");
+    SetBackPicture(layout.backPicture);
     for (int32_t i = 0; i < kDigitKeys; ++i)
-        m_apDigitKey[i] = AddKey(20 + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
+        m_apDigitKey[i] = AddKey(layout.digitX + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
                                  m_aDigitRecord[i].m_strPressed);
     for (int32_t i = 0; i < m_nLetterCount; ++i) {
-        const int32_t x = i < 10 ? 20 + 25 * i : i < 19 ? 32 + 25 * (i - 10) : 32 + 25 * (i - 19);
-        const int32_t y = i < 10 ? 42 : i < 19 ? 67 : 92;
+        const int32_t x = i < layout.firstRowEnd    ? layout.firstRowX + 25 * i
+                          : i < layout.secondRowEnd ? layout.otherRowX + 25 * (i - layout.firstRowEnd)
+                                                    : layout.otherRowX + 25 * (i - layout.secondRowEnd);
+        const int32_t y = i < layout.firstRowEnd ? 42 : i < layout.secondRowEnd ? 67 : 92;
         m_apLetterKey[i] =
             AddKey(x, y, kKeyPadKeySize, m_aLetterRecord[i].m_strNormal, m_aLetterRecord[i].m_strPressed);
     }
-    m_pBackSpaceKey = AddKey(207, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
+    m_pBackSpaceKey = AddKey(layout.backSpaceX, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
                              KBasicString(u"NCREATE.CRE051P"));
     KKeyPadBase::InitWindow();
-    K_GUARD_END(u"KKeyPad::InitWindow")
 }
 
 void KKeyPad::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -290,20 +296,6 @@ void KKeyPad_TR::InitAlphabetKeyPadInfo() {
 
 void KKeyPad_TR::InitWindow() {
     K_GUARD_BEGIN
-    InitNumberKeyPadInfo();
-    InitAlphabetKeyPadInfo();
-    SetBackPicture(u"NCREATE.CRE014TK");
-    for (int32_t i = 0; i < kDigitKeys; ++i)
-        m_apDigitKey[i] = AddKey(39 + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
-                                 m_aDigitRecord[i].m_strPressed);
-    for (int32_t i = 0; i < m_nLetterCount; ++i) {
-        const int32_t x = i < 12 ? 14 + 25 * i : i < 23 ? 26 + 25 * (i - 12) : 26 + 25 * (i - 23);
-        const int32_t y = i < 12 ? 42 : i < 23 ? 67 : 92;
-        m_apLetterKey[i] =
-            AddKey(x, y, kKeyPadKeySize, m_aLetterRecord[i].m_strNormal, m_aLetterRecord[i].m_strPressed);
-    }
-    m_pBackSpaceKey = AddKey(251, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
-                             KBasicString(u"NCREATE.CRE051P"));
-    KKeyPadBase::InitWindow();
+    InitKeys({u"NCREATE.CRE014TK", 39, 12, 23, 14, 26, 251});
     K_GUARD_END(u"KKeyPad_TR::InitWindow")
 }

@@ -140,19 +140,17 @@ int KListItemCheckBox::OnClick(int32_t, int32_t) {
     return RunClickCallback();
 }
 
-void KListItemLabel::SetLabel(const KBasicString& text) {
+void KListItemTextCell::SetText(const KBasicString& text) {
     m_strText = text;
     m_strTip = text;
-    m_nWidth = ListItemTextWidth(text, kListItemTextSize);
-    m_nHeight = kListItemTextSize;
+    m_nWidth = ListItemTextWidth(text, kTextSize);
+    m_nHeight = kTextSize;
 }
 
-int32_t KListItemLabel::GetWidth() { return m_nWidth; }
-
-void KListItemLabel::Render(const KPoint& origin, int32_t mode) {
+void KListItemTextCell::Render(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
-    ListItemDrawText(origin.x + m_nOffsetX, origin.y + m_nOffsetY, m_strText, m_Color, 0, mode, kListItemTextSize);
-    K_GUARD_END(u"KListItemLabel::Render")
+    ListItemDrawText(origin.x + m_nOffsetX, origin.y + m_nOffsetY, m_strText, m_Color, 0, mode, kTextSize);
+    K_GUARD_END(u"KListItemTextCell::Render")
 }
 
 bool KListItemLabel::operator_biggerthan(KListItemContent* other) {
@@ -164,18 +162,7 @@ void KListItemInteger::SetValue(int32_t value) {
     m_nValue = value;
     KStringStream text;
     text << value;
-    m_strText = text;
-    m_strTip = m_strText;
-    m_nWidth = ListItemTextWidth(m_strText, kListItemTextSize);
-    m_nHeight = kListItemTextSize;
-}
-
-int32_t KListItemInteger::GetWidth() { return m_nWidth; }
-
-void KListItemInteger::Render(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    ListItemDrawText(origin.x + m_nOffsetX, origin.y + m_nOffsetY, m_strText, m_Color, 0, mode, kListItemTextSize);
-    K_GUARD_END(u"KListItemInteger::Render")
+    SetText(text);
 }
 
 bool KListItemInteger::operator_biggerthan(KListItemContent* other) {
@@ -189,18 +176,7 @@ void KListItemFloat::SetValue(float value) {
     std::snprintf(text, sizeof text, "%.1f", double(value));
     KBasicString wide;
     for (const char* c = text; *c; ++c) wide += char16_t(static_cast<unsigned char>(*c));
-    m_strText = wide;
-    m_strTip = wide;
-    m_nWidth = ListItemTextWidth(m_strText, kListItemTextSize);
-    m_nHeight = kListItemTextSize;
-}
-
-int32_t KListItemFloat::GetWidth() { return m_nWidth; }
-
-void KListItemFloat::Render(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    ListItemDrawText(origin.x + m_nOffsetX, origin.y + m_nOffsetY, m_strText, m_Color, 0, mode, kListItemTextSize);
-    K_GUARD_END(u"KListItemFloat::Render")
+    SetText(wide);
 }
 
 bool KListItemFloat::operator_biggerthan(KListItemContent* other) {

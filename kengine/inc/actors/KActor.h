@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KOBB.h"
 #include "core/KObject.h"
@@ -43,6 +44,12 @@ public:
     static constexpr uint32_t kWhite = 0xFFFFFFFFu;
     static constexpr uint32_t kDefaultMarkColor = 0x6E6464FFu;  // alpha 255, red 100, green 100, blue 110
     static constexpr uint32_t kOpaqueBlack = 0x000000FFu;       // alpha 255, no red, green or blue
+
+    // An actor colour (alpha in the low byte) as the renderer's colour record.
+    static constexpr KColor ColorOf(uint32_t color) {
+        return KColor(uint8_t(color & 0xFFu), uint8_t((color >> 8) & 0xFFu), uint8_t((color >> 16) & 0xFFu),
+                      uint8_t(color >> 24));
+    }
 
     KActor() = default;
     // Frees the buffers; the trigger data objects are destroyed by Destroy.

@@ -35,6 +35,7 @@ class KEmitterActor;
 class KMaterial;
 class KMaterialProperity;
 class KMeshProperity;
+class KRenderInterface;
 class KRenderTexture;
 class KSceneMap;
 class KStaticMesh;
@@ -283,6 +284,38 @@ protected:
     void FillMaterialListFromMesh(KMesh* mesh);
     // Re-files the actor in its level with the mesh's box.
     void RefileWithMesh(KMesh* mesh);
+    // The mesh InitProperties starts with: with an empty mesh name the
+    // resource manager's default mesh of the resource kind, fading in at
+    // once (true); otherwise the mesh property takes the name and the actor
+    // waits in the lose-resource state for QueryResource (false).
+    bool InitMeshByName(uint32_t resourceKind);
+
+    // ---- the section draws of KStaticMeshActor and KAnimMeshActor ----
+    // The start of their Render: false when nothing is drawn in this pass:
+    // the actor is hidden or does not hold its resources, or it is not fully
+    // opaque in a main or depth pass and goes to the scene map instead (its
+    // skeletal list while the camera-collision fade holds, else its alpha
+    // list). A collision fade whose occlusion stamp is stale fades back to
+    // opaque first; the alpha pass of an actor that is not fully opaque
+    // draws as pass 0.
+    bool BeginSectionRender(int32_t& pass);
+    // The lights selected again when they are dirty; the box while it is
+    // drawn or the actor is marked.
+    void PrepareSectionLights(KViewport* viewport, void* lights);
+    // Alpha level, lighting with the selected lights and the diffuse stage
+    // of a section draw.
+    void SetSectionLighting(KRenderInterface* r);
+    // The texture factor of a section draw: the mark colour while marked;
+    // during a hit flash the section colour brightened by twice the flash
+    // level (sectionColor) or the flash level as grey; otherwise the section
+    // colour, modulated by `blend` while the blend colour is on
+    // (sectionColor), or `blend` itself.
+    void SetSectionTextureFactor(KRenderInterface* r, bool sectionColor, uint32_t blend);
+    // The ray test of the mesh actors that answer with their collision box
+    // only: 0 outside routine work, else KActor's box test (1 with the point
+    // and the normal (0, 0, 1)).
+    int CheckIntersectCollisionBox(const KVector3& origin, const KVector3& direction, float& outDistance,
+                                   KVector3& outPoint, KVector3& outNormal);
 };
 
 class KStaticMeshActor : public KMeshActor {

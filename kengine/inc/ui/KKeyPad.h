@@ -90,6 +90,20 @@ public:
     uint16_t GetDialogKind() override { return kKeyPadDialogKind; }
     virtual void InitNumberKeyPadInfo();
     virtual void InitAlphabetKeyPadInfo();
+
+protected:
+    // Where a pad's keys stand: the digit row from digitX at y 17, then the
+    // letters in rows at y 42, 67 and 92, 25 pixels apart (the first row
+    // from firstRowX up to letter firstRowEnd, the second from otherRowX up
+    // to letter secondRowEnd, the third from otherRowX), the back-space key
+    // at (backSpaceX, 92).
+    struct SKeyLayout {
+        const char16_t* backPicture;
+        int32_t digitX, firstRowEnd, secondRowEnd, firstRowX, otherRowX, backSpaceX;
+    };
+    // The key records, the back picture and the keys of the layout, then
+    // KKeyPadBase::InitWindow.
+    void InitKeys(const SKeyLayout& layout);
 };
 
 class KKeyPad_TR : public KKeyPad {

@@ -142,21 +142,36 @@ public:
     int32_t m_bChecked = 0;
 };
 
-class KListItemLabel : public KListItemContent {
+// The one-line text of the label, integer and float contents: drawn at the
+// list's text size (14) in its colour, measured when the text is set, its
+// height the text size; a click runs the click callback. The kinds differ
+// in their value and their order only.
+class KListItemTextCell : public KListItemContent {
 public:
+    static constexpr int32_t kTextSize = 14;
+
+    explicit KListItemTextCell(const char16_t* text = u"") : m_strText(text) {}
     void Destroy() override { m_strText.Empty(); }
     void Render(const KPoint& origin, int32_t mode) override;
-    int32_t GetWidth() override;
-    int32_t GetHeight() override { return 14; }
+    int32_t GetWidth() override { return m_nWidth; }
+    int32_t GetHeight() override { return kTextSize; }
     int OnClick(int32_t x, int32_t y) override { return RunClickCallback(); }
-    bool operator_biggerthan(KListItemContent* other) override;
     void SetColor(const KColor& color) override { m_Color = color; }
-    void SetLabel(const KBasicString& text);
 
     KColor m_Color{255, 255, 255, 255};
     KBasicString m_strText;
     int32_t m_nWidth = 0;
-    int32_t m_nHeight = 14;
+    int32_t m_nHeight = kTextSize;
+
+protected:
+    // The text shown and its tip; measures it.
+    void SetText(const KBasicString& text);
+};
+
+class KListItemLabel : public KListItemTextCell {
+public:
+    bool operator_biggerthan(KListItemContent* other) override;
+    void SetLabel(const KBasicString& text) { SetText(text); }
 };
 
 class KListItemString : public KListItemContent {
@@ -193,46 +208,28 @@ private:
     void DrawLines(int32_t x, int32_t y, bool english, int32_t mode);
 };
 
-class KListItemInteger : public KListItemContent {
+class KListItemInteger : public KListItemTextCell {
 public:
-    void Destroy() override { m_strText.Empty(); }
-    void Render(const KPoint& origin, int32_t mode) override;
-    int32_t GetWidth() override;
-    int32_t GetHeight() override { return 14; }
-    int OnClick(int32_t x, int32_t y) override { return RunClickCallback(); }
+    KListItemInteger() : KListItemTextCell(u"0") {}
     bool operator_biggerthan(KListItemContent* other) override;
-    using KListItemContent::SetColor;
-    void SetColor(const KColor& color) override { m_Color = color; }
+    using KListItemTextCell::SetColor;
     // A null colour does nothing.
     void SetColor(const KColor* color) {
         if (color) SetColor(*color);
     }
     void SetValue(int32_t value);
 
-    KColor m_Color{255, 255, 255, 255};
     int32_t m_nValue = 0;
-    KBasicString m_strText{u"0"};
-    int32_t m_nWidth = 0;
-    int32_t m_nHeight = 14;
 };
 
-class KListItemFloat : public KListItemContent {
+class KListItemFloat : public KListItemTextCell {
 public:
-    void Destroy() override { m_strText.Empty(); }
-    void Render(const KPoint& origin, int32_t mode) override;
-    int32_t GetWidth() override;
-    int32_t GetHeight() override { return 14; }
-    int OnClick(int32_t x, int32_t y) override { return RunClickCallback(); }
+    KListItemFloat() : KListItemTextCell(u"0.0") {}
     bool operator_biggerthan(KListItemContent* other) override;
-    void SetColor(const KColor& color) override { m_Color = color; }
     // The text is the value with one decimal ("%.1f").
     void SetValue(float value);
 
-    KColor m_Color{255, 255, 255, 255};
     float m_fValue = 0.0f;
-    KBasicString m_strText{u"0.0"};
-    int32_t m_nWidth = 0;
-    int32_t m_nHeight = 14;
 };
 
 // A child window of the list control shown in a cell of a visible row.
