@@ -40,7 +40,7 @@ int AnimTestLoad(KActor* actor, const AnimTestBytes& bytes, size_t skip = 25) {
 
 class AnimMeshActorTest : public ::testing::Test {
 public:
-    ~AnimMeshActorTest() noexcept override {}
+    ~AnimMeshActorTest() noexcept override { DropTestMeshHolds(); }
 
 protected:
     void SetUp() override {

@@ -71,7 +71,7 @@ struct MeshTestRecord {
 
 class MeshActorTest : public ::testing::Test {
 public:
-    ~MeshActorTest() noexcept override {}
+    ~MeshActorTest() noexcept override { DropTestMeshHolds(); }
 
 protected:
     KObjectSystemScope m_Objects{true};
@@ -621,7 +621,7 @@ KStaticMesh* MeshTestQueryMesh(KMaterialProperity* material) {
     mesh->BuildMesh();
     mesh->m_Box.m_vCornerA = KVector3{-10, -10, -1};
     mesh->m_Box.m_vCornerB = KVector3{10, 10, 6};
-    mesh->AddRef();
+    HoldTestMesh(mesh);
     return mesh;
 }
 
