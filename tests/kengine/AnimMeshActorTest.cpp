@@ -27,7 +27,7 @@ using AnimTestBytes = std::vector<uint8_t>;
 
 class AnimMeshActorTest : public MeshActorFixture {
 public:
-    ~AnimMeshActorTest() noexcept override {}
+    ~AnimMeshActorTest() noexcept override { DropTestMeshHolds(); }
 
 protected:
     void SetUp() override {

@@ -58,7 +58,7 @@ struct MeshTestRecord {
 
 class MeshActorTest : public MeshActorFixture {
 public:
-    ~MeshActorTest() noexcept override {}
+    ~MeshActorTest() noexcept override { DropTestMeshHolds(); }
 
 protected:
     KStaticMeshActor* Actor(int32_t sections, std::initializer_list<KMaterialProperity*> materials) {
@@ -604,7 +604,7 @@ KStaticMesh* MeshTestQueryMesh(KMaterialProperity* material) {
     mesh->BuildMesh();
     mesh->m_Box.m_vCornerA = KVector3{-10, -10, -1};
     mesh->m_Box.m_vCornerB = KVector3{10, 10, 6};
-    mesh->AddRef();
+    HoldTestMesh(mesh);
     return mesh;
 }
 

@@ -675,7 +675,18 @@ TEST_F(SkeletalLifeTest, TheSampleBodyWearsItsHeadSwordAndFlagAndFindsItsFootste
     ASSERT_NE(sword, nullptr);
     ASSERT_NE(flag, nullptr);
     EXPECT_NE(dynamic_cast<KStaticMeshActor*>(sword), nullptr);
-    EXPECT_NE(dynamic_cast<KAnimMeshActor*>(flag), nullptr);
+    auto* animated = dynamic_cast<KAnimMeshActor*>(flag);
+    ASSERT_NE(animated, nullptr);
+    // A carried animated mesh plays once, slowly, as one element at the
+    // actor, its vertex stream built at once.
+    EXPECT_FLOAT_EQ(animated->m_fAnimSpeed, 0.6f);
+    EXPECT_EQ(animated->m_wElementNum, 1);
+    EXPECT_EQ(animated->m_bLoopAnim, 0u);
+    EXPECT_EQ(animated->m_bAttachTerrain + animated->m_bCircleArea + animated->m_bUseScale + animated->m_bUseRotate, 0u);
+    EXPECT_EQ(animated->m_vecBiasTranslate.Count(), 1);
+    EXPECT_EQ(animated->m_vecBiasScale.Count(), 1);
+    EXPECT_EQ(animated->m_vecBiasRotate.Count(), 1);
+    EXPECT_EQ(animated->m_PositionStream.m_dwStreamType, 2u);
     EXPECT_EQ(sword->GetResourceState(), CMeshActorStateQueryResource::Instance());
     EXPECT_EQ(actor->CreatAttachment(u"STATICMESH5000.NOSUCH", u"NONE", 0, 0), nullptr);
     actor->m_apAttachment[0] = sword;

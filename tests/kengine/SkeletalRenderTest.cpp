@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/ActorManager.h"
 #include "actors/KBrowserSkelMeshActor.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalAnimation.h"
@@ -51,7 +52,8 @@ protected:
         timer->Update();
     }
     // A skeletal actor wearing "MAN" with "WALK", both material slots named,
-    // its resources loaded and its clock on "W0ID01".
+    // built at once and faded in (routine work, full alpha), its clock on
+    // "W0ID01"; the calls of the build are not kept.
     KSkeletalMeshActor* MakeActor(KObject* made = nullptr) {
         auto* actor = static_cast<KSkeletalMeshActor*>(made ? made : KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
         actor->InitProperties();
@@ -68,11 +70,25 @@ protected:
         second->SetFullPkgName(kSkelRenderMaterial);
         section->m_vecpSectionMaterialProp.PushBack(second);
         actor->DirectQueryResource();
-        actor->m_bPossessResource = 1;
-        actor->RestoreAnimation();
-        actor->GetCurrentKeyFrame(0);
+        // The synchronous build leaves the actor at alpha 0, fading in.
+        EXPECT_EQ(actor->m_byAlphaLevel, 0);
+        FadeIn(actor);
+    }
+    // Runs out the 0.4 s fade-in of a freshly built actor.
+    void FadeIn(KSkeletalMeshActor* actor) {
+        ASSERT_EQ(actor->m_pResourceState, CSkelMeshActorStateFadeInWork::Instance());
+        Advance(KSkeletalMeshActor::kFadeInSeconds);
+        actor->Tick(KSkeletalMeshActor::kFadeInSeconds);
+        ASSERT_EQ(actor->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+        ASSERT_EQ(actor->m_byAlphaLevel, 255);
+        renderer.ClearCalls();
     }
     KSkeletalMesh* Man() { return env.Load<KSkeletalMesh>(eResKind_SkeletalMesh, u"SKELETAL5000", u"MAN"); }
+    // The first call of one name, as its numbers (empty when there was none).
+    std::vector<double> First(const std::string& name) {
+        const auto all = Args(name);
+        return all.empty() ? std::vector<double>{} : all[0];
+    }
     // The calls of one name, as their numbers.
     std::vector<std::vector<double>> Args(const std::string& name) {
         std::vector<std::vector<double>> out;
@@ -125,10 +141,10 @@ TEST_F(SkeletalRender, PassCasesDrawDeferOrGoThroughTheDepthPass) {
         EXPECT_EQ(Args("DrawPrimitiveIB"),
                   (std::vector<std::vector<double>>{{4, 0, 0, 5, 0, 1, 1}, {4, 0, 0, 5, 3, 1, 1}}));
         EXPECT_EQ(renderer.Count("ColorWriteEnable"), 0u);
-        EXPECT_EQ(Args("EnableLighting")[0], (std::vector<double>{1, 0}));
-        EXPECT_EQ(Args("SetDiffuseStage")[0], (std::vector<double>{1, 4}));
-        EXPECT_EQ(Args("SetAlphaLevel")[0], (std::vector<double>{255}));
-        EXPECT_EQ(Args("SetTextureFactorStage")[0], (std::vector<double>{0, 255, 255, 255, 255, 4}));
+        EXPECT_EQ(First("EnableLighting"), (std::vector<double>{1, 0}));
+        EXPECT_EQ(First("SetDiffuseStage"), (std::vector<double>{1, 4}));
+        EXPECT_EQ(First("SetAlphaLevel"), (std::vector<double>{255}));
+        EXPECT_EQ(First("SetTextureFactorStage"), (std::vector<double>{0, 255, 255, 255, 255, 4}));
     }
     actor->m_pLevel = nullptr;
     level->m_pSceneMap = keptScene;
@@ -153,7 +169,7 @@ TEST_F(SkeletalRender, ATranslucentActorWritesDepthFirstThenColourAndReusesItsSk
     EXPECT_EQ(Args("ColorWriteEnable"), (std::vector<std::vector<double>>{{0}, {1}, {0}, {1}}));
     // The second pass binds the skinned buffer as the first left it.
     EXPECT_EQ(Man()->m_bSkipSkinning, 1);
-    EXPECT_EQ(Args("SetAlphaLevel")[0], (std::vector<double>{128}));
+    EXPECT_EQ(First("SetAlphaLevel"), (std::vector<double>{128}));
     EXPECT_EQ(g_EngineStats.m_nSkeletalTriangleCount - before, 4);
     EXPECT_EQ(actor->m_bDepthPass, 0);
     // Drawn depth-only: one pass, colour writes off around every draw.
@@ -294,7 +310,7 @@ TEST_F(SkeletalRender, TheRhythmPulseRunsFromTheBlendColourToItsProductAndBack) 
     auto colour = [&]() {
         renderer.ClearCalls();
         actor->Render(nullptr, nullptr, 0);
-        return Args("SetTextureFactorStage")[0];
+        return First("SetTextureFactorStage");
     };
     EXPECT_EQ(colour(), (std::vector<double>{1, 255, 200, 200, 200, 4}));  // 0 s
     Advance(1.0);
@@ -366,6 +382,8 @@ TEST_F(SkeletalRender, EquipmentIsDrawnInSlotOrderOnItsBonesWithTheWearersLook) 
         EXPECT_NEAR(a->m_vecDraws[0].position.z, bone.z, 1e-3f);
         EXPECT_EQ(a->m_vecDraws[0].alpha, 200);
         EXPECT_EQ(a->m_bDisplayMark, 1);
+        // Turned as its bone too (AttachActor).
+        EXPECT_EQ(a->m_Rot, actor->GetBoneRotation(uint16_t(expected[k] % 4))) << expected[k];
     }
     // A turned actor draws only the slots whose show flag is set.
     actor->m_bOwnSkeleton = 0;
@@ -399,27 +417,27 @@ TEST_F(SkeletalRender, AStaticMeshAttachmentWithoutItsBoneSitsAtTheActorPlusItsO
     actor->SetPosition(KVector3{10.0f, 20.0f, 30.0f});
     actor->SetRotation(KRotation{0, 0, 4096});
     auto* lost = new SStaticMeshAttachment;
-    lost->m_pActor = MakeRecordingAttachment();
+    lost->m_pMeshActor = MakeRecordingAttachment();
     lost->m_strAttachBoneName = u"Bip01 Tail";
     lost->m_vPosOffset = KVector3{1.0f, 2.0f, 3.0f};
     auto* held = new SStaticMeshAttachment;
-    held->m_pActor = MakeRecordingAttachment();
+    held->m_pMeshActor = MakeRecordingAttachment();
     held->m_strAttachBoneName = u"Bip01 R Hand";
     held->m_RotOffset = KRotation{0, 0, 65000};
     auto* turned = new SStaticMeshAttachment;
-    turned->m_pActor = MakeRecordingAttachment();
+    turned->m_pMeshActor = MakeRecordingAttachment();
     turned->m_bTurnedForm = 1;
     actor->m_vecpStaticMeshAttachment.PushBack(lost);
     actor->m_vecpStaticMeshAttachment.PushBack(held);
     actor->m_vecpStaticMeshAttachment.PushBack(turned);
     actor->RenderEquip(nullptr, &actor->m_vecpLight, 0, 0, 1);
-    EXPECT_EQ(lost->m_pActor->m_Pos.x, 11.0f);
-    EXPECT_EQ(lost->m_pActor->m_Pos.z, 33.0f);
-    EXPECT_EQ(lost->m_pActor->m_Rot.yaw, 4096);
+    EXPECT_EQ(lost->m_pMeshActor->m_Pos.x, 11.0f);
+    EXPECT_EQ(lost->m_pMeshActor->m_Pos.z, 33.0f);
+    EXPECT_EQ(lost->m_pMeshActor->m_Rot.yaw, 4096);
     EXPECT_EQ(held->m_wAttachBoneIndex, 2);
     const KRotation bone = actor->GetBoneRotation(2);
-    EXPECT_EQ(held->m_pActor->m_Rot.yaw, (bone.yaw + 65000) & 0xFFFF);
-    EXPECT_EQ(static_cast<RecordingAttachment*>(turned->m_pActor)->m_vecDraws.size(), 0u);
+    EXPECT_EQ(held->m_pMeshActor->m_Rot.yaw, (bone.yaw + 65000) & 0xFFFF);
+    EXPECT_EQ(static_cast<RecordingAttachment*>(turned->m_pMeshActor)->m_vecDraws.size(), 0u);
     actor->Destroy();
 }
 
@@ -432,7 +450,7 @@ TEST_F(SkeletalRender, TheShadowPassDrawsEveryBatchWithForcedLighting) {
     renderer.ClearCalls();
     static_cast<KActor*>(actor)->ShadowRender(nullptr);
     EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
-    EXPECT_EQ(Args("EnableLighting")[0], (std::vector<double>{1, 1}));
+    EXPECT_EQ(First("EnableLighting"), (std::vector<double>{1, 1}));
     renderer.ClearCalls();
     renderer.m_nStateResult = 3;
     EXPECT_EQ(actor->ShadowRender(nullptr, nullptr), 3);
@@ -460,6 +478,10 @@ protected:
         }
         if (animation) cloak->m_pSkelMeshActor->m_pAnimResName->SetFullPkgName(animation);
         cloak->EnablePhysics(0);
+        // The cloak ticks its inner actor through the fade-in.
+        Advance(KSkeletalMeshActor::kFadeInSeconds);
+        cloak->Tick(KSkeletalMeshActor::kFadeInSeconds);
+        renderer.ClearCalls();
         return cloak;
     }
     KVector<KSkelMaterialProperity*>& InnerMaterials(KCloakMeshActor* cloak) {
@@ -521,9 +543,6 @@ TEST_F(CloakRender, TheSecondMaterialIsReplacedByALiveLoadedOneElseTheEmblemShee
     ASSERT_NE(emblem, nullptr);
     KCloakMeshActor* cloak = MakeCloak({u"TEXTURE5000.CHECKER", u"TEXTURE5000.CHECKER"}, u"SKELANIM5000.WALK");
     KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
-    inner->m_bPossessResource = 1;
-    inner->RestoreAnimation();
-    inner->GetCurrentKeyFrame(0);
     KMaterial* own = inner->GetMaterial(0, 1, 0);
     auto batchMaterials = [&]() {
         renderer.ClearCalls();
@@ -534,40 +553,37 @@ TEST_F(CloakRender, TheSecondMaterialIsReplacedByALiveLoadedOneElseTheEmblemShee
     };
     EXPECT_EQ(batchMaterials(), (std::vector<const void*>{own, own}));
     cloak->m_bReplaceMaterial = 1;
-    EXPECT_EQ(batchMaterials()[1], emblem);  // no replacement
+    EXPECT_EQ(batchMaterials().at(1), emblem);  // no replacement
     KTexture* unloaded = MakeTestTexture(2, 255, 0, 0, 255);
     delete[] unloaded->m_pMipmap;
     unloaded->m_pMipmap = nullptr;
     unloaded->m_nTextureHandle = -1;
     cloak->SetReplaceMaterial(unloaded);
-    EXPECT_EQ(batchMaterials()[1], emblem);  // not loaded yet
+    EXPECT_EQ(batchMaterials().at(1), emblem);  // not loaded yet
     KTexture* loaded = MakeTestTexture(2, 255, 0, 255, 0);
     cloak->SetReplaceMaterial(loaded);
     EXPECT_EQ(batchMaterials(), (std::vector<const void*>{own, loaded}));
     loaded->Destroy();
-    EXPECT_EQ(batchMaterials()[1], emblem);  // gone
+    EXPECT_EQ(batchMaterials().at(1), emblem);  // gone
     cloak->Destroy();
 }
 
 TEST_F(CloakRender, ATintedCloakIgnoresSectionColoursHiddenAndTransparentCloaksDrawNothing) {
     KCloakMeshActor* cloak = MakeCloak({u"TEXTURE5000.CHECKER", u"TEXTURE5000.CHECKER"}, u"SKELANIM5000.WALK");
     KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
-    inner->m_bPossessResource = 1;
-    inner->RestoreAnimation();
-    inner->GetCurrentKeyFrame(0);
     auto* e = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor)));
     e->m_oMeshSectionColor = 0x808080FFu;
     inner->m_vecpMeshSectionColor.PushBack(e);
     cloak->m_SectionColor = KColor(255, 100, 0, 200);
     cloak->m_byHitFlashLevel = 40;
     EXPECT_EQ(cloak->Render(nullptr, nullptr, 0), -1);
-    EXPECT_EQ(Args("SetTextureFactorStage")[0], (std::vector<double>{0, 255, 180, 80, 255, 4}));
+    EXPECT_EQ(First("SetTextureFactorStage"), (std::vector<double>{0, 255, 180, 80, 255, 4}));
     EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
     // Untinted: the section colour rule of the inner actor.
     cloak->m_SectionColor = KColor(255, 0, 0, 0);
     renderer.ClearCalls();
     cloak->Render(nullptr, nullptr, 0);
-    EXPECT_EQ(Args("SetTextureFactorStage")[0][5], 8);
+    EXPECT_EQ(First("SetTextureFactorStage").at(5), 8);
     // Hidden: 0, nothing; alpha 0: -1, nothing.
     renderer.ClearCalls();
     cloak->m_bHide = 1;
@@ -596,8 +612,6 @@ TEST_F(CloakRender, AWornFollowingCapeTakesTheWearersKeyFrameAndMotion) {
     KSkeletalMeshActor* wearer = MakeActor();
     KCloakMeshActor* cloak = MakeCloak({}, u"ACIB01.A01");
     KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
-    inner->RestoreAnimation();
-    inner->GetCurrentKeyFrame(0);
     ASSERT_GE(inner->m_nCurMotionIndex, 0);
     wearer->m_apAttachment[3] = cloak;
     wearer->m_fCurKeyFrame = 12.5f;
@@ -768,8 +782,9 @@ TEST_F(BrowserActor, TheChosenBoneIsNamedAtItsScreenPosition) {
     a->Destroy();
 }
 
-TEST_F(BrowserActor, AnAttachmentNameOfAStaticMeshMakesAnUnlitStaticMeshActor) {
+TEST_F(BrowserActor, AnAttachmentNameOfAStaticOrAnimatedMeshMakesAnUnlitMeshActor) {
     KBrowserSkelMeshActor* a = MakeBrowser();
+    a->m_strEquipAttachmentName[5] = u"ANIMMESH5000.FLAG";
     a->m_strEquipAttachmentName[6] = u"STATICMESH5000.BOX";
     a->m_strEquipAttachmentName[7] = u"STATICMESH5000.NOSUCH";
     KBrowserSkelMeshActor::SetAllEquipAttachmentCallBackFun(a);
@@ -779,8 +794,19 @@ TEST_F(BrowserActor, AnAttachmentNameOfAStaticMeshMakesAnUnlitStaticMeshActor) {
     EXPECT_EQ(box->m_bLighting, 0);
     EXPECT_EQ(box->m_bSceneVisible, 0);  // drawn by the wearer only
     EXPECT_EQ(a->m_apAttachment[7], nullptr);
+    // The animated one plays once, slowly, as one element at the actor.
+    auto* flag = dynamic_cast<KAnimMeshActor*>(a->m_apAttachment[5]);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->m_strMeshResProp, u"ANIMMESH5000.FLAG");
+    EXPECT_EQ(flag->m_bLighting, 0);
+    EXPECT_FLOAT_EQ(flag->m_fAnimSpeed, 0.6f);
+    EXPECT_EQ(flag->m_wElementNum, 1);
+    EXPECT_EQ(flag->m_bLoopAnim + flag->m_bAttachTerrain + flag->m_bCircleArea + flag->m_bUseScale + flag->m_bUseRotate,
+              0u);
+    EXPECT_EQ(flag->m_vecBiasScale.Count(), 1);
     a->Destroy();
     EXPECT_TRUE(box->IsDestroyed());
+    EXPECT_TRUE(flag->IsDestroyed());
 }
 
 }  // namespace
@@ -799,7 +825,8 @@ TEST(SkeletalRenderGL, TheSampleCharacterFadesInAndMovesBetweenTwoKeyFramesWithI
     if (!gl.Ready()) GTEST_SKIP() << gl.Why();
     env.WriteSamplePackages();
 
-    // The body: "MAN" posed by "WALK", both batches with the checker.
+    // The body: "MAN" posed by "WALK" (default motion "W0ID01", 30 frames
+    // a second), both batches with the checker.
     auto* actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
     actor->InitProperties();
     actor->SetupProperties();
@@ -808,34 +835,27 @@ TEST(SkeletalRenderGL, TheSampleCharacterFadesInAndMovesBetweenTwoKeyFramesWithI
     auto* second = static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
     second->SetFullPkgName(kSkelRenderMaterial);
     section->m_vecpSectionMaterialProp.PushBack(second);
-    actor->DirectQueryResource();
-    actor->m_bPossessResource = 1;
     actor->m_bLighting = 0;
-    actor->RestoreAnimation();
-    actor->GetCurrentKeyFrame(0);
-    ASSERT_GE(actor->m_nCurMotionIndex, 0);
 
-    // The sample cape "ACIB01" in the cape slot, on the root bone.
-    auto* cloak = static_cast<KCloakMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCloakMeshActor)));
-    cloak->SetupProperties();
-    cloak->InitProperties();
-    cloak->m_pMeshProp->SetFullPkgName(u"ACIB01.001");
-    for (int k = 0; k < 2; ++k) {
-        auto* p = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
-        p->SetFullPkgName(kSkelRenderMaterial);
-        cloak->m_vecpMeshMaterialProp.PushBack(p);
-    }
-    cloak->EnablePhysics(0);
+    // The sample cape "ACIB01" made by the equipment operation for slot 3 (on
+    // the root bone, the default bone name "NONE"); the equipment code names
+    // its second (emblem) material, here the checker too.
+    KMeshActor* made = actor->CreatAttachment(u"ACIB01.001", kSkelRenderMaterial, 3, 0);
+    auto* cloak = dynamic_cast<KCloakMeshActor*>(made);
+    ASSERT_NE(cloak, nullptr);
+    ASSERT_EQ(cloak->m_vecpMeshMaterialProp.Count(), 2);
+    cloak->m_vecpMeshMaterialProp[1]->SetFullPkgName(kSkelRenderMaterial);
+    actor->m_apAttachment[3] = cloak;
     KSkeletalMeshActor* inner = cloak->m_pSkelMeshActor;
+    ASSERT_NE(inner, nullptr);
+    inner->m_bLighting = 0;
+
+    // Loaded and built at once (the cape with it), then faded in by ticks.
+    actor->DirectQueryResource();
     ASSERT_EQ(inner->m_pAnimResName->GetFullName(), u"ACIB01.A01");
     ASSERT_EQ(inner->m_bMotionHold, 1);
-    inner->m_bPossessResource = 1;
-    inner->m_bLighting = 0;
-    inner->RestoreAnimation();
-    inner->GetCurrentKeyFrame(0);
-    ASSERT_GE(inner->m_nCurMotionIndex, 0);
-    actor->m_apAttachment[3] = cloak;
-    actor->m_awAttachBoneIndex[3] = 0;
+    ASSERT_EQ(actor->m_pResourceState, CSkelMeshActorStateFadeInWork::Instance());
+    ASSERT_EQ(actor->m_byAlphaLevel, 0);
 
     // Seen from -y: world x to the left of the screen, z up, 30 units each way.
     KMatrix projection;
@@ -847,30 +867,76 @@ TEST(SkeletalRenderGL, TheSampleCharacterFadesInAndMovesBetweenTwoKeyFramesWithI
     projection.m[3][2] = 0.5f;
     const KMatrix identity;
     const KColor black(255, 0, 0, 0);
-    auto draw = [&](float frame, uint8_t alpha) {
-        actor->SetKeyFrame(frame);
-        actor->m_byAlphaLevel = alpha;
+    auto draw = [&]() {
         gl->Lock(gl.Record());
         gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
         gl->SetTransform(2, &identity);
         gl->SetTransform(3, &projection);
-        EXPECT_EQ(actor->Render(nullptr, nullptr, 0), -1);
+        actor->Render(nullptr, nullptr, 0);
         gl->UnLock();
         return gl.ReadBack();
+    };
+    // The clock and the actor move on together.
+    auto tick = [&](double seconds) {
+        clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));
+        timer->Update();
+        actor->Tick(seconds);
     };
     auto lit = [](uint32_t p) { return (p & 0x00FFFFFFu) != 0; };
     auto brightness = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
     // Screen x = 48 - 48 wx / 30: the body (wx 0 to 10) left of the middle
     // column, the cape (wx -12 to -2) right of it.
+    auto sum = [&](const std::vector<uint32_t>& px, int x0, int x1) {
+        uint64_t n = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = x0; x < x1; ++x) n += brightness(px[size_t(y) * 96 + size_t(x)]);
+        return n;
+    };
     auto covered = [&](const std::vector<uint32_t>& px, int x0, int x1) {
         size_t n = 0;
         for (int y = 0; y < 96; ++y)
             for (int x = x0; x < x1; ++x) n += lit(px[size_t(y) * 96 + size_t(x)]) ? 1 : 0;
         return n;
     };
-    const std::vector<uint32_t> first = draw(0.0f, 255);
-    const std::vector<uint32_t> later = draw(8.0f, 255);
-    ASSERT_EQ(first.size(), 96u * 96u);
+
+    // The body fades in over 0.4 s: nothing at alpha 0, then ever brighter
+    // (the mean of its lit pixels, as it moves meanwhile). The cape's own
+    // actor is ticked by its wearer only in routine work, so it stays
+    // transparent meanwhile and fades in over the next 0.4 s.
+    std::vector<double> body;
+    std::vector<int> alphas, capeAlphas;
+    for (int k = 0; k < 5; ++k) {
+        if (k > 0) tick(0.1);
+        alphas.push_back(actor->m_byAlphaLevel);
+        capeAlphas.push_back(inner->m_byAlphaLevel);
+        const std::vector<uint32_t> px = draw();
+        ASSERT_EQ(px.size(), 96u * 96u);
+        const size_t n = covered(px, 0, 96);
+        body.push_back(n ? double(sum(px, 0, 96)) / double(n) : 0.0);
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{0, 63, 127, 191, 255}));
+    EXPECT_EQ(actor->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    EXPECT_EQ(body[0], 0.0);
+    for (size_t k = 1; k < body.size(); ++k) EXPECT_GT(body[k], body[k - 1] + 10.0) << "tick " << k;
+    for (int k = 0; k < 4; ++k) {
+        tick(0.1);
+        capeAlphas.push_back(inner->m_byAlphaLevel);
+    }
+    EXPECT_EQ(capeAlphas, (std::vector<int>{0, 0, 0, 0, 0, 63, 127, 191, 255}));
+    EXPECT_EQ(inner->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+
+    // Two key frames of "W0ID01" a quarter of a second apart, early in its
+    // second pass (the motion started with the build, 0.8 s ago): the body
+    // moves and the cape, handed the wearer's key frame, moves with it.
+    tick(0.22);
+    const std::vector<uint32_t> first = draw();
+    const float firstFrame = actor->m_fCurKeyFrame;
+    EXPECT_FLOAT_EQ(inner->m_fCurKeyFrame, firstFrame);
+    tick(0.25);
+    const std::vector<uint32_t> later = draw();
+    const float laterFrame = actor->m_fCurKeyFrame;
+    EXPECT_FLOAT_EQ(inner->m_fCurKeyFrame, laterFrame);
+    EXPECT_GE(std::fabs(laterFrame - firstFrame), 4.0f);
     EXPECT_GT(covered(first, 0, 49), 200u);   // the body
     EXPECT_GT(covered(first, 49, 96), 200u);  // the cape beside it
     EXPECT_GT(covered(later, 49, 96), 50u);
@@ -882,17 +948,6 @@ TEST(SkeletalRenderGL, TheSampleCharacterFadesInAndMovesBetweenTwoKeyFramesWithI
         }
     EXPECT_GT(bodyMoved, 20u);
     EXPECT_GT(capeMoved, 20u);
-
-    // Fading in: the translucent frame is drawn darker over the black
-    // background than the opaque one, but drawn.
-    const std::vector<uint32_t> faint = draw(0.0f, 64);
-    uint64_t faintSum = 0, fullSum = 0;
-    for (size_t i = 0; i < first.size(); ++i) {
-        faintSum += brightness(faint[i]);
-        fullSum += brightness(first[i]);
-    }
-    EXPECT_GT(faintSum, 0u);
-    EXPECT_LT(faintSum, fullSum);
     actor->Destroy();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "RendererTestSupport.h"
 #include "actors/ActorManager.h"
@@ -80,6 +81,30 @@ int MeshActorTestRenderer::SetZEnable(uint32_t value) {
     return 0;
 }
 
+namespace {
+// The meshes held for their tests (once each).
+std::vector<KResource*> g_vecMeshTestHeld;
+}  // namespace
+
+void HoldTestMesh(KResource* mesh) {
+    if (!mesh) return;
+    mesh->AddRef();
+    g_vecMeshTestHeld.push_back(mesh);
+}
+
+void DropTestMeshHolds() {
+    // Every resource reference lets go first, as the object system's
+    // shutdown does; a mesh still counted then carries only the hold.
+    if (CPropertyManager::Exists()) {
+        CPropertyManager* properties = CPropertyManager::Instance();
+        for (auto it = properties->m_Registry.Begin(); !it.IsEnd(); it.Next())
+            if (it.Value() && !it.Value()->IsDestroyed()) it.Value()->ReleaseResource();
+    }
+    for (KResource* mesh : g_vecMeshTestHeld)
+        if (KObject::IsObjectFiled(mesh) && !mesh->IsDestroyed() && mesh->m_nRefCount > 0) mesh->Release();
+    g_vecMeshTestHeld.clear();
+}
+
 KStaticMesh* MakeTestSectionMesh(int32_t sections, std::vector<uint32_t> materialIndices) {
     auto* mesh = static_cast<KStaticMesh*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMesh)));
     if (!mesh) return nullptr;
@@ -106,7 +131,7 @@ KStaticMesh* MakeTestSectionMesh(int32_t sections, std::vector<uint32_t> materia
     mesh->m_StreamBuffer.m_dwIndexDataSize = uint32_t(std::max(sections, 1)) * 6;
     mesh->m_Box.m_vCornerA = KVector3{-10.0f, -10.0f, -10.0f};
     mesh->m_Box.m_vCornerB = KVector3{10.0f, 10.0f, 10.0f};
-    mesh->AddRef();
+    HoldTestMesh(mesh);
     return mesh;
 }
 
@@ -138,7 +163,7 @@ KAnimMesh* MakeTestAnimMesh(std::vector<uint32_t> keyFrameTimes) {
     mesh->m_StreamBuffer.m_dwIndexDataSize = 6;
     mesh->m_Box.m_vCornerA = KVector3{-1.0f, -1.0f, 5.0f};
     mesh->m_Box.m_vCornerB = KVector3{1.0f, 1.0f, -2.0f};
-    mesh->AddRef();
+    HoldTestMesh(mesh);
     return mesh;
 }
 

@@ -69,6 +69,14 @@ public:
 // A static mesh of one triangle per section; section i uses material i
 // (or the indices given), the mesh names materials "MESH.Mk". Held once.
 KStaticMesh* MakeTestSectionMesh(int32_t sections, std::vector<uint32_t> materialIndices = {});
+// Takes one reference on a mesh for its test (the helpers' hold).
+void HoldTestMesh(KResource* mesh);
+// Drops the holds (HoldTestMesh, the helpers above and below), after every resource
+// reference has let its resource go. Fixtures that use them call it when
+// they end: a mesh still counted when the object system shuts down stops
+// the shutdown (a resource is never destroyed while referenced), and the
+// objects left behind would leak into the next test.
+void DropTestMeshHolds();
 // An animated mesh of one section and one triangle (wedges 0, 1, 2 on
 // vertices at x = 0, 1, 2) whose key frame k (times in 0.0001 s) moves every
 // vertex up to z = k + 1. Held once.

@@ -24,29 +24,6 @@ constexpr const char16_t* kBrowserEmptyResource = u"NONE.NONE";
 constexpr const char16_t* kBrowserDefaultResource = u"A001.001";
 constexpr int kBrowserResourceExists = 100;
 
-// An actor colour (alpha in the low byte) as the renderer's colour record.
-KColor BrowserColor(uint32_t v) {
-    return KColor(uint8_t(v & 0xFFu), uint8_t((v >> 8) & 0xFFu), uint8_t((v >> 16) & 0xFFu), uint8_t(v >> 24));
-}
-
-// Keeps the viewport's world transform while the actor's is in its place.
-class BrowserWorldScope {
-public:
-    BrowserWorldScope(KViewport* viewport, const KMatrix& world)
-        : m_pMatrix(viewport ? &viewport->m_matWorld : &m_Own), m_Kept(*m_pMatrix) {
-        *m_pMatrix = world;
-        if (g_KRenderInterface) g_KRenderInterface->SetTransform(256, &world);
-    }
-    ~BrowserWorldScope() { *m_pMatrix = m_Kept; }
-    BrowserWorldScope(const BrowserWorldScope&) = delete;
-    BrowserWorldScope& operator=(const BrowserWorldScope&) = delete;
-
-private:
-    KMatrix m_Own;
-    KMatrix* m_pMatrix;
-    KMatrix m_Kept;
-};
-
 KBrowserSkelMeshActor* BrowserOf(KObject* object) { return dynamic_cast<KBrowserSkelMeshActor*>(object); }
 
 }  // namespace
@@ -242,6 +219,7 @@ void KBrowserSkelMeshActor::SetAllEquipAttachment() {
         mesh->InitProperties();
         mesh->m_strMeshResProp = name;
         mesh->SetMeshData(name, 0);
+        if (auto* animated = dynamic_cast<KAnimMeshActor*>(mesh)) SetUpAnimatedAttachment(animated);
         m_apAttachment[i] = mesh;
         // Drawn by its wearer, not by the scene map on its own.
         mesh->m_bSceneVisible = 0;
@@ -317,13 +295,13 @@ int KBrowserSkelMeshActor::Render(KViewport* viewport, void* lights, int32_t pas
     KRenderInterface* r = g_KRenderInterface;
     KSkeletalAnimation* anim = m_pAnimResName ? m_pAnimResName->GetResource() : nullptr;
     if (m_bShowBoneName) {
-        BrowserWorldScope world(viewport, m_matWorld);
+        SWorldTransformScope world(viewport, m_matWorld);
         if (anim && viewport && r && m_nAssignBoneIndex >= 0 && m_nAssignBoneIndex < anim->m_vecpBone.Count()) {
             const KVector3 at = GetBonePosition(uint16_t(m_nAssignBoneIndex));
             float screen[4] = {};
             viewport->WorldToScreen(nullptr, at, screen);
             const SAnimBone* bone = anim->m_vecpBone[m_nAssignBoneIndex];
-            const KColor colour = BrowserColor(0xF0F0F0FFu);
+            const KColor colour = ToRenderColor(0xF0F0F0FFu);
             if (bone) r->DrawText(int32_t(screen[0]), int32_t(screen[1]), bone->m_strName.c_str(), &colour, int32_t(2),
                                   int32_t(0), int32_t(14));
         }
@@ -332,13 +310,13 @@ int KBrowserSkelMeshActor::Render(KViewport* viewport, void* lights, int32_t pas
         KSkeletalMeshActor::Render(viewport, lights, kRenderModeAll);
         return 0;
     }
-    BrowserWorldScope world(viewport, m_matWorld);
+    SWorldTransformScope world(viewport, m_matWorld);
     KSkeletalMeshSection* first = m_vecpMeshSection.Count() > 0 ? m_vecpMeshSection[0] : nullptr;
     if (!anim || !first || !r) return 0;
     KSkeletalMesh* mesh = first->m_pSkelMeshProp ? first->m_pSkelMeshProp->GetResource() : nullptr;
     if (mesh) GetCurrentBonesCoords(0);
     if (!mesh) return 0;
-    const KColor colour = BrowserColor(0x00FFFFFFu);
+    const KColor colour = ToRenderColor(0x00FFFFFFu);
     const KVector<int32_t>& map = first->m_vecBoneMap;
     // Mesh bone i -> its animation bone; unmapped bones have no position.
     auto position = [&](int32_t i, KVector3& out) {

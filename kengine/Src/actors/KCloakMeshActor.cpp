@@ -193,16 +193,10 @@ int KCloakMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
         return -1;
     }
     // The cloak's own placement (KActor's world matrix, which SetPosition and
-    // SetRotation keep).
-    const KMatrix& world = KActor::m_matWorld;
-    KMatrix ownKept;
-    KMatrix& viewMatrix = viewport ? viewport->m_matWorld : ownKept;
-    const KMatrix kept = viewMatrix;
-    viewMatrix = world;
-    if (g_KRenderInterface) g_KRenderInterface->SetTransform(256, &world);
+    // SetRotation keep); the viewport's comes back on every way out.
+    KSkeletalMeshActor::SWorldTransformScope world(viewport, KActor::m_matWorld);
     if (pass == kRenderModeDepthAlpha) {
         if (g_KRenderInterface) g_KRenderInterface->RenderDepth(inner);
-        viewMatrix = kept;
         return 0;
     }
     if (inner->m_bLightDirty)
@@ -221,7 +215,6 @@ int KCloakMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     style.m_pContext = this;
     style.m_pEquipLights = &m_vecpLight;
     inner->DrawMainPasses(viewport, lights, style);
-    viewMatrix = kept;
     return -1;
     K_GUARD_END(u"KCloakMeshActor::Render")
 }

@@ -225,7 +225,7 @@ void KSkeletalMeshActor::Destroy() {
     EraseAllEmitter(0);
     DestroyAllOwned(m_vecpMeshSectionColor);
     for (SStaticMeshAttachment*& record : m_vecpStaticMeshAttachment) {
-        if (record && record->m_pActor && !record->m_pActor->IsDestroyed()) record->m_pActor->Destroy();
+        if (record && record->m_pMeshActor && !record->m_pMeshActor->IsDestroyed()) record->m_pMeshActor->Destroy();
         delete record;
         record = nullptr;
     }

@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr uint16_t kSkelEffectNoBone = 0xFFFF;
-
 int SkelEffectPlayThroughAudio(KActor* owner, int32_t headRelative, const float position[3],
                                const KBasicString& packageName, const KBasicString& objectName, const SAudioInfo& info,
                                int32_t group, double duration, int32_t* outChannel, int32_t* outPlayID, int32_t loop) {
@@ -48,6 +46,27 @@ KVector3 SkelEffectTurn(const KVector3& v, const KRotation& rot) {
 }
 
 KVector3 SkelEffectScaled(const KVector3& v, const KVector3& s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+
+}  // namespace
+
+// The settings an animated mesh gets as a carried attachment (the preview
+// actor's attachments take the same).
+void KSkeletalMeshActor::SetUpAnimatedAttachment(KAnimMeshActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor) return;
+    actor->m_fAnimSpeed = 0.6f;
+    actor->m_wElementNum = 1;
+    actor->m_bLoopAnim = 0;
+    actor->m_bAttachTerrain = 0;
+    actor->m_bCircleArea = 0;
+    actor->m_bUseScale = 0;
+    actor->m_bUseRotate = 0;
+    actor->InitBuildMesh();
+    actor->SetElementNum();
+    K_GUARD_END(u"KSkeletalMeshActor::SetUpAnimatedAttachment")
+}
+
+namespace {
 
 bool SkelEffectLive(KEmitterActor* emitter) { return emitter && !emitter->IsDestroyed(); }
 
@@ -80,11 +99,11 @@ KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& nam
                                                          const KVector3& offset, int32_t attachRotation) {
     K_GUARD_BEGIN
     const bool hasBone = !(boneName == u"NONE");
-    uint16_t bone = kSkelEffectNoBone;
+    uint16_t bone = KEffectAttachment::kNoBone;
     bool found = false;
     if (hasBone && m_pAnimResName)
         if (KSkeletalAnimation* anim = m_pAnimResName->GetResource()) found = anim->FindBoneIndex(boneName, bone) != 0;
-    if (!found) bone = kSkelEffectNoBone;
+    if (!found) bone = KEffectAttachment::kNoBone;
     const KVector3 position =
         found ? GetBonePosition(bone, offset.x, offset.y, offset.z) : m_Pos + SkelEffectScaled(offset, m_vScaleSize);
     KEmitterActor* emitter =
@@ -123,7 +142,7 @@ void KSkeletalMeshActor::TickEmitter(double dt) {
         if (!record || !SkelEffectLive(record->m_pEmitter)) continue;
         KEmitterActor* emitter = record->m_pEmitter;
         if (!emitter->m_bKeepAttach) continue;
-        if (record->m_wAttachBoneIndex != kSkelEffectNoBone) {
+        if (record->m_wAttachBoneIndex != KEffectAttachment::kNoBone) {
             const KVector3& o = record->m_vAttachOffset;
             emitter->SetPosition(GetBonePosition(record->m_wAttachBoneIndex, o.x, o.y, o.z));
             if (record->m_bAttachRotation) emitter->SetRotation(GetBoneRotation(record->m_wAttachBoneIndex));
@@ -368,10 +387,13 @@ KMeshActor* KSkeletalMeshActor::CreatAttachment(const KBasicString& fullName, co
                 addMaterial(mesh->m_vecpMaterial[k] ? mesh->m_vecpMaterial[k]->GetFullName() : KBasicString(kNullResourceName));
         }
     }
+    // Animated attachments (the cape too) play once, slowly, as one element
+    // at the actor, neither scattered nor dropped onto the ground.
+    if (auto* animated = dynamic_cast<KAnimMeshActor*>(actor)) SetUpAnimatedAttachment(animated);
     actor->BuildMaterialData();
     if (materialName.Find(u".") >= 0) actor->UpdateMaterial(0, materialName);
     actor->SetResourceState(CMeshActorStateQueryResource::Instance());
-    if (!(actor->m_vScaleSize == m_vScaleSize)) actor->SetScale(m_vScaleSize);
+    if (actor->m_vScaleSize.NotEqual(m_vScaleSize)) actor->SetScale(m_vScaleSize);
     return actor;
     K_GUARD_END(u"KSkeletalMeshActor::CreatAttachment")
 }
@@ -397,11 +419,11 @@ KMeshActor* KSkeletalMeshActor::CreateStaticMeshAttachment(const KBasicString& f
     }
     actor->SetResourceState(CMeshActorStateQueryResource::Instance());
     auto* record = new SStaticMeshAttachment;
-    record->m_pActor = actor;
+    record->m_pMeshActor = actor;
     record->m_strAttachBoneName = boneName;
     record->m_vPosOffset = posOffset;
     record->m_RotOffset = rotOffset;
-    record->m_bTurnedForm = uint8_t(turnedForm != 0);
+    record->m_bTurnedForm = turnedForm != 0 ? 1 : 0;
     m_vecpStaticMeshAttachment.PushBack(record);
     return actor;
     K_GUARD_END(u"KSkeletalMeshActor::CreateStaticMeshAttachment")
@@ -411,8 +433,8 @@ void KSkeletalMeshActor::DestroyStaticMeshAttachment(int32_t turnedForm) {
     K_GUARD_BEGIN
     for (int32_t i = m_vecpStaticMeshAttachment.Count() - 1; i >= 0; --i) {
         SStaticMeshAttachment* record = m_vecpStaticMeshAttachment[i];
-        if (!record || int32_t(record->m_bTurnedForm) != turnedForm) continue;
-        if (record->m_pActor && !record->m_pActor->IsDestroyed()) record->m_pActor->Destroy();
+        if (!record || record->m_bTurnedForm != turnedForm) continue;
+        if (record->m_pMeshActor && !record->m_pMeshActor->IsDestroyed()) record->m_pMeshActor->Destroy();
         delete record;
         m_vecpStaticMeshAttachment.EraseAt(i);
     }

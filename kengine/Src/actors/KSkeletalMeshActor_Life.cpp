@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint16_t kSkelLifeNoBone = 0xFFFF;
 constexpr int kSkelLifeFatalCategory = 13;
 
 CMeshActorState* SkelLifeState(int which) {
@@ -107,9 +106,9 @@ void KSkeletalMeshActor::SetPossessResource(uint8_t possess) {
     if (possess == 1 && possess != m_bPossessResource) {
         KSkeletalAnimation* anim = m_pAnimResName ? m_pAnimResName->GetResource() : nullptr;
         for (KEffectAttachment* record : m_vecpAttachEmitter) {
-            if (!record || record->m_wAttachBoneIndex != kSkelLifeNoBone) continue;
+            if (!record || record->m_wAttachBoneIndex != KEffectAttachment::kNoBone) continue;
             if (record->m_strAttachBoneName == u"NONE") continue;
-            uint16_t bone = kSkelLifeNoBone;
+            uint16_t bone = KEffectAttachment::kNoBone;
             if (anim && anim->FindBoneIndex(record->m_strAttachBoneName, bone))
                 record->m_wAttachBoneIndex = bone;
             else if (record->m_pEmitter)
@@ -119,7 +118,7 @@ void KSkeletalMeshActor::SetPossessResource(uint8_t possess) {
     if (possess == 0) {
         HideAttachEmitter(1);
         for (KEffectAttachment* record : m_vecpAttachEmitter)
-            if (record) record->m_wAttachBoneIndex = kSkelLifeNoBone;
+            if (record) record->m_wAttachBoneIndex = KEffectAttachment::kNoBone;
     }
     m_bPossessResource = possess;
     K_GUARD_END(u"KSkeletalMeshActor::SetPossessResource")
@@ -446,8 +445,8 @@ void KSkeletalMeshActor::OnUpdateRoutineWork(double dt) {
         if (attachment && !attachment->IsDestroyed()) attachment->Tick(dt);
     const uint8_t turnedForm = m_bOwnSkeleton ? 0 : 1;
     for (SStaticMeshAttachment* record : m_vecpStaticMeshAttachment)
-        if (record && record->m_bTurnedForm == turnedForm && record->m_pActor && !record->m_pActor->IsDestroyed())
-            record->m_pActor->Tick(dt);
+        if (record && record->m_bTurnedForm == turnedForm && record->m_pMeshActor && !record->m_pMeshActor->IsDestroyed())
+            record->m_pMeshActor->Tick(dt);
     UpdataRemainImage(dt);
 
     if (m_bHitFlash) {
@@ -500,7 +499,7 @@ void KSkeletalMeshActor::HideAttachEmitter(int32_t hide) {
     for (KEffectAttachment* record : m_vecpAttachEmitter) {
         if (!record || !record->m_pEmitter) continue;
         KEmitterActor* emitter = record->m_pEmitter;
-        if (!effective && record->m_wAttachBoneIndex == kSkelLifeNoBone && record->m_strAttachBoneName == u"NONE")
+        if (!effective && record->m_wAttachBoneIndex == KEffectAttachment::kNoBone && record->m_strAttachBoneName == u"NONE")
             emitter->SetHide(1);
         else if (!emitter->m_bAlwaysShow)
             emitter->SetHide(effective);

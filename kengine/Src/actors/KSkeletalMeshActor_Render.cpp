@@ -39,36 +39,12 @@ constexpr int32_t kSkelRenderNoEquipDepthRegion = 7;
 constexpr int32_t kSkelEquipOrder[KSkeletalMeshActor::kAttachSlots] = {0, 1, 2, 3, 9, 8, 7, 6, 5, 4, 10};
 constexpr int32_t kSkelCapeSlot = 3;
 
-// An actor colour (alpha in the low byte) as the renderer's colour record.
-KColor SkelRenderColor(uint32_t v) {
-    return KColor(uint8_t(v & 0xFFu), uint8_t((v >> 8) & 0xFFu), uint8_t((v >> 16) & 0xFFu), uint8_t(v >> 24));
-}
-
 uint8_t SkelRenderByte(uint32_t v, int byte) { return uint8_t((v >> (8 * byte)) & 0xFFu); }
 
 uint32_t SkelRenderWithByte(uint32_t v, int byte, uint8_t value) {
     const uint32_t shift = uint32_t(8 * byte);
     return (v & ~(0xFFu << shift)) | (uint32_t(value) << shift);
 }
-
-// Keeps the viewport's world transform, puts the actor's in its place and
-// gives it to the renderer; the destructor restores the viewport's.
-class SkelRenderWorldScope {
-public:
-    SkelRenderWorldScope(KViewport* viewport, const KMatrix& world)
-        : m_pMatrix(viewport ? &viewport->m_matWorld : &m_Own), m_Kept(*m_pMatrix) {
-        *m_pMatrix = world;
-        if (g_KRenderInterface) g_KRenderInterface->SetTransform(kSkelRenderWorld, &world);
-    }
-    ~SkelRenderWorldScope() { *m_pMatrix = m_Kept; }
-    SkelRenderWorldScope(const SkelRenderWorldScope&) = delete;
-    SkelRenderWorldScope& operator=(const SkelRenderWorldScope&) = delete;
-
-private:
-    KMatrix m_Own;
-    KMatrix* m_pMatrix;
-    KMatrix m_Kept;
-};
 
 // The engine's default material (TERRAIN.000) marks a batch with nothing to show.
 bool SkelRenderIsDefaultMaterial(KMaterial* material) {
@@ -107,9 +83,19 @@ void SkelRenderDressAttachment(KSkeletalMeshActor* wearer, KActor* a, int32_t de
     a->m_byAlphaLevel = wearer->m_byAlphaLevel;
 }
 
-bool SkelRenderScaleDiffers(const KVector3& a, const KVector3& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
-
 }  // namespace
+
+KSkeletalMeshActor::SWorldTransformScope::SWorldTransformScope(KViewport* viewport, const KMatrix& world)
+    : m_pMatrix(viewport ? &viewport->m_matWorld : &m_Own), m_Kept(*m_pMatrix) {
+    *m_pMatrix = world;
+    if (g_KRenderInterface) g_KRenderInterface->SetTransform(kSkelRenderWorld, &world);
+}
+
+KSkeletalMeshActor::SWorldTransformScope::~SWorldTransformScope() { *m_pMatrix = m_Kept; }
+
+KColor KSkeletalMeshActor::ToRenderColor(uint32_t v) {
+    return KColor(uint8_t(v & 0xFFu), uint8_t((v >> 8) & 0xFFu), uint8_t((v >> 16) & 0xFFu), uint8_t(v >> 24));
+}
 
 // ---- the main pass ------------------------------------------------------------------------------
 
@@ -120,7 +106,7 @@ int KSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) 
         if (m_pLevel && m_pLevel->m_pSceneMap) m_pLevel->m_pSceneMap->ProcessAlphaActor(this);
         return -1;
     }
-    SkelRenderWorldScope world(viewport, m_matWorld);
+    SWorldTransformScope world(viewport, m_matWorld);
     if (pass == kRenderModeDepthAlpha) {
         if (g_KRenderInterface) g_KRenderInterface->RenderDepth(this);
         return 0;
@@ -166,7 +152,7 @@ int KSkeletalMeshActor::DrawMainPasses(KViewport* viewport, void* lights, const 
                     for (KLight* light : m_vecpLight) r->AddLight(light);
                 r->SetAlphaLevel(m_byAlphaLevel);
                 if (m_bDisplayMark) {
-                    const KColor c = SkelRenderColor(m_MarkColor);
+                    const KColor c = ToRenderColor(m_MarkColor);
                     r->SetTextureFactorStage(1, &c, kSkelOpAddSigned2x);
                 } else if (m_bHitFlash && entry) {
                     const int32_t add = 2 * int32_t(m_byHitFlashLevel);
@@ -190,10 +176,10 @@ int KSkeletalMeshActor::DrawMainPasses(KViewport* viewport, void* lights, const 
                                 uint8_t(uint32_t(SkelRenderByte(entry->m_oMeshSectionColor, byte)) *
                                         uint32_t(SkelRenderByte(m_dwRenderColor, byte)) / 255u));
                         m_dwSectionColor = mixed;
-                        const KColor c = SkelRenderColor(m_dwSectionColor);
+                        const KColor c = ToRenderColor(m_dwSectionColor);
                         r->SetTextureFactorStage(1, &c, kSkelOpAddSigned);
                     } else {
-                        const KColor c = SkelRenderColor(m_dwRenderColor);
+                        const KColor c = ToRenderColor(m_dwRenderColor);
                         r->SetTextureFactorStage(uint32_t(m_bRenderColor), &c, kSkelOpModulate);
                     }
                 }
@@ -251,7 +237,7 @@ int KSkeletalMeshActor::PostRender(KViewport* viewport, void* lights) {
     K_GUARD_BEGIN
     (void)lights;
     if (!PossessResource()) return -1;
-    SkelRenderWorldScope world(viewport, m_matWorld);
+    SWorldTransformScope world(viewport, m_matWorld);
     RenderRemainImage(viewport);
     return 0;
     K_GUARD_END(u"KSkeletalMeshActor::PostRender")
@@ -311,12 +297,9 @@ int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KLight*>* light
             inner->m_dPlayTrackTime = m_dPlayTrackTime;
             inner->m_dElapsed = m_dElapsed;
         }
-        if (SkelRenderScaleDiffers(a->m_vScaleSize, m_vScaleSize)) a->SetScale(m_vScaleSize);
+        if (a->m_vScaleSize.NotEqual(m_vScaleSize)) a->SetScale(m_vScaleSize);
         SkelRenderDressAttachment(this, a, depthPass);
-        // On the slot's bone: turned as the bone, then placed at it.
-        const uint16_t bone = m_awAttachBoneIndex[i];
-        a->SetRotation(GetBoneRotation(bone));
-        a->SetPosition(GetBonePosition(bone));
+        AttachActor(a, m_awAttachBoneIndex[i]);
         a->Render(viewport, lights, pass);
         if (withCapeEffects && i == kSkelCapeSlot && inner && !cape->m_bHide) {
             // By index: an emitter that ends while drawn takes its record out.
@@ -331,7 +314,7 @@ int KSkeletalMeshActor::RenderEquip(KViewport* viewport, KVector<KLight*>* light
     for (int32_t k = 0; k < m_vecpStaticMeshAttachment.Count(); ++k) {
         SStaticMeshAttachment* record = m_vecpStaticMeshAttachment[k];
         if (!record || record->m_bTurnedForm != turned) continue;
-        KActor* a = record->m_pActor;
+        KActor* a = record->m_pMeshActor;
         if (!a || a->IsDestroyed() || !a->PossessResource()) continue;
         a->SetScale(m_vScaleSize);
         SkelRenderDressAttachment(this, a, depthPass);
@@ -363,7 +346,7 @@ int KSkeletalMeshActor::ShadowRender(KViewport* viewport, void* lights) {
     (void)lights;
     KRenderInterface* r = g_KRenderInterface;
     if (!PossessResource() || !r) return -1;
-    SkelRenderWorldScope world(viewport, m_matWorld);
+    SWorldTransformScope world(viewport, m_matWorld);
     int result = 0;
     for (int32_t s = 0; s < m_vecpMeshSection.Count(); ++s) {
         KSkeletalMeshSection* section = m_vecpMeshSection[s];

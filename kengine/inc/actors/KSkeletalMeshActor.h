@@ -38,6 +38,7 @@ class KViewport;
 class KEmitterActor;
 class KLight;
 class KMeshActor;
+class KAnimMeshActor;
 struct SAudioInfo;
 
 // The skeleton set a turned actor wears (or its own, put aside).
@@ -118,8 +119,12 @@ public:
     // unless it is already ending.
     void Destroy() override;
 
+    // The bone index of a record that follows the actor itself, or whose
+    // bone is not resolved yet.
+    static constexpr uint16_t kNoBone = 0xFFFF;
+
     KBasicString m_strAttachBoneName;
-    uint16_t m_wAttachBoneIndex = 0;  // 0xFFFF: follows no bone
+    uint16_t m_wAttachBoneIndex = 0;  // kNoBone: follows no bone
     KBasicString m_strEmitterName;    // PACKAGE.OBJECT
     KEmitterActor* m_pEmitter = nullptr;
     KVector3 m_vAttachOffset;
@@ -173,17 +178,17 @@ struct SAttachNamePair {
     KBasicString m_strSecond;
 };
 
-// A static mesh carried by the actor: its actor and whether it belongs to
-// the turned form (the effects work fills the list).
+// A static mesh carried by the actor (CreateStaticMeshAttachment makes a
+// KStaticMeshActor; the list owns the record and destroys the actor). The
+// equipment pass places it each frame: on the named bone (its index found
+// once, 0 until then) with the offsets, or at the actor.
 struct SStaticMeshAttachment {
-    KActor* m_pActor = nullptr;
-    uint8_t m_bTurnedForm = 0;
-    // Where the equipment pass places it each frame: on the named bone
-    // (its index found once, 0 until then) with the offsets, or at the actor.
+    KActor* m_pMeshActor = nullptr;
     KBasicString m_strAttachBoneName{u"NONE"};
     uint16_t m_wAttachBoneIndex = 0;
     KVector3 m_vPosOffset;
     KRotation m_RotOffset;
+    int32_t m_bTurnedForm = 0;  // 0: the own skeleton, 1: the turned form
 };
 
 class KSkeletalMeshActor : public KActor {
@@ -401,6 +406,9 @@ public:
                                            const KBasicString& boneName, const KVector3& posOffset,
                                            const KRotation& rotOffset, int32_t turnedForm);
     void DestroyStaticMeshAttachment(int32_t turnedForm);
+    // An animated attachment plays once at speed 0.6 as one element, neither
+    // scattered nor dropped onto the ground, its mesh built at once.
+    static void SetUpAnimatedAttachment(KAnimMeshActor* actor);
     int32_t ClearAttachmentShowFlag(int32_t slot);
 
     // ---- turning, attaching, footsteps ----
@@ -420,6 +428,23 @@ public:
     static Play3DSoundFn s_pfnPlay3DSound;
 
     // ---- drawing (KSkeletalMeshActor_Render.cpp) ----
+    // Keeps the viewport's world transform (a scratch one without a
+    // viewport), puts `world` in its place and gives it to the renderer
+    // (world 256); the destructor restores the viewport's.
+    class SWorldTransformScope {
+    public:
+        SWorldTransformScope(KViewport* viewport, const KMatrix& world);
+        ~SWorldTransformScope();
+        SWorldTransformScope(const SWorldTransformScope&) = delete;
+        SWorldTransformScope& operator=(const SWorldTransformScope&) = delete;
+
+    private:
+        KMatrix m_Own;
+        KMatrix* m_pMatrix;
+        KMatrix m_Kept;
+    };
+    // An actor colour (alpha in the low byte) as the renderer's colour record.
+    static KColor ToRenderColor(uint32_t colour);
     // How the main passes draw the sections: the actor's own look, or that of
     // a cloak drawing its inner actor (docs/actors.md, "Skeletal drawing").
     struct SSkelPassStyle {
