@@ -50,15 +50,7 @@ protected:
             if (w->GetWindowKind() == kind) return static_cast<T*>(w);
         return nullptr;
     }
-    std::vector<uint32_t> Frame() {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, kRichGLBackground, 1.0f,
-                      0);
-        m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport());
-        device->EndScene();
-        return m_pGL->ReadBack();
-    }
+    std::vector<uint32_t> Frame() { return RenderDialogsFrame(*m_pGL, *m_pUI, kRichGLBackground); }
     static uint32_t Pixel(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
         return px[size_t(y) * kRichGLW + size_t(x)] & 0xFFFFFFu;
     }

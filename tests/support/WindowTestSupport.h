@@ -209,3 +209,8 @@ private:
     KViewport* m_pPreviousViewport;
     KWindowManager* m_pManager;
 };
+
+class GLRendererFixture;
+// One frame of the scope's dialogs drawn by the OpenGL renderer on a back
+// buffer cleared to `background` (A8R8G8B8): the read-back pixels.
+std::vector<uint32_t> RenderDialogsFrame(GLRendererFixture& gl, WindowTestScope& ui, uint32_t background);

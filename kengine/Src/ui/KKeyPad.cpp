@@ -225,23 +225,30 @@ void KKeyPad::InitAlphabetKeyPadInfo() {
     }
 }
 
-void KKeyPad::InitWindow() {
-    K_GUARD_BEGIN
+void KKeyPad::BuildKeys(const SKeyPadGeometry& g) {
     InitNumberKeyPadInfo();
     InitAlphabetKeyPadInfo();
-    SetBackPicture(u"NCREATE.CRE014");
+    SetBackPicture(g.m_pBackPicture);
     for (int32_t i = 0; i < kDigitKeys; ++i)
-        m_apDigitKey[i] = AddKey(20 + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
+        m_apDigitKey[i] = AddKey(g.m_nDigitX + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
                                  m_aDigitRecord[i].m_strPressed);
+    const int32_t secondEnd = g.m_nFirstRowLetters + g.m_nSecondRowLetters;
     for (int32_t i = 0; i < m_nLetterCount; ++i) {
-        const int32_t x = i < 10 ? 20 + 25 * i : i < 19 ? 32 + 25 * (i - 10) : 32 + 25 * (i - 19);
-        const int32_t y = i < 10 ? 42 : i < 19 ? 67 : 92;
+        const int32_t x = i < g.m_nFirstRowLetters ? g.m_nFirstRowX + 25 * i
+                          : i < secondEnd          ? g.m_nOtherRowX + 25 * (i - g.m_nFirstRowLetters)
+                                                   : g.m_nOtherRowX + 25 * (i - secondEnd);
+        const int32_t y = i < g.m_nFirstRowLetters ? 42 : i < secondEnd ? 67 : 92;
         m_apLetterKey[i] =
             AddKey(x, y, kKeyPadKeySize, m_aLetterRecord[i].m_strNormal, m_aLetterRecord[i].m_strPressed);
     }
-    m_pBackSpaceKey = AddKey(207, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
+    m_pBackSpaceKey = AddKey(g.m_nBackSpaceX, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
                              KBasicString(u"NCREATE.CRE051P"));
     KKeyPadBase::InitWindow();
+}
+
+void KKeyPad::InitWindow() {
+    K_GUARD_BEGIN
+    BuildKeys({u"NCREATE.CRE014", 20, 20, 32, 10, 9, 207});
     K_GUARD_END(u"KKeyPad::InitWindow")
 }
 
@@ -290,20 +297,6 @@ void KKeyPad_TR::InitAlphabetKeyPadInfo() {
 
 void KKeyPad_TR::InitWindow() {
     K_GUARD_BEGIN
-    InitNumberKeyPadInfo();
-    InitAlphabetKeyPadInfo();
-    SetBackPicture(u"NCREATE.CRE014TK");
-    for (int32_t i = 0; i < kDigitKeys; ++i)
-        m_apDigitKey[i] = AddKey(39 + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
-                                 m_aDigitRecord[i].m_strPressed);
-    for (int32_t i = 0; i < m_nLetterCount; ++i) {
-        const int32_t x = i < 12 ? 14 + 25 * i : i < 23 ? 26 + 25 * (i - 12) : 26 + 25 * (i - 23);
-        const int32_t y = i < 12 ? 42 : i < 23 ? 67 : 92;
-        m_apLetterKey[i] =
-            AddKey(x, y, kKeyPadKeySize, m_aLetterRecord[i].m_strNormal, m_aLetterRecord[i].m_strPressed);
-    }
-    m_pBackSpaceKey = AddKey(251, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
-                             KBasicString(u"NCREATE.CRE051P"));
-    KKeyPadBase::InitWindow();
+    BuildKeys({u"NCREATE.CRE014TK", 39, 14, 26, 12, 11, 251});
     K_GUARD_END(u"KKeyPad_TR::InitWindow")
 }

@@ -90,6 +90,20 @@ public:
     uint16_t GetDialogKind() override { return kKeyPadDialogKind; }
     virtual void InitNumberKeyPadInfo();
     virtual void InitAlphabetKeyPadInfo();
+
+protected:
+    // Where a pad's keys stand: the digit row's first key, the first key of
+    // each letter row and how many letters the first two rows hold, and the
+    // back-space key.
+    struct SKeyPadGeometry {
+        const char16_t* m_pBackPicture;
+        int32_t m_nDigitX;
+        int32_t m_nFirstRowX, m_nOtherRowX;
+        int32_t m_nFirstRowLetters, m_nSecondRowLetters;
+        int32_t m_nBackSpaceX;
+    };
+    // Fills the key records and adds the keys (the common part of InitWindow).
+    void BuildKeys(const SKeyPadGeometry& geometry);
 };
 
 class KKeyPad_TR : public KKeyPad {
