@@ -46,9 +46,7 @@ protected:
     }
     template <class T>
     T* Child(int32_t kind) {
-        for (KWindowBase* w : m_vecDialog[0]->m_vecChild)
-            if (w->GetWindowKind() == kind) return static_cast<T*>(w);
-        return nullptr;
+        return ChildOfKind<T>(m_vecDialog[0], kind);
     }
     std::vector<uint32_t> Frame() { return RenderDialogsFrame(*m_pGL, *m_pUI, kRichGLBackground); }
     static uint32_t Pixel(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
