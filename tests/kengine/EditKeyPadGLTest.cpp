@@ -51,15 +51,7 @@ protected:
         m_pUI.reset();
         m_pFonts.reset();
     }
-    std::vector<uint32_t> Frame() {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, kEditGLBackground, 1.0f,
-                      0);
-        m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport());
-        device->EndScene();
-        return m_pGL->ReadBack();
-    }
+    std::vector<uint32_t> Frame() { return RenderDialogsFrame(*m_pGL, *m_pUI, kEditGLBackground); }
     static uint32_t At(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
         return px[size_t(y) * kEditGLW + size_t(x)] & 0xFFFFFFu;
     }

@@ -284,12 +284,8 @@ TEST(RichTextSampleLayout, TheLayoutMakesARichInputAndARichEditor) {
     ui.Layouts({{8, 0, 32}});
     const std::vector<KDialogBase*> dialogs = LoadSampleLayout(ui.Manager(), "RichTextLayout.xml");
     ASSERT_EQ(dialogs.size(), 1u);
-    KRichEditorInput* input = nullptr;
-    KRichEditor* editor = nullptr;
-    for (KWindowBase* w : dialogs[0]->m_vecChild) {
-        if (w->GetWindowKind() == eWindowKind_RichEditorInput) input = static_cast<KRichEditorInput*>(w);
-        if (w->GetWindowKind() == eWindowKind_RichEditor) editor = static_cast<KRichEditor*>(w);
-    }
+    auto* input = ChildOfKind<KRichEditorInput>(dialogs[0], eWindowKind_RichEditorInput);
+    auto* editor = ChildOfKind<KRichEditor>(dialogs[0], eWindowKind_RichEditor);
     ASSERT_NE(input, nullptr);
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(input->m_pSelectMarker, nullptr);

@@ -46,19 +46,9 @@ protected:
     }
     template <class T>
     T* Child(int32_t kind) {
-        for (KWindowBase* w : m_vecDialog[0]->m_vecChild)
-            if (w->GetWindowKind() == kind) return static_cast<T*>(w);
-        return nullptr;
+        return ChildOfKind<T>(m_vecDialog[0], kind);
     }
-    std::vector<uint32_t> Frame() {
-        Platform::GfxDevice* device = m_pGL->Renderer().GetDevice();
-        device->BeginScene();
-        device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, kRichGLBackground, 1.0f,
-                      0);
-        m_pUI->Manager()->RenderAllDialog(&m_pUI->Viewport());
-        device->EndScene();
-        return m_pGL->ReadBack();
-    }
+    std::vector<uint32_t> Frame() { return RenderDialogsFrame(*m_pGL, *m_pUI, kRichGLBackground); }
     static uint32_t Pixel(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
         return px[size_t(y) * kRichGLW + size_t(x)] & 0xFFFFFFu;
     }

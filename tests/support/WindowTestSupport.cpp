@@ -316,6 +316,15 @@ std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* 
     return dialogs;
 }
 
+std::vector<uint32_t> RenderDialogsFrame(GLRendererFixture& gl, WindowTestScope& ui, uint32_t background) {
+    Platform::GfxDevice* device = gl.Renderer().GetDevice();
+    device->BeginScene();
+    device->Clear(0, nullptr, Platform::GfxClear::Target | Platform::GfxClear::ZBuffer, background, 1.0f, 0);
+    ui.Manager()->RenderAllDialog(&ui.Viewport());
+    device->EndScene();
+    return gl.ReadBack();
+}
+
 std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager) { return LoadSampleLayout(manager, "DemoLayout.xml"); }
 
 // ---- WindowGLTest --------------------------------------------------------------------

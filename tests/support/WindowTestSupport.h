@@ -272,3 +272,17 @@ protected:
     KTexture* m_pPicture = nullptr;
     std::unique_ptr<SpriteFallbackScope> m_pSprite;
 };
+// The first child of a window with the given window kind (GetWindowKind),
+// cast to the class the kind stands for; null when there is none.
+template <class T>
+T* ChildOfKind(KWindowBase* parent, int32_t kind) {
+    if (!parent) return nullptr;
+    for (KWindowBase* w : parent->m_vecChild)
+        if (w && w->GetWindowKind() == kind) return static_cast<T*>(w);
+    return nullptr;
+}
+
+class GLRendererFixture;
+// One frame of the scope's dialogs drawn by the OpenGL renderer on a back
+// buffer cleared to `background` (A8R8G8B8): the read-back pixels.
+std::vector<uint32_t> RenderDialogsFrame(GLRendererFixture& gl, WindowTestScope& ui, uint32_t background);

@@ -93,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRichTextCheck(*input);
     input->RenderWindow(KPoint{0, 0}, 0);
     input->Destroy();
+    KObject::RoutineWork(11.0);
 
     auto* editor = static_cast<KRichEditor*>(KObject::CreateObject(u"KRichEditor"));
     if (!editor) return 0;
@@ -117,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editor->RefreshData();
     editor->Destroy();
     FuzzRichTextRenderer()->ClearCalls();
+    KObject::RoutineWork(11.0);  // frees the destroyed input and editor
     return 0;
 }

@@ -25,13 +25,8 @@ constexpr int kEditLogCategory = 13;
 constexpr const char16_t* kEditSource = u"KEdit";
 constexpr int32_t kEditMaxTextUnits = 4096;
 
-int32_t EditUnitWeight(char16_t unit, int32_t region) {
-    if (unit >= 0x4E00 && unit <= 0x9FA3) return 2;
-    if (region == 2 && ((unit >= 0x3040 && unit <= 0x30FF) || (unit >= 0x31F0 && unit <= 0x31FF))) return 2;
-    return 1;
-}
-
-int32_t EditRegion() { return KSystemConfig::Instance()->m_nRegionNo; }
+// The region of the length rule: 0 before the configuration exists.
+int32_t EditRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
 
 bool EditIsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool EditIsAlphaNumber(char16_t c) {
@@ -67,16 +62,11 @@ bool EditGuardAllows(std::u16string_view typed, std::u16string_view text, int32_
     if (size_t(cursor) > text.size()) cursor = int32_t(text.size());
     const char16_t before = cursor > 0 ? text[size_t(cursor) - 1] : 0;
     const char16_t at = size_t(cursor) < text.size() ? text[size_t(cursor)] : 0;
-    const char16_t first = typed[0];
-    if (first == 8) {
+    if (typed[0] == 8) {
         const char16_t afterAt = size_t(cursor) + 1 < text.size() ? text[size_t(cursor) + 1] : 0;
-        return !(before == KTextCodes::kCodeMark && KTextCodes::IsGuardedLetter(afterAt));
+        return !KTextCodes::FormsCode(before, afterAt, KTextCodes::IsGuardedLetter);
     }
-    if (before == KTextCodes::kCodeMark && KTextCodes::IsGuardedLetter(first)) return false;
-    for (size_t i = 1; i < typed.size(); ++i)
-        if (typed[i - 1] == KTextCodes::kCodeMark && KTextCodes::IsGuardedLetter(typed[i])) return false;
-    if (typed.back() == KTextCodes::kCodeMark && KTextCodes::IsGuardedLetter(at)) return false;
-    return true;
+    return !KTextCodes::TypingFormsCode(before, typed, at, KTextCodes::IsGuardedLetter);
 }
 
 }  // namespace
@@ -109,10 +99,18 @@ void KEdit::InitWindow() {
 
 // ---- text ----------------------------------------------------------------
 
+int32_t KEdit::UnitWeight(char16_t unit, int32_t region) {
+    if (unit >= 0x4E00 && unit <= 0x9FA3) return 2;
+    if (region == 2 && ((unit >= 0x3040 && unit <= 0x30FF) || (unit >= 0x31F0 && unit <= 0x31FF))) return 2;
+    return 1;
+}
+
+int32_t KEdit::UnitWeight(char16_t unit) { return UnitWeight(unit, EditRegion()); }
+
 int32_t KEdit::CalculateLength(const KBasicString& text) {
     const int32_t region = EditRegion();
     int32_t sum = 0;
-    for (int32_t i = 0; i < text.Length(); ++i) sum += EditUnitWeight(text[i], region);
+    for (int32_t i = 0; i < text.Length(); ++i) sum += UnitWeight(text[i], region);
     return sum;
 }
 
@@ -120,7 +118,7 @@ void KEdit::GetFixLength(KBasicString& text, int32_t limit) {
     const int32_t region = EditRegion();
     int32_t sum = 0;
     for (int32_t k = 1; k <= text.Length(); ++k) {
-        sum += EditUnitWeight(text[k - 1], region);
+        sum += UnitWeight(text[k - 1], region);
         if (sum > limit) {
             text = text.Mid(0, k - 1);
             return;
@@ -219,13 +217,9 @@ void KEdit::MoveEditCursorInPixel(int32_t x) {
     // Measured from the first visible character, where the display starts.
     const int32_t first = std::clamp(m_nFirstVisible, 0, length);
     const int32_t local = x - TextOffsetX();
-    for (int32_t i = 1; first + i <= length; ++i) {
-        if (CalcTextWidthWithMode(entry.Mid(first, i)) > local) {
-            MoveEditCursor(first + i - 1);
-            return;
-        }
-    }
-    MoveEditCursor(length);
+    MoveEditCursor(first + ColumnAtPixel(length - first, local, [&](int32_t n) {
+                       return CalcTextWidthWithMode(entry.Mid(first, n));
+                   }));
     K_GUARD_END(u"KEdit::MoveEditCursorInPixel")
 }
 
@@ -310,8 +304,8 @@ int KEdit::OnBackspace() {
     }
     // Nor may it join a backslash and a code letter into a code (a new "\T"
     // would be read as the link's marker).
-    if (!m_bRawText && from > 0 && line[from - 1] == KTextCodes::kCodeMark && cursor < line.Length() &&
-        KTextCodes::IsGuardedLetter(line[cursor]))
+    if (!m_bRawText && from > 0 && cursor < line.Length() &&
+        KTextCodes::FormsCode(line[from - 1], line[cursor], KTextCodes::IsGuardedLetter))
         return 1;
     std::u16string rest(line.View().substr(0, size_t(from)));
     rest.append(EditTail(line.View(), cursor));
@@ -320,26 +314,24 @@ int KEdit::OnBackspace() {
     K_GUARD_END(u"KEdit::OnBackspace")
 }
 
+// A length limit set from code beyond 0..1024 is a fatal error, after the
+// line `format` (the length and the limit).
+static void EditCheckLengthLimit(int32_t length, const char16_t* format) {
+    if (length <= KEdit::kMaxLengthLimit && length >= 0) return;
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kEditLogCategory, format, length, KEdit::kMaxLengthLimit);
+    K_FATAL_ASSERT(kEditSource, 0, u"ERROR");
+}
+
 void KEdit::SetMaxLength(int32_t length) {
     K_GUARD_BEGIN
-    if (length > kMaxLengthLimit || length < 0) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kEditLogCategory,
-                                            u"KEdit::SetMaxLength() nMaxLength(=%d) > MAX(=%d) \n", length,
-                                            kMaxLengthLimit);
-        K_FATAL_ASSERT(kEditSource, 0, u"ERROR");
-    }
+    EditCheckLengthLimit(length, u"KEdit::SetMaxLength() nMaxLength(=%d) > MAX(=%d) \n");
     nMaxLength = uint16_t(length);
     K_GUARD_END(u"KEdit::SetMaxLength")
 }
 
 void KEdit::SetMinLength(int32_t length) {
     K_GUARD_BEGIN
-    if (length > kMaxLengthLimit || length < 0) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kEditLogCategory,
-                                            u"KEdit::SetMinLength() wMinLength(=%d) > MAX(=%d) \n", length,
-                                            kMaxLengthLimit);
-        K_FATAL_ASSERT(kEditSource, 0, u"ERROR");
-    }
+    EditCheckLengthLimit(length, u"KEdit::SetMinLength() wMinLength(=%d) > MAX(=%d) \n");
     wMinLength = uint16_t(length);
     K_GUARD_END(u"KEdit::SetMinLength")
 }

@@ -225,30 +225,31 @@ void KKeyPad::InitAlphabetKeyPadInfo() {
     }
 }
 
-void KKeyPad::InitWindow() {
-    K_GUARD_BEGIN
-    InitKeys({u"NCREATE.CRE014", 20, 10, 19, 20, 32, 207});
-    K_GUARD_END(u"KKeyPad::InitWindow")
-}
-
-void KKeyPad::InitKeys(const SKeyLayout& layout) {
+void KKeyPad::BuildKeys(const SKeyPadGeometry& g) {
     InitNumberKeyPadInfo();
     InitAlphabetKeyPadInfo();
-    SetBackPicture(layout.backPicture);
+    SetBackPicture(g.m_pBackPicture);
     for (int32_t i = 0; i < kDigitKeys; ++i)
-        m_apDigitKey[i] = AddKey(layout.digitX + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
+        m_apDigitKey[i] = AddKey(g.m_nDigitX + 25 * i, 17, kKeyPadKeySize, m_aDigitRecord[i].m_strNormal,
                                  m_aDigitRecord[i].m_strPressed);
+    const int32_t secondEnd = g.m_nFirstRowLetters + g.m_nSecondRowLetters;
     for (int32_t i = 0; i < m_nLetterCount; ++i) {
-        const int32_t x = i < layout.firstRowEnd    ? layout.firstRowX + 25 * i
-                          : i < layout.secondRowEnd ? layout.otherRowX + 25 * (i - layout.firstRowEnd)
-                                                    : layout.otherRowX + 25 * (i - layout.secondRowEnd);
-        const int32_t y = i < layout.firstRowEnd ? 42 : i < layout.secondRowEnd ? 67 : 92;
+        const int32_t x = i < g.m_nFirstRowLetters ? g.m_nFirstRowX + 25 * i
+                          : i < secondEnd          ? g.m_nOtherRowX + 25 * (i - g.m_nFirstRowLetters)
+                                                   : g.m_nOtherRowX + 25 * (i - secondEnd);
+        const int32_t y = i < g.m_nFirstRowLetters ? 42 : i < secondEnd ? 67 : 92;
         m_apLetterKey[i] =
             AddKey(x, y, kKeyPadKeySize, m_aLetterRecord[i].m_strNormal, m_aLetterRecord[i].m_strPressed);
     }
-    m_pBackSpaceKey = AddKey(layout.backSpaceX, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
+    m_pBackSpaceKey = AddKey(g.m_nBackSpaceX, 92, kKeyPadBackSpaceWidth, KBasicString(u"NCREATE.CRE051"),
                              KBasicString(u"NCREATE.CRE051P"));
     KKeyPadBase::InitWindow();
+}
+
+void KKeyPad::InitWindow() {
+    K_GUARD_BEGIN
+    BuildKeys({u"NCREATE.CRE014", 20, 20, 32, 10, 9, 207});
+    K_GUARD_END(u"KKeyPad::InitWindow")
 }
 
 void KKeyPad::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -296,6 +297,6 @@ void KKeyPad_TR::InitAlphabetKeyPadInfo() {
 
 void KKeyPad_TR::InitWindow() {
     K_GUARD_BEGIN
-    InitKeys({u"NCREATE.CRE014TK", 39, 12, 23, 14, 26, 251});
+    BuildKeys({u"NCREATE.CRE014TK", 39, 14, 26, 12, 11, 251});
     K_GUARD_END(u"KKeyPad_TR::InitWindow")
 }

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
+#include "ui/KEdit.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTextCodes.h"
@@ -94,19 +95,7 @@ int KRichEditorInput::XMLSetProperties(TiXmlElement* element) {
 
 // ---- text and rows -------------------------------------------------------------
 
-int32_t KRichEditorInput::UnitWeight(char16_t unit) {
-    if (unit >= 0x4E00 && unit <= 0x9FA3) return 2;
-    if (KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 2 &&
-        ((unit >= 0x3040 && unit <= 0x30FF) || (unit >= 0x31F0 && unit <= 0x31FF)))
-        return 2;
-    return 1;
-}
-
-int32_t KRichEditorInput::CalculateLength(const KBasicString& text) {
-    int32_t length = 0;
-    for (int32_t i = 0; i < text.Length(); ++i) length += UnitWeight(text[i]);
-    return length;
-}
+int32_t KRichEditorInput::CalculateLength(const KBasicString& text) { return KEdit::CalculateLength(text); }
 
 char16_t KRichEditorInput::CharAt(int32_t index) const {
     if (index < 0 || index >= m_vecSelectChars.Count()) return 0;
@@ -189,7 +178,7 @@ void KRichEditorInput::InsertChar(int32_t index, char16_t unit, float width) {
 
 void KRichEditorInput::RemoveChar(int32_t index) {
     if (index < 0 || index >= m_vecSelectChars.Count()) return;
-    m_nTextLength = std::max(0, m_nTextLength - UnitWeight(CharAt(index)));
+    m_nTextLength = std::max(0, m_nTextLength - KEdit::UnitWeight(CharAt(index)));
     m_vecSelectChars.EraseAt(index);
     m_vecColorChars.EraseAt(index);
 }
@@ -235,12 +224,8 @@ void KRichEditorInput::MoveEditCursorInPixel(int32_t x, int32_t y) {
     const std::u16string units = Units();
     const int32_t head = m_vecRowHead[row];
     const int32_t length = m_vecRowEnd[row] - head;
-    int32_t column = length;
-    for (int32_t n = 1; n <= length; ++n)
-        if (RichInputMeasure(units.data() + head, n) > x) {
-            column = n - 1;
-            break;
-        }
+    const int32_t column =
+        KEdit::ColumnAtPixel(length, x, [&](int32_t n) { return RichInputMeasure(units.data() + head, n); });
     MoveEditCursor(column, row);
     K_GUARD_END(u"KRichEditorInput::MoveEditCursorInPixel")
 }
@@ -266,17 +251,16 @@ int32_t KRichEditorInput::CheckOnCharLimit(const char16_t* text) const {
     if (!text) return 0;
     if (!text[0]) return 1;
     const int32_t cursor = GetCursorIndex();
-    const char16_t typed = text[0];
-    if (typed == KTextCodes::kItemLetter && CharAt(cursor - 1) == KTextCodes::kCodeMark) return 0;
-    if (typed == KTextCodes::kCodeMark && CharAt(cursor) == KTextCodes::kItemLetter) return 0;
-    if (typed == 8 && CharAt(cursor - 2) == KTextCodes::kCodeMark && CharAt(cursor) == KTextCodes::kItemLetter)
-        return 0;
-    return 1;
+    // Back-space joins the characters on either side of the removed one.
+    if (text[0] == 8)
+        return KTextCodes::FormsCode(CharAt(cursor - 2), CharAt(cursor), KTextCodes::IsItemLetter) ? 0 : 1;
+    const std::u16string_view first(text, 1);
+    return KTextCodes::TypingFormsCode(CharAt(cursor - 1), first, CharAt(cursor), KTextCodes::IsItemLetter) ? 0 : 1;
 }
 
 int32_t KRichEditorInput::CheckOnKeyLimit(uint8_t key) const {
     const int32_t cursor = GetCursorIndex();
-    if (key == 211 && CharAt(cursor - 1) == KTextCodes::kCodeMark && CharAt(cursor + 1) == KTextCodes::kItemLetter)
+    if (key == 211 && KTextCodes::FormsCode(CharAt(cursor - 1), CharAt(cursor + 1), KTextCodes::IsItemLetter))
         return 0;
     return 1;
 }
@@ -310,13 +294,13 @@ int KRichEditorInput::OnChar(const char16_t* text) {
     if (m_nTextLength >= m_nMaxWord) return 1;
     int32_t taken = 0, weight = 0;
     for (const char16_t* p = text; *p; ++p) {
-        const int32_t w = UnitWeight(*p);
+        const int32_t w = KEdit::UnitWeight(*p);
         if (weight + w + m_nTextLength > m_nMaxWord) break;
         // A longer text (a paste, an input-method result) may not form the
         // item code either, inside itself or with the character behind it.
         const char16_t previous = taken > 0 ? p[-1] : CharAt(cursor - 1);
-        if (*p == KTextCodes::kItemLetter && previous == KTextCodes::kCodeMark) break;
-        if (*p == KTextCodes::kCodeMark && p[1] == 0 && CharAt(cursor + taken) == KTextCodes::kItemLetter) break;
+        if (KTextCodes::FormsCode(previous, *p, KTextCodes::IsItemLetter)) break;
+        if (!p[1] && KTextCodes::FormsCode(*p, CharAt(cursor + taken), KTextCodes::IsItemLetter)) break;
         InsertChar(cursor + taken, *p, CharWidth(*p));
         weight += w;
         ++taken;

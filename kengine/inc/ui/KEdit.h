@@ -87,7 +87,22 @@ public:
     int32_t IsInputLocked() const { return m_bLockInput; }
     void MoveEditCursor2End();
     int CheckMinLength();
+    // The region-weighted length: ideographs count 2, in region 2 the kana
+    // too, every other unit 1. The one home of the rule; the rich text input
+    // counts with it as well.
     static int32_t CalculateLength(const KBasicString& text);
+    static int32_t UnitWeight(char16_t unit);
+    static int32_t UnitWeight(char16_t unit, int32_t region);
+    // The column a click at pixel x lands on: the number of characters from
+    // a start whose joined width (widthOf(n) for the first n) does not exceed
+    // x; all `count` when they all fit. Both text inputs place their cursor
+    // with it.
+    template <class WidthOf>
+    static int32_t ColumnAtPixel(int32_t count, int32_t x, WidthOf widthOf) {
+        for (int32_t n = 1; n <= count; ++n)
+            if (widthOf(n) > x) return n - 1;
+        return count < 0 ? 0 : count;
+    }
     static void GetFixLength(KBasicString& text, int32_t limit);
     int32_t CalcTextWidthWithMode(const KBasicString& text);
     // The backslash-code guard: 1 allows the typed text at the cursor, 0

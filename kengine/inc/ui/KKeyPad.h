@@ -92,18 +92,18 @@ public:
     virtual void InitAlphabetKeyPadInfo();
 
 protected:
-    // Where a pad's keys stand: the digit row from digitX at y 17, then the
-    // letters in rows at y 42, 67 and 92, 25 pixels apart (the first row
-    // from firstRowX up to letter firstRowEnd, the second from otherRowX up
-    // to letter secondRowEnd, the third from otherRowX), the back-space key
-    // at (backSpaceX, 92).
-    struct SKeyLayout {
-        const char16_t* backPicture;
-        int32_t digitX, firstRowEnd, secondRowEnd, firstRowX, otherRowX, backSpaceX;
+    // Where a pad's keys stand: the digit row's first key, the first key of
+    // each letter row and how many letters the first two rows hold, and the
+    // back-space key.
+    struct SKeyPadGeometry {
+        const char16_t* m_pBackPicture;
+        int32_t m_nDigitX;
+        int32_t m_nFirstRowX, m_nOtherRowX;
+        int32_t m_nFirstRowLetters, m_nSecondRowLetters;
+        int32_t m_nBackSpaceX;
     };
-    // The key records, the back picture and the keys of the layout, then
-    // KKeyPadBase::InitWindow.
-    void InitKeys(const SKeyLayout& layout);
+    // Fills the key records and adds the keys (the common part of InitWindow).
+    void BuildKeys(const SKeyPadGeometry& geometry);
 };
 
 class KKeyPad_TR : public KKeyPad {

@@ -94,9 +94,8 @@ public:
     uint16_t GetTextLength() const { return uint16_t(m_nTextLength); }
     // The cursor's pixel place inside the window plus (2, 2).
     void GetCursorPixelPos(KPoint& out) const;
-    // The region-weighted length (ideographs, and kana in region 2, count 2).
+    // The region-weighted length: the edit box's rule (KEdit::CalculateLength).
     static int32_t CalculateLength(const KBasicString& text);
-    static int32_t UnitWeight(char16_t unit);
     // The "\I" guards: 1 allows, 0 refuses.
     int32_t CheckOnCharLimit(const char16_t* text) const;
     int32_t CheckOnKeyLimit(uint8_t key) const;

@@ -4,6 +4,7 @@
 // parses them into links; the toolkit's widgets only guard against typing
 // that would make or break one, through this one table.
 #include <cstdint>
+#include <string_view>
 
 // Link kinds of a parsed code; the first six share their numbers with the
 // link sub-commands game windows send (kind << 16 | 1, 2 or 57).
@@ -38,6 +39,31 @@ constexpr bool IsGuardedLetter(char16_t letter) {
     for (const char16_t* p = kGuardedLetters; *p; ++p)
         if (*p == letter) return true;
     return false;
+}
+
+// True when `letter` is the rich text input's guarded letter.
+constexpr bool IsItemLetter(char16_t letter) { return letter == kItemLetter; }
+
+// The guards of the edit box and the rich text input, each with its own set
+// of letters (IsGuardedLetter, IsItemLetter). A unit 0 stands for "no
+// character there" and never forms a code.
+using LetterTest = bool (*)(char16_t);
+
+// True when `left` followed by `right` reads as a code of a guarded letter:
+// the test for two units that an edit would put side by side (typing between
+// them, or removing what stood between them).
+constexpr bool FormsCode(char16_t left, char16_t right, LetterTest isLetter) {
+    return left == kCodeMark && isLetter(right);
+}
+
+// True when `typed`, put between the units `before` and `at`, forms a code
+// at either seam or inside itself.
+constexpr bool TypingFormsCode(char16_t before, std::u16string_view typed, char16_t at, LetterTest isLetter) {
+    if (typed.empty()) return false;
+    if (FormsCode(before, typed.front(), isLetter)) return true;
+    for (size_t i = 1; i < typed.size(); ++i)
+        if (FormsCode(typed[i - 1], typed[i], isLetter)) return true;
+    return FormsCode(typed.back(), at, isLetter);
 }
 
 }  // namespace KTextCodes

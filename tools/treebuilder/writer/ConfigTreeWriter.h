@@ -129,7 +129,8 @@ struct SampleTreeOptions {
     std::filesystem::path dataFolder;
     // The tree's root: Game/, RiriData/, EngineResource/, Archives/ go in it.
     std::filesystem::path outFolder;
-    // 0, or a region with a variants/R<region> folder (3 in the sample set).
+    // 0, or a region with a variants/R<region> folder (1, 2, 3 and 6 in the
+    // sample set).
     int region = 0;
     // Writes the ".INC" forms of System, User and FunctionOption and says so
     // in INIDESC.INI (INIENCRYPTED=TRUE).
