@@ -11,18 +11,27 @@
 //     Reported without a target: the ratio is what the actors cost.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "BenchRatio.h"
 #include "GfxDevice.h"
 #include "LevelWriter.h"
+#include "PackageWriter.h"
+#include "PlatformPath.h"
 #include "PlatformWindow.h"
 #include "actors/KActor.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KEngine.h"
 #include "core/KObject.h"
 #include "render/KD3DInterface.h"
+#include "resources/KResourceKind.h"
+#include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "scene/KFrustum.h"
@@ -128,6 +137,17 @@ struct SceneFrameBenchWorld {
         record.hWnd = window;
         record.nWidth = kSceneFrameW;
         record.nHeight = kSceneFrameH;
+        // The sample tree's packages, so the map's meshes and pictures load.
+        const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("korvans_bench_sceneframe_" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(root / "Game", ec);
+        Platform::SetGameFolder(root / "Game");
+        if (!PackageWriter::WriteSamplePackages(root)) return;
+        CResourceManager* manager = CResourceManager::Instance();
+        manager->Init();
+        for (const SResourceKindDescriptor& row : g_aResourceKinds)
+            manager->SetOpenCallBack(row.m_nKind, row.m_pfnReadRecord);
         auto* grass = new KMatCodeBook;
         grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
         grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
@@ -143,6 +163,12 @@ struct SceneFrameBenchWorld {
         camera->ComputeFurstum();
         SetActiveViewport(camera);
         level->AddKViewport(camera);
+        // Frames until the resources the frame asks for have arrived.
+        for (int i = 0; i < 300; ++i) {
+            Frame(true);
+            manager->ResourceDespatcher();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         ready = true;
     }
 
