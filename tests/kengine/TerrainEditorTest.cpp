@@ -1,6 +1,13 @@
 // The terrain's editor aids: nothing drawn in the client, overlay blocks,
-// marker names, fence tiles, the section-border line and box extents.
+// marker names, fence tiles, the section-border line and box extents, face
+// and vertex lookups, range clipping, merged overlay quads and the editor
+// pass's selection, cursor, point and icon draws.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -29,6 +36,28 @@ protected:
     KObjectSystemScope m_Objects{true};
     KSingletonScope m_Singletons;
     KTerrain* m_pTerrain = nullptr;
+
+    // The walkable grid (32 x 32 cells of 4 units, one per tile here) all 0.
+    void EmptyWalkableGrid() {
+        m_pTerrain->m_vecWalkableGrid.Resize(32 * 32);
+        std::memset(m_pTerrain->m_vecWalkableGrid.GetData(), 0, 32 * 32);
+    }
+    // The summed area of a triangle list in the x-y plane.
+    static float TriangleListArea(const KVector<SOverlayVertex>& list) {
+        float area = 0.0f;
+        for (int32_t i = 0; i + 2 < list.Count(); i += 3) {
+            const SOverlayVertex &a = list[i], &b = list[i + 1], &c = list[i + 2];
+            area += 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        }
+        return area;
+    }
+};
+
+// Restores the editor switch when a test ends.
+struct TerrainEditorSwitch {
+    explicit TerrainEditorSwitch(int32_t on) : m_nPrevious(g_bEditorMode) { g_bEditorMode = on; }
+    ~TerrainEditorSwitch() { g_bEditorMode = m_nPrevious; }
+    int32_t m_nPrevious;
 };
 
 TEST_F(TerrainEditorTest, TheClientDrawsNoOverlayWhateverTheShowSwitches) {
@@ -86,6 +115,255 @@ TEST_F(TerrainEditorTest, BlocksMarkersFencesAndExtents) {
     // The border strip of a 128 x 128 map of 32-unit sections: five rows and five columns.
     m_pTerrain->BuildEditorLine();
     EXPECT_EQ(m_pTerrain->m_vecEditorLine.Count(), 20);
+}
+
+TEST_F(TerrainEditorTest, FaceCornerNumbersPositionsAndVertexCopies) {
+    // 128 x 128 units of 4-unit tiles: 32 tiles a row, 4 x 4 tiles a section.
+    struct Case {
+        int32_t face;
+        uint8_t diagonal;
+        int32_t numbers[3];
+    };
+    for (const Case& c : {Case{0, 0, {2, 3, 0}}, Case{1, 0, {0, 1, 2}}, Case{5, 0, {8, 9, 10}},
+                          Case{4, 1, {10, 11, 9}}, Case{5, 1, {8, 9, 11}}}) {
+        m_pTerrain->GetGridByGlobalIndex(c.face / 2)->byDiagonal = c.diagonal;
+        int32_t numbers[3] = {-1, -1, -1};
+        ASSERT_EQ(m_pTerrain->GetGVertexDataSetFromGFace(c.face, numbers), 1) << c.face;
+        EXPECT_EQ(std::vector<int32_t>(numbers, numbers + 3), std::vector<int32_t>(c.numbers, c.numbers + 3))
+            << "face " << c.face << " diagonal " << int(c.diagonal);
+        m_pTerrain->GetGridByGlobalIndex(c.face / 2)->byDiagonal = 0;
+    }
+    int32_t numbers[3];
+    EXPECT_EQ(m_pTerrain->GetGVertexDataSetFromGFace(-1, numbers), 0);
+    EXPECT_EQ(m_pTerrain->GetGVertexDataSetFromGFace(2 * 32 * 32, numbers), 0);
+
+    // Positions from the sections: face 0 in section (0, 0), face 10 (tile 5)
+    // in section (1, 0), face 65 (tile 32, second face) one tile row up.
+    struct PositionCase {
+        int32_t face;
+        KVector3 p[3];
+    };
+    for (const PositionCase& c :
+         {PositionCase{0, {{-64, -64, 0}, {-60, -64, 0}, {-60, -60, 0}}},
+          PositionCase{10, {{-44, -64, 0}, {-40, -64, 0}, {-40, -60, 0}}},
+          PositionCase{65, {{-60, -56, 0}, {-64, -56, 0}, {-64, -60, 0}}}}) {
+        KVector3 p[3];
+        ASSERT_EQ(m_pTerrain->GetVertexFromGFace(c.face, p), 1) << c.face;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(p[k].x, c.p[k].x) << "face " << c.face << " corner " << k;
+            EXPECT_EQ(p[k].y, c.p[k].y) << "face " << c.face << " corner " << k;
+        }
+    }
+    KVector3 p[3];
+    EXPECT_EQ(m_pTerrain->GetVertexFromGFace(2 * 32 * 32, p), 0);
+
+    // Vertex copies (33 vertices a row): inside a section one, on a border
+    // two, at a section corner four, the map's last vertex one (column 8
+    // becomes 7 with local column 4).
+    struct CopyCase {
+        int32_t vertex;
+        std::vector<std::vector<int32_t>> copies;  // column, row, local index
+    };
+    for (const CopyCase& c : {CopyCase{0, {{0, 0, 0}}}, CopyCase{4, {{1, 0, 0}, {0, 0, 4}}},
+                              CopyCase{4 * 33 + 4, {{1, 1, 0}, {0, 1, 4}, {1, 0, 20}, {0, 0, 24}}},
+                              CopyCase{32 * 33 + 32, {{7, 7, 24}}}, CopyCase{-1, {}}, CopyCase{33 * 33, {}}}) {
+        KVector<KTerrain::SLocalVertex> out;
+        EXPECT_EQ(m_pTerrain->GetLocalVertexIndex(c.vertex, out), int(c.copies.size())) << c.vertex;
+        std::vector<std::vector<int32_t>> got;
+        for (const KTerrain::SLocalVertex& v : out) got.push_back({v.nColumn, v.nRow, v.nIndex});
+        EXPECT_EQ(got, c.copies) << "vertex " << c.vertex;
+    }
+}
+
+TEST_F(TerrainEditorTest, RangeBoxClipsTheTerrainUnderIt) {
+    // A box over no face: -1, nothing collected.
+    KTerrain::SEditorBox away;
+    away.vMin = KVector3{1000, 1000, 0};
+    away.vMax = KVector3{1010, 1010, 5};
+    KVector<SOverlayVertex> out;
+    EXPECT_EQ(m_pTerrain->GetTriangleListByIntersectBoundingBox_WorldVer(away, KRotation{}, out), -1);
+    EXPECT_EQ(out.Count(), 0);
+    EXPECT_EQ(m_pTerrain->m_vecFenceGrid.Count(), 0);
+
+    struct Case {
+        const char* what;
+        KVector3 vMin, vMax;
+        int32_t yaw;
+        float area;
+        std::vector<int32_t> selected;  // tiles wholly inside, sorted
+    };
+    for (const Case& c : {
+             Case{"two by two tiles on the tile lines", {-64, -64, 0}, {-56, -56, 3}, 0, 64.0f, {0, 1, 32, 33}},
+             Case{"one and a half tiles: only the whole one", {-64, -64, 0}, {-58, -58, 3}, 0, 36.0f, {0}},
+             Case{"turned a quarter over the map's corner", {-65, -65, 0}, {-55, -55, 3}, 16384, 81.0f, {0, 1, 32, 33}},
+             // A tile counts once one of its faces lies wholly inside: of the
+             // four around the centre, the two whose inner face stays clear of
+             // the diamond's sides.
+             Case{"turned an eighth in the middle", {-4, -4, 0}, {4, 4, 3}, 8192, 64.0f, {496, 527}},
+         }) {
+        m_pTerrain->ClearSelectGrid(1);
+        out.Resize(0);
+        KTerrain::SEditorBox box;
+        box.vMin = c.vMin;
+        box.vMax = c.vMax;
+        const int count = m_pTerrain->GetTriangleListByIntersectBoundingBox_WorldVer(box, KRotation{0, 0, c.yaw}, out);
+        ASSERT_GT(count, 0) << c.what;
+        EXPECT_EQ(count, out.Count()) << c.what;
+        EXPECT_EQ(count % 3, 0) << c.what;
+        EXPECT_NEAR(TriangleListArea(out), c.area, 0.05f) << c.what;
+        std::vector<int32_t> selected(m_pTerrain->m_vecSelectGrid.begin(), m_pTerrain->m_vecSelectGrid.end());
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.selected) << c.what;
+        // Every selected tile is also a fence tile; the lift and the box's texture frame.
+        for (int32_t tile : selected)
+            EXPECT_NE(std::find(m_pTerrain->m_vecFenceGrid.begin(), m_pTerrain->m_vecFenceGrid.end(), tile),
+                      m_pTerrain->m_vecFenceGrid.end())
+                << c.what;
+        for (const SOverlayVertex& v : out) {
+            EXPECT_FLOAT_EQ(v.z, 1.01f) << c.what;
+            EXPECT_GE(v.u, -1e-4f) << c.what;
+            EXPECT_LE(v.u, 1.0001f) << c.what;
+            EXPECT_GE(v.v, -1e-4f) << c.what;
+            EXPECT_LE(v.v, 1.0001f) << c.what;
+        }
+    }
+    // Unturned, the texture frame follows the box's corners.
+    m_pTerrain->ClearSelectGrid(1);
+    out.Resize(0);
+    KTerrain::SEditorBox box;
+    box.vMin = KVector3{-64, -64, 0};
+    box.vMax = KVector3{-56, -56, 3};
+    m_pTerrain->GetTriangleListByIntersectBoundingBox_WorldVer(box, KRotation{}, out);
+    for (const SOverlayVertex& v : out) {
+        EXPECT_FLOAT_EQ(v.u, (v.x + 64.0f) / 8.0f);
+        EXPECT_FLOAT_EQ(v.v, (v.y + 64.0f) / 8.0f);
+    }
+    // The selected tiles' triangles and their bounds.
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    m_pTerrain->GetSelectGridRange(minX, minY, maxX, maxY);
+    EXPECT_EQ(m_pTerrain->m_vecSelectGridVertex.Count(), 4 * 6);
+    EXPECT_EQ(std::vector<float>({minX, minY, maxX, maxY}), std::vector<float>({-64, -64, -56, -56}));
+    m_pTerrain->ClearSelectGrid(1);
+    EXPECT_EQ(m_pTerrain->m_vecClipTriangle.Count(), 0);
+    EXPECT_EQ(m_pTerrain->m_vecSelectGridVertex.Count(), 0);
+    EXPECT_EQ(m_pTerrain->m_vecSelectGrid.Count(), 0);
+}
+
+TEST_F(TerrainEditorTest, WalkableOverlayMergesCoplanarCellsOfARow) {
+    // Cells 0-3 of row 0 in a line, 5 alone, 31 (row 0's last) and 32 (row
+    // 1's first) not joined across the row end.
+    struct Case {
+        const char* what;
+        float bump;  // height of the vertex at (-56, -64)
+        int32_t vertices;
+    };
+    for (const Case& c : {Case{"flat", 0.0f, 4 * 6}, Case{"a bump splits the run", 3.0f, 7 * 6}}) {
+        ASSERT_EQ(m_pTerrain->InitSections(KBasicString(u"Grass")), 0);
+        KTerrainSection* section = m_pTerrain->GetSection(0, 0);
+        KVector<float> heights;
+        heights.Resize(section->m_vecVertex.Count());
+        for (float& h : heights) h = 0.0f;
+        heights[2] = c.bump;
+        ASSERT_EQ(section->SetHeightField(heights), 1);
+        EmptyWalkableGrid();
+        for (int32_t cell : {0, 1, 2, 3, 5, 31, 32}) m_pTerrain->m_vecWalkableGrid[cell] = 2;
+        SceneTestRenderer renderer;
+        KViewport viewport;
+        m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
+        m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_WALKABLE);
+        m_pTerrain->m_bWalkableOverlayDirty = 1;
+        m_pTerrain->DrawWalkableSector(&viewport);
+        ASSERT_EQ(renderer.Count("SetTerrainWalkableStream"), 1u) << c.what;
+        EXPECT_EQ(renderer.Last("SetTerrainWalkableStream").args[1], double(c.vertices)) << c.what;
+        EXPECT_EQ(renderer.Count("RenderTerrainWalkable"), 1u) << c.what;
+        EXPECT_EQ(m_pTerrain->m_bWalkableOverlayDirty, 0) << c.what;
+        if (c.bump == 0.0f) {
+            // The merged quad spans the four cells, 0.2 above the ground.
+            const SOverlayVertex& far = renderer.m_vecLastWalkableStream[1];
+            EXPECT_EQ(far.x, -48.0f);
+            EXPECT_FLOAT_EQ(far.z, 0.2f);
+        }
+    }
+
+    // A cell whose tile has the other diagonal: its corners start at corner 1.
+    EmptyWalkableGrid();
+    m_pTerrain->m_vecWalkableGrid[40] = 1;
+    m_pTerrain->GetGridByGlobalIndex(40)->byDiagonal = 1;
+    KVector3 corners[4];
+    EXPECT_EQ(m_pTerrain->GetWalkUnableFaceInfo(40, corners), 1);
+    EXPECT_EQ(corners[0].x, -32.0f);  // cell 40: column 8, row 1
+    EXPECT_EQ(corners[0].y, -60.0f);
+    SceneTestRenderer renderer;
+    KViewport viewport;
+    m_pTerrain->UpdateWalkableSectionVB(0, KTerrain::OVERLAY_WALKABLE);
+    m_pTerrain->m_bWalkableOverlayDirty = 1;
+    m_pTerrain->DrawWalkableSector(&viewport);
+    ASSERT_EQ(renderer.m_vecLastWalkableStream.Count(), 6);
+    EXPECT_EQ(renderer.m_vecLastWalkableStream[0].x, -28.0f);
+    EXPECT_EQ(renderer.m_vecLastWalkableStream[0].y, -60.0f);
+}
+
+TEST_F(TerrainEditorTest, EditorPassDrawsSelectionCursorPointsAndIconsOnlyUnderTheSwitch) {
+    EmptyWalkableGrid();
+    m_pTerrain->m_vecSelectGrid.PushBack(0);
+    m_pTerrain->m_vecSelectVertex.PushBack(4 * 33 + 4);  // a section corner: four copies
+    m_pTerrain->m_vecMarkVertex.PushBack(-1);
+    m_pTerrain->m_vecMarkVertex.PushBack(4);  // on a border: only its first copy
+    m_pTerrain->m_vecMarkedGrid.PushBack(5);
+    m_pTerrain->m_nCursorGrid = 7;
+    m_pTerrain->m_bShowWalkUnableFace = 1;
+    m_pTerrain->m_vecWalkUnableFace.PushBack(0);
+    m_pTerrain->m_bShowSelectGrid = 1;
+    ASSERT_EQ(m_pTerrain->GetSelectGridForSelectGrid(0), 0);  // a record with tile 0
+
+    SceneTestRenderer renderer;
+    KViewport viewport;
+    m_pTerrain->Render(&viewport, nullptr, 0);
+    for (const char* draw : {"RenderTerrainSector", "Draw3DPoint", "Draw3DIcon"})
+        EXPECT_EQ(renderer.Count(draw), 0u) << draw << " in the client";
+
+    TerrainEditorSwitch editor(1);
+    m_pTerrain->Render(&viewport, nullptr, 0);
+    // Selected tiles, marked tiles, the cursor tile, then the record: two triangles each.
+    const std::vector<RecordingRenderInterface::Call> sectors = renderer.Calls("RenderTerrainSector");
+    ASSERT_EQ(sectors.size(), 4u);
+    for (const auto& call : sectors) EXPECT_EQ(call.args[0], 6.0);
+    // Four copies of the selected vertex by section parity, then the marked one.
+    std::vector<double> colours;
+    for (const auto& call : renderer.Calls("Draw3DPoint")) colours.push_back(call.args[0]);
+    EXPECT_EQ(colours, std::vector<double>({double(0x8888FFFFu), double(0xFF8888FFu), double(0xFF8888FFu),
+                                            double(0x8888FFFFu), double(0x88FF88FFu)}));
+    const RecordingRenderInterface::Call mark = renderer.Last("Draw3DPoint");
+    EXPECT_FLOAT_EQ(float(mark.args[1]), 0.04f);
+    EXPECT_EQ(std::vector<double>(mark.args.begin() + 3, mark.args.end()), std::vector<double>({-48.0, -64.0, 1.0}));
+    // The non-walkable face icons: one of size 10 at each corner of cell 0.
+    const std::vector<RecordingRenderInterface::Call> icons = renderer.Calls("Draw3DIcon");
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_EQ(icons[2].args, std::vector<double>({-60.0, -60.0, double(0.2f), 10.0}));
+}
+
+TEST_F(TerrainEditorTest, CreatingAndLoadingPrepareOverlaysOnlyForTheEditor) {
+    for (int32_t editorMode : {0, 1}) {
+        TerrainEditorSwitch editor(editorMode);
+        m_pTerrain->m_vecEditorLine.Resize(0);
+        m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
+        m_pTerrain->m_vecSafeGridDirtyBlock.Resize(0);
+        m_pTerrain->m_bWalkableOverlayDirty = 0;
+        m_pTerrain->m_bSafeGridOverlayDirty = 0;
+        // 1024 x 1024: 65,536 walkable cells, four overlay blocks; nine
+        // border lines each way.
+        ASSERT_EQ(m_pTerrain->CreateTerrainData(nullptr, 16, 1024, 1024, KBasicString(u"Grass")), 0);
+        EXPECT_EQ(m_pTerrain->m_vecEditorLine.Count(), editorMode ? 2 * 2 * 9 : 0);
+        EXPECT_EQ(m_pTerrain->m_vecWalkableDirtyBlock.Count(), 0);
+        m_pTerrain->EditorTerrainReady(true);  // the end of a load
+        EXPECT_EQ(m_pTerrain->m_vecWalkableDirtyBlock.Count(), editorMode ? 4 : 0);
+        EXPECT_EQ(m_pTerrain->m_bWalkableOverlayDirty, editorMode);
+        m_pTerrain->m_vecSafeGrid[70000 % 65536] = 1;  // block 0
+        m_pTerrain->m_vecSafeGrid[40000] = 1;          // block 2
+        m_pTerrain->EditorSafeGridReady();
+        EXPECT_EQ(m_pTerrain->m_vecSafeGridDirtyBlock.Count(), editorMode ? 2 : 0);
+        EXPECT_EQ(m_pTerrain->m_bSafeGridOverlayDirty, editorMode);
+    }
 }
 
 }  // namespace

@@ -37,6 +37,44 @@ int SceneTestRenderer::EnableSpecularLight(uint32_t enable) {
 
 void SceneTestRenderer::RenderDepth(KTerrainSection* section) { Record("RenderDepthSection", {}, {}, section); }
 
+int SceneTestRenderer::Draw3DPoint(const KColor* color, const KVector<KVector3>& points, float size, KMaterial* material,
+                                   uint32_t) {
+    std::vector<double> args{SceneTestArgb(color), size, double(points.Count())};
+    if (points.Count() > 0) args.insert(args.end(), {points[0].x, points[0].y, points[0].z});
+    Record("Draw3DPoint", args, {}, material);
+    return 0;
+}
+
+int SceneTestRenderer::Draw3DIcon(void*, float x, float y, float z, float size, KMaterial* material) {
+    Record("Draw3DIcon", {x, y, z, size}, {}, material);
+    return 0;
+}
+
+int SceneTestRenderer::RenderTerrainSector(void*, const KVector<SOverlayVertex>& vertices) {
+    Record("RenderTerrainSector", {double(vertices.Count())});
+    m_vecLastSector = vertices;
+    return 0;
+}
+
+int SceneTestRenderer::RenderTerrainWalkable(void*) {
+    Record("RenderTerrainWalkable", {});
+    return 0;
+}
+
+int SceneTestRenderer::RenderTerrainSafeGrid(void*) {
+    Record("RenderTerrainSafeGrid", {});
+    return 0;
+}
+
+void SceneTestRenderer::SetTerrainWalkableStream(const KVector<SOverlayVertex>& vertices, int32_t slot) {
+    Record("SetTerrainWalkableStream", {double(slot), double(vertices.Count())});
+    m_vecLastWalkableStream = vertices;
+}
+
+void SceneTestRenderer::SetTerrainSafeGridStream(const KVector<SOverlayVertex>& vertices, int32_t slot) {
+    Record("SetTerrainSafeGridStream", {double(slot), double(vertices.Count())});
+}
+
 int SceneTestRenderer::SetStaticStreamBuffer(SStreamBuffer* stream) {
     Record("SetStaticStreamBuffer", {}, {}, stream);
     return 0;

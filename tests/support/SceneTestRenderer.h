@@ -14,6 +14,7 @@
 class SceneTestRenderer : public EngineTestRenderer {
 public:
     using EngineTestRenderer::DrawTile;
+    using EngineTestRenderer::Draw3DIcon;
 
     // Answers.
     int m_nHaveEffect = 0;
@@ -35,6 +36,20 @@ public:
     KRenderTexture* GetMirrorRT(int32_t index) override;
     int EnableSpecularLight(uint32_t enable) override;
     void RenderDepth(KTerrainSection* section) override;
+    // The terrain editor's overlays. Draw3DPoint: colour (A8R8G8B8), size,
+    // point count, then the first point's x, y, z. Draw3DIcon (size form):
+    // x, y, z, size. RenderTerrainSector: vertex count. The two overlay
+    // streams: block, vertex count. The vertices of the last sector and of
+    // the last walkable stream are kept.
+    int Draw3DPoint(const KColor* color, const KVector<KVector3>& points, float size, KMaterial* material,
+                    uint32_t additive) override;
+    int Draw3DIcon(void* viewport, float x, float y, float z, float size, KMaterial* material) override;
+    int RenderTerrainSector(void* ignored, const KVector<SOverlayVertex>& vertices) override;
+    int RenderTerrainWalkable(void* context) override;
+    int RenderTerrainSafeGrid(void* context) override;
+    void SetTerrainWalkableStream(const KVector<SOverlayVertex>& vertices, int32_t slot) override;
+    void SetTerrainSafeGridStream(const KVector<SOverlayVertex>& vertices, int32_t slot) override;
+    KVector<SOverlayVertex> m_vecLastSector, m_vecLastWalkableStream;
     int SetStaticStreamBuffer(SStreamBuffer* stream) override;
     // type, base vertex, lowest index, vertex span, first index, primitives
     int DrawPrimitiveIB(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,

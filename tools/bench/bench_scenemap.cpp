@@ -3,14 +3,37 @@
 //     (cells pruned by the frustum before any actor is looked at) against
 //     testing every actor against the frustum with the same per-actor
 //     tests (distance, then sphere). Target: at least 5 times faster.
+//   - One frame of the sample map (LevelWriter::FillSampleLevel: 512 x 512
+//     terrain, sky, weather, its actors) on the renderer over the null
+//     graphics device: GenerateSceneNode, then KSceneMap::RenderScene,
+//     against the same frame with the scene map's actor lists emptied
+//     between the two (terrain, sky and the rest of the frame alone).
+//     Reported without a target: the ratio is what the actors cost.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "BenchRatio.h"
+#include "GfxDevice.h"
+#include "LevelWriter.h"
+#include "PackageWriter.h"
+#include "PlatformPath.h"
+#include "PlatformWindow.h"
 #include "actors/KActor.h"
+#include "core/ClassPropertiesRiri.h"
+#include "core/KEngine.h"
 #include "core/KObject.h"
+#include "render/KD3DInterface.h"
+#include "resources/KResourceKind.h"
+#include "resources/ResourceManager.h"
+#include "scene/KLevel.h"
+#include "scene/TerrainMaterialRiri.h"
 #include "scene/KFrustum.h"
 #include "scene/KOctree.h"
 #include "scene/KSceneMap.h"
@@ -82,8 +105,118 @@ void Frustum_EveryActor(benchmark::State& state) {
 }
 BENCHMARK(Frustum_EveryActor);
 
+constexpr int32_t kSceneFrameW = 640, kSceneFrameH = 480;
+
+// The sample level drawn by the renderer over the null device.
+struct SceneFrameBenchWorld {
+    Platform::Window* window = nullptr;
+    KD3DInterface* renderer = nullptr;
+    KWindowRecord record;
+    KLevel* level = nullptr;
+    KViewport* camera = nullptr;
+    bool ready = false;
+
+    SceneFrameBenchWorld() {
+        KObject::SystemStaticInit();
+        CClassPropertiesRiri::Instance()->Init();
+        if (!g_pKEngine) g_pKEngine = new KEngine();
+        if (!Platform::InitVideo()) return;
+        Platform::WindowDesc desc;
+        desc.title = u"bench_scenemap";
+        desc.width = kSceneFrameW;
+        desc.height = kSceneFrameH;
+        window = Platform::Window::Create(desc);
+        if (!window) return;
+        renderer = new KD3DInterface();
+        renderer->SetSystemFactory([]() { return Platform::GfxSystem::Create(Platform::GfxBackend::Null); });
+        g_KRenderInterface = renderer;
+        if (renderer->InitD3D() != 0 ||
+            renderer->BuildPresentParamsFromSettings(window, 0, kSceneFrameW, kSceneFrameH) ||
+            renderer->CreateDevice() != 0 || renderer->LoadResource() != 0 || renderer->BuildResource() != 0)
+            return;
+        record.hWnd = window;
+        record.nWidth = kSceneFrameW;
+        record.nHeight = kSceneFrameH;
+        // The sample tree's packages, so the map's meshes and pictures load.
+        const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("korvans_bench_sceneframe_" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(root / "Game", ec);
+        Platform::SetGameFolder(root / "Game");
+        if (!PackageWriter::WriteSamplePackages(root)) return;
+        CResourceManager* manager = CResourceManager::Instance();
+        manager->Init();
+        for (const SResourceKindDescriptor& row : g_aResourceKinds)
+            manager->SetOpenCallBack(row.m_nKind, row.m_pfnReadRecord);
+        auto* grass = new KMatCodeBook;
+        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
+        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+        grass->A.Element = u"Grass";
+        grass->A.Group = u"Ground";
+        CTerrainMaterialRiri::Instance()->AddTexture(grass);
+        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        g_pActiveLevel = level;
+        if (LevelWriter::FillSampleLevel(level) != 0) return;
+        camera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        camera->SetWindowRecord(record);
+        camera->SetCamera(KVector3{-160.0f, -160.0f, 120.0f}, KVector3{0.0f, 0.0f, 0.0f}, KVector3{0.0f, 0.0f, 1.0f});
+        camera->ComputeFurstum();
+        SetActiveViewport(camera);
+        level->AddKViewport(camera);
+        // Frames until the resources the frame asks for have arrived.
+        for (int i = 0; i < 300; ++i) {
+            Frame(true);
+            manager->ResourceDespatcher();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ready = true;
+    }
+
+    // One frame; without actors the scene map's lists are emptied before the draw.
+    size_t Frame(bool actors) {
+        KSceneMap* scene = level->m_pSceneMap;
+        scene->GenerateSceneNode(&level->m_Octree, camera);
+        const size_t listed = scene->m_vecOpaque.size() + scene->m_vecPostRender.size() +
+                              size_t(scene->m_vecpAlphaActor.Count());
+        if (!actors) {
+            scene->m_vecOpaque.clear();
+            scene->m_vecPostRender.clear();
+            scene->ClearAlphaActors();
+            scene->m_vecpSkelActor.Resize(0);
+            scene->m_vecpWaterActor.Resize(0);
+        }
+        scene->RenderScene(level);
+        return listed;
+    }
+};
+
+SceneFrameBenchWorld& SceneFrameWorld() {
+    static SceneFrameBenchWorld* world = new SceneFrameBenchWorld();
+    return *world;
+}
+
+void SceneFrames(benchmark::State& state, bool actors) {
+    SceneFrameBenchWorld& w = SceneFrameWorld();
+    if (!w.ready) {
+        state.SkipWithError("no null device or no sample level");
+        return;
+    }
+    size_t listed = 0;
+    for (auto _ : state) listed = w.Frame(actors);
+    state.counters["listed_actors"] = double(listed);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void SceneMap_RenderSceneSample(benchmark::State& state) { SceneFrames(state, true); }
+BENCHMARK(SceneMap_RenderSceneSample)->Unit(benchmark::kMicrosecond);
+
+void SceneMap_RenderSceneNoActors(benchmark::State& state) { SceneFrames(state, false); }
+BENCHMARK(SceneMap_RenderSceneNoActors)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"SceneMap_GenerateSceneNode", "Frustum_EveryActor", 5.0}});
+    return KBenchRatioMain(argc, argv,
+                           {{"SceneMap_GenerateSceneNode", "Frustum_EveryActor", 5.0},
+                            {"SceneMap_RenderSceneSample", "SceneMap_RenderSceneNoActors", 0.0}});
 }

@@ -125,6 +125,7 @@ int KTerrain::CreateTerrainData(KObject*, int32_t tileSize, int32_t width, int32
     if (SetTerrainSize(width, height, tileSize) != 0) return -1;
     if (InitTerrainSection(elementName) != 0) return -1;
     BuildTerrainSectionVertexNormal();
+    EditorTerrainReady(false);
     return 0;
     K_GUARD_END(u"KTerrain::CreateTerrainData")
 }

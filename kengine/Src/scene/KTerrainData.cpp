@@ -82,8 +82,14 @@ void KTerrain::Render(KViewport* viewport, CLightManager* lights, int32_t pass) 
     const bool fog = level && level->m_pWeatherController && level->m_pWeatherController->GetFogSwitch() != 0;
     if (g_KRenderInterface) g_KRenderInterface->SetTransform(256, &viewport->m_matWorld);
     for (KTerrainSection& section : m_Sections) {
+        if (g_bEditorMode) {
+            // The editor reshapes sections: their spheres follow the boxes
+            // every frame, and only the frustum decides.
+            section.m_vSphereCentre = (section.m_vBox1 + section.m_vBox2) * 0.5f;
+            section.m_fSphereRadius = (section.m_vBox1 - section.m_vSphereCentre).Length();
+        }
         const KVector3 d = section.m_vSphereCentre - viewport->m_Pos;
-        if (fog && std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) - section.m_fSphereRadius >= kTerrainFogCullDistance)
+        if (fog && !g_bEditorMode && std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) - section.m_fSphereRadius >= kTerrainFogCullDistance)
             continue;
         if (!viewport->m_Frustum.CheckSphere(section.m_vSphereCentre.x, section.m_vSphereCentre.y,
                                              section.m_vSphereCentre.z, section.m_fSphereRadius))
@@ -211,6 +217,7 @@ int KTerrain::LoadSafeGridServerData(const KBasicString& mapName) {
                                             got, count);
         ZeroGrid(m_vecSafeGrid, count);
     }
+    EditorSafeGridReady();
     return 0;
     K_GUARD_END(u"KTerrain::LoadSafeGridServerData")
 }
@@ -279,6 +286,7 @@ int KTerrain::CreateTerrainDataFromHeightMap(KObject* level, const KBasicString&
             m_Sections[s * kSectionsPerSide + c].SetHeightField(heights);
         }
     BuildTerrainSectionVertexNormal();
+    EditorTerrainReady(false);
     return 0;
     K_GUARD_END(u"KTerrain::CreateTerrainDataFromHeightMap")
 }

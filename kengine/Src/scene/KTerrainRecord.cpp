@@ -107,6 +107,7 @@ int KTerrain::LoadTerrainData(CKArchive* archive, int32_t width, int32_t height)
         return TerrainRecordRefuse(u"the rough walkable grid is cut short");
     for (KTerrainSection& section : m_Sections) section.ReBuildSectionRenderInfo();
     TerrainRecordPresent();
+    EditorTerrainReady(true);
     return 0;
     K_GUARD_END(u"KTerrain::LoadTerrainData")
 }

@@ -261,9 +261,71 @@ public:
     void DrawEditorPass(KViewport* viewport);
     void DrawWalkableSector(KViewport* viewport);
     void DrawSafeGrid(KViewport* viewport);
-    // The four ground corners of a walkable cell (0.2 above the ground).
+    // The four ground corners of a walkable cell (0.2 above the ground),
+    // in the order (x0, y0), (x0 + 4, y0), (x0 + 4, y0 + 4), (x0, y0 + 4):
+    // the diagonal flag of the tile's cell record (0 off the map or the
+    // tiles; the corners are left untouched off the map).
     int GetWalkUnableFaceInfo(int32_t index, KVector3 corners[4]);
     void DestroyEditorData();
+    // The editor's part of loading (loaded set) or creating a terrain: the
+    // border line, and after a load every walkable block marked dirty.
+    // Nothing without the editor switch.
+    void EditorTerrainReady(bool loaded);
+    // The editor's part of loading a safe grid: the blocks holding safe
+    // cells marked dirty. Nothing without the editor switch.
+    void EditorSafeGridReady();
+
+    // ---- face and vertex lookups ----
+    // One section copy of a global vertex (W/g + 1 columns, H/g + 1 rows).
+    struct SLocalVertex {
+        int32_t nColumn = 0, nRow = 0, nIndex = 0;
+    };
+    // Corner numbers (four per tile, tile t owns 4t .. 4t + 3) of global
+    // face f, by the diagonal flag of the tile's cell record. 1, or 0 (out
+    // untouched) for a face off the tiles.
+    int GetGVertexDataSetFromGFace(int32_t face, int32_t outNumbers[3]);
+    // The three corner positions of global face f from its section's face
+    // and vertex lists. 1, or 0 for a face off the tiles or a section
+    // without it.
+    int GetVertexFromGFace(int32_t face, KVector3 outPositions[3]);
+    // Every section copy of global vertex v (its own section first, then
+    // the neighbours sharing it on a border). The count; 0 off the grid.
+    int GetLocalVertexIndex(int32_t vertex, KVector<SLocalVertex>& out);
+    // Appends the two triangles of a tile (six vertices, u and v 0 or 1 by
+    // corner). 1, or 0 for a tile off the terrain.
+    int AppendTileTriangles(int32_t tile, KVector<SOverlayVertex>& out);
+
+    // ---- selection and range clipping ----
+    // Triangles of the selected tiles into m_vecSelectGridVertex; every
+    // vertex widens the 2-D bounds the caller preset.
+    void GetSelectGridRange(float& minX, float& minY, float& maxX, float& maxY);
+    // Global faces of every section whose outline meets the quadrilateral.
+    int GetInterSectionFaceBy2DBoundingBox(KVector<int32_t>& outFaces, const KVector<KVector2>& quad);
+    // The terrain under a range box turned by its rotation about its centre:
+    // the faces' tiles go to m_vecFenceGrid, the tiles wholly inside to
+    // m_vecSelectGrid (once each), and the clipped triangles into outVertex
+    // as a triangle list (three vertices each) of (x, y, z + 1.01, u, v),
+    // u and v the place in the box's own frame over its x and y extents.
+    // The box's extents are set (SetBoxExtent). The vertex count, or -1 when
+    // no face lies under the box (or the box has no area).
+    int GetTriangleListByIntersectBoundingBox_WorldVer(SEditorBox& box, const KRotation& rotation,
+                                                       KVector<SOverlayVertex>& outVertex);
+    // Clips the faces against the four sides of the quadrilateral; the
+    // result is m_vecClipTriangle.
+    void ClippingFaceAndVertexByRectangle(const KVector<int32_t>& faces, const KVector2 corners[4]);
+    // Adds a face's triangle with its three corners (positions and numbers).
+    void AddTriangleAndVertex(int32_t face);
+    // Signed distances of every work vertex to the vertical plane through
+    // from and to, positive on the side of inside.
+    void TriangleAndVertexClipConfiguration(const KVector2& from, const KVector2& to, const KVector2& inside);
+    // One triangle against the distances: kept, dropped, or its inside part
+    // (one or two triangles, cut corners numbered kClipCutNumber) appended
+    // to m_vecClipNextTriangle.
+    void ClipTriangleAndVertex(int32_t a, int32_t b, int32_t c);
+
+    // ---- editor drawing ----
+    void DrawTempInfo(KViewport* viewport);
+    void DrawTerrainEditorInfo(KViewport* viewport);
 
     uint8_t m_bShowSelectGrid = 0;
     uint8_t m_bShowEditorLine = 0;
@@ -275,6 +337,18 @@ public:
     KVector<int32_t> m_vecFenceGrid, m_vecSelectGrid, m_vecSelectVertex, m_vecWalkUnableFace;
     int32_t m_nCursorGrid = -1;
     KVector<SSelectInfo*> m_vecSelectInfo;  // owned
+    KVector<SOverlayVertex> m_vecSelectGridVertex, m_vecCursorGridVertex, m_vecMarkedGridVertex;
+    KVector<int32_t> m_vecMarkVertex;  // -1 entries skipped
+    // Clipping work lists: the faces, the work vertices (position, number,
+    // distance to the current side), the triangles before and after a side
+    // (vertex-index triples) and the clipped triangles.
+    static constexpr int32_t kClipCutNumber = -99;
+    KVector<int32_t> m_vecClipFace;
+    KVector<KVector3> m_vecClipVertex;
+    KVector<int32_t> m_vecClipVertexNumber;
+    KVector<float> m_vecClipDistance;
+    KVector<int32_t> m_vecClipNextTriangle;
+    KVector<int32_t> m_vecClipTriangle;
 
 private:
     // The walkable index of (column, row), -1 off the map.
