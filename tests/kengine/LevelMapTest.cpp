@@ -19,6 +19,7 @@
 #include "LevelWriter.h"
 #include "PackageWriter.h"
 #include "TerrainWriter.h"
+#include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
 #include "core/KEngine.h"
@@ -160,17 +161,18 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
     EXPECT_EQ(m_Tree.Read("ServerData/Walkable/S000R000-map.dat").size(), 24u + size_t(columns * columns) * 3);
 
-    // Thirteen actors: two plain, three triggers with two targets each, the
-    // sound and the emitter.
+    // Sixteen actors: two plain, three triggers with two targets each, the
+    // sound, the emitter, and the box, the post-render box and the water.
     const KVector<KActor*> actors = m_pLevel->GetActorList();
-    ASSERT_EQ(actors.Count(), 13);
-    int timers = 0, areas = 0, sounds = 0, emitters = 0;
+    ASSERT_EQ(actors.Count(), 16);
+    int timers = 0, areas = 0, sounds = 0, emitters = 0, meshes = 0;
     for (KActor* a : actors) {
         EXPECT_EQ(a->m_bInOctree, 1);
         EXPECT_EQ(a->m_pLevel, m_pLevel);
         if (a->IsKindOf(KRUNTIME_CLASS(KTimerTriggerActor))) ++timers;
         if (a->IsKindOf(KRUNTIME_CLASS(KAreaTriggerActor))) ++areas;
         if (a->IsKindOf(KRUNTIME_CLASS(KAudioActor))) ++sounds;
+        if (a->IsKindOf(KRUNTIME_CLASS(KStaticMeshActor))) ++meshes;
         if (a->IsKindOf(KRUNTIME_CLASS(KEmitterActor))) {
             ++emitters;
             EXPECT_EQ(static_cast<KEmitterActor*>(a)->m_strPackageName,
@@ -188,6 +190,9 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(areas, 1);
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(emitters, 1);
+    EXPECT_EQ(meshes, 3);
+    ASSERT_NE(m_pLevel->FindKActorByName(KBasicString(LevelWriter::kSamplePostRenderName)), nullptr);
+    EXPECT_EQ(m_pLevel->FindKActorByName(KBasicString(LevelWriter::kSamplePostRenderName))->m_bIsPostRender, 1);
     EXPECT_EQ(m_pLevel->m_vecpTriggerActor.Count(), 6);
     auto* sound = static_cast<KAudioActor*>(m_pLevel->FindKActorByName(KBasicString(u"KAudioActor0")));
     ASSERT_NE(sound, nullptr);
@@ -224,7 +229,12 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     EXPECT_EQ(map[20] | map[21] << 8, 5000);  // the map's revision
     EXPECT_EQ(m_Tree.Read("RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat"), GameTreeWriter::SampleSafeGrid());
     ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
-    EXPECT_EQ(m_pLevel->GetActorList().Count(), 13);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 16);
+    // The hole cells keep the hole's paint index (3, the code book's last).
+    int32_t holeSlots = 0;
+    for (const KTerrainSection& section : m_pLevel->m_pTerrain->m_Sections)
+        for (uint16_t paint : section.m_vecwSlotPaint) holeSlots += paint == 3 ? 1 : 0;
+    EXPECT_EQ(holeSlots, 1);
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 128);
     const KVector<uint8_t>& safe = m_pLevel->m_pTerrain->m_vecSafeGrid;
     EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
