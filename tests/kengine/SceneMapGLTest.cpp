@@ -129,6 +129,11 @@ TEST_F(SceneMapGLTest, WithTheLevelLightAtNoonTheSkyDomeFillsTheSkyAboveTheTerra
     EXPECT_NE(top, 0x7F7F7Fu) << std::hex << top;  // the dome, not the clear
     EXPECT_NE(bottom, 0x7F7F7Fu) << std::hex << bottom;
     EXPECT_NE(top, bottom) << std::hex << top;
+    // Without its domes the sky shows the clear again; the terrain stays.
+    sky->m_bUseStar = sky->m_bUseAtmosphere = 0;
+    const std::vector<uint32_t> bare = Frame();
+    EXPECT_EQ(Rgb(bare, kMiddle, kTop), 0x7F7F7Fu) << std::hex << Rgb(bare, kMiddle, kTop);
+    EXPECT_EQ(Rgb(bare, kMiddle, kBottom), bottom);
 }
 
 TEST_F(SceneMapGLTest, TheGlowEffectChangesTheFrame) {

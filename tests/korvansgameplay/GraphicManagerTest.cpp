@@ -49,14 +49,15 @@ TEST_F(GraphicManagerTest, ShaderSelectsGlowOrNoneAndTheResultIsTheEffectFlag) {
         {u"0", 0, u"NONE", 0},
         {u"0", 1, u"NONE", 1},  // whatever the renderer answers
     };
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+        const Case& c = cases[i];
         Set(u"SHADER", c.shader);
         m_Renderer.m_nSetEffectResult = c.setResult;
         m_Engine.m_bEffect = 1 - c.flag;
         ASSERT_EQ(m_pManager->ApplySettings(), 0);
         ASSERT_GT(m_Renderer.Count("SetCurrentEffect"), 0u);
-        EXPECT_EQ(m_Renderer.Last("SetCurrentEffect").text, c.effect) << c.shader;
-        EXPECT_EQ(m_Engine.m_bEffect, c.flag) << c.shader;
+        EXPECT_EQ(m_Renderer.Last("SetCurrentEffect").text, c.effect) << "case " << i;
+        EXPECT_EQ(m_Engine.m_bEffect, c.flag) << "case " << i;
     }
 }
 
