@@ -15,7 +15,9 @@
 #include "engine/KGamePlayEngine.h"
 #include "core/KMemory.h"
 #include "audio/KSoundSystem.h"
+#include "options/KGraphicManager.h"
 #include "options/KOrvansInputMapper.h"
+#include "particles/EmitterManager.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr const char16_t* kTitle = u"Orvans";
 // How long the scene runs, in seconds of the frame timer.
 constexpr double kSceneSeconds = 4.5;
+// The sample tree's particle package shown over the user interface.
+constexpr const char16_t* kPostUIEffect = u"EMITTER5000.FOUNTAIN";
 // The board's phases: in, hold, out.
 constexpr float kBoardIn = 0.5f, kBoardHold = 1.0f, kBoardOut = 2.0f;
 
@@ -71,6 +75,10 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
         active->AddKViewport(&viewport);
         // Until a player exists the camera looks over the map's centre.
         viewport.SetCamera(KVector3{0.0f, 0.0f, 20.0f}, KRotation{0, -2500, 8192}, 260.0f);
+        // An effect over the user interface, near the top right corner.
+        if (!CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kPostUIEffect), 1, 2, 0.0f, 120.0f,
+                                                                  120.0f, 0.0f, false, false))
+            Log()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
     }
 
     CTransitionManager* transitions = CTransitionManager::Instance();
@@ -121,6 +129,9 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport) {
     viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
     if (!viewport) return Fatal(u"The camera (KViewport) could not be created.\n");
     if (ConstructWindow(engine, viewport) != 0) return WindowFailure();
+    // The option file's quality switches (the glow effect among them).
+    if (KGraphicManager::Instance()->ApplySettings() != 0)
+        return Fatal(u"KGraphicManager::Instance()->ApplySettings() ERROR!!!ERROR!!!ERROR!!!\n");
     // Sound: no device is not a failure (the game runs silent); a missing
     // music program table is.
     if (engine->InitSoundInterface(new KD3DSoundInterface(), reinterpret_cast<uintptr_t>(engine->m_hMainWindow)) != 0)

@@ -76,13 +76,15 @@ TEST_F(KEngineStartTest, InitEngineRunsItsStepsInOrderAndShutsDownInOrder) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(registry->m_vecManagers[int32_t(i)], expected[i]) << i;
     EXPECT_EQ(CResourceManager::Instance()->m_nTickType, MANAGER_TICK_1S);
     EXPECT_EQ(CResourceManager::Instance()->m_dwInterval, 5u);
-    // The sample code book: its three books with their atlases, and the footsteps.
+    // The sample code book: its four books (the hole last) with their
+    // atlases, and the footsteps.
     const CTerrainMaterialRiri* codeBook = CTerrainMaterialRiri::Instance();
-    EXPECT_EQ(codeBook->m_vecpCodeBook.Count(), 3);
+    EXPECT_EQ(codeBook->m_vecpCodeBook.Count(), 4);
     EXPECT_EQ(codeBook->m_nCodeBookFileVersion, 5000);
-    ASSERT_EQ(codeBook->m_vecstrPaintMaterialPkgName.Count(), 3);
+    ASSERT_EQ(codeBook->m_vecstrPaintMaterialPkgName.Count(), 4);
+    EXPECT_TRUE(codeBook->m_vecstrPaintMaterialPkgName[3] == u"TERRAIN.000");
     EXPECT_TRUE(codeBook->m_vecstrPaintMaterialPkgName[2] == u"TERRAIN.GRASSSAND");
-    ASSERT_EQ(codeBook->m_vecstrFootstepPkgName.Count(), 3);
+    ASSERT_EQ(codeBook->m_vecstrFootstepPkgName.Count(), 4);  // the hole has none
     EXPECT_TRUE(codeBook->m_vecstrFootstepPkgName[2] == u"FFX001.003");
 
     // The game folder is the resolver's base; the working folder is untouched.

@@ -44,7 +44,7 @@ protected:
         m_pPrevious = g_pActiveLevel;
         g_pActiveLevel = m_pLevel;
         CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
-        // Paint 0 marks holes; the ground is painted with the second entry.
+        // The ground is painted with the second entry (paint 1).
         KMatCodeBook* hole = new KMatCodeBook;
         hole->m_ResName.SetResName(KBasicString(u"TERRAIN.HOLE"));
         hole->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;

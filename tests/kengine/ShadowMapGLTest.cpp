@@ -58,7 +58,7 @@ TEST(ShadowMapGL, TheGroundUnderACasterIsDarkerAndAFrameWithoutCastersProjectsNo
     ASSERT_TRUE(gl.Ready()) << gl.Why();
     KSingletonScope singletons;
     CTerrainMaterialRiri* book = singletons.Fresh<CTerrainMaterialRiri>();
-    // Paint 0 marks holes; the ground is painted with the second entry.
+    // The ground is painted with the second entry (paint 1).
     KMatCodeBook* hole = new KMatCodeBook;
     hole->m_ResName.SetResName(KBasicString(u"TERRAIN.HOLE"));
     hole->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;

@@ -86,11 +86,13 @@ TEST_F(CodeBookTest, PlainAndCompressedFilesGiveTheSameRegistry) {
     EXPECT_EQ(CodeBookSnapshot(*m_pBook), plain);
 
     const CTerrainMaterialRiri& b = *m_pBook;
-    ASSERT_EQ(b.m_vecstrPaintMaterialPkgName.Count(), 3);
+    ASSERT_EQ(b.m_vecstrPaintMaterialPkgName.Count(), 4);
     EXPECT_TRUE(b.m_vecstrPaintMaterialPkgName[1] == u"TERRAIN.ROCK");
-    ASSERT_EQ(b.m_vecstrElementName.Count(), 3);  // Grass, Sand, Rock
+    EXPECT_TRUE(b.m_vecstrPaintMaterialPkgName[3] == u"TERRAIN.000");  // the hole, appended
+    ASSERT_EQ(b.m_vecstrElementName.Count(), 4);  // Grass, Sand, Rock, Hole
     EXPECT_TRUE(b.m_vecstrElementName[2] == u"Rock");
-    ASSERT_EQ(b.m_vecstrGroupName.Count(), 2);
+    EXPECT_EQ(m_pBook->GetMaterialIndexID(KBasicString(u"Hole")), 3);
+    ASSERT_EQ(b.m_vecstrGroupName.Count(), 3);
     EXPECT_EQ(b.m_vecoGroupElement[1]->m_vecnElement.Count(), 2);  // Dry: Sand and Rock
     EXPECT_EQ(b.m_vecpCodeBook[1]->m_nReserved, 0);                 // read and dropped
     EXPECT_EQ(b.m_vecpCodeBook[1]->m_vecExtra[0].v[3], 4u);
@@ -108,7 +110,7 @@ TEST_F(CodeBookTest, PlainAndCompressedFilesGiveTheSameRegistry) {
     KMaterial* rock = m_pBook->GetMaterialbyEleID(2);
     ASSERT_NE(rock, nullptr);
     EXPECT_TRUE(rock->GetFullName() == u"TERRAIN.ROCK");
-    EXPECT_EQ(m_pBook->GetMaterialbyEleID(3), nullptr);
+    EXPECT_EQ(m_pBook->GetMaterialbyEleID(4), nullptr);
 }
 
 TEST_F(CodeBookTest, EveryCodeHasTheAtlasCornersOfItsTileRowAndRotation) {
@@ -127,11 +129,14 @@ TEST_F(CodeBookTest, EveryCodeHasTheAtlasCornersOfItsTileRowAndRotation) {
                 EXPECT_FLOAT_EQ(c->uv[k][0], float(base[from][0])) << CodeBookNarrow(c->strCode) << " corner " << k;
                 EXPECT_FLOAT_EQ(c->uv[k][1], float(base[from][1])) << CodeBookNarrow(c->strCode) << " corner " << k;
             }
-            EXPECT_EQ(c->wOrdinal, 0);
+            // The hole book, like the rock book, names no B element: its
+            // code of the missing element repeats the rock book's key.
+            const bool repeated = c->wCodeBook == 3 && c->strCode == u"0-990-990-990-99";
+            EXPECT_EQ(c->wOrdinal, repeated ? 1 : 0) << CodeBookNarrow(c->strCode) << " book " << c->wCodeBook;
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 + 2 + 14);
+    EXPECT_EQ(checked, 2 + 2 + 14 + 2);
     // Row 4 spans v -0.25 .. 0 before the inset.
     const SGridTVertexCode* row4 = m_pBook->m_vecpCodeBook[2]->m_vecpCode[10];
     EXPECT_EQ(row4->wRow, 4);
@@ -174,11 +179,11 @@ TEST_F(CodeBookTest, MissingAtlasesDuplicatesAndRepeatedFilesKeepTheListsAligned
     books.push_back(again);  // the same atlas as book 0
     ASSERT_EQ(Load(GameTreeWriter::BuildCodeBookFile(5000, GameTreeWriter::CodeBookBody(books))), 0);
     const CTerrainMaterialRiri& b = *m_pBook;
-    ASSERT_EQ(b.m_vecstrPaintMaterialPkgName.Count(), 4);
+    ASSERT_EQ(b.m_vecstrPaintMaterialPkgName.Count(), 5);
     EXPECT_TRUE(b.m_vecstrPaintMaterialPkgName[1] == u"SYS.005");
-    EXPECT_EQ(b.m_vecpPaintMaterial.Count(), 4);
-    EXPECT_EQ(b.m_vecoBlendElement.Count(), 4);
-    EXPECT_EQ(b.m_vecpCodeBook.Count(), 4);
+    EXPECT_EQ(b.m_vecpPaintMaterial.Count(), 5);
+    EXPECT_EQ(b.m_vecoBlendElement.Count(), 5);
+    EXPECT_EQ(b.m_vecpCodeBook.Count(), 5);
     EXPECT_EQ(m_pBook->GetElementIndexID(KBasicString(u"Other")), CTerrainMaterialRiri::kNoElement);
     EXPECT_EQ(b.m_vecoBlendElement[3]->A.Element == u"Grass", true);  // the double book, index 3
     const std::string before = CodeBookSnapshot(b);
@@ -246,8 +251,9 @@ TEST_F(CodeBookTest, FootstepsNameTheEffectOfEachElement) {
                                                  u"Sand\tFS_SAND"));
     KLogCapture log;
     m_pBook->LoadFootstepData();
-    ASSERT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), 3);
+    ASSERT_EQ(m_pBook->m_vecstrFootstepPkgName.Count(), 4);  // Grass, Sand, Rock, Hole
     EXPECT_TRUE(m_pBook->m_vecstrFootstepPkgName[0] == u"FS_GRASS");
+    EXPECT_TRUE(m_pBook->m_vecstrFootstepPkgName[3].IsEmpty());      // no line for the hole
     EXPECT_TRUE(m_pBook->m_vecstrFootstepPkgName[1] == u"FS_SAND");  // the last line, without its line feed
     EXPECT_TRUE(m_pBook->m_vecstrFootstepPkgName[2].IsEmpty());      // three tokens: ignored
     EXPECT_EQ(log.Count(u"CTerrainMaterialRiri::LoadFootstepData() Error! Lava not exist!"), 1u);

@@ -8,6 +8,7 @@
 #include "PackageWriter.h"
 #include "TerrainWriter.h"
 #include "PlatformPath.h"
+#include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
 #include "core/ClassPropertiesRiri.h"
@@ -15,9 +16,12 @@
 #include "core/KObject.h"
 #include "files/KSystemConfig.h"
 #include "particles/KEmitterActor.h"
+#include "resources/KMaterial.h"
 #include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/KSkyBox.h"
+#include "scene/KTerrain.h"
+#include "scene/KTerrainSection.h"
 #include "scene/TerrainMaterialRiri.h"
 
 namespace LevelWriter {
@@ -42,6 +46,52 @@ void SampleLevelTargets(KLevelBase* level, KActor* trigger, float x, float y) {
         data->m_pTargetActor = target;
         trigger->m_vecpTriggerActorData.PushBack(data);
     }
+}
+
+// Paints the terrain cell under (x, y) with a paint material: the cell (and
+// its render entries) takes the section's slot of that paint, a new slot
+// when the section has none yet. False when no section holds the point.
+bool SampleLevelPaintCell(KTerrain* terrain, float x, float y, uint16_t paint) {
+    for (KTerrainSection& section : terrain->m_Sections) {
+        const int32_t step = section.m_nStep;
+        if (step <= 0 || x < float(section.m_nOriginX) || y < float(section.m_nOriginY) ||
+            x >= float(section.m_nOriginX + section.m_nWidth) || y >= float(section.m_nOriginY + section.m_nHeight))
+            continue;
+        const int32_t column = int32_t(x - float(section.m_nOriginX)) / step;
+        const int32_t row = int32_t(y - float(section.m_nOriginY)) / step;
+        const int32_t cell = row * section.CellsPerRow() + column;
+        if (cell < 0 || cell >= section.m_vecCell.Count()) return false;
+        int32_t slot = 0;
+        while (slot < section.m_vecwSlotPaint.Count() && section.m_vecwSlotPaint[slot] != paint) ++slot;
+        if (slot == section.m_vecwSlotPaint.Count()) {
+            section.m_vecwSlotPaint.PushBack(paint);
+            KMaterialProperity* material = CreateMaterialProperity();
+            if (material) material->SetFullPkgName(CTerrainMaterialRiri::Instance()->GetTerrainMaterialName(paint));
+            section.m_vecpSlotMaterial.PushBack(material);
+        }
+        section.m_vecCell[cell].nSlot = slot;
+        for (STerrainRenderEntry& entry : section.m_vecRenderList)
+            if (entry.nCell == cell) entry.nSlot = slot;
+        section.ReBuildSectionRenderInfo();
+        return true;
+    }
+    return false;
+}
+
+// A named static mesh actor showing the mesh with its own materials (the
+// resource manager must read the sample packages, or the actor is saved as
+// the placeholder).
+KStaticMeshActor* SampleLevelMesh(KLevelBase* level, const char16_t* name, const char16_t* mesh, float x, float y,
+                                  float z) {
+    auto* actor = static_cast<KStaticMeshActor*>(
+        level->SpawnKActor(KRUNTIME_CLASS(KStaticMeshActor), KVector3{x, y, z}, KRotation{}, 1, 1, 0));
+    if (!actor) return nullptr;
+    actor->SetActorName(KBasicString(name));
+    actor->m_strMeshResProp = KBasicString(mesh);
+    // Without a resource manager only the name is kept (the map then saves
+    // the placeholder in the actor's place).
+    if (CResourceManager::Exists()) actor->SetMeshData(KBasicString(mesh), 0);
+    return actor;
 }
 
 }  // namespace
@@ -76,8 +126,39 @@ int FillSampleLevel(KLevelBase* level) {
         sky->m_strStarMaterialName = u"SKY.STARS";
         sky->m_strAtmosphereMaterialName = u"SKY.ATMOSPHERE";
     }
+    // Holes: a 2 x 2 block of cells painted with the hole material, inside
+    // the grid's unwalkable block, between the client's first camera and
+    // the map's centre.
+    // (A code book without the hole element gets no holes.)
+    CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
+    if (book->GetElementIndexID(KBasicString(kSampleHoleElement)) != CTerrainMaterialRiri::kNoElement) {
+        const uint16_t hole = book->GetMaterialIndexID(KBasicString(kSampleHoleElement));
+        for (float y = kSampleHoleFirst; y < kSampleHoleFirst + 2.0f * kSampleLevelTile; y += kSampleLevelTile)
+            for (float x = kSampleHoleFirst; x < kSampleHoleFirst + 2.0f * kSampleLevelTile; x += kSampleLevelTile)
+                SampleLevelPaintCell(terrain, x + 1.0f, y + 1.0f, hole);
+    }
+
     SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), -40.0f, -40.0f);
     SampleLevelSpawn(level, KRUNTIME_CLASS(KActor), 40.0f, -40.0f);
+
+    // The two-material box (one side translucent), a second box drawn after
+    // every other actor (post-render), and a water surface in front of them
+    // mirroring both.
+    SampleLevelMesh(level, kSampleBoxName, u"STATICMESH5000.BOX", 30.0f, 10.0f, 10.0f);
+    if (KStaticMeshActor* late = SampleLevelMesh(level, kSamplePostRenderName, u"STATICMESH5000.BOX", 10.0f, 30.0f, 10.0f))
+        late->m_bIsPostRender = 1;
+    if (KStaticMeshActor* water = SampleLevelMesh(level, kSampleWaterName, u"STATICMESH5000.SHINE", -10.0f, -10.0f, 1.0f)) {
+        water->m_bUseWaterEffect = 1;
+        KMeshActor::UseWaterCallBack(water);
+        if (KWaterPropData* w = water->m_pWaterProp) {
+            w->m_oBaseColor = KColor(255, 20, 60, 90);
+            w->m_fPlaneZ = 1.0f;
+            KBasicString mirrored(kSampleBoxName);
+            mirrored += u",";
+            mirrored += kSamplePostRenderName;
+            w->m_strMirrorActorNameList = mirrored;
+        }
+    }
 
     auto* area = static_cast<KAreaTriggerActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KAreaTriggerActor), 0.0f, 60.0f));
     if (area) {
@@ -177,7 +258,7 @@ bool WriteLevel(const std::filesystem::path& treeRoot, const char16_t* name, int
 }
 
 bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error) {
-    return WriteLevel(treeRoot, kSampleLevelName, &FillSampleLevel, false, error);
+    return WriteLevel(treeRoot, kSampleLevelName, &FillSampleLevel, true, error);
 }
 
 }  // namespace LevelWriter

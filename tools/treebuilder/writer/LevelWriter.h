@@ -13,14 +13,29 @@ namespace LevelWriter {
 // The sample map's scene name.
 constexpr const char16_t* kSampleLevelName = u"S000R000";
 
+// The sample map's hole cells: the 2 x 2 cells from (kSampleHoleFirst,
+// kSampleHoleFirst), painted with the code book's "Hole" ("TERRAIN.000").
+constexpr float kSampleHoleFirst = -64.0f;
+constexpr const char16_t* kSampleHoleElement = u"Hole";
+// Its mesh actors: the box, the post-render box and the water mirroring them.
+constexpr const char16_t* kSampleBoxName = u"S000Box";
+constexpr const char16_t* kSamplePostRenderName = u"S000LateBox";
+constexpr const char16_t* kSampleWaterName = u"S000Water";
+
 // The sample level's contents, for the tree and the tests: a 512 x 512 flat
-// terrain of tile size 16 painted "Grass", with the walkable grid and safe
+// terrain of tile size 16 painted "Grass" with the hole cells above (inside
+// the grid's unwalkable block), with the walkable grid and safe
 // area of GameTreeWriter::SampleWalkableGrid / SampleSafeGrid; two plain
 // actors and one more per trigger as targets; an area trigger, a 5-s
 // count-down and a 6-o'clock hour timer, each with two targets; the sound
 // actor of AudioWriter::SampleAudioActor; and an emitter actor playing
-// PackageWriter::SampleEmitterActorPackage(). The level must be the
-// engine's active level and the terrain code book must know "Grass".
+// PackageWriter::SampleEmitterActorPackage(); the box "STATICMESH5000.BOX"
+// (one material translucent) kSampleBoxName, the same box drawn after the
+// others (m_bIsPostRender) kSamplePostRenderName, and the water surface
+// "STATICMESH5000.SHINE" kSampleWaterName mirroring both. The level must be
+// the engine's active level, the terrain code book must know "Grass" (and
+// "Hole" for the holes) and the resource manager must read the sample
+// packages (mesh actors whose meshes do not load are saved as placeholders).
 // 0, or -1 when the terrain cannot be made.
 int FillSampleLevel(KLevelBase* level);
 

@@ -1254,7 +1254,9 @@ SoundRecord SampleSystemSound(const char16_t* object, double seconds, double fre
 void AddTerrainAtlases(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> atlases;
     uint32_t seed = 1;
-    for (const char16_t* name : {u"GRASS", u"ROCK", u"GRASSSAND"}) {
+    // "000" is the hole material's: never drawn, but a book whose atlas is
+    // missing is read as the fallback texture and would no longer be a hole.
+    for (const char16_t* name : {u"GRASS", u"ROCK", u"GRASSSAND", u"000"}) {
         TextureRecord t;
         t.head = Head(u"TERRAIN", name);
         t.states.width = 64;

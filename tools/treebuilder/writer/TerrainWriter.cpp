@@ -48,7 +48,15 @@ std::vector<CodeBookRecord> SampleCodeBooks() {
     blend.aGroup = u"Green";
     blend.bElement = u"Sand";
     blend.bGroup = u"Dry";
-    return {grass, rock, blend};
+    // Appended, so the paint indices of the books above stay: the hole
+    // material. Cells painted with it are not drawn (the clear colour shows
+    // through) and lend no triangles to projectors.
+    CodeBookRecord hole;
+    hole.resource = u"TERRAIN.000";
+    hole.elementType = 0;
+    hole.aElement = u"Hole";
+    hole.aGroup = u"Void";
+    return {grass, rock, blend, hole};
 }
 
 Bytes TerrainAtlasTexels(uint32_t seed) {

@@ -28,7 +28,8 @@ Bytes CodeBookBody(const std::vector<CodeBookRecord>& books);
 Bytes BuildCodeBookFile(int32_t version, const Bytes& body);
 
 // The sample's books: two single-element books and one double-element book
-// whose atlases are the TERRAIN texture package's GRASS, ROCK and GRASSSAND.
+// whose atlases are the TERRAIN texture package's GRASS, ROCK and GRASSSAND,
+// then the hole book "TERRAIN.000" (element "Hole", paint index 3).
 std::vector<CodeBookRecord> SampleCodeBooks();
 // The TERRAIN package's atlases: 4 x 4 tiles of 16 x 16 texels, each tile
 // one flat colour (B, G, R, A texels).
