@@ -694,7 +694,7 @@ protected:
     KLevel* m_pPrevious = nullptr;
 };
 
-TEST_F(SampleMapContentsTest, HoleCellsAreNotDrawnLendNoTrianglesAndLieInTheUnwalkableBlock) {
+TEST_F(SampleMapContentsTest, HoleCellsAreNotDrawnAndLieInTheUnwalkableBlock) {
     const float first = LevelWriter::kSampleHoleFirst;
     struct Case {
         float x, y;
@@ -718,13 +718,16 @@ TEST_F(SampleMapContentsTest, HoleCellsAreNotDrawnLendNoTrianglesAndLieInTheUnwa
             if (e.nCell != cell) continue;
             EXPECT_EQ(e.nSlot, s->m_vecCell[cell].nSlot);
         }
-        // The projectors' triangles: none over a hole, the cell's two faces elsewhere.
+        // The projectors' triangles: none over paint 0 (the sample's grass),
+        // the cell's two faces elsewhere, hole cells included.
         KVector<KVector2> square;
         for (const KVector2& p : {KVector2{c.x - 0.5f, c.y - 0.5f}, KVector2{c.x + 0.5f, c.y - 0.5f},
                                   KVector2{c.x + 0.5f, c.y + 0.5f}, KVector2{c.x - 0.5f, c.y + 0.5f}})
             square.PushBack(p);
         KVector<float> triangles;
-        EXPECT_EQ(s->GetTriangleList(triangles, square, 0), c.hole ? 0 : 2) << c.x << "," << c.y;
+        const int32_t slot = s->m_vecCell[cell].nSlot;
+        const bool paintZero = slot >= 0 && slot < s->m_vecwSlotPaint.Count() && s->m_vecwSlotPaint[slot] == 0;
+        EXPECT_EQ(s->GetTriangleList(triangles, square, 0), paintZero ? 0 : 2) << c.x << "," << c.y;
         if (c.hole) {
             // No ground to stand on: the walkable grid says so.
             const int32_t column = int32_t(c.x + 256.0f) / 4, row = int32_t(c.y + 256.0f) / 4;

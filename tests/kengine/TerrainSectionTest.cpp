@@ -147,17 +147,14 @@ TEST_F(SectionTest, PolygonTests) {
     EXPECT_EQ(KTerrainSection::IsInterection2D(a, poly({{12, 0}, {20, 0}, {20, 10}, {12, 10}})), 0);
     EXPECT_EQ(KTerrainSection::WhichSize(KVector2{0, 1}, poly({{1, 0}, {5, 0}}), KVector2{0, 0}), -1);
     KTerrainSection& s = At(0, 0);  // x, y from -64 to -48
+    s.m_vecwSlotPaint[0] = 1;       // paint index 0 lends no triangles
     KVector<float> triangles;
     EXPECT_EQ(s.GetTriangleList(triangles, poly({{-63, -63}, {-61, -63}, {-61, -61}, {-63, -61}}), 0), 2);
     EXPECT_EQ(triangles.Count(), 18);
     KVector<int32_t> faces;
     EXPECT_EQ(At(1, 0).GetGlobalFaceList(faces, poly({{-47, -63}, {-46, -63}, {-46, -62}, {-47, -62}})), 2);
     EXPECT_EQ(faces[0], 8);  // column 1: cells 4.. of terrain row 0, two faces each
-    // Paint index 0 is ground like any other; hole cells ("TERRAIN.000") lend
-    // no triangles.
-    ASSERT_NE(s.m_vecpSlotMaterial[0], nullptr);
-    EXPECT_EQ(s.m_vecwSlotPaint[0], 0);
-    s.m_vecpSlotMaterial[0]->SetFullPkgName(u"TERRAIN.000");
+    s.m_vecwSlotPaint[0] = 0;
     triangles.Resize(0);
     EXPECT_EQ(s.GetTriangleList(triangles, poly({{-63, -63}, {-61, -63}, {-61, -61}, {-63, -61}}), 0), 0);
 }

@@ -422,10 +422,12 @@ int KTerrainSection::GetTriangleList(KVector<float>& out, const KVector<KVector2
     int32_t added = 0;
     KVector<KVector2> triangle;
     for (int32_t h = 0; h < m_vecFace.Count(); ++h) {
-        // Hole cells (the hole material "TERRAIN.000", the cells the draw
-        // leaves out) lend no triangles: nothing is projected onto a hole.
+        // Cells whose slot has paint-material index 0 lend no triangles.
         const int32_t cell = h / 2;
-        if (cell < m_vecCell.Count() && IsHoleSlot(m_vecCell[cell].nSlot)) continue;
+        if (cell < m_vecCell.Count()) {
+            const int32_t slot = m_vecCell[cell].nSlot;
+            if (slot >= 0 && slot < m_vecwSlotPaint.Count() && m_vecwSlotPaint[slot] == 0) continue;
+        }
         triangle.Resize(0);
         for (int32_t corner : m_vecFace[h].anCorner) {
             const STerrainVertex& v = m_vecVertex[m_vecCorner[corner].nVertex];
