@@ -1414,6 +1414,19 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     const SkeletalAnimRecord capeMotions = SampleCapeMotions();
     Add(out, eResKind_SkeletalMesh, cape.package, 5000, {{cape.object, SkeletalMeshBlock(cape)}});
     Add(out, eResKind_SkeletalAnim, capeMotions.package, 5000, {{capeMotions.object, SkeletalAnimBlock(capeMotions)}});
+    // The eight characters the common resources keep resident ("A01.M01"
+    // with "A001.001" to "H01.M01" with "H001.001"): the sample man and his
+    // motions under each name.
+    for (char16_t letter = u'A'; letter <= u'H'; ++letter) {
+        SkeletalMeshRecord character = SampleMan(5000);
+        character.package = std::u16string(1, letter) + u"01";
+        character.object = u"M01";
+        Add(out, eResKind_SkeletalMesh, character.package, 5000, {{character.object, SkeletalMeshBlock(character)}});
+        SkeletalAnimRecord motions = SampleWalk(5000);
+        motions.package = std::u16string(1, letter) + u"001";
+        motions.object = u"001";
+        Add(out, eResKind_SkeletalAnim, motions.package, 5000, {{motions.object, SkeletalAnimBlock(motions)}});
+    }
     // The particle packages, from their readable sources.
     if (!ParticleSourcePackages(dataFolder, out, error)) return false;
     // The door of the warp points, the name board, the mesh drawn in place
