@@ -408,6 +408,9 @@ TEST_F(MaterialStagesTest, TextureMapsUseTheCubeMapInTheirEnvironmentStage) {
 
 TEST_F(MaterialStagesTest, ShowWhiteAndShowWireSubstituteTheCommonMaterials) {
     CCommonResource::Instance()->Init();
+    // The common resources build their resident characters, which binds
+    // their own streams: the test quad goes back on.
+    BindTestQuad(*r->GetDevice());
     KMaterial* sys008 = CCommonResource::GetMaterial(CCommonResource::s_pLineMaterial);
     KMaterial* sys021 = CCommonResource::GetMaterial(CCommonResource::s_pTerrainOverlayMaterial);
     ASSERT_NE(sys008, nullptr);
