@@ -256,16 +256,7 @@ bool KSkeletalMeshActor::BuildMotionEffects() {
                     old = nullptr;
                 }
                 effect->m_vecpMotionRemainImage.Resize(0);
-                for (KRemainImageData* data : motion->m_vecpRemainImageRes) {
-                    auto* image =
-                        static_cast<KMotionRemainImage*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionRemainImage)));
-                    if (!image) continue;
-                    effect->m_vecpMotionRemainImage.PushBack(image);
-                    image->m_pOwner = this;
-                    image->m_strMotionName = motion->m_strName;
-                    image->BuildInfo(data);
-                    m_pAnimationEffect->m_bHasRemainImage = 1;
-                }
+                AddRemainImages(effect, motion);
             }
             // A chunk ends after each non-zero multiple of the chunk size.
             if (index != 0 && index % kBuildMotionChunk == 0 && index + 1 < motions) {

@@ -503,16 +503,7 @@ int KSkeletalMeshActor::RestoreAnimation() {
                     static_cast<KMotionFramesEffect*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFramesEffect)));
                 effects.PushBack(effect);
                 if (!effect || !motion) continue;
-                for (KRemainImageData* data : motion->m_vecpRemainImageRes) {
-                    auto* image =
-                        static_cast<KMotionRemainImage*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionRemainImage)));
-                    if (!image) continue;
-                    effect->m_vecpMotionRemainImage.PushBack(image);
-                    image->m_pOwner = this;
-                    image->m_strMotionName = motion->m_strName;
-                    image->BuildInfo(data);
-                    m_pAnimationEffect->m_bHasRemainImage = 1;
-                }
+                AddRemainImages(effect, motion);
             }
         }
         OnInitAnimation();
@@ -730,4 +721,16 @@ int KMotionRemainImage::BuildInfo(KRemainImageData* data) {
     owner->SetDefaultMotion(keptDefault, 0.0);
     return 1;
     K_GUARD_END(u"KMotionRemainImage::BuildInfo")
+}
+
+void KSkeletalMeshActor::AddRemainImages(KMotionFramesEffect* effect, KMotionFrames* motion) {
+    for (KRemainImageData* data : motion->m_vecpRemainImageRes) {
+        auto* image = static_cast<KMotionRemainImage*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionRemainImage)));
+        if (!image) continue;
+        effect->m_vecpMotionRemainImage.PushBack(image);
+        image->m_pOwner = this;
+        image->m_strMotionName = motion->m_strName;
+        image->BuildInfo(data);
+        m_pAnimationEffect->m_bHasRemainImage = 1;
+    }
 }

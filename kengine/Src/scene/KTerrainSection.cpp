@@ -329,22 +329,27 @@ int KTerrainSection::CheckCollisionWithTriangle(const KVector3& origin, const KV
     return 1;
 }
 
-int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, float& outDistance,
-                                                      KVector3& outPoint, float limit, KVector3& outNormal) const {
-    if (!m_pTerrain || m_nStep <= 0) return 0;
+int32_t KTerrainSection::CellAtPosition(const KVector3& position) const {
+    if (!m_pTerrain || m_nStep <= 0) return -1;
     const int32_t C = CellsPerRow(), R = CellRows();
     const double fx = std::floor((double(position.x) - double(m_nOriginX)) / double(m_nStep));
     const double fy = std::floor((double(position.y) - double(m_nOriginY)) / double(m_nStep));
-    if (!(fx > -2.0 && fx < double(C) + 1.0 && fy > -2.0 && fy < double(R) + 1.0)) return 0;
+    if (!(fx > -2.0 && fx < double(C) + 1.0 && fy > -2.0 && fy < double(R) + 1.0)) return -1;
     int32_t cx = int32_t(fx), cy = int32_t(fy);
     // The terrain's far edge belongs to its last cell.
     if (position.x == float(m_pTerrain->m_nTerrainWidth / 2)) --cx;
     if (position.y == float(m_pTerrain->m_nTerrainHeight / 2)) --cy;
     // Column and row are bounded each on its own, so a point beside the
     // section never lands in a cell of another row.
-    if (cx < 0 || cx >= C || cy < 0 || cy >= R) return 0;
+    if (cx < 0 || cx >= C || cy < 0 || cy >= R) return -1;
     const int32_t cell = cy * C + cx;
-    if (cell >= m_vecCell.Count()) return 0;
+    return cell < m_vecCell.Count() ? cell : -1;
+}
+
+int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, float& outDistance,
+                                                      KVector3& outPoint, float limit, KVector3& outNormal) const {
+    const int32_t cell = CellAtPosition(position);
+    if (cell < 0) return 0;
     const KVector3 down{0.0f, 0.0f, -1.0f};
     float best = 1e8f;
     bool hit = false;

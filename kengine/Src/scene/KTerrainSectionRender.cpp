@@ -309,17 +309,8 @@ void KTerrainSection::CombineLightMap() {
 
 int KTerrainSection::GetShadowMapColor(const KVector3& position, uint32_t& outColor) {
     K_GUARD_BEGIN
-    if (!m_pTerrain || m_nStep <= 0) return 0;
-    const int32_t C = CellsPerRow(), R = CellRows();
-    const double fx = std::floor((double(position.x) - double(m_nOriginX)) / double(m_nStep));
-    const double fy = std::floor((double(position.y) - double(m_nOriginY)) / double(m_nStep));
-    if (!(fx > -2.0 && fx < double(C) + 1.0 && fy > -2.0 && fy < double(R) + 1.0)) return 0;
-    int32_t cx = int32_t(fx), cy = int32_t(fy);
-    if (position.x == float(m_pTerrain->m_nTerrainWidth / 2)) --cx;
-    if (position.y == float(m_pTerrain->m_nTerrainHeight / 2)) --cy;
-    if (cx < 0 || cx >= C || cy < 0 || cy >= R) return 0;
-    const int32_t cell = cy * C + cx;
-    if (cell >= m_vecCell.Count()) return 0;
+    const int32_t cell = CellAtPosition(position);
+    if (cell < 0) return 0;
     const STerrainFace* hit = nullptr;
     for (int32_t f : m_vecCell[cell].anFace) {
         if (f < 0 || f >= m_vecFace.Count()) continue;

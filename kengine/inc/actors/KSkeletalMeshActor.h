@@ -555,6 +555,8 @@ private:
     // Step 0 of the build: the blend pose arrays sized to the largest bone
     // count; false (logged) when the meshes have no bones.
     bool BuildPoseArrays();
+    // The after-images of a motion, made anew on the motion's effect record.
+    void AddRemainImages(KMotionFramesEffect* effect, KMotionFrames* motion);
     // Step 2: after-image data from m_nBuildMotionIndex on; true once every
     // motion is done.
     bool BuildMotionEffects();

@@ -147,6 +147,9 @@ public:
     bool IsHoleSlot(int32_t slot) const;
 
     int32_t CellsPerRow() const { return m_nStep > 0 ? m_nWidth / m_nStep : 0; }
+    // The section's cell under a world position (the terrain's far edge
+    // belongs to its last cell), or -1 outside the section.
+    int32_t CellAtPosition(const KVector3& position) const;
     int32_t CellRows() const { return m_nStep > 0 ? m_nHeight / m_nStep : 0; }
 
     KTerrain* m_pTerrain = nullptr;  // owner; null until placed
