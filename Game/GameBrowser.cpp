@@ -5,6 +5,7 @@
 // Until the game states exist the main loop runs one short scene: the
 // loading board fades in over the level, holds, and fades out again; a
 // screenshot is written while it fades out, and the program ends by itself.
+#include <algorithm>
 #include <string>
 
 #include "core/EngineManagers.h"
@@ -186,8 +187,10 @@ int main(int, char**) {
     g_strProgramFolder += u"/";
     Platform::SetInteractive(true);
     // The graphics driver loads and readies its compiler on a helper thread
-    // while the engine reads its configuration.
-    Platform::StartGfxDriverWarmUp();
+    // while the engine reads its configuration, presenting a frame of the
+    // window's size.
+    const SGameWindowSettings& window = GetGameWindowSettings();
+    Platform::StartGfxDriverWarmUp(uint32_t(std::max(window.nWidth, 0)), uint32_t(std::max(window.nHeight, 0)));
 
     CFrameTimer::Instance()->Init();
     const int exitCode = RunGame();

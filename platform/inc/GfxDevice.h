@@ -294,15 +294,25 @@ struct GfxSystemOptions {
 
 // Start-up help for the OpenGL driver: loading it (with its shader compiler)
 // and compiling the blit that presents a frame are the costliest steps of a
-// client's start. StartGfxDriverWarmUp does both on a helper thread, in a
-// context of its own without a window, while the main thread reads its
-// configuration; the main thread's own window and device then find the
-// driver loaded and its compiler ready. Nothing happens for the null
-// backend or where the system has no EGL library; a failing step ends the
-// warm-up quietly (the device reports real failures later). Call
-// FinishGfxDriverWarmUp before the program ends (it waits for the helper).
-void StartGfxDriverWarmUp();
+// client's start. StartGfxDriverWarmUp does both on a helper thread while
+// the main thread reads its configuration, presenting one frame of the
+// given size (the window's expected client size; 0 for a small one) and
+// compiling one GLSL program: the driver keeps its compiler ready for the
+// process. Where the windows are offscreen windows the helper works in a
+// context on their display and keeps it for the first device, which then
+// finds its first frame's blit compiled (see docs/graphics-device.md);
+// elsewhere it uses a context of its own without a window. Nothing happens
+// for the null backend or where the system has no EGL library; a failing
+// step ends the warm-up quietly (the device reports real failures later).
+// Call FinishGfxDriverWarmUp before the program ends (it waits for the
+// helper and deletes a context no device took).
+void StartGfxDriverWarmUp(uint32_t frameWidth = 0, uint32_t frameHeight = 0);
 void FinishGfxDriverWarmUp();
+
+// How many OpenGL contexts the OpenGL backend has made through the windowing
+// layer so far (diagnostics: the warm-up's and the reused probe's are not
+// made again).
+uint32_t GfxGLContextsMade();
 
 // The adapter-level object: adapters, capabilities, display modes and device
 // creation.

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,26 @@ struct ContextInfo {
     float maxAnisotropy = 1.0f;
 };
 
+std::atomic<uint32_t> g_glContextsMade{0};
+
+// After making a context current: the entry points, and whether it offers
+// OpenGL 3.3.
+bool LoadCurrentContext(std::string* error) {
+    std::string missing;
+    if (!gl::Load(&missing)) {
+        *error = "OpenGL entry points missing: " + missing;
+        return false;
+    }
+    GLint major = 0, minor = 0;
+    gl::GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl::GetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major < 3 || (major == 3 && minor < 3)) {
+        *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(major) + "." + std::to_string(minor);
+        return false;
+    }
+    return true;
+}
+
 // A GL 3.3 core context on an SDL window, made current.
 SDL_GLContext CreateContext(SDL_Window* window, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -44,22 +65,13 @@ SDL_GLContext CreateContext(SDL_Window* window, std::string* error) {
         *error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
+    g_glContextsMade.fetch_add(1, std::memory_order_relaxed);
     if (SDL_GL_MakeCurrent(window, ctx) != 0) {
         *error = std::string("OpenGL context: ") + SDL_GetError();
         SDL_GL_DeleteContext(ctx);
         return nullptr;
     }
-    std::string missing;
-    if (!gl::Load(&missing)) {
-        *error = "OpenGL entry points missing: " + missing;
-        SDL_GL_DeleteContext(ctx);
-        return nullptr;
-    }
-    GLint major = 0, minor = 0;
-    gl::GetIntegerv(GL_MAJOR_VERSION, &major);
-    gl::GetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major < 3 || (major == 3 && minor < 3)) {
-        *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(major) + "." + std::to_string(minor);
+    if (!LoadCurrentContext(error)) {
         SDL_GL_DeleteContext(ctx);
         return nullptr;
     }
@@ -174,7 +186,8 @@ public:
     // spare: a context to use instead of making one (taken over, deleted
     // when it cannot be made current on the window), with what it offers.
     static GfxResult Create(Window* window, GfxPresentParameters& params, const GfxSystemOptions& options,
-                            GLGfxDevice** out, SDL_GLContext spare = nullptr, const ContextInfo* spareInfo = nullptr);
+                            GLGfxDevice** out, SDL_GLContext spare = nullptr, const ContextInfo* spareInfo = nullptr,
+                            bool spareIsWarm = false);
     const char* BackendName() const override { return "opengl"; }
 
 private:
@@ -232,10 +245,13 @@ private:
 };
 
 GfxResult GLGfxDevice::Create(Window* window, GfxPresentParameters& params, const GfxSystemOptions& options,
-                              GLGfxDevice** out, SDL_GLContext spare, const ContextInfo* spareInfo) {
+                              GLGfxDevice** out, SDL_GLContext spare, const ContextInfo* spareInfo, bool spareIsWarm) {
     *out = nullptr;
-    auto dropSpare = [&spare] {
-        if (spare) SDL_GL_DeleteContext(spare);
+    auto dropSpare = [&spare, spareIsWarm] {
+        if (spare && spareIsWarm)
+            DestroyWarmGLContext(spare);
+        else if (spare)
+            SDL_GL_DeleteContext(spare);
         spare = nullptr;
     };
     if (!Window::IsLive(window)) {
@@ -949,13 +965,24 @@ class GLGfxSystem final : public GfxSystem {
 public:
     explicit GLGfxSystem(const GfxSystemOptions& options) : m_options(options) {}
     ~GLGfxSystem() override {
-        if (m_spareContext) SDL_GL_DeleteContext(m_spareContext);
+        if (m_spareContext && m_spareIsWarm)
+            DestroyWarmGLContext(m_spareContext);
+        else if (m_spareContext)
+            SDL_GL_DeleteContext(m_spareContext);
+        if (m_glLibrary) SDL_GL_UnloadLibrary();
         if (m_video) ShutdownVideo();
     }
     bool Init() {
         m_video = InitVideo();
-        if (!m_video) GfxSetLastError(WindowLastError());
-        return m_video;
+        if (!m_video) {
+            GfxSetLastError(WindowLastError());
+            return false;
+        }
+        // SDL unloads its OpenGL library, and with EGL ends its display and
+        // every context on it, when its last OpenGL window goes: holding the
+        // library keeps the probe's context alive past the probe's window.
+        m_glLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
+        return true;
     }
     GfxBackend Backend() const override { return GfxBackend::OpenGL; }
 
@@ -987,8 +1014,10 @@ public:
         GLGfxDevice* d = nullptr;
         // The first device takes the probe's context over.
         SDL_GLContext spare = m_spareContext;
+        const bool spareIsWarm = m_spareIsWarm;
         m_spareContext = nullptr;
-        GfxResult r = GLGfxDevice::Create(window, p, m_options, &d, spare, spare ? &m_info : nullptr);
+        m_spareIsWarm = false;
+        GfxResult r = GLGfxDevice::Create(window, p, m_options, &d, spare, spare ? &m_info : nullptr, spareIsWarm);
         if (GfxFailed(r)) return r;
         *params = p;
         *out = d;
@@ -1009,12 +1038,14 @@ protected:
     }
 
 private:
-    // What the driver offers, read once from a hidden window's context. The
+    // What the driver offers, read once from the warm-up's context when it
+    // made one (see TakeWarmGLContext), else from a hidden window's. The
     // context is kept for the first device (CreateDevice); only the hidden
     // window goes.
     bool Probe() {
         if (m_probed) return m_probeOk;
         m_probed = true;
+        if (ProbeWarmContext()) return true;
         WindowDesc desc;
         desc.title = u"probe";
         desc.width = desc.height = 16;
@@ -1040,12 +1071,43 @@ private:
         return m_probeOk;
     }
 
+    // The warm-up's context, read without a surface. SDL's idea of the
+    // thread's current context is restored through SDL.
+    bool ProbeWarmContext() {
+        void* warm = TakeWarmGLContext();
+        if (!warm) return false;
+        SDL_GLContext previous = SDL_GL_GetCurrentContext();
+        SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+        std::string error;
+        bool ok = MakeWarmGLContextCurrent(warm);
+        if (ok) {
+            ok = LoadCurrentContext(&error);
+            if (ok) m_info = QueryContext();
+            ReleaseWarmGLContextCurrent();
+        }
+        if (previous && previousWindow) {
+            SDL_GL_MakeCurrent(previousWindow, nullptr);
+            SDL_GL_MakeCurrent(previousWindow, previous);
+        }
+        if (!ok) {
+            DestroyWarmGLContext(warm);
+            return false;
+        }
+        m_probeOk = true;
+        m_spareContext = warm;
+        m_spareIsWarm = true;
+        return true;
+    }
+
     GfxSystemOptions m_options;
     ContextInfo m_info;
-    bool m_video = false, m_probed = false, m_probeOk = false;
+    bool m_video = false, m_glLibrary = false, m_probed = false, m_probeOk = false;
     SDL_GLContext m_spareContext = nullptr;  // the probe's, until a device takes it
+    bool m_spareIsWarm = false;              // made by the driver warm-up
 };
 }  // namespace
+
+uint32_t GfxGLContextsMade() { return g_glContextsMade.load(std::memory_order_relaxed); }
 
 GfxSystem* CreateGLGfxSystem(const GfxSystemOptions& options) {
     auto* s = new GLGfxSystem(options);

@@ -207,7 +207,18 @@ void ShutdownVideo() {
 Window* Window::Create(const WindowDesc& desc) {
     if (!InitVideo()) return nullptr;
     uint32_t flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    if (desc.opengl) flags |= SDL_WINDOW_OPENGL;
+    if (desc.opengl) {
+        flags |= SDL_WINDOW_OPENGL;
+        // The device draws into a frame buffer of its own and copies each
+        // frame to the window: the window needs 8-bit colour and nothing
+        // else (an alpha channel would let a compositor see through it).
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    }
     if (!desc.caption) flags |= SDL_WINDOW_BORDERLESS;
     int x = desc.x < 0 ? int(SDL_WINDOWPOS_CENTERED) : desc.x;
     int y = desc.y < 0 ? int(SDL_WINDOWPOS_CENTERED) : desc.y;

@@ -797,12 +797,17 @@ TEST_F(GfxDeviceGLTest, PartialLocksUpdateOnlyTheirRectangle) {
 // The capability probe keeps its context for the first device; the first
 // device draws on it, a second device makes its own, and both draw into
 // their own windows whichever was made first.
+// The probe's hidden window is the only OpenGL window while it lives: its
+// context must outlive it (the windowing layer ends every context with its
+// last OpenGL window unless the system holds the library).
 TEST(GfxGLSystemProbe, TheFirstDeviceTakesTheProbesContext) {
     using namespace Platform;
     GfxSystem* system = GfxSystem::Create(GfxBackend::OpenGL, GfxSystemOptions{});
     if (!system) GTEST_SKIP() << "no OpenGL here: " << GfxLastError();
+    const uint32_t contextsBefore = GfxGLContextsMade();
     GfxCaps caps;
     ASSERT_EQ(system->GetDeviceCaps(0, &caps), GfxResult::Ok);
+    EXPECT_EQ(GfxGLContextsMade(), contextsBefore + 1) << "the probe makes one context";
     std::string why;
     Window* windows[2] = {OpenOffscreenWindow(32, 32, u"ProbeA", &why), OpenOffscreenWindow(32, 32, u"ProbeB", &why)};
     ASSERT_TRUE(windows[0] && windows[1]) << why;
@@ -812,6 +817,8 @@ TEST(GfxGLSystemProbe, TheFirstDeviceTakesTheProbesContext) {
         pp.DeviceWindow = windows[i];
         pp.PresentationInterval = GfxPresentInterval::Immediate;
         ASSERT_EQ(system->CreateDevice(0, windows[i], 0, &pp, &devices[i]), GfxResult::Ok) << GfxLastError();
+        EXPECT_EQ(GfxGLContextsMade(), contextsBefore + 1 + uint32_t(i))
+            << "device " << i << ": only the second device makes a context of its own";
     }
     const GfxColor colours[2] = {GfxArgb(255, 200, 10, 10), GfxArgb(255, 10, 200, 10)};
     for (int round = 0; round < 2; ++round) {
@@ -826,4 +833,44 @@ TEST(GfxGLSystemProbe, TheFirstDeviceTakesTheProbesContext) {
     for (GfxDevice* d : devices) d->Release();
     for (Window* w : windows) Window::Destroy(w);
     system->Release();
+}
+
+// With offscreen windows the driver warm-up's context, which has already
+// presented a frame of the window's size, becomes the first device's: no
+// context is made for the probe or the device, and the device draws,
+// presents and reads back on it. (The warm-up runs once a process.)
+TEST(GfxGLSystemProbe, TheFirstDeviceTakesTheWarmUpsContext) {
+    using namespace Platform;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::strcmp(driver, "offscreen") != 0) GTEST_SKIP() << "the hand-over is for offscreen windows";
+    StartGfxDriverWarmUp(48, 24);
+    GfxSystem* system = GfxSystem::Create(GfxBackend::OpenGL, GfxSystemOptions{});
+    if (!system) {
+        FinishGfxDriverWarmUp();
+        GTEST_SKIP() << "no OpenGL here: " << GfxLastError();
+    }
+    const uint32_t contextsBefore = GfxGLContextsMade();
+    GfxCaps caps;
+    ASSERT_EQ(system->GetDeviceCaps(0, &caps), GfxResult::Ok);
+    EXPECT_GE(caps.MaxTextureWidth, 1024u);
+    std::string why;
+    Window* window = OpenOffscreenWindow(48, 24, u"WarmUp", &why);
+    ASSERT_TRUE(window) << why;
+    GfxPresentParameters pp;
+    pp.DeviceWindow = window;
+    pp.PresentationInterval = GfxPresentInterval::Immediate;
+    GfxDevice* device = nullptr;
+    ASSERT_EQ(system->CreateDevice(0, window, 0, &pp, &device), GfxResult::Ok) << GfxLastError();
+    EXPECT_EQ(GfxGLContextsMade(), contextsBefore) << "neither the probe nor the device made a context";
+    const GfxColor colour = GfxArgb(255, 30, 160, 90);
+    ASSERT_EQ(device->Clear(0, nullptr, GfxClear::Target, colour, 1.0f, 0), GfxResult::Ok);
+    EXPECT_EQ(device->Present(), GfxResult::Ok);
+    const std::vector<uint32_t> px = GfxReadBackPixels(device);
+    ASSERT_EQ(px.size(), 48u * 24u);
+    EXPECT_EQ(px[0], colour);
+    EXPECT_EQ(px.back(), colour);
+    device->Release();
+    Window::Destroy(window);
+    system->Release();
+    FinishGfxDriverWarmUp();
 }
