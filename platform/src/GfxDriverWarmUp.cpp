@@ -222,10 +222,10 @@ void* WarmUpWindowConfig(const WarmUpEgl& e, void* display) {
 
 // With the context current: a flipped blit of a frame of the client's size
 // from a colour framebuffer into the current surface's frame (or into a
-// second framebuffer without one), as the device presents, and one GLSL
-// program compiled and linked. The driver compiles its blit for the sizes'
-// kind (whether each side is a power of two), hence the client's size.
-void WarmUpDraw(const WarmUpEgl& e, bool intoSurface, int width, int height) {
+// second framebuffer without one), as the device presents. The driver
+// compiles its blit for the sizes' kind (whether each side is a power of
+// two), hence the client's size.
+void WarmUpPresent(const WarmUpEgl& e, bool intoSurface, int width, int height) {
     using U = unsigned;
     auto genFramebuffers = reinterpret_cast<void (*)(int, U*)>(e.getProc("glGenFramebuffers"));
     auto bindFramebuffer = reinterpret_cast<void (*)(U, U)>(e.getProc("glBindFramebuffer"));
@@ -256,6 +256,11 @@ void WarmUpDraw(const WarmUpEgl& e, bool intoSurface, int width, int height) {
         deleteFramebuffers(2, framebuffers);
         deleteRenderbuffers(2, renderbuffers);
     }
+}
+
+// With a context current: one GLSL program compiled and linked.
+void WarmUpCompile(const WarmUpEgl& e) {
+    using U = unsigned;
     auto createShader = reinterpret_cast<U (*)(U)>(e.getProc("glCreateShader"));
     auto shaderSource = reinterpret_cast<void (*)(U, int, const char* const*, const int*)>(e.getProc("glShaderSource"));
     auto compileShader = reinterpret_cast<void (*)(U)>(e.getProc("glCompileShader"));
@@ -280,6 +285,20 @@ void WarmUpDraw(const WarmUpEgl& e, bool intoSurface, int width, int height) {
     deleteProgram(program);
 }
 
+void WarmUpCompileInOwnContext(const WarmUpEgl& e, void* display) {
+    if (!e.bindApi(kWarmEglOpenGLApi)) return;
+    const int attributes[] = {kWarmEglContextMajor, 3, kWarmEglContextMinor, 3,
+                              kWarmEglProfileMask, kWarmEglCoreProfile, kWarmEglNone};
+    void* context = e.createContext(display, nullptr, nullptr, attributes);
+    if (!context) return;
+    if (e.makeCurrent(display, nullptr, nullptr, context)) {
+        WarmUpCompile(e);
+        e.makeCurrent(display, nullptr, nullptr, nullptr);
+    }
+    e.destroyContext(display, context);
+    e.releaseThread();
+}
+
 void WarmUpDriver(int width, int height) {
     WarmUpEgl e;
     if (!WarmUpLoadEgl(e)) return;
@@ -298,6 +317,15 @@ void WarmUpDriver(int width, int height) {
                               kWarmEglProfileMask, kWarmEglCoreProfile, kWarmEglNone};
     void* context = e.createContext(display, nullptr, nullptr, attributes);
     if (!context) return;
+    // The GLSL compile runs beside the blit's, in a context of its own.
+    std::thread compiler;
+    if (WarmUpHasExtension(e.queryString(display, kWarmEglExtensions), "EGL_KHR_surfaceless_context")) {
+        try {
+            compiler = std::thread(WarmUpCompileInOwnContext, std::cref(e), display);
+        } catch (...) {
+            // No thread: this one compiles after its blit.
+        }
+    }
     void* surface = nullptr;
     if (handOff)
         if (void* config = WarmUpWindowConfig(e, display)) {
@@ -306,12 +334,14 @@ void WarmUpDriver(int width, int height) {
         }
     bool drew = false;
     if (e.makeCurrent(display, surface, surface, context)) {
-        WarmUpDraw(e, surface != nullptr, width, height);
+        WarmUpPresent(e, surface != nullptr, width, height);
+        if (!compiler.joinable()) WarmUpCompile(e);
         e.makeCurrent(display, nullptr, nullptr, nullptr);
         drew = true;
     }
     if (surface) e.destroySurface(display, surface);
     e.releaseThread();
+    if (compiler.joinable()) compiler.join();
     // The display is never ended: SDL's offscreen windows share it, and a
     // surfaceless display may be the one another part of the process uses.
     // The library stays open: the driver it loaded is the one the device uses.
