@@ -123,6 +123,8 @@ public:
     static_assert(kBlockHeaderSize % kGranule == 0, "payloads must stay 16-byte aligned");
     static_assert(kChunkRecordSize % kGranule == 0, "payloads must stay 16-byte aligned");
     static_assert(kListWords == 64, "the bitmap's summary is one 64-bit word");
+    // Fields that different threads write stay on lines of their own.
+    static constexpr size_t kCacheLine = 64;
 
     // bThreadCaches: put a per-thread cache in front of the lock. Only the
     // process-wide pool has them (the caches are thread-local state bound to
@@ -248,8 +250,15 @@ private:
     const char* CheckSubtree(const STreeNode* pNode, const STreeNode* pParent, uint64_t nLow,
                              uint64_t nHigh, int* pBlackHeight, size_t* pFreeBlocks) const;
 
+    // Read by every thread on every call, written only at start and
+    // shutdown: kept off the lines other threads write.
     bool m_bThreadCaches;
-    mutable CLock m_lock;
+    std::atomic<bool> m_bReleased{false};
+    bool m_bWriteLeakReport = true;
+    bool m_bFreeChunks = false;
+    // Taken by every thread that reaches the shared pool, with the pool's
+    // state behind it.
+    alignas(kCacheLine) mutable CLock m_lock;
     SChunkRecord m_chunkHead;  // sentinel of the circular chunk list, newest chunk first
     STreeNode m_nil;           // black sentinel for every empty child
     STreeNode* m_pRoot;
@@ -258,14 +267,12 @@ private:
     SFreeList m_aLists[kListCount] = {};
     STreeNode* m_pFreeNodes = nullptr;   // chained through pParent
     SChunkRecord* m_pNodePages = nullptr;  // chained through pNext
-    std::atomic<int64_t> m_nAllocSize{0};
+    // Written by every thread (folded totals, batches of serial numbers).
+    alignas(kCacheLine) std::atomic<int64_t> m_nAllocSize{0};
     std::atomic<int32_t> m_nAllocCount{0};
     std::atomic<int64_t> m_nActualAllocSize{0};
     std::atomic<uint32_t> m_nNextSerial{0};
-    std::atomic<bool> m_bReleased{false};
-    bool m_bWriteLeakReport = true;
-    bool m_bFreeChunks = false;
-    char m_szReportName[kReportNameMax + 1] = {};
+    alignas(kCacheLine) char m_szReportName[kReportNameMax + 1] = {};
 };
 
 // The process-wide allocator. No caller locks around it: every call either
