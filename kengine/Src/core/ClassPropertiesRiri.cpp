@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
+#include <functional>
 #include <vector>
 
 #include "core/KException.h"
@@ -30,6 +30,33 @@ void LogCantFound() {
 }
 
 const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+
+// The member names met while merging one class: open addressing over views
+// of the names, reused from class to class without allocating per name. A
+// free slot holds a view without data (a name's view always has some).
+class ClassPropertiesNameSet {
+public:
+    void Reset(size_t expected) {
+        size_t n = 16;
+        while (n < expected * 2) n *= 2;
+        m_Slots.assign(n, std::u16string_view());
+    }
+    // True when the name was not in the set yet.
+    bool Insert(std::u16string_view name) {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t i = std::hash<std::u16string_view>{}(name) & mask;; i = (i + 1) & mask) {
+            std::u16string_view& slot = m_Slots[i];
+            if (slot.data() == nullptr) {
+                slot = name;
+                return true;
+            }
+            if (slot == name) return false;
+        }
+    }
+
+private:
+    std::vector<std::u16string_view> m_Slots;
+};
 
 }  // namespace
 
@@ -297,7 +324,7 @@ void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
     // inside a group. Names met are views of the members' own names, which
     // the merge does not change; groups are numbered as they first appear.
     std::vector<SClassVarInfo*> collection;
-    std::unordered_set<std::u16string_view> collected;
+    ClassPropertiesNameSet collected;
     std::vector<std::u16string_view> groups;
     std::vector<int32_t> groupOf;
     for (ClassMap::Iterator it = m_ClassMap.Begin(); !it.IsEnd(); it.Next()) {
@@ -306,16 +333,15 @@ void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
         for (SClassStruct* pAncestor : pStruct->m_vecAncestors) candidates += pAncestor->m_VarMap.Count();
         collection.clear();
         collection.reserve(candidates);
-        collected.clear();
-        collected.reserve(candidates);
+        collected.Reset(candidates);
         for (SClassVarInfo* pVar : pStruct->m_vecOwnVars) {
             collection.push_back(pVar);
-            collected.insert(pVar->m_strVarName.View());
+            collected.Insert(pVar->m_strVarName.View());
         }
         for (SClassStruct* pAncestor : pStruct->m_vecAncestors) {
             for (auto anc = pAncestor->m_VarMap.Begin(); !anc.IsEnd(); anc.Next()) {
                 SClassVarInfo* pVar = anc.Value();
-                if (!collected.insert(pVar->m_strVarName.View()).second) continue;
+                if (!collected.Insert(pVar->m_strVarName.View())) continue;
                 collection.push_back(pVar);
                 pStruct->m_VarMap.InsertUniqueResize(pVar->m_strVarName, pVar);
             }
