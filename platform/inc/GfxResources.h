@@ -5,6 +5,7 @@
 // holds one reference, the device holds its own while an object is bound, and
 // Release() frees the object when the last reference goes. An object that
 // outlives its device stays valid as memory but draws nothing.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -92,6 +93,34 @@ private:
 
 // ---- textures -----------------------------------------------------------------
 
+// The system-memory bytes of one texture level: zero-filled storage that
+// costs nothing until written. It comes from calloc, whose large blocks are
+// fresh pages the system hands out already zero, so the parts of a large
+// level that are never written (most of a glyph cache) take neither time
+// nor memory. Read like a byte vector; its size is fixed when allocated.
+class GfxTexelBytes {
+public:
+    GfxTexelBytes() = default;
+    // Replaces the contents with n zero bytes; throws std::bad_alloc when
+    // the memory is not there.
+    void AssignZeros(size_t n);
+    bool empty() const { return m_size == 0; }
+    size_t size() const { return m_size; }
+    uint8_t* data() { return m_bytes.get(); }
+    const uint8_t* data() const { return m_bytes.get(); }
+    uint8_t& operator[](size_t i) { return m_bytes.get()[i]; }
+    const uint8_t& operator[](size_t i) const { return m_bytes.get()[i]; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + m_size; }
+
+private:
+    struct Free {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t, Free> m_bytes;
+    size_t m_size = 0;
+};
+
 // The common part of 2-D and cube textures: levels of system-memory texels
 // (managed and system-memory pools) that the device uploads on unlock, with a
 // record of which levels were ever filled; the backend samples only the
@@ -110,8 +139,9 @@ public:
     // Levels 0..n-1 filled on every face.
     uint32_t FilledLevelCount() const;
     bool IsLevelFilled(uint32_t face, uint32_t level) const;
-    // System-memory texels of one level (empty for render targets).
-    const std::vector<uint8_t>& LevelData(uint32_t face, uint32_t level) const;
+    // System-memory texels of one level (empty for render targets and for
+    // levels never locked).
+    const GfxTexelBytes& LevelData(uint32_t face, uint32_t level) const;
     // Marks a level as holding defined texels (render targets once drawn).
     void MarkLevelFilled(uint32_t face, uint32_t level);
 
@@ -125,7 +155,7 @@ protected:
 
 private:
     struct Level {
-        std::vector<uint8_t> data;
+        GfxTexelBytes data;
         bool filled = false;
         bool locked = false;
         bool readOnly = false;

@@ -418,7 +418,7 @@ void GLGfxDevice::BackendCreateTexture(GfxBaseTexture& t) {
 }
 
 void GLGfxDevice::BackendUploadTexture(GfxBaseTexture& t, uint32_t face, uint32_t level, const GfxRect& rect) {
-    const std::vector<uint8_t>& data = t.LevelData(face, level);
+    const auto& data = t.LevelData(face, level);
     if (data.empty() || !t.m_backend.name || !MakeCurrent()) return;
     GLenum target = t.IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     gl::ActiveTexture(GL_TEXTURE0);

@@ -2,6 +2,8 @@
 #include "GfxResources.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "GfxDevice.h"
 
@@ -29,6 +31,18 @@ uint32_t GfxResource::Release() {
 }
 
 // ---- textures -------------------------------------------------------------------
+
+void GfxTexelBytes::Free::operator()(uint8_t* p) const { std::free(p); }
+
+void GfxTexelBytes::AssignZeros(size_t n) {
+    m_bytes.reset();
+    m_size = 0;
+    if (n == 0) return;
+    auto* p = static_cast<uint8_t*>(std::calloc(n, 1));
+    if (!p) throw std::bad_alloc();
+    m_bytes.reset(p);
+    m_size = n;
+}
 
 GfxBaseTexture::GfxBaseTexture(GfxDevice* device, GfxResourceKind kind, uint32_t width, uint32_t height,
                                uint32_t levels, uint32_t faces, uint32_t usage, GfxFormat format, GfxPool pool)
@@ -64,8 +78,8 @@ bool GfxBaseTexture::IsLevelFilled(uint32_t face, uint32_t level) const {
     return face < m_faces && level < m_levels && At(face, level).filled;
 }
 
-const std::vector<uint8_t>& GfxBaseTexture::LevelData(uint32_t face, uint32_t level) const {
-    static const std::vector<uint8_t> empty;
+const GfxTexelBytes& GfxBaseTexture::LevelData(uint32_t face, uint32_t level) const {
+    static const GfxTexelBytes empty;
     if (face >= m_faces || level >= m_levels) return empty;
     return At(face, level).data;
 }
@@ -89,7 +103,9 @@ GfxResult GfxBaseTexture::LockLevel(uint32_t face, uint32_t level, GfxLockedRect
             return GfxResult::InvalidCall;
         if (GfxIsCompressed(m_format) && ((r.left | r.top) & 3)) return GfxResult::InvalidCall;
     }
-    if (l.data.empty()) l.data.assign(GfxLevelBytes(m_format, w, h), 0);
+    // Zeroed when first locked; a lock of one small cell of a large level
+    // touches only the pages of that cell.
+    if (l.data.empty()) l.data.AssignZeros(GfxLevelBytes(m_format, w, h));
     uint32_t pitch = GfxRowPitch(m_format, w);
     size_t at;
     if (GfxIsCompressed(m_format))

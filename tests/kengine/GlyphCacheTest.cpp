@@ -162,7 +162,7 @@ TEST_F(GlyphCache, InitCachesAsciiAndTheReferenceCharacterWithScaledTables) {
     const SGlyphInfo* cached = font->GetTextureInfo(u'A');
     ASSERT_GE(cached->m_nCellKey, 0);
     const int cx = cached->m_nCellKey & 0xFFFF, cy = cached->m_nCellKey >> 16;
-    const std::vector<uint8_t>& texels = font->GetCacheTexture()->LevelData(0, 0);
+    const auto& texels = font->GetCacheTexture()->LevelData(0, 0);
     int ink = 0;
     for (int i = 0; i < cached->m_nRows; ++i)
         for (int j = 0; j < cached->m_nWidth; ++j) ink += texels[(size_t(cy + i) * 1024 + cx + j) * 4 + 3] > 0;

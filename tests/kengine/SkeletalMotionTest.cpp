@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -486,6 +487,110 @@ TEST_F(SkeletalMotionTest, TheBakeStoresTenSamplesPerFrameNewestFirst) {
         ExpectNear3(samples[j].m_vDirection, dir, what.c_str(), 1e-3f);
     }
     EXPECT_NE(samples[0].m_vOrigin.y, samples[9].m_vOrigin.y);
+}
+
+// The bake defined as one full pose per sample (SetKeyFrame,
+// GetCurrentBonesCoords, GetBoneFrame, GetBoneRotation), with the set-up and
+// the restore around it that BuildInfo does: newest sample first.
+std::vector<SRemainImageSample> FullPoseBake(KSkeletalMeshActor* actor, uint16_t bone, int32_t start, int32_t end,
+                                             const KBasicString& motion) {
+    const KBasicString kept = actor->m_strDefaultMotion;
+    KCoords identity;
+    identity.xAxis = {1.0f, 0.0f, 0.0f};
+    identity.yAxis = {0.0f, 1.0f, 0.0f};
+    identity.zAxis = {0.0f, 0.0f, 1.0f};
+    actor->m_oActorCoords = identity;
+    actor->m_matWorld.SetIdentity();
+    actor->m_nMotionState = 0;
+    actor->SetDefaultMotion(motion, 0.0);
+    actor->m_bMotionHold = 1;
+    actor->GetCurrentKeyFrame(0);
+    actor->GetCurrentBonesCoords(0);
+    actor->m_bInjureRecoil = 0;
+    std::vector<SRemainImageSample> samples;
+    for (int32_t f = start; f < end; ++f) {
+        for (int32_t i = 0; i < 10; ++i) {
+            actor->SetKeyFrame(float(f) + float(i) / 10.0f);
+            actor->GetCurrentBonesCoords(0);
+            const KCoords* frame = actor->GetBoneFrame(bone);
+            SRemainImageSample sample;
+            sample.m_vOrigin = frame ? frame->origin : KVector3{};
+            KVector3 direction = actor->GetBoneRotation(bone).GetXAxis();
+            direction.Normalize();
+            sample.m_vDirection = direction;
+            samples.insert(samples.begin(), sample);
+        }
+    }
+    actor->m_bMotionHold = 0;
+    actor->ComputeCurrentWorldMatrix();
+    actor->RebuildActorCoords();
+    actor->SetDefaultMotion(kept, 0.0);
+    return samples;
+}
+
+template <class T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <class T>
+void ExpectSameVector(const KVector<T>& a, const KVector<T>& b, const char* what) {
+    ASSERT_EQ(a.Count(), b.Count()) << what;
+    for (int32_t i = 0; i < a.Count(); ++i) EXPECT_TRUE(SameBytes(a[i], b[i])) << what << " " << i;
+}
+
+// The bake poses only the bones its samples read (and those that change with
+// every pose) between its first and last sample: its samples and the pose it
+// leaves are bit for bit those of a full pose per sample. MANB's tail bone
+// has no track, so it composes with its parent again at every pose; its hand
+// bones are not read.
+TEST_F(SkeletalMotionTest, TheBakeMatchesAFullPosePerSampleBitForBit) {
+    for (const char16_t* mesh : {u"SKELETAL5000.MAN", u"SKELETAL5000.MANB"}) {
+        const std::string which(mesh, mesh + std::char_traits<char16_t>::length(mesh));
+        KTestMotionActor* baking = MakeActor(mesh, false);
+        KTestMotionActor* reference = MakeActor(mesh, false);
+        for (KTestMotionActor* actor : {baking, reference}) {
+            actor->m_vecpMeshSection[0]->m_pSkelMeshProp->DirectGetResource();
+            actor->SetPosition({3.0f, -2.0f, 1.0f});
+            actor->SetRotation({0, 0, 4096});
+        }
+        // The first actor's build baked (and posed it), the second's copied:
+        // both start the bake below from the same pose.
+        reference->m_vecBonesCoords = baking->m_vecBonesCoords;
+        reference->m_vecBlendFromPos = baking->m_vecBlendFromPos;
+        reference->m_vecBlendFromRot = baking->m_vecBlendFromRot;
+        KRemainImageData* data = Walk()->m_vecpMotionFrames[0]->m_vecpRemainImageRes[0];
+        data->m_vecRemainSample.Resize(0);
+        auto* image = static_cast<KMotionRemainImage*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionRemainImage)));
+        image->m_pOwner = baking;
+        image->m_strMotionName = u"W0ID01";
+        ASSERT_EQ(image->BuildInfo(data), 1) << which;
+        const std::vector<SRemainImageSample> expected =
+            FullPoseBake(reference, uint16_t(image->m_nTrailBoneIndex), data->m_nStartTrackFrame,
+                         data->m_nEndTrackFrame, u"W0ID01");
+
+        const KVector<SRemainImageSample>& samples = image->m_oRemainData.m_vecRemainSample;
+        ASSERT_EQ(samples.Count(), int32_t(expected.size())) << which;
+        ASSERT_EQ(samples.Count(), 200) << which;
+        for (int32_t j = 0; j < samples.Count(); ++j) {
+            EXPECT_TRUE(SameBytes(samples[j].m_vOrigin, expected[size_t(j)].m_vOrigin)) << which << " sample " << j;
+            EXPECT_TRUE(SameBytes(samples[j].m_vDirection, expected[size_t(j)].m_vDirection))
+                << which << " sample " << j;
+        }
+        ExpectSameVector(data->m_vecRemainSample, samples, "cache");
+        ExpectSameVector(baking->m_vecBonesCoords, reference->m_vecBonesCoords, "bone frames");
+        ExpectSameVector(baking->m_vecBlendFromPos, reference->m_vecBlendFromPos, "blend positions");
+        ExpectSameVector(baking->m_vecBlendFromRot, reference->m_vecBlendFromRot, "blend rotations");
+        EXPECT_TRUE(SameBytes(baking->m_fCurKeyFrame, reference->m_fCurKeyFrame)) << which;
+        EXPECT_EQ(baking->m_bMotionHold, 0) << which;
+        // And the actors pose alike from here on.
+        for (KTestMotionActor* actor : {baking, reference}) {
+            actor->SetKeyFrame(7.25f);
+            actor->GetCurrentBonesCoords(0);
+        }
+        ExpectSameVector(baking->m_vecBonesCoords, reference->m_vecBonesCoords, "next pose");
+        image->Destroy();
+    }
 }
 
 TEST_F(SkeletalMotionTest, LaterActorsCopyTheCacheAndTrailsFadeOut) {

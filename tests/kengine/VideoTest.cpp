@@ -44,7 +44,7 @@ protected:
     }
     // Red of the movie's texture at its left half's centre.
     static int TextureRed(GfxTexture* texture) {
-        const std::vector<uint8_t>& texels = texture->LevelData(0, 0);
+        const auto& texels = texture->LevelData(0, 0);
         const size_t at = (size_t(VideoWriter::kSampleMovieHeight / 2) * VideoWriter::kSampleMovieWidth +
                            VideoWriter::kSampleMovieWidth / 4) * 4;
         return at + 2 < texels.size() ? texels[at + 2] : -1;

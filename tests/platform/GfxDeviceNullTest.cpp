@@ -172,6 +172,50 @@ TEST_F(GfxDeviceNullTest, StateBlocksRecordCaptureAndApply) {
     EXPECT_TRUE(m_dev->HasCall("StateBlock.Apply(3)"));
 }
 
+// A level's system copy is zero until written, however little of a large
+// level a lock covers (a glyph cell of the 1024x1024 glyph cache), and keeps
+// what earlier locks wrote.
+TEST_F(GfxDeviceNullTest, AFirstLockOfOneCellLeavesTheRestOfTheLevelZero) {
+    GfxRef<GfxTexture> tex;
+    ASSERT_EQ(m_dev->CreateTexture(1024, 1024, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, tex.Out()), GfxResult::Ok);
+    EXPECT_TRUE(tex->LevelData(0, 0).empty());  // nothing until the first lock
+    const auto cell = [&](const GfxRect& r, uint8_t value) {
+        GfxLockedRect lr;
+        ASSERT_EQ(tex->LockRect(0, &lr, &r, 0), GfxResult::Ok);
+        for (int32_t y = 0; y < r.bottom - r.top; ++y)
+            std::memset(static_cast<uint8_t*>(lr.pBits) + size_t(y) * size_t(lr.Pitch), value,
+                        size_t(r.right - r.left) * 4);
+        ASSERT_EQ(tex->UnlockRect(0), GfxResult::Ok);
+    };
+    const GfxRect first{16, 32, 32, 48}, second{1000, 1008, 1024, 1024};
+    cell(first, 0x5A);
+    cell(second, 0xC3);
+    EXPECT_TRUE(m_dev->HasCall("Texture.Upload(0,0,16,32,32,48)"));
+    const auto& texels = tex->LevelData(0, 0);
+    ASSERT_EQ(texels.size(), size_t(1024) * 1024 * 4);
+    const auto inside = [](const GfxRect& r, int32_t x, int32_t y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    size_t wrong = 0;
+    for (int32_t y = 0; y < 1024; ++y)
+        for (int32_t x = 0; x < 1024; ++x) {
+            const uint8_t want = inside(first, x, y) ? 0x5A : inside(second, x, y) ? 0xC3 : 0;
+            for (size_t b = 0; b < 4; ++b) wrong += texels[(size_t(y) * 1024 + size_t(x)) * 4 + b] != want;
+        }
+    EXPECT_EQ(wrong, 0u);
+    // The surface reads the same: zero (transparent black) outside the cells.
+    GfxRef<GfxSurface> surface;
+    ASSERT_EQ(tex->GetSurfaceLevel(0, surface.Out()), GfxResult::Ok);
+    std::vector<uint32_t> argb;
+    uint32_t w = 0, h = 0;
+    ASSERT_EQ(m_dev->ReadSurfacePixels(surface.Get(), &argb, &w, &h), GfxResult::Ok);
+    ASSERT_EQ(argb.size(), size_t(1024) * 1024);
+    EXPECT_EQ(argb[0], 0u);
+    EXPECT_EQ(argb[size_t(40) * 1024 + 20], 0x5A5A5A5Au);
+    EXPECT_EQ(argb[size_t(1010) * 1024 + 1010], 0xC3C3C3C3u);
+    EXPECT_EQ(argb[size_t(1023) * 1024 + 999], 0u);
+}
+
 TEST_F(GfxDeviceNullTest, TextureLevelsLockWithinBoundsAndRecordWhatWasFilled) {
     GfxRef<GfxTexture> tex;
     ASSERT_EQ(m_dev->CreateTexture(16, 8, 0, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, tex.Out()), GfxResult::Ok);

@@ -2,7 +2,9 @@
 // pass and the injure recoil, bone queries), the motion clock, motion
 // selection and the after-image trails (bake and per-frame selection).
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "actors/KSkeletalAnimation.h"
 #include "actors/KSkeletalMesh.h"
@@ -326,6 +328,98 @@ KRotation KSkeletalMeshActor::GetBoneRotation(uint16_t bone) {
     if (!frame) return KRotation{};
     return KCoords::RelativeTo(frame->Inverse(), m_oActorCoords).ToRotation();
     K_GUARD_END(u"KSkeletalMeshActor::GetBoneRotation")
+}
+
+// ---- the after-image bake's pose -----------------------------------------------------------
+
+bool KSkeletalMeshActor::PrepareBakeBones(uint16_t bone, SBakePose& pose) {
+    pose.m_pMotion = nullptr;
+    pose.m_vecBones.clear();
+    // The conditions under which GetCurrentBonesCoords(0) samples every
+    // mapped bone at m_fCurKeyFrame and runs the hierarchy pass, and nothing
+    // else; none of them changes while the bake sets key frames.
+    if (m_vecpMeshSection.Count() == 0 || m_nCurMotionIndex < 0 || m_bBlending || m_bInjureRecoil) return false;
+    KVector<KSkeletalMeshSection*>* sections = WornSections(0);
+    KSkelAnimProperity* animProp = WornAnimation(0);
+    KSkeletalMeshSection* section = sections && sections->Count() > 0 ? (*sections)[0] : nullptr;
+    if (!section || section->m_vecBoneMap.Count() == 0) return false;
+    KSkeletalMesh* mesh = section->m_pSkelMeshProp ? section->m_pSkelMeshProp->GetResource() : nullptr;
+    KSkeletalAnimation* anim = animProp ? animProp->GetResource() : nullptr;
+    if (!mesh || !anim || m_nCurMotionIndex >= anim->m_vecpMotionFrames.Count()) return false;
+    KMotionFrames* motion = anim->m_vecpMotionFrames[m_nCurMotionIndex];
+    const int32_t coords = m_vecBonesCoords.Count();
+    if (!motion || coords == 0) return false;
+
+    const KVector<int32_t>& map = section->m_vecBoneMap;
+    const int32_t mapped = std::min(mesh->GetBoneCount(), map.Count());
+    const int32_t frames = std::min(coords, mesh->GetBoneCount());
+    const auto parentOf = [&](int32_t i) -> int32_t {
+        if (i < 1 || i >= frames || !mesh->m_vecpMeshBone[i]) return -1;
+        const int32_t parent = mesh->m_vecpMeshBone[i]->m_nParentIndex;
+        return parent >= 0 && parent < i ? parent : -1;
+    };
+    // A track fails or succeeds whatever the key frame.
+    const auto trackOf = [&](int32_t i) -> int32_t {
+        if (i >= mapped || map[i] < 0) return -1;
+        KVector3 position;
+        KQuaternion rotation;
+        return GetBonePosQuatByKeyFrame(motion, map[i], position, rotation, 0.0f, true) ? map[i] : -1;
+    };
+    std::vector<uint8_t> wanted(size_t(coords), 0);
+    const auto want = [&](int32_t i) {
+        for (; i >= 0 && i < coords && !wanted[size_t(i)]; i = parentOf(i)) wanted[size_t(i)] = 1;
+    };
+    want(MeshBoneOf(bone));
+    for (int32_t i = 0; i < coords; ++i)
+        if (trackOf(i) < 0 && parentOf(i) >= 0) want(i);
+    for (int32_t i = 0; i < coords; ++i)
+        if (wanted[size_t(i)]) pose.m_vecBones.push_back(SBakeBone{i, trackOf(i), parentOf(i)});
+    pose.m_pMotion = motion;
+    return true;
+}
+
+void KSkeletalMeshActor::PoseBakeBones(const SBakePose& pose) {
+    const bool loop = m_nMotionState == 0;
+    for (const SBakeBone& b : pose.m_vecBones) {
+        if (b.m_nTrack < 0) continue;
+        SSampledBone sample;
+        GetBonePosQuatByKeyFrame(pose.m_pMotion, b.m_nTrack, sample.m_vPosition, sample.m_qRotation, m_fCurKeyFrame,
+                                 loop);
+        m_vecBonesCoords[b.m_nBone] = KCoords::FromQuaternion(sample.m_qRotation, sample.m_vPosition);
+    }
+    for (const SBakeBone& b : pose.m_vecBones)
+        if (b.m_nParent >= 0) m_vecBonesCoords[b.m_nBone] = m_vecBonesCoords[b.m_nBone].Compose(m_vecBonesCoords[b.m_nParent]);
+}
+
+void KSkeletalMeshActor::BakeBoneTrail(uint16_t bone, int32_t start, int32_t end, KVector<SRemainImageSample>& out) {
+    K_GUARD_BEGIN
+    out.Resize(0);
+    if (end <= start) return;
+    const int64_t wanted = (int64_t(end) - int64_t(start)) * 10;
+    if (wanted > INT32_MAX / 2) return;
+    const int32_t count = int32_t(wanted);
+    out.Resize(count);  // sized once: the samples go in newest first
+    SBakePose pose;
+    const bool restricted = PrepareBakeBones(bone, pose);
+    int32_t n = 0;
+    for (int32_t f = start; f < end; ++f) {
+        for (int32_t i = 0; i < 10; ++i, ++n) {
+            SetKeyFrame(float(f) + float(i) / 10.0f);
+            // The last sample poses every bone, so the actor is left as a
+            // full pose per sample would leave it.
+            if (restricted && n != count - 1)
+                PoseBakeBones(pose);
+            else
+                GetCurrentBonesCoords(0);
+            const KCoords* frame = GetBoneFrame(bone);
+            SRemainImageSample& sample = out[count - 1 - n];
+            sample.m_vOrigin = frame ? frame->origin : KVector3{};
+            KVector3 direction = GetBoneRotation(bone).GetXAxis();
+            direction.Normalize();
+            sample.m_vDirection = direction;
+        }
+    }
+    K_GUARD_END(u"KSkeletalMeshActor::BakeBoneTrail")
 }
 
 // ---- the motion clock -------------------------------------------------------------------------
@@ -696,23 +790,7 @@ int KMotionRemainImage::BuildInfo(KRemainImageData* data) {
     owner->GetCurrentKeyFrame(0);
     owner->GetCurrentBonesCoords(0);
     owner->m_bInjureRecoil = 0;
-    samples.Resize(0);
-    KVector<SRemainImageSample> baked;
-    for (int32_t f = start; f < end; ++f) {
-        for (int32_t i = 0; i < 10; ++i) {
-            owner->SetKeyFrame(float(f) + float(i) / 10.0f);
-            owner->GetCurrentBonesCoords(0);
-            const KCoords* frame = owner->GetBoneFrame(bone);
-            SRemainImageSample sample;
-            sample.m_vOrigin = frame ? frame->origin : KVector3{};
-            KVector3 direction = owner->GetBoneRotation(bone).GetXAxis();
-            direction.Normalize();
-            sample.m_vDirection = direction;
-            baked.PushBack(sample);
-        }
-    }
-    // Newest first.
-    for (int32_t j = baked.Count() - 1; j >= 0; --j) samples.PushBack(baked[j]);
+    owner->BakeBoneTrail(bone, start, end, samples);
     data->m_vecRemainSample = samples;
 
     owner->m_bMotionHold = 0;

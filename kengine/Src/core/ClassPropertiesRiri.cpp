@@ -1,5 +1,10 @@
 #include "core/ClassPropertiesRiri.h"
 
+#include <algorithm>
+#include <string_view>
+#include <functional>
+#include <vector>
+
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
@@ -25,6 +30,33 @@ void LogCantFound() {
 }
 
 const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+
+// The member names met while merging one class: open addressing over views
+// of the names, reused from class to class without allocating per name. A
+// free slot holds a view without data (a name's view always has some).
+class ClassPropertiesNameSet {
+public:
+    void Reset(size_t expected) {
+        size_t n = 16;
+        while (n < expected * 2) n *= 2;
+        m_Slots.assign(n, std::u16string_view());
+    }
+    // True when the name was not in the set yet.
+    bool Insert(std::u16string_view name) {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t i = std::hash<std::u16string_view>{}(name) & mask;; i = (i + 1) & mask) {
+            std::u16string_view& slot = m_Slots[i];
+            if (slot.data() == nullptr) {
+                slot = name;
+                return true;
+            }
+            if (slot == name) return false;
+        }
+    }
+
+private:
+    std::vector<std::u16string_view> m_Slots;
+};
 
 }  // namespace
 
@@ -105,7 +137,9 @@ SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const
         LogCantFound();
         return nullptr;
     }
-    SClassVarInfo* pVar = GetVarStructByName(className, varName);
+    // The class is found once; GetVarStructByName would look it up again.
+    SClassVarInfo** found = pStruct->m_VarMap.FindValue(KBasicString(varName));
+    SClassVarInfo* pVar = found ? *found : nullptr;
     const bool isNew = pVar == nullptr;
     if (isNew) {
         pVar = new (std::nothrow) SClassVarInfo();
@@ -287,35 +321,42 @@ void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
 
     // 4. Merge the inherited members, then order the result by group:
     // groups in the order of their first member, members in collection order
-    // inside a group.
+    // inside a group. Names met are views of the members' own names, which
+    // the merge does not change; groups are numbered as they first appear.
+    std::vector<SClassVarInfo*> collection;
+    ClassPropertiesNameSet collected;
+    std::vector<std::u16string_view> groups;
+    std::vector<int32_t> groupOf;
     for (ClassMap::Iterator it = m_ClassMap.Begin(); !it.IsEnd(); it.Next()) {
         SClassStruct* pStruct = it.Value();
-        KVector<SClassVarInfo*> collection;
-        NameSet collected;
+        size_t candidates = size_t(pStruct->m_vecOwnVars.Count());
+        for (SClassStruct* pAncestor : pStruct->m_vecAncestors) candidates += pAncestor->m_VarMap.Count();
+        collection.clear();
+        collection.reserve(candidates);
+        collected.Reset(candidates);
         for (SClassVarInfo* pVar : pStruct->m_vecOwnVars) {
-            collection.PushBack(pVar);
-            collected.InsertUniqueResize(pVar->m_strVarName, 0);
+            collection.push_back(pVar);
+            collected.Insert(pVar->m_strVarName.View());
         }
         for (SClassStruct* pAncestor : pStruct->m_vecAncestors) {
             for (auto anc = pAncestor->m_VarMap.Begin(); !anc.IsEnd(); anc.Next()) {
                 SClassVarInfo* pVar = anc.Value();
-                if (!collected.InsertUniqueResize(pVar->m_strVarName, 0).inserted) continue;
-                collection.PushBack(pVar);
+                if (!collected.Insert(pVar->m_strVarName.View())) continue;
+                collection.push_back(pVar);
                 pStruct->m_VarMap.InsertUniqueResize(pVar->m_strVarName, pVar);
             }
         }
-        const int32_t total = collection.Count();
-        KVector<uint8_t> taken;
-        taken.Resize(total);
-        for (int32_t i = 0; i < total; ++i) {
-            if (taken[i]) continue;
-            const KBasicString& group = collection[i]->m_strGroup;
-            for (int32_t j = i; j < total; ++j) {
-                if (taken[j] || collection[j]->m_strGroup != group) continue;
-                taken[j] = 1;
-                pStruct->m_vecDisplayVars.PushBack(collection[j]);
-            }
+        groups.clear();
+        groupOf.clear();
+        for (SClassVarInfo* pVar : collection) {
+            const std::u16string_view group = pVar->m_strGroup.View();
+            const auto known = std::find(groups.begin(), groups.end(), group);
+            groupOf.push_back(int32_t(known - groups.begin()));
+            if (known == groups.end()) groups.push_back(group);
         }
+        for (int32_t g = 0; g < int32_t(groups.size()); ++g)
+            for (size_t i = 0; i < collection.size(); ++i)
+                if (groupOf[i] == g) pStruct->m_vecDisplayVars.PushBack(collection[i]);
     }
 
     // 5. Full member lists: farthest ancestor's own members first.

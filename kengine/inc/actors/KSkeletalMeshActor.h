@@ -18,6 +18,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "actors/KActor.h"
 #include "core/KBasicString.h"
@@ -337,6 +338,13 @@ public:
     void RebuildActorCoords();
     // The pose frame of an animation bone, or null.
     const KCoords* GetBoneFrame(uint16_t bone);
+    // The after-image bake's samples of an animation bone on the current
+    // motion (held, key frames set by SetKeyFrame): ten per frame from start
+    // to end, newest first, into out. Every sample and the pose left behind
+    // are those of SetKeyFrame, GetCurrentBonesCoords(0), GetBoneFrame and
+    // GetBoneRotation per sample; between the first and the last sample only
+    // the bones those read or that change with every pose are posed.
+    void BakeBoneTrail(uint16_t bone, int32_t start, int32_t end, KVector<SRemainImageSample>& out);
 
     // ---- colours, flashes, materials ----
     void SetRhythmColor(int32_t on, uint32_t colour, float period);
@@ -571,4 +579,21 @@ private:
     int32_t MeshBoneOf(uint16_t bone);
     KVector<KSkeletalMeshSection*>* WornSections(int32_t turned);
     KSkelAnimProperity* WornAnimation(int32_t turned);
+    // The mesh bones (ascending) whose frames a sample of the animation bone
+    // reads, or that a pose changes whatever the key frame (bones without a
+    // sampled track compose with their parent again each time), with their
+    // ancestors; false when GetCurrentBonesCoords(0) would not take the
+    // plain sampling path (no resources or map, blending, injure recoil).
+    struct SBakeBone {
+        int32_t m_nBone;    // mesh bone
+        int32_t m_nTrack;   // its sampled track, or -1
+        int32_t m_nParent;  // the parent it composes with, or -1
+    };
+    struct SBakePose {
+        KMotionFrames* m_pMotion = nullptr;
+        std::vector<SBakeBone> m_vecBones;  // ascending
+    };
+    bool PrepareBakeBones(uint16_t bone, SBakePose& pose);
+    // GetCurrentBonesCoords(0) restricted to those bones.
+    void PoseBakeBones(const SBakePose& pose);
 };
