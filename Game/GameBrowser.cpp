@@ -23,6 +23,7 @@
 #include "scene/KViewport.h"
 #include "core/LogManager.h"
 #include "GfxDevice.h"
+#include "PlatformAudio.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
@@ -188,10 +189,13 @@ int main(int, char**) {
     // The graphics driver loads and readies its compiler on a helper thread
     // while the engine reads its configuration.
     Platform::StartGfxDriverWarmUp();
+    // The sound device opens on another, for the sound system to take.
+    Platform::StartAudioDeviceOpen();
 
     CFrameTimer::Instance()->Init();
     const int exitCode = RunGame();
     Platform::FinishGfxDriverWarmUp();
+    Platform::FinishAudioDeviceOpen();
     CFrameTimer::Release();
     KMemory::Shutdown();
     return exitCode;
