@@ -24,6 +24,7 @@
 #include "scene/KViewport.h"
 #include "core/LogManager.h"
 #include "GfxDevice.h"
+#include "PlatformAudio.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
@@ -191,10 +192,13 @@ int main(int, char**) {
     // window's size.
     const SGameWindowSettings& window = GetGameWindowSettings();
     Platform::StartGfxDriverWarmUp(uint32_t(std::max(window.nWidth, 0)), uint32_t(std::max(window.nHeight, 0)));
+    // The sound device opens on another, for the sound system to take.
+    Platform::StartAudioDeviceOpen();
 
     CFrameTimer::Instance()->Init();
     const int exitCode = RunGame();
     Platform::FinishGfxDriverWarmUp();
+    Platform::FinishAudioDeviceOpen();
     CFrameTimer::Release();
     KMemory::Shutdown();
     return exitCode;

@@ -134,6 +134,14 @@ public:
     // Opens the default output device (or the one SetAudioDeviceName named)
     // with a context. Null when there is none; the reason goes to error.
     static std::unique_ptr<AudioDevice> Open(std::string* error = nullptr);
+    // The device StartAudioDeviceOpen opened, waiting for its helper thread
+    // when it has not finished. When none was started, the early open found
+    // no device, the device was taken already, or it was opened under
+    // another name than SetAudioDeviceName names now, opens one as Open
+    // does (an early device of another name is closed first).
+    static std::unique_ptr<AudioDevice> TakeEarlyOrOpen(std::string* error = nullptr);
+    // Devices alive in the process (open and not yet destroyed).
+    static int LiveCount();
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -148,11 +156,15 @@ public:
                      float distanceFactor);
     const float* ListenerPosition() const { return m_afListener; }
     const std::string& Name() const { return m_strName; }
+    // True for the device StartAudioDeviceOpen opened.
+    bool OpenedEarly() const { return m_bOpenedEarly; }
 
 private:
     friend class AudioBuffer;
     friend class AudioStream;
-    AudioDevice() = default;
+    AudioDevice();
+    friend class AudioEarlyOpen;  // the helper thread of StartAudioDeviceOpen
+    static std::unique_ptr<AudioDevice> OpenNamed(const std::string& name, std::string* error);
     void MakeCurrent() const;
 
     void* m_pDevice = nullptr;   // ALCdevice
@@ -160,11 +172,24 @@ private:
     float m_afListener[3] = {0, 0, 0};
     std::vector<AudioBuffer*> m_vec3DBuffers;  // for the mute beyond the maximum distance
     std::string m_strName;
+    bool m_bOpenedEarly = false;
 };
 
 // The device AudioDevice::Open opens: empty (the default) or an OpenAL
 // device name. A name no backend knows makes Open answer null: the tests
 // take the game's path without a sound device this way.
 void SetAudioDeviceName(const std::string& name);
+
+// The client's start opens the sound device on a helper thread, while the
+// engine reads its configuration: OpenAL's start (its configuration, the
+// back end, the mixer and its thread) is then off the main thread, and the
+// sound system takes the device with AudioDevice::TakeEarlyOrOpen. The
+// device is opened under the name SetAudioDeviceName names at the call. A
+// second call while a device waits, or its helper runs, does nothing.
+// FinishAudioDeviceOpen waits for the helper and closes a device nobody
+// took; the client calls it before it ends. Tests and other programs that
+// never start it open their devices as before.
+void StartAudioDeviceOpen();
+void FinishAudioDeviceOpen();
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 namespace Platform {
 
@@ -15,6 +16,12 @@ namespace {
 std::mutex g_AudioDeviceNameLock;
 std::string g_strAudioDeviceName;
 std::atomic<void*> g_pAudioCurrentContext{nullptr};
+std::atomic<int> g_nAudioLiveDevices{0};
+
+std::string AudioDeviceNameNow() {
+    std::lock_guard<std::mutex> lock(g_AudioDeviceNameLock);
+    return g_strAudioDeviceName;
+}
 
 ALenum AudioLayoutOf(const AudioFormat& f) {
     if (f.channels == 1) return f.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
@@ -46,14 +53,75 @@ void SetAudioDeviceName(const std::string& name) {
     g_strAudioDeviceName = name;
 }
 
+// --- the early open -----------------------------------------------------------------------
+
+// What StartAudioDeviceOpen started: its helper thread, the name it opens
+// and the device it opened. Start, take and finish run under the lock; the
+// helper only writes the device and ends, and joining it hands the device
+// over. The state is never destroyed, so a helper still running when the
+// process ends cannot end it.
+class AudioEarlyOpen {
+public:
+    static AudioEarlyOpen& Instance() {
+        static AudioEarlyOpen* state = new AudioEarlyOpen();
+        return *state;
+    }
+
+    void Start() {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_bPending) return;
+        m_strName = AudioDeviceNameNow();
+        try {
+            m_Thread = std::thread([this, name = m_strName] {
+                std::unique_ptr<AudioDevice> device = AudioDevice::OpenNamed(name, nullptr);
+                if (device) device->m_bOpenedEarly = true;
+                m_pDevice = std::move(device);
+            });
+            m_bPending = true;
+        } catch (...) {
+            // No thread: the sound system opens the device itself.
+        }
+    }
+
+    // The device opened under the name, or null; nothing waits afterwards.
+    std::unique_ptr<AudioDevice> Take(const std::string& name) {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_bPending) return nullptr;
+        if (m_Thread.joinable()) m_Thread.join();
+        m_bPending = false;
+        std::unique_ptr<AudioDevice> device = std::move(m_pDevice);
+        if (device && m_strName != name) device.reset();  // opened under another name: closed
+        return device;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::thread m_Thread;
+    std::string m_strName;
+    std::unique_ptr<AudioDevice> m_pDevice;
+    bool m_bPending = false;  // started, and neither taken nor finished
+};
+
+void StartAudioDeviceOpen() { AudioEarlyOpen::Instance().Start(); }
+
+// Whatever the name, a device nobody took is closed.
+void FinishAudioDeviceOpen() { AudioEarlyOpen::Instance().Take(std::string()).reset(); }
+
+std::unique_ptr<AudioDevice> AudioDevice::TakeEarlyOrOpen(std::string* error) {
+    const std::string name = AudioDeviceNameNow();
+    if (std::unique_ptr<AudioDevice> early = AudioEarlyOpen::Instance().Take(name)) return early;
+    return OpenNamed(name, error);
+}
+
 // --- device ----------------------------------------------------------------------------
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(std::string* error) {
-    std::string name;
-    {
-        std::lock_guard<std::mutex> lock(g_AudioDeviceNameLock);
-        name = g_strAudioDeviceName;
-    }
+AudioDevice::AudioDevice() { ++g_nAudioLiveDevices; }
+
+int AudioDevice::LiveCount() { return g_nAudioLiveDevices.load(); }
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::string* error) { return OpenNamed(AudioDeviceNameNow(), error); }
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenNamed(const std::string& name, std::string* error) {
     ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (!device) {
         if (error) *error = name.empty() ? "no sound device" : "no sound device named " + name;
@@ -82,6 +150,7 @@ AudioDevice::~AudioDevice() {
     }
     if (m_pContext) alcDestroyContext(static_cast<ALCcontext*>(m_pContext));
     if (m_pDevice) alcCloseDevice(static_cast<ALCdevice*>(m_pDevice));
+    --g_nAudioLiveDevices;
 }
 
 void AudioDevice::MakeCurrent() const {

@@ -225,4 +225,62 @@ TEST(SoundStartUp, WithoutADeviceInitSucceedsAndPlaysRefuse) {
     audio->Destroy();
 }
 
+// --- the device the client's start opens early ----------------------------------------------------
+
+TEST(SoundStartUp, TheSoundSystemTakesTheEarlyDeviceAndOpensItsOwnAfterwards) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Platform::SetAudioDeviceName("");
+    Platform::FinishAudioDeviceOpen();
+    const int live = Platform::AudioDevice::LiveCount();
+    Platform::StartAudioDeviceOpen();
+    KSoundSystem system;
+    ASSERT_EQ(system.InitKSoundLib(0, 2), 0);
+    ASSERT_TRUE(system.m_pDevice);
+    EXPECT_TRUE(system.m_pDevice->OpenedEarly());
+    EXPECT_EQ(system.m_bDeviceCreated, 1);
+    EXPECT_EQ(system.m_Listener.fDistanceFactor, 0.1f);
+    const SWaveFormat mono = MakePcmWaveFormat(1, 22050, 8);
+    const std::vector<uint8_t> samples(22050, 128);
+    int32_t index = -1;
+    ASSERT_EQ(system.Init2DSoundChannel(mono, 64, index), 0);
+    ASSERT_EQ(system.Play2DSound(index, mono, uint32_t(samples.size()), samples.data(), 0.5, 0), 0);
+    EXPECT_EQ(system.Sound2DIsPlaying(index), 1);
+    EXPECT_EQ(system.m_vecp2DSound[0]->GetAttenuation(), -5000);
+
+    // Released and made again (the engine's ReleaseAll and Init): the early
+    // device is gone with the first, the second opens its own.
+    system.Destroy();
+    EXPECT_EQ(Platform::AudioDevice::LiveCount(), live);
+    ASSERT_EQ(system.InitKSoundLib(0, 2), 0);
+    ASSERT_TRUE(system.m_pDevice);
+    EXPECT_FALSE(system.m_pDevice->OpenedEarly());
+    system.Destroy();
+    EXPECT_EQ(Platform::AudioDevice::LiveCount(), live);
+}
+
+// Without a device the start says the same with and without an early open.
+TEST(SoundStartUp, AFailedEarlyOpenGivesTheSameSilentStart) {
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "early open" : "no early open");
+        EngineTestTree tree;
+        KSingletonScope singletons;
+        KD3DSoundInterface sound;
+        ScopedSoundInterface installed(&sound);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        Platform::SetAudioDeviceName("no such sound device");
+        if (early) Platform::StartAudioDeviceOpen();
+        KAudioManager* audio = singletons.Fresh<KAudioManager>();
+        KLogCapture log;
+        EXPECT_EQ(audio->Init(0), 0);
+        Platform::SetAudioDeviceName("");
+        EXPECT_EQ(audio->m_bDeviceReady, 0);
+        EXPECT_EQ(log.Count(u"KSoundSystem::InitKSoundLib no sound device named no such sound device: the game "
+                            u"runs without sound"),
+                  1u)
+            << log.Dump();
+        audio->Destroy();
+        Platform::FinishAudioDeviceOpen();
+    }
+}
+
 }  // namespace

@@ -201,7 +201,8 @@ int KSoundSystem::InitKSoundLib(uintptr_t, int32_t) {
     m_pDevice.reset();
     m_bListener = false;
     std::string error;
-    m_pDevice = Platform::AudioDevice::Open(&error);
+    // The device the client's start opened on a helper thread, or a new one.
+    m_pDevice = Platform::AudioDevice::TakeEarlyOrOpen(&error);
     if (!m_pDevice) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"KSoundSystem::InitKSoundLib %s: the game runs without sound\n",
