@@ -37,6 +37,16 @@ struct ContextInfo {
 
 std::atomic<uint32_t> g_glContextsMade{0};
 
+// Deletes a spare context no device took: the warm-up's goes back to the
+// warm-up (it was made on the warm-up's EGL display), the probe's to SDL.
+void DeleteSpareContext(SDL_GLContext context, bool madeByWarmUp) {
+    if (!context) return;
+    if (madeByWarmUp)
+        DestroyWarmGLContext(context);
+    else
+        SDL_GL_DeleteContext(context);
+}
+
 // After making a context current: the entry points, and whether it offers
 // OpenGL 3.3.
 bool LoadCurrentContext(std::string* error) {
@@ -248,10 +258,7 @@ GfxResult GLGfxDevice::Create(Window* window, GfxPresentParameters& params, cons
                               GLGfxDevice** out, SDL_GLContext spare, const ContextInfo* spareInfo, bool spareIsWarm) {
     *out = nullptr;
     auto dropSpare = [&spare, spareIsWarm] {
-        if (spare && spareIsWarm)
-            DestroyWarmGLContext(spare);
-        else if (spare)
-            SDL_GL_DeleteContext(spare);
+        DeleteSpareContext(spare, spareIsWarm);
         spare = nullptr;
     };
     if (!Window::IsLive(window)) {
@@ -965,10 +972,7 @@ class GLGfxSystem final : public GfxSystem {
 public:
     explicit GLGfxSystem(const GfxSystemOptions& options) : m_options(options) {}
     ~GLGfxSystem() override {
-        if (m_spareContext && m_spareIsWarm)
-            DestroyWarmGLContext(m_spareContext);
-        else if (m_spareContext)
-            SDL_GL_DeleteContext(m_spareContext);
+        DeleteSpareContext(m_spareContext, m_spareIsWarm);
         if (m_glLibrary) SDL_GL_UnloadLibrary();
         if (m_video) ShutdownVideo();
     }
