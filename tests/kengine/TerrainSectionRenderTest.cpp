@@ -21,6 +21,7 @@
 #include "scene/KTerrainSection.h"
 #include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "LevelTestSupport.h"
 
 namespace {
 
@@ -29,15 +30,9 @@ namespace {
 class SectionRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
-        KMatCodeBook* grass = new KMatCodeBook;
-        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        grass->A.Element = u"Grass";
-        ASSERT_EQ(book->AddTexture(grass), 0);
-        m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
-        ASSERT_EQ(m_pTerrain->SetTerrainSize(128, 128, 4), 0);
-        ASSERT_EQ(m_pTerrain->InitSections(KBasicString(u"Grass")), 0);
+        m_Singletons.Fresh<CTerrainMaterialRiri>();
+        m_pTerrain = LevelTestMaps::MakeGrassTerrain(128, 128, 4);
+        ASSERT_NE(m_pTerrain, nullptr);
     }
     KTerrainSection& Section() { return *m_pTerrain->GetSection(0, 0); }
     // Gives slot `slot` a loaded material of the name (a 2 x 2 texture).

@@ -16,6 +16,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "LevelTestSupport.h"
 
 using GameTreeWriter::Bytes;
 
@@ -37,15 +38,9 @@ int SectionLoad(KTerrainSection& section, const Bytes& record) {
 class SectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
-        KMatCodeBook* grass = new KMatCodeBook;
-        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        grass->A.Element = u"Grass";
-        ASSERT_EQ(book->AddTexture(grass), 0);
-        m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
-        ASSERT_EQ(m_pTerrain->SetTerrainSize(128, 128, 4), 0);
-        ASSERT_EQ(m_pTerrain->InitSections(KBasicString(u"Grass")), 0);
+        m_Singletons.Fresh<CTerrainMaterialRiri>();
+        m_pTerrain = LevelTestMaps::MakeGrassTerrain(128, 128, 4);
+        ASSERT_NE(m_pTerrain, nullptr);
     }
     KTerrainSection& At(int column, int row) { return *m_pTerrain->GetSection(column, row); }
 

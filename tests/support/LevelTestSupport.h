@@ -11,6 +11,7 @@
 #include "LevelWriter.h"
 #include "core/KObject.h"
 #include "scene/KLevel.h"
+#include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
 
 namespace LevelTestMaps {
@@ -26,6 +27,18 @@ inline void AddGrassCodeBook() {
     grass->A.Element = u"Grass";
     grass->A.Group = u"Ground";
     book->AddTexture(grass);
+}
+
+// A terrain of the given size and step whose sections are painted "Grass"
+// (the code book gets it first), or nullptr when the terrain refuses the
+// size or the paint.
+inline KTerrain* MakeGrassTerrain(int32_t width, int32_t height, int32_t step) {
+    AddGrassCodeBook();
+    auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
+    if (!terrain || terrain->SetTerrainSize(width, height, step) != 0 ||
+        terrain->InitSections(KBasicString(u"Grass")) != 0)
+        return nullptr;
+    return terrain;
 }
 
 // Writes a map: the sample level's contents, or a bare 256 x 256 flat
