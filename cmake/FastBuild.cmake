@@ -3,8 +3,10 @@
 #
 # KORVANS_UNITY  compiles the sources of each library and test binary in
 #                batches of KORVANS_UNITY_BATCH_SIZE files per translation
-#                unit. New files found by the source globs join a batch by
-#                themselves; no CMake edit is needed.
+#                unit, each batch taken from one folder (an area) in name
+#                order. New files found by the source globs join a batch of
+#                their own folder by themselves; no CMake edit is needed, and
+#                no other area is re-batched.
 # KORVANS_PCH    precompiles the headers nearly every file includes (the
 #                standard library set, the engine's core headers, GoogleTest
 #                and GoogleMock in the tests).
@@ -40,6 +42,51 @@ set(KORVANS_PCH_ENGINE
   [["core/KObject.h"]] [["core/LogManager.h"]] [["core/ClassPropertiesRiri.h"]])
 set(KORVANS_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
+# korvans_unity_groups_by_folder(<target>)
+# Puts the C++ sources of <target> into unity groups of at most
+# KORVANS_UNITY_BATCH_SIZE files (0: no limit), each group holding files of
+# one folder only, in name order. A file added to an area changes the batches
+# of that area alone, and a clash of file-local names shows up between files
+# of the same area, where it was made. Sources marked
+# SKIP_UNITY_BUILD_INCLUSION (NO_UNITY_DIRS) are left out afterwards.
+function(korvans_unity_groups_by_folder target)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(srcs ${target} SOURCES)
+  set(cxx)
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.(cpp|cc|cxx)$")
+      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE abs)
+      list(APPEND cxx "${abs}")
+    endif()
+  endforeach()
+  list(SORT cxx)
+  set(folder_done)
+  foreach(src IN LISTS cxx)
+    cmake_path(GET src PARENT_PATH folder)
+    list(FIND folder_done "${folder}" seen)
+    if(NOT seen EQUAL -1)
+      continue()
+    endif()
+    list(APPEND folder_done "${folder}")
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE rel)
+    string(MAKE_C_IDENTIFIER "${rel}" area)
+    set(index 0)
+    foreach(other IN LISTS cxx)
+      cmake_path(GET other PARENT_PATH other_folder)
+      if(other_folder STREQUAL folder)
+        if(KORVANS_UNITY_BATCH_SIZE GREATER 0)
+          math(EXPR batch "${index} / ${KORVANS_UNITY_BATCH_SIZE}")
+        else()
+          set(batch 0)
+        endif()
+        set_source_files_properties(${other} TARGET_DIRECTORY ${target}
+          PROPERTIES UNITY_GROUP "${area}_${batch}")
+        math(EXPR index "${index} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # korvans_fast_build(<target> [PCH <header>...] [PCH_FROM <target>]
 #                    [NO_UNITY_DIRS <folder>...])
 # Turns on the unity build for <target> and gives it precompiled headers:
@@ -52,8 +99,8 @@ function(korvans_fast_build target)
   if(KORVANS_UNITY)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON
-      UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${KORVANS_UNITY_BATCH_SIZE})
+      UNITY_BUILD_MODE GROUP)
+    korvans_unity_groups_by_folder(${target})
     # GCC takes every source after the first in a batch for a header and
     # warns about test fixtures kept in an anonymous namespace.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
