@@ -287,14 +287,19 @@ int32_t DemoLayoutUIString(int32_t id, KBasicString* out) {
 }  // namespace
 
 std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* fileName) {
-    std::vector<KDialogBase*> dialogs;
     const std::filesystem::path path = std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "UI" / fileName;
     std::ifstream file(path, std::ios::binary);
-    if (!file || !manager) return dialogs;
+    if (!file || !manager) return {};
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return LoadLayoutText(manager, text, fileName);
+}
+
+std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::string& text, const char* sourceName) {
+    std::vector<KDialogBase*> dialogs;
+    if (!manager) return dialogs;
     TiXmlDocument document;
-    const std::u16string source = Platform::Utf8ToUtf16(fileName);
-    if (!LayoutParseText(document, text.c_str(), source.c_str())) return dialogs;
+    const std::u16string source = Platform::Utf8ToUtf16(sourceName);
+    if (!LayoutParseText(document, text.c_str(), source.c_str()) || !document.RootElement()) return dialogs;
     manager->SetUIStringCallback(&DemoLayoutUIString);
     for (TiXmlElement* e = document.RootElement()->FirstChildElement("Dialog"); e;
          e = e->NextSiblingElement("Dialog")) {

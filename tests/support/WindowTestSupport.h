@@ -186,6 +186,12 @@ std::vector<KDialogBase*> LoadDemoLayout(KWindowManager* manager);
 // attribute gives a KTestDialog its kind and "Name" its log name
 // (GalleryLayout.xml: kinds 0x0210 to 0x0213 and the list's 0x021C, hidden in layer 2).
 std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* fileName);
+// The same for layout text held by the test ("<Layout><Dialog Class=...>
+// ...</Dialog></Layout>"); 'sourceName' names it in the reader's log lines.
+// Each dialog reads its element (XMLSetProperties, which creates and reads
+// its child windows by their "Class") and runs InitWindow.
+std::vector<KDialogBase*> LoadLayoutText(KWindowManager* manager, const std::string& text,
+                                         const char* sourceName = "test layout");
 
 class WindowTestScope {
 public:
