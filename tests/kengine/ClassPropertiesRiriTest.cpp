@@ -21,7 +21,6 @@ class KPropTestBase : public KObject {
 public:
     void class_PropertiesSetup() override {
         CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-        p->AddClassName(u"KPropTestBase");
         p->AddClassVar(u"KPropTestBase", u"m_nColorA", u"Color A", CLASSVAR_COLOR, u"Color",
                        KCLASS_VAR_OFFSET(m_nColorA), u"first colour", 7, &PropTestCallBack);
         p->AddClassVar(u"KPropTestBase", u"m_fTexA", u"Texture A", CLASSVAR_FLOAT, u"Texture",
@@ -39,7 +38,6 @@ class KPropTestChild : public KPropTestBase {
 public:
     void class_PropertiesSetup() override {
         CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-        p->AddClassName(u"KPropTestChild");
         p->AddClassVar(u"KPropTestChild", u"m_fTexChild", u"Texture Child", CLASSVAR_FLOAT, u"Texture",
                        KCLASS_VAR_OFFSET(m_fTexChild), u"", 0, nullptr);
     }
@@ -49,7 +47,7 @@ public:
 class KPropTestGrandChild : public KPropTestChild {
     DECLARE_KRUNTIME_CLASS(KPropTestGrandChild)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KPropTestGrandChild"); }
+    void class_PropertiesSetup() override {}
 };
 
 // A large class with a selection, a vector of objects and an embedded-name
@@ -59,7 +57,6 @@ class KPropTestChoice : public KObject {
 public:
     void class_PropertiesSetup() override {
         CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-        p->AddClassName(u"KPropTestChoice");
         p->AddClassVar(u"KPropTestChoice", u"m_nSel", u"Choice", CLASSVAR_SELECTION, u"Setup",
                        KCLASS_VAR_OFFSET(m_nSel), u"", 0, nullptr);
         p->AddSelEnumName(u"KPropTestChoice", u"m_nSel", u"Low", 1);
@@ -83,6 +80,26 @@ IMPLEMENT_KRUNTIME_CLASS(KPropTestBase, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KPropTestChild, KPropTestBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KPropTestGrandChild, KPropTestChild, 0)
 IMPLEMENT_KRUNTIME_CLASS(KPropTestChoice, KObject, 1)
+
+// A runtime class built to miss its registration: its record is written out
+// without the registrar IMPLEMENT_KRUNTIME_CLASS adds, so it never joins the
+// registration list, and neither the class map nor the property tables know
+// its name.
+class KPropTestUnlisted : public KObject {
+    DECLARE_KRUNTIME_CLASS(KPropTestUnlisted)
+public:
+    void class_PropertiesSetup() override {
+        K_PROPERTY(KPropTestUnlisted, m_nValue, u"Value", CLASSVAR_INT, u"Setup");
+    }
+    int32_t m_nValue = 0;
+};
+
+constinit KRuntimeClass KPropTestUnlisted::classKPropTestUnlisted{
+    u"KPropTestUnlisted", int32_t(sizeof(KPropTestUnlisted)), 0, &KPropTestUnlisted::CreateObject,
+    &KPropTestUnlisted::New, KRUNTIME_CLASS(KObject)};
+KObject* KPropTestUnlisted::CreateObject() { return KObject::RegisterNewObject(new KPropTestUnlisted); }
+KObject* KPropTestUnlisted::New() { return new KPropTestUnlisted; }
+KRuntimeClass* KPropTestUnlisted::GetRuntimeClass() const { return KRUNTIME_CLASS(KPropTestUnlisted); }
 
 namespace {
 
@@ -143,6 +160,42 @@ TEST_F(ClassPropertiesRiriTest, InitDescribesEveryRegisteredClass) {
     EXPECT_EQ(pObject->m_vecOwnVars.Count(), 0);
     EXPECT_EQ(pObject->m_vecAllVars.Count(), 0);
     EXPECT_EQ(pObject->m_vecAncestors.Count(), 0);
+}
+
+// No setup names its class: each class is registered under its record's name
+// before its setup adds the members, in the order of the registration list
+// (newest first, so KObject comes last).
+TEST_F(ClassPropertiesRiriTest, ClassesAreRegisteredUnderTheirRecordsNameInListOrder) {
+    ASSERT_EQ(m_Objects.InitResult(), 0);
+    struct Case {
+        KRuntimeClass* record;
+        std::vector<std::u16string> ownMembers;
+    };
+    const Case cases[] = {
+        {KRUNTIME_CLASS(KPropTestBase), {u"m_nColorA", u"m_fTexA", u"m_nColorB"}},
+        {KRUNTIME_CLASS(KPropTestChild), {u"m_fTexChild"}},
+        {KRUNTIME_CLASS(KPropTestGrandChild), {}},  // an empty setup
+        {KRUNTIME_CLASS(KObject), {}},              // no instance, no setup run
+    };
+    for (const Case& c : cases) {
+        const KBasicString name(c.record->m_pszClassName);
+        SCOPED_TRACE(std::string(name.View().begin(), name.View().end()));
+        SClassStruct* pStruct = Class(c.record->m_pszClassName);
+        ASSERT_NE(pStruct, nullptr);
+        EXPECT_EQ(pStruct->m_pRuntimeClass, c.record);
+        EXPECT_EQ(c.record->m_pClassData, pStruct);
+        ASSERT_NE(Props()->GetClassNameAt(pStruct->m_nClassIndex), nullptr);
+        EXPECT_EQ(*Props()->GetClassNameAt(pStruct->m_nClassIndex), name.c_str());
+        EXPECT_EQ(Names(pStruct->m_vecOwnVars), c.ownMembers);
+    }
+
+    int32_t previous = -1;
+    for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass) {
+        EXPECT_GT(pClass->m_pClassData->m_nClassIndex, previous) << "out of list order";
+        previous = pClass->m_pClassData->m_nClassIndex;
+    }
+    EXPECT_EQ(previous, Props()->GetClassCount() - 1);
+    EXPECT_EQ(Class(u"KObject")->m_nClassIndex, previous);
 }
 
 TEST_F(ClassPropertiesRiriTest, MembersMergeWithTheBaseAndOrderByGroup) {
@@ -248,7 +301,7 @@ TEST_F(ClassPropertiesRiriTest, EnumerationsBelongToSelectionMembersOnly) {
 
     Props()->AddSelEnumName(u"KNoSuchClass", u"m_nSel", u"x", 1);
     Props()->DelEnumData(u"KNoSuchClass", u"m_nSel");
-    EXPECT_EQ(log.Count(u"CClassPropertiesRiri::AddClassVar: Can't found \n"), 2u);
+    EXPECT_EQ(log.Count(u"CClassPropertiesRiri::AddClassVar: Can't found KNoSuchClass\n"), 2u);
     EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 2u);
 }
 
@@ -262,21 +315,27 @@ TEST_F(ClassPropertiesRiriTest, OffsetsAreBoundedByTheClassObject) {
         int32_t offset2;  // -2: use AddVectorVar with offset1
         const char16_t* warning;  // null: accepted
         int line;
+        const char16_t* fatal;    // what the fatal assertion says
     };
     const char16_t* kVector = u"WARNING!! nStartOffset exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n";
     const char16_t* kFirst = u"WARNING!! nStartOffset1 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n";
     const char16_t* kSecond = u"WARNING!! nStartOffset2 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n";
+    const std::u16string choiceEnd = WideFormat(u"Offset %d of KPropTestChoice::m_strProbe", choiceSize);
+    const std::u16string baseEnd = WideFormat(u"Offset %d of KPropTestBase::m_vecpProbe", baseSize);
+    const std::u16string baseInnerEnd = WideFormat(u"Inner offset %d of KPropTestBase::m_strProbe", baseSize);
+    const std::u16string choiceVectorEnd = WideFormat(u"Offset %d of KPropTestChoice::m_vecpProbe", choiceSize);
     const Case cases[] = {
-        {u"KPropTestChoice", 5500, -2, nullptr, 0},
-        {u"KPropTestChoice", choiceSize - 1, -2, nullptr, 0},
-        {u"KPropTestChoice", choiceSize, -2, kVector, 233},
-        {u"KPropTestChoice", -1, -2, kVector, 233},
-        {u"KPropTestBase", baseSize, -2, kVector, 233},
-        {u"KPropTestBase", 100, -2, kVector, 233},  // under 5000, yet outside the object
-        {u"KPropTestChoice", 5500, 5600, nullptr, 0},
-        {u"KPropTestChoice", choiceSize, 8, kFirst, 374},
-        {u"KPropTestChoice", 8, -1, kSecond, 382},
-        {u"KPropTestBase", 8, baseSize, kSecond, 382},
+        {u"KPropTestChoice", 5500, -2, nullptr, 0, nullptr},
+        {u"KPropTestChoice", choiceSize - 1, -2, nullptr, 0, nullptr},
+        {u"KPropTestChoice", choiceSize, -2, kVector, 233, choiceVectorEnd.c_str()},
+        {u"KPropTestChoice", -1, -2, kVector, 233, u"Offset -1 of KPropTestChoice::m_vecpProbe"},
+        {u"KPropTestBase", baseSize, -2, kVector, 233, baseEnd.c_str()},
+        // under 5000, yet outside the object
+        {u"KPropTestBase", 100, -2, kVector, 233, u"Offset 100 of KPropTestBase::m_vecpProbe"},
+        {u"KPropTestChoice", 5500, 5600, nullptr, 0, nullptr},
+        {u"KPropTestChoice", choiceSize, 8, kFirst, 374, choiceEnd.c_str()},
+        {u"KPropTestChoice", 8, -1, kSecond, 382, u"Inner offset -1 of KPropTestChoice::m_strProbe"},
+        {u"KPropTestBase", 8, baseSize, kSecond, 382, baseInnerEnd.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offsets " << c.offset1 << ", " << c.offset2);
@@ -297,25 +356,51 @@ TEST_F(ClassPropertiesRiriTest, OffsetsAreBoundedByTheClassObject) {
         }
         EXPECT_THROW(add(), const char16_t*);
         EXPECT_TRUE(log.Contains(c.warning)) << log.Dump();
-        EXPECT_TRUE(log.Contains(WideFormat(u"(Src\\ClassPropertiesRiri:%d) Fatal error!!\n", c.line)));
+        const std::u16string fatal = WideFormat(u"%s is outside the class's object", c.fatal);
+        EXPECT_TRUE(log.Contains(WideFormat(u"(Src\\ClassPropertiesRiri:%d) %s\n", c.line, fatal.c_str())))
+            << log.Dump();
+        EXPECT_NE(GetExceptionHistory().find(WideFormat(u"%s (at :%d)", fatal.c_str(), c.line)), std::u16string::npos);
         EXPECT_EQ(GetExceptionHistory().find(u"CClassPropertiesRiri::Add") != std::u16string::npos, true);
     }
 }
 
+// A class the tables do not know is named in what is reported: its members
+// are logged and skipped, registering it by name is fatal. The unlisted class
+// missed its registration; KNoSuchClass has no runtime class at all.
 TEST_F(ClassPropertiesRiriTest, UnknownClassesAreReported) {
-    KLogCapture log;
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        bool runOwnSetup;  // else a member is added by hand
+    };
+    const Case cases[] = {
+        {"a class that missed its registration, its setup run", u"KPropTestUnlisted", true},
+        {"a name without a runtime class", u"KNoSuchClass", false},
+    };
     const int32_t classes = Props()->GetClassCount();
-    Props()->AddClassVar(u"KNoSuchClass", u"m_nValue", u"Value", CLASSVAR_INT, u"G", 8, u"", 0, nullptr);
-    EXPECT_TRUE(log.Contains(u"CClassPropertiesRiri::AddClassVar: Can't found \n"));
-    EXPECT_EQ(Class(u"KNoSuchClass"), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char16_t* name = c.name;
+        KLogCapture log;
+        const std::u16string cantFound = WideFormat(u"CClassPropertiesRiri::AddClassVar: Can't found %s\n", name);
+        if (c.runOwnSetup) {
+            KPropTestUnlisted unlisted;
+            unlisted.class_PropertiesSetup();
+        } else {
+            Props()->AddClassVar(name, u"m_nValue", u"Value", CLASSVAR_INT, u"G", 8, u"", 0, nullptr);
+        }
+        EXPECT_EQ(log.Count(cantFound), 1u) << log.Dump();
+        EXPECT_EQ(Class(name), nullptr);
 
-    ResetExceptionHistory();
-    EXPECT_THROW(Props()->AddClassName(u"KNoSuchClass"), const char16_t*);
-    EXPECT_TRUE(log.Contains(u"WARNING!! No Such RuntimeClass \xFF0CPlease recheck!!!\n"));
-    EXPECT_TRUE(log.Contains(u"(Src\\ClassPropertiesRiri:128) Fatal error!!\n"));
-    EXPECT_EQ(GetExceptionHistory(),
-              u"Exception History: Fatal error!! (at :128)\n\nCClassPropertiesRiri::AddClassName");
-    EXPECT_EQ(Props()->GetClassCount(), classes);
+        ResetExceptionHistory();
+        EXPECT_THROW(Props()->AddClassName(name), const char16_t*);
+        const std::u16string fatal = WideFormat(u"No runtime class is named %s", name);
+        EXPECT_TRUE(log.Contains(u"WARNING!! No Such RuntimeClass \xFF0CPlease recheck!!!\n"));
+        EXPECT_TRUE(log.Contains(WideFormat(u"(Src\\ClassPropertiesRiri:128) %s\n", fatal.c_str()))) << log.Dump();
+        EXPECT_EQ(GetExceptionHistory(),
+                  WideFormat(u"Exception History: %s (at :128)\n\nCClassPropertiesRiri::AddClassName", fatal.c_str()));
+        EXPECT_EQ(Props()->GetClassCount(), classes);
+    }
     EXPECT_EQ(Props()->GetClassStructByName(nullptr), nullptr);
     EXPECT_EQ(Props()->GetVarStructByName(u"KPropTestBase", nullptr), nullptr);
 }

@@ -22,7 +22,7 @@
 class KConsoleTestPawn : public KActor {
     DECLARE_KRUNTIME_CLASS(KConsoleTestPawn)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KConsoleTestPawn"); }
+    void class_PropertiesSetup() override {}
     int GetClassKind() override { return 2; }
 };
 IMPLEMENT_KRUNTIME_CLASS(KConsoleTestPawn, KActor, 0)

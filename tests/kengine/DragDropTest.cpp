@@ -23,7 +23,7 @@ std::vector<std::string>& DragTestLog() {
 class KDragTestWindow : public KTestWindow {
     DECLARE_KRUNTIME_CLASS(KDragTestWindow)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KDragTestWindow"); }
+    void class_PropertiesSetup() override {}
     int AskDragData(int32_t element, SDragData* data) override {
         Log("AskDragData " + std::to_string(element));
         if (!m_bGives) return 0;

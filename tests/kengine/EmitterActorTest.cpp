@@ -289,7 +289,7 @@ int EmitterTestStop(int32_t channel, int32_t playID) {
 class KEmitterTestOwner : public KActor {
     DECLARE_KRUNTIME_CLASS(KEmitterTestOwner)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KEmitterTestOwner"); }
+    void class_PropertiesSetup() override {}
     void EraseEmitter(KActor* emitter) override { erased.push_back(emitter); }
     std::vector<KActor*> erased;
 };

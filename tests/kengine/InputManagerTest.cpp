@@ -24,7 +24,7 @@
 class KInputTestEdit : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KInputTestEdit)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KInputTestEdit"); }
+    void class_PropertiesSetup() override {}
     int32_t GetWindowKind() override { return eWindowKind_Edit; }
     int NeedIMEInput() override { return m_bIME; }
     int OnChar(const char16_t* text) override {
@@ -45,7 +45,7 @@ IMPLEMENT_KRUNTIME_CLASS(KInputTestEdit, KWindowBase, 0)
 class KInputTestIMEDialog : public KDialogBase, public IIMEDisplay {
     DECLARE_KRUNTIME_CLASS(KInputTestIMEDialog)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KInputTestIMEDialog"); }
+    void class_PropertiesSetup() override {}
     uint16_t GetDialogKind() override { return 5; }
     void SetComposition(const KBasicString& text) override { m_vecComposition.emplace_back(text.View()); }
     void SetReading(const KBasicString&) override { ++m_nReading; }

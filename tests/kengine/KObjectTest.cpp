@@ -22,7 +22,7 @@ class KObjTestAnimal : public KObject {
     DECLARE_KRUNTIME_CLASS(KObjTestAnimal)
 public:
     ~KObjTestAnimal() override { ++KObjTestCounters::deletes; }
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KObjTestAnimal"); }
+    void class_PropertiesSetup() override {}
     void Init() override {
         ++KObjTestCounters::inits;
         m_nInitSawAlive = m_bDestroyed == 0;
@@ -37,28 +37,28 @@ public:
 class KObjTestDog : public KObjTestAnimal {
     DECLARE_KRUNTIME_CLASS(KObjTestDog)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KObjTestDog"); }
+    void class_PropertiesSetup() override {}
     int GetClassKind() override { return 2; }
 };
 
 class KObjTestPuppy : public KObjTestDog {
     DECLARE_KRUNTIME_CLASS(KObjTestPuppy)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KObjTestPuppy"); }
+    void class_PropertiesSetup() override {}
     char m_aPadding[3000] = {};
 };
 
 class KObjTestCat : public KObjTestAnimal {
     DECLARE_KRUNTIME_CLASS(KObjTestCat)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KObjTestCat"); }
+    void class_PropertiesSetup() override {}
 };
 
 // A class whose Destroy forgets the base: shutdown must notice it.
 class KObjTestForgetful : public KObject {
     DECLARE_KRUNTIME_CLASS(KObjTestForgetful)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KObjTestForgetful"); }
+    void class_PropertiesSetup() override {}
     void Destroy() override {}
 };
 

@@ -38,7 +38,7 @@
 class KLevelMapProbeActor : public KActor {
     DECLARE_KRUNTIME_CLASS(KLevelMapProbeActor)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KLevelMapProbeActor"); }
+    void class_PropertiesSetup() override {}
     int CheckIntersect(const KVector3& origin, const KVector3&, float& outDistance, KVector3& outPoint, float,
                        int32_t, KVector3& outNormal) override {
         if (std::fabs(origin.x - m_Pos.x) > 0.5f || std::fabs(origin.y - m_Pos.y) > 0.5f) return 0;
@@ -55,7 +55,7 @@ IMPLEMENT_KRUNTIME_CLASS(KLevelMapProbeActor, KActor, 0)
 class KNPCPath : public KActor {
     DECLARE_KRUNTIME_CLASS(KNPCPath)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KNPCPath"); }
+    void class_PropertiesSetup() override {}
 };
 IMPLEMENT_KRUNTIME_CLASS(KNPCPath, KActor, 1)
 

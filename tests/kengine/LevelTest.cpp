@@ -29,7 +29,7 @@ class KLevelTestLevel;
 class KLevelTestActor : public KActor {
     DECLARE_KRUNTIME_CLASS(KLevelTestActor)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KLevelTestActor"); }
+    void class_PropertiesSetup() override {}
     void Tick(double) override {
         ++m_nTicks;
         if (m_bSpawnOnTick && m_pLevel) {
@@ -59,7 +59,7 @@ IMPLEMENT_KRUNTIME_CLASS(KLevelTestActor, KActor, 0)
 class KLevelTestMesh : public KMeshActor {
     DECLARE_KRUNTIME_CLASS(KLevelTestMesh)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KLevelTestMesh"); }
+    void class_PropertiesSetup() override {}
     int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
                        float, int32_t, KVector3& outNormal) override {
         outDistance = m_fT;

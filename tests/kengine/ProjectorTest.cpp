@@ -23,7 +23,7 @@
 class KShadowTestCaster : public KActor {
     DECLARE_KRUNTIME_CLASS(KShadowTestCaster)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KShadowTestCaster"); }
+    void class_PropertiesSetup() override {}
     void ShadowRender(KViewport* viewport) override {
         ++drawn;
         seen = viewport;

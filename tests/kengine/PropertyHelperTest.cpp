@@ -33,7 +33,6 @@ class KHelperSampleByHand : public KHelperSampleFields {
 public:
     void class_PropertiesSetup() override {
         CClassPropertiesRiri* p = CClassPropertiesRiri::Instance();
-        p->AddClassName(u"KHelperSampleByHand");
         p->AddClassVar(u"KHelperSampleByHand", u"m_nCount", u"Count", CLASSVAR_INT, u"Setup",
                        KCLASS_VAR_OFFSET(m_nCount), u"", 0, nullptr);
         p->AddClassVar(u"KHelperSampleByHand", u"m_fRate", u"Rate", CLASSVAR_FLOAT, u"Setup",
@@ -57,7 +56,6 @@ class KHelperSampleByMacro : public KHelperSampleFields {
     DECLARE_KRUNTIME_CLASS(KHelperSampleByMacro)
 public:
     void class_PropertiesSetup() override {
-        CClassPropertiesRiri::Instance()->AddClassName(u"KHelperSampleByMacro");
         K_PROPERTY(KHelperSampleByMacro, m_nCount, u"Count", CLASSVAR_INT, u"Setup");
         K_PROPERTY_CB(KHelperSampleByMacro, m_fRate, u"Rate", CLASSVAR_FLOAT, u"Setup", &HelperSampleCallBack);
         K_PROPERTY(KHelperSampleByMacro, m_nMode, u"Mode", CLASSVAR_SELECTION, u"Mode");

@@ -16,7 +16,7 @@ namespace {
 class KPropertyTestPage : public KPropertyPageBase {
     DECLARE_KRUNTIME_CLASS(KPropertyTestPage)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KPropertyTestPage"); }
+    void class_PropertiesSetup() override {}
     void BeginPage() override {
         ++m_nBegun;
         KPropertyPageBase::BeginPage();

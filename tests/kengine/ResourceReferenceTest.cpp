@@ -13,7 +13,7 @@
 class KTestVictimProperity : public KProperityBase {
     DECLARE_KRUNTIME_CLASS(KTestVictimProperity)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KTestVictimProperity"); }
+    void class_PropertiesSetup() override {}
     uint32_t GetResourceKind() override { return eResKind_StaticMesh; }
     void ReleaseResource() override {
         KProperityBase::ReleaseResource();

@@ -40,7 +40,7 @@ constexpr uint32_t kSceneGLSize = 64;
 class KScenePaintDialog : public KTestDialog {
     DECLARE_KRUNTIME_CLASS(KScenePaintDialog)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KScenePaintDialog"); }
+    void class_PropertiesSetup() override {}
     void RenderWindow(const KPoint& origin, int32_t mode) override {
         if (m_bHidden || !m_pTexture) return;
         const KColor color{255, 255, 255, 255};

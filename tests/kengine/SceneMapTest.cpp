@@ -28,7 +28,7 @@ std::vector<std::string>* g_pSceneMapTestLog = nullptr;
 class SceneMapTestActor : public KActor {
     DECLARE_KRUNTIME_CLASS(SceneMapTestActor)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"SceneMapTestActor"); }
+    void class_PropertiesSetup() override {}
     int GetClassKind() override { return m_nKind; }
     int Render(KViewport*, void*, int32_t pass) override {
         if (g_pSceneMapTestLog) g_pSceneMapTestLog->push_back(m_strTag + ":" + std::to_string(pass));

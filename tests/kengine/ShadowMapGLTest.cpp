@@ -30,7 +30,7 @@
 class KShadowGLTestCaster : public KActor {
     DECLARE_KRUNTIME_CLASS(KShadowGLTestCaster)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KShadowGLTestCaster"); }
+    void class_PropertiesSetup() override {}
     void ShadowRender(KViewport*) override {
         if (!g_KRenderInterface || !m_pShape) return;
         const KColor white(255, 255, 255, 255);

@@ -33,7 +33,7 @@
 class KTestLifeActor : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KTestLifeActor)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KTestLifeActor"); }
+    void class_PropertiesSetup() override {}
     void PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override {
         m_vecHits.push_back(std::u16string(motion.c_str()) + u":" + char16_t(u'0' + type) + u":" +
                             char16_t(u'0' + index));

@@ -27,7 +27,7 @@
 class KTestMotionActor : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KTestMotionActor)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KTestMotionActor"); }
+    void class_PropertiesSetup() override {}
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override {
         m_vecEnded.emplace_back(event, std::u16string(motion.c_str()));
         if (m_bChainOnEnd) {

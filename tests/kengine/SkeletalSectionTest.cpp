@@ -19,7 +19,7 @@
 class KTestSpawnActor : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KTestSpawnActor)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KTestSpawnActor"); }
+    void class_PropertiesSetup() override {}
     KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
                                          const KVector3& offset, int32_t attachRotation) override {
         m_vecSpawned.push_back({name, boneName, offset, attachRotation});

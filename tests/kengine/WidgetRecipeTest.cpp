@@ -14,7 +14,6 @@ class KRecipeGauge : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KRecipeGauge)
 public:
     void class_PropertiesSetup() override {
-        CClassPropertiesRiri::Instance()->AddClassName(u"KRecipeGauge");
         K_PROPERTY(KRecipeGauge, m_nValue, u"Value", CLASSVAR_INT, u"Gauge");
         K_PROPERTY(KRecipeGauge, m_fSpeed, u"Speed", CLASSVAR_FLOAT, u"Gauge");
     }
@@ -36,7 +35,8 @@ TEST(WidgetRecipe, AWindowClassIsCreatedByItsLayoutNameAndCarriesItsMembers) {
     EXPECT_EQ(gauge->m_nWidth, 8);
     EXPECT_EQ(gauge->m_fSpeed, 1.0f);
 
-    // Its own members after the window base's, by the names written once.
+    // Registered under the name its macros carry, its own members after the
+    // window base's, by the names written once.
     const SClassVarInfo* value = CClassPropertiesRiri::Instance()->GetVarStructByName(u"KRecipeGauge", u"m_nValue");
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->m_nType, CLASSVAR_INT);
@@ -44,6 +44,8 @@ TEST(WidgetRecipe, AWindowClassIsCreatedByItsLayoutNameAndCarriesItsMembers) {
               int32_t(reinterpret_cast<const char*>(&gauge->m_nValue) - reinterpret_cast<const char*>(gauge)));
     SClassStruct* gaugeClass = CClassPropertiesRiri::Instance()->GetClassStructByName(u"KRecipeGauge");
     ASSERT_NE(gaugeClass, nullptr);
+    EXPECT_EQ(gaugeClass->m_pRuntimeClass, KRUNTIME_CLASS(KRecipeGauge));
+    EXPECT_EQ(gaugeClass->m_vecOwnVars.Count(), 2);
     ASSERT_FALSE(gaugeClass->m_vecAncestors.Count() == 0);
     EXPECT_EQ(gaugeClass->m_vecAncestors[0]->m_pRuntimeClass, KRUNTIME_CLASS(KWindowBase));
 

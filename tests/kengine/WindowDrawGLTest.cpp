@@ -23,7 +23,7 @@ constexpr int32_t kDrawW = 256, kDrawH = 128;
 class KGLPaintDialog : public KTestDialog {
     DECLARE_KRUNTIME_CLASS(KGLPaintDialog)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KGLPaintDialog"); }
+    void class_PropertiesSetup() override {}
     void RenderWindow(const KPoint& origin, int32_t mode) override {
         if (m_bHidden || !m_pTexture) return;
         const KColor color{GetAlphaLevel(0), 255, 255, 255};

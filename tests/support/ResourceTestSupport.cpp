@@ -12,7 +12,7 @@ IMPLEMENT_KRUNTIME_CLASS(KTestResource, KResource, 0)
 
 int KTestResource::s_nBuildCount = 0;
 
-void KTestResource::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KTestResource"); }
+void KTestResource::class_PropertiesSetup() {}
 
 GameTreeWriter::Bytes ResourceTestRecord(const std::u16string& package, const std::u16string& object, uint32_t size,
                                          const std::u16string& payload, int32_t classKind, uint32_t flags,

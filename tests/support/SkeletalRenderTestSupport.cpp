@@ -40,9 +40,7 @@ int SkeletalRenderTestRenderer::DrawPrimitiveIB(uint32_t type, int32_t baseVerte
     return 0;
 }
 
-void RecordingAttachment::class_PropertiesSetup() {
-    CClassPropertiesRiri::Instance()->AddClassName(u"RecordingAttachment");
-}
+void RecordingAttachment::class_PropertiesSetup() {}
 
 int RecordingAttachment::Render(KViewport*, void*, int32_t pass) {
     m_vecDraws.push_back({pass, m_bDepthOnly, m_byAlphaLevel, m_Pos, s_nNextOrder++});

@@ -39,7 +39,7 @@ namespace {
 void WindowTestLog(const std::string& name, const char* event) { WindowTestEvents().push_back(name + "." + event); }
 }  // namespace
 
-void KTestWindow::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KTestWindow"); }
+void KTestWindow::class_PropertiesSetup() {}
 int KTestWindow::OnLButtonDown(const KPoint& o, const KPoint& c) {
     WindowTestLog(m_strName, "LDown");
     return KWindowBase::OnLButtonDown(o, c) || m_nAnswer;
@@ -94,7 +94,7 @@ int KTestWindow::OnCommand(uint32_t command, intptr_t param) {
     return 1;
 }
 
-void KTestDialog::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KTestDialog"); }
+void KTestDialog::class_PropertiesSetup() {}
 void KTestDialog::OnIntoWindow() {
     WindowTestLog(m_strName, "Into");
     KDialogBase::OnIntoWindow();
@@ -185,9 +185,7 @@ KTestWindow* KTestDialog::AddChild(const std::string& name, int32_t x, int32_t y
     return child;
 }
 
-void KTestPlainWindow::class_PropertiesSetup() {
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTestPlainWindow");
-}
+void KTestPlainWindow::class_PropertiesSetup() {}
 
 WindowTestScope::WindowTestScope(int32_t screenWidth, int32_t screenHeight, bool ownObjects)
     : m_pPreviousViewport(g_pActiveViewport) {
@@ -243,7 +241,7 @@ void WindowTestScope::Cursor(int32_t x, int32_t y) {
 std::vector<std::string> WindowTestScope::Events() { return WindowTestEvents(); }
 void WindowTestScope::ClearEvents() { WindowTestEvents().clear(); }
 
-void KDemoTipDialog::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoTipDialog"); }
+void KDemoTipDialog::class_PropertiesSetup() {}
 
 void KDemoTipDialog::Destroy() {
     if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
@@ -273,10 +271,10 @@ int32_t KDemoTipDialog::OpenDemoMenu(const KPoint& point) {
     return KWindowManager::Instance()->ShowPopupMenu(0, this, &point, m_pMenuData, 0.7f);
 }
 
-void KDemoDialog::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoDialog"); }
-void KDemoExclusiveA::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoExclusiveA"); }
-void KDemoExclusiveB::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoExclusiveB"); }
-void KDemoExclusiveC::class_PropertiesSetup() { CClassPropertiesRiri::Instance()->AddClassName(u"KDemoExclusiveC"); }
+void KDemoDialog::class_PropertiesSetup() {}
+void KDemoExclusiveA::class_PropertiesSetup() {}
+void KDemoExclusiveB::class_PropertiesSetup() {}
+void KDemoExclusiveC::class_PropertiesSetup() {}
 
 namespace {
 int32_t DemoLayoutUIString(int32_t id, KBasicString* out) {

@@ -51,7 +51,7 @@ class KBenchDialog : public KDialogBase {
 public:
     static uint16_t s_wNextKind;
     KBenchDialog() : m_wKind(s_wNextKind) {}
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KBenchDialog"); }
+    void class_PropertiesSetup() override {}
     uint16_t GetDialogKind() override { return m_wKind; }
     uint16_t m_wKind;
 };
@@ -134,7 +134,7 @@ BENCHMARK_CAPTURE(BM_UIFrame, Off, false)->Unit(benchmark::kMicrosecond);
 class KBenchDemoDialog : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KBenchDemoDialog)
 public:
-    void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KBenchDemoDialog"); }
+    void class_PropertiesSetup() override {}
     uint16_t GetDialogKind() override { return 0x0204; }
 };
 IMPLEMENT_KRUNTIME_CLASS(KBenchDemoDialog, KDialogBase, 0)

@@ -47,7 +47,6 @@ KVector3 ActorMulComponents(const KVector3& a, const KVector3& b) { return KVect
 void KActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KActor");
     K_PROPERTY(KActor, m_byAlphaLevel, u"AlphaLevel", CLASSVAR_BYTE, u"Alpha");
     K_PROPERTY(KActor, m_bEnableToSaveInMap, u"是否存入", CLASSVAR_BYTEBOOL, u"是否存入地圖資源檔");
     K_PROPERTY_VECTOR(KActor, m_vecpTriggerActorData, u"KTriggerActorData", u"觸發 Actor", u"觸發");

@@ -72,7 +72,6 @@ KAnimMeshActor::~KAnimMeshActor() noexcept(false) {
 
 void KAnimMeshActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAnimMeshActor");
     K_PROPERTY_CB(KAnimMeshActor, m_wElementNum, u"元件數目", CLASSVAR_WORD, u"AnimMeshActor",
                   &KAnimMeshActor::CallBackFunctionElementNum);
     K_PROPERTY_CB(KAnimMeshActor, m_bAttachTerrain, u"附著於地表", CLASSVAR_BOOL, u"AnimMeshActor",

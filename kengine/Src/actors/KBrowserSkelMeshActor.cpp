@@ -32,7 +32,6 @@ KBrowserSkelMeshActor* BrowserOf(KObject* object) { return dynamic_cast<KBrowser
 
 void KMotionName::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMotionName");
     K_PROPERTY(KMotionName, m_strMotionName, u"Motion name", CLASSVAR_STRING, u"Motion");
     K_PROPERTY(KMotionName, m_nLoopCount, u"Loop count", CLASSVAR_INT, u"Motion");
     K_PROPERTY(KMotionName, m_bAssignPlayTime, u"Assign playing time", CLASSVAR_BOOL, u"Motion");
@@ -47,7 +46,6 @@ void KMotionName::class_PropertiesSetup() {
 void KBrowserSkelMeshActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KBrowserSkelMeshActor");
     props->AddClassVarforUsing(u"KBrowserSkelMeshActor", u"SkeletalAnimation", CLASSVAR_SKELANIMREF,
                                u"m_strAnimResNameProp", KCLASS_VAR_OFFSET(m_strAnimResNameProp),
                                u"m_strAnimResNameProp", KCLASS_VAR_OFFSET(m_strAnimResNameProp), u"Animation", 0,

@@ -39,11 +39,7 @@ bool CloakMaterialLoaded(KMaterial* material) {
 
 }  // namespace
 
-void KCloakMeshActor::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KCloakMeshActor");
-    K_GUARD_END(u"KCloakMeshActor::class_PropertiesSetup")
-}
+void KCloakMeshActor::class_PropertiesSetup() {}
 
 int KCloakMeshActor::IsFollowAnimation(const KBasicString& name) {
     std::u16string candidate(kFollowAnimation);

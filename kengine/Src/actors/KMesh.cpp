@@ -192,7 +192,6 @@ KMesh::~KMesh() noexcept(false) {
 
 void KMesh::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMesh");
     K_PROPERTY_VECTOR(KMesh, m_vecpMaterial, u"KMaterialProperity", u"Mesh Material", u"Mesh Material");
     K_PROPERTY(KMesh, m_strEmitterPkgName, u"Emitter Package Name", CLASSVAR_STRING, u"Emitter Attached");
     K_PROPERTY(KMesh, m_oEmitterOffset, u"Emitter Offset", CLASSVAR_VECTOR3, u"Emitter Attached");
@@ -406,11 +405,7 @@ void KMesh::ComputeOBB() {
 
 // --- KStaticMesh --------------------------------------------------------------------
 
-void KStaticMesh::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KStaticMesh");
-    K_GUARD_END(u"KStaticMesh::class_PropertiesSetup")
-}
+void KStaticMesh::class_PropertiesSetup() {}
 
 void KStaticMesh::ComputeTangentBasis(const KVector3& p0, const KVector3& p1, const KVector3& p2, float u0, float v0,
                                       float u1, float v1, float u2, float v2, KVector3& out) {
@@ -482,11 +477,7 @@ void KStaticMesh::BuildMesh() {
 
 KAnimMesh::~KAnimMesh() noexcept(false) { FreeKeyFrames(); }
 
-void KAnimMesh::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAnimMesh");
-    K_GUARD_END(u"KAnimMesh::class_PropertiesSetup")
-}
+void KAnimMesh::class_PropertiesSetup() {}
 
 void KAnimMesh::FreeKeyFrames() {
     for (SAnimKeyFrame*& frame : m_vecpKeyFrame) {

@@ -67,7 +67,6 @@ SAttachEmitterData::~SAttachEmitterData() {
 
 void KWaterPropData::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KWaterPropData");
     K_PROPERTY(KWaterPropData, m_bUseMirror, u"使用倒影", CLASSVAR_BOOL, u"Water");
     K_PROPERTY(KWaterPropData, m_oBaseColor, u"水底色", CLASSVAR_COLOR, u"Water");
     K_PROPERTY(KWaterPropData, m_fBaseAlpha, u"水底色比例(與倒影)", CLASSVAR_FLOAT, u"Water");
@@ -111,7 +110,6 @@ void KWaterPropData::DigestMirrorActorList() {
 void KOptionalMaterialData::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KOptionalMaterialData");
     K_PROPERTY(KOptionalMaterialData, m_nMaterialIndex, u"對應材質索引", CLASSVAR_INT, u"OptionMaterial");
     K_PROPERTY(KOptionalMaterialData, m_eShowType, u"Map Type", CLASSVAR_SELECTION, u"OptionMaterial");
     props->AddSelEnumName(u"KOptionalMaterialData", u"m_eShowType", u"總是顯示", SHOW_ALWAYS);
@@ -148,7 +146,6 @@ KMeshActor::SpawnEmitterFn KMeshActor::s_pfnSpawnEmitter = &KMeshActor::SpawnEmi
 void KMeshActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KMeshActor");
     K_PROPERTY(KMeshActor, m_bDrawVertexNormal, u"ShowNormal", CLASSVAR_BYTEBOOL, u"Display");
     props->AddClassVarforUsing(u"KMeshActor", u"MeshResName", CLASSVAR_STATICMESHREF, u"m_strMeshResProp",
                                KCLASS_VAR_OFFSET(m_strMeshResProp), u"m_strMeshResProp",

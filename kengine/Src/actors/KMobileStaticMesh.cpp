@@ -285,7 +285,6 @@ int CMobile::LoadActorProperties(CKArchive* archive) {
 void KMobileStaticMesh::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KMobileStaticMesh");
     K_PROPERTY(KMobileStaticMesh, m_oMobile.m_bScaleEnabled, u"是否放大縮小", CLASSVAR_BYTEBOOL, u"Mobile_Scale");
     K_PROPERTY(KMobileStaticMesh, m_oMobile.m_fScaleRate, u"最大(小)比例", CLASSVAR_FLOAT, u"Mobile_Scale");
     K_PROPERTY(KMobileStaticMesh, m_oMobile.m_fScaleTime, u"放大(小)時間(sec)", CLASSVAR_FLOAT, u"Mobile_Scale");

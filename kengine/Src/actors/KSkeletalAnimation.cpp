@@ -35,7 +35,6 @@ STrackBones& STrackBones::operator_set(const STrackBones& other) {
 
 void KHitFrames::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KHitFrames");
     K_PROPERTY(KHitFrames, m_wFrameIndex, u"對應 Frame 索引", CLASSVAR_WORD, u"Hit");
     K_PROPERTY(KHitFrames, m_bEnableParticle, u"啟用播放粒子", CLASSVAR_BYTEBOOL, u"Particle");
     K_PROPERTY(KHitFrames, m_bUnLinkBone, u"產生時不連結骨架", CLASSVAR_BYTEBOOL, u"Particle");
@@ -53,7 +52,6 @@ void KHitFrames::class_PropertiesSetup() {
 
 void KRemainImageData::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KRemainImageData");
     K_PROPERTY_CB(KRemainImageData, m_strMaterial, u"Material", CLASSVAR_STRING, u"Material",
                   &KRemainImageData::ChangeMaterial_CallBack);
     K_PROPERTY_CB(KRemainImageData, m_bParallelMaterial, u"Parallel", CLASSVAR_BOOL, u"Material",
@@ -96,7 +94,6 @@ KMotionFrames::~KMotionFrames() noexcept(false) {
 
 void KMotionFrames::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    Props()->AddClassName(u"KMotionFrames");
     K_PROPERTY_CB(KMotionFrames, m_wEndFrame, u"結尾 Frame", CLASSVAR_WORD, u"Frame",
                   &KMotionFrames::FixError_PreCallBack);
     K_PROPERTY_VECTOR(KMotionFrames, m_vecpHitFrame, u"KHitFrames", u"Hit Frames", u"Hit Event");
@@ -136,11 +133,7 @@ void KSkeletalAnimation::FreeBones() {
     m_vecpBone.Resize(0);
 }
 
-void KSkeletalAnimation::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    Props()->AddClassName(u"KSkeletalAnimation");
-    K_GUARD_END(u"KSkeletalAnimation::class_PropertiesSetup")
-}
+void KSkeletalAnimation::class_PropertiesSetup() {}
 
 void KSkeletalAnimation::Destroy() {
     K_GUARD_BEGIN

@@ -35,7 +35,6 @@ SSkelLODMesh& SSkelLODMesh::operator_set(const SSkelLODMesh& other) {
 
 void KParticleInfo::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleInfo");
     K_PROPERTY_CB(KParticleInfo, m_bUnLinkBone, u"不連結骨架", CLASSVAR_BYTEBOOL, u"Attachment",
                   &KParticleInfo::CallBackFunction);
     K_PROPERTY_CB(KParticleInfo, m_nBoneIndex, u"骨架索引", CLASSVAR_SELECTION, u"Attachment",
@@ -102,11 +101,7 @@ KSkeletalMesh::~KSkeletalMesh() noexcept(false) {
     }
 }
 
-void KSkeletalMesh::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMesh");
-    K_GUARD_END(u"KSkeletalMesh::class_PropertiesSetup")
-}
+void KSkeletalMesh::class_PropertiesSetup() {}
 
 void KSkeletalMesh::Destroy() {
     K_GUARD_BEGIN

@@ -36,11 +36,7 @@ void DestroyAllOwned(KVector<T*>& list) {
 
 }  // namespace
 
-void KMotionRemainImage::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMotionRemainImage");
-    K_GUARD_END(u"KMotionRemainImage::class_PropertiesSetup")
-}
+void KMotionRemainImage::class_PropertiesSetup() {}
 
 KMotionRemainImage::~KMotionRemainImage() noexcept(false) {
     // An embedded object is never swept on its own; it ends with its owner.
@@ -77,11 +73,7 @@ void KMotionRemainImage::Destroy() {
     K_GUARD_END(u"KMotionRemainImage::Destroy")
 }
 
-void KMotionFramesEffect::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMotionFramesEffect");
-    K_GUARD_END(u"KMotionFramesEffect::class_PropertiesSetup")
-}
+void KMotionFramesEffect::class_PropertiesSetup() {}
 
 void KMotionFramesEffect::Destroy() {
     K_GUARD_BEGIN
@@ -90,11 +82,7 @@ void KMotionFramesEffect::Destroy() {
     K_GUARD_END(u"KMotionFramesEffect::Destroy")
 }
 
-void KAnimationEffect::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAnimationEffect");
-    K_GUARD_END(u"KAnimationEffect::class_PropertiesSetup")
-}
+void KAnimationEffect::class_PropertiesSetup() {}
 
 void KAnimationEffect::Destroy() {
     K_GUARD_BEGIN
@@ -105,11 +93,7 @@ void KAnimationEffect::Destroy() {
 
 // ---- the small companion classes ---------------------------------------------------------
 
-void KEffectAttachment::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KEffectAttachment");
-    K_GUARD_END(u"KEffectAttachment::class_PropertiesSetup")
-}
+void KEffectAttachment::class_PropertiesSetup() {}
 
 void KEffectAttachment::Destroy() {
     K_GUARD_BEGIN
@@ -125,8 +109,6 @@ void KEffectAttachment::Destroy() {
 
 void KSkelMeshSectionColor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KSkelMeshSectionColor");
     K_PROPERTY(KSkelMeshSectionColor, m_bEnableMeshSectionColor, u"混色開關", CLASSVAR_BOOL, u"混色");
     K_PROPERTY(KSkelMeshSectionColor, m_oMeshSectionColor, u"Color", CLASSVAR_COLOR, u"混色");
     K_GUARD_END(u"KSkelMeshSectionColor::class_PropertiesSetup")
@@ -135,7 +117,6 @@ void KSkelMeshSectionColor::class_PropertiesSetup() {
 void KBonesAxisScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KBonesAxisScale");
     K_PROPERTY_CB(KBonesAxisScale, m_strBoneName, u"骨架名稱", CLASSVAR_STRING, u"BoneAxisScale",
                   &KBonesAxisScale::CallBackFunction);
     K_PROPERTY(KBonesAxisScale, m_nScaleType, u"縮放類型", CLASSVAR_SELECTION, u"Scale Mode");
@@ -186,7 +167,6 @@ KSkeletalMeshActor::~KSkeletalMeshActor() noexcept(false) {
 
 void KSkeletalMeshActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMeshActor");
     K_PROPERTY_VECTOR(KSkeletalMeshActor, m_vecpMeshSection, u"KSkeletalMeshSection", u"SkeletalMeshLinkup",
                       u"MeshSection");
     K_PROPERTY_VECTOR(KSkeletalMeshActor, m_vecpMeshSectionColor, u"KSkelMeshSectionColor", u"MeshSectionColor",

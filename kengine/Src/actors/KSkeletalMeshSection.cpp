@@ -34,7 +34,6 @@ void SkelPropertyDigest(KObject* property) {
 
 void KSkelMaterialProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkelMaterialProperity");
     K_PROPERTY_REF(KSkelMaterialProperity, m_strMaterialProp, CLASSVAR_MATERIALREF, u"Material",
                    &KSkelMaterialProperity::CallBackFunction);
     K_GUARD_END(u"KSkelMaterialProperity::class_PropertiesSetup")
@@ -98,7 +97,6 @@ KMaterial* KSkelMaterialProperity::DirectGetResource() {
 
 void KSkelMeshProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkelMeshProperity");
     K_PROPERTY_REF(KSkelMeshProperity, m_strSkelMeshProp, CLASSVAR_SKELMESHREF, u"SkelMesh",
                    &KSkelMeshProperity::CallBackFunction);
     K_GUARD_END(u"KSkelMeshProperity::class_PropertiesSetup")
@@ -153,7 +151,6 @@ KSkeletalMesh* KSkelMeshProperity::DirectGetResource() {
 
 void KSkelAnimProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkelAnimProperity");
     K_PROPERTY_REF(KSkelAnimProperity, m_strSkelAnimProp, CLASSVAR_SKELANIMREF, u"SkelAnim",
                    &KSkelAnimProperity::CallBackFunction);
     K_GUARD_END(u"KSkelAnimProperity::class_PropertiesSetup")
@@ -208,7 +205,6 @@ KSkeletalAnimation* KSkelAnimProperity::DirectGetResource() {
 
 void KSkeletalMeshSection::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkeletalMeshSection");
     K_PROPERTY_REF(KSkeletalMeshSection, m_strSkelMeshResname, CLASSVAR_SKELMESHREF, u"SkeletalMesh",
                    &KSkeletalMeshSection::CallBackFunction);
     // The registry names the material base class; the elements are

@@ -45,7 +45,6 @@ KVector3 StaticMeshTurn(const KVector3& v, const KRotation& rot) {
 
 void KStaticMeshActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KStaticMeshActor");
     K_PROPERTY(KStaticMeshActor, m_bShowTip, u"提示開關", CLASSVAR_BYTEBOOL, u"提示功能");
     K_PROPERTY(KStaticMeshActor, m_strTipText, u"提示訊息", CLASSVAR_STRING, u"提示功能");
     K_PROPERTY(KStaticMeshActor, m_bAcceptNightLight, u"場編用 使用夜晚開燈", CLASSVAR_BYTEBOOL, u"日夜功能");

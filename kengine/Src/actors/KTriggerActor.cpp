@@ -19,7 +19,6 @@ IMPLEMENT_KRUNTIME_CLASS(KTimerTriggerActor, KTriggerActor, 1)
 
 void KTriggerActorData::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTriggerActorData");
     K_PROPERTY_CB(KTriggerActorData, m_strActorName, u"Actor Name", CLASSVAR_STRING, u"觸發",
                   &KTriggerActorData::SetActorNameCallBack);
     K_GUARD_END(u"KTriggerActorData::class_PropertiesSetup")
@@ -38,11 +37,7 @@ void KTriggerActorData::SetActorNameCallBack(KObject* object) {
 
 // ---- KTriggerActor ---------------------------------------------------------------------
 
-void KTriggerActor::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTriggerActor");
-    K_GUARD_END(u"KTriggerActor::class_PropertiesSetup")
-}
+void KTriggerActor::class_PropertiesSetup() {}
 
 void KTriggerActor::SwitchTargets(uint8_t value) {
     K_GUARD_BEGIN
@@ -59,7 +54,6 @@ void KTriggerActor::SwitchTargets(uint8_t value) {
 
 void KAreaTriggerActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAreaTriggerActor");
     K_PROPERTY_CB(KAreaTriggerActor, m_vSize, u"範圍", CLASSVAR_VECTOR3, u"AreaTrigger",
                   &KAreaTriggerActor::SetBoundingCallBack);
     K_GUARD_END(u"KAreaTriggerActor::class_PropertiesSetup")
@@ -122,17 +116,12 @@ void KAreaTriggerActor::LeaveTouch(KActor*) { SwitchTargets(1); }
 
 // ---- KTutorialAreaTriggerActor ---------------------------------------------------------
 
-void KTutorialAreaTriggerActor::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTutorialAreaTriggerActor");
-    K_GUARD_END(u"KTutorialAreaTriggerActor::class_PropertiesSetup")
-}
+void KTutorialAreaTriggerActor::class_PropertiesSetup() {}
 
 // ---- KTimerTriggerActor ----------------------------------------------------------------
 
 void KTimerTriggerActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTimerTriggerActor");
     K_PROPERTY_CB(KTimerTriggerActor, m_bEnable, u"是否啟動", CLASSVAR_BYTEBOOL, u"TimerTrigger",
                   &KTimerTriggerActor::EnableCallBack);
     K_PROPERTY(KTimerTriggerActor, m_bTriggerValue, u"觸發值", CLASSVAR_BYTEBOOL, u"TimerTrigger");

@@ -11,17 +11,9 @@ KAudio::~KAudio() noexcept(false) {
     m_pData = nullptr;
 }
 
-void KAudio::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAudio");
-    K_GUARD_END(u"KAudio::class_PropertiesSetup")
-}
+void KAudio::class_PropertiesSetup() {}
 
-void KAudioProperity::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAudioProperity");
-    K_GUARD_END(u"KAudioProperity::class_PropertiesSetup")
-}
+void KAudioProperity::class_PropertiesSetup() {}
 
 void KAudioProperity::Init() {
     K_GUARD_BEGIN

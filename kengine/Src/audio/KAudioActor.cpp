@@ -16,7 +16,6 @@ IMPLEMENT_KRUNTIME_CLASS(KAudioActor, KActor, 1)
 
 void KAudioActor::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAudioActor");
     K_PROPERTY_CB(KAudioActor, m_strSoundsName[0], u"聲音物件名稱(0~3)", CLASSVAR_STRING, u"Sound", &PostCallBackFunction);
     K_PROPERTY_CB(KAudioActor, m_strSoundsName[1], u"聲音物件名稱(4~7)", CLASSVAR_STRING, u"Sound", &PostCallBackFunction);
     K_PROPERTY_CB(KAudioActor, m_strSoundsName[2], u"聲音物件名稱(8~11)", CLASSVAR_STRING, u"Sound",

@@ -1,8 +1,9 @@
 #include "core/ClassPropertiesRiri.h"
 
 #include <algorithm>
-#include <string_view>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/KException.h"
@@ -25,11 +26,31 @@ bool OffsetInsideClass(const char16_t* className, int32_t offset) {
     return uint32_t(offset) < uint32_t(pClass->m_nObjectSize);
 }
 
-void LogCantFound() {
-    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CClassPropertiesRiri::AddClassVar: Can't found \n");
+const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+
+// A member registration for a class that has no description: logged with the
+// class's name, and the registration is skipped.
+void LogCantFound(const char16_t* className) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CClassPropertiesRiri::AddClassVar: Can't found %s\n",
+                                        OrEmpty(className));
 }
 
-const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+// The fatal assertion of a registration, its text naming the class (and the
+// member) it is about.
+template <class... A>
+[[noreturn]] void RegistrationFatal(int line, const char16_t* format, const A&... args) {
+    const std::u16string text = WideFormat(format, args...);
+    K_FATAL_ASSERT(kClassPropertiesRiriSource, line, text.c_str());
+}
+
+// An offset outside the class's object: the warning line, then the fatal
+// assertion naming the member and the offset.
+[[noreturn]] void OffsetFatal(const char16_t* warning, int line, const char16_t* what, const char16_t* className,
+                              const char16_t* varName, int32_t offset) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, warning);
+    RegistrationFatal(line, u"%s %d of %s::%s is outside the class's object", what, offset, OrEmpty(className),
+                      OrEmpty(varName));
+}
 
 // The member names met while merging one class: open addressing over views
 // of the names, reused from class to class without allocating per name. A
@@ -104,29 +125,40 @@ int CClassPropertiesRiri::Init() {
     K_GUARD_END(u"CClassPropertiesRiri::Init")
 }
 
+bool CClassPropertiesRiri::IsClassNameTaken(const KBasicString& name) {
+    m_ReplicationIter = m_ReplicationSet.Find(name);
+    if (!m_ReplicationIter.IsEnd()) return true;
+    // Registered once: a second call would leave a second description
+    // behind the first one's name.
+    return !m_ClassMap.Find(name).IsEnd();
+}
+
 void CClassPropertiesRiri::AddClassName(const char16_t* className) {
     K_GUARD_BEGIN
     if (!className) return;
-    const KBasicString name(className);
-    m_ReplicationIter = m_ReplicationSet.Find(name);
-    if (!m_ReplicationIter.IsEnd()) return;
-    // Registered once: a second call would leave a second description
-    // behind the first one's name.
-    if (!m_ClassMap.Find(name).IsEnd()) return;
-
+    if (IsClassNameTaken(KBasicString(className))) return;
     KRuntimeClass* pClass = KRuntimeClass::FindKRuntimeClass(className);
     if (!pClass) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"WARNING!! No Such RuntimeClass \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kClassPropertiesRiriSource, 128, u"Fatal error!!");
+        RegistrationFatal(128, u"No runtime class is named %s", className);
     }
+    AddClass(pClass);
+    K_GUARD_END(u"CClassPropertiesRiri::AddClassName")
+}
+
+void CClassPropertiesRiri::AddClass(KRuntimeClass* pClass) {
+    K_GUARD_BEGIN
+    if (!pClass || !pClass->m_pszClassName) return;
+    const KBasicString name(pClass->m_pszClassName);
+    if (IsClassNameTaken(name)) return;
     SClassStruct* pStruct = new (std::nothrow) SClassStruct();
-    if (!pStruct) K_FATAL_ASSERT(kClassPropertiesRiriSource, 118, u"Fatal error!!");
+    if (!pStruct) RegistrationFatal(118, u"No memory for the description of %s", pClass->m_pszClassName);
     pStruct->m_pRuntimeClass = pClass;
     m_ClassMap.InsertUniqueResize(name, pStruct);
     m_vecClassNames.PushBack(name);
     m_vecClassStructs.PushBack(pStruct);
-    K_GUARD_END(u"CClassPropertiesRiri::AddClassName")
+    K_GUARD_END(u"CClassPropertiesRiri::AddClass")
 }
 
 SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const char16_t* varName,
@@ -134,7 +166,7 @@ SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const
                                                 int32_t offset, int32_t extraValue, KClassVarCallBack callBack) {
     SClassStruct* pStruct = GetClassStructByName(className);
     if (!pStruct || !varName) {
-        LogCantFound();
+        LogCantFound(className);
         return nullptr;
     }
     // The class is found once; GetVarStructByName would look it up again.
@@ -143,7 +175,7 @@ SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const
     const bool isNew = pVar == nullptr;
     if (isNew) {
         pVar = new (std::nothrow) SClassVarInfo();
-        if (!pVar) K_FATAL_ASSERT(kClassPropertiesRiriSource, 167, u"Fatal error!!");
+        if (!pVar) RegistrationFatal(167, u"No memory for the member %s::%s", className, varName);
     }
     pVar->m_strVarName = varName;
     pVar->m_strLabel = OrEmpty(label);
@@ -176,11 +208,9 @@ void CClassPropertiesRiri::AddVectorVar(const char16_t* className, const char16_
                                         const char16_t* elementClass, const char16_t* label, const char16_t* group,
                                         int32_t offset, int32_t extraValue, KClassVarCallBack callBack) {
     K_GUARD_BEGIN
-    if (!OffsetInsideClass(className, offset)) {
-        CLogManager::Instance()->LogMessage(
-            LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kClassPropertiesRiriSource, 233, u"Fatal error!!");
-    }
+    if (!OffsetInsideClass(className, offset))
+        OffsetFatal(u"WARNING!! nStartOffset exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n", 233, u"Offset",
+                    className, varName, offset);
     SClassVarInfo* pVar =
         PrepareVar(className, varName, label, CLASSVAR_OBJECTVECTOR, group, offset, extraValue, callBack);
     if (pVar) {
@@ -195,16 +225,12 @@ void CClassPropertiesRiri::AddClassVarforUsing(const char16_t* className, const 
                                                const char16_t* innerVarName, int32_t offset2, const char16_t* group,
                                                int32_t extraValue, KClassVarCallBack callBack) {
     K_GUARD_BEGIN
-    if (!OffsetInsideClass(className, offset1)) {
-        CLogManager::Instance()->LogMessage(
-            LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset1 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kClassPropertiesRiriSource, 374, u"Fatal error!!");
-    }
-    if (!OffsetInsideClass(className, offset2)) {
-        CLogManager::Instance()->LogMessage(
-            LOG_ERROR, kLogCategory, u"WARNING!! nStartOffset2 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n");
-        K_FATAL_ASSERT(kClassPropertiesRiriSource, 382, u"Fatal error!!");
-    }
+    if (!OffsetInsideClass(className, offset1))
+        OffsetFatal(u"WARNING!! nStartOffset1 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n", 374, u"Offset",
+                    className, varName, offset1);
+    if (!OffsetInsideClass(className, offset2))
+        OffsetFatal(u"WARNING!! nStartOffset2 exceed the range : 0 ~ 5000 \xFF0CPlease recheck!!!\n", 382,
+                    u"Inner offset", className, varName, offset2);
     SClassVarInfo* pVar = PrepareVar(className, varName, label, type, group, offset1, extraValue, callBack);
     if (pVar) {
         pVar->m_nOffset2 = offset2;
@@ -218,7 +244,7 @@ void CClassPropertiesRiri::AddSelEnumName(const char16_t* className, const char1
                                           int32_t value) {
     K_GUARD_BEGIN
     if (!GetClassStructByName(className)) {
-        LogCantFound();
+        LogCantFound(className);
         return;
     }
     SClassVarInfo* pVar = GetVarStructByName(className, varName);
@@ -232,7 +258,7 @@ void CClassPropertiesRiri::AddSelEnumName(const char16_t* className, const char1
 void CClassPropertiesRiri::DelEnumData(const char16_t* className, const char16_t* varName) {
     K_GUARD_BEGIN
     if (!GetClassStructByName(className)) {
-        LogCantFound();
+        LogCantFound(className);
         return;
     }
     SClassVarInfo* pVar = GetVarStructByName(className, varName);
@@ -281,15 +307,16 @@ const KBasicString* CClassPropertiesRiri::GetClassNameAt(int32_t index) {
 
 void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
     K_GUARD_BEGIN
-    // 1. Every class describes itself on a throw-away instance.
+    // 1. Every class is registered under its record's name, then describes
+    // its members on a throw-away instance. KObject, linked first and so met
+    // last, makes no instance of itself.
     for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass) {
+        AddClass(pClass);
         KObject* pObject = pClass->NewObject();
         if (!pObject) continue;
         pObject->class_PropertiesSetup();
         delete pObject;
     }
-    // 2. KObject makes no instance of itself.
-    AddClassName(u"KObject");
 
     // The lists below are rebuilt from scratch, so a second build gives the
     // same result as the first.
@@ -299,27 +326,28 @@ void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
         pStruct->m_vecAllVars.Resize(0);
     }
 
-    // 3. Ancestors, nearest base first.
+    // 2. Ancestors, nearest base first.
     for (KRuntimeClass* pClass = KRuntimeClass::GetFirstClass(); pClass; pClass = pClass->m_pNextClass) {
         if (!pClass->m_pBaseClass) continue;
         SClassStruct* pStruct = GetClassStructByName(pClass->m_pszClassName);
         if (!pStruct) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                                 u"WARNING!! m_ClassPropIter error \xFF0CPlease recheck!!!\n");
-            K_FATAL_ASSERT(kClassPropertiesRiriSource, 532, u"Fatal error!!");
+            RegistrationFatal(532, u"%s has no class description", pClass->m_pszClassName);
         }
         for (KRuntimeClass* pBase = pClass->m_pBaseClass; pBase; pBase = pBase->m_pBaseClass) {
             SClassStruct* pBaseStruct = GetClassStructByName(pBase->m_pszClassName);
             if (!pBaseStruct) {
                 CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                                     u"WARNING!! m_ClassPropIter error \xFF0CPlease recheck!!!\n");
-                K_FATAL_ASSERT(kClassPropertiesRiriSource, 523, u"Fatal error!!");
+                RegistrationFatal(523, u"%s, base of %s, has no class description", pBase->m_pszClassName,
+                                  pClass->m_pszClassName);
             }
             pStruct->m_vecAncestors.PushBack(pBaseStruct);
         }
     }
 
-    // 4. Merge the inherited members, then order the result by group:
+    // 3. Merge the inherited members, then order the result by group:
     // groups in the order of their first member, members in collection order
     // inside a group. Names met are views of the members' own names, which
     // the merge does not change; groups are numbered as they first appear.
@@ -359,14 +387,14 @@ void CClassPropertiesRiri::MakeAllClassPropertiesStruct() {
                 if (groupOf[i] == g) pStruct->m_vecDisplayVars.PushBack(collection[i]);
     }
 
-    // 5. Full member lists: farthest ancestor's own members first.
+    // 4. Full member lists: farthest ancestor's own members first.
     for (SClassStruct* pStruct : m_vecClassStructs) {
         for (int32_t a = pStruct->m_vecAncestors.Count() - 1; a >= 0; --a)
             for (SClassVarInfo* pVar : pStruct->m_vecAncestors[a]->m_vecOwnVars) pStruct->m_vecAllVars.PushBack(pVar);
         for (SClassVarInfo* pVar : pStruct->m_vecOwnVars) pStruct->m_vecAllVars.PushBack(pVar);
     }
 
-    // 6. Numbers.
+    // 5. Numbers.
     for (int32_t c = 0; c < m_vecClassStructs.Count(); ++c) {
         SClassStruct* pStruct = m_vecClassStructs[c];
         pStruct->m_nClassIndex = c;

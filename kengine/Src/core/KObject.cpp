@@ -155,11 +155,7 @@ struct SObjectSystemStaticInit {
 
 KRuntimeClass* KObject::GetRuntimeClass() const { return &classKObject; }
 
-void KObject::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KObject");
-    K_GUARD_END(u"KObject::class_PropertiesSetup")
-}
+void KObject::class_PropertiesSetup() {}
 
 KObject::~KObject() noexcept(false) {
     if (Registry().m_bSystemUp && m_bDestroyed == 0) K_FATAL_ASSERT(kObjectSourcePath, 27, u"");

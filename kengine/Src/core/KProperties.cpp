@@ -20,11 +20,7 @@ SMeshResourceHooks& GetMeshResourceHooks() {
 
 IMPLEMENT_KRUNTIME_CLASS(KProperityBase, KObject, 0)
 
-void KProperityBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KProperityBase");
-    K_GUARD_END(u"KProperityBase::class_PropertiesSetup")
-}
+void KProperityBase::class_PropertiesSetup() {}
 
 void KProperityBase::Init() {
     K_GUARD_BEGIN
@@ -124,7 +120,6 @@ IMPLEMENT_KRUNTIME_CLASS(KAnimMeshProperity, KMeshProperity, 1)
 
 void KMeshProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMeshProperity");
     K_PROPERTY_REF(KMeshProperity, m_strMeshProp, CLASSVAR_STATICMESHREF, u"Mesh", &KMeshProperity::CallBackFunction);
     K_GUARD_END(u"KMeshProperity::class_PropertiesSetup")
 }
@@ -194,17 +189,9 @@ KResource* KMeshProperity::DirectGetResource() {
     K_GUARD_END(u"KMeshProperity::DirectGetResource")
 }
 
-void KStaticMeshProperity::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KStaticMeshProperity");
-    K_GUARD_END(u"KStaticMeshProperity::class_PropertiesSetup")
-}
+void KStaticMeshProperity::class_PropertiesSetup() {}
 
-void KAnimMeshProperity::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KAnimMeshProperity");
-    K_GUARD_END(u"KAnimMeshProperity::class_PropertiesSetup")
-}
+void KAnimMeshProperity::class_PropertiesSetup() {}
 
 // --- CPropertyManager ------------------------------------------------------------------------
 

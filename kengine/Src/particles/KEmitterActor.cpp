@@ -48,11 +48,7 @@ void EmitterActorRemove(KEmitterActor* actor) {
 KEmitterActor::SoundPlayer KEmitterActor::s_pfnPlay3DSound = &EmitterActorPlay3DSound;
 KEmitterActor::SoundStopper KEmitterActor::s_pfnStop3DSound = &EmitterActorStop3DSound;
 
-void KEmitterActor::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KEmitterActor");
-    K_GUARD_END(u"KEmitterActor::class_PropertiesSetup")
-}
+void KEmitterActor::class_PropertiesSetup() {}
 
 void KEmitterActor::InitProperties() {
     K_GUARD_BEGIN

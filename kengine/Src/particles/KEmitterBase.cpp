@@ -106,11 +106,7 @@ uint8_t EmitterBaseLerpByte(uint8_t p, uint8_t k, float f) {
 
 }  // namespace
 
-void KEmitterBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KEmitterBase");
-    K_GUARD_END(u"KEmitterBase::class_PropertiesSetup")
-}
+void KEmitterBase::class_PropertiesSetup() {}
 
 void KEmitterBase::Init() {
     K_GUARD_BEGIN

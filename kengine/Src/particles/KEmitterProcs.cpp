@@ -89,11 +89,7 @@ static_assert(sizeof(SProcVertex) == 24, "a stream vertex is 24 bytes");
 
 // ---- mesh -------------------------------------------------------------------------------
 
-void KMeshEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMeshEmitterProc");
-    K_GUARD_END(u"KMeshEmitterProc::class_PropertiesSetup")
-}
+void KMeshEmitterProc::class_PropertiesSetup() {}
 
 void KMeshEmitterProc::Init() {
     K_GUARD_BEGIN
@@ -245,11 +241,7 @@ int KMeshEmitterProc::RenderParticles(KViewport* camera) {
 
 // ---- spark ------------------------------------------------------------------------------
 
-void KSparkEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSparkEmitterProc");
-    K_GUARD_END(u"KSparkEmitterProc::class_PropertiesSetup")
-}
+void KSparkEmitterProc::class_PropertiesSetup() {}
 
 void KSparkEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN
@@ -343,11 +335,7 @@ int KSparkEmitterProc::RenderParticles(KViewport* camera) {
 
 // ---- beam -------------------------------------------------------------------------------
 
-void KBeamEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KBeamEmitterProc");
-    K_GUARD_END(u"KBeamEmitterProc::class_PropertiesSetup")
-}
+void KBeamEmitterProc::class_PropertiesSetup() {}
 
 void KBeamEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN
@@ -572,11 +560,7 @@ KTrackEmitterProc::~KTrackEmitterProc() noexcept(false) {
     for (std::deque<KVector3>* track : m_vecTracks) delete track;
 }
 
-void KTrackEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTrackEmitterProc");
-    K_GUARD_END(u"KTrackEmitterProc::class_PropertiesSetup")
-}
+void KTrackEmitterProc::class_PropertiesSetup() {}
 
 void KTrackEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN

@@ -69,7 +69,6 @@ void DestroyKeys(KVector<T*>& list) {
 
 void KParticleColorScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleColorScale");
     K_PROPERTY(KParticleColorScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Clolor");
     K_PROPERTY(KParticleColorScale, m_Color, u"顏色", CLASSVAR_COLOR, u"Clolor");
     K_GUARD_END(u"KParticleColorScale::class_PropertiesSetup")
@@ -77,7 +76,6 @@ void KParticleColorScale::class_PropertiesSetup() {
 
 void KParticleRevolutionScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleRevolutionScale");
     K_PROPERTY(KParticleRevolutionScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Revolution");
     K_PROPERTY(KParticleRevolutionScale, m_vRelativeRevolution, u"公轉", CLASSVAR_VECTOR3, u"Revolution");
     K_GUARD_END(u"KParticleRevolutionScale::class_PropertiesSetup")
@@ -85,7 +83,6 @@ void KParticleRevolutionScale::class_PropertiesSetup() {
 
 void KParticleRotationScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleRotationScale");
     K_PROPERTY(KParticleRotationScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Rotation");
     K_PROPERTY(KParticleRotationScale, m_vRelativeSpins, u"每秒旋轉範圍 (0 ~ 1(360 度))", CLASSVAR_VECTORRANGE, u"Rotation");
     K_GUARD_END(u"KParticleRotationScale::class_PropertiesSetup")
@@ -93,7 +90,6 @@ void KParticleRotationScale::class_PropertiesSetup() {
 
 void KTimeScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTimeScale");
     K_PROPERTY(KTimeScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Size");
     K_PROPERTY(KTimeScale, m_vRelativeSize, u"尺寸", CLASSVAR_VECTOR3, u"Size");
     K_GUARD_END(u"KTimeScale::class_PropertiesSetup")
@@ -101,14 +97,12 @@ void KTimeScale::class_PropertiesSetup() {
 
 void KSubdivisionScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSubdivisionScale");
     K_PROPERTY(KSubdivisionScale, m_fSubdivision, u"分割紋理座標", CLASSVAR_FLOAT, u"Texture");
     K_GUARD_END(u"KSubdivisionScale::class_PropertiesSetup")
 }
 
 void KParticleVelocityScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleVelocityScale");
     K_PROPERTY(KParticleVelocityScale, m_fRelativeTime, u"時間 [0~1]", CLASSVAR_FLOAT, u"Velocity");
     K_PROPERTY(KParticleVelocityScale, m_vRelativeVelocity, u"速度", CLASSVAR_VECTOR3, u"Velocity");
     K_GUARD_END(u"KParticleVelocityScale::class_PropertiesSetup")
@@ -116,7 +110,6 @@ void KParticleVelocityScale::class_PropertiesSetup() {
 
 void KParticleBeamScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleBeamScale");
     K_PROPERTY(KParticleBeamScale, m_vFrequencyScale, u"頻率變化", CLASSVAR_VECTOR3, u"BeamNoise");
     K_PROPERTY(KParticleBeamScale, m_fRelativeLength, u"長度 [0~1]", CLASSVAR_FLOAT, u"BeamNoise");
     K_GUARD_END(u"KParticleBeamScale::class_PropertiesSetup")
@@ -160,7 +153,6 @@ void KParticle::Destroy() {
 void KEmitter::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KEmitter");
     KClassVarCallBack reset = &KEmitter::CallBackFun;
     // General
     KEMITTER_VAR(m_bDisabled, u"關閉", CLASSVAR_BYTEBOOL, kParticleGroupGeneral, nullptr);
@@ -330,7 +322,6 @@ void KEmitter::SetOwnerResetResource() {
 
 void KSpriteEmitter::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSpriteEmitter");
     KClassVarCallBack reset = &KSpriteEmitter::CallBackFun;
     K_PROPERTY(KSpriteEmitter, m_bUseDepthBias, u"使用深度偏差", CLASSVAR_BYTEBOOL, u"深度偏差");
     K_PROPERTY(KSpriteEmitter, m_fDepthBias, u"深度偏差值", CLASSVAR_FLOAT, u"深度偏差");
@@ -357,7 +348,6 @@ void KSpriteEmitter::class_PropertiesSetup() {
 void KMeshEmitter::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KMeshEmitter");
     KClassVarCallBack reset = &KMeshEmitter::CallBackFun;
     props->AddClassVarforUsing(u"KMeshEmitter", u"StaticMesh", CLASSVAR_STATICMESHREF, u"m_strStaticMeshResName",
                                KCLASS_VAR_OFFSET(m_strStaticMeshResName), u"m_strStaticMeshResName",
@@ -371,7 +361,6 @@ void KMeshEmitter::class_PropertiesSetup() {
 
 void KSparkEmitter::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSparkEmitter");
     KClassVarCallBack reset = &KSparkEmitter::CallBackFun;
     K_PROPERTY_CB(KSparkEmitter, m_LineSegmentsRange, u"線段數量範圍", CLASSVAR_RANGE, u"Spark", reset);
     K_PROPERTY(KSparkEmitter, m_TimeBeforeVisibleRange, u"可見前時間範圍", CLASSVAR_RANGE, u"Spark");
@@ -381,7 +370,6 @@ void KSparkEmitter::class_PropertiesSetup() {
 
 void KBeamEmitter::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KBeamEmitter");
     KClassVarCallBack reset = &KBeamEmitter::CallBackFun;
     K_PROPERTY(KBeamEmitter, m_oBeamEndRange, u"電波範圍", CLASSVAR_VECTORRANGE, u"電波");
     K_PROPERTY(KBeamEmitter, m_bUseEndPoint, u"使用終點", CLASSVAR_BYTEBOOL, u"電波");
@@ -400,7 +388,6 @@ void KBeamEmitter::class_PropertiesSetup() {
 
 void KTrackEmitter::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTrackEmitter");
     KClassVarCallBack reset = &KTrackEmitter::CallBackFun;
     K_PROPERTY_CB(KTrackEmitter, m_bySegmentNum, u"段數", CLASSVAR_BYTE, u"Track", reset);
     K_PROPERTY_CB(KTrackEmitter, m_fLineWidth, u"寬度", CLASSVAR_FLOAT, u"Track", reset);
@@ -445,7 +432,6 @@ void KTrackEmitter::CallBackFun(KObject* emitter) {
 void KParticle::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KParticle");
     KClassVarCallBack reset = &KParticle::CallBackFun;
     props->AddVectorVar(u"KParticle", u"m_vecpParticleEmitters", u"KEmitter", u"Emitters", u"Emitters",
                         KCLASS_VAR_OFFSET(m_vecpParticleEmitters), 0, reset);
@@ -484,11 +470,7 @@ bool KParticle::IsLoopParticleType() const {
 
 // ---- KParticleProperity ---------------------------------------------------------------
 
-void KParticleProperity::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KParticleProperity");
-    K_GUARD_END(u"KParticleProperity::class_PropertiesSetup")
-}
+void KParticleProperity::class_PropertiesSetup() {}
 
 void KParticleProperity::Init() {
     K_GUARD_BEGIN

@@ -52,11 +52,7 @@ int32_t ProjectorMeshTriangles(KMeshActor* mesh, const KOBB& box, const KVector3
 
 }  // namespace
 
-void KProjector::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KProjector");
-    K_GUARD_END(u"KProjector::class_PropertiesSetup")
-}
+void KProjector::class_PropertiesSetup() {}
 
 void KProjector::Destroy() {
     K_GUARD_BEGIN

@@ -43,11 +43,7 @@ void ShadowMapRelease(KRenderTexture*& texture) {
 
 }  // namespace
 
-void KShadowMap::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KShadowMap");
-    K_GUARD_END(u"KShadowMap::class_PropertiesSetup")
-}
+void KShadowMap::class_PropertiesSetup() {}
 
 void KShadowMap::Destroy() {
     K_GUARD_BEGIN

@@ -78,11 +78,7 @@ int32_t SpriteSpinAngle(SParticle& p, bool useRotationScale) {
 
 }  // namespace
 
-void KSpriteEmitterProc::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSpriteEmitterProc");
-    K_GUARD_END(u"KSpriteEmitterProc::class_PropertiesSetup")
-}
+void KSpriteEmitterProc::class_PropertiesSetup() {}
 
 int32_t KSpriteEmitterProc::GetQuadsPerParticle() const {
     if (m_pSpriteEmitter && m_pSpriteEmitter->m_bShowAssignUVBlock) return m_strUBlock.Length();

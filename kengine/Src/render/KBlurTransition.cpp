@@ -27,11 +27,7 @@ KVector3 TransformPoint(const KVector3& p, const KMatrix& m) {
 
 IMPLEMENT_KRUNTIME_CLASS(KBlurTransition, KTransition, 0)
 
-void KBlurTransition::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KBlurTransition");
-    K_GUARD_END(u"KBlurTransition::class_PropertiesSetup")
-}
+void KBlurTransition::class_PropertiesSetup() {}
 
 void KBlurTransition::Destroy() {
     K_GUARD_BEGIN

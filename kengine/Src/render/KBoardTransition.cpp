@@ -36,11 +36,7 @@ uint32_t KBoardTransition::s_dwCaptureCounter = 0;
 
 IMPLEMENT_KRUNTIME_CLASS(KBoardTransition, KTransition, 0)
 
-void KBoardTransition::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KBoardTransition");
-    K_GUARD_END(u"KBoardTransition::class_PropertiesSetup")
-}
+void KBoardTransition::class_PropertiesSetup() {}
 
 // --- starting and phases -------------------------------------------------------------
 

@@ -17,11 +17,7 @@ constexpr uint32_t kAlphaRefFromTexture = 0xFFFFFFFFu;
 
 IMPLEMENT_KRUNTIME_CLASS(KMovieTransition, KTransition, 0)
 
-void KMovieTransition::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMovieTransition");
-    K_GUARD_END(u"KMovieTransition::class_PropertiesSetup")
-}
+void KMovieTransition::class_PropertiesSetup() {}
 
 void KMovieTransition::Start(float time, int32_t autoDestroy, int32_t direction) {
     m_fRemainTime = time;

@@ -22,11 +22,7 @@ int32_t g_bTransitionSettled = 1;
 
 IMPLEMENT_KRUNTIME_CLASS(KTransition, KObject, 0)
 
-void KTransition::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTransition");
-    K_GUARD_END(u"KTransition::class_PropertiesSetup")
-}
+void KTransition::class_PropertiesSetup() {}
 
 void KTransition::Destroy() {
     K_GUARD_BEGIN

@@ -25,8 +25,6 @@ namespace {
 thread_local int t_nAlphaChainDepth = 0;
 bool g_bAlphaChainWarned = false;
 
-CClassPropertiesRiri* MaterialProps() { return CClassPropertiesRiri::Instance(); }
-
 void LogChainTooDeep(const KBasicString& name) {
     CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                         u"material chain deeper than %d links at %s: not followed further\n",
@@ -77,7 +75,6 @@ int MaterialChainIsAlpha(KMaterialProperity* link) {
 
 void KMaterialProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KMaterialProperity");
     K_PROPERTY_REF(KMaterialProperity, m_strMaterialProp, CLASSVAR_MATERIALREF, u"Material",
                    &KMaterialProperity::CallBackFunction);
     K_GUARD_END(u"KMaterialProperity::class_PropertiesSetup")
@@ -167,21 +164,15 @@ KMaterial* KMaterialProperity::DirectGetResource(int chainDepth) {
 
 void KMaterial::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KMaterial");
     K_PROPERTY(KMaterial, m_bAcceptLight, u"是否受光", CLASSVAR_BOOL, u"Argument");
     K_PROPERTY(KMaterial, m_bAcceptSkyColorBlend, u"是否受天空色染色", CLASSVAR_BYTEBOOL, u"Argument");
     K_GUARD_END(u"KMaterial::class_PropertiesSetup")
 }
 
-void KBitmapMaterial::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KBitmapMaterial");
-    K_GUARD_END(u"KBitmapMaterial::class_PropertiesSetup")
-}
+void KBitmapMaterial::class_PropertiesSetup() {}
 
 void KAxisShiftRate::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KAxisShiftRate");
     K_PROPERTY(KAxisShiftRate, m_fXAxisRate, u"X Axis Rate", CLASSVAR_FLOAT, u"Axis Shift");
     K_PROPERTY(KAxisShiftRate, m_fYAxisRate, u"Y Axis Rate", CLASSVAR_FLOAT, u"Axis Shift");
     K_PROPERTY(KAxisShiftRate, m_fDuration, u"Duration", CLASSVAR_DURATION, u"Axis Shift");
@@ -192,7 +183,6 @@ void KAxisShiftRate::class_PropertiesSetup() {
 
 void KCombiner::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KCombiner");
     // The pre-stage operation is listed first although it is declared second.
     K_PROPERTY(KCombiner, m_nPreStageOperation, u"Pre Stage Operation", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KCombiner, m_nPreStageOperation, EPRESTAGETYPE_NONE);
@@ -246,7 +236,6 @@ void KCombiner::DirectLoadSubMaterials(int depth) {
 
 void KTextureMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KTextureMap");
     K_PROPERTY(KTextureMap, m_nMapType, u"Map Type", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KTextureMap, m_nMapType, ELASTICITY_ENVMAP);
     K_PROPERTY_CHOICE(KTextureMap, m_nMapType, ELASTICITY_GLOSS);
@@ -289,7 +278,6 @@ void KTextureMap::DirectLoadSubMaterials(int depth) {
 
 void KElasticity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KElasticity");
     K_PROPERTY(KElasticity, m_nTypeMode, u"Type Mode", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_NONE);
     K_PROPERTY_CHOICE(KElasticity, m_nTypeMode, ELASTICITY_SHIFT);
@@ -340,7 +328,6 @@ void KElasticity::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, d
 
 void KColorMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KColorMap");
     K_PROPERTY(KColorMap, m_oColor, u"Color", CLASSVAR_COLOR, u"Color");
     K_GUARD_END(u"KColorMap::class_PropertiesSetup")
 }
@@ -363,7 +350,6 @@ void KColorMap::DirectLoadSubMaterials(int depth) { LoadLink(m_pTextureProp, dep
 
 void KRhythm::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    MaterialProps()->AddClassName(u"KRhythm");
     K_PROPERTY(KRhythm, m_nTypeMode, u"Type Mode", CLASSVAR_SELECTION, u"TypeMode");
     K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_NONE);
     K_PROPERTY_CHOICE(KRhythm, m_nTypeMode, ERHYTHMTYPE_SMOOTH);

@@ -11,11 +11,7 @@ constexpr const char16_t* kResourceSourcePath = u"Src\\KResource";
 
 IMPLEMENT_KRUNTIME_CLASS(KResource, KObject, 0)
 
-void KResource::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KResource");
-    K_GUARD_END(u"KResource::class_PropertiesSetup")
-}
+void KResource::class_PropertiesSetup() {}
 
 uint32_t KResource::ComputeResourceSize() { return 0; }
 

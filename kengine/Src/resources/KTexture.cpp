@@ -12,8 +12,6 @@ IMPLEMENT_KRUNTIME_CLASS(KCubeMap, KTexture, 1)
 
 namespace {
 
-CClassPropertiesRiri* TextureProps() { return CClassPropertiesRiri::Instance(); }
-
 // Wrap addressing: every whole number, 0 included, is the texture's left
 // (top) edge; other values keep their fraction, negatives that of -c.
 float FoldCoordinate(float c) {
@@ -34,7 +32,6 @@ KTexture::~KTexture() noexcept(false) {
 
 void KTexture::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    TextureProps()->AddClassName(u"KTexture");
     K_PROPERTY(KTexture, m_bMask, u"Alpha Test", CLASSVAR_BOOL, u"Texture");
     K_PROPERTY(KTexture, m_nAlphaRef, u"AlphaRef", CLASSVAR_INT, u"Texture");
     K_PROPERTY(KTexture, m_nBlendingType, u"BlendingType", CLASSVAR_SELECTION, u"Texture");
@@ -125,11 +122,7 @@ int KTexture::GetPixelColorByUV(float u, float v, KColor& color) {
 
 // --- KRenderTexture ----------------------------------------------------------------
 
-void KRenderTexture::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    TextureProps()->AddClassName(u"KRenderTexture");
-    K_GUARD_END(u"KRenderTexture::class_PropertiesSetup")
-}
+void KRenderTexture::class_PropertiesSetup() {}
 
 void KRenderTexture::Destroy() {
     K_GUARD_BEGIN
@@ -167,7 +160,6 @@ int KRenderTexture::RestoreRenderTarget(uint32_t flag, uint32_t index) {
 
 void KCubeMap::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    TextureProps()->AddClassName(u"KCubeMap");
     K_PROPERTY_VECTOR(KCubeMap, m_pCubeFaceResName, u"KMaterialProperity", u"CubeMapFace", u"Face");
     K_GUARD_END(u"KCubeMap::class_PropertiesSetup")
 }

@@ -14,7 +14,6 @@ IMPLEMENT_KRUNTIME_CLASS(KTextureAnim, KMaterial, 1)
 
 void KTextureFrame::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTextureFrame");
     K_PROPERTY_CB(KTextureFrame, m_strTextureFrameResNameProp, u"TextureFrame", CLASSVAR_STRING, u"Frame",
                   &KTextureFrame::CallBackFunction);
     K_PROPERTY(KTextureFrame, m_fKeyTime, u"KeyTime(Sec.)", CLASSVAR_FLOAT, u"Frame");
@@ -51,7 +50,6 @@ void KTextureFrame::CallBackFunction(KObject* frame) {
 
 void KTextureAnim::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTextureAnim");
     K_PROPERTY_VECTOR(KTextureAnim, m_vcepTextureAnim, u"KTextureFrame", u"Frames", u"Animation");
     K_PROPERTY_CB(KTextureAnim, m_nRate, u"SetRate(Per Sec.)", CLASSVAR_INT, u"Animation",
                   &KTextureAnim::CallBackFunctionSR);

@@ -45,7 +45,6 @@ KEmitterActor* CarrierSpawnEffect(const KVector3& position, const KBasicString& 
 
 void KCarrierPointBase::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KCarrierPointBase");
     K_PROPERTY(KCarrierPointBase, m_strCarrierPointName, u"傳送點名稱", CLASSVAR_STRING, u"傳送點資訊");
     K_PROPERTY(KCarrierPointBase, m_strToCarrierPointName, u"至傳送點名稱", CLASSVAR_STRING, u"傳送點資訊");
     K_PROPERTY(KCarrierPointBase, m_strCarrierPointComment, u"傳送點註解", CLASSVAR_STRING, u"傳送點資訊");
@@ -61,7 +60,6 @@ void KCarrierPointBase::class_PropertiesSetup() {
 
 void KCarrierPoint::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KCarrierPoint");
     K_PROPERTY_CB(KCarrierPoint, m_strCarrierEffectName, u"CarrierEffectName", CLASSVAR_STRING, u"CarrierEffectName",
                   &KCarrierPoint::SetCarrierEffectCallBackFunction);
     K_PROPERTY_CB(KCarrierPoint, m_vOffsetPos, u"EffectPos", CLASSVAR_VECTOR3, u"Actor", &KCarrierPoint::CallBackFunction);
@@ -71,7 +69,6 @@ void KCarrierPoint::class_PropertiesSetup() {
 
 void KDoorCarrierPoint::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KDoorCarrierPoint");
     K_PROPERTY_CB(KDoorCarrierPoint, m_strCarrierMeshName, u"StaticMesh", CLASSVAR_STRING, u"StaticMesh",
                   &KDoorCarrierPoint::SetCarrierCallBackFunction);
     K_GUARD_END(u"KDoorCarrierPoint::class_PropertiesSetup")

@@ -32,11 +32,7 @@ KFurnitureEditorPlane::~KFurnitureEditorPlane() noexcept(false) {
     m_oStreamBuffer.m_pIndexData = nullptr;
 }
 
-void KFurnitureEditorPlane::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KFurnitureEditorPlane");
-    K_GUARD_END(u"KFurnitureEditorPlane::class_PropertiesSetup")
-}
+void KFurnitureEditorPlane::class_PropertiesSetup() {}
 
 KVector3 KFurnitureEditorPlane::GridPosition(int32_t column, int32_t row) const {
     return KVector3{m_Pos.x - float(m_nPlaneWidth / 2) + float(kCellSize * column),

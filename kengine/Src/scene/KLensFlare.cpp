@@ -33,7 +33,6 @@ const SLensFlareDefault kLensFlareDefaults[KLensFlare::kDefaultSpotCount] = {
 
 void KLensFlareSpot::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KLensFlareSpot");
     K_PROPERTY(KLensFlareSpot, m_nIndex, u"Texture cell", CLASSVAR_INT, u"Spot");
     K_PROPERTY(KLensFlareSpot, m_fSize, u"Size", CLASSVAR_FLOAT, u"Spot");
     K_PROPERTY(KLensFlareSpot, m_fLinePos, u"Line position", CLASSVAR_FLOAT, u"Spot");
@@ -50,7 +49,6 @@ KLensFlare::~KLensFlare() noexcept(false) {
 
 void KLensFlare::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KLensFlare");
     K_PROPERTY_VECTOR(KLensFlare, m_vecpSpots, u"KLensFlareSpot", u"Spots", u"Flare");
     K_GUARD_END(u"KLensFlare::class_PropertiesSetup")
 }

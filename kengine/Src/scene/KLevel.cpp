@@ -74,7 +74,6 @@ void SetLightOperationCallBackFunction(KObject* object) {
 void KLevelBase::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* registry = CClassPropertiesRiri::Instance();
-    registry->AddClassName(u"KLevelBase");
     const char16_t* group = u"地表場景參數";
     K_PROPERTY_CB(KLevelBase, m_nLightStyle, u"受光方式", CLASSVAR_SELECTION, group, UseLightCallBackFunction);
     registry->AddSelEnumName(u"KLevelBase", u"m_nLightStyle", u"不受光", 0);
@@ -628,11 +627,7 @@ void KLevelBase::ComputeVisibleKActor(KViewportBase* viewport) {
 
 // --- KLevel ------------------------------------------------------------------------------
 
-void KLevel::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KLevel");
-    K_GUARD_END(u"KLevel::class_PropertiesSetup")
-}
+void KLevel::class_PropertiesSetup() {}
 
 int KLevel::Tick(double seconds) {
     K_GUARD_BEGIN

@@ -42,7 +42,6 @@ int LightWholeSeconds(float v) {
 
 void KColorValue::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KColorValue");
     K_PROPERTY(KColorValue, m_R, u"R", CLASSVAR_FLOAT, u"Color");
     K_PROPERTY(KColorValue, m_G, u"G", CLASSVAR_FLOAT, u"Color");
     K_PROPERTY(KColorValue, m_B, u"B", CLASSVAR_FLOAT, u"Color");
@@ -51,7 +50,6 @@ void KColorValue::class_PropertiesSetup() {
 
 void KColorScale::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KColorScale");
     K_PROPERTY(KColorScale, m_fTime, u"時間", CLASSVAR_FLOAT, u"Color");
     K_PROPERTY(KColorScale, m_Color, u"顏色", CLASSVAR_COLOR, u"Color");
     K_GUARD_END(u"KColorScale::class_PropertiesSetup")
@@ -74,7 +72,6 @@ void KLight::FromByteColor(const KColor& c, KColorValue& out) {
 
 void KLightEffector::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KLightEffector");
     K_PROPERTY(KLightEffector, m_nType, u"效果類型", CLASSVAR_SELECTION, u"Effector");
     K_PROPERTY_CHOICE(KLightEffector, m_nType, EFFECTOR_RHYTHM);
     K_PROPERTY_CHOICE(KLightEffector, m_nType, EFFECTOR_ONOFF);
@@ -187,7 +184,6 @@ void KLightEffector::TickColor(KLight* light) {
 
 void KLight::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KLight");
     K_PROPERTY(KLight, m_bEnable, u"開關", CLASSVAR_BOOL, u"Light");
     K_PROPERTY_VECTOR(KLight, m_vecpEffectors, u"KLightEffector", u"Effector", u"Light");
     K_GUARD_END(u"KLight::class_PropertiesSetup")
@@ -359,7 +355,6 @@ int KLight::LoadActorProperties(CKArchive* archive) {
 
 void KSunLight::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSunLight");
     K_PROPERTY_CB(KSunLight, m_oDColor, u"擴散光", CLASSVAR_COLOR, u"太陽光設定值", &KSunLight::SetDiffuseColorCallBackFun);
     K_PROPERTY_CB(KSunLight, m_oSColor, u"反射光", CLASSVAR_COLOR, u"太陽光設定值", &KSunLight::SetSpecularColorCallBackFun);
     K_PROPERTY_CB(KSunLight, m_oAColor, u"環繞光", CLASSVAR_COLOR, u"太陽光設定值", &KSunLight::SetAmbientColorCallBackFun);
@@ -405,7 +400,6 @@ void KSunLight::SetDirectionCallBackFun(KObject* o) {
 
 void KDynamicLight::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KDynamicLight");
     K_PROPERTY_CB(KDynamicLight, m_oDColor, u"擴散光", CLASSVAR_COLOR, u"光源設定值",
                   &KDynamicLight::SetDiffuseColorCallBackFun);
     K_PROPERTY_CB(KDynamicLight, m_oSColor, u"反射光", CLASSVAR_COLOR, u"光源設定值",
@@ -501,11 +495,7 @@ void KDynamicLight::SetRangeCallBackFun(KObject* o) {
     if (auto* l = static_cast<KDynamicLight*>(o)) l->SetRange();
 }
 
-void KStaticLight::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KStaticLight");
-    K_GUARD_END(u"KStaticLight::class_PropertiesSetup")
-}
+void KStaticLight::class_PropertiesSetup() {}
 
 CLightManager::~CLightManager() noexcept(false) {
     if (m_vecpLight.Count() != 0 && m_pSunLight && !m_pSunLight->IsDestroyed()) m_pSunLight->Destroy();

@@ -33,7 +33,6 @@ KViewport* ScenePathCamera() {
 
 void KScenePathControlNode::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KScenePathControlNode");
     K_PROPERTY(KScenePathControlNode, m_fTime, u"Time", CLASSVAR_FLOAT, u"Scene Path");
     K_PROPERTY(KScenePathControlNode, m_bTriggerScript, u"Trigger Script", CLASSVAR_BOOL, u"Scene Path");
     K_PROPERTY(KScenePathControlNode, m_strScript, u"Script", CLASSVAR_STRING, u"Scene Path");
@@ -112,7 +111,6 @@ void KScenePath::ScenePathCallBack(KObject* path) { static_cast<KScenePath*>(pat
 void KScenePath::class_PropertiesSetup() {
     K_GUARD_BEGIN
     CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
-    props->AddClassName(u"KScenePath");
     K_PROPERTY_CB(KScenePath, m_strActorName, u"Actor Name", CLASSVAR_STRING, u"Scene Path",
                   &KScenePath::SetControllActorCallBack);
     K_PROPERTY_CB(KScenePath, m_eControllType, u"Controll Type", CLASSVAR_SELECTION, u"Scene Path",

@@ -27,11 +27,7 @@ KShakeViewport::~KShakeViewport() noexcept(false) {
     m_vecpShakeType.Resize(0);
 }
 
-void KShakeViewport::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KShakeViewport");
-    K_GUARD_END(u"KShakeViewport::class_PropertiesSetup")
-}
+void KShakeViewport::class_PropertiesSetup() {}
 
 void KShakeViewport::Init() {
     m_vSavedLookAt = KVector3{};

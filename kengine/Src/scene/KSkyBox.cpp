@@ -57,17 +57,9 @@ int SkyBoxRefuse(const char16_t* why) {
 
 }  // namespace
 
-void KSkyBoxMaterialAttr::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkyBoxMaterialAttr");
-    K_GUARD_END(u"KSkyBoxMaterialAttr::class_PropertiesSetup")
-}
+void KSkyBoxMaterialAttr::class_PropertiesSetup() {}
 
-void KSkyBox::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSkyBox");
-    K_GUARD_END(u"KSkyBox::class_PropertiesSetup")
-}
+void KSkyBox::class_PropertiesSetup() {}
 
 KStaticMeshActor* KSkyBox::MakeBoard(const char16_t* what) {
     auto* board = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));

@@ -59,7 +59,6 @@ void ShowBoundingMapCallBack(KObject* terrain) { static_cast<KTerrain*>(terrain)
 
 void KTerrain::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTerrain");
     K_PROPERTY(KTerrain, m_bEnableShadowColorBlend, u"ShadowMap", CLASSVAR_BYTEBOOL, u"ShadowMap");
     K_PROPERTY_CB(KTerrain, m_strShadowColorPkg, u"ShadowMap", CLASSVAR_STRING, u"ShadowMap", SetColorMapCallBack);
     K_PROPERTY_CB(KTerrain, m_bSwapShadowColor, u"ShadowMap", CLASSVAR_BYTEBOOL, u"ShadowMap", SwapColorMapCallBack);

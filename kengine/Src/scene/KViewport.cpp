@@ -35,11 +35,7 @@ void SetActiveViewport(KViewport* viewport) {
 
 KViewportBase::KViewportBase() { m_Frustum.m_pViewport = this; }
 
-void KViewportBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KViewportBase");
-    K_GUARD_END(u"KViewportBase::class_PropertiesSetup")
-}
+void KViewportBase::class_PropertiesSetup() {}
 
 void KViewportBase::Destroy() {
     K_GUARD_BEGIN
@@ -130,11 +126,7 @@ void KViewportBase::ComputeFurstum() {
 
 KViewport::~KViewport() noexcept(false) { DeleteBlendKeys(); }
 
-void KViewport::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KViewport");
-    K_GUARD_END(u"KViewport::class_PropertiesSetup")
-}
+void KViewport::class_PropertiesSetup() {}
 
 void KViewport::DeleteBlendKeys() {
     for (SBlendKey* key : m_vecpBlendKey) delete key;

@@ -101,11 +101,7 @@ float WeatherStageFraction(int32_t u, int32_t length, bool& warned) {
 
 // --- KWeatherTimeSlot ------------------------------------------------------------------------
 
-void KWeatherTimeSlot::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KWeatherTimeSlot");
-    K_GUARD_END(u"KWeatherTimeSlot::class_PropertiesSetup")
-}
+void KWeatherTimeSlot::class_PropertiesSetup() {}
 
 void KWeatherTimeSlot::Destroy() {
     K_GUARD_BEGIN
@@ -162,11 +158,7 @@ int KWeatherTimeSlot::SaveSlotData(CKArchive* archive) {
 
 // --- KWeatherEffect ---------------------------------------------------------------------------
 
-void KWeatherEffect::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KWeatherEffect");
-    K_GUARD_END(u"KWeatherEffect::class_PropertiesSetup")
-}
+void KWeatherEffect::class_PropertiesSetup() {}
 
 void KWeatherEffect::Destroy() {
     K_GUARD_BEGIN
@@ -222,11 +214,7 @@ void KWeatherEffect::DestroyWeatherEffectEmitter() {
 
 // --- KWeatherEffectType -----------------------------------------------------------------------
 
-void KWeatherEffectType::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KWeatherEffectType");
-    K_GUARD_END(u"KWeatherEffectType::class_PropertiesSetup")
-}
+void KWeatherEffectType::class_PropertiesSetup() {}
 
 void KWeatherEffectType::Destroy() {
     K_GUARD_BEGIN
@@ -275,11 +263,7 @@ int KWeatherEffectType::SaveWeatherEffectTypeData(CKArchive* archive) {
 
 // --- KWeatherController: life and clock --------------------------------------------------------
 
-void KWeatherController::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KWeatherController");
-    K_GUARD_END(u"KWeatherController::class_PropertiesSetup")
-}
+void KWeatherController::class_PropertiesSetup() {}
 
 void KWeatherController::ClearSlots() {
     for (KWeatherTimeSlot* s : m_vcepFlowTimeSlot)

@@ -28,29 +28,13 @@ KDialogBase* ButtonRootDialog(KWindowBase* button) {
 }
 }  // namespace
 
-void KButton::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KButton");
-    K_GUARD_END(u"KButton::class_PropertiesSetup")
-}
+void KButton::class_PropertiesSetup() {}
 
-void KOKButton::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KOKButton");
-    K_GUARD_END(u"KOKButton::class_PropertiesSetup")
-}
+void KOKButton::class_PropertiesSetup() {}
 
-void KCancelButton::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KCancelButton");
-    K_GUARD_END(u"KCancelButton::class_PropertiesSetup")
-}
+void KCancelButton::class_PropertiesSetup() {}
 
-void KSimpleButton::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSimpleButton");
-    K_GUARD_END(u"KSimpleButton::class_PropertiesSetup")
-}
+void KSimpleButton::class_PropertiesSetup() {}
 
 int KButton::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN

@@ -20,11 +20,7 @@ constexpr int kButtonBaseLogCategory = 13;
 constexpr uint8_t kButtonBaseDisabledGrey = 101;
 }  // namespace
 
-void KButtonBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KButtonBase");
-    K_GUARD_END(u"KButtonBase::class_PropertiesSetup")
-}
+void KButtonBase::class_PropertiesSetup() {}
 
 void KButtonBase::InitWindow() {
     K_GUARD_BEGIN

@@ -57,11 +57,7 @@ int ChoiceButtonSetCheck(KButtonBase& button, int32_t& stored, int32_t on) {
 
 // --- check box ---------------------------------------------------------------------
 
-void KCheckBox::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KCheckBox");
-    K_GUARD_END(u"KCheckBox::class_PropertiesSetup")
-}
+void KCheckBox::class_PropertiesSetup() {}
 
 int KCheckBox::SetCheck(int32_t on) { return ChoiceButtonSetCheck(*this, m_bCheck, on); }
 
@@ -102,11 +98,7 @@ int KCheckBox::XMLSetProperties(TiXmlElement* element) {
 
 // --- radio button ------------------------------------------------------------------
 
-void KRadioButton::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KRadioButton");
-    K_GUARD_END(u"KRadioButton::class_PropertiesSetup")
-}
+void KRadioButton::class_PropertiesSetup() {}
 
 int KRadioButton::SetCheck(int32_t on) { return ChoiceButtonSetCheck(*this, m_bCheck, on); }
 

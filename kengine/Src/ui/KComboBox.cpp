@@ -28,11 +28,7 @@ int32_t ComboBoxTextWidth(const KBasicString& text) {
 int32_t ComboBoxFloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
-void KComboBox::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KComboBox");
-    K_GUARD_END(u"KComboBox::class_PropertiesSetup")
-}
+void KComboBox::class_PropertiesSetup() {}
 
 void KComboBox::Destroy() {
     K_GUARD_BEGIN

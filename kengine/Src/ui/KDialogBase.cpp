@@ -41,11 +41,7 @@ KDialogBase::KDialogBase() {
     m_bHandleKeyInputList = 1;
 }
 
-void KDialogBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KDialogBase");
-    K_GUARD_END(u"KDialogBase::class_PropertiesSetup")
-}
+void KDialogBase::class_PropertiesSetup() {}
 
 void KDialogBase::Destroy() {
     K_GUARD_BEGIN

@@ -12,11 +12,7 @@ namespace {
 constexpr int kDragDropLogCategory = 13;
 }  // namespace
 
-void KDragDrop::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KDragDrop");
-    K_GUARD_END(u"KDragDrop::class_PropertiesSetup")
-}
+void KDragDrop::class_PropertiesSetup() {}
 
 void KDragDrop::InitWindow() {
     m_bNeedKeyFocus = 0;

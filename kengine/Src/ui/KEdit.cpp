@@ -71,11 +71,7 @@ bool EditGuardAllows(std::u16string_view typed, std::u16string_view text, int32_
 
 }  // namespace
 
-void KEdit::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KEdit");
-    K_GUARD_END(u"KEdit::class_PropertiesSetup")
-}
+void KEdit::class_PropertiesSetup() {}
 
 void KEdit::Destroy() {
     m_vecEntries.DeleteAll();

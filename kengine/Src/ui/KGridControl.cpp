@@ -14,11 +14,7 @@ constexpr float kGridControlHoverPicHeight = 15.0f;
 constexpr float kGridControlHoverScaleY = 0.93333334f;
 }  // namespace
 
-void KGridControl::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KGridControl");
-    K_GUARD_END(u"KGridControl::class_PropertiesSetup")
-}
+void KGridControl::class_PropertiesSetup() {}
 
 void KGridControl::Destroy() {
     K_GUARD_BEGIN

@@ -28,11 +28,7 @@ int32_t IMEMeasure(const char16_t* text, int32_t count) {
 }
 }  // namespace
 
-void KIME::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KIME");
-    K_GUARD_END(u"KIME::class_PropertiesSetup")
-}
+void KIME::class_PropertiesSetup() {}
 
 void KIME::Destroy() {
     m_strReading = KBasicString();

@@ -34,11 +34,7 @@ KEdit* KeyPadEditOf(KWindowBase* window) {
 
 // ---- KKeyPadBase -----------------------------------------------------------
 
-void KKeyPadBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KKeyPadBase");
-    K_GUARD_END(u"KKeyPadBase::class_PropertiesSetup")
-}
+void KKeyPadBase::class_PropertiesSetup() {}
 
 void KKeyPadBase::Destroy() {
     for (KButton*& key : m_apDigitKey) key = nullptr;
@@ -208,11 +204,7 @@ void KKeyPadBase::SetBackPicture(const char16_t* name) {
 
 // ---- KKeyPad ---------------------------------------------------------------
 
-void KKeyPad::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KKeyPad");
-    K_GUARD_END(u"KKeyPad::class_PropertiesSetup")
-}
+void KKeyPad::class_PropertiesSetup() {}
 
 void KKeyPad::InitNumberKeyPadInfo() { FillDigitRecords(); }
 
@@ -263,11 +255,7 @@ void KKeyPad::RenderWindow(const KPoint& origin, int32_t mode) {
 
 // ---- KKeyPad_TR ------------------------------------------------------------
 
-void KKeyPad_TR::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KKeyPad_TR");
-    K_GUARD_END(u"KKeyPad_TR::class_PropertiesSetup")
-}
+void KKeyPad_TR::class_PropertiesSetup() {}
 
 void KKeyPad_TR::InitAlphabetKeyPadInfo() {
     struct Letter {

@@ -54,11 +54,7 @@ int KListCtrl::ListItemPack::IsHitWholeLine(const KPoint& point) {
 
 KListCtrl::~KListCtrl() noexcept(false) { DestroyRows(); }
 
-void KListCtrl::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KListCtrl");
-    K_GUARD_END(u"KListCtrl::class_PropertiesSetup")
-}
+void KListCtrl::class_PropertiesSetup() {}
 
 void KListCtrl::DestroyRows() {
     for (int32_t i = m_vecItems.Count() - 1; i >= 0; --i) {

@@ -32,11 +32,7 @@ const KColor kMsgBoxWhite{255, 255, 255, 255};
 }
 }  // namespace
 
-void KMessageBox::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMessageBox");
-    K_GUARD_END(u"KMessageBox::class_PropertiesSetup")
-}
+void KMessageBox::class_PropertiesSetup() {}
 
 void KMessageBox::FreeData() {
     delete[] m_pData;

@@ -11,11 +11,7 @@ namespace {
 constexpr int kOptionBoxLogCategory = 13;
 }  // namespace
 
-void KOptionBox::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KOptionBox");
-    K_GUARD_END(u"KOptionBox::class_PropertiesSetup")
-}
+void KOptionBox::class_PropertiesSetup() {}
 
 void KOptionBox::InitWindow() {
     K_GUARD_BEGIN

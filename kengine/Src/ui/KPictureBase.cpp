@@ -10,17 +10,9 @@
 IMPLEMENT_KRUNTIME_CLASS(KPictureBase, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSimplePicture, KPictureBase, 0)
 
-void KPictureBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KPictureBase");
-    K_GUARD_END(u"KPictureBase::class_PropertiesSetup")
-}
+void KPictureBase::class_PropertiesSetup() {}
 
-void KSimplePicture::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSimplePicture");
-    K_GUARD_END(u"KSimplePicture::class_PropertiesSetup")
-}
+void KSimplePicture::class_PropertiesSetup() {}
 
 void KPictureBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN

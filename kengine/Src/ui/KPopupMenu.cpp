@@ -29,11 +29,7 @@ const KColor kMenuWhite{255, 255, 255, 255};
 
 // --- KMenuItemData -----------------------------------------------------------------
 
-void KMenuItemData::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMenuItemData");
-    K_GUARD_END(u"KMenuItemData::class_PropertiesSetup")
-}
+void KMenuItemData::class_PropertiesSetup() {}
 
 void KMenuItemData::Init() {
     KObject::Init();
@@ -125,11 +121,7 @@ int32_t KMenuItemData::GetItemCount() const { return m_pRoot ? m_pRoot->m_vecChi
 
 // --- KMenu -------------------------------------------------------------------------
 
-void KMenu::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KMenu");
-    K_GUARD_END(u"KMenu::class_PropertiesSetup")
-}
+void KMenu::class_PropertiesSetup() {}
 
 void KMenu::InitWindow() {
     KDialogBase::InitWindow();
@@ -140,11 +132,7 @@ void KMenu::OnCancel() { KWindowManager::Instance()->ShowDialog(eShow_Hide, GetD
 
 // --- KPopupMenu --------------------------------------------------------------------
 
-void KPopupMenu::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KPopupMenu");
-    K_GUARD_END(u"KPopupMenu::class_PropertiesSetup")
-}
+void KPopupMenu::class_PropertiesSetup() {}
 
 void KPopupMenu::Destroy() {
     if (!m_bHidden) s_bShowing = 0;  // a menu destroyed while shown never hides

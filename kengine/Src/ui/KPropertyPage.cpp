@@ -6,11 +6,7 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KPropertyPageBase, KWindowBase, 0)
 
-void KPropertyPageBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KPropertyPageBase");
-    K_GUARD_END(u"KPropertyPageBase::class_PropertiesSetup")
-}
+void KPropertyPageBase::class_PropertiesSetup() {}
 
 void KPropertyPageBase::Destroy() {
     K_GUARD_BEGIN

@@ -16,11 +16,7 @@ namespace {
 constexpr int kRadioBoxLogCategory = 13;
 }  // namespace
 
-void KRadioButtonBox::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KRadioButtonBox");
-    K_GUARD_END(u"KRadioButtonBox::class_PropertiesSetup")
-}
+void KRadioButtonBox::class_PropertiesSetup() {}
 
 int32_t KRadioButtonBox::FindItemByID(uint16_t id) const {
     for (int32_t i = 0; i < m_vecItem.Count(); ++i)

@@ -50,17 +50,9 @@ bool RichEditorBreakLineOn() {
 }
 }  // namespace
 
-void KRichEditorBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KRichEditorBase");
-    K_GUARD_END(u"KRichEditorBase::class_PropertiesSetup")
-}
+void KRichEditorBase::class_PropertiesSetup() {}
 
-void KRichEditor::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KRichEditor");
-    K_GUARD_END(u"KRichEditor::class_PropertiesSetup")
-}
+void KRichEditor::class_PropertiesSetup() {}
 
 void KRichEditorBase::FreeTexts() {
     for (KBasicString* text : m_vecTexts) delete text;

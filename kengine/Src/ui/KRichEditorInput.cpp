@@ -33,11 +33,7 @@ int32_t RichInputMeasure(const char16_t* text, int32_t count) {
 }
 }  // namespace
 
-void KRichEditorInput::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KRichEditorInput");
-    K_GUARD_END(u"KRichEditorInput::class_PropertiesSetup")
-}
+void KRichEditorInput::class_PropertiesSetup() {}
 
 void KRichEditorInput::Destroy() {
     // The owner's list of key-input windows must not keep a destroyed input.

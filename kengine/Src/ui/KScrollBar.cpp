@@ -249,11 +249,7 @@ void ScrollBarXml(Bar& bar, TiXmlElement* element) {
 
 }  // namespace
 
-void KScrollBarBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KScrollBarBase");
-    K_GUARD_END(u"KScrollBarBase::class_PropertiesSetup")
-}
+void KScrollBarBase::class_PropertiesSetup() {}
 void KScrollBarBase::InitWindow() { ScrollBarInitWindow(*this); }
 void KScrollBarBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
@@ -287,11 +283,7 @@ void KScrollBarBase::SetBarSize() { ScrollBarSetBarSize(*this); }
 void KScrollBarBase::OnLineUp() { ScrollBarLine(*this, -1.0f); }
 void KScrollBarBase::OnLineDown() { ScrollBarLine(*this, 1.0f); }
 
-void KHScrollBarBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KHScrollBarBase");
-    K_GUARD_END(u"KHScrollBarBase::class_PropertiesSetup")
-}
+void KHScrollBarBase::class_PropertiesSetup() {}
 void KHScrollBarBase::InitWindow() { ScrollBarInitWindow(*this); }
 void KHScrollBarBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
@@ -325,11 +317,7 @@ void KHScrollBarBase::SetBarSize() { ScrollBarSetBarSize(*this); }
 void KHScrollBarBase::OnLineUp() { ScrollBarLine(*this, -1.0f); }
 void KHScrollBarBase::OnLineDown() { ScrollBarLine(*this, 1.0f); }
 
-void KScrollBar::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KScrollBar");
-    K_GUARD_END(u"KScrollBar::class_PropertiesSetup")
-}
+void KScrollBar::class_PropertiesSetup() {}
 
 void KScrollBar::SetBarPic(const KBasicString& name, int32_t viewRange) {
     if (m_pSpellTile) {
@@ -359,17 +347,9 @@ void KScrollBar::SetDownPic(const KBasicString& p0, const KBasicString& p1, cons
     ScrollBarSetButtonPics(m_pDownButton, names);
 }
 
-void KHScrollBar::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KHScrollBar");
-    K_GUARD_END(u"KHScrollBar::class_PropertiesSetup")
-}
+void KHScrollBar::class_PropertiesSetup() {}
 
-void KOnMouseWheelWindow::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KOnMouseWheelWindow");
-    K_GUARD_END(u"KOnMouseWheelWindow::class_PropertiesSetup")
-}
+void KOnMouseWheelWindow::class_PropertiesSetup() {}
 
 int KOnMouseWheelWindow::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN

@@ -16,11 +16,7 @@ int32_t SimpleLabelTextWidth(const KBasicString& text, int32_t size) {
 }
 }  // namespace
 
-void KSimpleLabel::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSimpleLabel");
-    K_GUARD_END(u"KSimpleLabel::class_PropertiesSetup")
-}
+void KSimpleLabel::class_PropertiesSetup() {}
 
 void KSimpleLabel::Init() {
     K_GUARD_BEGIN

@@ -16,11 +16,7 @@ namespace {
 float SliderUnits(int32_t range, int32_t length) { return length > 0 ? float(range) / float(length) : 0.0f; }
 }  // namespace
 
-void KSlider::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KSlider");
-    K_GUARD_END(u"KSlider::class_PropertiesSetup")
-}
+void KSlider::class_PropertiesSetup() {}
 
 void KSlider::InitWindow() {
     if (m_vecChild.Count() > 0) m_pGapWindow = m_vecChild[0];

@@ -24,11 +24,7 @@ float TextButtonWidth(const KBasicString& text) {
 bool TextButtonEnglish() { return KSystemConfig::Instance()->IsEnglishRegion(); }
 }  // namespace
 
-void KTextButton::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTextButton");
-    K_GUARD_END(u"KTextButton::class_PropertiesSetup")
-}
+void KTextButton::class_PropertiesSetup() {}
 
 void KTextButton::InitWindow() {
     K_GUARD_BEGIN

@@ -39,11 +39,7 @@ void ViewerLineLogOverflow(KViewerLine* line, KWindowBase* sub, int32_t x) {
 
 // --- KViewerLine -------------------------------------------------------------------
 
-void KViewerLine::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KViewerLine");
-    K_GUARD_END(u"KViewerLine::class_PropertiesSetup")
-}
+void KViewerLine::class_PropertiesSetup() {}
 
 void KViewerLine::AddSubWindow(KWindowBase* window) {
     if (!window) return;
@@ -99,23 +95,11 @@ void KViewerLine::RenderWindow(const KPoint& origin, int32_t mode) {
 
 // --- KTextImageViewerBase ----------------------------------------------------------
 
-void KTextImageViewerBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTextImageViewerBase");
-    K_GUARD_END(u"KTextImageViewerBase::class_PropertiesSetup")
-}
+void KTextImageViewerBase::class_PropertiesSetup() {}
 
-void KTextImageViewer::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTextImageViewer");
-    K_GUARD_END(u"KTextImageViewer::class_PropertiesSetup")
-}
+void KTextImageViewer::class_PropertiesSetup() {}
 
-void KTextImageEditor::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTextImageEditor");
-    K_GUARD_END(u"KTextImageEditor::class_PropertiesSetup")
-}
+void KTextImageEditor::class_PropertiesSetup() {}
 
 void KTextImageViewerBase::Destroy() {
     if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) m_pRenderTexture->Destroy();

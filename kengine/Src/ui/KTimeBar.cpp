@@ -15,11 +15,7 @@ constexpr int32_t kTimeBarFullWidth = 208;
 constexpr int32_t kTimeBarFontSize = 14;
 }  // namespace
 
-void KTimeBar::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTimeBar");
-    K_GUARD_END(u"KTimeBar::class_PropertiesSetup")
-}
+void KTimeBar::class_PropertiesSetup() {}
 
 void KTimeBar::InitWindow() {
     K_GUARD_BEGIN

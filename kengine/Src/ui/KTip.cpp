@@ -29,17 +29,9 @@ constexpr int kTipLogCategory = 13;
 
 // --- KTip --------------------------------------------------------------------------
 
-void KTip::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTip");
-    K_GUARD_END(u"KTip::class_PropertiesSetup")
-}
+void KTip::class_PropertiesSetup() {}
 
-void KTip2::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTip2");
-    K_GUARD_END(u"KTip2::class_PropertiesSetup")
-}
+void KTip2::class_PropertiesSetup() {}
 
 void KTip::Destroy() {
     m_TextTip.Clear();
@@ -246,11 +238,7 @@ int KTip::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
 
 // --- KTriggerTipWindow -------------------------------------------------------------
 
-void KTriggerTipWindow::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTriggerTipWindow");
-    K_GUARD_END(u"KTriggerTipWindow::class_PropertiesSetup")
-}
+void KTriggerTipWindow::class_PropertiesSetup() {}
 
 int KTriggerTipWindow::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN

@@ -12,11 +12,7 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KTipContentViewer, KTextImageViewer, 0)
 
-void KTipContentViewer::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTipContentViewer");
-    K_GUARD_END(u"KTipContentViewer::class_PropertiesSetup")
-}
+void KTipContentViewer::class_PropertiesSetup() {}
 
 void KTipContentViewer::InitWindow() {
     KTextImageViewer::InitWindow();

@@ -80,11 +80,7 @@ void CTreeNode::RenderSelected(int32_t xOffset) {
 
 // --- the tree -------------------------------------------------------------------------
 
-void KTreeCtrl::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KTreeCtrl");
-    K_GUARD_END(u"KTreeCtrl::class_PropertiesSetup")
-}
+void KTreeCtrl::class_PropertiesSetup() {}
 
 void KTreeCtrl::Destroy() {
     K_GUARD_BEGIN

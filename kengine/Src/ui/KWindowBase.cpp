@@ -36,11 +36,7 @@ void KWindowBase::FreeOwned() {
     m_pSpellTile = nullptr;
 }
 
-void KWindowBase::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KWindowBase");
-    K_GUARD_END(u"KWindowBase::class_PropertiesSetup")
-}
+void KWindowBase::class_PropertiesSetup() {}
 
 void KWindowBase::Init() {
     K_GUARD_BEGIN

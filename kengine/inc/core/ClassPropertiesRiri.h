@@ -9,15 +9,15 @@
 //
 //     void KFoo::class_PropertiesSetup()
 //     {
-//         CClassPropertiesRiri::Instance()->AddClassName(u"KFoo");
 //         K_PROPERTY(KFoo, m_fRate, u"Rate", CLASSVAR_FLOAT, u"Axis Shift");
 //     }
 //
-// At start-up Init runs every class's setup on a throw-away instance, merges
-// in the members each class inherits, orders each class's members by group
-// and numbers classes and members. The records are the program's table of
-// member names and labels for editing tools; the game reads and writes no
-// object member through them.
+// At start-up Init registers every class of the registration list under its
+// record's name and runs its setup on a throw-away instance right after, so a
+// setup adds members only. It then merges in the members each class
+// inherits, orders each class's members by group and numbers classes and
+// members. The records are the program's table of member names and labels
+// for editing tools; the game reads and writes no object member through them.
 //
 // Main thread only (start-up and shutdown); no lock.
 #include <cstdint>
@@ -184,7 +184,9 @@ public:
     int Init();
 
     // Registers a class once (nothing for a replication class or a class
-    // already registered). A class without a runtime class record is fatal.
+    // already registered). Init registers every class of the registration
+    // list itself; this is for a name known only as text. A name without a
+    // runtime class record is fatal, the error naming it.
     void AddClassName(const char16_t* className);
     void AddClassVar(const char16_t* className, const char16_t* varName, const char16_t* label, int32_t type,
                      const char16_t* group, int32_t offset, const char16_t* description, int32_t extraValue,
@@ -209,9 +211,10 @@ public:
     SClassStruct* GetClassStructByName(const char16_t* className);
     SClassVarInfo* GetVarStructByName(const char16_t* className, const char16_t* varName);
 
-    // Registers the class now and ignores its later AddClassName calls.
+    // Registers the class now and ignores its later registrations.
     void RegisterReplictionClassName(const char16_t* className);
-    // Runs every class's setup and builds the merged, ordered member lists.
+    // Registers every class, runs its setup and builds the merged, ordered
+    // member lists.
     void MakeAllClassPropertiesStruct();
 
     int32_t GetClassCount() const { return m_vecClassStructs.Count(); }
@@ -228,9 +231,14 @@ private:
     CClassPropertiesRiri(const CClassPropertiesRiri&) = delete;
     CClassPropertiesRiri& operator=(const CClassPropertiesRiri&) = delete;
 
+    // True (and nothing to do) when the name is a replication class or
+    // already registered.
+    bool IsClassNameTaken(const KBasicString& name);
+    // Registers the record's class under its name once.
+    void AddClass(KRuntimeClass* pClass);
     // New or existing member record of a registered class, filled with the
-    // fields every adder shares; null (after the "Can't found" line) when the
-    // class is not registered.
+    // fields every adder shares; null (after the "Can't found" line naming
+    // the class) when the class is not registered.
     SClassVarInfo* PrepareVar(const char16_t* className, const char16_t* varName, const char16_t* label,
                               int32_t type, const char16_t* group, int32_t offset, int32_t extraValue,
                               KClassVarCallBack callBack);

@@ -14,10 +14,16 @@
 //     class KFoo : public KObject {
 //         DECLARE_KRUNTIME_CLASS(KFoo)
 //     public:
-//         void class_PropertiesSetup() override;   // AddClassName(u"KFoo") first
+//         void class_PropertiesSetup() override;   // its members only
 //     };
 //     // KFoo.cpp
 //     IMPLEMENT_KRUNTIME_CLASS(KFoo, KObject, 0)
+//
+// The class's name is written once, in the macros: the record carries it,
+// and the reflected properties register every recorded class under it before
+// its class_PropertiesSetup runs. Every class declares its own setup (a
+// compile error names the class that does not), so a base's setup never
+// runs twice.
 //
 // The record is constant-initialised and links itself into the registration
 // list from a static registrar, so registration does not depend on the order
@@ -25,6 +31,7 @@
 // libraries, so no registrar is ever dropped by the linker.
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "core/KBasicString.h"
 
@@ -105,7 +112,8 @@ public:
 
     // Virtual operations, in the engine's slot order.
     virtual KRuntimeClass* GetRuntimeClass() const;
-    // Registers the class's reflected properties; KObject registers its name only.
+    // Registers the class's reflected members (its name is registered for
+    // it); KObject has none.
     virtual void class_PropertiesSetup();
     // Deleting a live object while the system is up is a fatal error: objects
     // are destroyed first and deleted by the registry.
@@ -190,6 +198,8 @@ public:                                                    \
 
 // In the class's source file, at namespace scope.
 #define IMPLEMENT_KRUNTIME_CLASS(class_name, base_class_name, flags)                                      \
+    static_assert(std::is_same_v<decltype(&class_name::class_PropertiesSetup), void (class_name::*)()>,    \
+                  #class_name " declares no class_PropertiesSetup of its own");                            \
     constinit KRuntimeClass class_name::class##class_name{u"" #class_name, int32_t(sizeof(class_name)),   \
                                                           uint32_t(flags), &class_name::CreateObject,     \
                                                           &class_name::New, KRUNTIME_CLASS(base_class_name)}; \

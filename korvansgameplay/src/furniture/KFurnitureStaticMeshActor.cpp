@@ -6,11 +6,7 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KFurnitureStaticMeshActor, KStaticMeshActor, 0)
 
-void KFurnitureStaticMeshActor::class_PropertiesSetup() {
-    K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(u"KFurnitureStaticMeshActor");
-    K_GUARD_END(u"KFurnitureStaticMeshActor::class_PropertiesSetup")
-}
+void KFurnitureStaticMeshActor::class_PropertiesSetup() {}
 
 int KFurnitureStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN

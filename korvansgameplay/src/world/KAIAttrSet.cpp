@@ -43,7 +43,6 @@ const char16_t* ActionText(uint16_t actionType) {
 
 void KAIAttrSet::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    CClassPropertiesRiri::Instance()->AddClassName(kClassName);
     K_PROPERTY(KAIAttrSet, m_nNPCID, u"Creature ID (for reference)", CLASSVAR_INT, u"Behaviour Settings");
     K_PROPERTY(KAIAttrSet, m_nAISerIndex, u"AI Index", CLASSVAR_SELECTION, u"Behaviour Settings");
     K_GUARD_END(u"KAIAttrSet::class_PropertiesSetup")
