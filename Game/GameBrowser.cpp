@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "engine/GameWindow.h"
 #include "render/KBoardTransition.h"

@@ -16,7 +16,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"

@@ -16,7 +16,7 @@
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/FrameTimer.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
 #include "scene/KWeatherController.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ui/CommonResource.h"
+#include "EngineFeatureSwitchesScope.h"
 #include "EngineTestRenderer.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "KObjectSystemScope.h"
-#include "core/SysFunctionManager.h"
 #include "resources/KTexture.h"
 #include "scene/KViewport.h"
 #include "MaterialTestSupport.h"
@@ -247,18 +247,15 @@ TEST_F(BoardTransitionTest, TextsWrapUpwardAndDrawWithTheBoardAlpha) {
 }
 
 TEST_F(BoardTransitionTest, WithEnglishLineBreakingOnACaptionIsBrokenAtSpacesToTheWidth) {
-    CFunctionOption options{};
-    CFunctionOption* saved = CSysFunctionManager::Instance()->m_pFunctionOption;
-    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    EngineFeatureSwitchesScope switches;
     m_Renderer.m_fCharWidth = 10.0f;  // 10 pixels a character at size 14
     KBoardTransition* board = Spawn();
     for (int32_t on : {0, 1}) {
-        options.m_bENABLEENGLISHBREAKLINE = on;
+        switches.Set({.bEnglishBreakLine = on != 0});
         board->AddTxt(KBasicString(u"abc def"), 0, 0, 55, 14, KColor(), 0, KColor());
         EXPECT_EQ(board->m_vecText[on]->m_strText, KBasicString(on ? u"abc\ndef" : u"abc def"));
     }
     m_Renderer.m_fCharWidth = 0.0f;
-    CSysFunctionManager::Instance()->m_pFunctionOption = saved;
 }
 
 TEST_F(BoardTransitionTest, PicturesDrawInNinePartsTintedByTheBoardAlpha) {

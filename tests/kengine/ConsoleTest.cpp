@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/ClassPropertiesRiri.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "EngineTestRenderer.h"
 #include "audio/KAudioManager.h"
 #include "RecordingSoundInterface.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "scene/KLevel.h"
 #include "KLogCapture.h"

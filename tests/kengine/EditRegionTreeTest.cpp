@@ -1,15 +1,17 @@
 // The sample tree of each region the text inputs care about (0, 1, 2, 3 and
 // 6): its configuration loads, and the edit and rich text layouts read under
-// it with the region's length rule and key pad.
+// it, with the engine switches the region's switches file gives, with the
+// region's length rule and key pad. (That the region's switches file passes
+// its rules is the game's to check: tests/korvansgameplay/engine/.)
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ConfigTestTree.h"
+#include "EngineFeatureSwitchesScope.h"
 #include "EngineTestRenderer.h"
 #include "WindowTestSupport.h"
-#include "core/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KEdit.h"
 #include "ui/KKeyPad.h"
@@ -74,8 +76,8 @@ TEST(EditRegionTree, TheEditLayoutsLoadUnderEachSampleRegion) {
         tree.BuildSample(c.region);
         ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
         ASSERT_EQ(KSystemConfig::Instance()->m_nRegionNo, c.region);
-        // The region's switches pass its rules.
-        EXPECT_EQ(CSysFunctionManager::Instance()->Init(), 0);
+        // The switches the game hands down once it has loaded the region's file.
+        EngineFeatureSwitchesScope switches(ConfigTestTree::SampleEngineSwitches(c.region));
         EngineTestRenderer renderer;
         renderer.m_fCharWidth = 10.0f;
         EditRegionCheckEdits(c);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "ParticleTestSupport.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "render/Font.h"
 #include "FontTestSupport.h"
 #include "core/KException.h"

@@ -6,25 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/SysFunctionManager.h"
+#include "EngineFeatureSwitchesScope.h"
 #include "ui/KItemLinkText.h"
 
 namespace {
 
 // The feature switches of one test (put back at its end).
-class ItemLinkSwitches {
+class ItemLinkSwitches : public EngineFeatureSwitchesScope {
 public:
-    ItemLinkSwitches(int32_t forgeName, int32_t lowerLevel) {
-        m_pSaved = CSysFunctionManager::Instance()->m_pFunctionOption;
-        m_Options.m_bENABLEFORGENAME = forgeName;
-        m_Options.m_bENABLEEQUIPLOWERLEV = lowerLevel;
-        CSysFunctionManager::Instance()->m_pFunctionOption = &m_Options;
-    }
-    ~ItemLinkSwitches() { CSysFunctionManager::Instance()->m_pFunctionOption = m_pSaved; }
-
-private:
-    CFunctionOption m_Options{};
-    CFunctionOption* m_pSaved = nullptr;
+    ItemLinkSwitches(int32_t forgeName, int32_t lowerLevel)
+        : EngineFeatureSwitchesScope({.bForgeName = forgeName != 0, .bEquipLowerLevel = lowerLevel != 0}) {}
 };
 
 std::u16string LinkData(char16_t first = 0x0100) {

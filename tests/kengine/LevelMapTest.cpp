@@ -23,7 +23,7 @@
 #include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
 #include "particles/KEmitterActor.h"

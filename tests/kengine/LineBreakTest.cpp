@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "EngineFeatureSwitchesScope.h"
 #include "EngineTestRenderer.h"
 #include "KSingletonScope.h"
-#include "core/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KFormattedTextData.h"
 #include "ui/KWindowManager.h"
@@ -126,23 +126,17 @@ TEST(BreakClass, TableRowsInOrder) {
 class FormattedTextTest : public LineBreakTest {
 protected:
     void SetUp() override {
-        m_pSaved = CSysFunctionManager::Instance()->m_pFunctionOption;
-        CSysFunctionManager::Instance()->m_pFunctionOption = &m_Options;
         m_nSavedRegion = KSystemConfig::Instance()->m_nRegionNo;
         KSystemConfig::Instance()->m_nRegionNo = 0;
     }
-    void TearDown() override {
-        CSysFunctionManager::Instance()->m_pFunctionOption = m_pSaved;
-        KSystemConfig::Instance()->m_nRegionNo = m_nSavedRegion;
-    }
+    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nSavedRegion; }
     static std::u16string WithoutSpaces(std::u16string_view text) {
         std::u16string out;
         for (char16_t c : text)
             if (c != u' ') out += c;
         return out;
     }
-    CFunctionOption m_Options{};
-    CFunctionOption* m_pSaved = nullptr;
+    EngineFeatureSwitchesScope m_Switches;  // all off until a test turns one on
     int32_t m_nSavedRegion = 0;
     const KColor m_White{255, 255, 255, 255};
 };
@@ -155,7 +149,7 @@ TEST_F(FormattedTextTest, AddStringMakesOneItemPerLineOnlyWithTheSwitchOn) {
         for (int32_t on : {0, 1}) {
             SCOPED_TRACE(region * 10 + on);
             KSystemConfig::Instance()->m_nRegionNo = region;
-            m_Options.m_bENABLEENGLISHBREAKLINE = on;
+            m_Switches.Set({.bEnglishBreakLine = on != 0});
             KFormattedTextData data;
             data.AddString(KBasicString(text.c_str(), int32_t(text.size())), 0, 7, m_White, 1, 2);
             if (!on) {
@@ -188,7 +182,7 @@ TEST_F(FormattedTextTest, AddStringMakesOneItemPerLineOnlyWithTheSwitchOn) {
 }
 
 TEST_F(FormattedTextTest, AWordWiderThanTheLineIsCutAndACharacterWiderThanTheLineStillEnds) {
-    m_Options.m_bENABLEENGLISHBREAKLINE = 1;
+    m_Switches.Set({.bEnglishBreakLine = true});
     const std::u16string word(70, u'x');
     KFormattedTextData data;
     data.AddString(KBasicString(word.c_str()), 0, 0, m_White, 0, 0);

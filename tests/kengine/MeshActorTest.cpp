@@ -18,7 +18,7 @@
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KProperties.h"
 #include "files/Archive.h"
 #include "particles/KEmitterActor.h"

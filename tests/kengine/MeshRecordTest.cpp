@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"

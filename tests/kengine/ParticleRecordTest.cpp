@@ -3,7 +3,7 @@
 // records, and the sample tree's emitter packages at both archive versions.
 #include <gtest/gtest.h>
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "KLogCapture.h"
 #include "particles/KParticle.h"
 #include "MaterialTestSupport.h"

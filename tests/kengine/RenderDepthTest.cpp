@@ -12,7 +12,7 @@
 #include "render/KD3DEffect.h"
 #include "render/KD3DInterface.h"
 #include "render/KD3DInterface_SwapChain.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
 #include "actors/ActorManager.h"

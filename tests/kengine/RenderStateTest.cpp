@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "render/KD3DInterface.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "scene/KLight.h"
 #include "KLogCapture.h"
 #include "resources/KTexture.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "EngineFeatureSwitchesScope.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
-#include "core/SysFunctionManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KRichEditor.h"
 #include "ui/KRichEditorInput.h"
@@ -69,18 +69,15 @@ TEST_F(RichEditorTest, ParagraphsBreakAtTheWidthAtLineFeedsAndAtBackslashN) {
 }
 
 TEST_F(RichEditorTest, WithTheBreakSwitchOnLinesEndAtWords) {
-    CFunctionOption options{};
-    CFunctionOption* saved = CSysFunctionManager::Instance()->m_pFunctionOption;
-    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    EngineFeatureSwitchesScope switches;
     m_pEditor->m_nWidth = 60;
     for (int32_t on : {0, 1}) {
-        options.m_bENABLEENGLISHBREAKLINE = on;
+        switches.Set({.bEnglishBreakLine = on != 0});
         m_pEditor->ClearData(1);
         Add(u"abc defgh");
         const std::vector<std::u16string> broken{u"abc ", u"defgh"}, cut{u"abc d", u"efgh"};
         EXPECT_EQ(Lines(), on ? broken : cut) << on;
     }
-    CSysFunctionManager::Instance()->m_pFunctionOption = saved;
 }
 
 TEST_F(RichEditorTest, TheLineLimitDropsTheOldestParagraphsWholeHoweverLong) {

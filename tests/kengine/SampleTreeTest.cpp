@@ -1,6 +1,7 @@
 // The sample game tree: everything the configuration, the engine tables and
 // the effect manager read loads from it without an error, in each of its
-// forms.
+// forms. (Its switches file is the game's: the game's suite loads it, in
+// tests/korvansgameplay/engine/FunctionOptionTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,14 +10,13 @@
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "KLogCapture.h"
 #include "PackageWriter.h"
 #include "resources/KResource.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
-#include "core/SysFunctionManager.h"
 #include "GfxEffect.h"
 #include "render/KD3DEffect.h"
 #include "scene/KCarrierPoint.h"
@@ -81,9 +81,6 @@ TEST_P(SampleTree, ConfigurationAndTablesLoad) {
     }
     ASSERT_EQ(KOptionConfig::Instance()->Init(), 0);
     EXPECT_TRUE(log.Contains(u"Loading FILE Option.ini...SUCCESS\n"));
-    ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
-    EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLERENEWXML, form.region == 3 ? 1 : 0);
-    EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLEENGLISHBREAKLINE, form.region != 0 ? 1 : 0);
     ASSERT_EQ(CSystemManager::Instance()->Init(), 0) << log.Dump();
     ASSERT_NE(CSystemManager::Instance()->GetFontInfo(), nullptr);
     EXPECT_EQ(CSystemManager::Instance()->GetFontInfo()->m_nPixelSize, form.region == 3 ? 16 : 12);

@@ -12,7 +12,7 @@
 #include "SceneTestRenderer.h"
 #include "actors/KActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KSkyBox.h"

@@ -10,7 +10,7 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "files/Archive.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"

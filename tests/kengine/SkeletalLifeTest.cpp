@@ -18,7 +18,7 @@
 #include "audio/KAudio.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/FrameTimer.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "LevelTestSupport.h"

@@ -18,7 +18,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "files/KSystemConfig.h"
 #include "KLogCapture.h"

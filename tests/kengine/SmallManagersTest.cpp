@@ -9,7 +9,7 @@
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "input/KControllerBase.h"
 #include "KByteOrder.h"
 #include "KLogCapture.h"

@@ -12,7 +12,7 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "SceneTestRenderer.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "resources/KMaterial.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"

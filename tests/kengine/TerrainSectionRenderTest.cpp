@@ -12,7 +12,7 @@
 #include "KSingletonScope.h"
 #include "RendererTestSupport.h"
 #include "SceneTestRenderer.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"

@@ -12,11 +12,11 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameInfoManager.h"
 #include "ClockTestSupport.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "KLogCapture.h"
 #include "NetTestSupport.h"
 #include "ui/StringInfoManager.h"
-#include "core/SysFunctionManager.h"
+#include "engine/SysFunctionManager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bridge/GameClientBridge.h"
-#include "core/SysFunctionManager.h"
+#include "engine/SysFunctionManager.h"
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "PlatformText.h"

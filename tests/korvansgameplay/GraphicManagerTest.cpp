@@ -8,7 +8,7 @@
 #include "EngineTestRenderer.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "files/KOptionConfig.h"
 #include "options/KGraphicManager.h"
 

@@ -19,7 +19,7 @@
 #include "bridge/GameClientBridge.h"
 #include "GameMessageTestSupport.h"
 #include "NetTestSupport.h"
-#include "core/SysFunctionManager.h"
+#include "engine/SysFunctionManager.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "engine/GameWindow.h"

@@ -1,20 +1,17 @@
 // The main player's forger and lowered-level records reach the toolkit's
-// item links through the lookups the game installs at start-up.
+// item links through the lookups the game installs at start-up (with the
+// engine's forger and lowered-level switches on).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/SysFunctionManager.h"
+#include "EngineFeatureSwitchesScope.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemLinkText.h"
 
 TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
-    CFunctionOption options{};
-    options.m_bENABLEFORGENAME = 1;
-    options.m_bENABLEEQUIPLOWERLEV = 1;
-    CFunctionOption* saved = CSysFunctionManager::Instance()->m_pFunctionOption;
-    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    EngineFeatureSwitchesScope switches({.bForgeName = true, .bEquipLowerLevel = true});
     KPlayerBase::InstallItemLinkLookups();
 
     std::vector<uint8_t> packed(232, 0x41);
@@ -44,5 +41,4 @@ TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
 
     KPlayerBase::s_pMainPlayer = nullptr;
     KItemLinkText::SetPlayerLookups(nullptr, nullptr);
-    CSysFunctionManager::Instance()->m_pFunctionOption = saved;
 }

@@ -9,8 +9,9 @@
 // It makes Game the engine's game folder for its lifetime (a ScratchGameTree).
 // Afterwards it deletes the configuration singletons and the small engine
 // managers (so the next test starts from their constructors), destroys the
-// data-pack manager, restores the log level and the game folder, and removes
-// the tree.
+// data-pack manager, turns the engine's feature switches off, restores the
+// log level and the game folder, and removes the tree. The game's suites use
+// GameConfigTestTree (support/game/), which also deletes the game's switches.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,14 +20,14 @@
 #include <vector>
 
 #include "ConfigTreeWriter.h"
-#include "core/EngineManagers.h"
+#include "core/EngineFeatureSwitches.h"
+#include "engine/EngineManagers.h"
 #include "core/KException.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "core/LogManager.h"
 #include "GameFolderTestSupport.h"
 #include "files/RiriDataPackManager.h"
-#include "core/SysFunctionManager.h"
 
 class ConfigTestTree : public ScratchGameTree {
 public:
@@ -44,7 +45,7 @@ public:
     ConfigTestTree& operator=(const ConfigTestTree&) = delete;
 
     static void DestroySingletons() {
-        if (CSysFunctionManager::Exists()) CSysFunctionManager::Instance()->Destroy();
+        ResetEngineFeatureSwitches();
         if (CSystemManager::Exists()) CSystemManager::Instance()->Destroy();
         if (CMultiRowDataManager::Exists()) CMultiRowDataManager::Instance()->Destroy();
         if (CProbabilityManager::Exists()) CProbabilityManager::Instance()->Destroy();
@@ -107,6 +108,22 @@ public:
             GameTreeWriter::LoadSampleConfig(DataFolder(), gameFile, region);
         EXPECT_TRUE(file.has_value()) << gameFile;
         return file ? *file : GameTreeWriter::ConfigFile();
+    }
+    // The engine's feature switches as the region's sample switches file
+    // (FunctionOption.ini with its region overlay) sets them once the game
+    // has loaded it: exactly "1", "TRUE", "true" or "True" is on.
+    static SEngineFeatureSwitches SampleEngineSwitches(int region) {
+        const GameTreeWriter::ConfigFile file = SampleConfig("FunctionOption.ini", region);
+        auto on = [&file](const char* key) {
+            const std::string* value = file.Get("OPTION", key);
+            EXPECT_NE(value, nullptr) << key;
+            return value && (*value == "1" || *value == "TRUE" || *value == "true" || *value == "True");
+        };
+        SEngineFeatureSwitches switches;
+        switches.bEnglishBreakLine = on("ENABLEENGLISHBREAKLINE");
+        switches.bForgeName = on("ENABLEFORGENAME");
+        switches.bEquipLowerLevel = on("ENABLEEQUIPLOWERLEV");
+        return switches;
     }
 
 private:

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigTestTree.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "core/ManagerManagerer.h"

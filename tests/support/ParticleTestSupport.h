@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"
 

@@ -16,7 +16,7 @@
 #include "audio/KAudioManager.h"
 #include "audio/KSoundInterface.h"
 #include "audio/SystemSoundManager.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 
 class RecordingSoundInterface : public KSoundInterface {
 public:

@@ -13,7 +13,7 @@
 #include "ConfigTreeWriter.h"
 #include "GameTreeWriter.h"
 #include "PlatformPath.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "files/KSystemConfig.h"
 #include "render/Font.h"
 

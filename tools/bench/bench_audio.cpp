@@ -21,7 +21,7 @@
 #include "audio/OGGMusic.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/FrameTimer.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KObject.h"
 #include "resources/ResourceManager.h"
 

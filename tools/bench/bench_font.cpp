@@ -18,7 +18,7 @@
 
 #include "BenchFontTree.h"
 #include "ConfigTreeWriter.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "render/Font.h"
 #include "GameTreeWriter.h"
 #include "GfxDevice.h"

@@ -14,7 +14,7 @@
 #include "BenchRatio.h"
 #include "LevelWriter.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KObject.h"
 #include "PackageWriter.h"
 #include "particles/KEmitterActor.h"

@@ -27,7 +27,7 @@
 #include "PlatformWindow.h"
 #include "actors/KActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KObject.h"
 #include "render/KD3DInterface.h"
 #include "resources/KResourceKind.h"

@@ -25,7 +25,7 @@
 #include "GfxDevice.h"
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "core/KObject.h"
 #include "files/KSystemConfig.h"
 #include "render/Font.h"

@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "core/ClassPropertiesRiri.h"
+#include "core/EngineFeatureSwitches.h"
 #include "core/KObject.h"
-#include "core/SysFunctionManager.h"
 #include "ui/KEdit.h"
 #include "ui/KItemLinkText.h"
 #include "ui/KWindowManager.h"
 #include "KByteOrder.h"
 
 namespace {
-
-CFunctionOption g_EditFuzzOptions{};
 
 bool EditFuzzLinkData(const KBasicString& text, std::u16string& data) {
     KBasicString plain;
@@ -40,15 +38,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     KObject::SystemStaticInit();
     CClassPropertiesRiri::Instance()->Init();
     KWindowManager::Instance()->Init();
-    CSysFunctionManager::Instance()->m_pFunctionOption = &g_EditFuzzOptions;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint8_t flags = data[0];
-    g_EditFuzzOptions.m_bENABLEFORGENAME = flags & 1;
-    g_EditFuzzOptions.m_bENABLEEQUIPLOWERLEV = (flags >> 1) & 1;
+    SEngineFeatureSwitches switches;
+    switches.bForgeName = (flags & 1) != 0;
+    switches.bEquipLowerLevel = ((flags >> 1) & 1) != 0;
+    SetEngineFeatureSwitches(switches);
     std::vector<std::u16string> parts(1);
     for (size_t i = 2; i + 1 < size; i += 2) {
         const char16_t unit = char16_t(LoadLe16(data + i));

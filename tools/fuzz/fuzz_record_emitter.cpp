@@ -1,6 +1,6 @@
 // Particle package records (".kwea" blocks), with the "SHAN" switch on for
 // every other input.
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "particles/KParticle.h"
 #include "RecordFuzzSupport.h"
 

@@ -12,7 +12,7 @@
 #include "MessageService.h"
 #include "PlatformClock.h"
 #include "ui/StringInfoManager.h"
-#include "core/SysFunctionManager.h"
+#include "engine/SysFunctionManager.h"
 #include "TransportSettings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
 #include "core/LogManager.h"

@@ -6,7 +6,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KDeque.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "core/KProperties.h"

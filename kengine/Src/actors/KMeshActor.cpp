@@ -6,7 +6,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KTriggerActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
 #include "core/LogManager.h"

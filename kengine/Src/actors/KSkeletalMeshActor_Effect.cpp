@@ -15,7 +15,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "audio/KAudio.h"
 #include "audio/KAudioManager.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
 #include "core/LogManager.h"

@@ -12,7 +12,7 @@
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
 #include "core/LogManager.h"

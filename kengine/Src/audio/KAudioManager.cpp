@@ -6,7 +6,7 @@
 #include "actors/KActor.h"
 #include "audio/KAudio.h"
 #include "core/FrameTimer.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"

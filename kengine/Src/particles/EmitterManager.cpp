@@ -1,6 +1,6 @@
 #include "particles/EmitterManager.h"
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterActor.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/ClassPropertiesRiri.h"
-#include "core/EngineManagers.h"
-#include "core/KEngine.h"
+#include "engine/EngineManagers.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterActor.h"

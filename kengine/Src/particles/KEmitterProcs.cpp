@@ -6,7 +6,7 @@
 
 #include "actors/KMesh.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
 #include "core/LogManager.h"

@@ -2,7 +2,7 @@
 // the package's own fields, then per emitter its tag, the record every
 // emitter shares and the record of its type. Emitter packages are never
 // size-accounted, so the record has no size field.
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "particles/KParticle.h"
 #include "resources/KRecordReader.h"
 #include "resources/ResourceManager.h"

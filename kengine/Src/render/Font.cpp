@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformPath.h"

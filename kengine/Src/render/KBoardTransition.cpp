@@ -10,7 +10,7 @@
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
 #include "resources/ResourceManager.h"
-#include "core/SysFunctionManager.h"
+#include "core/EngineFeatureSwitches.h"
 
 namespace {
 
@@ -216,9 +216,7 @@ int KBoardTransition::AddTxt(const KBasicString& text, int32_t x, int32_t y, int
     K_GUARD_BEGIN
     if (text.IsEmpty()) return m_vecText.Count();
     KBasicString source(text);
-    if (CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption &&
-        CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLEENGLISHBREAKLINE)
-        KWindowManager::BreakLine(source, width, 4, fontSize);
+    if (EngineFeatureSwitches().bEnglishBreakLine) KWindowManager::BreakLine(source, width, 4, fontSize);
 
     SBoardText* record = new SBoardText();
     record->m_oColor = color;

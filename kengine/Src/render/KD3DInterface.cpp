@@ -16,7 +16,7 @@
 #include "render/KD3DInterface_SwapChain.h"
 #include "render/KD3DInterface_Video.h"
 #include "render/KD3DSprite.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
 #include "files/KSystemConfig.h"

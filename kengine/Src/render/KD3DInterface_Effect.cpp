@@ -11,7 +11,7 @@
 #include "KD3DInterfaceDetail.h"
 #include "render/KD3DInterface_Skeletal.h"
 #include "render/KD3DInterface_SwapChain.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"

@@ -3,7 +3,7 @@
 // device states set directly (depth, specular, fog, the material).
 #include <algorithm>
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "render/KD3DInterface.h"
 #include "scene/KLight.h"

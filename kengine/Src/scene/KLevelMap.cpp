@@ -15,7 +15,7 @@
 
 #include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"

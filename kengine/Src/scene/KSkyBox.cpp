@@ -7,7 +7,7 @@
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KProperties.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KColor.h"
 #include "core/KMath.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "actors/KMeshActor.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "actors/KMeshActor.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "render/KRenderInterface.h"

@@ -5,7 +5,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformCursor.h"

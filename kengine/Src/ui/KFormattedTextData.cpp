@@ -1,16 +1,12 @@
 #include "ui/KFormattedTextData.h"
 
+#include "core/EngineFeatureSwitches.h"
 #include "core/KException.h"
-#include "core/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KWindowManager.h"
 
 namespace {
-bool FormattedTextBreakLineOn() {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->m_bENABLEENGLISHBREAKLINE != 0;
-}
+bool FormattedTextBreakLineOn() { return EngineFeatureSwitches().bEnglishBreakLine; }
 }  // namespace
 
 KFormattedTextData::~KFormattedTextData() { Clear(); }

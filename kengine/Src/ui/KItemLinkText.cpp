@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/SysFunctionManager.h"
+#include "core/EngineFeatureSwitches.h"
 
 namespace {
 
@@ -13,17 +13,9 @@ KItemLinkText::LowerLevelLookup s_pfnItemLinkLowerLevel = nullptr;
 
 constexpr int32_t kItemLinkMaxLevelDigits = 3;
 
-bool ItemLinkForgeNameOn() {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->m_bENABLEFORGENAME != 0;
-}
+bool ItemLinkForgeNameOn() { return EngineFeatureSwitches().bForgeName; }
 
-bool ItemLinkLowerLevelOn() {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->m_bENABLEEQUIPLOWERLEV != 0;
-}
+bool ItemLinkLowerLevelOn() { return EngineFeatureSwitches().bEquipLowerLevel; }
 
 // The string class keeps at most 4095 characters.
 KBasicString ItemLinkToString(const std::u16string& text) {

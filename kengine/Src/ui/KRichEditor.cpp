@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/ClassPropertiesRiri.h"
+#include "core/EngineFeatureSwitches.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "core/SysFunctionManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
@@ -43,11 +43,7 @@ KColor RichEditorParagraphColor(const TiXmlElement* element) {
     return color;
 }
 
-bool RichEditorBreakLineOn() {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->m_bENABLEENGLISHBREAKLINE != 0;
-}
+bool RichEditorBreakLineOn() { return EngineFeatureSwitches().bEnglishBreakLine; }
 }  // namespace
 
 void KRichEditorBase::class_PropertiesSetup() {}

@@ -6,10 +6,10 @@
 // it. The game's tooltip builders derive from it and set the public current
 // format (font size, line height, font type) between calls.
 //
-// With "ENABLEENGLISHBREAKLINE" on, AddString breaks its text at 290 pixels
-// (or the cut width when wider), one item per line, each further line after
-// a line-break item; in English regions the lines end with two spaces and
-// are not cut again by the viewer.
+// With "ENABLEENGLISHBREAKLINE" on (core/EngineFeatureSwitches.h), AddString
+// breaks its text at 290 pixels (or the cut width when wider), one item per
+// line, each further line after a line-break item; in English regions the
+// lines end with two spaces and are not cut again by the viewer.
 //
 // Main thread only.
 #include <cstdint>

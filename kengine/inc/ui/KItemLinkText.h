@@ -10,6 +10,8 @@
 //   "L" digits                 the lowered level (1..3 digits), while
 //                              "ENABLEEQUIPLOWERLEV" is on and there is a record
 //   "\"                        the closing backslash
+// (The two switches are the game's, as the engine has them:
+// core/EngineFeatureSwitches.h.)
 // Separate takes the data and the fields out of a text (the plain text keeps
 // "\T\" where the link stood); Compose puts them back. The fields are read
 // only where a writer puts them: "F...F;" right behind the 116 units, "L"

@@ -2,8 +2,9 @@
 // KRichEditorBase and KRichEditor: the toolkit's read-only multi-line text
 // window. Paragraphs, each with a colour and a value, are laid out into
 // lines of the window's width (broken at words first while
-// "ENABLEENGLISHBREAKLINE" is on; a line feed or a backslash and "n" end a
-// line) and shown a fixed number of rows at a time.
+// "ENABLEENGLISHBREAKLINE" is on, core/EngineFeatureSwitches.h; a line feed
+// or a backslash and "n" end a line) and shown a fixed number of rows at a
+// time.
 //
 // At most "MaxLine" lines are kept: the oldest paragraphs go first. The
 // last line can be kept in view, a single line or a short text centred,

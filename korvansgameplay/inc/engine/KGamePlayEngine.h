@@ -7,7 +7,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 
 class GameClientBridge;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformThread.h"

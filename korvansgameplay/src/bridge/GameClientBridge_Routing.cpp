@@ -11,7 +11,7 @@
 
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
-#include "core/SysFunctionManager.h"
+#include "engine/SysFunctionManager.h"
 
 namespace {
 

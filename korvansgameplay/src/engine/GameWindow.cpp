@@ -2,7 +2,7 @@
 
 #include "core/FrameTimer.h"
 #include "render/KD3DInterface.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "input/KInputInterface.h"

@@ -17,7 +17,7 @@
 #include "core/LogManager.h"
 #include "core/ManagerManagerer.h"
 #include "script/ScriptManager.h"
-#include "core/SysFunctionManager.h"
+#include "engine/SysFunctionManager.h"
 #include "render/TransitionManager.h"
 #include "TransportSettings.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "files/KOptionConfig.h"
 #include "render/KRenderInterface.h"

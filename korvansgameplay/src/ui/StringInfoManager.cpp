@@ -1,6 +1,6 @@
 #include "ui/StringInfoManager.h"
 
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/LogManager.h"
 
 int32_t DebugMessageLevel = kDebugMessageLevelOff;

@@ -1,18 +1,23 @@
 // The feature switches: all 222 keys, the values they fill, every rule and
-// its message, and the key count.
+// its message, the key count, the switches the engine gets from them, and
+// the sample tree's switches file in each of its forms.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
+#include "core/EngineFeatureSwitches.h"
+#include "GameConfigTestTree.h"
 #include "KLogCapture.h"
+#include "files/KSystemConfig.h"
 #include "PlatformText.h"
-#include "core/SysFunctionManager.h"
+#include "files/RiriDataPackManager.h"
+#include "engine/SysFunctionManager.h"
 
 namespace {
 
@@ -28,7 +33,7 @@ class FunctionOption : public ::testing::Test {
 protected:
     // Loads the system configuration of a region (plain files).
     void LoadSystem(int region, bool scrambled = false) {
-        ConfigTestTree::DestroySingletons();
+        GameConfigTestTree::DestroySingletons();
         ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
         user.Set("SYSTEMOPTION", "REGIONNO", std::to_string(region));
         tree.WriteSystemFiles(user, scrambled);
@@ -72,7 +77,7 @@ protected:
         }
     }
 
-    ConfigTestTree tree;
+    GameConfigTestTree tree;
 };
 
 TEST_F(FunctionOption, KeyListCoversTheRecord) {
@@ -360,5 +365,110 @@ TEST_F(FunctionOption, Getters) {
     m->Destroy();
     EXPECT_FALSE(CSysFunctionManager::Exists());
 }
+
+// The engine reads three of the switches (core/EngineFeatureSwitches.h): the
+// manager hands them down with each load, a refused file's too (the record
+// keeps what was read), and takes them back when it goes.
+TEST_F(FunctionOption, TheEngineGetsItsSwitchesWithEachLoadAndLosesThemWithTheManager) {
+    EXPECT_EQ(EngineFeatureSwitches(), SEngineFeatureSwitches());  // nothing loaded: all off
+    LoadSystem(3);
+    ASSERT_EQ(LoadSwitches(Sample(3)), 0);
+    EXPECT_TRUE(EngineFeatureSwitches().bEnglishBreakLine);
+    EXPECT_TRUE(EngineFeatureSwitches().bForgeName);
+    EXPECT_TRUE(EngineFeatureSwitches().bEquipLowerLevel);
+    EXPECT_EQ(EngineFeatureSwitches(), ConfigTestTree::SampleEngineSwitches(3));
+
+    // Each key by itself.
+    struct Case {
+        const char* key;
+        SEngineFeatureSwitches expected;
+    };
+    const Case cases[] = {
+        {"ENABLEENGLISHBREAKLINE", {.bEnglishBreakLine = false, .bForgeName = true, .bEquipLowerLevel = true}},
+        {"ENABLEFORGENAME", {.bEnglishBreakLine = true, .bForgeName = false, .bEquipLowerLevel = true}},
+        {"ENABLEEQUIPLOWERLEV", {.bEnglishBreakLine = true, .bForgeName = true, .bEquipLowerLevel = false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ConfigFile file = Sample(3);
+        file.Set("OPTION", c.key, "0");
+        ASSERT_EQ(LoadSwitches(file), 0);
+        EXPECT_EQ(EngineFeatureSwitches(), c.expected);
+    }
+
+    // A file refused after its last key (one key too many) still hands down
+    // what it read, as the record keeps it.
+    ConfigFile extra = Sample(3);
+    extra.Set("OPTION", "NOSUCHKEY", "0");
+    ASSERT_EQ(LoadSwitches(extra), -1);
+    ASSERT_NE(CSysFunctionManager::Instance()->m_pFunctionOption, nullptr);
+    EXPECT_EQ(Record().m_bENABLEENGLISHBREAKLINE, 1);
+    EXPECT_EQ(EngineFeatureSwitches(), ConfigTestTree::SampleEngineSwitches(3));
+
+    // Destroy turns them off; so does deleting the instance any other way.
+    CSysFunctionManager::Instance()->Destroy();
+    EXPECT_EQ(EngineFeatureSwitches(), SEngineFeatureSwitches());
+    ASSERT_EQ(LoadSwitches(Sample(3)), 0);
+    EXPECT_TRUE(EngineFeatureSwitches().bEnglishBreakLine);
+    CSysFunctionManager::DestroyInstance();
+    EXPECT_EQ(EngineFeatureSwitches(), SEngineFeatureSwitches());
+
+    // A missing file changes nothing: the engine keeps the last load's.
+    ASSERT_EQ(LoadSwitches(Sample(3)), 0);
+    std::filesystem::remove(tree.Path("Game/FunctionOption.INI"));
+    KLogCapture log;
+    EXPECT_EQ(CSysFunctionManager::Instance()->Init(), -1);
+    EXPECT_EQ(EngineFeatureSwitches(), ConfigTestTree::SampleEngineSwitches(3));
+}
+
+// The sample tree in each of its forms (and regions 2 and 6, whose text
+// inputs the engine's suites check): its switches file loads and passes its
+// rules, and the engine gets the switches the sample source sets.
+struct SampleTreeForm {
+    const char* name;
+    int region;
+    bool scrambled;
+    bool pack;
+};
+
+class SampleTreeSwitches : public ::testing::TestWithParam<SampleTreeForm> {
+protected:
+    GameConfigTestTree tree;
+};
+
+TEST_P(SampleTreeSwitches, TheSwitchesFileLoadsAndHandsTheEngineItsSwitches) {
+    const SampleTreeForm form = GetParam();
+    tree.BuildSample(form.region, form.scrambled, form.pack);
+    if (form.pack) std::filesystem::remove_all(tree.Path("RiriData"));  // all from the pack
+
+    KLogCapture log;
+    KSystemConfig* config = KSystemConfig::Instance();
+    ASSERT_EQ(config->Init(), 0) << log.Dump();
+    EXPECT_EQ(config->m_nRegionNo, form.region);
+    if (config->m_bDataEncrypted) {
+        ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
+    }
+    ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
+    EXPECT_EQ(CSysFunctionManager::Instance()->m_FunctionToken.m_strFileName,
+              form.scrambled ? u"../Game/FunctionOption.INC" : u"../Game/FunctionOption.INI");
+    EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLERENEWXML, form.region > 2 ? 1 : 0);
+    EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLEENGLISHBREAKLINE,
+              form.region == 1 || form.region == 3 || form.region == 6 ? 1 : 0);
+    EXPECT_EQ(EngineFeatureSwitches(), ConfigTestTree::SampleEngineSwitches(form.region));
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR) + log.CountAtLevel(LOG_WARNING), 0u)
+        << log.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SampleTreeSwitches,
+                         ::testing::Values(SampleTreeForm{"Plain", 0, false, false},
+                                           SampleTreeForm{"Region1", 1, false, false},
+                                           SampleTreeForm{"Region2", 2, false, false},
+                                           SampleTreeForm{"Region3Scrambled", 3, true, false},
+                                           SampleTreeForm{"Region6", 6, false, false},
+                                           SampleTreeForm{"DataPack", 0, false, true},
+                                           SampleTreeForm{"Region3Pack", 3, true, true}),
+                         [](const ::testing::TestParamInfo<SampleTreeForm>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

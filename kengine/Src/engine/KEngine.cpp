@@ -1,4 +1,4 @@
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 
 #include <cstdio>
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "ui/CommonResource.h"
 #include "particles/EmitterManager.h"
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "render/Font.h"
 #include "core/FrameTimer.h"
 #include "input/InputManager.h"

@@ -1,8 +1,8 @@
 // The engine's developer console and debug overlay.
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 #include "input/InputManager.h"
 #include "audio/KAudioManager.h"
-#include "core/KEngine.h"
+#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "scene/KLevel.h"
 #include "core/KMemory.h"

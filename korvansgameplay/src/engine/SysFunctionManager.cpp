@@ -1,8 +1,9 @@
-#include "core/SysFunctionManager.h"
+#include "engine/SysFunctionManager.h"
 
 #include <cstring>
 #include <iterator>
 
+#include "core/EngineFeatureSwitches.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "core/KWideChar.h"
@@ -549,12 +550,16 @@ int CFunctionToken::Init() {
 
 // --- CSysFunctionManager ---------------------------------------------------------
 
-CSysFunctionManager::~CSysFunctionManager() { delete m_pFunctionOption; }
+CSysFunctionManager::~CSysFunctionManager() {
+    delete m_pFunctionOption;
+    ResetEngineFeatureSwitches();
+}
 
 void CSysFunctionManager::Destroy() {
     K_GUARD_BEGIN
     delete m_pFunctionOption;
     m_pFunctionOption = nullptr;
+    ResetEngineFeatureSwitches();
     DeleteSelf();
     K_GUARD_END(u"CSysFunctionManager::Destroy")
 }
@@ -566,8 +571,21 @@ int CSysFunctionManager::Init() {
     m_pFunctionOption = new CFunctionOption();
     std::memset(static_cast<void*>(m_pFunctionOption), 0, sizeof(CFunctionOption));
     m_pFunctionOption->m_oPVPCOLOR.byAlpha = 255;
-    return m_pFunctionOption->Init() == 0 ? 0 : -1;
+    const int result = m_pFunctionOption->Init() == 0 ? 0 : -1;
+    // A refused file still hands down what it read: the record keeps it.
+    PublishEngineSwitches();
+    return result;
     K_GUARD_END(u"CSysFunctionManager::Init")
+}
+
+void CSysFunctionManager::PublishEngineSwitches() const {
+    SEngineFeatureSwitches switches;
+    if (m_pFunctionOption) {
+        switches.bEnglishBreakLine = m_pFunctionOption->m_bENABLEENGLISHBREAKLINE != 0;
+        switches.bForgeName = m_pFunctionOption->m_bENABLEFORGENAME != 0;
+        switches.bEquipLowerLevel = m_pFunctionOption->m_bENABLEEQUIPLOWERLEV != 0;
+    }
+    SetEngineFeatureSwitches(switches);
 }
 
 int CSysFunctionManager::GetFunctionValue_Int(KBasicString section, KBasicString key, int* result) {

@@ -72,7 +72,7 @@ public:
 
     // The network latencies are not kept here: they are the engine-wide
     // g_dBestNetworkLatency, g_dWorstNetworkLatency and g_dNowNetworkLatency
-    // (core/KEngine.h), which the bridge writes and the overlay reads.
+    // (engine/KEngine.h), which the bridge writes and the overlay reads.
 };
 
 // The one statistics record, built before the program's entry runs.

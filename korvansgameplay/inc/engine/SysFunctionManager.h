@@ -14,6 +14,10 @@
 //     if (fo->m_bENABLECOUNTRYWAR) ...
 //     if (fo->GetValue(FO_ENABLESIGN)) ...
 //
+// The engine reads none of this: Init hands the few switches its own code
+// uses (SEngineFeatureSwitches, kengine's core/EngineFeatureSwitches.h)
+// down to it, and Destroy turns them off again.
+//
 // Field names are the type letter (b switch 0/1, n integer, f real) and the
 // key; g_FunctionOptionKeys lists every key with its type and value number.
 #include <cstddef>
@@ -735,12 +739,14 @@ class CSysFunctionManager : public CManagerBase, public KSingleton<CSysFunctionM
     friend class KSingleton<CSysFunctionManager>;
 
 public:
-    // Deletes the record and the singleton itself; nothing may use the
+    // Deletes the record and the singleton itself, and turns the engine's
+    // switches off (as deleting the instance does); nothing may use the
     // manager afterwards.
     void Destroy() override;
     // Loads the file and fills the record. 0, or -1 with one logged message
     // (the record keeps the values read so far). Needs the system
-    // configuration loaded first.
+    // configuration loaded first. Either way, once the file was found, the
+    // engine's switches are set from the record (PublishEngineSwitches).
     int Init() override;
     void Tick(double, int32_t) override {}
 
@@ -751,6 +757,10 @@ public:
     int GetFunctionValue_Float(KBasicString section, KBasicString key, float* result);
     // Keys in a section of the loaded table, -1 when it does not exist.
     int GetCountBySectionName(KBasicString section);
+    // Sets the engine's switches (SetEngineFeatureSwitches) from the record:
+    // "ENABLEENGLISHBREAKLINE", "ENABLEFORGENAME", "ENABLEEQUIPLOWERLEV"; all
+    // off without a record.
+    void PublishEngineSwitches() const;
 
     CFunctionToken m_FunctionToken;
     KBasicString m_strValue;

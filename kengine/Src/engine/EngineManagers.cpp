@@ -1,4 +1,4 @@
-#include "core/EngineManagers.h"
+#include "engine/EngineManagers.h"
 
 #include <memory>
 #include <new>
