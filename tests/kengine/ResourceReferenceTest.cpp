@@ -5,24 +5,24 @@
 #include "audio/KAudio.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "ResourceTestSupport.h"
 
 // A static-mesh reference that destroys another property when it drops its
 // resource: an unregistration in the middle of the device-loss pass.
-class KTestVictimProperity : public KProperityBase {
+class KTestVictimProperity : public KResourceProperityBase {
     DECLARE_KRUNTIME_CLASS(KTestVictimProperity)
 public:
     void class_PropertiesSetup() override { CClassPropertiesRiri::Instance()->AddClassName(u"KTestVictimProperity"); }
     uint32_t GetResourceKind() override { return eResKind_StaticMesh; }
     void ReleaseResource() override {
-        KProperityBase::ReleaseResource();
+        KResourceProperityBase::ReleaseResource();
         if (m_pVictim && !m_pVictim->IsDestroyed()) m_pVictim->Destroy();
         m_pVictim = nullptr;
     }
     KProperityBase* m_pVictim = nullptr;
 };
-IMPLEMENT_KRUNTIME_CLASS(KTestVictimProperity, KProperityBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KTestVictimProperity, KResourceProperityBase, 0)
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST_F(ResourceReferenceTest, AnUnnamedReferenceNeverAsksTheManager) {
     auto* mesh = MAKE(KStaticMeshProperity);
     auto* sound = MAKE(KAudioProperity);
     EXPECT_EQ(mesh->GetFullName(), u"NONE.NONE");
-    EXPECT_EQ(mesh->m_strMeshProp, u"NONE.NONE");
-    EXPECT_EQ(sound->m_strAudioProp, u"NONE.NONE");
+    EXPECT_EQ(mesh->m_strResourceProp, u"NONE.NONE");
+    EXPECT_EQ(sound->m_strResourceProp, u"NONE.NONE");
     EXPECT_EQ(mesh->m_ResName.m_nResID, -1);
     EXPECT_EQ(mesh->GetResource(), nullptr);
     EXPECT_EQ(mesh->DirectGetResource(), nullptr);
@@ -68,7 +68,7 @@ TEST_F(ResourceReferenceTest, AnUnnamedReferenceNeverAsksTheManager) {
 TEST_F(ResourceReferenceTest, TheFirstQueryQueuesAndALaterOneHoldsOneReference) {
     auto* property = MAKE(KStaticMeshProperity);
     property->SetFullPkgName(u"BOX.LID");
-    EXPECT_EQ(property->m_strMeshProp, u"BOX.LID");
+    EXPECT_EQ(property->m_strResourceProp, u"BOX.LID");
     EXPECT_EQ(property->GetResource(), nullptr);
     EXPECT_EQ(property->GetResource(), nullptr);
     EXPECT_EQ(mgr->GetPendingRequestCount(), 1u);  // queued once
@@ -111,7 +111,7 @@ TEST_F(ResourceReferenceTest, AFailedReferenceStopsAskingUntilItIsNamedAgain) {
     property->SetFullPkgName(u"BOX.GONE");
     EXPECT_FALSE(property->IsFailed());
     EXPECT_EQ(property->DirectGetResourceBase(), nullptr);
-    EXPECT_TRUE(log.Contains(u"KProperityBase::DirectGetResourceBase(), Error!!\n"));
+    EXPECT_TRUE(log.Contains(u"KResourceProperityBase::DirectGetResourceBase(), Error!!\n"));
     EXPECT_TRUE(property->IsFailed());
 
     property->SetFullPkgName(u"BOX.LID");
@@ -129,7 +129,7 @@ TEST_F(ResourceReferenceTest, EditingTheMeshNameThroughThePropertySystemTakesEff
     property->SetFullPkgName(u"BOX.LID");
     KResource* lid = property->DirectGetResource();
     ASSERT_NE(lid, nullptr);
-    property->m_strMeshProp = u"BOX.BASE";
+    property->m_strResourceProp = u"BOX.BASE";
     info->m_pfnCallBack(property);
     EXPECT_EQ(lid->GetRefCount(), 0);
     EXPECT_EQ(property->GetFullName(), u"BOX.BASE");
@@ -188,7 +188,7 @@ TEST_F(ResourceReferenceTest, RegistryKeysStartAtOneAndIgnoreRepeats) {
 TEST(ResourceRegistryKeyTest, TheFirstKeyIsOne) {
     ResourceTestEnvironment env;
     if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
-    auto* p = static_cast<KProperityBase*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMeshProperity)));
+    auto* p = static_cast<KResourceProperityBase*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMeshProperity)));
     EXPECT_EQ(p->GetRegistrationKey(), 1u);
 }
 
@@ -203,8 +203,8 @@ TEST_F(ResourceReferenceTest, DeviceLossReleasesTexturesAndStaticMeshesOnly) {
     mesh->SetFullPkgName(u"BOX.LID");
     anim->SetFullPkgName(u"ANIM.RUN");
     sound->SetFullPkgName(u"SND.HIT");
-    KProperityBase* all[] = {texture, combiner, mesh, anim, sound};
-    for (KProperityBase* p : all) ASSERT_NE(p->DirectGetResourceBase(), nullptr);
+    KResourceProperityBase* all[] = {texture, combiner, mesh, anim, sound};
+    for (KResourceProperityBase* p : all) ASSERT_NE(p->DirectGetResourceBase(), nullptr);
     KResource* wall = texture->GetHeldResource();
     KResource* lid = mesh->GetHeldResource();
 
