@@ -1,11 +1,13 @@
 // Resource references (properties) and the property registry.
 #include <gtest/gtest.h>
 
+#include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
 #include "audio/KAudio.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
 #include "resources/KResourceProperity.h"
+#include "PlatformText.h"
 #include "ResourceTestSupport.h"
 
 // A static-mesh reference that destroys another property when it drops its
@@ -136,6 +138,57 @@ TEST_F(ResourceReferenceTest, EditingTheMeshNameThroughThePropertySystemTakesEff
     KResource* base = property->DirectGetResource();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->m_strObjName, u"BASE");
+}
+
+// Every reference class answers its kind, keeps a new name through a digest,
+// and registers the editable copy of its name under the name its property
+// lists (and the files written from them) have always used.
+TEST_F(ResourceReferenceTest, EveryReferenceClassNamesItsKindAndItsEditableName) {
+    const struct {
+        const char16_t* className;
+        uint32_t kind;
+        const char16_t* listedName;  // null: not in the property lists
+        int32_t type;
+        const char16_t* group;
+    } cases[] = {
+        {u"KMaterialProperity", eResKind_Material, u"m_strMaterialProp", CLASSVAR_MATERIALREF, u"Material"},
+        {u"KSkelMaterialProperity", eResKind_Material, u"m_strMaterialProp", CLASSVAR_MATERIALREF, u"Material"},
+        {u"KSkelMeshProperity", eResKind_SkeletalMesh, u"m_strSkelMeshProp", CLASSVAR_SKELMESHREF, u"SkelMesh"},
+        {u"KSkelAnimProperity", eResKind_SkeletalAnim, u"m_strSkelAnimProp", CLASSVAR_SKELANIMREF, u"SkelAnim"},
+        {u"KStaticMeshProperity", eResKind_StaticMesh, u"m_strMeshProp", CLASSVAR_STATICMESHREF, u"Mesh"},
+        {u"KAnimMeshProperity", eResKind_AnimMesh, u"m_strMeshProp", CLASSVAR_STATICMESHREF, u"Mesh"},
+        {u"KParticleProperity", eResKind_Emitter, nullptr, 0, nullptr},
+        {u"KAudioProperity", eResKind_Sound, nullptr, 0, nullptr},
+    };
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    for (const auto& c : cases) {
+        const std::string name = Platform::Utf16ToUtf8(c.className);
+        KRuntimeClass* runtimeClass = KRuntimeClass::FindKRuntimeClass(c.className);
+        ASSERT_NE(runtimeClass, nullptr) << name;
+        auto* reference = dynamic_cast<KResourceProperityBase*>(KObject::CreateObject(runtimeClass));
+        ASSERT_NE(reference, nullptr) << name;
+        EXPECT_EQ(reference->GetResourceKind(), c.kind) << name;
+        EXPECT_EQ(reference->m_strResourceProp, u"NONE.NONE") << name;
+        reference->SetFullPkgName(u"BOX.LID");
+        reference->Digest();
+        EXPECT_EQ(reference->GetFullName(), u"BOX.LID") << name;
+        EXPECT_EQ(reference->m_strResourceProp, u"BOX.LID") << name;
+        if (!c.listedName) continue;
+        SClassVarInfo* info = props->GetVarStructByName(c.className, c.listedName);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_EQ(info->m_strLabel, c.listedName) << name;
+        EXPECT_EQ(info->m_nType, c.type) << name;
+        EXPECT_EQ(info->m_strGroup, c.group) << name;
+        // The listed member is the editable copy: a tool writes it at the
+        // listed offset, then runs the change callback.
+        auto* listed = reinterpret_cast<KBasicString*>(reinterpret_cast<char*>(static_cast<KObject*>(reference)) +
+                                                       info->m_nOffset);
+        ASSERT_EQ(listed, &reference->m_strResourceProp) << name;
+        *listed = u"BOX.BASE";
+        ASSERT_NE(info->m_pfnCallBack, nullptr) << name;
+        info->m_pfnCallBack(reference);
+        EXPECT_EQ(reference->GetFullName(), u"BOX.BASE") << name;
+    }
 }
 
 TEST_F(ResourceReferenceTest, AStaleMeshIsReadAgainUnlessSomeoneElseHoldsIt) {
