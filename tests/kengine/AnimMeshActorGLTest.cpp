@@ -13,7 +13,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "resources/KMaterial.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KViewport.h"

@@ -15,7 +15,6 @@
 #include "files/KSystemConfig.h"
 #include "files/Lzma86.h"
 #include "PlatformText.h"
-#include "scene/TerrainMaterialRiri.h"
 
 using GameTreeWriter::ArchiveBlock;
 using GameTreeWriter::ArchiveObject;
@@ -46,7 +45,6 @@ protected:
     }
     void TearDown() override {
         CArchiveManager::Destroy();
-        if (CTerrainMaterialRiri::Exists()) CTerrainMaterialRiri::Instance()->Destroy();
         ResetExceptionHistory();
     }
     CArchiveManager* Manager() { return CArchiveManager::Instance(); }
@@ -339,7 +337,7 @@ TEST_F(ArchiveTest, CodeBookVersionAdvancesAsHeldAndWritesAtLeast5000) {
     EXPECT_EQ(seenVersion, 12);
     EXPECT_EQ(seenBlock, 4);
     EXPECT_EQ(body, (Bytes{'b', 'o', 'd', 'y'}));
-    EXPECT_EQ(CTerrainMaterialRiri::Instance()->m_nCodeBookFileVersion, 12);
+    EXPECT_EQ(Manager()->m_nCodeBookVersion, 12);
 
     auto save = [&] { return Manager()->Save(ARCHIVE_CODEBOOK, u"", [](CKArchive*) { return 0; }); };
     ASSERT_EQ(save(), 0);
@@ -347,11 +345,11 @@ TEST_F(ArchiveTest, CodeBookVersionAdvancesAsHeldAndWritesAtLeast5000) {
     ASSERT_EQ(stored.size(), size_t(ARCHIVE_CODEBOOK_HEADER_SIZE));
     EXPECT_EQ(WordAt(stored, 0), 5000u);
     EXPECT_EQ(Bytes(stored.begin() + 4, stored.end()), Bytes(header.begin() + 4, header.end()));
-    EXPECT_EQ(CTerrainMaterialRiri::Instance()->m_nCodeBookFileVersion, 13);
+    EXPECT_EQ(Manager()->m_nCodeBookVersion, 13);
     EXPECT_EQ(WordAt(m_Tree.Read("RiriData/ClientSide1/MatCodeBook/TERRAIN.bak"), 0), 12u);
     ASSERT_EQ(save(), 0);
     EXPECT_EQ(WordAt(m_Tree.Read("RiriData/ClientSide1/MatCodeBook/TERRAIN.sav"), 0), 5000u);
-    EXPECT_EQ(CTerrainMaterialRiri::Instance()->m_nCodeBookFileVersion, 14);
+    EXPECT_EQ(Manager()->m_nCodeBookVersion, 14);
 
     // After reading a file of version 5000, a save writes 5001.
     StoreLe32(header.data(), 5000);

@@ -13,7 +13,7 @@
 #include "WindowTestSupport.h"
 #include "actors/KMeshActor.h"
 #include "audio/SystemSoundManager.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "input/InputManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
@@ -332,17 +332,17 @@ TEST_F(DialogCacheTest, CommonResourcesNameTwentyThreeSlotsInOrderAndMakeTheName
     for (size_t i = 0; i < 22; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NE(*slots[i], nullptr);
-        EXPECT_EQ((*slots[i])->m_strMaterialProp, names[i]);
+        EXPECT_EQ((*slots[i])->m_strResourceProp, names[i]);
     }
     ASSERT_NE(CCommonResource::s_pLoadingBackgroundMaterial, nullptr);  // made, not named
-    EXPECT_EQ(CCommonResource::s_pLoadingBackgroundMaterial->m_strMaterialProp, u"NONE.NONE");
+    EXPECT_EQ(CCommonResource::s_pLoadingBackgroundMaterial->m_strResourceProp, u"NONE.NONE");
     KStaticMeshActor* board = CCommonResource::s_pNameBoard;
     ASSERT_NE(board, nullptr);
     ASSERT_NE(board->m_pMeshProp, nullptr);
-    EXPECT_EQ(board->m_pMeshProp->m_strMeshProp, u"SYSTEM.BOARD");
+    EXPECT_EQ(board->m_pMeshProp->m_strResourceProp, u"SYSTEM.BOARD");
     EXPECT_EQ(board->m_Rot.pitch, -16384);
     ASSERT_EQ(board->m_vecpMeshMaterialProp.Count(), 1);
-    EXPECT_EQ(board->m_vecpMeshMaterialProp[0]->m_strMaterialProp, u"SYS.042");
+    EXPECT_EQ(board->m_vecpMeshMaterialProp[0]->m_strResourceProp, u"SYS.042");
     CCommonResource::Instance()->Destroy();
     EXPECT_EQ(CCommonResource::s_pNameBoard, nullptr);
 }

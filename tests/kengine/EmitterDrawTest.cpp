@@ -15,7 +15,7 @@
 #include "ParticleTestSupport.h"
 #include "RendererTestSupport.h"
 #include "actors/KMesh.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "RecordingRenderInterface.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KLogCapture.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "files/KSystemConfig.h"
 #include "ResourceTestSupport.h"
 

@@ -27,7 +27,7 @@ MaterialHead Head(const char16_t* object, uint32_t size = 0) {
 
 KResource* ReadMaterial(const Bytes& block) {
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenMaterialCallBackForResourceRiri, block, &out), 0);
+    EXPECT_EQ(ReadRecordBlock(eResKind_Material, block, &out), 0);
     return out;
 }
 
@@ -210,7 +210,7 @@ TEST_F(MaterialRecord, ClassCodesOutsideTheTableAreRefused) {
         ArchiveBlock b;
         b.U32(code).String(u"PKG").String(u"X").U32(4).U32(1).U8(0);
         KResource* out = reinterpret_cast<KResource*>(1);
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenMaterialCallBackForResourceRiri, b.bytes(), &out), -1) << code;
+        EXPECT_EQ(ReadRecordBlock(eResKind_Material, b.bytes(), &out), -1) << code;
         EXPECT_EQ(out, nullptr);
         EXPECT_TRUE(log.Contains(u"material class code")) << log.Dump();
     }
@@ -272,7 +272,7 @@ TEST_F(MaterialRecord, DamagedRecordsAreRefusedWithALogLine) {
     for (const auto& c : cases) {
         KLogCapture log;
         KResource* out = nullptr;
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenMaterialCallBackForResourceRiri, c.block, &out), -1) << c.name;
+        EXPECT_EQ(ReadRecordBlock(eResKind_Material, c.block, &out), -1) << c.name;
         EXPECT_EQ(out, nullptr) << c.name;
         EXPECT_EQ(log.Count(u"refused"), 1u) << c.name << "\n" << log.Dump();
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
@@ -288,7 +288,7 @@ TEST_F(MaterialRecord, TheCorpusLevelZeroOverflowInputIsRefusedForItsSize) {
     EXPECT_EQ(file, MaterialRecordSizedTextureBlock(INT32_MAX, INT32_MAX));
     KLogCapture log;
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenMaterialCallBackForResourceRiri, file, &out), -1);
+    EXPECT_EQ(ReadRecordBlock(eResKind_Material, file, &out), -1);
     EXPECT_EQ(out, nullptr);
     EXPECT_TRUE(log.Contains(u"a level 0 of 2147483647 x 2147483647 texels (format 6) past what a texture can hold"))
         << log.Dump();
@@ -331,7 +331,7 @@ TEST_F(MaterialRecord, SoundRecord) {
     s.extraSize = 0;
     s.samples = {1, 2, 3, 4, 5, 6, 7, 8};
     KResource* out = nullptr;
-    ASSERT_EQ(ReadRecordBlock(&CResourceManager::OpenSoundCallBackForResourceRiri, SoundBlock(s), &out), 0);
+    ASSERT_EQ(ReadRecordBlock(eResKind_Sound, SoundBlock(s), &out), 0);
     auto* audio = dynamic_cast<KAudio*>(out);
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->GetResourceKind(), eResKind_Sound);
@@ -353,7 +353,7 @@ TEST_F(MaterialRecord, SoundRecord) {
     // A size past the samples that follow is refused.
     s.size = 9;
     KLogCapture log;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenSoundCallBackForResourceRiri, SoundBlock(s), &out), -1);
+    EXPECT_EQ(ReadRecordBlock(eResKind_Sound, SoundBlock(s), &out), -1);
     EXPECT_TRUE(log.Contains(u"9 sample bytes")) << log.Dump();
 }
 
@@ -371,7 +371,7 @@ TEST_F(MaterialRecord, SoundTakesTheBlockInsteadOfCopyingTheSamples) {
     const uint8_t* block = archive.GetBlock();
     const int32_t blockSize = archive.GetBlockSize();
     KResource* out = nullptr;
-    ASSERT_EQ(CResourceManager::OpenSoundCallBackForResourceRiri(&archive, &out), 0);
+    ASSERT_EQ(ReadResourceRecord(eResKind_Sound, &archive, &out), 0);
     auto* audio = dynamic_cast<KAudio*>(out);
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(archive.GetBlock(), nullptr);
@@ -386,7 +386,7 @@ TEST_F(MaterialRecord, SoundTakesTheBlockInsteadOfCopyingTheSamples) {
     LoadRecordBlock(refused, SoundBlock(s));
     const uint8_t* kept = refused.GetBlock();
     KLogCapture log;
-    EXPECT_EQ(CResourceManager::OpenSoundCallBackForResourceRiri(&refused, &out), -1);
+    EXPECT_EQ(ReadResourceRecord(eResKind_Sound, &refused, &out), -1);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(refused.GetBlock(), kept);
 }

@@ -77,7 +77,7 @@ TEST(Material, FreshObjectsKindsAndSizeFigures) {
     auto* map = Make<KTextureMap>();
     ASSERT_EQ(map->m_strTexture.Count(), 2);
     EXPECT_EQ(map->m_strTexture[0]->GetFullName(), u"NONE.NONE");
-    EXPECT_EQ(map->m_strTexture[1]->m_strMaterialProp, u"NONE.NONE");
+    EXPECT_EQ(map->m_strTexture[1]->m_strResourceProp, u"NONE.NONE");
     EXPECT_EQ(map->m_pCubeMapProp->GetFullName(), u"NONE.NONE");
     EXPECT_EQ(map->m_nMapType, 5);
     auto* elas = Make<KElasticity>();
@@ -251,7 +251,7 @@ TEST_F(MaterialTestEnv, ReferenceLifeCycle) {
     KMaterial* checker = property->DirectGetResource();
     ASSERT_NE(checker, nullptr);
     EXPECT_EQ(checker->GetRefCount(), 1);
-    property->m_strMaterialProp = u"TEXTURE5000.ALPHA";
+    property->m_strResourceProp = u"TEXTURE5000.ALPHA";
     KMaterialProperity::CallBackFunction(property);
     EXPECT_EQ(checker->GetRefCount(), 0);
     KMaterial* alpha = property->DirectGetResource();

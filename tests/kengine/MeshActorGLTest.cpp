@@ -14,7 +14,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "scene/KLight.h"

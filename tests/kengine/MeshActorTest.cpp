@@ -19,7 +19,7 @@
 #include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
 #include "engine/KEngine.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "files/Archive.h"
 #include "particles/KEmitterActor.h"
 #include "resources/KMaterial.h"

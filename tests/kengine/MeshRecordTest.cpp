@@ -68,9 +68,9 @@ Bytes MeshRecordKeyFrameCountsBlock(int32_t frames, int32_t perFrame) {
 }
 
 template <class T>
-T* ReadMesh(ResourceOpenCallBack callBack, const Bytes& block) {
+T* ReadMesh(uint32_t kind, const Bytes& block) {
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(callBack, block, &out), 0);
+    EXPECT_EQ(ReadRecordBlock(kind, block, &out), 0);
     return dynamic_cast<T*>(out);
 }
 
@@ -91,7 +91,7 @@ using MeshRecordTest = MeshRecord_;
 
 TEST_F(MeshRecordTest, StaticMeshFieldsInRecordOrder) {
     const MeshRecord r = Quad();
-    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    auto* mesh = ReadMesh<KStaticMesh>(eResKind_StaticMesh, StaticMeshBlock(r));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetResourceKind(), eResKind_StaticMesh);
     EXPECT_EQ(mesh->m_strPkgName, u"PKG");
@@ -155,7 +155,7 @@ TEST_F(MeshRecordTest, FacesSortIntoOneSectionPerMaterial) {
         f.wedge[0] = 0, f.wedge[1] = 1, f.wedge[2] = material;
         r.faces.push_back(f);
     }
-    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    auto* mesh = ReadMesh<KStaticMesh>(eResKind_StaticMesh, StaticMeshBlock(r));
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(mesh->m_vecSection.Count(), 3);
     const uint32_t expected[3][3] = {{0, 0, 1}, {1, 3, 1}, {2, 6, 2}};
@@ -172,7 +172,7 @@ TEST_F(MeshRecordTest, TangentFormatWhileBumpOrWaterIsOn) {
     g_pKEngine = &engine;
     engine.m_bBump = 1;
     const MeshRecord r = Quad();
-    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    auto* mesh = ReadMesh<KStaticMesh>(eResKind_StaticMesh, StaticMeshBlock(r));
     engine.m_bBump = 0;
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetVertexLayout(), 1u);
@@ -207,7 +207,7 @@ TEST_F(MeshRecordTest, EmptyMeshIsValid) {
     MeshRecord r;
     r.package = u"PKG";
     r.object = u"EMPTY";
-    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    auto* mesh = ReadMesh<KStaticMesh>(eResKind_StaticMesh, StaticMeshBlock(r));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->CheckData(), 1);
     EXPECT_EQ(mesh->m_vecSection.Count(), 0);
@@ -233,9 +233,9 @@ TEST_F(MeshRecordTest, BadIndicesAreRefusedBeforeTheBuild) {
         for (bool animated : {false, true}) {
             KLogCapture log;
             KResource* out = nullptr;
-            const int result = animated ? ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri,
+            const int result = animated ? ReadRecordBlock(eResKind_AnimMesh,
                                                           AnimMeshBlock(r), &out)
-                                        : ReadRecordBlock(&CResourceManager::OpenStaticMeshCallBackForResourceRiri,
+                                        : ReadRecordBlock(eResKind_StaticMesh,
                                                           StaticMeshBlock(r), &out);
             EXPECT_EQ(result, -1) << c.name;
             EXPECT_EQ(out, nullptr);
@@ -257,7 +257,7 @@ TEST_F(MeshRecordTest, CountsPastTheDataAreRefused) {
         KLogCapture log;
         Bytes shortened(block.begin(), block.begin() + long(block.size() - cut));
         KResource* out = nullptr;
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, shortened, &out), -1);
+        EXPECT_EQ(ReadRecordBlock(eResKind_StaticMesh, shortened, &out), -1);
         EXPECT_EQ(log.Count(u"refused"), 1u) << cut << "\n" << log.Dump();
     }
     MeshRecord big = r;
@@ -272,7 +272,7 @@ TEST_F(MeshRecordTest, CountsPastTheDataAreRefused) {
     std::memcpy(inflated.data() + at, &huge, 4);
     KLogCapture log;
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, inflated, &out), -1);
+    EXPECT_EQ(ReadRecordBlock(eResKind_StaticMesh, inflated, &out), -1);
     EXPECT_TRUE(log.Contains(u"100000000 vertices cannot fit")) << log.Dump();
 }
 
@@ -284,7 +284,7 @@ TEST_F(MeshRecordTest, AnimatedMeshFrames) {
         for (int i = 0; i < 4; ++i) f.positions.push_back({float(k), float(i), 0.5f});
         r.keyFrames.push_back(f);
     }
-    auto* mesh = ReadMesh<KAnimMesh>(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, AnimMeshBlock(r));
+    auto* mesh = ReadMesh<KAnimMesh>(eResKind_AnimMesh, AnimMeshBlock(r));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetResourceKind(), eResKind_AnimMesh);
     EXPECT_EQ(mesh->m_strEmitterPkgName, u"NONE.NONE");  // the record has no emitter fields
@@ -307,7 +307,7 @@ TEST_F(MeshRecordTest, AnimatedMeshFrames) {
     r.keyFrames.clear();
     r.positionsPerFrame = 4;
     const Bytes noFrames = AnimMeshBlock(r);
-    auto* still = ReadMesh<KAnimMesh>(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, noFrames);
+    auto* still = ReadMesh<KAnimMesh>(eResKind_AnimMesh, noFrames);
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->m_vecpKeyFrame.Count(), 0);
 
@@ -316,7 +316,7 @@ TEST_F(MeshRecordTest, AnimatedMeshFrames) {
     r.positionsPerFrame = -1;
     KLogCapture log;
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, AnimMeshBlock(r), &out), -1);
+    EXPECT_EQ(ReadRecordBlock(eResKind_AnimMesh, AnimMeshBlock(r), &out), -1);
     EXPECT_TRUE(log.Contains(u"3 positions per key frame for 4 vertices")) << log.Dump();
 }
 
@@ -335,7 +335,7 @@ TEST_F(MeshRecordTest, KeyFrameCountsWhoseByteProductOverflowsAreRefused) {
     for (const auto& c : cases) {
         KLogCapture log;
         KResource* out = nullptr;
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri,
+        EXPECT_EQ(ReadRecordBlock(eResKind_AnimMesh,
                                   MeshRecordKeyFrameCountsBlock(c.frames, c.perFrame), &out),
                   -1)
             << c.frames << " x " << c.perFrame;
@@ -353,14 +353,14 @@ TEST_F(MeshRecordTest, TheCorpusKeyFrameOverflowInputIsRefusedForItsCounts) {
     EXPECT_EQ(file, MeshRecordKeyFrameCountsBlock(INT32_MAX, INT32_MAX));
     KLogCapture log;
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimMeshCallBackForResourceRiri, file, &out), -1);
+    EXPECT_EQ(ReadRecordBlock(eResKind_AnimMesh, file, &out), -1);
     EXPECT_EQ(out, nullptr);
     EXPECT_TRUE(log.Contains(u"2147483647 key frames of 2147483647 positions cannot fit")) << log.Dump();
 }
 
 TEST_F(MeshRecordTest, BoxTree) {
     MeshRecord r = Quad();
-    auto* mesh = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(r));
+    auto* mesh = ReadMesh<KStaticMesh>(eResKind_StaticMesh, StaticMeshBlock(r));
     ASSERT_NE(mesh, nullptr);
     // Ten faces or fewer: the root still splits once, into two leaves.
     const SOBBTreeNodeInfo* root = mesh->m_pOBBTree;
@@ -380,7 +380,7 @@ TEST_F(MeshRecordTest, BoxTree) {
     wide.vertices.push_back({3.0e37f, 3.0e37f, 3.0e37f, 0, 0, 1});
     wide.faces.clear();
     for (int i = 0; i < 400; ++i) wide.faces.push_back(MeshFaceEntry{0, {0, 0, 0}, {0, 0, 1}});
-    auto* far = ReadMesh<KStaticMesh>(&CResourceManager::OpenStaticMeshCallBackForResourceRiri, StaticMeshBlock(wide));
+    auto* far = ReadMesh<KStaticMesh>(eResKind_StaticMesh, StaticMeshBlock(wide));
     ASSERT_NE(far, nullptr);
     size_t entries = 0, nodes = 0;
     std::vector<const SOBBTreeNodeInfo*> stack{far->m_pOBBTree};

@@ -7,7 +7,7 @@
 
 #include "core/KException.h"
 #include "KLogCapture.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "files/KSystemConfig.h"
 #include "ResourceTestSupport.h"
 
@@ -151,7 +151,7 @@ TEST_F(PackageCatalogueTest, DamagedCataloguesAreRefusedAndNamesEndInsideTheirFi
 }
 
 TEST_F(PackageCatalogueTest, OpeningAPackageOfNoKindIsFatal) {
-    EXPECT_THROW(mgr->OpenArchiveFile(u"SYS", 7, 0), const char16_t*);
+    EXPECT_THROW(mgr->OpenArchiveFile(u"SYS", kResourceKindCount, 0), const char16_t*);
     EXPECT_NE(GetExceptionHistory().find(u"Fatal error!!"), std::u16string::npos);
 }
 

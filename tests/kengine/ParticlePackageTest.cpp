@@ -74,14 +74,14 @@ TEST(ParticlePackage, ReferenceLoadsOrStaysEmpty) {
     env.WriteSamplePackages();
     auto* reference = static_cast<KParticleProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KParticleProperity)));
     ASSERT_NE(reference, nullptr);
-    EXPECT_EQ(reference->m_strFullPkgName, u"NONE.NONE");
+    EXPECT_EQ(reference->m_strResourceProp, u"NONE.NONE");
     EXPECT_EQ(reference->GetResourceKind(), uint32_t(eResKind_Emitter));
     EXPECT_EQ(reference->DirectGetResource(), nullptr) << "the null name loads nothing";
 
     {
         KLogCapture log;
         reference->SetFullPkgName(u"EMITTER5000.NOSUCH");
-        EXPECT_EQ(reference->m_strFullPkgName, u"EMITTER5000.NOSUCH");
+        EXPECT_EQ(reference->m_strResourceProp, u"EMITTER5000.NOSUCH");
         EXPECT_EQ(reference->DirectGetResource(), nullptr);
         EXPECT_EQ(reference->DirectGetResource(), nullptr) << "a failed reference stays empty";
     }

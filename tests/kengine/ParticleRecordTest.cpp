@@ -16,7 +16,7 @@ namespace {
 
 KParticle* ReadParticle(const Bytes& block) {
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenEmitterCallBackForResourceRiri, block, &out), 0);
+    EXPECT_EQ(ReadRecordBlock(eResKind_Emitter, block, &out), 0);
     return dynamic_cast<KParticle*>(out);
 }
 
@@ -397,7 +397,7 @@ TEST_F(ParticleRecordTest, UnknownTagsAndDamagedRecordsAreRefused) {
         KLogCapture log;
         KResource* out = nullptr;
         const Bytes block = ParticleBlock(Package({{&sprite, {}}, {&track, u"Emitter Tag"}}));
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenEmitterCallBackForResourceRiri, block, &out), -1);
+        EXPECT_EQ(ReadRecordBlock(eResKind_Emitter, block, &out), -1);
         EXPECT_EQ(out, nullptr);
         EXPECT_TRUE(log.Contains(u"emitter 1 has the unknown tag \"Emitter Tag\"")) << log.Dump();
     }
@@ -421,7 +421,7 @@ TEST_F(ParticleRecordTest, UnknownTagsAndDamagedRecordsAreRefused) {
     for (const auto& c : cases) {
         KLogCapture log;
         KResource* out = nullptr;
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenEmitterCallBackForResourceRiri, c.block, &out), -1) << c.name;
+        EXPECT_EQ(ReadRecordBlock(eResKind_Emitter, c.block, &out), -1) << c.name;
         EXPECT_EQ(log.Count(u"refused"), 1u) << c.name << "\n" << log.Dump();
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
     }

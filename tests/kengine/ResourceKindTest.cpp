@@ -36,7 +36,7 @@ const struct {
 
 TEST(ResourceKind, EachRowDescribesItsKindAsThePackagesFixIt) {
     ASSERT_EQ(std::size(kExpectedKinds), size_t(kResourceKindCount));
-    std::set<ResourceOpenCallBack> readers;
+    std::set<RecordReadFunction> readers;
     for (const auto& want : kExpectedKinds) {
         const SResourceKindDescriptor* row = GetResourceKindDescriptor(want.kind);
         ASSERT_NE(row, nullptr) << want.kind;
@@ -47,8 +47,9 @@ TEST(ResourceKind, EachRowDescribesItsKindAsThePackagesFixIt) {
         EXPECT_EQ(row->m_bSizeAccounted, want.accounted) << want.kind;
         EXPECT_EQ(CResourceManager::IsSizeAccountedKind(want.kind), want.accounted) << want.kind;
         ASSERT_NE(row->m_pClass, nullptr) << want.kind;
-        ASSERT_NE(row->m_pfnReadRecord, nullptr) << want.kind;
-        readers.insert(row->m_pfnReadRecord);
+        ASSERT_NE(row->m_Reader.m_pfnRead, nullptr) << want.kind;
+        ASSERT_NE(row->m_Reader.m_pszName, nullptr) << want.kind;
+        readers.insert(row->m_Reader.m_pfnRead);
     }
     EXPECT_EQ(readers.size(), size_t(kResourceKindCount)) << "every kind has its own reader";
     EXPECT_EQ(GetResourceKindDescriptor(eResKind_None), nullptr);
@@ -82,7 +83,8 @@ TEST(ResourceKind, TheManagerStartsWithEachRowsReader) {
     for (const SResourceKindDescriptor& row : g_aResourceKinds) {
         CResourceKindInfo* info = manager->GetResourceKindInfo(row.m_nKind);
         ASSERT_NE(info, nullptr) << row.m_nKind;
-        EXPECT_EQ(info->m_pfnOpenCallBack, row.m_pfnReadRecord) << row.m_nKind;
+        EXPECT_EQ(info->m_Reader.m_pfnRead, row.m_Reader.m_pfnRead) << row.m_nKind;
+        EXPECT_EQ(info->m_Reader.m_pszName, row.m_Reader.m_pszName) << row.m_nKind;
     }
     manager->PreDestroy();
     manager->Destroy();

@@ -119,9 +119,9 @@ TEST_F(ResourceManagerTest, AccountingAnswersPerKind) {
         uint32_t kind;
         int add, subtract, zeroRef;
     } cases[] = {
-        {0, 0, 0, 0}, {3, 0, 0, 0}, {6, 0, 0, 0},
-        {5, -1, 0, 0},    // emitters are never accounted
-        {7, -1, -1, -1},  // no such kind
+        {eResKind_Material, 0, 0, 0}, {eResKind_StaticMesh, 0, 0, 0}, {eResKind_Sound, 0, 0, 0},
+        {eResKind_Emitter, -1, 0, 0},      // emitters are never accounted
+        {kResourceKindCount, -1, -1, -1},  // no such kind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

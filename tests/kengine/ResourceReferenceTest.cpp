@@ -1,28 +1,30 @@
 // Resource references (properties) and the property registry.
 #include <gtest/gtest.h>
 
+#include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
 #include "audio/KAudio.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
+#include "PlatformText.h"
 #include "ResourceTestSupport.h"
 
 // A static-mesh reference that destroys another property when it drops its
 // resource: an unregistration in the middle of the device-loss pass.
-class KTestVictimProperity : public KProperityBase {
+class KTestVictimProperity : public KResourceProperityBase {
     DECLARE_KRUNTIME_CLASS(KTestVictimProperity)
 public:
     void class_PropertiesSetup() override {}
     uint32_t GetResourceKind() override { return eResKind_StaticMesh; }
     void ReleaseResource() override {
-        KProperityBase::ReleaseResource();
+        KResourceProperityBase::ReleaseResource();
         if (m_pVictim && !m_pVictim->IsDestroyed()) m_pVictim->Destroy();
         m_pVictim = nullptr;
     }
     KProperityBase* m_pVictim = nullptr;
 };
-IMPLEMENT_KRUNTIME_CLASS(KTestVictimProperity, KProperityBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KTestVictimProperity, KResourceProperityBase, 0)
 
 namespace {
 
@@ -52,8 +54,8 @@ TEST_F(ResourceReferenceTest, AnUnnamedReferenceNeverAsksTheManager) {
     auto* mesh = MAKE(KStaticMeshProperity);
     auto* sound = MAKE(KAudioProperity);
     EXPECT_EQ(mesh->GetFullName(), u"NONE.NONE");
-    EXPECT_EQ(mesh->m_strMeshProp, u"NONE.NONE");
-    EXPECT_EQ(sound->m_strAudioProp, u"NONE.NONE");
+    EXPECT_EQ(mesh->m_strResourceProp, u"NONE.NONE");
+    EXPECT_EQ(sound->m_strResourceProp, u"NONE.NONE");
     EXPECT_EQ(mesh->m_ResName.m_nResID, -1);
     EXPECT_EQ(mesh->GetResource(), nullptr);
     EXPECT_EQ(mesh->DirectGetResource(), nullptr);
@@ -68,7 +70,7 @@ TEST_F(ResourceReferenceTest, AnUnnamedReferenceNeverAsksTheManager) {
 TEST_F(ResourceReferenceTest, TheFirstQueryQueuesAndALaterOneHoldsOneReference) {
     auto* property = MAKE(KStaticMeshProperity);
     property->SetFullPkgName(u"BOX.LID");
-    EXPECT_EQ(property->m_strMeshProp, u"BOX.LID");
+    EXPECT_EQ(property->m_strResourceProp, u"BOX.LID");
     EXPECT_EQ(property->GetResource(), nullptr);
     EXPECT_EQ(property->GetResource(), nullptr);
     EXPECT_EQ(mgr->GetPendingRequestCount(), 1u);  // queued once
@@ -111,7 +113,7 @@ TEST_F(ResourceReferenceTest, AFailedReferenceStopsAskingUntilItIsNamedAgain) {
     property->SetFullPkgName(u"BOX.GONE");
     EXPECT_FALSE(property->IsFailed());
     EXPECT_EQ(property->DirectGetResourceBase(), nullptr);
-    EXPECT_TRUE(log.Contains(u"KProperityBase::DirectGetResourceBase(), Error!!\n"));
+    EXPECT_TRUE(log.Contains(u"KResourceProperityBase::DirectGetResourceBase(), Error!!\n"));
     EXPECT_TRUE(property->IsFailed());
 
     property->SetFullPkgName(u"BOX.LID");
@@ -129,13 +131,64 @@ TEST_F(ResourceReferenceTest, EditingTheMeshNameThroughThePropertySystemTakesEff
     property->SetFullPkgName(u"BOX.LID");
     KResource* lid = property->DirectGetResource();
     ASSERT_NE(lid, nullptr);
-    property->m_strMeshProp = u"BOX.BASE";
+    property->m_strResourceProp = u"BOX.BASE";
     info->m_pfnCallBack(property);
     EXPECT_EQ(lid->GetRefCount(), 0);
     EXPECT_EQ(property->GetFullName(), u"BOX.BASE");
     KResource* base = property->DirectGetResource();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->m_strObjName, u"BASE");
+}
+
+// Every reference class answers its kind, keeps a new name through a digest,
+// and registers the editable copy of its name under the name its property
+// lists (and the files written from them) have always used.
+TEST_F(ResourceReferenceTest, EveryReferenceClassNamesItsKindAndItsEditableName) {
+    const struct {
+        const char16_t* className;
+        uint32_t kind;
+        const char16_t* listedName;  // null: not in the property lists
+        int32_t type;
+        const char16_t* group;
+    } cases[] = {
+        {u"KMaterialProperity", eResKind_Material, u"m_strMaterialProp", CLASSVAR_MATERIALREF, u"Material"},
+        {u"KSkelMaterialProperity", eResKind_Material, u"m_strMaterialProp", CLASSVAR_MATERIALREF, u"Material"},
+        {u"KSkelMeshProperity", eResKind_SkeletalMesh, u"m_strSkelMeshProp", CLASSVAR_SKELMESHREF, u"SkelMesh"},
+        {u"KSkelAnimProperity", eResKind_SkeletalAnim, u"m_strSkelAnimProp", CLASSVAR_SKELANIMREF, u"SkelAnim"},
+        {u"KStaticMeshProperity", eResKind_StaticMesh, u"m_strMeshProp", CLASSVAR_STATICMESHREF, u"Mesh"},
+        {u"KAnimMeshProperity", eResKind_AnimMesh, u"m_strMeshProp", CLASSVAR_STATICMESHREF, u"Mesh"},
+        {u"KParticleProperity", eResKind_Emitter, nullptr, 0, nullptr},
+        {u"KAudioProperity", eResKind_Sound, nullptr, 0, nullptr},
+    };
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    for (const auto& c : cases) {
+        const std::string name = Platform::Utf16ToUtf8(c.className);
+        KRuntimeClass* runtimeClass = KRuntimeClass::FindKRuntimeClass(c.className);
+        ASSERT_NE(runtimeClass, nullptr) << name;
+        auto* reference = dynamic_cast<KResourceProperityBase*>(KObject::CreateObject(runtimeClass));
+        ASSERT_NE(reference, nullptr) << name;
+        EXPECT_EQ(reference->GetResourceKind(), c.kind) << name;
+        EXPECT_EQ(reference->m_strResourceProp, u"NONE.NONE") << name;
+        reference->SetFullPkgName(u"BOX.LID");
+        reference->Digest();
+        EXPECT_EQ(reference->GetFullName(), u"BOX.LID") << name;
+        EXPECT_EQ(reference->m_strResourceProp, u"BOX.LID") << name;
+        if (!c.listedName) continue;
+        SClassVarInfo* info = props->GetVarStructByName(c.className, c.listedName);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_EQ(info->m_strLabel, c.listedName) << name;
+        EXPECT_EQ(info->m_nType, c.type) << name;
+        EXPECT_EQ(info->m_strGroup, c.group) << name;
+        // The listed member is the editable copy: a tool writes it at the
+        // listed offset, then runs the change callback.
+        auto* listed = reinterpret_cast<KBasicString*>(reinterpret_cast<char*>(static_cast<KObject*>(reference)) +
+                                                       info->m_nOffset);
+        ASSERT_EQ(listed, &reference->m_strResourceProp) << name;
+        *listed = u"BOX.BASE";
+        ASSERT_NE(info->m_pfnCallBack, nullptr) << name;
+        info->m_pfnCallBack(reference);
+        EXPECT_EQ(reference->GetFullName(), u"BOX.BASE") << name;
+    }
 }
 
 TEST_F(ResourceReferenceTest, AStaleMeshIsReadAgainUnlessSomeoneElseHoldsIt) {
@@ -188,7 +241,7 @@ TEST_F(ResourceReferenceTest, RegistryKeysStartAtOneAndIgnoreRepeats) {
 TEST(ResourceRegistryKeyTest, TheFirstKeyIsOne) {
     ResourceTestEnvironment env;
     if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
-    auto* p = static_cast<KProperityBase*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMeshProperity)));
+    auto* p = static_cast<KResourceProperityBase*>(KObject::CreateObject(KRUNTIME_CLASS(KAnimMeshProperity)));
     EXPECT_EQ(p->GetRegistrationKey(), 1u);
 }
 
@@ -203,8 +256,8 @@ TEST_F(ResourceReferenceTest, DeviceLossReleasesTexturesAndStaticMeshesOnly) {
     mesh->SetFullPkgName(u"BOX.LID");
     anim->SetFullPkgName(u"ANIM.RUN");
     sound->SetFullPkgName(u"SND.HIT");
-    KProperityBase* all[] = {texture, combiner, mesh, anim, sound};
-    for (KProperityBase* p : all) ASSERT_NE(p->DirectGetResourceBase(), nullptr);
+    KResourceProperityBase* all[] = {texture, combiner, mesh, anim, sound};
+    for (KResourceProperityBase* p : all) ASSERT_NE(p->DirectGetResourceBase(), nullptr);
     KResource* wall = texture->GetHeldResource();
     KResource* lid = mesh->GetHeldResource();
 

@@ -107,9 +107,9 @@ SkeletalAnimRecord Animation() {
 }
 
 template <class T>
-T* Read(ResourceOpenCallBack callBack, const Bytes& block) {
+T* Read(uint32_t kind, const Bytes& block) {
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(callBack, block, &out), 0);
+    EXPECT_EQ(ReadRecordBlock(kind, block, &out), 0);
     return dynamic_cast<T*>(out);
 }
 
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(SkeletalRecord, MeshFieldsInRecordOrder) {
     const SkeletalMeshRecord r = Mesh();
-    auto* mesh = Read<KSkeletalMesh>(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(r));
+    auto* mesh = Read<KSkeletalMesh>(eResKind_SkeletalMesh, SkeletalMeshBlock(r));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetResourceKind(), eResKind_SkeletalMesh);
     EXPECT_EQ(mesh->m_strObjName, u"BODY");
@@ -196,7 +196,7 @@ TEST_F(SkeletalRecord, EmptyMeshAndEmptyMotion) {
     SkeletalMeshRecord r;
     r.package = u"PKG";
     r.object = u"NONE";
-    auto* mesh = Read<KSkeletalMesh>(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(r));
+    auto* mesh = Read<KSkeletalMesh>(eResKind_SkeletalMesh, SkeletalMeshBlock(r));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetBoneCount(), 0);
     EXPECT_EQ(mesh->m_vecRefCoords.Count(), 0);
@@ -212,7 +212,7 @@ TEST_F(SkeletalRecord, EmptyMeshAndEmptyMotion) {
     m.totalFrame = 12.5f;
     m.frameRate = 24.0f;
     a.motions = {m};
-    auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+    auto* anim = Read<KSkeletalAnimation>(eResKind_SkeletalAnim, SkeletalAnimBlock(a));
     ASSERT_NE(anim, nullptr);
     ASSERT_EQ(anim->m_vecpMotionFrames.Count(), 1);
     EXPECT_EQ(anim->m_vecpMotionFrames[0]->m_strName, u"W0ID01");
@@ -276,7 +276,7 @@ TEST_F(SkeletalRecord, MeshDataThatDoesNotFitTheSkinningIsRefused) {
         c.damage(r);
         KLogCapture log;
         KResource* out = nullptr;
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(r), &out),
+        EXPECT_EQ(ReadRecordBlock(eResKind_SkeletalMesh, SkeletalMeshBlock(r), &out),
                   -1)
             << c.name;
         EXPECT_EQ(out, nullptr);
@@ -294,13 +294,13 @@ TEST_F(SkeletalRecord, MeshDataThatDoesNotFitTheSkinningIsRefused) {
     }
     KLogCapture log;
     KResource* out = nullptr;
-    EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenSkeletalCallBackForResourceRiri, SkeletalMeshBlock(many), &out), -1);
+    EXPECT_EQ(ReadRecordBlock(eResKind_SkeletalMesh, SkeletalMeshBlock(many), &out), -1);
     EXPECT_TRUE(log.Contains(u"257 bones")) << log.Dump();
 }
 
 TEST_F(SkeletalRecord, AnimationFieldsInRecordOrder) {
     auto* anim =
-        Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(Animation()));
+        Read<KSkeletalAnimation>(eResKind_SkeletalAnim, SkeletalAnimBlock(Animation()));
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->GetResourceKind(), eResKind_SkeletalAnim);
     ASSERT_EQ(anim->m_vecpBone.Count(), 2);
@@ -369,7 +369,7 @@ TEST_F(SkeletalRecord, AnimationBonesWithoutUsableTracksStillLoad) {
     b.motions[1].tracks[1].rotations.clear();
     b.motions[1].tracks[1].positions.clear();
     for (const SkeletalAnimRecord* record : {&a, &b}) {
-        auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+        auto* anim = Read<KSkeletalAnimation>(eResKind_SkeletalAnim,
                                               SkeletalAnimBlock(*record));
         ASSERT_NE(anim, nullptr);
         EXPECT_EQ(anim->m_vecpMotionFrames.Count(), 2);
@@ -377,7 +377,7 @@ TEST_F(SkeletalRecord, AnimationBonesWithoutUsableTracksStillLoad) {
 
     // Destroy deletes the bone entries itself and empties both lists.
     auto* anim =
-        Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+        Read<KSkeletalAnimation>(eResKind_SkeletalAnim, SkeletalAnimBlock(a));
     ASSERT_NE(anim, nullptr);
     KMotionFrames* motion = anim->m_vecpMotionFrames[0];
     anim->Destroy();
@@ -421,7 +421,7 @@ TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
         c.damage(a);
         KLogCapture log;
         KResource* out = nullptr;
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a), &out),
+        EXPECT_EQ(ReadRecordBlock(eResKind_SkeletalAnim, SkeletalAnimBlock(a), &out),
                   -1)
             << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Dump();
@@ -436,7 +436,7 @@ TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
         KLogCapture log;
         KResource* out = nullptr;
         EXPECT_EQ(
-            ReadRecordBlock(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(many), &out), -1);
+            ReadRecordBlock(eResKind_SkeletalAnim, SkeletalAnimBlock(many), &out), -1);
         EXPECT_TRUE(log.Contains(u"65536 bones, more than 65535")) << log.Dump();
     }
 
@@ -446,7 +446,7 @@ TEST_F(SkeletalRecord, AnimationTracksThatPoseSamplingCannotReadAreRefused) {
         KLogCapture log;
         KResource* out = nullptr;
         const Bytes cut(whole.begin(), whole.begin() + long(keep));
-        EXPECT_EQ(ReadRecordBlock(&CResourceManager::OpenAnimationCallBackForResourceRiri, cut, &out), -1) << keep;
+        EXPECT_EQ(ReadRecordBlock(eResKind_SkeletalAnim, cut, &out), -1) << keep;
         EXPECT_EQ(log.Count(u"refused"), 1u) << keep << "\n" << log.Dump();
     }
 }
@@ -498,7 +498,7 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
 TEST_F(SkeletalRecord, EqualMotionNamesFindTheFirstAndOneBoneSizesToEight) {
     SkeletalAnimRecord a = Animation();
     a.motions[1].name = a.motions[0].name;
-    auto* anim = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri, SkeletalAnimBlock(a));
+    auto* anim = Read<KSkeletalAnimation>(eResKind_SkeletalAnim, SkeletalAnimBlock(a));
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->FindMotion(a.motions[0].name.c_str()), anim->m_vecpMotionFrames[0]);
 
@@ -507,7 +507,7 @@ TEST_F(SkeletalRecord, EqualMotionNamesFindTheFirstAndOneBoneSizesToEight) {
     one.package = u"PKG";
     one.object = u"ONE";
     one.bones = {{u"A", 0}};
-    auto* single = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+    auto* single = Read<KSkeletalAnimation>(eResKind_SkeletalAnim,
                                             SkeletalAnimBlock(one));
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->ComputeResourceSize(), 8u);
@@ -529,7 +529,7 @@ TEST_F(SkeletalRecord, EqualMotionNamesFindTheFirstAndOneBoneSizesToEight) {
     image.material = u"B";
     motion.remainImages = {image};
     small.motions = {motion};
-    auto* counted = Read<KSkeletalAnimation>(&CResourceManager::OpenAnimationCallBackForResourceRiri,
+    auto* counted = Read<KSkeletalAnimation>(eResKind_SkeletalAnim,
                                              SkeletalAnimBlock(small));
     ASSERT_NE(counted, nullptr);
     EXPECT_EQ(counted->ComputeResourceSize(), 8u + (4 + 10) + (16 + 12 + 4) + (4 + 6) + (2 * (2 + 2) + 37));

@@ -65,10 +65,10 @@ TEST_F(SkeletalSectionTest, UnnamedPropertiesHoldTheNullNameAndAskForNothing) {
     auto* mesh = SKEL_SECTION_MAKE(KSkelMeshProperity);
     auto* anim = SKEL_SECTION_MAKE(KSkelAnimProperity);
     EXPECT_EQ(material->GetFullName(), u"NONE.NONE");
-    EXPECT_EQ(material->m_strMaterialProp, u"NONE.NONE");
-    EXPECT_EQ(mesh->m_strSkelMeshProp, u"NONE.NONE");
+    EXPECT_EQ(material->m_strResourceProp, u"NONE.NONE");
+    EXPECT_EQ(mesh->m_strResourceProp, u"NONE.NONE");
     EXPECT_EQ(anim->GetFullName(), u"NONE.NONE");
-    EXPECT_EQ(anim->m_strSkelAnimProp, u"NONE.NONE");
+    EXPECT_EQ(anim->m_strResourceProp, u"NONE.NONE");
     EXPECT_EQ(material->GetResource(), nullptr);
     EXPECT_EQ(mesh->GetResource(), nullptr);
     EXPECT_EQ(anim->GetResource(), nullptr);
@@ -85,7 +85,7 @@ TEST_F(SkeletalSectionTest, UnnamedPropertiesHoldTheNullNameAndAskForNothing) {
     EXPECT_EQ(anim->GetFullName(), u"SKELANIM5000.WALK");
     EXPECT_EQ(anim->GetHeldResource(), nullptr);
     // A name written into the copy takes effect through the change hook.
-    material->m_strMaterialProp = u"SYS.021";
+    material->m_strResourceProp = u"SYS.021";
     KSkelMaterialProperity::CallBackFunction(material);
     EXPECT_EQ(material->GetFullName(), u"SYS.021");
 }

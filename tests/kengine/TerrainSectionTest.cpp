@@ -171,8 +171,8 @@ TEST_F(SectionTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(loaded.m_vecwSlotPaint[1], 77);
     ASSERT_EQ(loaded.m_vecpSlotMaterial.Count(), 2);
     // Paint material 0's texture (the book's atlas is not in any package here: "SYS.005").
-    EXPECT_TRUE(loaded.m_vecpSlotMaterial[1]->m_strMaterialProp == CTerrainMaterialRiri::Instance()->GetTerrainMaterialName(0));
-    EXPECT_TRUE(loaded.m_vecpSlotMaterial[1]->m_strMaterialProp == u"SYS.005");
+    EXPECT_TRUE(loaded.m_vecpSlotMaterial[1]->m_strResourceProp == CTerrainMaterialRiri::Instance()->GetTerrainMaterialName(0));
+    EXPECT_TRUE(loaded.m_vecpSlotMaterial[1]->m_strResourceProp == u"SYS.005");
     EXPECT_FLOAT_EQ(loaded.m_fSphereRadius, (loaded.m_vBox1 - loaded.m_vSphereCentre).Length());
 }
 

@@ -339,7 +339,7 @@ TEST_F(WindowRoutingTest, TheBackgroundPictureFollowsTheScreenShapeAndRegion) {
     Manager()->AdjustAllLayout(&viewport);
     EXPECT_EQ(Manager()->m_nScreenWidth, 1280);
     ASSERT_NE(CCommonResource::s_pLoadingBackgroundMaterial, nullptr);
-    EXPECT_EQ(CCommonResource::s_pLoadingBackgroundMaterial->m_strMaterialProp, u"BGR03.R1610");
+    EXPECT_EQ(CCommonResource::s_pLoadingBackgroundMaterial->m_strResourceProp, u"BGR03.R1610");
     CCommonResource::s_pLoadingBackgroundMaterial = nullptr;
     KSystemConfig::Destroy();
 }

@@ -7,7 +7,7 @@
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
 #include "KObjectSystemScope.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "RecordingRenderInterface.h"
 
 namespace {

@@ -20,7 +20,7 @@ MaterialObjectScope::~MaterialObjectScope() {
 }
 
 RecordTestEnvironment::RecordTestEnvironment() {
-    for (const SResourceKindDescriptor& row : g_aResourceKinds) Manager()->SetOpenCallBack(row.m_nKind, row.m_pfnReadRecord);
+    for (const SResourceKindDescriptor& row : g_aResourceKinds) Manager()->SetRecordReader(row.m_nKind, row.m_Reader);
 }
 
 void RecordTestEnvironment::WriteSamplePackages() {
@@ -39,11 +39,10 @@ void LoadRecordBlock(CKArchive& archive, const GameTreeWriter::Bytes& block, con
     archive.AttachLoadedCopy(name, block.data(), block.size());
 }
 
-int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,
-                    const char16_t* name) {
+int ReadRecordBlock(uint32_t kind, const GameTreeWriter::Bytes& block, KResource** out, const char16_t* name) {
     CKArchive archive;
     LoadRecordBlock(archive, block, name);
-    return callBack(&archive, out);
+    return ReadResourceRecord(kind, &archive, out);
 }
 
 GameTreeWriter::Bytes ReadFuzzCorpusFile(const std::string& target, const std::string& file) {

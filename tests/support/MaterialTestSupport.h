@@ -6,7 +6,7 @@
 //     auto* tex = env.Load<KTexture>(eResKind_Material, u"TEXTURE5000", u"CHECKER");
 //
 //     KResource* object = nullptr;          // one record, read as the despatch step does
-//     int result = ReadRecordBlock(&CResourceManager::OpenMaterialCallBackForResourceRiri, block, &object);
+//     int result = ReadRecordBlock(eResKind_Material, block, &object);
 //
 //     TestClockScope clock;                 // GetElapsedSeconds follows clock.AdvanceMs
 //     RecordingRenderInterface renderer;    // RecordingRenderInterface.h
@@ -38,7 +38,7 @@ private:
 };
 
 // A resource test environment whose manager uses the engine's own record
-// readers for all seven kinds.
+// readers for every kind.
 class RecordTestEnvironment : public ResourceTestEnvironment {
 public:
     RecordTestEnvironment();
@@ -58,9 +58,9 @@ public:
 // read past the allocation).
 void LoadRecordBlock(CKArchive& archive, const GameTreeWriter::Bytes& block, const char16_t* name = u"TEST.RECORD");
 
-// Runs an open callback over a block held in memory, as the despatch step
-// does. Its result; the object goes to out.
-int ReadRecordBlock(ResourceOpenCallBack callBack, const GameTreeWriter::Bytes& block, KResource** out,
+// Runs the record reader of a kind's row over a block held in memory, as the
+// despatch step does. Its result; the object goes to out.
+int ReadRecordBlock(uint32_t kind, const GameTreeWriter::Bytes& block, KResource** out,
                     const char16_t* name = u"TEST.RECORD");
 
 // A file of a fuzz target's checked-in regression corpus

@@ -4,9 +4,10 @@
 
 #include "files/Archive.h"
 #include "core/ClassPropertiesRiri.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "files/KSystemConfig.h"
 #include "PackageWriter.h"
+#include "resources/KRecordReader.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTestResource, KResource, 0)
 
@@ -27,23 +28,22 @@ GameTreeWriter::Bytes ResourceTestRecord(const std::u16string& package, const st
 namespace {
 
 template <uint32_t Kind>
-int TestOpenCallBack(CKArchive* archive, KResource** out) {
+KResource* ReadTestRecord(KRecordReader& r, KObject*& created) {
     KBasicString package, object, payload;
     uint32_t size = 0, flags = 0, emitterCount = 0;
     int32_t classKind = 0;
-    if (archive->KWStringLoad(package) != 0 || archive->KWStringLoad(object) != 0 || !archive->LoadU32(size) ||
-        archive->KWStringLoad(payload) != 0 || !archive->LoadI32(classKind) || !archive->LoadU32(flags) ||
-        !archive->LoadU32(emitterCount))
-        return -1;
-    if (classKind < 0) return -1;
+    if (!r.String(package, u"the package") || !r.String(object, u"the object") || !r.U32(size) ||
+        !r.String(payload, u"the payload") || !r.I32(classKind) || !r.U32(flags) || !r.U32(emitterCount))
+        return nullptr;
+    if (classKind < 0) return nullptr;
     KResource* resource = nullptr;
     if constexpr (Kind == eResKind_Emitter) {
-        auto* particle = static_cast<KParticle*>(KObject::CreateObject(KRUNTIME_CLASS(KParticle)));
+        auto* particle = CreateRecordObject<KParticle>(created);
         for (uint32_t i = 0; i < emitterCount; ++i) {
             uint32_t type = 0;
             KBasicString material, mesh;
-            if (!archive->LoadU32(type) || archive->KWStringLoad(material) != 0 || archive->KWStringLoad(mesh) != 0)
-                break;
+            if (!r.U32(type) || !r.String(material, u"an emitter's material") || !r.String(mesh, u"an emitter's mesh"))
+                return nullptr;
             KRuntimeClass* cls = KRUNTIME_CLASS(KEmitter);
             switch (type) {
                 case eEmitterType_Sprite: cls = KRUNTIME_CLASS(KSpriteEmitter); break;
@@ -65,7 +65,7 @@ int TestOpenCallBack(CKArchive* archive, KResource** out) {
         particle->m_strFullName += object;
         resource = particle;
     } else {
-        auto* test = static_cast<KTestResource*>(KObject::CreateObject(KRUNTIME_CLASS(KTestResource)));
+        auto* test = CreateRecordObject<KTestResource>(created);
         test->m_nKind = Kind;
         test->m_nClassKind = classKind;
         test->m_strPayload = payload;
@@ -76,23 +76,18 @@ int TestOpenCallBack(CKArchive* archive, KResource** out) {
     resource->m_strObjName = object;
     resource->m_dwResourceSize = size;
     ++KTestResource::s_nBuildCount;
-    *out = resource;
-    return 0;
+    return resource;
 }
-
-}  // namespace
-
-namespace {
 
 template <uint32_t... Kinds>
-void InstallTestCallBacks(CResourceManager* manager, std::integer_sequence<uint32_t, Kinds...>) {
-    (manager->SetOpenCallBack(Kinds, &TestOpenCallBack<Kinds>), ...);
+void InstallTestReaders(CResourceManager* manager, std::integer_sequence<uint32_t, Kinds...>) {
+    (manager->SetRecordReader(Kinds, KRECORD_READER(ReadTestRecord<Kinds>)), ...);
 }
 
 }  // namespace
 
-void InstallResourceTestCallBacks(CResourceManager* manager) {
-    InstallTestCallBacks(manager, std::make_integer_sequence<uint32_t, kResourceKindCount>());
+void InstallResourceTestReaders(CResourceManager* manager) {
+    InstallTestReaders(manager, std::make_integer_sequence<uint32_t, kResourceKindCount>());
 }
 
 bool ResourceTestIsStale(KResource* mesh) {
@@ -104,7 +99,7 @@ ResourceTestEnvironment::ResourceTestEnvironment() {
     m_SavedMeshHooks = GetMeshResourceHooks();
     CResourceManager* manager = CResourceManager::Instance();
     manager->Init();
-    InstallResourceTestCallBacks(manager);
+    InstallResourceTestReaders(manager);
 }
 
 ResourceTestEnvironment::~ResourceTestEnvironment() {

@@ -8,8 +8,8 @@
 //     env.Manager()->RequestResource(u"BOX", u"LID", eResKind_StaticMesh, id);
 //     env.Manager()->FlushPendingLoads(kResourceTestWaitMs);
 //
-// KTestResource is a resource of any kind; the test open callbacks, which
-// the environment installs for all seven kinds, build it from a test record
+// KTestResource is a resource of any kind; the test record readers, which
+// the environment installs for every kind, build it from a test record
 // (kind 5 builds a KParticle with emitter definitions instead). The
 // environment drops every reference and unloads every resource before it
 // destroys the manager, so a test may end with resources still loaded.
@@ -22,7 +22,7 @@
 #include "GameTreeWriter.h"
 #include "KObjectSystemScope.h"
 #include "particles/KParticle.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "resources/KResource.h"
 #include "resources/ResourceManager.h"
 
@@ -41,7 +41,7 @@ public:
     KBasicString m_strPayload;
     int32_t m_bStale = 0;  // read by the test stale-mesh hook
 
-    // Objects the test callbacks built since the last reset (main thread).
+    // Objects the test readers built since the last reset (main thread).
     static int s_nBuildCount;
 };
 
@@ -53,14 +53,14 @@ struct STestEmitterRecord {
 };
 
 // A test record: package and object name (archive strings), size, payload
-// (string), class kind (a negative one makes the callback fail), flags
+// (string), class kind (a negative one makes the reader refuse it), flags
 // (bit 0: stale), then the emitter definitions (kind 5 only).
 GameTreeWriter::Bytes ResourceTestRecord(const std::u16string& package, const std::u16string& object, uint32_t size,
                                          const std::u16string& payload, int32_t classKind = 24, uint32_t flags = 0,
                                          const std::vector<STestEmitterRecord>& emitters = {});
 
-// Installs the test open callbacks for every kind.
-void InstallResourceTestCallBacks(CResourceManager* manager);
+// Installs the test record readers for every kind.
+void InstallResourceTestReaders(CResourceManager* manager);
 
 // Stale test for KTestResource (m_bStale) as the mesh hook.
 bool ResourceTestIsStale(KResource* mesh);

@@ -10,7 +10,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "actors/KSkeletalAnimation.h"
 #include "actors/KSkeletalMesh.h"
 #include "BenchRatio.h"
@@ -92,13 +92,13 @@ Bytes BenchMeshesAnimationBlock(int bones, int motions, int keys) {
 
 // Reads a block as the despatch step does: an exact-size copy into the
 // archive, then the kind's reader; the object is destroyed again.
-bool BenchMeshesRead(ResourceOpenCallBack read, const Bytes& block) {
+bool BenchMeshesRead(uint32_t kind, const Bytes& block) {
     KResource* out = nullptr;
     int result = -1;
     {
         CKArchive archive;
         archive.AttachLoadedCopy(u"BENCH.RECORD", block.data(), block.size());
-        result = read(&archive, &out);
+        result = ReadResourceRecord(kind, &archive, &out);
     }
     if (result != 0 || !out) return false;
     out->Destroy();
@@ -116,10 +116,9 @@ void BM_ReadRecord(benchmark::State& state) {
     BenchMeshesSystemUp();
     const int which = int(state.range(0));
     const Bytes& block = BenchMeshesBlock(which);
-    ResourceOpenCallBack read = which == 0 ? &CResourceManager::OpenSkeletalCallBackForResourceRiri
-                                           : &CResourceManager::OpenAnimationCallBackForResourceRiri;
+    const uint32_t kind = which == 0 ? eResKind_SkeletalMesh : eResKind_SkeletalAnim;
     for (auto _ : state)
-        if (!BenchMeshesRead(read, block)) state.SkipWithError("the record was refused");
+        if (!BenchMeshesRead(kind, block)) state.SkipWithError("the record was refused");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(block.size()));
 }
 BENCHMARK(BM_ReadRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

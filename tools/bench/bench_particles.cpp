@@ -153,7 +153,7 @@ void Engine_ParsePackage(benchmark::State& state) {
         CKArchive archive;
         archive.AttachLoadedCopy(u"BENCH.PACKAGE", block.data(), block.size());
         KResource* out = nullptr;
-        if (CResourceManager::OpenEmitterCallBackForResourceRiri(&archive, &out) != 0 || !out) {
+        if (ReadResourceRecord(eResKind_Emitter, &archive, &out) != 0 || !out) {
             state.SkipWithError("a sample package did not parse");
             break;
         }

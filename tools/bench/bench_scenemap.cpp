@@ -30,7 +30,6 @@
 #include "engine/KEngine.h"
 #include "core/KObject.h"
 #include "render/KD3DInterface.h"
-#include "resources/KResourceKind.h"
 #include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
@@ -145,9 +144,7 @@ struct SceneFrameBenchWorld {
         Platform::SetGameFolder(root / "Game");
         if (!PackageWriter::WriteSamplePackages(root)) return;
         CResourceManager* manager = CResourceManager::Instance();
-        manager->Init();
-        for (const SResourceKindDescriptor& row : g_aResourceKinds)
-            manager->SetOpenCallBack(row.m_nKind, row.m_pfnReadRecord);
+        manager->Init();  // every kind reads its packages with its row's reader
         auto* grass = new KMatCodeBook;
         grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
         grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;

@@ -56,7 +56,7 @@ inline void Run(uint32_t kind, const uint8_t* data, size_t size, Inspect inspect
         CKArchive archive;
         archive.AttachLoadedCopy(u"FUZZ.RECORD", data, size);
         try {
-            result = row->m_pfnReadRecord(&archive, &out);
+            result = ReadResourceRecord(kind, &archive, &out);
         } catch (const char16_t*) {
             __builtin_trap();  // damaged data must be refused, not fatal
         }

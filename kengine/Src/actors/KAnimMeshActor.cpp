@@ -10,7 +10,7 @@
 #include "engine/EngineManagers.h"
 #include "engine/KEngine.h"
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"
 #include "render/KRenderInterface.h"

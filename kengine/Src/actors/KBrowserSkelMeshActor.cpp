@@ -9,7 +9,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "engine/KEngine.h"
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/ResourceManager.h"

@@ -7,7 +7,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "particles/KEmitterActor.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"

@@ -9,7 +9,7 @@
 #include "engine/KEngine.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "render/KRenderInterface.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KMesh, KResource, 0)

@@ -9,7 +9,6 @@
 #include "core/LogManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KRecordReader.h"
-#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -85,7 +84,9 @@ KResource* FinishMesh(KRecordReader& r, KMesh* mesh, const char16_t* checkErrorT
     return mesh;
 }
 
-KResource* ReadStaticMesh(KRecordReader& r, KObject*& created) {
+}  // namespace
+
+KResource* KStaticMesh::ReadRecord(KRecordReader& r, KObject*& created) {
     KStaticMesh* mesh = CreateRecordObject<KStaticMesh>(created);
     if (!mesh || !ReadMeshGeometry(r, mesh)) return nullptr;
     if (!r.String(mesh->m_strEmitterPkgName, u"the emitter name") || !r.Vec3(mesh->m_oEmitterOffset) ||
@@ -94,7 +95,7 @@ KResource* ReadStaticMesh(KRecordReader& r, KObject*& created) {
     return FinishMesh(r, mesh, u"Error !!! staticMesh data check error.\n");
 }
 
-KResource* ReadAnimMesh(KRecordReader& r, KObject*& created) {
+KResource* KAnimMesh::ReadRecord(KRecordReader& r, KObject*& created) {
     KAnimMesh* mesh = CreateRecordObject<KAnimMesh>(created);
     if (!mesh || !ReadMeshGeometry(r, mesh) || !ReadMeshBounds(r, mesh)) return nullptr;
     int32_t frames = 0, perFrame = 0;
@@ -125,16 +126,4 @@ KResource* ReadAnimMesh(KRecordReader& r, KObject*& created) {
         }
     }
     return FinishMesh(r, mesh, u"Error !!! AnimMesh data check error.\n");
-}
-
-}  // namespace
-
-int CResourceManager::OpenStaticMeshCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
-    return RunRecordReader(u"CResourceManager::OpenStaticMeshCallBackForResourceRiri", archive, outResource,
-                           &ReadStaticMesh);
-}
-
-int CResourceManager::OpenAnimMeshCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
-    return RunRecordReader(u"CResourceManager::OpenAnimMeshCallBackForResourceRiri", archive, outResource,
-                           &ReadAnimMesh);
 }

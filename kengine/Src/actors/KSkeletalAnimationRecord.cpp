@@ -5,7 +5,6 @@
 
 #include "actors/KSkeletalAnimation.h"
 #include "resources/KRecordReader.h"
-#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -35,7 +34,9 @@ bool ReadRemainImage(KRecordReader& r, KRemainImageData* image) {
     return true;
 }
 
-KResource* ReadSkeletalAnimation(KRecordReader& r, KObject*& created) {
+}  // namespace
+
+KResource* KSkeletalAnimation::ReadRecord(KRecordReader& r, KObject*& created) {
     KSkeletalAnimation* anim = CreateRecordObject<KSkeletalAnimation>(created);
     if (!anim) return nullptr;
     int32_t count = 0;
@@ -91,11 +92,4 @@ KResource* ReadSkeletalAnimation(KRecordReader& r, KObject*& created) {
     KBasicString why;
     if (!anim->ValidateTracks(why)) return r.Fail(why), nullptr;
     return anim;
-}
-
-}  // namespace
-
-int CResourceManager::OpenAnimationCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
-    return RunRecordReader(u"CResourceManager::OpenAnimationCallBackForResourceRiri", archive, outResource,
-                           &ReadSkeletalAnimation);
 }

@@ -9,7 +9,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"
 #include "render/KRenderInterface.h"

@@ -17,7 +17,7 @@
 #include "audio/KAudioManager.h"
 #include "engine/KEngine.h"
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterActor.h"
 #include "resources/KMaterial.h"

@@ -14,7 +14,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "engine/KEngine.h"
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterActor.h"
 #include "render/KRenderInterface.h"

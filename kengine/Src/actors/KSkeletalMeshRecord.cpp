@@ -4,7 +4,6 @@
 // validated as the skinning walks them before the mesh is handed out.
 #include "actors/KSkeletalMesh.h"
 #include "resources/KRecordReader.h"
-#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -31,7 +30,9 @@ bool ReadLOD(KRecordReader& r, SSkelLODMesh* lod) {
     });
 }
 
-KResource* ReadSkeletalMesh(KRecordReader& r, KObject*& created) {
+}  // namespace
+
+KResource* KSkeletalMesh::ReadRecord(KRecordReader& r, KObject*& created) {
     KSkeletalMesh* mesh = CreateRecordObject<KSkeletalMesh>(created);
     if (!mesh) return nullptr;
     int32_t count = 0;
@@ -75,11 +76,4 @@ KResource* ReadSkeletalMesh(KRecordReader& r, KObject*& created) {
     }
     mesh->ComputeMeshInfo();
     return mesh;
-}
-
-}  // namespace
-
-int CResourceManager::OpenSkeletalCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
-    return RunRecordReader(u"CResourceManager::OpenSkeletalCallBackForResourceRiri", archive, outResource,
-                           &ReadSkeletalMesh);
 }

@@ -8,9 +8,9 @@
 #include "actors/KSkeletalMesh.h"
 #include "ui/CommonResource.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KSkelMaterialProperity, KProperityBase, 1)
-IMPLEMENT_KRUNTIME_CLASS(KSkelMeshProperity, KProperityBase, 1)
-IMPLEMENT_KRUNTIME_CLASS(KSkelAnimProperity, KProperityBase, 1)
+IMPLEMENT_KRUNTIME_CLASS(KSkelMaterialProperity, KResourceProperityBase, 1)
+IMPLEMENT_KRUNTIME_CLASS(KSkelMeshProperity, KResourceProperityBase, 1)
+IMPLEMENT_KRUNTIME_CLASS(KSkelAnimProperity, KResourceProperityBase, 1)
 IMPLEMENT_KRUNTIME_CLASS(KSkeletalMeshSection, KObject, 0)
 
 namespace {
@@ -24,58 +24,14 @@ void SkelSectionDestroyAll(KVector<T*>& list) {
     list.Resize(0);
 }
 
-void SkelPropertyDigest(KObject* property) {
-    if (property && property->IsKindOf(KRUNTIME_CLASS(KProperityBase))) static_cast<KProperityBase*>(property)->Digest();
-}
-
 }  // namespace
 
-// ---- KSkelMaterialProperity ------------------------------------------------------------
+// ---- KSkelMaterialProperity, KSkelMeshProperity, KSkelAnimProperity --------------------
 
 void KSkelMaterialProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    K_PROPERTY_REF(KSkelMaterialProperity, m_strMaterialProp, CLASSVAR_MATERIALREF, u"Material",
-                   &KSkelMaterialProperity::CallBackFunction);
+    RegisterNameProperty(u"m_strMaterialProp", CLASSVAR_MATERIALREF, u"Material");
     K_GUARD_END(u"KSkelMaterialProperity::class_PropertiesSetup")
-}
-
-void KSkelMaterialProperity::Init() {
-    K_GUARD_BEGIN
-    KProperityBase::Init();
-    m_strMaterialProp = kNullResourceName;
-    K_GUARD_END(u"KSkelMaterialProperity::Init")
-}
-
-void KSkelMaterialProperity::Destroy() {
-    K_GUARD_BEGIN
-    KProperityBase::Destroy();
-    K_GUARD_END(u"KSkelMaterialProperity::Destroy")
-}
-
-void KSkelMaterialProperity::Digest() {
-    K_GUARD_BEGIN
-    KProperityBase::Digest();
-    m_ResName.SetResName(m_strMaterialProp);
-    K_GUARD_END(u"KSkelMaterialProperity::Digest")
-}
-
-void KSkelMaterialProperity::SetFullPkgName(const KBasicString& fullName) {
-    K_GUARD_BEGIN
-    KProperityBase::SetFullPkgName(fullName);
-    m_strMaterialProp = m_ResName.m_strFullName;
-    K_GUARD_END(u"KSkelMaterialProperity::SetFullPkgName")
-}
-
-void KSkelMaterialProperity::CallBackFunction(KObject* property) {
-    K_GUARD_BEGIN
-    SkelPropertyDigest(property);
-    K_GUARD_END(u"KSkelMaterialProperity::CallBackFunction")
-}
-
-KMaterial* KSkelMaterialProperity::GetResource() {
-    K_GUARD_BEGIN
-    return dynamic_cast<KMaterial*>(GetResourceBase());
-    K_GUARD_END(u"KSkelMaterialProperity::GetResource")
 }
 
 KMaterial* KSkelMaterialProperity::DirectGetResource() {
@@ -93,112 +49,16 @@ KMaterial* KSkelMaterialProperity::DirectGetResource() {
     K_GUARD_END(u"KSkelMaterialProperity::DirectGetResource")
 }
 
-// ---- KSkelMeshProperity ----------------------------------------------------------------
-
 void KSkelMeshProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    K_PROPERTY_REF(KSkelMeshProperity, m_strSkelMeshProp, CLASSVAR_SKELMESHREF, u"SkelMesh",
-                   &KSkelMeshProperity::CallBackFunction);
+    RegisterNameProperty(u"m_strSkelMeshProp", CLASSVAR_SKELMESHREF, u"SkelMesh");
     K_GUARD_END(u"KSkelMeshProperity::class_PropertiesSetup")
 }
 
-void KSkelMeshProperity::Init() {
-    K_GUARD_BEGIN
-    KProperityBase::Init();
-    m_strSkelMeshProp = kNullResourceName;
-    K_GUARD_END(u"KSkelMeshProperity::Init")
-}
-
-void KSkelMeshProperity::Destroy() {
-    K_GUARD_BEGIN
-    KProperityBase::Destroy();
-    K_GUARD_END(u"KSkelMeshProperity::Destroy")
-}
-
-void KSkelMeshProperity::Digest() {
-    K_GUARD_BEGIN
-    KProperityBase::Digest();
-    m_ResName.SetResName(m_strSkelMeshProp);
-    K_GUARD_END(u"KSkelMeshProperity::Digest")
-}
-
-void KSkelMeshProperity::SetFullPkgName(const KBasicString& fullName) {
-    K_GUARD_BEGIN
-    KProperityBase::SetFullPkgName(fullName);
-    m_strSkelMeshProp = m_ResName.m_strFullName;
-    K_GUARD_END(u"KSkelMeshProperity::SetFullPkgName")
-}
-
-void KSkelMeshProperity::CallBackFunction(KObject* property) {
-    K_GUARD_BEGIN
-    SkelPropertyDigest(property);
-    K_GUARD_END(u"KSkelMeshProperity::CallBackFunction")
-}
-
-KSkeletalMesh* KSkelMeshProperity::GetResource() {
-    K_GUARD_BEGIN
-    return dynamic_cast<KSkeletalMesh*>(GetResourceBase());
-    K_GUARD_END(u"KSkelMeshProperity::GetResource")
-}
-
-KSkeletalMesh* KSkelMeshProperity::DirectGetResource() {
-    K_GUARD_BEGIN
-    return dynamic_cast<KSkeletalMesh*>(DirectGetResourceBase());
-    K_GUARD_END(u"KSkelMeshProperity::DirectGetResource")
-}
-
-// ---- KSkelAnimProperity ----------------------------------------------------------------
-
 void KSkelAnimProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    K_PROPERTY_REF(KSkelAnimProperity, m_strSkelAnimProp, CLASSVAR_SKELANIMREF, u"SkelAnim",
-                   &KSkelAnimProperity::CallBackFunction);
+    RegisterNameProperty(u"m_strSkelAnimProp", CLASSVAR_SKELANIMREF, u"SkelAnim");
     K_GUARD_END(u"KSkelAnimProperity::class_PropertiesSetup")
-}
-
-void KSkelAnimProperity::Init() {
-    K_GUARD_BEGIN
-    KProperityBase::Init();
-    m_strSkelAnimProp = kNullResourceName;
-    K_GUARD_END(u"KSkelAnimProperity::Init")
-}
-
-void KSkelAnimProperity::Destroy() {
-    K_GUARD_BEGIN
-    KProperityBase::Destroy();
-    K_GUARD_END(u"KSkelAnimProperity::Destroy")
-}
-
-void KSkelAnimProperity::Digest() {
-    K_GUARD_BEGIN
-    KProperityBase::Digest();
-    m_ResName.SetResName(m_strSkelAnimProp);
-    K_GUARD_END(u"KSkelAnimProperity::Digest")
-}
-
-void KSkelAnimProperity::SetFullPkgName(const KBasicString& fullName) {
-    K_GUARD_BEGIN
-    KProperityBase::SetFullPkgName(fullName);
-    m_strSkelAnimProp = m_ResName.m_strFullName;
-    K_GUARD_END(u"KSkelAnimProperity::SetFullPkgName")
-}
-
-void KSkelAnimProperity::CallBackFunction(KObject* property) {
-    K_GUARD_BEGIN
-    SkelPropertyDigest(property);
-    K_GUARD_END(u"KSkelAnimProperity::CallBackFunction")
-}
-
-KSkeletalAnimation* KSkelAnimProperity::GetResource() {
-    K_GUARD_BEGIN
-    return dynamic_cast<KSkeletalAnimation*>(GetResourceBase());
-    K_GUARD_END(u"KSkelAnimProperity::GetResource")
-}
-
-KSkeletalAnimation* KSkelAnimProperity::DirectGetResource() {
-    K_GUARD_BEGIN
-    return dynamic_cast<KSkeletalAnimation*>(DirectGetResourceBase());
-    K_GUARD_END(u"KSkelAnimProperity::DirectGetResource")
 }
 
 // ---- KSkeletalMeshSection ----------------------------------------------------------------

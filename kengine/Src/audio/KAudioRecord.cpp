@@ -5,11 +5,8 @@
 // sound keeps the block they arrived in.
 #include "audio/KAudio.h"
 #include "resources/KRecordReader.h"
-#include "resources/ResourceManager.h"
 
-namespace {
-
-KResource* ReadSound(KRecordReader& r, KObject*& created) {
+KResource* KAudio::ReadRecord(KRecordReader& r, KObject*& created) {
     KAudio* audio = CreateRecordObject<KAudio>(created);
     if (!audio) return nullptr;
     SWaveFormat& f = audio->m_WaveFormat;
@@ -33,10 +30,4 @@ KResource* ReadSound(KRecordReader& r, KObject*& created) {
         if (!audio->m_pDataBlock) return nullptr;
     }
     return audio;
-}
-
-}  // namespace
-
-int CResourceManager::OpenSoundCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
-    return RunRecordReader(u"CResourceManager::OpenSoundCallBackForResourceRiri", archive, outResource, &ReadSound);
 }

@@ -15,7 +15,6 @@
 #include "core/LogManager.h"
 #include "files/Lzma86.h"
 #include "PlatformPath.h"
-#include "scene/TerrainMaterialRiri.h"
 
 namespace {
 
@@ -422,22 +421,36 @@ int CArchiveManager::Init() {
     K_GUARD_END(u"CArchiveManager::Init")
 }
 
+namespace {
+
+// The scene files are this layer's own; the package codes come from the
+// locator the resource layer installs (null until then).
+constexpr SArchivePlace kSceneArchivePlace{u"Scenes", u".kwsc"};
+constinit ArchivePackageLocator g_pfnArchivePackageLocator = nullptr;
+
+}  // namespace
+
+void CArchiveManager::SetPackageLocator(ArchivePackageLocator locator) { g_pfnArchivePackageLocator = locator; }
+
+bool CArchiveManager::FindArchivePlace(int code, SArchivePlace& place) {
+    if (code == ARCHIVE_SCENE) {
+        place = kSceneArchivePlace;
+        return true;
+    }
+    return g_pfnArchivePackageLocator && g_pfnArchivePackageLocator(code, place) && place.m_pszFolder &&
+           place.m_pszExtension;
+}
+
 KBasicString CArchiveManager::GetArchivePath(int code, const char16_t* name) const {
-    static const struct {
-        const char16_t* folder;
-        const char16_t* extension;
-    } kPackages[] = {
-        {u"..\\Archives\\Textures\\", u".kwtx"}, {u"..\\Archives\\Mesh\\", u".kwsm"},
-        {u"..\\Archives\\Mesh\\", u".kwam"},     {u"..\\Archives\\Skeletal\\", u".kwsk"},
-        {u"..\\Archives\\Sounds\\", u".kwsu"},   {u"..\\Archives\\Scenes\\", u".kwsc"},
-        {u"..\\Archives\\Skeletal\\", u".kwan"}, {u"..\\Archives\\Emitter\\", u".kwea"},
-    };
-    if (code >= ARCHIVE_TEXTURE && code <= ARCHIVE_EMITTER) {
+    SArchivePlace place;
+    if (FindArchivePlace(code, place)) {
         // Package and map names come from data and the server: one plain name only.
         if (!name || !Platform::IsSafePathComponent(name)) return KBasicString();
-        KBasicString path(kPackages[code].folder);
+        KBasicString path(u"..\\Archives\\");
+        path += place.m_pszFolder;
+        path += u"\\";
         path += name;
-        path += kPackages[code].extension;
+        path += place.m_pszExtension;
         return path;
     }
     if (code == ARCHIVE_CODEBOOK) {
@@ -456,9 +469,10 @@ std::FILE* CArchiveManager::GetFileHandle(int code, const char16_t* name, bool w
     const KBasicString path = GetArchivePath(code, name);
     if (path.IsEmpty()) return nullptr;
     if (write && (code == ARCHIVE_SCENE || code == ARCHIVE_CODEBOOK) && Platform::GameFileExists(path.View())) {
-        // Keep the previous file as ".bak" (replacing an older one).
+        // Keep the previous file as ".bak" in place of its extension
+        // (replacing an older one).
         std::u16string bak(path.View());
-        bak.resize(bak.size() - (code == ARCHIVE_SCENE ? 5 : 4));  // ".kwsc" / ".sav"
+        bak.resize(bak.find_last_of(u'.'));
         bak += u".bak";
         Platform::RemoveGameFile(bak);
         if (!Platform::RenameGameFile(path.View(), bak))
@@ -527,7 +541,7 @@ int CArchiveManager::Open(int code, const char16_t* name, const ArchiveCallback&
         }
         std::memcpy(m_abyCodeBookHeader, header, sizeof(header));
         version = int32_t(LoadLe32(header));
-        CTerrainMaterialRiri::Instance()->m_nCodeBookFileVersion = version;
+        m_nCodeBookVersion = version;
         headerSize = ARCHIVE_CODEBOOK_HEADER_SIZE;
     } else {
         uint8_t word[4];
@@ -562,10 +576,8 @@ int CArchiveManager::Save(int code, const char16_t* name, const ArchiveCallback&
     archive.m_strName = name ? name : u"";
     if (code == ARCHIVE_CODEBOOK) {
         // The held version advances by one; the file gets at least 5000.
-        CTerrainMaterialRiri* terrain = CTerrainMaterialRiri::Instance();
-        terrain->m_nCodeBookFileVersion += 1;
-        StoreLe32(m_abyCodeBookHeader,
-                  uint32_t(std::max(terrain->m_nCodeBookFileVersion, ARCHIVE_COMPRESSED_VERSION)));
+        m_nCodeBookVersion += 1;
+        StoreLe32(m_abyCodeBookHeader, uint32_t(std::max(m_nCodeBookVersion, ARCHIVE_COMPRESSED_VERSION)));
         if (std::fwrite(m_abyCodeBookHeader, 1, sizeof(m_abyCodeBookHeader), file) != sizeof(m_abyCodeBookHeader)) {
             std::fclose(file);
             return -1;

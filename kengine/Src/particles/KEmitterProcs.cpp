@@ -8,7 +8,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "engine/EngineManagers.h"
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"

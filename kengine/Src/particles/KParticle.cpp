@@ -11,7 +11,7 @@ IMPLEMENT_KRUNTIME_CLASS(KSparkEmitter, KEmitter, 1)
 IMPLEMENT_KRUNTIME_CLASS(KBeamEmitter, KEmitter, 1)
 IMPLEMENT_KRUNTIME_CLASS(KTrackEmitter, KEmitter, 1)
 IMPLEMENT_KRUNTIME_CLASS(KParticle, KResource, 0)
-IMPLEMENT_KRUNTIME_CLASS(KParticleProperity, KProperityBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KParticleProperity, KResourceProperityBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KParticleColorScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KParticleRevolutionScale, KObject, 0)
 IMPLEMENT_KRUNTIME_CLASS(KParticleRotationScale, KObject, 0)
@@ -471,32 +471,6 @@ bool KParticle::IsLoopParticleType() const {
 // ---- KParticleProperity ---------------------------------------------------------------
 
 void KParticleProperity::class_PropertiesSetup() {}
-
-void KParticleProperity::Init() {
-    K_GUARD_BEGIN
-    KProperityBase::Init();
-    m_strFullPkgName = kNullResourceName;
-    K_GUARD_END(u"KParticleProperity::Init")
-}
-
-void KParticleProperity::Destroy() {
-    K_GUARD_BEGIN
-    KProperityBase::Destroy();
-    K_GUARD_END(u"KParticleProperity::Destroy")
-}
-
-void KParticleProperity::SetFullPkgName(const KBasicString& fullName) {
-    K_GUARD_BEGIN
-    KProperityBase::SetFullPkgName(fullName);
-    m_strFullPkgName = fullName;
-    K_GUARD_END(u"KParticleProperity::SetFullPkgName")
-}
-
-KParticle* KParticleProperity::DirectGetResource() {
-    K_GUARD_BEGIN
-    return dynamic_cast<KParticle*>(DirectGetResourceBase());
-    K_GUARD_END(u"KParticleProperity::DirectGetResource")
-}
 
 // ---- ranges ---------------------------------------------------------------------------
 

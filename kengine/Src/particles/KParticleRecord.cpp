@@ -5,7 +5,6 @@
 #include "engine/KEngine.h"
 #include "particles/KParticle.h"
 #include "resources/KRecordReader.h"
-#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -168,7 +167,9 @@ KEmitter* CreateEmitter(const KBasicString& tag) {
 // fixed fields around the two names.
 constexpr int64_t kMinEmitterBytes = kMinRecordStringBytes + 7 * 4 + 20 + 2 * kMinRecordStringBytes;
 
-KResource* ReadParticle(KRecordReader& r, KObject*& created) {
+}  // namespace
+
+KResource* KParticle::ReadRecord(KRecordReader& r, KObject*& created) {
     KParticle* particle = CreateRecordObject<KParticle>(created);
     if (!particle) return nullptr;
     int32_t emitters = 0;
@@ -200,11 +201,4 @@ KResource* ReadParticle(KRecordReader& r, KObject*& created) {
         particle->m_vecpParticleEmitters.PushBack(emitter);
     }
     return particle;
-}
-
-}  // namespace
-
-int CResourceManager::OpenEmitterCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
-    return RunRecordReader(u"CResourceManager::OpenEmitterCallBackForResourceRiri", archive, outResource,
-                           &ReadParticle);
 }

@@ -5,9 +5,8 @@
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "core/LogManager.h"
-#include "resources/ResourceManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KMaterialProperity, KProperityBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMaterialProperity, KResourceProperityBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KMaterial, KResource, 0)
 IMPLEMENT_KRUNTIME_CLASS(KBitmapMaterial, KMaterial, 0)
 IMPLEMENT_KRUNTIME_CLASS(KAxisShiftRate, KObject, 0)
@@ -75,42 +74,8 @@ int MaterialChainIsAlpha(KMaterialProperity* link) {
 
 void KMaterialProperity::class_PropertiesSetup() {
     K_GUARD_BEGIN
-    K_PROPERTY_REF(KMaterialProperity, m_strMaterialProp, CLASSVAR_MATERIALREF, u"Material",
-                   &KMaterialProperity::CallBackFunction);
+    RegisterNameProperty(u"m_strMaterialProp", CLASSVAR_MATERIALREF, u"Material");
     K_GUARD_END(u"KMaterialProperity::class_PropertiesSetup")
-}
-
-void KMaterialProperity::Init() {
-    K_GUARD_BEGIN
-    KProperityBase::Init();
-    m_strMaterialProp = m_ResName.m_strFullName;
-    K_GUARD_END(u"KMaterialProperity::Init")
-}
-
-void KMaterialProperity::Destroy() {
-    K_GUARD_BEGIN
-    KProperityBase::Destroy();
-    K_GUARD_END(u"KMaterialProperity::Destroy")
-}
-
-void KMaterialProperity::Digest() {
-    K_GUARD_BEGIN
-    KProperityBase::Digest();
-    m_ResName.SetResName(m_strMaterialProp);
-    K_GUARD_END(u"KMaterialProperity::Digest")
-}
-
-void KMaterialProperity::SetFullPkgName(const KBasicString& fullName) {
-    K_GUARD_BEGIN
-    KProperityBase::SetFullPkgName(fullName);
-    m_strMaterialProp = m_ResName.m_strFullName;
-    K_GUARD_END(u"KMaterialProperity::SetFullPkgName")
-}
-
-void KMaterialProperity::CallBackFunction(KObject* property) {
-    K_GUARD_BEGIN
-    if (property) static_cast<KMaterialProperity*>(property)->Digest();
-    K_GUARD_END(u"KMaterialProperity::CallBackFunction")
 }
 
 bool KMaterialProperity::IsStaleTexture(KResource* resource) {
@@ -119,37 +84,9 @@ bool KMaterialProperity::IsStaleTexture(KResource* resource) {
     return texture->m_nTextureHandle == -1 && texture->m_pMipmap == nullptr;
 }
 
-void KMaterialProperity::DropStaleTexture() {
-    const KBasicString package = m_ResName.m_strPkgName;
-    const KBasicString object = m_ResName.m_strObjName;
-    ReleaseResource();
-    // Succeeds only when nobody else holds the texture; the catalogue keeps
-    // its entry, so the next load reads it anew from its package.
-    if (CResourceManager::Exists())
-        CResourceManager::Instance()->UnloadResource(package, object, eResKind_Material, 0);
-}
-
-KMaterial* KMaterialProperity::GetResource() {
-    K_GUARD_BEGIN
-    KResource* resource = GetResourceBase();
-    if (resource && IsStaleTexture(resource)) {
-        DropStaleTexture();
-        return DirectGetResource();
-    }
-    return dynamic_cast<KMaterial*>(resource);
-    K_GUARD_END(u"KMaterialProperity::GetResource")
-}
-
 KMaterial* KMaterialProperity::DirectGetResource(int chainDepth) {
     K_GUARD_BEGIN
-    KResource* resource = DirectGetResourceBase();
-    if (!resource) return nullptr;
-    if (IsStaleTexture(resource)) {
-        DropStaleTexture();
-        resource = DirectGetResourceBase();
-        if (!resource) return nullptr;
-    }
-    KMaterial* material = dynamic_cast<KMaterial*>(resource);
+    KMaterial* material = KResourceProperity::DirectGetResource();
     if (!material) return nullptr;
     if (chainDepth >= kMaxMaterialChainDepth) {
         LogChainTooDeep(m_ResName.m_strFullName);

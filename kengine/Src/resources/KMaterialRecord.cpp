@@ -10,7 +10,6 @@
 #include "resources/KRecordReader.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
-#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -150,7 +149,9 @@ const struct {
     {eClassKind_Rhythm, &CreateAndRead<KRhythm, &ReadRhythm>},
 };
 
-KResource* ReadMaterial(KRecordReader& r, KObject*& created) {
+}  // namespace
+
+KResource* KMaterial::ReadRecord(KRecordReader& r, KObject*& created) {
     uint32_t classCode = 0;
     if (!r.U32(classCode)) return nullptr;
     for (const auto& entry : kMaterialClasses) {
@@ -162,11 +163,4 @@ KResource* ReadMaterial(KRecordReader& r, KObject*& created) {
     KBasicString why;
     why.sprintf(u"material class code %u", classCode);
     return r.Fail(why), nullptr;
-}
-
-}  // namespace
-
-int CResourceManager::OpenMaterialCallBackForResourceRiri(CKArchive* archive, KResource** outResource) {
-    return RunRecordReader(u"CResourceManager::OpenMaterialCallBackForResourceRiri", archive, outResource,
-                           &ReadMaterial);
 }

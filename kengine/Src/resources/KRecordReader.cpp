@@ -19,8 +19,8 @@ KByteReader BlockReader(const CKArchive* archive) {
 
 }  // namespace
 
-KRecordReader::KRecordReader(CKArchive* archive, const char16_t* callbackName)
-    : m_pArchive(archive), m_pszCallback(callbackName), m_Reader(BlockReader(archive)) {}
+KRecordReader::KRecordReader(CKArchive* archive, const char16_t* readerName)
+    : m_pArchive(archive), m_pszReaderName(readerName), m_Reader(BlockReader(archive)) {}
 
 KRecordReader::~KRecordReader() {
     if (m_pArchive && m_Reader.Size() != 0) m_pArchive->m_nBlockPos += int32_t(m_Reader.Position());
@@ -107,7 +107,7 @@ bool KRecordReader::Fail(const char16_t* reason) {
     if (!m_bFailed) {
         m_bFailed = true;
         const KBasicString name = m_pArchive ? m_pArchive->GetName() : KBasicString();
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s: %s refused: %s\n", m_pszCallback, name,
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s: %s refused: %s\n", m_pszReaderName, name,
                                             reason);
     }
     return false;
@@ -128,14 +128,14 @@ void DiscardQuietly(KObject* object) {
 
 }  // namespace
 
-int RunRecordReader(const char16_t* callbackName, CKArchive* archive, KResource** outResource,
-                    RecordReadFunction read) {
+int RunRecordReader(const SRecordReader& reader, CKArchive* archive, KResource** outResource) {
     if (outResource) *outResource = nullptr;
     KObject* created = nullptr;
+    const char16_t* name = reader.m_pszName ? reader.m_pszName : u"RunRecordReader";
     try {
-        if (!archive) return -1;
-        KRecordReader reader(archive, callbackName);
-        KResource* resource = read(reader, created);
+        if (!archive || !reader.m_pfnRead) return -1;
+        KRecordReader record(archive, name);
+        KResource* resource = reader.m_pfnRead(record, created);
         if (!resource) {
             DiscardRecordObject(created);
             return -1;
@@ -144,11 +144,11 @@ int RunRecordReader(const char16_t* callbackName, CKArchive* archive, KResource*
         return 0;
     } catch (const char16_t* caught) {
         DiscardQuietly(created);
-        AppendExceptionHistory(caught, callbackName);
+        AppendExceptionHistory(caught, name);
         throw static_cast<const char16_t*>(nullptr);
     } catch (...) {
         DiscardQuietly(created);
-        AppendExceptionHistory(u"Unexpected Exception!", callbackName);
+        AppendExceptionHistory(u"Unexpected Exception!", name);
         throw static_cast<const char16_t*>(nullptr);
     }
 }

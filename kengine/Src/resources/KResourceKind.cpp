@@ -7,18 +7,18 @@
 #include "files/Archive.h"
 #include "particles/KParticle.h"
 #include "resources/KMaterial.h"
-#include "resources/ResourceManager.h"
+#include "resources/KRecordReader.h"
 
 // clang-format off
 constexpr SResourceKindDescriptor g_aResourceKinds[kResourceKindCount] = {
-    // kind                  name                  archive code          folder       extension class                             record reader                                              accounted
-    {eResKind_Material,     u"material",           ARCHIVE_TEXTURE,      u"Textures", u".kwtx", KRUNTIME_CLASS(KMaterial),          &CResourceManager::OpenMaterialCallBackForResourceRiri,   true},
-    {eResKind_SkeletalMesh, u"skeletal mesh",      ARCHIVE_SKELETALMESH, u"Skeletal", u".kwsk", KRUNTIME_CLASS(KSkeletalMesh),      &CResourceManager::OpenSkeletalCallBackForResourceRiri,   true},
-    {eResKind_SkeletalAnim, u"skeletal animation", ARCHIVE_ANIMATION,    u"Skeletal", u".kwan", KRUNTIME_CLASS(KSkeletalAnimation), &CResourceManager::OpenAnimationCallBackForResourceRiri,  true},
-    {eResKind_StaticMesh,   u"static mesh",        ARCHIVE_STATICMESH,   u"Mesh",     u".kwsm", KRUNTIME_CLASS(KStaticMesh),        &CResourceManager::OpenStaticMeshCallBackForResourceRiri, true},
-    {eResKind_AnimMesh,     u"animated mesh",      ARCHIVE_ANIMATEDMESH, u"Mesh",     u".kwam", KRUNTIME_CLASS(KAnimMesh),          &CResourceManager::OpenAnimMeshCallBackForResourceRiri,   true},
-    {eResKind_Emitter,      u"emitter package",    ARCHIVE_EMITTER,      u"Emitter",  u".kwea", KRUNTIME_CLASS(KParticle),          &CResourceManager::OpenEmitterCallBackForResourceRiri,    false},
-    {eResKind_Sound,        u"sound",              ARCHIVE_SOUND,        u"Sounds",   u".kwsu", KRUNTIME_CLASS(KAudio),             &CResourceManager::OpenSoundCallBackForResourceRiri,      true},
+    // kind                  name                  archive code          folder       extension class                             record reader                                  accounted
+    {eResKind_Material,     u"material",           ARCHIVE_TEXTURE,      u"Textures", u".kwtx", KRUNTIME_CLASS(KMaterial),          KRECORD_READER(KMaterial::ReadRecord),          true},
+    {eResKind_SkeletalMesh, u"skeletal mesh",      ARCHIVE_SKELETALMESH, u"Skeletal", u".kwsk", KRUNTIME_CLASS(KSkeletalMesh),      KRECORD_READER(KSkeletalMesh::ReadRecord),      true},
+    {eResKind_SkeletalAnim, u"skeletal animation", ARCHIVE_ANIMATION,    u"Skeletal", u".kwan", KRUNTIME_CLASS(KSkeletalAnimation), KRECORD_READER(KSkeletalAnimation::ReadRecord), true},
+    {eResKind_StaticMesh,   u"static mesh",        ARCHIVE_STATICMESH,   u"Mesh",     u".kwsm", KRUNTIME_CLASS(KStaticMesh),        KRECORD_READER(KStaticMesh::ReadRecord),        true},
+    {eResKind_AnimMesh,     u"animated mesh",      ARCHIVE_ANIMATEDMESH, u"Mesh",     u".kwam", KRUNTIME_CLASS(KAnimMesh),          KRECORD_READER(KAnimMesh::ReadRecord),          true},
+    {eResKind_Emitter,      u"emitter package",    ARCHIVE_EMITTER,      u"Emitter",  u".kwea", KRUNTIME_CLASS(KParticle),          KRECORD_READER(KParticle::ReadRecord),          false},
+    {eResKind_Sound,        u"sound",              ARCHIVE_SOUND,        u"Sounds",   u".kwsu", KRUNTIME_CLASS(KAudio),             KRECORD_READER(KAudio::ReadRecord),             true},
 };
 // clang-format on
 
@@ -28,4 +28,43 @@ static_assert(
             if (g_aResourceKinds[kind].m_nKind != kind) return false;
         return true;
     }(),
-    "row i describes kind i");
+    "row i describes kind i (a kind without its row leaves a row of zeros)");
+static_assert(
+    [] {
+        for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
+            const int code = g_aResourceKinds[kind].m_nArchiveCode;
+            if (code < 0 || code == ARCHIVE_SCENE || code == ARCHIVE_CODEBOOK || code == ARCHIVE_FULLPATH) return false;
+            for (uint32_t other = 0; other < kind; ++other)
+                if (g_aResourceKinds[other].m_nArchiveCode == code) return false;
+        }
+        return true;
+    }(),
+    "every kind has an archive code of its own, none of the archive layer's own codes");
+
+int ReadResourceRecord(uint32_t kind, CKArchive* archive, KResource** outResource) {
+    const SResourceKindDescriptor* row = GetResourceKindDescriptor(kind);
+    if (!row) {
+        if (outResource) *outResource = nullptr;
+        return -1;
+    }
+    return RunRecordReader(row->m_Reader, archive, outResource);
+}
+
+namespace {
+
+// The archive layer opens a kind's packages by its archive code and finds
+// their folder and extension here.
+bool FindResourceKindPackages(int code, SArchivePlace& place) {
+    for (const SResourceKindDescriptor& row : g_aResourceKinds) {
+        if (row.m_nArchiveCode != code) continue;
+        place.m_pszFolder = row.m_pszFolder;
+        place.m_pszExtension = row.m_pszExtension;
+        return true;
+    }
+    return false;
+}
+
+[[maybe_unused]] const bool s_bResourceKindPackagesLocated =
+    (CArchiveManager::SetPackageLocator(&FindResourceKindPackages), true);
+
+}  // namespace

@@ -4,7 +4,7 @@
 #include "resources/ResourceManager.h"
 
 #include "core/KException.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
 
 namespace {
@@ -21,8 +21,8 @@ void UpperCaseAscii(KBasicString& text) {
 
 // --- CResourceKindInfo ---------------------------------------------------------------
 
-CResourceKindInfo::CResourceKindInfo(int32_t kind, ResourceOpenCallBack callBack)
-    : m_nKind(kind), m_pZeroRefHead(new KResource()), m_pfnOpenCallBack(callBack) {}
+CResourceKindInfo::CResourceKindInfo(int32_t kind, const SRecordReader& reader)
+    : m_nKind(kind), m_pZeroRefHead(new KResource()), m_Reader(reader) {}
 
 CResourceKindInfo::~CResourceKindInfo() { delete m_pZeroRefHead; }
 
@@ -168,7 +168,7 @@ int CResourceManager::Init() {
     // The locks are members and exist with the object; the decompression
     // lock is the archive layer's process-wide one.
     if (m_vecResourceKindInfo.Count() != 0) return 0;  // already initialised
-    for (const SResourceKindDescriptor& row : g_aResourceKinds) AddResourceKindInfo(row.m_nKind, row.m_pfnReadRecord);
+    for (const SResourceKindDescriptor& row : g_aResourceKinds) AddResourceKindInfo(row.m_nKind, row.m_Reader);
     for (uint32_t kind = 0; kind < kResourceKindCount; ++kind) {
         m_apPackageCatalog[kind] = new CPackageCatalog();
         m_apDefaultResName[kind] = new SDefaultResName();
@@ -183,18 +183,18 @@ int CResourceManager::Init() {
     K_GUARD_END(u"CResourceManager::Init")
 }
 
-int CResourceManager::AddResourceKindInfo(uint32_t kind, ResourceOpenCallBack callBack) {
+int CResourceManager::AddResourceKindInfo(uint32_t kind, const SRecordReader& reader) {
     K_GUARD_BEGIN
-    m_vecResourceKindInfo.PushBack(new CResourceKindInfo(int32_t(kind), callBack));
+    m_vecResourceKindInfo.PushBack(new CResourceKindInfo(int32_t(kind), reader));
     return 0;
     K_GUARD_END(u"CResourceManager::AddResourceKindInfo")
 }
 
-ResourceOpenCallBack CResourceManager::SetOpenCallBack(uint32_t kind, ResourceOpenCallBack callBack) {
+SRecordReader CResourceManager::SetRecordReader(uint32_t kind, const SRecordReader& reader) {
     CResourceKindInfo* info = GetResourceKindInfo(kind);
-    if (!info) return nullptr;
-    ResourceOpenCallBack previous = info->m_pfnOpenCallBack;
-    info->m_pfnOpenCallBack = callBack;
+    if (!info) return SRecordReader();
+    const SRecordReader previous = info->m_Reader;
+    info->m_Reader = reader;
     return previous;
 }
 

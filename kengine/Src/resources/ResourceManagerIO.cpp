@@ -6,8 +6,9 @@
 
 #include "core/KException.h"
 #include "resources/KMaterial.h"
+#include "resources/KRecordReader.h"
 #include "particles/KParticle.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "files/KSystemConfig.h"
 #include "core/LogManager.h"
 #include "resources/ResourceManager.h"
@@ -355,7 +356,7 @@ void CResourceManager::DigestResult(SResourceResultInfo& result) {
     result.m_pBlock = nullptr;
 
     KResource* resource = nullptr;
-    const int built = info->m_pfnOpenCallBack ? info->m_pfnOpenCallBack(&archive, &resource) : -1;
+    const int built = RunRecordReader(info->m_Reader, &archive, &resource);
     if (built == 0 && resource) {
         if (table->AddResourceObject(id, resource) == 0) {
             table->ClearLoadFailed(fullName);

@@ -16,7 +16,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "files/Archive.h"
 #include "particles/KEmitterActor.h"
 #include "scene/KLevel.h"

@@ -8,7 +8,7 @@
 #include "actors/KMeshActor.h"
 #include "core/ClassPropertiesRiri.h"
 #include "engine/KEngine.h"
-#include "core/KProperties.h"
+#include "resources/KResourceProperity.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"

@@ -123,6 +123,8 @@ int CTerrainMaterialRiri::OpenMaterialCodeBook(const KBasicString& name) {
 int CTerrainMaterialRiri::OpenMaterialCodeBookCallBack(CKArchive* archive) {
     K_GUARD_BEGIN
     if (!archive) return -1;
+    // The archive carries the header's version word.
+    m_nCodeBookFileVersion = archive->m_nVersion;
     if (archive->ReadBlock() != 0) return TerrainMaterialRefuse(archive, u"the body cannot be read");
     KBasicString text;
     if (archive->KWStringLoadChecked(text) != 0 || !(text == u"KMATCODEBOOKTAG"))

@@ -22,6 +22,7 @@
 #include "resources/KResource.h"
 #include "core/KVector.h"
 
+class KRecordReader;
 class KMaterialProperity;
 
 // A box: two opposite corners (in either order) and two values the package
@@ -181,6 +182,9 @@ class KStaticMesh : public KMesh {
 public:
     void class_PropertiesSetup() override;
     uint32_t GetResourceKind() override { return eResKind_StaticMesh; }
+    // The record reader of this kind (its row in resources/KResourceKind.h):
+    // the object a package block holds, or null when the record is refused.
+    static KResource* ReadRecord(KRecordReader& reader, KObject*& created);
     // Sections, 16-bit indices and one interleaved vertex stream of 44 bytes
     // (56 with the tangent format).
     void BuildMesh() override;
@@ -199,6 +203,9 @@ public:
 
     void class_PropertiesSetup() override;
     uint32_t GetResourceKind() override { return eResKind_AnimMesh; }
+    // The record reader of this kind (its row in resources/KResourceKind.h):
+    // the object a package block holds, or null when the record is refused.
+    static KResource* ReadRecord(KRecordReader& reader, KObject*& created);
     // (12 x vertex count + 4) x key frames, plus the mesh's own.
     uint32_t ComputeResourceSize() override;
     void Destroy() override;

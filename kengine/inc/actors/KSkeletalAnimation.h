@@ -19,6 +19,8 @@
 #include "resources/KResource.h"
 #include "core/KVector.h"
 
+class KRecordReader;
+
 // A bone of the animation: its name and a value carried with it.
 struct SAnimBone {
     KBasicString m_strName;
@@ -121,6 +123,9 @@ public:
 
     void class_PropertiesSetup() override;
     uint32_t GetResourceKind() override { return eResKind_SkeletalAnim; }
+    // The record reader of this kind (its row in resources/KResourceKind.h):
+    // the object a package block holds, or null when the record is refused.
+    static KResource* ReadRecord(KRecordReader& reader, KObject*& created);
     // Per bone 2 x (name with terminator) + 4; per motion 2 x name + 10, per
     // track 16 x rotations + 12 x positions + 4 x key times, per hit frame
     // 2 x sound name + 6, per after-image 2 x (bone + material names) + 37.

@@ -21,6 +21,7 @@
 #include "resources/KResource.h"
 #include "core/KVector.h"
 
+class KRecordReader;
 class KSkeletalMeshActor;
 
 // The renderer's fixed tables the skinning stream indexes.
@@ -134,6 +135,9 @@ public:
 
     void class_PropertiesSetup() override;
     uint32_t GetResourceKind() override { return eResKind_SkeletalMesh; }
+    // The record reader of this kind (its row in resources/KResourceKind.h):
+    // the object a package block holds, or null when the record is refused.
+    static KResource* ReadRecord(KRecordReader& reader, KObject*& created);
     // Bones (2 x name length with terminator + 32 each), 48 per bind frame,
     // and per level 24 per point, 12 per wedge, 20 per face, 8 per influence,
     // 2 per index, 24 per batch and 4 per stream word.

@@ -3,9 +3,9 @@
 //
 // KSkelMaterialProperity, KSkelMeshProperity and KSkelAnimProperity name a
 // material (resource kind 0), a skeletal mesh (1) and a skeletal animation
-// (2) the way every resource property names its resource (KProperities.h):
-// by PACKAGE.OBJECT, resolved asynchronously (GetResource) or at once
-// (DirectGetResource). The material's synchronous access also loads the
+// (2) the way every resource reference names its resource
+// (resources/KResourceProperity.h): by PACKAGE.OBJECT, resolved
+// asynchronously (GetResource) or at once (DirectGetResource). The material's synchronous access also loads the
 // material's sub-materials and, for a material that does not load, answers
 // the common fallback material "SYS.005" (CCommonResource; null until it has
 // been delivered).
@@ -20,91 +20,39 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "core/KProperties.h"
 #include "core/KVector.h"
+#include "resources/KResourceProperity.h"
 
 class KMaterial;
 class KParticleInfo;
 class KSkeletalAnimation;
 class KSkeletalMesh;
 
-class KSkelMaterialProperity : public KProperityBase {
+// Names a material (resource kind 0); its editable name is
+// "m_strMaterialProp" in the property lists.
+class KSkelMaterialProperity : public KResourceProperity<KMaterial, eResKind_Material> {
     DECLARE_KRUNTIME_CLASS(KSkelMaterialProperity)
 public:
-    KSkelMaterialProperity() = default;
-    ~KSkelMaterialProperity() noexcept(false) override = default;
-
     void class_PropertiesSetup() override;
-    // The base's set-up; the name copy holds the null name.
-    void Init() override;
-    void Destroy() override;
-    uint32_t GetResourceKind() override { return eResKind_Material; }
-    // The base's digest, then the name is taken from m_strMaterialProp.
-    void Digest() override;
-    void SetFullPkgName(const KBasicString& fullName);
-    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
-    // The change hook of m_strMaterialProp: digests the property.
-    static void CallBackFunction(KObject* property);
-
-    // The material, asynchronously (null while it loads).
-    KMaterial* GetResource();
     // The material loaded at once with its sub-materials; for a name that
     // does not load, the "SYS.005" fallback (null until delivered).
     KMaterial* DirectGetResource();
-
-    KBasicString m_strMaterialProp;  // the editable copy of the full name
 };
 
-class KSkelMeshProperity : public KProperityBase {
+// Names a skeletal mesh (resource kind 1); its editable name is
+// "m_strSkelMeshProp" in the property lists.
+class KSkelMeshProperity : public KResourceProperity<KSkeletalMesh, eResKind_SkeletalMesh> {
     DECLARE_KRUNTIME_CLASS(KSkelMeshProperity)
 public:
-    KSkelMeshProperity() = default;
-    ~KSkelMeshProperity() noexcept(false) override = default;
-
     void class_PropertiesSetup() override;
-    // The base's set-up; the name copy holds the null name.
-    void Init() override;
-    void Destroy() override;
-    uint32_t GetResourceKind() override { return eResKind_SkeletalMesh; }
-    // The base's digest, then the name is taken from m_strSkelMeshProp.
-    void Digest() override;
-    void SetFullPkgName(const KBasicString& fullName);
-    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
-    // The change hook of m_strSkelMeshProp: digests the property.
-    static void CallBackFunction(KObject* property);
-
-    // The mesh, asynchronously (null while it loads) / synchronously; null
-    // when the name does not resolve to a skeletal mesh.
-    KSkeletalMesh* GetResource();
-    KSkeletalMesh* DirectGetResource();
-
-    KBasicString m_strSkelMeshProp;  // the editable copy of the full name
 };
 
-// Names a skeletal animation (resource kind 2).
-class KSkelAnimProperity : public KProperityBase {
+// Names a skeletal animation (resource kind 2); its editable name is
+// "m_strSkelAnimProp" in the property lists.
+class KSkelAnimProperity : public KResourceProperity<KSkeletalAnimation, eResKind_SkeletalAnim> {
     DECLARE_KRUNTIME_CLASS(KSkelAnimProperity)
 public:
-    KSkelAnimProperity() = default;
-    ~KSkelAnimProperity() noexcept(false) override = default;
-
     void class_PropertiesSetup() override;
-    // The base's set-up; the name copy holds the null name.
-    void Init() override;
-    void Destroy() override;
-    uint32_t GetResourceKind() override { return eResKind_SkeletalAnim; }
-    // The base's digest, then the name is taken from m_strSkelAnimProp.
-    void Digest() override;
-    void SetFullPkgName(const KBasicString& fullName);
-    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
-    // The change hook of m_strSkelAnimProp: digests the property.
-    static void CallBackFunction(KObject* property);
-
-    // The animation, asynchronously (null while it loads) / synchronously.
-    KSkeletalAnimation* GetResource();
-    KSkeletalAnimation* DirectGetResource();
-
-    KBasicString m_strSkelAnimProp;  // the editable copy of the full name
 };
 
 class KSkeletalMeshSection : public KObject {

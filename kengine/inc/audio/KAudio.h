@@ -7,8 +7,10 @@
 
 #include "audio/KSoundInterface.h"
 #include "core/KBasicString.h"
-#include "core/KProperties.h"
 #include "resources/KResource.h"
+#include "resources/KResourceProperity.h"
+
+class KRecordReader;
 
 // The sound parameter block (28 bytes in level files).
 struct SAudioInfo {
@@ -30,6 +32,9 @@ public:
     void class_PropertiesSetup() override;
     uint32_t ComputeResourceSize() override { return 0; }
     uint32_t GetResourceKind() override { return eResKind_Sound; }
+    // The record reader of this kind (its row in resources/KResourceKind.h):
+    // the object a package block holds, or null when the record is refused.
+    static KResource* ReadRecord(KRecordReader& reader, KObject*& created);
 
     uint32_t m_dwDataSize = 0;   // bytes of sample data
     // m_dwDataSize bytes: inside m_pDataBlock when that is set (the package
@@ -42,18 +47,9 @@ public:
     SAudioInfo m_oAudioInfo;
 };
 
-class KAudioProperity : public KProperityBase {
+// The reference that names a sound.
+class KAudioProperity : public KResourceProperity<KAudio, eResKind_Sound> {
     DECLARE_KRUNTIME_CLASS(KAudioProperity)
 public:
-    KAudioProperity() = default;
-    ~KAudioProperity() noexcept(false) override = default;
-
     void class_PropertiesSetup() override;
-    void Init() override;
-    void Destroy() override;
-    uint32_t GetResourceKind() override { return eResKind_Sound; }
-    // KProperityBase::Digest, then the name is set from m_strAudioProp.
-    void Digest() override;
-
-    KBasicString m_strAudioProp;  // the full resource name
 };

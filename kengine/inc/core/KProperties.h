@@ -1,33 +1,26 @@
 #pragma once
-// Resource references ("properties") and their registry.
+// Properties: the small runtime-class objects through which code holds
+// something another layer owns and shares, and their registry.
 //
-// Code that uses a resource never keeps a bare KResource pointer: it holds a
-// property, a small runtime-class object that stores the resource's name,
-// asks the resource manager for it when needed, keeps exactly one reference
-// while it has it and drops it when the name changes, when it is digested or
-// destroyed. KProperityBase is the base of all of them; the mesh references
-// are here, the material reference (KMaterialProperity) lives with the
-// materials, and the skeletal, particle and sound references with their
-// resources; all follow the same pattern with their own kind.
-//
-// States: unnamed ("NONE.NONE": every query null, the manager is never
-// asked), named without a reference (id -1), holding (resource and id set),
-// failed (every query null until ReleaseResource, Digest or a new name).
+// The resource references (resources/KResourceProperity.h) are the
+// properties: each holds one counted reference to a loaded resource, by
+// name. KProperityBase is what this layer knows of them: a property is
+// listed with CPropertyManager from Init to Destroy, and drops what it holds
+// with ReleaseResource, which Destroy runs and which the object system runs
+// on every live property before it destroys any object at shutdown, so that
+// nothing is destroyed while a property still counts on it.
 //
 // CPropertyManager lists every live property; the renderer's release of all
-// device objects (device loss) makes every texture and static-mesh property
-// drop its resource through it.
+// device objects (device loss) asks each to drop what holds device objects.
 //
 // Main thread only.
 #include <cstdint>
 
-#include "core/KBasicString.h"
 #include "core/KHashMap.h"
 #include "core/KObject.h"
 #include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "resources/KResource.h"
 
 class KProperityBase : public KObject {
     DECLARE_KRUNTIME_CLASS(KProperityBase)
@@ -36,93 +29,20 @@ public:
     ~KProperityBase() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
-    // Unregisters, drops the reference, then KObject::Destroy.
+    // Unregisters, drops what is held, then KObject::Destroy.
     void Destroy() override;
-    // Null name "NONE.NONE", id -1, registered with CPropertyManager.
+    // KObject::Init, then registered with CPropertyManager.
     void Init() override;
 
-    // The kind the property names (KProperityBase: eResKind_None).
-    virtual uint32_t GetResourceKind();
-    // Drops the held reference; clears the failed flag and the id.
+    // Drops what the property holds (KProperityBase: nothing).
     virtual void ReleaseResource();
-    // Applies a changed name (base: ReleaseResource).
-    virtual void Digest();
+    // The device-loss pass: drops what holds device objects (KProperityBase:
+    // nothing).
+    virtual void ReleaseDeviceResource();
 
-    // Drops the reference, then names the property "PACKAGE.OBJECT".
-    void SetFullPkgName(const KBasicString& fullName);
-    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
-
-    // Asynchronous access: the resource, or null while its load runs (the
-    // request is queued once), for the null name and after a failure.
-    KResource* GetResourceBase();
-    // Synchronous access: the resource loaded at once, or null.
-    KResource* DirectGetResourceBase();
-
-    KBasicString GetFullName() const { return m_ResName.m_strFullName; }
-    KBasicString GetPkgName() const { return m_ResName.m_strPkgName; }
-    KBasicString GetObjName() const { return m_ResName.m_strObjName; }
-    KResource* GetHeldResource() const { return m_pResource; }
-    bool IsFailed() const { return m_bFailed != 0; }
     uint64_t GetRegistrationKey() const { return m_qwRegKey; }
 
-    SResourceName m_ResName;
-    KResource* m_pResource = nullptr;  // held while a reference is taken
-    int32_t m_bFailed = 0;
-    uint64_t m_qwRegKey = 0;           // CPropertyManager key; 0 while not registered
-};
-
-// What mesh references and the manager need of mesh resources. The mesh
-// classes fill these in when they register (the mesh layer sits above this
-// one); while a hook is null the answer is "not stale" / nothing.
-struct SMeshResourceHooks {
-    // Static mesh whose device data were released and that cannot draw
-    // (vertex-layout flag 0 or 1, no device index buffer, no built indices).
-    bool (*pfnIsStale)(KResource* mesh) = nullptr;
-    // KMesh::BuildMesh (after a change of vertex format).
-    void (*pfnBuildMesh)(KResource* mesh) = nullptr;
-    // Appends the non-empty material names of the mesh's material list, in order.
-    void (*pfnGetMaterialNames)(KResource* mesh, KVector<KBasicString>& outNames) = nullptr;
-};
-SMeshResourceHooks& GetMeshResourceHooks();
-
-class KMeshProperity : public KProperityBase {
-    DECLARE_KRUNTIME_CLASS(KMeshProperity)
-public:
-    KMeshProperity() = default;
-    ~KMeshProperity() noexcept(false) override = default;
-
-    void class_PropertiesSetup() override;
-    void Init() override;
-    void Destroy() override;
-    // KProperityBase::Digest, then the name is set from m_strMeshProp (how an
-    // edit through the property system takes effect).
-    void Digest() override;
-
-    void SetFullPkgName(const KBasicString& fullName);
-    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
-    // The change callback of m_strMeshProp: digests the property.
-    static void CallBackFunction(KObject* property);
-
-    // The mesh, asynchronously / synchronously. A stale static mesh that only
-    // this property holds is unloaded and read again from its package.
-    KResource* GetResource();
-    KResource* DirectGetResource();
-
-    KBasicString m_strMeshProp;  // the editable copy of the full name
-};
-
-class KStaticMeshProperity : public KMeshProperity {
-    DECLARE_KRUNTIME_CLASS(KStaticMeshProperity)
-public:
-    void class_PropertiesSetup() override;
-    uint32_t GetResourceKind() override { return eResKind_StaticMesh; }
-};
-
-class KAnimMeshProperity : public KMeshProperity {
-    DECLARE_KRUNTIME_CLASS(KAnimMeshProperity)
-public:
-    void class_PropertiesSetup() override;
-    uint32_t GetResourceKind() override { return eResKind_AnimMesh; }
+    uint64_t m_qwRegKey = 0;  // CPropertyManager key; 0 while not registered
 };
 
 // The registry of live properties. It does not own them.
@@ -142,8 +62,9 @@ public:
     void UnRegProperty(KProperityBase* property);
     // Removes a key's entry; nothing during a device-loss pass.
     void UnRegProperty(uint64_t key);
-    // The device-loss pass: every texture and static-mesh property drops its
-    // resource.
+    // The device-loss pass: every property drops what holds device objects
+    // (ReleaseDeviceResource; for the resource references, every texture and
+    // static mesh).
     void UnRegProperty();
 
     uint32_t GetPropertyCount() const { return m_Registry.Count(); }

@@ -8,10 +8,15 @@
 // store them as they are. CArchiveManager knows where each kind of archive
 // lives, opens it and runs a reader or writer callback over its one archive.
 //
+// Where a code's files live: the scene files and the code book are this
+// layer's own; the package codes of the resource kinds are the resource
+// layer's (their folder and extension stand in the kinds' rows,
+// resources/KResourceKind.h), which it installs with SetPackageLocator.
+//
 // File forms (little-endian):
-//   packages (codes 0-4, 6, 7): a 104-byte catalogue header (version at 0,
-//       entry count at 100), count records of 32 bytes (UTF-16 name in 24
-//       bytes, block size as stored, block offset), then the blocks
+//   packages (the codes of the resource kinds): a 104-byte catalogue header
+//       (version at 0, entry count at 100), count records of 32 bytes (UTF-16
+//       name in 24 bytes, block size as stored, block offset), then the blocks
 //   scene and full-path archives (5, 9): the version word, then the content
 //   code book (8): a 128-byte header whose first word is the version, then
 //       the content
@@ -39,19 +44,31 @@ constexpr int ARCHIVE_CATALOG_RECORD_SIZE = 32;
 constexpr int ARCHIVE_CATALOG_NAME_UNITS = 12;
 constexpr int ARCHIVE_CODEBOOK_HEADER_SIZE = 128;
 
-// Archive codes of CArchiveManager::GetFileHandle.
+// Archive codes of CArchiveManager::GetFileHandle. A package code names the
+// packages of one resource kind: ..\Archives\<folder>\<name><extension>, as
+// the kind's row says.
 enum EArchiveCode : int {
-    ARCHIVE_TEXTURE = 0,       // ..\Archives\Textures\<name>.kwtx
-    ARCHIVE_STATICMESH = 1,    // ..\Archives\Mesh\<name>.kwsm
-    ARCHIVE_ANIMATEDMESH = 2,  // ..\Archives\Mesh\<name>.kwam
-    ARCHIVE_SKELETALMESH = 3,  // ..\Archives\Skeletal\<name>.kwsk
-    ARCHIVE_SOUND = 4,         // ..\Archives\Sounds\<name>.kwsu
+    ARCHIVE_TEXTURE = 0,       // packages of materials
+    ARCHIVE_STATICMESH = 1,    // packages of static meshes
+    ARCHIVE_ANIMATEDMESH = 2,  // packages of vertex-animated meshes
+    ARCHIVE_SKELETALMESH = 3,  // packages of skeletal meshes
+    ARCHIVE_SOUND = 4,         // packages of sounds
     ARCHIVE_SCENE = 5,         // ..\Archives\Scenes\<name>.kwsc (the old file kept as .bak on saving)
-    ARCHIVE_ANIMATION = 6,     // ..\Archives\Skeletal\<name>.kwan
-    ARCHIVE_EMITTER = 7,       // ..\Archives\Emitter\<name>.kwea
+    ARCHIVE_ANIMATION = 6,     // packages of skeletal animations
+    ARCHIVE_EMITTER = 7,       // packages of particle packages
     ARCHIVE_CODEBOOK = 8,      // <code-book folder>TERRAIN.sav (old file kept as TERRAIN.bak)
     ARCHIVE_FULLPATH = 9,      // the name is the path
 };
+
+// Where the files of an archive code live: the folder below "..\Archives"
+// ("Textures") and the extension (".kwtx").
+struct SArchivePlace {
+    const char16_t* m_pszFolder = nullptr;
+    const char16_t* m_pszExtension = nullptr;
+};
+// Answers the place of a package code, or false for a code that names no
+// packages.
+using ArchivePackageLocator = bool (*)(int code, SArchivePlace& place);
 
 // One catalogue record as stored (32 bytes).
 struct SArchiveCatalogRecord {
@@ -194,8 +211,17 @@ public:
     // Creates the archive. 0.
     int Init();
 
+    // Installs the locator of the package codes (the resource layer's, at
+    // start-up). Until then only the scene, code-book and full-path codes
+    // have files.
+    static void SetPackageLocator(ArchivePackageLocator locator);
+    // The place of the files of a package code or of the scene code; false
+    // for the other codes.
+    static bool FindArchivePlace(int code, SArchivePlace& place);
+
     // The game path of an archive code (empty for an unknown code, a name
-    // that is not a plain file name for codes 0-7, or no code-book folder).
+    // that is not a plain file name for a package or scene code, or no
+    // code-book folder).
     KBasicString GetArchivePath(int code, const char16_t* name) const;
     // Opens the archive file ("rb", or "wb" when writing, after moving an old
     // scene or code book to its ".bak"). The file or null.
@@ -208,15 +234,20 @@ public:
                                  int32_t* version);
     // Opens the archive for reading, attaches it, runs the reader and closes
     // it. The reader's result, or -1 when the file cannot be opened or its
-    // header is short.
+    // header is short. A code book's header is kept, and its version
+    // becomes m_nCodeBookVersion (the reader sees it as the archive's
+    // version).
     int Open(int code, const char16_t* name, const ArchiveCallback& reader);
-    // Opens the archive for writing (code book: version advanced and header
-    // written first), runs the writer and closes it. The writer's result or -1.
+    // Opens the archive for writing (code book: m_nCodeBookVersion advanced
+    // by one and the header written first with at least version 5000), runs
+    // the writer and closes it. The writer's result or -1.
     int Save(int code, const char16_t* name, const ArchiveCallback& writer);
 
     CKArchive* m_pArchive = nullptr;
     // The header of the last code book read, carried into the next save.
     uint8_t m_abyCodeBookHeader[ARCHIVE_CODEBOOK_HEADER_SIZE] = {};
+    // The version of the last code book read, advanced by each save.
+    int32_t m_nCodeBookVersion = 0;
 
 private:
     CArchiveManager() = default;

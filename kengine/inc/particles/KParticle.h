@@ -8,10 +8,11 @@
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "core/KMath.h"
-#include "core/KProperties.h"
 #include "resources/KResource.h"
+#include "resources/KResourceProperity.h"
 #include "core/KVector.h"
 
+class KRecordReader;
 class KParticle;
 
 // A random range: a value is drawn between the first and the second bound.
@@ -319,6 +320,9 @@ public:
     // Destroys the definitions and empties the list, then KResource::Destroy.
     void Destroy() override;
     uint32_t GetResourceKind() override { return eResKind_Emitter; }
+    // The record reader of this kind (its row in resources/KResourceKind.h):
+    // the object a package block holds, or null when the record is refused.
+    static KResource* ReadRecord(KRecordReader& reader, KObject*& created);
 
     // Marks the package for rebuilding and makes it the owner of every
     // definition of its list.
@@ -342,25 +346,8 @@ public:
 
 // The reference that names a particle package and loads it on demand; emitter
 // actors and the emitter manager reach packages only through one.
-class KParticleProperity : public KProperityBase {
+class KParticleProperity : public KResourceProperity<KParticle, eResKind_Emitter> {
     DECLARE_KRUNTIME_CLASS(KParticleProperity)
 public:
-    KParticleProperity() = default;
-    ~KParticleProperity() noexcept(false) override = default;
-
     void class_PropertiesSetup() override;
-    // KProperityBase::Init, then m_strFullPkgName = "NONE.NONE".
-    void Init() override;
-    void Destroy() override;
-    uint32_t GetResourceKind() override { return eResKind_Emitter; }
-
-    // Drops the package held, names the property PACKAGE.OBJECT and keeps a
-    // copy of the name.
-    void SetFullPkgName(const KBasicString& fullName);
-    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
-    // The package, loaded at once when needed; null for the null name, after
-    // a failure (until the name is set again) or when it cannot be read.
-    KParticle* DirectGetResource();
-
-    KBasicString m_strFullPkgName;  // copy of the full resource name
 };

@@ -21,8 +21,8 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "core/KProperties.h"
 #include "resources/KResource.h"
+#include "resources/KResourceProperity.h"
 #include "core/KVector.h"
 
 // GetClassKind of the material family (the package reader and the renderer
@@ -44,36 +44,21 @@ enum EMaterialClassKind : int {
 // Links a material chain may have before a walk along it gives up.
 constexpr int kMaxMaterialChainDepth = 16;
 
+class KRecordReader;
 class KMaterial;
 class KTexture;
 
-// The reference that names a material (resource kind 0).
-class KMaterialProperity : public KProperityBase {
+// The reference that names a material (resource kind 0). Its editable name
+// is "m_strMaterialProp" in the property lists.
+class KMaterialProperity : public KResourceProperity<KMaterial, eResKind_Material> {
     DECLARE_KRUNTIME_CLASS(KMaterialProperity)
 public:
-    KMaterialProperity() = default;
-    ~KMaterialProperity() noexcept(false) override = default;
-
     void class_PropertiesSetup() override;
-    // KProperityBase::Init, then m_strMaterialProp = "NONE.NONE".
-    void Init() override;
-    void Destroy() override;
-    uint32_t GetResourceKind() override { return eResKind_Material; }
-    // KProperityBase::Digest, then the name is set again from
-    // m_strMaterialProp (how an edit through the property system takes effect).
-    void Digest() override;
+    // A stale texture (IsStaleTexture) that only this property holds is
+    // unloaded and read again from its package by GetResource and
+    // DirectGetResource.
+    bool IsStaleResource(KResource* resource) override { return IsStaleTexture(resource); }
 
-    // Drops the material held, names the property PACKAGE.OBJECT and copies
-    // the name into m_strMaterialProp. Nothing is loaded.
-    void SetFullPkgName(const KBasicString& fullName);
-    void SetFullPkgName(const char16_t* fullName) { SetFullPkgName(KBasicString(fullName)); }
-    // The change callback of m_strMaterialProp: digests the property.
-    static void CallBackFunction(KObject* property);
-
-    // The material when it is loaded, else null while an asynchronous load
-    // runs. A stale texture (device texture and texels gone) that only this
-    // property holds is unloaded and read again from its package.
-    KMaterial* GetResource();
     // Loads the material at once together with every material it names,
     // depth first (down to kMaxMaterialChainDepth links), and returns it, or null.
     KMaterial* DirectGetResource() { return DirectGetResource(0); }
@@ -83,12 +68,6 @@ public:
     // A texture the renderer can no longer build: class kind 13, no device
     // texture and no texels.
     static bool IsStaleTexture(KResource* resource);
-
-    KBasicString m_strMaterialProp;  // the editable copy of the full name
-
-private:
-    // Drops the reference and unloads a stale texture (unforced).
-    void DropStaleTexture();
 };
 
 // The base of every material.
@@ -102,6 +81,9 @@ public:
     int GetClassKind() override { return eClassKind_Material; }
     uint32_t ComputeResourceSize() override { return 5; }
     uint32_t GetResourceKind() override { return eResKind_Material; }
+    // The record reader of this kind (its row in resources/KResourceKind.h):
+    // the object a package block holds, or null when the record is refused.
+    static KResource* ReadRecord(KRecordReader& reader, KObject*& created);
     // 1 when the material must be drawn in the alpha (blended) pass. A
     // material that is not loaded yet counts as opaque.
     virtual int IsAlphaTexture() { return 0; }

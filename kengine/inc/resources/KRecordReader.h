@@ -1,19 +1,19 @@
 #pragma once
-// KRecordReader: reads one object record of a resource package, the block an
-// open callback is handed, field by field.
+// KRecordReader: reads one object record of a resource package, the block
+// the despatch step hands a kind's record reader, field by field.
 //
 // A block is outside input. The reader is a thin layer over the platform's
 // bounded KByteReader, positioned on the archive's loaded block: it adds the
 // package texts (a u32 byte count, then UTF-16 units ending in a zero unit,
 // at most the archive's 2048 bytes), element counts checked against the bytes
 // left, and one ERROR line when the record is refused:
-// "<callback>: <object> refused: <reason>". After the first failure every
+// "<reader>: <object> refused: <reason>". After the first failure every
 // read answers false, so a reader can chain its fields with && and stop.
 //
-// RunRecordReader is the body every open callback shares: it runs a record
-// function, destroys whatever object a refused record leaves behind and
-// answers 0 with the object or -1; an exception passing through gets the
-// callback's name in the exception history.
+// RunRecordReader runs a record function (a kind's reader, resources/
+// KResourceKind.h), destroys whatever object a refused record leaves behind
+// and answers 0 with the object or -1; an exception passing through gets the
+// reader's name in the exception history.
 //
 // Main thread only (inside the despatch step).
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
+#include "resources/KResourceKind.h"
 
 class CKArchive;
 class KMaterialProperity;
@@ -37,8 +38,9 @@ constexpr uint32_t kMaxRecordStringBytes = 2048;
 
 class KRecordReader {
 public:
-    // Reads from the archive's loaded block, from its current position.
-    KRecordReader(CKArchive* archive, const char16_t* callbackName);
+    // Reads from the archive's loaded block, from its current position;
+    // readerName heads the refusal line.
+    KRecordReader(CKArchive* archive, const char16_t* readerName);
     // Moves the archive's position past what was read.
     ~KRecordReader();
     KRecordReader(const KRecordReader&) = delete;
@@ -98,19 +100,15 @@ private:
     bool Short() { return Fail(u"the record ends inside a field"); }
 
     CKArchive* m_pArchive;
-    const char16_t* m_pszCallback;
+    const char16_t* m_pszReaderName;
     KByteReader m_Reader;
     bool m_bFailed = false;
     KBasicString m_strDetail;
 };
 
-// A record function: reads the record, sets 'created' as soon as it has an
-// object, and answers the finished resource or null (refused).
-using RecordReadFunction = KResource* (*)(KRecordReader& reader, KObject*& created);
-
-// The body of an open callback (see above). 0 and the object in out, or -1
-// with out null.
-int RunRecordReader(const char16_t* callbackName, CKArchive* archive, KResource** outResource, RecordReadFunction read);
+// Runs a record function over the archive's block (see above). 0 and the
+// object in out, or -1 with out null (also for a reader without a function).
+int RunRecordReader(const SRecordReader& reader, CKArchive* archive, KResource** outResource);
 
 // Destroys an object a refused record leaves behind (a child not yet handed
 // to its owner).

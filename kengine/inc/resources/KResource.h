@@ -5,9 +5,9 @@
 // shares (materials and textures, meshes, skeletal meshes and animations,
 // particle packages, sounds). It carries its package and object name, a
 // reference count, the links of its kind's zero-reference list and the size
-// the manager accounts for it. References (KProperties.h) take and drop the
-// counts; a resource is never freed by its last Release: it stays loaded
-// until the manager digests or unloads it (ResourceManager.h).
+// the manager accounts for it. References (KResourceProperity.h) take and
+// drop the counts; a resource is never freed by its last Release: it stays
+// loaded until the manager digests or unloads it (ResourceManager.h).
 //
 // SResourceName is how owners hold a resource's name: "PACKAGE.OBJECT",
 // split at the first dot, plus the id the manager gave for it.
@@ -18,7 +18,9 @@
 #include "core/KBasicString.h"
 #include "core/KObject.h"
 
-// Resource kinds. Every kind-indexed operation of the manager accepts 0 to 6.
+// Resource kinds, each described by its row in resources/KResourceKind.h.
+// Every kind-indexed operation of the manager accepts 0 to
+// kResourceKindCount - 1; eResKind_None comes after the last kind.
 enum EResourceKind : uint32_t {
     eResKind_Material = 0,      // materials and textures (KMaterial family)
     eResKind_SkeletalMesh = 1,  // KSkeletalMesh
@@ -27,9 +29,9 @@ enum EResourceKind : uint32_t {
     eResKind_AnimMesh = 4,      // KAnimMesh (vertex-animated)
     eResKind_Emitter = 5,       // KParticle (particle package)
     eResKind_Sound = 6,         // KAudio
-    eResKind_None = 7,          // no kind
+    eResKind_None,              // no kind; also the number of kinds
 };
-constexpr uint32_t kResourceKindCount = 7;
+constexpr uint32_t kResourceKindCount = eResKind_None;
 
 // The invalid resource id (all bits set), held by names without an id yet.
 constexpr uint32_t INVALID_RESOURCE_ID = 0xFFFFFFFFu;

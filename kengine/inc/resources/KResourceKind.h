@@ -1,15 +1,17 @@
 #pragma once
 // The resource kinds: one descriptor row per kind, the one place that says
-// what a kind is. The resource manager, its loaders, the sample tree's
-// package writer, the record fuzz targets and the tests all read these rows;
-// nothing else keeps a table indexed by resource kind.
+// what a kind is. The resource manager, its loaders, the archive layer (which
+// finds a kind's package files through the rows), the sample tree's package
+// writer, the record fuzz targets and the tests all read these rows; nothing
+// else keeps a table indexed by resource kind.
 //
 // A row gives the kind's number, the archive code its package files are
-// opened by (with the folder below "..\Archives" and the extension that code
-// stands for), the runtime class of the objects its records hold, its record
-// reader (the open callback the despatch step runs on each block) and
-// whether its objects are size-accounted (counted against the per-resource
-// and per-kind limits and kept on the kind's zero-reference list).
+// opened by (with the folder below "..\Archives" and the extension of those
+// files), the runtime class of the objects its records hold, its record
+// reader (a static ReadRecord of the class, run by the despatch step on each
+// block) and whether its objects are size-accounted (counted against the
+// per-resource and per-kind limits and kept on the kind's zero-reference
+// list).
 //
 // docs/architecture.md ("Add a resource kind") says how to add a row.
 #include <cstdint>
@@ -17,22 +19,32 @@
 #include "resources/KResource.h"
 
 class CKArchive;
+class KRecordReader;
 struct KRuntimeClass;
 
-// The record reader of a kind: turns the block the archive is positioned on
-// into a new resource object (out). 0 on success; -1 (out null) when the
-// record is refused.
-using ResourceOpenCallBack = int (*)(CKArchive* archive, KResource** outResource);
+// A record function: reads the record the reader is positioned on, sets
+// 'created' as soon as it has an object, and answers the finished resource
+// or null (refused; RunRecordReader destroys what 'created' names).
+using RecordReadFunction = KResource* (*)(KRecordReader& reader, KObject*& created);
+
+// A record function with the name its log lines and exception history give.
+struct SRecordReader {
+    RecordReadFunction m_pfnRead = nullptr;
+    const char16_t* m_pszName = nullptr;
+};
+// The reader of a row: KRECORD_READER(KAudio::ReadRecord) names the function
+// and gives it its own name for the log.
+#define KRECORD_READER(function) SRecordReader{&function, u"" #function}
 
 struct SResourceKindDescriptor {
-    uint32_t m_nKind;                      // EResourceKind; also the row's index
-    const char16_t* m_pszName;             // "material", for log lines and test names
-    int m_nArchiveCode;                    // EArchiveCode of CArchiveManager::GetFileHandle
-    const char16_t* m_pszFolder;           // the packages' folder below "..\Archives\"
-    const char16_t* m_pszExtension;        // the packages' extension (".kwtx")
-    KRuntimeClass* m_pClass;               // every object a record yields is of this class
-    ResourceOpenCallBack m_pfnReadRecord;  // the record reader, beside its class
-    bool m_bSizeAccounted;                 // size limits and the zero-reference list apply
+    uint32_t m_nKind;                // EResourceKind; also the row's index
+    const char16_t* m_pszName;       // "material", for log lines and test names
+    int m_nArchiveCode;              // EArchiveCode of CArchiveManager::GetFileHandle
+    const char16_t* m_pszFolder;     // the packages' folder below "..\Archives\"
+    const char16_t* m_pszExtension;  // the packages' extension (".kwtx")
+    KRuntimeClass* m_pClass;         // every object a record yields is of this class
+    SRecordReader m_Reader;          // the record reader, beside its class
+    bool m_bSizeAccounted;           // size limits and the zero-reference list apply
 };
 
 // Every kind, in kind order (row i describes kind i).
@@ -42,3 +54,8 @@ extern const SResourceKindDescriptor g_aResourceKinds[kResourceKindCount];
 inline const SResourceKindDescriptor* GetResourceKindDescriptor(uint32_t kind) {
     return kind < kResourceKindCount ? &g_aResourceKinds[kind] : nullptr;
 }
+
+// Runs the record reader of a kind's row over the block the archive is
+// positioned on, as the despatch step does: 0 and the object in out, or -1
+// with out null (a refused record, or no such kind).
+int ReadResourceRecord(uint32_t kind, CKArchive* archive, KResource** outResource);

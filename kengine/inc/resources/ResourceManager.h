@@ -112,7 +112,7 @@ public:
 // manager's size lock).
 class CResourceKindInfo {
 public:
-    CResourceKindInfo(int32_t kind, ResourceOpenCallBack callBack);
+    CResourceKindInfo(int32_t kind, const SRecordReader& reader);
     ~CResourceKindInfo();
     CResourceKindInfo(const CResourceKindInfo&) = delete;
     CResourceKindInfo& operator=(const CResourceKindInfo&) = delete;
@@ -129,7 +129,7 @@ public:
     int32_t m_nKind;
     uint32_t m_dwUsedSize = 0;
     KResource* m_pZeroRefHead;  // sentinel, never registered
-    ResourceOpenCallBack m_pfnOpenCallBack;
+    SRecordReader m_Reader;  // builds the kind's objects from their blocks (the row's reader)
 };
 
 // The name and object tables of one kind (main thread only).
@@ -312,13 +312,13 @@ public:
     void PreDestroy();
 
     // --- kinds, accounting and zero-reference lists ---
-    int AddResourceKindInfo(uint32_t kind, ResourceOpenCallBack callBack);
-    // Adds to a kind's used size. -1 for a kind above 6 or without
-    // accounting, and (logged) for one resource of 10,000,001 bytes or more
-    // or a total that would pass 400,000,000 bytes. 0.
+    int AddResourceKindInfo(uint32_t kind, const SRecordReader& reader);
+    // Adds to a kind's used size. -1 for eResKind_None and above or a kind
+    // without accounting, and (logged) for one resource of 10,000,001 bytes
+    // or more or a total that would pass 400,000,000 bytes. 0.
     int AddResourceSize(uint32_t kind, uint32_t size);
-    // -1 for a kind above 6; 0 for a kind without accounting. Subtracting
-    // more than is used is fatal. 0.
+    // -1 for eResKind_None and above; 0 for a kind without accounting.
+    // Subtracting more than is used is fatal. 0.
     int SubtractResourceSize(uint32_t kind, uint32_t size);
     int AddZeroRefCountResource(uint32_t kind, KResource* resource);
     int RemoveZeroRefCountResource(uint32_t kind, KResource* resource);
@@ -392,8 +392,8 @@ public:
     bool AreLoadersRunning() const { return m_bLoadersRunning; }
 
     // --- package catalogues ---
-    // The package file of a kind (read mode for every use here), or null. A
-    // kind above 6 is fatal.
+    // The package file of a kind (read mode for every use here), or null.
+    // eResKind_None and above is fatal.
     std::FILE* OpenArchiveFile(const KBasicString& packageName, uint32_t kind, int mode = 0);
     // Reads a package's catalogue. 0, or -1 when the file cannot be opened
     // or its catalogue cannot be read.
@@ -425,19 +425,9 @@ public:
     // The lock CKArchive::ReadBlock takes around the shared decode figures.
     Platform::CriticalSection& GetDecompressionLock() { return CKArchive::GetDecompressionLock(); }
 
-    // --- open callbacks: the record readers of the kinds, each defined
-    // beside its class (<Class>Record.cpp) and named by its kind's row in
-    // KResourceKind.h ---
-    static int OpenMaterialCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
-    static int OpenSkeletalCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
-    static int OpenAnimationCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
-    static int OpenStaticMeshCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
-    static int OpenAnimMeshCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
-    static int OpenEmitterCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
-    static int OpenSoundCallBackForResourceRiri(CKArchive* archive, KResource** outResource);
-    // Replaces a kind's open callback (tools and tests that bring their own
-    // record reader). The previous callback, or null for a bad kind.
-    ResourceOpenCallBack SetOpenCallBack(uint32_t kind, ResourceOpenCallBack callBack);
+    // Replaces a kind's record reader, which starts as its row's (tools and
+    // tests that bring their own). The previous reader, or none for a bad kind.
+    SRecordReader SetRecordReader(uint32_t kind, const SRecordReader& reader);
 
 private:
     CResourceManager() = default;

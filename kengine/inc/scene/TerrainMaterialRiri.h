@@ -141,7 +141,7 @@ public:
     KVector<STexRect> m_vecoElementTexRect;
     KVector<KBasicString> m_vecstrFootstepPkgName;
 
-    // The version word of the code-book file's header.
+    // The version word of the header of the last code-book file read.
     int32_t m_nCodeBookFileVersion = 0;
 
 private:

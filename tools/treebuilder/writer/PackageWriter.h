@@ -341,8 +341,8 @@ constexpr int32_t kGridHoverBarHeight = 15;
 // The system textures the engine names, in SYS.kwtx.
 const std::vector<std::u16string>& SystemTextureNames();
 
-// One package of the sample tree: its resource kind (0 to 6, as the
-// resource manager numbers them), name, archive version and objects.
+// One package of the sample tree: its resource kind (as the resource
+// manager numbers them), name, archive version and objects.
 struct SamplePackage {
     uint32_t kind = 0;
     std::u16string name;
@@ -360,7 +360,7 @@ std::filesystem::path DefaultDataFolder();
 
 // The file of a package of a kind below a tree's root, in the folder and
 // with the extension of the kind's row ("Archives/Textures/SYS.kwtx");
-// empty for a kind above 6.
+// empty for eResKind_None and above.
 std::filesystem::path PackagePath(const std::filesystem::path& treeRoot, uint32_t kind, const std::u16string& package);
 
 // Writes every sample package under treeRoot/Archives/... . False, with a
