@@ -26,17 +26,9 @@
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
+#include "EngineScopes.h"
 
 namespace {
-
-class EmitterLevelScope {
-public:
-    explicit EmitterLevelScope(KLevel* level) : m_pPrevious(g_pActiveLevel) { g_pActiveLevel = level; }
-    ~EmitterLevelScope() { g_pActiveLevel = m_pPrevious; }
-
-private:
-    KLevel* m_pPrevious;
-};
 
 // Spawns with the ordinary arguments (no owner, no level flags).
 KEmitterActor* EmitterSpawn(const char16_t* name, bool currentLevel = false) {
@@ -108,7 +100,7 @@ TEST_F(EmitterManagerTest, LevelEmittersLiveInTheSceneMapAndItsSlotsAreReused) {
     KLevel* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->m_pSceneMap, nullptr);
-    EmitterLevelScope active(level);
+    ActiveLevelScope active(level);
     KSceneMap& scene = *level->m_pSceneMap;
 
     KEmitterActor* a = EmitterSpawn(u"EMITTER5000.FOUNTAIN", true);

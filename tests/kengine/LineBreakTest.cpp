@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KSingletonScope.h"
 #include "core/SysFunctionManager.h"
@@ -128,12 +129,10 @@ protected:
     void SetUp() override {
         m_pSaved = CSysFunctionManager::Instance()->m_pFunctionOption;
         CSysFunctionManager::Instance()->m_pFunctionOption = &m_Options;
-        m_nSavedRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
     }
     void TearDown() override {
         CSysFunctionManager::Instance()->m_pFunctionOption = m_pSaved;
-        KSystemConfig::Instance()->m_nRegionNo = m_nSavedRegion;
     }
     static std::u16string WithoutSpaces(std::u16string_view text) {
         std::u16string out;
@@ -143,7 +142,7 @@ protected:
     }
     CFunctionOption m_Options{};
     CFunctionOption* m_pSaved = nullptr;
-    int32_t m_nSavedRegion = 0;
+    RegionScope m_Region;
     const KColor m_White{255, 255, 255, 255};
 };
 
@@ -154,7 +153,7 @@ TEST_F(FormattedTextTest, AddStringMakesOneItemPerLineOnlyWithTheSwitchOn) {
     for (int32_t region : {0, 3}) {
         for (int32_t on : {0, 1}) {
             SCOPED_TRACE(region * 10 + on);
-            KSystemConfig::Instance()->m_nRegionNo = region;
+            m_Region.Set(region);
             m_Options.m_bENABLEENGLISHBREAKLINE = on;
             KFormattedTextData data;
             data.AddString(KBasicString(text.c_str(), int32_t(text.size())), 0, 7, m_White, 1, 2);
