@@ -1,72 +1,54 @@
 // The game's managers are singletons of one form: created on first use,
 // reached through their own class name, and torn down by a test scope
-// without touching any of their fields.
+// without touching any of their fields. Every class filed with
+// REGISTER_KSINGLETON is checked here, walking the registry: a new manager
+// joins by its own line.
 #include <gtest/gtest.h>
 
-#include "activity/ActivityManager.h"
-#include "activity/EveryDayActivityManager.h"
-#include "chat/BlacksManager.h"
-#include "chat/ChatManager.h"
-#include "chat/ChatRoomManager.h"
-#include "chat/FriendsManager.h"
-#include "guild/GuildManager.h"
+#include <set>
+#include <string>
+
+#include "bridge/GameClientBridge.h"
 #include "KSingletonScope.h"
-#include "login/LoginManager.h"
-#include "mail/MailManager.h"
-#include "mail/MarriageManager.h"
-#include "options/KGraphicManager.h"
-#include "pvp/GuildContestManager.h"
+#include "PlatformText.h"
 #include "script/ScriptManager.h"
-#include "ui/StringInfoManager.h"
 
 namespace {
 
-struct SManagerRow {
-    const char* name;
-    bool (*exists)();
-    const void* (*instance)();
-};
-
-template <class T>
-SManagerRow Row(const char* name) {
-    return {name, &T::Exists, [] { return static_cast<const void*>(T::Instance()); }};
-}
-
-const SManagerRow kManagers[] = {
-    Row<CActivityManager>("CActivityManager"),
-    Row<CEveryDayActivityManager>("CEveryDayActivityManager"),
-    Row<CBlacksManager>("CBlacksManager"),
-    Row<CChatManager>("CChatManager"),
-    Row<CChatRoomManager>("CChatRoomManager"),
-    Row<CFriendsManager>("CFriendsManager"),
-    Row<CGuildManager>("CGuildManager"),
-    Row<CLoginManager>("CLoginManager"),
-    Row<CMailManager>("CMailManager"),
-    Row<CMarriageManager>("CMarriageManager"),
-    Row<KGraphicManager>("KGraphicManager"),
-    Row<CGuildContestManager>("CGuildContestManager"),
-    Row<CScriptManager>("CScriptManager"),
-    Row<CStringInfoManager>("CStringInfoManager"),
-};
-
-}  // namespace
-
 TEST(GameManagers, EachIsCreatedOnFirstUseAndTheScopeDeletesWhatItCreated) {
-    for (const SManagerRow& row : kManagers) {
-        SCOPED_TRACE(row.name);
-        const bool before = row.exists();
-        const void* kept = before ? row.instance() : nullptr;
+    const std::vector<KSingletonRegistry::SClass> classes = KSingletonRegistry::Classes();
+    ASSERT_FALSE(classes.empty());
+    std::set<std::string> names;
+    for (const KSingletonRegistry::SClass& c : classes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(names.insert(c.name).second) << "filed twice";
+        const bool before = c.exists();
+        const void* kept = before ? c.instance() : nullptr;
         {
             KSingletonScope singletons;
-            const void* first = row.instance();
+            const void* first = c.instance();
             ASSERT_NE(first, nullptr);
-            EXPECT_TRUE(row.exists());
-            EXPECT_EQ(row.instance(), first);
+            EXPECT_TRUE(c.exists());
+            EXPECT_EQ(c.instance(), first);
         }
         // One made inside the scope is gone; one that existed before stays.
-        EXPECT_EQ(row.exists(), before);
+        EXPECT_EQ(c.exists(), before);
         if (before) {
-            EXPECT_EQ(row.instance(), kept);
+            EXPECT_EQ(c.instance(), kept);
+        }
+    }
+}
+
+TEST(GameManagers, EveryManagerThatTheRoutingTableNamesIsFiled) {
+    std::set<std::string> filed;
+    for (const KSingletonRegistry::SClass& c : KSingletonRegistry::Classes()) filed.insert(c.name);
+    for (const SMainTypeRoute& row : GameClientBridge::Routes()) {
+        for (const char16_t* receiver : {row.receiver, row.picked}) {
+            if (!receiver) continue;
+            const std::string name = Platform::Utf16ToUtf8(receiver);
+            const std::string owner = name.substr(0, name.find("::"));
+            if (owner == "GameClientBridge" || owner == "KPlayerBase") continue;  // not singletons
+            EXPECT_EQ(filed.count(owner), 1u) << name;
         }
     }
 }
@@ -81,3 +63,5 @@ TEST(GameManagers, ScopeGivesATestAFreshManager) {
     }
     EXPECT_FALSE(CScriptManager::Exists());
 }
+
+}  // namespace

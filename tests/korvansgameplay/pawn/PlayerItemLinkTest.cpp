@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "core/SysFunctionManager.h"
+#include "GameScopes.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemLinkText.h"
 
 TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
-    CFunctionOption options{};
-    options.m_bENABLEFORGENAME = 1;
-    options.m_bENABLEEQUIPLOWERLEV = 1;
-    CFunctionOption* saved = CSysFunctionManager::Instance()->m_pFunctionOption;
-    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    FeatureSwitchScope switches;
+    switches.Set(FO_ENABLEFORGENAME, 1);
+    switches.Set(FO_ENABLEEQUIPLOWERLEV, 1);
+    MainPlayerScope mainPlayer;
     KPlayerBase::InstallItemLinkLookups();
 
     std::vector<uint8_t> packed(232, 0x41);
@@ -36,13 +35,11 @@ TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
     player.m_vecEquipLowerLevData.PushBack(lower);
     EXPECT_EQ(player.GetForgeNameData(0, 6), nullptr);
     EXPECT_EQ(player.GetEquipLowerLevData(0, 6), nullptr);
-    KPlayerBase::s_pMainPlayer = &player;
+    mainPlayer.Set(&player);
     ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 5, 5, link), 0);
     EXPECT_EQ(std::u16string(link.View()).substr(118), u"FSmithF;L30\\");
     ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 6, 6, link), 0);
     EXPECT_EQ(std::u16string(link.View()).substr(118), u"\\");
 
-    KPlayerBase::s_pMainPlayer = nullptr;
     KItemLinkText::SetPlayerLookups(nullptr, nullptr);
-    CSysFunctionManager::Instance()->m_pFunctionOption = saved;
 }
