@@ -20,6 +20,7 @@
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KOctree.h"
+#include "EngineScopes.h"
 
 namespace {
 
@@ -544,8 +545,7 @@ TEST_F(ActorLevelTest, FallingDownLandsOrWarnsAndStays) {
     m_pLevel->m_vecnCollisionHeight.Resize(256 * 256);
     for (int32_t& h : m_pLevel->m_vecnCollisionHeight) h = 0;
     m_pLevel->m_vecnCollisionHeight[(612 >> 2) + (612 >> 2) * 256] = 40;
-    KLevel* previous = g_pActiveLevel;
-    g_pActiveLevel = m_pLevel;
+    ActiveLevelScope active(m_pLevel);
 
     KActor table;  // a stand-on surface whose top is the box estimate's
     table.m_bCanbeStand = 1;
@@ -567,7 +567,6 @@ TEST_F(ActorLevelTest, FallingDownLandsOrWarnsAndStays) {
     actor.FallingDown();
     EXPECT_TRUE(log.Contains(u"Error!! FallingDown out of range"));
     EXPECT_EQ(actor.m_Pos, (KVector3{5000, 0, 7}));
-    g_pActiveLevel = previous;
 }
 
 }  // namespace

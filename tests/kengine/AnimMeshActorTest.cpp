@@ -20,6 +20,7 @@
 #include "files/Archive.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "EngineScopes.h"
 
 namespace {
 
@@ -350,9 +351,8 @@ TEST_F(AnimMeshActorTest, TheMeshInfoShowsTheFacesOfAllElementsAndTheClock) {
 TEST_F(AnimMeshActorTest, OnTheGroundElementsTakeHeightsAndColoursButNoTiltWithoutScaleOrTurn) {
     m_Singletons.Fresh<CTerrainMaterialRiri>();
     LevelTestMaps::AddGrassCodeBook();
-    KLevel* previous = g_pActiveLevel;
     auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-    g_pActiveLevel = level;
+    ActiveLevelScope active(level);
     ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
     auto* a = static_cast<KAnimMeshActor*>(
         level->SpawnKActor(KRUNTIME_CLASS(KAnimMeshActor), KVector3{100.0f, 100.0f, 50.0f}, KRotation{}, 1, 0, 0));
@@ -380,7 +380,6 @@ TEST_F(AnimMeshActorTest, OnTheGroundElementsTakeHeightsAndColoursButNoTiltWitho
     EXPECT_EQ(a->m_vecpTranslateMatrix[1]->m[3][0], a->m_vecBiasTranslate[1].x);
     EXPECT_EQ(a->m_vecpTranslateMatrix[0]->m[3][0], 0.0f);  // element 0 stays at the actor
     level->Destroy();
-    g_pActiveLevel = previous;
 }
 
 }  // namespace

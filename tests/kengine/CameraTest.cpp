@@ -15,6 +15,7 @@
 #include "scene/KShakeViewport.h"
 #include "scene/KViewport.h"
 #include "PlatformCursor.h"
+#include "EngineScopes.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ public:
     float m_fWall = -1.0f;          // no wall
     KActor* m_pWallActor = nullptr;  // null: the terrain
     int32_t m_nLastMode = -1;
-};
-
-class ActiveLevelScope {
-public:
-    explicit ActiveLevelScope(KLevel* level) : m_pPrevious(g_pActiveLevel) { g_pActiveLevel = level; }
-    ~ActiveLevelScope() { g_pActiveLevel = m_pPrevious; }
-
-private:
-    KLevel* m_pPrevious;
 };
 
 // A created camera (with its shake controller) on a 640 x 480 view.

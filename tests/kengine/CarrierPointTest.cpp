@@ -17,6 +17,7 @@
 #include "KObjectSystemScope.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
+#include "EngineScopes.h"
 
 namespace {
 
@@ -49,12 +50,13 @@ class CarrierPointTest : public ::testing::Test {
 protected:
     FileTestTree m_Tree;
     KObjectSystemScope m_Objects{true};
+    RegionScope m_Region;
 };
 
 TEST_F(CarrierPointTest, RegionsZeroToTwoKeepTheSpecialPoints) {
     m_Tree.Write("RiriData/Common1/CarrierPointInfo.dat", CarrierUtf16(kCarrierSample));
     for (int32_t region : {0, 1, 2}) {
-        KSystemConfig::Instance()->m_nRegionNo = region;
+        m_Region.Set(region);
         CCarrierPoint table;
         KLogCapture log;
         ASSERT_EQ(table.LoadCarrierPointInfo(nullptr), 0);
@@ -78,7 +80,7 @@ TEST_F(CarrierPointTest, RegionsZeroToTwoKeepTheSpecialPoints) {
 
 TEST_F(CarrierPointTest, OtherRegionsDropThemAndRedirectTheirTargets) {
     m_Tree.Write("RiriData/Common1/CarrierPointInfo.dat", CarrierUtf16(kCarrierSample));
-    KSystemConfig::Instance()->m_nRegionNo = 3;
+    m_Region.Set(3);
     CCarrierPoint table;
     ASSERT_EQ(table.LoadCarrierPointInfo(nullptr), 0);
     EXPECT_EQ(table.GetCarrierPointInfo(6400), nullptr);
@@ -89,7 +91,7 @@ TEST_F(CarrierPointTest, OtherRegionsDropThemAndRedirectTheirTargets) {
     EXPECT_EQ(b->m_strTargetName, KBasicString(u"6500"));
     EXPECT_EQ(table.GetCarrierPointInfo(1603)->m_dwTargetId, 1601u);
     EXPECT_EQ(table.GetCarrierPointInfo(1603)->m_strTargetName, KBasicString(u"1601"));
-    KSystemConfig::Instance()->m_nRegionNo = -1;
+    m_Region.Set(-1);
     CCarrierPoint negative;
     ASSERT_EQ(negative.LoadCarrierPointInfo(nullptr), 0);
     EXPECT_EQ(negative.GetCarrierPointInfo(6401), nullptr);
@@ -101,7 +103,7 @@ TEST_F(CarrierPointTest, OtherRegionsDropThemAndRedirectTheirTargets) {
 TEST_F(CarrierPointTest, SavingAddsNewPointsWithFlagOneAndUpperCaseEffects) {
     m_Tree.Write("RiriData/Common1/CarrierPointInfo.dat",
                  CarrierUtf16(u"1601,S016R000,7,8,9,20,20,1,2,3,1602,NONE,0\n"));
-    KSystemConfig::Instance()->m_nRegionNo = 0;
+    m_Region.Set(0);
     CCarrierPoint table;
     ASSERT_EQ(table.LoadCarrierPointInfo(nullptr), 0);
     auto* point = static_cast<KCarrierPoint*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
@@ -172,7 +174,6 @@ public:
 
 protected:
     void SetUp() override {
-        m_pPrevious = g_pActiveLevel;
         level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         g_pActiveLevel = level;
         level->m_pCarrierPoint = new CCarrierPoint;
@@ -186,12 +187,11 @@ protected:
     void TearDown() override {
         delete level->m_pCarrierPoint;
         level->m_pCarrierPoint = nullptr;
-        g_pActiveLevel = m_pPrevious;
     }
 
     RecordingEmitterSpawn spawns;
     KLevel* level = nullptr;
-    KLevel* m_pPrevious = nullptr;
+    ActiveLevelScope m_ActiveLevel;  // the active level there was comes back
 };
 
 TEST_F(CarrierActorTest, PointIdsAreTheLeadingDecimalNumber) {

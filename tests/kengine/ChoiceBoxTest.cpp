@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -26,14 +27,12 @@ using ChoiceCommands = std::vector<std::pair<uint32_t, intptr_t>>;
 class ChoiceBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_Renderer.m_fCharWidth = 10.0f;
         m_ui.Layouts({{0, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 200, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
 
     // A window of the class in the dialog, read from the element and initialised.
     template <class T>
@@ -60,7 +59,7 @@ protected:
     }
 
     const KPoint m_Origin{100, 100};
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
     EngineTestRenderer m_Renderer;
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
@@ -298,7 +297,7 @@ TEST_F(ChoiceBoxTest, RadioCaptionsStandRightOfTheirPictureKeepTextXAndAreCutByT
     } const cases[] = {{3, u"AB...", 0}, {0, u"ABCDEFGHIJ", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_Region.Set(c.region);
         auto* radio = Make<KRadioButton>(u"KRadioButton",
                                          "<R Width=\"16\" Height=\"16\" TextWidth=\"60\" TextX=\"20\" "
                                          "Text=\"ABCDEFGHIJ\"/>");

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -40,14 +41,12 @@ std::string ComboItems(int count) {
 class ComboBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_Renderer.m_fCharWidth = 10.0f;
         m_ui.Layouts({{2, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 200, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
 
     // A box at (10, 10) in the dialog (screen 110, 110), 120 x 16.
     KComboBox* Combo(const std::string& inner, const std::string& attributes = "", const char* children = kComboChildren) {
@@ -86,7 +85,7 @@ protected:
         return texts;
     }
 
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
     EngineTestRenderer m_Renderer;
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
@@ -274,7 +273,7 @@ TEST_F(ComboBoxTest, EnglishRegionsShortenLongEntriesAndShowTheFullTextAsTip) {
     ASSERT_NE(tipDialog, nullptr);
     for (int32_t region : {0, 3}) {
         SCOPED_TRACE(region);
-        KSystemConfig::Instance()->m_nRegionNo = region;
+        m_Region.Set(region);
         KComboBox* box = Combo(items);
         ASSERT_NE(box, nullptr);
         const SComboItem* longItem = box->m_vecItems[1];

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -21,14 +22,12 @@ namespace {
 class EditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_Renderer.m_fCharWidth = 10.0f;  // every character 10 pixels at size 14
         m_ui.Layouts({{8, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 100, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
     // An edit of the dialog, made as a layout makes it (attributes, then
     // InitWindow).
     KEdit* Edit(const std::string& attributes = "", int32_t width = 180) {
@@ -52,7 +51,7 @@ protected:
     }
     static std::u16string Text(KEdit* edit) { return std::u16string(edit->GetWindowText().View()); }
 
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
     EngineTestRenderer m_Renderer;
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
@@ -120,7 +119,7 @@ TEST_F(EditTest, TypingStopsAtTheRegionWeightedLengthAndCutsLongTextsToTheFittin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("region ") + std::to_string(c.region));
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_Region.Set(c.region);
         KEdit* edit = Edit();
         edit->SetMaxLength(c.maxLength);
         edit->SetWindowText(KBasicString(c.before), 99);
@@ -131,7 +130,7 @@ TEST_F(EditTest, TypingStopsAtTheRegionWeightedLengthAndCutsLongTextsToTheFittin
         EXPECT_EQ(Text(edit), std::u16string(c.expected));
     }
     // A text set from code keeps exactly nMaxLength characters, weights aside.
-    KSystemConfig::Instance()->m_nRegionNo = 1;
+    m_Region.Set(1);
     KEdit* edit = Edit();
     edit->SetMaxLength(4);
     edit->SetWindowText(KBasicString(u"一二三四五"), 0);
@@ -152,7 +151,7 @@ TEST_F(EditTest, InputTypesAcceptOnlyTextWhoseEveryCharacterPasses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type));
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_Region.Set(c.region);
         KEdit* edit = Edit();
         edit->m_typeCharacter = c.type;
         edit->OnChar(c.typed);

@@ -16,6 +16,7 @@
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
+#include "ValueScope.h"
 
 using namespace Platform;
 
@@ -55,13 +56,10 @@ protected:
     void SetUp() override {
         m_Record.nWidth = 640;
         m_Record.nHeight = 480;
-        m_pPrevious = g_pActiveWindowRecord;
-        g_pActiveWindowRecord = &m_Record;
         ASSERT_EQ(r.Build(), 0);
         fx = g_pKD3DEffect;
         ASSERT_NE(fx, nullptr);
     }
-    void TearDown() override { g_pActiveWindowRecord = m_pPrevious; }
     GfxEffect* Program(const char16_t* name) {
         SEffectInfo* e = fx->GetEffectInfo(KBasicString(name));
         return e ? e->m_pEffect : nullptr;
@@ -70,7 +68,7 @@ protected:
     MaterialObjectScope m_Objects;
     NullRendererFixture r;
     KWindowRecord m_Record;
-    KWindowRecord* m_pPrevious = nullptr;
+    ValueScope<KWindowRecord*> m_ActiveRecord{g_pActiveWindowRecord, &m_Record};
     KD3DEffect* fx = nullptr;
 };
 

@@ -26,17 +26,10 @@
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
+#include "EngineScopes.h"
+#include "ValueScope.h"
 
 namespace {
-
-class EmitterLevelScope {
-public:
-    explicit EmitterLevelScope(KLevel* level) : m_pPrevious(g_pActiveLevel) { g_pActiveLevel = level; }
-    ~EmitterLevelScope() { g_pActiveLevel = m_pPrevious; }
-
-private:
-    KLevel* m_pPrevious;
-};
 
 // Spawns with the ordinary arguments (no owner, no level flags).
 KEmitterActor* EmitterSpawn(const char16_t* name, bool currentLevel = false) {
@@ -108,7 +101,7 @@ TEST_F(EmitterManagerTest, LevelEmittersLiveInTheSceneMapAndItsSlotsAreReused) {
     KLevel* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->m_pSceneMap, nullptr);
-    EmitterLevelScope active(level);
+    ActiveLevelScope active(level);
     KSceneMap& scene = *level->m_pSceneMap;
 
     KEmitterActor* a = EmitterSpawn(u"EMITTER5000.FOUNTAIN", true);
@@ -307,16 +300,8 @@ protected:
         m_pActor = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
         ASSERT_NE(m_pActor, nullptr);
         m_pActor->m_Pos = KVector3{5.0f, 6.0f, 7.0f};
-        m_SavedPlay = KEmitterActor::s_pfnPlay3DSound;
-        m_SavedStop = KEmitterActor::s_pfnStop3DSound;
-        KEmitterActor::s_pfnPlay3DSound = &EmitterTestPlay;
-        KEmitterActor::s_pfnStop3DSound = &EmitterTestStop;
         g_EmitterSoundCalls.clear();
         g_EmitterSoundStops.clear();
-    }
-    void TearDown() override {
-        KEmitterActor::s_pfnPlay3DSound = m_SavedPlay;
-        KEmitterActor::s_pfnStop3DSound = m_SavedStop;
     }
     // A procedure of the definition on the actor (reset on it).
     KEmitterTickProc& Add(KEmitter& definition) {
@@ -334,8 +319,8 @@ protected:
     KObjectSystemScope m_Objects{true};
     ScopedRandomTables m_Tables{0.5f};
     KEmitterActor* m_pActor = nullptr;
-    KEmitterActor::SoundPlayer m_SavedPlay = nullptr;
-    KEmitterActor::SoundStopper m_SavedStop = nullptr;
+    ValueScope<KEmitterActor::SoundPlayer> m_SoundPlayer{KEmitterActor::s_pfnPlay3DSound, &EmitterTestPlay};
+    ValueScope<KEmitterActor::SoundStopper> m_SoundStopper{KEmitterActor::s_pfnStop3DSound, &EmitterTestStop};
 };
 
 TEST_F(EmitterTickTest, ThePackageDelayHoldsEverythingThenTheFullTickRuns) {

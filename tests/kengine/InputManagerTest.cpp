@@ -19,6 +19,7 @@
 #include "PlatformInput.h"
 #include "PlatformLocale.h"
 #include "PlatformWindow.h"
+#include "EngineScopes.h"
 
 // An edit box stand-in: takes input-method text, records typed text and keys.
 class KInputTestEdit : public KWindowBase {
@@ -432,10 +433,11 @@ TEST_F(InputCharTest, TypedTextReachesOnlyAFocusWindowAndRegion7DropsCJK) {
     for (char16_t c : std::u16string(u"a\u4F60\uFF01\u3001")) Char(c);
     EXPECT_EQ(edit->m_strTyped, u"a\u4F60\uFF01\u3001");
     edit->m_strTyped.clear();
-    KSystemConfig::Instance()->m_nRegionNo = 7;
-    for (char16_t c : std::u16string(u"b\u4F60\uFF01\u3001\u00E9")) Char(c);
-    EXPECT_EQ(edit->m_strTyped, u"b\u00E9");
-    KSystemConfig::Instance()->m_nRegionNo = 0;
+    {
+        RegionScope region(7);
+        for (char16_t c : std::u16string(u"b\u4F60\uFF01\u3001\u00E9")) Char(c);
+        EXPECT_EQ(edit->m_strTyped, u"b\u00E9");
+    }
 
     // Control characters come from key presses (repeats included): Enter,
     // Backspace, Escape, Ctrl+A; Ctrl with Alt types nothing.

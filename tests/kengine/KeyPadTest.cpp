@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "PackageWriter.h"
 #include "KLogCapture.h"
@@ -24,13 +25,11 @@ namespace {
 class KeyPadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_ui.Layouts({{8, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 100, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
     KKeyPadBase* Pad() {
         m_ui.Manager()->InitKeyPad();
         return static_cast<KKeyPadBase*>(m_ui.Manager()->GetDialog(KKeyPadBase::kKeyPadDialogKind));
@@ -48,7 +47,7 @@ protected:
     }
     static std::u16string Text(KEdit* edit) { return std::u16string(edit->GetWindowText().View()); }
 
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
     EngineTestRenderer m_Renderer;
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
@@ -197,7 +196,7 @@ TEST_F(KeyPadTest, TheWindowManagerMakesTheTurkishPadInRegionSix) {
     } const cases[] = {{0, false, 280}, {3, false, 280}, {6, true, 327}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_Region.Set(c.region);
         m_ui.Manager()->InitKeyPad();
         KDialogBase* pad = m_ui.Manager()->m_pKeyPad;
         ASSERT_NE(pad, nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -22,10 +23,8 @@ namespace {
 class LayoutReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
         m_Renderer.m_fCharWidth = 10.0f;  // 10 pixels a character at size 14
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
 
     // A window of the class read from the layout text; prepare runs before
     // the element is read.
@@ -45,7 +44,7 @@ protected:
 
     WindowTestScope m_ui;
     EngineTestRenderer m_Renderer;
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
 };
 
 int32_t LayoutTestUIString(int32_t id, KBasicString* out) {
@@ -147,7 +146,7 @@ TEST_F(LayoutReaderTest, EnumIndexPlacesOnePictureWithoutMovingTheRunningIndex) 
 }
 
 TEST_F(LayoutReaderTest, TitlesAreCentredBetweenTheJambsCutWithDotsColouredAndLookedUp) {
-    KSystemConfig::Instance()->m_nRegionNo = 0;
+    m_Region.Set(0);
     m_ui.Manager()->SetUIStringCallback(&LayoutTestUIString);
     struct Case {
         const char* xml;
@@ -194,10 +193,10 @@ TEST_F(LayoutReaderTest, TitlesAreCentredBetweenTheJambsCutWithDotsColouredAndLo
 TEST_F(LayoutReaderTest, AnEnglishRegionButtonIgnoresTitleXAndCentresItsCaption) {
     const std::string xml = "<W Width=\"100\" Height=\"14\" Title=\"OK\" TitleX=\"3\"/>";
     const auto asButton = [](KWindowBase* w) { static_cast<KTestWindow*>(w)->m_nWindowKind = eWindowKind_Button; };
-    KSystemConfig::Instance()->m_nRegionNo = 3;
+    m_Region.Set(3);
     EXPECT_EQ(Read(u"KTestWindow", xml, asButton)->m_vecStaticText[0]->m_nX, 40);
     EXPECT_EQ(Read(u"KTestWindow", xml, [](KWindowBase*) {})->m_vecStaticText[0]->m_nX, 3);  // not a button
-    KSystemConfig::Instance()->m_nRegionNo = 0;
+    m_Region.Set(0);
     EXPECT_EQ(Read(u"KTestWindow", xml, asButton)->m_vecStaticText[0]->m_nX, 3);
 }
 
@@ -295,7 +294,7 @@ TEST(LayoutConvertersTest, MoneyColoursFollowTheDigitCount) {
 }
 
 TEST(LayoutConvertersTest, LowerCaseForRegionTouchesOnlyAToZAndTurkishCapitals) {
-    const int32_t saved = KSystemConfig::Instance()->m_nRegionNo;
+    RegionScope region;
     struct Case {
         int32_t region;
         const char16_t* text;
@@ -307,12 +306,11 @@ TEST(LayoutConvertersTest, LowerCaseForRegionTouchesOnlyAToZAndTurkishCapitals) 
         {6, u"\u0130zmir", u"izmir"},   {0, u"", u""},
     };
     for (const Case& c : cases) {
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        region.Set(c.region);
         KBasicString text(c.text);
         MakeLowerCaseForRegion(text);
         EXPECT_EQ(text, c.lowered) << "region " << c.region;
     }
-    KSystemConfig::Instance()->m_nRegionNo = saved;
 }
 
 TEST(LayoutConvertersTest, StringTooLongProcess1KeepsCutsOrGivesTheSuffixAlone) {

@@ -33,6 +33,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "EngineScopes.h"
 
 // A standable actor that answers the downward probe only over one point.
 class KLevelMapProbeActor : public KActor {
@@ -80,11 +81,9 @@ protected:
     void SetUp() override {
         m_Singletons.Fresh<CTerrainMaterialRiri>();
         LevelTestMaps::AddGrassCodeBook();
-        m_pPrevious = g_pActiveLevel;
         NewActiveLevel();
     }
     void TearDown() override {
-        g_pActiveLevel = m_pPrevious;
         g_bConnectToServer = 0;
     }
 
@@ -118,7 +117,7 @@ protected:
     KObjectSystemScope m_Objects{true};
     KSingletonScope m_Singletons;
     KLevel* m_pLevel = nullptr;
-    KLevel* m_pPrevious = nullptr;
+    ActiveLevelScope m_ActiveLevel;  // the active level there was comes back
 };
 
 TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
@@ -667,14 +666,12 @@ protected:
             b->B.Group = KBasicString(record.bGroup.c_str());
             ASSERT_EQ(book->AddTexture(b), 0);
         }
-        m_pPrevious = g_pActiveLevel;
         m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         ASSERT_NE(m_pLevel, nullptr);
         g_pActiveLevel = m_pLevel;
         ASSERT_EQ(LevelWriter::FillSampleLevel(m_pLevel), 0);
         ASSERT_NE(m_pLevel->m_pTerrain, nullptr);
     }
-    void TearDown() override { g_pActiveLevel = m_pPrevious; }
 
     // The section holding (x, y) and the index of its cell there.
     KTerrainSection* CellAt(float x, float y, int32_t& cell) {
@@ -691,7 +688,7 @@ protected:
     RecordTestEnvironment m_Env;
     KSingletonScope m_Singletons;
     KLevel* m_pLevel = nullptr;
-    KLevel* m_pPrevious = nullptr;
+    ActiveLevelScope m_ActiveLevel;  // the active level there was comes back
 };
 
 TEST_F(SampleMapContentsTest, HoleCellsAreNotDrawnAndLieInTheUnwalkableBlock) {

@@ -20,6 +20,7 @@
 #include "scene/KTerrain.h"
 #include "TerrainWriter.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "EngineScopes.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ protected:
         ASSERT_EQ(r.Build(), 0);
         m_Singletons.Fresh<CTerrainMaterialRiri>();
         LevelTestMaps::AddGrassCodeBook();
-        m_pPrevious = g_pActiveLevel;
     }
-    void TearDown() override { g_pActiveLevel = m_pPrevious; }
 
     // Writes T001 with a level of its own, then loads it into a new active level.
     KLevel* WriteAndLoad(KLogCapture& log) {
@@ -64,7 +63,7 @@ protected:
     RecordTestEnvironment env;
     NullRendererFixture r;
     KSingletonScope m_Singletons;
-    KLevel* m_pPrevious = nullptr;
+    ActiveLevelScope m_ActiveLevel;  // the active level there was comes back
 };
 
 TEST_F(LevelT001Test, EveryActorComesBackWithItsFields) {
@@ -192,7 +191,7 @@ TEST_F(LevelT001Test, TheTreeBuilderWritesT001OverTheTreesOwnFiles) {
     std::string error;
     ASSERT_TRUE(LevelWriter::WriteT001Level(env.Tree().Root(), &error)) << error;
     EXPECT_TRUE(env.Tree().Exists("ArchivesKeys/Scenes/T001.key"));
-    EXPECT_EQ(g_pActiveLevel, m_pPrevious);  // put back
+    EXPECT_EQ(g_pActiveLevel, m_ActiveLevel.Previous());  // put back
     auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     g_pActiveLevel = level;
     ASSERT_EQ(level->LoadMap(KBasicString(u"T001")), 0);

@@ -21,6 +21,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "EngineScopes.h"
 
 class KLevelTestLevel;
 
@@ -85,12 +86,10 @@ protected:
         m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         ASSERT_NE(m_pLevel, nullptr);
         ASSERT_EQ(m_pLevel->m_Octree.CreateOctree(1024, 1024), 0);
-        m_pPrevious = g_pActiveLevel;
         g_pActiveLevel = m_pLevel;
         KRUNTIME_CLASS(KLevelTestActor)->m_unSpawnCount = 0;
         KRUNTIME_CLASS(KLevelTestMesh)->m_unSpawnCount = 0;
     }
-    void TearDown() override { g_pActiveLevel = m_pPrevious; }
 
     KLevelTestActor* Spawn(uint8_t reg = 1) {
         auto* a = static_cast<KLevelTestActor*>(
@@ -105,7 +104,7 @@ protected:
     KObjectSystemScope m_Objects;
     KSingletonScope m_Singletons;
     KLevel* m_pLevel = nullptr;
-    KLevel* m_pPrevious = nullptr;
+    ActiveLevelScope m_ActiveLevel;  // the active level there was comes back
 };
 
 TEST_F(LevelTest, SpawnNamesFromTheClassCounterAndNumbersIds) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EngineFeatureSwitchesScope.h"
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KSingletonScope.h"
 #include "files/KSystemConfig.h"
@@ -126,10 +127,8 @@ TEST(BreakClass, TableRowsInOrder) {
 class FormattedTextTest : public LineBreakTest {
 protected:
     void SetUp() override {
-        m_nSavedRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nSavedRegion; }
     static std::u16string WithoutSpaces(std::u16string_view text) {
         std::u16string out;
         for (char16_t c : text)
@@ -137,7 +136,7 @@ protected:
         return out;
     }
     EngineFeatureSwitchesScope m_Switches;  // all off until a test turns one on
-    int32_t m_nSavedRegion = 0;
+    RegionScope m_Region;
     const KColor m_White{255, 255, 255, 255};
 };
 
@@ -148,7 +147,7 @@ TEST_F(FormattedTextTest, AddStringMakesOneItemPerLineOnlyWithTheSwitchOn) {
     for (int32_t region : {0, 3}) {
         for (int32_t on : {0, 1}) {
             SCOPED_TRACE(region * 10 + on);
-            KSystemConfig::Instance()->m_nRegionNo = region;
+            m_Region.Set(region);
             m_Switches.Set({.bEnglishBreakLine = on != 0});
             KFormattedTextData data;
             data.AddString(KBasicString(text.c_str(), int32_t(text.size())), 0, 7, m_White, 1, 2);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "ListTestSupport.h"
@@ -34,8 +35,7 @@ const std::string kListCtrlTestLayout =
 class ListCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_renderer.m_fCharWidth = 7.0f;
         m_renderer.m_fFontHeight = 14.0f;
         m_ui.Layouts({{8, 0, 8}});  // group 0 holds the shared tip
@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         CInputManager::Instance()->m_byInputState = 0;
-        KSystemConfig::Instance()->m_nRegionNo = m_nRegion;
     }
     // The standard list with rows "R0".. of height 20, each two labels.
     KListCtrl* List(int32_t rows, const std::string& layout = kListCtrlTestLayout) {
@@ -76,7 +75,7 @@ protected:
     EngineTestRenderer m_renderer;
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
 };
 
 }  // namespace
@@ -321,7 +320,7 @@ TEST_F(ListCtrlTest, HoverCallbackFiresOnChangeOutsideTheEnglishRegionsAndEveryM
     log.Attach(list);
     for (int32_t region : {0, 3}) {
         SCOPED_TRACE(region);
-        KSystemConfig::Instance()->m_nRegionNo = region;
+        m_Region.Set(region);
         Move(RowPoint(0));
         log.m_vecEvents.clear();
         Move(RowPoint(1));
@@ -332,7 +331,7 @@ TEST_F(ListCtrlTest, HoverCallbackFiresOnChangeOutsideTheEnglishRegionsAndEveryM
         EXPECT_EQ(log.m_vecEvents.front(), "Hover 1");
     }
     // A partly visible row is not hovered.
-    KSystemConfig::Instance()->m_nRegionNo = 0;
+    m_Region.Set(0);
     list->m_nScrollOffset = 10;
     Move(KPoint{130, 112});
     EXPECT_EQ(list->m_nHoverItem, -1);
@@ -440,7 +439,7 @@ TEST_F(ListCtrlTest, RowAndCellTipsShowWhileHoveredAndHideOnLeaving) {
 
     // In the English regions a text cell shows its own tip where its text
     // is, within the fixed columns; a label cell shows none.
-    KSystemConfig::Instance()->m_nRegionNo = 3;
+    m_Region.Set(3);
     KListItem* own = list->AddItem(KBasicString(), KBasicString(), 0, 0, 20, 0);
     auto* text = static_cast<KListItemString*>(own->AddContent(eListContent_String, -1));
     text->SetString(KBasicString(u"abcdefghijklmnop"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "ListTestSupport.h"
 #include "WindowTestSupport.h"
@@ -20,8 +21,7 @@ namespace {
 class ListItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_renderer.m_fCharWidth = 7.0f;
         m_renderer.m_fFontHeight = 16.0f;
         m_ui.Layouts({{0, 0, 8}});
@@ -30,7 +30,6 @@ protected:
         m_pList = MakeListFromLayout(m_pDialog, "<L X=\"10\" Y=\"10\" Width=\"200\" Height=\"100\"/>");
         ASSERT_NE(m_pList, nullptr);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
     KListItem* Row(const char16_t* label = u"", int32_t minHeight = 0) {
         return m_pList->AddItem(KBasicString(label), KBasicString(), 0, 0, minHeight, 0);
     }
@@ -49,7 +48,7 @@ protected:
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
     KListCtrl* m_pList = nullptr;
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
 };
 
 }  // namespace
@@ -210,7 +209,7 @@ TEST_F(ListItemTest, TextMeasuresInAndOutsideTheEnglishRegions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.region << " " << c.multiline << " " << c.maxWidth);
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_Region.Set(c.region);
         KListItem* row = Row(u"", c.minHeight);
         auto* text = static_cast<KListItemString*>(row->AddContent(eListContent_String, -1));
         text->m_nMaxWidth = c.maxWidth;
@@ -226,7 +225,7 @@ TEST_F(ListItemTest, TextMeasuresInAndOutsideTheEnglishRegions) {
 TEST_F(ListItemTest, TextDrawsItsLinesAndShortensSingleLinesInTheEnglishRegions) {
     for (int32_t region : {0, 3}) {
         SCOPED_TRACE(region);
-        KSystemConfig::Instance()->m_nRegionNo = region;
+        m_Region.Set(region);
         KListItem* row = Row();
         auto* text = static_cast<KListItemString*>(row->AddContent(eListContent_String, -1));
         text->AddMultiLineColor(KColor{255, 255, 0, 0});
@@ -247,7 +246,7 @@ TEST_F(ListItemTest, TextDrawsItsLinesAndShortensSingleLinesInTheEnglishRegions)
     m_pList->SetColumnWidth(0, 30);
     for (int32_t region : {0, 3}) {
         SCOPED_TRACE(region);
-        KSystemConfig::Instance()->m_nRegionNo = region;
+        m_Region.Set(region);
         KListItem* row = Row();
         auto* text = Text(row, KBasicString(u"abcdefgh"));
         text->m_nAlign = 0;
@@ -264,7 +263,7 @@ TEST_F(ListItemTest, TextTipsShowOnlyInTheEnglishRegionsWhereTheTextIs) {
     text->SetOffsetX(10);
     text->SetOffsetY(0);
     EXPECT_EQ(text->QueryTip(12, 4, 0, 0), 0);  // region 0
-    KSystemConfig::Instance()->m_nRegionNo = 3;
+    m_Region.Set(3);
     text->m_bTipEnabled = 1;
     EXPECT_EQ(text->QueryTip(12, 4, 0, 0), 1);
     EXPECT_EQ(text->m_TipData.IsEmpty(), 0);
@@ -372,7 +371,7 @@ TEST_F(ListItemTest, EmptyAndVeryLongTextsMeasureDrawAndClick) {
     for (int32_t region : {0, 3}) {
         for (int32_t multiline : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << region << " " << multiline);
-            KSystemConfig::Instance()->m_nRegionNo = region;
+            m_Region.Set(region);
             KListItem* row = Row();
             auto* empty = static_cast<KListItemString*>(row->AddContent(eListContent_String, -1));
             empty->SetMultilineMode(multiline);

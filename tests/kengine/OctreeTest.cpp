@@ -12,6 +12,7 @@
 #include "scene/KOctree.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "EngineScopes.h"
 
 namespace {
 
@@ -193,15 +194,13 @@ protected:
         ASSERT_EQ(m_pLevel->m_pTerrain->SetTerrainSize(1024, 1024, 16), 0);
         ASSERT_EQ(m_pLevel->m_pTerrain->InitSections(KBasicString(u"Grass")), 0);
         ASSERT_EQ(m_pLevel->m_Octree.CreateOctree(1024, 1024), 0);
-        m_pPrevious = g_pActiveLevel;
         g_pActiveLevel = m_pLevel;
     }
-    void TearDown() override { g_pActiveLevel = m_pPrevious; }
 
     KObjectSystemScope m_Objects;
     KSingletonScope m_Singletons;
     KLevel* m_pLevel = nullptr;
-    KLevel* m_pPrevious = nullptr;
+    ActiveLevelScope m_ActiveLevel;  // the active level there was comes back
 };
 
 TEST_F(OctreeGroundTest, APawnDropsOntoTheHighestSurfaceAndHearsItsTouches) {

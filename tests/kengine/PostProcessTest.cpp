@@ -13,6 +13,7 @@
 #include "resources/KTexture.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
+#include "ValueScope.h"
 
 using namespace Platform;
 
@@ -33,12 +34,9 @@ protected:
     void SetUp() override {
         m_Record.nWidth = kSize;
         m_Record.nHeight = kSize;
-        m_pPrevious = g_pActiveWindowRecord;
-        g_pActiveWindowRecord = &m_Record;
         ASSERT_EQ(r.Build(), 0);
         ASSERT_NE(g_pKD3DEffect, nullptr);
     }
-    void TearDown() override { g_pActiveWindowRecord = m_pPrevious; }
 
     const GfxBaseTexture* Device(KTexture* t) { return t ? r->FindDeviceTexture(t) : nullptr; }
     const GfxBaseTexture* Tmp(int i) { return Device(r->GetTmpRenderTexture(i)); }
@@ -63,7 +61,7 @@ protected:
     MaterialObjectScope m_Objects;
     NullRendererFixture r{{}, kSize, kSize};
     KWindowRecord m_Record;
-    KWindowRecord* m_pPrevious = nullptr;
+    ValueScope<KWindowRecord*> m_ActiveRecord{g_pActiveWindowRecord, &m_Record};
 };
 
 TEST_F(PostProcessTest, GlowRunsItsPassesThroughThePingPongTexturesAndEndsWithScene) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -24,8 +25,7 @@ namespace {
 class RichEditorInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nSavedRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_Renderer.m_fCharWidth = 14.0f;
         m_ui.Layouts({{4, 0, 8}});
         m_pOwner = m_ui.Dialog(0x0200, 100, 50, 400, 200, 2, 0, {0}, "D");
@@ -35,7 +35,6 @@ protected:
         m_pInput->m_nMaxShowRow = 4;
         m_ui.ClearEvents();
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nSavedRegion; }
     std::u16string Text() const {
         KBasicString text;
         m_pInput->GetPureTextContent(text);
@@ -66,7 +65,7 @@ protected:
         return notices;
     }
 
-    int32_t m_nSavedRegion = 0;
+    RegionScope m_Region;
     EngineTestRenderer m_Renderer;
     WindowTestScope m_ui{1024, 768};
     KTestDialog* m_pOwner = nullptr;
@@ -111,7 +110,7 @@ TEST_F(RichEditorInputTest, RowsBreakByWrapWidthAndLineFeedAndAWideCharacterTake
 }
 
 TEST_F(RichEditorInputTest, TypingNotifiesTheLengthAndTheLimitsRefuseSilently) {
-    KSystemConfig::Instance()->m_nRegionNo = 1;
+    m_Region.Set(1);
     Type(u"ab");
     EXPECT_EQ(TakeNotices(), (std::vector<std::pair<uint32_t, intptr_t>>{{0x2000a, 1}, {0x2000a, 2}}));
 
@@ -145,7 +144,7 @@ TEST_F(RichEditorInputTest, TypingNotifiesTheLengthAndTheLimitsRefuseSilently) {
 
     // Kana count twice only in region 2.
     EXPECT_EQ(KRichEditorInput::CalculateLength(KBasicString(u"\u3042a")), 2);
-    KSystemConfig::Instance()->m_nRegionNo = 2;
+    m_Region.Set(2);
     EXPECT_EQ(KRichEditorInput::CalculateLength(KBasicString(u"\u3042a")), 3);
 }
 

@@ -34,6 +34,7 @@
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
 #include "ui/CommonResource.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -532,10 +533,7 @@ TEST_F(CloakRender, OnlyTheTenFollowingAnimationsHoldTheirClock) {
 
 TEST_F(CloakRender, TheSecondMaterialIsReplacedByALiveLoadedOneElseTheEmblemSheet) {
     // The common resources' emblem sheet slot, named as they name it.
-    struct SlotRestore {
-        KMaterialProperity* kept = CCommonResource::s_pGuildEmblemMaterial;
-        ~SlotRestore() { CCommonResource::s_pGuildEmblemMaterial = kept; }
-    } restore;
+    ValueScope<KMaterialProperity*> emblemSlot(CCommonResource::s_pGuildEmblemMaterial);
     auto* slot = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
     slot->SetFullPkgName(u"NSOCIAL.SOC050");
     CCommonResource::s_pGuildEmblemMaterial = slot;

@@ -14,6 +14,7 @@
 #include "MaterialTestSupport.h"
 #include "resources/KMaterial.h"
 #include "ui/CommonResource.h"
+#include "ValueScope.h"
 
 // A skeletal actor that records the emitters it is asked to spawn.
 class KTestSpawnActor : public KSkeletalMeshActor {
@@ -43,16 +44,14 @@ class SkeletalSection : public ::testing::Test {
 protected:
     void SetUp() override {
         env.WriteSamplePackages();
-        m_pSavedSprite = CCommonResource::s_pSpriteMaterial;
         m_pFallback = SKEL_SECTION_MAKE(KMaterialProperity);
         m_pFallback->SetFullPkgName(u"SYS.005");
         CCommonResource::s_pSpriteMaterial = m_pFallback;
     }
-    void TearDown() override { CCommonResource::s_pSpriteMaterial = m_pSavedSprite; }
 
     RecordTestEnvironment env;
     CResourceManager* mgr = env.Manager();
-    KMaterialProperity* m_pSavedSprite = nullptr;
+    ValueScope<KMaterialProperity*> m_SpriteSlot{CCommonResource::s_pSpriteMaterial};  // put back at the end
     KMaterialProperity* m_pFallback = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "LevelTestSupport.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -49,12 +50,6 @@ protected:
 };
 
 // Restores the editor switch when a test ends.
-struct TerrainEditorSwitch {
-    explicit TerrainEditorSwitch(int32_t on) : m_nPrevious(g_bEditorMode) { g_bEditorMode = on; }
-    ~TerrainEditorSwitch() { g_bEditorMode = m_nPrevious; }
-    int32_t m_nPrevious;
-};
-
 TEST_F(TerrainEditorTest, TheClientDrawsNoOverlayWhateverTheShowSwitches) {
     SceneTestRenderer renderer;
     KViewport viewport;
@@ -317,7 +312,7 @@ TEST_F(TerrainEditorTest, EditorPassDrawsSelectionCursorPointsAndIconsOnlyUnderT
     for (const char* draw : {"RenderTerrainSector", "Draw3DPoint", "Draw3DIcon"})
         EXPECT_EQ(renderer.Count(draw), 0u) << draw << " in the client";
 
-    TerrainEditorSwitch editor(1);
+    ValueScope<int32_t> editor(g_bEditorMode, 1);
     m_pTerrain->Render(&viewport, nullptr, 0);
     // Selected tiles, marked tiles, the cursor tile, then the record: two triangles each.
     const std::vector<RecordingRenderInterface::Call> sectors = renderer.Calls("RenderTerrainSector");
@@ -339,7 +334,7 @@ TEST_F(TerrainEditorTest, EditorPassDrawsSelectionCursorPointsAndIconsOnlyUnderT
 
 TEST_F(TerrainEditorTest, CreatingAndLoadingPrepareOverlaysOnlyForTheEditor) {
     for (int32_t editorMode : {0, 1}) {
-        TerrainEditorSwitch editor(editorMode);
+        ValueScope<int32_t> editor(g_bEditorMode, editorMode);
         m_pTerrain->m_vecEditorLine.Resize(0);
         m_pTerrain->m_vecWalkableDirtyBlock.Resize(0);
         m_pTerrain->m_vecSafeGridDirtyBlock.Resize(0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "WindowTestSupport.h"
 #include "files/KSystemConfig.h"
@@ -18,14 +19,12 @@ namespace {
 class TextButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_Renderer.m_fCharWidth = 10.0f;  // 10 pixels a character at size 14
         m_ui.Layouts({{0, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 100, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
     KTextButton* Button(const std::string& attributes) {
         auto* button = static_cast<KTextButton*>(m_pDialog->AddClientWindow(u"KTextButton", 0, 0, 100, 20, 0, 0));
         if (!button) return nullptr;
@@ -37,7 +36,7 @@ protected:
         return button;
     }
 
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
     EngineTestRenderer m_Renderer;
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
@@ -72,7 +71,7 @@ TEST_F(TextButtonTest, EnglishRegionsCutACaptionThatDoesNotFitOthersKeepItWhole)
     } const cases[] = {{3, 1}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_Region.Set(c.region);
         KTextButton* button = Button("Width=\"100\"");
         ASSERT_NE(button, nullptr);
         SStaticText record;
@@ -105,7 +104,7 @@ TEST_F(TextButtonTest, TheMoneyRunMovesIntoAStaticTextOfItsColour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);
-        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        m_Region.Set(c.region);
         KTextButton* button = Button("Width=\"300\" IconWidth=\"0\"");
         ASSERT_NE(button, nullptr);
         SStaticText record;
@@ -149,7 +148,7 @@ TEST_F(TextButtonTest, PressedCaptionsMoveByTheOffsetsHoverOnlyWhenAlsoTickedAnd
 TEST_F(TextButtonTest, CutCaptionsAndCutTitlesBecomeTheTipOnlyInEnglishRegions) {
     for (int32_t region : {3, 0}) {
         SCOPED_TRACE(region);
-        KSystemConfig::Instance()->m_nRegionNo = region;
+        m_Region.Set(region);
         KTextButton* text = Button("Width=\"60\" IconWidth=\"0\"");
         ASSERT_NE(text, nullptr);
         SStaticText record;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "PlatformText.h"
 #include "KLogCapture.h"
@@ -37,15 +38,13 @@ public:
 class TreeCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_nRegion = KSystemConfig::Instance()->m_nRegionNo;
-        KSystemConfig::Instance()->m_nRegionNo = 0;
+        m_Region.Set(0);
         m_Renderer.m_fCharWidth = 10.0f;
         m_Renderer.m_fFontHeight = 14.0f;
         m_ui.Layouts({{2, 0, 8}});
         m_pDialog = m_ui.Dialog(0x0200, 100, 100, 300, 200, 2, 0, {0}, "D");
         ASSERT_NE(m_pDialog, nullptr);
     }
-    void TearDown() override { KSystemConfig::Instance()->m_nRegionNo = m_nRegion; }
 
     // A tree at (10, 10) in the dialog (screen 110, 110), 200 x 160: ten
     // rows of 16 pixels a page.
@@ -85,7 +84,7 @@ protected:
         m_ui.Manager()->OnLButtonUp(KPoint{x, y});
     }
 
-    int32_t m_nRegion = 0;
+    RegionScope m_Region;
     EngineTestRenderer m_Renderer;
     WindowTestScope m_ui;
     KTestDialog* m_pDialog = nullptr;
@@ -322,7 +321,7 @@ TEST_F(TreeCtrlTest, EnglishRegionsShortenCaptionsAndTheHoveredOneShowsItsTip) {
     m_ui.Manager()->InitTip(WindowTestLayouts());
     KTip* tip = m_ui.Manager()->GetTip();
     ASSERT_NE(tip, nullptr);
-    KSystemConfig::Instance()->m_nRegionNo = 3;
+    m_Region.Set(3);
     KTreeCtrl* tree = Tree();
     ASSERT_NE(tree, nullptr);
     CTreeNode* shortOne = Add(tree, nullptr, u"Short");

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "bridge/ConnectionMessages.h"
+
 namespace testserver {
 
 namespace {
@@ -27,6 +29,15 @@ constexpr size_t kMaxSessions = 64;              // open at once
 constexpr size_t kReadBudget = 65536;            // bytes read per session and pass
 constexpr size_t kMaxQueuedOut = size_t(1) << 20;  // owed to one client before we stop reading it
 constexpr size_t kMaxDueEchoes = 64;
+
+// A message of the connection (main type 1) to the client, unmapped.
+template <class Record>
+std::vector<uint8_t> ConnectionMessage(uint8_t byCmdType, const Record& record) {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Client, eMainFuncType_Connection, byCmdType);
+    record.Write(message);
+    return message.Bytes();
+}
 
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void PutLe32(uint8_t* p, uint32_t v) {
@@ -345,18 +356,22 @@ std::vector<uint8_t> Server::EncipherPermutation(const std::array<uint8_t, 24>& 
 }
 
 void Server::HandshakeLocked(Session& s, const uint8_t* data, size_t n) {
-    for (size_t i = 0; i < 6 && 4 + 4 * i + 4 <= n; ++i) s.stats.loginValues[i] = Le32(data + 4 + 4 * i);
+    // A short login leaves the values it lacks at 0 (a read that does not fit reads 0).
+    CMessageReader message(data + kProtoHeaderBytes, n - kProtoHeaderBytes);
+    SDispatchLoginRecord login;
+    login.Read(message);
+    for (size_t i = 0; i < 6; ++i) s.stats.loginValues[i] = uint32_t(login.anValue[i]);
     if (!m_config.handshakeReplies.empty()) {
         QueueMessagesLocked(s, m_config.handshakeReplies, false);
         return;
     }
     if (!m_config.autoHandshake) return;
+    SMainTypePermutationRecord permutation;
     const std::vector<uint8_t> enciphered = EncipherPermutation(m_config.dispatchKeys, m_config.permutation.data(), 256);
-    std::vector<uint8_t> perm = {9, 0, 1, 21};
-    perm.insert(perm.end(), enciphered.begin(), enciphered.end());
-    std::vector<uint8_t> result = {9, 0, 1, 20, m_config.dispatchResult};
-    QueueMessagesLocked(s, {perm}, false);
-    QueueMessagesLocked(s, {result}, false);
+    std::copy(enciphered.begin(), enciphered.end(), permutation.abyEnciphered);
+    const SDispatchResultRecord result{m_config.dispatchResult};
+    QueueMessagesLocked(s, {ConnectionMessage(SMainTypePermutationRecord::kCmdType, permutation)}, false);
+    QueueMessagesLocked(s, {ConnectionMessage(SDispatchResultRecord::kCmdType, result)}, false);
     if (m_config.dispatchResult == 1) {
         s.mapping = true;
         s.stats.handshakeDone = true;

@@ -15,6 +15,7 @@ struct SSingletonList {
     std::mutex lock;
     std::vector<SLiveSingleton> live;  // order of creation
     uint64_t qwNextMark = 0;
+    std::vector<KSingletonRegistry::SClass> classes;  // order of filing
 };
 
 // Never deleted: an instance may be created or deleted during static
@@ -73,4 +74,17 @@ int32_t KSingletonRegistry::LiveCount() {
     SSingletonList& list = List();
     std::lock_guard<std::mutex> guard(list.lock);
     return int32_t(list.live.size());
+}
+
+std::vector<KSingletonRegistry::SClass> KSingletonRegistry::Classes() {
+    SSingletonList& list = List();
+    std::lock_guard<std::mutex> guard(list.lock);
+    return list.classes;
+}
+
+bool KSingletonRegistry::AddClass(const SClass& singletonClass) {
+    SSingletonList& list = List();
+    std::lock_guard<std::mutex> guard(list.lock);
+    list.classes.push_back(singletonClass);
+    return true;
 }

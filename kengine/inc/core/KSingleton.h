@@ -30,7 +30,16 @@
 // of reaching into a class's fields. Creation and deletion are meant for the
 // main thread; the registry itself is locked so that a stray creation on
 // another thread cannot corrupt it.
+//
+// A class also files itself, instance or not, with one line in its own
+// source file:
+//
+//     REGISTER_KSINGLETON(CGuildManager)
+//
+// so that a test can reach every manager class that exists
+// (KSingletonRegistry::Classes) without a list of its own.
 #include <cstdint>
+#include <vector>
 
 class KSingletonRegistry {
 public:
@@ -50,7 +59,29 @@ public:
     // identifies the class (the address of its instance slot).
     static void Add(const void* key, DestroyFn destroy);
     static void Remove(const void* key);
+
+    // A singleton class filed with REGISTER_KSINGLETON: its name and its
+    // class's Instance (as an untyped pointer), Exists and DestroyInstance.
+    struct SClass {
+        const char* name;
+        const void* (*instance)();
+        bool (*exists)();
+        DestroyFn destroyInstance;
+    };
+    // Every filed class, in the order the program's start-up filed them.
+    static std::vector<SClass> Classes();
+    // Used by REGISTER_KSINGLETON; returns true.
+    static bool AddClass(const SClass& singletonClass);
 };
+
+// Files a singleton class for KSingletonRegistry::Classes; written once, at
+// file scope, in the class's own source file.
+#define REGISTER_KSINGLETON(Class)                                                          \
+    namespace {                                                                             \
+    const bool s_KSingletonClass_##Class = KSingletonRegistry::AddClass(                    \
+        {#Class, [] { return static_cast<const void*>(Class::Instance()); }, &Class::Exists, \
+         &Class::DestroyInstance});                                                         \
+    }
 
 template <class T>
 class KSingleton {

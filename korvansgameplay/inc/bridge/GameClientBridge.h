@@ -9,9 +9,15 @@
 // to the bridge's sender: its own puts it on the game connection, tests
 // install a recording one. The engine flushes once per frame (FlushMessage)
 // and dispatches everything received once per frame (Process), which hands
-// each message by its main type to the receiver that attached itself under
+// each message by its main type to the handler that attached itself under
 // the routing table's name (bridge/GameMessage.h). The bridge also keeps the
 // world-object registry.
+//
+// The bridge's own handlers (ProcessXxxCommand, one per row of the routing
+// table that names the bridge) are declared here, all of them, and defined
+// in the area of the subsystem each serves, beside its registration line
+// (src/<area>/GameClientBridge_<Area>.cpp). This file and the bridge's own
+// sources hold only the transport, the routing and the registry.
 //
 // A game message is [route][server id][main type][sub command][payload].
 // Main types travel mapped through a permutation of 0..255 that the dispatch
@@ -19,6 +25,8 @@
 //
 // Main thread only; the transport's network thread only fills queues.
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "bridge/GameKActorHashMap.h"
 #include "bridge/GameMessage.h"
@@ -39,6 +47,15 @@ enum EConnDispResult : int32_t {
     eConnDispResult_Refused = 4,
 };
 
+// One row of the routing table (GameClientBridge_Routing.cpp).
+struct SMainTypeRoute {
+    uint8_t mainType;
+    const char16_t* receiver;          // "Class::Method" of its handler
+    int32_t gate = -1;                 // number of the feature switch, or -1
+    int32_t pickSwitch = -1;           // a switch that, when on, picks...
+    const char16_t* picked = nullptr;  // ...this handler instead
+};
+
 class GameClientBridge : public GameMessageReceivers {
 public:
     GameClientBridge();
@@ -53,8 +70,10 @@ public:
     virtual KPet* CreateKPet() { return nullptr; }
     virtual KInterActiveActor* CreateKInterActiveActor() { return nullptr; }
 
-    // Opens the registry and starts the network thread: 1 (0 when the
-    // registry cannot open).
+    // Checks the handlers against the routing table (CheckRoutes), opens the
+    // registry and starts the network thread: 1. 0 when a handler and the
+    // table do not match (each fault has its ERROR line; the game then
+    // starts no session), or when the registry or the thread cannot start.
     int Open();
     // Stops the service (which deletes its connections): its result.
     int Close();
@@ -117,9 +136,90 @@ public:
     // receiver or as the one its switch picks).
     static bool RoutesTo(uint8_t mainType, const char16_t* receiver);
     // The bridge whose DispatchMessage is running, null outside one. The
-    // bridge's own handlers attach like every receiver and reach their
-    // bridge through it.
+    // bridge's own handlers attach like every handler and are called on it.
     static GameClientBridge* Dispatching();
+    // The routing table's rows, in main-type order.
+    static std::span<const SMainTypeRoute> Routes();
+    // Checks registrations against the routing table: a main type and name
+    // registered twice, a registration whose main type has no row or whose
+    // name is not its row's, and a row name without its registration are
+    // each logged (ERROR, "GameClientBridge::CheckRoutes ...") and counted.
+    // The number of faults; Open refuses to open with any.
+    static int CheckRoutes(const std::vector<SAttached>& registered);
+
+    // ---- the bridge's own handlers, by main type -------------------------------
+    // Each takes the sub command and a reader over the payload and returns 0
+    // when it applied the message, -1 when it dropped it.
+    // connection (the bridge's own): main type 1, no action
+    int ProcessConnectionCommand(uint8_t byCmdType, CMessageReader& message);
+    // world: spawning, destruction, game info, information updates, instances
+    int ProcessSpawnCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& message);
+    // pawn: the player character's messages
+    int ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessWarpCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessMoveCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessGatherCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessEntitleCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message);
+    // skills: skills and the shortcut bar
+    int ProcessSkillCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessSkill2Command(uint8_t byCmdType, CMessageReader& message);
+    int ProcessUICommand(uint8_t byCmdType, CMessageReader& message);
+    // items: item areas, storage and item functions
+    int ProcessStorageCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessRentServiceCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessDicePickItemCommand(uint8_t byCmdType, CMessageReader& message);
+    // crafting: repair
+    int ProcessRepairEquipCommand(uint8_t byCmdType, CMessageReader& message);
+    // trade: trade between players, stalls, NPC trade
+    int ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessStallItemCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message);
+    // missions: NPC talk and missions
+    int ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessMissionCommand(uint8_t byCmdType, CMessageReader& message);
+    // deity: DNA and deity keys
+    int ProcessDNACommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& message);
+    // minigames: the monster book and the little games (main types 90, 92, 94, 95, 96)
+    int ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessActivityLittleGameCommand(uint8_t byCmdType, CMessageReader& message);
+    // pets: pets and mob control
+    int ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessPetCommand(uint8_t byCmdType, CMessageReader& message);
+    // team: battlegrounds and team search
+    int ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessSearchTeamCommand(uint8_t byCmdType, CMessageReader& message);
+    // pvp: play versus play, country war, domestic affairs, foothold war
+    int ProcessPVPCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessCountryWarCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessDomesticAffairsCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessFootholdWarCommand(uint8_t byCmdType, CMessageReader& message);
+    // guild: guild skills
+    int ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader& message);
+    // activity: ranking, sign-in, social-network publishing
+    int ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessSignCommand(uint8_t byCmdType, CMessageReader& message);
+    int ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageReader& message);
+    // mail: bulletins
+    int ProcessBulletinCommand(uint8_t byCmdType, CMessageReader& message);
+    // chat: guides (teachers and pupils)
+    int ProcessGuideCommand(uint8_t byCmdType, CMessageReader& message);
+    // npc: the game-master broadcast
+    int ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader& message);
 
 protected:
     GameKActorHashMap m_KActorHashMap;
@@ -132,6 +232,8 @@ protected:
     uint8_t m_MainTypeUnmap[256];
 
 private:
+    class CDispatchingScope;
+
     // The bridge's own sender: the game connection, main types mapped.
     class CTransportSender : public IGameMessageSender {
     public:
@@ -144,9 +246,10 @@ private:
         GameClientBridge& m_Bridge;
     };
 
-    // Deciphers and checks a received permutation; false (nothing changed)
-    // when it cannot be deciphered or repeats an entry.
-    bool AcceptMainTypePermutation(const uint8_t* payload, int32_t length);
+    // Reads, deciphers and checks a received permutation (the payload of
+    // 1/21); false (nothing changed) when it is not exactly one record, cannot
+    // be deciphered or repeats an entry.
+    bool AcceptMainTypePermutation(CMessageReader& payload);
     void ReleaseRecv();
 
     CTransportSender m_TransportSender{*this};
@@ -155,3 +258,9 @@ private:
 
 // The result of DispatchMessage for a main type without a receiver.
 constexpr int kNoReceiver = -1000;
+
+// The bridge's handlers are called on the bridge that dispatches.
+template <>
+struct SGameMessageTarget<GameClientBridge> {
+    static GameClientBridge* Get() { return GameClientBridge::Dispatching(); }
+};

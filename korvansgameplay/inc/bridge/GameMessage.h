@@ -1,36 +1,51 @@
 #pragma once
 // Game messages as the game's code sees them, apart from the bridge that
-// carries them: the header, the main types, the one form every receiver of
-// the server's messages takes, how a receiver attaches itself to its main
-// type, and the road out for what the client sends.
+// carries them: the header, the main types, the one form every handler of
+// the server's messages takes, how a handler attaches itself to its main
+// type, the records a message carries, and the road out for what the client
+// sends.
 //
 // A game message is [route][server id][main type][sub command][payload].
 //
-// Receiving. A receiver takes the sub command and a bounded reader over the
-// payload (the bytes after the 4-byte header):
+// Handlers. A handler is a method of the class of the subsystem it serves
+// (a manager, the bridge, the main player) that takes the sub command and a
+// bounded reader over the payload (the bytes after the 4-byte header):
 //
-//     int Receiver(uint8_t byCmdType, CMessageReader& message);
+//     int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message);
 //
 // and returns 0 when it applied the message, -1 when it dropped it. It does
-// not keep the reader past its return. It attaches itself to its main type
-// from its manager's own source file, under the name the routing table gives
-// it (GameClientBridge_Routing.cpp):
+// not keep the reader past its return. One line beside its definition
+// attaches it to its main type under the name the routing table gives it
+// (GameClientBridge_Routing.cpp), "Class::Method":
 //
-//     const CGameMessageRegistrar s_ChatReceiver(
-//         eMainFuncType_Chat, u"CChatManager::CS2CProcRecvChatCommand",
-//         [](uint8_t sub, CMessageReader& msg) { return CChatManager::Instance()->CS2CProcRecvChatCommand(sub, msg); });
+//     GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand)
+//     GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand)
 //
-// An operation that wants the raw payload is handed msg.Current() and
-// msg.Remaining() by its registration's lambda. The routing table decides
-// whether a message reaches the receiver at all (gates, the item-mall
-// switch); a row whose receiver has not attached drops its messages with a
-// log line.
+// The handler is called on SGameMessageTarget<Class>::Get(): a manager's
+// instance (Class::Instance()) unless the class names another object beside
+// its own declaration (the bridge that dispatches, the main player). The
+// routing table decides whether a message reaches the handler at all (gates,
+// the item-mall switch); the bridge checks when it opens that every row has
+// its handler and every handler its row.
 //
-// Sending. Build the message with CMessageWriter (WriteProtoHeader first) and
-// hand it to SendGameMessage; the bridge applies its rules (restricted mode,
-// the main-type mapping) and sends it through its IGameMessageSender.
+// Records. Each record a handler reads (and each one the client sends) is a
+// struct of its fields with
 //
-// Main thread only: receivers run inside GameClientBridge::Process.
+//     bool Read(CMessageReader& message);          // false when the payload is short
+//     void Write(CMessageWriter& message) const;   // tests, the test server, senders
+//     bool operator==(const SRecord&) const = default;
+//
+// and a GAME_MESSAGE_RECORD(SRecord) line after it, which lists it for the
+// test that checks every record's round trip. A handler reads its record
+// with ReadRecord (a short payload is dropped with a log line) and answers
+// with SendRecord; nobody counts payload bytes by hand.
+//
+// Sending. SendRecord, or a CMessageWriter (WriteProtoHeader first) handed to
+// SendGameMessage; the bridge applies its rules (restricted mode, the
+// main-type mapping) and sends it through its IGameMessageSender.
+//
+// Main thread only: handlers run inside GameClientBridge::Process.
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -154,12 +169,21 @@ inline bool ReadProtoHeader(KByteReader& message, SProtoHeader& header) {
     return message.ReadU8(header.byCmdType);
 }
 
-// The one form of a receiver of server messages (see the top of this file).
+// The one form of a handler of server messages (see the top of this file),
+// as the dispatcher calls it.
 using GameMessageReceiverFn = int (*)(uint8_t byCmdType, CMessageReader& message);
 
-// The receivers that have attached themselves, and the handling every
-// receiver shares. GameClientBridge derives from it, so these are also
-// reached as GameClientBridge::ReportUnknownSubCommand and so on.
+// The message a handler runs for: set by the dispatcher for the length of
+// one handler's call.
+struct SGameMessageDispatch {
+    uint8_t mainType = 0;
+    uint8_t byCmdType = 0;
+    const char16_t* receiver = u"";  // the routing table's name of the handler
+};
+
+// The handlers that have attached themselves, and the handling every handler
+// shares. GameClientBridge derives from it, so these are also reached as
+// GameClientBridge::ReportUnknownSubCommand and so on.
 class GameMessageReceivers {
 public:
     struct SAttached {
@@ -168,15 +192,28 @@ public:
         GameMessageReceiverFn call;
     };
 
-    // Attaches 'call' as the receiver named 'receiver' of a main type and
+    // Files a handler's registration (what GAME_MESSAGE_HANDLER does at
+    // start-up) and attaches it. Every registration is kept, twice-made ones
+    // too, for the bridge's start-up check.
+    static void Register(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call);
+    // Every registration made, in order (a main type of a list is one each).
+    static const std::vector<SAttached>& Registered();
+    // Takes back one registration of that main type and name (tests that
+    // file a stand-in registration); the attached handler stays.
+    static void Withdraw(uint8_t mainType, const char16_t* receiver);
+
+    // Attaches 'call' as the handler named 'receiver' of a main type and
     // returns the one it replaces (null when none); a null 'call' detaches.
-    // Names are compared as text, so the table and the receiver may each
-    // spell their own literal.
+    // Registrations are not changed (tests put stand-ins in this way).
+    // Names are compared as text.
     static GameMessageReceiverFn Attach(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call);
-    // The receiver of that name attached to a main type, or null.
+    // The handler of that name attached to a main type, or null.
     static GameMessageReceiverFn Find(uint8_t mainType, const char16_t* receiver);
-    // Every attached receiver, in the order they attached.
+    // Every attached handler, in the order they attached.
     static const std::vector<SAttached>& Attached();
+
+    // The message being dispatched, or null outside a handler's call.
+    static const SGameMessageDispatch* CurrentDispatch();
 
     // The common handling of a sub command a handler does not know. The
     // text is shown (debug line) or logged (log line) with the sub command
@@ -184,28 +221,188 @@ public:
     static int ReportUnknownSubCommand(EUnknownSubCommand kind, const char16_t* text, uint8_t byCmdType,
                                        bool appendSubCommand = true, int logLevel = 1, int line = 0);
     // A payload shorter than its record: dropped with a log line naming the
-    // receiver. Returns -1.
+    // handler. Returns -1.
     static int DropShortPayload(const char16_t* receiver, uint8_t byCmdType, int32_t length, int32_t needed);
-    // A receiver whose feature is not built yet: dropped with a log line.
-    // Returns -1.
+    // A handler whose feature is not built yet: dropped with a NOTICE line
+    // "<name> not built yet: ...". Returns -1.
     static int DropUnbuiltReceiver(const char16_t* receiver, uint8_t mainType, uint8_t byCmdType, int32_t length);
+    // The same for the message being dispatched: the least form of a
+    // handler's body, which names neither itself nor its main type.
+    static int DropUnbuiltReceiver(uint8_t byCmdType, const CMessageReader& message);
+
+protected:
+    // Makes 'dispatch' the current one and returns the one it replaces.
+    static const SGameMessageDispatch* EnterDispatch(const SGameMessageDispatch* dispatch);
 
 private:
     static std::vector<SAttached>& List();
+    static std::vector<SAttached>& Registrations();
 };
 
-// Attaches a receiver when the program starts: one static object beside the
-// receiver's manager. (The libraries are object libraries, so no such object
-// is dropped by the linker.) Several main types may share one receiver.
+// Files a handler when the program starts: one static object beside the
+// handler's definition, made by the GAME_MESSAGE_HANDLER lines below. (The
+// libraries are object libraries, so no such object is dropped by the
+// linker.) Several main types may share one handler.
 class CGameMessageRegistrar {
 public:
     CGameMessageRegistrar(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
-        GameMessageReceivers::Attach(mainType, receiver, call);
+        GameMessageReceivers::Register(mainType, receiver, call);
     }
     CGameMessageRegistrar(std::initializer_list<uint8_t> mainTypes, const char16_t* receiver, GameMessageReceiverFn call) {
-        for (uint8_t mainType : mainTypes) GameMessageReceivers::Attach(mainType, receiver, call);
+        for (uint8_t mainType : mainTypes) GameMessageReceivers::Register(mainType, receiver, call);
     }
 };
+
+// The object a class's handlers are called on: a manager's instance. A class
+// whose handlers act on another object specializes this beside its own
+// declaration (GameClientBridge: the bridge that dispatches; KPlayerBase: the
+// main player). A null target drops the message without a word (-1).
+template <class T>
+struct SGameMessageTarget {
+    static T* Get() { return T::Instance(); }
+};
+
+// Attaches Class::Method, an int (uint8_t byCmdType, CMessageReader&) member,
+// as the handler of a main type, under the name "Class::Method". Written
+// once, at file scope, beside the method's definition.
+#define GAME_MESSAGE_HANDLER(mainType, Class, Method)                                         \
+    namespace {                                                                               \
+    const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method(                      \
+        uint8_t(mainType), u"" #Class "::" #Method, GAME_MESSAGE_HANDLER_CALL(Class, Method)); \
+    }
+// The same for several main types, given as a parenthesized list:
+// GAME_MESSAGE_HANDLERS((90, 92, 94), GameClientBridge, ProcessActivityLittleGameCommand).
+#define GAME_MESSAGE_HANDLERS(mainTypes, Class, Method)                                        \
+    namespace {                                                                                \
+    const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method(                       \
+        GAME_MESSAGE_MAIN_TYPE_LIST mainTypes, u"" #Class "::" #Method,                        \
+        GAME_MESSAGE_HANDLER_CALL(Class, Method));                                             \
+    }
+// (Parts of the two above.)
+#define GAME_MESSAGE_MAIN_TYPE_LIST(...) {__VA_ARGS__}
+#define GAME_MESSAGE_HANDLER_CALL(Class, Method)                 \
+    [](uint8_t byCmdType, CMessageReader& message) -> int {      \
+        Class* target = SGameMessageTarget<Class>::Get();        \
+        return target ? target->Method(byCmdType, message) : -1; \
+    }
+
+// ---- records ---------------------------------------------------------------------
+
+// What a record struct offers (see the top of this file).
+template <class R>
+concept GameMessageRecord = std::default_initializable<R> && std::equality_comparable<R> &&
+                            requires(R& record, const R& written, CMessageReader& in, CMessageWriter& out) {
+                                { record.Read(in) } -> std::same_as<bool>;
+                                written.Write(out);
+                            };
+
+// The bytes a record holds when every text and list in it is empty: the
+// least payload that can carry it.
+template <GameMessageRecord R>
+int32_t LeastRecordBytes() {
+    CMessageWriter written;
+    R{}.Write(written);
+    return written.Length();
+}
+
+// Reads the record of the message being handled. false when the payload is
+// too short: the message is then dropped with a log line naming the handler,
+// and the handler returns -1.
+template <GameMessageRecord R>
+bool ReadRecord(CMessageReader& message, R& record) {
+    if (record.Read(message)) return true;
+    const SGameMessageDispatch* dispatch = GameMessageReceivers::CurrentDispatch();
+    GameMessageReceivers::DropShortPayload(dispatch ? dispatch->receiver : u"", dispatch ? dispatch->byCmdType : 0,
+                                           int32_t(message.Size()), LeastRecordBytes<R>());
+    return false;
+}
+
+int SendGameMessage(const CMessageWriter& message, bool flush);
+
+// Sends one record as a message of the route, main type and sub command, with
+// SendGameMessage's rules and result.
+template <GameMessageRecord R>
+int SendRecord(uint8_t route, uint8_t mainType, uint8_t byCmdType, const R& record, bool flush = false) {
+    CMessageWriter message;
+    WriteProtoHeader(message, route, mainType, byCmdType);
+    record.Write(message);
+    return SendGameMessage(message, flush);
+}
+
+// Every record struct listed with GAME_MESSAGE_RECORD, for the test that
+// checks each one's round trip without a list of its own.
+class GameMessageRecords {
+public:
+    struct SType {
+        const char* name;
+        // Writes a record with every field set: R::Sample() when the record
+        // has one (a record whose counts must stay small), otherwise the
+        // record read from bytes 1, 2, 3, ... False when none could be made.
+        bool (*writeSample)(CMessageWriter& out);
+        // Reads one record and tells whether it equals that sample.
+        bool (*readsAsSample)(CMessageReader& in);
+        // Reads one record: Read's result.
+        bool (*reads)(CMessageReader& in);
+    };
+    static const std::vector<SType>& Types() { return List(); }
+    // Used by GAME_MESSAGE_RECORD; returns true. (Header-only, so that the
+    // local test server can write the records without the game library.)
+    static bool Add(const SType& type) {
+        List().push_back(type);
+        return true;
+    }
+
+private:
+    static std::vector<SType>& List() {
+        static std::vector<SType> list;
+        return list;
+    }
+};
+
+namespace game_message_detail {
+template <class R>
+R SampleRecord(bool& made) {
+    R record{};
+    if constexpr (requires { { R::Sample() } -> std::same_as<R>; }) {
+        record = R::Sample();
+        made = true;
+    } else {
+        std::vector<uint8_t> pattern(kNetMaxMessageBytes);
+        for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i % 251 + 1);
+        CMessageReader in(pattern.data(), pattern.size());
+        made = record.Read(in);
+    }
+    return record;
+}
+template <class R>
+bool WriteSample(CMessageWriter& out) {
+    bool made = false;
+    const R record = SampleRecord<R>(made);
+    if (made) record.Write(out);
+    return made && out.Ok();
+}
+template <class R>
+bool ReadsAsSample(CMessageReader& in) {
+    bool made = false;
+    const R sample = SampleRecord<R>(made);
+    R record{};
+    return made && record.Read(in) && record == sample;
+}
+template <class R>
+bool Reads(CMessageReader& in) {
+    R record{};
+    return record.Read(in);
+}
+}  // namespace game_message_detail
+
+// Lists a record struct for the round-trip test; written once, after the
+// struct, at namespace scope (a header may hold it).
+#define GAME_MESSAGE_RECORD(Record)                                                                      \
+    static_assert(GameMessageRecord<Record>,                                                             \
+                  #Record " needs bool Read(CMessageReader&), void Write(CMessageWriter&) const and =="); \
+    inline const bool kGameMessageRecordListed_##Record =                                                \
+        GameMessageRecords::Add({#Record, &game_message_detail::WriteSample<Record>,                     \
+                                 &game_message_detail::ReadsAsSample<Record>, &game_message_detail::Reads<Record>})
 
 // The road out of the bridge. The bridge sends every message through one of
 // these: its own puts them on the game connection; tests install a

@@ -1,11 +1,14 @@
 #pragma once
 // The player pawn.
 //
-// Built so far: the shared equipment list, and the main player's forge-name
+// Built so far: the shared equipment list, the main player's forge-name
 // and lowered-level lists that item links read (the toolkit reaches them
-// through the lookups InstallItemLinkLookups gives it at start-up).
+// through the lookups InstallItemLinkLookups gives it at start-up), and the
+// main player's handlers of server messages that the routing table names
+// directly (their features are not built yet).
 #include <cstdint>
 
+#include "bridge/GameMessage.h"
 #include "core/KVector.h"
 
 // A forge-name record: the forger of an item, by one of the ids at the end
@@ -40,6 +43,19 @@ public:
     // at start-up. Without a main player every item has no record.
     static void InstallItemLinkLookups();
 
+    // Handlers of the main player (the routing table calls them on it; a
+    // message without a main player is dropped): 0 when applied, -1 when
+    // dropped. Game-master commands (main type 70) and the view of another
+    // player (main type 87).
+    int S2CGMCmd(uint8_t byCmdType, CMessageReader& message);
+    int S2CProcessRoleOfObservationCmd(uint8_t byCmdType, CMessageReader& message);
+
     KVector<SForgeNameData> m_vecForgeNameData;
     KVector<SEquipLowerLevData> m_vecEquipLowerLevData;
+};
+
+// The player's handlers in the routing table act on the main player.
+template <>
+struct SGameMessageTarget<KPlayerBase> {
+    static KPlayerBase* Get() { return KPlayerBase::s_pMainPlayer; }
 };

@@ -3,9 +3,13 @@
 // pawn; members see it over the pawn's head and on the mini, large and raid
 // maps. The sign data lives in a process-wide table of ten slots, built
 // before the program entry and freed at exit, not in the manager object.
+// So far the manager's handler of server messages exists; the messages
+// themselves are applied once the feature is built.
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KSingleton.h"
+#include "MessageReader.h"
 
 // One sign number's slot.
 struct STeamSignSlot {
@@ -24,7 +28,9 @@ struct STeamSignSlot {
     STeamSignSlot& operator=(const STeamSignSlot&) = delete;
 };
 
-class CTeamSignManager {
+class CTeamSignManager : public KSingleton<CTeamSignManager> {
+    friend class KSingleton<CTeamSignManager>;
+
 public:
     static constexpr int kTeamSignCount = 10;
     // No actor carries this id (low half 4294000000, high half 0): an empty
@@ -32,4 +38,11 @@ public:
     static constexpr uint64_t kEmptyActorId = 0xFFF13D80ull;
 
     static STeamSignSlot s_aTeamSignSlots[kTeamSignCount];
+
+    // Applies a team-sign message (main type 62): 0 when applied, -1 when
+    // dropped.
+    int ProcRecvTeamSignCommand(uint8_t byCmdType, CMessageReader& message);
+
+private:
+    CTeamSignManager() = default;
 };

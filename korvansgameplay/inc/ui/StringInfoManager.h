@@ -14,6 +14,7 @@
 // the server-message handlers are shown only while it is not 14.
 extern int32_t DebugMessageLevel;
 constexpr int32_t kDebugMessageLevelOff = 14;
+constexpr int32_t kDebugMessageLevelOn = 13;
 
 class CStringInfoManager : public KSingleton<CStringInfoManager> {
     friend class KSingleton<CStringInfoManager>;

@@ -2,12 +2,7 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_ActivityManagerReceiver(eMainFuncType_Activity, u"CActivityManager::ProcessActivityCommand",
-                                       [](uint8_t sub, CMessageReader& message) {
-                                           return CActivityManager::Instance()->ProcessActivityCommand(sub, message);
-                                       });
-}  // namespace
+REGISTER_KSINGLETON(CActivityManager)
 
 int CActivityManager::ProcessActivityCommand(uint8_t byCmdType, CMessageReader&) {
     // No sub command is known yet: each one is an unknown one, shown as the
@@ -15,3 +10,4 @@ int CActivityManager::ProcessActivityCommand(uint8_t byCmdType, CMessageReader&)
     return GameMessageReceivers::ReportUnknownSubCommand(
         eUnknownSub_DebugLine, u"Debug：GameClientBridge::ProcessActivityCommand() ERROR byCmdType=", byCmdType);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_Activity, CActivityManager, ProcessActivityCommand)

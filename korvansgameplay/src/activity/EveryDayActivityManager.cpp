@@ -2,15 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_EveryDayActivityManagerReceiver(
-    eMainFuncType_EveryDayActivity, u"CEveryDayActivityManager::ProcessEveryDayActivityCommand",
-    [](uint8_t sub, CMessageReader& message) {
-        return CEveryDayActivityManager::Instance()->ProcessEveryDayActivityCommand(sub, message);
-    });
-}  // namespace
+REGISTER_KSINGLETON(CEveryDayActivityManager)
 
 int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(u"CEveryDayActivityManager::ProcessEveryDayActivityCommand", 85, byCmdType,
-                                                     int32_t(message.Remaining()));
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_EveryDayActivity, CEveryDayActivityManager, ProcessEveryDayActivityCommand)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bridge/ConnectionMessages.h"
 #include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -14,7 +15,6 @@ constexpr int kDispatchConnectSteps = 10000;  // 10 ms waits for the session set
 constexpr int kDispatchTries = 10;
 constexpr uint32_t kDispatchTryWaitMs = 1000;
 constexpr uint32_t kDispatchLeadSleepMs = 2000;
-constexpr int32_t kPermutationBytes = 256;
 
 template <class... A>
 void LogFatal(const char16_t* format, const A&... args) {
@@ -24,11 +24,12 @@ void LogFatal(const char16_t* format, const A&... args) {
 // The bridge that SendGameMessage sends through: the one opened last.
 GameClientBridge* s_pOpenBridge = nullptr;
 
-// The connection's own messages after the handshake: nothing to do.
-const CGameMessageRegistrar s_ConnectionReceiver(eMainFuncType_Connection, u"GameClientBridge::Connection",
-                                                 [](uint8_t, CMessageReader&) { return 0; });
-
 }  // namespace
+
+// The connection's own messages after the handshake: nothing to do. (A
+// result other than 0 would close the connection: Process.)
+int GameClientBridge::ProcessConnectionCommand(uint8_t, CMessageReader&) { return 0; }
+GAME_MESSAGE_HANDLER(eMainFuncType_Connection, GameClientBridge, ProcessConnectionCommand)
 
 int SendGameMessage(const CMessageWriter& message, bool flush) {
     if (!s_pOpenBridge) return -1;
@@ -51,6 +52,12 @@ GameClientBridge::~GameClientBridge() {
 
 int GameClientBridge::Open() {
     K_GUARD_BEGIN
+    // A handler without its row, or a row without its handler, is a fault of
+    // the build: no session starts on it (the faults are logged above).
+    if (CheckRoutes(Registered()) != 0) {
+        LogFatal(u"GameClientBridge::Open the message handlers do not match the routing table\n");
+        return 0;
+    }
     if (m_KActorHashMap.Open() == 0) {
         LogFatal(u"GameKActorHasmMap open fail.\n");
         return 0;
@@ -91,8 +98,10 @@ void GameClientBridge::CloseConnection() {
     K_GUARD_END(u"GameClientBridge::CloseConnection")
 }
 
-bool GameClientBridge::AcceptMainTypePermutation(const uint8_t* payload, int32_t length) {
-    if (length != kPermutationBytes) {
+bool GameClientBridge::AcceptMainTypePermutation(CMessageReader& payload) {
+    const int32_t length = int32_t(payload.Remaining());
+    SMainTypePermutationRecord permutation;
+    if (!permutation.Read(payload) || payload.Remaining() != 0) {
         LogFatal(u"GameClientBridge::ConnectDispatchServer permutation of %d bytes, 256 expected\n", length);
         return false;
     }
@@ -102,8 +111,8 @@ bool GameClientBridge::AcceptMainTypePermutation(const uint8_t* payload, int32_t
         return false;
     }
     uint8_t map[256];
-    for (int block = 0; block < kPermutationBytes / kDESBlockBytes; ++block) {
-        if (!TripleDESDecryptBlock(context, payload + 8 * block, map + 8 * block)) {
+    for (int block = 0; block < int(sizeof(permutation.abyEnciphered)) / kDESBlockBytes; ++block) {
+        if (!TripleDESDecryptBlock(context, permutation.abyEnciphered + 8 * block, map + 8 * block)) {
             LogFatal(u"GameClientBridge::ConnectDispatchServer permutation cannot be deciphered\n");
             return false;
         }
@@ -136,11 +145,11 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
 
     // The login: header 04 00 01 05, unmapped, then the six values.
     KByteWriter header(m_DispatchHeader, sizeof(m_DispatchHeader));
-    WriteProtoHeader(header, eDestServerType_Dispatch, eMainFuncType_Connection, 5);
-    uint8_t values[24];
-    KByteWriter body(values, sizeof(values));
-    for (int32_t v : {value1, value2, value3, value4, value5, value6}) body.WriteI32(v);
-    if (m_pConnection->PutMessage(m_DispatchHeader, 4, values, 24) == -1) {
+    WriteProtoHeader(header, eDestServerType_Dispatch, eMainFuncType_Connection, SDispatchLoginRecord::kCmdType);
+    const SDispatchLoginRecord login{{value1, value2, value3, value4, value5, value6}};
+    CMessageWriter body;
+    login.Write(body);
+    if (m_pConnection->PutMessage(m_DispatchHeader, kProtoHeaderBytes, body.Data(), body.Length()) == -1) {
         LogFatal(u"send to Dispatch Server fail.\n");
         return eConnDispResult_SendFail;
     }
@@ -164,16 +173,16 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
             return eConnDispResult_Error;
         }
         message->m_nRead += kProtoHeaderBytes;
-        if (header.byCmdType == 20) {
-            uint8_t accepted = 0;
-            if (!reader.ReadU8(accepted)) {
+        if (header.byCmdType == SDispatchResultRecord::kCmdType) {
+            SDispatchResultRecord result;
+            if (!result.Read(reader)) {
                 LogFatal(u"GameClientBridge::ConnectDispatchServer result without its byte\n");
                 message->Release();
                 CloseConnection();
                 return eConnDispResult_Error;
             }
             message->Release();
-            if (accepted == 1) {
+            if (result.byAccepted == 1) {
                 LogFatal(u"dispatch-connect success\n");
                 CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"=========================================\n");
                 return eConnDispResult_Success;
@@ -182,8 +191,8 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
             CloseConnection();
             return eConnDispResult_Refused;
         }
-        if (header.byCmdType == 21) {
-            const bool ok = AcceptMainTypePermutation(message->rd_ptr(), int32_t(message->length()));
+        if (header.byCmdType == SMainTypePermutationRecord::kCmdType) {
+            const bool ok = AcceptMainTypePermutation(reader);
             message->Release();
             if (!ok) {
                 CloseConnection();

@@ -1,30 +1,25 @@
-// The receivers of the server's messages by main type (1 to 96), as data.
+// The handlers of the server's messages by main type (1 to 96), as data.
 //
-// Each row names the receiver of its main type and the feature switch that
-// gates it; main type 28 names a second receiver that its switch picks. The
-// receivers attach themselves under these names from their own managers'
-// files (bridge/GameMessage.h); this file knows none of them. A row whose
-// receiver has not attached (its feature is not built yet) drops the
-// message with a log line and the connection stays. A main type without a
+// Each row names the handler of its main type and the feature switch that
+// gates it; main type 28 names a second handler that its switch picks. The
+// handlers attach themselves under these names from the files of the
+// subsystems they serve (GAME_MESSAGE_HANDLER, bridge/GameMessage.h); this
+// file knows none of them. Every row has its handler (CheckRoutes, run when
+// a bridge opens); a handler whose feature is not built yet drops the
+// message with a NOTICE line and the connection stays. A main type without a
 // row closes the connection: the stream is no longer trusted.
 #include <array>
+#include <string_view>
 
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
 
 namespace {
 
-struct SMainTypeRoute {
-    uint8_t mainType;
-    const char16_t* receiver;
-    int32_t gate = -1;                 // number of the feature switch, or -1
-    int32_t pickSwitch = -1;           // a switch that, when on, picks...
-    const char16_t* picked = nullptr;  // ...this receiver instead
-};
-
 constexpr SMainTypeRoute kRoutes[] = {
-    {1, u"GameClientBridge::Connection"},
+    {1, u"GameClientBridge::ProcessConnectionCommand"},
     {3, u"GameClientBridge::ProcessLogoutCommand"},
     {7, u"GameClientBridge::ProcessSpawnCommand"},
     {8, u"GameClientBridge::ProcessDestroyKActorCommand"},
@@ -114,18 +109,30 @@ const SMainTypeRoute* FindRoute(uint8_t mainType) {
 
 GameClientBridge* s_pDispatching = nullptr;
 
-// Marks the bridge that dispatches for the length of one receiver's call
-// (receivers may dispatch again; the previous one comes back after).
-class CDispatchingScope {
+}  // namespace
+
+// Marks the bridge that dispatches, and the message, for the length of one
+// handler's call (handlers may dispatch again; the previous ones come back
+// after).
+class GameClientBridge::CDispatchingScope {
 public:
-    explicit CDispatchingScope(GameClientBridge* bridge) : m_pPrevious(s_pDispatching) { s_pDispatching = bridge; }
-    ~CDispatchingScope() { s_pDispatching = m_pPrevious; }
+    CDispatchingScope(GameClientBridge* bridge, const SGameMessageDispatch* dispatch)
+        : m_pPrevious(s_pDispatching), m_pPreviousDispatch(EnterDispatch(dispatch)) {
+        s_pDispatching = bridge;
+    }
+    ~CDispatchingScope() {
+        s_pDispatching = m_pPrevious;
+        EnterDispatch(m_pPreviousDispatch);
+    }
     CDispatchingScope(const CDispatchingScope&) = delete;
     CDispatchingScope& operator=(const CDispatchingScope&) = delete;
 
 private:
     GameClientBridge* m_pPrevious;
+    const SGameMessageDispatch* m_pPreviousDispatch;
 };
+
+namespace {
 
 // A feature switch; off while the switches are not loaded.
 bool SwitchOn(int32_t number) {
@@ -137,11 +144,56 @@ bool SwitchOn(int32_t number) {
 
 GameClientBridge* GameClientBridge::Dispatching() { return s_pDispatching; }
 
+std::span<const SMainTypeRoute> GameClientBridge::Routes() { return kRoutes; }
+
+namespace {
+
+bool RouteNames(const SMainTypeRoute& route, std::u16string_view name) {
+    return name == route.receiver || (route.picked && name == route.picked);
+}
+
+void LogRouteFault(const char16_t* format, int32_t mainType, const char16_t* receiver) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, format, receiver ? receiver : u"", mainType);
+}
+
+}  // namespace
+
+int GameClientBridge::CheckRoutes(const std::vector<SAttached>& registered) {
+    int faults = 0;
+    for (size_t i = 0; i < registered.size(); ++i) {
+        const SAttached& r = registered[i];
+        const std::u16string_view name(r.receiver ? r.receiver : u"");
+        bool twice = false;
+        for (size_t j = 0; j < i && !twice; ++j)
+            twice = registered[j].mainType == r.mainType && name == (registered[j].receiver ? registered[j].receiver : u"");
+        if (twice) {
+            LogRouteFault(u"GameClientBridge::CheckRoutes %s registered twice for yMainFuncType[%d]\n", r.mainType, r.receiver);
+            ++faults;
+        }
+        const SMainTypeRoute* route = FindRoute(r.mainType);
+        if (!route || !RouteNames(*route, name)) {
+            LogRouteFault(u"GameClientBridge::CheckRoutes %s has no row for yMainFuncType[%d]\n", r.mainType, r.receiver);
+            ++faults;
+        }
+    }
+    for (const SMainTypeRoute& route : kRoutes) {
+        for (const char16_t* name : {route.receiver, route.picked}) {
+            if (!name) continue;
+            bool found = false;
+            for (const SAttached& r : registered)
+                found = found || (r.mainType == route.mainType && r.receiver && name == std::u16string_view(r.receiver));
+            if (!found) {
+                LogRouteFault(u"GameClientBridge::CheckRoutes %s of yMainFuncType[%d] has no handler\n", route.mainType, name);
+                ++faults;
+            }
+        }
+    }
+    return faults;
+}
+
 bool GameClientBridge::RoutesTo(uint8_t mainType, const char16_t* receiver) {
     const SMainTypeRoute* route = FindRoute(mainType);
-    if (!route || !receiver) return false;
-    const std::u16string_view name(receiver);
-    return name == route->receiver || (route->picked && name == route->picked);
+    return route && receiver && RouteNames(*route, receiver);
 }
 
 int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMessageReader& message) {
@@ -156,7 +208,8 @@ int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMess
         return -1;
     }
     K_GUARD_BEGIN
-    CDispatchingScope dispatching(this);
+    const SGameMessageDispatch dispatch{mainType, byCmdType, receiver};
+    CDispatchingScope dispatching(this, &dispatch);
     return call(byCmdType, message);
     K_GUARD_END(receiver)
 }

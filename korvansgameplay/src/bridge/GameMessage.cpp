@@ -8,9 +8,12 @@
 
 namespace {
 
-bool SameName(const char16_t* a, const char16_t* b) {
+bool SameReceiverName(const char16_t* a, const char16_t* b) {
     return std::u16string_view(a ? a : u"") == std::u16string_view(b ? b : u"");
 }
+
+// The message whose handler is running (GameClientBridge::DispatchMessage).
+const SGameMessageDispatch* s_pCurrentDispatch = nullptr;
 
 }  // namespace
 
@@ -21,12 +24,36 @@ std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::List() {
     return list;
 }
 
+std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Registrations() {
+    static std::vector<SAttached> registrations;
+    return registrations;
+}
+
 const std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Attached() { return List(); }
+
+const std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::Registered() { return Registrations(); }
+
+void GameMessageReceivers::Register(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
+    Registrations().push_back({mainType, receiver, call});
+    // A second registration of one name does not replace the first: the
+    // start-up check reports it, and the first stays the handler.
+    if (!Find(mainType, receiver)) Attach(mainType, receiver, call);
+}
+
+void GameMessageReceivers::Withdraw(uint8_t mainType, const char16_t* receiver) {
+    std::vector<SAttached>& registrations = Registrations();
+    for (auto it = registrations.begin(); it != registrations.end(); ++it) {
+        if (it->mainType == mainType && SameReceiverName(it->receiver, receiver)) {
+            registrations.erase(it);
+            return;
+        }
+    }
+}
 
 GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
     std::vector<SAttached>& list = List();
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->mainType != mainType || !SameName(it->receiver, receiver)) continue;
+        if (it->mainType != mainType || !SameReceiverName(it->receiver, receiver)) continue;
         const GameMessageReceiverFn previous = it->call;
         if (call)
             it->call = call;
@@ -38,9 +65,17 @@ GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char1
     return nullptr;
 }
 
+const SGameMessageDispatch* GameMessageReceivers::CurrentDispatch() { return s_pCurrentDispatch; }
+
+const SGameMessageDispatch* GameMessageReceivers::EnterDispatch(const SGameMessageDispatch* dispatch) {
+    const SGameMessageDispatch* previous = s_pCurrentDispatch;
+    s_pCurrentDispatch = dispatch;
+    return previous;
+}
+
 GameMessageReceiverFn GameMessageReceivers::Find(uint8_t mainType, const char16_t* receiver) {
     for (const SAttached& a : List())
-        if (a.mainType == mainType && SameName(a.receiver, receiver)) return a.call;
+        if (a.mainType == mainType && SameReceiverName(a.receiver, receiver)) return a.call;
     return nullptr;
 }
 
@@ -86,4 +121,10 @@ int GameMessageReceivers::DropUnbuiltReceiver(const char16_t* receiver, uint8_t 
     CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"%s not built yet: yMainFuncType[%d] byCmdType[%d] %d bytes dropped\n",
                                         receiver ? receiver : u"", int32_t(mainType), int32_t(byCmdType), length);
     return -1;
+}
+
+int GameMessageReceivers::DropUnbuiltReceiver(uint8_t byCmdType, const CMessageReader& message) {
+    const SGameMessageDispatch* dispatch = s_pCurrentDispatch;
+    return DropUnbuiltReceiver(dispatch ? dispatch->receiver : u"", dispatch ? dispatch->mainType : 0, byCmdType,
+                               int32_t(message.Remaining()));
 }

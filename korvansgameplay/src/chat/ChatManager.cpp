@@ -2,14 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_ChatManagerReceiver(eMainFuncType_Chat, u"CChatManager::CS2CProcRecvChatCommand",
-                                       [](uint8_t sub, CMessageReader& message) {
-                                           return CChatManager::Instance()->CS2CProcRecvChatCommand(sub, message);
-                                       });
-}  // namespace
+REGISTER_KSINGLETON(CChatManager)
 
 int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(u"CChatManager::CS2CProcRecvChatCommand", 20, byCmdType,
-                                                     int32_t(message.Remaining()));
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_Chat, CChatManager, CS2CProcRecvChatCommand)

@@ -2,14 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_ChatRoomManagerReceiver(eMainFuncType_ChatRoom, u"CChatRoomManager::ProcRecvChatRoomCommand",
-                                       [](uint8_t sub, CMessageReader& message) {
-                                           return CChatRoomManager::Instance()->ProcRecvChatRoomCommand(sub, message);
-                                       });
-}  // namespace
+REGISTER_KSINGLETON(CChatRoomManager)
 
 int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(u"CChatRoomManager::ProcRecvChatRoomCommand", 21, byCmdType,
-                                                     int32_t(message.Remaining()));
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_ChatRoom, CChatRoomManager, ProcRecvChatRoomCommand)

@@ -2,14 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_FriendsManagerReceiver(eMainFuncType_Friends, u"CFriendsManager::ProcRecvFriendCommand",
-                                       [](uint8_t sub, CMessageReader& message) {
-                                           return CFriendsManager::Instance()->ProcRecvFriendCommand(sub, message);
-                                       });
-}  // namespace
+REGISTER_KSINGLETON(CFriendsManager)
 
 int CFriendsManager::ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(u"CFriendsManager::ProcRecvFriendCommand", 25, byCmdType,
-                                                     int32_t(message.Remaining()));
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_Friends, CFriendsManager, ProcRecvFriendCommand)

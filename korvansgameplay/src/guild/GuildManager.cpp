@@ -2,14 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_GuildManagerReceiver(eMainFuncType_Guild, u"CGuildManager::ProcRecvGuildCommand",
-                                       [](uint8_t sub, CMessageReader& message) {
-                                           return CGuildManager::Instance()->ProcRecvGuildCommand(sub, message);
-                                       });
-}  // namespace
+REGISTER_KSINGLETON(CGuildManager)
 
 int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(u"CGuildManager::ProcRecvGuildCommand", 26, byCmdType,
-                                                     int32_t(message.Remaining()));
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_Guild, CGuildManager, ProcRecvGuildCommand)

@@ -1,3 +1,5 @@
 #include "login/LoginManager.h"
 
+REGISTER_KSINGLETON(CLoginManager)
+
 CLoginManager::CLoginManager() = default;

@@ -2,14 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_MarriageManagerReceiver(eMainFuncType_Marriage, u"CMarriageManager::ProcessMarriageCommand",
-                                       [](uint8_t sub, CMessageReader& message) {
-                                           return CMarriageManager::Instance()->ProcessMarriageCommand(sub, message);
-                                       });
-}  // namespace
+REGISTER_KSINGLETON(CMarriageManager)
 
 int CMarriageManager::ProcessMarriageCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(u"CMarriageManager::ProcessMarriageCommand", 86, byCmdType,
-                                                     int32_t(message.Remaining()));
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_Marriage, CMarriageManager, ProcessMarriageCommand)

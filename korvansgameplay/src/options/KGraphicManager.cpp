@@ -7,6 +7,8 @@
 #include "files/KOptionConfig.h"
 #include "render/KRenderInterface.h"
 
+REGISTER_KSINGLETON(KGraphicManager)
+
 namespace {
 
 constexpr const char16_t* kGraphicManagerSection = u"GRAPHICOPTIONSAVE";

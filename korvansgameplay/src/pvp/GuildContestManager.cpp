@@ -2,14 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-namespace {
-const CGameMessageRegistrar s_GuildContestManagerReceiver(eMainFuncType_GuildContest, u"CGuildContestManager::ProcessGuildContestCommand",
-                                       [](uint8_t sub, CMessageReader& message) {
-                                           return CGuildContestManager::Instance()->ProcessGuildContestCommand(sub, message);
-                                       });
-}  // namespace
+REGISTER_KSINGLETON(CGuildContestManager)
 
 int CGuildContestManager::ProcessGuildContestCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(u"CGuildContestManager::ProcessGuildContestCommand", 69, byCmdType,
-                                                     int32_t(message.Remaining()));
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
+GAME_MESSAGE_HANDLER(eMainFuncType_GuildContest, CGuildContestManager, ProcessGuildContestCommand)

@@ -1,5 +1,7 @@
 #include "script/ScriptManager.h"
 
+REGISTER_KSINGLETON(CScriptManager)
+
 int CScriptManager::Init() {
     m_nTickCount = 0;
     return 0;

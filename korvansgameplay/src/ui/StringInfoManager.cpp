@@ -3,6 +3,8 @@
 #include "engine/KEngine.h"
 #include "core/LogManager.h"
 
+REGISTER_KSINGLETON(CStringInfoManager)
+
 int32_t DebugMessageLevel = kDebugMessageLevelOff;
 
 void CStringInfoManager::ShowGameMessage(const char16_t* text) {

@@ -1,5 +1,7 @@
 #include "GameMessageTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "KByteOrder.h"
 
 int RecordingGameMessageSender::Put(const uint8_t* message, int32_t length) {
@@ -14,4 +16,14 @@ int RecordingGameMessageSender::Put(const uint8_t* message, int32_t length) {
     sent.payload.assign(r.Current(), r.Current() + r.Remaining());
     m_Sent.push_back(std::move(sent));
     return 0;
+}
+
+GameBridgeScope::GameBridgeScope() {
+    EXPECT_EQ(m_Bridge.Open(), 1) << "the bridge did not open";
+    m_Bridge.SetSender(&m_Sent);
+}
+
+int GameBridgeScope::Dispatch(uint8_t mainType, uint8_t byCmdType, const CMessageWriter& payload) {
+    CMessageReader reader(payload.Data(), size_t(payload.Length()));
+    return m_Bridge.DispatchMessage(mainType, byCmdType, reader);
 }

@@ -8,11 +8,20 @@
 // GameClientBridge::SetSender; while it is installed the bridge counts as
 // connected (IsOpen) unless a test says otherwise.
 //
-// ScopedGameMessageReceiver: attaches a receiver for the length of a test
-// and puts back whatever was attached under that name before.
+// ScopedGameMessageReceiver: attaches a stand-in handler for the length of
+// a test and puts back whatever was attached under that name before.
+//
+// ScopedGameMessageRegistration: files a registration for the length of a
+// test (what a GAME_MESSAGE_HANDLER line does at start-up), for tests of the
+// bridge's start-up check.
+//
+// GameBridgeScope: an open bridge over a recording sender, and Dispatch,
+// which hands a payload to the handler of a main type as Process does after
+// the header (gates and the routing table apply; no connection is needed).
 #include <cstdint>
 #include <vector>
 
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 
 struct SSentGameMessage {
@@ -62,4 +71,52 @@ private:
     uint8_t m_byMainType;
     const char16_t* m_pReceiver;
     GameMessageReceiverFn m_fnPrevious;
+};
+
+class ScopedGameMessageRegistration {
+public:
+    ScopedGameMessageRegistration(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call)
+        : m_byMainType(mainType), m_pReceiver(receiver), m_bAttaches(!GameMessageReceivers::Find(mainType, receiver)) {
+        GameMessageReceivers::Register(mainType, receiver, call);
+    }
+    ~ScopedGameMessageRegistration() {
+        GameMessageReceivers::Withdraw(m_byMainType, m_pReceiver);
+        if (m_bAttaches) GameMessageReceivers::Attach(m_byMainType, m_pReceiver, nullptr);
+    }
+    ScopedGameMessageRegistration(const ScopedGameMessageRegistration&) = delete;
+    ScopedGameMessageRegistration& operator=(const ScopedGameMessageRegistration&) = delete;
+
+private:
+    uint8_t m_byMainType;
+    const char16_t* m_pReceiver;
+    bool m_bAttaches;  // the registration attached the handler (nothing was there)
+};
+
+class GameBridgeScope {
+public:
+    // Opens the bridge (a bridge that does not open fails the test) and
+    // installs the recording sender.
+    GameBridgeScope();
+    ~GameBridgeScope() = default;
+    GameBridgeScope(const GameBridgeScope&) = delete;
+    GameBridgeScope& operator=(const GameBridgeScope&) = delete;
+
+    GameClientBridge& Bridge() { return m_Bridge; }
+    RecordingGameMessageSender& Sent() { return m_Sent; }
+
+    // The handler's result for a payload built with the writer (its bytes
+    // after the header), 0 for a gated message whose switch is off, or
+    // kNoReceiver for a main type without a row.
+    int Dispatch(uint8_t mainType, uint8_t byCmdType, const CMessageWriter& payload);
+    // The same for a payload of one record.
+    template <GameMessageRecord R>
+    int Dispatch(uint8_t mainType, uint8_t byCmdType, const R& record) {
+        CMessageWriter payload;
+        record.Write(payload);
+        return Dispatch(mainType, byCmdType, payload);
+    }
+
+private:
+    RecordingGameMessageSender m_Sent;  // declared first: it outlives the bridge
+    GameClientBridge m_Bridge;
 };

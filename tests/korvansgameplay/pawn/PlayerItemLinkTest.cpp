@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "EngineFeatureSwitchesScope.h"
+#include "GameScopes.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemLinkText.h"
 
 TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
-    EngineFeatureSwitchesScope switches({.bForgeName = true, .bEquipLowerLevel = true});
+    FeatureSwitchScope switches;
+    switches.Set(FO_ENABLEFORGENAME, 1);
+    switches.Set(FO_ENABLEEQUIPLOWERLEV, 1);
+    MainPlayerScope mainPlayer;
     KPlayerBase::InstallItemLinkLookups();
 
     std::vector<uint8_t> packed(232, 0x41);
@@ -33,12 +36,11 @@ TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
     player.m_vecEquipLowerLevData.PushBack(lower);
     EXPECT_EQ(player.GetForgeNameData(0, 6), nullptr);
     EXPECT_EQ(player.GetEquipLowerLevData(0, 6), nullptr);
-    KPlayerBase::s_pMainPlayer = &player;
+    mainPlayer.Set(&player);
     ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 5, 5, link), 0);
     EXPECT_EQ(std::u16string(link.View()).substr(118), u"FSmithF;L30\\");
     ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 6, 6, link), 0);
     EXPECT_EQ(std::u16string(link.View()).substr(118), u"\\");
 
-    KPlayerBase::s_pMainPlayer = nullptr;
     KItemLinkText::SetPlayerLookups(nullptr, nullptr);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/FrameTimer.h"
@@ -30,6 +31,7 @@
 #include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
+#include "ValueScope.h"
 
 using namespace Platform;
 
@@ -57,9 +59,8 @@ protected:
         env.WriteSamplePackages();
         KD3DInterface::s_bKeepData = 1;  // the rebuild uploads the same texels and vertices again
         CFrameTimer::Instance()->m_dTotalTime = 1.0;
+        m_pSettings = std::make_unique<ValueScope<SGameWindowSettings>>(GetGameWindowSettings(), SGameWindowSettings{});
         SGameWindowSettings& s = GetGameWindowSettings();
-        m_Saved = s;
-        s = SGameWindowSettings{};
         s.nWidth = s.nHeight = kSize;
         s.bVisible = false;
         s.systemFactory = []() { return GfxSystem::Create(GfxBackend::OpenGL); };
@@ -74,7 +75,7 @@ protected:
         ReleaseWindow(&m_Viewport);
         delete g_KRenderInterface;
         g_KRenderInterface = nullptr;
-        GetGameWindowSettings() = m_Saved;
+        m_pSettings.reset();
         KD3DInterface::s_bKeepData = 0;
     }
 
@@ -152,7 +153,7 @@ protected:
 
     TestClockScope clock;
     RecordTestEnvironment env;
-    SGameWindowSettings m_Saved;
+    std::unique_ptr<ValueScope<SGameWindowSettings>> m_pSettings;  // the window settings of the test
     KGamePlayEngine m_Engine;
     KViewport m_Viewport;
     KD3DInterface* r = nullptr;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ConnectionMessages.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameInfoManager.h"
 #include "ClockTestSupport.h"
 #include "engine/KEngine.h"
+#include "GameScopes.h"
 #include "KLogCapture.h"
 #include "NetTestSupport.h"
-#include "ui/StringInfoManager.h"
-#include "engine/SysFunctionManager.h"
 
 namespace {
 
@@ -25,17 +25,10 @@ constexpr int kWaitMs = 10000;
 
 class BridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_savedDebugLevel = DebugMessageLevel;
-        m_savedOptions = CSysFunctionManager::Instance()->m_pFunctionOption;
-        CSysFunctionManager::Instance()->m_pFunctionOption = &m_options;
-        NewBridge();
-    }
+    void SetUp() override { NewBridge(); }
     void TearDown() override {
         m_bridge.reset();
         if (m_server) m_server->Stop();
-        CSysFunctionManager::Instance()->m_pFunctionOption = m_savedOptions;
-        DebugMessageLevel = m_savedDebugLevel;
     }
     void NewBridge() {
         m_bridge.reset();
@@ -72,9 +65,8 @@ protected:
     // The engine's sleeps and the network thread both run on it; it is
     // declared first, so it outlives the bridge and its thread.
     PlatformClockScope m_clock;
-    CFunctionOption m_options{};
-    CFunctionOption* m_savedOptions = nullptr;
-    int32_t m_savedDebugLevel = kDebugMessageLevelOff;
+    FeatureSwitchScope m_switches;
+    DebugMessageLevelScope m_debug;
     std::unique_ptr<testserver::Server> m_server;
     std::unique_ptr<GameClientBridge> m_bridge;
 };
@@ -91,10 +83,10 @@ TEST_P(BridgeScrambleTest, HandshakeThenMessagesBothWaysAcrossFrames) {
 
     const auto received = m_server->Received();
     ASSERT_GE(received.size(), 1u);
-    Bytes login = {4, 0, 1, 5};
-    KByteWriter values(login);
-    for (int32_t v : {11, 22, 33, 44, 55, -66}) values.WriteI32(v);
-    EXPECT_EQ(received[0].bytes, login);
+    CMessageWriter login;
+    WriteProtoHeader(login, eDestServerType_Dispatch, eMainFuncType_Connection, SDispatchLoginRecord::kCmdType);
+    SDispatchLoginRecord{{11, 22, 33, 44, 55, -66}}.Write(login);
+    EXPECT_EQ(received[0].bytes, login.Bytes());
     for (int m = 0; m < 256; ++m) {
         EXPECT_EQ(m_bridge->EncodeMainType(m), config.permutation[size_t(m)]);
         EXPECT_EQ(m_bridge->DecodeMainType(config.permutation[size_t(m)]), m);
@@ -104,7 +96,7 @@ TEST_P(BridgeScrambleTest, HandshakeThenMessagesBothWaysAcrossFrames) {
     m_server->ClearReceived();
     const uint64_t blocksBefore = m_server->GetStats().dataBlocks;
 
-    DebugMessageLevel = 13;
+    m_debug.Show(true);
     KLogCapture log;
     std::vector<Bytes> sent;
     constexpr int kFrames = 40;
@@ -158,7 +150,7 @@ TEST_F(BridgeTest, SendRefusesWhatCannotGoAndDropsWhatIsTooLong) {
 
 TEST_F(BridgeTest, RestrictedModeSendsOnlyOneFortyOneAndHoldsReceivedMessages) {
     Connected();
-    DebugMessageLevel = 13;
+    m_debug.Show(true);
     m_bridge->SetRestrictedMode(true);
     Bytes allowed = nettest::GameMessage(3, 1, 41, {1});
     Bytes held = nettest::GameMessage(3, 1, 40, {2});
@@ -180,7 +172,7 @@ TEST_F(BridgeTest, RestrictedModeSendsOnlyOneFortyOneAndHoldsReceivedMessages) {
 
 TEST_F(BridgeTest, RoutingDropsOrClosesAsTheTableSays) {
     Connected();
-    DebugMessageLevel = 13;
+    m_debug.Show(true);
     struct Case {
         const char* name;
         std::vector<Bytes> messages;
@@ -199,8 +191,8 @@ TEST_F(BridgeTest, RoutingDropsOrClosesAsTheTableSays) {
         {"every little game", {nettest::GameMessage(9, 90, 1), nettest::GameMessage(9, 96, 1)}, 0, 0, u"ProcessActivityLittleGameCommand", nullptr},
     };
     for (const auto& c : cases) {
-        m_options.SetValue(FO_ENABLENEWIBSHOPUI, c.newIBShop);
-        m_options.SetValue(FO_ENABLECOUNTRYWAR, c.countryWar);
+        m_switches.Set(FO_ENABLENEWIBSHOPUI, c.newIBShop);
+        m_switches.Set(FO_ENABLECOUNTRYWAR, c.countryWar);
         ServerSends(c.messages);
         KLogCapture log;
         EXPECT_EQ(m_bridge->Process(), 1) << c.name;
@@ -243,12 +235,20 @@ TEST_F(BridgeTest, MainTypesWithoutAReceiverCloseTheConnection) {
 
 TEST_F(BridgeTest, HandshakeFailures) {
     const testserver::Config base = nettest::InstallTestNetwork(false);
+    auto connectionMessage = [](uint8_t sub, const auto& record) {
+        CMessageWriter m;
+        WriteProtoHeader(m, eDestServerType_Client, eMainFuncType_Connection, sub);
+        record.Write(m);
+        return m.Bytes();
+    };
     auto permutationMessage = [&](const Bytes& plain) {
-        Bytes m = {9, 0, 1, 21};
+        Bytes m = {9, 0, 1, SMainTypePermutationRecord::kCmdType};
         const Bytes enciphered = testserver::Server::EncipherPermutation(base.dispatchKeys, plain.data(), plain.size());
         m.insert(m.end(), enciphered.begin(), enciphered.end());
         return m;
     };
+    const Bytes refusal = connectionMessage(SDispatchResultRecord::kCmdType, SDispatchResultRecord{0});
+    const Bytes acceptance = connectionMessage(SDispatchResultRecord::kCmdType, SDispatchResultRecord{1});
     Bytes good(base.permutation.begin(), base.permutation.end());
     Bytes repeated = good;
     repeated[200] = repeated[100];
@@ -260,10 +260,10 @@ TEST_F(BridgeTest, HandshakeFailures) {
         bool connectionKept;
         const char16_t* log;
     } cases[] = {
-        {"refused", {permutationMessage(good), Bytes{9, 0, 1, 20, 0}}, eConnDispResult_Refused, false, u"dispatch-connect error!!!"},
+        {"refused", {permutationMessage(good), refusal}, eConnDispResult_Refused, false, u"dispatch-connect error!!!"},
         {"wrong route", {Bytes{3, 0, 1, 21}}, eConnDispResult_Error, true, u"byDestServerType != eDestServerType_Client"},
         {"wrong main type", {Bytes{9, 0, 2, 20, 1}}, eConnDispResult_Error, true, u"byDestServerType != eDestServerType_Client"},
-        {"repeated entries", {permutationMessage(repeated), Bytes{9, 0, 1, 20, 1}}, eConnDispResult_Error, false, u"permutation repeats"},
+        {"repeated entries", {permutationMessage(repeated), acceptance}, eConnDispResult_Error, false, u"permutation repeats"},
         {"short permutation", {permutationMessage(Bytes(good.begin(), good.begin() + 128))}, eConnDispResult_Error, false, u"256 expected"},
         {"result without its byte", {Bytes{9, 0, 1, 20}}, eConnDispResult_Error, false, u"result without its byte"},
         {"no result in ten tries", tenOthers, eConnDispResult_Error, true, u"timeout eConnDispResult_Error"},
@@ -308,7 +308,7 @@ TEST_F(BridgeTest, LatencyIsCopiedAndALostConnectionDeliversWhatArrivedFirst) {
     EXPECT_DOUBLE_EQ(g_dWorstNetworkLatency, 0.04);
     EXPECT_DOUBLE_EQ(g_dBestNetworkLatency, 0.04);
 
-    DebugMessageLevel = 13;
+    m_debug.Show(true);
     m_server->SendMessages({Activity(10), Activity(11), Activity(12)});
     ASSERT_TRUE(m_server->WaitForSent(kWaitMs));
     m_server->DisconnectClient();
@@ -326,10 +326,10 @@ TEST_F(BridgeTest, UnknownSubCommandKindsAndTheGameInfoText) {
     // Debug lines only while debug texts are on.
     {
         KLogCapture log;
-        DebugMessageLevel = kDebugMessageLevelOff;
+        m_debug.Show(false);
         EXPECT_EQ(GameClientBridge::ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessStorageCommand() Undefine Type", 9, false), -1);
         EXPECT_EQ(log.Size(), 0u);
-        DebugMessageLevel = 13;
+        m_debug.Show(true);
         GameClientBridge::ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessStorageCommand() Undefine Type", 9, false);
         EXPECT_TRUE(log.Contains(u"Debug：ProcessStorageCommand() Undefine Type\n")) << log.Dump();
         GameClientBridge::ReportUnknownSubCommand(eUnknownSub_LogLine, u"ProcessPetCommand byCmdType=", 77, true, LOG_ERROR);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/GameWindow.h"
 #include "GfxNullDevice.h"
@@ -17,6 +18,7 @@
 #include "MaterialTestSupport.h"
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
+#include "ValueScope.h"
 
 using namespace Platform;
 
@@ -31,9 +33,8 @@ protected:
     void SetUp() override {
         if (!InitVideo()) GTEST_SKIP() << "no video here: " << WindowLastError();
         m_bVideo = true;
+        m_pSettings = std::make_unique<ValueScope<SGameWindowSettings>>(GetGameWindowSettings(), SGameWindowSettings{});
         SGameWindowSettings& s = GetGameWindowSettings();
-        m_Saved = s;
-        s = SGameWindowSettings{};
         s.nWidth = 96;
         s.nHeight = 64;
         s.bVisible = false;
@@ -51,7 +52,7 @@ protected:
         g_KRenderInterface = nullptr;
         delete g_pKInputInterface;
         g_pKInputInterface = nullptr;
-        GetGameWindowSettings() = m_Saved;
+        m_pSettings.reset();
         ShutdownVideo();
     }
     KD3DInterface* Renderer() { return static_cast<KD3DInterface*>(g_KRenderInterface); }
@@ -59,7 +60,7 @@ protected:
     bool m_bVideo = false;
     bool m_bRefuseDevice = false;
     int m_nSystems = 0;
-    SGameWindowSettings m_Saved;
+    std::unique_ptr<ValueScope<SGameWindowSettings>> m_pSettings;  // the window settings of the test
     KGamePlayEngine m_Engine;
     KViewport m_Viewport;
 };
@@ -185,11 +186,9 @@ TEST_F(GameWindowTest, TheMainLoopRebuildsALostDeviceOnceAfterTheFrame) {
     EXPECT_EQ(m_nSystems, 2);
     EXPECT_EQ(Renderer()->Present(m_Viewport.GetWindowRecord()), 1);
 
-    KEngine* saved = g_pKEngine;
-    g_pKEngine = &m_Engine;
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &m_Engine);
     EXPECT_EQ(ReleaseWindow(&m_Viewport), 0);
     EXPECT_EQ(m_Engine.m_hMainWindow, nullptr);  // no handle of a destroyed window
-    g_pKEngine = saved;
 }
 
 TEST_F(GameWindowTest, MessagesRebuildTheWindowForAScreenModeAndEndTheLoopOnQuitOrClose) {
@@ -288,10 +287,8 @@ TEST(ScreenShotNameTest, TheNameCountsYearsFrom1900) {
         EXPECT_EQ(KOrvansInputMapper::MakeScreenShotName(t), c.name);
     }
     // Without a renderer nothing is saved.
-    KRenderInterface* saved = g_KRenderInterface;
-    g_KRenderInterface = nullptr;
+    ValueScope<KRenderInterface*> noRenderer(g_KRenderInterface, nullptr);
     EXPECT_EQ(KOrvansInputMapper::TakeScreenShot(), 0);
-    g_KRenderInterface = saved;
 }
 
 }  // namespace

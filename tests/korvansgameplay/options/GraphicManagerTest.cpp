@@ -11,6 +11,7 @@
 #include "engine/KEngine.h"
 #include "files/KOptionConfig.h"
 #include "options/KGraphicManager.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ class GraphicManagerTest : public ::testing::Test {
 protected:
     ~GraphicManagerTest() noexcept override {}
     void SetUp() override {
-        m_pPrevious = g_pKEngine;
-        g_pKEngine = &m_Engine;
         m_pOptions = m_Singletons.Fresh<KOptionConfig>();
         m_pManager = m_Singletons.Fresh<KGraphicManager>();
     }
-    void TearDown() override { g_pKEngine = m_pPrevious; }
     void Set(const char16_t* key, const char16_t* value) {
         m_pOptions->SetVarValue(KBasicString(u"GRAPHICOPTIONSAVE"), KBasicString(key), KBasicString(value));
     }
@@ -31,10 +29,10 @@ protected:
     KObjectSystemScope m_Objects{true};
     EngineTestRenderer m_Renderer;
     KEngine m_Engine;
+    ValueScope<KEngine*> m_MainEngine{g_pKEngine, &m_Engine};
     KSingletonScope m_Singletons;
     KOptionConfig* m_pOptions = nullptr;
     KGraphicManager* m_pManager = nullptr;
-    KEngine* m_pPrevious = nullptr;
 };
 
 TEST_F(GraphicManagerTest, ShaderSelectsGlowOrNoneAndTheResultIsTheEffectFlag) {

@@ -39,6 +39,7 @@
 #include "render/TransitionManager.h"
 #include "TransportSettings.h"
 #include "TripleDES.h"
+#include "ValueScope.h"
 #include "PlatformWindow.h"
 
 namespace {
@@ -319,12 +320,14 @@ namespace {
 
 TEST(StringInfoMarkersTest, UnconfirmedMarkersCountAsNotTranslated) {
     KGamePlayEngine engine;
-    g_pKEngine = &engine;
-    EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未確認)")));
-    EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未确认)")));
-    EXPECT_FALSE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未確認) ")));
-    EXPECT_FALSE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"Sword")));
-    g_pKEngine = nullptr;
+    {
+        ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+        EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未確認)")));
+        EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未确认)")));
+        EXPECT_FALSE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未確認) ")));
+        EXPECT_FALSE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"Sword")));
+    }
+    ValueScope<KEngine*> noEngine(g_pKEngine, nullptr);
     EXPECT_TRUE(CStringInfoManager::IsUnconfirmedTranslation(KBasicString(u"(未确认)")));
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The manager of the item mall. So far only its handlers of server messages
+// exist; the messages themselves are applied once the feature is built.
+// Main type 28 reaches one of the two, as the switch ENABLENEWIBSHOPUI
+// picks (the routing table).
+#include <cstdint>
+
+#include "core/KSingleton.h"
+#include "MessageReader.h"
+
+class CIBShopManager : public KSingleton<CIBShopManager> {
+    friend class KSingleton<CIBShopManager>;
+
+public:
+    // Applies an item-mall message of the old mall (main type 28): 0 when
+    // applied, -1 when dropped.
+    int ProcRecvIBCommand(uint8_t byCmdType, CMessageReader& message);
+    // The same for the new mall (main type 28 while ENABLENEWIBSHOPUI is on).
+    int ProcRecvNewIBCommand(uint8_t byCmdType, CMessageReader& message);
+
+private:
+    CIBShopManager() = default;
+};

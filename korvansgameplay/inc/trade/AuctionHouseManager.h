@@ -1,0 +1,18 @@
+#pragma once
+// The manager of the auction house. So far only its handlers of server messages
+// exist; the messages themselves are applied once the feature is built.
+#include <cstdint>
+
+#include "core/KSingleton.h"
+#include "MessageReader.h"
+
+class CAuctionHouseManager : public KSingleton<CAuctionHouseManager> {
+    friend class KSingleton<CAuctionHouseManager>;
+
+public:
+    // Applies an auction-house message (main type 58): 0 when applied, -1 when dropped.
+    int ProcRecvAHCommand(uint8_t byCmdType, CMessageReader& message);
+
+private:
+    CAuctionHouseManager() = default;
+};

@@ -1,0 +1,15 @@
+// The bridge's handlers of pets and mob control.
+//
+// Their features are not built yet: each drops its messages with a NOTICE
+// line ("... not built yet ...") until its body is written here.
+#include "bridge/GameClientBridge.h"
+
+int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
+    return DropUnbuiltReceiver(byCmdType, message);
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand)
+
+int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& message) {
+    return DropUnbuiltReceiver(byCmdType, message);
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand)

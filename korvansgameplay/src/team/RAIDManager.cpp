@@ -1,0 +1,10 @@
+#include "team/RAIDManager.h"
+
+#include "bridge/GameMessage.h"
+
+REGISTER_KSINGLETON(CRAIDManager)
+
+int CRAIDManager::ProcRecvRaidCommand(uint8_t byCmdType, CMessageReader& message) {
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_RAID, CRAIDManager, ProcRecvRaidCommand)
