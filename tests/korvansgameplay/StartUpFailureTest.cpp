@@ -76,6 +76,10 @@ TEST(StartUpFailure, TheSampleTreeStartsWithItsFeatureSwitchesAndEndsByItself) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("ERROR!!!"), std::string::npos) << log;
+    // What it runs on, one line each.
+    for (const char* line : {"KD3D:: video driver: offscreen\n", "KD3D:: graphics: OpenGL ",
+                             "KSoundSystem::InitKSoundLib sound device: "})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST(StartUpFailure, AMissingAndABrokenEffectFileAreLeftOutAndTheRunGoesOn) {
