@@ -4,8 +4,13 @@
 //
 // Until the game states exist the main loop runs one short scene: the
 // loading board fades in over the level, holds, and fades out again; a
-// screenshot is written while it fades out, and the program ends by itself.
+// screenshot is written half-way through the fade-out, and the program ends
+// by itself after 4.5 s of scene time (--seconds N changes that; 0 keeps the
+// scene until the window is closed).
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/EngineManagers.h"
@@ -14,6 +19,7 @@
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "engine/KGamePlayEngine.h"
+#include "engine/SampleSceneSchedule.h"
 #include "core/KMemory.h"
 #include "audio/KSoundSystem.h"
 #include "options/KGraphicManager.h"
@@ -33,8 +39,13 @@
 namespace {
 
 constexpr const char16_t* kTitle = u"Orvans";
-// How long the scene runs, in seconds of the frame timer.
+// How long the scene runs by default, in seconds of the frame timer.
 constexpr double kSceneSeconds = 4.5;
+
+constexpr const char* kUsage =
+    "usage: orvans [--seconds N]\n"
+    "  Runs in the Game/ folder of a game tree (scripts/run writes the sample tree).\n"
+    "  --seconds N   end the scene after N seconds (default 4.5; 0: when the window is closed)\n";
 // The sample tree's particle package shown over the user interface.
 constexpr const char16_t* kPostUIEffect = u"EMITTER5000.FOUNTAIN";
 // The board's phases: in, hold, out.
@@ -66,9 +77,10 @@ int WindowFailure() {
 }
 
 // The main loop over the scene: the loading board over the level, with a
-// screenshot while it fades out. 0 (or a quit message's code), or 1 when
-// the screenshot could not be written or the window could not be rebuilt.
-int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
+// screenshot half-way through its fade-out. 0 (or a quit message's code),
+// or 1 when the screenshot could not be written or the window could not be
+// rebuilt.
+int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) {
     // The sample tree's map; the level ticks and draws through the camera.
     KBasicString level(u"S000R000");
     if (engine->LoadLevel(level, nullptr, 0, 1) != 0)
@@ -92,41 +104,40 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport) {
     board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
                      KBoardTransition::BOARD_EFFECT_FADE, 1);
 
-    bool shot = false;
-    double elapsed = 0.0;
+    // The scene's time starts now: start-up and the map's loading are not
+    // part of the board's fade.
+    CFrameTimer::Instance()->Init();
+    CSampleSceneSchedule schedule(kBoardIn, kBoardHold, kBoardOut, sceneSeconds);
     int32_t quitCode = 0;
     SMainLoopPacing pacing;
     for (;;) {
         const int dispatched = DispatchWindowMessages(engine, &viewport, &quitCode);
         if (dispatched < 0) return WindowFailure();
         if (dispatched == 0) return quitCode;
-        if (elapsed >= kSceneSeconds) break;
+        if (schedule.Over()) break;
 
         CEngineStats::ProcessStart();
         engine->Process();
         const double dt = CFrameTimer::Instance()->m_dDeltaTime;
-        elapsed += dt;
         engine->TickAll(dt);
         engine->RenderAll();
-        if (!shot && transitions->IsTransitionExist(board) && board->m_nPhase == KBoardTransition::BOARD_PHASE_OUT &&
-            board->m_byAlpha <= 128) {
-            shot = true;
+        if (schedule.AfterFrame(dt)) {
             const KBasicString name = KOrvansInputMapper::MakeScreenShotName(Platform::LocalTime());
             if (!g_KRenderInterface->ScreenShot(viewport.GetWindowRecord(), name))
                 return Fatal(u"ScreenShot " + std::u16string(name.View()) + u" failed\n");
-            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (board alpha %d)\n", name,
-                              int32_t(board->m_byAlpha));
+            const bool boardShown = transitions->IsTransitionExist(board);
+            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (scene time %.2f s, board alpha %d)\n", name,
+                              schedule.Elapsed(), boardShown ? int32_t(board->m_byAlpha) : 0);
         }
         if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure();
     }
-    if (!shot) return Fatal(u"The loading board never faded out: no screenshot\n");
     return 0;
 }
 
 // Start-up and the main loop. The camera is created by class name once the
 // object system is up; the game window is made by ConstructWindow, which
 // hands it to the engine.
-int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport) {
+int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
     if (engine->InitEngine(nullptr) != 0) return Fatal(u"InitEngine Error.... \n");
     viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
     if (!viewport) return Fatal(u"The camera (KViewport) could not be created.\n");
@@ -141,7 +152,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport) {
     const KColor black(255, 0, 0, 0);
     g_KRenderInterface->Clear(viewport->GetWindowRecord(), 0, 1, 1, &black, 1.0f);
     g_KRenderInterface->Present(viewport->GetWindowRecord());
-    return RunScene(engine, *viewport);
+    return RunScene(engine, *viewport, sceneSeconds);
 }
 
 int ShowExceptions() {
@@ -152,13 +163,13 @@ int ShowExceptions() {
 
 // The whole run on one camera. The window and the engine are shut down
 // even after an exception, so a full-screen display mode is restored.
-int RunGame() {
+int RunGame(double sceneSeconds) {
     KGamePlayEngine* engine = new KGamePlayEngine();
     g_pKEngine = engine;
     KViewport* viewport = nullptr;
     int exitCode = 0;
     try {
-        exitCode = StartAndRun(engine, viewport);
+        exitCode = StartAndRun(engine, viewport, sceneSeconds);
     } catch (const char16_t*) {
         exitCode = ShowExceptions();
     }
@@ -176,9 +187,42 @@ int RunGame() {
     return exitCode;
 }
 
+// Reads the command line into the scene's length; false (with the reason
+// on standard error) for anything it does not know.
+bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* help) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            *help = true;
+        } else if (std::strcmp(argv[i], "--seconds") == 0) {
+            const char* text = i + 1 < argc ? argv[++i] : "";
+            char* end = nullptr;
+            const double value = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !(value >= 0.0 && value <= 1e6)) {
+                std::fprintf(stderr, "orvans: --seconds needs a number of seconds, not '%s'\n", text);
+                return false;
+            }
+            *sceneSeconds = value;
+        } else {
+            std::fprintf(stderr, "orvans: unknown argument '%s'\n", argv[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    double sceneSeconds = kSceneSeconds;
+    bool help = false;
+    if (!ReadArguments(argc, argv, &sceneSeconds, &help)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     // No leak report at exit, and the chunks stay: static destructors still
     // free their blocks after main.
     KMemory::SetShutdownOptions(false, false, "memoryLeak.log");
@@ -196,7 +240,7 @@ int main(int, char**) {
     Platform::StartAudioDeviceOpen();
 
     CFrameTimer::Instance()->Init();
-    const int exitCode = RunGame();
+    const int exitCode = RunGame(sceneSeconds);
     Platform::FinishGfxDriverWarmUp();
     Platform::FinishAudioDeviceOpen();
     CFrameTimer::Release();
