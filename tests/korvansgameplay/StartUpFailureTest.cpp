@@ -36,8 +36,11 @@ RunResult RunClient(const ConfigTestTree& tree) {
         result.output = "cannot place the client: " + ec.message();
         return result;
     }
+    // A display is named, as on a desktop: under the offscreen driver the
+    // message boxes of a failure must still not wait for anyone.
     const std::string command = "cd '" + tree.Game().string() +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null timeout 120 ./orvans 2>&1";
+                                "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
+                                "timeout 120 ./orvans 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[1024];

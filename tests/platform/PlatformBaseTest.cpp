@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -281,6 +284,73 @@ TEST(PlatformSystem, ProcessorFeatureWordIsTheLeafOneWord) {
     EXPECT_EQ(word, 0u);
 #endif
     EXPECT_EQ(Platform::ProcessorFeatureWord(), word);
+}
+
+// Sets environment variables for the length of a test and restores them.
+class ScopedEnvironment {
+public:
+    void Set(const char* name, const char* value) {
+        if (m_Saved.find(name) == m_Saved.end()) {
+            const char* old = std::getenv(name);
+            m_Saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_Saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_Saved;
+};
+
+// A message box waits for a player only where one can see it: never
+// without a display, never under the screenless video drivers automation
+// uses, never outside the game executable. (No case here opens a box: the
+// answer is read, MessageBox is called only where it writes to standard
+// error alone.)
+TEST(PlatformSystem, AMessageBoxOpensAWindowOnlyForAPlayerAtAScreen) {
+    struct Case {
+        const char* what;
+        bool interactive;
+        const char* display;
+        const char* wayland;
+        const char* driver;
+        bool opens;
+    } cases[] = {
+        {"the game on an X display", true, ":0", nullptr, nullptr, true},
+        {"the game on Wayland", true, nullptr, "wayland-0", nullptr, true},
+        {"the game on X with its driver named", true, ":0", nullptr, "x11", true},
+        {"no display", true, nullptr, nullptr, nullptr, false},
+        {"an empty display name", true, "", nullptr, nullptr, false},
+        {"the offscreen driver on a display", true, ":0", nullptr, "offscreen", false},
+        {"the dummy driver on a display", true, ":0", "wayland-0", "dummy", false},
+        {"a tool or a test on a display", false, ":0", nullptr, nullptr, false},
+    };
+    ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.Set("DISPLAY", c.display);
+        environment.Set("WAYLAND_DISPLAY", c.wayland);
+        environment.Set("SDL_VIDEODRIVER", c.driver);
+        Platform::SetInteractive(c.interactive);
+        EXPECT_EQ(Platform::MessageBoxOpensWindow(), c.opens);
+        if (!c.opens) {
+            testing::internal::CaptureStderr();
+            Platform::MessageBox(u"Exception detected", u"Exception History: \u4e2d at the end");
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "[Exception detected] Exception History: \xE4\xB8\xAD at the end\n");
+        }
+    }
+    Platform::SetInteractive(false);
 }
 
 TEST(PlatformClock, RandIsSeedableInRange) {
