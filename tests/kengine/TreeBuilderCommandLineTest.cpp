@@ -96,12 +96,12 @@ TEST(TreeBuilderCommandLine, TheProgramRefusesAMisspeltOptionWithItsUsage) {
     }
 }
 
-void WriteTextFile(const fs::path& path, const std::string& text) {
+void WriteTreeTestFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadTextFile(const fs::path& path) {
+std::string ReadTreeTestFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -113,11 +113,11 @@ TEST(TreeBuilderFolder, AFolderTheBuilderDidNotWriteIsNeverChanged) {
         std::function<fs::path(const fs::path&)> make;
     } cases[] = {
         {"a folder with a file", [](const fs::path& root) {
-             WriteTextFile(root / "home" / "notes.txt", "mine");
+             WriteTreeTestFile(root / "home" / "notes.txt", "mine");
              return root / "home";
          }},
         {"a file", [](const fs::path& root) {
-             WriteTextFile(root / "file", "mine");
+             WriteTreeTestFile(root / "file", "mine");
              return root / "file";
          }},
         {"a folder with an empty folder", [](const fs::path& root) {
@@ -137,8 +137,8 @@ TEST(TreeBuilderFolder, AFolderTheBuilderDidNotWriteIsNeverChanged) {
             EXPECT_FALSE(fs::exists(folder / kSampleTreeMarker));
         }
     }
-    EXPECT_EQ(ReadTextFile(scratch.Root() / "home" / "notes.txt"), "mine");
-    EXPECT_EQ(ReadTextFile(scratch.Root() / "file"), "mine");
+    EXPECT_EQ(ReadTreeTestFile(scratch.Root() / "home" / "notes.txt"), "mine");
+    EXPECT_EQ(ReadTreeTestFile(scratch.Root() / "file"), "mine");
 }
 
 TEST(TreeBuilderFolder, ATreeIsWrittenIntoPlaceKeepingTheClientsFilesAndFreshStartsOver) {
@@ -154,7 +154,7 @@ TEST(TreeBuilderFolder, ATreeIsWrittenIntoPlaceKeepingTheClientsFilesAndFreshSta
     ASSERT_TRUE(PrepareTreeFolder(tree, false, &error)) << error;
     ASSERT_TRUE(BuildSampleTree(options, &error)) << error;
     EXPECT_EQ(ClassifyTreeFolder(tree), TreeFolderKind::SampleTree);
-    const std::string sampleOptions = ReadTextFile(tree / "Game" / "Option.ini");
+    const std::string sampleOptions = ReadTreeTestFile(tree / "Game" / "Option.ini");
     ASSERT_FALSE(sampleOptions.empty());
 
     // What a run of the client leaves behind.
@@ -166,20 +166,20 @@ TEST(TreeBuilderFolder, ATreeIsWrittenIntoPlaceKeepingTheClientsFilesAndFreshSta
         {"Game/account01/Macro.dat", "macro"},
     };
     fs::remove(tree / "Game" / "Option.ini");  // the client wrote its own, in its own letter case
-    for (const auto& [file, text] : clientFiles) WriteTextFile(tree / file, text);
+    for (const auto& [file, text] : clientFiles) WriteTreeTestFile(tree / file, text);
     const std::string damaged = "damaged";
-    WriteTextFile(tree / "Game" / "INIDESC.INI", damaged);  // the builder's own file
+    WriteTreeTestFile(tree / "Game" / "INIDESC.INI", damaged);  // the builder's own file
 
     ASSERT_TRUE(PrepareTreeFolder(tree, false, &error)) << error;
     ASSERT_TRUE(BuildSampleTree(options, &error)) << error;
-    for (const auto& [file, text] : clientFiles) EXPECT_EQ(ReadTextFile(tree / file), text) << file;
+    for (const auto& [file, text] : clientFiles) EXPECT_EQ(ReadTreeTestFile(tree / file), text) << file;
     EXPECT_FALSE(fs::exists(tree / "Game" / "Option.ini"));  // none beside the client's OPTION.INI
-    EXPECT_NE(ReadTextFile(tree / "Game" / "INIDESC.INI"), damaged);
+    EXPECT_NE(ReadTreeTestFile(tree / "Game" / "INIDESC.INI"), damaged);
 
     ASSERT_TRUE(PrepareTreeFolder(tree, true, &error)) << error;
     ASSERT_TRUE(BuildSampleTree(options, &error)) << error;
-    for (const auto& [file, text] : clientFiles) EXPECT_NE(ReadTextFile(tree / file), text) << file;
-    EXPECT_EQ(ReadTextFile(tree / "Game" / "Option.ini"), sampleOptions);
+    for (const auto& [file, text] : clientFiles) EXPECT_NE(ReadTreeTestFile(tree / file), text) << file;
+    EXPECT_EQ(ReadTreeTestFile(tree / "Game" / "Option.ini"), sampleOptions);
     EXPECT_TRUE(fs::exists(tree / "Game" / "User.INI"));
     EXPECT_EQ(ClassifyTreeFolder(tree), TreeFolderKind::SampleTree);
 }
