@@ -18,6 +18,7 @@
 #include "ConfigTreeWriter.h"
 #include "GameFolderTestSupport.h"
 #include "TreeBuilderCommandLine.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace GameTreeWriter;
@@ -81,7 +82,7 @@ TEST(TreeBuilderCommandLine, TheProgramRefusesAMisspeltOptionWithItsUsage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const std::string command =
-            "'" + (fs::path(KORVANS_BINARY_DIR) / "tools" / "treebuilder").string() + "' " + c.arguments + " 2>&1";
+            "'" + (KorvansBinaryDir() / "tools" / "treebuilder").string() + "' " + c.arguments + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;

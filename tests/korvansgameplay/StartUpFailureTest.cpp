@@ -15,6 +15,7 @@
 
 #include "ConfigTestTree.h"
 #include "PackageWriter.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ RunResult RunClient(const ConfigTestTree& tree) {
     RunResult result;
     const std::filesystem::path client = tree.Game() / "orvans";
     std::error_code ec;
-    std::filesystem::create_hard_link(std::filesystem::path(KORVANS_BINARY_DIR) / "Game" / "orvans", client, ec);
-    if (ec) std::filesystem::copy_file(std::filesystem::path(KORVANS_BINARY_DIR) / "Game" / "orvans", client, ec);
+    std::filesystem::create_hard_link(KorvansBinaryDir() / "Game" / "orvans", client, ec);
+    if (ec) std::filesystem::copy_file(KorvansBinaryDir() / "Game" / "orvans", client, ec);
     if (ec) {
         result.output = "cannot place the client: " + ec.message();
         return result;

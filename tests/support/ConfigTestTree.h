@@ -27,6 +27,7 @@
 #include "GameFolderTestSupport.h"
 #include "files/RiriDataPackManager.h"
 #include "core/SysFunctionManager.h"
+#include "TestPaths.h"
 
 class ConfigTestTree : public ScratchGameTree {
 public:
@@ -55,7 +56,7 @@ public:
     }
 
     // The project's readable sample sources.
-    static std::filesystem::path DataFolder() { return std::filesystem::path(KORVANS_SOURCE_DIR) / "data"; }
+    static std::filesystem::path DataFolder() { return KorvansSourceDir() / "data"; }
 
     // Writes bytes below the tree's root ("Game/User.INI").
     void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
