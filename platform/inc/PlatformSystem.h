@@ -24,11 +24,17 @@ uint32_t ProcessorFeatureWord();
 void DebugOutput(std::u16string_view text);
 void SetDebugOutput(bool enabled);
 
-// Shows a message to the player. Only when interactive mode is on (the game
-// executable turns it on) and a display is present does it open a window;
-// otherwise the text goes to standard error. It never blocks a headless run.
+// Shows a message to the player. The text always goes to standard error
+// first; a window that waits for the player opens only when
+// MessageBoxOpensWindow() says so. It never blocks a headless run.
 void MessageBox(std::u16string_view title, std::u16string_view text);
 void SetInteractive(bool interactive);
 bool IsInteractive();
+// True when a message box would open a window: interactive mode is on (the
+// game executable turns it on), a display is named (DISPLAY or
+// WAYLAND_DISPLAY), and the video driver, asked for (SDL_VIDEODRIVER) or in
+// use, is not one without a screen ("offscreen", "dummy"). Automation runs
+// with one of those, so a failure there ends the program instead of waiting.
+bool MessageBoxOpensWindow();
 
 }  // namespace Platform

@@ -121,6 +121,9 @@ const std::string& WindowLastError();
 // device call these themselves).
 bool InitVideo();
 void ShutdownVideo();
+// The name of the video driver in use ("x11", "wayland", "offscreen", ...),
+// or "none" while video is not started.
+std::string VideoDriverName();
 
 // Takes the next message without waiting; false when there is none.
 bool PeekWindowMessage(WindowMessage* msg);

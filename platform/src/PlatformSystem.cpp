@@ -20,10 +20,13 @@ namespace {
 std::atomic<int> g_debugOutput{-1};
 std::atomic<bool> g_interactive{false};
 
-bool DisplayPresent() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return false;
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+bool IsScreenlessDriver(const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool HasEnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0];
 }
 }  // namespace
 
@@ -67,11 +70,19 @@ void DebugOutput(std::u16string_view text) {
 void SetInteractive(bool interactive) { g_interactive = interactive; }
 bool IsInteractive() { return g_interactive.load(); }
 
+bool MessageBoxOpensWindow() {
+    if (!IsInteractive()) return false;
+    if (!HasEnvironmentValue("DISPLAY") && !HasEnvironmentValue("WAYLAND_DISPLAY")) return false;
+    if (IsScreenlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
+    return !(SDL_WasInit(SDL_INIT_VIDEO) && IsScreenlessDriver(SDL_GetCurrentVideoDriver()));
+}
+
 void MessageBox(std::u16string_view title, std::u16string_view text) {
     std::string t = Utf16ToUtf8(title);
     std::string m = Utf16ToUtf8(text);
     std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
-    if (IsInteractive() && DisplayPresent()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+    std::fflush(stderr);
+    if (MessageBoxOpensWindow()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
 }
 
 }  // namespace Platform

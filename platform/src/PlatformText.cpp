@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -106,34 +107,70 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+namespace {
+// Past every code point: what ReadUtf8 answers for an ill-formed part.
+constexpr char32_t kUtf8IllFormed = 0xFFFFFFFFu;
+
+char32_t ReadUtf8(std::string_view text, size_t& pos) {
+    const size_t n = text.size();
+    const uint8_t b = uint8_t(text[pos]);
+    ++pos;
+    if (b < 0x80) return b;
+    // The well-formed sequences (Unicode, table 3-7): the lead byte fixes the
+    // length and the range of the second byte, which is where overlong forms
+    // (C0, C1, E0 80..9F, F0 80..8F), encoded surrogates (ED A0..BF) and
+    // code points past U+10FFFF (F4 90..BF, F5..FF) are refused.
+    size_t length;
+    uint8_t low = 0x80, high = 0xBF;
+    char32_t c;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        c = b & 0x0F;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        c = b & 0x07;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return kUtf8IllFormed;  // a continuation byte or a byte that never starts a sequence
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if (pos >= n) return kUtf8IllFormed;  // cut short: one replacement for what was there
+        const uint8_t t = uint8_t(text[pos]);
+        if (t < low || t > high) return kUtf8IllFormed;  // the byte starts the next read
+        low = 0x80;
+        high = 0xBF;
+        c = (c << 6) | (t & 0x3F);
+        ++pos;
+    }
+    return c;
+}
+}  // namespace
+
+char32_t DecodeUtf8(std::string_view text, size_t& pos) {
+    const char32_t c = ReadUtf8(text, pos);
+    return c == kUtf8IllFormed ? kUtf8Replacement : c;
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();)
+        if (ReadUtf8(text, pos) == kUtf8IllFormed) return false;
+    return true;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        uint8_t b = uint8_t(text[i]);
-        uint32_t c;
-        size_t len;
-        if (b < 0x80) { c = b; len = 1; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
-        else { out += char16_t(0xFFFD); ++i; continue; }
-        if (i + len > text.size()) { out += char16_t(0xFFFD); break; }
-        bool ok = true;
-        for (size_t k = 1; k < len; ++k) {
-            uint8_t cb = uint8_t(text[i + k]);
-            if ((cb & 0xC0) != 0x80) { ok = false; break; }
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if (!ok) { out += char16_t(0xFFFD); ++i; continue; }
-        i += len;
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            c -= 0x10000;
-            out += char16_t(0xD800 + (c >> 10));
-            out += char16_t(0xDC00 + (c & 0x3FF));
-        } else if (c > 0x10FFFF) {
-            out += char16_t(0xFFFD);
+    for (size_t pos = 0; pos < text.size();) {
+        const char32_t c = DecodeUtf8(text, pos);
+        if (c >= 0x10000) {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
             out += char16_t(c);
         }

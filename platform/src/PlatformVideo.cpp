@@ -20,12 +20,14 @@ std::mutex g_videoModuleMutex;
 const VideoModuleApi* g_videoModule = nullptr;  // once loaded, kept for the life of the process
 
 // Where the module is looked for: beside the program, in the lib folder
-// beside the program's folder (the build's and an installed tree's layout),
-// then in the folder the build put it in.
+// beside the program's folder (the build's layout), in lib/korvans there
+// (an installed tree's: <prefix>/bin and <prefix>/lib/korvans), then in the
+// folder the build put it in.
 std::vector<std::filesystem::path> VideoModuleCandidates() {
     const std::filesystem::path exe = ExecutableFolder();
     std::vector<std::filesystem::path> paths = {exe / kKorvansVideoModuleFileName,
-                                                exe.parent_path() / "lib" / kKorvansVideoModuleFileName};
+                                                exe.parent_path() / "lib" / kKorvansVideoModuleFileName,
+                                                exe.parent_path() / "lib" / "korvans" / kKorvansVideoModuleFileName};
 #ifdef KORVANS_VIDEO_MODULE_DIR
     paths.push_back(std::filesystem::path(KORVANS_VIDEO_MODULE_DIR) / kKorvansVideoModuleFileName);
 #endif

@@ -204,6 +204,11 @@ void ShutdownVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::string VideoDriverName() {
+    const char* name = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "none";
+}
+
 Window* Window::Create(const WindowDesc& desc) {
     if (!InitVideo()) return nullptr;
     uint32_t flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;

@@ -49,7 +49,7 @@ std::map<std::u16string, std::u16string> Dump(KConfigTokenBase& t) {
     return all;
 }
 
-class ConfigToken : public ::testing::Test {
+class KConfigToken : public ::testing::Test {
 protected:
     // Loads UTF-8 source text written as a UTF-16 file.
     int LoadText(KConfigTokenBase& t, const std::string& utf8, bool serial = false) {
@@ -60,7 +60,7 @@ protected:
     ConfigTestTree tree;
 };
 
-TEST_F(ConfigToken, LineSyntax) {
+TEST_F(KConfigToken, LineSyntax) {
     KConfigTokenBase t;
     ASSERT_EQ(LoadText(t,
                        "early=ignored\n"
@@ -92,7 +92,7 @@ TEST_F(ConfigToken, LineSyntax) {
     EXPECT_EQ(Get(t, u"Sound", u"EARLY"), u"<missing>");
 }
 
-TEST_F(ConfigToken, LookupsAndChanges) {
+TEST_F(KConfigToken, LookupsAndChanges) {
     KConfigTokenBase t;
     ASSERT_EQ(LoadText(t, "[S]\nA=1\nB=2\nC=2\n"), 0);
 
@@ -130,7 +130,7 @@ TEST_F(ConfigToken, LookupsAndChanges) {
     EXPECT_EQ(Get(t, u"S", u"A"), u"<missing>");
 }
 
-TEST_F(ConfigToken, SaveAndReloadKeepsEverything) {
+TEST_F(KConfigToken, SaveAndReloadKeepsEverything) {
     KConfigTokenBase t;
     ASSERT_EQ(LoadText(t, "[GAMELOGIN]\nDefaultLoginName=player one\n[EMPTY]\n[Audio]\nMainVolume= 0.75\n"
                           "lastpatchversionabc=12\n"),
@@ -155,7 +155,7 @@ TEST_F(ConfigToken, SaveAndReloadKeepsEverything) {
     EXPECT_EQ(Get(again, u"Audio", u"LASTPATCHVERSIONABC"), u"12");
 }
 
-TEST_F(ConfigToken, SaveFailureKeepsTheOldFile) {
+TEST_F(KConfigToken, SaveFailureKeepsTheOldFile) {
     KConfigTokenBase t;
     ASSERT_EQ(LoadText(t, "[S]\nA=1\n"), 0);
     ASSERT_EQ(t.SaveFileData(u"../Game/Keep.ini"), 0);
@@ -172,7 +172,7 @@ TEST_F(ConfigToken, SaveFailureKeepsTheOldFile) {
     EXPECT_EQ(tree.Read("Game/Keep.ini"), before);
 }
 
-TEST_F(ConfigToken, SerialKeysNumberEachSection) {
+TEST_F(KConfigToken, SerialKeysNumberEachSection) {
     KConfigTokenBase t;
     std::string text = "; the package lists\n[ABCLIST]\nLOADABC=x\nLOADABC=y\nOTHER=z\n[EMITTERLOADPACKAGELIST]\n";
     for (int i = 0; i < 11; ++i) text += "LOADEMITTER=PKG" + std::to_string(i) + "\n";
@@ -187,7 +187,7 @@ TEST_F(ConfigToken, SerialKeysNumberEachSection) {
     EXPECT_EQ(t.GetCurrentSectionName(), u"");  // emptied at the end of the load
 }
 
-TEST_F(ConfigToken, SerialRuleViolationsAreFatal) {
+TEST_F(KConfigToken, SerialRuleViolationsAreFatal) {
     struct Case {
         const char* text;
         const char16_t* message;
@@ -222,7 +222,7 @@ TEST_F(ConfigToken, SerialRuleViolationsAreFatal) {
     }
 }
 
-TEST_F(ConfigToken, SerialCounterLimit) {
+TEST_F(KConfigToken, SerialCounterLimit) {
     KConfigTokenBase t;
     ASSERT_EQ(LoadText(t, "[LIST]\nLOADLIST=first\n", true), 0);
     KLogCapture log;
@@ -241,7 +241,7 @@ TEST_F(ConfigToken, SerialCounterLimit) {
     EXPECT_TRUE(log.Contains(u"In the group of FILE 'system.ini', there are over 1000 objects, where sec = LIST\n"));
 }
 
-TEST_F(ConfigToken, LineLengthLimit) {
+TEST_F(KConfigToken, LineLengthLimit) {
     KLogCapture log;
     KConfigTokenBase fits;
     ASSERT_EQ(LoadText(fits, "[S]\nA=" + std::string(1021, 'x') + "\n"), 0);  // 1023 characters
@@ -255,7 +255,7 @@ TEST_F(ConfigToken, LineLengthLimit) {
     EXPECT_EQ(Get(cut, u"S", u"LAST"), u"<missing>");
 }
 
-TEST_F(ConfigToken, PlainAndScrambledFormsLoadTheSame) {
+TEST_F(KConfigToken, PlainAndScrambledFormsLoadTheSame) {
     ConfigFile file = ConfigFile::FromUtf8("[SYSTEMOPTION]\nREGIONNO=3\nGAMESERVERIP=127.0.0.1\n[区域]\n名=值\n");
     tree.WriteIni("Game/Same.INI", file);
     tree.WriteInc("Game/Same.INC", file);
@@ -270,7 +270,7 @@ TEST_F(ConfigToken, PlainAndScrambledFormsLoadTheSame) {
     EXPECT_EQ(Get(wrong, u"SYSTEMOPTION", u"REGIONNO"), u"<missing>");
 }
 
-TEST_F(ConfigToken, DamagedFilesAreRefused) {
+TEST_F(KConfigToken, DamagedFilesAreRefused) {
     KLogCapture log;
     KConfigTokenBase t;
     EXPECT_EQ(t.LoadFileData(u"../Game/Missing.ini", 0), -1);
@@ -296,7 +296,7 @@ TEST_F(ConfigToken, DamagedFilesAreRefused) {
     tree.SetGameFolder(tree.Game());
 }
 
-TEST_F(ConfigToken, RandomBytesNeverCrash) {
+TEST_F(KConfigToken, RandomBytesNeverCrash) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 50; ++round) {
         std::vector<uint8_t> bytes(rng() % 600);
@@ -322,7 +322,7 @@ TEST_F(ConfigToken, RandomBytesNeverCrash) {
     }
 }
 
-TEST_F(ConfigToken, DescriptionFilesFollowTheDataSwitch) {
+TEST_F(KConfigToken, DescriptionFilesFollowTheDataSwitch) {
     tree.WriteIni("RiriData/Desc.ini", ConfigFile::FromUtf8("[NPC]\nNAME=plain\n"));
     KSystemConfig* config = KSystemConfig::Instance();
     config->m_bDataEncrypted = 0;

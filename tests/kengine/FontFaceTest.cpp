@@ -65,11 +65,12 @@ protected:
 TEST_F(FontFace, InitOpensBothFacesFromTheRegionsSettings) {
     Open(0);
     ASSERT_TRUE(face->IsOpen());
-    // The sample row of region 0: 12 pixels, offsets 0, ASCII shift 7.
+    // The sample row of region 0: 12 pixels, offsets 0, ASCII shift 6 (the
+    // Latin face's own advances).
     EXPECT_EQ(face->GetPixelSize(), 12);
     EXPECT_EQ(face->GetBaselineOffset(), 0);
     EXPECT_EQ(face->GetVerticalOffset(), 0);
-    EXPECT_EQ(face->GetAsciiAdvanceShift(), 7);
+    EXPECT_EQ(face->GetAsciiAdvanceShift(), 6);
     EXPECT_FLOAT_EQ(face->GetAdvanceFactor(), 1.0f);
     EXPECT_STREQ(face->FaceOf(u'A')->family_name, "DejaVu Sans");
     EXPECT_STRNE(face->FaceOf(0x4E00)->family_name, "DejaVu Sans");
@@ -144,7 +145,9 @@ TEST_F(FontFace, GlyphsMatchFreeTypesRendering) {
     for (const Case& c : cases) {
         if (c.region != lastRegion) {
             world.reset();
-            Open(c.region);
+            // Region 0 with the half-advance row: codes below 128 take the
+            // row's shift, every other code 6 (half-width kana 7).
+            Open(c.region, c.region == 0 ? FontTestWorld::HalfAdvanceFontInfo() : std::string());
             if (IsSkipped()) return;
             lastRegion = c.region;
         }

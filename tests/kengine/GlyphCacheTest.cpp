@@ -141,7 +141,7 @@ protected:
 };
 
 TEST_F(GlyphCache, InitCachesAsciiAndTheReferenceCharacterWithScaledTables) {
-    Open(0);  // the sample's region 0: 12 pixels, ASCII advances shifted by 7
+    Open(0);  // the sample's region 0: 12 pixels, ASCII advances shifted by 6
     if (IsSkipped()) return;
     EXPECT_EQ(font->GetBaseFontSize(), 12);
     EXPECT_FLOAT_EQ(font->GetFontScale(), 16.0f / 12.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -184,14 +185,25 @@ TEST_F(KLogTest, DestroyReturnsOnlyAfterEveryQueuedLineIsWritten) {
     EXPECT_EQ(SplitLines(ReadUtf16(LogFile())).size(), 1000u);
 }
 
-TEST_F(KLogTest, FlushWritesQueuedLinesWhileTheWriterRuns) {
+// The file can be read while the client runs, and a process that dies
+// keeps every line it logged: each line is in the file when LogMessage
+// returns, with no Flush or Destroy.
+TEST_F(KLogTest, EachLineIsInTheFileWhenLogMessageReturnsEvenWhenTheProcessDies) {
     Log()->SetLogLevel(LOG_DEBUG);
     ASSERT_EQ(Log()->Init(), 0);
-    for (int i = 0; i < 3; ++i) Log()->LogMessage(LOG_DEBUG, kLogCategory, u"flush %d\n", i);
-    Log()->Flush();
-    EXPECT_EQ(Log()->GetQueuedLineCount(), 0u);
     EXPECT_TRUE(Log()->IsRunning());
-    EXPECT_EQ(SplitLines(ReadUtf16(LogFile())).size(), 3u);
+    const std::u16string first = std::u16string(kStamp) + u" [NOTICE:3] line 1\n";
+    const std::u16string last = std::u16string(kStamp) + u" [FATAL:0] last words\n";
+    Log()->LogMessage(LOG_NOTICE, kLogCategory, u"line %d\n", 1);
+    EXPECT_EQ(ReadUtf16(LogFile()), first);
+    EXPECT_EQ(Log()->GetQueuedLineCount(), 0u);
+    EXPECT_DEATH(
+        {
+            Log()->LogMessage(LOG_FATAL, kLogCategory, KBasicString(u"last words\n"));
+            std::abort();
+        },
+        "");
+    EXPECT_EQ(ReadUtf16(LogFile()), first + last);
 }
 
 TEST_F(KLogTest, LinesBeforeInit) {

@@ -90,8 +90,9 @@ TEST_F(LatinFont, MetricsAreTheBaseHeightsInEveryEnglishRegion) {
 
 TEST_F(LatinFont, RegionsDifferFromTheCjkRegions) {
     // Region 0 (CJK): 12-pixel glyphs scaled by 16/12, ASCII advances
-    // shifted by 7; region 3 (English): 16 pixels, shifted by 6, no spacing.
-    FontTestWorld cjkWorld(0);
+    // shifted by the row's 7; region 3 (English): 16 pixels, shifted by 6
+    // whatever the row says, no spacing.
+    FontTestWorld cjkWorld(0, FontTestWorld::HalfAdvanceFontInfo());
     if (!cjkWorld.Ready()) GTEST_SKIP() << cjkWorld.Why();
     GfxNullDeviceHolder n;
     CD3DCacheFont cjk;

@@ -27,6 +27,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -173,8 +174,8 @@ TEST(SampleTreeBuilder, RefusesMissingSources) {
     EXPECT_NE(error.find("DejaVuSans.ttf"), std::string::npos) << error;
 
     EXPECT_EQ(GameTreeWriter::FindDataFolder({}, tree.Root()), std::filesystem::path());
-    EXPECT_EQ(GameTreeWriter::FindDataFolder({}, std::filesystem::path(KORVANS_SOURCE_DIR) / "tools"),
-              std::filesystem::path(KORVANS_SOURCE_DIR) / "data");
+    EXPECT_EQ(GameTreeWriter::FindDataFolder({}, KorvansSourceDir() / "tools"),
+              KorvansSourceDir() / "data");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(SmallManagers, FontSettingsOfTheRegion) {
         int pixelSize;
         int asciiShift;
     };
-    for (const Case& c : {Case{0, true, 12, 7}, Case{3, true, 16, 6}, Case{5, false, 0, 0}}) {
+    for (const Case& c : {Case{0, true, 12, 6}, Case{3, true, 16, 6}, Case{5, false, 0, 0}}) {
         SCOPED_TRACE(c.region);
         ConfigTestTree::DestroySingletons();
         SetRegion(c.region);

@@ -16,6 +16,7 @@
 #include "render/Font.h"
 #include "FontTestSupport.h"
 #include "render/KD3DSprite.h"
+#include "PlatformText.h"
 
 using namespace Platform;
 
@@ -145,7 +146,9 @@ TEST_F(TextDrawGL, CacheFontInkStaysInTheGlyphBoxes) {
         const std::vector<uint32_t> px = gl->ReadBack();
         ExpectInkInBoxes(px, boxes, c.grow, c.growBack);
         // The text is white; shadow and outline are the outline colour.
-        const bool white = std::any_of(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; });
+        const bool white = std::any_of(px.begin(), px.end(), [](uint32_t p) {
+            return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
+        });
         const bool red = std::any_of(px.begin(), px.end(), [](uint32_t p) {
             return ((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
         });
@@ -190,6 +193,59 @@ TEST_F(TextDrawGL, LatinFontDrawsTheSamePictureInEveryStyle) {
         }
     }
     ExpectInkInBoxes(pictures[0], boxes, 0, 0);
+}
+
+// Adjacent glyphs of the sample font never overlap: in a drawn pair the
+// second glyph's ink starts to the right of where the first glyph's ink ends
+// (each glyph's ink width is taken from a drawing of it alone). Both fonts
+// the sample regions use, at the size the loading board's text is drawn.
+TEST_F(TextDrawGL, AdjacentGlyphsOfTheSampleFontDoNotOverlap) {
+    // The first and last column with ink brighter than a faint edge.
+    struct Columns {
+        int first = -1, last = -1;
+    };
+    auto inkColumns = [](const std::vector<uint32_t>& px) {
+        Columns c;
+        for (int x = 0; x < int(kW); ++x)
+            for (int y = 0; y < int(kH); ++y)
+                if ((px[size_t(y) * kW + x] & 0xFF) > 96) {
+                    if (c.first < 0) c.first = x;
+                    c.last = x;
+                    break;
+                }
+        return c;
+    };
+    const char16_t* const kPairs[] = {u"Lo", u"oa", u"ad", u"di", u"in", u"ng", u"HH", u"nn", u"oo"};
+    for (int region : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "region " << region);
+        CD3DCacheFontBase* f = region == 3 ? static_cast<CD3DCacheFontBase*>(Open<CD3DCacheFontForEng>(region))
+                                           : static_cast<CD3DCacheFontBase*>(Open<CD3DCacheFont>(region));
+        if (!f) GTEST_SKIP() << world->Why();
+        if (region == 3) {
+            sprite = std::make_unique<KD3DSprite>();
+            ASSERT_EQ(sprite->Init(gl->device), 0);
+            g_pKD3DSprite = sprite.get();
+        }
+        auto draw = [&](const std::u16string& text) {
+            Clear();
+            EXPECT_EQ(f->DrawText(8.0f, 8.0f, 0xFFFFFFFFu, text.c_str(), 0, 0, 16), 0);
+            return inkColumns(gl->ReadBack());
+        };
+        for (const char16_t* pair : kPairs) {
+            SCOPED_TRACE(Platform::Utf16ToUtf8(pair));
+            const Columns first = draw(std::u16string(1, pair[0]));
+            const Columns second = draw(std::u16string(1, pair[1]));
+            const Columns both = draw(pair);
+            ASSERT_GE(first.first, 0);
+            ASSERT_GE(second.first, 0);
+            ASSERT_EQ(both.first, first.first);
+            const int secondStarts = both.last - (second.last - second.first);
+            EXPECT_GT(secondStarts, first.last) << "the second glyph's ink begins inside the first's";
+        }
+        if (g_pKD3DSprite == sprite.get()) g_pKD3DSprite = nullptr;
+        sprite.reset();
+        font.reset();
+    }
 }
 
 }  // namespace

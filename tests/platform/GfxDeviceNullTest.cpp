@@ -16,6 +16,7 @@
 #include "GfxImage.h"
 #include "GfxNullDevice.h"
 #include "KByteOrder.h"
+#include "TestPaths.h"
 
 using namespace Platform;
 
@@ -647,7 +648,7 @@ TEST(GfxS3tcTest, DecodesTheThreeBlockKinds) {
 // reason (it once made a decoder write past its tables), while the same file
 // with sound tables decodes.
 TEST(GfxImageTest, JpegHuffmanTablesOfMoreThan256CodesAreRefused) {
-    const std::filesystem::path corpus = std::filesystem::path(KORVANS_SOURCE_DIR) / "tools/fuzz/corpus/fuzz_texture_files";
+    const std::filesystem::path corpus = KorvansSourceDir() / "tools/fuzz/corpus/fuzz_texture_files";
     auto read = [](const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

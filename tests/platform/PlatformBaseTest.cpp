@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "GameFolderTestSupport.h"
@@ -141,6 +146,57 @@ TEST(PlatformText, ConvertsBetweenUtf8Utf16AndCodePages) {
     EXPECT_EQ(Platform::Utf8ToUtf16("\xff" "a"), u"\xfffd" u"a");  // invalid byte replaced, rest kept
 }
 
+// The classic malformed sequences: each maximal ill-formed part becomes one
+// U+FFFD and decoding goes on at the byte that could not continue it, so
+// nothing after the damage is lost; well-formed edges decode to themselves.
+TEST(PlatformText, Utf8ToUtf16RefusesEveryIllFormedSequence) {
+    constexpr char16_t R = 0xFFFD;
+    struct Case {
+        const char* what;
+        std::string_view bytes;
+        std::u16string wide;
+    } cases[] = {
+        {"ASCII with an embedded NUL", std::string_view("a\0b", 3), std::u16string(u"a\0b", 3)},
+        {"two-byte e acute", "\xC3\xA9", u"\u00E9"},
+        {"three-byte euro sign", "\xE2\x82\xAC", u"\u20AC"},
+        {"four-byte emoji", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"last before the surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+        {"first after the surrogates", "\xEE\x80\x80", u"\uE000"},
+        {"U+FFFF", "\xEF\xBF\xBF", u"\uFFFF"},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"an encoded U+FFFD", "\xEF\xBF\xBD", {R}},
+        {"overlong slash, two bytes", "\xC0\xAF", {R, R}},
+        {"overlong slash, three bytes", "\xE0\x80\xAF", {R, R, R}},
+        {"overlong slash, four bytes", "\xF0\x80\x80\xAF", {R, R, R, R}},
+        {"overlong NUL", "\xC0\x80", {R, R}},
+        {"largest overlong, two bytes", "\xC1\xBF", {R, R}},
+        {"largest overlong, three bytes", "\xE0\x9F\xBF", {R, R, R}},
+        {"largest overlong, four bytes", "\xF0\x8F\xBF\xBF", {R, R, R, R}},
+        {"high surrogate", "\xED\xA0\x80", {R, R, R}},
+        {"low surrogate", "\xED\xBF\xBF", {R, R, R}},
+        {"surrogate pair encoded one by one", "\xED\xA0\x80\xED\xB0\x80", {R, R, R, R, R, R}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+        {"lead byte F5", "\xF5\x80\x80\x80", {R, R, R, R}},
+        {"five-byte form", "\xF8\x88\x80\x80\x80", {R, R, R, R, R}},
+        {"six-byte form", "\xFC\x84\x80\x80\x80\x80", {R, R, R, R, R, R}},
+        {"bytes FE and FF", "\xFE\xFF", {R, R}},
+        {"lone continuation bytes", "\x80\xBF", {R, R}},
+        {"two-byte lead before a space", "\xC3 x", {R, u' ', u'x'}},
+        {"three-byte form cut at the end", "a\xE2\x82", {u'a', R}},
+        {"four-byte form cut before ASCII", "\xF0\x9F\x98z", {R, u'z'}},
+        {"lead byte after a cut form", "\xE2\x82\xC3\xA9", {R, u'\u00E9'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Platform::Utf8ToUtf16(c.bytes), c.wide);
+        const bool wellFormed = Platform::Utf8ToUtf16(c.bytes).find(R) == std::u16string::npos ||
+                                c.bytes == "\xEF\xBF\xBD";
+        EXPECT_EQ(Platform::IsWellFormedUtf8(c.bytes), wellFormed);
+        // Whatever was read comes back as well-formed UTF-8.
+        EXPECT_TRUE(Platform::IsWellFormedUtf8(Platform::Utf16ToUtf8(Platform::Utf8ToUtf16(c.bytes))));
+    }
+}
+
 TEST(PlatformClock, TestClockDrivesTimeAndSleep) {
     Platform::TestClock clock;
     clock.tickMs = 0xFFFFFFF0u;
@@ -228,6 +284,73 @@ TEST(PlatformSystem, ProcessorFeatureWordIsTheLeafOneWord) {
     EXPECT_EQ(word, 0u);
 #endif
     EXPECT_EQ(Platform::ProcessorFeatureWord(), word);
+}
+
+// Sets environment variables for the length of a test and restores them.
+class ScopedEnvironment {
+public:
+    void Set(const char* name, const char* value) {
+        if (m_Saved.find(name) == m_Saved.end()) {
+            const char* old = std::getenv(name);
+            m_Saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_Saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_Saved;
+};
+
+// A message box waits for a player only where one can see it: never
+// without a display, never under the screenless video drivers automation
+// uses, never outside the game executable. (No case here opens a box: the
+// answer is read, MessageBox is called only where it writes to standard
+// error alone.)
+TEST(PlatformSystem, AMessageBoxOpensAWindowOnlyForAPlayerAtAScreen) {
+    struct Case {
+        const char* what;
+        bool interactive;
+        const char* display;
+        const char* wayland;
+        const char* driver;
+        bool opens;
+    } cases[] = {
+        {"the game on an X display", true, ":0", nullptr, nullptr, true},
+        {"the game on Wayland", true, nullptr, "wayland-0", nullptr, true},
+        {"the game on X with its driver named", true, ":0", nullptr, "x11", true},
+        {"no display", true, nullptr, nullptr, nullptr, false},
+        {"an empty display name", true, "", nullptr, nullptr, false},
+        {"the offscreen driver on a display", true, ":0", nullptr, "offscreen", false},
+        {"the dummy driver on a display", true, ":0", "wayland-0", "dummy", false},
+        {"a tool or a test on a display", false, ":0", nullptr, nullptr, false},
+    };
+    ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.Set("DISPLAY", c.display);
+        environment.Set("WAYLAND_DISPLAY", c.wayland);
+        environment.Set("SDL_VIDEODRIVER", c.driver);
+        Platform::SetInteractive(c.interactive);
+        EXPECT_EQ(Platform::MessageBoxOpensWindow(), c.opens);
+        if (!c.opens) {
+            testing::internal::CaptureStderr();
+            Platform::MessageBox(u"Exception detected", u"Exception History: \u4e2d at the end");
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "[Exception detected] Exception History: \xE4\xB8\xAD at the end\n");
+        }
+    }
+    Platform::SetInteractive(false);
 }
 
 TEST(PlatformClock, RandIsSeedableInRange) {

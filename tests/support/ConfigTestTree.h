@@ -28,6 +28,7 @@
 #include "core/LogManager.h"
 #include "GameFolderTestSupport.h"
 #include "files/RiriDataPackManager.h"
+#include "TestPaths.h"
 
 class ConfigTestTree : public ScratchGameTree {
 public:
@@ -56,7 +57,7 @@ public:
     }
 
     // The project's readable sample sources.
-    static std::filesystem::path DataFolder() { return std::filesystem::path(KORVANS_SOURCE_DIR) / "data"; }
+    static std::filesystem::path DataFolder() { return KorvansSourceDir() / "data"; }
 
     // Writes bytes below the tree's root ("Game/User.INI").
     void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {

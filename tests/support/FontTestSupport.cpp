@@ -17,6 +17,8 @@ std::string FontTestWorld::SampleFontInfo() {
     return text.str();
 }
 
+std::string FontTestWorld::HalfAdvanceFontInfo() { return "0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t12\t0\t0\t7\t1.0\n"; }
+
 std::string FontTestWorld::FindSystemFont(const std::string& name) {
     for (const fs::path& folder : GameTreeWriter::SampleTreeOptions{}.fontFolders) {
         std::error_code ec;

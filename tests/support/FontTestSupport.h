@@ -41,6 +41,10 @@ public:
     ConfigTestTree& Tree() { return m_Tree; }
     // The FontInfo.KDat rows of the sample set (UTF-8 text).
     static std::string SampleFontInfo();
+    // The sample faces in region 0 at 12 pixels with the ASCII advance
+    // shift 7 (half the face's advance), as a CJK face drawing Latin at full
+    // width is set up.
+    static std::string HalfAdvanceFontInfo();
     // Where the sample faces are found on this machine (empty when missing).
     static std::string FindSystemFont(const std::string& name);
 

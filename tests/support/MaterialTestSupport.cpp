@@ -9,6 +9,7 @@
 
 #include "core/FrameTimer.h"
 #include "PackageWriter.h"
+#include "TestPaths.h"
 
 MaterialObjectScope::~MaterialObjectScope() {
     try {
@@ -46,7 +47,7 @@ int ReadRecordBlock(uint32_t kind, const GameTreeWriter::Bytes& block, KResource
 }
 
 GameTreeWriter::Bytes ReadFuzzCorpusFile(const std::string& target, const std::string& file) {
-    std::ifstream in(std::filesystem::path(KORVANS_SOURCE_DIR) / "tools/fuzz/corpus" / target / file, std::ios::binary);
+    std::ifstream in(KorvansSourceDir() / "tools/fuzz/corpus" / target / file, std::ios::binary);
     return GameTreeWriter::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -66,6 +66,7 @@ std::vector<uint8_t> SolidTexels(int32_t size, uint8_t r, uint8_t g, uint8_t b, 
 #include "ui/CommonResource.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
+#include "TestPaths.h"
 
 void BindTestQuad(Platform::GfxDevice& device) {
     using namespace Platform;
@@ -123,7 +124,7 @@ KTexture* MakeTestTexture(int32_t width, int32_t height, const std::vector<uint8
 }
 
 std::filesystem::path SampleEffectFolder() {
-    return std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "ClientSide1" / "HLSL";
+    return KorvansSourceDir() / "data" / "RiriData" / "ClientSide1" / "HLSL";
 }
 
 bool EnsureSampleEffectFiles() {

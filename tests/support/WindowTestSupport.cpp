@@ -18,6 +18,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "input/InputManager.h"
 #include "ui/KPopupMenu.h"
+#include "TestPaths.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTestWindow, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KTestDialog, KDialogBase, 0)
@@ -285,7 +286,7 @@ int32_t DemoLayoutUIString(int32_t id, KBasicString* out) {
 }  // namespace
 
 std::vector<KDialogBase*> LoadSampleLayout(KWindowManager* manager, const char* fileName) {
-    const std::filesystem::path path = std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData" / "UI" / fileName;
+    const std::filesystem::path path = KorvansSourceDir() / "data" / "RiriData" / "UI" / fileName;
     std::ifstream file(path, std::ios::binary);
     if (!file || !manager) return {};
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

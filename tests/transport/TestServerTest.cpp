@@ -16,6 +16,7 @@
 
 #include "NetTestSupport.h"
 #include "PlatformSocket.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST(TestServerSessions, EachClientHasItsOwnSessionAndRecord) {
 // Runs the test server's executable with the given arguments; its exit
 // status and standard output.
 int RunTestServer(const std::string& arguments, std::string* output) {
-    const std::string command = std::string(KORVANS_BINARY_DIR) + "/tools/testserver " + arguments + " 2>/dev/null";
+    const std::string command = (KorvansBinaryDir() / "tools" / "testserver").string() + " " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];

@@ -56,9 +56,62 @@ private:
     std::map<std::string, double> m_speeds;
 };
 
+// What --help shows of the running program (set by its main).
+struct KBenchHelp {
+    std::string program;
+    const std::vector<KBenchPair>* pairs = nullptr;
+    static KBenchHelp& Current() {
+        static KBenchHelp help;
+        return help;
+    }
+};
+
+// The --help of every benchmark program: its own usage and figures, then
+// the benchmark library's options.
+inline void KBenchPrintHelp() {
+    const KBenchHelp& help = KBenchHelp::Current();
+    const char* name = help.program.c_str();
+    std::printf("usage: %s [options]\n\n", name);
+    std::printf("Runs the benchmarks of tools/bench/%s.cpp and prints each figure (docs/benchmarks.md says\n"
+                "what they measure); scripts/bench %s builds and runs it.\n",
+                name, name);
+    if (help.pairs && !help.pairs->empty()) {
+        std::printf("\nEach figure is then set against its reference, measured in the same run (medians of\n"
+                    "three repetitions unless --benchmark_repetitions is given); ratio above 1: faster.\n\n");
+        std::printf("%-56s %-48s %8s\n", "figure", "reference", "target");
+        for (const KBenchPair& pair : *help.pairs) {
+            if (pair.target > 0)
+                std::printf("%-56s %-48s %7.2fx\n", pair.figure.c_str(), pair.reference.c_str(), pair.target);
+            else
+                std::printf("%-56s %-48s %8s\n", pair.figure.c_str(), pair.reference.c_str(), "-");
+        }
+    }
+    std::printf("\nOptions of the benchmark library:\n");
+    benchmark::PrintDefaultHelp();
+}
+
+inline void KBenchSetHelp(const char* argv0, const std::vector<KBenchPair>* pairs) {
+    std::string name = argv0 ? argv0 : "bench";
+    const size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    KBenchHelp::Current().program = name;
+    KBenchHelp::Current().pairs = pairs;
+}
+
+// The main of a benchmark program without reference pairs.
+inline int KBenchMain(int argc, char** argv) {
+    KBenchSetHelp(argc > 0 ? argv[0] : nullptr, nullptr);
+    benchmark::Initialize(&argc, argv, &KBenchPrintHelp);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 // Runs the benchmarks and prints one line per pair. Returns 0 (a ratio
 // below its target is reported, not failed: the figures are noisy).
 inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>& pairs) {
+    KBenchSetHelp(argc > 0 ? argv[0] : nullptr, &pairs);
     std::vector<char*> args(argv, argv + argc);
     bool repetitionsGiven = false;
     for (int i = 1; i < argc; ++i)
@@ -71,7 +124,7 @@ inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>&
     }
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&count, args.data(), &KBenchPrintHelp);
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     KBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

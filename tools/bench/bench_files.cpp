@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "files/FileIO.h"
 #include "GameTreeWriter.h"
 #include "files/KSystemConfig.h"
@@ -167,4 +168,4 @@ BENCHMARK(BM_ScrambledRead)->Arg(2)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return KBenchMain(argc, argv); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "BenchFontTree.h"
 #include "ConfigTreeWriter.h"
 #include "engine/EngineManagers.h"
@@ -167,4 +168,4 @@ BENCHMARK(BM_CachedTextFrameGL)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return KBenchMain(argc, argv); }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "GfxDevice.h"
 #include "GfxNullDevice.h"
 #include "render/KD3DInterface.h"
@@ -189,4 +190,4 @@ BENCHMARK(BM_RendererFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return KBenchMain(argc, argv); }

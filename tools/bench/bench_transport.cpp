@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "MessageService.h"
 #include "NetScramble.h"
 #include "TestServer.h"
@@ -90,4 +91,4 @@ BENCHMARK(BM_SmallMessagesLoopback)->Args({0, 1})->Args({0, 100})->Args({1, 100}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return KBenchMain(argc, argv); }

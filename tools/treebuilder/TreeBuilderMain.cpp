@@ -1,7 +1,7 @@
 // treebuilder: writes the sample game tree from the readable sources in
 // data/, and the game's binary file forms on their own.
 //
-//   treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack]
+//   treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh]
 //       the whole tree: Game/ (INIDESC.INI, System, User, FunctionOption,
 //       Option.ini), RiriData/ (tables, bbbClient.dat), EngineResource/Font/,
 //       EngineResource/Movie/SAMPLE.avi (the test movie),
@@ -9,7 +9,10 @@
 //       Archives/ (the sample packages, SYS.kwtx included, and the sample map
 //       Scenes/S000R000.kwsc with its key file in ArchivesKeys/); --inc writes the
 //       scrambled .INC forms, --pack the data pack RiriData_pak, --region N
-//       the variant of data/Game/variants/RN
+//       the variant of data/Game/variants/RN. The tree is written into place:
+//       the client's logs, screenshots and settings files (Option.ini,
+//       User.INI) stay; --fresh removes the tree first. A folder the builder
+//       did not write (no .korvans-sample-tree) is refused, never changed.
 //   treebuilder pack --from <folder> --out <file> [--prefix <text>]
 //       a data pack of every file under the folder, named prefix + path
 //       (prefix default "..\RiriData\")
@@ -19,11 +22,16 @@
 //   treebuilder archive --out <file> [--version N] (NAME=<block file>)... [--list <file>]
 //       an archive package of the listed objects (list lines "NAME<tab>file"),
 //       version 5000 (compressed blocks) unless given
+//
+// Options are read strictly: an unknown option, a value that is not a whole
+// number where one is wanted, or a stray argument prints the usage and
+// exits 2; a failure to write exits 1.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +42,7 @@
 #include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
+#include "TreeBuilderCommandLine.h"
 #include "VideoWriter.h"
 
 namespace fs = std::filesystem;
@@ -41,12 +50,25 @@ using namespace GameTreeWriter;
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack]\n"
-                 "       treebuilder pack --from <folder> --out <file> [--prefix <text>]\n"
-                 "       treebuilder inc --in <file> --out <file> [--utf8]\n"
-                 "       treebuilder archive --out <file> [--version N] [NAME=<file>...] [--list <file>]\n");
+constexpr const char* kUsage =
+    "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh]\n"
+    "       treebuilder pack --from <folder> --out <file> [--prefix <text>]\n"
+    "       treebuilder inc --in <file> --out <file> [--utf8]\n"
+    "       treebuilder archive --out <file> [--version N] [NAME=<file>...] [--list <file>]\n"
+    "       treebuilder --help\n"
+    "\n"
+    "  --out <dir>     the game tree to write (into place: the client's logs, screenshots\n"
+    "                  and settings files stay); a folder the builder did not write is refused\n"
+    "  --data <dir>    the readable sources (default: the data/ folder found above the\n"
+    "                  current folder or the program, or the installed one)\n"
+    "  --region N      the variant of data/Game/variants/RN (1, 2, 3 or 6; default 0)\n"
+    "  --inc           scrambled .INC configuration files\n"
+    "  --pack          the data pack RiriData_pak\n"
+    "  --fresh         remove the tree first and start over\n";
+
+int Usage(const std::string& error = std::string()) {
+    if (!error.empty()) std::fprintf(stderr, "treebuilder: %s\n", error.c_str());
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -62,43 +84,11 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-// Reads "--name value" pairs and flags; the rest are positional.
-struct Args {
-    std::vector<std::pair<std::string, std::string>> options;
-    std::vector<std::string> flags;
-    std::vector<std::string> positional;
-    const std::string* Get(const std::string& name) const {
-        for (const auto& o : options)
-            if (o.first == name) return &o.second;
-        return nullptr;
-    }
-    bool Has(const std::string& flag) const {
-        for (const auto& f : flags)
-            if (f == flag) return true;
-        return false;
-    }
-};
+using Args = TreeBuilderArgs;
+using Kind = TreeBuilderOptionKind;
 
-bool ParseArgs(int argc, char** argv, int first, const std::vector<std::string>& flagNames, Args& args) {
-    for (int i = first; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a.rfind("--", 0) == 0) {
-            bool isFlag = false;
-            for (const auto& f : flagNames) isFlag = isFlag || a == f;
-            if (isFlag) {
-                args.flags.push_back(a);
-            } else if (i + 1 < argc) {
-                args.options.emplace_back(a, argv[++i]);
-            } else {
-                std::fprintf(stderr, "treebuilder: %s needs a value\n", a.c_str());
-                return false;
-            }
-        } else {
-            args.positional.push_back(a);
-        }
-    }
-    return true;
-}
+// The installed sources: <prefix>/share/korvans/data beside <prefix>/bin.
+fs::path InstalledDataFolder() { return Platform::ExecutableFolder().parent_path() / "share" / "korvans"; }
 
 int BuildTree(const Args& args) {
     const std::string* out = args.Get("--out");
@@ -108,11 +98,14 @@ int BuildTree(const Args& args) {
     const std::string* data = args.Get("--data");
     options.dataFolder = FindDataFolder(data ? fs::path(*data) : fs::path(), fs::current_path());
     if (options.dataFolder.empty() && !data) options.dataFolder = FindDataFolder(fs::path(), Platform::ExecutableFolder());
+    if (options.dataFolder.empty() && !data) options.dataFolder = FindDataFolder(fs::path(), InstalledDataFolder());
     if (options.dataFolder.empty()) return Fail("no data folder found (give --data <dir>)");
-    if (const std::string* region = args.Get("--region")) options.region = std::atoi(region->c_str());
+    options.region = args.GetNumber("--region").value_or(0);
     options.scrambledConfig = args.Has("--inc");
     options.dataPack = args.Has("--pack");
+    options.keepPlayerSettings = true;
     std::string error;
+    if (!PrepareTreeFolder(options.outFolder, args.Has("--fresh"), &error)) return Fail(error);
     if (!BuildSampleTree(options, &error)) return Fail(error);
     if (!PackageWriter::WriteSamplePackages(options.outFolder, options.dataFolder, &error)) return Fail(error);
     if (!AudioWriter::WriteSampleMusic(options.outFolder, &error)) return Fail(error);
@@ -154,8 +147,7 @@ int BuildInc(const Args& args) {
 int BuildArchive(const Args& args) {
     const std::string* out = args.Get("--out");
     if (!out) return Usage();
-    const std::string* version = args.Get("--version");
-    const int32_t v = version ? int32_t(std::atoi(version->c_str())) : kArchiveCompressedVersion;
+    const int32_t v = args.GetNumber("--version").value_or(kArchiveCompressedVersion);
     std::vector<std::pair<std::string, std::string>> list;
     for (const std::string& p : args.positional) {
         const size_t eq = p.find('=');
@@ -187,15 +179,31 @@ int BuildArchive(const Args& args) {
     return 0;
 }
 
+// Reads the command's options strictly and runs it.
+int RunCommand(const std::vector<std::string>& arguments, std::span<const TreeBuilderOptionSpec> spec,
+               bool positional, int (*command)(const Args&)) {
+    for (const std::string& a : arguments)
+        if (a == "--help" || a == "-h") return std::fputs(kUsage, stdout), 0;
+    Args args;
+    std::string error;
+    if (!ParseTreeBuilderArgs(arguments, spec, positional, &args, &error)) return Usage(error);
+    return command(args);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
-    Args args;
-    if (command == "pack") return ParseArgs(argc, argv, 2, {}, args) ? BuildPack(args) : 2;
-    if (command == "inc") return ParseArgs(argc, argv, 2, {"--utf8"}, args) ? BuildInc(args) : 2;
-    if (command == "archive") return ParseArgs(argc, argv, 2, {}, args) ? BuildArchive(args) : 2;
-    if (command == "--help" || command == "-h") return Usage(), 0;
-    return ParseArgs(argc, argv, 1, {"--inc", "--pack"}, args) ? BuildTree(args) : 2;
+    static const TreeBuilderOptionSpec kTree[] = {{"--out", Kind::Text},     {"--data", Kind::Text},
+                                                  {"--region", Kind::Number}, {"--inc", Kind::Flag},
+                                                  {"--pack", Kind::Flag},     {"--fresh", Kind::Flag}};
+    static const TreeBuilderOptionSpec kPack[] = {{"--from", Kind::Text}, {"--out", Kind::Text}, {"--prefix", Kind::Text}};
+    static const TreeBuilderOptionSpec kInc[] = {{"--in", Kind::Text}, {"--out", Kind::Text}, {"--utf8", Kind::Flag}};
+    static const TreeBuilderOptionSpec kArchive[] = {
+        {"--out", Kind::Text}, {"--version", Kind::Number}, {"--list", Kind::Text}};
+    if (command == "pack") return RunCommand({argv + 2, argv + argc}, kPack, false, &BuildPack);
+    if (command == "inc") return RunCommand({argv + 2, argv + argc}, kInc, false, &BuildInc);
+    if (command == "archive") return RunCommand({argv + 2, argv + argc}, kArchive, true, &BuildArchive);
+    return RunCommand({argv + 1, argv + argc}, kTree, false, &BuildTree);
 }

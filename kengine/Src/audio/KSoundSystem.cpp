@@ -209,6 +209,8 @@ int KSoundSystem::InitKSoundLib(uintptr_t, int32_t) {
                                             KBasicString(Platform::Utf8ToUtf16(error)));
         return kSoundSystemFail;
     }
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"KSoundSystem::InitKSoundLib sound device: %s\n",
+                                        KBasicString(Platform::Utf8ToUtf16(m_pDevice->Name())));
     m_bDeviceCreated = 1;
     if (SetPrimaryBufferFormat(1, 22050, 8) != 0) return kSoundSystemFail;
     m_bInitialised = 1;

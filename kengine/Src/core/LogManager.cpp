@@ -63,7 +63,7 @@ int CLogManager::Destroy() {
 int CLogManager::Init() {
     K_GUARD_BEGIN
     Platform::ScopedLock logger(m_LoggerLock);
-    if (m_pFile) return 0;  // already running: keep the open file and its writer
+    if (m_pFile) return 0;  // already open: keep the file
 
     if (m_nLevel.load() == LOG_OFF) {
         DeleteOldLogs();
@@ -92,33 +92,11 @@ int CLogManager::Init() {
     }
     static const unsigned char kBom[2] = {0xFF, 0xFE};
     std::fwrite(kBom, 1, 2, f);
-    {
-        Platform::ScopedLock write(m_WriteLock);
-        m_pFile = f;
-        m_LogFilePath = path;
-    }
-
+    Platform::ScopedLock write(m_WriteLock);
+    m_pFile = f;
+    m_LogFilePath = path;
+    WriteQueuedLines();
     m_bRunning.store(true);
-    m_bWriterFinished.store(false);
-    m_WakeWriter.Reset();
-    const bool started = m_WriterThread.Start([this] {
-        try {
-            LogThread();
-        } catch (...) {
-            // Recorded in the exception history by the thread's own guard;
-            // nothing may leave a thread.
-        }
-        m_bWriterFinished.store(true);
-    });
-    if (!started) {
-        m_bRunning.store(false);
-        m_bWriterFinished.store(true);
-        Platform::ScopedLock write(m_WriteLock);
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-        m_LogFilePath.clear();
-        return -1;
-    }
     return 0;
     K_GUARD_END(u"CLogManager::Init")
 }
@@ -149,20 +127,23 @@ void CLogManager::RefreshStamp() {
 
 int CLogManager::EmitLine(int level, const KBasicString& text, bool queueWithoutFile) {
     RefreshStamp();
-    KStringStream* line = new KStringStream;
-    *line << m_strTimeStamp;
-    if (level >= 0 && level < kLogLevelCount) *line << m_aLevelTags[level];
-    *line << text;
-    const int length = line->Length();
-    if (m_Sink) m_Sink(level, line->View(), text.View());
+    KStringStream line;
+    line << m_strTimeStamp;
+    if (level >= 0 && level < kLogLevelCount) line << m_aLevelTags[level];
+    line << text;
+    const int length = line.Length();
+    if (m_Sink) m_Sink(level, line.View(), text.View());
     {
-        Platform::ScopedLock queue(m_QueueLock);
-        if (m_pFile || (queueWithoutFile && m_Queue.Size() < kMaxLinesBeforeInit)) {
-            m_Queue.PushBack(line);
-            line = nullptr;
+        Platform::ScopedLock write(m_WriteLock);
+        if (m_pFile) {
+            WriteLine(line.View());
+            return length;
         }
     }
-    delete line;
+    if (queueWithoutFile) {
+        Platform::ScopedLock queue(m_QueueLock);
+        if (m_Queue.Size() < kMaxLinesBeforeInit) m_Queue.PushBack(new KStringStream(line));
+    }
     return length;
 }
 
@@ -188,62 +169,23 @@ int CLogManager::LogMessage(int level, int category, const KBasicString& text) {
     K_GUARD_END(u"CLogManager::LogMessage")
 }
 
-void CLogManager::WriteLine(const KStringStream& line) {
+void CLogManager::WriteLine(std::u16string_view line) {
     if (!m_pFile) return;
-    const int32_t n = line.Length();
-    const char16_t* units = line.c_str();
     if constexpr (std::endian::native == std::endian::little) {
-        std::fwrite(units, sizeof(char16_t), size_t(n), m_pFile);
+        std::fwrite(line.data(), sizeof(char16_t), line.size(), m_pFile);
     } else {
-        for (int32_t i = 0; i < n; ++i) {
-            const unsigned char b[2] = {static_cast<unsigned char>(units[i] & 0xFF),
-                                        static_cast<unsigned char>(units[i] >> 8)};
+        for (const char16_t unit : line) {
+            const unsigned char b[2] = {static_cast<unsigned char>(unit & 0xFF), static_cast<unsigned char>(unit >> 8)};
             std::fwrite(b, 1, 2, m_pFile);
         }
     }
-}
-
-bool CLogManager::WriteOneLine() {
-    Platform::ScopedLock write(m_WriteLock);
-    KStringStream* line;
-    {
-        Platform::ScopedLock queue(m_QueueLock);
-        line = m_Queue.PopFront();
-    }
-    if (!line) return false;
-    WriteLine(*line);
-    delete line;
-    return true;
-}
-
-void CLogManager::LogThread() {
-    K_GUARD_BEGIN
-    m_bWriterFinished.store(false);
-    while (m_bRunning.load()) {
-        if (!WriteOneLine()) m_WakeWriter.Wait(500);
-    }
-    while (WriteOneLine()) {
-    }
-    Platform::ScopedLock write(m_WriteLock);
-    if (m_pFile) std::fflush(m_pFile);
-    K_GUARD_END(u"CLogManager::LogThread")
-}
-
-void CLogManager::Flush() {
-    Platform::ScopedLock write(m_WriteLock);
-    if (!m_pFile) return;  // lines queued before Init wait for the file
-    while (WriteOneLine()) {
-    }
+    // To the operating system now: readable while the client runs, and kept
+    // when the process dies.
     std::fflush(m_pFile);
 }
 
-int CLogManager::Shutdown() {
-    K_GUARD_BEGIN
-    if (m_bRunning.exchange(false)) m_WakeWriter.Set();
-    m_WriterThread.Join();
-    Platform::ScopedLock logger(m_LoggerLock);
-    Platform::ScopedLock write(m_WriteLock);
-    // Lines queued after the writer's last pass still reach the file.
+void CLogManager::WriteQueuedLines() {
+    if (!m_pFile) return;  // lines queued before Init wait for the file
     for (;;) {
         KStringStream* line;
         {
@@ -251,17 +193,33 @@ int CLogManager::Shutdown() {
             line = m_Queue.PopFront();
         }
         if (!line) break;
-        WriteLine(*line);
+        WriteLine(line->View());
         delete line;
     }
+}
+
+void CLogManager::Flush() {
+    Platform::ScopedLock write(m_WriteLock);
+    WriteQueuedLines();
+    if (m_pFile) std::fflush(m_pFile);
+}
+
+int CLogManager::Shutdown() {
+    K_GUARD_BEGIN
+    m_bRunning.store(false);
+    Platform::ScopedLock logger(m_LoggerLock);
+    Platform::ScopedLock write(m_WriteLock);
+    WriteQueuedLines();
     if (m_pFile) {
-        std::fflush(m_pFile);
         std::fclose(m_pFile);
         m_pFile = nullptr;
     }
+    // Lines that waited for a file that never opened go with it.
+    {
+        Platform::ScopedLock queue(m_QueueLock);
+        while (KStringStream* line = m_Queue.PopFront()) delete line;
+    }
     m_LogFilePath.clear();
-    m_bWriterFinished.store(true);
-    m_WakeWriter.Reset();
     // As a freshly made instance: logging off until configured again.
     m_nLevel.store(LOG_OFF);
     m_bStampValid = false;

@@ -25,6 +25,7 @@
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
 #include "PlatformText.h"
+#include "PlatformWindow.h"
 
 using namespace Platform;
 using KD3DDetail::Log;
@@ -339,6 +340,12 @@ int KD3DInterface::InitD3D() {
         }
         const std::u16string description =
             Utf8ToUtf16(std::string_view(id.Description, strnlen(id.Description, sizeof(id.Description))));
+        // The lines a reader of the log looks for first: what draws.
+        if (a == 0) {
+            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"KD3D:: video driver: %s\n",
+                              Utf8ToUtf16(Platform::VideoDriverName()).c_str());
+            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"KD3D:: graphics: %s\n", description.c_str());
+        }
         if (description.find(u"Primary") != std::u16string::npos) {
             m_nAdapter = int32_t(a);
             break;

@@ -27,46 +27,11 @@ int32_t LayoutTextWidth(const KBasicString& text, int32_t height) {
     return int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), height, 0));
 }
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing past U+10FFFF).
-bool LayoutIsValidUtf8(const char* s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        const unsigned char b = *p;
-        int len = 0;
-        uint32_t c = 0;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            len = 2;
-            c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-            c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        for (int k = 1; k < len; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[k] & 0x3F);
-        }
-        if ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000) || c > 0x10FFFF ||
-            (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        p += len;
-    }
-    return true;
-}
-
 }  // namespace
 
 KBasicString LayoutTextFromUtf8(const char* text, const char* what) {
     if (!text) return KBasicString();
-    if (!LayoutIsValidUtf8(text)) {
+    if (!Platform::IsWellFormedUtf8(text)) {
         const std::u16string name = Platform::Utf8ToUtf16(what ? what : "");
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLayoutReaderLogCategory,
                                             u"Layout: \"%s\" is not valid UTF-8; bad bytes shown as U+FFFD\n",

@@ -2,29 +2,34 @@
 // The log manager and the system-information object.
 //
 // CLogManager::LogMessage formats one line on the caller's thread, stamps it
-// with the engine clock and a level tag, and queues it; the writer thread
-// appends queued lines to "..\Game\log\<y>_<m>_<d>_<h>_<min>_<s>.log", a
-// UTF-16 little-endian file that begins with FF FE. No line end is added:
-// callers end their formats with "\n".
+// with the engine clock and a level tag, and writes it to
+// "..\Game\log\<y>_<m>_<d>_<h>_<min>_<s>.log", a UTF-16 little-endian file
+// that begins with FF FE. No line end is added: callers end their formats
+// with "\n".
 //
 //     CLogManager::Instance()->LogMessage(1, 13, u"cannot open %s\n", name);
+//
+// Every line is handed to the operating system before LogMessage returns
+// (written and flushed; no sync to the disk): the file can be followed while
+// the client runs (`tail -f` through iconv, scripts/log), and a crash keeps
+// every line logged before it.
 //
 // Levels: 0 FATAL, 1 ERROR, 2 WARNING, 3 NOTICE, 4 DEBUG. A line is written
 // when its level is not above the level setting; a level setting of 10
 // turns logging off. The category is accepted and not used (callers pass 13).
 //
 // Threads: any thread may log at any time. The logger lock serialises
-// formatting; the queue lock, taken inside it, guards the queue.
+// formatting and writing, so lines never interleave.
 //   - Before Init: the formatting form returns -1 and writes nothing (0 when
-//     logging is off); the prepared-text form queues its line, which the
-//     writer writes once Init has started it.
+//     logging is off); the prepared-text form queues its line, which Init
+//     writes first.
 //   - After Destroy: logging is off again (level 10, no file) until the next
 //     Init, so later lines are dropped (the call returns 0). The instance
 //     object itself stays alive for the rest of the process, so a thread
 //     that logs while another shuts the log down never touches freed memory.
 //
-// Tests: Flush() writes every queued line at once; SetLineSink() hands each
-// accepted line to a callback (see tests/support/KLogCapture.h).
+// Tests: SetLineSink() hands each accepted line to a callback (see
+// tests/support/KLogCapture.h).
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -68,14 +73,14 @@ public:
     // file and turns logging off. 0 (also when there is no instance).
     static int Destroy();
 
-    // Opens the log file and starts the writer: 0 on success, -1 when the
-    // file cannot be created ("LOG SYSTEM INIT FAILED.." is shown) or the
-    // thread cannot start. With logging off it only removes the old
+    // Opens the log file and writes the lines queued before it: 0 on
+    // success, -1 when the file cannot be created ("LOG SYSTEM INIT
+    // FAILED.." is shown). With logging off it only removes the old
     // "2009*.log" files of the game folder's log folder and returns 0.
     int Init();
 
     // Formats with the engine's wide printf (at most 1023 characters) and
-    // queues the line. Returns the line's length in characters, 0 when the
+    // writes the line. Returns the line's length in characters, 0 when the
     // level filters it out or logging is off, -1 when no log file is open.
     template <class... A>
     int LogMessage(int level, int category, const char16_t* format, const A&... args) {
@@ -92,19 +97,17 @@ public:
     // The real path of the open log file (empty when none).
     std::filesystem::path GetLogFilePath();
 
-    // Writes every queued line to the file now and flushes it (tests and
-    // the crash report). Safe while the writer runs.
+    // Writes every queued line to the file now and flushes it. Lines logged
+    // while the file is open are already there; this matters only for a
+    // caller that wrote to the file behind the log's back.
     void Flush();
-    // Lines queued and not yet written.
+    // Lines queued before Init and not yet written.
     size_t GetQueuedLineCount();
     // Installs (or, with an empty function, removes) the line sink. While a
     // sink is set, lines that pass the level filter reach it even when no
     // file is open; the formatting form then returns the line's length.
     void SetLineSink(LineSink sink);
     LineSink GetLineSink();
-
-    // The writer thread's body.
-    void LogThread();
 
 private:
     CLogManager();
@@ -113,13 +116,14 @@ private:
     CLogManager& operator=(const CLogManager&) = delete;
 
     int Shutdown();
-    // Stamps, tags and queues one line (hands it to the sink first).
-    // Without a file the line is kept for Init only when asked.
+    // Stamps, tags and writes one line (hands it to the sink first).
+    // Without a file the line is queued for Init only when asked.
     int EmitLine(int level, const KBasicString& text, bool queueWithoutFile);
     void RefreshStamp();
-    // Pops and writes one line; false when the queue was empty.
-    bool WriteOneLine();
-    void WriteLine(const KStringStream& line);
+    // Writes the lines queued before the file opened (under the write lock).
+    void WriteQueuedLines();
+    // Writes one line's units and flushes them to the operating system.
+    void WriteLine(std::u16string_view line);
     void DeleteOldLogs();
 
     std::FILE* m_pFile = nullptr;
@@ -129,14 +133,12 @@ private:
     Platform::SystemTime m_StampTime{};
     bool m_bStampValid = false;
     Platform::CriticalSection m_QueueLock;
-    KDeque<KStringStream> m_Queue;
+    KDeque<KStringStream> m_Queue;  // lines waiting for Init
     std::atomic<bool> m_bRunning{false};
-    std::atomic<bool> m_bWriterFinished{true};
-    Platform::Thread m_WriterThread;
-    Platform::Event m_WakeWriter;
     std::atomic<int> m_nLevel{LOG_OFF};
     Platform::CriticalSection m_LoggerLock;
-    // Held while a line goes to the file, so Flush and the writer keep order.
+    // Held while a line goes to the file and while the file is opened or
+    // closed (always taken after the logger lock when both are).
     Platform::CriticalSection m_WriteLock;
     std::filesystem::path m_LogFilePath;
     LineSink m_Sink;

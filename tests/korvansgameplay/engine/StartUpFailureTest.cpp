@@ -15,6 +15,7 @@
 
 #include "ConfigTestTree.h"
 #include "PackageWriter.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -30,14 +31,17 @@ RunResult RunClient(const ConfigTestTree& tree) {
     RunResult result;
     const std::filesystem::path client = tree.Game() / "orvans";
     std::error_code ec;
-    std::filesystem::create_hard_link(std::filesystem::path(KORVANS_BINARY_DIR) / "Game" / "orvans", client, ec);
-    if (ec) std::filesystem::copy_file(std::filesystem::path(KORVANS_BINARY_DIR) / "Game" / "orvans", client, ec);
+    std::filesystem::create_hard_link(KorvansBinaryDir() / "Game" / "orvans", client, ec);
+    if (ec) std::filesystem::copy_file(KorvansBinaryDir() / "Game" / "orvans", client, ec);
     if (ec) {
         result.output = "cannot place the client: " + ec.message();
         return result;
     }
+    // A display is named, as on a desktop: under the offscreen driver the
+    // message boxes of a failure must still not wait for anyone.
     const std::string command = "cd '" + tree.Game().string() +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null timeout 120 ./orvans 2>&1";
+                                "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
+                                "timeout 120 ./orvans 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[1024];
@@ -76,6 +80,10 @@ TEST(StartUpFailure, TheSampleTreeStartsWithItsFeatureSwitchesAndEndsByItself) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("ERROR!!!"), std::string::npos) << log;
+    // What it runs on, one line each.
+    for (const char* line : {"KD3D:: video driver: offscreen\n", "KD3D:: graphics: OpenGL ",
+                             "KSoundSystem::InitKSoundLib sound device: "})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST(StartUpFailure, AMissingAndABrokenEffectFileAreLeftOutAndTheRunGoesOn) {

@@ -7,6 +7,7 @@
 //   replay_<target> FOLDER|FILE ...   replays; fails when nothing was found
 //   replay_<target> --plant FOLDER    writes the target's own seeds into an
 //                                     empty folder (to refresh a corpus)
+//   replay_<target> --help
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -39,9 +40,34 @@ bool Collect(const std::filesystem::path& path, std::vector<std::filesystem::pat
     return !ec;
 }
 
+void PrintReplayUsage(const char* program, std::FILE* out) {
+    std::string name = program ? program : "replay";
+    const size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const std::string target = name.rfind("replay_", 0) == 0 ? name.substr(7) : name;
+    std::fprintf(out,
+                 "usage: %s FOLDER|FILE ...   every file, in name order, once through the fuzz target %s\n"
+                 "       %s --plant FOLDER    writes the target's own seeds into an empty folder\n"
+                 "       %s --help\n"
+                 "The test suite replays tools/fuzz/corpus/%s/ (ctest -R FuzzCorpus.%s); a finding shows as a\n"
+                 "crash or a sanitizer report after the name of the file last printed. scripts/fuzz runs\n"
+                 "the target itself (built with clang and libFuzzer).\n",
+                 name.c_str(), target.c_str(), name.c_str(), name.c_str(), target.c_str(), target.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintReplayUsage(argv[0], stdout);
+            return 0;
+        }
+    }
+    if (argc < 2) {
+        PrintReplayUsage(argv[0], stderr);
+        return 2;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--plant") == 0) {
         if (!LLVMFuzzerInitialize) {
             std::fprintf(stderr, "replay: this target plants no seeds of its own\n");

@@ -367,6 +367,24 @@ bool WriteFonts(const SampleTreeOptions& options, std::string* error) {
 
 }  // namespace
 
+namespace {
+
+// A file of the folder whose name matches, in any letter case (the client
+// resolves its paths so).
+bool HasFileInAnyCase(const fs::path& folder, const std::string& name) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string wanted = lower(name);
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == wanted) return true;
+    return false;
+}
+
+}  // namespace
+
 bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (options.dataFolder.empty() || options.outFolder.empty())
         return Fail(error, "the data folder and the output folder must be given");
@@ -390,16 +408,20 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
                             Source{"FunctionOption.ini", "FunctionOption"}}) {
         std::optional<ConfigFile> file = LoadSampleConfig(options.dataFolder, s.data, options.region);
         if (!file) return Fail(error, std::string("cannot read Game/") + s.data);
-        if (std::string_view(s.name) == "User") {
+        const bool user = std::string_view(s.name) == "User";
+        if (user) {
             file->Set("SYSTEMOPTION", "DATAENCRYPTED", options.dataPack ? "1" : "0");
             if (!WriteTransportScrambleTable(game, *file, error)) return false;
         }
+        if (user && options.keepPlayerSettings && HasFileInAnyCase(game, std::string(s.name) + ext)) continue;
         if (!WriteConfig(game / (std::string(s.name) + ext), *file, options.scrambledConfig, error)) return false;
     }
     // The option file is the player's and always plain.
     std::optional<ConfigFile> option = LoadSampleConfig(options.dataFolder, "Option.ini", options.region);
     if (!option) return Fail(error, "cannot read Game/Option.ini");
-    if (!WriteConfig(game / "Option.ini", *option, false, error)) return false;
+    if (!(options.keepPlayerSettings && HasFileInAnyCase(game, "Option.ini")) &&
+        !WriteConfig(game / "Option.ini", *option, false, error))
+        return false;
 
     // RiriData/: the tables, then the generated binary ones.
     const fs::path riri = options.outFolder / "RiriData";

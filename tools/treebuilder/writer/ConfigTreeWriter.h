@@ -137,6 +137,10 @@ struct SampleTreeOptions {
     bool scrambledConfig = false;
     // Sets DATAENCRYPTED=1 and writes "RiriData_pak" from the RiriData folder.
     bool dataPack = false;
+    // Leaves the settings files the client writes (Game/Option.ini and
+    // Game/User.INI or .INC, in any letter case) as they are when they exist,
+    // so that building a tree into place keeps what the player set.
+    bool keepPlayerSettings = false;
     // Where the fonts named by FontInfo.KDat are found (Debian's
     // fonts-dejavu-core and fonts-wqy-microhei).
     std::vector<std::filesystem::path> fontFolders = {"/usr/share/fonts/truetype/dejavu",
