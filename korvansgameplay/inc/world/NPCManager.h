@@ -4,8 +4,8 @@
 // body attachments, the limits on NPC functions, the 112 function keywords
 // and the menu description of every function NPC, all looked up by id.
 //
-// Registered at start-up with (1, MANAGER_TICK_NONE, 0): initialised, never
-// ticked; it lives until shutdown. Main thread only.
+// Registered at start-up with (0, MANAGER_TICK_NONE, 0): never ticked; it
+// lives until shutdown. Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
