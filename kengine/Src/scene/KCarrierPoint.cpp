@@ -582,7 +582,7 @@ int CCarrierPoint::LoadWorldCarrierPointInfo() {
         const uint32_t id = KCarrierPointBase::PointIdOf(parts[0]);
         if (!special && (id == 6400 || id == 6401)) continue;
         SCarrierPointInfo* record = MakeCarrierRecord(fields, special);
-        m_Table.InsertUnique(id, record);
+        m_Table.InsertUniqueResize(id, record);  // grown for each point: short chains for the route search
         m_vecRecords.PushBack(record);
     }
     m_bReadToEnd = true;

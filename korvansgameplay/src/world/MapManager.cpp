@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "core/KException.h"
 #include "core/KObject.h"
@@ -543,10 +545,15 @@ int CMapManager::SearchWarpRoute(uint32_t fromMapId, uint32_t toMapId, KVector<u
     route.Resize(0);
     if (fromMapId == toMapId) return 1;
     std::deque<SMapData*> queue;
+    // The records of each map id in file order: a step goes to the first
+    // unmarked record of the target's map id.
+    std::unordered_map<uint32_t, std::vector<SMapData*>> byId;
+    byId.reserve(size_t(m_vecMapData.Count()));
     for (SMapData* map : m_vecMapData) {
         if (!map) continue;
         map->m_bRouteMark = 0;
         map->m_vecRoute.Resize(0);
+        byId[map->m_dwMapID].push_back(map);
     }
     for (SMapData* map : m_vecMapData)
         if (map && map->m_dwMapID == fromMapId) {
@@ -563,8 +570,10 @@ int CMapManager::SearchWarpRoute(uint32_t fromMapId, uint32_t toMapId, KVector<u
         for (SCarrierPointInfo* point : map->m_vecCarrierPoint) {
             SCarrierPointInfo* target = nullptr;
             if (!point || GetCarrierPointInfoByID(point->m_dwTargetId, target) != 100) continue;
-            for (SMapData* next : m_vecMapData) {
-                if (!next || next->m_bRouteMark || next->m_dwMapID != target->m_dwMapNo) continue;
+            const auto sameId = byId.find(target->m_dwMapNo);
+            if (sameId == byId.end()) continue;
+            for (SMapData* next : sameId->second) {
+                if (next->m_bRouteMark) continue;
                 next->m_vecRoute = map->m_vecRoute;
                 next->m_vecRoute.PushBack(point->m_dwPointId);
                 next->m_bRouteMark = 1;
