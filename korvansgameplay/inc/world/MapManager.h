@@ -163,6 +163,8 @@ public:
     void Destroy() override;
     // Loads the seven tables in order: 0, or -1 at the first that fails.
     int Init() override;
+    // The icon types in the order the minimap and the large map draw them.
+    const KVector<int32_t>& GetMarkDrawOrder() const { return m_vecMarkOrder; }
     // The map marks' tick (not built yet).
     void Tick(double, int32_t) override {}
 

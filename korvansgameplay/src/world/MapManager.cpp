@@ -128,8 +128,8 @@ int CMapManager::Init() {
 }
 
 void CMapManager::FillMarkOrder() {
-    // Monsters first, other players over them, NPCs over those, missions on top.
-    static constexpr int32_t kOrder[] = {1, 2, 2048, 16, 4096, 8192, 16384, 32768, 32, 64, 128, 256};
+    // A later type is drawn over an earlier one: monsters first, mission marks last.
+    static constexpr int32_t kOrder[] = {1, 8, 512, 1024, 2048, 4096, 8192, 16384, 32768, 2, 4, 65536, 16, 128, 256};
     m_vecMarkOrder.Resize(0);
     for (int32_t type : kOrder) m_vecMarkOrder.PushBack(type);
 }
@@ -456,21 +456,19 @@ int CMapManager::LoadWorldMapPathData() {
     if (table.Open(kWorldMapPathPath) != 0) return -1;
     KBasicString cols[9];
     int32_t lastId = 0;
-    bool ended = false;
-    return WorldTables::ReadLines(table, [&] {
-        if (ended) return true;
-        if (table.LineLength() == 1) {  // a line of one character ends the table
-            ended = true;
-            return true;
-        }
+    for (;;) {
+        const int rc = table.ReadLine(true);
+        if (rc == 1) return 0;
+        if (rc != 0) return -1;
+        if (table.LineLength() == 1) return 0;  // a line of one character ends the table
         const int count = table.Split(cols, 9);
         if (count != kWorldMapPathColumns) {
             MapLog(LOG_ERROR, u"CMapManager::LoadWorldMapPathData() Error!! nSize=%d, WORLDMAPPATHCOLSIZE=%d\n", count,
                    kWorldMapPathColumns);
-            return false;
+            return -1;
         }
-        return ProduceWorldMapPath(cols, count, lastId) == 0;
-    });
+        if (ProduceWorldMapPath(cols, count, lastId) != 0) return -1;
+    }
     K_GUARD_END(u"CMapManager::LoadWorldMapPathData")
 }
 

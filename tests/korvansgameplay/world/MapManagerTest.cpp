@@ -161,8 +161,25 @@ TEST_F(MapManagerTest, TheWholeSetLoadsAndAnswersItsLookUps) {
     EXPECT_FLOAT_EQ(x, 4.0f);
     EXPECT_FLOAT_EQ(y, 2.0f);
 
+    ASSERT_EQ(Map()->GetMarkDrawOrder().Count(), 15);
+    EXPECT_EQ(Map()->GetMarkDrawOrder()[0], 1);
+    EXPECT_EQ(Map()->GetMarkDrawOrder()[14], 256);
+
     Map()->Destroy();
     EXPECT_FALSE(CMapManager::Exists());
+}
+
+TEST_F(MapManagerTest, AOneCharacterLineEndsThePathTable) {
+    WriteValidSet();
+    Write("RiriData/ClientSide1/WorldMapPath.KDat", "1\tp\t101\t201\t0,0,10,0\nx\nbroken line\n");
+    ASSERT_EQ(Map()->Init(), 0);
+    EXPECT_EQ(Map()->m_vecWorldMapPath.Count(), 1);
+    Map()->Destroy();
+    // A row whose point list is empty is skipped.
+    Write("RiriData/ClientSide1/WorldMapPath.KDat", "1\tp\t101\t201\t\n");
+    ASSERT_EQ(Map()->Init(), 0);
+    EXPECT_EQ(Map()->m_vecWorldMapPath.Count(), 0);
+    Map()->Destroy();
 }
 
 // A table that does not load makes Init fail with its step's line.

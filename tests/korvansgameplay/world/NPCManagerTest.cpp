@@ -222,6 +222,18 @@ TEST_F(NPCManagerTest, RegionFilesAndTheExtension) {
     NPC()->Destroy();
 }
 
+TEST_F(NPCManagerTest, ATolerantConfigurationTakesAMismatchedTranslation) {
+    WriteValidSet();
+    Write("RiriData/Common2/MultiLangData_Common/R0/L0/NPCAttr_R0_L0.tran",
+          "# names\n" + TransLine(11, "Other") + TransLine(20) + TransLine(30));
+    KSystemConfig::Instance()->m_bTolerateLangMismatch = 1;
+    KLogCapture log;
+    ASSERT_EQ(NPC()->Init(), 0);
+    EXPECT_TRUE(log.Contains(u"CNPCManager::GetParserToken() wNpcID=10, Trans=11"));
+    EXPECT_EQ(Npc(10)->m_strName.View(), u"Other");
+    NPC()->Destroy();
+}
+
 TEST_F(NPCManagerTest, InteractiveMotionAndFlags) {
     WriteValidSet();
     Write("RiriData/Common1/InterActorAttr.KDat",
