@@ -366,7 +366,8 @@ int CMapManager::GetCarrierPointInfoByID(uint32_t id, SCarrierPointInfo*& out) {
 
 int CMapManager::CheckIsOnShelfByToCarrierID(int32_t carrierPointId) {
     SMapData* map = nullptr;
-    if (GetMapDataByIDNum(uint32_t(carrierPointId / 100 * 10000), map) != 0) return 0;
+    // In 64 bits: any id from a table or the server, without overflow.
+    if (GetMapDataByIDNum(uint32_t(int64_t(carrierPointId) / 100 * 10000), map) != 0) return 0;
     return map->m_bOnShelf ? 1 : 0;
 }
 

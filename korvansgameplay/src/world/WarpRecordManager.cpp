@@ -135,7 +135,7 @@ int CWarpRecordManager::GetWarpDataSizeByNPCUID(uint32_t idLow, uint32_t idHigh,
 
 int CWarpRecordManager::TransWarpRecordToSceneName(int32_t warpId, KBasicString& out) {
     K_GUARD_BEGIN
-    const uint32_t mapId = uint32_t(warpId / 100 * 10000);
+    const uint32_t mapId = uint32_t(int64_t(warpId) / 100 * 10000);  // no overflow for any id
     SMapData* map = nullptr;
     if (CMapManager::Instance()->GetMapDataByIDNum(mapId, map) != 0) {
         WarpLog(LOG_ERROR, u"SceneID = %d,Error!!!!  ", int32_t(mapId));

@@ -138,6 +138,8 @@ TEST_F(MapManagerTest, TheWholeSetLoadsAndAnswersItsLookUps) {
     EXPECT_EQ(attr->m_strName.View(), u"T300");
     EXPECT_EQ(Map()->CheckIsOnShelfByToCarrierID(301), 1);
     EXPECT_EQ(Map()->CheckIsOnShelfByToCarrierID(4401), 0);
+    EXPECT_EQ(Map()->CheckIsOnShelfByToCarrierID(-2147483647 - 1), 0);  // any id, without overflow
+    EXPECT_EQ(Map()->CheckIsOnShelfByToCarrierID(2147483647), 0);
 
     // The instance claims its map; the world map and team search.
     SMapInstanceInfo* instance = nullptr;
