@@ -7,6 +7,8 @@
 
 #include "WorldTableFixture.h"
 #include "scene/KScenePath.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowBase.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -169,6 +171,23 @@ TEST_F(MapManagerTest, TheWholeSetLoadsAndAnswersItsLookUps) {
 
     Map()->Destroy();
     EXPECT_FALSE(CMapManager::Exists());
+}
+
+TEST_F(MapManagerTest, BattlegroundPicturesTakeTheirMapSize) {
+    WriteValidSet();
+    ASSERT_EQ(Map()->Init(), 0);
+    KWindowBase window;
+    window.m_pSpellTile = new KSpellTileFun(&window);
+    window.m_pSpellTile->CutPicSetName(u"MINI.S002R000A");  // the minimap picture and "A"
+    ASSERT_EQ(Map()->GetBattleGroundMapSize(&window), 0);
+    EXPECT_EQ(window.m_nWidth, 128);
+    EXPECT_EQ(window.m_nHeight, 128);
+    EXPECT_FLOAT_EQ(window.m_pSpellTile->CutPicWidth(-1.0f), 128.0f);
+    window.m_pSpellTile->CutPicSetName(u"MINI.NOWHERE");
+    EXPECT_EQ(Map()->GetBattleGroundMapSize(&window), -1);
+    float x = 0, y = 0;
+    EXPECT_EQ(Map()->GetBattleGroundMapScale(KBasicString(u"MINI.NOWHERE"), 1, 1, x, y), -1);
+    Map()->Destroy();
 }
 
 TEST_F(MapManagerTest, AOneCharacterLineEndsThePathTable) {
