@@ -468,6 +468,32 @@ bool CarrierRegionHasSpecialPoints() {
     return region >= 0 && region <= 2;
 }
 
+// One record from the 13 fields of a line; in regions without the points
+// 6400 and 6401 their targets lead elsewhere.
+SCarrierPointInfo* MakeCarrierRecord(const std::u16string* fields, bool special) {
+    const uint32_t id = KCarrierPointBase::PointIdOf(KBasicString(std::u16string_view(fields[0])));
+    auto* record = new SCarrierPointInfo;
+    record->m_dwPointId = id;
+    record->m_strName = KBasicString(std::u16string_view(fields[0]));
+    record->m_strSceneName = KBasicString(std::u16string_view(fields[1]));
+    record->m_vPos = KVector3(float(KWtof(fields[2].c_str())), float(KWtof(fields[3].c_str())),
+                              float(KWtof(fields[4].c_str())));
+    record->m_byXSize = uint8_t(KWtol(fields[5].c_str()));
+    record->m_byYSize = uint8_t(KWtol(fields[6].c_str()));
+    record->m_rotArrival.roll = KWtol(fields[7].c_str());
+    record->m_rotArrival.pitch = KWtol(fields[8].c_str());
+    record->m_rotArrival.yaw = KWtol(fields[9].c_str());
+    record->m_strTargetName = KBasicString(std::u16string_view(fields[10]));
+    record->m_dwTargetId = KCarrierPointBase::PointIdOf(record->m_strTargetName);
+    record->m_strEffectName = KBasicString(std::u16string_view(fields[11]));
+    record->m_wFlag = uint16_t(KWtol(fields[12].c_str()));
+    if (!special && (record->m_dwTargetId == 6400 || record->m_dwTargetId == 6401)) {
+        record->m_dwTargetId = record->m_dwTargetId == 6400 ? 6500 : 1601;
+        record->m_strTargetName.sprintf(u"%d", int32_t(record->m_dwTargetId));
+    }
+    return record;
+}
+
 bool CarrierTextFitsALine(const KBasicString& text) {
     for (char16_t c : text.View())
         if (c == u',' || c == u'\n' || c == u'\r') return false;
@@ -524,30 +550,44 @@ int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
         }
         const uint32_t id = KCarrierPointBase::PointIdOf(KBasicString(std::u16string_view(fields[0])));
         if (!special && (id == 6400 || id == 6401)) continue;
-        auto* record = new SCarrierPointInfo;
-        record->m_dwPointId = id;
-        record->m_strName = KBasicString(std::u16string_view(fields[0]));
-        record->m_strSceneName = KBasicString(std::u16string_view(fields[1]));
-        record->m_vPos = KVector3(float(KWtof(fields[2].c_str())), float(KWtof(fields[3].c_str())),
-                                  float(KWtof(fields[4].c_str())));
-        record->m_byXSize = uint8_t(KWtol(fields[5].c_str()));
-        record->m_byYSize = uint8_t(KWtol(fields[6].c_str()));
-        record->m_rotArrival.roll = KWtol(fields[7].c_str());
-        record->m_rotArrival.pitch = KWtol(fields[8].c_str());
-        record->m_rotArrival.yaw = KWtol(fields[9].c_str());
-        record->m_strTargetName = KBasicString(std::u16string_view(fields[10]));
-        record->m_dwTargetId = KCarrierPointBase::PointIdOf(record->m_strTargetName);
-        record->m_strEffectName = KBasicString(std::u16string_view(fields[11]));
-        record->m_wFlag = uint16_t(KWtol(fields[12].c_str()));
-        if (!special && (record->m_dwTargetId == 6400 || record->m_dwTargetId == 6401)) {
-            record->m_dwTargetId = record->m_dwTargetId == 6400 ? 6500 : 1601;
-            record->m_strTargetName.sprintf(u"%d", int32_t(record->m_dwTargetId));
-        }
+        SCarrierPointInfo* record = MakeCarrierRecord(fields.data(), special);
         m_Table.InsertUnique(id, record);
         m_vecRecords.PushBack(record);
     }
     return 0;
     K_GUARD_END(u"CCarrierPoint::LoadCarrierPointInfo")
+}
+
+int CCarrierPoint::LoadWorldCarrierPointInfo() {
+    K_GUARD_BEGIN
+    m_bReadToEnd = false;
+    CU16TableReader table;
+    if (table.Open(kFilePath) != 0) return -2;
+    const bool special = CarrierRegionHasSpecialPoints();
+    KBasicString parts[kFieldCount];
+    for (;;) {
+        const int got = table.ReadLine(true);
+        if (got == 1) break;
+        if (got != 0) return -1;  // a line longer than the buffer: the table is damaged
+        const int count = table.Split(parts, kFieldCount, u',');
+        if (count < kFieldCount) {
+            CLogManager::Instance()->LogMessage(
+                LOG_ERROR, kLogCategory,
+                u"CServerMapManager::ProduceCarrierPointData KParseWideStringToToken error! [%d] != CARRIERPOINTCOLSIZE[%d]\n",
+                count, kFieldCount);
+            return -1;
+        }
+        std::u16string fields[kFieldCount];
+        for (int i = 0; i < kFieldCount; ++i) fields[i] = std::u16string(parts[i].View());
+        const uint32_t id = KCarrierPointBase::PointIdOf(parts[0]);
+        if (!special && (id == 6400 || id == 6401)) continue;
+        SCarrierPointInfo* record = MakeCarrierRecord(fields, special);
+        m_Table.InsertUniqueResize(id, record);  // grown for each point: short chains for the route search
+        m_vecRecords.PushBack(record);
+    }
+    m_bReadToEnd = true;
+    return 0;
+    K_GUARD_END(u"CCarrierPoint::LoadWorldCarrierPointInfo")
 }
 
 int CCarrierPoint::SaveCarrierPointInfo(KLevelBase*) {

@@ -187,6 +187,15 @@ public:
     // rewrites the file shared by every region) each line is kept as the
     // file has it, whatever the region.
     int LoadCarrierPointInfo(KLevelBase* level, bool allRegions = false);
+    // The world data's reading of the same file (the map manager's table):
+    // "#" lines are comments, a line is split at "," into at most 13 fields
+    // (further ones are ignored) and one with fewer fields fails the load
+    // with the line "CServerMapManager::ProduceCarrierPointData
+    // KParseWideStringToToken error! [%d] != CARRIERPOINTCOLSIZE[%d]"; a line
+    // longer than the buffer fails it too. The region rules and the
+    // first-id-wins table are the level's. 0, -1 for a damaged table, or -2
+    // when the file does not open (the caller names it).
+    int LoadWorldCarrierPointInfo();
     // Writes the table (its iteration order) with a byte-order mark: 0, or
     // -1 when the file cannot be written (the saved file is kept then).
     int SaveCarrierPointInfo(KLevelBase* level);

@@ -53,9 +53,10 @@ constexpr int32_t kSampleWalkColumns = kSampleMapWidth / 4;
 Bytes SampleWalkableGrid();
 // Its safe grid: a safe area at columns and rows 4 to 19.
 Bytes SampleSafeGrid();
-// "CarrierPointInfo.dat": six points, two of them the 6400 and 6401 that
+// "CarrierPointInfo.dat": ten points, two of them the 6400 and 6401 that
 // only regions 0 to 2 know, two the warp point 4203 and door 4204 of the
-// level "T001" (UTF-16LE with its byte-order mark).
+// level "T001", and the pairs 101<->201 and 202<->301 that link the sample
+// maps S001R000, S002R000 and S003R000 (UTF-16LE with its byte-order mark).
 Bytes SampleCarrierPointFile();
 // Writes it to RiriData/Common1/CarrierPointInfo.dat. False on a write error.
 bool WriteCarrierPointSample(const std::filesystem::path& treeRoot);

@@ -1,0 +1,250 @@
+#pragma once
+// CMapManager: everything the client knows about maps. One record per map
+// (SMapData) from the map table, the instance table, the world map, the
+// carrier (teleport) points with their warp attributes and world-map paths,
+// and the team-search options. Init loads them in a fixed order; a table
+// that does not load makes Init fail with the line of its step. Look-ups
+// answer the first record of an id; records stay valid until Destroy.
+//
+// Registered at start-up with (1, MANAGER_TICK_1S, 4): initialised, ticked
+// every 4 s; the logout state destroys it and registers a new one.
+// Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KHashMap.h"
+#include "core/KSingleton.h"
+#include "core/KVector.h"
+#include "core/ManagerBase.h"
+#include "scene/KCarrierPoint.h"
+
+class KScenePath;
+class KWindowBase;
+struct SMapInstanceInfo;
+
+// Instance type of a map that no instance claims.
+constexpr int32_t eMapInstanceType_None = 16;
+// Restriction ids 0..3.
+constexpr int32_t eMapRestrict_Max = 4;
+
+struct SMapRestrict {
+    uint32_t dwFlag = 0;      // 1 << restriction id
+    uint32_t wStringId = 0;   // string id of the restriction's message (16 bits)
+};
+
+struct SMapData {
+    KBasicString m_strMapID;         // column 0, the scene name
+    uint32_t m_dwMapID = 0;
+    KBasicString m_strSceneName;     // column 2, the level loaded for the map
+    uint32_t m_dwSceneMapID = 0;
+    KBasicString m_strMapName;       // text of the string id of column 3
+    KBasicString m_strSubTitle;      // text of the string id of column 4
+    KBasicString m_strMiniMapPic;    // column 50
+    KBasicString m_strLargeMapPic;   // column 49
+    KBasicString m_strTitlePic;      // column 51
+    int32_t m_eInstanceType = eMapInstanceType_None;
+    int32_t m_nMapSize = 0;          // column 5
+    int32_t m_nViewDistance = 0;     // column 6
+    uint16_t m_wRestrictFlag = 0;    // bit n for restriction id n of column 10
+    int32_t m_nLevelDistance = 0;    // column 12
+    int32_t m_bOnShelf = 0;          // columns 13-48 by region and open version
+    int32_t m_nShaderType = -1;      // column 52
+    KVector<SMapRestrict> m_vecRestrict;
+    int32_t m_bFlag9 = 0;            // column 9
+    KVector<SCarrierPointInfo*> m_vecCarrierPoint;  // points of this map, file order (not owned)
+    int32_t m_bRouteMark = 0;
+    KVector<uint32_t> m_vecRoute;    // carrier points that lead here (last route search)
+    SMapInstanceInfo* m_pInstance = nullptr;  // not owned
+    int32_t m_nPosX = 0;             // column 55
+    int32_t m_nPosY = 0;
+    int32_t m_bHasPos = 0;
+
+    // The string id of the first restriction whose flag bit equals key, or 0.
+    uint32_t GetKeyValue(uint32_t key) const;
+};
+
+// One row of the warp attributes.
+struct SWarpAttrData {
+    uint32_t m_dwWarpID = 0;
+    uint16_t m_wLayer = 0;     // high byte a layer group, low byte layer bits
+    KBasicString m_strName;
+    uint32_t m_bHidden = 0;
+};
+
+// One world-map path: a polyline from carrier point A to carrier point B.
+struct SWorldMapPathData {
+    SWorldMapPathData() = default;
+    ~SWorldMapPathData();
+    SWorldMapPathData(const SWorldMapPathData&) = delete;
+    SWorldMapPathData& operator=(const SWorldMapPathData&) = delete;
+
+    // Control nodes 25 units before the first point, at each point and 25
+    // units past the last one (n + 2 nodes), then the path's length;
+    // nothing with fewer than 2 points.
+    void BuildScenePath();
+
+    KScenePath* m_pScenePath = nullptr;  // owned (destroyed with the record)
+    KVector<KVector3> m_vecPoint;
+    uint32_t m_dwWarpIDA = 0;
+    uint32_t m_dwWarpIDB = 0;
+};
+
+struct SDNAInstanceTime {
+    int32_t nStartHour = 0;  // 1..24 (0 is stored as 24)
+    int32_t nStartMin = 0;
+    int32_t nEndHour = 0;
+    int32_t nEndMin = 0;
+};
+
+struct SDNAInstanceDay {
+    ~SDNAInstanceDay();
+    int32_t nWeekDay = 0;  // 0..6
+    KVector<SDNAInstanceTime*> vecTime;  // owned
+};
+
+struct SMapInstanceInfo {
+    ~SMapInstanceInfo();
+    int32_t m_nInstanceID = 0;
+    KBasicString m_strName;
+    int32_t m_nValue20 = 0;
+    uint16_t m_wDescTextID = 0;
+    uint16_t m_wFirstTextID = 0;
+    uint16_t m_wSecondTextID = 0;
+    int32_t m_eInstanceType = eMapInstanceType_None;
+    KVector<SDNAInstanceDay*> m_vecDNADay;  // owned
+};
+
+struct SWorldMapL2Data {
+    int32_t m_nID = 0;
+    int32_t m_nSceneID = 0;
+    SMapData* m_pMapData = nullptr;  // not owned
+    int32_t m_nValue[7] = {};
+    KBasicString m_strText;
+    int32_t m_bVisited = 0;
+};
+
+struct SWorldMapL1Data {
+    ~SWorldMapL1Data();
+    int32_t m_nID = 0;
+    int32_t m_nValue[7] = {};
+    KBasicString m_strText;
+    KBasicString m_strPicture;
+    KVector<SWorldMapL2Data*> m_vecEntry;  // owned
+};
+
+struct STeamSearchOption {
+    int32_t m_nKind = 0;
+    int32_t m_nNumber = 0;
+    int32_t m_nStringID = 0;
+    int32_t m_nValue = 0;
+    int32_t m_nEnabled = 0;
+};
+
+class CMapManager : public CManagerBase, public KSingleton<CMapManager> {
+    friend class KSingleton<CMapManager>;
+
+public:
+    static constexpr const char16_t* kMapInfoPath = u"..\\RiriData\\Common2\\MapInfo.KDat";
+    static constexpr const char16_t* kInstancePath = u"..\\RiriData\\Common2\\MapInstanceInfo.KDat";
+    static constexpr const char16_t* kWorldMapPath = u"..\\RiriData\\ClientSide1\\WorldMap.KDat";
+    static constexpr const char16_t* kWorldMapPathPath = u"..\\RiriData\\ClientSide1\\WorldMapPath.KDat";
+    static constexpr const char16_t* kWarpAttrPath = u"..\\RiriData\\ClientSide1\\WarpAttr.KDat";
+    static constexpr const char16_t* kTeamSearchPath = u"..\\RiriData\\ClientSide1\\TeamSearchOption.KDat";
+    static constexpr int kMapColumns = 56;
+    static constexpr int kInstanceColumns = 26;
+    static constexpr int kWorldMapColumns = 40;
+    static constexpr int kWorldMapPathColumns = 5;
+    static constexpr int kWarpAttrColumns = 6;
+    static constexpr int kTeamSearchColumns = 31;
+    static constexpr int kCarrierPointColumns = 13;
+
+    // Empties every table, then deletes the manager (a later Instance()
+    // makes a new, empty one).
+    void Destroy() override;
+    // Loads the seven tables in order: 0, or -1 at the first that fails.
+    int Init() override;
+    // The icon types in the order the minimap and the large map draw them.
+    const KVector<int32_t>& GetMarkDrawOrder() const { return m_vecMarkOrder; }
+    // The map marks' tick (not built yet).
+    void Tick(double, int32_t) override {}
+
+    // --- maps ---
+    int LoadMapData();
+    int ParseStringData_BitField(SMapData* map, const KBasicString& text);
+    void ClearMapData();
+    int GetMapDataByIDNum(uint32_t mapId, SMapData*& out);
+    int GetMapDataByIDStr(const KBasicString& mapId, SMapData*& out);
+    // The scene name of a map id; empty (logged) for an id past 9,999,999.
+    static KBasicString TransMapIDToSceneName(uint32_t mapId);
+    // "S%3dR%3d": first × 10000 + second × 10; a part that does not match
+    // counts as 0; a name of 31 or more characters gives 0.
+    static uint32_t TransSceneNameToMapID(const char16_t* sceneName);
+    // Corner-based position to centre-based, by the active level's terrain.
+    static void TransToMapCenterPos(int32_t x, int32_t y, int32_t& outX, int32_t& outY);
+    static void TransToMapCenterPos(float x, float y, float& outX, float& outY);
+
+    // --- carrier points, warp attributes, world-map paths ---
+    int InitCarrierPointData();
+    // 100 and the record, or 101.
+    int GetCarrierPointInfoByID(uint32_t id, SCarrierPointInfo*& out);
+    int CheckIsOnShelfByToCarrierID(int32_t carrierPointId);
+    int LoadWarpAttrData();
+    int GetWarpAttr(uint32_t warpId, SWarpAttrData*& out);
+    int LoadWorldMapPathData();
+    int IsWorldMapPathData(uint32_t carrierPointId);
+    SWorldMapPathData* GetWorldMapPathDataByID(uint32_t a, uint32_t b, int32_t& reverse);
+    // 1 and the carrier points to walk through, or 0 when the target map
+    // cannot be reached.
+    int SearchWarpRoute(uint32_t fromMapId, uint32_t toMapId, KVector<uint32_t>& route);
+    void ClearCarrierPointData();
+    void ClearWarpAttrData();
+    void ClearWorldMapPathData();
+
+    // --- instances ---
+    int LoadInstanceInfoData();
+    int LoadInstanceInfoExtendData();
+    int GetParserToken(SMapInstanceInfo* info, int32_t extension);
+    int ParserDNAInstanceDate(SMapInstanceInfo* info, const KBasicString& text);
+    void ClearDNAInstanceDate(SMapInstanceInfo* info);
+    int GetInstanceInfoByInstanceID(int32_t id, SMapInstanceInfo*& out);
+    void ClearInstanceInfoData();
+
+    // --- world map, team search, battleground maps ---
+    int LoadWorldMapData();
+    int LoadTeamSearchOptionData();
+    int GetWorldMapDataByID(int32_t sceneId, SWorldMapL1Data*& area, SWorldMapL2Data*& entry);
+    void GetTeamSearchOptionData(int32_t kind, KVector<STeamSearchOption*>& out);
+    int GetBattleGroundMapSize(KWindowBase* window);
+    int GetBattleGroundMapScale(const KBasicString& picture, int32_t x, int32_t y, float& outX, float& outY);
+    void ClearWorldMapData();
+    void ClearTeamSearchOptionData();
+    // Whether a picture resource exists (the regional world-map pictures
+    // ask); the resource manager's answer, replaceable for tests.
+    using FResourceExists = bool (*)(const KBasicString& package, const KBasicString& object);
+    static FResourceExists s_pfnResourceExists;
+
+    uint32_t m_dwSpawnMapID = 0;
+    KVector<SMapData*> m_vecMapData;
+    KVector<SWorldMapL1Data*> m_vecWorldMap;
+    KVector<SWorldMapPathData*> m_vecWorldMapPath;
+    KVector<int32_t> m_vecMarkOrder;
+    KVector<SMapInstanceInfo*> m_vecInstance;
+    KVector<SWarpAttrData*> m_vecWarpAttr;
+    KVector<STeamSearchOption*> m_vecTeamSearchOption;
+    // The carrier-point table and its records in file order (owned by it).
+    CCarrierPoint m_CarrierPoint;
+
+private:
+    CMapManager() = default;
+    ~CMapManager() override;
+
+    int ProduceMapData(const KBasicString* cols);
+    int ProduceWarpAttr(const KBasicString* cols, int32_t& lastId);
+    int ProduceWorldMapPath(const KBasicString* cols, int count, int32_t& lastId);
+    int ProduceWorldMap(const KBasicString* cols, int32_t& lastId);
+    void ResolveRegionalPicture(SWorldMapL1Data* area, const KBasicString& picture);
+    void FillMarkOrder();
+    void ClearAll();
+
+    const KBasicString* m_pCurCols = nullptr;  // the row GetParserToken reads
+};

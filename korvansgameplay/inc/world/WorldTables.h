@@ -1,0 +1,56 @@
+#pragma once
+// Shared helpers of the world-data tables (maps, warps, NPCs): the texts of
+// string ids, the on-shelf column choice by region and open version, and the
+// reading of one table line by line.
+#include <cstdint>
+#include <functional>
+
+#include "core/KBasicString.h"
+#include "core/KVector.h"
+#include "core/LogManager.h"
+
+class CU16TableReader;
+
+namespace WorldTables {
+
+// The text of a string id for the table loaders: 0 and the text, or -1 when
+// the id has no text. The string table answers it once it is wired in
+// (SetStringLookup); until then every id answers 0 with an empty text, so
+// the tables load without names.
+using FStringLookup = int (*)(int32_t stringId, KBasicString& out);
+int GetStringText(int32_t stringId, KBasicString& out);
+// Installs a lookup (null: the default); returns the previous one.
+FStringLookup SetStringLookup(FStringLookup lookup);
+
+// The configured region number (REGIONNO), open version (OPENVERSION) and
+// language (NOWLANGUAGE); 0 without a system configuration.
+int32_t Region();
+int32_t OpenVersion();
+int32_t Language();
+// The feature switch BASETABLEREGION and ENABLELIMITNPCFUNCTION (0 without
+// a switch record).
+int32_t BaseTableRegion();
+int32_t LimitNPCFunctionSwitch();
+
+// Reads a table: every line that is not a comment goes to onLine, which
+// answers false to stop with a failure. 0 at the end of the table; -1 when
+// onLine refused a line or a line did not fit the buffer (logged by the
+// reader), so a damaged table never loads as a shorter one.
+int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, bool skipComments = true);
+
+// One log line of the world tables (category 13).
+template <class... A>
+void Log(int level, const char16_t* format, const A&... args) {
+    CLogManager::Instance()->LogMessage(level, 13, format, args...);
+}
+
+inline bool IsNone(const KBasicString& text) { return text == u"NONE"; }
+
+// Deletes every record of an owning list and empties it.
+template <class T>
+void DeleteAll(KVector<T*>& list) {
+    for (T* p : list) delete p;
+    list.Resize(0);
+}
+
+}  // namespace WorldTables

@@ -1,0 +1,48 @@
+#include "world/WorldTables.h"
+
+#include "engine/SysFunctionManager.h"
+#include "files/FileIO.h"
+#include "files/KSystemConfig.h"
+
+namespace WorldTables {
+namespace {
+
+int NoStringTable(int32_t, KBasicString& out) {
+    out.Empty();
+    return 0;
+}
+
+FStringLookup s_pfnStringLookup = &NoStringTable;
+
+int32_t SwitchValue(int number) {
+    if (!CSysFunctionManager::Exists()) return 0;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options ? options->GetValue(number) : 0;
+}
+
+}  // namespace
+
+int GetStringText(int32_t stringId, KBasicString& out) { return s_pfnStringLookup(stringId, out); }
+
+FStringLookup SetStringLookup(FStringLookup lookup) {
+    FStringLookup previous = s_pfnStringLookup;
+    s_pfnStringLookup = lookup ? lookup : &NoStringTable;
+    return previous;
+}
+
+int32_t Region() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+int32_t OpenVersion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0; }
+int32_t Language() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nNowLanguage : 0; }
+int32_t BaseTableRegion() { return SwitchValue(FO_BASETABLEREGION); }
+int32_t LimitNPCFunctionSwitch() { return SwitchValue(FO_ENABLELIMITNPCFUNCTION); }
+
+int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, bool skipComments) {
+    for (;;) {
+        const int rc = table.ReadLine(skipComments);
+        if (rc == 1) return 0;
+        if (rc != 0) return -1;
+        if (!onLine()) return -1;
+    }
+}
+
+}  // namespace WorldTables

@@ -1,0 +1,104 @@
+// The world-data managers start from the sample tree, in each of its forms.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GameConfigTestTree.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "engine/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "files/RiriDataPackManager.h"
+#include "world/KNPCDescribe.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
+#include "world/PreLoadNPCManager.h"
+#include "world/WarpRecordManager.h"
+
+namespace {
+
+struct SWorldTreeForm {
+    const char* name;
+    int region;
+    bool pack;
+};
+
+class WorldSampleTree : public ::testing::TestWithParam<SWorldTreeForm> {
+protected:
+    GameConfigTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KSingletonScope m_Singletons;
+};
+
+TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
+    const SWorldTreeForm form = GetParam();
+    m_Tree.BuildSample(form.region, false, form.pack);
+    if (form.pack) std::filesystem::remove_all(m_Tree.Path("RiriData"));  // all from the pack
+    KLogCapture log;
+    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
+    if (KSystemConfig::Instance()->m_bDataEncrypted) ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
+
+    CMapManager* maps = CMapManager::Instance();
+    ASSERT_EQ(maps->Init(), 0) << log.Dump();
+    ASSERT_EQ(CWarpRecordManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CNPCManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(PreLoadNPCManager::Instance()->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
+    // Regions past 2 have no points 6400 and 6401: their attribute rows stay, logged.
+    const size_t logged = form.region > 2 ? 2u : 0u;
+    EXPECT_EQ(log.Count(u"CarrierPointInfo 沒有"), logged);
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), logged) << log.Dump();
+
+    // Maps and the route through two carrier points.
+    EXPECT_EQ(maps->m_vecMapData.Count(), 4);
+    KVector<uint32_t> route;
+    ASSERT_EQ(maps->SearchWarpRoute(10000, 30000, route), 1);
+    ASSERT_EQ(route.Count(), 2);
+    EXPECT_EQ(route[0], 101u);
+    EXPECT_EQ(route[1], 202u);
+    EXPECT_EQ(maps->SearchWarpRoute(10000, 0, route), 0);
+    int32_t reverse = -1;
+    EXPECT_NE(maps->GetWorldMapPathDataByID(101, 201, reverse), nullptr);
+    SMapInstanceInfo* instance = nullptr;
+    EXPECT_EQ(maps->GetInstanceInfoByInstanceID(1, instance), 0);
+    ASSERT_EQ(maps->m_vecWorldMap.Count(), 1);
+    EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry.Count(), 3);
+    KVector<STeamSearchOption*> options;
+    maps->GetTeamSearchOptionData(1, options);
+    EXPECT_EQ(options.Count(), 1);
+
+    // The warp-record NPC, its destinations and its NPC data.
+    SWARPRECORDDATA* warps = nullptr;
+    ASSERT_EQ(CWarpRecordManager::Instance()->GetWarpDataByNPCID(20, warps), 0);
+    EXPECT_EQ(warps->vecEntry.Count(), 3);
+    CNPCManager* npcs = CNPCManager::Instance();
+    SNPCData* npc = nullptr;
+    ASSERT_EQ(npcs->GetNPCData(10, npc), 0);
+    EXPECT_EQ(npcs->GetNPCPawnIconType(*npc), 1);
+    ASSERT_EQ(npcs->GetNPCData(20, npc), 0);
+    EXPECT_EQ(npc->m_strName.View(), u"Road guide");
+    KNPCDescribe* describe = nullptr;
+    ASSERT_EQ(npcs->GetNPCDescribe(20, describe), 0);
+    EXPECT_EQ(describe->String2MenuItem(KBasicString(u"WARP")), 29);
+    ASSERT_EQ(npcs->GetNPCData(30, npc), 0);
+    EXPECT_EQ(npcs->GetNPCPawnIconType(*npc), 16);  // the default describe: missions only
+    SInterActiveNPCData* actor = nullptr;
+    ASSERT_EQ(npcs->GetInterActiveNPC(1, actor), 0);
+    EXPECT_NE(actor->m_pMobile, nullptr);
+    EXPECT_NE(npcs->GetLimitNPCFunction(20), nullptr);
+    EXPECT_EQ(PreLoadNPCManager::Instance()->IsPreLoadNPC(20), 1);
+
+    PreLoadNPCManager::Instance()->Destroy();
+    npcs->Destroy();
+    CWarpRecordManager::Instance()->Destroy();
+    maps->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, WorldSampleTree,
+                         ::testing::Values(SWorldTreeForm{"Plain", 0, false}, SWorldTreeForm{"Region1", 1, false},
+                                           SWorldTreeForm{"Region2", 2, false}, SWorldTreeForm{"Region3", 3, false},
+                                           SWorldTreeForm{"Region6", 6, false}, SWorldTreeForm{"DataPack", 0, true}),
+                         [](const ::testing::TestParamInfo<SWorldTreeForm>& info) { return info.param.name; });
+
+}  // namespace
