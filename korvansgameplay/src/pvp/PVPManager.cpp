@@ -1,0 +1,3 @@
+#include "pvp/PVPManager.h"
+
+REGISTER_KSINGLETON(CPVPManager)

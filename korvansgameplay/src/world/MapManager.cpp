@@ -1,0 +1,3 @@
+#include "world/MapManager.h"
+
+REGISTER_KSINGLETON(CMapManager)

@@ -1,0 +1,3 @@
+#include "world/NPCManager.h"
+
+REGISTER_KSINGLETON(CNPCManager)

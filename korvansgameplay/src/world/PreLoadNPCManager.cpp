@@ -1,0 +1,3 @@
+#include "world/PreLoadNPCManager.h"
+
+REGISTER_KSINGLETON(PreLoadNPCManager)

@@ -1,0 +1,3 @@
+#include "world/WarpRecordManager.h"
+
+REGISTER_KSINGLETON(CWarpRecordManager)
