@@ -20,6 +20,7 @@
 #include "core/KException.h"
 #include "engine/GameStates.h"
 #include "engine/LauncherGate.h"
+#include "engine/SplashImage.h"
 #include "files/KSystemConfig.h"
 #include "PlatformText.h"
 #include "engine/KGamePlayEngine.h"
@@ -125,8 +126,8 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) 
                 Log()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
             transitions->PreTransition();
             board = transitions->GetDefaultBoardTransition(0, 0);
-            const SGameWindowSettings& window = GetGameWindowSettings();
-            board->AddTxt(KBasicString(u"Loading..."), window.nWidth / 2 - 40, window.nHeight - 80, 200, 16,
+            const KGraphicManager* graphics = KGraphicManager::Instance();
+            board->AddTxt(KBasicString(u"Loading..."), graphics->m_nWidth / 2 - 40, graphics->m_nHeight - 80, 200, 16,
                           KColor(255, 255, 255, 255), 2, KColor(255, 0, 0, 0));
             board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
                              KBoardTransition::BOARD_EFFECT_FADE, 1);
@@ -152,6 +153,14 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) 
 // hands it to the engine.
 int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
     if (engine->InitEngine(nullptr) != 0) return Fatal(u"InitEngine Error.... \n");
+    {
+        // The splash picture (a layered splash window where the desktop has
+        // one; here its picture is read and checked).
+        SSplashBitmap splash;
+        if (LoadSplashBitmap(u"../Game/logo.tga", &splash))
+            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Splash ../Game/logo.tga %d x %d\n", splash.nWidth,
+                              splash.nHeight);
+    }
     viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
     if (!viewport) return Fatal(u"ActiveViewport Error.... \n");
     // The command line: the scene of a test start, or the launcher's fields
@@ -262,9 +271,8 @@ int main(int argc, char** argv) {
     Platform::SetInteractive(true);
     // The graphics driver loads and readies its compiler on a helper thread
     // while the engine reads its configuration, presenting a frame of the
-    // window's size.
-    const SGameWindowSettings& window = GetGameWindowSettings();
-    Platform::StartGfxDriverWarmUp(uint32_t(std::max(window.nWidth, 0)), uint32_t(std::max(window.nHeight, 0)));
+    // default window size (the options are read later, by the engine).
+    Platform::StartGfxDriverWarmUp(1024, 768);
     // The sound device opens on another, for the sound system to take.
     Platform::StartAudioDeviceOpen();
 

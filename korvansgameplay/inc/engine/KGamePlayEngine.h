@@ -93,6 +93,9 @@ public:
     // does nothing and answers 0.
     int ChangeState(GameStateBase* state);
     GameStateBase* GetState() const { return m_pCurrentState; }
+    // Makes a state current without ending the old one or beginning the new
+    // one (InitEngine's start state; tests).
+    void SetCurrentState(GameStateBase* state) { m_pCurrentState = state; }
     // Spawns a player pawn of the class 100 units above the position in the
     // active level with its controller: kind 0 the main player (the input
     // manager's controller, and the engine's main player), kind 4 the

@@ -37,7 +37,7 @@ RunResult RunClient(const ConfigTestTree& tree) {
         return result;
     }
     const std::string command = "cd '" + tree.Game().string() +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null timeout 120 ./orvans 2>&1";
+                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null timeout 120 ./orvans S000R000 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[1024];
