@@ -7,12 +7,13 @@
 
 namespace Platform {
 
-// Starts the program (a path; a relative one is taken from `folder`, or
-// from the working folder when `folder` is empty) with the arguments, in
-// `folder`. Does not wait for it. False when it could not be started (the
-// reason in ProcessLastError()).
+// Starts the program (a bare name is looked up on PATH; a relative path is
+// taken from `folder`, or from the working folder when `folder` is empty)
+// with the arguments, in `folder`. Does not wait for it unless `exitCode` is
+// given, which then receives its exit code. False when it could not be
+// started (the reason in ProcessLastError()).
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& folder = std::string());
+                  const std::string& folder = std::string(), int* exitCode = nullptr);
 // Opens an http or https address with the desktop's opener (xdg-open) as
 // one argument. False for any other scheme, an address with a control
 // character or space, or when the opener could not be started.

@@ -23,7 +23,8 @@ std::string& ProcessError() {
 
 const std::string& ProcessLastError() { return ProcessError(); }
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+                  int* exitCode) {
     ProcessError().clear();
     if (program.empty()) {
         ProcessError() = "no program named";
@@ -55,8 +56,14 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
         ProcessError() = "could not start " + file + ": " + std::strerror(result);
         return false;
     }
-    // The child is not waited for; reap it when it has already failed to run.
     int status = 0;
+    if (exitCode) {
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+    // Not waited for; reaped here when it has already ended.
     waitpid(child, &status, WNOHANG);
     return true;
 }
