@@ -4,10 +4,13 @@
 // level of a scripted scene, and the launcher's command line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "EngineTestTree.h"
+#include "NetTestSupport.h"
+#include "TestServer.h"
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -242,6 +245,101 @@ TEST_F(GameStatesTest, ATestStartSpawnsTheMainPlayerAboveItsPositionAndPlays) {
         engine.Destroy();
         EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
     }
+}
+
+// The server's own spawn message of the main player (main type 7, kind 0):
+// the id, then the 872-byte record with the map id at 48, x and y at 228 and
+// 232 and the yaw at 236.
+std::vector<uint8_t> MainPlayerSpawnPayload(uint32_t mapId, float x, float y, int32_t yaw) {
+    std::vector<uint8_t> payload(8 + 872, 0);
+    for (int i = 0; i < 8; ++i) payload[i] = uint8_t(0x11 * (i + 1));
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) payload[8 + at + i] = uint8_t(v >> (8 * i));
+    };
+    put32(48, mapId);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &x, 4);
+    put32(228, bits);
+    std::memcpy(&bits, &y, 4);
+    put32(232, bits);
+    put32(236, uint32_t(yaw));
+    return payload;
+}
+
+TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
+    WriteLevels();
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    testserver::Config config;
+    std::string error;
+    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+        << error;
+    config.permutation = testserver::ScrambledPermutation();
+    testserver::Server server(config);
+    ASSERT_TRUE(server.Start());
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);  // start: the bridge opens
+    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+    // The login flow's part: the dispatch server's hand-over.
+    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
+              eConnDispResult_Success);
+    const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
+    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 16.0f, -32.0f, 4096))});
+    ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
+    Frame(engine, 20);  // spawn -> playing
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->m_Pos.x, 16.0f);
+    EXPECT_FLOAT_EQ(player->m_Pos.y, -32.0f);
+    EXPECT_FLOAT_EQ(player->m_Pos.z, 100.0f);
+    EXPECT_EQ(player->m_bMainPlayerDataReady, 1);
+    ASSERT_NE(engine.GetActiveKLevel(), nullptr);
+    EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
+    KActor* bound = nullptr;
+    EXPECT_EQ(engine.m_pBridge->FindKActor(0x44332211u, 0x88776655u, &bound), 1);
+    EXPECT_EQ(bound, player);
+    // A frame of play dispatches what arrives; the link is alive.
+    Frame(engine, 20);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+
+    // A scripted scene's temporary level: the server receives only 1/41.
+    auto send = [&](uint8_t main, uint8_t sub) {
+        CMessageWriter message;
+        WriteProtoHeader(message, eDestServerType_Game, main, sub);
+        message.WriteU32(7);
+        engine.m_pBridge->Send(message, true);
+    };
+    server.ClearReceived();
+    engine.GoToTempLevel(KBasicString(u"S053R000"));
+    send(5, 3);
+    send(1, 41);
+    send(1, 40);
+    ASSERT_TRUE(server.WaitForMessages(1, 10000));
+    engine.BackFromTempLevel();
+    send(5, 4);  // after the scene everything goes out again
+    ASSERT_TRUE(server.WaitForMessages(2, 10000));
+    std::vector<std::pair<int, int>> received;
+    for (const testserver::Message& m : server.Received()) received.emplace_back(m.mainType(), m.subCommand());
+    EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{1, 41}, {5, 4}}));
+    server.Stop();
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, ASpawnWaitWithoutAConnectionShutsDown) {
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KPlayerBase* pawn = nullptr;
+    EXPECT_EQ(engine.m_pBridge->ProcessSpawnKPlayer(&pawn), -1);  // no game connection
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance());
+    Frame(engine, 20);
+    EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
+    EXPECT_TRUE(m_Log.Contains(u"......Spawnning kplayer failed!!! Spawnning kplayer failed!!!\n")) << m_Log.Dump();
+    engine.Destroy();
 }
 
 TEST_F(GameStatesTest, AMapThatDoesNotLoadShutsTheTestStartDown) {
