@@ -202,17 +202,16 @@ int RunGame(double sceneSeconds) {
     } catch (const char16_t*) {
         exitCode = ShowExceptions();
     }
+    KEngine* shutDown = engine;
     try {
-        if (viewport) {
-            if (ReleaseWindow(viewport) != 0) exitCode = 1;
-            viewport->Destroy();
-        }
-        engine->Destroy();
+        if (Shutdown(shutDown, viewport) != 0) exitCode = 1;
     } catch (const char16_t*) {
         exitCode = ShowExceptions();
     }
-    delete engine;
-    g_pKEngine = nullptr;
+    if (shutDown) {  // an exception stopped the shutdown half-way
+        delete shutDown;
+        g_pKEngine = nullptr;
+    }
     return exitCode;
 }
 

@@ -94,6 +94,14 @@ int OnToggleScreenMode(KEngine* engine, KViewport* viewport);
 // full screen (the settings' switch is inverted even when the rebuild
 // fails). 1, or 0 on failure.
 int OnToggleFullScreen(KEngine* engine, KViewport* viewport);
+// The program's shutdown, in this order: the renderer's textures and
+// skeletal buffers, the dialogs' cached pictures, the resource loader
+// threads (CResourceManager::PreDestroy), the window with its device and
+// the display mode (ReleaseWindow), the camera, then the engine (its Destroy:
+// every registered manager in reverse order of registration) and the engine
+// object itself. Both pointers are null afterwards. 0, or -1 when the
+// window could not be destroyed (the rest still runs).
+int Shutdown(KEngine*& engine, KViewport*& viewport);
 // The window's close request, by game state: outside the playing state the
 // login models go and the game shuts down; while playing with input locked
 // it shuts down; while playing otherwise the system menu asks for the forced

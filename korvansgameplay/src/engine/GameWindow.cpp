@@ -9,6 +9,7 @@
 #include "options/KGraphicManager.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
+#include "resources/ResourceManager.h"
 #include "ui/KWindowManager.h"
 #include "render/KD3DInterface.h"
 #include "engine/KEngine.h"
@@ -213,6 +214,32 @@ int OnToggleFullScreen(KEngine* engine, KViewport* viewport) {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
     return 1;
     K_GUARD_END(u"OnToggleFullScreen")
+}
+
+int Shutdown(KEngine*& engine, KViewport*& viewport) {
+    K_GUARD_BEGIN
+    int result = 0;
+    if (engine) {
+        if (g_KRenderInterface) {
+            g_KRenderInterface->ReleaseAllTextureResource();
+            g_KRenderInterface->ReleaseAllSkelBufferResource();
+        }
+        if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+        if (CResourceManager::Exists()) CResourceManager::Instance()->PreDestroy();
+    }
+    if (viewport) {
+        if (ReleaseWindow(viewport) != 0) result = -1;
+        viewport->Destroy();
+        viewport = nullptr;
+    }
+    if (engine) {
+        engine->Destroy();
+        if (g_pKEngine == engine) g_pKEngine = nullptr;
+        delete engine;
+        engine = nullptr;
+    }
+    return result;
+    K_GUARD_END(u"Shutdown")
 }
 
 void OnCloseRequest(KEngine* engine) {
