@@ -153,6 +153,9 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) 
 // hands it to the engine.
 int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
     if (engine->InitEngine(nullptr) != 0) return Fatal(u"InitEngine Error.... \n");
+    if (!KGamePlayEngine::EditionRegionAllowed(KSystemConfig::Instance()->m_nOpenVersion,
+                                               KSystemConfig::Instance()->m_nRegionNo))
+        return Fatal(u"InitEngine Error Region error.... \n");
     {
         // The splash picture (a layered splash window where the desktop has
         // one; here its picture is read and checked).

@@ -120,6 +120,10 @@ public:
     // level is active again and restricted mode ends.
     void BackFromTempLevel();
 
+    // Whether this edition may run in the configured region: editions from
+    // open version 4 on run only in region 0.
+    static bool EditionRegionAllowed(int32_t openVersion, int32_t region) { return openVersion < 4 || region == 0; }
+
     // The command line with every space-separated field after the first
     // shown as asterisks of the same length (for log lines).
     static KBasicString MaskCommandLine(const KBasicString& commandLine);

@@ -112,6 +112,16 @@ TEST(LauncherMask, EveryFieldAfterTheFirstIsShownAsAsterisks) {
     for (const auto& c : cases) EXPECT_EQ(KGamePlayEngine::MaskCommandLine(KBasicString(c.line)), c.shown);
 }
 
+TEST(EditionRegion, EditionsFromOpenVersion4OnRunOnlyInRegion0) {
+    const struct {
+        int32_t openVersion, region;
+        bool allowed;
+    } cases[] = {{1, 0, true}, {1, 4, true}, {3, 2, true}, {4, 0, true}, {4, 1, false}, {6, 4, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KGamePlayEngine::EditionRegionAllowed(c.openVersion, c.region), c.allowed)
+            << c.openVersion << " " << c.region;
+}
+
 // A TGA header of the accepted form followed by `pixelBytes` bytes.
 std::vector<uint8_t> Tga(uint16_t width, uint16_t height, size_t pixelBytes, uint8_t bits = 32, uint8_t type = 2) {
     std::vector<uint8_t> out(18, 0);
