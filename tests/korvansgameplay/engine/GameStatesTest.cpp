@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "EngineTestTree.h"
+#include "GfxGLDeviceFixture.h"
 #include "NetTestSupport.h"
 #include "TestServer.h"
 #include "GameMessageTestSupport.h"
@@ -24,6 +26,9 @@
 #include "core/ManagerManagerer.h"
 #include "engine/GameManagerStartOrder.h"
 #include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "render/KD3DInterface.h"
+#include "scene/KViewport.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
@@ -340,6 +345,49 @@ TEST_F(GameStatesTest, ASpawnWaitWithoutAConnectionShutsDown) {
     EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
     EXPECT_TRUE(m_Log.Contains(u"......Spawnning kplayer failed!!! Spawnning kplayer failed!!!\n")) << m_Log.Dump();
     engine.Destroy();
+}
+
+TEST_F(GameStatesTest, AHeadlessTestStartDrawsTheMapItSpawnedOn) {
+    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+    WriteLevels();
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "FALSE"}, {"SPAWNPOSITION", "0,0,0"}});
+    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
+    GetGameWindowSettings().bVisible = false;
+    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KGraphicManager* graphics = KGraphicManager::Instance();
+    graphics->m_bWindowed = 1;
+    graphics->m_nWidth = 64;
+    graphics->m_nHeight = 48;
+    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(viewport, nullptr);
+    if (ConstructWindow(&engine, viewport) != 0) {
+        viewport->Destroy();
+        engine.Destroy();
+        Platform::ShutdownVideo();
+        GTEST_SKIP() << "no OpenGL device here";
+    }
+    engine.m_strCommandLine = KBasicString(u"S000R000");
+    CFrameTimer::Instance()->Init();
+    for (int i = 0; i < 4; ++i) Frame(engine, 20);  // start, spawn, then frames of play
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = GfxReadBackPixels(renderer->GetDevice(), nullptr, &width, &height);
+    ASSERT_EQ(pixels.size(), size_t(64) * 48);
+    // The map, its sky and its terrain, not the cleared screen: several
+    // colours, and most pixels not the clear colour.
+    std::set<uint32_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GT(colours.size(), 2u);
+    size_t black = 0;
+    for (uint32_t p : pixels) black += (p & 0x00FFFFFFu) == 0 ? 1 : 0;
+    EXPECT_LT(black, pixels.size() / 2);
+    ASSERT_EQ(ReleaseWindow(viewport), 0);
+    viewport->Destroy();
+    engine.Destroy();
+    Platform::ShutdownVideo();
 }
 
 TEST_F(GameStatesTest, AMapThatDoesNotLoadShutsTheTestStartDown) {
