@@ -18,7 +18,13 @@
 #include "engine/GameWindow.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
+#include "engine/GameStates.h"
+#include "engine/LauncherGate.h"
+#include "engine/SplashImage.h"
+#include "files/KSystemConfig.h"
+#include "PlatformText.h"
 #include "engine/KGamePlayEngine.h"
+#include "pawn/KPlayerBase.h"
 #include "engine/SampleSceneSchedule.h"
 #include "core/KMemory.h"
 #include "audio/KSoundSystem.h"
@@ -43,15 +49,24 @@ constexpr const char16_t* kTitle = u"Orvans";
 constexpr double kSceneSeconds = 4.5;
 
 constexpr const char* kUsage =
-    "usage: orvans [--seconds N]\n"
+    "usage: orvans [--seconds N] COMMANDLINE...\n"
     "  Runs in the Game/ folder of a game tree (scripts/run writes the sample tree).\n"
-    "  --seconds N   end the scene after N seconds (default 4.5; 0: when the window is closed)\n";
+    "  --seconds N   end the scene after N seconds (default 4.5; 0: when the window is closed)\n"
+    "  COMMANDLINE   the launcher's fields, or a scene name such as S000R000 for a test start;\n"
+    "                anything else starts the launcher (..\\Game\\ZuLauncher.exe) instead\n";
 // The sample tree's particle package shown over the user interface.
 constexpr const char16_t* kPostUIEffect = u"EMITTER5000.FOUNTAIN";
 // The board's phases: in, hold, out.
 constexpr float kBoardIn = 0.5f, kBoardHold = 1.0f, kBoardOut = 2.0f;
 
 CLogManager* Log() { return CLogManager::Instance(); }
+
+// The program's command line: its arguments after the options, joined by
+// single spaces.
+KBasicString& CommandLine() {
+    static KBasicString text;
+    return text;
+}
 
 // Tells the player why the game ends (a message box, or standard error
 // without a display); 1, the exit code. The log is named only when there is
@@ -76,62 +91,61 @@ int WindowFailure() {
     return Tell(error.empty() ? std::u16string(u"The game window could not be built.\n") : error);
 }
 
-// The main loop over the scene: the loading board over the level, with a
-// screenshot half-way through its fade-out. 0 (or a quit message's code),
-// or 1 when the screenshot could not be written or the window could not be
+// The main loop: the engine's frame runs the current game state (start,
+// spawn, playing, ... shutdown) until the shutdown state sets the quit flag
+// or the window is closed. Once the game plays, the loading board fades in
+// over the level, holds and fades out again, with a screenshot half-way
+// through its fade-out; the program then ends by itself after the scene's
+// seconds (0: when the window is closed). 0 (or a quit message's code), or
+// 1 when the screenshot could not be written or the window could not be
 // rebuilt.
 int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) {
-    // The sample tree's map; the level ticks and draws through the camera.
-    KBasicString level(u"S000R000");
-    if (engine->LoadLevel(level, nullptr, 0, 1) != 0)
-        Log()->LogMessage(LOG_ERROR, kLogCategory, u"The map %s could not be loaded\n", level);
-    if (KLevel* active = engine->GetActiveKLevel()) {
-        active->AddKViewport(&viewport);
-        // Until a player exists the camera looks over the map's centre.
-        viewport.SetCamera(KVector3{0.0f, 0.0f, 20.0f}, KRotation{0, -2500, 8192}, 260.0f);
-        // An effect over the user interface, near the top right corner.
-        if (!CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kPostUIEffect), 1, 2, 0.0f, 120.0f,
-                                                                  120.0f, 0.0f, false, false))
-            Log()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
-    }
-
     CTransitionManager* transitions = CTransitionManager::Instance();
-    transitions->PreTransition();
-    KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
-    const SGameWindowSettings& window = GetGameWindowSettings();
-    board->AddTxt(KBasicString(u"Loading..."), window.nWidth / 2 - 40, window.nHeight - 80, 200, 16,
-                  KColor(255, 255, 255, 255), 2, KColor(255, 0, 0, 0));
-    board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
-                     KBoardTransition::BOARD_EFFECT_FADE, 1);
-
-    // The scene's time starts now: start-up and the map's loading are not
-    // part of the board's fade.
-    CFrameTimer::Instance()->Init();
+    KBoardTransition* board = nullptr;
     CSampleSceneSchedule schedule(kBoardIn, kBoardHold, kBoardOut, sceneSeconds);
+    bool playing = false;
     int32_t quitCode = 0;
     SMainLoopPacing pacing;
-    for (;;) {
+    CFrameTimer::Instance()->Init();
+    while (!engine->m_bQuit) {
         const int dispatched = DispatchWindowMessages(engine, &viewport, &quitCode);
         if (dispatched < 0) return WindowFailure();
         if (dispatched == 0) return quitCode;
-        if (schedule.Over()) break;
+        if (playing && schedule.Over()) break;
 
         CEngineStats::ProcessStart();
         engine->Process();
+        if (engine->m_bQuit) break;
         const double dt = CFrameTimer::Instance()->m_dDeltaTime;
-        engine->TickAll(dt);
-        engine->RenderAll();
-        if (schedule.AfterFrame(dt)) {
+        if (!playing && engine->GetState() == GameState_Playing::Instance()) {
+            // The game plays: the scene's board and effect start now, and the
+            // scene's time with them.
+            playing = true;
+            if (!CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kPostUIEffect), 1, 2, 0.0f, 120.0f,
+                                                                      120.0f, 0.0f, false, false))
+                Log()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
+            transitions->PreTransition();
+            board = transitions->GetDefaultBoardTransition(0, 0);
+            const KGraphicManager* graphics = KGraphicManager::Instance();
+            board->AddTxt(KBasicString(u"Loading..."), graphics->m_nWidth / 2 - 40, graphics->m_nHeight - 80, 200, 16,
+                          KColor(255, 255, 255, 255), 2, KColor(255, 0, 0, 0));
+            board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
+                             KBoardTransition::BOARD_EFFECT_FADE, 1);
+            if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+                Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Main player at (%.1f, %.1f, %.1f) on %s\n",
+                                  double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),
+                                  engine->GetActiveKLevel() ? engine->GetActiveKLevel()->m_strLevelName.c_str() : u"");
+        } else if (playing && schedule.AfterFrame(dt)) {
             const KBasicString name = KOrvansInputMapper::MakeScreenShotName(Platform::LocalTime());
             if (!g_KRenderInterface->ScreenShot(viewport.GetWindowRecord(), name))
                 return Fatal(u"ScreenShot " + std::u16string(name.View()) + u" failed\n");
-            const bool boardShown = transitions->IsTransitionExist(board);
+            const bool boardShown = board && transitions->IsTransitionExist(board);
             Log()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (scene time %.2f s, board alpha %d)\n", name,
                               schedule.Elapsed(), boardShown ? int32_t(board->m_byAlpha) : 0);
         }
         if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure();
     }
-    return 0;
+    return quitCode;
 }
 
 // Start-up and the main loop. The camera is created by class name once the
@@ -139,8 +153,26 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) 
 // hands it to the engine.
 int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
     if (engine->InitEngine(nullptr) != 0) return Fatal(u"InitEngine Error.... \n");
+    if (!KGamePlayEngine::EditionRegionAllowed(KSystemConfig::Instance()->m_nOpenVersion,
+                                               KSystemConfig::Instance()->m_nRegionNo))
+        return Fatal(u"InitEngine Error Region error.... \n");
+    {
+        // The splash picture (a layered splash window where the desktop has
+        // one; here its picture is read and checked).
+        SSplashBitmap splash;
+        if (LoadSplashBitmap(u"../Game/logo.tga", &splash))
+            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Splash ../Game/logo.tga %d x %d\n", splash.nWidth,
+                              splash.nHeight);
+    }
     viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-    if (!viewport) return Fatal(u"The camera (KViewport) could not be created.\n");
+    if (!viewport) return Fatal(u"ActiveViewport Error.... \n");
+    // The command line: the scene of a test start, or the launcher's fields
+    // (whose login data is never logged in clear).
+    engine->m_strCommandLine = CommandLine();
+    if (KSystemConfig::Instance()->m_bDebugPrintInCmdLine)
+        Log()->LogMessage(LOG_NOTICE, kLogCategory, u"orvans _tWinMain lpCmdLine =[%s]\n",
+                          KGamePlayEngine::MaskCommandLine(CommandLine()).c_str());
+    engine->SetLauncherCmd(CommandLine());
     if (ConstructWindow(engine, viewport) != 0) return WindowFailure();
     // The option file's quality switches (the glow effect among them).
     if (KGraphicManager::Instance()->ApplySettings() != 0)
@@ -173,17 +205,16 @@ int RunGame(double sceneSeconds) {
     } catch (const char16_t*) {
         exitCode = ShowExceptions();
     }
+    KEngine* shutDown = engine;
     try {
-        if (viewport) {
-            if (ReleaseWindow(viewport) != 0) exitCode = 1;
-            viewport->Destroy();
-        }
-        engine->Destroy();
+        if (Shutdown(shutDown, viewport) != 0) exitCode = 1;
     } catch (const char16_t*) {
         exitCode = ShowExceptions();
     }
-    delete engine;
-    g_pKEngine = nullptr;
+    if (shutDown) {  // an exception stopped the shutdown half-way
+        delete shutDown;
+        g_pKEngine = nullptr;
+    }
     return exitCode;
 }
 
@@ -202,9 +233,15 @@ bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* help) {
                 return false;
             }
             *sceneSeconds = value;
-        } else {
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             std::fprintf(stderr, "orvans: unknown argument '%s'\n", argv[i]);
             return false;
+        } else {
+            std::u16string field = Platform::Utf8ToUtf16(argv[i]);
+            std::u16string line(CommandLine().View());
+            if (!line.empty()) line += u' ';
+            line += field;
+            CommandLine() = KBasicString(line.c_str());
         }
     }
     return true;
@@ -223,6 +260,9 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // Only the launcher, or a scene name for a test start, may start the
+    // client; anything else starts the launcher and ends here.
+    if (!ApplyLauncherGate(CommandLine())) return 0;
     // No leak report at exit, and the chunks stay: static destructors still
     // free their blocks after main.
     KMemory::SetShutdownOptions(false, false, "memoryLeak.log");
@@ -233,9 +273,8 @@ int main(int argc, char** argv) {
     Platform::SetInteractive(true);
     // The graphics driver loads and readies its compiler on a helper thread
     // while the engine reads its configuration, presenting a frame of the
-    // window's size.
-    const SGameWindowSettings& window = GetGameWindowSettings();
-    Platform::StartGfxDriverWarmUp(uint32_t(std::max(window.nWidth, 0)), uint32_t(std::max(window.nHeight, 0)));
+    // default window size (the options are read later, by the engine).
+    Platform::StartGfxDriverWarmUp(1024, 768);
     // The sound device opens on another, for the sound system to take.
     Platform::StartAudioDeviceOpen();
 

@@ -32,6 +32,7 @@ constexpr uint32_t Char = 21;         // wParam: one UTF-16 unit of typed text
 constexpr uint32_t TextEditing = 22;  // text: the composition string; lParam: cursor
 constexpr uint32_t KeyDown = 23;      // wParam: USB HID usage id of the key; lParam: 1 when repeated
 constexpr uint32_t KeyUp = 24;
+constexpr uint32_t Command = 25;     // wParam: a window command of the game (32771: toggle full screen)
 constexpr uint32_t VideoEvent = 1037;        // posted by the video player
 constexpr uint32_t ToggleScreenMode = 1038;  // posted when the window must be rebuilt in a new mode
 }  // namespace WindowMsg

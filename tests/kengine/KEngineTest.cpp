@@ -60,7 +60,7 @@ TEST_F(KEngineStartTest, InitEngineRunsItsStepsInOrderAndShutsDownInOrder) {
     const std::vector<std::u16string> messages = m_Log.Messages();
     const size_t bannerTop = IndexOf(messages, u"================================\n");
     ASSERT_LT(bannerTop + 3, messages.size());
-    EXPECT_EQ(messages[bannerTop + 1], u" CLIENT DATA VERSION NO :    -1\n");
+    EXPECT_EQ(messages[bannerTop + 1], u" CLIENT DATA VERSION NO :  1048\n");  // the sample tree's PatchVersion.dat
     EXPECT_EQ(messages[bannerTop + 2], u" CLIENT PROGRAM VERSION NO :  1048\n");
     EXPECT_EQ(messages[bannerTop + 3], u"================================\n");
     EXPECT_EQ(messages.back(), u"KEngine::Init() Success   ...... \n");

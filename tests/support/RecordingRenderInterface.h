@@ -73,8 +73,19 @@ public:
     uint32_t IsSupportVS(float) override { return 0; }
     uint32_t IsSupportPS(float) override { return 0; }
     uint32_t IsSupportEffect(const KBasicString&) override { return 0; }
-    void GetSupportDisplayMode(KVector<SDisplayMode>&) override {}
-    int GetSupportDisplayModeByColorFormat(KVector<SDisplayMode>&, int16_t) override { return 0; }
+    // The display modes the renderer lists (one 1024 x 768 mode unless a test
+    // sets others); the colour-format form records the selector.
+    void GetSupportDisplayMode(KVector<SDisplayMode>& out) override {
+        out.Resize(0);
+        for (const SDisplayMode& mode : m_vecDisplayModes) out.PushBack(mode);
+    }
+    int GetSupportDisplayModeByColorFormat(KVector<SDisplayMode>& out, int16_t selector) override {
+        m_nLastColorSelector = selector;
+        GetSupportDisplayMode(out);
+        return 0;
+    }
+    std::vector<SDisplayMode> m_vecDisplayModes{SDisplayMode{1024, 768, 0}};
+    int16_t m_nLastColorSelector = -1;
     uint8_t GetMaxTextureStage() override { return 0; }
     int UpdateTextureResource(KTexture*) override { return 0; }
     void ReleaseAllTextureResource() override {}

@@ -112,6 +112,7 @@ int BuildTree(const Args& args) {
     if (!VideoWriter::WriteSampleMovie(options.outFolder / VideoWriter::kSampleMoviePath, &error)) return Fail(error);
     if (!LevelWriter::WriteSampleLevel(options.outFolder, &error)) return Fail(error);
     if (!LevelWriter::WriteT001Level(options.outFolder, &error)) return Fail(error);
+    if (!LevelWriter::WriteLoginLevel(options.outFolder, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),
                 options.dataFolder.string().c_str());
     return 0;

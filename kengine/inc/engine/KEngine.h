@@ -139,8 +139,8 @@ public:
     int32_t m_nReserved1 = 0;
     int32_t m_bEnvironmentObj = 1;
     int32_t m_nMeshRenderWord = 0;
-    int32_t m_nSceneNodeWord = 1;
-    int32_t m_nLevelFileWord = 0;
+    int32_t m_nSceneNodeWord = 1;       // the second level-mode switch: 0 in the login scene and a scripted scene
+    int32_t m_nLevelFileWord = 0;       // the first level-mode switch: 1 in the login scene and a scripted scene
     int32_t m_bSpecularLight = 0;       // "!SPECULAR"
     int32_t m_bVUR = 0;                 // "!VUR"
     int32_t m_bWaterEffect = 0;         // "!WATER"

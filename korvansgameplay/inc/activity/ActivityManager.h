@@ -4,12 +4,19 @@
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 #include "MessageReader.h"
 
-class CActivityManager : public KSingleton<CActivityManager> {
+class CActivityManager : public CManagerBase, public KSingleton<CActivityManager> {
     friend class KSingleton<CActivityManager>;
 
 public:
+    // Registered in the game's start order; never ticked by the registry
+    // until its feature needs it.
+    void Tick(double, int32_t) override {}
+    // One login's data: the logout deletes the manager and registers a
+    // new one.
+    void Destroy() override { DeleteSelf(); }
     // Applies an activity message (main type 67): 0 when applied, -1 when dropped.
     int ProcessActivityCommand(uint8_t byCmdType, CMessageReader& message);
 

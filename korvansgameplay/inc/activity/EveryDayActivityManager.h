@@ -4,12 +4,16 @@
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 #include "MessageReader.h"
 
-class CEveryDayActivityManager : public KSingleton<CEveryDayActivityManager> {
+class CEveryDayActivityManager : public CManagerBase, public KSingleton<CEveryDayActivityManager> {
     friend class KSingleton<CEveryDayActivityManager>;
 
 public:
+    // Registered in the game's start order; never ticked by the registry
+    // until its feature needs it.
+    void Tick(double, int32_t) override {}
     // Applies an every-day-activity message (main type 85): 0 when applied, -1 when dropped.
     int ProcessEveryDayActivityCommand(uint8_t byCmdType, CMessageReader& message);
 

@@ -38,6 +38,7 @@ class KActor;
 class KNPCBase;
 class KPet;
 class KInterActiveActor;
+class KPlayerBase;
 
 enum EConnDispResult : int32_t {
     eConnDispResult_Error = -1,
@@ -103,6 +104,14 @@ public:
     // Dispatches every message received so far: 1 when all were handled or
     // restricted mode is on, 0 after an error that closed the connection.
     int Process();
+
+    // Waits for the main player's own Spawn (main type 7, kind 0) before the
+    // normal dispatch starts and spawns the main player from it on the map
+    // its record names: 1 with the pawn in *mainPlayer; 0 after a receive
+    // error, a closed connection, another message, a short record or no
+    // Spawn within kSpawnWaitMs; -1 without a game connection.
+    int ProcessSpawnKPlayer(KPlayerBase** mainPlayer);
+    static constexpr uint32_t kSpawnWaitMs = 30000;
 
     // The permutation and its inverse at a value; -1 above 255.
     int EncodeMainType(int value) const;

@@ -4,12 +4,19 @@
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 #include "MessageReader.h"
 
-class CBlacksManager : public KSingleton<CBlacksManager> {
+class CBlacksManager : public CManagerBase, public KSingleton<CBlacksManager> {
     friend class KSingleton<CBlacksManager>;
 
 public:
+    // Registered in the game's start order; never ticked by the registry
+    // until its feature needs it.
+    void Tick(double, int32_t) override {}
+    // One login's data: the logout deletes the manager and registers a
+    // new one.
+    void Destroy() override { DeleteSelf(); }
     // Applies a black-list message (main type 27): 0 when applied, -1 when dropped.
     int ProcRecvBlackCommand(uint8_t byCmdType, CMessageReader& message);
 

@@ -40,31 +40,36 @@ class GfxSystem;
 struct WindowMessage;
 }
 
-// What the window is built with: the options' screen mode, brightness and
-// effect chain (the chain's name is saved here across rebuilds).
+// How the window is made beyond what the graphic settings hold (the screen
+// mode, the size, the brightness and the saved effect chain live in
+// KGraphicManager, options/KGraphicManager.h): its title, whether it is
+// shown, and how the renderer makes its graphics system (tests and tools
+// choose the backend; empty: the default backend).
 struct SGameWindowSettings {
-    int32_t nWidth = 1024;
-    int32_t nHeight = 768;
-    int32_t bFullScreen = 0;
-    int32_t nBrightness = 100;  // percent; applied in full screen
-    KBasicString strEffectName;
     std::u16string strTitle = u"Orvans";
     bool bVisible = true;
-    // How the renderer makes its graphics system (tests and tools choose the
-    // backend); empty: the default backend.
     std::function<Platform::GfxSystem*()> systemFactory;
 };
 SGameWindowSettings& GetGameWindowSettings();
 
-// Creates the renderer once, hands it to the engine, switches the display
-// for full screen, creates the window into the viewport's window record
-// (and makes the viewport the active one, and the window the engine's main
-// window), then builds the device and the renderer's resources, applies the
-// gamma ramp in full screen, sets the input interface up for the window
-// (created the first time, a KInputInterface_DX8, handed to the engine's
-// InitInputInterface every time) and selects the saved effect chain. 0, or -1
-// after logging the step that failed (GetGameWindowError repeats it).
+// Creates the renderer once, hands it to the engine (an adapter the engine
+// refuses fails the construction), switches the display for full screen,
+// creates the window into the viewport's window record (and makes the
+// viewport the active one, and the window the engine's main window), then
+// builds the device and the renderer's resources, applies the brightness
+// (full screen: the gamma ramp; windowed: a darkening board "SYS.BLK" over
+// everything, replacing the previous one), sets the input interface up for
+// the window (created the first time, a KInputInterface_DX8, handed to the
+// engine's InitInputInterface every time) and selects the saved effect
+// chain. Clears the rebuild flag. 0, or -1 after logging the step that
+// failed (GetGameWindowError repeats it).
 int ConstructWindow(KEngine* engine, KViewport* viewport);
+// Set from the start of ReleaseWindow to the end of a successful
+// ConstructWindow: the window is being rebuilt.
+bool IsWindowRebuilding();
+// The windowed brightness overlay of the last construction, or null.
+class KBoardTransition;
+KBoardTransition* GetBrightnessOverlay();
 // The line the last failed ConstructWindow, ReleaseWindow or rebuild logged
 // (empty when none failed yet), for the program entry's message to the player.
 const std::u16string& GetGameWindowError();
@@ -73,8 +78,10 @@ const std::u16string& GetGameWindowError();
 // and destroys the window. 0,
 // or -1 when the window could not be destroyed.
 int ReleaseWindow(KViewport* viewport);
-// ReleaseWindow, ConstructWindow, then the device-lost flag is cleared.
-// 1, or 0 when either step failed.
+// ReleaseWindow, ConstructWindow, then the dialogs' cached pictures are
+// dropped, the device-lost flag is cleared and the actors query their
+// resources again (KGamePlayEngine::ResetAllActorFSM). 1, or 0 when either
+// step failed.
 int ResetWindow(KEngine* engine, KViewport* viewport);
 // The main loop's check after each frame: a lost device is rebuilt once the
 // renderer says it may be (1 rebuilt, 0 nothing to do or still waiting, -1
@@ -83,6 +90,25 @@ int CheckDeviceLost(KEngine* engine, KViewport* viewport);
 // Message 1038: rebuilds the window in the mode the viewport's record holds
 // (written by the renderer's RequestScreenMode). ResetWindow's result.
 int OnToggleScreenMode(KEngine* engine, KViewport* viewport);
+// Window command 32771: the window is rebuilt in the other of windowed and
+// full screen (the settings' switch is inverted even when the rebuild
+// fails). 1, or 0 on failure.
+int OnToggleFullScreen(KEngine* engine, KViewport* viewport);
+// The program's shutdown, in this order: the renderer's textures and
+// skeletal buffers, the dialogs' cached pictures, the resource loader
+// threads (CResourceManager::PreDestroy), the window with its device and
+// the display mode (ReleaseWindow), the camera, then the engine (its Destroy:
+// every registered manager in reverse order of registration) and the engine
+// object itself. Both pointers are null afterwards. 0, or -1 when the
+// window could not be destroyed (the rest still runs).
+int Shutdown(KEngine*& engine, KViewport*& viewport);
+// The window's close request, by game state: outside the playing state the
+// login models go and the game shuts down; while playing with input locked
+// it shuts down; while playing otherwise the system menu asks for the forced
+// exit (the state does not change here).
+void OnCloseRequest(KEngine* engine);
+// The window command that toggles full screen.
+constexpr uint64_t kCommandToggleFullScreen = 32771;
 
 // --- the main loop's side of the window -----------------------------------------
 
@@ -92,10 +118,10 @@ int OnToggleScreenMode(KEngine* engine, KViewport* viewport);
 // mouse, focus, key, typed-text and composition messages go to the input
 // manager (CInputManager::OnWindowMessage). 0, or -1 when a rebuild failed.
 int GameWindowProc(KEngine* engine, KViewport* viewport, const Platform::WindowMessage& message);
-// Takes every pending window message and hands it to GameWindowProc.
+// Takes every pending window message and hands it to GameWindowProc; a
+// request to close the game window (or the process) goes to OnCloseRequest.
 // 1: the loop goes on; 0: it ends, for a quit message (its exit code in
-// *quitCode) or a request to close the game window or the process (code 0);
-// -1: a rebuild failed and there is no device to draw with.
+// *quitCode); -1: a rebuild failed and there is no device to draw with.
 int DispatchWindowMessages(KEngine* engine, KViewport* viewport, int32_t* quitCode = nullptr);
 
 // When the main loop last yielded, on GetElapsedSeconds' clock.

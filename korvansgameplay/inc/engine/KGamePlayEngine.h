@@ -1,26 +1,54 @@
 #pragma once
 // KGamePlayEngine: the game's engine object. It derives from KEngine, runs
-// KEngine's start-up first and registers the game's own managers, stores the
-// render, input and sound interfaces it is given, drives the game-client
-// bridge before each engine frame and updates the frame timer in Process.
+// KEngine's start-up first, creates the game-client bridge and the
+// game-info manager and then registers the game's data managers in their
+// fixed start order (GameManagerStartOrder.h), counting failures instead of
+// stopping at the first. It stores the render, input and sound interfaces
+// it is given, runs the current game state once per main-loop pass
+// (Process), and keeps the launcher's command line, the main player and the
+// temporary levels of scripted scenes.
 //
 // Main thread only.
 #include <cstdint>
 
+#include "bridge/GameClientBridge.h"
+#include "core/KMath.h"
 #include "engine/KEngine.h"
 
-class GameClientBridge;
+class CGameInfoManager;
+class GameStateBase;
+class KLevel;
+class KPlayerBase;
+class KRuntimeClass;
+
+// The engine's bridge: the game-client bridge whose factory slots create the
+// game's actors.
+class KEngineClientBridge : public GameClientBridge {
+public:
+    // A plain actor of the object system (the other players' pawns and the
+    // NPCs, pets and interactive actors come with their classes).
+    KActor* CreateKActor() override;
+};
 
 class KGamePlayEngine : public KEngine {
 public:
+    static constexpr int kInterfaceOptionCount = 20;
+    // The launcher's fields: at most four (region 4).
+    static constexpr int kLauncherFieldCount = 4;
+    // Player kinds of SpawnKPlayer.
+    static constexpr int32_t kPlayerKindMain = 0;
+    static constexpr int32_t kPlayerKindTutorial = 4;
+
     KGamePlayEngine() = default;
-    ~KGamePlayEngine() override = default;
+    ~KGamePlayEngine() override;
 
     // KEngine::InitEngine, then the transport's shared values from section
     // NETWORK of the system configuration (LoadTransportSettings; without
-    // them a WARNING line, and start-up goes on for an offline start), then
-    // the transition manager on the 10 ms wheel (interval 1). 0, or -1 after
-    // its message.
+    // them a WARNING line, and start-up goes on for an offline start), the
+    // bridge and the game-info manager, then every data manager of the
+    // start order and the script commands. A failure is logged at ERROR and
+    // counted; the next entry still starts. With any failure the summary
+    // line and -1; otherwise the start state becomes current and 0.
     int InitEngine(Platform::Window* mainWindow) override;
     // Stores the renderer in g_KRenderInterface (a null renderer is fatal),
     // reads the adapter (InitD3D) and runs the graphics manager's support
@@ -39,16 +67,92 @@ public:
     // a failure.
     int InitSoundInterface(KSoundInterface* sound, uintptr_t window) override;
     // With an input interface: its keyboard poll and the input manager's
-    // frame (CInputManager::Process); then the bridge's work and
-    // KEngine::TickAll.
+    // frame (CInputManager::Process); then the bridge's pending messages are
+    // flushed and KEngine::TickAll runs.
     int TickAll(double frameSeconds) override;
-    // Once per frame: CFrameTimer::Update.
+    // Once per main-loop pass: CFrameTimer::Update, then the current game
+    // state's Process with the frame time (its result in m_nLastStateResult).
     void Process() override;
+    // Bridge, the script commands and the data managers go down, then the
+    // engine layer (every registered manager in reverse order of
+    // registration).
+    int Destroy() override;
     // The game-client bridge.
     void* GetMember() override;
+    KActor* GetMainPlayer() override;
     CManagerBase* GetScriptManager() override;
     // CScriptManager::UseScript.
     int UseScript(const KBasicString& scriptName, KActor* pawn) override;
+    // KEngine::LoadLevel; then, when it loaded and the map-data switch is
+    // set, the level's music program (with the play-music switch) and the
+    // distance range of the level from the map table.
+    int LoadLevel(KBasicString& name, KLevel* level, int32_t playMusic, int32_t applyMapData) override;
 
-    GameClientBridge* m_pBridge = nullptr;
+    // Ends the current state (EndState), makes the new one current and
+    // begins it: its BeginState's result. Changing to the current state
+    // does nothing and answers 0.
+    int ChangeState(GameStateBase* state);
+    GameStateBase* GetState() const { return m_pCurrentState; }
+    // Makes a state current without ending the old one or beginning the new
+    // one (InitEngine's start state; tests).
+    void SetCurrentState(GameStateBase* state) { m_pCurrentState = state; }
+    // Spawns a player pawn of the class 100 units above the position in the
+    // active level with its controller: kind 0 the main player (the input
+    // manager's controller, and the engine's main player), kind 4 the
+    // tutorial player (only while ENABLETUTORIAL is on), any other kind
+    // another player. The pawn, or null.
+    KPlayerBase* SpawnKPlayer(KRuntimeClass* playerClass, const KVector3& position, const KBasicString& actorName,
+                              int16_t playerKind, const KRotation& rotation);
+    // Queries again the resources of the active level's meshes and pawns
+    // (class kinds 2 and 17): after a window rebuild released them.
+    void ResetAllActorFSM();
+    // Keeps the launcher's login fields for the login manager by region
+    // (0 and 5: account and password; 2: the 32-unit key; 4: the four-field
+    // form). The account and password are handed on and the engine's copies
+    // cleared. 1.
+    int SetLauncherCmd(const KBasicString& commandLine);
+    // A scripted scene's own level: the bridge goes into restricted mode, the
+    // ghosts are removed, the scene is loaded as the new active level and
+    // given the viewport; one frame is not rendered. The viewport's addition
+    // result.
+    int GoToTempLevel(const KBasicString& sceneName);
+    // Back from the scripted scene: the temporary level is deleted, the first
+    // level is active again and restricted mode ends.
+    void BackFromTempLevel();
+
+    // Whether this edition may run in the configured region: editions from
+    // open version 4 on run only in region 0.
+    static bool EditionRegionAllowed(int32_t openVersion, int32_t region) { return openVersion < 4 || region == 0; }
+
+    // The command line with every space-separated field after the first
+    // shown as asterisks of the same length (for log lines).
+    static KBasicString MaskCommandLine(const KBasicString& commandLine);
+
+    // ---- members ----
+    int32_t m_aInterfaceOptions[kInterfaceOptionCount] = {0, 1, 1, 1, 0, 1, 1, 0, 0, 0,
+                                                          0, 0, 0, 0, 0, 100, 100, 0, 0, 0};
+    // The whole command line; the scene name of a test start.
+    KBasicString m_strCommandLine;
+    int32_t m_bStartUpFailed = 0;
+    int32_t m_nStartUpFailures = 0;
+    // Non-zero ends the main loop (the shutdown state sets it).
+    int32_t m_bQuit = 0;
+    // Mode switches of other subsystems (house editing, mini-games, the main
+    // player's controller).
+    int32_t m_aModeSwitches[3] = {0, 0, 0};
+    KEngineClientBridge* m_pBridge = nullptr;
+    CGameInfoManager* m_pGameInfoManager = nullptr;
+    // The launcher's fields as SetLauncherCmd split them (the login fields
+    // are cleared once handed on).
+    KBasicString m_aLauncherFields[kLauncherFieldCount];
+    int32_t m_nLauncherFieldCount = 0;
+    // What the current state's Process answered in the last pass.
+    int32_t m_nLastStateResult = 0;
+
+private:
+    GameStateBase* m_pCurrentState = nullptr;
 };
+
+// The process-wide game engine (the engine the program entry created), or
+// null.
+KGamePlayEngine* GetGamePlayEngine();

@@ -4,12 +4,19 @@
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 #include "MessageReader.h"
 
-class CMailManager : public KSingleton<CMailManager> {
+class CMailManager : public CManagerBase, public KSingleton<CMailManager> {
     friend class KSingleton<CMailManager>;
 
 public:
+    // Registered in the game's start order; never ticked by the registry
+    // until its feature needs it.
+    void Tick(double, int32_t) override {}
+    // One login's data: the logout deletes the manager and registers a
+    // new one.
+    void Destroy() override { DeleteSelf(); }
     // Applies a mail message (main type 24): 0 when applied, -1 when dropped.
     int ProcessMailCommand(uint8_t byCmdType, CMessageReader& message);
 

@@ -4,12 +4,19 @@
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 #include "MessageReader.h"
 
-class CMarriageManager : public KSingleton<CMarriageManager> {
+class CMarriageManager : public CManagerBase, public KSingleton<CMarriageManager> {
     friend class KSingleton<CMarriageManager>;
 
 public:
+    // Registered in the game's start order; never ticked by the registry
+    // until its feature needs it.
+    void Tick(double, int32_t) override {}
+    // One login's data: the logout deletes the manager and registers a
+    // new one.
+    void Destroy() override { DeleteSelf(); }
     // Applies a marriage message (main type 86): 0 when applied, -1 when dropped.
     int ProcessMarriageCommand(uint8_t byCmdType, CMessageReader& message);
 

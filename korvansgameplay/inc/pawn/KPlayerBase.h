@@ -8,8 +8,11 @@
 // directly (their features are not built yet).
 #include <cstdint>
 
+#include "actors/KActor.h"
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
+
+class KControllerBase;
 
 // A forge-name record: the forger of an item, by one of the ids at the end
 // of its item record.
@@ -26,8 +29,40 @@ struct SEquipLowerLevData {
     uint32_t m_dwItemKey = 0;
 };
 
-class KPlayerBase {
+// A player pawn in a level: the main player (spawned by the spawn state or
+// the server's spawn message) or another player. An actor of the object
+// system, spawned by its class through the level.
+class KPlayerBase : public KActor {
+    DECLARE_KRUNTIME_CLASS(KPlayerBase)
 public:
+    static constexpr uint32_t kPlayerActorKind = 0x11200000u;
+    static constexpr int kPawnClassKind = 2;
+
+    KPlayerBase() = default;
+    // Forgets itself as the main player.
+    ~KPlayerBase() noexcept(false) override;
+    void class_PropertiesSetup() override;
+    uint32_t GetActorKind() override { return kPlayerActorKind; }
+    int GetClassKind() override { return kPawnClassKind; }
+
+    // The character type (SYSTEMOPTION/MAINPLAYER of a test start).
+    void SetCharacterType(int32_t type) { m_nCharacterType = type; }
+    int32_t GetCharacterType() const { return m_nCharacterType; }
+    // Builds the pawn's meshes for its character type (the skeletal meshes
+    // come with the player's appearance): 0.
+    int InitMeshData();
+    // Fills the main player's data from the spawn record and its further
+    // data (a test start passes none): 0.
+    int InitMainPlayerData(const uint8_t* record, int32_t length);
+    void SetController(KControllerBase* controller) { m_pController = controller; }
+    KControllerBase* GetController() const { return m_pController; }
+
+    // Set on the player the client plays.
+    uint8_t m_bMainPlayer = 0;
+    int32_t m_nCharacterType = 0;
+    KControllerBase* m_pController = nullptr;  // owned
+    int32_t m_bMainPlayerDataReady = 0;
+
     // Shared by every player: filled by the equipment handling when
     // equipment is used or disabled, read when equipment values are
     // recomputed. Empty (no storage) before the program entry.

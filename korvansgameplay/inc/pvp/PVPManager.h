@@ -1,15 +1,20 @@
 #pragma once
-// CPVPManager: the PvP, country-war and billboard data. So far only its
-// PvP-data loaded flag exists, which the pre-loaded NPC lists read (an NPC
-// block of spawn type 1 stands only while the PvP data is held).
+// CPVPManager: the PvP, country-war and billboard data. So far a manager of
+// the game's start order whose Init loads nothing yet (0), and its PvP-data
+// loaded flag, which the pre-loaded NPC lists read (an NPC block of spawn
+// type 1 stands only while the PvP data is held).
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 
-class CPVPManager : public KSingleton<CPVPManager> {
+class CPVPManager : public CManagerBase, public KSingleton<CPVPManager> {
     friend class KSingleton<CPVPManager>;
 
 public:
+    int Init() override { return 0; }
+    void Tick(double, int32_t) override {}
+
     // 1 once the PvP data is loaded.
     int32_t m_bPVPDataLoaded = 0;
 

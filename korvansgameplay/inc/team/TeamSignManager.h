@@ -9,6 +9,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 #include "MessageReader.h"
 
 // One sign number's slot.
@@ -28,10 +29,16 @@ struct STeamSignSlot {
     STeamSignSlot& operator=(const STeamSignSlot&) = delete;
 };
 
-class CTeamSignManager : public KSingleton<CTeamSignManager> {
+class CTeamSignManager : public CManagerBase, public KSingleton<CTeamSignManager> {
     friend class KSingleton<CTeamSignManager>;
 
 public:
+    // Registered in the game's start order; never ticked by the registry
+    // until its feature needs it.
+    void Tick(double, int32_t) override {}
+    // One login's data: the logout deletes the manager and registers a
+    // new one.
+    void Destroy() override { DeleteSelf(); }
     static constexpr int kTeamSignCount = 10;
     // No actor carries this id (low half 4294000000, high half 0): an empty
     // slot holds it, and callers pass it when they give no target.

@@ -8,6 +8,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
+#include "core/ManagerBase.h"
 
 // The process-wide debug message level: 14 at start (debug texts off); the
 // game-master command "!Debug" switches it between 14 and 13. Debug texts of
@@ -16,10 +17,13 @@ extern int32_t DebugMessageLevel;
 constexpr int32_t kDebugMessageLevelOff = 14;
 constexpr int32_t kDebugMessageLevelOn = 13;
 
-class CStringInfoManager : public KSingleton<CStringInfoManager> {
+class CStringInfoManager : public CManagerBase, public KSingleton<CStringInfoManager> {
     friend class KSingleton<CStringInfoManager>;
 
 public:
+    // Registered in the game's start order; never ticked by the registry
+    // until its feature needs it.
+    void Tick(double, int32_t) override {}
     // Shows a text as a system line in the chat window.
     void ShowGameMessage(const char16_t* text);
     // True for a translated text that is one of the engine's two

@@ -1,5 +1,6 @@
 #include "engine/KGamePlayEngine.h"
 
+#include <new>
 #include <string>
 
 #include "core/FrameTimer.h"
@@ -20,6 +21,17 @@
 #include "engine/SysFunctionManager.h"
 #include "render/TransitionManager.h"
 #include "TransportSettings.h"
+#include "bridge/GameInfoManager.h"
+#include "engine/GameManagerStartOrder.h"
+#include "engine/GameStates.h"
+#include "login/LoginManager.h"
+#include "mall/IBShopManager.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "script/OrvansScriptManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "world/KGhostManager.h"
 
 namespace {
 
@@ -33,9 +45,27 @@ bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16st
 
 }  // namespace
 
+KActor* KEngineClientBridge::CreateKActor() {
+    return static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+}
+
+KGamePlayEngine* GetGamePlayEngine() { return dynamic_cast<KGamePlayEngine*>(g_pKEngine); }
+
+KGamePlayEngine::~KGamePlayEngine() {
+    delete m_pBridge;
+    m_pBridge = nullptr;
+    if (m_pGameInfoManager) {
+        delete m_pGameInfoManager;
+        m_pGameInfoManager = nullptr;
+    }
+    m_strCommandLine.Empty();
+    for (KBasicString& field : m_aLauncherFields) field.Empty();
+}
+
 int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
     K_GUARD_BEGIN
     if (KEngine::InitEngine(mainWindow) != 0) return -1;
+    CLogManager* log = CLogManager::Instance();
     // Item links in the toolkit's edits read the main player's forger and
     // lowered-level records through these lookups.
     KPlayerBase::InstallItemLinkLookups();
@@ -43,39 +73,45 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
     // is loaded now, and must be in place before the bridge connects. An
     // offline start needs none, so their absence is logged, not fatal.
     if (LoadTransportSettings(&LookUpSystemConfig) != 0)
-        CLogManager::Instance()->LogMessage(
-            LOG_WARNING, kLogCategory,
-            u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system configuration: "
-            u"server connections will fail\n");
-    // The feature switches: every gated server message and the board
-    // transition's line breaking read them, so they load before anything
-    // that ticks. A switches file that is missing or breaks a rule stops
-    // the start.
-    if (CManagerManagerer::Instance()->AddAndInitManager(CSysFunctionManager::Instance(), 0, MANAGER_TICK_NONE, 0) !=
-        0) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
-        // Not registered, so the shutdown would not free it.
-        CSysFunctionManager::Instance()->Destroy();
+        log->LogMessage(LOG_WARNING, kLogCategory,
+                        u"KGamePlayEngine::InitEngine no transport settings in [NETWORK] of the system configuration: "
+                        u"server connections will fail\n");
+    m_bStartUpFailed = 0;
+    m_nStartUpFailures = 0;
+    auto fail = [this, log](const std::u16string& line) {
+        log->LogMessage(LOG_ERROR, kLogCategory, u"%s", line.c_str());
+        m_bStartUpFailed = 1;
+        ++m_nStartUpFailures;
+    };
+    // The bridge, then the game-info manager over it (not registered).
+    if (!m_pBridge) m_pBridge = new (std::nothrow) KEngineClientBridge();
+    if (!m_pBridge) fail(u"GameClientBridge ERROR!!!ERROR!!!ERROR!!!\n");
+    if (!m_pGameInfoManager) {
+        m_pGameInfoManager = new CGameInfoManager(m_pBridge);
+        m_pGameInfoManager->Init();
+    }
+    // Every data manager in its order; a failure is counted and the next
+    // one still starts (a manager that failed stays out of the registry).
+    for (const SManagerStartRow& row : GameManagerStartOrder()) {
+        if (!ManagerRowGateOpen(row)) continue;
+        if (RegisterManagerRow(row) != 0) {
+            m_bStartUpFailed = 1;
+            ++m_nStartUpFailures;
+        }
+        if (row.instance == GameManagerStartOrder()[2].instance && CSysFunctionManager::Exists() &&
+            CSysFunctionManager::Instance()->m_pFunctionOption)
+            log->LogMessage(LOG_NOTICE, kLogCategory,
+                            u"KGamePlayEngine::InitEngine feature switches loaded from %s (%d keys of [OPTION])\n",
+                            CSysFunctionManager::Instance()->m_FunctionToken.m_strFileName.c_str(),
+                            CSysFunctionManager::Instance()->GetCountBySectionName(KBasicString(u"OPTION")));
+    }
+    if (KOrvansScriptManager::Init() != 0) fail(u"KOrvansScriptManager::Init() ERROR!!!ERROR!!!ERROR!!!\n");
+    if (m_bStartUpFailed) {
+        log->LogMessage(LOG_ERROR, kLogCategory, u"遊戲資料載入異常, 異常數量[%d], 請檢查Log!!!\n",
+                        m_nStartUpFailures);
         return -1;
     }
-    CLogManager::Instance()->LogMessage(
-        LOG_NOTICE, kLogCategory, u"KGamePlayEngine::InitEngine feature switches loaded from %s (%d keys of [OPTION])\n",
-        CSysFunctionManager::Instance()->m_FunctionToken.m_strFileName.c_str(),
-        CSysFunctionManager::Instance()->GetCountBySectionName(KBasicString(u"OPTION")));
-    if (CManagerManagerer::Instance()->AddAndInitManager(CTransitionManager::Instance(), 1, MANAGER_TICK_10MS, 1) !=
-        0) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"CTransitionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
-        return -1;
-    }
-    // The system sounds: a data manager that is never ticked.
-    if (CManagerManagerer::Instance()->AddAndInitManager(CSystemSoundManager::Instance(), 0, MANAGER_TICK_NONE, 0) !=
-        0) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"CSystemSoundManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
-        return -1;
-    }
+    m_pCurrentState = GameState_Start::Instance();
     return 0;
     K_GUARD_END(u"KGamePlayEngine::InitEngine")
 }
@@ -133,18 +169,193 @@ int KGamePlayEngine::TickAll(double frameSeconds) {
         g_pKInputInterface->UpdateDevices();
         CInputManager::Instance()->Process(frameSeconds);
     }
-    if (m_pBridge) m_pBridge->Process();
+    if (m_pBridge) m_pBridge->FlushMessage();
     return KEngine::TickAll(frameSeconds);
     K_GUARD_END(u"KGamePlayEngine::TickAll")
 }
 
 void KGamePlayEngine::Process() {
     K_GUARD_BEGIN
-    CFrameTimer::Instance()->Update();
+    CFrameTimer* timer = CFrameTimer::Instance();
+    timer->Update();
+    m_nLastStateResult = m_pCurrentState ? m_pCurrentState->Process(this, timer->m_dDeltaTime) : 0;
     K_GUARD_END(u"KGamePlayEngine::Process")
 }
 
+int KGamePlayEngine::ChangeState(GameStateBase* state) {
+    K_GUARD_BEGIN
+    if (state == m_pCurrentState) return 0;
+    if (m_pCurrentState) m_pCurrentState->EndState(this);
+    m_pCurrentState = state;
+    return state ? state->BeginState(this) : 0;
+    K_GUARD_END(u"KGamePlayEngine::ChangeState")
+}
+
+int KGamePlayEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t playMusic, int32_t applyMapData) {
+    K_GUARD_BEGIN
+    const int result = KEngine::LoadLevel(name, level, playMusic, applyMapData);
+    if (result == 0 && applyMapData && playMusic) KAudioManager::Instance()->PlayMusicProgram(name);
+    // The distance range of the level comes from the map table's record of
+    // the scene once the map table is loaded.
+    return result;
+    K_GUARD_END(u"KGamePlayEngine::LoadLevel")
+}
+
+KPlayerBase* KGamePlayEngine::SpawnKPlayer(KRuntimeClass* playerClass, const KVector3& position,
+                                           const KBasicString& actorName, int16_t playerKind,
+                                           const KRotation& rotation) {
+    K_GUARD_BEGIN
+    const KVector3 raised{position.x, position.y, position.z + 100.0f};
+    KPlayerController* controller = nullptr;
+    if (playerKind == kPlayerKindTutorial) {
+        // The tutorial player comes with the tutorial.
+        return nullptr;
+    }
+    controller = playerKind == kPlayerKindMain ? new KMainPlayerController() : new KPlayerController();
+    KLevel* level = GetActiveKLevel();
+    KActor* actor = level ? level->SpawnKActor(playerClass ? playerClass : KRUNTIME_CLASS(KPlayerBase), raised,
+                                               rotation, 1, 1, 0)
+                          : nullptr;
+    KPlayerBase* pawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(actor)
+                                                                               : nullptr;
+    if (!pawn) {
+        delete controller;
+        if (actor && level) level->DestroyKActor(actor);
+        return nullptr;
+    }
+    if (!actorName.IsEmpty()) pawn->SetActorName(actorName);
+    if (playerKind == kPlayerKindMain) {
+        CInputManager::Instance()->m_pController = controller;
+        pawn->m_bMainPlayer = 1;
+        KPlayerBase::s_pMainPlayer = pawn;
+    }
+    controller->SetPawn(pawn);
+    pawn->SetController(controller);
+    controller->Init();
+    return pawn;
+    K_GUARD_END(u"KGamePlayEngine::SpawnKPlayer")
+}
+
+void KGamePlayEngine::ResetAllActorFSM() {
+    K_GUARD_BEGIN
+    KLevel* level = GetActiveKLevel();
+    if (!level) return;
+    const KVector<KActor*> actors = level->GetActorList();
+    for (int32_t i = 0; i < actors.Count(); ++i) {
+        KActor* actor = actors[i];
+        if (!actor) continue;
+        const int kind = actor->GetClassKind();
+        if (kind == 2 || kind == 17) actor->DirectQueryResource();
+    }
+    K_GUARD_END(u"KGamePlayEngine::ResetAllActorFSM")
+}
+
+KBasicString KGamePlayEngine::MaskCommandLine(const KBasicString& commandLine) {
+    std::u16string text(commandLine.View());
+    const size_t first = text.find(u' ');
+    if (first == std::u16string::npos) return commandLine;
+    for (size_t i = first + 1; i < text.size(); ++i)
+        if (text[i] != u' ') text[i] = u'*';
+    return KBasicString(text.c_str());
+}
+
+int KGamePlayEngine::SetLauncherCmd(const KBasicString& commandLine) {
+    K_GUARD_BEGIN
+    const int32_t region = KSystemConfig::Instance()->m_nRegionNo;
+    for (KBasicString& field : m_aLauncherFields) field.Empty();
+    m_nLauncherFieldCount = 0;
+    CLogManager* log = CLogManager::Instance();
+    if (region == 0 || region == 5) {
+        m_nLauncherFieldCount = KParseWideStringToToken(commandLine.c_str(), m_aLauncherFields, u' ', 3);
+        if (m_nLauncherFieldCount == 3) CLoginManager::Instance()->SetAutoLogin(m_aLauncherFields[1], m_aLauncherFields[2]);
+    } else if (region == 2) {
+        m_nLauncherFieldCount = KParseWideStringToToken(commandLine.c_str(), m_aLauncherFields, u' ', 3);
+        if (m_nLauncherFieldCount == 2 && m_aLauncherFields[1].Length() == 32)
+            CLoginManager::Instance()->SetAuthKey_JP(m_aLauncherFields[1]);
+    } else if (region == 4) {
+        m_nLauncherFieldCount = KParseWideStringToToken(commandLine.c_str(), m_aLauncherFields, u' ', 4);
+        if (m_nLauncherFieldCount == 4) {
+            KBasicString parts[6];
+            const int count = KParseWideStringToToken(m_aLauncherFields[2].c_str(), parts, u';', 6);
+            if (count == 3) {
+                const std::string number = KBasicStringToUtf8(parts[0]);
+                CLoginManager::Instance()->SetAuthKey_CN(ParseUInt64(number.c_str()), parts[1], parts[2].ToInt(),
+                                                         m_aLauncherFields[3].ToInt());
+            }
+            for (KBasicString& part : parts) part.Empty();
+        }
+        if (KSystemConfig::Instance()->m_bDebugPrintInCmdLine)
+            log->LogMessage(LOG_NOTICE, kLogCategory, u"orvans _tWinMain lpCmdLine2B nTokenCount %d, [%s]\n",
+                            m_nLauncherFieldCount, MaskCommandLine(commandLine).c_str());
+    }
+    // The login data now lives in the login manager only: the engine's
+    // copies of the fields after the first are cleared.
+    for (int i = 1; i < kLauncherFieldCount; ++i) m_aLauncherFields[i].Empty();
+    return 1;
+    K_GUARD_END(u"KGamePlayEngine::SetLauncherCmd")
+}
+
+int KGamePlayEngine::GoToTempLevel(const KBasicString& sceneName) {
+    K_GUARD_BEGIN
+    if (m_pBridge) m_pBridge->SetRestrictedMode(true);
+    KGhostManager::Instance()->RemoveAllGhost();
+    KBasicString name(sceneName);
+    LoadLevel(name, nullptr, 1, 1);
+    m_nLevelFileWord = 1;
+    m_nSceneNodeWord = 0;
+    KGhostManager::Instance()->LoadGhost(name);
+    KLevel* level = GetActiveKLevel();
+    const int result = level && g_pActiveViewport ? level->AddKViewport(g_pActiveViewport) : -1;
+    m_bSkipNextRender = 1;
+    return result;
+    K_GUARD_END(u"KGamePlayEngine::GoToTempLevel")
+}
+
+void KGamePlayEngine::BackFromTempLevel() {
+    K_GUARD_BEGIN
+    KGhostManager::Instance()->RemoveAllGhost();
+    if (KLevel* temporary = GetActiveKLevel()) DelKLevel(temporary);
+    if (KLevel* first = GetKLevelByNo(0)) {
+        SetActiveKLevel(first);
+        m_nLevelFileWord = 0;
+        m_nSceneNodeWord = 1;
+        KGhostManager::Instance()->LoadGhost(first->m_strLevelName);
+    }
+    if (m_pBridge) m_pBridge->SetRestrictedMode(false);
+    m_bSkipNextRender = 1;
+    K_GUARD_END(u"KGamePlayEngine::BackFromTempLevel")
+}
+
+int KGamePlayEngine::Destroy() {
+    K_GUARD_BEGIN
+    if (m_pBridge) {
+        m_pBridge->Close();
+        delete m_pBridge;
+        m_pBridge = nullptr;
+    }
+    KOrvansWindowManager::Destroy();
+    CLoginManager::Destroy();
+    if (CIBShopManager::Exists()) CIBShopManager::DestroyInstance();
+    GameState_Login::ReleaseInstance();
+    GameState_Logout::ReleaseInstance();
+    GameState_Playing::ReleaseInstance();
+    GameState_Shutdown::ReleaseInstance();
+    GameState_SpawnMainPlayer::ReleaseInstance();
+    GameState_Start::ReleaseInstance();
+    m_pCurrentState = nullptr;
+    if (m_pGameInfoManager) {
+        m_pGameInfoManager->Destroy();
+        delete m_pGameInfoManager;
+        m_pGameInfoManager = nullptr;
+    }
+    KPlayerBase::s_pMainPlayer = nullptr;
+    return KEngine::Destroy();
+    K_GUARD_END(u"KGamePlayEngine::Destroy")
+}
+
 void* KGamePlayEngine::GetMember() { return m_pBridge; }
+
+KActor* KGamePlayEngine::GetMainPlayer() { return KPlayerBase::s_pMainPlayer; }
 
 CManagerBase* KGamePlayEngine::GetScriptManager() { return CScriptManager::Instance(); }
 int KGamePlayEngine::UseScript(const KBasicString& scriptName, KActor* pawn) {

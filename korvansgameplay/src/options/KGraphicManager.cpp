@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/KEngine.h"
 #include "core/KException.h"
+#include "engine/KEngine.h"
+#include "files/KConfigTokenBase.h"
 #include "files/KOptionConfig.h"
+#include "files/KSystemConfig.h"
 #include "render/KRenderInterface.h"
 
 REGISTER_KSINGLETON(KGraphicManager)
 
 namespace {
 
-constexpr const char16_t* kGraphicManagerSection = u"GRAPHICOPTIONSAVE";
-
 // The key's text, or false when the section or the key is missing.
 bool GraphicManagerOption(const char16_t* key, KBasicString& value) {
-    return KOptionConfig::Instance()->GetVarValue(KBasicString(kGraphicManagerSection), KBasicString(key), value) ==
-           100;
+    return KOptionConfig::Instance()->GetVarValue(KBasicString(KGraphicManager::kSection), KBasicString(key), value) ==
+           KCONFIG_FOUND;
 }
 
 int32_t GraphicManagerInt(const char16_t* key, int32_t fallback) {
@@ -27,23 +27,81 @@ int32_t GraphicManagerInt(const char16_t* key, int32_t fallback) {
 float GraphicManagerRange(const char16_t* key, float fallback) {
     KBasicString value;
     const float read = GraphicManagerOption(key, value) ? value.ToFloat() : fallback;
-    return std::clamp(read, 0.0f, 1.0f);
+    if (!(read >= 0.0f)) return 0.0f;  // below 0, or not a number
+    return std::min(read, 1.0f);
 }
 
 }  // namespace
 
-int KGraphicManager::CheckSupportInfo() {
-    if (!g_KRenderInterface) return -1;
-    m_byMaxMultiSample = g_KRenderInterface->GetMultiSample();
-    m_byTextureFilter = g_KRenderInterface->GetTextureFilter();
+int KGraphicManager::Init() {
+    K_GUARD_BEGIN
+    KBasicString value;
+    if (GraphicManagerOption(u"RESOLUTION", value)) {
+        KBasicString parts[2];
+        KParseWideStringToToken(value.c_str(), parts, u',', 2);
+        m_nWidth = parts[0].ToInt();
+        m_nHeight = parts[1].ToInt();
+    } else {
+        m_nWidth = 1024;
+        m_nHeight = 768;
+    }
+    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    m_bWindowed = GraphicManagerInt(u"WINDOWMODE", region == 4 ? 0 : 1);
+    m_bColor16 = GraphicManagerOption(u"COLORFORMAT", value) && value.ToInt() != 32 ? 1 : 0;
+    if (g_pKEngine) g_pKEngine->m_nColorDepth = m_bColor16;
+    m_byBrightness = uint8_t(GraphicManagerInt(u"GAMMA", kDefaultBrightness));
+    CheckSupportInfo();
     return 0;
+    K_GUARD_END(u"KGraphicManager::Init")
+}
+
+void KGraphicManager::Destroy() {
+    K_GUARD_BEGIN
+    DeleteSelf();
+    K_GUARD_END(u"KGraphicManager::Destroy")
+}
+
+int KGraphicManager::TakeListedMode() {
+    for (int32_t i = 0; i < m_vecSupportMode.Count(); ++i)
+        if (m_vecSupportMode[i].wWidth == m_nWidth && m_vecSupportMode[i].wHeight == m_nHeight) {
+            m_byModeIndex = uint8_t(i);
+            return 0;
+        }
+    const SDisplayMode& first = m_vecSupportMode[0];
+    m_nWidth = first.wWidth;
+    m_nHeight = first.wHeight;
+    m_bWindowed = int32_t(first.dwReserved);
+    m_byModeIndex = 0;
+    return 0;
+}
+
+int KGraphicManager::CheckSupportInfo() {
+    K_GUARD_BEGIN
+    if (!g_KRenderInterface) return -1;
+    g_KRenderInterface->GetSupportDisplayMode(m_vecSupportMode);
+    if (m_vecSupportMode.Count() == 0) return -1;
+    if (m_bWindowed) return 0;
+    return TakeListedMode();
+    K_GUARD_END(u"KGraphicManager::CheckSupportInfo")
+}
+
+int KGraphicManager::RetainSupportDisplayMode(int32_t colorSelector) {
+    K_GUARD_BEGIN
+    if (!g_KRenderInterface) return -1;
+    g_KRenderInterface->GetSupportDisplayModeByColorFormat(m_vecSupportMode, int16_t(colorSelector & 0xFFFF));
+    if (m_vecSupportMode.Count() == 0) return -1;
+    TakeListedMode();
+    // The graphic options window refills its resolution list once it exists.
+    return 0;
+    K_GUARD_END(u"KGraphicManager::RetainSupportDisplayMode")
 }
 
 int KGraphicManager::ApplySettings() {
     K_GUARD_BEGIN
     KEngine* engine = g_pKEngine;
     KRenderInterface* r = g_KRenderInterface;
-    m_byGraphicQuality = uint8_t(GraphicManagerInt(u"GQUALITY", m_byGraphicQuality));
+    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    m_byGraphicQuality = uint8_t(GraphicManagerInt(u"GQUALITY", region == 4 ? 1 : 3));
     m_byTextureFilter = uint8_t(GraphicManagerInt(u"TEXFILTER", r ? int32_t(r->GetTextureFilter()) : m_byTextureFilter));
     m_bDynamicLight = uint8_t(GraphicManagerInt(u"DYNAMICLIGHT", engine ? engine->m_bDynamicLight : m_bDynamicLight));
     m_byShadowType = uint8_t(GraphicManagerInt(u"SHADOWTYPE", engine ? engine->m_nShadowType : m_byShadowType));
@@ -63,7 +121,7 @@ int KGraphicManager::ApplySettings() {
         GraphicManagerRange(u"DYNOBJVISIBLERANGE", engine ? engine->m_fDynObjVisibleRange : m_fDynObjVisibleRange);
     m_fStaticObjVisibleRange = GraphicManagerRange(
         u"STATICOBJVISIBLERANGE", engine ? engine->m_fStaticObjVisibleRange : m_fStaticObjVisibleRange);
-    m_byBrightness = uint8_t(GraphicManagerInt(u"GAMMA", 140));
+    m_byBrightness = uint8_t(GraphicManagerInt(u"GAMMA", kDefaultBrightness));
 
     if (r) r->SetTextureFilter(m_byTextureFilter);
     if (engine) {
@@ -82,4 +140,9 @@ int KGraphicManager::ApplySettings() {
     }
     return 0;
     K_GUARD_END(u"KGraphicManager::ApplySettings")
+}
+
+uint8_t KGraphicManager::OverlayAlpha(uint8_t brightness) {
+    const int32_t alpha = int32_t((100 - int32_t(brightness)) * 2.55f);
+    return uint8_t(std::clamp(alpha, 0, 255));
 }

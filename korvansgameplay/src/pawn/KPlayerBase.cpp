@@ -1,6 +1,11 @@
 #include "pawn/KPlayerBase.h"
 
+#include "core/ClassPropertiesRiri.h"
+#include "input/InputManager.h"
+#include "input/KControllerBase.h"
 #include "ui/KItemLinkText.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KActor, 0)
 
 // Constant-initialised: empty from before any start-up code runs.
 constinit KVector<int32_t> KPlayerBase::s_vecEquipList;
@@ -21,6 +26,23 @@ int32_t PlayerBaseLowerLevel(uint32_t itemKey) {
 }
 
 }  // namespace
+
+KPlayerBase::~KPlayerBase() noexcept(false) {
+    if (s_pMainPlayer == this) s_pMainPlayer = nullptr;
+    if (m_pController && CInputManager::Exists() && CInputManager::Instance()->m_pController == m_pController)
+        CInputManager::Instance()->m_pController = nullptr;
+    delete m_pController;
+    m_pController = nullptr;
+}
+
+void KPlayerBase::class_PropertiesSetup() {}
+
+int KPlayerBase::InitMeshData() { return 0; }
+
+int KPlayerBase::InitMainPlayerData(const uint8_t*, int32_t) {
+    m_bMainPlayerDataReady = 1;
+    return 0;
+}
 
 const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t, uint32_t itemKey) const {
     for (int32_t i = 0; i < m_vecForgeNameData.Count(); ++i)

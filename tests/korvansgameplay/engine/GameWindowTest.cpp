@@ -13,6 +13,11 @@
 #include "input/InputManager.h"
 #include "input/KInputInterface.h"
 #include "KLogCapture.h"
+#include "KSingletonScope.h"
+#include "engine/GameStates.h"
+#include "options/KGraphicManager.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "scene/KViewport.h"
 #include "MaterialTestSupport.h"
@@ -35,9 +40,13 @@ protected:
         m_bVideo = true;
         m_pSettings = std::make_unique<ValueScope<SGameWindowSettings>>(GetGameWindowSettings(), SGameWindowSettings{});
         SGameWindowSettings& s = GetGameWindowSettings();
-        s.nWidth = 96;
-        s.nHeight = 64;
         s.bVisible = false;
+        // The graphic settings of the test: a 96 x 64 window.
+        m_pGraphics = m_Singletons.Fresh<KGraphicManager>();
+        m_pGraphics->m_bWindowed = 1;
+        m_pGraphics->m_nWidth = 96;
+        m_pGraphics->m_nHeight = 64;
+        m_pGraphics->m_byBrightness = 100;
         s.systemFactory = [this]() -> GfxSystem* {
             auto* system = new NullGfxSystem();
             if (m_bRefuseDevice) system->SetCreateDeviceResult(GfxResult::NotAvailable);
@@ -61,12 +70,14 @@ protected:
     bool m_bRefuseDevice = false;
     int m_nSystems = 0;
     std::unique_ptr<ValueScope<SGameWindowSettings>> m_pSettings;  // the window settings of the test
+    KSingletonScope m_Singletons;
+    KGraphicManager* m_pGraphics = nullptr;
     KGamePlayEngine m_Engine;
     KViewport m_Viewport;
 };
 
 TEST_F(GameWindowTest, ConstructWindowBuildsTheWindowTheDeviceAndTheResources) {
-    GetGameWindowSettings().strEffectName = KBasicString(u"Glow");
+    m_pGraphics->m_strEffectName = KBasicString(u"Glow");
     ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
     ASSERT_NE(Renderer(), nullptr);
     EXPECT_EQ(g_pActiveViewport, &m_Viewport);
@@ -140,7 +151,7 @@ TEST_F(GameWindowTest, AScreenModeRequestRebuildsTheWindowInThatMode) {
     while (PeekWindowMessage(&message)) requested = requested || message.message == WindowMsg::ToggleScreenMode;
     ASSERT_TRUE(requested);
     EXPECT_EQ(OnToggleScreenMode(&m_Engine, &m_Viewport), 1);
-    EXPECT_EQ(GetGameWindowSettings().nWidth, 128);
+    EXPECT_EQ(m_pGraphics->m_nWidth, 128);
     EXPECT_EQ(m_Viewport.GetWindowRecord()->nWidth, 128);
     EXPECT_EQ(Renderer()->GetPresentParameters().BackBufferHeight, 80u);
 }
@@ -210,13 +221,76 @@ TEST_F(GameWindowTest, MessagesRebuildTheWindowForAScreenModeAndEndTheLoopOnQuit
     EXPECT_EQ(m_nSystems, 2);
     EXPECT_EQ(code, -7);
 
-    // A quit message ends the loop with its code, a close request with 0.
+    // A quit message ends the loop with its code.
     PostQuitMessage(3);
     EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport, &code), 0);
     EXPECT_EQ(code, 3);
-    ASSERT_TRUE(PostWindowMessage(m_Viewport.GetWindowRecord()->hWnd, WindowMsg::Close));
-    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport, &code), 0);
-    EXPECT_EQ(code, 0);
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowGoesByTheGameState) {
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    DrainWindowMessages();
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &m_Engine);
+    struct Case {
+        const char* name;
+        GameStateBase* state;
+        bool locked;
+        GameStateBase* after;
+    } const cases[] = {
+        {"login screens: shut down at once", GameState_Login::Instance(), false, GameState_Shutdown::Instance()},
+        {"playing, input locked: shut down", GameState_Playing::Instance(), true, GameState_Shutdown::Instance()},
+        {"playing: the system menu asks; no change", GameState_Playing::Instance(), false,
+         GameState_Playing::Instance()},
+    };
+    for (const Case& c : cases) {
+        // Straight into the state, without its BeginState.
+        m_Engine.SetCurrentState(c.state);
+        CInputManager::Instance()->m_bLockSwitch = c.locked ? 1 : 0;
+        ASSERT_TRUE(PostWindowMessage(m_Viewport.GetWindowRecord()->hWnd, WindowMsg::Close));
+        EXPECT_EQ(DispatchWindowMessages(&m_Engine, &m_Viewport), 1) << c.name;
+        EXPECT_EQ(m_Engine.GetState(), c.after) << c.name;
+        CInputManager::Instance()->m_bLockSwitch = 0;
+    }
+    // The shutdown state's first frame ends the loop.
+    m_Engine.ChangeState(GameState_Shutdown::Instance());
+    m_Engine.Process();
+    EXPECT_EQ(m_Engine.m_bQuit, 1);
+    m_Engine.SetCurrentState(nullptr);
+    GameState_Login::ReleaseInstance();
+    GameState_Playing::ReleaseInstance();
+    GameState_Shutdown::ReleaseInstance();
+}
+
+TEST_F(GameWindowTest, TheWindowedBrightnessDarkensWithABoardThatARebuildReplaces) {
+    const struct {
+        uint8_t brightness;
+        uint8_t alpha;
+    } cases[] = {{100, 0}, {0, 255}, {50, 127}, {140, 0}, {255, 0}};
+    for (const auto& c : cases) EXPECT_EQ(KGraphicManager::OverlayAlpha(c.brightness), c.alpha) << int(c.brightness);
+
+    m_pGraphics->m_byBrightness = 60;
+    ASSERT_EQ(ConstructWindow(&m_Engine, &m_Viewport), 0);
+    KBoardTransition* first = GetBrightnessOverlay();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_byAlpha, 102);  // (100 - 60) x 2.55
+    ASSERT_EQ(ResetWindow(&m_Engine, &m_Viewport), 1);
+    KBoardTransition* second = GetBrightnessOverlay();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(CTransitionManager::Instance()->IsTransitionExist(first) && first != second);
+    int32_t boards = 0;
+    for (int32_t i = 0; i < CTransitionManager::Instance()->m_vecTopLevel.Count(); ++i)
+        if (CTransitionManager::Instance()->m_vecTopLevel[i] == second) ++boards;
+    EXPECT_EQ(boards, 1);
+
+    // Command 32771 rebuilds the window in the other mode.
+    EXPECT_FALSE(IsWindowRebuilding());
+    const int32_t windowed = m_pGraphics->m_bWindowed;
+    WindowMessage toggle;
+    toggle.message = WindowMsg::Command;
+    toggle.wParam = kCommandToggleFullScreen;
+    EXPECT_EQ(GameWindowProc(&m_Engine, &m_Viewport, toggle), 0);
+    EXPECT_EQ(m_pGraphics->m_bWindowed, windowed ? 0 : 1);
+    EXPECT_FALSE(IsWindowRebuilding());
 }
 
 TEST_F(GameWindowTest, ARebuildThatFailsEndsTheLoopWithTheReason) {

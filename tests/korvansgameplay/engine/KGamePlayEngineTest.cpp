@@ -65,12 +65,6 @@ TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) 
     KGamePlayEngine engine;
     ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
     CManagerManagerer* registry = CManagerManagerer::Instance();
-    const int32_t count = registry->m_vecManagers.Count();
-    ASSERT_GE(count, 5);
-    EXPECT_EQ(registry->m_vecManagers[count - 5], CScriptManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 4], CTipManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 3], CSysFunctionManager::Instance());
-    EXPECT_EQ(registry->m_vecManagers[count - 2], CTransitionManager::Instance());
     // The feature switches: loaded from the tree, on no wheel, and said so.
     EXPECT_EQ(CSysFunctionManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
     ASSERT_NE(CSysFunctionManager::Instance()->m_pFunctionOption, nullptr);
@@ -79,11 +73,11 @@ TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) 
         u"KGamePlayEngine::InitEngine feature switches loaded from ../Game/FunctionOption.INI (222 keys of [OPTION])"))
         << m_Log.Dump();
     // The system sounds, loaded from the sample table and never ticked.
-    EXPECT_EQ(registry->m_vecManagers[count - 1], CSystemSoundManager::Instance());
     EXPECT_EQ(CSystemSoundManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
     KBasicString ok;
     EXPECT_EQ(CSystemSoundManager::Instance()->GetSystemSoundData(54, ok), 0);
     EXPECT_EQ(ok, u"SYSSOUND.CLICK");
+    EXPECT_GE(registry->m_vecManagers.Count(), 5);
     EXPECT_EQ(CScriptManager::Instance()->m_nTickType, MANAGER_TICK_100MS);
     EXPECT_EQ(CScriptManager::Instance()->m_dwInterval, 5u);
     EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);
@@ -235,7 +229,7 @@ TEST_F(KGamePlayEngineTest, StartUpInstallsTheTransportValuesTheLocalTestServerR
     engine.Destroy();
 }
 
-TEST_F(KGamePlayEngineTest, AFeatureSwitchesFileThatBreaksARuleStopsTheStart) {
+TEST_F(KGamePlayEngineTest, AFeatureSwitchesFileThatBreaksARuleIsCountedAndTheStartGoesOn) {
     GameTreeWriter::ConfigFile options = ConfigTestTree::SampleConfig("FunctionOption.ini");
     ASSERT_TRUE(options.Remove("OPTION", "MAXPLAYERLEV"));
     m_Tree.WriteIni("Game/FunctionOption.INI", options);
@@ -244,9 +238,12 @@ TEST_F(KGamePlayEngineTest, AFeatureSwitchesFileThatBreaksARuleStopsTheStart) {
     EXPECT_TRUE(m_Log.Contains(u"CFunctionOption::Init GetFunctionValue_Int[OPTION][MAXPLAYERLEV] error!"))
         << m_Log.Dump();
     EXPECT_TRUE(m_Log.Contains(u"CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!")) << m_Log.Dump();
-    EXPECT_FALSE(CSysFunctionManager::Exists());  // freed: nothing registered it for the shutdown
-    EXPECT_FALSE(CTransitionManager::Exists() && CTransitionManager::Instance()->m_nTickType == MANAGER_TICK_10MS);
+    // Later managers still started; the summary counts the one failure.
+    EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);
+    EXPECT_TRUE(m_Log.Contains(u"遊戲資料載入異常, 異常數量[1], 請檢查Log!!!")) << m_Log.Dump();
+    EXPECT_EQ(engine.m_nStartUpFailures, 1);
     engine.Destroy();
+    if (CSysFunctionManager::Exists()) CSysFunctionManager::Instance()->Destroy();  // never registered
 }
 
 // A gated server message sent by the local test server after a real start:

@@ -32,6 +32,8 @@
 #include "PlatformPath.h"
 #include "PlatformWindow.h"
 #include "ValueScope.h"
+#include "KSingletonScope.h"
+#include "options/KGraphicManager.h"
 
 using namespace Platform;
 
@@ -61,8 +63,11 @@ protected:
         CFrameTimer::Instance()->m_dTotalTime = 1.0;
         m_pSettings = std::make_unique<ValueScope<SGameWindowSettings>>(GetGameWindowSettings(), SGameWindowSettings{});
         SGameWindowSettings& s = GetGameWindowSettings();
-        s.nWidth = s.nHeight = kSize;
         s.bVisible = false;
+        m_pGraphics = m_Singletons.Fresh<KGraphicManager>();
+        m_pGraphics->m_bWindowed = 1;
+        m_pGraphics->m_nWidth = m_pGraphics->m_nHeight = kSize;
+        m_pGraphics->m_byBrightness = 100;
         s.systemFactory = []() { return GfxSystem::Create(GfxBackend::OpenGL); };
         if (ConstructWindow(&m_Engine, &m_Viewport) != 0) {
             m_bSkip = true;
@@ -154,6 +159,8 @@ protected:
     TestClockScope clock;
     RecordTestEnvironment env;
     std::unique_ptr<ValueScope<SGameWindowSettings>> m_pSettings;  // the window settings of the test
+    KSingletonScope m_Singletons;
+    KGraphicManager* m_pGraphics = nullptr;
     KGamePlayEngine m_Engine;
     KViewport m_Viewport;
     KD3DInterface* r = nullptr;

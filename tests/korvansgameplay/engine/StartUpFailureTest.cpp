@@ -41,7 +41,7 @@ RunResult RunClient(const ConfigTestTree& tree) {
     // message boxes of a failure must still not wait for anyone.
     const std::string command = "cd '" + tree.Game().string() +
                                 "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
-                                "timeout 120 ./orvans 2>&1";
+                                "timeout 120 ./orvans S000R000 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[1024];

@@ -385,6 +385,28 @@ bool HasFileInAnyCase(const fs::path& folder, const std::string& name) {
 
 }  // namespace
 
+Bytes SampleSplashTga(uint16_t width, uint16_t height) {
+    Bytes out(18, 0);
+    out[2] = 2;  // uncompressed true-colour
+    out[12] = uint8_t(width);
+    out[13] = uint8_t(width >> 8);
+    out[14] = uint8_t(height);
+    out[15] = uint8_t(height >> 8);
+    out[16] = 32;
+    out[17] = 8;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            // A dark blue field with a lighter band, opaque except the border.
+            const bool border = x == 0 || y == 0 || x + 1 == width || y + 1 == height;
+            const bool band = y >= uint32_t(height) / 3 && y < uint32_t(height) * 2 / 3;
+            out.push_back(band ? 200 : 90);   // blue
+            out.push_back(band ? 160 : 40);   // green
+            out.push_back(band ? 120 : 20);   // red
+            out.push_back(border ? 0 : 255);  // alpha
+        }
+    return out;
+}
+
 bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (options.dataFolder.empty() || options.outFolder.empty())
         return Fail(error, "the data folder and the output folder must be given");
@@ -422,6 +444,14 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (!(options.keepPlayerSettings && HasFileInAnyCase(game, "Option.ini")) &&
         !WriteConfig(game / "Option.ini", *option, false, error))
         return false;
+
+    // The client data version the login compares with the program's (1048),
+    // one little-endian 32-bit integer beside Game/.
+    if (!WriteFileBytes(options.outFolder / "PatchVersion.dat", Bytes{0x18, 0x04, 0x00, 0x00}))
+        return Fail(error, "cannot write PatchVersion.dat");
+    // The splash picture: an uncompressed 32-bit TGA with eight alpha bits,
+    // rows bottom-up.
+    if (!WriteFileBytes(game / "logo.tga", SampleSplashTga(64, 48))) return Fail(error, "cannot write logo.tga");
 
     // RiriData/: the tables, then the generated binary ones.
     const fs::path riri = options.outFolder / "RiriData";

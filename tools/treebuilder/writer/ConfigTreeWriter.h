@@ -150,6 +150,9 @@ struct SampleTreeOptions {
 // Writes the whole tree. False with a reason in *error when a source is
 // missing or damaged or a file cannot be written.
 bool BuildSampleTree(const SampleTreeOptions& options, std::string* error);
+// The sample splash picture "Game/logo.tga": an uncompressed 32-bit TGA
+// (image descriptor 8, rows bottom-up) of the size.
+Bytes SampleSplashTga(uint16_t width, uint16_t height);
 
 // Reads a configuration source of the data folder with its region overlay
 // applied ("Game/User.ini" plus "Game/variants/R3/User.ini" for region 3).

@@ -262,3 +262,19 @@ bool WriteSampleLevel(const std::filesystem::path& treeRoot, std::string* error)
 }
 
 }  // namespace LevelWriter
+
+namespace LevelWriter {
+
+int FillLoginLevel(KLevelBase* level) {
+    if (!level) return -1;
+    if (level->NewTerrain(KBasicString(kLoginLevelName), 16, 256, 256, KBasicString(u"Grass")) != 0 ||
+        !level->m_pTerrain)
+        return -1;
+    return 0;
+}
+
+bool WriteLoginLevel(const std::filesystem::path& treeRoot, std::string* error) {
+    return WriteLevel(treeRoot, kLoginLevelName, &FillLoginLevel, false, error);
+}
+
+}  // namespace LevelWriter

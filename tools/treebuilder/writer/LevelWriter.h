@@ -88,4 +88,14 @@ int FillT001Level(KLevelBase* level);
 // are none (and takes down the manager it made). False with the reason.
 bool WriteT001Level(const std::filesystem::path& treeRoot, std::string* error);
 
+// ---- the login scene, "S053R000" ----
+
+// Its scene name: the level the login state loads.
+constexpr const char16_t* kLoginLevelName = u"S053R000";
+// A 256 x 256 flat terrain of tile size 16 painted "Grass" with the default
+// weather and sky: the stage behind the login windows.
+int FillLoginLevel(KLevelBase* level);
+// Writes it into the tree as WriteLevel does. False with the reason.
+bool WriteLoginLevel(const std::filesystem::path& treeRoot, std::string* error);
+
 }  // namespace LevelWriter

@@ -721,7 +721,15 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
         TextureRecord t = Picture(u"SYS", name.c_str(), 16, seed++);
         objects.push_back({name, TextureBlock(t)});
     }
+    // The windowed brightness overlay: opaque black (the board sets its alpha).
+    TextureRecord black = Picture(u"SYS", u"BLK", 16, 0);
+    for (size_t i = 0; i < black.texels.size(); ++i) black.texels[i] = (i % 4 == 3) ? 255 : 0;
+    objects.push_back({u"BLK", TextureBlock(black)});
     Add(out, eResKind_Material, u"SYS", 5000, std::move(objects));
+    // The login state's logo picture "BGM00.BGM00".
+    std::vector<ArchiveObject> logo;
+    logo.push_back({u"BGM00", TextureBlock(Picture(u"BGM00", u"BGM00", 32, 500))});
+    Add(out, eResKind_Material, u"BGM00", 5000, std::move(logo));
     // The area-target marker the general projector lays on the ground.
     std::vector<ArchiveObject> marker;
     marker.push_back({u"006", TextureBlock(Picture(u"SKTX10", u"006", 32, 400, 1))});

@@ -1,0 +1,20 @@
+#pragma once
+// CWeaponManager: the weapon effects.
+//
+// The least form: a manager of the game's start order whose Init loads
+// nothing yet (0); its tables and operations come with its feature.
+#include <cstdint>
+
+#include "core/KSingleton.h"
+#include "core/ManagerBase.h"
+
+class CWeaponManager : public CManagerBase, public KSingleton<CWeaponManager> {
+    friend class KSingleton<CWeaponManager>;
+
+public:
+    int Init() override { return 0; }
+    void Tick(double, int32_t) override {}
+
+private:
+    CWeaponManager() = default;
+};

@@ -1,0 +1,3 @@
+#include "activity/CheckPassTimeManager.h"
+
+REGISTER_KSINGLETON(CCheckPassTimeManager)

@@ -1,0 +1,3 @@
+#include "activity/RankManager.h"
+
+REGISTER_KSINGLETON(CRankManager)

@@ -1,0 +1,3 @@
+#include "activity/SignManager.h"
+
+REGISTER_KSINGLETON(CSignManager)

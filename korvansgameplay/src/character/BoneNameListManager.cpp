@@ -1,0 +1,3 @@
+#include "character/BoneNameListManager.h"
+
+REGISTER_KSINGLETON(CBoneNameListManager)

@@ -1,0 +1,3 @@
+#include "character/BoundingBoxManager.h"
+
+REGISTER_KSINGLETON(CBoundingBoxManager)

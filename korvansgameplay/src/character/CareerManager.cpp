@@ -1,0 +1,3 @@
+#include "character/CareerManager.h"
+
+REGISTER_KSINGLETON(CCareerManager)

@@ -1,0 +1,3 @@
+#include "character/CharacterMotionManager.h"
+
+REGISTER_KSINGLETON(CCharacterMotionManager)

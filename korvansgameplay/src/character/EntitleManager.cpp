@@ -1,0 +1,3 @@
+#include "character/EntitleManager.h"
+
+REGISTER_KSINGLETON(CEntitleManager)

@@ -1,0 +1,3 @@
+#include "character/ItemFunctionManager.h"
+
+REGISTER_KSINGLETON(CItemFunctionManager)

@@ -1,0 +1,3 @@
+#include "character/ModifyManager.h"
+
+REGISTER_KSINGLETON(CModifyManager)

@@ -1,0 +1,3 @@
+#include "character/PlayerAttrManager.h"
+
+REGISTER_KSINGLETON(CPlayerAttrManager)

@@ -1,0 +1,3 @@
+#include "chat/IgnoreWordManager.h"
+
+REGISTER_KSINGLETON(CIgnoreWordManager)

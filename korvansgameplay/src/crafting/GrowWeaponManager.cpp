@@ -1,0 +1,3 @@
+#include "crafting/GrowWeaponManager.h"
+
+REGISTER_KSINGLETON(CGrowWeaponManager)

@@ -1,0 +1,3 @@
+#include "crafting/ItemManufactureManager.h"
+
+REGISTER_KSINGLETON(CItemManufactureManager)

@@ -1,0 +1,3 @@
+#include "crafting/ItemMergeManager.h"
+
+REGISTER_KSINGLETON(CItemMergeManager)

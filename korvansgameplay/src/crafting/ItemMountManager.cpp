@@ -1,0 +1,3 @@
+#include "crafting/ItemMountManager.h"
+
+REGISTER_KSINGLETON(CItemMountManager)

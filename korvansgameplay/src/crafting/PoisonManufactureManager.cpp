@@ -1,0 +1,3 @@
+#include "crafting/PoisonManufactureManager.h"
+
+REGISTER_KSINGLETON(CPoisonManufactureManager)

@@ -1,0 +1,3 @@
+#include "crafting/SiegeManufactureManager.h"
+
+REGISTER_KSINGLETON(CSiegeManufactureManager)

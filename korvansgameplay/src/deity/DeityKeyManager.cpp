@@ -1,0 +1,3 @@
+#include "deity/DeityKeyManager.h"
+
+REGISTER_KSINGLETON(CDeityKeyManager)

@@ -1,0 +1,386 @@
+#include "engine/GameStates.h"
+
+#include <cstdio>
+#include <string>
+
+#include "audio/KAudioManager.h"
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "core/ManagerManagerer.h"
+#include "engine/EngineManagers.h"
+#include "engine/GameManagerStartOrder.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/SysFunctionManager.h"
+#include "files/KOptionConfig.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "login/LoginManager.h"
+#include "options/KOrvansInputMapper.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KBoardTransition.h"
+#include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
+#include "resources/ResourceManager.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "ui/CommonResource.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/KGhostManager.h"
+
+namespace {
+
+CLogManager* StateLog() { return CLogManager::Instance(); }
+
+bool StateSwitchOn(int32_t number) {
+    if (!CSysFunctionManager::Exists()) return false;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options && options->GetValue(number) != 0;
+}
+
+bool SystemOption(const char16_t* key, KBasicString& value) {
+    return KSystemConfig::Instance()->GetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(key), value) ==
+           KCONFIG_FOUND;
+}
+
+// The camera of the game's scenes: 60 degrees, near 1, far 11000.
+void SetSceneProjection(KViewport* viewport) {
+    if (!viewport) return;
+    viewport->m_fFov = 1.047173f;
+    viewport->m_fNear = 1.0f;
+    viewport->m_fFar = 11000.0f;
+    viewport->UpdateProjMatrix();
+}
+
+}  // namespace
+
+int GameStateBase::ChangeState(KGamePlayEngine* engine, GameStateBase* state) {
+    return engine ? engine->ChangeState(state) : 0;
+}
+
+// --- start -----------------------------------------------------------------------------------
+
+int GameState_Start::Process(KGamePlayEngine* engine, double) {
+    K_GUARD_BEGIN
+    KBasicString login;
+    if (SystemOption(u"LOGIN", login) && login == u"TRUE") return ChangeState(engine, GameState_Login::Instance());
+    if (!g_bConnectToServer) return ChangeState(engine, GameState_SpawnMainPlayer::Instance());
+    if (engine->m_pBridge && engine->m_pBridge->Open() != 0)
+        return ChangeState(engine, GameState_SpawnMainPlayer::Instance());
+    StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"NetworkBridge open error !!!\n");
+    return ChangeState(engine, GameState_Shutdown::Instance());
+    K_GUARD_END(u"GameState_Start::Process")
+}
+
+// --- login -----------------------------------------------------------------------------------
+
+namespace {
+int LoginLogoFinished(uintptr_t state) {
+    if (state) reinterpret_cast<GameState_Login*>(state)->m_bLogoFinished = 1;
+    return 0;
+}
+}  // namespace
+
+int GameState_Login::BeginState(KGamePlayEngine* engine) {
+    K_GUARD_BEGIN
+    if (m_bReturningFromLogout) {
+        CTransitionManager* transitions = CTransitionManager::Instance();
+        KBasicString picture;
+        CCommonResource::Instance()->GetLoadingBackGroundPic(picture);
+        if (!picture.IsEmpty()) {
+            KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
+            board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
+            board->m_pfnEndCallBack = &LoginLogoFinished;
+            board->SetMaterial(0, 0, picture);
+            board->ShowIn(1.0f, 2, 0);
+            KBoardTransition* logo = transitions->GetDefaultBoardTransition(1, 1);
+            transitions->PreTransition();
+            logo->SetMaterial(0, 0, KBasicString(u"BGM00.BGM00"));
+            int32_t width = 1024, height = 768;
+            if (g_pActiveViewport) {
+                width = g_pActiveViewport->GetWindowRecord()->nWidth;
+                height = g_pActiveViewport->GetWindowRecord()->nHeight;
+            }
+            logo->SetRect(width - 80, height - 80, 60, 60);
+            logo->ShowIn(1.0f, 2, 0);
+        }
+    }
+    LoadLoginScene(engine);
+    return 0;
+    K_GUARD_END(u"GameState_Login::BeginState")
+}
+
+void GameState_Login::LoadLoginScene(KGamePlayEngine* engine) {
+    K_GUARD_BEGIN
+    if (KLevel* active = engine->GetActiveKLevel()) engine->DelKLevel(active);
+    KBasicString scene(kLoginScene);
+    if (engine->LoadLevel(scene, nullptr, 1, 1) != 0) {
+        ChangeState(engine, GameState_Shutdown::Instance());
+        StateLog()->LogMessage(LOG_ERROR, kLogCategory,
+                               u"GameState_SpawnMainPlayer::Process......Loading Login Map File Failed!!! Loading "
+                               u"Login Map File Failed!!!\n");
+        return;
+    }
+    KLevel* level = engine->GetActiveKLevel();
+    SetSceneProjection(g_pActiveViewport);
+    if (level) level->m_bLevelLightEnable = 1;
+    engine->m_nLevelFileWord = 1;
+    engine->m_nSceneNodeWord = 0;
+    KGhostManager::Instance()->LoadGhost(scene);
+    if (level && g_pActiveViewport) {
+        level->AddKViewport(g_pActiveViewport);
+        g_pActiveViewport->SetMode(0);
+        g_pActiveViewport->SetCamera(KVector3{-1276.0f, 991.0f, -3300.0f}, KRotation{-5000, 10000, 0}, 1.0f);
+    }
+    if (KOrvansWindowManager::Instance()->Init(eWindowState_Login) != 0) {
+        StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"KWindowManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        ChangeState(engine, GameState_Shutdown::Instance());
+        return;
+    }
+    CLoginManager::Instance()->Init();
+    CLoginManager::Instance()->SetController();
+    CheckProgramVersion(engine);
+    if (m_bReturningFromLogout) {
+        CTransitionManager::SetTransitionSettled();
+        CLoginManager::Instance()->m_bFromLogout = 1;
+        CLoginManager::Instance()->BackToVWorld();
+        m_bReturningFromLogout = 0;
+    }
+    K_GUARD_END(u"GameState_Login::LoadLoginScene")
+}
+
+namespace {
+void VersionBoxCallBack(void*, int32_t answer, uint16_t, void*, int32_t) { GameState_Login::OnVersionBoxAnswer(answer); }
+}  // namespace
+
+void GameState_Login::CheckProgramVersion(KGamePlayEngine*) {
+    K_GUARD_BEGIN
+    m_bVersionBoxShown = 0;
+    if (!KSystemConfig::Instance()->m_bCheckVersion) return;
+    const int32_t patch = GetPatchVersion();
+    if (patch == kClientVersion) return;
+    // UI string 1236 names both versions.
+    KBasicString format;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(1236, &format);
+    KBasicString text;
+    if (!format.IsEmpty())
+        text.sprintf(format.c_str(), kClientVersion, patch);
+    else
+        text.sprintf(u"[1236] %d %d", kClientVersion, patch);
+    StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", text.c_str());
+    CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    if (KWindowManager::Exists()) {
+        KWindowManager* windows = KWindowManager::Instance();
+        windows->ShowDialog(12, 1, 0);
+        windows->MessageBox(&text, 0, windows->GetDialog(7), &VersionBoxCallBack, 0, 0, 1, 0, 0xFFFF, 0, nullptr, 0,
+                            0.0f, 0, 0, 0);
+    }
+    m_bVersionBoxShown = 1;
+    K_GUARD_END(u"GameState_Login::CheckProgramVersion")
+}
+
+void GameState_Login::OnVersionBoxAnswer(int32_t button) {
+    if (button != 1) return;
+    if (KGamePlayEngine* engine = GetGamePlayEngine()) engine->ChangeState(GameState_Shutdown::Instance());
+}
+
+int GameState_Login::Process(KGamePlayEngine* engine, double frameSeconds) {
+    K_GUARD_BEGIN
+    if (m_bLogoFinished) m_bLogoFinished = 0;
+    engine->TickAll(frameSeconds);
+    engine->RenderAll();
+    return 0;
+    K_GUARD_END(u"GameState_Login::Process")
+}
+
+void GameState_Login::EndState(KGamePlayEngine* engine) {
+    K_GUARD_BEGIN
+    CLoginManager::Instance()->DestroyLoginModel();
+    engine->m_nLevelFileWord = 0;
+    engine->m_nSceneNodeWord = 1;
+    KOrvansWindowManager::Instance()->CloseAllDialog();
+    K_GUARD_END(u"GameState_Login::EndState")
+}
+
+// --- spawn main player ---------------------------------------------------------------------------
+
+GameState_SpawnMainPlayer::SSpawnPosition GameState_SpawnMainPlayer::ReadSpawnPosition() {
+    SSpawnPosition position;
+    KBasicString text;
+    if (!SystemOption(u"SPAWNPOSITION", text)) return position;
+    KBasicString parts[3];
+    const int count = KParseWideStringToToken(text.c_str(), parts, u',', 3);
+    if (count != 3) {
+        StateLog()->LogMessage(LOG_ERROR, kLogCategory,
+                               u"GameState_SpawnMainPlayer SPAWNPOSITION \"%s\" is not three numbers x,y,z: the "
+                               u"default 0,0,2000 is used\n",
+                               text.c_str());
+        return position;
+    }
+    position.x = parts[0].ToInt();
+    position.y = parts[1].ToInt();
+    position.z = parts[2].ToInt();
+    return position;
+}
+
+int GameState_SpawnMainPlayer::BeginState(KGamePlayEngine* engine) {
+    K_GUARD_BEGIN
+    if (!g_bConnectToServer) return 0;
+    if (g_KRenderInterface) {
+        g_KRenderInterface->ReleaseAllTextureResource();
+        g_KRenderInterface->ReleaseAllSkelBufferResource();
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+    if (KLevel* active = engine->GetActiveKLevel()) engine->DelKLevel(active);
+    if (CResourceManager::Exists())
+        for (int32_t kind : {0, 3, 4, 1, 2}) CResourceManager::Instance()->DigestResource(kind);
+    return 0;
+    K_GUARD_END(u"GameState_SpawnMainPlayer::BeginState")
+}
+
+int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
+    K_GUARD_BEGIN
+    KPlayerBase* pawn = nullptr;
+    if (g_bConnectToServer) {
+        const int result = engine->m_pBridge ? engine->m_pBridge->ProcessSpawnKPlayer(&pawn) : -1;
+        if (result != 1) {
+            StateLog()->LogMessage(LOG_ERROR, kLogCategory,
+                                   u"......Spawnning kplayer failed!!! Spawnning kplayer failed!!!\n");
+            return ChangeState(engine, GameState_Shutdown::Instance());
+        }
+        if (!pawn) K_FATAL_ASSERT(u"src\\GameState_SpawnMainPlayer", 60, u"SpawnKPlayer error!!");
+        StateLog()->LogMessage(LOG_DEBUG, kLogCategory, u"SpawnKPlayer Success!!!\n");
+    } else {
+        KBasicString map(engine->m_strCommandLine);
+        if (engine->LoadLevel(map, nullptr, 1, 1) != 0) {
+            ChangeState(engine, GameState_Shutdown::Instance());
+            StateLog()->LogMessage(LOG_ERROR, kLogCategory,
+                                   u"......Loading Map File Failed!!! Loading Map File Failed!!!\n");
+            return 0;
+        }
+        KGhostManager::Instance()->LoadGhost(map);
+        KBasicString type;
+        const int32_t characterType = SystemOption(u"MAINPLAYER", type) ? type.ToInt() : 0;
+        const SSpawnPosition at = ReadSpawnPosition();
+        pawn = engine->SpawnKPlayer(KRUNTIME_CLASS(KPlayerBase), KVector3{float(at.x), float(at.y), float(at.z)},
+                                    KBasicString(), KGamePlayEngine::kPlayerKindMain, KRotation{});
+        if (pawn) {
+            pawn->SetCharacterType(characterType);
+            pawn->InitMeshData();
+            pawn->InitMainPlayerData(nullptr, 0);
+        }
+    }
+    KLevel* level = engine->GetActiveKLevel();
+    if (level) {
+        if (g_pActiveViewport) level->AddKViewport(g_pActiveViewport);
+        level->DigestWeatherData();
+        level->m_bLevelLightEnable = 1;
+        level->SetLevelActorLightEnable(1);
+        if (g_KRenderInterface) g_KRenderInterface->SetSpecularPower(level->m_fSpecularPower);
+    }
+    if (!pawn) {
+        StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"......Spawnning kplayer failed!!! Spawnning kplayer failed!!!\n");
+        return ChangeState(engine, GameState_Shutdown::Instance());
+    }
+    if (KOrvansWindowManager::Instance()->Init(eWindowState_Main) != 0)
+        K_FATAL_ASSERT(u"src\\GameState_SpawnMainPlayer", 141,
+                       u"GameState_SpawnMainPlayer::Process KOrvansWindowManager::Init(eWindowState_Main) 建立對話視窗失敗");
+    KOrvansWindowManager* windows = KOrvansWindowManager::Instance();
+    windows->UpdatePlayerDollUI(pawn);
+    windows->UpdateCharStateUI(pawn, 1);
+    windows->UpdateEquipmentUI(pawn);
+    windows->UpdateSkillStateUI(pawn);
+    CTransitionManager::SetTransitionSettled();
+    if (g_pActiveViewport) g_pActiveViewport->SetCamera(pawn->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
+    return ChangeState(engine, GameState_Playing::Instance());
+    K_GUARD_END(u"GameState_SpawnMainPlayer::Process")
+}
+
+void GameState_SpawnMainPlayer::EndState(KGamePlayEngine*) {
+    K_GUARD_BEGIN
+    // The movie dialog's black bars and the level tips come with their
+    // windows.
+    K_GUARD_END(u"GameState_SpawnMainPlayer::EndState")
+}
+
+// --- playing ---------------------------------------------------------------------------------
+
+int GameState_Playing::BeginState(KGamePlayEngine*) {
+    K_GUARD_BEGIN
+    KAudioManager::Instance()->IntoNewScene();
+    m_dDisconnectWait = 0.0;
+    m_bLogoutAfterDisconnect = 0;
+    return 0;
+    K_GUARD_END(u"GameState_Playing::BeginState")
+}
+
+int GameState_Playing::Process(KGamePlayEngine* engine, double frameSeconds) {
+    K_GUARD_BEGIN
+    engine->TickAll(frameSeconds);
+    engine->RenderAll();
+    if (!g_bConnectToServer) {
+        g_dNowNetworkLatency = 0.0;
+        return 0;
+    }
+    if (engine->m_pBridge && engine->m_pBridge->Process() == 1) return 0;
+    // The link is lost.
+    if (m_bLogoutAfterDisconnect && StateSwitchOn(FO_ENABLEAUTOLOGOUT)) {
+        m_dDisconnectWait += frameSeconds;
+        if (m_dDisconnectWait > 1.0) {
+            m_dDisconnectWait = 0.0;
+            m_bLogoutAfterDisconnect = 0;
+            return ChangeState(engine, GameState_Logout::Instance());
+        }
+        return 0;
+    }
+    // The system menu's disconnect box (shown by the system menu once it is
+    // built).
+    ++m_nDisconnectBoxes;
+    return 0;
+    K_GUARD_END(u"GameState_Playing::Process")
+}
+
+void GameState_Playing::EndState(KGamePlayEngine*) {
+    K_GUARD_BEGIN
+    KOrvansWindowManager::Instance()->CloseAllDialog();
+    K_GUARD_END(u"GameState_Playing::EndState")
+}
+
+// --- logout ----------------------------------------------------------------------------------
+
+int GameState_Logout::BeginState(KGamePlayEngine* engine) {
+    K_GUARD_BEGIN
+    CLogManager* log = StateLog();
+    CManagerManagerer* registry = CManagerManagerer::Instance();
+    for (const SManagerStartRow& row : PerLoginDestroyOrder()) {
+        if (!ManagerRowGateOpen(row)) continue;
+        if (registry->DelAndDestroyManager(row.instance()) != 0) {
+            log->LogMessage(LOG_ERROR, kLogCategory, u"%s", ManagerDestroyFailureText(row).c_str());
+            return ChangeState(engine, GameState_Shutdown::Instance());
+        }
+    }
+    for (const SManagerStartRow& row : PerLoginRegisterOrder())
+        if (RegisterManagerRow(row) != 0) return ChangeState(engine, GameState_Shutdown::Instance());
+    if (KOptionConfig::Instance()->Init() != 0) {
+        // Without the options the game cannot go on: shut down instead of
+        // staying in a state that runs no frame.
+        log->LogMessage(LOG_ERROR, kLogCategory, u"KOptionConfig::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+        return ChangeState(engine, GameState_Shutdown::Instance());
+    }
+    CInputManager::Instance()->ResetReceiver();
+    CInputManager::Instance()->SetInputMapper(new KOrvansInputMapper());
+    engine->m_nDebugMode = KEngine::DEBUG_NONE;
+    KPlayerBase::s_pMainPlayer = nullptr;
+    GameState_Login::Instance()->m_bReturningFromLogout = 1;
+    return ChangeState(engine, GameState_Login::Instance());
+    K_GUARD_END(u"GameState_Logout::BeginState")
+}
+
+// --- shutdown --------------------------------------------------------------------------------
+
+int GameState_Shutdown::Process(KGamePlayEngine* engine, double) {
+    engine->m_bQuit = 1;
+    return 0;
+}

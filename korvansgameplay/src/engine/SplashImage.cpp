@@ -1,0 +1,63 @@
+#include "engine/SplashImage.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/LogManager.h"
+#include "engine/KEngine.h"
+#include "PlatformPath.h"
+
+namespace {
+
+constexpr size_t kSplashHeaderBytes = 18;
+
+std::u16string SplashNumber(uint64_t value) {
+    std::u16string text;
+    for (char c : std::to_string(value)) text += char16_t(c);
+    return text;
+}
+
+void SplashLog(const char16_t* path, const std::u16string& reason) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"LoadSplashBitmap %s: %s\n", path, reason.c_str());
+}
+
+}  // namespace
+
+bool LoadSplashBitmap(const char16_t* gamePath, SSplashBitmap* out) {
+    if (!gamePath || !out) return false;
+    std::FILE* file = Platform::OpenGameFile(gamePath, "rb");
+    if (!file) return false;
+    uint8_t header[kSplashHeaderBytes];
+    const bool headerRead = std::fread(header, 1, kSplashHeaderBytes, file) == kSplashHeaderBytes;
+    if (!headerRead || header[0] != 0 || header[1] != 0 || header[2] != 2 || header[16] != 32 || header[17] != 8) {
+        std::fclose(file);
+        SplashLog(gamePath, u"not an uncompressed 32-bit picture with eight alpha bits: no splash picture");
+        return false;
+    }
+    const uint32_t width = uint32_t(header[12]) | (uint32_t(header[13]) << 8);
+    const uint32_t height = uint32_t(header[14]) | (uint32_t(header[15]) << 8);
+    const uint64_t bytes = uint64_t(width) * uint64_t(height) * 4u;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    if (size < long(kSplashHeaderBytes) || uint64_t(size) - kSplashHeaderBytes < bytes || width == 0 || height == 0) {
+        std::fclose(file);
+        const uint64_t held = size < long(kSplashHeaderBytes) ? 0 : uint64_t(size) - kSplashHeaderBytes;
+        SplashLog(gamePath, SplashNumber(width) + u" x " + SplashNumber(height) + u" x 4 = " + SplashNumber(bytes) +
+                                u" bytes of pixels announced, the file holds " + SplashNumber(held) +
+                                u": no splash picture");
+        return false;
+    }
+    std::fseek(file, long(kSplashHeaderBytes), SEEK_SET);
+    std::vector<uint8_t> pixels(static_cast<size_t>(bytes));
+    const bool read = std::fread(pixels.data(), 1, pixels.size(), file) == pixels.size();
+    std::fclose(file);
+    if (!read) return false;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const uint32_t alpha = pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c) pixels[i + c] = uint8_t(uint32_t(pixels[i + c]) * alpha / 255u);
+    }
+    out->nWidth = int32_t(width);
+    out->nHeight = int32_t(height);
+    out->vecPixels = std::move(pixels);
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "furniture/FurnitureManufactureManager.h"
+
+REGISTER_KSINGLETON(CFurnitureManufactureManager)

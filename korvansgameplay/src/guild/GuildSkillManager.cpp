@@ -1,0 +1,3 @@
+#include "guild/GuildSkillManager.h"
+
+REGISTER_KSINGLETON(CGuildSkillManager)

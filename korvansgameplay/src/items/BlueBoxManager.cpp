@@ -1,0 +1,3 @@
+#include "items/BlueBoxManager.h"
+
+REGISTER_KSINGLETON(CBlueBoxManager)

@@ -1,0 +1,3 @@
+#include "items/DefenseManager.h"
+
+REGISTER_KSINGLETON(CDefenseManager)

@@ -1,0 +1,3 @@
+#include "items/ItemManager.h"
+
+REGISTER_KSINGLETON(CItemManager)

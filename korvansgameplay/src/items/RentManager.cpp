@@ -1,0 +1,3 @@
+#include "items/RentManager.h"
+
+REGISTER_KSINGLETON(CRentManager)

@@ -1,0 +1,3 @@
+#include "items/WeaponManager.h"
+
+REGISTER_KSINGLETON(CWeaponManager)

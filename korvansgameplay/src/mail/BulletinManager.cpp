@@ -1,0 +1,3 @@
+#include "mail/BulletinManager.h"
+
+REGISTER_KSINGLETON(CBulletinManager)

@@ -1,0 +1,3 @@
+#include "mall/IBLuckyBarManager.h"
+
+REGISTER_KSINGLETON(CIBLuckyBarManager)

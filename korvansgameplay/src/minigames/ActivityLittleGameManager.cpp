@@ -1,0 +1,3 @@
+#include "minigames/ActivityLittleGameManager.h"
+
+REGISTER_KSINGLETON(CActivityLittleGameManager)

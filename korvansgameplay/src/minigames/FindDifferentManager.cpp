@@ -1,0 +1,3 @@
+#include "minigames/FindDifferentManager.h"
+
+REGISTER_KSINGLETON(CFindDifferentManager)

@@ -1,0 +1,3 @@
+#include "minigames/JewelKingManager.h"
+
+REGISTER_KSINGLETON(CJewelKingManager)

@@ -1,0 +1,3 @@
+#include "minigames/JewelRoundManager.h"
+
+REGISTER_KSINGLETON(CJewelRoundManager)

@@ -1,0 +1,3 @@
+#include "minigames/JewelSniperManager.h"
+
+REGISTER_KSINGLETON(CJewelSniperManager)

@@ -1,0 +1,3 @@
+#include "minigames/QuickQAManager.h"
+
+REGISTER_KSINGLETON(CQuickQAManager)

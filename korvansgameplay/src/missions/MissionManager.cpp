@@ -1,0 +1,3 @@
+#include "missions/MissionManager.h"
+
+REGISTER_KSINGLETON(CMissionManager)

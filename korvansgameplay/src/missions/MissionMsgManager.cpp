@@ -1,0 +1,3 @@
+#include "missions/MissionMsgManager.h"
+
+REGISTER_KSINGLETON(CMissionMsgManager)

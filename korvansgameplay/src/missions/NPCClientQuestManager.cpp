@@ -1,0 +1,3 @@
+#include "missions/NPCClientQuestManager.h"
+
+REGISTER_KSINGLETON(CNPCClientQuestManager)

@@ -1,0 +1,3 @@
+#include "missions/QuestMsgManager.h"
+
+REGISTER_KSINGLETON(CQuestMsgManager)

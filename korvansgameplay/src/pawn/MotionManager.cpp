@@ -1,0 +1,3 @@
+#include "pawn/MotionManager.h"
+
+REGISTER_KSINGLETON(CMotionManager)

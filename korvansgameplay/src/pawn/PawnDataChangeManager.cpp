@@ -1,0 +1,3 @@
+#include "pawn/PawnDataChangeManager.h"
+
+REGISTER_KSINGLETON(CPawnDataChangeManager)

@@ -1,0 +1,3 @@
+#include "pawn/TurnManager.h"
+
+REGISTER_KSINGLETON(CTurnManager)

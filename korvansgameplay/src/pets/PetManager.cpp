@@ -1,0 +1,3 @@
+#include "pets/PetManager.h"
+
+REGISTER_KSINGLETON(CPetManager)

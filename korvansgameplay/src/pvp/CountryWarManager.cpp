@@ -1,0 +1,3 @@
+#include "pvp/CountryWarManager.h"
+
+REGISTER_KSINGLETON(CCountryWarManager)

@@ -1,0 +1,3 @@
+#include "pvp/DomesticAffairsManager.h"
+
+REGISTER_KSINGLETON(CDomesticAffairsManager)

@@ -1,0 +1,3 @@
+#include "pvp/FootholdWarManager.h"
+
+REGISTER_KSINGLETON(CFootholdWarManager)

@@ -1,0 +1,3 @@
+#include "skills/DNABuffManager.h"
+
+REGISTER_KSINGLETON(CDNABuffManager)

@@ -1,0 +1,3 @@
+#include "skills/SkillManager.h"
+
+REGISTER_KSINGLETON(CSkillManager)

@@ -1,0 +1,3 @@
+#include "skills/StateManager.h"
+
+REGISTER_KSINGLETON(CStateManager)

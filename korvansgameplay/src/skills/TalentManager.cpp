@@ -1,0 +1,3 @@
+#include "skills/TalentManager.h"
+
+REGISTER_KSINGLETON(CTalentManager)

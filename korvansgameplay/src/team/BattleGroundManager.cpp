@@ -1,0 +1,3 @@
+#include "team/BattleGroundManager.h"
+
+REGISTER_KSINGLETON(CBattleGroundManager)

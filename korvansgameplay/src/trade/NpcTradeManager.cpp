@@ -1,0 +1,3 @@
+#include "trade/NpcTradeManager.h"
+
+REGISTER_KSINGLETON(CNpcTradeManager)

@@ -1,0 +1,3 @@
+#include "ui/AdvManager.h"
+
+REGISTER_KSINGLETON(CAdvManager)

@@ -1,0 +1,3 @@
+#include "ui/EffectUIManager.h"
+
+REGISTER_KSINGLETON(CEffectUIManager)

@@ -1,0 +1,3 @@
+#include "ui/EventTipManager.h"
+
+REGISTER_KSINGLETON(CEventTipManager)

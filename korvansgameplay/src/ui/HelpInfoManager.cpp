@@ -1,0 +1,3 @@
+#include "ui/HelpInfoManager.h"
+
+REGISTER_KSINGLETON(CHelpInfoManager)

@@ -1,0 +1,3 @@
+#include "world/KGhostManager.h"
+
+REGISTER_KSINGLETON(KGhostManager)

@@ -1,0 +1,530 @@
+// The game engine's start on the sample tree: its data managers in their
+// start order (failures counted, never stopping), the game states from the
+// start through spawning and play to logout and shutdown, the temporary
+// level of a scripted scene, and the launcher's command line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EngineTestTree.h"
+#include "GfxGLDeviceFixture.h"
+#include "NetTestSupport.h"
+#include "TestServer.h"
+#include "GameMessageTestSupport.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "MaterialTestSupport.h"
+#include "ValueScope.h"
+#include "activity/ActivityManager.h"
+#include "activity/SignManager.h"
+#include "core/FrameTimer.h"
+#include "core/ManagerManagerer.h"
+#include "engine/GameManagerStartOrder.h"
+#include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "render/KD3DInterface.h"
+#include "scene/KViewport.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "login/LoginManager.h"
+#include "missions/MissionManager.h"
+#include "options/KGraphicManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/PetManager.h"
+#include "pvp/PVPManager.h"
+#include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "input/InputManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "world/KGhostManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+class GameStatesTest : public ::testing::Test {
+public:
+    ~GameStatesTest() noexcept override {}
+
+protected:
+    void TearDown() override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    // The feature switches file with these switches set.
+    void WriteSwitches(const std::vector<std::pair<const char*, const char*>>& values) {
+        GameTreeWriter::ConfigFile options = ConfigTestTree::SampleConfig("FunctionOption.ini");
+        for (const auto& [key, value] : values) options.Set("OPTION", key, value);
+        m_Tree.WriteIni("Game/FunctionOption.INI", options);
+    }
+    // The user configuration with these SYSTEMOPTION keys set.
+    void WriteSystemOptions(const std::vector<std::pair<const char*, const char*>>& values) {
+        GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+        for (const auto& [key, value] : values) user.Set("SYSTEMOPTION", key, value);
+        m_Tree.WriteIni("Game/User.INI", user);
+    }
+    void WriteLevels() {
+        std::string error;
+        ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
+        ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    }
+    // One main-loop pass of the given length.
+    void Frame(KGamePlayEngine& engine, uint32_t ms) {
+        m_Clock.AdvanceMs(ms);
+        engine.Process();
+    }
+
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+// The position of a manager in the registry, or -1.
+int32_t RegistryIndex(CManagerBase* manager) {
+    const KVector<CManagerBase*>& list = CManagerManagerer::Instance()->m_vecManagers;
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] == manager) return i;
+    return -1;
+}
+
+TEST_F(GameStatesTest, TheDataManagersStartInTheirOrderWithTheirTicksAfterTheEngineLayer) {
+    WriteSwitches({{"ENABLESIGN", "0"}, {"ENABLESHRINKACTIVITYBTN", "1"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    EXPECT_EQ(engine.GetState(), GameState_Start::Instance());
+    EXPECT_NE(engine.m_pBridge, nullptr);
+    EXPECT_NE(engine.m_pGameInfoManager, nullptr);
+
+    // Right after the engine layer's last manager, every row whose switch is
+    // on, in order.
+    int32_t next = RegistryIndex(CTipManager::Instance()) + 1;
+    ASSERT_GT(next, 0);
+    for (const SManagerStartRow& row : GameManagerStartOrder()) {
+        SCOPED_TRACE(std::string(row.pszClass, row.pszClass + std::char_traits<char16_t>::length(row.pszClass)));
+        if (!ManagerRowGateOpen(row)) {
+            EXPECT_FALSE(row.exists()) << "a switched-off manager is not even created";
+            continue;
+        }
+        EXPECT_EQ(RegistryIndex(row.instance()), next);
+        const bool timed = row.nTickGate < 0 || CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(row.nTickGate);
+        EXPECT_EQ(row.instance()->m_nTickType, timed ? row.nTickType : MANAGER_TICK_NONE);
+        if (timed && row.nTickType != MANAGER_TICK_NONE) {
+            EXPECT_EQ(row.instance()->m_dwInterval, row.dwInterval);
+        }
+        std::u16string line = u"AddAndInitManager Index[";
+        for (char c : std::to_string(next)) line += char16_t(c);
+        EXPECT_TRUE(m_Log.Contains(line + u"]")) << "its registration line";
+        ++next;
+    }
+    EXPECT_EQ(next, CManagerManagerer::Instance()->m_vecManagers.Count());
+    EXPECT_FALSE(CSignManager::Exists());
+    EXPECT_EQ(CActivityManager::Instance()->m_nTickType, MANAGER_TICK_1S);
+    EXPECT_EQ(CActivityManager::Instance()->m_dwInterval, 4u);
+    EXPECT_EQ(KGraphicManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
+    EXPECT_EQ(RegistryIndex(KGraphicManager::Instance()), RegistryIndex(CTipManager::Instance()) + 1);
+    // Shutdown destroys them in reverse order: the last registered first.
+    engine.Destroy();
+    EXPECT_FALSE(KGraphicManager::Exists());  // its Destroy deletes it
+}
+
+TEST_F(GameStatesTest, AManagerThatFailsDoesNotStopTheOthersAndTheSummaryCountsAll) {
+    KGamePlayEngine engine;
+    // Registering a manager twice is refused: two of the table's managers
+    // are registered already when the start-up reaches them.
+    ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CMissionManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
+    ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CPetManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
+    EXPECT_EQ(engine.InitEngine(nullptr), -1);
+    EXPECT_TRUE(m_Log.Contains(u"CMissionManager::Instance()->Init() error!!!\n")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"CPetManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"遊戲資料載入異常, 異常數量[2], 請檢查Log!!!\n")) << m_Log.Dump();
+    EXPECT_EQ(engine.m_nStartUpFailures, 2);
+    EXPECT_EQ(engine.m_bStartUpFailed, 1);
+    EXPECT_EQ(engine.GetState(), nullptr);
+    // The managers after the failing ones were still registered, the last too.
+    EXPECT_GT(RegistryIndex(CPVPManager::Instance()), RegistryIndex(CMapManager::Instance()));
+    EXPECT_EQ(RegistryIndex(CPVPManager::Instance()), CManagerManagerer::Instance()->m_vecManagers.Count() - 1);
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, TheStartStateGoesToLoginOrSpawnOrShutdown) {
+    WriteLevels();
+    struct Case {
+        const char* name;
+        const char* login;
+        const char* connect;
+        bool bridge;
+        const char* expected;
+        const char16_t* line;
+    } const cases[] = {
+        {"LOGIN TRUE, offline", "TRUE", "FALSE", true, "login", nullptr},
+        {"no login, no server", "FALSE", "FALSE", true, "spawn", nullptr},
+        {"no login, server on, the bridge opens", "FALSE", "TRUE", true, "spawn", nullptr},
+        {"no login, server on, no bridge", "FALSE", "TRUE", false, "shutdown", u"NetworkBridge open error !!!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSystemOptions({{"LOGIN", c.login}, {"CONNECTTOSERVER", c.connect}});
+        KGamePlayEngine engine;
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        if (!c.bridge) {
+            delete engine.m_pBridge;
+            engine.m_pBridge = nullptr;
+        }
+        KLogCapture log;
+        CFrameTimer::Instance()->Init();
+        Frame(engine, 20);
+        GameStateBase* expected = std::string(c.expected) == "login"   ? static_cast<GameStateBase*>(GameState_Login::Instance())
+                                  : std::string(c.expected) == "spawn" ? static_cast<GameStateBase*>(GameState_SpawnMainPlayer::Instance())
+                                                                       : GameState_Shutdown::Instance();
+        EXPECT_EQ(engine.GetState(), expected) << log.Dump();
+        if (c.line) {
+            EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        }
+        if (expected == GameState_Login::Instance()) {
+            ASSERT_NE(engine.GetActiveKLevel(), nullptr);
+            EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S053R000");
+            EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Login);
+            EXPECT_EQ(CLoginManager::Instance()->m_nInitCount, 1);
+            EXPECT_EQ(engine.m_nLevelFileWord, 1);
+        }
+        engine.Destroy();
+    }
+}
+
+TEST_F(GameStatesTest, ATestStartSpawnsTheMainPlayerAboveItsPositionAndPlays) {
+    WriteLevels();
+    struct Case {
+        const char* position;  // null: no key
+        float x, y, z;
+        bool logged;
+    } const cases[] = {
+        {"10,-20,300", 10.0f, -20.0f, 400.0f, false},
+        {nullptr, 0.0f, 0.0f, 2100.0f, false},
+        {"5", 0.0f, 0.0f, 2100.0f, true},  // not three numbers: the default, with a line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position ? c.position : "(none)");
+        GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+        user.Set("SYSTEMOPTION", "LOGIN", "FALSE");
+        user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "FALSE");
+        if (c.position)
+            user.Set("SYSTEMOPTION", "SPAWNPOSITION", c.position);
+        else
+            user.Remove("SYSTEMOPTION", "SPAWNPOSITION");
+        m_Tree.WriteIni("Game/User.INI", user);
+        KGamePlayEngine engine;
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        engine.m_strCommandLine = KBasicString(u"S000R000");
+        KLogCapture log;
+        CFrameTimer::Instance()->Init();
+        Frame(engine, 20);  // start -> spawn
+        Frame(engine, 20);  // spawn -> playing
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << log.Dump();
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(engine.GetMainPlayer(), player);
+        EXPECT_EQ(player->m_bMainPlayer, 1);
+        EXPECT_FLOAT_EQ(player->m_Pos.x, c.x);
+        EXPECT_FLOAT_EQ(player->m_Pos.y, c.y);
+        EXPECT_FLOAT_EQ(player->m_Pos.z, c.z);
+        EXPECT_NE(player->GetController(), nullptr);
+        EXPECT_EQ(CInputManager::Instance()->m_pController, player->GetController());
+        ASSERT_NE(engine.GetActiveKLevel(), nullptr);
+        EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
+        EXPECT_EQ(KGhostManager::Instance()->m_strLoadedMap, u"S000R000");
+        EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Main);
+        EXPECT_EQ(log.Contains(u"SPAWNPOSITION \"5\" is not three numbers"), c.logged) << log.Dump();
+        // A frame of play runs offline without a link to lose.
+        Frame(engine, 20);
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+        engine.Destroy();
+        EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
+    }
+}
+
+// The server's own spawn message of the main player (main type 7, kind 0):
+// the id, then the 872-byte record with the map id at 48, x and y at 228 and
+// 232 and the yaw at 236.
+std::vector<uint8_t> MainPlayerSpawnPayload(uint32_t mapId, float x, float y, int32_t yaw) {
+    std::vector<uint8_t> payload(8 + 872, 0);
+    for (int i = 0; i < 8; ++i) payload[i] = uint8_t(0x11 * (i + 1));
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) payload[8 + at + i] = uint8_t(v >> (8 * i));
+    };
+    put32(48, mapId);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &x, 4);
+    put32(228, bits);
+    std::memcpy(&bits, &y, 4);
+    put32(232, bits);
+    put32(236, uint32_t(yaw));
+    return payload;
+}
+
+TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
+    WriteLevels();
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    testserver::Config config;
+    std::string error;
+    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+        << error;
+    config.permutation = testserver::ScrambledPermutation();
+    testserver::Server server(config);
+    ASSERT_TRUE(server.Start());
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);  // start: the bridge opens
+    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+    // The login flow's part: the dispatch server's hand-over.
+    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
+              eConnDispResult_Success);
+    const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
+    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 16.0f, -32.0f, 4096))});
+    ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
+    Frame(engine, 20);  // spawn -> playing
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->m_Pos.x, 16.0f);
+    EXPECT_FLOAT_EQ(player->m_Pos.y, -32.0f);
+    EXPECT_FLOAT_EQ(player->m_Pos.z, 100.0f);
+    EXPECT_EQ(player->m_bMainPlayerDataReady, 1);
+    ASSERT_NE(engine.GetActiveKLevel(), nullptr);
+    EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
+    KActor* bound = nullptr;
+    EXPECT_EQ(engine.m_pBridge->FindKActor(0x44332211u, 0x88776655u, &bound), 1);
+    EXPECT_EQ(bound, player);
+    // A frame of play dispatches what arrives; the link is alive.
+    Frame(engine, 20);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+
+    // A scripted scene's temporary level: the server receives only 1/41.
+    auto send = [&](uint8_t main, uint8_t sub) {
+        CMessageWriter message;
+        WriteProtoHeader(message, eDestServerType_Game, main, sub);
+        message.WriteU32(7);
+        engine.m_pBridge->Send(message, true);
+    };
+    server.ClearReceived();
+    engine.GoToTempLevel(KBasicString(u"S053R000"));
+    send(5, 3);
+    send(1, 41);
+    send(1, 40);
+    ASSERT_TRUE(server.WaitForMessages(1, 10000));
+    engine.BackFromTempLevel();
+    send(5, 4);  // after the scene everything goes out again
+    ASSERT_TRUE(server.WaitForMessages(2, 10000));
+    std::vector<std::pair<int, int>> received;
+    for (const testserver::Message& m : server.Received()) received.emplace_back(m.mainType(), m.subCommand());
+    EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{1, 41}, {5, 4}}));
+    server.Stop();
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, ASpawnWaitWithoutAConnectionShutsDown) {
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KPlayerBase* pawn = nullptr;
+    EXPECT_EQ(engine.m_pBridge->ProcessSpawnKPlayer(&pawn), -1);  // no game connection
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance());
+    Frame(engine, 20);
+    EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
+    EXPECT_TRUE(m_Log.Contains(u"......Spawnning kplayer failed!!! Spawnning kplayer failed!!!\n")) << m_Log.Dump();
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, AHeadlessTestStartDrawsTheMapItSpawnedOn) {
+    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+    WriteLevels();
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "FALSE"}, {"SPAWNPOSITION", "0,0,0"}});
+    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
+    GetGameWindowSettings().bVisible = false;
+    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KGraphicManager* graphics = KGraphicManager::Instance();
+    graphics->m_bWindowed = 1;
+    graphics->m_nWidth = 64;
+    graphics->m_nHeight = 48;
+    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(viewport, nullptr);
+    if (ConstructWindow(&engine, viewport) != 0) {
+        viewport->Destroy();
+        engine.Destroy();
+        Platform::ShutdownVideo();
+        GTEST_SKIP() << "no OpenGL device here";
+    }
+    engine.m_strCommandLine = KBasicString(u"S000R000");
+    CFrameTimer::Instance()->Init();
+    for (int i = 0; i < 4; ++i) Frame(engine, 20);  // start, spawn, then frames of play
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = GfxReadBackPixels(renderer->GetDevice(), nullptr, &width, &height);
+    ASSERT_EQ(pixels.size(), size_t(64) * 48);
+    // The map, its sky and its terrain, not the cleared screen: several
+    // colours, and most pixels not the clear colour.
+    std::set<uint32_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GT(colours.size(), 2u);
+    size_t black = 0;
+    for (uint32_t p : pixels) black += (p & 0x00FFFFFFu) == 0 ? 1 : 0;
+    EXPECT_LT(black, pixels.size() / 2);
+    ASSERT_EQ(ReleaseWindow(viewport), 0);
+    viewport->Destroy();
+    engine.Destroy();
+    Platform::ShutdownVideo();
+}
+
+TEST_F(GameStatesTest, AMapThatDoesNotLoadShutsTheTestStartDown) {
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "FALSE"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    engine.m_strCommandLine = KBasicString(u"S999R000");
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);
+    Frame(engine, 20);
+    EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
+    EXPECT_TRUE(m_Log.Contains(u"......Loading Map File Failed!!! Loading Map File Failed!!!\n"));
+    EXPECT_EQ(engine.m_bQuit, 0);
+    Frame(engine, 20);  // the shutdown state's first frame ends the loop
+    EXPECT_EQ(engine.m_bQuit, 1);
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, ALostLinkLogsOutInTheFirstFrameAfterOneSecondAndRecreatesThePerLoginManagers) {
+    WriteLevels();
+    WriteSwitches({{"ENABLEAUTOLOGOUT", "1"}, {"ENABLESIGN", "1"}, {"ENABLESHRINKACTIVITYBTN", "1"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    g_bConnectToServer = 1;  // a session with a server, whose link is gone (no connection)
+    CSignManager* sign = CSignManager::Instance();
+    ASSERT_GE(RegistryIndex(sign), 0);
+    KGraphicManager::Instance()->m_nWidth = 77;  // a value of this login
+    EXPECT_EQ(CGuildManager::Instance()->m_nTickType, MANAGER_TICK_1S);
+
+    engine.ChangeState(GameState_Playing::Instance());
+    GameState_Playing* playing = GameState_Playing::Instance();
+    playing->m_bLogoutAfterDisconnect = 1;  // the system menu's disconnect box said so
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 500);
+    Frame(engine, 500);  // 1.0 s: not yet
+    EXPECT_EQ(engine.GetState(), playing);
+    EXPECT_EQ(playing->m_nDisconnectBoxes, 0);
+    Frame(engine, 500);  // the first frame after 1.0 s
+    EXPECT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
+    EXPECT_EQ(playing->m_bLogoutAfterDisconnect, 0);
+    EXPECT_EQ(playing->m_dDisconnectWait, 0.0);
+
+    // The per-login managers are new and registered again, with their
+    // logout ticks; the sign-in manager was left alone.
+    EXPECT_EQ(KGraphicManager::Instance()->m_nWidth, 1024);  // read again from the options
+    EXPECT_GE(RegistryIndex(KGraphicManager::Instance()), 0);
+    EXPECT_EQ(CGuildManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
+    EXPECT_EQ(CActivityManager::Instance()->m_nTickType, MANAGER_TICK_NONE);
+    EXPECT_EQ(CMapManager::Instance()->m_nTickType, MANAGER_TICK_1S);
+    EXPECT_GE(RegistryIndex(CMapManager::Instance()), 0);
+    EXPECT_EQ(CSignManager::Instance(), sign);
+    EXPECT_EQ(sign->m_nTickType, MANAGER_TICK_1S);
+    // Back at the login, marked as coming back from a logout.
+    EXPECT_EQ(CLoginManager::Instance()->m_nBackToVWorldCount, 1);
+    EXPECT_EQ(GameState_Login::Instance()->m_bReturningFromLogout, 0);
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, ALostLinkWithoutTheAutomaticLogoutKeepsShowingTheDisconnectBox) {
+    WriteSwitches({{"ENABLEAUTOLOGOUT", "0"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    g_bConnectToServer = 1;
+    engine.ChangeState(GameState_Playing::Instance());
+    GameState_Playing::Instance()->m_bLogoutAfterDisconnect = 1;
+    CFrameTimer::Instance()->Init();
+    for (int i = 0; i < 4; ++i) Frame(engine, 500);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+    EXPECT_EQ(GameState_Playing::Instance()->m_nDisconnectBoxes, 4);
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, AMissingPatchVersionShowsTheVersionBoxWhoseSecondButtonShutsDown) {
+    WriteLevels();
+    WriteSystemOptions({{"LOGIN", "TRUE"}});
+    std::filesystem::remove(m_Tree.Path("PatchVersion.dat"));
+    ResetPatchVersion();
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    // The editions that check the version (the configuration object goes
+    // with the engine).
+    KSystemConfig::Instance()->m_bCheckVersion = 1;
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
+    EXPECT_EQ(GameState_Login::Instance()->m_bVersionBoxShown, 1);
+    EXPECT_TRUE(m_Log.Contains(u"1048")) << m_Log.Dump();
+    GameState_Login::OnVersionBoxAnswer(0);
+    EXPECT_EQ(engine.GetState(), GameState_Login::Instance());
+    GameState_Login::OnVersionBoxAnswer(1);
+    EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
+    engine.Destroy();
+}
+
+TEST_F(GameStatesTest, ChangingToTheCurrentStateDoesNothing) {
+    KGamePlayEngine engine;
+    GameState_Playing* playing = GameState_Playing::Instance();
+    engine.SetCurrentState(playing);
+    playing->m_bLogoutAfterDisconnect = 1;
+    EXPECT_EQ(engine.ChangeState(playing), 0);
+    EXPECT_EQ(playing->m_bLogoutAfterDisconnect, 1);  // no BeginState ran
+    engine.SetCurrentState(nullptr);
+    GameState_Playing::ReleaseInstance();
+}
+
+TEST_F(GameStatesTest, ATemporaryLevelHoldsBackEverythingButOneMessageAndSkipsAFrame) {
+    WriteLevels();
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KBasicString first(u"S000R000");
+    ASSERT_EQ(engine.LoadLevel(first, nullptr, 0, 1), 0);
+    RecordingGameMessageSender sent;
+    engine.m_pBridge->SetSender(&sent);
+    ASSERT_EQ(engine.GoToTempLevel(KBasicString(u"S053R000")), -1);  // no viewport to add in this test
+    EXPECT_TRUE(engine.m_pBridge->IsRestrictedMode());
+    EXPECT_EQ(engine.m_bSkipNextRender, 1);
+    EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S053R000");
+    for (auto [main, sub] : {std::pair<uint8_t, uint8_t>{1, 41}, {5, 3}, {1, 40}}) {
+        CMessageWriter message;
+        WriteProtoHeader(message, eDestServerType_Game, main, sub);
+        message.WriteU32(7);
+        EXPECT_EQ(engine.m_pBridge->Send(message, false), 0);
+    }
+    ASSERT_EQ(sent.Sent().size(), 1u);
+    EXPECT_EQ(sent.Sent()[0].mainType, 1);
+    EXPECT_EQ(sent.Sent()[0].byCmdType, 41);
+
+    engine.m_bSkipNextRender = 0;
+    engine.BackFromTempLevel();
+    EXPECT_FALSE(engine.m_pBridge->IsRestrictedMode());
+    EXPECT_EQ(engine.m_bSkipNextRender, 1);
+    EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
+    EXPECT_EQ(KGhostManager::Instance()->m_strLoadedMap, u"S000R000");
+    engine.m_pBridge->SetSender(nullptr);
+    engine.Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The program entry's launcher gate, the launcher's login fields by region
+// (kept for the login manager, never left in the engine or in a log line),
+// and the splash picture's one accepted form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConfigTestTree.h"
+#include "EngineScopes.h"
+#include "KLogCapture.h"
+#include "KSingletonScope.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/LauncherGate.h"
+#include "engine/SplashImage.h"
+#include "files/KSystemConfig.h"
+#include "login/LoginManager.h"
+#include "ValueScope.h"
+
+namespace {
+
+int g_nLauncherStarts = 0;
+bool CountLauncherStart() {
+    ++g_nLauncherStarts;
+    return true;
+}
+
+TEST(LauncherGate, OnlyTheLauncherOrASceneNameStartsTheClient) {
+    struct Case {
+        const char16_t* line;
+        bool runs;
+    } const cases[] = {
+        {u"", false},
+        {u"a b", false},
+        {u"a b c", true},
+        {u"a  ", true},  // one letter and two spaces: three fields
+        {u"OrvansLauncher", true},
+        {u"orvanslauncher", false},
+        {u"OrvansLauncher x", false},
+        {u"S035R000", true},
+        {u"s035r000", false},
+        {u"S035", false},
+        {u"S035X000", false},
+    };
+    ValueScope<LauncherStarter> starter(g_pfnStartLauncher, &CountLauncherStart);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        g_nLauncherStarts = 0;
+        EXPECT_EQ(LauncherGateAllows(KBasicString(c.line)), c.runs);
+        EXPECT_EQ(ApplyLauncherGate(KBasicString(c.line)), c.runs);
+        // A refusal starts the launcher once; a run starts nothing.
+        EXPECT_EQ(g_nLauncherStarts, c.runs ? 0 : 1);
+    }
+}
+
+class LauncherFieldsTest : public ::testing::Test {
+protected:
+    KSingletonScope m_Singletons;
+    RegionScope m_Region;
+    KGamePlayEngine m_Engine;
+};
+
+TEST_F(LauncherFieldsTest, TheLoginFieldsGoToTheLoginManagerByRegionAndLeaveNoCopyBehind) {
+    struct Case {
+        int32_t region;
+        const char16_t* line;
+        bool autoLogin;
+        const char16_t* account;
+        const char16_t* password;
+        const char16_t* key;
+    } const cases[] = {
+        {0, u"x account secret", true, u"account", u"secret", u""},
+        {5, u"x account secret", true, u"account", u"secret", u""},
+        {0, u"x account", false, u"", u"", u""},  // two fields: no automatic login
+        {2, u"x 0123456789abcdef0123456789abcdef", true, u"", u"", u"0123456789abcdef0123456789abcdef"},
+        {2, u"x 0123456789abcdef0123456789abcde", false, u"", u"", u""},    // 31 units
+        {2, u"x 0123456789abcdef0123456789abcdef0", false, u"", u"", u""},  // 33 units
+        {4, u"x y 1234567890123;name;7 42", true, u"", u"", u"name"},
+        {4, u"x y 1234567890123;name 42", false, u"", u"", u""},  // two parts
+        {1, u"x account secret", false, u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.region));
+        m_Region.Set(c.region);
+        CLoginManager* login = m_Singletons.Fresh<CLoginManager>();
+        EXPECT_EQ(m_Engine.SetLauncherCmd(KBasicString(c.line)), 1);
+        EXPECT_EQ(login->m_bAutoLogin, c.autoLogin ? 1 : 0);
+        EXPECT_EQ(login->m_strAccount, c.account);
+        EXPECT_EQ(login->m_strPassword, c.password);
+        EXPECT_EQ(login->m_strAuthKey, c.key);
+        // The engine keeps only the first field.
+        for (int i = 1; i < KGamePlayEngine::kLauncherFieldCount; ++i) EXPECT_TRUE(m_Engine.m_aLauncherFields[i].IsEmpty());
+    }
+    m_Region.Set(4);
+    CLoginManager* login = m_Singletons.Fresh<CLoginManager>();
+    m_Engine.SetLauncherCmd(KBasicString(u"x y 1234567890123;name;7 42"));
+    EXPECT_EQ(login->m_qwAuthNumber, 1234567890123ull);
+    EXPECT_EQ(login->m_nAuthValue, 7);
+    EXPECT_EQ(login->m_nAuthValue2, 42);
+}
+
+TEST(LauncherMask, EveryFieldAfterTheFirstIsShownAsAsterisks) {
+    const struct {
+        const char16_t* line;
+        const char16_t* shown;
+    } cases[] = {
+        {u"S035R000", u"S035R000"},
+        {u"x account secret", u"x ******* ******"},
+        {u"x  pw", u"x  **"},
+        {u"", u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KGamePlayEngine::MaskCommandLine(KBasicString(c.line)), c.shown);
+}
+
+TEST(EditionRegion, EditionsFromOpenVersion4OnRunOnlyInRegion0) {
+    const struct {
+        int32_t openVersion, region;
+        bool allowed;
+    } cases[] = {{1, 0, true}, {1, 4, true}, {3, 2, true}, {4, 0, true}, {4, 1, false}, {6, 4, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KGamePlayEngine::EditionRegionAllowed(c.openVersion, c.region), c.allowed)
+            << c.openVersion << " " << c.region;
+}
+
+// A TGA header of the accepted form followed by `pixelBytes` bytes.
+std::vector<uint8_t> Tga(uint16_t width, uint16_t height, size_t pixelBytes, uint8_t bits = 32, uint8_t type = 2) {
+    std::vector<uint8_t> out(18, 0);
+    out[2] = type;
+    out[12] = uint8_t(width);
+    out[13] = uint8_t(width >> 8);
+    out[14] = uint8_t(height);
+    out[15] = uint8_t(height >> 8);
+    out[16] = bits;
+    out[17] = 8;
+    for (size_t i = 0; i < pixelBytes; ++i) out.push_back(uint8_t(i * 37 + 11));
+    return out;
+}
+
+TEST(SplashPicture, OnlyTheUncompressed32BitFormLoadsAndItsColoursArePremultiplied) {
+    ConfigTestTree tree;
+    KLogCapture log;
+    tree.Write("Game/logo.tga", Tga(2, 1, 8));
+    SSplashBitmap splash;
+    ASSERT_TRUE(LoadSplashBitmap(u"../Game/logo.tga", &splash));
+    EXPECT_EQ(splash.nWidth, 2);
+    EXPECT_EQ(splash.nHeight, 1);
+    const std::vector<uint8_t> raw = Tga(2, 1, 8);
+    ASSERT_EQ(splash.vecPixels.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        const uint8_t value = raw[18 + i];
+        const uint8_t alpha = raw[18 + (i / 4) * 4 + 3];
+        EXPECT_EQ(splash.vecPixels[i], i % 4 == 3 ? value : uint8_t(value * alpha / 255)) << i;
+    }
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char16_t* line;
+    } const cases[] = {
+        {"24 bits", Tga(2, 1, 6, 24), u"not an uncompressed 32-bit picture"},
+        {"run-length coded", Tga(2, 1, 8, 32, 10), u"not an uncompressed 32-bit picture"},
+        {"more pixels claimed than the file holds", Tga(4000, 4000, 8),
+         u"4000 x 4000 x 4 = 64000000 bytes of pixels announced, the file holds 8"},
+        {"a cut header", std::vector<uint8_t>(10, 0), u"not an uncompressed 32-bit picture"},
+    };
+    for (const Case& c : cases) {
+        tree.Write("Game/logo.tga", c.file);
+        SSplashBitmap none;
+        EXPECT_FALSE(LoadSplashBitmap(u"../Game/logo.tga", &none)) << c.name;
+        EXPECT_TRUE(none.vecPixels.empty()) << c.name;
+        EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
+    }
+    std::filesystem::remove(tree.Path("Game/logo.tga"));
+    EXPECT_FALSE(LoadSplashBitmap(u"../Game/logo.tga", &splash));  // no file: no picture, no fuss
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The game's idle playing frame with every data manager of the start order
+// registered, against the same frame with the game's managers out of the
+// registry: what the managers cost a frame that has nothing to do.
+//
+// Both run the real engine on a sample tree written to a temporary folder:
+// KGamePlayEngine::InitEngine, the game window over the null graphics
+// device (SDL's offscreen driver), a test start on "S000R000" and then
+// KGamePlayEngine::Process in the playing state (the engine's TickAll with
+// the manager wheels, and RenderAll).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "BenchRatio.h"
+#include "ConfigTreeWriter.h"
+#include "LevelWriter.h"
+#include "PackageWriter.h"
+#include "GfxNullDevice.h"
+#include "PlatformPath.h"
+#include "core/FrameTimer.h"
+#include "core/ManagerManagerer.h"
+#include "engine/GameManagerStartOrder.h"
+#include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "engine/KGamePlayEngine.h"
+#include "scene/KViewport.h"
+
+namespace {
+
+struct GameFrameWorld {
+    KGamePlayEngine* engine = nullptr;
+    KViewport* viewport = nullptr;
+    bool ready = false;
+    std::string error;
+
+    GameFrameWorld() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("korvans_bench_game_frame_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        GameTreeWriter::SampleTreeOptions options;
+        options.dataFolder = KORVANS_SOURCE_DIR "/data";
+        options.outFolder = root;
+        if (!GameTreeWriter::BuildSampleTree(options, &error) ||
+            !PackageWriter::WriteSamplePackages(root, options.dataFolder, &error) ||
+            !LevelWriter::WriteSampleLevel(root, &error))
+            return;
+        Platform::SetGameFolder(root / "Game");
+        GetGameWindowSettings().bVisible = false;
+        GetGameWindowSettings().systemFactory = []() -> Platform::GfxSystem* { return new Platform::NullGfxSystem(); };
+        engine = new KGamePlayEngine();
+        g_pKEngine = engine;
+        if (engine->InitEngine(nullptr) != 0) {
+            error = "InitEngine failed";
+            return;
+        }
+        viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        if (!viewport || ConstructWindow(engine, viewport) != 0) {
+            error = "the window could not be built";
+            return;
+        }
+        engine->m_strCommandLine = KBasicString(u"S000R000");
+        CFrameTimer::Instance()->Init();
+        for (int i = 0; i < 3 && engine->GetState() != GameState_Playing::Instance(); ++i) engine->Process();
+        if (engine->GetState() != GameState_Playing::Instance()) {
+            error = "the test start did not reach the playing state";
+            return;
+        }
+        ready = true;
+    }
+
+    // Registers the start order's managers (on) or takes them out (off).
+    void SetManagers(bool on) {
+        CManagerManagerer* registry = CManagerManagerer::Instance();
+        for (const SManagerStartRow& row : GameManagerStartOrder()) {
+            if (!ManagerRowGateOpen(row)) continue;
+            bool listed = false;
+            if (row.exists())
+                for (int32_t i = 0; i < registry->m_vecManagers.Count(); ++i)
+                    listed = listed || registry->m_vecManagers[i] == row.instance();
+            if (on && !listed) RegisterManagerRow(row);
+            if (!on && listed) registry->DelAndDestroyManager(row.instance());
+        }
+    }
+};
+
+GameFrameWorld& World() {
+    static GameFrameWorld* world = new GameFrameWorld();
+    return *world;
+}
+
+void RunFrames(benchmark::State& state, bool managers) {
+    GameFrameWorld& w = World();
+    if (!w.ready) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    w.SetManagers(managers);
+    for (auto _ : state) w.engine->Process();
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void Game_IdlePlayingFrameAllManagers(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(Game_IdlePlayingFrameAllManagers);
+
+void Game_IdlePlayingFrameNoGameManagers(benchmark::State& state) { RunFrames(state, false); }
+BENCHMARK(Game_IdlePlayingFrameNoGameManagers);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return KBenchRatioMain(argc, argv,
+                           {
+                               {"Game_IdlePlayingFrameAllManagers", "Game_IdlePlayingFrameNoGameManagers", 0.8},
+                           });
+}
