@@ -3,9 +3,11 @@
 // chat lines arrive through ShowChannelMessage with their channel (0 a
 // system line) and colour (-1 the channel's own).
 //
-// So far it keeps the lines it was given, by channel, and shows the newest
-// ones as its static texts; the channel tabs, the input bar and the line
-// formatting of received chat come with the chat subsystem.
+// So far it keeps the last 200 lines it was given, by channel, and shows the
+// newest 8 as its static texts, oldest first; the channel tabs, the input
+// bar and the formatting of received chat come with the chat subsystem.
+// Lines are kept in a ring whose slots keep their buffers, so a line costs
+// no allocation once the ring is full.
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +17,10 @@
 class KOrvanChannelSetDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanChannelSetDlg)
 public:
+    static constexpr int32_t kMaxLines = 200;  // kept lines; the oldest goes first
+    static constexpr int32_t kShownLines = 8;  // newest lines shown as static texts
+    static constexpr int32_t kLineHeight = 16;
     static constexpr uint16_t kKind = 0x0201;
-    static constexpr int32_t kMaxLines = 200;   // kept lines; the oldest goes first
-    static constexpr int32_t kShownLines = 8;   // newest lines shown as static texts
 
     struct SChatLine {
         KBasicString m_strText;
@@ -29,11 +32,16 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void ShowChannelMessage(const KBasicString& text, uint8_t channel, int32_t color);
 
-    const std::vector<SChatLine>& Lines() const { return m_vecLines; }
+    // The kept lines, oldest first.
+    std::vector<SChatLine> Lines() const;
     // The lines of one channel, oldest first.
     std::vector<KBasicString> LinesOfChannel(uint8_t channel) const;
+    int32_t LineCount() const { return m_nCount; }
 
 private:
-    void RefreshShownLines();
-    std::vector<SChatLine> m_vecLines;
+    const SChatLine& LineAt(int32_t index) const { return m_aLines[(m_nFirst + index) % kMaxLines]; }
+
+    SChatLine m_aLines[kMaxLines];
+    int32_t m_nFirst = 0;
+    int32_t m_nCount = 0;
 };

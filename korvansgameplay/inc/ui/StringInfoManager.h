@@ -182,4 +182,5 @@ private:
     std::unordered_map<std::u16string, SMissionTransString*> m_MissionString;
     std::unordered_map<uint64_t, std::unique_ptr<SMissionTransString>> m_MissionTrans;
     std::unique_ptr<SStringInfo> m_pErrorString;
+    KBasicString m_strMessage;  // the last formatted game message (its buffer is reused)
 };

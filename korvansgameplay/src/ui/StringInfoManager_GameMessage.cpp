@@ -60,10 +60,13 @@ void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) 
                                             int32_t(id));
         return;
     }
+    // The formatted text goes into a string kept by the manager, whose
+    // buffer is reused: a chat line costs no allocation.
     char16_t buffer[kMessageBufferSize];
-    WideVsnprintf(buffer, kMessageBufferSize, format->c_str(), args);
+    const int length = WideVsnprintf(buffer, kMessageBufferSize, format->c_str(), args);
     TurkeyPercentFormat(buffer);
-    const KBasicString formatted(buffer);
+    m_strMessage.Assign(buffer, length < kMessageBufferSize ? length : kMessageBufferSize - 1);
+    const KBasicString& formatted = m_strMessage;
 
     KOrvanCenterInfoDlg* center = KOrvansWindowManager::s_pCenterInfoDlg;
     if (type == 2) {
@@ -73,14 +76,16 @@ void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) 
         return;
     }
     if (KOrvansWindowManager::s_pChannelSetDlg) {
-        KBasicString line = formatted;
+        const int32_t channel = GetStringChannel(id);
         CChatManager* chat = CChatManager::Instance();
         if (chat->HasPendingItemLink()) {
+            KBasicString line = formatted;
             chat->ComposeItemPackdata2String(line);
             chat->ClearPendingItemLink();
+            ShowChannelMessage(line, uint8_t(channel < 0 ? 0 : channel), -1);
+        } else {
+            ShowChannelMessage(formatted, uint8_t(channel < 0 ? 0 : channel), -1);
         }
-        const int32_t channel = GetStringChannel(id);
-        ShowChannelMessage(line, uint8_t(channel < 0 ? 0 : channel), -1);
     }
     if (type == 1) {
         if (!center) return;
