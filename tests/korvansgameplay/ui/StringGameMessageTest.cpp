@@ -8,7 +8,11 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "EngineTestRenderer.h"
+#include "PlatformClock.h"
 #include "chat/KOrvanCenterInfoDlg.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "ui/KMessageBox.h"
@@ -172,6 +176,36 @@ TEST_F(StringGameMessageTest, OverLongTextsAreLoggedAndDropped) {
     EXPECT_TRUE(Lines(0).empty());
     m_pStrings->ShowGameMessage(std::u16string(1023, u'y').c_str());
     EXPECT_EQ(Lines(0).size(), 1u);
+}
+
+TEST_F(StringGameMessageTest, TheLoadingTipSitsInTheTopLeftCorner) {
+    m_Tables.Set(GameTextTables::kBase, "16231\tx\t0\t0\n65000\tx\t0\t0\n65007\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "16231\tTip\n65000\tFirst tip\n65007\tEighth tip\n");
+    m_Tables.Set(GameTextTables::kBRX, "1\t16231\tnote\n");
+    m_Tables.Write(m_Tree);
+    CStringInfoManager* strings = Singletons().Fresh<CStringInfoManager>();
+    ASSERT_EQ(strings->Init(), 0);
+    EngineTestRenderer renderer;
+    auto* board =
+        static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 1, 1));
+    ASSERT_NE(board, nullptr);
+    strings->AddLoadingTipToBoard(nullptr);  // nothing
+    Platform::SRand(1);
+    const int32_t pick = Platform::Rand() % 201;
+    Platform::SRand(1);
+    strings->AddLoadingTipToBoard(board);
+    ASSERT_EQ(board->m_vecText.Count(), 2);
+    EXPECT_EQ(board->m_vecText[0]->m_nX, 20);
+    EXPECT_EQ(board->m_vecText[0]->m_nY, 36);
+    EXPECT_EQ(board->m_vecText[0]->m_strText, u"Tip");
+    const std::u16string tip(board->m_vecText[1]->m_strText.View());
+    EXPECT_EQ(tip, pick == 0 ? u"First tip" : pick == 7 ? u"Eighth tip" : u"[ERRORSTRING=" + std::u16string() +
+                                                                              WideFormat(u"%d", 65000 + pick) + u"]");
+    ASSERT_EQ(board->m_vecPicture.Count(), 1);
+    EXPECT_EQ(board->m_vecPicture[0]->m_CutPic.m_strPicName, u"BGLOGO.FRAME");
+    EXPECT_EQ(board->m_vecPicture[0]->m_nX, 13);
+    EXPECT_EQ(board->m_vecPicture[0]->m_nY, 29);
+    CTransitionManager::Instance()->Destroy();
 }
 
 }  // namespace
