@@ -9,12 +9,13 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanCenterInfoDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCenterInfoDlg)
 public:
-    static constexpr uint16_t kKind = 0x0801;
+    static constexpr uint16_t kKind = eDialog_CenterInfoDlg;
 
     void class_PropertiesSetup() override;
     void InitWindow() override;

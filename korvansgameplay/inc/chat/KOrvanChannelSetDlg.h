@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanChannelSetDlg : public KDialogBase {
@@ -20,7 +21,7 @@ public:
     static constexpr int32_t kMaxLines = 200;  // kept lines; the oldest goes first
     static constexpr int32_t kShownLines = 8;  // newest lines shown as static texts
     static constexpr int32_t kLineHeight = 16;
-    static constexpr uint16_t kKind = 0x0201;
+    static constexpr uint16_t kKind = eDialog_ChannelSetDlg;
 
     struct SChatLine {
         KBasicString m_strText;

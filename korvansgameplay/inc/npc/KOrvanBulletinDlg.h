@@ -6,12 +6,13 @@
 // its contents come with its subsystem.
 #include <cstdint>
 
+#include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanBulletinDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanBulletinDlg)
 public:
-    static constexpr uint16_t kKind = 0x0708;
+    static constexpr uint16_t kKind = eDialog_BulletinDlg;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

@@ -6,12 +6,13 @@
 // its contents come with its subsystem.
 #include <cstdint>
 
+#include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanShortcutDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanShortcutDlg)
 public:
-    static constexpr uint16_t kKind = 0x020F;
+    static constexpr uint16_t kKind = eDialog_ShortcutDlg;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

@@ -6,12 +6,13 @@
 // its contents come with its subsystem.
 #include <cstdint>
 
+#include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanGuideTipDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGuideTipDlg)
 public:
-    static constexpr uint16_t kKind = 0x0207;
+    static constexpr uint16_t kKind = eDialog_GuideTipDlg;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
