@@ -18,6 +18,7 @@
 // rules of the player and item pop-up menus.
 //
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 

@@ -189,6 +189,32 @@ TEST_F(OrvansWindowManagerTest, UIStringTable) {
     KLogCapture log;
     EXPECT_EQ(fresh->InitUIStringData(), -1);
     EXPECT_TRUE(log.Contains(u"NoUIStringData UIStringInfoID=9 , OpenRegion=0 , OpenLanguage=0")) << log.Dump();
+
+    // A language id the base table lacks fails only without the lenient flag.
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide2/UIStringInfo.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("0\tx\n"));
+    fresh = Singletons().Fresh<KOrvansWindowManager>();
+    log.Clear();
+    EXPECT_EQ(fresh->InitUIStringData(), -1);
+    EXPECT_TRUE(log.Contains(u"UIStringInfo arrbyCheckDataExist_A & arrbyCheckDataExist_B NOT THE SAME ID = 1001"))
+        << log.Dump();
+    ValueScope<int32_t> lenient(KSystemConfig::Instance()->m_bTolerateLangMismatch, 1);
+    fresh = Singletons().Fresh<KOrvansWindowManager>();
+    EXPECT_EQ(fresh->InitUIStringData(), 0);
+}
+
+TEST_F(OrvansWindowManagerTest, RenewedStateFilesWithTheSwitch) {
+    Switches().Set(FO_ENABLETUTORIAL, 1);
+    Switches().Set(FO_ENABLERENEWXML, 1);
+    WriteLayout("WindowState3_Renew.xml", R"(<WindowStateLoader><State Kind="Tutorial">
+        <Window Kind="KOrvanChannelSetDlg"/><Window Kind="KOrvanFunctionDlg"/>
+      </State></WindowStateLoader>)");
+    KLogCapture log;
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Tutorial), 0);
+    EXPECT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    EXPECT_EQ(KOrvansWindowManager::s_pShortcutDlg, nullptr);  // WindowState3.xml is not read
+    EXPECT_TRUE(log.Contains(u"CreateStateDialog 開檔失敗. szFileName=[..\\RiriData\\ClientSide2\\WindowState2_Renew.xml]"))
+        << log.Dump();
 }
 
 TEST_F(OrvansWindowManagerTest, DragWords) {
