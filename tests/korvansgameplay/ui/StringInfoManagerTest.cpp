@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ConfigTreeWriter.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -156,6 +158,37 @@ TEST_F(StringInfoManagerTest, AnUnconfirmedTranslationIsNotCheckedForPlaceholder
     // Region 3 takes the script texts of its column.
     m_pStrings->GetScriptStringbyID(2, text);
     EXPECT_EQ(text, u"S3");
+}
+
+TEST_F(StringInfoManagerTest, TheSampleTablesLoadInEveryEdition) {
+    std::string error;
+    ASSERT_TRUE(GameTreeWriter::WriteRiriData(std::filesystem::path(KORVANS_SOURCE_DIR) / "data" / "RiriData",
+                                              m_Tree.Path("RiriData"), &error))
+        << error;
+    struct Case {
+        int32_t region, language;
+        std::u16string ok, script, mission;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, u"確定", u"你好", u"找到鑰匙"},
+                                           {1, 0, u"確定", u"你好", u"找到鑰匙"},
+                                           {2, 0, u"確定", u"你好", u"找到鑰匙"},
+                                           {6, 1, u"OK", u"Hello", u"Find the key"}}) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        KSystemConfig::Instance()->m_nNowLanguage = c.language;
+        KLogCapture log(LOG_ERROR);
+        CStringInfoManager* strings = Singletons().Fresh<CStringInfoManager>();
+        ASSERT_EQ(strings->Init(), 0) << log.Dump();
+        EXPECT_EQ(log.Size(), 0u) << log.Dump();
+        KBasicString text;
+        strings->GetStringInfoData(1296, text);
+        EXPECT_EQ(std::u16string(text.View()), c.ok);
+        strings->GetScriptStringbyID(1, text);
+        EXPECT_EQ(std::u16string(text.View()), c.script);
+        strings->GetMissionStringInfoData(KBasicString(u"Q_KEY"), text);
+        EXPECT_EQ(std::u16string(text.View()), c.mission);
+        for (uint32_t id : {16231u, 65000u, 65200u}) EXPECT_EQ(strings->GetStringInfoData(id, text, 1), 0) << id;
+    }
 }
 
 TEST_F(StringInfoManagerTest, GameMessageChannelsFollowTheIdRanges) {
