@@ -14,6 +14,7 @@
 #include "files/KSystemConfig.h"
 #include "scene/KViewport.h"
 #include "ui/KMessageBox.h"
+#include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KTextButton.h"
 #include "ui/StringInfoManager.h"
@@ -80,27 +81,25 @@ TEST_F(WindowServicesTest, TheNpcMenuSoundsOncePerConversation) {
 }
 
 TEST_F(WindowServicesTest, MessageBoxFormatsWithThePresentArgumentsOnly) {
-    struct Case {
-        std::u16string expected;
-        int which;
-    };
     KMessageBox* box = UI().Manager()->GetMessageBox();
     ASSERT_NE(box, nullptr);
-    auto shown = [box]() { return std::u16string(box->m_strFormat.View()); };
-    (void)shown;
     KOrvansWindowManager::MessageBox(1, u"Ann", 3, u"cats", 24, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0, 0.0f, 0,
                                      1, 1);
     EXPECT_FALSE(box->m_bHidden);
     EXPECT_EQ(box->m_wMsgType, 24);
+    ASSERT_NE(box->m_pEditor, nullptr);
+    KBasicString shown;
+    box->m_pEditor->DebugGetVecSeparateText(shown);
+    EXPECT_NE(std::u16string(shown.View()).find(u"Ann has 3 cats"), std::u16string::npos);
     // Only two present (the third is 0): "%s has %d %s" keeps its last %s.
-    KBasicString text;
-    CStringInfoManager::Instance()->GetStringInfoData(1, text);
-    char16_t expected[64];
-    WideSnprintf(expected, 64, text.c_str(), u"Ann", 3);
-    EXPECT_EQ(std::u16string(expected), u"Ann has 3 %s");
-    EXPECT_EQ(KOrvansWindowManager::MessageBox(3, nullptr, nullptr, 0, 2, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0,
-                                               0.0f, 0, 1, 1),
-              UI().Manager()->MessageBox(&text, 2, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0, 0.0f, 0, 1, 1));
+    KOrvansWindowManager::MessageBox(1, u"Ann", 3, 0, 24, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0, 0.0f, 0, 1, 1);
+    box->m_pEditor->DebugGetVecSeparateText(shown);
+    EXPECT_NE(std::u16string(shown.View()).find(u"Ann has 3 %s"), std::u16string::npos);
+    // "%d%%" with nothing present: the conversion stays text.
+    KOrvansWindowManager::MessageBox(2, nullptr, nullptr, 0, 2, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0, 0.0f, 0,
+                                     1, 1);
+    box->m_pEditor->DebugGetVecSeparateText(shown);
+    EXPECT_NE(std::u16string(shown.View()).find(u"%d%"), std::u16string::npos);
 }
 
 TEST_F(WindowServicesTest, TheWindowDumpShowsWindowTextsLiterally) {
