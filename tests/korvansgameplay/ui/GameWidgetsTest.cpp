@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
+#include "GameTreeWriter.h"
+#include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
 #include "WindowTestSupport.h"
 #include "ui/KGameButtons.h"
 #include "ui/KGamePictures.h"
@@ -176,6 +180,35 @@ TEST_F(GameWidgetsTest, GameButtonLayoutKeys) {
     ReadElement(mission, R"(<Child Cmd="Marriage" CompleteFlag="1"/>)");
     EXPECT_EQ(mission->m_wCommand, 17);  // a word not in the table leaves it
     EXPECT_EQ(mission->m_nCompleteFlag, 3);
+}
+
+TEST_F(GameWidgetsTest, PlusMinusAndArrowSoundInsideDialogsOnly) {
+    ScratchGameTree tree("buttons");
+    GameTreeWriter::WriteFileBytes(tree.Path("RiriData/sounds.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("56\tplus\tSND.PLUS\n57\tarrow\tSND.ARROW\n"));
+    ASSERT_EQ(Singletons().Fresh<CSystemSoundManager>()->LoadTable(KBasicString(u"..\\RiriData\\sounds.KDat")), 0);
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver([&played](const KBasicString&, const KBasicString& object, int32_t) {
+        played.emplace_back(object.View());
+    });
+    auto* plus = Add<KPlusMinusButton>(u"KPlusMinusButton", 0, 0, 16, 16);
+    auto* arrow = Add<KArrowButton>(u"KArrowButton", 20, 0, 16, 16);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    plus->OnAction({0, 0}, {1, 1});
+    arrow->OnAction({0, 0}, {21, 1});
+    arrow->m_nButtonState = eButtonState_Disabled;
+    arrow->OnAction({0, 0}, {21, 1});
+    EXPECT_EQ(played, (std::vector<std::u16string>{u"PLUS", u"ARROW"}));
+
+    // A button that is not inside a dialog plays only its own click sound.
+    played.clear();
+    auto* loose = static_cast<KPlusMinusButton*>(KObject::CreateObject(u"KPlusMinusButton"));
+    ASSERT_NE(loose, nullptr);
+    loose->OnAction({0, 0}, {1, 1});
+    EXPECT_TRUE(played.empty());
+    loose->Destroy();
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
 }  // namespace
