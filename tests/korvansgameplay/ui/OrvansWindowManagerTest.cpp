@@ -201,6 +201,14 @@ TEST_F(OrvansWindowManagerTest, UIStringTable) {
     ValueScope<int32_t> lenient(KSystemConfig::Instance()->m_bTolerateLangMismatch, 1);
     fresh = Singletons().Fresh<KOrvansWindowManager>();
     EXPECT_EQ(fresh->InitUIStringData(), 0);
+
+    // A line longer than the buffer fails the table.
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide2/UIStringInfo.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("0\tx\n5\t" + std::string(2100, 'x') + "\n"));
+    fresh = Singletons().Fresh<KOrvansWindowManager>();
+    log.Clear();
+    EXPECT_EQ(fresh->InitUIStringData(), -1);
+    EXPECT_TRUE(log.Contains(u"line 2 is longer than 2047 characters")) << log.Dump();
 }
 
 TEST_F(OrvansWindowManagerTest, RenewedStateFilesWithTheSwitch) {
