@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "ui/CommonResource.h"
+
 #include <tinyxml.h>
 
 #include <filesystem>
@@ -196,6 +198,7 @@ WindowTestScope::WindowTestScope(int32_t screenWidth, int32_t screenHeight, bool
     record.nHeight = screenHeight;
     m_Viewport.SetWindowRecord(record);
     SetActiveViewport(&m_Viewport);
+    m_pPreviousBackground = CCommonResource::s_pLoadingBackgroundMaterial;
     KWindowManager::Destroy();
     m_Singletons.Fresh<CInputManager>();
     m_pManager = KWindowManager::Instance();
@@ -208,6 +211,9 @@ WindowTestScope::WindowTestScope(int32_t screenWidth, int32_t screenHeight, bool
 
 WindowTestScope::~WindowTestScope() noexcept {
     KWindowManager::Destroy();
+    // The loading background that AdjustAllLayout makes goes with this
+    // scope's objects: the next test must not find it.
+    CCommonResource::s_pLoadingBackgroundMaterial = m_pPreviousBackground;
     SetActiveViewport(m_pPreviousViewport);
     ClearEvents();
 }

@@ -28,6 +28,7 @@
 #include "ui/KWindowManager.h"
 
 class GLRendererFixture;
+class KMaterialProperity;
 class KTexture;
 class SpriteFallbackScope;
 
@@ -222,6 +223,7 @@ private:
     KViewport m_Viewport;
     KViewport* m_pPreviousViewport;
     KWindowManager* m_pManager;
+    KMaterialProperity* m_pPreviousBackground = nullptr;
 };
 
 // A suite that draws windows on the OpenGL device (SDL_VIDEODRIVER=offscreen)
@@ -289,6 +291,7 @@ T* ChildOfKind(KWindowBase* parent, int32_t kind) {
 }
 
 class GLRendererFixture;
+class KMaterialProperity;
 // One frame of the scope's dialogs drawn by the OpenGL renderer on a back
 // buffer cleared to `background` (A8R8G8B8): the read-back pixels.
 std::vector<uint32_t> RenderDialogsFrame(GLRendererFixture& gl, WindowTestScope& ui, uint32_t background);

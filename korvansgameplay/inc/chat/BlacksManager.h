@@ -3,6 +3,8 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include <vector>
+
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
@@ -19,6 +21,15 @@ public:
     void Destroy() override { DeleteSelf(); }
     // Applies a black-list message (main type 27): 0 when applied, -1 when dropped.
     int ProcRecvBlackCommand(uint8_t byCmdType, CMessageReader& message);
+
+    // The index of a player on the black list, or -1.
+    int32_t FindBlack(uint64_t id) const {
+        for (size_t i = 0; i < m_vecBlackIds.size(); ++i)
+            if (m_vecBlackIds[i] == id) return int32_t(i);
+        return -1;
+    }
+
+    std::vector<uint64_t> m_vecBlackIds;
 
 private:
     CBlacksManager() = default;

@@ -36,6 +36,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_FunctionDlg = 0x0202,
     eDialog_TopPanel = 0x0203,
     eDialog_TimeBarDlg = 0x0204,
+    eDialog_GuideTipDlg = 0x0207,
     eDialog_GMBroadcastDlg = 0x0208,
     eDialog_SystemDlg = 0x020A,
     eDialog_ShortcutDlg = 0x020F,
@@ -70,7 +71,10 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_WorldMapDlg = 0x0700,
     eDialog_MapDlg = 0x0701,
     eDialog_LargeMapDlg = 0x0702,
+    eDialog_BulletinDlg = 0x0708,
+    eDialog_SimpleBulletinDlg = 0x0709,
 
+    eDialog_CenterInfoDlg = 0x0801,
     eDialog_HelpDlg = 0x0807,
 
     // What KDialogBase answers: the window has no kind (also the common base

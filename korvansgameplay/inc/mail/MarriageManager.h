@@ -20,6 +20,13 @@ public:
     // Applies a marriage message (main type 86): 0 when applied, -1 when dropped.
     int ProcessMarriageCommand(uint8_t byCmdType, CMessageReader& message);
 
+    // The main player's marriage, as far as the pop-up menus ask.
+    bool IsSingle() const { return m_bSingle != 0; }
+
+    int32_t m_bSingle = 1;
+    int32_t m_nMarriageState = 0;
+    uint64_t m_qwPartnerId = 0;
+
 private:
     CMarriageManager() = default;
 };

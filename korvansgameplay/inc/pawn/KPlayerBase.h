@@ -85,6 +85,15 @@ public:
     int S2CGMCmd(uint8_t byCmdType, CMessageReader& message);
     int S2CProcessRoleOfObservationCmd(uint8_t byCmdType, CMessageReader& message);
 
+    // The player's own facts the game windows read (filled by the player's
+    // messages once they are applied).
+    uint64_t m_qwObjectId = 0;     // server object id
+    uint8_t m_byCharType = 0;      // bit 0 gender, race above it
+    int32_t m_nLevel = 0;
+    uint32_t m_adwInfluence[2] = {};  // the two influence words
+    int32_t m_nPlayerStateId = 0;  // the controller's current player state
+    int32_t m_nChatRoomId = 0;     // below 1: in no chat room
+
     KVector<SForgeNameData> m_vecForgeNameData;
     KVector<SEquipLowerLevData> m_vecEquipLowerLevData;
 };

@@ -3,9 +3,18 @@
 // exist; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include <vector>
+
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
+
+// A member line of the raid window.
+struct SRAIDMember {
+    uint64_t m_qwId = 0;
+    uint8_t m_bTeamLeader = 0;  // leads a team of the raid
+};
 
 class CRAIDManager : public CManagerBase, public KSingleton<CRAIDManager> {
     friend class KSingleton<CRAIDManager>;
@@ -19,6 +28,20 @@ public:
     void Destroy() override { DeleteSelf(); }
     // Applies a raid message (main type 23): 0 when applied, -1 when dropped.
     int ProcRecvRaidCommand(uint8_t byCmdType, CMessageReader& message);
+
+    // The main player's raid, as far as the pop-up menus ask.
+    bool IsInRaid() const { return m_bInRaid != 0; }
+    bool IsRaidLeader() const { return m_bInRaid && m_bLeader; }
+    // The raid leader may invite a player who is not a member.
+    bool CanInvitation(uint64_t id, const KBasicString& name) const;
+    int32_t GetInviteAuthority() const { return m_bInviteAuthority; }
+    int32_t GetAuthority2() const { return m_bAuthority2; }
+
+    int32_t m_bInRaid = 0;
+    int32_t m_bLeader = 0;
+    int32_t m_bInviteAuthority = 0;
+    int32_t m_bAuthority2 = 0;
+    std::vector<SRAIDMember> m_vecMembers;
 
 private:
     CRAIDManager() = default;

@@ -3,6 +3,9 @@
 // exist; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include <vector>
+
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
@@ -19,6 +22,22 @@ public:
     void Destroy() override { DeleteSelf(); }
     // Applies a team message (main type 22): 0 when applied, -1 when dropped.
     int ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message);
+
+    // The main player's team, as far as the pop-up menus ask (filled by the
+    // team messages once they are applied).
+    bool IsInTeam() const { return m_bInTeam != 0; }
+    bool IsTeamLeader() const { return m_bInTeam && m_bLeader; }
+    int32_t GetTeamKind() const { return m_nTeamKind; }
+    int32_t GetMemberCount() const { return int32_t(m_vecMemberIds.size()); }
+    bool IsTeamMember(uint64_t id) const;
+    // Whether the leader may invite the player: in a team, leader, a free
+    // place (6 members at most) and the player not yet a member.
+    bool CanInvitation(uint64_t id, const KBasicString& name) const;
+
+    int32_t m_bInTeam = 0;
+    int32_t m_bLeader = 0;
+    int32_t m_nTeamKind = 0;
+    std::vector<uint64_t> m_vecMemberIds;
 
 private:
     CTeamManager() = default;

@@ -8,3 +8,10 @@ int CRAIDManager::ProcRecvRaidCommand(uint8_t byCmdType, CMessageReader& message
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RAID, CRAIDManager, ProcRecvRaidCommand)
+
+bool CRAIDManager::CanInvitation(uint64_t id, const KBasicString&) const {
+    if (!IsRaidLeader()) return false;
+    for (const SRAIDMember& member : m_vecMembers)
+        if (member.m_qwId == id) return false;
+    return true;
+}

@@ -164,6 +164,10 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
         SCOPED_TRACE(c.name);
         ConfigTestTree tree;
         tree.BuildSample();
+        // The whole sample tree, packages too: a damage the start-up reaches
+        // only after the game's tables (which name packaged pictures) must
+        // not stop at a missing package instead.
+        ASSERT_TRUE(PackageWriter::WriteSamplePackages(tree.Root()));
         ASSERT_TRUE(tree.Exists("EngineResource/Font/wqy-microhei.ttc"));
         c.damage(tree);
         const RunResult run = RunClient(tree);

@@ -296,25 +296,6 @@ bool WriteConfig(const fs::path& path, const ConfigFile& file, bool scrambled, s
     return true;
 }
 
-// Converts every text table of data/RiriData into the tree (UTF-16 with
-// its mark); other files are copied as they are.
-bool WriteRiriData(const fs::path& source, const fs::path& target, std::string* error) {
-    std::error_code ec;
-    if (!fs::is_directory(source, ec)) return Fail(error, "no RiriData folder in " + source.parent_path().string());
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(source, ec), end; it != end && !ec; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    if (ec) return Fail(error, "cannot list " + source.string());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        const fs::path out = target / fs::relative(file, source, ec);
-        std::optional<std::string> text = ReadTextFile(file);
-        if (!text) return Fail(error, "cannot read " + file.string());
-        const Bytes bytes = IsTextTable(file) ? Utf16TextFromUtf8(*text, true) : Bytes(text->begin(), text->end());
-        if (!WriteFileBytes(out, bytes)) return Fail(error, "cannot write " + out.string());
-    }
-    return true;
-}
 
 // The scramble table where the configuration's [NETWORK]
 // TRANSPORTSCRAMBLETABLE names it (a game path, relative to Game/); nothing
@@ -405,6 +386,26 @@ Bytes SampleSplashTga(uint16_t width, uint16_t height) {
             out.push_back(border ? 0 : 255);  // alpha
         }
     return out;
+}
+
+// Converts every text table of data/RiriData into the tree (UTF-16 with
+// its mark); other files are copied as they are.
+bool WriteRiriData(const fs::path& source, const fs::path& target, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) return Fail(error, "no RiriData folder in " + source.parent_path().string());
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(source, ec), end; it != end && !ec; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    if (ec) return Fail(error, "cannot list " + source.string());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const fs::path out = target / fs::relative(file, source, ec);
+        std::optional<std::string> text = ReadTextFile(file);
+        if (!text) return Fail(error, "cannot read " + file.string());
+        const Bytes bytes = IsTextTable(file) ? Utf16TextFromUtf8(*text, true) : Bytes(text->begin(), text->end());
+        if (!WriteFileBytes(out, bytes)) return Fail(error, "cannot write " + out.string());
+    }
+    return true;
 }
 
 bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {

@@ -147,6 +147,11 @@ struct SampleTreeOptions {
                                                       "/usr/share/fonts/truetype/wqy"};
 };
 
+// Converts every text table of a RiriData source folder into a tree's
+// RiriData folder (UTF-16 with its mark); other files are copied as they
+// are. False with a reason in *error.
+bool WriteRiriData(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error);
+
 // Writes the whole tree. False with a reason in *error when a source is
 // missing or damaged or a file cannot be written.
 bool BuildSampleTree(const SampleTreeOptions& options, std::string* error);

@@ -1,0 +1,29 @@
+#pragma once
+// KOrvanCenterInfoDlg: the texts in the middle of the screen (dialog kind
+// 0x801). ShowCenterInfo shows a passing text of a centre-message type;
+// ShowCenterKeepInfo a text that stays until it is replaced.
+//
+// So far each text is its static text (0 the passing one, 1 the kept one),
+// shown as given; the fading and the types' styles come with the chat
+// subsystem.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "engine/OrvansDialogKinds.h"
+#include "ui/KDialogBase.h"
+
+class KOrvanCenterInfoDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanCenterInfoDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_CenterInfoDlg;
+
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void ShowCenterInfo(const KBasicString& text, uint8_t centerType);
+    void ShowCenterKeepInfo(const KBasicString& text);
+
+    const KBasicString& CenterText() { return GetStaticText(0); }
+    const KBasicString& KeepText() { return GetStaticText(1); }
+    uint8_t m_byCenterType = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// KOrvanChannelSetDlg: the chat window (dialog kind 0x201). Game messages and
+// chat lines arrive through ShowChannelMessage with their channel (0 a
+// system line) and colour (-1 the channel's own).
+//
+// So far it keeps the last 200 lines it was given, by channel, and shows the
+// newest 8 as its static texts, oldest first; the channel tabs, the input
+// bar and the formatting of received chat come with the chat subsystem.
+// Lines are kept in a ring whose slots keep their buffers, so a line costs
+// no allocation once the ring is full.
+#include <cstdint>
+#include <vector>
+
+#include "core/KBasicString.h"
+#include "engine/OrvansDialogKinds.h"
+#include "ui/KDialogBase.h"
+
+class KOrvanChannelSetDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanChannelSetDlg)
+public:
+    static constexpr int32_t kMaxLines = 200;  // kept lines; the oldest goes first
+    static constexpr int32_t kShownLines = 8;  // newest lines shown as static texts
+    static constexpr int32_t kLineHeight = 16;
+    static constexpr uint16_t kKind = eDialog_ChannelSetDlg;
+
+    struct SChatLine {
+        KBasicString m_strText;
+        uint8_t m_byChannel = 0;
+        int32_t m_nColor = -1;
+    };
+
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void ShowChannelMessage(const KBasicString& text, uint8_t channel, int32_t color);
+
+    // The kept lines, oldest first.
+    std::vector<SChatLine> Lines() const;
+    // The lines of one channel, oldest first.
+    std::vector<KBasicString> LinesOfChannel(uint8_t channel) const;
+    int32_t LineCount() const { return m_nCount; }
+
+private:
+    const SChatLine& LineAt(int32_t index) const { return m_aLines[(m_nFirst + index) % kMaxLines]; }
+
+    SChatLine m_aLines[kMaxLines];
+    int32_t m_nFirst = 0;
+    int32_t m_nCount = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// KOrvanGuideTipDlg: the guide tip of the main layout (dialog kind 0x0207).
+//
+// So far the least the game window manager needs: it is created from the
+// layouts by name, answers its kind and is cached by the window manager;
+// its contents come with its subsystem.
+#include <cstdint>
+
+#include "engine/OrvansDialogKinds.h"
+#include "ui/KDialogBase.h"
+
+class KOrvanGuideTipDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanGuideTipDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_GuideTipDlg;
+
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+};

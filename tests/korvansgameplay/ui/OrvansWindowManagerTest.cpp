@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+#include "ConfigTreeWriter.h"
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "hud/KOrvanFunctionDlg.h"
+#include "npc/KOrvanBulletinDlg.h"
+#include "npc/KOrvanSimpleBulletinDlg.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "ui/KMessageBox.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+// The sample RiriData (data/RiriData) in a scratch tree, the string tables
+// loaded, a toolkit window manager on a 1024 x 768 screen.
+class OrvansWindowManagerTest : public GameTestFixture {
+protected:
+    OrvansWindowManagerTest()
+        : m_Tree("windows"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 1) {
+        Region().Set(0);
+        std::string error;
+        EXPECT_TRUE(GameTreeWriter::WriteRiriData(KorvansSourceDir() / "data" / "RiriData",
+                                                  m_Tree.Path("RiriData"), &error))
+            << error;
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI();
+        m_pWindows = Singletons().Fresh<KOrvansWindowManager>();
+    }
+    ~OrvansWindowManagerTest() override { KOrvansWindowManager::Instance()->CloseAllDialog(); }
+
+    void WriteLayout(const std::string& file, const std::string& text) {
+        GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide2/" + file),
+                                       GameTreeWriter::Bytes(text.begin(), text.end()));
+    }
+    void RemoveLayout(const std::string& file) { std::filesystem::remove(m_Tree.Path("RiriData/ClientSide2/" + file)); }
+    KWindowManager* Toolkit() { return UI().Manager(); }
+
+    ScratchGameTree m_Tree;
+    ValueScope<int32_t> m_Language;
+    ValueScope<int32_t> m_OpenVersion;
+    KOrvansWindowManager* m_pWindows = nullptr;
+};
+
+TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    EXPECT_EQ(m_pWindows->GetLayoutType(), eWindowState_Main);
+    EXPECT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    EXPECT_NE(KOrvansWindowManager::s_pFunctionDlg, nullptr);
+    EXPECT_NE(KOrvansWindowManager::s_pShortcutDlg, nullptr);
+    EXPECT_NE(KOrvansWindowManager::s_pCenterInfoDlg, nullptr);
+    EXPECT_NE(KOrvansWindowManager::s_pGuideTipDlg, nullptr);
+    EXPECT_NE(KOrvansWindowManager::s_pBulletinDlg, nullptr);       // separated file 1
+    EXPECT_NE(KOrvansWindowManager::s_pSimpleBulletinDlg, nullptr); // separated file 2
+    const std::string dump = Toolkit()->DumpWindowTree();
+    EXPECT_NE(dump.find("KOrvanChannelSetDlg kind=0x0201 layer=1 shown"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("KOrvanFunctionDlg kind=0x0202"), std::string::npos) << dump;
+
+    // Modes: the centre text also lives in the guild-territory layout; the
+    // function bar only in NormalMode.
+    EXPECT_NE(Toolkit()->GetLayout(3)->GetDialog(0x801), nullptr);
+    EXPECT_EQ(Toolkit()->GetLayout(3)->GetDialog(0x202), nullptr);
+    // No Hidden: hidden; no Layer: layer 2.
+    EXPECT_TRUE(KOrvansWindowManager::s_pGuideTipDlg->m_bHidden);
+    EXPECT_EQ(KOrvansWindowManager::s_pGuideTipDlg->m_byHomeLayer, 2);
+    EXPECT_FALSE(KOrvansWindowManager::s_pChannelSetDlg->m_bHidden);
+
+    // The message box's captions and kept text come from the string table.
+    KMessageBox* box = Toolkit()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_strFormat, u"%d 秒後關閉");
+    // The caption table answers the toolkit.
+    KBasicString caption;
+    EXPECT_EQ(Toolkit()->GetUIStringbyID(1002, &caption), 0);
+    EXPECT_EQ(caption, u"聊天");
+
+    m_pWindows->CloseAllDialog();
+    EXPECT_EQ(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    EXPECT_EQ(KOrvansWindowManager::s_pBulletinDlg, nullptr);
+    EXPECT_EQ(Toolkit()->GetDialog(0x201), nullptr);
+}
+
+TEST_F(OrvansWindowManagerTest, LoginAndTutorialLayouts) {
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Login), 0);
+    EXPECT_NE(Toolkit()->GetDialog(0x801), nullptr);
+    EXPECT_EQ(KOrvansWindowManager::s_pCenterInfoDlg, nullptr);  // nothing cached at login
+    m_pWindows->CloseAllDialog();
+
+    // Tutorial with the switch off: no dialogs, still 0.
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Tutorial), 0);
+    EXPECT_EQ(Toolkit()->GetDialog(0x201), nullptr);
+    m_pWindows->CloseAllDialog();
+
+    // With the switch on: the section lives only in WindowState3.xml; the
+    // two files before it lack it and log nothing.
+    Switches().Set(FO_ENABLETUTORIAL, 1);
+    KLogCapture log;
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Tutorial), 0);
+    EXPECT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    EXPECT_NE(KOrvansWindowManager::s_pShortcutDlg, nullptr);
+    EXPECT_EQ(KOrvansWindowManager::s_pGuideTipDlg, nullptr);
+    EXPECT_FALSE(log.Contains(u"CreateStateDialog 開檔失敗")) << log.Dump();
+    m_pWindows->CloseAllDialog();
+
+    // A missing file of the chain logs its open message and the search goes on.
+    RemoveLayout("WindowState2.xml");
+    log.Clear();
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Tutorial), 0);
+    EXPECT_TRUE(log.Contains(u"CreateStateDialog 開檔失敗. szFileName=[..\\RiriData\\ClientSide2\\WindowState2.xml]"))
+        << log.Dump();
+}
+
+TEST_F(OrvansWindowManagerTest, WindowAttributes) {
+    WriteLayout("WindowState.xml", R"(<WindowStateLoader><State Kind="Main">
+        <Window Kind="KOrvanChannelSetDlg" Hidden="0"/>
+        <Window Kind="KOrvanFunctionDlg" NormalMode="0"/>
+        <Window Kind="KOrvanGuideTipDlg" Layer="Sideways"/>
+        <Window Kind="KOrvanCenterInfoDlg" EditGuildTerriorMode="1"/>
+        <Window Kind="KOrvanShortcutDlg" Layer="Message"/>
+        <Window Kind="NoSuchClass"/>
+        <Window X="3"/>
+        <Window Kind="KOrvanChannelSetDlg"/>
+      </State></WindowStateLoader>)");
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    EXPECT_NE(Toolkit()->GetLayout(0)->GetDialog(0x202), nullptr);  // NormalMode 0 alone: NormalMode
+    EXPECT_EQ(Toolkit()->GetLayout(0)->GetDialog(0x801), nullptr);  // EditGuildTerriorMode only
+    EXPECT_NE(Toolkit()->GetLayout(3)->GetDialog(0x801), nullptr);
+    EXPECT_EQ(KOrvansWindowManager::s_pGuideTipDlg->m_byHomeLayer, 0);  // an unknown layer word
+    EXPECT_EQ(KOrvansWindowManager::s_pShortcutDlg->m_byHomeLayer, 15);
+    EXPECT_FALSE(KOrvansWindowManager::s_pChannelSetDlg->m_bHidden);
+    EXPECT_TRUE(KOrvansWindowManager::s_pFunctionDlg->m_bHidden);
+}
+
+TEST_F(OrvansWindowManagerTest, BrokenMainLayoutsAreFatal) {
+    WriteLayout("WindowState.xml", R"(<WindowStateLoader><State Kind="Main">
+        <Window Kind="KOrvanChannelSetDlg"/><Window Kind="KOrvanFunctionDlg"/>
+        <Window Kind="KOrvanGuideTipDlg"/><Window Kind="KTestDialog"/>
+      </State></WindowStateLoader>)");
+    {
+        KLogCapture log;
+        EXPECT_THROW(m_pWindows->Init(eWindowState_Main), const char16_t*);
+        EXPECT_TRUE(log.Contains(u"Window Kind=\"KTestDialog\" is dialog kind 0xFF00")) << log.Dump();
+        EXPECT_TRUE(log.Contains(u"(src\\KOrvansWindowManager:1005) DEBUGUIINIT UNDEFINE")) << log.Dump();
+    }
+    m_pWindows->CloseAllDialog();
+    WriteLayout("WindowState.xml", R"(<WindowStateLoader><State Kind="Main">
+        <Window Kind="KOrvanChannelSetDlg"/><Window Kind="KOrvanFunctionDlg"/>
+      </State></WindowStateLoader>)");
+    KLogCapture log;
+    EXPECT_THROW(m_pWindows->Init(eWindowState_Main), const char16_t*);
+    EXPECT_TRUE(log.Contains(u"guide tip 0x207 missing")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"(src\\KOrvansWindowManager:173) KOrvansWindowManager::Init error!")) << log.Dump();
+}
+
+TEST_F(OrvansWindowManagerTest, UIStringTable) {
+    ASSERT_EQ(m_pWindows->InitUIStringData(), 0);
+    KBasicString text(u"old");
+    EXPECT_EQ(m_pWindows->GetUIStringbyID(0, &text), 0);
+    EXPECT_EQ(text, u"關閉");
+    EXPECT_EQ(m_pWindows->GetUIStringbyID(7, &text), 0);
+    EXPECT_EQ(text, u"[ERRORSTRING]");
+    text = u"old";
+    EXPECT_EQ(m_pWindows->GetUIStringbyID(32767, &text), -1);
+    EXPECT_EQ(m_pWindows->GetUIStringbyID(-1, &text), -1);
+    EXPECT_EQ(text, u"old");
+
+    // Loaded once: a later call reads nothing.
+    std::filesystem::remove(m_Tree.Path("RiriData/ClientSide2/UIStringInfo.KDat"));
+    EXPECT_EQ(m_pWindows->InitUIStringData(), 0);
+
+    // A base id without text names the region and language.
+    KOrvansWindowManager* fresh = Singletons().Fresh<KOrvansWindowManager>();
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide2/UIStringInfo.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("0\tx\n9\tx\n"));
+    KLogCapture log;
+    EXPECT_EQ(fresh->InitUIStringData(), -1);
+    EXPECT_TRUE(log.Contains(u"NoUIStringData UIStringInfoID=9 , OpenRegion=0 , OpenLanguage=0")) << log.Dump();
+
+    // A language id the base table lacks fails only without the lenient flag.
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide2/UIStringInfo.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("0\tx\n"));
+    fresh = Singletons().Fresh<KOrvansWindowManager>();
+    log.Clear();
+    EXPECT_EQ(fresh->InitUIStringData(), -1);
+    EXPECT_TRUE(log.Contains(u"UIStringInfo arrbyCheckDataExist_A & arrbyCheckDataExist_B NOT THE SAME ID = 1001"))
+        << log.Dump();
+    ValueScope<int32_t> lenient(KSystemConfig::Instance()->m_bTolerateLangMismatch, 1);
+    fresh = Singletons().Fresh<KOrvansWindowManager>();
+    EXPECT_EQ(fresh->InitUIStringData(), 0);
+
+    // A line longer than the buffer fails the table.
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide2/UIStringInfo.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("0\tx\n5\t" + std::string(2100, 'x') + "\n"));
+    fresh = Singletons().Fresh<KOrvansWindowManager>();
+    log.Clear();
+    EXPECT_EQ(fresh->InitUIStringData(), -1);
+    EXPECT_TRUE(log.Contains(u"line 2 is longer than 2047 characters")) << log.Dump();
+}
+
+TEST_F(OrvansWindowManagerTest, RenewedStateFilesWithTheSwitch) {
+    Switches().Set(FO_ENABLETUTORIAL, 1);
+    Switches().Set(FO_ENABLERENEWXML, 1);
+    WriteLayout("WindowState3_Renew.xml", R"(<WindowStateLoader><State Kind="Tutorial">
+        <Window Kind="KOrvanChannelSetDlg"/><Window Kind="KOrvanFunctionDlg"/>
+      </State></WindowStateLoader>)");
+    KLogCapture log;
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Tutorial), 0);
+    EXPECT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    EXPECT_EQ(KOrvansWindowManager::s_pShortcutDlg, nullptr);  // WindowState3.xml is not read
+    EXPECT_TRUE(log.Contains(u"CreateStateDialog 開檔失敗. szFileName=[..\\RiriData\\ClientSide2\\WindowState2_Renew.xml]"))
+        << log.Dump();
+}
+
+TEST_F(OrvansWindowManagerTest, DragWords) {
+    struct Case {
+        const char16_t* word;
+        int32_t code;
+    };
+    for (const Case& c : std::vector<Case>{{u"Stroage", 7}, {u"Storage", 0}, {u"skill", 0}, {u"Skill", 3},
+                                           {u"PortableTradeItem", 29}, {u"EBattleMessage", 22}})
+        EXPECT_EQ(GetDragType(KBasicString(c.word)), c.code) << std::u16string(c.word).size();
+}
+
+}  // namespace

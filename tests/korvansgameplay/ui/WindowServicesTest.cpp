@@ -1,0 +1,173 @@
+// The window manager's shared services: show sounds, the string-table
+// message box, the game-master window dump and the mouse item-select modes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "audio/KAudioManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "scene/KViewport.h"
+#include "ui/KMessageBox.h"
+#include "ui/KRichEditor.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KTextButton.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+class WindowServicesTest : public GameTestFixture {
+protected:
+    WindowServicesTest()
+        : m_Tree("services"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
+        Region().Set(0);
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2\tx\t0\t0\n3\tx\t0\t0\n");
+        m_Tables.Set(GameTextTables::kHome, "1\t%s has %d %s\n2\t%d%%\n3\tplain %s %d\n");
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        m_pWindows = Singletons().Fresh<KOrvansWindowManager>();
+        KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+    KOrvansWindowManager* m_pWindows = nullptr;
+};
+
+TEST_F(WindowServicesTest, TheNpcMenuSoundsOncePerConversation) {
+    std::vector<std::u16string> played;
+    KAudioManager::Instance()->Set2DPlayRequestObserver(
+        [&played](const KBasicString& package, const KBasicString& object, int32_t) {
+            played.push_back(std::u16string(package.View()) + u"|" + std::u16string(object.View()));
+        });
+    KTestDialog* menu = UI().Dialog(0x402, 0, 0, 10, 10, 2);
+    KTestDialog* plain = UI().Dialog(0x110, 0, 0, 10, 10, 2);
+    KTestDialog* merge = UI().Dialog(0x301, 0, 0, 10, 10, 2);
+    KTestDialog* repair = UI().Dialog(0x302, 0, 0, 10, 10, 2);
+    for (KTestDialog* d : {menu, plain, merge, repair}) d->m_strShowSound = u"SND.OPEN";
+    plain->m_strShowSound = u"NOPACKAGE";
+
+    m_pWindows->PlayShowDlgSound(menu);
+    m_pWindows->PlayShowDlgSound(menu);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"SND|OPEN"});
+    m_pWindows->SetNpcMenuSoundPlayed(0);  // a new conversation
+    m_pWindows->PlayShowDlgSound(menu);
+    EXPECT_EQ(played.size(), 2u);
+
+    played.clear();
+    m_pWindows->PlayShowDlgSound(plain);   // "NOPACKAGE": an empty object name
+    m_pWindows->PlayShowDlgSound(merge);   // no talking NPC: silent
+    DebugLevel().Show(true);
+    m_pWindows->PlayShowDlgSound(repair);  // repairs sound without an NPC, and say so
+    m_pWindows->PlayShowDlgSound(nullptr);
+    EXPECT_EQ(played, (std::vector<std::u16string>{u"NOPACKAGE|", u"SND|OPEN"}));
+    const auto lines = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], u"Debug: KOrvansWindowManager::PlayShowDlgSound_Check() pNpc");
+    EXPECT_EQ(lines[1], u"Debug: KOrvansWindowManager::PlayShowDlgSound() pDialog");
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
+}
+
+TEST_F(WindowServicesTest, MessageBoxFormatsWithThePresentArgumentsOnly) {
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    KOrvansWindowManager::MessageBox(1, u"Ann", 3, u"cats", 24, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0, 0.0f, 0,
+                                     1, 1);
+    EXPECT_FALSE(box->m_bHidden);
+    EXPECT_EQ(box->m_wMsgType, 24);
+    ASSERT_NE(box->m_pEditor, nullptr);
+    KBasicString shown;
+    box->m_pEditor->DebugGetVecSeparateText(shown);
+    EXPECT_NE(std::u16string(shown.View()).find(u"Ann has 3 cats"), std::u16string::npos);
+    // Only two present (the third is 0): "%s has %d %s" keeps its last %s.
+    KOrvansWindowManager::MessageBox(1, u"Ann", 3, 0, 24, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0, 0.0f, 0, 1, 1);
+    box->m_pEditor->DebugGetVecSeparateText(shown);
+    EXPECT_NE(std::u16string(shown.View()).find(u"Ann has 3 %s"), std::u16string::npos);
+    // "%d%%" with nothing present: the conversion stays text.
+    KOrvansWindowManager::MessageBox(2, nullptr, nullptr, 0, 2, nullptr, nullptr, 6, 6, 1, 0, 7, 1, nullptr, 0, 0.0f, 0,
+                                     1, 1);
+    box->m_pEditor->DebugGetVecSeparateText(shown);
+    EXPECT_NE(std::u16string(shown.View()).find(u"%d%"), std::u16string::npos);
+}
+
+TEST_F(WindowServicesTest, TheWindowDumpShowsWindowTextsLiterally) {
+    KTestDialog* dialog = UI().Dialog(0x110, 0, 0, 200, 100, 2);
+    KWindowBase* button = dialog->AddClientWindow(u"KTextButton", 10, 10, 80, 20, 0, 1);
+    ASSERT_NE(button, nullptr);
+    static_cast<KTextButton*>(button)->m_Caption.m_strText = u"50% %s %n off";
+    UI().Cursor(20, 20);
+    m_pWindows->DebugShowTargetWindowString();
+    const auto lines = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], u"Debug:(KTextButton)50% %s %n off");
+}
+
+TEST_F(WindowServicesTest, MouseItemSelectModes) {
+    KViewport view;
+    ValueScope<KViewport*> active(g_pActiveViewport, &view);
+    UI().Manager()->m_byUICursor = 1;
+    UI().Dialog(0x307, 0, 0, 50, 50, 2, 1);  // the backpack
+    UI().Dialog(0x100, 60, 0, 50, 50, 2, 1);
+    UI().Dialog(0x11E, 120, 0, 50, 50, 2, 1);
+
+    EXPECT_EQ(m_pWindows->StartMouseSelectItem(57, 0, nullptr), -1);
+    EXPECT_EQ(KOrvansWindowManager::IsMouseSelectItemMode(), 0);
+
+    EXPECT_EQ(m_pWindows->StartMouseSelectItem(58, 3, nullptr), 0);  // as 50
+    EXPECT_EQ(m_pWindows->m_bManualRepairSelectMode, 1);
+    EXPECT_EQ(view.GetCursorType(), 17);
+    EXPECT_TRUE(UI().Manager()->IsLockedDialog(0x307));
+    EXPECT_TRUE(UI().Manager()->IsLockedDialog(0x100));
+    m_pWindows->CancelMouseSelectItemMode(0);
+    EXPECT_EQ(KOrvansWindowManager::IsMouseSelectItemMode(), 0);
+    EXPECT_EQ(view.GetCursorType(), 1);
+
+    // The extended character window is the one locked when it is the form.
+    UI().Manager()->HideAllLockedDialog();
+    Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
+    m_pWindows->StartMouseSelectItem(50, 3, nullptr);
+    EXPECT_TRUE(UI().Manager()->IsLockedDialog(0x11E));
+    EXPECT_FALSE(UI().Manager()->IsLockedDialog(0x100));
+    m_pWindows->CancelMouseSelectItemMode(0);
+
+    struct Case {
+        int32_t type;
+        uint8_t cursor;
+        int32_t KOrvansWindowManager::*flag;
+    };
+    for (const Case& c : std::vector<Case>{{55, 19, &KOrvansWindowManager::m_bManualRepairHorseSelectMode},
+                                           {56, 20, &KOrvansWindowManager::m_bIdentifyUndoSelectMode},
+                                           {70, 21, &KOrvansWindowManager::m_bPetHatchToolSelectMode}}) {
+        EXPECT_EQ(m_pWindows->StartMouseSelectItem(c.type, 0, nullptr), 0);
+        EXPECT_EQ(m_pWindows->*c.flag, 1);
+        EXPECT_EQ(view.GetCursorType(), c.cursor);
+        m_pWindows->CancelMouseSelectItemMode(0);
+        EXPECT_EQ(m_pWindows->*c.flag, 0);
+    }
+
+    // Closing the question: only the tags of the confirmations.
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    for (int32_t tag : {52, 50}) {
+        KBasicString text(u"?");
+        UI().Manager()->MessageBox(&text, 24, nullptr, nullptr, 6, 6, 1, 0, 0, 1, nullptr, 0, 0.0f, 0, 1, 1);
+        box->m_nMsgBoxTag = tag;
+        m_pWindows->StartMouseSelectItem(56, 0, nullptr);
+        m_pWindows->CancelMouseSelectItemMode(1);
+        EXPECT_EQ(box->m_bHidden != 0, tag == 50) << tag;
+    }
+}
+
+}  // namespace
