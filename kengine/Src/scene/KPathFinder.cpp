@@ -100,26 +100,31 @@ int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t 
         // The last item takes the root and sinks. It sinks while it is not
         // smaller than the smaller child (the right one on a tie), so its way
         // down is the way of the smaller children whatever the item, and
-        // along that way the estimates only grow: the way is walked to its
-        // end without looking at the item, then the item's place is found
-        // from the bottom, and the items above it move up one level.
+        // along that way the estimates only grow: the smaller children move
+        // up one level each to the bottom without looking at the item, then
+        // those larger than the item move back down, and the item takes the
+        // place left.
         const SOpenItem last = heap[openCount];
         if (--openCount > 0) {
             const uint32_t n = uint32_t(openCount);
-            uint32_t j = 1;
-            while (2 * j + 1 <= n) {
-                const uint32_t c = 2 * j;
-                j = c + (heap[c + 1].f <= heap[c].f ? 1 : 0);
+            uint32_t hole = 1;
+            for (;;) {
+                uint32_t c = 2 * hole;
+                if (c + 1 <= n)
+                    c += heap[c + 1].f <= heap[c].f ? 1 : 0;
+                else if (c > n)
+                    break;
+                heap[hole] = heap[c];
+                pos[heap[hole].cell] = int32_t(hole);
+                hole = c;
             }
-            if (2 * j == n) j = 2 * j;
-            while (j > 1 && heap[j].f > last.f) j >>= 1;
-            SOpenItem carried = last;
-            for (; j > 1; j >>= 1) {
-                std::swap(carried, heap[j]);
-                pos[heap[j].cell] = int32_t(j);
+            while (hole > 1 && heap[hole / 2].f > last.f) {
+                heap[hole] = heap[hole / 2];
+                pos[heap[hole].cell] = int32_t(hole);
+                hole /= 2;
             }
-            heap[1] = carried;
-            pos[carried.cell] = 1;
+            heap[hole] = last;
+            pos[last.cell] = int32_t(hole);
         }
         const int32_t px = int32_t(pc & (stride - 1)) - 1, py = int32_t(pc >> shift) - 1;
         const int32_t gp = costG[pc];
