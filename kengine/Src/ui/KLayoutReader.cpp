@@ -137,7 +137,12 @@ bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* 
     case eLayoutWithinBounds:
         break;
     }
-    document.Parse(text ? text : "", nullptr, TIXML_ENCODING_UTF8);
+    // TinyXML steps over a UTF-8 sequence by the length its first byte
+    // announces, also when the text ends inside the sequence, and then reads
+    // past the end: it gets a copy followed by four more zero bytes.
+    std::string padded(text ? text : "");
+    padded.append(4, '\0');
+    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (!document.Error() && document.RootElement()) return true;
     const std::u16string reason = Platform::Utf8ToUtf16(document.Error() ? document.ErrorDesc() : "no element");
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
