@@ -190,6 +190,51 @@ TEST(Actor, DamagedRecordsAreRefusedWithALogLine) {
     }
 }
 
+// A record whose name is only its terminator, or starts with a 0 unit,
+// still loads: the actor gets the name a new actor of its class gets, with
+// a log line, so names stay unique and never empty.
+TEST(Actor, ARecordWithoutANameGivesTheNameOfANewActorOfItsClass) {
+    KObjectSystemScope objects;
+    KLogCapture log;
+    auto tail = [](ActorTestRecord r) {
+        r.F32(2).F32(2).F32(2).U8(1).U8(0).U32(0);
+        for (int i = 0; i < 7; ++i) r.U8(0);
+        return r.F32(0).b;
+    };
+    ActorTestRecord bare, zeroFirst;
+    bare.U32(2).U8(0).U8(0);
+    zeroFirst.U32(6).U8(0).U8(0).U8('B').U8(0).U8(0).U8(0);
+    // The counters as the test leaves them.
+    struct Counters {
+        uint32_t actor = KRUNTIME_CLASS(KActor)->m_unSpawnCount;
+        uint32_t trigger = KRUNTIME_CLASS(KAreaTriggerActor)->m_unSpawnCount;
+        ~Counters() {
+            KRUNTIME_CLASS(KActor)->m_unSpawnCount = actor;
+            KRUNTIME_CLASS(KAreaTriggerActor)->m_unSpawnCount = trigger;
+        }
+    } kept;
+    KRUNTIME_CLASS(KActor)->m_unSpawnCount = 41;
+    KRUNTIME_CLASS(KAreaTriggerActor)->m_unSpawnCount = 7;
+    KActor first, second;
+    KAreaTriggerActor trigger;
+    ASSERT_EQ(LoadActorRecord(&first, tail(bare), 0), 0);
+    ASSERT_EQ(LoadActorRecord(&second, tail(zeroFirst), 0), 0);
+    EXPECT_EQ(first.m_ActorName, u"KActor41");
+    EXPECT_EQ(second.m_ActorName, u"KActor42");
+    EXPECT_EQ(first.m_vScaleSize, (KVector3{2, 2, 2}));  // the rest of the record is read
+    EXPECT_EQ(first.m_bCanbeStand, 1);
+    EXPECT_EQ(KRUNTIME_CLASS(KActor)->m_unSpawnCount, 43u);
+    EXPECT_EQ(log.Count(u"KActor::LoadActorProperties: a record without a name, named KActor41"), 1u);
+    EXPECT_EQ(log.Count(u"named KActor42"), 1u);
+    // A subclass's actor is named after its own class.
+    ASSERT_EQ(trigger.KActor::LoadActorProperties(nullptr), -1);
+    CKArchive archive;
+    const ActorTestBytes record = tail(bare);
+    archive.AttachLoadedCopy(u"T.ACTOR", record.data(), record.size());
+    ASSERT_EQ(trigger.KActor::LoadActorProperties(&archive), 0);
+    EXPECT_EQ(trigger.m_ActorName, u"KAreaTriggerActor7");
+}
+
 TEST(Actor, RenderOrderAndDestroyPinning) {
     KObjectSystemScope objects;
     KActor actor;

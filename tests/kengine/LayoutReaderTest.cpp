@@ -6,12 +6,15 @@
 
 #include <tinyxml.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "files/KSystemConfig.h"
 #include "ui/KLayoutReader.h"
@@ -331,5 +334,105 @@ TEST(LayoutConvertersTest, StringTooLongProcess1KeepsCutsOrGivesTheSuffixAlone) 
         StringTooLongProcess1(result, c.width, 14, shortened, KBasicString(u"..."), KBasicString(c.text));
         EXPECT_EQ(result, c.result) << c.width;
         EXPECT_EQ(shortened, c.shortened) << c.width;
+    }
+}
+
+// ---- the gate before TinyXML -------------------------------------------------------
+
+namespace {
+
+std::string LayoutNested(int32_t levels) {
+    std::string text;
+    for (int32_t i = 0; i < levels; ++i) text += "<W>";
+    for (int32_t i = 0; i < levels; ++i) text += "</W>";
+    return text;
+}
+
+}  // namespace
+
+TEST(LayoutBoundsTest, DepthCountsElementsAsTinyXmlNestsThem) {
+    const std::string deepest = LayoutNested(kLayoutMaxDepth);
+    const std::string oneMore = LayoutNested(kLayoutMaxDepth + 1);
+    const std::string siblings = [] {
+        std::string t = "<R>";
+        for (int i = 0; i < 500; ++i) t += "<C Kind=\"a\"><P/></C>";
+        return t + "</R>";
+    }();
+    const std::string selfClosed = "<W>" + [] {
+        std::string t;
+        for (int i = 0; i < 200; ++i) t += "<W/><W a='1' />";
+        return t;
+    }() + "</W>";
+    // Markup inside comments, CDATA, declarations and quoted values nests
+    // nothing; an unterminated tag still counts.
+    auto wrapped = [&](const char* open, const char* close) {
+        std::string t = LayoutNested(kLayoutMaxDepth - 1);
+        return t.insert(size_t(3 * (kLayoutMaxDepth - 1)), std::string(open) + LayoutNested(10) + close);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        ELayoutBounds expected;
+    } const cases[] = {
+        {"empty", "", eLayoutWithinBounds},
+        {"64 levels", deepest, eLayoutWithinBounds},
+        {"65 levels", oneMore, eLayoutTooDeep},
+        {"wide", siblings, eLayoutWithinBounds},
+        {"self-closed", selfClosed, eLayoutWithinBounds},
+        {"comment", wrapped("<!--", "-->"), eLayoutWithinBounds},
+        {"cdata", wrapped("<![CDATA[", "]]>"), eLayoutWithinBounds},
+        {"quoted", wrapped("<X a=\"", "\"/>"), eLayoutWithinBounds},
+        {"quoted, single", wrapped("<X a='", "'/>"), eLayoutWithinBounds},
+        {"declaration", "<?xml version=\"1.0\"?><!DOCTYPE x><W/>", eLayoutWithinBounds},
+        {"not a comment", wrapped("<X>", "</X>"), eLayoutTooDeep},
+        {"open to the end", LayoutNested(kLayoutMaxDepth).substr(0, size_t(3 * kLayoutMaxDepth)) + "<W a=\"",
+         eLayoutTooDeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t examined = 0;
+        EXPECT_EQ(LayoutCheckBounds(c.text.c_str(), &examined), c.expected);
+        EXPECT_LE(examined, c.text.size());
+    }
+}
+
+// A refused text never reaches TinyXML: the document stays empty and without
+// an error, the gate stops at the first bound passed, and the log names the
+// layout.
+TEST(LayoutBoundsTest, DeepAndLargeLayoutsAreRefusedBeforeTheXmlLibrary) {
+    KLogCapture log;
+    TiXmlDocument document;
+    const std::string deep = LayoutNested(50000);
+    size_t examined = 0;
+    EXPECT_EQ(LayoutCheckBounds(deep.c_str(), &examined), eLayoutTooDeep);
+    EXPECT_EQ(examined, size_t(3 * (kLayoutMaxDepth + 1)));
+    EXPECT_FALSE(LayoutParseText(document, deep.c_str(), u"deep.xml"));
+    EXPECT_EQ(log.Count(u"Layout \"deep.xml\": refused, elements nested deeper than 64 levels"), 1u);
+    EXPECT_EQ(document.FirstChild(), nullptr);
+    EXPECT_FALSE(document.Error());
+
+    std::string large(kLayoutMaxBytes + 1, ' ');
+    large.replace(0, 4, "<W/>");
+    EXPECT_EQ(LayoutCheckBounds(large.c_str(), &examined), eLayoutTooLarge);
+    EXPECT_EQ(examined, kLayoutMaxBytes + 1);
+    EXPECT_FALSE(LayoutParseText(document, large.c_str(), u"large.xml"));
+    EXPECT_EQ(log.Count(u"Layout \"large.xml\": refused, larger than 4194304 bytes"), 1u);
+    EXPECT_EQ(document.FirstChild(), nullptr);
+    EXPECT_FALSE(document.Error());
+    // One byte less is read.
+    large.pop_back();
+    EXPECT_TRUE(LayoutParseText(document, large.c_str(), u"large.xml"));
+}
+
+TEST(LayoutBoundsTest, TheSampleLayoutsAreWellWithinBoth) {
+    for (const char* name : {"DemoLayout.xml", "EditLayout.xml", "GalleryLayout.xml", "RichTextLayout.xml"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(KorvansSourceDir() / "data" / "RiriData" / "UI" / name, std::ios::binary);
+        ASSERT_TRUE(file.good());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(LayoutCheckBounds(text.c_str()), eLayoutWithinBounds);
+        EXPECT_EQ(LayoutCheckBounds((LayoutNested(kLayoutMaxDepth - 8) + text).c_str()), eLayoutWithinBounds);
+        TiXmlDocument document;
+        EXPECT_TRUE(LayoutParseText(document, text.c_str(), u"sample"));
     }
 }

@@ -364,6 +364,145 @@ TEST_F(TerrainWalkTest, TheSearchRefusesEndsOffItsWindow) {
     EXPECT_EQ(FindPath(data, 0, 0, 8, 0, 2000, 4), 0);
 }
 
+// The search written the plain way: cells addressed [x][y], every item
+// swapped step by step through the heap, bounds tested per neighbour. The
+// finder must give the same path (the same cells in the same order) or the
+// same failure on any grid.
+struct PlainPathSearch {
+    int32_t w, h;
+    std::vector<uint8_t> pass;  // [x * h + y]
+    std::vector<int32_t> path;  // x, y per step
+
+    int Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty) {
+        path.clear();
+        if (!pass[size_t(tx * h + ty)]) return 0;
+        const size_t n = size_t(w) * size_t(h);
+        std::vector<int32_t> list(n, 0), px(n), py(n), g(n), f(n + 2), hc(n + 2), cx(n + 2), cy(n + 2), heap(n + 2),
+            pos(n + 2), itemOf(n);
+        auto at = [&](int32_t x, int32_t y) { return size_t(x * h + y); };
+        auto swapAt = [&](int32_t a, int32_t b) {
+            std::swap(heap[size_t(a)], heap[size_t(b)]);
+            pos[size_t(heap[size_t(a)])] = a;
+            pos[size_t(heap[size_t(b)])] = b;
+        };
+        g[at(sx, sy)] = 0;
+        int32_t open = 1, items = 0;
+        heap[1] = 1;
+        pos[1] = 1;
+        cx[1] = sx;
+        cy[1] = sy;
+        for (;;) {
+            if (open == 0) return 0;
+            const int32_t top = heap[1], qx = cx[size_t(top)], qy = cy[size_t(top)];
+            list[at(qx, qy)] = 2;
+            heap[1] = heap[size_t(open)];
+            pos[size_t(heap[1])] = 1;
+            --open;
+            for (int32_t v = 1;;) {
+                const int32_t u = v;
+                auto F = [&](int32_t k) { return f[size_t(heap[size_t(k)])]; };
+                if (2 * u + 1 <= open) {
+                    if (F(u) >= F(2 * u)) v = 2 * u;
+                    if (F(v) >= F(2 * u + 1)) v = 2 * u + 1;
+                } else if (2 * u <= open) {
+                    if (F(u) >= F(2 * u)) v = 2 * u;
+                }
+                if (u == v) break;
+                swapAt(u, v);
+            }
+            for (int32_t y = qy - 1; y <= qy + 1; ++y)
+                for (int32_t x = qx - 1; x <= qx + 1; ++x) {
+                    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                    if (list[at(x, y)] == 2 || !pass[at(x, y)]) continue;
+                    const bool diagonal = x != qx && y != qy;
+                    if (diagonal && (!pass[at(qx, y)] || !pass[at(x, qy)])) continue;
+                    const int32_t cost = g[at(qx, qy)] + (diagonal ? 11 : 8);
+                    if (list[at(x, y)] != 1) {
+                        const int32_t id = ++items;
+                        cx[size_t(id)] = x;
+                        cy[size_t(id)] = y;
+                        g[at(x, y)] = cost;
+                        hc[size_t(id)] = 8 * (std::abs(x - tx) + std::abs(y - ty));
+                        f[size_t(id)] = cost + hc[size_t(id)];
+                        px[at(x, y)] = qx;
+                        py[at(x, y)] = qy;
+                        heap[size_t(++open)] = id;
+                        pos[size_t(id)] = open;
+                        itemOf[at(x, y)] = id;
+                        for (int32_t m = open; m != 1 && f[size_t(heap[size_t(m)])] <= f[size_t(heap[size_t(m / 2)])];
+                             m /= 2)
+                            swapAt(m, m / 2);
+                        list[at(x, y)] = 1;
+                    } else if (cost < g[at(x, y)]) {
+                        px[at(x, y)] = qx;
+                        py[at(x, y)] = qy;
+                        g[at(x, y)] = cost;
+                        const int32_t id = itemOf[at(x, y)];
+                        f[size_t(id)] = cost + hc[size_t(id)];
+                        for (int32_t m = pos[size_t(id)];
+                             m != 1 && f[size_t(heap[size_t(m)])] < f[size_t(heap[size_t(m / 2)])]; m /= 2)
+                            swapAt(m, m / 2);
+                    }
+                }
+            if (list[at(tx, ty)] == 1) break;
+        }
+        for (int32_t x = tx, y = ty; x != sx || y != sy;) {
+            path.insert(path.begin(), {x, y});
+            const int32_t nx = px[at(x, y)], ny = py[at(x, y)];
+            x = nx;
+            y = ny;
+        }
+        return 1;
+    }
+};
+
+TEST_F(TerrainWalkTest, TheFinderTakesThePlainSearchsPathOnAnyGrid) {
+    Make(64, 64);
+    SPathFinderData* data = m_pTerrain->GetPathFinder();
+    ASSERT_NE(data, nullptr);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    // Open fields (many equal-cost paths: the tie order shows), mazes and
+    // nearly closed grids; windows from one row to tall and wide ones.
+    const struct {
+        int32_t w, h, blockedPercent;
+    } grids[] = {{40, 30, 0}, {40, 30, 25}, {40, 30, 45}, {1, 20, 10}, {50, 3, 20}, {64, 64, 35}, {17, 64, 30}};
+    int32_t found = 0, failed = 0;
+    for (const auto& grid : grids) {
+        for (int round = 0; round < 12; ++round) {
+            PlainPathSearch plain{grid.w, grid.h, std::vector<uint8_t>(size_t(grid.w * grid.h)), {}};
+            for (int32_t x = 0; x < grid.w; ++x)
+                for (int32_t y = 0; y < grid.h; ++y) {
+                    const uint8_t open = int32_t(next() % 100) >= grid.blockedPercent ? 1 : 0;
+                    plain.pass[size_t(x * grid.h + y)] = open;
+                    data->m_Fine.Passable(x, y) = open;
+                    data->m_Rough.Passable(x, y) = open;
+                }
+            for (int pair = 0; pair < 6; ++pair) {
+                const int32_t sx = int32_t(next() % uint32_t(grid.w)), sy = int32_t(next() % uint32_t(grid.h));
+                const int32_t tx = int32_t(next() % uint32_t(grid.w)), ty = int32_t(next() % uint32_t(grid.h));
+                if (sx == tx && sy == ty) continue;
+                SCOPED_TRACE(testing::Message() << grid.w << "x" << grid.h << " " << sx << "," << sy << " to " << tx
+                                                << "," << ty);
+                const int expected = plain.Search(sx, sy, tx, ty);
+                expected ? ++found : ++failed;
+                for (SPathSearch* search : {&data->m_Fine, &data->m_Rough}) {
+                    ASSERT_EQ(search->Search(sx, sy, tx, ty, grid.w, grid.h), expected);
+                    if (!expected) continue;
+                    ASSERT_EQ(size_t(search->m_nPathLength) * 2, plain.path.size());
+                    EXPECT_TRUE(std::equal(plain.path.begin(), plain.path.end(), search->m_pPathCells.get()));
+                }
+            }
+        }
+    }
+    // Both outcomes were exercised.
+    EXPECT_GT(found, 100);
+    EXPECT_GT(failed, 10);
+}
+
 // ---- grid files ------------------------------------------------------------------------
 
 uint32_t WalkFileU32(const std::vector<uint8_t>& b, size_t at) {

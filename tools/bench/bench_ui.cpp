@@ -252,10 +252,50 @@ void BM_DemoDialogFrame(benchmark::State& state, bool rebuild) {
 BENCHMARK_CAPTURE(BM_DemoDialogFrame, Cached, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DemoDialogFrame, Rebuild, true)->Unit(benchmark::kMicrosecond);
 
+// Hostile layouts are refused before TinyXML sees them: a 50,000-level
+// nesting (which TinyXML would take seconds over) and a 100 MB text, each
+// with its log line, against parsing the demo layout (2.4 KB).
+const std::string& BenchHostileLayout(bool deep) {
+    static const std::string nested = [] {
+        std::string t;
+        for (int i = 0; i < 50000; ++i) t += "<W>";
+        for (int i = 0; i < 50000; ++i) t += "</W>";
+        return t;
+    }();
+    static const std::string large = [] {
+        std::string t(size_t(100) << 20, ' ');
+        t.replace(0, 4, "<W/>");
+        return t;
+    }();
+    return deep ? nested : large;
+}
+
+void BM_LayoutRefused(benchmark::State& state, bool deep) {
+    const std::string& text = BenchHostileLayout(deep);
+    for (auto _ : state) {
+        TiXmlDocument document;
+        if (LayoutParseText(document, text.c_str(), u"hostile.xml")) state.SkipWithError("not refused");
+    }
+}
+BENCHMARK_CAPTURE(BM_LayoutRefused, Deep50000, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayoutRefused, Large100MB, false)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutParsed(benchmark::State& state) {
+    std::ifstream file(std::string(KORVANS_SOURCE_DIR) + "/data/RiriData/UI/DemoLayout.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        TiXmlDocument document;
+        if (!LayoutParseText(document, text.c_str(), u"DemoLayout.xml")) state.SkipWithError("demo layout refused");
+    }
+}
+BENCHMARK(BM_LayoutParsed)->Name("BM_LayoutParsed/Demo")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {{"BM_UIFrame/On", "BM_UIFrame/Off", 0.0},
-                            {"BM_DemoDialogFrame/Cached", "BM_DemoDialogFrame/Rebuild", 1.0}});
+                            {"BM_DemoDialogFrame/Cached", "BM_DemoDialogFrame/Rebuild", 1.0},
+                            {"BM_LayoutRefused/Deep50000", "BM_LayoutParsed/Demo", 0.0},
+                            {"BM_LayoutRefused/Large100MB", "BM_LayoutParsed/Demo", 0.0}});
 }

@@ -130,7 +130,7 @@ BENCHMARK(Reference_RoughPathDetour);
 int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {
-                               {"Engine_FinePathDetour", "Reference_FinePathDetour", 0.0},
-                               {"Engine_RoughPathDetour", "Reference_RoughPathDetour", 0.0},
+                               {"Engine_FinePathDetour", "Reference_FinePathDetour", 1.0},
+                               {"Engine_RoughPathDetour", "Reference_RoughPathDetour", 1.0},
                            });
 }

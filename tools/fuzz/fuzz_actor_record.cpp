@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     archive.AttachLoadedCopy(u"FUZZ.ACTOR", data + 1, size - 1);
     const int rc = actor->LoadActorProperties(&archive);
     if (archive.m_nBlockPos > archive.m_nBlockSize) __builtin_trap();
-    if (rc == 0 && actor->m_ActorName.Length() == 0) __builtin_trap();  // a name of 0 bytes is refused
+    // A name is never empty: a record without one is refused or gives the
+    // actor the name of a new actor of its class.
+    if (actor->m_ActorName.Length() == 0) __builtin_trap();
     for (KTriggerActorData* d : actor->m_vecpTriggerActorData) {
         if (!d) __builtin_trap();
         if (!d->IsDestroyed()) d->Destroy();

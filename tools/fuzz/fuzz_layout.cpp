@@ -39,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         window->RenderWindow(KPoint{0, 0}, 1);
         if (!window->IsDestroyed()) window->Destroy();
     }
+    // The game sweeps destroyed objects every 10 s; without the sweep the
+    // object table grows over the whole run and every input pays for the
+    // inputs before it.
+    KObject::RoutineWork(11.0);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "actors/KMesh.h"
 #include "actors/KTriggerActor.h"
@@ -102,6 +103,14 @@ void KActor::SetupProperties() {
     K_GUARD_END(u"KActor::SetupProperties")
 }
 
+KBasicString KActor::NextDefaultName(KRuntimeClass* actorClass) {
+    if (!actorClass) return KBasicString();
+    const uint32_t n = actorClass->m_unSpawnCount++;
+    std::u16string name(actorClass->m_pszClassName ? actorClass->m_pszClassName : u"");
+    for (char c : std::to_string(n)) name += char16_t(c);
+    return KBasicString(name.c_str());
+}
+
 // ---- the level actor record ------------------------------------------------------------
 
 int KActor::SaveActorProperties(CKArchive* archive) {
@@ -145,6 +154,14 @@ int KActor::LoadActorProperties(CKArchive* archive) {
     };
     KBasicString name;
     if (archive->KWStringLoadChecked(name) != 0) return cutShort(u"the name is refused");
+    if (name.Length() == 0) {
+        // A name of only a terminator, or whose first unit is 0: trigger
+        // data and scripts find actors by name, so the actor gets the name
+        // a new actor of its class gets, unique in its level.
+        name = NextDefaultName(GetRuntimeClass());
+        log->LogMessage(LOG_WARNING, kLogCategory, u"KActor::LoadActorProperties: a record without a name, named %s\n",
+                        name);
+    }
     m_ActorName = name;
     KVector3 scale;
     uint8_t stand = 0, project = 0;

@@ -35,6 +35,16 @@ public:
         mCount = count;
     }
     void Empty() { mCount = 0; }
+    // Appends, doubling the storage when it is full: the table holds every
+    // live object, and growing it 16 entries at a time would copy it once
+    // per 16 new objects (a layout of 50,000 pictures took 5 s so).
+    void Append(KObject* object) {
+        if (mCount == mArraySize) {
+            const int64_t doubled = mArraySize < 1024 ? 1024 : int64_t(mArraySize) * 2;
+            Reserve(int32_t(doubled < INT32_MAX - 16 ? doubled : INT32_MAX - 16));
+        }
+        PushBack(object);
+    }
 };
 
 // The object registry. Built on first use, so registration and lookups
@@ -205,7 +215,7 @@ KObject* KObject::RegisterNewObject(KObject* pObject) {
     if (!pObject) return nullptr;
     SObjectRegistry& registry = Registry();
     Platform::ScopedLock lock(registry.m_Lock);
-    registry.Current().PushBack(pObject);
+    registry.Current().Append(pObject);
     pObject->Init();
     // Alive from here on, also for callers that use a class's own factory
     // instead of its record.
@@ -277,7 +287,7 @@ void KObject::RoutineWork(double seconds) {
         KObject* pObject = current[i];
         if (!pObject) continue;
         if (!pObject->m_bDestroyed || pObject->m_bKeep) {
-            survivors.PushBack(pObject);
+            survivors.Append(pObject);
         } else {
             current[i] = nullptr;
             delete pObject;

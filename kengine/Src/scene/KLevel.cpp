@@ -145,10 +145,7 @@ KActor* KLevelBase::SpawnKActor(KRuntimeClass* actorClass, const KVector3& posit
         return nullptr;
     }
     KActor* actor = static_cast<KActor*>(object);
-    const uint32_t n = actorClass->m_unSpawnCount++;
-    std::u16string name(actorClass->m_pszClassName ? actorClass->m_pszClassName : u"");
-    for (char c : std::to_string(n)) name += char16_t(c);
-    actor->SetActorName(KBasicString(name.c_str()));
+    actor->SetActorName(KActor::NextDefaultName(actorClass));
     actor->SetPosition(position);
     actor->SetRotation(rotation);
     actor->SetSerialNumber(s_nNextActorId++);

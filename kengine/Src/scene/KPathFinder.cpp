@@ -6,22 +6,26 @@
 #include "core/KException.h"
 #include "scene/KTerrain.h"
 
-SPathSearch::SPathSearch(int32_t n) : m_nSide(n), m_nCellStride(n + 1) {
-    // Allocated once and left uninitialised: each search clears what its
+namespace {
+
+int32_t PathRowShift(int32_t n) {
+    int32_t shift = 1;
+    while ((int32_t(1) << shift) < n + 2) ++shift;
+    return shift;
+}
+
+}  // namespace
+
+SPathSearch::SPathSearch(int32_t n) : m_nSide(n), m_nRowShift(PathRowShift(n)) {
+    // Allocated once and left uninitialised: each search prepares what its
     // window uses, so pages a small map never reaches are never touched.
-    const size_t items = size_t(n) * size_t(n) + 2, cells = size_t(n + 1) * size_t(n + 1);
-    m_byPassable.reset(new uint8_t[size_t(n) * size_t(n)]);
-    m_nOpenHeap.reset(new int32_t[items]);
-    m_nListState.reset(new int32_t[cells]);
-    m_nOpenCellX.reset(new int32_t[items]);
-    m_nOpenCellY.reset(new int32_t[items]);
-    m_nParentX.reset(new int32_t[cells]);
-    m_nParentY.reset(new int32_t[cells]);
-    m_nCostF.reset(new int32_t[items]);
+    const size_t cells = size_t(n + 2) << m_nRowShift;
+    m_byPassable.reset(new uint8_t[cells]);
+    m_byListState.reset(new uint8_t[cells]);
+    m_byParent.reset(new uint8_t[cells]);
     m_nCostG.reset(new int32_t[cells]);
-    m_nCostH.reset(new int32_t[items]);
-    m_nHeapPos.reset(new int32_t[items]);
-    m_nItemOfCell.reset(new int32_t[cells]);
+    m_nHeapPos.reset(new int32_t[cells]);
+    m_OpenHeap.reset(new SOpenItem[size_t(n) * size_t(n) + 2]);
 }
 
 void InitializePathfinder(SPathFinderData* data) {
@@ -41,101 +45,142 @@ void EndPathfinder(SPathFinderData* data) {
     }
 }
 
+// The open list is a binary heap with a place per open cell, so a cell
+// reached again more cheaply moves up from where it is. Its moves are those
+// of a heap that swaps an item with its parent or child step by step (down:
+// while the item is not smaller than the smaller child, the right child on a
+// tie; up: while not greater than the parent, or smaller for a re-opened
+// cell), which decide among equal estimates and so among paths of equal
+// cost; the item is carried instead of being swapped at each step.
 int SPathSearch::Search(int32_t sx, int32_t sy, int32_t tx, int32_t ty, int32_t width, int32_t height) {
     if (sx == tx && sy == ty) return m_nPathRead > 0 ? 1 : 0;
     // Ends off the window would index outside the arrays.
     if (width <= 0 || height <= 0 || width > m_nSide || height > m_nSide) return 0;
     if (sx < 0 || sy < 0 || tx < 0 || ty < 0 || sx >= width || tx >= width || sy >= height || ty >= height) return 0;
     if (!Passable(tx, ty)) return 0;
-    m_nCellStride = height + 1;
-    std::memset(&ListState(0, 0), 0, sizeof(int32_t) * Cell(width, 0));
-    CostG(sx, sy) = 0;
+    const int32_t shift = m_nRowShift;
+    const size_t stride = size_t(1) << shift;
+    uint8_t* const passable = m_byPassable.get();
+    uint8_t* const state = m_byListState.get();
+    uint8_t* const parent = m_byParent.get();
+    int32_t* const costG = m_nCostG.get();
+    int32_t* const pos = m_nHeapPos.get();
+    SOpenItem* const heap = m_OpenHeap.get();
+    // The border blocked; blocked cells start closed, the others untouched.
+    std::memset(passable + Cell(-1, -1), 0, size_t(width) + 2);
+    std::memset(passable + Cell(-1, height), 0, size_t(width) + 2);
+    std::memset(state + Cell(-1, -1), 2, size_t(width) + 2);
+    std::memset(state + Cell(-1, height), 2, size_t(width) + 2);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* const p = passable + Cell(-1, y);
+        uint8_t* const st = state + Cell(-1, y);
+        p[0] = 0;
+        p[width + 1] = 0;
+        st[0] = 2;
+        st[width + 1] = 2;
+        for (int32_t x = 1; x <= width; ++x) st[x] = p[x] ? 0 : 2;
+    }
+    // The eight steps in the order they are tried: row above, own row, row
+    // below, each from left to right.
+    const ptrdiff_t s = ptrdiff_t(stride);
+    const ptrdiff_t step[8] = {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1};
+    const int32_t stepX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    const int32_t stepY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    const uint32_t start = uint32_t(Cell(sx, sy)), target = uint32_t(Cell(tx, ty));
+    costG[start] = 0;
     m_nPathLength = 0;
     m_nPathRead = 0;
-    int32_t* heap = m_nOpenHeap.get();
-    int32_t* f = m_nCostF.get();
-    int32_t* pos = m_nHeapPos.get();
-    auto swapAt = [&](int32_t a, int32_t b) {
-        std::swap(heap[a], heap[b]);
-        pos[heap[a]] = a;
-        pos[heap[b]] = b;
-    };
-    int32_t openCount = 1, itemCount = 0;
-    heap[1] = 1;
-    pos[1] = 1;
-    m_nOpenCellX[1] = sx;
-    m_nOpenCellY[1] = sy;
+    int32_t openCount = 1;
+    heap[1] = SOpenItem{0, start};
+    pos[start] = 1;
     for (;;) {
         if (openCount == 0) return 0;
-        const int32_t top = heap[1];
-        const int32_t px = m_nOpenCellX[top], py = m_nOpenCellY[top];
-        ListState(px, py) = 2;
-        heap[1] = heap[openCount];
-        pos[heap[1]] = 1;
-        --openCount;
-        for (int32_t v = 1;;) {
-            const int32_t u = v;
-            if (2 * u + 1 <= openCount) {
-                if (f[heap[u]] >= f[heap[2 * u]]) v = 2 * u;
-                if (f[heap[v]] >= f[heap[2 * u + 1]]) v = 2 * u + 1;
-            } else if (2 * u <= openCount) {
-                if (f[heap[u]] >= f[heap[2 * u]]) v = 2 * u;
+        const uint32_t pc = heap[1].cell;
+        state[pc] = 2;
+        // The last item takes the root and sinks. It sinks while it is not
+        // smaller than the smaller child (the right one on a tie), so its way
+        // down is the way of the smaller children whatever the item, and
+        // along that way the estimates only grow: the smaller children move
+        // up one level each to the bottom without looking at the item, then
+        // those larger than the item move back down, and the item takes the
+        // place left.
+        const SOpenItem last = heap[openCount];
+        if (--openCount > 0) {
+            const uint32_t n = uint32_t(openCount);
+            uint32_t hole = 1;
+            for (;;) {
+                uint32_t c = 2 * hole;
+                if (c + 1 <= n)
+                    c += heap[c + 1].f <= heap[c].f ? 1 : 0;
+                else if (c > n)
+                    break;
+                heap[hole] = heap[c];
+                pos[heap[hole].cell] = int32_t(hole);
+                hole = c;
             }
-            if (u == v) break;
-            swapAt(u, v);
+            while (hole > 1 && heap[hole / 2].f > last.f) {
+                heap[hole] = heap[hole / 2];
+                pos[heap[hole].cell] = int32_t(hole);
+                hole /= 2;
+            }
+            heap[hole] = last;
+            pos[last.cell] = int32_t(hole);
         }
-        for (int32_t y = py - 1; y <= py + 1; ++y)
-            for (int32_t x = px - 1; x <= px + 1; ++x) {
-                if (x < 0 || y < 0 || x >= width || y >= height) continue;
-                if (ListState(x, y) == 2 || !Passable(x, y)) continue;
-                const bool diagonal = x != px && y != py;
-                if (diagonal && (!Passable(px, y) || !Passable(x, py))) continue;  // no corner cutting
-                const int32_t g = CostG(px, py) + (diagonal ? 11 : 8);
-                if (ListState(x, y) != 1) {
-                    const int32_t id = ++itemCount;
-                    m_nOpenCellX[id] = x;
-                    m_nOpenCellY[id] = y;
-                    CostG(x, y) = g;
-                    m_nCostH[id] = 8 * (std::abs(x - tx) + std::abs(y - ty));
-                    f[id] = g + m_nCostH[id];
-                    ParentX(x, y) = px;
-                    ParentY(x, y) = py;
-                    heap[++openCount] = id;
-                    pos[id] = openCount;
-                    m_nItemOfCell[Cell(x, y)] = id;
-                    for (int32_t m = openCount; m != 1 && f[heap[m]] <= f[heap[m / 2]]; m /= 2) swapAt(m, m / 2);
-                    ListState(x, y) = 1;
-                } else if (g < CostG(x, y)) {
-                    ParentX(x, y) = px;
-                    ParentY(x, y) = py;
-                    CostG(x, y) = g;
-                    // The cell's one open item (the heap scan's find, without the scan).
-                    const int32_t id = m_nItemOfCell[Cell(x, y)];
-                    f[id] = g + m_nCostH[id];
-                    for (int32_t m = pos[id]; m != 1 && f[heap[m]] < f[heap[m / 2]]; m /= 2) swapAt(m, m / 2);
+        const int32_t px = int32_t(pc & (stride - 1)) - 1, py = int32_t(pc >> shift) - 1;
+        const int32_t gp = costG[pc];
+        for (int32_t k = 0; k < 8; ++k) {
+            const uint32_t c = uint32_t(ptrdiff_t(pc) + step[k]);
+            const uint8_t st = state[c];
+            if (st == 2) continue;  // closed, blocked or the border
+            const bool diagonal = stepX[k] != 0 && stepY[k] != 0;
+            if (diagonal && (!passable[size_t(ptrdiff_t(pc) + stepY[k] * s)] ||
+                             !passable[size_t(ptrdiff_t(pc) + stepX[k])]))
+                continue;  // no corner cutting
+            const int32_t g = gp + (diagonal ? 11 : 8);
+            if (st != 1) {
+                const int32_t x = px + stepX[k], y = py + stepY[k];
+                const SOpenItem item{g + 8 * (std::abs(x - tx) + std::abs(y - ty)), c};
+                costG[c] = g;
+                parent[c] = uint8_t(k);
+                state[c] = 1;
+                int32_t hole = ++openCount;
+                while (hole != 1 && item.f <= heap[hole / 2].f) {
+                    heap[hole] = heap[hole / 2];
+                    pos[heap[hole].cell] = hole;
+                    hole /= 2;
                 }
+                heap[hole] = item;
+                pos[c] = hole;
+            } else if (g < costG[c]) {
+                int32_t hole = pos[c];
+                const SOpenItem item{heap[hole].f - costG[c] + g, c};
+                costG[c] = g;
+                parent[c] = uint8_t(k);
+                while (hole != 1 && item.f < heap[hole / 2].f) {
+                    heap[hole] = heap[hole / 2];
+                    pos[heap[hole].cell] = hole;
+                    hole /= 2;
+                }
+                heap[hole] = item;
+                pos[c] = hole;
             }
-        if (ListState(tx, ty) == 1) break;
+        }
+        if (state[target] == 1) break;
     }
-    int32_t x = tx, y = ty;
-    do {
-        const int32_t nx = ParentX(x, y), ny = ParentY(x, y);
-        x = nx;
-        y = ny;
-        ++m_nPathLength;
-    } while (x != sx || y != sy);
+    for (uint32_t c = target; c != start; c -= uint32_t(step[parent[c]])) ++m_nPathLength;
     if (m_nPathLength > m_nPathCellCount) {
         m_pPathCells.reset(new int32_t[size_t(m_nPathLength) * 2]);
         m_nPathCellCount = m_nPathLength;
     }
-    x = tx;
-    y = ty;
+    int32_t x = tx, y = ty;
+    uint32_t c = target;
     for (int32_t k = m_nPathLength - 1; k >= 0; --k) {
         m_pPathCells[size_t(k) * 2] = x;
         m_pPathCells[size_t(k) * 2 + 1] = y;
-        const int32_t nx = ParentX(x, y), ny = ParentY(x, y);
-        x = nx;
-        y = ny;
+        const uint8_t d = parent[c];
+        c -= uint32_t(step[d]);
+        x -= stepX[d];
+        y -= stepY[d];
     }
     return 1;
 }
@@ -197,13 +242,20 @@ int KTerrain::GetPathNode(const KVector3& start, const KVector3& target, KVector
     // The search's own rule is stricter than the walk test: every attribute
     // bit of the cell must be in the mask.
     const uint8_t allowed = uint8_t(mask & 0xF0);
-    for (int32_t x = 0; x < width; ++x)
-        for (int32_t y = 0; y < height; ++y) {
-            const int32_t index = (wy0 + y) * columns + wx0 + x;
-            const uint8_t c = grid[index];
-            const bool ok = (c & 0xF0 & ~allowed) == 0 && (c & 0x0F) >= level && (s != 0 || !safe || safe[index] == 0);
-            search.Passable(x, y) = ok ? 1 : 0;
+    uint8_t pass[256];
+    for (int32_t c = 0; c < 256; ++c) pass[c] = (c & 0xF0 & ~allowed) == 0 && (c & 0x0F) >= level ? 1 : 0;
+    const bool keepOutOfSafe = s == 0 && safe;
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t first = (wy0 + y) * columns + wx0;
+        const uint8_t* const from = grid + first;
+        uint8_t* const to = &search.Passable(0, y);
+        if (keepOutOfSafe) {
+            const uint8_t* const safeRow = safe + first;
+            for (int32_t x = 0; x < width; ++x) to[x] = safeRow[x] == 0 ? pass[from[x]] : 0;
+        } else {
+            for (int32_t x = 0; x < width; ++x) to[x] = pass[from[x]];
         }
+    }
     const double ox = double(wx0 * 4 - m_nTerrainWidth / 2), oy = double(wy0 * 4 - m_nTerrainHeight / 2);
     const int found =
         FindPath(m_pPathFinder.get(), PathTrunc(std::floor(double(start.x)) - ox),
@@ -256,11 +308,14 @@ int KTerrain::GetRoughPathNode(const KVector3& start, const KVector3& target, KV
     SPathSearch& search = m_pPathFinder->m_Rough;
     const uint8_t* grid = m_vecRoughWalkableGrid.GetData();
     const bool anyAttribute = (mask & 0xF0) != 0;
-    for (int32_t x = 0; x < width; ++x)
-        for (int32_t y = 0; y < height; ++y) {
-            const uint8_t c = grid[(wy0 + y) * columns + wx0 + x];
-            search.Passable(x, y) = ((c & 0xF0) == 0 || anyAttribute) && (c & 0x0F) >= level ? 1 : 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* const from = grid + (wy0 + y) * columns + wx0;
+        uint8_t* const to = &search.Passable(0, y);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t c = from[x];
+            to[x] = ((c & 0xF0) == 0 || anyAttribute) && (c & 0x0F) >= level ? 1 : 0;
         }
+    }
     const double ox = double((wx0 << shift) - m_nTerrainWidth / 2), oy = double((wy0 << shift) - m_nTerrainHeight / 2);
     if (!FindRoughPath(m_pPathFinder.get(), PathTrunc(std::floor(double(start.x)) - ox),
                        PathTrunc(std::floor(double(start.y)) - oy), PathTrunc(std::floor(double(target.x)) - ox),

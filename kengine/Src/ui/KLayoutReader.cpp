@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "PlatformText.h"
@@ -40,9 +41,108 @@ KBasicString LayoutTextFromUtf8(const char* text, const char* what) {
     return KBasicString(std::u16string_view(Platform::Utf8ToUtf16(text)));
 }
 
+namespace {
+
+bool LayoutNameByte(unsigned char c) {
+    // TinyXML starts an element at a letter, "_" or any byte of a UTF-8
+    // sequence.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+
+// The end of the first "close" at or after p, or null.
+const char* LayoutSkipPast(const char* p, const char* end, const char* close, size_t length) {
+    for (const char* q = p; q + length <= end; ++q) {
+        q = static_cast<const char*>(std::memchr(q, close[0], size_t(end - q)));
+        if (!q || q + length > end) return nullptr;
+        if (std::memcmp(q, close, length) == 0) return q + length;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ELayoutBounds LayoutCheckBounds(const char* text, size_t* examined) {
+    if (!text) text = "";
+    const size_t size = strnlen(text, kLayoutMaxBytes + 1);
+    if (size > kLayoutMaxBytes) {
+        if (examined) *examined = size;
+        return eLayoutTooLarge;
+    }
+    const char* p = text;
+    const char* const end = text + size;
+    int32_t depth = 0;
+    ELayoutBounds result = eLayoutWithinBounds;
+    while (p < end) {
+        p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        if (!p) {
+            p = end;
+            break;
+        }
+        ++p;
+        const char* next = nullptr;
+        if (end - p >= 3 && std::memcmp(p, "!--", 3) == 0) {
+            next = LayoutSkipPast(p + 3, end, "-->", 3);
+        } else if (end - p >= 8 && std::memcmp(p, "![CDATA[", 8) == 0) {
+            next = LayoutSkipPast(p + 8, end, "]]>", 3);
+        } else if (p < end && *p == '/') {
+            if (depth > 0) --depth;
+            next = LayoutSkipPast(p, end, ">", 1);
+        } else if (p < end && LayoutNameByte(static_cast<unsigned char>(*p))) {
+            // A start tag: to its ">" outside quotes; "/>" closes it at once.
+            char quote = 0;
+            const char* q = p;
+            for (; q < end; ++q) {
+                if (quote) {
+                    if (*q == quote) quote = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                } else if (*q == '>') {
+                    break;
+                }
+            }
+            const bool empty = q < end && q[-1] == '/';
+            if (!empty && ++depth > kLayoutMaxDepth) {
+                p = q < end ? q + 1 : end;
+                result = eLayoutTooDeep;
+                break;
+            }
+            next = q < end ? q + 1 : nullptr;
+        } else {
+            // "<!DOCTYPE", "<?xml" and anything else TinyXML reads up to ">".
+            next = LayoutSkipPast(p, end, ">", 1);
+        }
+        if (!next) {
+            p = end;
+            break;
+        }
+        p = next;
+    }
+    if (examined) *examined = size_t(p - text);
+    return result;
+}
+
 bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* source) {
     document.Clear();
-    document.Parse(text ? text : "", nullptr, TIXML_ENCODING_UTF8);
+    switch (LayoutCheckBounds(text)) {
+    case eLayoutTooLarge:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                            u"Layout \"%s\": refused, larger than %d bytes\n", source ? source : u"",
+                                            int32_t(kLayoutMaxBytes));
+        return false;
+    case eLayoutTooDeep:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                            u"Layout \"%s\": refused, elements nested deeper than %d levels\n",
+                                            source ? source : u"", kLayoutMaxDepth);
+        return false;
+    case eLayoutWithinBounds:
+        break;
+    }
+    // TinyXML steps over a UTF-8 sequence by the length its first byte
+    // announces, also when the text ends inside the sequence, and then reads
+    // past the end: it gets a copy followed by four more zero bytes.
+    std::string padded(text ? text : "");
+    padded.append(4, '\0');
+    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (!document.Error() && document.RootElement()) return true;
     const std::u16string reason = Platform::Utf8ToUtf16(document.Error() ? document.ErrorDesc() : "no element");
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,

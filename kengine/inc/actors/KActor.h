@@ -135,6 +135,9 @@ public:
 
     // ---- non-virtual operations ----
     void SetActorName(const KBasicString& name) { m_ActorName = name; }
+    // The name a new actor of the class gets: the class name followed by
+    // the class's spawn counter ("%s%d"), which moves on by one.
+    static KBasicString NextDefaultName(KRuntimeClass* actorClass);
     // 0 to 3; anything else becomes 3.
     void SetRenderOrder(int32_t order) { m_nRenderOrder = (order >= 0 && order <= 3) ? order : 3; }
     int32_t GetRenderOrder() const { return m_nRenderOrder; }

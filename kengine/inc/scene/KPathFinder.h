@@ -19,37 +19,40 @@ struct SPathSearch {
     SPathSearch(const SPathSearch&) = delete;
     SPathSearch& operator=(const SPathSearch&) = delete;
 
-    // Flat arrays, first index x: [x][y] is at x * stride + y. The cell
-    // arrays are packed to the current window's height (set by Search), so
-    // a small window stays in few cache lines.
-    uint8_t& Passable(int32_t x, int32_t y) { return m_byPassable[size_t(x) * size_t(m_nSide) + size_t(y)]; }
-    int32_t& ListState(int32_t x, int32_t y) { return m_nListState[Cell(x, y)]; }
-    int32_t& ParentX(int32_t x, int32_t y) { return m_nParentX[Cell(x, y)]; }
-    int32_t& ParentY(int32_t x, int32_t y) { return m_nParentY[Cell(x, y)]; }
+    // Per-cell arrays, row after row with a power-of-two row stride and a
+    // border of one cell all round: (x, y) of the window (-1 to N in both)
+    // is at Cell(x, y). The layout does not depend on the window, so the
+    // caller fills Passable before Search is told the window. Search keeps
+    // the border cells blocked, so the neighbour loop needs no bounds tests.
+    uint8_t& Passable(int32_t x, int32_t y) { return m_byPassable[Cell(x, y)]; }
+    // 0 untouched, 1 open, 2 closed (a blocked cell counts as closed from
+    // the search's start), 3 path step (marked by the terrain's readers).
+    uint8_t& ListState(int32_t x, int32_t y) { return m_byListState[Cell(x, y)]; }
     int32_t& CostG(int32_t x, int32_t y) { return m_nCostG[Cell(x, y)]; }
-    size_t Cell(int32_t x, int32_t y) const { return size_t(x) * size_t(m_nCellStride) + size_t(y); }
+    size_t Cell(int32_t x, int32_t y) const { return (size_t(y + 1) << m_nRowShift) + size_t(x + 1); }
 
     // The search of a cell pair inside a width x height window (cells): 1
     // with the path in m_pPathCells, 0 not found. Ends outside the window,
     // or a window larger than the arrays, are refused (0).
     int Search(int32_t startX, int32_t startY, int32_t targetX, int32_t targetY, int32_t width, int32_t height);
 
-    const int32_t m_nSide;  // N
-    int32_t m_nCellStride;  // the window's height + 1 (at most N + 1)
-    std::unique_ptr<uint8_t[]> m_byPassable;   // N x N
-    std::unique_ptr<int32_t[]> m_nOpenHeap;    // N x N + 2, 1-based
-    std::unique_ptr<int32_t[]> m_nListState;   // (N + 1) x (N + 1): 0, 1 open, 2 closed, 3 path step
-    std::unique_ptr<int32_t[]> m_nOpenCellX;   // per item id
-    std::unique_ptr<int32_t[]> m_nOpenCellY;
-    std::unique_ptr<int32_t[]> m_nParentX;     // per cell
-    std::unique_ptr<int32_t[]> m_nParentY;
-    std::unique_ptr<int32_t[]> m_nCostF;       // per item id
+    // One entry of the open list: the estimate and the cell. The list is a
+    // binary heap ordered on the estimate alone; ties keep the order in
+    // which the cells were opened and moved, which picks one path among
+    // paths of equal cost, so every change to it must keep its moves.
+    struct SOpenItem {
+        int32_t f;
+        uint32_t cell;
+    };
+
+    const int32_t m_nSide;     // N
+    const int32_t m_nRowShift;  // row stride 1 << shift, at least N + 2
+    std::unique_ptr<uint8_t[]> m_byPassable;   // (N + 2) rows
+    std::unique_ptr<uint8_t[]> m_byListState;  // (N + 2) rows
+    std::unique_ptr<uint8_t[]> m_byParent;     // per cell: the step (0-7) that reached it
     std::unique_ptr<int32_t[]> m_nCostG;       // per cell
-    std::unique_ptr<int32_t[]> m_nCostH;       // per item id
-    // Where each item sits in the heap, and the item of each open cell: the
-    // open item of a cell is found without scanning the heap.
-    std::unique_ptr<int32_t[]> m_nHeapPos;     // per item id
-    std::unique_ptr<int32_t[]> m_nItemOfCell;  // per cell
+    std::unique_ptr<int32_t[]> m_nHeapPos;     // per open cell: its place in the heap
+    std::unique_ptr<SOpenItem[]> m_OpenHeap;   // N x N + 2, 1-based
     int32_t m_nPathLength = 0;                 // steps of the last path (the start not counted)
     int32_t m_nPathRead = 0;                   // 1-based read position in m_pPathCells
     int32_t m_nPathCellCount = 0;              // pairs allocated in m_pPathCells

@@ -9,6 +9,7 @@
 // (invalid bytes become U+FFFD with a log line).
 //
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/KBasicString.h"
@@ -19,8 +20,26 @@ class TiXmlElement;
 class KWindowBase;
 
 // Parses layout text into the document. A malformed document gives one log
-// line naming the source, the row and TinyXML's reason, and false.
+// line naming the source, the row and TinyXML's reason, and false. Every
+// XML text of the game goes through here.
+//
+// TinyXML's cost grows with the square of the nesting depth, so a text
+// larger than kLayoutMaxBytes or nested deeper than kLayoutMaxDepth is
+// refused before TinyXML sees it (one ERROR line naming the source, false,
+// the document left empty). The sample layouts are at most 11 KB and 5
+// levels deep.
 bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* source);
+
+constexpr size_t kLayoutMaxBytes = size_t(4) << 20;  // 4 MiB
+constexpr int32_t kLayoutMaxDepth = 64;              // elements within elements
+
+enum ELayoutBounds { eLayoutWithinBounds, eLayoutTooLarge, eLayoutTooDeep };
+// The gate of LayoutParseText: the size, then the element depth as TinyXML
+// will nest it (comments, CDATA sections, declarations and other "<!" or
+// "<?" nodes nest nothing; quoted attribute values may hold ">"). It stops
+// at the first bound passed; examined (optional) is the number of bytes it
+// looked at, at most kLayoutMaxBytes + 1.
+ELayoutBounds LayoutCheckBounds(const char* text, size_t* examined = nullptr);
 
 // ---- attributes ----
 // The attribute read the way "%d" reads it (leading integer). False when

@@ -209,6 +209,9 @@ public:
     static GameMessageReceiverFn Attach(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call);
     // The handler of that name attached to a main type, or null.
     static GameMessageReceiverFn Find(uint8_t mainType, const char16_t* receiver);
+    // Moves on whenever the attached handlers change (Attach), so a caller
+    // may keep what Find answered while it stays the same.
+    static uint64_t AttachedGeneration();
     // Every attached handler, in the order they attached.
     static const std::vector<SAttached>& Attached();
 

@@ -14,9 +14,9 @@ class CU16TableReader;
 namespace WorldTables {
 
 // The text of a string id for the table loaders: 0 and the text, or -1 when
-// the id has no text. The string table answers it once it is wired in
-// (SetStringLookup); until then every id answers 0 with an empty text, so
-// the tables load without names.
+// the id has no text. The game's string table (CStringInfoManager) answers
+// it when it exists; without one every id answers 0 with an empty text, so
+// a loader's test can run without names. Tests may install their own.
 using FStringLookup = int (*)(int32_t stringId, KBasicString& out);
 int GetStringText(int32_t stringId, KBasicString& out);
 // Installs a lookup (null: the default); returns the previous one.

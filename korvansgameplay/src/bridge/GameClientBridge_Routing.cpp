@@ -144,6 +144,29 @@ bool SwitchOn(int32_t number) {
 
 GameClientBridge* GameClientBridge::Dispatching() { return s_pDispatching; }
 
+namespace {
+
+// The handler of a routing-table name, as Find answers it, kept per main
+// type while the attached handlers stay the same: Find compares names as
+// text, once per attached handler, and the dispatcher asks for the same
+// few names message after message. The names are the table's own (static
+// texts), so the one that was asked for is known by its address.
+GameMessageReceiverFn FindRouted(uint8_t mainType, const char16_t* receiver) {
+    struct SKnown {
+        uint64_t generation = 0;  // 0: nothing kept
+        const char16_t* receiver = nullptr;
+        GameMessageReceiverFn call = nullptr;
+    };
+    static std::array<SKnown, 256> known{};
+    SKnown& k = known[mainType];
+    const uint64_t generation = GameMessageReceivers::AttachedGeneration();
+    if (k.generation != generation || k.receiver != receiver)
+        k = SKnown{generation, receiver, GameMessageReceivers::Find(mainType, receiver)};
+    return k.call;
+}
+
+}  // namespace
+
 std::span<const SMainTypeRoute> GameClientBridge::Routes() { return kRoutes; }
 
 namespace {
@@ -202,7 +225,7 @@ int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMess
     // A gated feature that is switched off: released without a call.
     if (route->gate >= 0 && !SwitchOn(route->gate)) return 0;
     const char16_t* receiver = route->pickSwitch >= 0 && SwitchOn(route->pickSwitch) ? route->picked : route->receiver;
-    const GameMessageReceiverFn call = Find(mainType, receiver);
+    const GameMessageReceiverFn call = FindRouted(mainType, receiver);
     if (!call) {
         DropUnbuiltReceiver(receiver, mainType, byCmdType, int32_t(message.Remaining()));
         return -1;

@@ -15,6 +15,9 @@ bool SameReceiverName(const char16_t* a, const char16_t* b) {
 // The message whose handler is running (GameClientBridge::DispatchMessage).
 const SGameMessageDispatch* s_pCurrentDispatch = nullptr;
 
+// Counts the changes of the attached handlers, from 1.
+uint64_t s_uAttachedGeneration = 1;
+
 }  // namespace
 
 std::vector<GameMessageReceivers::SAttached>& GameMessageReceivers::List() {
@@ -50,7 +53,10 @@ void GameMessageReceivers::Withdraw(uint8_t mainType, const char16_t* receiver) 
     }
 }
 
+uint64_t GameMessageReceivers::AttachedGeneration() { return s_uAttachedGeneration; }
+
 GameMessageReceiverFn GameMessageReceivers::Attach(uint8_t mainType, const char16_t* receiver, GameMessageReceiverFn call) {
+    ++s_uAttachedGeneration;
     std::vector<SAttached>& list = List();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->mainType != mainType || !SameReceiverName(it->receiver, receiver)) continue;

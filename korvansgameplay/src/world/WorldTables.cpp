@@ -1,5 +1,7 @@
 #include "world/WorldTables.h"
 
+#include "ui/StringInfoManager.h"
+
 #include "engine/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
@@ -7,12 +9,17 @@
 namespace WorldTables {
 namespace {
 
-int NoStringTable(int32_t, KBasicString& out) {
-    out.Empty();
-    return 0;
+// The game's string table, once it exists; before that (a loader's test
+// without one) every id answers an empty text.
+int GameStringTable(int32_t stringId, KBasicString& out) {
+    if (!CStringInfoManager::Exists()) {
+        out.Empty();
+        return 0;
+    }
+    return CStringInfoManager::Instance()->GetStringInfoData(uint32_t(stringId), out, 1) == 0 ? 0 : -1;
 }
 
-FStringLookup s_pfnStringLookup = &NoStringTable;
+FStringLookup s_pfnStringLookup = &GameStringTable;
 
 int32_t SwitchValue(int number) {
     if (!CSysFunctionManager::Exists()) return 0;
@@ -26,7 +33,7 @@ int GetStringText(int32_t stringId, KBasicString& out) { return s_pfnStringLooku
 
 FStringLookup SetStringLookup(FStringLookup lookup) {
     FStringLookup previous = s_pfnStringLookup;
-    s_pfnStringLookup = lookup ? lookup : &NoStringTable;
+    s_pfnStringLookup = lookup ? lookup : &GameStringTable;
     return previous;
 }
 

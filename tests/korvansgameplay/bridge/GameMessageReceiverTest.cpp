@@ -142,6 +142,31 @@ int CountNewMall(uint8_t, CMessageReader&) {
     return 0;
 }
 
+// The dispatcher keeps the handler it found for a main type; attaching
+// another under the name, or detaching it, is seen by the next message.
+TEST_F(GameMessageTest, EveryMessageReachesTheHandlerAttachedAtItsTime) {
+    g_calls.clear();
+    CMessageWriter payload;
+    {
+        ScopedGameMessageReceiver first(eMainFuncType_CountryWar, u"GameClientBridge::ProcessCountryWarCommand",
+                                        &CountCountryWar);
+        Switches().Set(FO_ENABLECOUNTRYWAR, 1);
+        EXPECT_EQ(Dispatch(eMainFuncType_CountryWar, 1, payload), 0);
+        {
+            ScopedGameMessageReceiver second(eMainFuncType_CountryWar, u"GameClientBridge::ProcessCountryWarCommand",
+                                             &CountOldMall);
+            EXPECT_EQ(Dispatch(eMainFuncType_CountryWar, 1, payload), 0);
+        }
+        EXPECT_EQ(Dispatch(eMainFuncType_CountryWar, 1, payload), 0);
+        ScopedGameMessageReceiver detached(eMainFuncType_CountryWar, u"GameClientBridge::ProcessCountryWarCommand",
+                                           nullptr);
+        KLogCapture log;
+        EXPECT_EQ(Dispatch(eMainFuncType_CountryWar, 1, payload), -1);
+        EXPECT_EQ(log.Count(u"GameClientBridge::ProcessCountryWarCommand not built yet"), 1u);
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"country war", "old mall", "country war"}));
+}
+
 TEST_F(GameMessageTest, GatesAndTheItemMallSwitchDecideWhichAttachedHandlerIsCalled) {
     ScopedGameMessageReceiver countryWar(eMainFuncType_CountryWar, u"GameClientBridge::ProcessCountryWarCommand", &CountCountryWar);
     ScopedGameMessageReceiver oldMall(eMainFuncType_IBShop, u"CIBShopManager::ProcRecvIBCommand", &CountOldMall);
