@@ -131,10 +131,13 @@ TEST_F(KEngineStartTest, EachFailingStepStopsWithItsMessage) {
     struct Case {
         const char* remove;
         const char16_t* message;
+        const char16_t* failure;  // GetInitFailure: the file, for the player's message
     } const cases[] = {
-        {"Game/User.INI", u"KSystemConfig::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"},
-        {"RiriData/ClientSide1/FontInfo.KDat", u"CSystemManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"},
-        {"RiriData/ClientSide1/bbbClient.dat", u"CProbabilityManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"},
+        {"Game/User.INI", u"KSystemConfig::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n", u""},
+        {"RiriData/ClientSide1/FontInfo.KDat", u"CSystemManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n",
+         u"..\\RiriData\\ClientSide1\\FontInfo.KDat cannot be opened"},
+        {"RiriData/ClientSide1/bbbClient.dat", u"CProbabilityManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n",
+         u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remove);
@@ -147,6 +150,7 @@ TEST_F(KEngineStartTest, EachFailingStepStopsWithItsMessage) {
             EXPECT_EQ(engine.InitEngine(nullptr), -1);
             EXPECT_EQ(m_Log.Count(c.message), 1u) << m_Log.Dump();
             EXPECT_FALSE(m_Log.Contains(u"KEngine::Init() Success"));
+            EXPECT_EQ(engine.GetInitFailure(), c.failure);
             engine.Destroy();
         }
         std::filesystem::rename(saved, m_Tree.Path(c.remove));

@@ -145,6 +145,7 @@ int KEngine::UseScript(const KBasicString&, KActor*) { return 0; }
 
 int KEngine::InitEngine(Platform::Window* mainWindow) {
     K_GUARD_BEGIN
+    m_strInitFailure.Empty();
     // 1.
     m_hMainWindow = mainWindow;
     KObject::SystemStaticInit();
@@ -233,7 +234,10 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
         return -1;
     if (RegisterManager(CMultiRowDataManager::Instance(), u"CMultiRowDataManager", 0, MANAGER_TICK_NONE, 0) != 0)
         return -1;
-    if (RegisterManager(CSystemManager::Instance(), u"CSystemManager", 0, MANAGER_TICK_NONE, 0) != 0) return -1;
+    if (RegisterManager(CSystemManager::Instance(), u"CSystemManager", 0, MANAGER_TICK_NONE, 0) != 0) {
+        m_strInitFailure = CSystemManager::Instance()->GetLoadError();
+        return -1;
+    }
     // 16.
     {
         m_pFont = new CFreeTypeFont();
@@ -244,6 +248,7 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
                                 : m_pFont->Init(region, 1.0f, 0, 0, 0, 1.0f);
         if (result != 0) {
             Log()->LogMessage(LOG_ERROR, kLogCategory, u"m_pFont->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+            m_strInitFailure = CSystemManager::Instance()->GetLoadError();
             return -1;
         }
     }

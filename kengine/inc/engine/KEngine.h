@@ -69,6 +69,10 @@ public:
     // Starts the engine's services in order; 0, or -1 at the first failing
     // step after logging its message at level ERROR.
     virtual int InitEngine(Platform::Window* mainWindow);
+    // After a failed InitEngine: the data file the start stopped on and
+    // what was wrong with it, for the message to the player (empty when the
+    // failure was not a file's).
+    const KBasicString& GetInitFailure() const { return m_strInitFailure; }
     // The derived engine stores and initialises the interfaces; KEngine's
     // own forms store nothing and answer 0.
     virtual int InitRenderInterface(KRenderInterface* renderer);
@@ -166,6 +170,7 @@ public:
     int32_t m_nActiveLevel = -1;
     int32_t m_nDebugMode = DEBUG_NONE;
     CFreeTypeFont* m_pFont = nullptr;
+    KBasicString m_strInitFailure;
     int32_t m_bSkipNextRender = 0;
     Platform::Window* m_hMainWindow = nullptr;
     int32_t m_nWorkCounter = 0;              // resource build steps this frame
