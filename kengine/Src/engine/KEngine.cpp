@@ -149,6 +149,7 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
     // 1.
     m_hMainWindow = mainWindow;
     KObject::SystemStaticInit();
+    m_bObjectSystemStarted = true;
     if (!g_pKEngine) g_pKEngine = this;
     KObject::SetEngineRoutineWork(&EngineRoutineWork);
 
@@ -425,8 +426,26 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
 
 // --- shutdown ------------------------------------------------------------------------------------
 
+void KEngine::ShutdownObjectSystem() {
+    K_GUARD_BEGIN
+    if (!m_bObjectSystemStarted) return;
+    m_bObjectSystemStarted = false;
+    if (g_KRenderInterface) {
+        g_KRenderInterface->ReleaseAllTextureResource();
+        g_KRenderInterface->ReleaseAllSkelBufferResource();
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+    if (CResourceManager::Exists()) CResourceManager::Instance()->PreDestroy();
+    if (g_KRenderInterface) g_KRenderInterface->ReleaseResource();
+    KObject::SystemStaticDestroy();
+    K_GUARD_END(u"KEngine::ShutdownObjectSystem")
+}
+
 int KEngine::Destroy() {
     K_GUARD_BEGIN
+    // The objects go first, as at the program's shutdown: textures, meshes,
+    // material references and boards made at run time are freed with them.
+    ShutdownObjectSystem();
     // Resources go before anything they could still call into; the manager
     // reports any that someone else still holds when it goes down.
     if (CResourceManager::Exists()) CResourceManager::Instance()->ReleaseAllResources();
