@@ -435,7 +435,13 @@ void KEngine::ShutdownObjectSystem() {
         g_KRenderInterface->ReleaseAllSkelBufferResource();
     }
     if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
-    if (CResourceManager::Exists()) CResourceManager::Instance()->PreDestroy();
+    if (CResourceManager::Exists()) {
+        // Every resource leaves the manager's tables before the sweep deletes
+        // it (a count still held is dropped: nothing runs after this), so the
+        // manager never holds a deleted resource.
+        CResourceManager::Instance()->ReleaseAllResources(true);
+        CResourceManager::Instance()->PreDestroy();
+    }
     if (g_KRenderInterface) g_KRenderInterface->ReleaseResource();
     KObject::SystemStaticDestroy();
     K_GUARD_END(u"KEngine::ShutdownObjectSystem")
