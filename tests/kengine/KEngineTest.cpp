@@ -99,7 +99,12 @@ TEST_F(KEngineStartTest, InitEngineRunsItsStepsInOrderAndShutsDownInOrder) {
     const std::filesystem::path logFile = CLogManager::Instance()->GetLogFilePath();
     EXPECT_EQ(logFile.parent_path().filename(), "log");
 
+    // Objects made at run time (a board, with its material reference and
+    // texture) are all deleted by the shutdown, before the managers go.
+    ASSERT_NE(KObject::CreateObject(u"KBoardTransition"), nullptr);
+    EXPECT_GT(KObject::GetObjectCount(), 0);
     EXPECT_EQ(engine.Destroy(), 0);
+    EXPECT_EQ(KObject::GetObjectCount(), 0);
     EXPECT_FALSE(CManagerManagerer::Exists());
     EXPECT_FALSE(CResourceManager::Exists());
     EXPECT_EQ(engine.m_pFont, nullptr);
