@@ -152,7 +152,13 @@ int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) 
 // object system is up; the game window is made by ConstructWindow, which
 // hands it to the engine.
 int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
-    if (engine->InitEngine(nullptr) != 0) return Fatal(u"InitEngine Error.... \n");
+    if (engine->InitEngine(nullptr) != 0) {
+        // The file the engine stopped on, when it knows it, follows the
+        // fixed text, so the player knows what to repair.
+        const KBasicString& failure = engine->GetInitFailure();
+        return Fatal(failure.IsEmpty() ? std::u16string(u"InitEngine Error.... \n")
+                                       : u"InitEngine Error.... " + std::u16string(failure.View()) + u"\n");
+    }
     if (!KGamePlayEngine::EditionRegionAllowed(KSystemConfig::Instance()->m_nOpenVersion,
                                                KSystemConfig::Instance()->m_nRegionNo))
         return Fatal(u"InitEngine Error Region error.... \n");

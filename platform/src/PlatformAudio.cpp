@@ -143,7 +143,21 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenNamed(const std::string& name, std
     return out;
 }
 
+namespace {
+// Stops the device's mixer and waits for its thread to end (OpenAL Soft's
+// pause, which joins the backend's thread). OpenAL stops the mixer inside
+// alcCloseDevice too, but through atomics of its own that a thread checker
+// cannot see, so its last mix would look like a race with the freeing of
+// the device; after a pause nothing of the device runs any more.
+void StopAudioMixer(ALCdevice* device) {
+    if (!device || alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_TRUE) return;
+    using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
+    if (auto pause = reinterpret_cast<PauseFn>(alcGetProcAddress(device, "alcDevicePauseSOFT"))) pause(device);
+}
+}  // namespace
+
 AudioDevice::~AudioDevice() {
+    StopAudioMixer(static_cast<ALCdevice*>(m_pDevice));
     if (g_pAudioCurrentContext.load() == m_pContext) {
         alcMakeContextCurrent(nullptr);
         g_pAudioCurrentContext = nullptr;

@@ -319,6 +319,42 @@ TEST_F(ArchiveTest, SceneSaveKeepsThePreviousFileAsBak) {
     EXPECT_FALSE(m_Tree.Exists("Archives/Emitter/FX.bak"));
 }
 
+TEST_F(ArchiveTest, AFileShorterThanItsHeaderIsRefusedNamingTheFile) {
+    // A code book read as empty would draw the map with the wrong materials
+    // and say nothing: the refusal names the file.
+    struct Case {
+        const char* name;
+        int code;
+        const char16_t* archive;
+        const char* file;
+        size_t size;
+        const char16_t* line;
+    } const cases[] = {
+        {"empty code book", ARCHIVE_CODEBOOK, u"T001", "RiriData/ClientSide1/MatCodeBook/TERRAIN.sav", 0,
+         u"CArchiveManager::Open ..\\RiriData\\ClientSide1\\MatCodeBook\\TERRAIN.sav: shorter than its 128-byte "
+         u"header\n"},
+        {"code book of 127 bytes", ARCHIVE_CODEBOOK, u"T001", "RiriData/ClientSide1/MatCodeBook/TERRAIN.sav", 127,
+         u"CArchiveManager::Open ..\\RiriData\\ClientSide1\\MatCodeBook\\TERRAIN.sav: shorter than its 128-byte "
+         u"header\n"},
+        {"package of 3 bytes", ARCHIVE_FULLPATH, u"short.bin", "Game/short.bin", 3,
+         u"CArchiveManager::Open short.bin: shorter than its 4-byte header\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Tree.Write(c.file, Bytes(c.size, 7));
+        bool read = false;
+        KLogCapture log;
+        EXPECT_EQ(Manager()->Open(c.code, c.archive,
+                                  [&](CKArchive*) {
+                                      read = true;
+                                      return 0;
+                                  }),
+                  -1);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(log.Count(c.line), 1u) << log.Dump();
+    }
+}
+
 TEST_F(ArchiveTest, CodeBookVersionAdvancesAsHeldAndWritesAtLeast5000) {
     Bytes header(ARCHIVE_CODEBOOK_HEADER_SIZE);
     for (size_t i = 4; i < header.size(); ++i) header[i] = uint8_t(i);

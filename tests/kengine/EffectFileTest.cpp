@@ -130,6 +130,8 @@ TEST(EffectFile, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         {"@technique T\n@pass P\n@vertex\nvoid main() {}\n", "pass P of technique T has no @fragment block"},
         {"@technique T\n@pass P\n", "pass P of technique T has no @vertex block"},
         {pass + "@technique U\n", "technique U has no @pass"},
+        {"", "nothing in it: no @parameter and no @technique"},
+        {"\xEF\xBB\xBF// only a comment\r\n\n", "nothing in it: no @parameter and no @technique"},
         {std::string("@parameter float f 1\n\0\n", 23), "a zero byte: not a text file"},
         {std::string(256 * 1024 + 1, '\n'), "more than an effect file may hold"},
     };

@@ -99,7 +99,12 @@ TEST_F(KEngineStartTest, InitEngineRunsItsStepsInOrderAndShutsDownInOrder) {
     const std::filesystem::path logFile = CLogManager::Instance()->GetLogFilePath();
     EXPECT_EQ(logFile.parent_path().filename(), "log");
 
+    // Objects made at run time (a board, with its material reference and
+    // texture) are all deleted by the shutdown, before the managers go.
+    ASSERT_NE(KObject::CreateObject(u"KBoardTransition"), nullptr);
+    EXPECT_GT(KObject::GetObjectCount(), 0);
     EXPECT_EQ(engine.Destroy(), 0);
+    EXPECT_EQ(KObject::GetObjectCount(), 0);
     EXPECT_FALSE(CManagerManagerer::Exists());
     EXPECT_FALSE(CResourceManager::Exists());
     EXPECT_EQ(engine.m_pFont, nullptr);
@@ -131,10 +136,13 @@ TEST_F(KEngineStartTest, EachFailingStepStopsWithItsMessage) {
     struct Case {
         const char* remove;
         const char16_t* message;
+        const char16_t* failure;  // GetInitFailure: the file, for the player's message
     } const cases[] = {
-        {"Game/User.INI", u"KSystemConfig::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"},
-        {"RiriData/ClientSide1/FontInfo.KDat", u"CSystemManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"},
-        {"RiriData/ClientSide1/bbbClient.dat", u"CProbabilityManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"},
+        {"Game/User.INI", u"KSystemConfig::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n", u""},
+        {"RiriData/ClientSide1/FontInfo.KDat", u"CSystemManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n",
+         u"..\\RiriData\\ClientSide1\\FontInfo.KDat cannot be opened"},
+        {"RiriData/ClientSide1/bbbClient.dat", u"CProbabilityManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n",
+         u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remove);
@@ -147,6 +155,7 @@ TEST_F(KEngineStartTest, EachFailingStepStopsWithItsMessage) {
             EXPECT_EQ(engine.InitEngine(nullptr), -1);
             EXPECT_EQ(m_Log.Count(c.message), 1u) << m_Log.Dump();
             EXPECT_FALSE(m_Log.Contains(u"KEngine::Init() Success"));
+            EXPECT_EQ(engine.GetInitFailure(), c.failure);
             engine.Destroy();
         }
         std::filesystem::rename(saved, m_Tree.Path(c.remove));

@@ -94,6 +94,31 @@ TEST_F(MusicProgramTest, DamagedTablesFailTheLoadWithALine) {
     EXPECT_EQ(m_pAudio->SetupMusicProgram(KBasicString(u"..\\RiriData\\NoSuch.KDat")), -1);
 }
 
+TEST_F(MusicProgramTest, ATableThatGivesNoProgramSaysSoNamingTheFile) {
+    // The load stands (nothing is wrong enough to stop the start) but no
+    // music would ever play: one line names the table.
+    struct Case {
+        const char* name;
+        std::string text;
+    } const cases[] = {
+        {"comments only", "; serial\tnote\tprogram\n;\n"},
+        {"every program NONE", "1\tn\tNONE" + std::string(kNone8) + "\n2\tn\tnone" + kNone8 + "\n"},
+        {"a program without its track list", "1\tn\tTOWN" + std::string(kNone8) + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLogCapture log;
+        EXPECT_EQ(Load(c.text), 0);
+        EXPECT_EQ(log.Count(u"KAudioManager::SetupMusicProgram ..\\RiriData\\ClientSide1\\MusicProgram.KDat has no "
+                            u"music program rows: no music plays\n"),
+                  1u)
+            << log.Dump();
+    }
+    KLogCapture log;
+    ASSERT_EQ(Load("1\tn\tTOWN,a" + std::string(kNone8) + "\n"), 0);
+    EXPECT_EQ(log.Count(u"no music plays"), 0u) << log.Dump();
+}
+
 TEST_F(MusicProgramTest, AnOverLongLineIsPassedOverAndTheRestLoads) {
     KLogCapture log;
     const std::string longLine = "1\tn\tLONG," + std::string(1100, 'x') + kNone8 + "\n";

@@ -136,7 +136,13 @@ TEST_F(PackageCatalogueTest, DamagedCataloguesAreRefusedAndNamesEndInsideTheirFi
         SCOPED_TRACE(c.name);
         GameTreeWriter::WriteFileBytes(env.PackagePath(eResKind_Emitter, c.name), c.bytes);
         const std::u16string package(c.name, c.name + std::strlen(c.name));
-        EXPECT_EQ(mgr->AddNewCatalogInfo(package.c_str(), eResKind_Emitter), -1);
+        {
+            // The refusal names the archive file, so the damaged one can be found.
+            KLogCapture log;
+            EXPECT_EQ(mgr->AddNewCatalogInfo(package.c_str(), eResKind_Emitter), -1);
+            EXPECT_EQ(log.Count(u"CResourceManager: the catalogue of ..\\Archives\\"), 1u) << log.Dump();
+            EXPECT_EQ(log.Count(u"\\" + package + u".kwea cannot be read, its objects are missing\n"), 1u) << log.Dump();
+        }
         EXPECT_EQ(mgr->CheckResourceExisted(package.c_str(), u"A", eResKind_Emitter), RESOURCE_NOT_FOUND);
         uint32_t id = 0;
         EXPECT_EQ(mgr->RequestResource(package.c_str(), u"A", eResKind_Emitter, id), -1);

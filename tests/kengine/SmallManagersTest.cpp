@@ -110,17 +110,49 @@ TEST_F(SmallManagers, FontSettingsRows) {
 
 TEST_F(SmallManagers, DamagedFontSettingsAreRefused) {
     SetRegion(0);
-    KLogCapture log;
-    EXPECT_EQ(CSystemManager::Instance()->Init(), -1);  // no file: no message of its own
-    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
-
-    tree.Write(kFontInfo, GameTreeWriter::BuildTable({{"0", "a.ttf", "b.ttc", "1", "12", "0", "0", "7"}}));
-    EXPECT_EQ(CSystemManager::Instance()->Init(), -1);
-    EXPECT_TRUE(log.Contains(u"CSystemManager::Init() nTokenCount=8, MAX=9!!!\n")) << log.Dump();
-
-    tree.Write(kFontInfo, GameTreeWriter::BuildTable({{"0", std::string(5000, 'x'), "b", "1", "12", "0", "0", "7", "1"}}));
-    EXPECT_EQ(CSystemManager::Instance()->Init(), -1);
-    EXPECT_EQ(CSystemManager::Instance()->GetFontInfo(), nullptr);
+    {
+        KLogCapture log;
+        EXPECT_EQ(CSystemManager::Instance()->Init(), -1);  // no file: no message of its own
+        EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
+        EXPECT_EQ(CSystemManager::Instance()->GetLoadError(),
+                  u"..\\RiriData\\ClientSide1\\FontInfo.KDat cannot be opened");
+    }
+    // Each refusal leaves a line naming the file, and the same words for the
+    // start-up's message to the player.
+    struct Case {
+        const char* name;
+        GameTreeWriter::Bytes table;
+        const char16_t* line;     // besides the reader's own
+        const char16_t* why;      // GetLoadError
+    } const cases[] = {
+        {"eight columns", GameTreeWriter::BuildTable({{"0", "a.ttf", "b.ttc", "1", "12", "0", "0", "7"}}),
+         u"CSystemManager::Init() nTokenCount=8, MAX=9!!!\n",
+         u"..\\RiriData\\ClientSide1\\FontInfo.KDat line 1 has 8 columns, 9 wanted"},
+        {"a line too long",
+         GameTreeWriter::BuildTable({{"0", std::string(5000, 'x'), "b", "1", "12", "0", "0", "7", "1"}}), nullptr,
+         u"..\\RiriData\\ClientSide1\\FontInfo.KDat line 1 is too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Write(kFontInfo, c.table);
+        KLogCapture log;
+        EXPECT_EQ(CSystemManager::Instance()->Init(), -1);
+        EXPECT_EQ(CSystemManager::Instance()->GetFontInfo(), nullptr);
+        if (c.line) {
+            EXPECT_EQ(log.Count(c.line), 1u) << log.Dump();
+        }
+        EXPECT_EQ(log.Count(u"CSystemManager::Init() " + std::u16string(c.why) + u"\n"), 1u) << log.Dump();
+        EXPECT_EQ(CSystemManager::Instance()->GetLoadError(), c.why);
+    }
+    // A row for another region only: not a failure here, but the error names
+    // the file for the font's refusal.
+    tree.Write(kFontInfo, GameTreeWriter::BuildTable({{"7", "a.ttf", "b.ttc", "1", "12", "0", "0", "7", "1"}}));
+    EXPECT_EQ(CSystemManager::Instance()->Init(), 0);
+    EXPECT_EQ(CSystemManager::Instance()->GetLoadError(),
+              u"..\\RiriData\\ClientSide1\\FontInfo.KDat has no row for region 0");
+    tree.Write(kFontInfo, GameTreeWriter::BuildTable({{"0", "a.ttf", "b.ttc", "1", "12", "0", "0", "7", "1"}}));
+    EXPECT_EQ(CSystemManager::Instance()->Init(), 0);
+    EXPECT_TRUE(CSystemManager::Instance()->GetLoadError().IsEmpty());
 }
 
 // --- multi-row texts ---------------------------------------------------------

@@ -76,6 +76,30 @@ TEST_F(SystemSoundTest, BadTablesFailWithALineAndKeepTheSlotsBeforeIt) {
     EXPECT_EQ(m_pSounds->Init(), -1);
 }
 
+TEST_F(SystemSoundTest, ATableThatGivesNoRowSaysSoNamingTheFile) {
+    // Every system sound would be silent: the load stands, with one line.
+    struct Case {
+        const char* name;
+        std::string text;
+    } const cases[] = {
+        {"empty", ""},
+        {"header only", "# slot\tnote\tsound\n"},
+        {"rows of two columns", "1\tUI.OPEN\n2\tUI.CLOSE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLogCapture log;
+        EXPECT_EQ(Load(c.text), 0);
+        EXPECT_EQ(log.Count(u"CSystemSoundManager::Init ..\\RiriData\\ClientSide1\\SystemSound.KDat has no rows: no "
+                            u"system sound plays\n"),
+                  1u)
+            << log.Dump();
+    }
+    KLogCapture log;
+    ASSERT_EQ(Load("54\tok\tSYS.CLICK.WAV\n"), 0);
+    EXPECT_EQ(log.Count(u"has no rows"), 0u) << log.Dump();
+}
+
 TEST(SystemSoundWords, WordsGiveTheirSlotsExactly) {
     struct Case {
         const char16_t* word;

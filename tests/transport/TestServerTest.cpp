@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,6 +261,63 @@ TEST(TestServerSessions, EachClientHasItsOwnSessionAndRecord) {
     server.Stop();
 }
 
+TEST(TestServerSessions, SilentConnectionsCloseAfterTheIdleTimeAndAGoodClientIsServed) {
+    // 70 connections that never send a byte take the 64 sessions; the six
+    // beyond them, and a good client that comes then, are closed at once.
+    // Once the idle time passes on the server's clock (the test's), the
+    // silent sessions close and the good client is served; a client that
+    // talked within the idle time keeps its session.
+    std::atomic<int64_t> nowMs{0};
+    testserver::Config config = nettest::InstallTestNetwork(/*scramble=*/false);
+    config.idleTimeoutMs = 1000;
+    config.clock = [&nowMs] { return Clock::time_point(std::chrono::milliseconds(nowMs.load())); };
+    testserver::Server server(config);
+    ASSERT_TRUE(server.Start());
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    auto statsAre = [&](auto predicate) {
+        return server.WaitUntil([&](const testserver::Stats& s, const auto&) { return predicate(s); }, 30000);
+    };
+
+    RawClient talker;
+    ASSERT_TRUE(talker.Connect(server.Port()));
+    ASSERT_TRUE(talker.WaitForBytes(12, deadline));
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 70; ++i) {
+        silent.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(silent.back()->Connect(server.Port())) << i;
+    }
+    ASSERT_TRUE(statsAre([](const testserver::Stats& s) { return s.connections == 64 && s.refused == 7; }));
+    {
+        RawClient early;
+        ASSERT_TRUE(early.Connect(server.Port()));
+        ASSERT_TRUE(statsAre([](const testserver::Stats& s) { return s.refused == 8; }));
+        ASSERT_TRUE(nettest::WaitFor([&] { return !early.Drain(); }, 30000));  // closed, no session setup
+        EXPECT_TRUE(early.Received().empty());
+    }
+
+    // The talker speaks at 900 ms; at 1000 ms every silent session is past its time.
+    nowMs = 900;
+    ASSERT_TRUE(talker.SendAll(kPingRequest, deadline));
+    ASSERT_TRUE(talker.WaitForBytes(24, deadline));
+    nowMs = 1000;
+    ASSERT_TRUE(statsAre([](const testserver::Stats& s) { return s.openSessions == 1; }));
+    testserver::Stats last;
+    ASSERT_TRUE(server.GetSessionStats(server.GetStats().session, &last));
+    EXPECT_EQ(last.closeReason, testserver::kClosePeerSilent);
+    EXPECT_FALSE(last.clientConnected);
+
+    RawClient good;
+    ASSERT_TRUE(good.Connect(server.Port()));
+    ASSERT_TRUE(good.WaitForBytes(12, deadline));  // its session setup
+    ASSERT_TRUE(good.SendAll(kPingRequest, deadline));
+    ASSERT_TRUE(good.WaitForBytes(24, deadline));  // and the echo of its ping
+    const testserver::Stats now = server.GetStats();
+    EXPECT_EQ(now.openSessions, 2u);  // the talker and the good client
+    EXPECT_EQ(now.closeReason, testserver::kCloseNone);
+    EXPECT_EQ(now.refused, 8u);
+    server.Stop();
+}
+
 // Runs the test server's executable with the given arguments; its exit
 // status and standard output.
 int RunTestServer(const std::string& arguments, std::string* output) {
@@ -284,6 +342,8 @@ TEST(TestServerCommandLine, HelpPrintsTheUsageAndSucceedsWhileBadArgumentsFail) 
         {"", 2, false},
         {"--bogus", 2, false},
         {"--keys x --port 70000", 2, false},
+        {"--keys x --idle-timeout -1", 2, false},
+        {"--keys x --idle-timeout soon", 2, false},
         {"--keys /nonexistent/keys.ini", 1, false},
     };
     for (const Case& c : cases) {

@@ -29,6 +29,10 @@ constexpr size_t kMaxSessions = 64;              // open at once
 constexpr size_t kReadBudget = 65536;            // bytes read per session and pass
 constexpr size_t kMaxQueuedOut = size_t(1) << 20;  // owed to one client before we stop reading it
 constexpr size_t kMaxDueEchoes = 64;
+// Room for a burst of connects (more than every session at once), so a
+// client is accepted, or refused, at once instead of waiting for its
+// connect to be retried.
+constexpr int kListenBacklog = 256;
 
 // A message of the connection (main type 1) to the client, unmapped.
 template <class Record>
@@ -84,7 +88,7 @@ bool Server::Start() {
     sa.sin_family = AF_INET;
     sa.sin_port = htons(m_config.port);
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never any other interface
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, 16) != 0) {
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, kListenBacklog) != 0) {
         ::close(m_listen);
         m_listen = -1;
         return false;
@@ -109,7 +113,7 @@ void Server::Stop() {
     m_thread.join();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto& session : m_sessions) CloseSessionLocked(*session);
+        for (auto& session : m_sessions) CloseSessionLocked(*session, kCloseNone);
     }
     if (m_listen >= 0) ::close(m_listen);
     m_listen = -1;
@@ -126,7 +130,8 @@ void Server::Wake() {
     }
 }
 
-void Server::CloseSessionLocked(Session& s) {
+void Server::CloseSessionLocked(Session& s, int32_t reason) {
+    if (s.fd >= 0 && s.stats.closeReason == kCloseNone) s.stats.closeReason = reason;
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
     s.out.clear();
@@ -149,9 +154,35 @@ Server::Session* Server::FindLocked(uint64_t session) {
     return nullptr;
 }
 
+std::chrono::steady_clock::time_point Server::IdleNow() const {
+    return m_config.clock ? m_config.clock() : std::chrono::steady_clock::now();
+}
+
+int Server::CloseIdleSessionsLocked(int cap) {
+    if (m_config.idleTimeoutMs == 0) return cap;
+    const auto now = IdleNow();
+    const auto timeout = std::chrono::milliseconds(m_config.idleTimeoutMs);
+    int wait = cap;
+    for (auto& session : m_sessions) {
+        Session& s = *session;
+        if (s.fd < 0) continue;
+        if (now - s.lastHeard >= timeout) {
+            CloseSessionLocked(s, kClosePeerSilent);
+            continue;
+        }
+        // A clock of the test's moves only when the test moves it: the
+        // usual pass (at most 'cap') sees it.
+        if (m_config.clock) continue;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(s.lastHeard + timeout - now).count();
+        wait = std::clamp(int(std::min<int64_t>(left, cap)), 0, wait);
+    }
+    return wait;
+}
+
 Stats Server::StatsOfLocked(const Session& s) const {
     Stats out = s.stats;
     out.connections = m_accepted;
+    out.refused = m_refused;
     out.openSessions = 0;
     for (const auto& other : m_sessions)
         if (other->fd >= 0) ++out.openSessions;
@@ -164,11 +195,18 @@ void Server::AcceptClients() {
         const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
         std::lock_guard<std::mutex> lock(m_mutex);
+        CloseIdleSessionsLocked(0);  // a session past its time makes room first
         size_t open = 0;
         for (const auto& s : m_sessions)
             if (s->fd >= 0) ++open;
         if (open >= kMaxSessions) {
-            ::close(fd);  // the poll set is full: refused
+            // Every session is taken: refused with an orderly close, which
+            // the client's transport reports as the peer's close (its reason
+            // 2) at once instead of waiting for a session setup.
+            ::shutdown(fd, SHUT_RDWR);
+            ::close(fd);
+            ++m_refused;
+            m_changed.notify_all();
             continue;
         }
         SetSocketOptions(fd);
@@ -177,6 +215,7 @@ void Server::AcceptClients() {
         s.fd = fd;
         s.stats.session = ++m_accepted;
         s.stats.clientConnected = true;
+        s.lastHeard = IdleNow();
         s.sendCounter = m_config.sendCounter & 2047;
         s.recvCounter = m_config.recvCounter & 2047;
         // The session setup: never scrambled. Bytes 8-9 are our send counter
@@ -332,7 +371,7 @@ void Server::SendKeepAlive() {
 
 void Server::DisconnectClient() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (Session* s = CurrentLocked()) CloseSessionLocked(*s);
+    if (Session* s = CurrentLocked()) CloseSessionLocked(*s, kCloseNone);
     Wake();
 }
 
@@ -487,7 +526,7 @@ void Server::HandleInput(Session& s, std::chrono::steady_clock::time_point arriv
         const size_t l = size_t(head[1]) | size_t(head[2]) << 8;
         if (l < 2 || l + 3 > kMaxBlock || (head[0] != 1 && head[0] != 2)) {
             ++s.stats.malformed;
-            CloseSessionLocked(s);
+            CloseSessionLocked(s, kCloseMalformed);
             return;
         }
         size_t total = 3 + l;
@@ -529,7 +568,7 @@ void Server::WriteLocked(Session& s) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-        CloseSessionLocked(s);
+        CloseSessionLocked(s, kCloseSendFailed);
     }
 }
 
@@ -542,12 +581,13 @@ void Server::ReadLocked(Session& s, std::vector<uint8_t>& buffer) {
         if (n > 0) {
             budget -= size_t(n);
             s.stats.bytesReceived += uint64_t(n);
+            s.lastHeard = IdleNow();
             s.in.insert(s.in.end(), buffer.begin(), buffer.begin() + n);
             HandleInput(s, std::chrono::steady_clock::now());
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-        CloseSessionLocked(s);  // the client closed (0) or failed
+        CloseSessionLocked(s, kCloseRecvFailed);  // the client closed (0) or failed
     }
 }
 
@@ -564,6 +604,7 @@ void Server::Run() {
         int timeout = 100;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            timeout = CloseIdleSessionsLocked(timeout);
             const Clock::time_point now = Clock::now();
             for (auto& session : m_sessions) {
                 Session& s = *session;

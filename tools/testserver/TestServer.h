@@ -60,6 +60,25 @@ struct Config {
     // many and this many bytes per session; the counts cover every message.
     size_t recordMessages = 4096;
     size_t recordBytes = size_t(4) << 20;
+    // A session whose client has sent nothing for this long is closed
+    // (reason kClosePeerSilent), so silent connections cannot hold every
+    // session for ever. 0: never (the library's default; the executable's is
+    // a minute). Clients of the transport send a keep-alive after 5 s of
+    // quiet, so a live client is never taken for a silent one.
+    uint32_t idleTimeoutMs = 0;
+    // The clock of the idle timeout; the steady clock when empty. Tests give
+    // their own and move it.
+    std::function<std::chrono::steady_clock::time_point()> clock;
+};
+
+// Why the server closed a session: the numbers of the transport's own close
+// reasons (ECloseReason), as each side names the same event.
+enum CloseReason : int32_t {
+    kCloseNone = 0,        // open, or closed by the script or at Stop
+    kCloseMalformed = 1,   // the client broke the protocol
+    kCloseRecvFailed = 2,  // the client closed its side, or a receive failed
+    kCloseSendFailed = 3,
+    kClosePeerSilent = 4,  // nothing from the client for Config::idleTimeoutMs
 };
 
 // A permutation that moves every main type (for tests that want the
@@ -99,6 +118,8 @@ struct Stats {
     uint64_t bytesReceived = 0;
     bool handshakeDone = false;
     std::array<uint32_t, 6> loginValues{};
+    int32_t closeReason = kCloseNone;  // why the server closed this session
+    uint64_t refused = 0;  // clients turned away because every session was taken (all sessions)
 };
 
 class Server {
@@ -186,12 +207,17 @@ private:
         std::vector<Message> received;  // the record: the newest messages
         size_t receivedBytes = 0;
         std::deque<DueEcho> echoes;     // ping echoes waiting for their time
+        std::chrono::steady_clock::time_point lastHeard;  // on the idle clock
     };
 
     void Run();
     void Wake();
     void AcceptClients();
-    void CloseSessionLocked(Session& s);
+    void CloseSessionLocked(Session& s, int32_t reason);
+    std::chrono::steady_clock::time_point IdleNow() const;
+    // Closes the sessions silent for the idle timeout; the time until the
+    // next one would be (at most 'cap' ms).
+    int CloseIdleSessionsLocked(int cap);
     Session* CurrentLocked() { return m_current; }
     Session* FindLocked(uint64_t session);
     void QueueBlockLocked(Session& s, std::vector<uint8_t> block, bool scramble);
@@ -221,6 +247,7 @@ private:
     std::vector<std::unique_ptr<Session>> m_sessions;
     Session* m_current = nullptr;  // the newest session
     uint64_t m_accepted = 0;
+    uint64_t m_refused = 0;
 };
 
 // Reads the shared values from a key file: section [NETWORK] with

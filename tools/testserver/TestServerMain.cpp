@@ -1,7 +1,7 @@
 // The local test server from the command line:
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
-//              [--no-keepalive] [--identity-permutation]
+//              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
 //   testserver --help
 //
 // FILE holds section [NETWORK] with DISPATCHDESKEY and
@@ -26,7 +26,7 @@ void OnSignal(int) { g_stop = 1; }
 
 const char kUsage[] =
     "usage: testserver --keys FILE [--table-folder DIR] [--port N] [--scramble] [--no-keepalive]\n"
-    "                  [--identity-permutation]\n"
+    "                  [--identity-permutation] [--idle-timeout S]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -35,7 +35,12 @@ const char kUsage[] =
     "  --port N                 port on 127.0.0.1 (default: a free one, printed at start)\n"
     "  --scramble               switch block scrambling on in the session setup\n"
     "  --no-keepalive           switch keep-alives off in the session setup\n"
-    "  --identity-permutation   hand over the identity main-type permutation\n";
+    "  --identity-permutation   hand over the identity main-type permutation\n"
+    "  --idle-timeout S         close a session whose client sent nothing for S seconds\n"
+    "                           (default 60; 0: never). 64 sessions are open at most: a client\n"
+    "                           that comes while all are taken is closed at once\n";
+
+constexpr uint32_t kDefaultIdleTimeoutMs = 60000;
 
 // Lines printed per round at most (a round lasts at least half a second
 // once it is full); what is beyond is summed up in one line.
@@ -47,6 +52,7 @@ constexpr auto kRound = std::chrono::milliseconds(500);
 int main(int argc, char** argv) {
     testserver::Config config;
     config.permutation = testserver::ScrambledPermutation();
+    config.idleTimeoutMs = kDefaultIdleTimeoutMs;
     std::string keys, tableFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -71,6 +77,15 @@ int main(int argc, char** argv) {
             config.scramble = true;
         } else if (a == "--no-keepalive") {
             config.keepAlive = false;
+        } else if (a == "--idle-timeout") {
+            const std::string v = next();
+            char* end = nullptr;
+            const long seconds = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || seconds < 0 || seconds > 86400) {
+                std::fprintf(stderr, "testserver: --idle-timeout needs seconds from 0 to 86400, not '%s'\n", v.c_str());
+                return 2;
+            }
+            config.idleTimeoutMs = uint32_t(seconds) * 1000u;
         } else if (a == "--identity-permutation") {
             config.permutation = testserver::IdentityPermutation();
         } else {

@@ -109,7 +109,7 @@ KEmitterActor* KSkeletalMeshActor::SpawnEffectAttachment(const KBasicString& nam
     KEmitterActor* emitter =
         KMeshActor::s_pfnSpawnEmitter ? KMeshActor::s_pfnSpawnEmitter(position, name, this, false) : nullptr;
     if (!emitter) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, 2, u"Project setting error, can't find Emitter Name = %s",
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 2, u"Project setting error, can't find Emitter Name = %s\n",
                                             name);
         return nullptr;
     }

@@ -36,6 +36,7 @@ int KAudioManager::SetupMusicProgram(const KBasicString& path) {
         return -1;
     }
     int32_t previousSerial = 0;
+    int32_t programs = 0;
     // An over-long line (logged by the reader) is passed over.
     while (table.ReadLineSkippingLong(true) == 0) {
         const char16_t* line = table.Line();
@@ -74,8 +75,14 @@ int KAudioManager::SetupMusicProgram(const KBasicString& path) {
                 if (!regionItems[i].IsEmpty()) program->m_vecTrack[k].PushBack(regionItems[i]);
         }
         const KBasicString name = MusicTrimSpaces(items[0]);
+        ++programs;
         if (m_MusicProgram.Contains(name) || !m_MusicProgram.InsertUniqueResize(name, program).inserted) delete program;
     }
+    // Not a failure of the start, but no program will ever play: the line
+    // names the table that gave none.
+    if (programs == 0)
+        log->LogMessage(LOG_WARNING, kLogCategory,
+                        u"KAudioManager::SetupMusicProgram %s has no music program rows: no music plays\n", path);
     return 0;
     K_GUARD_END(u"KAudioManager::SetupMusicProgram")
 }

@@ -61,6 +61,7 @@ int CSystemSoundManager::LoadTable(const KBasicString& path) {
         return -1;
     }
     int32_t previous = 0;
+    int32_t rows = 0;
     // An over-long line (logged by the reader) is passed over.
     while (table.ReadLineSkippingLong(true) == 0) {
         KBasicString columns[3];
@@ -82,7 +83,13 @@ int CSystemSoundManager::LoadTable(const KBasicString& path) {
         if (dot != std::u16string_view::npos) sound->strObjectName = KBasicString(full.substr(dot + 1));
         m_vecpSound[size_t(slot)] = std::move(sound);
         previous = slot;
+        ++rows;
     }
+    // Nothing wrong enough to stop the start, but every system sound is
+    // silent: the line says which table gave nothing.
+    if (rows == 0)
+        log->LogMessage(LOG_WARNING, kLogCategory, u"CSystemSoundManager::Init %s has no rows: no system sound plays\n",
+                        path);
     return 0;
     K_GUARD_END(u"CSystemSoundManager::Init")
 }

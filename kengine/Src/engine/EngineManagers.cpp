@@ -65,9 +65,20 @@ int CSystemManager::Init() {
     K_GUARD_BEGIN
     delete m_pFontInfo;
     m_pFontInfo = nullptr;
+    m_strLoadError.Empty();
     KSystemConfig* config = KSystemConfig::Instance();
+    auto fail = [this](const KBasicString& why) {
+        m_strLoadError = why;
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CSystemManager::Init() %s\n", why);
+        return -1;
+    };
     CU16TableReader table(kLongLineUnits);
-    if (table.Open(kFontInfoPath) != 0) return -1;
+    if (table.Open(kFontInfoPath) != 0) {
+        // Not logged here (the registration's line follows); the player's
+        // message names the file.
+        m_strLoadError.sprintf(u"%s cannot be opened", kFontInfoPath);
+        return -1;
+    }
 
     KBasicString columns[kColumnCount];
     int rc;
@@ -77,7 +88,10 @@ int CSystemManager::Init() {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                                 u"CSystemManager::Init() nTokenCount=%d, MAX=%d!!!\n", count,
                                                 kColumnCount);
-            return -1;
+            KBasicString why;
+            why.sprintf(u"%s line %d has %d columns, %d wanted", kFontInfoPath, table.LineNumber(), count,
+                        kColumnCount);
+            return fail(why);
         }
         if (KWtol(columns[0].c_str()) != config->m_nRegionNo) continue;
         auto info = std::make_unique<SFontInfo>();
@@ -92,13 +106,19 @@ int CSystemManager::Init() {
         delete m_pFontInfo;
         m_pFontInfo = info.release();
     }
-    if (rc < 0) return -1;  // a line too long for the reader, logged there
+    if (rc < 0) {
+        // The reader logged the line; the file is named for the player.
+        KBasicString why;
+        why.sprintf(u"%s line %d is too long", kFontInfoPath, table.LineNumber());
+        return fail(why);
+    }
     if (!m_pFontInfo) {
         // Not a failure here: the font is the one that needs the row, and it
         // stops the start naming the region.
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"CSystemManager::Init() FontInfo.KDat has no row for region %d\n",
                                             config->m_nRegionNo);
+        m_strLoadError.sprintf(u"%s has no row for region %d", kFontInfoPath, config->m_nRegionNo);
     }
     return 0;
     K_GUARD_END(u"CSystemManager::Init")

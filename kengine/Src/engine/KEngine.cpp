@@ -145,9 +145,11 @@ int KEngine::UseScript(const KBasicString&, KActor*) { return 0; }
 
 int KEngine::InitEngine(Platform::Window* mainWindow) {
     K_GUARD_BEGIN
+    m_strInitFailure.Empty();
     // 1.
     m_hMainWindow = mainWindow;
     KObject::SystemStaticInit();
+    m_bObjectSystemStarted = true;
     if (!g_pKEngine) g_pKEngine = this;
     KObject::SetEngineRoutineWork(&EngineRoutineWork);
 
@@ -233,7 +235,10 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
         return -1;
     if (RegisterManager(CMultiRowDataManager::Instance(), u"CMultiRowDataManager", 0, MANAGER_TICK_NONE, 0) != 0)
         return -1;
-    if (RegisterManager(CSystemManager::Instance(), u"CSystemManager", 0, MANAGER_TICK_NONE, 0) != 0) return -1;
+    if (RegisterManager(CSystemManager::Instance(), u"CSystemManager", 0, MANAGER_TICK_NONE, 0) != 0) {
+        m_strInitFailure = CSystemManager::Instance()->GetLoadError();
+        return -1;
+    }
     // 16.
     {
         m_pFont = new CFreeTypeFont();
@@ -244,6 +249,7 @@ int KEngine::InitEngine(Platform::Window* mainWindow) {
                                 : m_pFont->Init(region, 1.0f, 0, 0, 0, 1.0f);
         if (result != 0) {
             Log()->LogMessage(LOG_ERROR, kLogCategory, u"m_pFont->Init() ERROR!!!ERROR!!!ERROR!!!\n");
+            m_strInitFailure = CSystemManager::Instance()->GetLoadError();
             return -1;
         }
     }
@@ -420,8 +426,32 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
 
 // --- shutdown ------------------------------------------------------------------------------------
 
+void KEngine::ShutdownObjectSystem() {
+    K_GUARD_BEGIN
+    if (!m_bObjectSystemStarted) return;
+    m_bObjectSystemStarted = false;
+    if (g_KRenderInterface) {
+        g_KRenderInterface->ReleaseAllTextureResource();
+        g_KRenderInterface->ReleaseAllSkelBufferResource();
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ClearAllCache();
+    if (CResourceManager::Exists()) {
+        // Every resource leaves the manager's tables before the sweep deletes
+        // it (a count still held is dropped: nothing runs after this), so the
+        // manager never holds a deleted resource.
+        CResourceManager::Instance()->ReleaseAllResources(true);
+        CResourceManager::Instance()->PreDestroy();
+    }
+    if (g_KRenderInterface) g_KRenderInterface->ReleaseResource();
+    KObject::SystemStaticDestroy();
+    K_GUARD_END(u"KEngine::ShutdownObjectSystem")
+}
+
 int KEngine::Destroy() {
     K_GUARD_BEGIN
+    // The objects go first, as at the program's shutdown: textures, meshes,
+    // material references and boards made at run time are freed with them.
+    ShutdownObjectSystem();
     // Resources go before anything they could still call into; the manager
     // reports any that someone else still holds when it goes down.
     if (CResourceManager::Exists()) CResourceManager::Instance()->ReleaseAllResources();

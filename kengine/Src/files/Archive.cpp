@@ -523,6 +523,16 @@ int CArchiveManager::GetArchiveCatalog(std::FILE* file, std::vector<SArchiveCata
     K_GUARD_END(u"CArchiveManager::GetArchiveCatalog")
 }
 
+// A file shorter than its header is refused with its path named: a code
+// book read as empty draws the map with the wrong materials and nothing
+// else would tell why.
+int CArchiveManager::RefuseShortArchive(int code, const char16_t* name, int32_t headerSize) const {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                        u"CArchiveManager::Open %s: shorter than its %d-byte header\n",
+                                        GetArchivePath(code, name), headerSize);
+    return -1;
+}
+
 int CArchiveManager::Open(int code, const char16_t* name, const ArchiveCallback& reader) {
     K_GUARD_BEGIN
     std::FILE* file = GetFileHandle(code, name, false);
@@ -537,7 +547,7 @@ int CArchiveManager::Open(int code, const char16_t* name, const ArchiveCallback&
         uint8_t header[ARCHIVE_CODEBOOK_HEADER_SIZE];
         if (std::fread(header, 1, sizeof(header), file) != sizeof(header)) {
             std::fclose(file);
-            return -1;
+            return RefuseShortArchive(code, name, int32_t(sizeof(header)));
         }
         std::memcpy(m_abyCodeBookHeader, header, sizeof(header));
         version = int32_t(LoadLe32(header));
@@ -547,7 +557,7 @@ int CArchiveManager::Open(int code, const char16_t* name, const ArchiveCallback&
         uint8_t word[4];
         if (std::fread(word, 1, 4, file) != 4 || std::fseek(file, 0, SEEK_SET) != 0) {
             std::fclose(file);
-            return -1;
+            return RefuseShortArchive(code, name, 4);
         }
         version = int32_t(LoadLe32(word));
     }

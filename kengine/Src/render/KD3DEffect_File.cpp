@@ -96,6 +96,12 @@ public:
             if (lineEnd == text.size()) break;
             lineStart = lineEnd + 1;
         }
+        // An empty file (or one of comments only) would make an effect with
+        // nothing in it, which no caller can tell from a working one.
+        if (m_pOut->techniques.empty() && m_pOut->parameters.empty()) {
+            *why = "nothing in it: no @parameter and no @technique";
+            return false;
+        }
         for (const GfxEffectTechniqueDesc& t : m_pOut->techniques) {
             if (t.passes.empty()) {
                 *why = "technique " + t.name + " has no @pass";

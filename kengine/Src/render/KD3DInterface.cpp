@@ -888,7 +888,7 @@ int KD3DInterface::ScreenShot(KWindowRecord* window, const KBasicString& fileNam
     const GfxResult r = GfxSaveSurfaceToJpeg(*m_pd3dDevice, backBuffer, ResolveGamePath(fileName.View()));
     backBuffer->Release();
     if (GfxFailed(r)) {
-        Log()->LogMessage(LOG_WARNING, kLogCategory, u"KD3D::Save ScreenShot Failed");
+        Log()->LogMessage(LOG_WARNING, kLogCategory, u"KD3D::Save ScreenShot Failed\n");
         return 0;
     }
     return 1;

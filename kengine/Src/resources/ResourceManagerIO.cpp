@@ -590,6 +590,19 @@ std::FILE* CResourceManager::OpenArchiveFile(const KBasicString& packageName, ui
     K_GUARD_END(u"CResourceManager::OpenArchiveFile")
 }
 
+namespace {
+// A catalogue that cannot be read leaves every object of the package
+// missing; the line names the archive file so the damaged one can be found.
+void LogUnreadableCatalog(const KBasicString& packageName, uint32_t kind) {
+    const SResourceKindDescriptor* row = GetResourceKindDescriptor(kind);
+    const KBasicString path =
+        row ? CArchiveManager::Instance()->GetArchivePath(row->m_nArchiveCode, packageName.c_str()) : packageName;
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                        u"CResourceManager: the catalogue of %s cannot be read, its objects are missing\n",
+                                        path);
+}
+}  // namespace
+
 CObjectCatalog* CResourceManager::ReadObjectCatalog(std::FILE* file, const KBasicString* objectWanted,
                                                     SResourceObjectInfo* outFound, bool* outWasFound) {
     K_GUARD_BEGIN
@@ -627,7 +640,10 @@ int CResourceManager::AddNewCatalogInfo(const KBasicString& packageName, uint32_
     std::FILE* file = OpenArchiveFile(packageName, kind, 0);
     if (!file) return -1;
     CObjectCatalog* catalog = ReadObjectCatalog(file);
-    if (!catalog) return -1;
+    if (!catalog) {
+        LogUnreadableCatalog(packageName, kind);
+        return -1;
+    }
     catalogs->AddNewObjectCatalog(packageName, catalog);
     return 0;
     K_GUARD_END(u"CResourceManager::AddNewCatalogInfo")
@@ -659,7 +675,10 @@ int CResourceManager::GetObjectInfo(const KBasicString& packageName, const KBasi
     SResourceObjectInfo found;
     bool wasFound = false;
     CObjectCatalog* catalog = ReadObjectCatalog(file, &objectName, &found, &wasFound);
-    if (!catalog) return -1;
+    if (!catalog) {
+        LogUnreadableCatalog(packageName, kind);
+        return -1;
+    }
     outVersion = catalog->m_dwArchiveVersion;
     catalogs->AddNewObjectCatalog(packageName, catalog);
     if (wasFound) {

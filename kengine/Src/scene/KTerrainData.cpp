@@ -208,12 +208,18 @@ int KTerrain::LoadSafeGridServerData(const KBasicString& mapName) {
         if (n <= 0) break;
         got += n;
     }
+    // A byte past the cells means the file was made for a larger map.
+    uint8_t extra = 0;
+    const bool longer = got == count && source->Read(&extra, 1) > 0;
     source->Close();
-    if (got != count) {
-        // A short file would mark an arbitrary part of the map: none of it counts.
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KTerrain::LoadSafeGridServerData %s holds %d of %d cells\n", path.c_str(),
-                                            got, count);
+    if (got != count || longer) {
+        // A file of another size would mark an arbitrary part of the map:
+        // none of it counts.
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, kLogCategory,
+            longer ? u"KTerrain::LoadSafeGridServerData %s holds more than its %d cells; no cell is safe\n"
+                   : u"KTerrain::LoadSafeGridServerData %s holds %d of %d cells\n",
+            path.c_str(), longer ? count : got, count);
         ZeroGrid(m_vecSafeGrid, count);
     }
     EditorSafeGridReady();

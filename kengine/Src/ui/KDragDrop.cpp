@@ -27,7 +27,7 @@ int KDragDrop::Drag(KWindowBase* source, int32_t offsetX, int32_t offsetY, int32
     K_GUARD_BEGIN
     m_pDragWnd = source;
     if (!m_pDragWnd) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kDragDropLogCategory, u"KDragDrop::Drag() m_pDragWnd NULL");
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kDragDropLogCategory, u"KDragDrop::Drag() m_pDragWnd NULL\n");
         K_FATAL_ASSERT(u"KDragDrop", 197, u"ERROR");
     }
     m_DragData.Clear();
@@ -38,7 +38,7 @@ int KDragDrop::Drag(KWindowBase* source, int32_t offsetX, int32_t offsetY, int32
         }
         if (!m_pDragWnd) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kDragDropLogCategory,
-                                                u"KDragDrop::Drag() m_pDragWnd NULL");
+                                                u"KDragDrop::Drag() m_pDragWnd NULL\n");
             K_FATAL_ASSERT(u"KDragDrop", 233, u"ERROR");
         }
     }

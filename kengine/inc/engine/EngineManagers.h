@@ -102,7 +102,9 @@ public:
     // the last row whose first column is the configured region. -1 when the
     // file cannot be opened (not logged) or a row is damaged (logged); 0 at
     // its end, also when no row named the region (GetFontInfo then answers
-    // null and the font refuses to start, naming the region).
+    // null and the font refuses to start, naming the region). Every failure
+    // and a missing row leave a line naming the file in GetLoadError (and
+    // the log), which the start-up's message to the player carries.
     int Init() override;
     void Destroy() override;
     void Tick(double, int32_t) override {}
@@ -110,8 +112,12 @@ public:
     // The region's settings, or null when FontInfo.KDat had no row for it.
     const SFontInfo* GetFontInfo() const { return m_pFontInfo; }
     bool HasFontInfo() const { return m_pFontInfo != nullptr; }
+    // What was wrong with FontInfo.KDat at the last Init, naming the file;
+    // empty when the region's row was read.
+    const KBasicString& GetLoadError() const { return m_strLoadError; }
 
     SFontInfo* m_pFontInfo = nullptr;
+    KBasicString m_strLoadError;
 
 private:
     CSystemManager() = default;

@@ -69,6 +69,10 @@ public:
     // Starts the engine's services in order; 0, or -1 at the first failing
     // step after logging its message at level ERROR.
     virtual int InitEngine(Platform::Window* mainWindow);
+    // After a failed InitEngine: the data file the start stopped on and
+    // what was wrong with it, for the message to the player (empty when the
+    // failure was not a file's).
+    const KBasicString& GetInitFailure() const { return m_strInitFailure; }
     // The derived engine stores and initialises the interfaces; KEngine's
     // own forms store nothing and answer 0.
     virtual int InitRenderInterface(KRenderInterface* renderer);
@@ -76,8 +80,17 @@ public:
     virtual int InitSoundInterface(KSoundInterface* sound, uintptr_t value);
     // One engine frame; the manager wheels' result.
     virtual int TickAll(double frameSeconds);
-    // Shuts everything down in order; CLogManager::Destroy's result.
+    // Shuts everything down in order; CLogManager::Destroy's result. When
+    // InitEngine brought the object system up, Destroy first runs
+    // ShutdownObjectSystem.
     virtual int Destroy();
+    // The program's shutdown of the objects: the renderer's textures and
+    // skeletal buffers, the window caches, the loader threads and the
+    // renderer's resources are released, then every object of the object
+    // system is destroyed and deleted (KObject::SystemStaticDestroy), so
+    // nothing made at run time outlives the program. Once per InitEngine;
+    // later calls do nothing.
+    void ShutdownObjectSystem();
     // Renders the active level, unless a render is to be skipped or the
     // device is lost.
     virtual void RenderAll();
@@ -166,6 +179,8 @@ public:
     int32_t m_nActiveLevel = -1;
     int32_t m_nDebugMode = DEBUG_NONE;
     CFreeTypeFont* m_pFont = nullptr;
+    KBasicString m_strInitFailure;
+    bool m_bObjectSystemStarted = false;  // InitEngine started it; ShutdownObjectSystem ends it
     int32_t m_bSkipNextRender = 0;
     Platform::Window* m_hMainWindow = nullptr;
     int32_t m_nWorkCounter = 0;              // resource build steps this frame

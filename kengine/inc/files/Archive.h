@@ -234,7 +234,7 @@ public:
                                  int32_t* version);
     // Opens the archive for reading, attaches it, runs the reader and closes
     // it. The reader's result, or -1 when the file cannot be opened or its
-    // header is short. A code book's header is kept, and its version
+    // header is short (logged with the file's path). A code book's header is kept, and its version
     // becomes m_nCodeBookVersion (the reader sees it as the archive's
     // version).
     int Open(int code, const char16_t* name, const ArchiveCallback& reader);
@@ -250,6 +250,8 @@ public:
     int32_t m_nCodeBookVersion = 0;
 
 private:
+    int RefuseShortArchive(int code, const char16_t* name, int32_t headerSize) const;
+
     CArchiveManager() = default;
     ~CArchiveManager();
 };

@@ -17,6 +17,14 @@
 #include "PackageWriter.h"
 #include "TestPaths.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANS_CLIENT_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANS_CLIENT_LEAK_CHECK 1
+#endif
+#endif
+
 namespace {
 
 struct RunResult {
@@ -27,7 +35,7 @@ struct RunResult {
 
 // Runs the client from the tree's Game folder (the program takes the
 // folder it lies in as its game folder, so it is copied there).
-RunResult RunClient(const ConfigTestTree& tree) {
+RunResult RunClient(const ConfigTestTree& tree, const std::string& environment = std::string()) {
     RunResult result;
     const std::filesystem::path client = tree.Game() / "orvans";
     std::error_code ec;
@@ -40,8 +48,8 @@ RunResult RunClient(const ConfigTestTree& tree) {
     // A display is named, as on a desktop: under the offscreen driver the
     // message boxes of a failure must still not wait for anyone.
     const std::string command = "cd '" + tree.Game().string() +
-                                "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
-                                "timeout 120 ./orvans S000R000 2>&1";
+                                "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                                environment + " timeout 120 ./orvans S000R000 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[1024];
@@ -51,6 +59,26 @@ RunResult RunClient(const ConfigTestTree& tree) {
     result.exited = WIFEXITED(status);
     result.code = result.exited ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// The leak records of a LeakSanitizer report that have a frame of this
+// project's code (its sources, or the client's own module when a frame is
+// not symbolised); empty when there are none.
+std::string OurLeaks(const std::string& report) {
+    std::string ours;
+    size_t at = report.find("leak of ");
+    while (at != std::string::npos) {
+        const size_t next = report.find("leak of ", at + 1);
+        const std::string record = report.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        for (const char* mark : {"kengine/", "korvansgameplay/", "platform/src/", "platform/inc/", "transport/src/",
+                                 "Game/GameBrowser", "/orvans+"})
+            if (record.find(mark) != std::string::npos) {
+                ours += record;
+                break;
+            }
+        at = next;
+    }
+    return ours;
 }
 
 // Every log file the run left, as UTF-8-ish text (ASCII of the UTF-16).
@@ -70,7 +98,19 @@ TEST(StartUpFailure, TheSampleTreeStartsWithItsFeatureSwitchesAndEndsByItself) {
     ConfigTestTree tree;
     tree.BuildSample();
     ASSERT_TRUE(PackageWriter::WriteSamplePackages(tree.Root()));  // the loading board's picture among them
+    // In the address-sanitizer build the run also checks for leaks at exit
+    // (the suite itself runs with leak checks off): every object, texture,
+    // mesh and board made at run time is freed by the shutdown.
+#ifdef KORVANS_CLIENT_LEAK_CHECK
+    // System libraries keep a few blocks of their own to the end (the
+    // session bus's, a driver's): the exit code is left to the program, and
+    // only a leak with a frame of ours counts.
+    const RunResult run = RunClient(tree, "ASAN_OPTIONS=detect_leaks=1:exitcode=0");
+    EXPECT_EQ(run.output.find("ERROR: AddressSanitizer"), std::string::npos) << run.output;
+    EXPECT_TRUE(OurLeaks(run.output).empty()) << OurLeaks(run.output);
+#else
     const RunResult run = RunClient(tree);
+#endif
     EXPECT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.code, 0) << run.output;
     const std::string log = LogText(tree);
@@ -154,6 +194,10 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
          },
          {"KAudioManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!"},
          {"KAudioManager::SetupMusicProgram cannot open ..\\RiriData\\ClientSide1\\MusicProgram.KDat"}},
+        {"font settings with a short row",
+         [](const ConfigTestTree& tree) { tree.WriteText("RiriData/ClientSide1/FontInfo.KDat", "0\tLatin.ttf\n"); },
+         {"InitEngine Error.... ..\\RiriData\\ClientSide1\\FontInfo.KDat"},
+         {"FontInfo.KDat"}},
         {"log folder that is a file",
          [](const ConfigTestTree& tree) { tree.Write("Game/log", {'x'}); },
          {"LOG SYSTEM INIT FAILED..", "the log folder ..\\Game\\log cannot be written (it is not a folder)",

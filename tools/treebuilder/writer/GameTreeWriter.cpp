@@ -17,9 +17,15 @@ namespace GameTreeWriter {
 
 namespace {
 
+// The dictionary is fitted to the block (the next power of two, 4 KB at
+// least, the engine's 8 MB at most): a dictionary at least as long as the
+// data gives the same compressed stream, and the encoder's tables for 8 MB
+// (about 90 MB, cleared on every call) would cost far more than the
+// sample's small blocks themselves, in every test that writes a tree.
 Bytes EncodeLzma86(const Bytes& plain) {
-    return Lzma86_EncodeToVector(plain.data(), plain.size(), LZMA86_SAVE_LEVEL, LZMA86_SAVE_DICTIONARY,
-                                 LZMA86_FILTER_NONE);
+    uint32_t dictionary = 4096;
+    while (dictionary < plain.size() && dictionary < LZMA86_SAVE_DICTIONARY) dictionary <<= 1;
+    return Lzma86_EncodeToVector(plain.data(), plain.size(), LZMA86_SAVE_LEVEL, dictionary, LZMA86_FILTER_NONE);
 }
 
 }  // namespace
