@@ -126,8 +126,16 @@ TEST_F(AnimMeshActorTest, EachSectionDrawsEveryElementWithTheStatesOfTheFirst) {
         a->SetPosition(KVector3{100.0f, 200.0f, 3.0f});
         a->m_vecBiasTranslate[0] = KVector3{7.0f, 7.0f, 0.0f};  // stored, not used: element 0 is at the actor
         renderer.ClearCalls();
+        const int32_t before = g_EngineStats.m_nAnimMeshTriangleCount;
         a->Render(nullptr, nullptr, kRenderModeAll);
         const auto draws = renderer.Calls("DrawPrimitiveIB");
+        // Every element drawn adds its section's primitive count for the
+        // debug overlay.
+        double primitives = 0.0;
+        for (const auto& d : draws) primitives += d.args[1];
+        for (const auto& d : renderer.Calls("DrawIndexedPrimitive")) primitives += d.args[1];
+        EXPECT_GT(primitives, 0.0);
+        EXPECT_EQ(g_EngineStats.m_nAnimMeshTriangleCount - before, int32_t(primitives));
         ASSERT_EQ(draws.size(), c.ibLast.size());
         for (size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(draws[i].args[2], c.ibLast[i]);
         EXPECT_EQ(renderer.Count("DrawIndexedPrimitive"), c.between);

@@ -6,7 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include <tinyxml.h>
+
+#include <string>
+
 #include "EngineTestRenderer.h"
+#include "KLogCapture.h"
+#include "ui/KLayoutReader.h"
 #include "WindowTestSupport.h"
 #include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"
@@ -246,4 +252,59 @@ TEST(CutPicturePainterTest, DrawSpellTileFillsACutOfZeroSkipsBadIndicesAndDrawsB
 
     window->Destroy();
     EXPECT_TRUE(back->IsDestroyed());
+}
+
+namespace {
+
+// A layout element naming one cut size for both directions.
+float LayoutCutOf(KSimplePicture* window, const char* value, KLogCapture& log) {
+    const std::string xml = std::string("<P CutPicSet=\"NWINDOW.UIBACK\" CutPicWidth=\"") + value +
+                            "\" CutPicHeight=\"" + value + "\"/>";
+    TiXmlDocument document;
+    if (!LayoutParseText(document, xml.c_str(), u"cut")) return -2.0f;
+    window->m_pSpellTile->CreateCutPicDataSize(1, 24.0f, 24.0f);
+    log.Clear();
+    XMLSetCutPicProperties(window, 0, document.RootElement());
+    return window->m_pSpellTile->m_vecCutPic[0]->m_fSrcWidth;
+}
+
+}  // namespace
+
+TEST(CutPicturePainterTest, LayoutCutsBelowOnePixelAreRefusedAndTheWalkCapsItsPieces) {
+    WindowTestScope ui;
+    EngineTestRenderer renderer;
+    auto* window = static_cast<KSimplePicture*>(KObject::CreateObject(u"KSimplePicture"));
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* value;
+        float kept;         // the cut the painter holds after reading
+        bool refused;       // a log line names the value
+        size_t pieces;      // pieces drawn over a 200 x 200 target, jambs 0
+    };
+    const Case cases[] = {
+        {"0.001", 24.0f, true, 81},  // the default cut stays: ceil(200/24) = 9 per run
+        {"0.5", 24.0f, true, 81},
+        {"1", 1.0f, false, 200 * 200},
+        {"13", 13.0f, false, 16 * 16},
+        {"24", 24.0f, false, 9 * 9},
+        {"64", 64.0f, false, 4 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        KLogCapture log;
+        EXPECT_EQ(LayoutCutOf(window, c.value, log), c.kept);
+        EXPECT_EQ(window->m_pSpellTile->m_vecCutPic[0]->m_fSrcHeight, c.kept);
+        EXPECT_EQ(log.Contains(u"\"CutPicWidth\""), c.refused) << log.Dump();
+        EXPECT_EQ(log.Contains(u"\"CutPicHeight\""), c.refused) << log.Dump();
+        renderer.ClearCalls();
+        SCutPicData& record = *window->m_pSpellTile->m_vecCutPic[0];
+        record.m_fBorderX = record.m_fBorderY = 0.0f;
+        KSpellTileFun::DrawCutPic(record, 0.0f, 0.0f, 200.0f, 200.0f, 1, 1, 0, kPainterWhite, 1, -1, 1);
+        EXPECT_EQ(renderer.Count("DrawTileName"), c.pieces);
+    }
+    // A cut set by code below one pixel: the walk stops at its cap.
+    SCutPicData tiny = PainterRecord(0.001f, 0.0f);
+    renderer.ClearCalls();
+    KSpellTileFun::DrawCutPic(tiny, 0.0f, 0.0f, 200.0f, 200.0f, 1, 1, 0, kPainterWhite, 1, -1, 1);
+    EXPECT_EQ(renderer.Count("DrawTileName"), size_t(KSpellTileFun::kMaxPiecesPerDraw));
 }

@@ -488,6 +488,40 @@ TEST_F(EmitterTickTest, AGracefulStopCutsLongLivesAndStopsBirths) {
     EXPECT_EQ(other->m_pOwnerActor, nullptr);
 }
 
+TEST_F(EmitterTickTest, AStopLeavesAPinnedOrGoneEmitterAsItIs) {
+    struct Case {
+        const char* what;
+        bool pinned, gone, immediately;
+    };
+    const Case cases[] = {
+        {"pinned, graceful", true, false, false},
+        {"pinned, immediate", true, false, true},
+        {"gone, graceful", false, true, false},
+        {"gone, immediate", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* actor = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        ASSERT_NE(actor, nullptr);
+        KEmitterTestOwner& owner = EmitterTestMakeOwner();
+        actor->SetOwnerActor(&owner);
+        actor->m_bAutoDestroy = 0;
+        if (c.pinned) actor->SetKeep(1);
+        if (c.gone) {
+            actor->Destroy();
+            owner.erased.clear();  // its own detach
+            actor->m_pOwnerActor = &owner;
+            actor->m_bAutoDestroy = 0;
+        }
+        actor->DestroyEmitter(c.immediately);
+        EXPECT_EQ(actor->IsDestroyed(), c.gone);
+        EXPECT_EQ(actor->m_bAutoDestroy, 0);
+        EXPECT_EQ(actor->m_pOwnerActor, &owner);
+        EXPECT_TRUE(owner.erased.empty());
+        actor->SetKeep(0);
+    }
+}
+
 TEST_F(EmitterTickTest, HiddenEmittersNeitherTickNorDrawAndTheFirstDrawWaitsForAnUpdate) {
     KSpriteEmitter definition;
     KEmitterTickProc& p = Add(definition);

@@ -60,6 +60,24 @@ public:
 };
 IMPLEMENT_KRUNTIME_CLASS(KNPCPath, KActor, 1)
 
+// A static mesh actor that counts how its resources were asked for.
+class KLevelMapMeshProbe : public KStaticMeshActor {
+    DECLARE_KRUNTIME_CLASS(KLevelMapMeshProbe)
+public:
+    void class_PropertiesSetup() override {}
+    int DirectQueryResource() override {
+        ++s_nPlain;
+        return 0;
+    }
+    int DirectQueryResourceForLoadMap() override {
+        ++s_nForLoadMap;
+        return 0;
+    }
+    static inline int s_nPlain = 0;
+    static inline int s_nForLoadMap = 0;
+};
+IMPLEMENT_KRUNTIME_CLASS(KLevelMapMeshProbe, KStaticMeshActor, 1)
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -312,6 +330,36 @@ TEST_F(LevelMapTest, OnlyLiveActorsInTheOctreeThatMaySaveAreWritten) {
     ASSERT_EQ(actors.Count(), 1);
     EXPECT_EQ(actors[0]->m_ActorName, KBasicString(u"Kept"));
     EXPECT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 0);  // saved without building it
+}
+
+TEST_F(LevelMapTest, MeshesNeededAtOnceLoadThroughTheLoadingScreensQuery) {
+    struct Case {
+        const char* flag;
+        uint8_t KActor::*member;
+        int expected;
+    } const cases[] = {
+        {"none", nullptr, 0},
+        {"m_bCanbeStand", &KActor::m_bCanbeStand, 1},
+        {"m_bCollision", &KActor::m_bCollision, 1},
+        {"m_bCollisionWithCamera", &KActor::m_bCollisionWithCamera, 1},
+        {"m_bPreLoadRes", &KActor::m_bPreLoadRes, 1},
+    };
+    g_bConnectToServer = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        NewActiveLevel();
+        ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"T"), 16, 256, 256, KBasicString(u"Grass")), 0);
+        KActor* mesh =
+            m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelMapMeshProbe), KVector3{10, 10, 0}, KRotation{}, 1, 1, 0);
+        ASSERT_NE(mesh, nullptr);
+        if (c.member) mesh->*(c.member) = 1;
+        ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S005R000"), 0), 0);
+        NewActiveLevel();
+        KLevelMapMeshProbe::s_nPlain = KLevelMapMeshProbe::s_nForLoadMap = 0;
+        ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S005R000")), 0);
+        EXPECT_EQ(KLevelMapMeshProbe::s_nForLoadMap, c.expected);
+        EXPECT_EQ(KLevelMapMeshProbe::s_nPlain, 0);
+    }
 }
 
 TEST_F(LevelMapTest, ServerSpawnedClassesAreDroppedOnlyWhenConnected) {

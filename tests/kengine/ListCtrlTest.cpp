@@ -3,6 +3,7 @@
 // keys and Escape, the fatal index errors, drawing in the two render modes,
 // and layouts without the optional children.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +13,7 @@
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "ListTestSupport.h"
+#include "ui/KLayoutReader.h"
 #include "WindowTestSupport.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
@@ -114,7 +116,8 @@ TEST_F(ListCtrlTest, LayoutAttributesTable) {
     EXPECT_FALSE(off->m_pfnKeyDown);
     EXPECT_EQ(off->OnKey(200), 0);
 
-    // "NoScroll" hides the layout's bar; "ItemSpace", "ColumnSpace" and
+    // "NoScroll" hides the bar the list holds when it is read (a fresh
+    // list takes its bar only in InitWindow); "ItemSpace", "ColumnSpace" and
     // "SelectWholeLine" are kept; a huge column count is bounded.
     KLogCapture log;
     KListCtrl* other = MakeListFromLayout(
@@ -123,11 +126,44 @@ TEST_F(ListCtrlTest, LayoutAttributesTable) {
                    "<Child Kind=\"KSimplePicture\"/><Child Kind=\"KScrollBar\" Width=\"16\" Height=\"50\"/></L>");
     ASSERT_NE(other, nullptr);
     ASSERT_NE(other->m_pScrollBar, nullptr);
-    EXPECT_EQ(other->m_pScrollBar->m_bHidden, 1);
+    EXPECT_EQ(other->m_pScrollBar->m_bHidden, 0);
     EXPECT_EQ(other->m_nItemSpace, 3);
     EXPECT_EQ(other->m_nColumnSpace, 4);
     EXPECT_EQ(other->m_bSelectWholeLine, 1);
     EXPECT_TRUE(log.Contains(u"\"SetColumnWidthNumber\""));
+}
+
+TEST_F(ListCtrlTest, NoScrollHidesTheBarHeldWhenTheValueIsRead) {
+    struct Case {
+        const char* attribute;
+        bool readAgain;  // read once more after InitWindow took the bar
+        int32_t hidden;
+    };
+    const Case cases[] = {
+        {"", false, 0},
+        {"NoScroll=\"0\"", false, 0},
+        {"NoScroll=\"1\"", false, 0},  // no bar held yet: nothing to hide
+        {"", true, 0},
+        {"NoScroll=\"0\"", true, 0},
+        {"NoScroll=\"1\"", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.attribute << " " << c.readAgain);
+        const std::string layout = std::string("<L Width=\"200\" Height=\"100\" ") + c.attribute +
+                                   "><Child Kind=\"KSimplePicture\"/><Child Kind=\"KSimplePicture\"/>"
+                                   "<Child Kind=\"KScrollBar\" Width=\"16\" Height=\"50\"/></L>";
+        KListCtrl* list = MakeListFromLayout(m_pDialog, layout);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->m_pScrollBar, nullptr);
+        if (c.readAgain) {
+            TiXmlDocument document;
+            ASSERT_TRUE(LayoutParseText(document, (std::string("<L ") + c.attribute + "/>").c_str(), u"again"));
+            list->XMLSetProperties(document.RootElement());
+        }
+        EXPECT_EQ(list->m_pScrollBar->m_bHidden, c.hidden);
+        list->InitWindow();  // a later InitWindow changes nothing
+        EXPECT_EQ(list->m_pScrollBar->m_bHidden, c.hidden);
+    }
 }
 
 TEST_F(ListCtrlTest, DefaultKeysMoveTheHoverAndSelectAndStopAtTheLastRow) {
@@ -430,7 +466,11 @@ TEST_F(ListCtrlTest, RowAndCellTipsShowWhileHoveredAndHideOnLeaving) {
     list->m_vecItems[1]->m_strTip = u"Row one";
     Move(RowPoint(1));
     EXPECT_EQ(KWindowManager::IsTipShown(), 1);
-    Move(RowPoint(2));  // a row without tip text hides the one before
+    Move(RowPoint(2));  // a row without tip text shows nothing and leaves the tip
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    Move(RowPoint(4));  // no hover row: the tips are hidden
+    EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+    Move(RowPoint(2));
     EXPECT_EQ(KWindowManager::IsTipShown(), 0);
     Move(RowPoint(1));
     EXPECT_EQ(KWindowManager::IsTipShown(), 1);
@@ -445,13 +485,23 @@ TEST_F(ListCtrlTest, RowAndCellTipsShowWhileHoveredAndHideOnLeaving) {
     text->SetString(KBasicString(u"abcdefghijklmnop"));
     text->m_bTipEnabled = 1;
     list->m_nHoverItem = 3;
-    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 5, 5)), 1);
+    // The y within the row is the content y less row heights until it
+    // reaches 0 or less: (-20, 0] for these rows, so the text (at y 0 and
+    // up) is hit only at the row's far edge.
+    struct Case {
+        int32_t y;
+        int expected;
+    } const yCases[] = {{1, 0}, {5, 0}, {19, 0}, {20, 1}};
+    for (const Case& c : yCases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 5, c.y)), c.expected);
+    }
     EXPECT_EQ(KWindowManager::IsTipShown(), 1);
-    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 200, 5)), 0);  // past the columns
+    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 200, 20)), 0);  // past the columns
     list->m_nHoverItem = 2;
     EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(2, 5, 5)), 0);  // a label
     list->m_nHoverItem = -1;
-    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 5, 5)), 0);  // nothing hovered
+    EXPECT_EQ(list->IsReallyHitListItemContent(list->GetParentPos(), RowPoint(3, 5, 20)), 0);  // nothing hovered
 }
 
 TEST_F(ListCtrlTest, HitTestsTakeTheRowsContentsOrTheWholeLineLeftOfTheBar) {

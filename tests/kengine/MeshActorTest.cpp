@@ -4,6 +4,8 @@
 // box queries.
 #include <gtest/gtest.h>
 
+#include "engine/EngineManagers.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -335,10 +337,14 @@ TEST_F(MeshActorPassTest, ATranslucentActorQueuesOnceInTheMainPassAndDrawsAllInT
     EXPECT_EQ(draws[1].args[0], 6.0);
     EXPECT_EQ(m_pLevel->m_pSceneMap->m_vecpAlphaActor.Count(), 1);
     renderer.ClearCalls();
+    // The sections drawn add their primitive counts to the overlay's count.
+    const int32_t before = g_EngineStats.m_nStaticMeshTriangleCount;
     actor->Render(nullptr, nullptr, kRenderModeAlpha);
     draws = renderer.Calls("DrawPrimitiveIB");
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].args[0], 3.0);
+    EXPECT_GT(draws[0].args[1], 0.0);
+    EXPECT_EQ(g_EngineStats.m_nStaticMeshTriangleCount - before, int32_t(draws[0].args[1]));
     actor->m_pLevel = nullptr;
     actor->Destroy();
 }

@@ -15,7 +15,9 @@
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -124,6 +126,44 @@ TEST_F(MessageBoxTest, EveryTypeAnswersEnterEscapeHideTimeOutAndItsButtons) {
             m_pBox->CloseMsgBox();
             BoxAnswers().clear();
         }
+    }
+}
+
+TEST_F(MessageBoxTest, TheEditorsPainterIsSizedAndHidingAQuestionSkipsTheDialogsOwnHide) {
+    ASSERT_NE(m_pBox->m_pEditor, nullptr);
+    ASSERT_NE(m_pBox->m_pEditor->m_pSpellTile, nullptr);
+    ASSERT_GE(m_pBox->m_pEditor->m_pSpellTile->Count(), 1);
+    EXPECT_EQ(m_pBox->m_pEditor->m_pSpellTile->m_vecCutPic[0]->m_fSrcWidth, 100.0f);
+    EXPECT_EQ(m_pBox->m_pEditor->m_pSpellTile->m_vecCutPic[0]->m_fSrcHeight, 100.0f);
+
+    auto ticking = [] {
+        for (KWindowBase* w : KWindowManager::s_vecTickDialog)
+            if (w && w->IsKindOf(KRUNTIME_CLASS(KMessageBox))) return true;
+        return false;
+    };
+    struct Case {
+        uint32_t type;
+        int32_t answer;      // 0: none
+        bool stillTicking;  // the dialog's own hide (which leaves the tick list) ran or not
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, true}, {2, 2, true}, {24, 16, true}, {32, 32, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        BoxAnswers().clear();
+        ASSERT_EQ(Open(c.type, 3.0f), 1);
+        ASSERT_TRUE(ticking());
+        m_ui.Manager()->ShowDialog(eShow_Hide, KMessageBox::kKind, 0);
+        EXPECT_TRUE(m_pBox->IsHidden());
+        if (c.answer == 0)
+            EXPECT_TRUE(BoxAnswers().empty());
+        else
+            EXPECT_EQ(Answers(), std::vector<int32_t>{c.answer});
+        EXPECT_EQ(ticking(), c.stillTicking);
+        // The hide tail ran either way: the bar hidden at y 110.
+        EXPECT_TRUE(m_pBox->m_pTimeBar->IsHidden());
+        EXPECT_EQ(m_pBox->m_pTimeBar->m_nY, 110);
+        if (c.answer == 0) m_pBox->CloseMsgBox();
+        KWindowManager::Instance()->UnRegisterTickDialog(m_pBox);
     }
 }
 

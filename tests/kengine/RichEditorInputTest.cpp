@@ -233,6 +233,24 @@ TEST_F(RichEditorInputTest, DraggingSelectsTheRangeAndTheSelectionTakesColourBli
     for (int32_t i = 0; i < m_pInput->GetCharCount(); ++i) EXPECT_EQ(m_pInput->m_vecSelectChars[i]->m_bySelected, 0);
 }
 
+TEST_F(RichEditorInputTest, DefaultContentLeavesTheCountedLengthAndNotifiesItAsItStands) {
+    m_Renderer.m_fCharWidth = 10.0f;
+    struct Case {
+        std::u16string typedFirst, content;
+        intptr_t length;  // the counted length before and after
+    } const cases[] = {{u"", u"abc", 0}, {u"", u"", 0}, {u"xy", u"abc", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.content.begin(), c.content.end()));
+        m_pInput->ClearContent();
+        Type(c.typedFirst);
+        TakeNotices();
+        m_pInput->SetDefaultContent(KBasicString(c.content.c_str()));
+        EXPECT_EQ(Text(), c.typedFirst + c.content);
+        EXPECT_EQ(m_pInput->m_nTextLength, c.length);
+        EXPECT_EQ(TakeNotices(), (std::vector<std::pair<uint32_t, intptr_t>>{{0x2000a, c.length}}));
+    }
+}
+
 TEST_F(RichEditorInputTest, EnterBreaksTheLineButInChatModeOnlyNotifies) {
     m_pInput->m_nMaxLine = 3;
     Type(u"ab");

@@ -312,7 +312,7 @@ TEST_F(SkeletalRecord, AnimationFieldsInRecordOrder) {
     EXPECT_EQ(anim->FindBoneIndex(u"Arm", bone), 1);
     EXPECT_EQ(bone, 1);
     ASSERT_EQ(anim->m_vecpMotionFrames.Count(), 2);
-    KMotionFrames* run = anim->FindMotion(u"W0RN01");
+    KMotionFrames* run = anim->GetMotionFrames(u"W0RN01");
     ASSERT_EQ(run, anim->m_vecpMotionFrames[1]);
     EXPECT_EQ(run->m_wEndFrame, 20);
     EXPECT_FLOAT_EQ(run->m_fTotalFrame, 24.0f);
@@ -473,7 +473,7 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     EXPECT_EQ(man->GetResourceSize(), man->ComputeResourceSize());
     auto* walk = env.Load<KSkeletalAnimation>(eResKind_SkeletalAnim, u"SKELANIM" + v, u"WALK");
     ASSERT_NE(walk, nullptr);
-    KMotionFrames* idle = walk->FindMotion(u"W0ID01");
+    KMotionFrames* idle = walk->GetMotionFrames(u"W0ID01");
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(idle->m_wEndFrame, 30);
     EXPECT_EQ(idle->m_vecpHitFrame[0]->m_strSoundResName, (u"SOUND" + v + u".BEEP").c_str());
@@ -483,7 +483,7 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     EXPECT_EQ(hand, 2);
 
     // The one-shot: 60 frames, every kind of hit frame.
-    KMotionFrames* attack = walk->FindMotion(u"W0AT01");
+    KMotionFrames* attack = walk->GetMotionFrames(u"W0AT01");
     ASSERT_NE(attack, nullptr);
     EXPECT_EQ(attack->m_wEndFrame, 60);
     ASSERT_EQ(attack->m_vecpHitFrame.Count(), 5);
@@ -500,7 +500,10 @@ TEST_F(SkeletalRecord, EqualMotionNamesFindTheFirstAndOneBoneSizesToEight) {
     a.motions[1].name = a.motions[0].name;
     auto* anim = Read<KSkeletalAnimation>(eResKind_SkeletalAnim, SkeletalAnimBlock(a));
     ASSERT_NE(anim, nullptr);
-    EXPECT_EQ(anim->FindMotion(a.motions[0].name.c_str()), anim->m_vecpMotionFrames[0]);
+    EXPECT_EQ(anim->GetMotionFrames(a.motions[0].name.c_str()), anim->m_vecpMotionFrames[0]);
+    EXPECT_EQ(anim->GetMotionFramesIndex(a.motions[0].name.c_str()), 0);
+    EXPECT_EQ(anim->GetMotionFrames(u"NO-SUCH-MOTION"), nullptr);
+    EXPECT_EQ(anim->GetMotionFramesIndex(u"NO-SUCH-MOTION"), -1);
 
     // Each bone adds 2 x (name length with its terminator) + 4: "A" sizes to 8.
     SkeletalAnimRecord one;

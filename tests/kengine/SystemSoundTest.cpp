@@ -51,18 +51,21 @@ TEST_F(SystemSoundTest, BadTablesFailWithALineAndKeepTheSlotsBeforeIt) {
         const char* name;
         std::string text;
         const char16_t* line;
+        int level;
     } const cases[] = {
-        {"slot 185", "3\ta\tA.B\n185\tb\tC.D\n", u"slot 185 is out of range"},
-        {"negative slot", "-4\ta\tA.B\n", u"slot -4 is out of range"},
-        {"slot 0 first", "0\ta\tA.B\n", u"nSoundNum=0"},
-        {"repeated slot", "3\ta\tA.B\n3\tb\tC.D\n", u"nSoundNum=3"},
-        {"out of order", "9\ta\tA.B\n4\tb\tC.D\n", u"nSoundNum=4"},
+        {"slot 185", "3\ta\tA.B\n185\tb\tC.D\n", u"slot 185 is out of range", LOG_ERROR},
+        {"negative slot", "-4\ta\tA.B\n", u"slot -4 is out of range", LOG_ERROR},
+        {"slot 0 first", "0\ta\tA.B\n", u"nSoundNum=0", LOG_DEBUG},
+        {"repeated slot", "3\ta\tA.B\n3\tb\tC.D\n", u"nSoundNum=3", LOG_DEBUG},
+        {"out of order", "9\ta\tA.B\n4\tb\tC.D\n", u"nSoundNum=4", LOG_DEBUG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KLogCapture log;
         EXPECT_EQ(Load(c.text), -1);
         EXPECT_EQ(log.Count(c.line), 1u) << log.Dump();
+        for (const KLogCaptureEntry& e : log.Entries())
+            if (e.message.find(c.line) != std::u16string::npos) EXPECT_EQ(e.level, c.level);
     }
     Load("3\ta\tA.B\n185\tb\tC.D\n");
     EXPECT_EQ(Name(3), u"A.B");

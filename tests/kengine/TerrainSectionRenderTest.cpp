@@ -191,3 +191,46 @@ TEST_F(SectionRenderTest, ASectionBeyondSixteenBitIndicesBuildsNoStreamsAndLogsO
 }
 
 }  // namespace
+
+namespace {
+
+// The names of the inputs of a section's light-map materials that do not
+// hold the tile.
+std::vector<std::u16string> LightLayerNames(KTerrainSection& s, const char16_t* tile) {
+    std::vector<std::u16string> names;
+    for (KCombiner* c : s.m_vecpLightMapMaterial) {
+        if (!c) continue;
+        for (KMaterialProperity* p : {c->m_pInputProp1, c->m_pInputProp2})
+            if (p && std::u16string(p->GetFullName().View()) != tile) names.emplace_back(p->GetFullName().View());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(SectionRenderTest, TheColourMapSwapsInForTheLightMapAndANewPackageDropsTheShadowColours) {
+    m_pTerrain->m_bUseLightMap = 1;
+    KTerrainSection& s = Section();
+    s.m_strName = u"LMAP.SEC00";
+    SetSlotMaterial(0, u"TILE.GRASS");
+    s.CombineLightMap();
+    ASSERT_EQ(s.m_vecpLightMapMaterial.Count(), 1);
+    EXPECT_EQ(LightLayerNames(s, u"TILE.GRASS"), std::vector<std::u16string>{u"LMAP.SEC00"});
+
+    m_pTerrain->m_strShadowColorPkg = u"EVL";
+    struct Case {
+        uint8_t swap;
+        const char16_t* drawn;
+    } const cases[] = {{1, u"EVL.SEC00"}, {0, u"LMAP.SEC00"}, {1, u"EVL.SEC00"}};
+    for (const Case& c : cases) {
+        m_pTerrain->m_bSwapShadowColor = c.swap;
+        m_pTerrain->SwapColorMap();
+        EXPECT_EQ(LightLayerNames(s, u"TILE.GRASS"), std::vector<std::u16string>{c.drawn}) << int(c.swap);
+    }
+
+    // A new colour-map package drops every section's shadow-colour material.
+    s.m_pShadowColorMaterial = CreateMaterialProperity();
+    ASSERT_NE(s.m_pShadowColorMaterial, nullptr);
+    m_pTerrain->SetColorMap();
+    EXPECT_EQ(s.m_pShadowColorMaterial, nullptr);
+}

@@ -250,7 +250,11 @@ TEST(TransportConnectTest, ConnectFailuresAndServiceLifecycle) {
     EXPECT_EQ(conn, nullptr);
     Platform::CloseSocket(silent);
 
+    // The thread says so on the standard output when it ends.
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(service.Stop(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("TCPRecvSendThread thread close...\n"), std::string::npos) << out;
     EXPECT_FALSE(service.IsStarted());
 }
 

@@ -1,5 +1,7 @@
 #include "MessageService.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -399,7 +401,12 @@ bool CMessageConnection::SendPending() {
         }
         const uint32_t chunk = std::min(kNetMaxSendChunk, m_pmbSending->m_nWrite - m_nSendingOffset);
         const Platform::SocketIoResult r = Platform::SocketSend(m_Socket, m_pmbSending->m_pData + m_nSendingOffset, chunk);
-        if (r.status == Platform::SocketIo::WouldBlock) return true;
+        if (r.status == Platform::SocketIo::WouldBlock) {
+            // Nothing went out although there was something to send: the
+            // socket would block; the block waits for the next pass.
+            if (budget == kPassBudgetBytes) std::fputs("errno != EWOULDBLOCK Send continue.....\n", stdout);
+            return true;
+        }
         if (r.status != Platform::SocketIo::Done) {
             CloseByNetwork(eClose_SendFailed, r.error, u"send failed");
             return false;
@@ -420,7 +427,11 @@ bool CMessageConnection::ReceiveAvailable() {
     while (budget > 0 && !m_bClosed.load()) {
         const uint32_t want = RecvWanted();
         const Platform::SocketIoResult r = Platform::SocketRecv(m_Socket, RecvWritePtr(), want);
-        if (r.status == Platform::SocketIo::WouldBlock) return true;
+        if (r.status == Platform::SocketIo::WouldBlock) {
+            // Reported readable yet nothing to read: kept for the next pass.
+            if (budget == kPassBudgetBytes) std::fputs("errno != EWOULDBLOCK Recv continue.....\n", stdout);
+            return true;
+        }
         if (r.status == Platform::SocketIo::Closed) {
             CloseByNetwork(eClose_RecvFailed, 0, u"peer closed the connection");
             return false;
@@ -637,4 +648,6 @@ void CMessageService::TCPRecvSendThread() {
     for (CMessageConnection* c : held) delete c;
     m_nActive.store(0);
     m_bStopped.store(true);
+    std::fputs("TCPRecvSendThread thread close...\n", stdout);
+    std::fflush(stdout);
 }

@@ -588,6 +588,7 @@ int KAnimMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
             else
                 result = r->DrawIndexedPrimitive(kAnimMeshTriangleList, 0, 0, section.m_dwVertexCount,
                                                  section.m_dwStartIndex, section.m_dwPrimitiveCount, 1);
+            g_EngineStats.m_nAnimMeshTriangleCount += int32_t(section.m_dwPrimitiveCount);  // the debug overlay
         }
     }
     if (staticSun) weather->TickSunLight(0.0, 0);

@@ -180,7 +180,7 @@ int32_t KSkeletalAnimation::GetMotionFramesIndex(const KBasicString& name) const
     return -1;
 }
 
-KMotionFrames* KSkeletalAnimation::FindMotion(const KBasicString& name) const {
+KMotionFrames* KSkeletalAnimation::GetMotionFrames(const KBasicString& name) const {
     for (KMotionFrames* motion : m_vecpMotionFrames)
         if (motion && motion->m_strName == name) return motion;
     return nullptr;

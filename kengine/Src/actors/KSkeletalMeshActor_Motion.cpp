@@ -528,7 +528,7 @@ int KSkeletalMeshActor::GetMotionDefaultTrackTime(const KBasicString& name, doub
     K_GUARD_BEGIN
     KSkelAnimProperity* animProp = WornAnimation(m_bOwnSkeleton ? 0 : 1);
     KSkeletalAnimation* anim = animProp ? animProp->GetResource() : nullptr;
-    KMotionFrames* motion = anim ? anim->FindMotion(name) : nullptr;
+    KMotionFrames* motion = anim ? anim->GetMotionFrames(name) : nullptr;
     if (!motion || !(motion->m_fFrameRate > 0.0f)) return 0;
     seconds = double(motion->m_wEndFrame) / motion->m_fFrameRate;
     return 1;
@@ -539,7 +539,7 @@ int KSkeletalMeshActor::GetMotionDefaultFrameNum(const KBasicString& name, uint1
     K_GUARD_BEGIN
     KSkelAnimProperity* animProp = WornAnimation(m_bOwnSkeleton ? 0 : 1);
     KSkeletalAnimation* anim = animProp ? animProp->GetResource() : nullptr;
-    KMotionFrames* motion = anim ? anim->FindMotion(name) : nullptr;
+    KMotionFrames* motion = anim ? anim->GetMotionFrames(name) : nullptr;
     if (!motion) return 0;
     frames = motion->m_wEndFrame;
     return 1;

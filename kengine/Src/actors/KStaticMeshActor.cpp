@@ -1,5 +1,7 @@
 #include "actors/KMeshActor.h"
 
+#include "engine/EngineManagers.h"
+
 #include <algorithm>
 
 #include "PlatformClock.h"
@@ -300,6 +302,9 @@ int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
             continue;
         }
         if (pass == kRenderModeAlpha && !material->IsAlphaTexture()) continue;
+        // Every section that gets this far counts for the debug overlay,
+        // drawn or not.
+        g_EngineStats.m_nStaticMeshTriangleCount += int32_t(section.m_dwPrimitiveCount);
         if (cursor < m_vecpOptionMaterialData.Count()) {
             KOptionalMaterialData* option = m_vecpOptionMaterialData[cursor];
             if (option && option->m_nMaterialIndex == index) {

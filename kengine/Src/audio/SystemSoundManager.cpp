@@ -73,7 +73,9 @@ int CSystemSoundManager::LoadTable(const KBasicString& path) {
             return -1;
         }
         if (previous >= slot) {
-            log->LogMessage(LOG_ERROR, kLogCategory, u"CSystemSoundManager::Init error nSoundNum=%d\n", slot);
+            // A slot out of order is logged at the debug level (4); Init fails,
+            // which stops start-up without a fatal error.
+            log->LogMessage(LOG_DEBUG, kLogCategory, u"CSystemSoundManager::Init error nSoundNum=%d\n", slot);
             return -1;
         }
         auto sound = std::make_unique<SSystemSound>();

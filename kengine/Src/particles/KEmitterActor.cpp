@@ -281,7 +281,7 @@ void KEmitterActor::ComputeCurrentWorldMatrix() {
 
 void KEmitterActor::DestroyEmitter(bool immediately) {
     K_GUARD_BEGIN
-    if (IsDestroyed()) return;
+    if (IsDestroyed() || GetKeep() != 0) return;  // gone, or pinned by its keeper
     StopEmittersSound();
     if (immediately) {
         EmitterActorRemove(this);

@@ -359,8 +359,13 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         }
         actor->InitProperties();
         if (actor->GetClassKind() == KMeshActor::kMeshClassKind &&
-            (actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision || actor->m_bPreLoadRes))
-            actor->DirectQueryResource();
+            (actor->m_bCanbeStand || actor->m_bCollisionWithCamera || actor->m_bCollision || actor->m_bPreLoadRes)) {
+            // The loading screen repaints between the resources it loads.
+            if (actor->IsKindOf(KRUNTIME_CLASS(KMeshActor)))
+                static_cast<KMeshActor*>(actor)->DirectQueryResourceForLoadMap();
+            else
+                actor->DirectQueryResource();
+        }
         if (g_bConnectToServer &&
             (className == u"KMonsterMaster" || className == u"KNPCPath" || className == u"KNPCBase")) {
             level->DestroyKActor(actor);  // the servers spawn these

@@ -57,9 +57,70 @@ int SkyBoxRefuse(const char16_t* why) {
 
 }  // namespace
 
-void KSkyBoxMaterialAttr::class_PropertiesSetup() {}
+void KSkyBoxMaterialAttr::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    K_PROPERTY(KSkyBoxMaterialAttr, m_bUseDecayAlpha, u"Day-night alpha", CLASSVAR_BYTEBOOL, u"Material");
+    K_PROPERTY(KSkyBoxMaterialAttr, m_bUseSkyColorBlend, u"Sky colour blend", CLASSVAR_BYTEBOOL, u"Material");
+    K_PROPERTY(KSkyBoxMaterialAttr, m_bUseLevelLightOp, u"Level light operation", CLASSVAR_BYTEBOOL, u"Material");
+    K_PROPERTY(KSkyBoxMaterialAttr, m_nFogUsage, u"Fog", CLASSVAR_SELECTION, u"Material");
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    props->AddSelEnumName(u"KSkyBoxMaterialAttr", u"m_nFogUsage", u"No fog", 0);
+    props->AddSelEnumName(u"KSkyBoxMaterialAttr", u"m_nFogUsage", u"Scene fog", 1);
+    props->AddSelEnumName(u"KSkyBoxMaterialAttr", u"m_nFogUsage", u"Sky fog", 2);
+    K_GUARD_END(u"KSkyBoxMaterialAttr::class_PropertiesSetup")
+}
 
-void KSkyBox::class_PropertiesSetup() {}
+// The change callbacks: each runs the one operation for the edited member.
+namespace {
+void AssignStarMeshCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->AssignStarMesh(); }
+void SetStarMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetStarMaterial(); }
+void AssignAtmosphereMeshCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->AssignAtmosphereMesh(); }
+void SetAtmosphereMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetAtmosphereMaterial(); }
+void AssignSceneMeshCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->AssignSceneMesh(); }
+void SetSunMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetSunMaterial(); }
+void SetMoonMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetMoonMaterial(); }
+void SetSunShineMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetSunShineMaterial(); }
+void SetMoonShineMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetMoonShineMaterial(); }
+void SetDayNightTimeCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->UpdateDayNightMidTime(); }
+void SetWorldTransformCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->UpdateWorldTransform(); }
+}  // namespace
+
+void KSkyBox::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    K_PROPERTY(KSkyBox, m_bUseStar, u"Use star", CLASSVAR_BOOL, u"Star");
+    K_PROPERTY_CB(KSkyBox, m_strStarPkgName, u"Star mesh", CLASSVAR_STATICMESHREF, u"Star", AssignStarMeshCallBack);
+    K_PROPERTY_CB(KSkyBox, m_strStarMaterialName, u"Star material", CLASSVAR_STRING, u"Star", SetStarMaterialCallBack);
+    K_PROPERTY(KSkyBox, m_bUseAtmosphere, u"Use atmosphere", CLASSVAR_BOOL, u"Atmosphere");
+    K_PROPERTY_CB(KSkyBox, m_strAtmospherePkgName, u"Atmosphere mesh", CLASSVAR_STATICMESHREF, u"Atmosphere",
+                  AssignAtmosphereMeshCallBack);
+    K_PROPERTY_CB(KSkyBox, m_strAtmosphereMaterialName, u"Atmosphere material", CLASSVAR_STRING, u"Atmosphere",
+                  SetAtmosphereMaterialCallBack);
+    K_PROPERTY(KSkyBox, m_bUseScene, u"Use scenery", CLASSVAR_BOOL, u"Scenery");
+    K_PROPERTY_CB(KSkyBox, m_strScenePkgName, u"Scenery mesh", CLASSVAR_STATICMESHREF, u"Scenery",
+                  AssignSceneMeshCallBack);
+    K_PROPERTY_VECTOR(KSkyBox, m_vecbMaterialAttr, u"KSkyBoxMaterialAttr", u"Scenery materials", u"Scenery");
+    K_PROPERTY(KSkyBox, m_bUseSunMoon, u"Use sun and moon", CLASSVAR_BOOL, u"Sun and moon");
+    K_PROPERTY_CB(KSkyBox, m_strSunMaterialName, u"Sun material", CLASSVAR_STRING, u"Sun and moon",
+                  SetSunMaterialCallBack);
+    K_PROPERTY_CB(KSkyBox, m_strMoonMaterialName, u"Moon material", CLASSVAR_STRING, u"Sun and moon",
+                  SetMoonMaterialCallBack);
+    K_PROPERTY(KSkyBox, m_fSunScale, u"Sun scale", CLASSVAR_FLOAT, u"Sun and moon");
+    K_PROPERTY(KSkyBox, m_fMoonScale, u"Moon scale", CLASSVAR_FLOAT, u"Sun and moon");
+    K_PROPERTY_CB(KSkyBox, m_strSunShineMaterialName, u"Sun shine material", CLASSVAR_STRING, u"Shine",
+                  SetSunShineMaterialCallBack);
+    K_PROPERTY_CB(KSkyBox, m_strMoonShineMaterialName, u"Moon shine material", CLASSVAR_STRING, u"Shine",
+                  SetMoonShineMaterialCallBack);
+    K_PROPERTY(KSkyBox, m_vSunShineScale, u"Sun shine scale", CLASSVAR_VECTOR3, u"Shine");
+    K_PROPERTY(KSkyBox, m_vMoonShineScale, u"Moon shine scale", CLASSVAR_VECTOR3, u"Shine");
+    K_PROPERTY(KSkyBox, m_fMoonShineDecay, u"Moon shine decay", CLASSVAR_FLOAT, u"Shine");
+    K_PROPERTY_CB(KSkyBox, m_fNight2DayStartTime, u"Dawn start", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fNight2DayEndTime, u"Dawn end", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fDay2NightStartTime, u"Dusk start", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fDay2NightEndTime, u"Dusk end", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_vScale, u"Scale", CLASSVAR_VECTOR3, u"Sky", SetWorldTransformCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fHeight, u"Height", CLASSVAR_FLOAT, u"Sky", SetWorldTransformCallBack);
+    K_GUARD_END(u"KSkyBox::class_PropertiesSetup")
+}
 
 KStaticMeshActor* KSkyBox::MakeBoard(const char16_t* what) {
     auto* board = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));

@@ -227,22 +227,24 @@ int KTerrain::CheckRoughWalkableGrid(int32_t index, uint8_t level, uint32_t mask
 
 int KTerrain::CheckWalkable(const KVector3& position) const {
     // Positions come from the server too: one off the grid is not walkable.
-    const int32_t index = GetWalkableGridIndex(position);
-    if (index < 0 || index >= m_vecWalkableGrid.Count()) {
+    const int32_t index = WalkCellOf(position.x, position.y);
+    if (index < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"rPos.m_fx = %f, rPos.m_fy = %f, rPos.m_fz = %f, nWalkUnableGridID = %d\n",
-                                            double(position.x), double(position.y), double(position.z), index);
+                                            double(position.x), double(position.y), double(position.z),
+                                            GetWalkableGridIndex(position));
         return 0;
     }
     return (m_vecWalkableGrid.GetData()[index] & 0x0F) != 0 ? 1 : 0;
 }
 
 uint8_t KTerrain::GetWalkableGridAttr(const KVector3& position) const {
-    const int32_t index = GetWalkableGridIndex(position);
-    if (index < 0 || index >= m_vecWalkableGrid.Count()) {
+    const int32_t index = WalkCellOf(position.x, position.y);
+    if (index < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"rPos.m_fx = %f, rPos.m_fy = %f, rPos.m_fz = %f, nWalkUnableGridID = %d\n",
-                                            double(position.x), double(position.y), double(position.z), index);
+                                            double(position.x), double(position.y), double(position.z),
+                                            GetWalkableGridIndex(position));
         return 0;
     }
     return m_vecWalkableGrid.GetData()[index];
@@ -253,14 +255,18 @@ int32_t KTerrain::SafeByte(int32_t index) const {
     return m_vecSafeGrid.GetData()[index];
 }
 
-int32_t KTerrain::CheckSafeGrid(const KVector3& position) const { return SafeByte(GetWalkableGridIndex(position)); }
+// Every lookup by position goes through the bounded cell of its grid: a
+// position off the map has no cell, so it is neither walkable nor safe
+// (the raw index of such a position would wrap into a neighbouring row).
+int32_t KTerrain::CheckSafeGrid(const KVector3& position) const { return SafeByte(WalkCellOf(position.x, position.y)); }
 
 int KTerrain::GetNearestWalkablePos(KVector3& position, uint8_t level, uint32_t mask) const {
     K_GUARD_BEGIN
     const int32_t f = WalkableColumns();
     const int32_t count = m_vecWalkableGrid.Count();
     if (f <= 0) return 0;
-    const int32_t i0 = GetWalkableGridIndex(position);
+    const int32_t i0 = WalkCellOf(position.x, position.y);
+    if (i0 < 0) return 0;  // off the map: nothing near it is searched, the position stays as it is
     if (CheckWalkableGrid(i0, level, mask)) return 1;
     const int32_t c0 = i0 % f;
     auto take = [&](int64_t wide) {

@@ -66,10 +66,32 @@ void KTerrain::class_PropertiesSetup() {
     K_GUARD_END(u"KTerrain::class_PropertiesSetup")
 }
 
-// The sections hold no colour-map or light-map materials yet (they come with
-// the sections' light maps): the two operations have nothing to change.
-void KTerrain::SetColorMap() {}
-void KTerrain::SwapColorMap() {}
+// A new colour-map package: every section makes its shadow-colour material
+// again from it at its next shadow-colour lookup.
+void KTerrain::SetColorMap() {
+    K_GUARD_BEGIN
+    for (KTerrainSection& section : m_Sections) section.DropShadowColorMaterial();
+    K_GUARD_END(u"KTerrain::SetColorMap")
+}
+
+// With m_bSwapShadowColor set the sections draw the colour map of their
+// light map (package m_strShadowColorPkg, the light map's object name) in
+// the light map's place; cleared, the light map itself again.
+void KTerrain::SwapColorMap() {
+    K_GUARD_BEGIN
+    for (KTerrainSection& section : m_Sections) {
+        KBasicString name = section.m_strName;
+        if (m_bSwapShadowColor) {
+            const std::u16string_view whole = section.m_strName.View();
+            const size_t dot = whole.find(u'.');
+            name = m_strShadowColorPkg;
+            name += u".";
+            name += KBasicString(std::u16string(dot == std::u16string_view::npos ? whole : whole.substr(dot + 1)));
+        }
+        section.SetLightMapLayerName(name);
+    }
+    K_GUARD_END(u"KTerrain::SwapColorMap")
+}
 
 
 // ---- drawing ------------------------------------------------------------------

@@ -307,6 +307,24 @@ void KTerrainSection::CombineLightMap() {
     K_GUARD_END(u"KTerrainSection::CombineLightMap")
 }
 
+void KTerrainSection::SetLightMapLayerName(const KBasicString& name) {
+    K_GUARD_BEGIN
+    // The layer that holds the light map is the one CombineLightMap gave the
+    // section's name: the second input, or the first with boost or three
+    // stages.
+    const bool lightFirst = TerrainSectionBoost() || (g_KRenderInterface && g_KRenderInterface->IsSupport(0));
+    for (KCombiner* combiner : m_vecpLightMapMaterial) {
+        if (!combiner || combiner->IsDestroyed()) continue;
+        KMaterialProperity* layer = lightFirst ? combiner->m_pInputProp1 : combiner->m_pInputProp2;
+        if (!layer) continue;
+        layer->SetFullPkgName(name);
+        layer->DirectGetResource();
+    }
+    K_GUARD_END(u"KTerrainSection::SetLightMapLayerName")
+}
+
+void KTerrainSection::DropShadowColorMaterial() { DestroyMaterialProperity(m_pShadowColorMaterial); }
+
 int KTerrainSection::GetShadowMapColor(const KVector3& position, uint32_t& outColor) {
     K_GUARD_BEGIN
     const int32_t cell = CellAtPosition(position);

@@ -101,7 +101,30 @@ float WeatherStageFraction(int32_t u, int32_t length, bool& warned) {
 
 // --- KWeatherTimeSlot ------------------------------------------------------------------------
 
-void KWeatherTimeSlot::class_PropertiesSetup() {}
+void KWeatherTimeSlot::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    K_PROPERTY(KWeatherTimeSlot, m_nStartHour, u"Start hour", CLASSVAR_INT, u"SkyOption");
+    K_PROPERTY(KWeatherTimeSlot, m_bBlending, u"Blending", CLASSVAR_BOOL, u"SkyOption");
+    K_PROPERTY(KWeatherTimeSlot, m_bFlare, u"Sun flare", CLASSVAR_BOOL, u"SkyOption");
+    K_PROPERTY(KWeatherTimeSlot, m_nShadowAlpha, u"Shadow alpha", CLASSVAR_INT, u"Shadow");
+    K_PROPERTY(KWeatherTimeSlot, m_oSkyColor, u"Sky colour", CLASSVAR_COLOR, u"環境光");
+    K_PROPERTY(KWeatherTimeSlot, m_fSkyColorAlpha, u"Sky colour alpha", CLASSVAR_FLOAT, u"環境光");
+    K_PROPERTY(KWeatherTimeSlot, m_oDiffuseColor, u"Diffuse", CLASSVAR_COLOR, u"環境光");
+    K_PROPERTY(KWeatherTimeSlot, m_oSpecularColor, u"Specular", CLASSVAR_COLOR, u"環境光");
+    K_PROPERTY(KWeatherTimeSlot, m_oAmbientColor, u"Ambient", CLASSVAR_COLOR, u"環境光");
+    K_PROPERTY(KWeatherTimeSlot, m_oStaticAmbientColor, u"Static ambient", CLASSVAR_COLOR, u"環境光");
+    K_PROPERTY(KWeatherTimeSlot, m_bFogEnable, u"Fog", CLASSVAR_BOOL, u"FogOption");
+    K_PROPERTY(KWeatherTimeSlot, m_oFogColor, u"Fog colour", CLASSVAR_COLOR, u"FogOption");
+    K_PROPERTY(KWeatherTimeSlot, m_fFogStart, u"Fog start", CLASSVAR_FLOAT, u"FogOption");
+    K_PROPERTY(KWeatherTimeSlot, m_fFogEnd, u"Fog end", CLASSVAR_FLOAT, u"FogOption");
+    K_PROPERTY(KWeatherTimeSlot, m_oSkyFogColor, u"Sky fog colour", CLASSVAR_COLOR, u"FogOption");
+    K_PROPERTY(KWeatherTimeSlot, m_fSkyFogStart, u"Sky fog start", CLASSVAR_FLOAT, u"FogOption");
+    K_PROPERTY(KWeatherTimeSlot, m_fSkyFogEnd, u"Sky fog end", CLASSVAR_FLOAT, u"FogOption");
+    K_PROPERTY(KWeatherTimeSlot, m_fGlowBright, u"Glow bright", CLASSVAR_FLOAT, u"Glow");
+    K_PROPERTY(KWeatherTimeSlot, m_fGlowBlur, u"Glow blur", CLASSVAR_FLOAT, u"Glow");
+    K_PROPERTY(KWeatherTimeSlot, m_fGlowThreshold, u"Glow threshold", CLASSVAR_FLOAT, u"Glow");
+    K_GUARD_END(u"KWeatherTimeSlot::class_PropertiesSetup")
+}
 
 void KWeatherTimeSlot::Destroy() {
     K_GUARD_BEGIN
@@ -158,7 +181,21 @@ int KWeatherTimeSlot::SaveSlotData(CKArchive* archive) {
 
 // --- KWeatherEffect ---------------------------------------------------------------------------
 
-void KWeatherEffect::class_PropertiesSetup() {}
+void KWeatherEffect::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    K_PROPERTY(KWeatherEffect, m_strCaption, u"Caption", CLASSVAR_STRING, u"Options");
+    K_PROPERTY(KWeatherEffect, m_strEmitterPackageName, u"Emitter package", CLASSVAR_STRING, u"Options");
+    K_PROPERTY(KWeatherEffect, m_nRemainTime, u"Minutes", CLASSVAR_INT, u"Options");
+    K_PROPERTY(KWeatherEffect, m_oSkyColor, u"Sky colour", CLASSVAR_COLOR, u"Options");
+    K_PROPERTY(KWeatherEffect, m_fSkyColorAlpha, u"Sky colour alpha", CLASSVAR_FLOAT, u"Options");
+    K_PROPERTY(KWeatherEffect, m_oFogColor, u"Fog colour", CLASSVAR_COLOR, u"Options");
+    K_PROPERTY(KWeatherEffect, m_fFogStart, u"Fog start", CLASSVAR_FLOAT, u"Options");
+    K_PROPERTY(KWeatherEffect, m_fFogEnd, u"Fog end", CLASSVAR_FLOAT, u"Options");
+    K_PROPERTY(KWeatherEffect, m_oSkyFogColor, u"Sky fog colour", CLASSVAR_COLOR, u"Options");
+    K_PROPERTY(KWeatherEffect, m_fSkyFogStart, u"Sky fog start", CLASSVAR_FLOAT, u"Options");
+    K_PROPERTY(KWeatherEffect, m_fSkyFogEnd, u"Sky fog end", CLASSVAR_FLOAT, u"Options");
+    K_GUARD_END(u"KWeatherEffect::class_PropertiesSetup")
+}
 
 void KWeatherEffect::Destroy() {
     K_GUARD_BEGIN
@@ -214,7 +251,18 @@ void KWeatherEffect::DestroyWeatherEffectEmitter() {
 
 // --- KWeatherEffectType -----------------------------------------------------------------------
 
-void KWeatherEffectType::class_PropertiesSetup() {}
+void KWeatherEffectType::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    K_PROPERTY(KWeatherEffectType, m_strCaption, u"Caption", CLASSVAR_STRING, u"Options");
+    K_PROPERTY(KWeatherEffectType, m_nShowType, u"Show type", CLASSVAR_SELECTION, u"Options");
+    props->AddSelEnumName(u"KWeatherEffectType", u"m_nShowType", u"隨機", SHOW_RANDOM);
+    props->AddSelEnumName(u"KWeatherEffectType", u"m_nShowType", u"定時", SHOW_TIMED);
+    K_PROPERTY(KWeatherEffectType, m_nStartHour, u"Start hour", CLASSVAR_INT, u"Options");
+    K_PROPERTY(KWeatherEffectType, m_nEndHour, u"End hour", CLASSVAR_INT, u"Options");
+    K_PROPERTY_VECTOR(KWeatherEffectType, m_vecpWeatherEffect, u"KWeatherEffect", u"Stages", u"Options");
+    K_GUARD_END(u"KWeatherEffectType::class_PropertiesSetup")
+}
 
 void KWeatherEffectType::Destroy() {
     K_GUARD_BEGIN
@@ -263,7 +311,27 @@ int KWeatherEffectType::SaveWeatherEffectTypeData(CKArchive* archive) {
 
 // --- KWeatherController: life and clock --------------------------------------------------------
 
-void KWeatherController::class_PropertiesSetup() {}
+namespace {
+// An edit of m_bSimulateTimeFlow rebuilds the blend tables (the only way
+// the time-flow test is switched on).
+void WeatherBlendingTableCallBack(KObject* controller) {
+    static_cast<KWeatherController*>(controller)->BuildWeatherBlendingTableCallBack();
+}
+}  // namespace
+
+void KWeatherController::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    K_PROPERTY(KWeatherController, m_nCurrentTimeSlot, u"Current slot", CLASSVAR_INT, u"天候時段");
+    K_PROPERTY(KWeatherController, m_bFlowTime, u"Time flows", CLASSVAR_BYTEBOOL, u"天候時段");
+    K_PROPERTY_CB(KWeatherController, m_bSimulateTimeFlow, u"Simulate time flow", CLASSVAR_BOOL, u"天候時段",
+                  WeatherBlendingTableCallBack);
+    K_PROPERTY(KWeatherController, m_vSunLightDir, u"Sun light direction", CLASSVAR_VECTOR3, u"天候時段");
+    K_PROPERTY_VECTOR(KWeatherController, m_vcepFlowTimeSlot, u"KWeatherTimeSlot", u"Flow slots", u"天候時段");
+    K_PROPERTY_VECTOR(KWeatherController, m_vcepStaticTimeSlot, u"KWeatherTimeSlot", u"Static slots", u"天候時段");
+    K_PROPERTY_VECTOR(KWeatherController, m_vecpWeatherEffectType, u"KWeatherEffectType", u"Weather types",
+                      u"天候時段");
+    K_GUARD_END(u"KWeatherController::class_PropertiesSetup")
+}
 
 void KWeatherController::ClearSlots() {
     for (KWeatherTimeSlot* s : m_vcepFlowTimeSlot)

@@ -202,8 +202,21 @@ int XMLSetCutPicProperties(KWindowBase* window, int32_t picture, const TiXmlElem
     float v = 0.0f;
     if (LayoutReadFloat(element, "CutPicX", v)) painter->CutPicX(picture, v);
     if (LayoutReadFloat(element, "CutPicY", v)) painter->CutPicY(picture, v);
-    if (LayoutReadFloat(element, "CutPicWidth", v)) painter->CutPicWidth(picture, v);
-    if (LayoutReadFloat(element, "CutPicHeight", v)) painter->CutPicHeight(picture, v);
+    // A cut thinner than one pixel would split a picture into millions of
+    // pieces: such a value is refused (0 still means the picture's own size).
+    auto cutSize = [&](const char* key, float& out) {
+        if (!LayoutReadFloat(element, key, out)) return false;
+        if (out > 0.0f && out < 1.0f) {
+            const std::u16string keyText = Platform::Utf8ToUtf16(key);
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
+                                                u"Layout: \"%s\" = %f is below one pixel; the value is ignored\n",
+                                                keyText.c_str(), double(out));
+            return false;
+        }
+        return true;
+    };
+    if (cutSize("CutPicWidth", v)) painter->CutPicWidth(picture, v);
+    if (cutSize("CutPicHeight", v)) painter->CutPicHeight(picture, v);
     if (LayoutReadFloat(element, "CutPicJambWidth", v)) painter->CutPicJambWidth(picture, v);
     if (LayoutReadFloat(element, "CutPicJambHeight", v)) painter->CutPicJambHeight(picture, v);
     return 1;

@@ -112,7 +112,6 @@ void KListCtrl::ApplyPendingAttributes() {
         if (p.selectHeight >= 0) m_pSelectPic->m_nHeight = p.selectHeight;
         if (p.hasSelect) SetSelectPicture(p.selectName, m_pSelectPic->m_nWidth, m_pSelectPic->m_nHeight);
     }
-    if (p.noScroll) SetNoScroll();
     m_Pending = SPendingPictures{};
 }
 
@@ -123,7 +122,7 @@ int KListCtrl::XMLSetProperties(TiXmlElement* element) {
     if (LayoutReadInt(element, "SelectWholeLine", v)) m_bSelectWholeLine = v;
     v = 0;
     LayoutReadInt(element, "NoScroll", v);
-    if (v) m_Pending.noScroll = true;  // the bar is a child: applied once it exists
+    if (v) SetNoScroll();  // hides the bar the list holds when the value is read
     v = 1;
     LayoutReadInt(element, "CallbackDefault", v);
     if (v) SetKeyDownCallbackToDefault();
@@ -329,11 +328,13 @@ void KListCtrl::ShowHoverTip(const KPoint& cursor) {
     const KBasicString* text = m_nHoverItem >= 0 && m_nHoverItem < m_vecItems.Count()
                                    ? &m_vecItems[m_nHoverItem]->m_strTip
                                    : nullptr;
-    // A row without tip text hides the tip of the row before it.
-    if (!text || text->IsEmpty()) {
+    // No hover row hides the tips; a hover row without tip text shows
+    // nothing and leaves the tips as they are.
+    if (!text) {
         manager->HideTip();
         return;
     }
+    if (text->IsEmpty()) return;
     m_HoverTip.Clear();
     m_HoverTip.AddNewLineString(*text, KColor{255, 255, 255, 255}, 1, 0);
     if (manager->ShowTip(cursor, &m_HoverTip, eTipStart_CursorColumn, eTipDir_Up, 0, 0) == 0)
@@ -372,11 +373,9 @@ int KListCtrl::IsReallyHitListItemContent(const KPoint& origin, const KPoint& cu
     }
     if (column < 0) return 0;
     int32_t yIn = local.y + m_nScrollOffset;
-    for (int32_t i = 0; i < m_vecItems.Count() && yIn > 0; ++i) {
-        const int32_t h = m_vecItems[i]->GetHeight();
-        if (yIn - h <= 0) break;
-        yIn -= h;
-    }
+    // Row heights are subtracted until the value reaches 0 or less, so the
+    // content is asked with a y in (-h, 0].
+    for (int32_t i = 0; i < m_vecItems.Count() && yIn > 0; ++i) yIn -= m_vecItems[i]->GetHeight();
     ListItemPack* row = m_vecItems[m_nHoverItem];
     if (column >= row->m_vecContents.Count() || !row->m_vecContents[column]) return 0;
     return row->m_vecContents[column]->QueryTip(xIn, yIn, cursor.x, cursor.y);

@@ -67,6 +67,11 @@ void KMessageBox::InitWindow() {
         m_pEditor->m_bCenterX = 1;
         m_pEditor->m_bCenterY = 1;
         m_pEditor->m_bShowLastLine = 0;
+        if (KSpellTileFun* painter = m_pEditor->m_pSpellTile) {
+            painter->CreateCutPicDataSize(1, 100.0f, 100.0f);
+            painter->CutPicWidth(0, 100.0f);
+            painter->CutPicHeight(0, 100.0f);
+        }
     }
     struct SButtonMaking {
         KButtonBase** slot;
@@ -354,8 +359,13 @@ int KMessageBox::OnShowWindow(int32_t shown) {
         AutoMoveWindow();
         return result;
     }
-    // Closing the box any other way answers with the default cancel.
-    if (m_wMsgType != 0) OnDefaultCancel();
+    // Closing a question box any other way answers with the default cancel
+    // and ends with the hide tail alone; a text-only box hides as a dialog.
+    if (m_wMsgType != 0) {
+        OnDefaultCancel();
+        HideTail();
+        return 0;
+    }
     const int result = KDialogBase::OnShowWindow(0);
     HideTail();
     return result;

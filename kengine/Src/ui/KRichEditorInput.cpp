@@ -417,11 +417,8 @@ void KRichEditorInput::SetDefaultContent(const KBasicString& text) {
     const int32_t cursor = GetCursorIndex();
     const float width = count > 0 ? float(RichInputMeasure(text.c_str(), count)) / float(count) : 0.0f;
     for (int32_t i = 0; i < count; ++i) InsertChar(cursor + i, text[i], width);
-    // The counted length follows the text, so that the notice and the next
-    // Backspace agree with what is shown.
-    KBasicString whole;
-    GetPureTextContent(whole);
-    m_nTextLength = CalculateLength(whole);
+    // The counted length is left as it is: callers count default content
+    // apart (the next typed key counts the whole text again).
     GetRowHeadEndPos();
     const int32_t index = std::min(cursor + count, m_vecSelectChars.Count());
     const int32_t row = ComputeCurrRow(index);

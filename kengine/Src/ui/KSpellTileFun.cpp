@@ -205,16 +205,16 @@ struct SSpellTilePiece {
     float pos, src, size, scale;
 };
 
-// Walks a run and hands each piece to emit. A middle piece that no longer
-// moves the position (a near-zero middle against a large position) ends the
-// run, so the walk always ends.
+// Walks a run and hands each piece to emit; emit answers false to stop the
+// walk. A middle piece that no longer moves the position (a near-zero middle
+// against a large position) ends the run, so the walk always ends.
 template <typename Emit>
 void SpellTileWalk(const SSpellTileRun& r, float scale, Emit&& emit) {
     float p = r.origin;
     for (;;) {
         if (p > r.farPos + r.farSize) return;
         if (r.nearSize != 0.0f && p == r.origin) {
-            emit(SSpellTilePiece{p, r.srcNear, r.nearSize, scale});
+            if (!emit(SSpellTilePiece{p, r.srcNear, r.nearSize, scale})) return;
             p += r.nearSize;
             continue;
         }
@@ -228,13 +228,13 @@ void SpellTileWalk(const SSpellTileRun& r, float scale, Emit&& emit) {
             continue;
         }
         if (p + r.middle < r.farPos) {
-            emit(SSpellTilePiece{p, r.srcMiddle, r.middle, scale});
+            if (!emit(SSpellTilePiece{p, r.srcMiddle, r.middle, scale})) return;
             const float next = p + r.middle;
             if (!(next > p)) return;
             p = next;
             continue;
         }
-        emit(SSpellTilePiece{p, r.srcMiddle, r.middle, scale * (r.farPos - p) / r.middle});
+        if (!emit(SSpellTilePiece{p, r.srcMiddle, r.middle, scale * (r.farPos - p) / r.middle})) return;
         if (r.farSize == 0.0f) return;
         p = r.farPos;  // the far jamb follows at the next step
     }
@@ -258,11 +258,19 @@ void KSpellTileFun::DrawCutPic(SCutPicData& record, float x, float y, float widt
 
     const SSpellTileRun cols = SpellTileMakeRun(record.m_fSrcWidth, record.m_fBorderX, record.m_fSrcX, x, width);
     const SSpellTileRun rows = SpellTileMakeRun(record.m_fSrcHeight, record.m_fBorderY, record.m_fSrcY, y, height);
+    // A cut far thinner than its target (set by code; layouts refuse cuts
+    // below one pixel) would still mean millions of draw calls in one frame:
+    // the pieces of one draw are capped.
+    int32_t pieces = 0;
     SpellTileWalk(rows, scaleY, [&](const SSpellTilePiece& row) {
         SpellTileWalk(cols, scaleX, [&](const SSpellTilePiece& col) {
+            if (pieces >= kMaxPiecesPerDraw) return false;
+            ++pieces;
             DrawPieceOfPic(record, col.pos, row.pos, col.src, row.src, col.size, row.size, col.scale, row.scale,
                            rotation, color, alphaWrite, alphaRef, blendMode);
+            return true;
         });
+        return pieces < kMaxPiecesPerDraw;
     });
     K_GUARD_END(u"KSpellTileFun::DrawCutPic")
 }

@@ -139,8 +139,8 @@ public:
     int FindBoneIndex(const KBasicString& name, uint16_t& outIndex) const;
     // The index of the first motion of that exact name, or -1.
     int32_t GetMotionFramesIndex(const KBasicString& name) const;
-    // The motion of that exact name, or null.
-    KMotionFrames* FindMotion(const KBasicString& name) const;
+    // The first motion, in list order, of that exact name, or null.
+    KMotionFrames* GetMotionFrames(const KBasicString& name) const;
     // Checks every motion's tracks: a track with key times has as many
     // rotations and one position or one per key time. A motion may hold
     // fewer tracks than bones and a track may have no keys (the pose skips

@@ -7,9 +7,10 @@
 // of the level record, set-up and destruction), its pose (bone frames
 // sampled from the motion's key tracks, blending, the injure recoil, bone
 // queries), the motion clock and motion selection, and the after-image
-// bake. The resource life cycle, the main render passes, the effects and
-// attachments keep their slots here and are filled by their own work; until
-// then those slots are empty hooks (docs/actors.md, "Skeletal actors").
+// bake. The resource life cycle (KSkeletalMeshActor_Life.cpp), the render
+// passes (KSkeletalMeshActor_Render.cpp), the effects and attachments
+// (KSkeletalMeshActor_Effect.cpp) have their own files (docs/actors.md,
+// "Skeletal actors").
 //
 // Bone indices handed around (GetBoneIndexByName, hit frames, attachments,
 // after-images) are indices into the animation's bone list. The pose is kept
@@ -373,7 +374,6 @@ public:
     KSkeletalMeshSection* AddSection(const KBasicString& meshName, const KBasicString& materialName);
     // Spawns the emitter package `name` at bone `boneName` ("NONE": at the
     // actor) with `offset`, keeps it with the actor and answers it, or null.
-    // Filled by the effects work; until then nothing is spawned.
     virtual KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& boneName,
                                                  const KVector3& offset, int32_t attachRotation);
     // Asks for every resource again, whatever the state (a pose found one

@@ -1,10 +1,10 @@
 #pragma once
 // Levels: a loaded map with its actors, terrain, weather and lights.
 //
-// Built so far: the name and map number, the light and specular settings,
-// the terrain, weather and sky, the actor lists, the frame tick and render,
-// the map file (KLevelMap.cpp: load, save, scene keys, scene names) and the
-// command hook. The scene map's drawing comes with the scene map.
+// The name and map number, the light and specular settings, the terrain,
+// weather and sky, the actor lists, the frame tick and render, the map file
+// (KLevelMap.cpp: load, save, scene keys, scene names) and the command
+// hook; the scene map (scene/KSceneMap.h) draws what the level holds.
 //
 // Main thread only.
 #include <cstdint>

@@ -3,10 +3,9 @@
 // distant scenery), drawn first of the 3-D pass. Each level owns one; the
 // level's map file carries its settings as one record.
 //
-// Built so far: the settings with their defaults, the layer switches that
-// the names turn on and off, the day-night midpoints, the world transform
-// and the record. The meshes, materials, billboards and drawing come with
-// the sky's rendering.
+// The settings with their defaults, the layer switches that the names turn
+// on and off, the day-night midpoints, the world transform, the record, and
+// the sky's meshes, materials, billboards and drawing.
 //
 // Main thread only.
 #include <cstdint>

@@ -132,6 +132,12 @@ public:
     // section's light-map texture (nothing while the terrain's light-map
     // switch is off).
     void CombineLightMap();
+    // Gives the light-map layer of every light-map material the texture
+    // `name` and loads it at once (the terrain's colour-map swap).
+    void SetLightMapLayerName(const KBasicString& name);
+    // Drops the shadow-colour material; the next shadow-colour query makes
+    // it again from the terrain's colour-map package.
+    void DropShadowColorMaterial();
     // Draws the section for a pass with the level's lights. Pass 3 is the
     // depth pass (through the renderer's depth pass). 0.
     int RenderSection(KViewport* viewport, const KVector<KLight*>* lights, int32_t pass);

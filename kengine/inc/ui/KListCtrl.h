@@ -472,7 +472,7 @@ private:
     // children exist (-1: absent).
     struct SPendingPictures {
         int32_t hoverWidth = -1, hoverHeight = -1, selectWidth = -1, selectHeight = -1;
-        bool hasHover = false, hasSelect = false, noScroll = false;
+        bool hasHover = false, hasSelect = false;
         KBasicString hoverName, selectName;
     };
     SPendingPictures m_Pending;

@@ -109,6 +109,9 @@ public:
     // last repeat of a run scaled to end at the far edge. Nothing for a cut
     // or target size that is not above 0 or a colour of alpha 0. A negative
     // jamb is set to 0 in the record.
+    // The most pieces one DrawCutPic hands to the renderer (a 1-pixel cut
+    // over a 256 x 256 target still draws whole).
+    static constexpr int32_t kMaxPiecesPerDraw = 65536;
     static void DrawCutPic(SCutPicData& record, float x, float y, float width, float height, float scaleX,
                            float scaleY, int32_t rotation, const KColor& color, int32_t alphaWrite, int32_t alphaRef,
                            int32_t blendMode);

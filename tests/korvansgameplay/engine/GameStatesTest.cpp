@@ -26,6 +26,7 @@
 #include "core/ManagerManagerer.h"
 #include "engine/GameManagerStartOrder.h"
 #include "engine/GameStates.h"
+#include "engine/EngineManagers.h"
 #include "engine/GameWindow.h"
 #include "render/KD3DInterface.h"
 #include "scene/KViewport.h"
@@ -384,6 +385,9 @@ TEST_F(GameStatesTest, AHeadlessTestStartDrawsTheMapItSpawnedOn) {
     size_t black = 0;
     for (uint32_t p : pixels) black += (p & 0x00FFFFFFu) == 0 ? 1 : 0;
     EXPECT_LT(black, pixels.size() / 2);
+    // The debug overlay's count of the last frame: the map's static meshes
+    // drew triangles.
+    EXPECT_GT(g_EngineStats.m_nStaticMeshTriangleCount, 0);
     ASSERT_EQ(ReleaseWindow(viewport), 0);
     viewport->Destroy();
     engine.Destroy();
