@@ -173,6 +173,12 @@ private:
     void ShowFormatted(uint32_t id, const KBasicString& text, uint8_t type, uint8_t centerType);
     // The chat's preparation of a text for display; false drops the message.
     static bool PrepareForDisplay(KBasicString& text);
+    // Formats a table text with typed arguments into m_strMessage (at most
+    // kMessageBufferSize - 1 units, "%-" turned for region 6): false for an
+    // id without text, or a text too long for the buffer (logged with
+    // tooLongLine, whose one %d is the id).
+    bool FormatTableMessage(uint32_t id, KWideFormatArgs args, const char16_t* tooLongLine, uint8_t& type,
+                            uint8_t& centerType);
 
     SStringInfo m_aStringInfo[kStringCount];
     SStringInfo m_aBRXStringInfo[kBRXCount];

@@ -49,23 +49,30 @@ bool CStringInfoManager::PrepareForDisplay(KBasicString& text) {
     return true;
 }
 
-void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) {
+bool CStringInfoManager::FormatTableMessage(uint32_t id, KWideFormatArgs args, const char16_t* tooLongLine,
+                                            uint8_t& type, uint8_t& centerType) {
     const KBasicString* format = nullptr;
-    uint8_t type = 0, centerType = 0;
+    type = centerType = 0;
     GetStringData_Info(id, format, type, centerType);
-    if (!format) return;
+    if (!format) return false;
     if (format->Length() >= kMessageBufferSize) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"CStringInfoManager::ShowGameMessage out of range 4 unStringInfoID=%d\n",
-                                            int32_t(id));
-        return;
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, tooLongLine, int32_t(id));
+        return false;
     }
     // The formatted text goes into a string kept by the manager, whose
     // buffer is reused: a chat line costs no allocation.
     char16_t buffer[kMessageBufferSize];
     const int length = WideVsnprintf(buffer, kMessageBufferSize, format->c_str(), args);
     TurkeyPercentFormat(buffer);
-    m_strMessage.Assign(buffer, length < kMessageBufferSize ? length : kMessageBufferSize - 1);
+    m_strMessage.Assign(buffer, length < 0 ? 0 : length < kMessageBufferSize ? length : kMessageBufferSize - 1);
+    return true;
+}
+
+void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) {
+    uint8_t type = 0, centerType = 0;
+    if (!FormatTableMessage(id, args, u"CStringInfoManager::ShowGameMessage out of range 4 unStringInfoID=%d\n", type,
+                            centerType))
+        return;
     const KBasicString& formatted = m_strMessage;
 
     KOrvanCenterInfoDlg* center = KOrvansWindowManager::s_pCenterInfoDlg;
@@ -100,20 +107,11 @@ void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) 
 
 void CStringInfoManager::ShowColorGameMessageArgs(int32_t color, uint32_t id, KWideFormatArgs args) {
     if (!KOrvansWindowManager::s_pChannelSetDlg) return;
-    const KBasicString* format = nullptr;
     uint8_t type = 0, centerType = 0;
-    GetStringData_Info(id, format, type, centerType);
-    if (!format) return;
-    if (format->Length() >= kMessageBufferSize) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"CStringInfoManager::ShowColorGameMessage out of range 2 unStringInfoID=%d\n",
-                                            int32_t(id));
+    if (!FormatTableMessage(id, args, u"CStringInfoManager::ShowColorGameMessage out of range 2 unStringInfoID=%d\n",
+                            type, centerType))
         return;
-    }
-    char16_t buffer[kMessageBufferSize];
-    WideVsnprintf(buffer, kMessageBufferSize, format->c_str(), args);
-    TurkeyPercentFormat(buffer);
-    const KBasicString formatted(buffer);
+    const KBasicString formatted = m_strMessage;
 
     KOrvanCenterInfoDlg* center = KOrvansWindowManager::s_pCenterInfoDlg;
     if (type == 2) {
