@@ -94,6 +94,7 @@ int GameState_Login::BeginState(KGamePlayEngine* engine) {
             board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
             board->m_pfnEndCallBack = &LoginLogoFinished;
             board->SetMaterial(0, 0, picture);
+            CStringInfoManager::Instance()->AddLoadingTipToBoard(board);
             board->ShowIn(1.0f, 2, 0);
             KBoardTransition* logo = transitions->GetDefaultBoardTransition(1, 1);
             transitions->PreTransition();
