@@ -1,5 +1,7 @@
 #include "engine/KGamePlayEngine.h"
 
+#include "world/MapManager.h"
+
 #include <new>
 #include <string>
 
@@ -194,9 +196,16 @@ int KGamePlayEngine::ChangeState(GameStateBase* state) {
 int KGamePlayEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t playMusic, int32_t applyMapData) {
     K_GUARD_BEGIN
     const int result = KEngine::LoadLevel(name, level, playMusic, applyMapData);
-    if (result == 0 && applyMapData && playMusic) KAudioManager::Instance()->PlayMusicProgram(name);
-    // The distance range of the level comes from the map table's record of
-    // the scene once the map table is loaded.
+    if (result != 0 || !applyMapData) return result;
+    if (playMusic) KAudioManager::Instance()->PlayMusicProgram(name);
+    // The level's distance range: 250 up to half the map record's level
+    // distance, which bounds targeting and following.
+    SMapData* map = nullptr;
+    KLevel* target = level ? level : GetActiveKLevel();
+    if (target && CMapManager::Exists() && CMapManager::Instance()->GetMapDataByIDStr(name, map) == 0 && map) {
+        target->m_nActorViewDistMin = 250;
+        target->m_nActorViewDistMax = map->m_nLevelDistance >> 1;
+    }
     return result;
     K_GUARD_END(u"KGamePlayEngine::LoadLevel")
 }
