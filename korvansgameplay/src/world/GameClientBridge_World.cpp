@@ -4,6 +4,7 @@
 // Their features are not built yet: each drops its messages with a NOTICE
 // line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
+#include "world/MapManager.h"
 
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -126,8 +127,16 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         payload.ReadI32(yaw);
         KPlayerBase* pawn = nullptr;
         KGamePlayEngine* engine = GetGamePlayEngine();
+        // The map table names the level a map loads; a map it does not
+        // know spawns nothing.
+        SMapData* map = nullptr;
         KBasicString level = SpawnMapLevelName(mapId);
-        if (engine && engine->LoadLevel(level, nullptr, 1, 1) == 0) {
+        if (CMapManager::Exists() && CMapManager::Instance()->GetMapDataByIDNum(mapId, map) == 0 && map)
+            level = map->m_strSceneName;
+        else
+            log->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::ProcessSpawnKPlayer map %d is not in the map table\n",
+                            int32_t(mapId));
+        if (map && engine && engine->LoadLevel(level, nullptr, 1, 1) == 0) {
             if (KLevel* active = engine->GetActiveKLevel())
                 if (g_pActiveViewport) active->AddKViewport(g_pActiveViewport);
             KRotation rotation;
