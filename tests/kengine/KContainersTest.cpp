@@ -66,6 +66,29 @@ TEST_F(KContainersTest, VectorGrowsInSixteensWithZeroedSlots) {
     EXPECT_EQ(v[0], 3);
 }
 
+TEST_F(KContainersTest, LongRunsOfAppendsReallocateAFewTimesAndKeepEveryElement) {
+    // Past 1,024 elements an append that needs room reserves half as much
+    // again: 100,000 appends move the storage a few dozen times, not once
+    // per 16 elements (6,250 times), and every element and the zeroed
+    // slots past the count stay as before.
+    KVector<int32_t> v;
+    int moves = 0;
+    const int32_t* data = nullptr;
+    for (int32_t i = 0; i < 100000; ++i) {
+        v.PushBack(i);
+        if (v.GetData() != data) {
+            ++moves;
+            data = v.GetData();
+        }
+    }
+    EXPECT_EQ(v.Count(), 100000);
+    EXPECT_LT(moves, 64 + 20);  // 64 steps of 16 up to 1,024, then about 11 of 1.5
+    EXPECT_GE(v.GetArraySize(), 100000);
+    EXPECT_EQ(v.GetArraySize() % 16, 0);
+    for (int32_t i = 0; i < 100000; i += 997) EXPECT_EQ(v[i], i);
+    for (int32_t i = 100000; i < v.GetArraySize(); ++i) EXPECT_EQ(v.GetData()[i], 0) << i;
+}
+
 TEST_F(KContainersTest, VectorShrinkReallocatesAndRegrowDoesNotZero) {
     KVector<int32_t> v;
     for (int i = 0; i < 20; ++i) v.PushBack(100 + i);

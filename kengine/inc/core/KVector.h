@@ -1,7 +1,8 @@
 #pragma once
 // KVector: the engine's growable array.
 //
-// Storage grows in steps of 16 elements and every newly allocated slot is
+// Storage grows in steps of 16 elements (appends past 1,024 elements reserve
+// half as much again, see Grow) and every newly allocated slot is
 // zero-filled: element types are plain records, numbers, pointers and
 // KBasicString, whose all-zero state is a valid empty string. Elements are
 // moved as raw bytes; element types must therefore be valid when zero-filled
@@ -154,13 +155,25 @@ public:
     const T* end() const { return mData + mCount; }
 
 protected:
+    // Appends one slot. Up to kGeometricFrom elements the storage grows 16
+    // at a time; past it an append that needs room reserves half as much
+    // again, so a long run of appends (a layout of 50,000 pictures) copies
+    // each element a bounded number of times instead of once per 16 new ones.
     void Grow() {
         const int32_t n = mCount + 1;
-        if (mArraySize < n)
-            Resize(n);
-        else
+        if (mArraySize >= n) {
             mCount = n;
+            return;
+        }
+        if (mArraySize < kGeometricFrom) {
+            Resize(n);
+            return;
+        }
+        const int64_t reserved = int64_t(mArraySize) + mArraySize / 2;
+        Resize(reserved > INT32_MAX - 16 ? n : int32_t(reserved));
+        mCount = n;
     }
+    static constexpr int32_t kGeometricFrom = 1024;
     void DestroySlot(int32_t i) {
         if constexpr (!std::is_trivially_destructible_v<T>) {
             mData[i].~T();
