@@ -358,6 +358,10 @@ int KGamePlayEngine::Destroy() {
         m_pGameInfoManager = nullptr;
     }
     KPlayerBase::s_pMainPlayer = nullptr;
+    // The world-map paths hold scene-path objects of the engine: they are
+    // released before the engine layer ends the object system, which frees
+    // every object still alive.
+    if (CMapManager::Exists()) CMapManager::Instance()->ClearWorldMapPathData();
     return KEngine::Destroy();
     K_GUARD_END(u"KGamePlayEngine::Destroy")
 }
