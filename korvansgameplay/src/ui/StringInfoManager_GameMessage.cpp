@@ -111,7 +111,7 @@ void CStringInfoManager::ShowColorGameMessageArgs(int32_t color, uint32_t id, KW
     if (!FormatTableMessage(id, args, u"CStringInfoManager::ShowColorGameMessage out of range 2 unStringInfoID=%d\n",
                             type, centerType))
         return;
-    const KBasicString formatted = m_strMessage;
+    const KBasicString& formatted = m_strMessage;
 
     KOrvanCenterInfoDlg* center = KOrvansWindowManager::s_pCenterInfoDlg;
     if (type == 2) {

@@ -45,13 +45,6 @@ namespace {
 // The login player's spawn record: 872 bytes after the 8-byte id.
 constexpr size_t kSpawnLoginPlayerRecordBytes = 872;
 
-// The level of a map number (map number = first * 10000 + second * 10).
-KBasicString SpawnMapLevelName(uint32_t mapId) {
-    KBasicString name;
-    name.sprintf(u"S%03dR%03d", int32_t(mapId / 10000u), int32_t((mapId % 10000u) / 10u));
-    return name;
-}
-
 }  // namespace
 
 int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
@@ -130,13 +123,11 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         // The map table names the level a map loads; a map it does not
         // know spawns nothing.
         SMapData* map = nullptr;
-        KBasicString level = SpawnMapLevelName(mapId);
-        if (CMapManager::Exists() && CMapManager::Instance()->GetMapDataByIDNum(mapId, map) == 0 && map)
-            level = map->m_strSceneName;
-        else
+        if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(mapId, map) != 0) map = nullptr;
+        if (!map) {
             log->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::ProcessSpawnKPlayer map %d is not in the map table\n",
                             int32_t(mapId));
-        if (map && engine && engine->LoadLevel(level, nullptr, 1, 1) == 0) {
+        } else if (KBasicString level = map->m_strSceneName; engine && engine->LoadLevel(level, nullptr, 1, 1) == 0) {
             if (KLevel* active = engine->GetActiveKLevel())
                 if (g_pActiveViewport) active->AddKViewport(g_pActiveViewport);
             KRotation rotation;
@@ -145,7 +136,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
                                         KGamePlayEngine::kPlayerKindMain, rotation);
         } else {
             log->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::ProcessSpawnKPlayer map %s could not be loaded\n",
-                            level.c_str());
+                            map->m_strSceneName.c_str());
         }
         int result = 0;
         if (pawn && pawn->InitMainPlayerData(record, int32_t(length - 8)) == 0) {
