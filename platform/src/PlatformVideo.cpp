@@ -4,11 +4,10 @@
 // reason names the module), and the program goes on without movies.
 #include "PlatformVideo.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <vector>
 
+#include "PlatformModule.h"
 #include "PlatformPath.h"
 #include "PlatformVideoModule.h"
 
@@ -59,20 +58,16 @@ const VideoModuleApi* VideoModule(std::string* error) {
 }  // namespace
 
 const VideoModuleApi* LoadVideoModuleFile(const std::filesystem::path& path, std::string* error) {
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = ::dlerror();
-        if (error) *error = path.string() + ": " + (why ? why : "dlopen failed");
-        return nullptr;
-    }
-    auto entry = reinterpret_cast<KorvansVideoModuleEntry>(::dlsym(handle, kKorvansVideoModuleEntryName));
+    Module* module = LoadModule(path, error);
+    if (!module) return nullptr;
+    auto entry = reinterpret_cast<KorvansVideoModuleEntry>(FindModuleSymbol(module, kKorvansVideoModuleEntryName));
     const VideoModuleApi* api = entry ? entry() : nullptr;
     if (!api || api->version != kVideoModuleVersion) {
         if (error) *error = path.string() + (entry ? ": a module of another version" : ": not a movie decoder module");
-        ::dlclose(handle);
+        FreeModule(module);
         return nullptr;
     }
-    // The handle stays open: the module's code is in use from now on.
+    // The module stays open: its code is in use from now on.
     return api;
 }
 

@@ -405,13 +405,15 @@ void Server::HandshakeLocked(Session& s, const uint8_t* data, size_t n) {
         return;
     }
     if (!m_config.autoHandshake) return;
+    uint8_t accepted = m_config.dispatchResult;
+    if (m_config.checkLoginValues && s.stats.loginValues != m_config.expectedLoginValues) accepted = 0;
     SMainTypePermutationRecord permutation;
     const std::vector<uint8_t> enciphered = EncipherPermutation(m_config.dispatchKeys, m_config.permutation.data(), 256);
     std::copy(enciphered.begin(), enciphered.end(), permutation.abyEnciphered);
-    const SDispatchResultRecord result{m_config.dispatchResult};
+    const SDispatchResultRecord result{accepted};
     QueueMessagesLocked(s, {ConnectionMessage(SMainTypePermutationRecord::kCmdType, permutation)}, false);
     QueueMessagesLocked(s, {ConnectionMessage(SDispatchResultRecord::kCmdType, result)}, false);
-    if (m_config.dispatchResult == 1) {
+    if (accepted == 1) {
         s.mapping = true;
         s.stats.handshakeDone = true;
     }
@@ -436,6 +438,12 @@ void Server::HandleMessage(Session& s, const uint8_t* data, size_t n) {
     Message m;
     m.bytes.assign(data, data + n);
     m.sequence = s.stats.messages;
+    if (m_config.requestHandler) {
+        ++s.stats.messages;
+        RecordLocked(s, std::move(m));
+        QueueMessagesLocked(s, m_config.requestHandler(data, n), false);
+        return;
+    }
     const bool handshake = n >= 4 && data[0] == 4 && data[2] == 1 && data[3] == 5 && !s.stats.handshakeDone;
     if (handshake) {
         HandshakeLocked(s, data, n);
@@ -765,7 +773,7 @@ bool LoadKeyFile(const std::string& path, const std::string& tableFolder, Config
         *error = "cannot read " + path;
         return false;
     }
-    std::string section, dispatch, table;
+    std::string section, dispatch, login, table;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -780,6 +788,7 @@ bool LoadKeyFile(const std::string& path, const std::string& tableFolder, Config
         const std::string key = Upper(TrimText(line.substr(0, eq)));
         const std::string value = TrimText(line.substr(eq + 1));
         if (key == "DISPATCHDESKEY") dispatch = value;
+        if (key == "LOGINDESKEY") login = value;
         if (key == "TRANSPORTSCRAMBLETABLE") table = value;
     }
     if (dispatch.size() != 48) {
@@ -793,6 +802,20 @@ bool LoadKeyFile(const std::string& path, const std::string& tableFolder, Config
             return false;
         }
         config->dispatchKeys[i] = uint8_t(v);
+    }
+    if (!login.empty()) {
+        if (login.size() != 48) {
+            *error = "LOGINDESKEY must be 48 hex digits";
+            return false;
+        }
+        for (size_t i = 0; i < 24; ++i) {
+            unsigned v = 0;
+            if (std::sscanf(login.c_str() + 2 * i, "%2x", &v) != 1) {
+                *error = "LOGINDESKEY is not hexadecimal";
+                return false;
+            }
+            config->loginKeys[i] = uint8_t(v);
+        }
     }
     for (char& c : table)
         if (c == '\\') c = '/';

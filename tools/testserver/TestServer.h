@@ -44,6 +44,17 @@ struct Config {
     uint16_t recvCounter = 0;  // the server's first receive counter (client's send counter)
     std::array<uint32_t, kTableWords> table{};
     std::array<uint8_t, 24> dispatchKeys{};
+    // [NETWORK] LOGINDESKEY: the login service's key triple.
+    std::array<uint8_t, 24> loginKeys{};
+    // When set, every message a client sends is a request handed here and
+    // answered with what it returns (unmapped, no game header): the login
+    // service (LoginService.h) runs this way. The dispatch handshake is then
+    // off.
+    std::function<std::vector<std::vector<uint8_t>>(const uint8_t* data, size_t size)> requestHandler;
+    // When set, the dispatch handshake accepts only a login that carries
+    // exactly these six words (anything else is answered with result 0).
+    bool checkLoginValues = false;
+    std::array<uint32_t, 6> expectedLoginValues{};
     // The dispatch handshake: on 4/x/1/5 the server sends 1/21 (the
     // permutation) and then 1/20 with dispatchResult. Off: the test scripts
     // the answers itself.
@@ -251,7 +262,8 @@ private:
 };
 
 // Reads the shared values from a key file: section [NETWORK] with
-// DISPATCHDESKEY (48 hex digits) and TRANSPORTSCRAMBLETABLE (a file of 2048
+// DISPATCHDESKEY (48 hex digits), LOGINDESKEY (48 hex digits, optional: the
+// login service needs it) and TRANSPORTSCRAMBLETABLE (a file of 2048
 // little-endian words, relative to 'tableFolder' with either separator).
 // UTF-8 or UTF-16LE with a byte-order mark. False with a reason.
 bool LoadKeyFile(const std::string& path, const std::string& tableFolder, Config* config, std::string* error);

@@ -14,9 +14,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "LoginService.h"
 #include "TestServer.h"
 
 namespace {
@@ -27,6 +29,7 @@ void OnSignal(int) { g_stop = 1; }
 const char kUsage[] =
     "usage: testserver --keys FILE [--table-folder DIR] [--port N] [--scramble] [--no-keepalive]\n"
     "                  [--identity-permutation] [--idle-timeout S]\n"
+    "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -38,7 +41,12 @@ const char kUsage[] =
     "  --identity-permutation   hand over the identity main-type permutation\n"
     "  --idle-timeout S         close a session whose client sent nothing for S seconds\n"
     "                           (default 60; 0: never). 64 sessions are open at most: a client\n"
-    "                           that comes while all are taken is closed at once\n";
+    "                           that comes while all are taken is closed at once\n"
+    "  --login-port N           also run the login service on 127.0.0.1:N (0: a free port);\n"
+    "                           needs LOGINDESKEY in the key file; its character selection names\n"
+    "                           this server's port\n"
+    "  --login-account N:P      an account of the login service (repeatable), with one character\n"
+    "  --login-world TEXT       the world list text (default \"Sample,0,0,0,Line1\")\n";
 
 constexpr uint32_t kDefaultIdleTimeoutMs = 60000;
 
@@ -54,6 +62,9 @@ int main(int argc, char** argv) {
     config.permutation = testserver::ScrambledPermutation();
     config.idleTimeoutMs = kDefaultIdleTimeoutMs;
     std::string keys, tableFolder;
+    bool login = false;
+    long loginPort = 0;
+    testserver::LoginService::Config loginConfig;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -86,6 +97,30 @@ int main(int argc, char** argv) {
                 return 2;
             }
             config.idleTimeoutMs = uint32_t(seconds) * 1000u;
+        } else if (a == "--login-port") {
+            const std::string v = next();
+            char* end = nullptr;
+            loginPort = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || loginPort < 0 || loginPort > 65535) {
+                std::fprintf(stderr, "testserver: --login-port needs a number from 0 to 65535, not '%s'\n", v.c_str());
+                return 2;
+            }
+            login = true;
+        } else if (a == "--login-account") {
+            const std::string v = next();
+            const size_t colon = v.find(':');
+            if (colon == std::string::npos || colon == 0 || colon > 12 || v.size() - colon - 1 > 16) {
+                std::fprintf(stderr, "testserver: --login-account needs NAME:PASSWORD (12 and 16 characters at most)\n");
+                return 2;
+            }
+            testserver::LoginAccount account;
+            account.name = v.substr(0, colon);
+            account.password = v.substr(colon + 1);
+            account.characters.push_back(testserver::LoginService::MakeCharacter(u"Hero", 1001, 0, 2));
+            loginConfig.accounts.push_back(account);
+        } else if (a == "--login-world") {
+            const std::string v = next();
+            loginConfig.worldText.assign(v.begin(), v.end());
         } else if (a == "--identity-permutation") {
             config.permutation = testserver::IdentityPermutation();
         } else {
@@ -112,6 +147,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("testserver listening on 127.0.0.1:%u\n", unsigned(server.Port()));
+    std::unique_ptr<testserver::LoginService> loginService;
+    std::unique_ptr<testserver::Server> loginServer;
+    if (login) {
+        loginConfig.loginKeys = config.loginKeys;
+        loginConfig.gamePort = server.Port();
+        loginService = std::make_unique<testserver::LoginService>(loginConfig);
+        testserver::Config loginServerConfig = config;
+        loginServerConfig.port = uint16_t(loginPort);
+        loginServerConfig.requestHandler = [&](const uint8_t* data, size_t size) { return loginService->Handle(data, size); };
+        loginServer = std::make_unique<testserver::Server>(loginServerConfig);
+        if (!loginServer->Start()) {
+            std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%ld for the login service\n", loginPort);
+            return 1;
+        }
+        std::printf("login service listening on 127.0.0.1:%u\n", unsigned(loginServer->Port()));
+    }
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -146,6 +197,7 @@ int main(int argc, char** argv) {
             while (!g_stop && std::chrono::steady_clock::now() < roundStart + kRound)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (loginServer) loginServer->Stop();
     server.Stop();
     return 0;
 }

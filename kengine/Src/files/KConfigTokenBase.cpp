@@ -353,3 +353,51 @@ int KConfigTokenBase::SaveFileData(const char16_t* path) {
     return Platform::WriteFileAtomically(target, bytes.data(), bytes.size()) ? 0 : -1;
     K_GUARD_END(u"KConfigTokenBase::SaveFileData")
 }
+
+namespace {
+
+bool ConfigTokenNeedsEscape(char16_t unit) {
+    return unit == u'=' || unit == u'[' || unit == u']' || unit == u'\r' || unit == u'\n' || unit == u'%';
+}
+
+int ConfigTokenHexValue(char16_t unit) {
+    if (unit >= u'0' && unit <= u'9') return unit - u'0';
+    if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
+    if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+KBasicString KConfigTokenBase::EscapeToken(const KBasicString& text) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    for (char16_t unit : text.View()) {
+        if (!ConfigTokenNeedsEscape(unit)) {
+            out.push_back(unit);
+            continue;
+        }
+        out.push_back(u'%');
+        out.push_back(kHex[(unit >> 4) & 0xF]);
+        out.push_back(kHex[unit & 0xF]);
+    }
+    return KBasicString(out.c_str());
+}
+
+KBasicString KConfigTokenBase::UnescapeToken(const KBasicString& text) {
+    const std::u16string_view in = text.View();
+    std::u16string out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == u'%' && i + 2 < in.size()) {
+            const int high = ConfigTokenHexValue(in[i + 1]);
+            const int low = ConfigTokenHexValue(in[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out.push_back(char16_t(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(in[i]);
+    }
+    return KBasicString(out.c_str());
+}

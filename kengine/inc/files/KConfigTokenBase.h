@@ -110,6 +110,15 @@ public:
     const KBasicString& GetCurrentSectionName() const { return m_strCurSection; }
     int32_t GetSerialCounter() const { return m_nSerialCount; }
 
+    // Text that comes from a player or a server and becomes part of a key
+    // or a value (an account name after "LASTPATCHVERSION", a remembered
+    // account) could end the line or start a section or a key early: every
+    // '=', '[', ']', line break and '%' becomes '%' and two upper-case hex
+    // digits ("%3D"). Other text is unchanged, so ordinary names read and
+    // write as before; UnescapeToken turns it back.
+    static KBasicString EscapeToken(const KBasicString& text);
+    static KBasicString UnescapeToken(const KBasicString& text);
+
     // Logs a load error and, while no log file is open yet (the system
     // configuration is read before the log starts), writes it to standard
     // error too, so a start-up that stops on a bad file always says which.

@@ -77,6 +77,12 @@ public:
     // The version box's answer: the second button (1) changes to the
     // shutdown state.
     static void OnVersionBoxAnswer(int32_t button);
+    // The server's program version (the first word of the main player's
+    // data) against the client's 1048: with the version check on and the
+    // two differing, UI string 1237 formatted with 1048 and the server's
+    // version is logged, the game changes to the shutdown state and the
+    // answer is -1; otherwise 0.
+    static int CheckServerProgramVersion(uint32_t serverVersion);
 
     int32_t m_bReturningFromLogout = 0;
     int32_t m_bLogoFinished = 0;

@@ -14,6 +14,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KMath.h"
 #include "engine/KEngine.h"
+#include "login/LoginClient.h"
 
 class CGameInfoManager;
 class GameStateBase;
@@ -141,6 +142,9 @@ public:
     // player's controller).
     int32_t m_aModeSwitches[3] = {0, 0, 0};
     KEngineClientBridge* m_pBridge = nullptr;
+    // The client of the login server (InitEngine gives it the configured
+    // game-server address until the login manager picks a login server).
+    LoginClient m_LoginClient;
     CGameInfoManager* m_pGameInfoManager = nullptr;
     // The launcher's fields as SetLauncherCmd split them (the login fields
     // are cleared once handed on).

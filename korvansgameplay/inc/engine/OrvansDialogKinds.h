@@ -20,7 +20,12 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_IME = 0x0005,
     eDialog_KeyPad = 0x0006,
 
+    // The login layout's windows.
+    eDialog_VerIDDlg = 0x0007,
+    eDialog_VerIDSubMenu = 0x0008,
+    eDialog_SelectVWDlg = 0x0009,
     eDialog_ChosCharDlg = 0x000A,
+    eDialog_CreateCharDlg = 0x000B,
 
     eDialog_CharStateDlg = 0x0100,
     eDialog_EmotionDlg = 0x0101,

@@ -14,6 +14,13 @@ class CItemManager : public CManagerBase, public KSingleton<CItemManager> {
 public:
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
+    // Non-zero when the item's system-function flags hold every bit of the
+    // mask. Until the item tables load, no item has any.
+    int CheckSystemFunctionFlag(uint32_t itemId, uint32_t mask) const {
+        (void)itemId;
+        (void)mask;
+        return 0;
+    }
 
 private:
     CItemManager() = default;

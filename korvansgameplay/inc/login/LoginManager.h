@@ -2,50 +2,245 @@
 // The login manager: carries the player from the login screen into the game.
 // A plain process-wide singleton without virtual operations.
 //
-// Built so far: what the game states and the launcher's command line hand
-// it. The login screens' states, the login client and the character models
-// come with the login subsystem; until then Init creates no screen, and the
-// login flow ends only through StartLogin.
+// It owns the login state machine (account, world, character choice,
+// character creation, end of login: CLoginState below), what the login
+// server hands out on the way (world list, world states, characters), the
+// account and launcher data needed to log in again, and the road into the
+// game (StartLogin: the dispatch server, the character's folder and
+// settings, the spawn state). Everything it asks of the login server goes
+// through the engine's LoginClient; every refusal becomes a message box
+// through HandleLoginClientRetError.
+//
+// The login scene (models, cameras, paths) comes with its own work; until
+// then the operations that would move it do nothing.
+//
+// Secrets: the password of the last successful login stays in memory only
+// for the silent re-login of SelectVWorld; it is never logged or written,
+// and it is zeroed at logout, on every entry of the account state and at
+// destroy. The launcher's token and key are never logged either.
+//
+// Main thread only; login-server requests block it until their reply.
 #include <cstdint>
 
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
+#include "core/KVector.h"
+#include "login/LoginClient.h"
+#include "login/LoginMessages.h"
 
+class CLoginManager;
 class KGamePlayEngine;
 
-class CLoginManager : public KSingleton<CLoginManager> {
+// Zeroes a string's units before emptying it (passwords, keys).
+inline void WipeLoginText(KBasicString& text) {
+    for (int32_t i = 0; text.m_pBuffer && i < text.m_iCapacity * 16; ++i) text.m_pBuffer[i] = 0;
+    text.Empty();
+}
+class KPlayerBase;
+
+// One state of the login; each class has one object for the program's life.
+class CLoginState {
 public:
+    virtual ~CLoginState() = default;
+    virtual void Enter(CLoginManager* manager) = 0;
+    virtual void Exit(CLoginManager* manager) = 0;
+};
+
+template <class T>
+class CLoginStateSingleton : public CLoginState {
+public:
+    static T* Instance() {
+        if (!s_pInstance) s_pInstance = new T();
+        return s_pInstance;
+    }
+    static void ReleaseInstance() {
+        delete s_pInstance;
+        s_pInstance = nullptr;
+    }
+
+private:
+    static inline T* s_pInstance = nullptr;
+};
+
+class CLoginIDPwd : public CLoginStateSingleton<CLoginIDPwd> {
+public:
+    void Enter(CLoginManager* manager) override;
+    void Exit(CLoginManager* manager) override;
+};
+class CLoginVWorld : public CLoginStateSingleton<CLoginVWorld> {
+public:
+    void Enter(CLoginManager* manager) override;
+    void Exit(CLoginManager* manager) override;
+};
+class CLoginChosChar : public CLoginStateSingleton<CLoginChosChar> {
+public:
+    void Enter(CLoginManager* manager) override;
+    void Exit(CLoginManager* manager) override;
+};
+class CLoginCreateChar : public CLoginStateSingleton<CLoginCreateChar> {
+public:
+    void Enter(CLoginManager* manager) override;
+    void Exit(CLoginManager* manager) override;
+};
+class CLoginEndLogin : public CLoginStateSingleton<CLoginEndLogin> {
+public:
+    void Enter(CLoginManager*) override {}
+    void Exit(CLoginManager*) override {}
+};
+
+// One world of the world list.
+struct SVWorldInfo {
+    KBasicString strName;
+    uint8_t byStatus = 0;
+    uint8_t byPKFlag = 0;
+    uint8_t byIconNo = 0;
+    uint8_t bySortKey = 0;
+    KVector<KBasicString> vecBranchName;
+    KVector<uint8_t> vecBranchState;
+    KVector<uint8_t> vecBranchPKType;
+};
+
+// One login server of the configuration.
+struct SIDSCServerInfo {
+    char szAddr[32] = {};
+    int32_t nPort = 0;
+};
+
+class CLoginManager : public KSingleton<CLoginManager> {
+    friend class KSingleton<CLoginManager>;
+
+public:
+    static constexpr uint8_t kNoSelection = 255;
+    static constexpr int32_t kTimeout = 10000;
+    static constexpr int32_t kWorldTextBytes = 5120;
+    static constexpr int32_t kWorldTextLimit = 2560;
+    static constexpr int32_t kMaxListEntries = 64;
+    // The launcher key fields of the login body hold at most this many.
+    static constexpr int32_t kAuthKeyMaxChars = 200;
+    // Login-server sections "IDSCSERVERINFO%d" that a launcher may name.
+    static constexpr int32_t kMaxIDSCSection = 999;
+
+    // Frees the login flow and deletes the singleton (nothing without one).
+    static void Destroy();
+
+    // ---- Init, launcher, login ----
+    // Scene, world states, login client, controller, the login servers, and
+    // the launcher road when launcher data was stored. 0.
+    int Init();
+    void SetAutoLogin(const KBasicString& account, const KBasicString& token);
+    void SetAuthKey_JP(const KBasicString& key);
+    void SetAuthKey_CN(uint32_t value1, uint32_t value2, const KBasicString& key, int32_t value3, int32_t section);
+    // 1 logged in (world list filled), 0 refused (the message was shown).
+    int IDPwdProcess(const KBasicString& account, const KBasicString& password);
+    // -1 (server null) when the index is not below the count.
+    int GetIDSCServerInfoByIDSCID(int32_t index, SIDSCServerInfo** server);
+    // The login server's index for an account: the unsigned sum of its byte
+    // values modulo the server count (regions 2 and 4: of the launcher key).
+    int32_t ComputeServerIndex(const char* account) const;
+
+    // ---- states and road ----
+    void SetCurrentState(CLoginState* state);
+    void BackToIDPwd();
+    void BackToVWorld();
+    void BackToChosChar();
+    void StartCreateChar();
+    int SelectVWorldProcess(uint8_t world, uint8_t branch);
+    int SelectVWorld(uint8_t world, uint8_t branch);
+    int RetrievePlayerList();
+    void SetSelectChar(uint8_t index);
+    // The selected character's id; 0 without a selection.
+    uint64_t GetSelectCharUID();
+    SLoginPlayerInfo* GetPlayerInfo();
+    void StartLogin();
+    int DeleteSelectChar(const KBasicString& password);
+    int UnDeleteSelectChar();
+    // 0 renamed, -1 refused or a name over 16 characters.
+    int PlayerReName(const KBasicString& name, uint32_t idLow, uint32_t idHigh);
+    void CheckCharName(const KBasicString& name);
+    void CreateNewChar(const KBasicString& name, const KBasicString& password);
+    void SetWorldList(const char16_t* text);
+    int GetBranchList(int32_t world, uint8_t* status, KVector<KBasicString>* names, KVector<uint8_t>* states,
+                      KVector<uint8_t>* pkTypes);
+    // Shows the message of a failed LoginClient request; the action given to
+    // the box (1: closing it ends the program).
+    int HandleLoginClientRetError(int32_t result, const SLoginReplyHeader& header);
+    void FirstChooseIsFalse() { m_bFirstChoose = 0; }
+    KBasicString GetAccountID() const;
+
+    // ---- the scene (its own work; least forms) ----
+    void SetController() {}
+    void DestroyLoginModel() {}
+
+    // ---- entries and exits of the states ----
+    void OnEnterIDPwd();
+    void OnExitIDPwd();
+    void OnEnterVWorld();
+    void OnExitVWorld();
+    void OnEnterChosChar();
+    void OnExitChosChar();
+    void OnEnterCreateChar();
+    void OnExitCreateChar();
+
+    // Zeroes the stored password (logout, the account state, destroy).
+    void ForgetPassword();
+    // Loads the character's settings from m_strCharFolder: key settings,
+    // interface settings and the key mapper.
+    void LoadCharacterSettings();
+    // The engine's login client, or null without an engine.
+    static LoginClient* Client();
+
+    // ---- members ----
+    KBasicString m_strVWorldName;
+    int32_t m_bNeedRelogin = 0;
+    int32_t m_bShowNotice = 1;
+    SLoginWorldStateList* m_pVWorldStateList = nullptr;
+    KBasicString m_strCharFolder;
+    void* m_pController = nullptr;
+    char m_szAccountID[64] = {};
+    char m_szPassword[64] = {};
+    KBasicString m_strLauncherAccount;
+    KBasicString m_strLauncherToken;
+    int32_t m_bLauncherLogin = 0;
+    int32_t m_bLauncherTokenSent = 0;
+    KBasicString m_strAuthKey;
+    int32_t m_bAuthKeyUsed = 0;
+    SLoginAccountInfo m_AccountInfo;
+    uint32_t m_nLauncherValue1 = 0;
+    uint32_t m_nLauncherValue2 = 0;
+    uint32_t m_nLauncherValue3 = 0;
+    int32_t m_nIDSCSection = 0;
+    int32_t m_nSelVWorld = -1;
+    KVector<SLoginPlayerInfo> m_vecPlayerList;
+    KVector<SVWorldInfo*> m_vecVWorld;
+    uint8_t m_bySelChar = kNoSelection;
+    char m_szDispatchAddr[32] = {};
+    int32_t m_nDispatchPort = 0;
+    SCreateGamePlayerInfo m_CreateInfo;
+    int32_t m_bPathPlaying = 0;
+    int32_t m_nCurModel = 0;
+    int32_t m_nLookCharIndex = -1;
+    KPlayerBase* m_pLoginModel[2] = {nullptr, nullptr};
+    void* m_pMovieTransition = nullptr;
+    int32_t m_bZoomIn = 0;
+    int32_t m_bFirstChoose = 0;
+    int32_t m_bPause = 0;
+    double m_dPauseStart = 0.0;
+    double m_dPauseTime = 0.0;
+    CLoginState* m_pCurLoginState = nullptr;
+    int32_t m_bNQSInit = 0;
+    int32_t m_bNQSLogin = 0;
+    int32_t m_nNumIDSCServers = 0;
+    KVector<SIDSCServerInfo*> m_vecIDSCServer;
+    // Set by CheckCharName when the name was refused.
+    int32_t m_bCheckNameFailed = 0;
+
+private:
     CLoginManager();
     ~CLoginManager();
-
-    // Frees the login flow and deletes the singleton.
-    static void Destroy();
-    // Reads the login configuration and creates the login screens' states. 0.
-    int Init();
-    // Makes the login scene's controller the input manager's controller.
-    void SetController();
-    // Removes the login screen's character models from the level.
-    void DestroyLoginModel();
-    // Back to the world selection after a logout.
-    void BackToVWorld();
-    // Ends character selection: the game goes to the spawn state.
-    void StartLogin(KGamePlayEngine* engine);
-
-    // The launcher's login data for the automatic login. The account and
-    // password are kept only here and never logged.
-    void SetAutoLogin(const KBasicString& account, const KBasicString& password);
-    void SetAuthKey_JP(const KBasicString& key);
-    void SetAuthKey_CN(uint64_t number, const KBasicString& text, int32_t value, int32_t value2);
-
-    int32_t m_bAutoLogin = 0;
-    KBasicString m_strAccount;
-    KBasicString m_strPassword;
-    KBasicString m_strAuthKey;
-    uint64_t m_qwAuthNumber = 0;
-    int32_t m_nAuthValue = 0;
-    int32_t m_nAuthValue2 = 0;
-    // Set by the login state before BackToVWorld after a logout.
-    int32_t m_bFromLogout = 0;
-    int32_t m_nInitCount = 0;
-    int32_t m_nBackToVWorldCount = 0;
+    void ClearWorldList();
+    void ClearServerList();
+    void ReadLoginServers();
+    void RunLauncherRoad();
+    // Fatal error of this manager: logged and thrown.
+    [[noreturn]] static void Fatal(int line, const char16_t* text);
 };

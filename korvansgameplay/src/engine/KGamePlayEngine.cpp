@@ -67,6 +67,11 @@ KGamePlayEngine::~KGamePlayEngine() {
 int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
     K_GUARD_BEGIN
     if (KEngine::InitEngine(mainWindow) != 0) return -1;
+    {
+        std::string address;
+        for (const char16_t* p = g_szGameServerIP; *p && address.size() < 63; ++p) address.push_back(char(uint8_t(*p)));
+        m_LoginClient.SetLoginInfo(address.c_str(), g_nGameServerPort);
+    }
     CLogManager* log = CLogManager::Instance();
     // Item links in the toolkit's edits read the main player's forger and
     // lowered-level records through these lookups.
@@ -288,8 +293,9 @@ int KGamePlayEngine::SetLauncherCmd(const KBasicString& commandLine) {
             const int count = KParseWideStringToToken(m_aLauncherFields[2].c_str(), parts, u';', 6);
             if (count == 3) {
                 const std::string number = KBasicStringToUtf8(parts[0]);
-                CLoginManager::Instance()->SetAuthKey_CN(ParseUInt64(number.c_str()), parts[1], parts[2].ToInt(),
-                                                         m_aLauncherFields[3].ToInt());
+                const uint64_t account = ParseUInt64(number.c_str());
+                CLoginManager::Instance()->SetAuthKey_CN(uint32_t(account), uint32_t(account >> 32), parts[1],
+                                                         parts[2].ToInt(), m_aLauncherFields[3].ToInt());
             }
             for (KBasicString& part : parts) part.Empty();
         }

@@ -195,7 +195,7 @@ TEST_F(GameStatesTest, TheStartStateGoesToLoginOrSpawnOrShutdown) {
             ASSERT_NE(engine.GetActiveKLevel(), nullptr);
             EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S053R000");
             EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Login);
-            EXPECT_EQ(CLoginManager::Instance()->m_nInitCount, 1);
+            EXPECT_EQ(CLoginManager::Instance()->m_pCurLoginState, CLoginIDPwd::Instance());
             EXPECT_EQ(engine.m_nLevelFileWord, 1);
         }
         engine.Destroy();
@@ -449,7 +449,8 @@ TEST_F(GameStatesTest, ALostLinkLogsOutInTheFirstFrameAfterOneSecondAndRecreates
     EXPECT_EQ(CSignManager::Instance(), sign);
     EXPECT_EQ(sign->m_nTickType, MANAGER_TICK_1S);
     // Back at the login, marked as coming back from a logout.
-    EXPECT_EQ(CLoginManager::Instance()->m_nBackToVWorldCount, 1);
+    EXPECT_EQ(CLoginManager::Instance()->m_pCurLoginState, CLoginVWorld::Instance());
+    EXPECT_EQ(CLoginManager::Instance()->m_bNeedRelogin, 1);
     EXPECT_EQ(GameState_Login::Instance()->m_bReturningFromLogout, 0);
     EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
     engine.Destroy();

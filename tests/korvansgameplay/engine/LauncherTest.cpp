@@ -61,32 +61,38 @@ protected:
 };
 
 TEST_F(LauncherFieldsTest, TheLoginFieldsGoToTheLoginManagerByRegionAndLeaveNoCopyBehind) {
+    // The publisher switch is on here, as an edition that allowed the
+    // launcher's account road would set it; with it off (every edition) the
+    // account and token are not kept at all.
     struct Case {
         int32_t region;
+        int32_t publisherSwitch;
         const char16_t* line;
-        bool autoLogin;
+        bool launcherLogin;
         const char16_t* account;
-        const char16_t* password;
+        const char16_t* token;
         const char16_t* key;
     } const cases[] = {
-        {0, u"x account secret", true, u"account", u"secret", u""},
-        {5, u"x account secret", true, u"account", u"secret", u""},
-        {0, u"x account", false, u"", u"", u""},  // two fields: no automatic login
-        {2, u"x 0123456789abcdef0123456789abcdef", true, u"", u"", u"0123456789abcdef0123456789abcdef"},
-        {2, u"x 0123456789abcdef0123456789abcde", false, u"", u"", u""},    // 31 units
-        {2, u"x 0123456789abcdef0123456789abcdef0", false, u"", u"", u""},  // 33 units
-        {4, u"x y 1234567890123;name;7 42", true, u"", u"", u"name"},
-        {4, u"x y 1234567890123;name 42", false, u"", u"", u""},  // two parts
-        {1, u"x account secret", false, u"", u"", u""},
+        {0, 1, u"x account secret", true, u"account", u"secret", u""},
+        {5, 1, u"x account secret", true, u"account", u"secret", u""},
+        {0, 0, u"x account secret", false, u"", u"", u""},  // the switch off: nothing kept
+        {0, 1, u"x account", false, u"", u"", u""},         // two fields: no automatic login
+        {2, 0, u"x 0123456789abcdef0123456789abcdef", true, u"JP", u"", u"0123456789abcdef0123456789abcdef"},
+        {2, 0, u"x 0123456789abcdef0123456789abcde", false, u"", u"", u""},    // 31 units
+        {2, 0, u"x 0123456789abcdef0123456789abcdef0", false, u"", u"", u""},  // 33 units
+        {4, 0, u"x y 1234567890123;name;7 42", true, u"CN", u"", u"name"},
+        {4, 0, u"x y 1234567890123;name 42", false, u"", u"", u""},  // two parts
+        {1, 0, u"x account secret", false, u"", u"", u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.region));
         m_Region.Set(c.region);
+        ValueScope<int32_t> publisher(KSystemConfig::Instance()->m_bAutoLogin, c.publisherSwitch);
         CLoginManager* login = m_Singletons.Fresh<CLoginManager>();
         EXPECT_EQ(m_Engine.SetLauncherCmd(KBasicString(c.line)), 1);
-        EXPECT_EQ(login->m_bAutoLogin, c.autoLogin ? 1 : 0);
-        EXPECT_EQ(login->m_strAccount, c.account);
-        EXPECT_EQ(login->m_strPassword, c.password);
+        EXPECT_EQ(login->m_bLauncherLogin, c.launcherLogin ? 1 : 0);
+        EXPECT_EQ(login->m_strLauncherAccount, c.account);
+        EXPECT_EQ(login->m_strLauncherToken, c.token);
         EXPECT_EQ(login->m_strAuthKey, c.key);
         // The engine keeps only the first field.
         for (int i = 1; i < KGamePlayEngine::kLauncherFieldCount; ++i) EXPECT_TRUE(m_Engine.m_aLauncherFields[i].IsEmpty());
@@ -94,9 +100,16 @@ TEST_F(LauncherFieldsTest, TheLoginFieldsGoToTheLoginManagerByRegionAndLeaveNoCo
     m_Region.Set(4);
     CLoginManager* login = m_Singletons.Fresh<CLoginManager>();
     m_Engine.SetLauncherCmd(KBasicString(u"x y 1234567890123;name;7 42"));
-    EXPECT_EQ(login->m_qwAuthNumber, 1234567890123ull);
-    EXPECT_EQ(login->m_nAuthValue, 7);
-    EXPECT_EQ(login->m_nAuthValue2, 42);
+    EXPECT_EQ(login->m_nLauncherValue1, uint32_t(1234567890123ull & 0xFFFFFFFFu));
+    EXPECT_EQ(login->m_nLauncherValue2, uint32_t(1234567890123ull >> 32));
+    EXPECT_EQ(login->m_nLauncherValue3, 7u);
+    EXPECT_EQ(login->m_nIDSCSection, 42);
+    EXPECT_EQ(login->m_AccountInfo.byFlag13, 42);
+    // A section number outside 0 to 999 names no section: 0, with a line.
+    KLogCapture log;
+    m_Engine.SetLauncherCmd(KBasicString(u"x y 1;name;7 -5"));
+    EXPECT_EQ(login->m_nIDSCSection, 0);
+    EXPECT_TRUE(log.Contains(u"login-server section -5 is outside 0 to 999")) << log.Dump();
 }
 
 TEST(LauncherMask, EveryFieldAfterTheFirstIsShownAsAsterisks) {

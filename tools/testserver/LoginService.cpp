@@ -1,0 +1,202 @@
+#include "LoginService.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace testserver {
+
+namespace {
+
+std::vector<uint8_t> LoginDes(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size, bool encrypt) {
+    size &= ~size_t(7);
+    std::vector<uint8_t> out(size, 0);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (!ctx) return out;
+    if (EVP_CipherInit_ex(ctx, EVP_des_ede3_ecb(), nullptr, keys.data(), nullptr, encrypt ? 1 : 0) == 1) {
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
+        int len = 0;
+        if (size) EVP_CipherUpdate(ctx, out.data(), &len, data, int(size));
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    return out;
+}
+
+std::string TextOf(const std::vector<uint8_t>& buffer) {
+    std::string text;
+    for (uint8_t b : buffer) {
+        if (!b) break;
+        text.push_back(char(b));
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<uint8_t> LoginService::Encipher(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size) {
+    return LoginDes(keys, data, size, true);
+}
+
+std::vector<uint8_t> LoginService::Decipher(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size) {
+    return LoginDes(keys, data, size, false);
+}
+
+LoginService::LoginService(Config config) : m_config(std::move(config)) {}
+
+SLoginPlayerInfo LoginService::MakeCharacter(const std::u16string& name, uint32_t idLow, uint32_t idHigh,
+                                             uint8_t charType) {
+    SLoginPlayerInfo player;
+    for (size_t i = 0; i < name.size() && i < kLoginNameMaxChars; ++i) player.szName[i] = name[i];
+    player.dwIDLow = idLow;
+    player.dwIDHigh = idHigh;
+    player.byCharType = charType;
+    player.byLevel = 1;
+    return player;
+}
+
+std::array<uint32_t, 6> LoginService::SelectWords() const {
+    // 127.0.0.1 in network byte order, read as a little-endian word.
+    return {0x0100007Fu, m_config.gamePort, m_config.loginWords[0], m_config.loginWords[1], m_config.loginWords[2],
+            m_config.loginWords[3]};
+}
+
+std::array<uint32_t, 6> LoginService::ExpectedDispatchWords(const std::array<uint32_t, 6>& select, uint32_t idLow,
+                                                            uint32_t idHigh) {
+    return {select[0], select[1], idLow, idHigh, select[4], select[5]};
+}
+
+std::vector<uint8_t> LoginService::Reply(int16_t result, const std::vector<uint8_t>& body) const {
+    CMessageWriter message;
+    SLoginReplyHeader header;
+    header.sResult = result;
+    header.dwLoginWordA = m_config.loginWordA;
+    header.dwLoginWordB = m_config.loginWordB;
+    header.Write(message);
+    message.WriteBytes(body.data(), body.size());
+    return message.Bytes();
+}
+
+std::vector<std::vector<uint8_t>> LoginService::Handle(const uint8_t* data, size_t size) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    LoginRequest request;
+    request.bytes.assign(data, data + size);
+    CMessageReader reader(data, size);
+    if (!request.header.Read(reader)) {
+        m_requests.push_back(std::move(request));
+        return {};
+    }
+    request.type = request.header.dwType;
+    request.body.assign(data + kLoginRequestHeaderBytes, data + size);
+    const uint32_t type = request.type;
+    std::vector<std::vector<uint8_t>> replies;
+    if (m_config.silent.count(type) && m_config.silent[type]) {
+        // nothing
+    } else if (m_config.rawReplies.count(type)) {
+        replies = m_config.rawReplies[type];
+    } else if (m_config.refusals.count(type)) {
+        replies.push_back(Reply(m_config.refusals[type]));
+    } else {
+        replies.push_back(Answer(request));
+    }
+    if ((type == eLoginReq_GameLogin || type == eLoginReq_LauncherLogin) && request.body.size() >= kLoginBodyBytes) {
+        const std::vector<uint8_t> account =
+            Decipher(m_config.loginKeys, request.body.data() + eLoginBody_Account, kLoginCipherBytes);
+        const std::vector<uint8_t> password =
+            Decipher(m_config.loginKeys, request.body.data() + eLoginBody_Password, kLoginCipherBytes);
+        request.account.assign(account.begin(), account.end());
+        request.password.assign(password.begin(), password.end());
+        request.accountLength = uint16_t(request.body[eLoginBody_AccountLength] | request.body[eLoginBody_AccountLength + 1] << 8);
+        request.passwordLength =
+            uint16_t(request.body[eLoginBody_PasswordLength] | request.body[eLoginBody_PasswordLength + 1] << 8);
+    }
+    m_requests.push_back(std::move(request));
+    return replies;
+}
+
+std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
+    CMessageReader body(request.body.data(), request.body.size());
+    switch (request.type) {
+    case eLoginReq_GameLogin:
+    case eLoginReq_LauncherLogin: {
+        if (request.body.size() < kLoginBodyBytes) return Reply(0);
+        const std::vector<uint8_t> account =
+            Decipher(m_config.loginKeys, request.body.data() + eLoginBody_Account, kLoginCipherBytes);
+        const std::vector<uint8_t> password =
+            Decipher(m_config.loginKeys, request.body.data() + eLoginBody_Password, kLoginCipherBytes);
+        m_pLoggedIn = nullptr;
+        for (LoginAccount& a : m_config.accounts)
+            if (a.name == TextOf(account) && a.password == TextOf(password)) m_pLoggedIn = &a;
+        if (!m_pLoggedIn) return Reply(2);
+        CMessageWriter out;
+        uint8_t ticket[kLoginTicketBytes];
+        for (size_t i = 0; i < sizeof(ticket); ++i) ticket[i] = uint8_t(0x30 + i);
+        out.WriteBytes(ticket, sizeof(ticket));
+        SLoginAccountInfo info;
+        std::strncpy(info.szAccount, m_pLoggedIn->name.c_str(), 12);
+        info.wAccountLength = uint16_t(std::min<size_t>(m_pLoggedIn->name.size(), 12));
+        info.Write(out);
+        out.WriteU32(uint32_t(4 + kLoginWorldEntryBytes * m_config.worldStates.size()));
+        for (const SLoginWorldEntry& entry : m_config.worldStates) entry.Write(out);
+        for (char16_t unit : m_config.worldText) out.WriteU16(uint16_t(unit));
+        out.WriteU16(0);
+        return Reply(1, out.Bytes());
+    }
+    case eLoginReq_GetGamePlayerList: {
+        if (!m_pLoggedIn) return Reply(3);
+        CMessageWriter out;
+        out.WriteI32(int32_t(m_pLoggedIn->characters.size()));
+        for (const SLoginPlayerInfo& player : m_pLoggedIn->characters) player.Write(out);
+        return Reply(1, out.Bytes());
+    }
+    case eLoginReq_SelectGamePlayer: {
+        SLoginCharIDRecord id;
+        if (!m_pLoggedIn || !id.Read(body)) return Reply(3);
+        SLoginSelectPlayerReply reply;
+        const std::array<uint32_t, 6> words = SelectWords();
+        std::copy(words.begin(), words.end(), reply.adwValue);
+        CMessageWriter out;
+        reply.Write(out);
+        return Reply(1, out.Bytes());
+    }
+    case eLoginReq_SelectGameWorld: {
+        SLoginSelectWorldRecord world;
+        if (!m_pLoggedIn || !world.Read(body)) return Reply(3);
+        if (m_nWorldRefusals < m_config.refuseWorldSelections) {
+            ++m_nWorldRefusals;
+            return Reply(8);
+        }
+        for (size_t i = 0; i < kWorldTicketBytes; ++i) m_abyWorldTicket[i] = uint8_t(0x60 + world.dwWorld + i);
+        return Reply(1, std::vector<uint8_t>(m_abyWorldTicket, m_abyWorldTicket + kWorldTicketBytes));
+    }
+    case eLoginReq_CreateGamePlayer: {
+        SCreateGamePlayerInfo info;
+        if (!m_pLoggedIn || !info.Read(body)) return Reply(3);
+        std::u16string name(info.szName, std::min<size_t>(info.byNameLength, kLoginNameMaxChars));
+        SLoginPlayerInfo player = MakeCharacter(name, m_nNextId++, 0, info.byCharType);
+        m_pLoggedIn->characters.push_back(player);
+        CMessageWriter out;
+        player.Write(out);
+        return Reply(1, out.Bytes());
+    }
+    case eLoginReq_GetKeyPadNum: {
+        CMessageWriter out;
+        for (uint8_t d : {3, 1, 4, 0, 5, 9, 2, 6, 8, 7, 0, 0}) out.WriteU8(d);
+        return out.Bytes();
+    }
+    default:
+        return Reply(m_pLoggedIn ? 1 : 3);
+    }
+}
+
+std::vector<LoginRequest> LoginService::Requests() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+void LoginService::ClearRequests() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.clear();
+}
+
+}  // namespace testserver

@@ -1,0 +1,102 @@
+#pragma once
+// The local test server's login service: the server side of the
+// login-server protocol (korvansgameplay/inc/login/LoginMessages.h), written
+// from the protocol like the rest of the server. It runs in a Server of its
+// own (Config::requestHandler): every connection carries one request and
+// gets its reply.
+//
+// It holds accounts with their passwords and characters, the world list
+// text and world states of the login reply, the dispatch address, port and
+// login words of the character-selection reply (the game server's port and
+// the six words its handshake expects: Config::expectedLoginValues), and
+// scripted answers: a refusal per request type, raw replies per type (cut,
+// doubled, anything), or no reply at all. It deciphers the account and
+// password of a login with the login key triple ([NETWORK] LOGINDESKEY),
+// and keeps a record of every request with the texts it deciphered.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "login/LoginMessages.h"
+
+namespace testserver {
+
+struct LoginAccount {
+    std::string name;
+    std::string password;  // as the client sends it (region 6: the digest text)
+    std::vector<SLoginPlayerInfo> characters;
+};
+
+// One request as the service received it.
+struct LoginRequest {
+    std::vector<uint8_t> bytes;  // the whole message, header first
+    uint32_t type = 0;
+    SLoginRequestHeader header;
+    std::vector<uint8_t> body;
+    // Logins: the deciphered account and password buffers (32 bytes each,
+    // zero fill included) and the lengths sent.
+    std::string account;
+    std::string password;
+    uint16_t accountLength = 0;
+    uint16_t passwordLength = 0;
+};
+
+class LoginService {
+public:
+    struct Config {
+        std::array<uint8_t, 24> loginKeys{};
+        std::vector<LoginAccount> accounts;
+        std::u16string worldText = u"Sample,0,0,0,Line1";
+        std::vector<SLoginWorldEntry> worldStates;
+        // The character-selection reply: word 0 the dispatch address
+        // (127.0.0.1), word 1 the game server's port, then four login words.
+        uint16_t gamePort = 0;
+        std::array<uint32_t, 4> loginWords = {0x1111, 0x2222, 0x4444, 0x5555};
+        uint32_t loginWordA = 0xA0A0A0A0u;
+        uint32_t loginWordB = 0x0B0B0B0Bu;
+        // Scripted answers by request type.
+        std::map<uint32_t, int16_t> refusals;                            // result field of a refusal
+        std::map<uint32_t, std::vector<std::vector<uint8_t>>> rawReplies;  // sent instead of the reply
+        std::map<uint32_t, bool> silent;                                  // no reply at all
+        // Refuse the first N world selections (result field 8), then accept.
+        int refuseWorldSelections = 0;
+    };
+
+    explicit LoginService(Config config);
+
+    // The replies to one request message (usually one).
+    std::vector<std::vector<uint8_t>> Handle(const uint8_t* data, size_t size);
+
+    std::vector<LoginRequest> Requests();
+    void ClearRequests();
+    // The six words the character-selection reply names (and the game
+    // server's handshake expects with words 2 and 3 replaced by the
+    // character's id).
+    std::array<uint32_t, 6> SelectWords() const;
+    static std::array<uint32_t, 6> ExpectedDispatchWords(const std::array<uint32_t, 6>& select, uint32_t idLow,
+                                                         uint32_t idHigh);
+
+    // A character record with a name, an id and a character type.
+    static SLoginPlayerInfo MakeCharacter(const std::u16string& name, uint32_t idLow, uint32_t idHigh,
+                                          uint8_t charType = 0);
+    // Triple DES (EDE3, ECB) over whole 8-byte blocks.
+    static std::vector<uint8_t> Encipher(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size);
+    static std::vector<uint8_t> Decipher(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size);
+
+private:
+    std::vector<uint8_t> Reply(int16_t result, const std::vector<uint8_t>& body = {}) const;
+    std::vector<uint8_t> Answer(LoginRequest& request);
+
+    Config m_config;
+    std::mutex m_mutex;
+    std::vector<LoginRequest> m_requests;
+    LoginAccount* m_pLoggedIn = nullptr;
+    uint8_t m_abyWorldTicket[kWorldTicketBytes] = {};
+    int m_nWorldRefusals = 0;
+    uint32_t m_nNextId = 100;
+};
+
+}  // namespace testserver
