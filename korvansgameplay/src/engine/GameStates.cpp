@@ -192,6 +192,7 @@ int GameState_Login::CheckServerProgramVersion(uint32_t serverVersion) {
     if (!KSystemConfig::Instance()->m_bCheckVersion || serverVersion == uint32_t(kClientVersion)) return 0;
     KBasicString format;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(1237, format);
+    if (format.IsEmpty() && KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(1237, &format);
     KBasicString text;
     if (format.IsEmpty())
         text.sprintf(u"[1237] %d %d", kClientVersion, int32_t(serverVersion));

@@ -823,6 +823,7 @@ int CLoginManager::GetBranchList(int32_t world, uint8_t* status, KVector<KBasicS
                                  KVector<uint8_t>* states, KVector<uint8_t>* pkTypes) {
     if (names) names->Resize(0);
     if (states) states->Resize(0);
+    if (pkTypes) pkTypes->Resize(0);  // filled like the other two, never appended to an old list
     if (world < 0 || world >= m_vecVWorld.Count()) return -1;
     const SVWorldInfo* info = m_vecVWorld[world];
     if (status) *status = info->byStatus;
