@@ -146,6 +146,8 @@ void GameState_Login::LoadLoginScene(KGamePlayEngine* engine) {
     if (m_bReturningFromLogout) {
         CTransitionManager::SetTransitionSettled();
         CLoginManager::Instance()->m_bNeedRelogin = 1;
+        // The password of the session that ended is not kept past the logout.
+        CLoginManager::Instance()->ForgetPassword();
         CLoginManager::Instance()->BackToVWorld();
         m_bReturningFromLogout = 0;
     }

@@ -1,5 +1,7 @@
 #include "pawn/KPlayerBase.h"
 
+#include "engine/GameStates.h"
+
 #include "core/ClassPropertiesRiri.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
@@ -39,7 +41,13 @@ void KPlayerBase::class_PropertiesSetup() {}
 
 int KPlayerBase::InitMeshData() { return 0; }
 
-int KPlayerBase::InitMainPlayerData(const uint8_t*, int32_t) {
+int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
+    // The first word of the main player's data is the server's program
+    // version; a mismatch (with the check on) ends the game.
+    if (data && length >= 4) {
+        const uint32_t version = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+        if (GameState_Login::CheckServerProgramVersion(version) != 0) return -1;
+    }
     m_bMainPlayerDataReady = 1;
     return 0;
 }
