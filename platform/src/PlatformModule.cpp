@@ -9,7 +9,9 @@ struct Module {
 };
 
 Module* LoadModule(const std::filesystem::path& fullPath, std::string* error) {
-    if (!fullPath.is_absolute()) {
+    // A relative path with a folder in it would be taken from the working
+    // folder; a bare name goes to the system's library search only.
+    if (!fullPath.is_absolute() && fullPath.has_parent_path()) {
         if (error) *error = fullPath.string() + ": a module is opened only by its full path";
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "login/LoginPublisherModule.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/LogManager.h"
@@ -48,6 +49,10 @@ uint8_t NQSInit() {
     const std::string path = NQSModulePath(u"NQSMODULE");
     if (path.empty()) {
         NQSLog("no publisher module configured ([SYSTEMOPTION] NQSMODULE)");
+        return 0;
+    }
+    if (!std::filesystem::path(path).is_absolute()) {
+        NQSLog("the publisher module must be named by its full path: " + path);
         return 0;
     }
     std::string error;
