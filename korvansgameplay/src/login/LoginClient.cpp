@@ -257,7 +257,11 @@ int LoginClient::ReadLoginReply(CMessageReader& reply, SLoginReplyHeader* header
     SLoginAccountInfo account;
     if (!account.Read(reply)) return eLoginClientRes_BadBody;
     account.szAccount[sizeof(account.szAccount) - 1] = 0;
-    if (account.wAccountLength > kLoginAccountMaxChars) account.wAccountLength = uint16_t(kLoginAccountMaxChars);
+    if (account.wAccountLength > kLoginAccountMaxChars) {
+        LoginClientLog(LOG_ERROR, u"LoginClient: the login reply names an account of %d characters: 12 are taken\n",
+                       int32_t(account.wAccountLength));
+        account.wAccountLength = uint16_t(kLoginAccountMaxChars);
+    }
     if (accountInfo) *accountInfo = account;
     const size_t limit = textLimit > 0 ? size_t(textLimit) : 0;
     if (reply.Remaining() == 0 || reply.Remaining() > limit) return eLoginClientRes_BadBody;

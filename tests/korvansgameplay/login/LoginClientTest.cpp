@@ -264,6 +264,7 @@ TEST_F(LoginClientTest, BadServerRecordsGiveALogLineAndNoCrash) {
     ASSERT_EQ(m_Client.ReadLoginReply(loginReader, nullptr, text.data(), 2560, nullptr, &out), 1);
     EXPECT_EQ(out.wAccountLength, 12);
     EXPECT_EQ(out.szAccount[12], 0);
+    EXPECT_TRUE(log.Contains(u"the login reply names an account of 40 characters: 12 are taken")) << log.Dump();
 
     // Every reply cut at every length: each reader answers without crashing.
     const std::vector<std::vector<uint8_t>> whole = {reply, loginReply, LoginReplyBytes(1, std::vector<uint8_t>(240, 1)),

@@ -1,0 +1,152 @@
+// The account dialog and its sub-menu: the remembered account, the edits'
+// limits, Enter and the login button, and the account web page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "files/KOptionConfig.h"
+#include "files/KSystemConfig.h"
+#include "login/KOrvanVerIDDlg.h"
+#include "login/LoginManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KEdit.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr char kVerIDLayout[] = R"(<Layout>
+  <Dialog Class="KOrvanVerIDDlg" X="362" Y="440" Width="300" Height="160">
+    <Child Kind="KSimplePicture" X="0" Y="0" Width="300" Height="160"/>
+    <Child Kind="KSimplePicture" X="50" Y="0" Width="200" Height="80"/>
+    <Child Kind="KEdit" X="90" Y="30" Width="180" Height="20"/>
+    <Child Kind="KEdit" X="90" Y="60" Width="180" Height="20"/>
+    <Child Kind="KCheckBox" X="90" Y="90" Width="16" Height="16"/>
+    <Child Kind="KButton" X="110" Y="120" Width="85" Height="24"/>
+    <Child Kind="KSimplePicture" X="20" Y="90" Width="60" Height="16"/>
+  </Dialog>
+</Layout>)";
+
+class VerIDDlgTest : public GameTestFixture {
+protected:
+    KOrvanVerIDDlg* Make() {
+        UI().Layouts({{13, 0, 18, 0, 0, 0, 0, 0, 40, 0}});
+        const auto dialogs = LoadLayoutText(UI().Manager(), kVerIDLayout);
+        return dialogs.empty() ? nullptr : dynamic_cast<KOrvanVerIDDlg*>(dialogs[0]);
+    }
+    KOptionConfig* Options() { return KOptionConfig::Instance(); }
+    KBasicString Remembered() {
+        KBasicString value;
+        Options()->GetVarValue(KBasicString(u"GAMELOGIN"), KBasicString(u"DEFAULTLOGINNAME"), value);
+        return value;
+    }
+};
+
+TEST_F(VerIDDlgTest, TheRememberedAccountFillsTheEditWhenItFits) {
+    Singletons().Fresh<KOptionConfig>();
+    KOrvanVerIDDlg* dialog = Make();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->m_pRememberCheck, nullptr);
+    EXPECT_EQ(dialog->m_pAccountEdit->nMaxLength, 12);
+    EXPECT_TRUE(dialog->m_pPasswordEdit->m_bPassword);
+    struct Case {
+        const char16_t* stored;
+        const char16_t* shown;
+        int32_t checked;
+        bool passwordFocus;
+    } const cases[] = {
+        {u"tester", u"tester", 1, true},
+        {u"a%3Db", u"a=b", 1, true},                 // stored escaped
+        {u"abcdefghijklm", u"", 1, true},            // 13: ticked, not filled
+        {u"", u"", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored, c.stored + std::char_traits<char16_t>::length(c.stored)));
+        Options()->SetVarValue(KBasicString(u"GAMELOGIN"), KBasicString(u"DEFAULTLOGINNAME"), KBasicString(c.stored));
+        UI().Manager()->ShowDialog(eShow_Show, KOrvanVerIDDlg::kKind, 0);
+        EXPECT_EQ(dialog->m_pAccountEdit->GetWindowText(), c.shown);
+        EXPECT_EQ(dialog->m_pRememberCheck->GetCheck(), c.checked);
+        EXPECT_EQ(dialog->m_pPasswordEdit->HasFocus() != 0, c.passwordFocus);
+        EXPECT_EQ(dialog->m_pAccountEdit->HasFocus() != 0, !c.passwordFocus);
+        dialog->m_pPasswordEdit->SetWindowText(KBasicString(u"pw"), 2);
+        UI().Manager()->ShowDialog(eShow_Hide, KOrvanVerIDDlg::kKind, 0);
+        EXPECT_TRUE(dialog->m_pAccountEdit->GetWindowText().IsEmpty());
+        EXPECT_TRUE(dialog->m_pPasswordEdit->GetWindowText().IsEmpty());
+    }
+}
+
+TEST_F(VerIDDlgTest, TheLoginButtonFollowsTheEditsAndEnterNeedsText) {
+    Singletons().Fresh<KOptionConfig>();
+    KOrvanVerIDDlg* dialog = Make();
+    ASSERT_NE(dialog, nullptr);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanVerIDDlg::kKind, 0);
+    dialog->m_pAccountEdit->SetWindowText(KBasicString(u"tester"), 6);
+    EXPECT_EQ(dialog->m_pLoginButton->m_nButtonState, eButtonState_Disabled);
+    dialog->m_pPasswordEdit->SetWindowText(KBasicString(u"pw"), 2);
+    EXPECT_EQ(dialog->m_pLoginButton->m_nButtonState, eButtonState_Normal);
+    dialog->m_pAccountEdit->SetWindowText(KBasicString(), 0);
+    EXPECT_EQ(dialog->m_pLoginButton->m_nButtonState, eButtonState_Disabled);
+    // Enter in the empty account edit does nothing; pressing the disabled
+    // button does nothing either (no login, nothing remembered).
+    dialog->m_pAccountEdit->ObtainFocus();
+    dialog->m_pAccountEdit->OnChar(u"\r");
+    EXPECT_TRUE(dialog->m_pAccountEdit->HasFocus());
+    Options()->SetVarValue(KBasicString(u"GAMELOGIN"), KBasicString(u"DEFAULTLOGINNAME"), KBasicString(u"old"));
+    dialog->OnOK();
+    EXPECT_EQ(Remembered(), u"old");
+}
+
+TEST_F(VerIDDlgTest, AnUntickedBoxForgetsTheAccountAndATickedOneKeepsItEscaped) {
+    Singletons().Fresh<KOptionConfig>();
+    KSystemConfig* config = Singletons().Fresh<KSystemConfig>();
+    config->SetSectionValue(KBasicString(u"IDSCSERVERINFO"));
+    config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"IDSCSERVER0"), KBasicString(u"127.0.0.1:1"));
+    CLoginManager* login = Singletons().Fresh<CLoginManager>();
+    login->m_nNumIDSCServers = 1;
+    login->m_vecIDSCServer.PushBack(new SIDSCServerInfo{"127.0.0.1", 1});
+    KOrvanVerIDDlg* dialog = Make();
+    ASSERT_NE(dialog, nullptr);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanVerIDDlg::kKind, 0);
+    dialog->m_pAccountEdit->SetWindowText(KBasicString(u"a=b"), 3);
+    dialog->m_pPasswordEdit->SetWindowText(KBasicString(u"pw"), 2);
+    dialog->m_pRememberCheck->SetCheck(1);
+    KLogCapture log;
+    dialog->OnOK();  // no engine: the login ends in the connect-error text
+    EXPECT_EQ(Remembered(), u"a%3Db");
+    EXPECT_TRUE(log.Contains(u"IDPwdProcess nMemberCount[")) << log.Dump();
+    EXPECT_FALSE(log.Contains(u"pw\n"));
+    dialog->m_pRememberCheck->SetCheck(0);
+    dialog->OnOK();
+    EXPECT_TRUE(Remembered().IsEmpty());
+}
+
+TEST_F(VerIDDlgTest, RegionSixWidensTheDialogButStopsTheAccountAtTwelve) {
+    Singletons().Fresh<KOptionConfig>();
+    Region().Set(6);
+    KOrvanVerIDDlg* dialog = Make();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->m_nWidth, 420);
+    EXPECT_EQ(dialog->m_pAccountEdit->nMaxLength, 12);
+    EXPECT_EQ(dialog->m_pPasswordEdit->nMaxLength, 20);
+    EXPECT_EQ(dialog->m_pAccountEdit->m_nWidth, 247);
+    Region().Set(1);
+    KOrvanVerIDDlg* first = Make();
+    ASSERT_NE(first, nullptr);
+}
+
+TEST_F(VerIDDlgTest, TheAccountWebPageIsASettingOfTheRegion) {
+    KSystemConfig* config = Singletons().Fresh<KSystemConfig>();
+    config->SetSectionValue(KBasicString(u"SYSTEMOPTION"));
+    config->SetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"ACCOUNTWEBPAGE0"), KBasicString(u"https://example.org/a"));
+    config->SetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"ACCOUNTWEBPAGE7"), KBasicString(u"https://example.org/b"));
+    EXPECT_EQ(KOrvanVerIDSubMenu::AccountWebPage(0), u"https://example.org/a");
+    EXPECT_EQ(KOrvanVerIDSubMenu::AccountWebPage(5), u"https://example.org/a");
+    EXPECT_EQ(KOrvanVerIDSubMenu::AccountWebPage(7), u"https://example.org/b");
+    EXPECT_TRUE(KOrvanVerIDSubMenu::AccountWebPage(1).IsEmpty());  // not configured
+    EXPECT_TRUE(KOrvanVerIDSubMenu::AccountWebPage(2).IsEmpty());  // no page in region 2
+}
+
+}  // namespace
