@@ -35,6 +35,7 @@
 #include "MaterialTestSupport.h"
 #include "script/ScriptManager.h"
 #include "ui/StringInfoManager.h"
+#include "LoginService.h"
 #include "TestServer.h"
 #include "render/TransitionManager.h"
 #include "TransportSettings.h"
@@ -226,6 +227,14 @@ TEST_F(KGamePlayEngineTest, StartUpInstallsTheTransportValuesTheLocalTestServerR
     ASSERT_EQ(theirs.size(), 8u);
     EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), ours));
     EXPECT_NE(GetLoginDESContext(), nullptr);
+    // The login service deciphers with the same LOGINDESKEY.
+    uint8_t login[8] = {};
+    ASSERT_EQ(TripleDESEncryptBlock(GetLoginDESContext(), block, login), 1);
+    const std::vector<uint8_t> loginTheirs = testserver::LoginService::Encipher(server.loginKeys, block, 8);
+    ASSERT_EQ(loginTheirs.size(), 8u);
+    EXPECT_TRUE(std::equal(loginTheirs.begin(), loginTheirs.end(), login));
+    // The engine's login client starts at the configured game server.
+    EXPECT_STREQ(engine.m_LoginClient.m_szServerAddr, "127.0.0.1");
     engine.Destroy();
 }
 

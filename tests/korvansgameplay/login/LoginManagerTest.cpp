@@ -22,6 +22,7 @@
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
+#include "login/LoginPublisherModule.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -289,6 +290,28 @@ TEST(OptionEscapeTest, KeysAndValuesFromAccountTextCannotBreakTheFile) {
     options->SetVarValue(KBasicString(u"GAMELOGIN"), key, KBasicString(u"7"));
     const std::u16string text = options->BuildFileText();
     EXPECT_EQ(text.find(u"[EVIL]"), std::u16string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoginPublisherModuleTest, OnlyAConfiguredFullPathIsEverOpened) {
+    KSingletonScope singletons;
+    KSystemConfig* config = singletons.Fresh<KSystemConfig>();
+    KLogCapture log;
+    EXPECT_EQ(NQSInit(), 0);
+    EXPECT_TRUE(log.Contains(u"no publisher module configured ([SYSTEMOPTION] NQSMODULE)")) << log.Dump();
+    config->SetSectionValue(KBasicString(u"SYSTEMOPTION"));
+    config->SetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"NQSMODULE"), KBasicString(u"NQS.so"));
+    EXPECT_EQ(NQSInit(), 0);
+    EXPECT_TRUE(log.Contains(u"the publisher module must be named by its full path: NQS.so")) << log.Dump();
+    config->SetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"NQSMODULE"), KBasicString(u"/nonexistent/NQS.so"));
+    EXPECT_EQ(NQSInit(), 0);
+    uint8_t ticket[kWorldTicketBytes] = {};
+    KBasicString refusal;
+    EXPECT_EQ(NQSMemberLogin("a", "b", ticket, refusal), -1);
+    NQSRelease();
 }
 
 }  // namespace
