@@ -18,6 +18,8 @@
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "items/ItemManager.h"
+#include "scene/KLevel.h"
+#include "scene/KWeatherController.h"
 #include "login/AccountFolder.h"
 #include "login/KOrvanChosCharDlg.h"
 #include "login/KOrvanCreateCharDlg.h"
@@ -113,6 +115,13 @@ bool IsDecimal(const KBasicString& text, int32_t* value) {
     }
     *value = v;
     return true;
+}
+
+// The login scene stands still: its weather takes static time slot 0.
+void FreezeLoginWeather() {
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    KLevel* level = engine ? engine->GetActiveKLevel() : nullptr;
+    if (level && level->m_pWeatherController) level->m_pWeatherController->CopyFlowToStaticTimeSlot(0);
 }
 
 }  // namespace
@@ -241,6 +250,7 @@ int CLoginManager::Init() {
     K_GUARD_BEGIN
     delete m_pVWorldStateList;
     m_pVWorldStateList = new SLoginWorldStateList();
+    FreezeLoginWeather();
     if (!m_bLauncherLogin) SetCurrentState(CLoginIDPwd::Instance());
     if (LoginClient* client = Client()) client->Init();
     ReadLoginServers();
@@ -501,6 +511,7 @@ void CLoginManager::BackToIDPwd() {
 void CLoginManager::BackToVWorld() {
     K_GUARD_BEGIN
     SetCurrentState(CLoginVWorld::Instance());
+    FreezeLoginWeather();
     K_GUARD_END(u"CLoginManager::BackToVWorld")
 }
 
