@@ -16,6 +16,7 @@
 #include "engine/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "engine/GameWindow.h"
+#include "PlatformWindow.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "engine/GameStates.h"
@@ -90,8 +91,32 @@ int WindowFailure() {
 // Start-up and the main loop. The camera is created by class name once the
 // object system is up; the game window is made by ConstructWindow, which
 // hands it to the engine.
+// The splash window from before the engine's start until the game window is
+// built (closed on every way out). The video system stays up from the
+// splash to the game window, so it is not shut down and started again in
+// between.
+class CStartUpSplash {
+public:
+    CStartUpSplash() : m_bVideo(Platform::InitVideo()) {
+        if (m_bVideo) m_pWindow = OpenSplashWindow(u"../Game/logo.tga", GetGameWindowSettings().bVisible);
+    }
+    ~CStartUpSplash() {
+        Close();
+        if (m_bVideo) Platform::ShutdownVideo();
+    }
+    void Close() { CloseSplashWindow(m_pWindow); }
+
+private:
+    bool m_bVideo;
+    Platform::Window* m_pWindow = nullptr;
+};
+
 int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
-    if (engine->InitEngine(nullptr) != 0) {
+    // The splash shows while the engine starts.
+    CStartUpSplash splash;
+    const int started = engine->InitEngine(nullptr);
+    LogPendingSplashLines();
+    if (started != 0) {
         // The file the engine stopped on, when it knows it, follows the
         // fixed text, so the player knows what to repair.
         const KBasicString& failure = engine->GetInitFailure();
@@ -101,14 +126,6 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
     if (!KGamePlayEngine::EditionRegionAllowed(KSystemConfig::Instance()->m_nOpenVersion,
                                                KSystemConfig::Instance()->m_nRegionNo))
         return Fatal(u"InitEngine Error Region error.... \n");
-    {
-        // The splash picture (a layered splash window where the desktop has
-        // one; here its picture is read and checked).
-        SSplashBitmap splash;
-        if (LoadSplashBitmap(u"../Game/logo.tga", &splash))
-            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Splash ../Game/logo.tga %d x %d\n", splash.nWidth,
-                              splash.nHeight);
-    }
     viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
     if (!viewport) return Fatal(u"ActiveViewport Error.... \n");
     // The command line: the scene of a test start, or the launcher's fields
@@ -118,6 +135,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"orvans _tWinMain lpCmdLine =[%s]\n",
                           KGamePlayEngine::MaskCommandLine(CommandLine()).c_str());
     engine->SetLauncherCmd(CommandLine());
+    splash.Close();
     if (ConstructWindow(engine, viewport) != 0) return WindowFailure();
     // The option file's quality switches (the glow effect among them).
     if (KGraphicManager::Instance()->ApplySettings() != 0)
