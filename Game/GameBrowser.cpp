@@ -1,8 +1,8 @@
 // The client's program entry: it creates the engine on the game tree it is
 // started in (its Game/ folder), builds the game window with its renderer
-// (GameWindow.h), loads a level and runs the main loop.
+// (GameWindow.h) and runs the main loop (GameMainLoop.h).
 //
-// Until the game states exist the main loop runs one short scene: the
+// The main loop runs one short scene once the game plays: the
 // loading board fades in over the level, holds, and fades out again; a
 // screenshot is written half-way through the fade-out, and the program ends
 // by itself after 4.5 s of scene time (--seconds N changes that; 0 keeps the
@@ -16,6 +16,7 @@
 #include "engine/EngineManagers.h"
 #include "core/FrameTimer.h"
 #include "engine/GameWindow.h"
+#include "PlatformWindow.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "engine/GameStates.h"
@@ -25,7 +26,7 @@
 #include "PlatformText.h"
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KPlayerBase.h"
-#include "engine/SampleSceneSchedule.h"
+#include "engine/GameMainLoop.h"
 #include "core/KMemory.h"
 #include "audio/KSoundSystem.h"
 #include "options/KGraphicManager.h"
@@ -54,10 +55,6 @@ constexpr const char* kUsage =
     "  --seconds N   end the scene after N seconds (default 4.5; 0: when the window is closed)\n"
     "  COMMANDLINE   the launcher's fields, or a scene name such as S000R000 for a test start;\n"
     "                anything else starts the launcher (..\\Game\\ZuLauncher.exe) instead\n";
-// The sample tree's particle package shown over the user interface.
-constexpr const char16_t* kPostUIEffect = u"EMITTER5000.FOUNTAIN";
-// The board's phases: in, hold, out.
-constexpr float kBoardIn = 0.5f, kBoardHold = 1.0f, kBoardOut = 2.0f;
 
 CLogManager* Log() { return CLogManager::Instance(); }
 
@@ -91,68 +88,35 @@ int WindowFailure() {
     return Tell(error.empty() ? std::u16string(u"The game window could not be built.\n") : error);
 }
 
-// The main loop: the engine's frame runs the current game state (start,
-// spawn, playing, ... shutdown) until the shutdown state sets the quit flag
-// or the window is closed. Once the game plays, the loading board fades in
-// over the level, holds and fades out again, with a screenshot half-way
-// through its fade-out; the program then ends by itself after the scene's
-// seconds (0: when the window is closed). 0 (or a quit message's code), or
-// 1 when the screenshot could not be written or the window could not be
-// rebuilt.
-int RunScene(KGamePlayEngine* engine, KViewport& viewport, double sceneSeconds) {
-    CTransitionManager* transitions = CTransitionManager::Instance();
-    KBoardTransition* board = nullptr;
-    CSampleSceneSchedule schedule(kBoardIn, kBoardHold, kBoardOut, sceneSeconds);
-    bool playing = false;
-    int32_t quitCode = 0;
-    SMainLoopPacing pacing;
-    CFrameTimer::Instance()->Init();
-    while (!engine->m_bQuit) {
-        const int dispatched = DispatchWindowMessages(engine, &viewport, &quitCode);
-        if (dispatched < 0) return WindowFailure();
-        if (dispatched == 0) return quitCode;
-        if (playing && schedule.Over()) break;
-
-        CEngineStats::ProcessStart();
-        engine->Process();
-        if (engine->m_bQuit) break;
-        const double dt = CFrameTimer::Instance()->m_dDeltaTime;
-        if (!playing && engine->GetState() == GameState_Playing::Instance()) {
-            // The game plays: the scene's board and effect start now, and the
-            // scene's time with them.
-            playing = true;
-            if (!CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kPostUIEffect), 1, 2, 0.0f, 120.0f,
-                                                                      120.0f, 0.0f, false, false))
-                Log()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
-            transitions->PreTransition();
-            board = transitions->GetDefaultBoardTransition(0, 0);
-            const KGraphicManager* graphics = KGraphicManager::Instance();
-            board->AddTxt(KBasicString(u"Loading..."), graphics->m_nWidth / 2 - 40, graphics->m_nHeight - 80, 200, 16,
-                          KColor(255, 255, 255, 255), 2, KColor(255, 0, 0, 0));
-            board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
-                             KBoardTransition::BOARD_EFFECT_FADE, 1);
-            if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-                Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Main player at (%.1f, %.1f, %.1f) on %s\n",
-                                  double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),
-                                  engine->GetActiveKLevel() ? engine->GetActiveKLevel()->m_strLevelName.c_str() : u"");
-        } else if (playing && schedule.AfterFrame(dt)) {
-            const KBasicString name = KOrvansInputMapper::MakeScreenShotName(Platform::LocalTime());
-            if (!g_KRenderInterface->ScreenShot(viewport.GetWindowRecord(), name))
-                return Fatal(u"ScreenShot " + std::u16string(name.View()) + u" failed\n");
-            const bool boardShown = board && transitions->IsTransitionExist(board);
-            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (scene time %.2f s, board alpha %d)\n", name,
-                              schedule.Elapsed(), boardShown ? int32_t(board->m_byAlpha) : 0);
-        }
-        if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure();
-    }
-    return quitCode;
-}
-
 // Start-up and the main loop. The camera is created by class name once the
 // object system is up; the game window is made by ConstructWindow, which
 // hands it to the engine.
+// The splash window from before the engine's start until the game window is
+// built (closed on every way out). The video system stays up from the
+// splash to the game window, so it is not shut down and started again in
+// between.
+class CStartUpSplash {
+public:
+    CStartUpSplash() : m_bVideo(Platform::InitVideo()) {
+        if (m_bVideo) m_pWindow = OpenSplashWindow(u"../Game/logo.tga", GetGameWindowSettings().bVisible);
+    }
+    ~CStartUpSplash() {
+        Close();
+        if (m_bVideo) Platform::ShutdownVideo();
+    }
+    void Close() { CloseSplashWindow(m_pWindow); }
+
+private:
+    bool m_bVideo;
+    Platform::Window* m_pWindow = nullptr;
+};
+
 int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
-    if (engine->InitEngine(nullptr) != 0) {
+    // The splash shows while the engine starts.
+    CStartUpSplash splash;
+    const int started = engine->InitEngine(nullptr);
+    LogPendingSplashLines();
+    if (started != 0) {
         // The file the engine stopped on, when it knows it, follows the
         // fixed text, so the player knows what to repair.
         const KBasicString& failure = engine->GetInitFailure();
@@ -162,14 +126,6 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
     if (!KGamePlayEngine::EditionRegionAllowed(KSystemConfig::Instance()->m_nOpenVersion,
                                                KSystemConfig::Instance()->m_nRegionNo))
         return Fatal(u"InitEngine Error Region error.... \n");
-    {
-        // The splash picture (a layered splash window where the desktop has
-        // one; here its picture is read and checked).
-        SSplashBitmap splash;
-        if (LoadSplashBitmap(u"../Game/logo.tga", &splash))
-            Log()->LogMessage(LOG_NOTICE, kLogCategory, u"Splash ../Game/logo.tga %d x %d\n", splash.nWidth,
-                              splash.nHeight);
-    }
     viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
     if (!viewport) return Fatal(u"ActiveViewport Error.... \n");
     // The command line: the scene of a test start, or the launcher's fields
@@ -179,6 +135,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
         Log()->LogMessage(LOG_NOTICE, kLogCategory, u"orvans _tWinMain lpCmdLine =[%s]\n",
                           KGamePlayEngine::MaskCommandLine(CommandLine()).c_str());
     engine->SetLauncherCmd(CommandLine());
+    splash.Close();
     if (ConstructWindow(engine, viewport) != 0) return WindowFailure();
     // The option file's quality switches (the glow effect among them).
     if (KGraphicManager::Instance()->ApplySettings() != 0)
@@ -190,7 +147,11 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
     const KColor black(255, 0, 0, 0);
     g_KRenderInterface->Clear(viewport->GetWindowRecord(), 0, 1, 1, &black, 1.0f);
     g_KRenderInterface->Present(viewport->GetWindowRecord());
-    return RunScene(engine, *viewport, sceneSeconds);
+    SSampleSceneRun run;
+    run.dSceneSeconds = sceneSeconds;
+    const int exitCode = RunMainLoop(engine, *viewport, &run);
+    if (!run.strFailure.empty()) return Tell(run.strFailure);
+    return exitCode;
 }
 
 int ShowExceptions() {
@@ -284,7 +245,8 @@ int main(int argc, char** argv) {
     // The sound device opens on another, for the sound system to take.
     Platform::StartAudioDeviceOpen();
 
-    CFrameTimer::Instance()->Init();
+    // The frame timer starts with the main loop (RunMainLoop), not here:
+    // the first frame's step must not hold the start-up.
     const int exitCode = RunGame(sceneSeconds);
     Platform::FinishGfxDriverWarmUp();
     Platform::FinishAudioDeviceOpen();

@@ -104,6 +104,22 @@ public:
     bool HasGammaRamp() const { return m_hasGamma; }
     const GfxGammaRamp& LastGammaRamp() const { return m_gamma; }
 
+    // Shows a picture in a window made without OpenGL (the start-up
+    // splash), with no graphics device: 32-bit pixels of blue, green, red
+    // and alpha whose colours are premultiplied by alpha, pitch width x 4,
+    // rows bottom-up or from the top. The picture's top-left corner sits at
+    // the window's; what lies beyond the window is cut off, and the window
+    // shows black where the picture does not reach or is transparent (a
+    // window has no per-pixel transparency here). The picture is shown
+    // again whenever the window is uncovered (as messages are taken).
+    // False when the window cannot show pictures (an OpenGL window) or the
+    // picture is empty.
+    bool ShowPicture(const uint8_t* pixels, uint32_t width, uint32_t height, bool bottomUp);
+    // What the window shows: its width x height pixels as A8R8G8B8 words,
+    // rows from the top (tests). False without a picture.
+    bool ReadPicture(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) const;
+    bool HasPicture() const { return m_hasPicture; }
+
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -114,6 +130,7 @@ private:
     uint32_t m_id = 0;
     GfxGammaRamp m_gamma;
     bool m_hasGamma = false;
+    bool m_hasPicture = false;
 };
 
 const std::string& WindowLastError();

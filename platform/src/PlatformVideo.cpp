@@ -104,12 +104,35 @@ const uint8_t* VideoDecoder::Pixels() const { return m_impl->api->pixels(m_impl-
 
 VideoDecoder::Result VideoDecoder::NextFrame(double* time) { return m_impl->api->nextFrame(m_impl->decoder, time); }
 
-bool VideoDecoder::Rewind() { return m_impl->api->rewind(m_impl->decoder); }
+bool VideoDecoder::Rewind() {
+    m_pAudio = nullptr;
+    m_nAudioBytes = 0;
+    return m_impl->api->rewind(m_impl->decoder);
+}
+
+uint16_t VideoDecoder::AudioChannels() const { return m_impl->api->info(m_impl->decoder)->audioChannels; }
+uint32_t VideoDecoder::AudioSampleRate() const { return m_impl->api->info(m_impl->decoder)->audioSampleRate; }
+const std::string& VideoDecoder::AudioCodecName() const {
+    return m_impl->api->info(m_impl->decoder)->audioCodecName;
+}
+
+VideoDecoder::Result VideoDecoder::NextAudio(double* time) {
+    m_pAudio = nullptr;
+    m_nAudioBytes = 0;
+    const uint8_t* samples = nullptr;
+    size_t bytes = 0;
+    const Result r = m_impl->api->nextAudio(m_impl->decoder, time, &samples, &bytes);
+    if (r == Result::Frame) {
+        m_pAudio = samples;
+        m_nAudioBytes = bytes;
+    }
+    return r;
+}
 
 bool WriteVideoFile(const std::filesystem::path& path, const VideoWriteOptions& options, const VideoFrameFiller& fill,
-                    std::string* error) {
+                    std::string* error, const VideoAudioFiller& audioFill) {
     const VideoModuleApi* api = VideoModule(error);
-    return api && api->write(path, options, fill, error);
+    return api && api->write(path, options, fill, audioFill, error);
 }
 
 }  // namespace Platform

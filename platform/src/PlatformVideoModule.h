@@ -12,7 +12,7 @@
 
 namespace Platform {
 
-constexpr uint32_t kVideoModuleVersion = 1;
+constexpr uint32_t kVideoModuleVersion = 2;
 
 // The module's decoder (opaque to the platform).
 struct VideoModuleDecoder;
@@ -23,6 +23,12 @@ struct VideoModuleInfo {
     double frameRate = 0.0;
     double duration = 0.0;
     std::string codecName;
+    // The sound track as it is handed out: 16-bit signed samples, 1 or 2
+    // channels interleaved (0 channels: the movie has none, or none that
+    // can be decoded).
+    uint16_t audioChannels = 0;
+    uint32_t audioSampleRate = 0;
+    std::string audioCodecName;
 };
 
 struct VideoModuleApi {
@@ -35,8 +41,12 @@ struct VideoModuleApi {
     VideoDecoder::Result (*nextFrame)(VideoModuleDecoder* decoder, double* time);
     const uint8_t* (*pixels)(const VideoModuleDecoder* decoder);
     bool (*rewind)(VideoModuleDecoder* decoder);
+    // The next block of the sound track; its samples stay valid until the
+    // next call, rewind or close.
+    VideoDecoder::Result (*nextAudio)(VideoModuleDecoder* decoder, double* time, const uint8_t** samples,
+                                      size_t* bytes);
     bool (*write)(const std::filesystem::path& path, const VideoWriteOptions& options, const VideoFrameFiller& fill,
-                  std::string* error);
+                  const VideoAudioFiller& audioFill, std::string* error);
 };
 
 }  // namespace Platform

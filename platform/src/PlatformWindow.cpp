@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -85,6 +86,11 @@ void Translate(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: m.message = WindowMsg::FocusLost; break;
                 case SDL_WINDOWEVENT_MINIMIZED: m.message = WindowMsg::Minimized; break;
                 case SDL_WINDOWEVENT_RESTORED: m.message = WindowMsg::Restored; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // A picture window (the splash) shows its picture again.
+                    if (m.window->HasPicture())
+                        SDL_UpdateWindowSurface(static_cast<SDL_Window*>(m.window->NativeHandle()));
+                    return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     m.message = WindowMsg::Resized;
                     m.x = e.window.data1;
@@ -328,6 +334,61 @@ bool Window::SetGammaRamp(const GfxGammaRamp& ramp) {
     m_gamma = ramp;
     m_hasGamma = true;
     return SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(m_native), ramp.red, ramp.green, ramp.blue) == 0;
+}
+
+bool Window::ShowPicture(const uint8_t* pixels, uint32_t width, uint32_t height, bool bottomUp) {
+    SDL_Window* sw = static_cast<SDL_Window*>(m_native);
+    if (!pixels || width == 0 || height == 0 || width > 16384 || height > 16384 ||
+        (SDL_GetWindowFlags(sw) & SDL_WINDOW_OPENGL))
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(sw);
+    if (!surface) {
+        ErrorText() = std::string("SDL_GetWindowSurface: ") + SDL_GetError();
+        return false;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    // The picture's rows, from the top, as a surface of A8R8G8B8 words (the
+    // B, G, R, A bytes in memory), copied without blending: its colours are
+    // premultiplied, which is the picture over black.
+    std::vector<uint8_t> rows(size_t(width) * height * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint32_t from = bottomUp ? height - 1 - y : y;
+        std::memcpy(rows.data() + size_t(y) * width * 4, pixels + size_t(from) * width * 4, size_t(width) * 4);
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), int(width), int(height), 32,
+                                                              int(width * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) {
+        ErrorText() = std::string("SDL_CreateRGBSurfaceWithFormatFrom: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_Rect at{0, 0, int(width), int(height)};
+    const bool copied = SDL_BlitSurface(picture, nullptr, surface, &at) == 0;
+    SDL_FreeSurface(picture);
+    if (!copied || SDL_UpdateWindowSurface(sw) != 0) {
+        ErrorText() = std::string("splash picture: ") + SDL_GetError();
+        return false;
+    }
+    m_hasPicture = true;
+    return true;
+}
+
+bool Window::ReadPicture(std::vector<uint32_t>* pixels, uint32_t* width, uint32_t* height) const {
+    if (!m_hasPicture) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(m_native));
+    if (!surface) return false;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return false;
+    *width = uint32_t(copy->w);
+    *height = uint32_t(copy->h);
+    pixels->assign(size_t(copy->w) * size_t(copy->h), 0);
+    SDL_LockSurface(copy);
+    for (int y = 0; y < copy->h; ++y)
+        std::memcpy(pixels->data() + size_t(y) * size_t(copy->w),
+                    static_cast<const uint8_t*>(copy->pixels) + size_t(y) * size_t(copy->pitch), size_t(copy->w) * 4);
+    SDL_UnlockSurface(copy);
+    SDL_FreeSurface(copy);
+    return true;
 }
 
 bool PeekWindowMessage(WindowMessage* msg) {

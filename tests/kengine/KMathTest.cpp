@@ -247,6 +247,44 @@ TEST_F(KMathClock, FrameTimerSaturatesTheMicrosecondsOfAVeryLongFrame) {
     EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 3000.0);
 }
 
+TEST_F(KMathClock, TheFirstStepAfterAResumeIsAtMostOneFrameAndOnlyThatOne) {
+    CFrameTimer* t = CFrameTimer::Instance();
+    t->Init();
+    clock.Advance(40);
+    t->Update();
+    EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 0.04);
+    struct Case {
+        uint32_t beforeResumeMs;  // the work that is no frame (a load)
+        uint32_t afterResumeMs;   // until the next update (a stall there too)
+        double step;
+    } const cases[] = {
+        {5000, 0, 0.0},    // the load's time is not counted
+        {5000, 10, 0.01},  // a short frame keeps its own step
+        {0, 5000, 0.033},  // a stall after the load: one frame
+        {0, 33, 0.033},
+    };
+    for (const Case& c : cases) {
+        clock.Advance(c.beforeResumeMs);
+        t->Resume();
+        clock.Advance(c.afterResumeMs);
+        const double totalBefore = t->m_dTotalTime;
+        t->Update();
+        EXPECT_DOUBLE_EQ(t->m_dDeltaTime, c.step);
+        EXPECT_EQ(t->m_nDeltaMicro, int32_t(c.step * 1000.0 + 0.5) * 1000);
+        EXPECT_NEAR(t->m_dTotalTime - totalBefore, c.step, 1e-9);
+        // Only the first step after the resume is bounded.
+        clock.Advance(2000);
+        t->Update();
+        EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 2.0);
+    }
+    // Init starts afresh and bounds nothing.
+    t->Resume();
+    t->Init();
+    clock.Advance(500);
+    t->Update();
+    EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 0.5);
+}
+
 TEST_F(KMathClock, ReleaseDropsTheInstance) {
     CFrameTimer* t = CFrameTimer::Instance();
     t->Init();

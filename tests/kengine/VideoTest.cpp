@@ -1,7 +1,9 @@
 // Video playback: the sample movie plays into its texture by the engine
 // clock, is drawn into the window record's rectangle at every Present,
-// completes with the video event and stops back at its start; a movie that
-// cannot be played is finished at once with a log line.
+// completes with the video event and stops back at its start; its sound
+// track goes to the sound system's streamed channel in step with the
+// pictures (or the pictures play alone); a movie that cannot be played is
+// finished at once with a log line.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +13,10 @@
 #include <unistd.h>
 
 #include "GfxResources.h"
+#include "PlatformAudio.h"
+#include "PlatformVideo.h"
+#include "RecordingSoundInterface.h"
+#include "audio/KSoundSystem.h"
 #include "render/KD3DInterface.h"
 #include "render/KD3DInterface_Video.h"
 #include "KLogCapture.h"
@@ -121,6 +127,167 @@ TEST_F(VideoPlayback, TheSampleMoviePlaysIntoItsTextureByTheClockAndStopsAtItsEn
     ASSERT_EQ(r.Device().Draws().size(), 1u);
     EXPECT_NEAR(TextureRed(static_cast<GfxTexture*>(r.Device().Draws().back().state.textures[0])),
                 VideoWriter::SampleMovieRed(0), 10);
+}
+
+// The window of the sound tests: a 40 x 30 rectangle.
+KWindowRecord SoundTestWindow() {
+    KWindowRecord window;
+    window.nWidth = 40;
+    window.nHeight = 30;
+    return window;
+}
+
+TEST_F(VideoPlayback, TheSoundTrackIsQueuedInStepWithThePicturesAndSkipsWhatAStallMadeLate) {
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    RecordingSoundInterface sound;
+    ScopedSoundInterface installed(&sound);
+    KWindowRecord window = SoundTestWindow();
+    CD3DVideo video;
+    video.SetDevice(r->GetDevice());
+    ASSERT_EQ(video.InitializeVideo(&window, movie), 0);
+    ASSERT_TRUE(video.HasSound());
+    const RecordingSoundInterface::SCall open = sound.Last("OpenStreamChannel");
+    EXPECT_EQ(open.channel, CD3DVideo::kSoundBlocks);
+    EXPECT_EQ(open.format.m_wChannels, VideoWriter::kSampleMovieSoundChannels);
+    EXPECT_EQ(open.format.m_dwSamplesPerSec, VideoWriter::kSampleMovieSoundRate);
+    EXPECT_EQ(open.format.m_wBitsPerSample, 16);
+    const double bytesPerSecond = VideoWriter::kSampleMovieSoundRate * 2.0;
+    const double frame = 1.0 / VideoWriter::kSampleMovieRate;
+
+    // Frame by frame for a second: at each Present the sound handed over
+    // reaches the pictures' time plus the lead, and not a frame further;
+    // nothing is skipped, and the samples are the track's from its start.
+    for (int i = 0; i <= 25; ++i) {
+        SCOPED_TRACE(i);
+        const double position = i * frame;
+        video.RenderFrame();
+        EXPECT_EQ(video.GetShownFrame(), i);
+        EXPECT_GE(video.GetSoundQueuedTo(), position + CD3DVideo::kSoundLeadSeconds);
+        EXPECT_LT(video.GetSoundQueuedTo(), position + CD3DVideo::kSoundLeadSeconds + frame);
+        EXPECT_NEAR(double(sound.StreamBytes()) / bytesPerSecond, video.GetSoundQueuedTo(), 1e-6);
+        clock.Advance(40);
+    }
+    std::vector<int16_t> played;
+    for (const RecordingSoundInterface::SCall& c : sound.Calls("QueueStreamBlock")) {
+        EXPECT_LE(c.bytes, 2u * VideoWriter::kSampleMovieSoundRate / 10) << "blocks of a fiftieth of a second";
+        for (size_t i = 0; i + 1 < c.data.size(); i += 2) played.push_back(int16_t(c.data[i] | c.data[i + 1] << 8));
+    }
+    ASSERT_GT(played.size(), VideoWriter::kSampleMovieSoundRate);
+    for (size_t i = 0; i < played.size(); i += 97) ASSERT_EQ(played[i], VideoWriter::SampleMovieSound(i)) << i;
+
+    // A stall of half a second without a Present: the sound of that time is
+    // late and skipped; what is queued goes on from the pictures' time.
+    const uint64_t before = sound.StreamBytes();
+    const double queuedBefore = video.GetSoundQueuedTo();
+    clock.Advance(500);
+    const double position = 26 * frame + 0.5;
+    video.RenderFrame();
+    EXPECT_GE(video.GetSoundQueuedTo(), position + CD3DVideo::kSoundLeadSeconds);
+    EXPECT_LT(video.GetSoundQueuedTo(), position + CD3DVideo::kSoundLeadSeconds + frame);
+    const double handedOver = double(sound.StreamBytes() - before) / bytesPerSecond;
+    const double skipped = video.GetSoundQueuedTo() - queuedBefore - handedOver;
+    EXPECT_GT(skipped, 0.5 - CD3DVideo::kSoundLeadSeconds - frame);
+    EXPECT_LE(handedOver, CD3DVideo::kSoundLeadSeconds + 2 * frame);
+
+    // A full channel takes nothing until it has room again.
+    sound.m_nStreamQueueResult = 1;
+    const uint64_t full = sound.StreamBytes();
+    clock.Advance(40);
+    video.RenderFrame();
+    EXPECT_EQ(sound.StreamBytes(), full);
+    sound.m_nStreamQueueResult = 0;
+
+    // To the end: the whole track is handed over or skipped; the completion
+    // stops the channel and the end of the playback closes it.
+    clock.Advance(2000);
+    video.RenderFrame();
+    EXPECT_NEAR(video.GetSoundQueuedTo(), double(VideoWriter::kSampleMovieFrames) * frame, frame);
+    video.HandleGraphEvent();
+    EXPECT_EQ(video.m_bFinished, 1u);
+    EXPECT_EQ(sound.Count("StopStreamChannel"), 2u);  // at the start and at the completion
+    EXPECT_EQ(video.GetSoundQueuedTo(), 0.0);
+    EXPECT_EQ(sound.Count("CloseStreamChannel"), 0u);
+    video.FreeShow();
+    EXPECT_EQ(sound.Count("CloseStreamChannel"), 1u);
+    EXPECT_FALSE(video.HasSound());
+}
+
+TEST_F(VideoPlayback, WithoutASoundTrackOrASoundDeviceThePicturesPlayAlone) {
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    Platform::VideoWriteOptions options;
+    options.width = 32;
+    options.height = 32;
+    options.framesPerSecond = 25;
+    options.frameCount = 10;
+    std::string why;
+    ASSERT_TRUE(Platform::WriteVideoFile(dir / "silent.avi", options, nullptr, &why)) << why;
+    const KBasicString silent(Utf8ToUtf16((dir / "silent.avi").string()).c_str());
+    struct Case {
+        const char* what;
+        bool soundInterface;
+        int32_t openResult;
+        bool silentMovie;
+        bool logged;
+    } const cases[] = {
+        {"no sound interface", false, 0, false, true},
+        {"no sound device", true, -1, false, true},
+        {"a movie without a sound track", true, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSoundInterface sound;
+        sound.m_nStreamOpenResult = c.openResult;
+        ScopedSoundInterface installed(c.soundInterface ? &sound : nullptr);
+        KWindowRecord window = SoundTestWindow();
+        CD3DVideo video;
+        video.SetDevice(r->GetDevice());
+        KLogCapture log;
+        ASSERT_EQ(video.InitializeVideo(&window, c.silentMovie ? silent : movie), 0);
+        EXPECT_FALSE(video.HasSound());
+        EXPECT_EQ(log.Contains(u"plays without its sound: no sound device"), c.logged) << log.Dump();
+        EXPECT_EQ(sound.Count("OpenStreamChannel"), c.soundInterface && !c.silentMovie ? 1u : 0u);
+        for (int i = 0; i < 5; ++i) {
+            video.RenderFrame();
+            clock.Advance(40);
+        }
+        EXPECT_EQ(video.GetShownFrame(), 4);
+        clock.Advance(3000);
+        video.RenderFrame();
+        video.HandleGraphEvent();
+        EXPECT_EQ(video.m_bFinished, 1u);
+        video.FreeShow();
+        EXPECT_EQ(sound.Count("QueueStreamBlock"), 0u);
+        EXPECT_EQ(sound.Count("CloseStreamChannel"), 0u);
+    }
+}
+
+TEST_F(VideoPlayback, OnOpenALsNullDeviceTheSoundTrackPlaysOnAStreamedChannel) {
+    NullRendererFixture r;
+    ASSERT_EQ(r.Build(), 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Platform::SetAudioDeviceName("");
+    KD3DSoundInterface sound;
+    ASSERT_EQ(sound.InitKSoundLib(0, 2), 0) << "OpenAL's null driver did not open";
+    ScopedSoundInterface installed(&sound);
+    KWindowRecord window = SoundTestWindow();
+    CD3DVideo video;
+    video.SetDevice(r->GetDevice());
+    ASSERT_EQ(video.InitializeVideo(&window, movie), 0);
+    ASSERT_TRUE(video.HasSound());
+    video.RenderFrame();
+    EXPECT_TRUE(video.HasSound()) << "the device took the blocks";
+    EXPECT_GE(video.GetSoundQueuedTo(), CD3DVideo::kSoundLeadSeconds);
+    KSoundSystem* system = sound.GetSoundSystem();
+    ASSERT_NE(system->m_pStreamChannel, nullptr);
+    EXPECT_GT(system->m_pStreamChannel->QueuedBlocks(), 0);
+    EXPECT_LE(system->m_pStreamChannel->QueuedBlocks(), CD3DVideo::kSoundBlocks);
+    video.FreeShow();
+    EXPECT_EQ(system->m_pStreamChannel, nullptr);
+    // A format the device cannot play is refused: the pictures play alone.
+    EXPECT_EQ(sound.OpenStreamChannel(MakePcmWaveFormat(3, 22050, 16), 8), -1);
+    sound.Destroy();
 }
 
 TEST_F(VideoPlayback, AMovieThatCannotBePlayedIsFinishedAtOnceWithALogLine) {

@@ -84,6 +84,95 @@ TEST_F(VideoFolder, WrittenMoviesDecodeFrameByFrameAndRewind) {
     }
 }
 
+// Sample i of a test track: its own index (mod 30000), so a decoded block
+// shows which samples it holds.
+int16_t TrackSample(uint64_t i, uint16_t channel) { return int16_t((i % 30000) + channel * 10); }
+
+TEST_F(VideoFolder, ASoundTrackDecodesInBlocksWithTheirTimesAndRewinds) {
+    struct Case {
+        const char* file;
+        uint32_t rate;
+        uint16_t channels;
+    } const cases[] = {
+        {"mono.avi", 22050, 1},
+        {"stereo.avi", 44100, 2},
+        {"mono.mov", 16000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        VideoWriteOptions options;
+        options.width = 32;
+        options.height = 32;
+        options.framesPerSecond = 10;
+        options.frameCount = 10;
+        options.audioSampleRate = c.rate;
+        options.audioChannels = c.channels;
+        std::string why;
+        const uint16_t channels = c.channels;
+        ASSERT_TRUE(WriteVideoFile(dir / c.file, options, nullptr, &why,
+                                   [channels](uint64_t first, int16_t* samples, uint32_t count) {
+                                       for (uint32_t i = 0; i < count; ++i)
+                                           for (uint16_t ch = 0; ch < channels; ++ch)
+                                               samples[i * channels + ch] = TrackSample(first + i, ch);
+                                   }))
+            << why;
+        std::unique_ptr<VideoDecoder> movie = VideoDecoder::Open(dir / c.file, &why);
+        ASSERT_NE(movie, nullptr) << why;
+        ASSERT_TRUE(movie->HasAudio());
+        EXPECT_EQ(movie->AudioChannels(), c.channels);
+        EXPECT_EQ(movie->AudioSampleRate(), c.rate);
+        EXPECT_EQ(movie->AudioCodecName(), "pcm_s16le");
+        // Blocks of at least a fiftieth of a second, each starting where the
+        // one before ended, holding the written samples in order.
+        uint64_t samples = 0;
+        double time = -1.0;
+        int blocks = 0;
+        while (movie->NextAudio(&time) == VideoDecoder::Result::Frame) {
+            const size_t frames = movie->AudioBytes() / (2u * c.channels);
+            ASSERT_EQ(movie->AudioBytes() % (2u * c.channels), 0u);
+            EXPECT_NEAR(time, double(samples) / c.rate, 1e-3) << blocks;
+            const auto* s = reinterpret_cast<const int16_t*>(movie->AudioSamples());
+            EXPECT_EQ(s[0], TrackSample(samples, 0)) << blocks;
+            if (c.channels == 2) EXPECT_EQ(s[1], TrackSample(samples, 1)) << blocks;
+            EXPECT_EQ(s[(frames - 1) * c.channels], TrackSample(samples + frames - 1, 0)) << blocks;
+            samples += frames;
+            ++blocks;
+            if (samples < c.rate) EXPECT_GE(frames, c.rate / 50) << blocks;
+        }
+        // As long as the pictures: one second.
+        EXPECT_GE(samples, uint64_t(c.rate));
+        EXPECT_LT(samples, uint64_t(c.rate) + c.rate / 10);
+        EXPECT_EQ(movie->NextAudio(&time), VideoDecoder::Result::End);
+        // The pictures are unaffected by the sound read ahead of them.
+        for (int f = 0; f < 10; ++f) ASSERT_EQ(movie->NextFrame(&time), VideoDecoder::Result::Frame) << f;
+        movie->Rewind();
+        ASSERT_EQ(movie->NextAudio(&time), VideoDecoder::Result::Frame);
+        EXPECT_NEAR(time, 0.0, 1e-6);
+        EXPECT_EQ(reinterpret_cast<const int16_t*>(movie->AudioSamples())[0], TrackSample(0, 0));
+    }
+    // A movie without a sound track has none to decode.
+    VideoWriteOptions silent;
+    silent.width = 32;
+    silent.height = 32;
+    silent.frameCount = 3;
+    std::string why;
+    ASSERT_TRUE(WriteVideoFile(dir / "silent.avi", silent, nullptr, &why)) << why;
+    std::unique_ptr<VideoDecoder> movie = VideoDecoder::Open(dir / "silent.avi", &why);
+    ASSERT_NE(movie, nullptr) << why;
+    EXPECT_FALSE(movie->HasAudio());
+    double time = 0.0;
+    EXPECT_EQ(movie->NextAudio(&time), VideoDecoder::Result::End);
+    EXPECT_EQ(movie->AudioBytes(), 0u);
+    // A track the writer cannot make is refused.
+    silent.audioSampleRate = 22050;
+    silent.audioChannels = 3;
+    EXPECT_FALSE(WriteVideoFile(dir / "three.avi", silent, nullptr, &why));
+    silent.audioChannels = 1;
+    silent.audioCodec = "no-such-encoder";
+    EXPECT_FALSE(WriteVideoFile(dir / "three.avi", silent, nullptr, &why));
+    EXPECT_NE(why.find("no encoder"), std::string::npos) << why;
+}
+
 TEST_F(VideoFolder, WhatCannotBeReadOrWrittenIsRefusedWithAReason) {
     std::string why;
     EXPECT_EQ(VideoDecoder::Open(dir / "missing.avi", &why), nullptr);

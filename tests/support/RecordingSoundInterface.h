@@ -32,6 +32,7 @@ public:
         KBasicString path;
         float fadeIn = 0.0f;
         float fadeOut = 0.0f;
+        std::vector<uint8_t> data;  // QueueStreamBlock's samples
     };
 
     // Answers.
@@ -45,6 +46,8 @@ public:
     float m_fMusicPassed = 0.0f;
     std::vector<int32_t> m_vecPlaying2D = std::vector<int32_t>(8, 0);   // playing flag per channel
     std::vector<int32_t> m_vecPlaying3D = std::vector<int32_t>(32, 0);
+    int32_t m_nStreamOpenResult = 0;   // OpenStreamChannel (-1: no device)
+    int32_t m_nStreamQueueResult = 0;  // QueueStreamBlock (1: every block still queued)
 
     std::vector<SCall> m_vecCall;
 
@@ -179,8 +182,37 @@ public:
     }
     int GetMusicPassedTime(int32_t, float& out) override { return out = m_fMusicPassed, 0; }
     int GetMusicTotalLen(int32_t, float& out) override { return out = m_fMusicTotal, 0; }
+    int OpenStreamChannel(const SWaveFormat& format, int32_t blockCount) override {
+        SCall& c = Add("OpenStreamChannel");
+        c.format = format;
+        c.channel = blockCount;
+        m_bStreamOpen = m_nStreamOpenResult == 0;
+        return m_nStreamOpenResult;
+    }
+    int QueueStreamBlock(const uint8_t* data, uint32_t bytes) override {
+        if (!m_bStreamOpen) return -1;
+        if (m_nStreamQueueResult != 0) return m_nStreamQueueResult;
+        SCall& c = Add("QueueStreamBlock");
+        c.bytes = bytes;
+        c.data.assign(data, data + bytes);
+        return 0;
+    }
+    int StopStreamChannel() override { return Add("StopStreamChannel"), m_bStreamOpen ? 0 : -1; }
+    int CloseStreamChannel() override {
+        Add("CloseStreamChannel");
+        const bool open = m_bStreamOpen;
+        m_bStreamOpen = false;
+        return open ? 0 : -1;
+    }
+    // The bytes queued on the stream channel so far.
+    uint64_t StreamBytes() const {
+        uint64_t n = 0;
+        for (const SCall& c : m_vecCall) n += c.name == "QueueStreamBlock" ? c.bytes : 0;
+        return n;
+    }
 
 private:
+    bool m_bStreamOpen = false;
     SCall& Add(const char* name) {
         m_vecCall.push_back(SCall{});
         m_vecCall.back().name = name;

@@ -4,7 +4,7 @@
 //   treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh]
 //       the whole tree: Game/ (INIDESC.INI, System, User, FunctionOption,
 //       Option.ini), RiriData/ (tables, bbbClient.dat), EngineResource/Font/,
-//       EngineResource/Movie/SAMPLE.avi (the test movie),
+//       EngineResource/Movie/SAMPLE.avi (the test movie, with its sound track),
 //       EngineResource/Audio/Music/ (two tracks and the scrambled T200_JP.ogg),
 //       Archives/ (the sample packages, SYS.kwtx included, and the sample map
 //       Scenes/S000R000.kwsc with its key file in ArchivesKeys/); --inc writes the

@@ -364,6 +364,40 @@ int KSoundSystem::GetMusicTotalLen(int32_t channel, float& outSeconds) {
     return music ? music->GetTotalLen(outSeconds) : kSoundSystemFail;
 }
 
+int KSoundSystem::OpenStreamChannel(const SWaveFormat& format, int32_t blockCount) {
+    m_pStreamChannel.reset();
+    Platform::AudioFormat f;
+    if (!m_pDevice || blockCount <= 0 || blockCount > 256 || !WaveFormatToAudioFormat(format, f))
+        return kSoundSystemFail;
+    m_pStreamChannel = m_pDevice->CreateStream(blockCount);
+    if (!m_pStreamChannel) return kSoundSystemFail;
+    m_StreamFormat = format;
+    return 0;
+}
+
+int KSoundSystem::QueueStreamBlock(const uint8_t* data, uint32_t bytes) {
+    if (!m_pStreamChannel) return kSoundSystemFail;
+    m_pStreamChannel->TakePlayedBlocks();
+    if (m_pStreamChannel->QueuedBlocks() >= m_pStreamChannel->BlockCount()) return 1;
+    Platform::AudioFormat f;
+    WaveFormatToAudioFormat(m_StreamFormat, f);  // checked when the channel was opened
+    if (!m_pStreamChannel->QueueBlock(f, data, bytes)) return kSoundSystemFail;
+    m_pStreamChannel->Play();
+    return 0;
+}
+
+int KSoundSystem::StopStreamChannel() {
+    if (!m_pStreamChannel) return kSoundSystemFail;
+    m_pStreamChannel->Stop();
+    return 0;
+}
+
+int KSoundSystem::CloseStreamChannel() {
+    if (!m_pStreamChannel) return kSoundSystemFail;
+    m_pStreamChannel.reset();
+    return 0;
+}
+
 void KSoundSystem::DestroyAllSoundChannels() {
     m_vecp3DSound.clear();
     m_vecp2DSound.clear();
@@ -377,6 +411,7 @@ void KSoundSystem::Destroy() {
         music->ReleaseAll();
     }
     m_vecpMusic.clear();
+    m_pStreamChannel.reset();  // before its device
     m_WaveFile.Close();
     m_bListener = false;
     m_pDevice.reset();
@@ -508,6 +543,17 @@ int KD3DSoundInterface::GetMusicPassedTime(int32_t channel, float& outSeconds) {
 int KD3DSoundInterface::GetMusicTotalLen(int32_t channel, float& outSeconds) {
     KD3DSOUND_FORWARD(GetMusicTotalLen(channel, outSeconds));
 }
+
+int KD3DSoundInterface::OpenStreamChannel(const SWaveFormat& format, int32_t blockCount) {
+    KD3DSOUND_FORWARD(OpenStreamChannel(format, blockCount));
+}
+int KD3DSoundInterface::QueueStreamBlock(const uint8_t* data, uint32_t bytes) {
+    if (!m_pSoundSystem) return -1;
+    const int result = m_pSoundSystem->QueueStreamBlock(data, bytes);
+    return result < 0 ? -1 : result;  // 1: every block is still queued
+}
+int KD3DSoundInterface::StopStreamChannel() { KD3DSOUND_FORWARD(StopStreamChannel()); }
+int KD3DSoundInterface::CloseStreamChannel() { KD3DSOUND_FORWARD(CloseStreamChannel()); }
 
 #undef KD3DSOUND_FORWARD
 

@@ -13,13 +13,23 @@ int CFrameTimer::Init() {
     m_dwPrevTick = Platform::TickCountMs();
     m_dwRemainMs = 0;
     m_dwSeconds = 0;
+    m_bResumed = false;
     return 0;
+}
+
+void CFrameTimer::Resume() {
+    m_dwPrevTick = Platform::TickCountMs();
+    m_bResumed = true;
 }
 
 void CFrameTimer::Update() {
     const uint32_t now = Platform::TickCountMs();
     // Unsigned difference: still right across the 49.7-day wrap of the count.
-    const uint32_t delta = now - m_dwPrevTick;
+    uint32_t delta = now - m_dwPrevTick;
+    if (m_bResumed) {
+        m_bResumed = false;
+        if (delta > kResumeStepMs) delta = kResumeStepMs;
+    }
     m_dwCurTick = now;
 
     m_dwRemainMs += delta;

@@ -395,10 +395,12 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
     K_GUARD_BEGIN
     name.MakeUpper();
     int result = 0;
+    bool loaded = false;
     KLevel* handled = level;
     if (level) {
         level->DelAllCarrierPointInfo();
         result = level->LoadMap(name);
+        loaded = true;
     } else {
         if (name.IsEmpty()) name = u"AUTOPLAYMAP";
         const int32_t index = GetKLevelNoby(name);
@@ -408,6 +410,7 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
             if (activate) g_pActiveLevel = handled;
             handled->DelAllCarrierPointInfo();
             result = handled->LoadMap(name);
+            loaded = true;
             handled->DigestWeatherData();
             handled->m_bLevelLightEnable = 1;
         } else if (!activate) {
@@ -420,6 +423,9 @@ int KEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t, int32_t activ
     }
     handled->SetLevelActorLightEnable(handled->m_bLevelLightEnable);
     if (g_KRenderInterface) g_KRenderInterface->SetSpecularPower(handled->m_fSpecularPower);
+    // A map was read: the frame after the load steps one frame, not the
+    // load's seconds.
+    if (loaded) CFrameTimer::Instance()->Resume();
     return result;
     K_GUARD_END(u"KEngine::LoadLevel")
 }

@@ -10,6 +10,8 @@
 #include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "audio/KSoundInterface.h"
+#include "engine/KEngine.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
@@ -71,6 +73,7 @@ int CD3DVideo::InitializeVideo(KWindowRecord* window, const KBasicString& fileNa
     m_bCompleted = false;
     m_nShownFrame = -1;
     m_nDecodedFrames = 0;
+    StartSound(fileName);
     m_dwStartMs = TickCountMs();
     m_nState = eState_Running;
     m_bFinished = 0;
@@ -112,6 +115,7 @@ void CD3DVideo::StopPlaying() {
     if (!m_pDecoder) return;
     m_nState = eState_Paused;
     m_pDecoder->Rewind();
+    ResetSound();
     m_bPending = false;
     m_bAtEnd = false;
     m_bCompleted = false;
@@ -125,6 +129,7 @@ void CD3DVideo::FreeShow() {
     m_nState = eState_Idle;
     m_pWindow = nullptr;
     m_vecEvents.clear();
+    CloseSound();
     m_pDecoder.reset();
     if (m_pTexture) {
         m_pTexture->Release();
@@ -164,6 +169,79 @@ bool CD3DVideo::DecodeDue(double position, bool* newFrame) {
     }
 }
 
+void CD3DVideo::StartSound(const KBasicString& fileName) {
+    CloseSound();
+    if (!m_pDecoder || !m_pDecoder->HasAudio()) return;
+    KSoundInterface* sound = g_pKSoundInterface;
+    const SWaveFormat format = MakePcmWaveFormat(m_pDecoder->AudioChannels(), m_pDecoder->AudioSampleRate(), 16);
+    if (!sound || sound->OpenStreamChannel(format, kSoundBlocks) != 0) {
+        Log()->LogMessage(LOG_NOTICE, kLogCategory, u"CD3DVideo: %s plays without its sound: no sound device\n",
+                          fileName.c_str());
+        return;
+    }
+    m_pSound = sound;
+    m_dwSoundBytesPerSec = format.m_dwAvgBytesPerSec;
+    ResetSound();
+}
+
+void CD3DVideo::ResetSound() {
+    if (m_pSound && m_pSound == g_pKSoundInterface) m_pSound->StopStreamChannel();
+    m_bSoundPending = false;
+    m_bSoundAtEnd = false;
+    m_dSoundQueuedTo = 0.0;
+}
+
+void CD3DVideo::CloseSound() {
+    // Only on the interface the channel was opened on, while it is the
+    // engine's (a sound system that went first took its channel with it).
+    if (m_pSound && m_pSound == g_pKSoundInterface) m_pSound->CloseStreamChannel();
+    m_pSound = nullptr;
+    m_bSoundPending = false;
+    m_bSoundAtEnd = false;
+    m_dSoundQueuedTo = 0.0;
+}
+
+void CD3DVideo::FeedSound(double position) {
+    if (!m_pSound || !m_pDecoder) return;
+    if (m_pSound != g_pKSoundInterface) {  // the sound system went away
+        m_pSound = nullptr;
+        return;
+    }
+    const double until = position + kSoundLeadSeconds;
+    while (!m_bSoundAtEnd && m_dSoundQueuedTo < until) {
+        if (!m_bSoundPending) {
+            double time = 0.0;
+            const VideoDecoder::Result r = m_pDecoder->NextAudio(&time);
+            if (r != VideoDecoder::Result::Frame) {
+                if (r == VideoDecoder::Result::Error)
+                    Log()->LogMessage(LOG_WARNING, kLogCategory,
+                                      u"CD3DVideo: the movie's sound stops at a damaged block.\n");
+                m_bSoundAtEnd = true;
+                break;
+            }
+            m_bSoundPending = true;
+            m_dSoundPendingTime = time;
+        }
+        const double end = m_dSoundPendingTime + double(m_pDecoder->AudioBytes()) / double(m_dwSoundBytesPerSec);
+        if (end <= position) {
+            // Late (the pictures went on while nothing was fed): skipped, so
+            // the sound that follows is the pictures' own.
+            m_bSoundPending = false;
+            m_dSoundQueuedTo = end;
+            continue;
+        }
+        const int queued = m_pSound->QueueStreamBlock(m_pDecoder->AudioSamples(), uint32_t(m_pDecoder->AudioBytes()));
+        if (queued == 1) break;  // every block is still queued: the next frame goes on
+        if (queued < 0) {
+            Log()->LogMessage(LOG_WARNING, kLogCategory, u"CD3DVideo: the sound device refused the movie's sound.\n");
+            CloseSound();
+            return;
+        }
+        m_bSoundPending = false;
+        m_dSoundQueuedTo = end;
+    }
+}
+
 void CD3DVideo::Complete() {
     m_vecEvents.push_back(kEventComplete);
     // The window procedure answers the game's video message with NotifyVideoEvent.
@@ -178,6 +256,7 @@ void CD3DVideo::RenderFrame() {
     bool newFrame = false;
     DecodeDue(position, &newFrame);
     if (newFrame) UploadFrame();
+    FeedSound(position);
     if (m_bAtEnd && !wasAtEnd) {
         // The last frame stays for one frame's time (or to the stated end).
         const double rate = m_pDecoder->FrameRate();

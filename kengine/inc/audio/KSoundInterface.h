@@ -86,4 +86,31 @@ public:
     virtual int StopMusic(int32_t channel, float fadeOut) = 0;
     virtual int GetMusicPassedTime(int32_t channel, float& outSeconds) = 0;
     virtual int GetMusicTotalLen(int32_t channel, float& outSeconds) = 0;
+
+    // ---- the streamed channel of a movie's sound track ----
+    // One channel of queued blocks, which the renderer's movie player
+    // (CD3DVideo) feeds in step with the pictures. An interface without it
+    // (a device-less one, a test double that does not record it) answers -1
+    // throughout, and movies play silent.
+    //
+    // Opens the channel for blocks of the format (PCM, 1 or 2 channels, 8
+    // or 16 bits), with room for blockCount queued blocks; an open channel
+    // is replaced. -1 without a sound device or for a format it cannot play.
+    virtual int OpenStreamChannel(const SWaveFormat& format, int32_t blockCount) {
+        (void)format, (void)blockCount;
+        return -1;
+    }
+    // Takes back the blocks played, queues one more and keeps the channel
+    // playing (it starts again after running dry). 0; 1 when every block is
+    // still queued (the caller tries again later); -1 without a channel or
+    // for a block the device refuses.
+    virtual int QueueStreamBlock(const uint8_t* data, uint32_t bytes) {
+        (void)data, (void)bytes;
+        return -1;
+    }
+    // Stops the channel and drops its queued blocks; it stays open. -1
+    // without a channel.
+    virtual int StopStreamChannel() { return -1; }
+    // Stops and closes the channel. -1 without a channel.
+    virtual int CloseStreamChannel() { return -1; }
 };

@@ -3,7 +3,9 @@
 // call to a KSoundSystem, which owns the platform's audio device with its
 // listener, the 2-D and 3-D sound channels (CSound, one voice each), the
 // music channels (COGGMusic, audio/OGGMusic.h) and the audio thread that
-// feeds the music every 50 ms. CWaveFile reads RIFF WAVE files.
+// feeds the music every 50 ms, and the streamed channel of a movie's sound
+// track, which the movie player feeds from the main thread. CWaveFile reads
+// RIFF WAVE files.
 //
 // Threads: the main thread makes every call; the audio thread only runs
 // COGGMusic::AudioTick, and the music channels take the main thread's
@@ -23,6 +25,7 @@
 namespace Platform {
 class AudioDevice;
 class AudioBuffer;
+class AudioStream;
 struct AudioFormat;
 }  // namespace Platform
 class KSoundSystem;
@@ -120,6 +123,12 @@ public:
     int StopMusic(int32_t channel, float fadeOut);
     int GetMusicPassedTime(int32_t channel, float& outSeconds);
     int GetMusicTotalLen(int32_t channel, float& outSeconds);
+    // The movie's streamed channel (KSoundInterface::OpenStreamChannel and
+    // the rest), on the platform's block stream. Main thread.
+    int OpenStreamChannel(const SWaveFormat& format, int32_t blockCount);
+    int QueueStreamBlock(const uint8_t* data, uint32_t bytes);
+    int StopStreamChannel();
+    int CloseStreamChannel();
     void DestroyAllSoundChannels();
     // Stops the thread, releases every channel, the listener and the device.
     void Destroy();
@@ -147,6 +156,8 @@ public:
     std::vector<std::unique_ptr<CSound>> m_vecp3DSound;
     std::vector<std::unique_ptr<CSound>> m_vecp2DSound;
     std::vector<std::unique_ptr<COGGMusic>> m_vecpMusic;
+    std::unique_ptr<Platform::AudioStream> m_pStreamChannel;  // the movie's sound, while one plays
+    SWaveFormat m_StreamFormat;
     int32_t m_bInitialised = 0;
     int32_t m_bDeviceCreated = 0;
     std::atomic<int32_t> m_bThreadRun{0};
@@ -196,6 +207,10 @@ public:
     int StopMusic(int32_t channel, float fadeOut) override;
     int GetMusicPassedTime(int32_t channel, float& outSeconds) override;
     int GetMusicTotalLen(int32_t channel, float& outSeconds) override;
+    int OpenStreamChannel(const SWaveFormat& format, int32_t blockCount) override;
+    int QueueStreamBlock(const uint8_t* data, uint32_t bytes) override;
+    int StopStreamChannel() override;
+    int CloseStreamChannel() override;
 
     KSoundSystem* GetSoundSystem() const { return m_pSoundSystem; }
 

@@ -15,9 +15,21 @@ public:
     // Deletes the instance (program exit); a later Instance() makes a new one.
     static void Release();
 
+    // The longest step of the first frame after work that is not a frame
+    // (Resume): one frame at 30 frames a second.
+    static constexpr uint32_t kResumeStepMs = 33;
+
     // Starts counting from now. Returns 0.
     int Init();
-    // Takes the time since the previous update as this frame's step.
+    // Work that is not a frame has just ended (the start-up, a level load, a
+    // window rebuild): the next step counts from now and is at most
+    // kResumeStepMs, however long the machine stood still before that
+    // update. Without it the first frame after a slow start would step the
+    // whole start at once, and every timed thing (boards, fades, the
+    // manager wheels) would jump to its end.
+    void Resume();
+    // Takes the time since the previous update as this frame's step (after
+    // a Resume, at most kResumeStepMs).
     void Update();
 
     uint32_t m_dwCurTick = 0;    // tick count (ms) of the last update
@@ -27,6 +39,7 @@ public:
     double m_dTotalTime = 0.0;   // seconds since Init
     double m_dDeltaTime = 0.0;   // seconds of the last frame
     int32_t m_nDeltaMicro = 0;   // the last frame's milliseconds x 1000
+    bool m_bResumed = false;     // the next step is bounded (Resume)
 };
 
 // Seconds since the first call, from the performance counter, with

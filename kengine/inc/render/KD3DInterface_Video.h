@@ -13,9 +13,16 @@
 // calls NotifyVideoEvent, which handles the queued events: completion stops
 // the playback (finished, paused, back at the start).
 //
+// The movie's sound track plays through the sound system's streamed
+// channel (KSoundInterface::OpenStreamChannel), fed at every Present with
+// the sound of the time the pictures have reached plus a short lead, so
+// picture and sound stay in step by the same clock; sound that is already
+// late (after a stall) is skipped. Without a track, a sound interface or a
+// sound device the pictures play alone.
+//
 // A movie that cannot be played (missing file, no video stream, no decoder
 // for its codec, no device) is logged and reported finished at once, so no
-// caller waits for it. The sound track is not played (docs/video.md).
+// caller waits for it (docs/video.md).
 //
 // Main thread only.
 #include <cstdint>
@@ -31,10 +38,16 @@ class GfxTexture;
 class VideoDecoder;
 }  // namespace Platform
 
+class KSoundInterface;
+
 class CD3DVideo {
 public:
     // The completion event of a movie (EC_COMPLETE).
     static constexpr uint32_t kEventComplete = 1;
+    // The sound channel's blocks (each a fiftieth of a second or more) and
+    // how far the sound handed over runs ahead of the pictures.
+    static constexpr int32_t kSoundBlocks = 32;
+    static constexpr double kSoundLeadSeconds = 0.2;
 
     CD3DVideo();
     virtual ~CD3DVideo();
@@ -73,6 +86,10 @@ public:
     // The frame shown now: its index from the movie's start (-1 before the first).
     int32_t GetShownFrame() const { return m_nShownFrame; }
     uint32_t GetPendingEventCount() const { return uint32_t(m_vecEvents.size()); }
+    // The sound track plays on the sound system's streamed channel.
+    bool HasSound() const { return m_pSound != nullptr; }
+    // Movie time up to which the sound was handed over (or skipped as late).
+    double GetSoundQueuedTo() const { return m_dSoundQueuedTo; }
 
     uint32_t m_bFinished = 0;  // 1 once the movie reached its end or was stopped
 
@@ -85,6 +102,13 @@ private:
     void Complete();
     void UploadFrame();
     void DrawFrame();
+    // Opens the sound system's streamed channel for the movie's track.
+    void StartSound(const KBasicString& fileName);
+    // Hands over the sound up to 'position' plus the lead; skips what is late.
+    void FeedSound(double position);
+    // Back to the track's start (the decoder rewinds it with the pictures).
+    void ResetSound();
+    void CloseSound();
 
     std::unique_ptr<Platform::VideoDecoder> m_pDecoder;  // the playback's "graph"
     Platform::GfxDevice* m_pDevice = nullptr;            // not owned
@@ -103,4 +127,11 @@ private:
     double m_dEndTime = 0.0;       // when the last frame's time is over
     int32_t m_nShownFrame = -1;
     int32_t m_nDecodedFrames = 0;
+    // The sound track.
+    KSoundInterface* m_pSound = nullptr;  // the interface its channel is open on; null: silent
+    uint32_t m_dwSoundBytesPerSec = 0;
+    bool m_bSoundPending = false;         // a decoded block waiting (the decoder holds its samples)
+    double m_dSoundPendingTime = 0.0;
+    bool m_bSoundAtEnd = false;
+    double m_dSoundQueuedTo = 0.0;
 };

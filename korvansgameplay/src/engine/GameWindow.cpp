@@ -130,6 +130,8 @@ int ConstructWindow(KEngine* engine, KViewport* viewport) {
     if (g_pKInputInterface != input) delete input;  // an engine that keeps no input interface
     engine->m_bEffect = renderer->SetCurrentEffect(g->m_strEffectName) != 0 ? 1 : 0;
     g_bWindowRebuilding = false;
+    // The frame after a (re)build steps one frame, not the build's time.
+    CFrameTimer::Instance()->Resume();
     return 0;
     K_GUARD_END(u"ConstructWindow")
 }

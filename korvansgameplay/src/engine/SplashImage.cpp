@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "PlatformPath.h"
+#include "PlatformText.h"
+#include "PlatformWindow.h"
 
 namespace {
 
@@ -17,8 +21,27 @@ std::u16string SplashNumber(uint64_t value) {
     return text;
 }
 
+// The splash is read before the engine's start configures the log (which
+// drops every line until then): its lines wait here until
+// LogPendingSplashLines hands them on.
+std::vector<std::pair<int, KBasicString>>& PendingSplashLines() {
+    static std::vector<std::pair<int, KBasicString>> lines;
+    return lines;
+}
+
+void SplashLogText(int level, const KBasicString& text) {
+    CLogManager* log = CLogManager::Instance();
+    if (log->GetLogLevel() == LOG_OFF) {
+        if (PendingSplashLines().size() < 16) PendingSplashLines().emplace_back(level, text);
+        return;
+    }
+    log->LogMessage(level, kLogCategory, text);
+}
+
 void SplashLog(const char16_t* path, const std::u16string& reason) {
-    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"LoadSplashBitmap %s: %s\n", path, reason.c_str());
+    KBasicString text;
+    text.sprintf(u"LoadSplashBitmap %s: %s\n", path, reason.c_str());
+    SplashLogText(LOG_ERROR, text);
 }
 
 }  // namespace
@@ -60,4 +83,41 @@ bool LoadSplashBitmap(const char16_t* gamePath, SSplashBitmap* out) {
     out->nHeight = int32_t(height);
     out->vecPixels = std::move(pixels);
     return true;
+}
+
+Platform::Window* OpenSplashWindow(const char16_t* gamePath, bool visible) {
+    SSplashBitmap splash;
+    if (!LoadSplashBitmap(gamePath, &splash)) return nullptr;
+    // The splash's fixed size: the picture is cut or bordered, never scaled.
+    Platform::WindowDesc desc;
+    desc.width = 640;
+    desc.height = 480;
+    desc.visible = visible;
+    desc.caption = false;
+    desc.opengl = false;
+    Platform::Window* window = Platform::Window::Create(desc);
+    if (!window ||
+        !window->ShowPicture(splash.vecPixels.data(), uint32_t(splash.nWidth), uint32_t(splash.nHeight), true)) {
+        KBasicString text;
+        text.sprintf(u"Splash %s cannot be shown: %s\n", gamePath,
+                     Platform::Utf8ToUtf16(Platform::WindowLastError()).c_str());
+        SplashLogText(LOG_WARNING, text);
+        if (window) Platform::Window::Destroy(window);
+        return nullptr;
+    }
+    KBasicString text;
+    text.sprintf(u"Splash %s %d x %d\n", gamePath, splash.nWidth, splash.nHeight);
+    SplashLogText(LOG_NOTICE, text);
+    return window;
+}
+
+void CloseSplashWindow(Platform::Window*& window) {
+    if (window) Platform::Window::Destroy(window);
+    window = nullptr;
+}
+
+void LogPendingSplashLines() {
+    std::vector<std::pair<int, KBasicString>> lines;
+    lines.swap(PendingSplashLines());
+    for (const auto& [level, text] : lines) CLogManager::Instance()->LogMessage(level, kLogCategory, text);
 }

@@ -3,6 +3,8 @@
 // and the splash picture's one accepted form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "files/KSystemConfig.h"
 #include "login/LoginManager.h"
 #include "ValueScope.h"
+#include "PlatformWindow.h"
 
 namespace {
 
@@ -185,6 +188,51 @@ TEST(SplashPicture, OnlyTheUncompressed32BitFormLoadsAndItsColoursArePremultipli
     }
     std::filesystem::remove(tree.Path("Game/logo.tga"));
     EXPECT_FALSE(LoadSplashBitmap(u"../Game/logo.tga", &splash));  // no file: no picture, no fuss
+}
+
+// The splash window shows the sample tree's picture from its top-left
+// corner in a 640 x 480 window, premultiplied, black beyond it; without a
+// picture there is no window.
+TEST(SplashPicture, TheSplashWindowShowsThePictureFromItsTopLeftCorner) {
+    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+    ConfigTestTree tree;
+    tree.BuildSample();
+    KLogCapture log;
+    SSplashBitmap picture;
+    ASSERT_TRUE(LoadSplashBitmap(u"../Game/logo.tga", &picture));
+    Platform::Window* splash = OpenSplashWindow(u"../Game/logo.tga", false);
+    ASSERT_NE(splash, nullptr) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"Splash ../Game/logo.tga 64 x 48\n")) << log.Dump();
+    std::vector<uint32_t> shown;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(splash->ReadPicture(&shown, &width, &height));
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 480u);
+    ASSERT_EQ(shown.size(), size_t(640) * 480);
+    // The file's rows are bottom-up: the window's row y is the file's row
+    // height - 1 - y.
+    size_t differing = 0;
+    for (int32_t y = 0; y < picture.nHeight; ++y)
+        for (int32_t x = 0; x < picture.nWidth; ++x) {
+            const uint8_t* p = &picture.vecPixels[(size_t(picture.nHeight - 1 - y) * picture.nWidth + x) * 4];
+            const uint32_t expected = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            differing += (shown[size_t(y) * 640 + x] & 0x00FFFFFFu) != expected;
+        }
+    EXPECT_EQ(differing, 0u);
+    std::vector<uint32_t> distinct;
+    for (int32_t x = 0; x < picture.nWidth; ++x) distinct.push_back(shown[size_t(picture.nHeight / 2) * 640 + x]);
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_GT(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 1) << "a picture, not a plain fill";
+    for (const auto& [x, y] : std::vector<std::pair<uint32_t, uint32_t>>{{64, 0}, {639, 479}, {0, 48}, {320, 240}})
+        EXPECT_EQ(shown[size_t(y) * 640 + x] & 0x00FFFFFFu, 0u) << x << ", " << y;
+    CloseSplashWindow(splash);
+    EXPECT_EQ(splash, nullptr);
+
+    // No picture, no window.
+    std::filesystem::remove(tree.Path("Game/logo.tga"));
+    Platform::Window* none = OpenSplashWindow(u"../Game/logo.tga", false);
+    EXPECT_EQ(none, nullptr);
+    Platform::ShutdownVideo();
 }
 
 }  // namespace

@@ -121,8 +121,9 @@ TEST(StartUpFailure, TheSampleTreeStartsWithItsFeatureSwitchesAndEndsByItself) {
         << log;
     EXPECT_EQ(log.find("ERROR!!!"), std::string::npos) << log;
     // What it runs on, one line each.
-    for (const char* line : {"KD3D:: video driver: offscreen\n", "KD3D:: graphics: OpenGL ",
-                             "KSoundSystem::InitKSoundLib sound device: "})
+    // The splash window showed the sample picture while the engine started.
+    for (const char* line : {"Splash ../Game/logo.tga 64 x 48\n", "KD3D:: video driver: offscreen\n",
+                             "KD3D:: graphics: OpenGL ", "KSoundSystem::InitKSoundLib sound device: "})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 

@@ -1,5 +1,7 @@
 #include "VideoWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "PlatformVideo.h"
@@ -7,6 +9,13 @@
 namespace VideoWriter {
 
 unsigned SampleMovieRed(unsigned frame) { return (frame * 5u) % 256u; }
+
+int16_t SampleMovieSound(uint64_t sample) {
+    const double seconds = double(sample) / kSampleMovieSoundRate;
+    const double movie = double(kSampleMovieFrames) / kSampleMovieRate;
+    const double loudness = 2000.0 + 14000.0 * std::min(seconds / movie, 1.0);
+    return int16_t(std::lround(loudness * std::sin(2.0 * 3.14159265358979323846 * 440.0 * seconds)));
+}
 
 bool WriteSampleMovie(const std::filesystem::path& file, std::string* error) {
     std::error_code ec;
@@ -21,6 +30,9 @@ bool WriteSampleMovie(const std::filesystem::path& file, std::string* error) {
     options.framesPerSecond = kSampleMovieRate;
     options.frameCount = kSampleMovieFrames;
     options.codec = "mpeg4";
+    options.audioSampleRate = kSampleMovieSoundRate;
+    options.audioChannels = kSampleMovieSoundChannels;
+    options.audioCodec = "pcm_s16le";
     auto fill = [](uint32_t frame, uint8_t* pixels, uint32_t pitch) {
         for (uint32_t y = 0; y < kSampleMovieHeight; ++y) {
             uint8_t* row = pixels + size_t(y) * pitch;
@@ -39,7 +51,10 @@ bool WriteSampleMovie(const std::filesystem::path& file, std::string* error) {
             }
         }
     };
-    return Platform::WriteVideoFile(file, options, fill, error);
+    auto sound = [](uint64_t first, int16_t* samples, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) samples[i] = SampleMovieSound(first + i);
+    };
+    return Platform::WriteVideoFile(file, options, fill, error, sound);
 }
 
 }  // namespace VideoWriter

@@ -1,0 +1,58 @@
+#pragma once
+// The program's main loop with its sample scene, shared by the program
+// entry (Game/GameBrowser.cpp) and the tests, which run it on the null
+// device with a test clock.
+//
+// The engine's frame runs the current game state (start, spawn, playing,
+// ... shutdown) until the shutdown state sets the quit flag or the window
+// is closed. Once the game plays, the loading board fades in over the
+// level, holds and fades out again, with a screenshot half-way through its
+// fade-out; the loop then ends by itself after the scene's seconds (0: when
+// the window is closed).
+//
+// The frame timer starts with the loop and is resumed there (CFrameTimer::
+// Resume), as after every level load and window rebuild: however long the
+// start-up took, the first frame steps one frame, so the board's phases and
+// the scene's time run from the first frame of play.
+//
+//     SSampleSceneRun run;
+//     run.dSceneSeconds = 4.5;
+//     const int exitCode = RunMainLoop(engine, viewport, &run);
+//     if (exitCode != 0 && !run.strFailure.empty()) ... tell the player
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/KBasicString.h"
+
+class KGamePlayEngine;
+class KViewport;
+
+struct SSampleSceneRun {
+    // The scene's length in seconds of the frame timer (0: until the window
+    // is closed).
+    double dSceneSeconds = 4.5;
+    // Called at the start of every pass with the pass's number (0 first),
+    // before the window's messages: tests move their clock and post
+    // messages here. Empty in the program.
+    std::function<void(int32_t pass)> fnBeforePass;
+
+    // ---- what the run did ----
+    // The screenshot's file name (empty: none was taken).
+    KBasicString strScreenShot;
+    // The scene's time and the board's alpha when the screenshot was taken.
+    double dShotSceneTime = 0.0;
+    int32_t nShotBoardAlpha = 0;
+    // The board was gone (faded out) when the loop ended.
+    bool bBoardFadedOut = false;
+    // Why the loop failed (already logged), for the player.
+    std::u16string strFailure;
+};
+
+// Runs the main loop until the quit flag, a quit message or the scene's
+// end. The exit code: 0 (or a quit message's code), or 1 when the
+// screenshot could not be written or the window could not be rebuilt (the
+// reason in run->strFailure).
+int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* run);

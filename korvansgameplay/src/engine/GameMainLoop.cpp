@@ -1,0 +1,106 @@
+#include "engine/GameMainLoop.h"
+
+#include "core/FrameTimer.h"
+#include "core/LogManager.h"
+#include "engine/EngineManagers.h"
+#include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/SampleSceneSchedule.h"
+#include "options/KGraphicManager.h"
+#include "options/KOrvansInputMapper.h"
+#include "particles/EmitterManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KBoardTransition.h"
+#include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "PlatformClock.h"
+
+namespace {
+
+// The sample tree's particle package shown over the user interface.
+constexpr const char16_t* kPostUIEffect = u"EMITTER5000.FOUNTAIN";
+// The board's phases: in, hold, out.
+constexpr float kBoardIn = 0.5f, kBoardHold = 1.0f, kBoardOut = 2.0f;
+
+CLogManager* LoopLog() { return CLogManager::Instance(); }
+
+// The game plays: the scene's board and effect start now.
+KBoardTransition* StartScene(KGamePlayEngine* engine) {
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    if (!CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kPostUIEffect), 1, 2, 0.0f, 120.0f, 120.0f,
+                                                              0.0f, false, false))
+        LoopLog()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
+    transitions->PreTransition();
+    KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
+    const KGraphicManager* graphics = KGraphicManager::Instance();
+    board->AddTxt(KBasicString(u"Loading..."), graphics->m_nWidth / 2 - 40, graphics->m_nHeight - 80, 200, 16,
+                  KColor(255, 255, 255, 255), 2, KColor(255, 0, 0, 0));
+    board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
+                     KBoardTransition::BOARD_EFFECT_FADE, 1);
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+        LoopLog()->LogMessage(LOG_NOTICE, kLogCategory, u"Main player at (%.1f, %.1f, %.1f) on %s\n",
+                              double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),
+                              engine->GetActiveKLevel() ? engine->GetActiveKLevel()->m_strLevelName.c_str() : u"");
+    return board;
+}
+
+int WindowFailure(SSampleSceneRun* run) {
+    const std::u16string& error = GetGameWindowError();
+    run->strFailure = error.empty() ? std::u16string(u"The game window could not be built.\n") : error;
+    return 1;
+}
+
+}  // namespace
+
+int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* run) {
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    KBoardTransition* board = nullptr;
+    CSampleSceneSchedule schedule(kBoardIn, kBoardHold, kBoardOut, run->dSceneSeconds);
+    bool playing = false;
+    int32_t quitCode = 0;
+    int exitCode = -1;
+    SMainLoopPacing pacing;
+    pacing.dLastYield = GetElapsedSeconds();
+    CFrameTimer* timer = CFrameTimer::Instance();
+    timer->Init();
+    timer->Resume();
+    for (int32_t pass = 0; exitCode < 0 && !engine->m_bQuit; ++pass) {
+        if (run->fnBeforePass) run->fnBeforePass(pass);
+        const int dispatched = DispatchWindowMessages(engine, &viewport, &quitCode);
+        if (dispatched < 0) return WindowFailure(run);
+        if (dispatched == 0) {
+            exitCode = quitCode;
+            break;
+        }
+        if (playing && schedule.Over()) break;
+
+        CEngineStats::ProcessStart();
+        engine->Process();
+        if (engine->m_bQuit) break;
+        const double dt = timer->m_dDeltaTime;
+        if (!playing && engine->GetState() == GameState_Playing::Instance()) {
+            // The scene's time starts with its board.
+            playing = true;
+            board = StartScene(engine);
+        } else if (playing && schedule.AfterFrame(dt)) {
+            const KBasicString name = KOrvansInputMapper::MakeScreenShotName(Platform::LocalTime());
+            if (!g_KRenderInterface || !g_KRenderInterface->ScreenShot(viewport.GetWindowRecord(), name)) {
+                run->strFailure = u"ScreenShot " + std::u16string(name.View()) + u" failed\n";
+                LoopLog()->LogMessage(LOG_ERROR, kLogCategory, u"%s", run->strFailure.c_str());
+                return 1;
+            }
+            const bool boardShown = board && transitions->IsTransitionExist(board);
+            run->strScreenShot = name;
+            run->dShotSceneTime = schedule.Elapsed();
+            run->nShotBoardAlpha = boardShown ? int32_t(board->m_byAlpha) : 0;
+            LoopLog()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (scene time %.2f s, board alpha %d)\n",
+                                  name, run->dShotSceneTime, run->nShotBoardAlpha);
+        }
+        if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure(run);
+    }
+    run->bBoardFadedOut = board && !transitions->IsTransitionExist(board);
+    return exitCode < 0 ? quitCode : exitCode;
+}

@@ -1,0 +1,126 @@
+// The program's main loop with its sample scene, run in the test on the
+// null device with a test clock: however long the machine stands still
+// during the start-up, a level load or a window rebuild, the first frame
+// after it steps one frame, so the loading board still fades in, holds and
+// fades out, and the screenshot is taken half-way through its fade-out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineTestTree.h"
+#include "GfxNullDevice.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "MaterialTestSupport.h"
+#include "PlatformWindow.h"
+#include "ValueScope.h"
+#include "core/FrameTimer.h"
+#include "engine/GameMainLoop.h"
+#include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "engine/KGamePlayEngine.h"
+#include "options/KGraphicManager.h"
+#include "render/TransitionManager.h"
+#include "scene/KViewport.h"
+
+namespace {
+
+class GameMainLoopTest : public ::testing::Test {
+public:
+    ~GameMainLoopTest() noexcept override {}
+
+protected:
+    void SetUp() override {
+        if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+        m_bVideo = true;
+        // Only the test moves the clock: the loop's pauses do not.
+        m_Clock.Clock().sleepAdvances = false;
+        std::string error;
+        ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+        GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+        user.Set("SYSTEMOPTION", "LOGIN", "FALSE");
+        user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "FALSE");
+        m_Tree.WriteIni("Game/User.INI", user);
+    }
+    void TearDown() override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+        if (m_bVideo) Platform::ShutdownVideo();
+    }
+
+    bool m_bVideo = false;
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+TEST_F(GameMainLoopTest, AStallBeforeTheFirstFrameOfPlayStillFadesTheBoardOutAndTakesTheScreenshot) {
+    struct Case {
+        const char* what;
+        int32_t stallPass;     // the pass before which the machine stands still 5 s
+        bool rebuild;          // that pass also rebuilds the window (message 1038)
+    } const cases[] = {
+        {"no stall", -1, false},
+        {"during the start-up, before the first frame", 0, false},
+        {"after the start state's frame", 1, false},
+        {"during the level load of the spawn frame", 2, false},
+        {"with a window rebuild while the board holds", 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
+        GetGameWindowSettings().bVisible = false;
+        int32_t systems = 0;
+        GetGameWindowSettings().systemFactory = [&systems]() {
+            ++systems;
+            return new Platform::NullGfxSystem();
+        };
+        KGamePlayEngine* engine = new KGamePlayEngine();
+        ValueScope<KEngine*> mainEngine(g_pKEngine, engine);
+        ASSERT_EQ(engine->InitEngine(nullptr), 0) << m_Log.Dump();
+        KGraphicManager* graphics = KGraphicManager::Instance();
+        graphics->m_bWindowed = 1;
+        graphics->m_nWidth = 64;
+        graphics->m_nHeight = 48;
+        KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(viewport, nullptr);
+        ASSERT_EQ(ConstructWindow(engine, viewport), 0) << m_Log.Dump();
+        engine->m_strCommandLine = KBasicString(u"S000R000");
+
+        SSampleSceneRun run;
+        run.dSceneSeconds = 4.5;
+        // The steps of the frames of play (the pass before ran the playing
+        // state).
+        std::vector<double> steps;
+        bool playedLastPass = false;
+        run.fnBeforePass = [&](int32_t pass) {
+            if (playedLastPass) steps.push_back(CFrameTimer::Instance()->m_dDeltaTime);
+            playedLastPass = engine->GetState() == GameState_Playing::Instance();
+            m_Clock.AdvanceMs(pass == c.stallPass ? 5000 : 20);
+            if (pass == c.stallPass && c.rebuild)
+                Platform::PostWindowMessage(viewport->GetWindowRecord()->hWnd, Platform::WindowMsg::ToggleScreenMode);
+        };
+        EXPECT_EQ(RunMainLoop(engine, *viewport, &run), 0) << m_Log.Dump();
+        EXPECT_TRUE(run.strFailure.empty());
+        // No frame of play stepped more than one frame.
+        for (double step : steps) EXPECT_LE(step, CFrameTimer::kResumeStepMs / 1000.0 + 1e-9);
+        // The screenshot on the first frame at or past the fade-out's half-way
+        // point (0.5 + 1.0 + 1.0 s), the board half faded.
+        ASSERT_FALSE(run.strScreenShot.IsEmpty()) << m_Log.Dump();
+        EXPECT_GE(run.dShotSceneTime, 2.5);
+        EXPECT_LT(run.dShotSceneTime, 2.5 + CFrameTimer::kResumeStepMs / 1000.0);
+        EXPECT_NEAR(run.nShotBoardAlpha, 128, 8);
+        EXPECT_TRUE(run.bBoardFadedOut);
+        EXPECT_GT(steps.size(), 100u);
+        EXPECT_EQ(systems, c.rebuild ? 2 : 1) << "the window was rebuilt";
+        KEngine* shutDown = engine;
+        EXPECT_EQ(Shutdown(shutDown, viewport), 0);
+    }
+}
+
+}  // namespace
