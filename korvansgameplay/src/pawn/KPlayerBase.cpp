@@ -1,5 +1,6 @@
 #include "pawn/KPlayerBase.h"
 
+#include "character/PlayerHeadInfo.h"
 #include "core/ClassPropertiesRiri.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
@@ -33,6 +34,8 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
         CInputManager::Instance()->m_pController = nullptr;
     delete m_pController;
     m_pController = nullptr;
+    delete m_pPlayerHeadInfo;
+    m_pPlayerHeadInfo = nullptr;
 }
 
 void KPlayerBase::class_PropertiesSetup() {}
