@@ -34,6 +34,7 @@ struct SCAREERATTR {
     int32_t nChangeEmitterTarget = 0;   // 0 or 1
     KBasicString strText2;              // column 18
     int32_t nStringID2 = 0;             // column 19
+    uint8_t bFromTable = 0;             // 1: a row of the base table, 0: a placeholder
 };
 
 // The five base values, in the record's order.

@@ -121,6 +121,7 @@ int CCareerManager::Init() {
             m_vecCareer.PushBack(empty);
         }
         SCAREERATTR& record = *m_vecCareer[id];
+        record.bFromTable = 1;
         if (GetParserToken(record, cols, false) != 0) {
             CharacterTables::Log(LOG_ERROR, u"CCareerManager::Init() GetParserToken wCareerID=%d\n", id);
             return false;
@@ -170,7 +171,7 @@ int CCareerManager::LoadCareerExtendData() {
         }
         last = id;
         SCAREERATTR* record = GetCareer(uint32_t(id));
-        if (!record) {
+        if (!record || !record->bFromTable) {
             // A region row for a career the base table lacks: the load fails
             // rather than the program.
             CharacterTables::Log(LOG_ERROR, u"CCareerManager::LoadCareerExtendData() unknown wCareerID=%d\n", id);
