@@ -139,8 +139,12 @@ void CEntitleManger_TheBoss::DigestData() {
             }
         if (m_vecArea[areaId].empty()) areas[a]->bEnabled = 0;
     }
+    // Which instance records are the first enabled of their group, judged
+    // before any of them is switched off here.
+    std::vector<bool> firstInstance(size_t(instances.Count()));
+    for (int32_t i = 0; i < instances.Count(); ++i) firstInstance[size_t(i)] = IsFirstEnabledOfGroup(instances, i);
     for (int32_t i = 0; i < instances.Count(); ++i) {
-        if (!IsFirstEnabledOfGroup(instances, i)) continue;
+        if (!firstInstance[size_t(i)]) continue;
         const uint16_t instanceId = instances[i]->wGroup;
         for (uint16_t bossGroup : instances[i]->vecMember) linkBosses(bossGroup, m_vecInstance[instanceId], false, instanceId);
         if (m_vecInstance[instanceId].empty()) instances[i]->bEnabled = 0;
