@@ -110,19 +110,27 @@ private:
     void InitGuardKeyTable();
     int InitPlayerAttr();
     int LoadStateFile(CU16TableReader& table, std::vector<int32_t>& keys, std::vector<SStateRow>& rows,
-                      std::vector<int16_t>& index);
+                      std::vector<uint32_t>& masks);
+    // The walk of the categories in order (state ids without a mask, and
+    // refusals that may be the festival suit's, which shows its message).
+    int WalkEvent2State(KPlayerBase* player, int32_t event);
     int ParsePlayerAttrRow(const KBasicString* cols);
     int ParseRideEntry(const KBasicString& text, SBoundingBoxData& box, SRideCameraPos& camera, int32_t lastBoxId);
     // Which keys and rows a category uses now (the ride choice).
     bool UsesPlainRide(int32_t category) const;
-    int32_t FindState(int32_t category, int32_t stateId) const;
 
     std::vector<int32_t> m_vecStateKeys[kStateCategories];
     std::vector<SStateRow> m_vecStateRows[kStateCategories];
-    std::vector<int16_t> m_vecStateIndex[kStateCategories];  // state id -> position, -1 (ids below 4096)
+    // The rows again as 31-bit masks by state id (ids below 4096; bit e set
+    // when event e is allowed, 0 for a state without a row), so that a
+    // question costs one load per applicable category.
+    std::vector<uint32_t> m_vecStateMask[kStateCategories];
     std::vector<int32_t> m_vecPlainRideKeys;
     std::vector<SStateRow> m_vecPlainRideRows;
-    std::vector<int16_t> m_vecPlainRideIndex;
+    std::vector<uint32_t> m_vecPlainRideMask;
+    // All eleven mask lists side by side (the plain riding copy last), 4096
+    // state ids each.
+    std::vector<uint32_t> m_vecMaskTable;
     KVector<SRaceAttrData*> m_vecRace;  // 5 slots, owned, null without a row
     int32_t m_bAutoRemoveRide = 0;
     KBasicString m_strNoRace;

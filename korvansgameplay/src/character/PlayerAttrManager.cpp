@@ -1,5 +1,6 @@
 #include "character/PlayerAttrManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -87,11 +88,12 @@ void CPlayerAttrManager::Clear() {
     for (int c = 0; c < kStateCategories; ++c) {
         m_vecStateKeys[c].clear();
         m_vecStateRows[c].clear();
-        m_vecStateIndex[c].clear();
+        m_vecStateMask[c].clear();
     }
     m_vecPlainRideKeys.clear();
     m_vecPlainRideRows.clear();
-    m_vecPlainRideIndex.clear();
+    m_vecPlainRideMask.clear();
+    m_vecMaskTable.clear();
 }
 
 void CPlayerAttrManager::Destroy() {
@@ -163,7 +165,7 @@ int32_t CPlayerAttrManager::GetLifeSkillExp(int32_t level) const {
 }
 
 int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, std::vector<int32_t>& keys, std::vector<SStateRow>& rows,
-                                      std::vector<int16_t>& index) {
+                                      std::vector<uint32_t>& masks) {
     const int rc = CharacterTables::ReadRows(table, [&] {
         KBasicString cols[kStateColumns + 1];
         if (table.Split(cols, kStateColumns + 1) != kStateColumns) return false;
@@ -174,12 +176,16 @@ int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, std::vector<int32_
         return true;
     });
     if (rc != 0) return -1;
-    // Direct positions for the small state ids: the same answer as the
-    // binary search (the first row of an id that the search would find is
-    // any of equal ones; ids are unique in a sound table).
-    index.assign(kStateIndexLimit, int16_t(-1));
-    for (size_t i = keys.size(); i-- > 0;) {
-        if (keys[i] >= 0 && keys[i] < kStateIndexLimit && i < 32768) index[size_t(keys[i])] = int16_t(i);
+    // The masks answer what the binary search over the keys answers: the
+    // row of the key found (the first of equal ids in a sound table).
+    masks.assign(kStateIndexLimit, 0u);
+    for (int32_t id = 0; id < kStateIndexLimit && !keys.empty(); ++id) {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), id);
+        if (it == keys.end() || *it != id) continue;
+        const SStateRow& row = rows[size_t(it - keys.begin())];
+        uint32_t mask = 0;
+        for (int e = 0; e < kEvents; ++e) mask |= uint32_t(row[size_t(e)] != 0) << e;
+        masks[size_t(id)] = mask | 0x80000000u;  // bit 31: the state has a row
     }
     return 0;
 }
@@ -205,7 +211,7 @@ int CPlayerAttrManager::InitPlayerAttr() {
                 return -1;
             }
         }
-        if (LoadStateFile(table, m_vecStateKeys[c], m_vecStateRows[c], m_vecStateIndex[c]) != 0) return -1;
+        if (LoadStateFile(table, m_vecStateKeys[c], m_vecStateRows[c], m_vecStateMask[c]) != 0) return -1;
     }
     if (WorldTables::Region() > 2) {
         CU16TableReader table(4096);
@@ -213,7 +219,14 @@ int CPlayerAttrManager::InitPlayerAttr() {
             CharacterTables::Log(LOG_ERROR, u"CPlayerAttrManager::InitPlayerAttr, Open  StateEvent error ...\n");
             return -1;
         }
-        if (LoadStateFile(table, m_vecPlainRideKeys, m_vecPlainRideRows, m_vecPlainRideIndex) != 0) return -1;
+        if (LoadStateFile(table, m_vecPlainRideKeys, m_vecPlainRideRows, m_vecPlainRideMask) != 0) return -1;
+    }
+
+    m_vecMaskTable.assign(size_t(kStateCategories + 1) * kStateIndexLimit, 0u);
+    for (int c = 0; c <= kStateCategories; ++c) {
+        const std::vector<uint32_t>& masks = c < kStateCategories ? m_vecStateMask[c] : m_vecPlainRideMask;
+        for (size_t i = 0; i < masks.size() && i < size_t(kStateIndexLimit); ++i)
+            m_vecMaskTable[size_t(c) * kStateIndexLimit + i] = masks[i];
     }
 
     CU16TableReader table(4096);
@@ -337,17 +350,7 @@ int CPlayerAttrManager::GetStateDataPos(int32_t category, int32_t stateId) {
     return -1;
 }
 
-int32_t CPlayerAttrManager::FindState(int32_t category, int32_t stateId) const {
-    const bool plain = UsesPlainRide(category);
-    const std::vector<int16_t>& index = plain ? m_vecPlainRideIndex : m_vecStateIndex[category];
-    if (stateId >= 0 && stateId < int32_t(index.size())) return index[size_t(stateId)];
-    return const_cast<CPlayerAttrManager*>(this)->GetStateDataPos(category, stateId);
-}
-
-int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
-    K_GUARD_BEGIN
-    if (!player || player->m_nPlayerStateId < 0) return 0;
-    if (event < 0 || event >= kEvents) return 0;  // no column answers it
+int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
     const int32_t state = player->m_nPlayerStateId;
     for (int32_t c = 0; c < kStateCategories; ++c) {
         bool applies;
@@ -359,7 +362,7 @@ int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
         }
         if (!applies) continue;
         const std::vector<SStateRow>& rows = UsesPlainRide(c) ? m_vecPlainRideRows : m_vecStateRows[c];
-        const int32_t pos = FindState(c, state);
+        const int32_t pos = GetStateDataPos(c, state);
         if (pos < 0 || pos >= int32_t(rows.size())) return 0;
         if (rows[size_t(pos)][size_t(event)] == 0) {
             if (c == eState_FestivalSuit && CStringInfoManager::Exists())
@@ -368,5 +371,30 @@ int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
         }
     }
     return 1;
+}
+
+int CPlayerAttrManager::GetEvent2State(KPlayerBase* player, int32_t event) {
+    K_GUARD_BEGIN
+    if (!player || player->m_nPlayerStateId < 0) return 0;
+    if (event < 0 || event >= kEvents) return 0;  // no column answers it
+    const int32_t state = player->m_nPlayerStateId;
+    if (state >= kStateIndexLimit || m_vecMaskTable.empty()) return WalkEvent2State(player, event);
+    // One mask per applicable category, all ANDed: human or ghost, fight,
+    // and the counted ones. Bit 31 of a mask says the state has a row.
+    const uint32_t* table = m_vecMaskTable.data() + state;
+    uint32_t allowed = table[size_t(state != 3 ? eState_Human : eState_Ghost) * kStateIndexLimit];
+    if (player->m_bFightState) allowed &= table[size_t(eState_Fight) * kStateIndexLimit];
+    const int32_t* counts = player->m_anStateCategoryCount;
+    if ((counts[3] | counts[4] | counts[5] | counts[6] | counts[7] | counts[8] | counts[9]) != 0) {
+        for (int32_t c = eState_Ride; c < kStateCategories; ++c) {
+            if (counts[c] <= 0) continue;
+            const int32_t slot = c == eState_Ride && UsesPlainRide(c) ? kStateCategories : c;
+            allowed &= table[size_t(slot) * kStateIndexLimit];
+        }
+        // The festival suit says so when it is the category that refuses:
+        // the ordered walk decides.
+        if (counts[eState_FestivalSuit] > 0 && (allowed >> event & 1) == 0) return WalkEvent2State(player, event);
+    }
+    return int(allowed >> event & 1);
     K_GUARD_END(u"CPlayerAttrManager::GetEvent2State")
 }
