@@ -10,6 +10,7 @@
 //
 // Notify walks a copy of the observer list, so observers may unregister
 // (both directions) from inside their notice. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
