@@ -6,6 +6,13 @@
 #include <vector>
 
 #include "EntitleTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "WindowTestSupport.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "guild/GuildManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/StringInfoManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleManager_TheBoss.h"
@@ -190,6 +197,58 @@ TEST_F(EntitleMessagesTest, RequestsCarryTheirFields) {
     EXPECT_EQ(CEntitleManager::Instance()->C2GSGetEntitleFlag(13), -1);
     EXPECT_EQ(CEntitleManger_TheBase::C2GSSettingEntitle(255, 255, 0, 0), 0);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// The announcements of gained titles go to the chat window through the
+// string table's texts 17452, 17453 and 17457.
+class EntitleAnnouncementTest : public EntitleMessagesTest {
+protected:
+    EntitleAnnouncementTest()
+        : m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Chat(KOrvansWindowManager::s_pChannelSetDlg),
+          m_Center(KOrvansWindowManager::s_pCenterInfoDlg) {
+        GameTextTables tables;
+        // The set's own ids (its other tables name them), then the three texts.
+        tables.Set(GameTextTables::kBase,
+                   "1\tx\t0\t0\n2\tx\t1\t3\n1199\tx\t0\t0\n1296\tx\t0\t0\n1297\tx\t0\t0\n1298\tx\t0\t0\n1299\tx\t0\t0\n"
+                   "17452\tx\t0\t0\n17453\tx\t0\t0\n17457\tx\t0\t0\n");
+        tables.Set(GameTextTables::kHome,
+                   "1\tHello %s\n2\tDone\n1199\t%d seconds\n1296\tOK\n1297\tCancel\n1298\tYes\n1299\tNo\n"
+                   "17452\tguild %s: %s\n17453\tyou: %s\n17457\tall: %s\n");
+        tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        KWindowManager* toolkit = UI().Manager();
+        toolkit->InitMessageBox(WindowTestLayouts());
+        m_pChat = static_cast<KOrvanChannelSetDlg*>(toolkit->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 0, 1));
+        KOrvansWindowManager::s_pChannelSetDlg = m_pChat;
+        KOrvansWindowManager::s_pCenterInfoDlg = static_cast<KOrvanCenterInfoDlg*>(
+            toolkit->CreateKDialog(u"KOrvanCenterInfoDlg", 0, 0, 300, 60, 2, 0, 1));
+    }
+    std::vector<std::u16string> ChatLines() {
+        std::vector<std::u16string> out;
+        for (int channel = 0; channel < 32; ++channel)
+            for (const KBasicString& line : m_pChat->LinesOfChannel(uint8_t(channel))) out.emplace_back(line.View());
+        return out;
+    }
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+    ValueScope<KOrvanCenterInfoDlg*> m_Center;
+    KOrvanChannelSetDlg* m_pChat = nullptr;
+};
+
+TEST_F(EntitleAnnouncementTest, GainedTitlesAreAnnouncedToTheirReaders) {
+    // 63/8: the main player's own title; another player's only to a guild member.
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitlePlayerId, 2, 4, u"Me"}), 0);
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
+    EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402"}));
+    CGuildManager::Instance()->m_dwGuildWord = 1;
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
+    // 63/3: a boss title, broadcast or the gainer's own (description texts).
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitleOtherId, 1, 2, 0, 1, u"Ayla"}), 0);
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 1, 0, 0, u"Me"}), 0);
+    ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitlePlayerId, 1, 7, 0, 0, u"Me"}), 0);  // no tier 7
+    EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402", u"guild Ayla: T1402", u"all: T5012", u"you: T5011"}));
 }
 
 }  // namespace
