@@ -175,7 +175,9 @@ public:
     int ProcessGatherCommand(uint8_t byCmdType, CMessageReader& message);
     int ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message);
     int ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message);
+    // character: titles
     int ProcessEntitleCommand(uint8_t byCmdType, CMessageReader& message);
+    // pawn (continued)
     int ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message);
     int ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message);
     // skills: skills and the shortcut bar

@@ -1,20 +1,90 @@
 #pragma once
-// CItemFunctionManager: the item functions.
+// CItemFunctionManager: which items carry an item function, and the
+// item-mall guide that offers goods for a function the player lacks.
 //
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+// Tables: "..\RiriData\Common1\ItemFunction.KDat" (3 columns: function type
+// below 106, label, comma-separated item ids; types rise strictly from 1)
+// and, with ENABLEIBITEMGUIDEINFO, "..\RiriData\Common1\IBItemGuideInfo_R%d.KDat"
+// of the region (5 columns: function type 0 to 35 rising, label, text id,
+// search items, extra items; "NONE" for an empty list; it must end at 35).
+//
+// Guide records are kept by function type: a type the file skips has no
+// guide (it never hands out the next type's record).
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/KVector.h"
 #include "core/ManagerBase.h"
+
+struct SITEMFUNATTR {
+    uint16_t wItemFuncID = 0;
+    KVector<uint32_t> vecItemID;
+};
+
+struct SIBItemGoods {
+    uint32_t unItemID = 0;
+    int32_t nShowcaseID = -1;
+    int32_t nShelfID = -1;
+    int32_t nExtra = -1;
+};
+
+struct SIBITEMGUIDEINFO {
+    uint16_t wFuncType = 0;
+    int32_t nTextID = 0;
+    KVector<uint32_t> vecunItemID;       // search items
+    KVector<uint32_t> vecunExtraItemID;  // none of them a search item
+    KVector<SIBItemGoods> vecGoods;      // with ENABLENEWIBSHOPUI, one per search item
+};
 
 class CItemFunctionManager : public CManagerBase, public KSingleton<CItemFunctionManager> {
     friend class KSingleton<CItemFunctionManager>;
 
 public:
-    int Init() override { return 0; }
+    static constexpr const char16_t* kFunctionPath = u"..\\RiriData\\Common1\\ItemFunction.KDat";
+    static constexpr const char16_t* kGuideFormat = u"..\\RiriData\\Common1\\IBItemGuideInfo_R%d.KDat";
+    static constexpr int kFunctionSlots = 256;
+    static constexpr int kGuideTypes = 36;
+
+    ~CItemFunctionManager() override;
+    int Init() override;
+    void Destroy() override;
     void Tick(double, int32_t) override {}
+
+    int LoadItemFunctionData();
+    int LoadIBItemGuideInfo();
+
+    // The first item of the type's record; 0 without one.
+    uint32_t GetItemIDByFunType(int32_t funcType);
+    // 100 and the record, or 101 and null.
+    int GetItemFunAttrByFunType(int32_t funcType, SITEMFUNATTR*& out);
+    // 0 and the guide record of the type, or -1 and null.
+    int GetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO*& out);
+    // Fills the showcase and shelf of every goods entry from the item mall.
+    void UpdateIBItemGuideInfo();
+    // Opens the item-mall guide for a function type.
+    void TriggerIBItemGuide(int32_t funcType);
+
+    // The backpack window's guide lock (the backpack window is not built
+    // yet; it installs its own): -1 no backpack window, 1 locked (nothing
+    // happens), 0 free, and the lock is now started.
+    using FGuideLock = int (*)();
+    static FGuideLock s_pfnBackpackGuideLock;
+    // The main player's current map type (1 and 12 refuse the guide); the
+    // map code installs it, 0 until then.
+    using FMapType = int32_t (*)();
+    static FMapType s_pfnCurrentMapType;
+    // The item mall's showcase and shelf of an item (-1 when none); the item
+    // mall installs it. Null: every entry stays -1.
+    using FShelfInfo = void (*)(uint32_t itemId, int32_t& showcase, int32_t& shelf, int32_t& extra);
+    static FShelfInfo s_pfnIBItemShelfInfo;
+    // The function type of the last guide opened with the new mall.
+    int32_t m_nIBGuideFuncType = -1;
 
 private:
     CItemFunctionManager() = default;
+    void Clear();
+    int GetIBItemGuideInfoParserToken(SIBITEMGUIDEINFO& record, const class KBasicString* cols);
+
+    KVector<SITEMFUNATTR*> m_vecFunc;            // 256 slots, owned
+    KVector<SIBITEMGUIDEINFO*> m_vecGuideByType;  // 36 slots by function type, owned
 };

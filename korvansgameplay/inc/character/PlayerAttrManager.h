@@ -1,20 +1,137 @@
 #pragma once
-// CPlayerAttrManager: the player attributes.
+// CPlayerAttrManager: what a player character looks like and may do.
 //
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+// Tables built at Init: level experience (and the career experience, always
+// a copy), the guard-key value per level, the life-skill experience (all by
+// region formulas or tables), the event/state permission table (ten state
+// categories from "..\RiriData\Common1\StateEvent", 31 events each), and the
+// look of every player build from "..\RiriData\ClientSide1\PlayerAttr.KDat"
+// (boxes from CBoundingBoxManager, riding boxes and camera positions).
+//
+// A player build is race * 2 + gender (0 male, 1 female), 0 to 9.
+#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "character/BoundingBoxManager.h"
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
+#include "core/KVector.h"
 #include "core/ManagerBase.h"
+
+class KPlayerBase;
+class CU16TableReader;
+
+struct SRideCameraPos {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// The look of one player build.
+struct SPCAttrData {
+    KBasicString m_strModelName;  // no column fills it
+    KBasicString m_strDefaultSkelAnim;
+    uint32_t m_unHairItemID = 0;
+    uint32_t m_unFaceItemID = 0;
+    uint32_t m_unUpperBodyItemID = 0;
+    uint32_t m_unLowBodyItemID = 0;
+    KBasicString m_strIconName_Big;
+    SBoundingBoxData m_oBoxData;
+    SBoundingBoxData m_aRideBox[13];
+    SRideCameraPos m_aRideCamera[13];
+};
+
+struct SRaceAttrData {
+    SPCAttrData male;
+    SPCAttrData female;
+    KBasicString strRaceName;
+};
 
 class CPlayerAttrManager : public CManagerBase, public KSingleton<CPlayerAttrManager> {
     friend class KSingleton<CPlayerAttrManager>;
 
 public:
-    int Init() override { return 0; }
+    static constexpr int kLevels = 120;
+    static constexpr int kLifeSkillLevels = 50;
+    static constexpr int kEvents = 31;
+    static constexpr int kStateCategories = 10;
+    static constexpr int kStateColumns = 33;
+    static constexpr int kAttrColumns = 43;
+    static constexpr const char16_t* kPlayerAttrPath = u"..\\RiriData\\ClientSide1\\PlayerAttr.KDat";
+
+    enum EStateCategory {
+        eState_Human, eState_Ghost, eState_Fight, eState_Ride, eState_Turn,
+        eState_Guise, eState_Defence, eState_Dragon, eState_FestivalSuit, eState_RideDragon,
+    };
+    using SStateRow = std::array<uint8_t, kEvents>;
+
+    ~CPlayerAttrManager() override;
+    int Init() override;
+    void Destroy() override;
     void Tick(double, int32_t) override {}
+
+    // Races 0 to 5: 0 and the colour; otherwise -1 (debug text), out as it was.
+    int GetRaceColor(int32_t race, uint32_t& colour);
+    // The race name (low byte of the argument); empty for a race 0 to 4
+    // without a row. 5 or more is a fatal error.
+    const KBasicString& GetStrRace(int32_t race);
+    // Copies the look of a build: 0; -1 (debug text) for a build outside
+    // 0 to 9 or a race without a row.
+    int GetSkelMeshData(int32_t build, SPCAttrData& out);
+    // Position of a state id among a category's keys (binary search), or -1.
+    int GetStateDataPos(int32_t category, int32_t stateId);
+    // 1 when every applicable category allows the event for the player.
+    int GetEvent2State(KPlayerBase* player, int32_t event);
+
+    // Entry level - 1 of each table for a level 1 to 120, else -1.
+    int32_t GetLevelExp(int32_t level) const;
+    int32_t GetCareerExp(int32_t level) const;
+    int32_t GetGuardKeyExp(int32_t level) const;
+    // Life-skill level 0 to 49, else -1.
+    int32_t GetLifeSkillExp(int32_t level) const;
+
+    // The interface option AUTOREMOVERIDE (the option window sets it): with
+    // the switch ENABLEAUTOREMOVERIDE it picks the riding permission rows.
+    void SetAutoRemoveRideOption(int32_t on) { m_bAutoRemoveRide = on; }
+
+    // The experience formula of the open regions (level 1 to 120).
+    static int32_t FormulaLevelExp(int32_t level);
+
+    // Tables, readable by the player's own experience code.
+    int32_t m_anLevelExp[200] = {};
+    int32_t m_anCareerExp[200] = {};
+    int32_t m_anGuardKeyExp[200] = {};
+    int32_t m_anLifeSkillExp[kLifeSkillLevels] = {};
 
 private:
     CPlayerAttrManager() = default;
+    void Clear();
+    void InitExpTable(int32_t region);
+    void InitLifeSkillTable();
+    void InitGuardKeyTable();
+    int InitPlayerAttr();
+    int LoadStateFile(CU16TableReader& table, std::vector<int32_t>& keys, std::vector<SStateRow>& rows,
+                      std::vector<uint32_t>& masks);
+    // The walk of the categories in order (state ids without a mask, and
+    // refusals that may be the festival suit's, which shows its message).
+    int WalkEvent2State(KPlayerBase* player, int32_t event);
+    int ParsePlayerAttrRow(const KBasicString* cols);
+    int ParseRideEntry(const KBasicString& text, SBoundingBoxData& box, SRideCameraPos& camera, int32_t lastBoxId);
+    // Which keys and rows a category uses now (the ride choice).
+    bool UsesPlainRide(int32_t category) const;
+
+    std::vector<int32_t> m_vecStateKeys[kStateCategories];
+    std::vector<SStateRow> m_vecStateRows[kStateCategories];
+    // The rows again as 31-bit masks by state id (ids below 4096; bit e set
+    // when event e is allowed, 0 for a state without a row), so that a
+    // question costs one load per applicable category.
+    std::vector<uint32_t> m_vecStateMask[kStateCategories];
+    std::vector<int32_t> m_vecPlainRideKeys;
+    std::vector<SStateRow> m_vecPlainRideRows;
+    std::vector<uint32_t> m_vecPlainRideMask;
+    // All eleven mask lists side by side (the plain riding copy last), 4096
+    // state ids each.
+    std::vector<uint32_t> m_vecMaskTable;
+    KVector<SRaceAttrData*> m_vecRace;  // 5 slots, owned, null without a row
+    int32_t m_bAutoRemoveRide = 0;
+    KBasicString m_strNoRace;
 };

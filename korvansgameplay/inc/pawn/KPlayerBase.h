@@ -13,6 +13,8 @@
 #include "core/KVector.h"
 
 class KControllerBase;
+class KSkeletalMeshActor;
+class CPlayerHeadInfo;
 
 // A forge-name record: the forger of an item, by one of the ids at the end
 // of its item record.
@@ -27,6 +29,30 @@ struct SEquipLowerLevData {
     uint8_t m_byLowerLevel = 0;
     uint16_t m_wReserved = 0;
     uint32_t m_dwItemKey = 0;
+};
+
+// The player's shown title (63/4): types 255 and flag ids 65535 mean none.
+struct SShownEntitle {
+    uint16_t wAdjType = 255;
+    uint16_t wNounType = 255;
+    uint16_t wAdjFlagID = 65535;
+    uint16_t wNounFlagID = 65535;
+    bool operator==(const SShownEntitle&) const = default;
+};
+
+// The player's shown boss title (63/0, 63/1): (65535, 65535, 0) when none.
+struct SShownBossEntitle {
+    uint16_t wType = 65535;
+    uint16_t wGroup = 65535;
+    uint16_t wLevel = 0;
+    bool operator==(const SShownBossEntitle&) const = default;
+};
+
+// One deity key the player holds: the key id, then its level.
+struct SDeityKeyData {
+    uint8_t byKeyID = 0;
+    uint8_t byKeyLev = 0;
+    uint16_t wReserved = 0;
 };
 
 // A player pawn in a level: the main player (spawned by the spawn state or
@@ -96,6 +122,55 @@ public:
 
     KVector<SForgeNameData> m_vecForgeNameData;
     KVector<SEquipLowerLevData> m_vecEquipLowerLevData;
+
+    // ---- states the permission table asks (CPlayerAttrManager::GetEvent2State) ----
+    // m_nPlayerStateId below 0: the controller has no current state.
+    // Counts of the skill states of state categories 3 to 9 (riding,
+    // turning, guise, defence, dragon, festival suit, riding dragon), counted
+    // up and down as skill states come and go; a category applies while its
+    // count is above 0.
+    int32_t m_anStateCategoryCount[10] = {};
+    uint8_t m_bFightState = 0;  // the controller is in its fight state
+
+    // ---- titles (CEntitleManager) ----
+    SShownEntitle m_ShownEntitle;
+    SShownBossEntitle m_ShownBossEntitle;
+    // Nine bit sets of 256 bytes, one per title file index: bit b of set f
+    // is 1 when the player owns the title with flag id b of that file.
+    uint8_t m_abyEntitleFlag[9][256] = {};
+    // 1 when the bit is set; 0 while ENABLENEWENTITLE is off, for a file
+    // index outside 0 to 8 and for a flag id outside 0 to 2047.
+    int GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const;
+    // Kill counts of bosses by NPC id (at most 60000 each).
+    uint16_t GetDefeatCount(uint16_t npcId) const;
+    // 0 when stored; -1 for NPC id 65535 or a count above 60000.
+    int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
+    KVector<uint32_t> m_vecDefeatData;  // npc id << 16 | count, one per NPC
+
+    // The name plate over the pawn, made on first use, owned.
+    CPlayerHeadInfo* GetPlayerHeadInfo();
+    CPlayerHeadInfo* m_pPlayerHeadInfo = nullptr;
+    // The pawn's skeletal actor (effects attach to it), not owned; null
+    // while the pawn has no meshes.
+    KSkeletalMeshActor* m_pSkeletalMeshActor = nullptr;
+
+    // ---- deity keys ----
+    KVector<SDeityKeyData> m_vecDeityKey;
+    // The player's key of the id, or null.
+    const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
+
+    // ---- item-mall requests ----
+    // The mall's open requests by item-function type (the new mall's session
+    // and the old mall's guide). The item mall is not built yet: each
+    // request is recorded here (and logged) until it sends its message.
+    struct SIBShopRequest {
+        int32_t nKind = 0;  // 0 the new mall's session, 1 the old mall's guide
+        int32_t nFuncType = 0;
+        bool operator==(const SIBShopRequest&) const = default;
+    };
+    int C2SIBShopNewSession_NewIB(int32_t funcType);
+    int C2SNewSessionGuideInfo(int32_t funcType);
+    KVector<SIBShopRequest> m_vecIBShopRequest;
 };
 
 // The player's handlers in the routing table act on the main player.

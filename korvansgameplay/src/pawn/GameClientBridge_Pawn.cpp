@@ -1,5 +1,5 @@
 // The bridge's handlers of the player character: logout, warps and revival,
-// movement, life skills, gathering, motions, slogans, titles, the play-time
+// movement, life skills, gathering, motions, slogans, the play-time
 // limit and the system notices.
 //
 // Their features are not built yet: each drops its messages with a NOTICE
@@ -40,11 +40,6 @@ int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader
     return DropUnbuiltReceiver(byCmdType, message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand)
-
-int GameClientBridge::ProcessEntitleCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_Entitle, GameClientBridge, ProcessEntitleCommand)
 
 int GameClientBridge::ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);

@@ -1,5 +1,6 @@
 #include "pawn/KPlayerBase.h"
 
+#include "character/PlayerHeadInfo.h"
 #include "engine/GameStates.h"
 
 #include "core/ClassPropertiesRiri.h"
@@ -35,6 +36,8 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
         CInputManager::Instance()->m_pController = nullptr;
     delete m_pController;
     m_pController = nullptr;
+    delete m_pPlayerHeadInfo;
+    m_pPlayerHeadInfo = nullptr;
 }
 
 void KPlayerBase::class_PropertiesSetup() {}

@@ -1,3 +1,115 @@
 #include "pawn/PawnDataChangeManager.h"
 
+#include "core/KException.h"
+#include "core/LogManager.h"
+
 REGISTER_KSINGLETON(CPawnDataChangeManager)
+
+CSubject::FNotify CPawnDataChangeManager::s_pfnRelevantNotifyDeath = nullptr;
+
+namespace {
+
+template <class... A>
+void PawnObserverLog(int level, const char16_t* format, const A&... args) {
+    CLogManager::Instance()->LogMessage(level, 13, format, args...);
+}
+
+void PawnDeathNotice(KActor* observer, KActor* publisher) {
+    if (CPawnDataChangeManager::s_pfnRelevantNotifyDeath) CPawnDataChangeManager::s_pfnRelevantNotifyDeath(observer, publisher);
+}
+
+}  // namespace
+
+CSubject::~CSubject() {
+    if (m_Publishers.empty()) return;
+    // Pawns still registered at shutdown: their lists go with the subject;
+    // the program goes on ending.
+    PawnObserverLog(LOG_ERROR, u"CPawnDataChangeManager -- Error!! Error!! Error!!\n");
+    m_Publishers.clear();
+}
+
+void CSubject::Register(KActor* publisher, KActor* observer) {
+    std::vector<KActor*>& list = m_Publishers[publisher];
+    for (KActor* present : list)
+        if (present == observer) return;
+    list.push_back(observer);
+}
+
+int CSubject::UnRegister(KActor* publisher, KActor* observer) {
+    auto it = m_Publishers.find(publisher);
+    if (it == m_Publishers.end()) {
+        PawnObserverLog(LOG_ERROR, u"CPawnDataChangeManager::UnRegister publisher without observers, pPublisher = %p\n",
+                        static_cast<const void*>(publisher));
+        return -1;
+    }
+    std::vector<KActor*>& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == observer) {
+            list.erase(list.begin() + ptrdiff_t(i));
+            return 0;
+        }
+    PawnObserverLog(LOG_NOTICE, u"Delete which didn't register before, pSubscriber = %p, vecSubscriber.size() = %d\n",
+                    static_cast<const void*>(observer), int32_t(list.size()));
+    return -1;
+}
+
+void CSubject::Notify(KActor* publisher) {
+    auto it = m_Publishers.find(publisher);
+    if (it == m_Publishers.end() || !m_pfnNotify) return;
+    const std::vector<KActor*> copy = it->second;  // observers may unregister while told
+    for (KActor* observer : copy)
+        if (observer) m_pfnNotify(observer, publisher);
+}
+
+int CSubject::DelPublisher(KActor* publisher) { return m_Publishers.erase(publisher) ? 0 : -1; }
+
+std::vector<KActor*> CSubject::Observers(KActor* publisher) const {
+    auto it = m_Publishers.find(publisher);
+    return it == m_Publishers.end() ? std::vector<KActor*>{} : it->second;
+}
+
+int CPawnDataChangeManager::Init() {
+    K_GUARD_BEGIN
+    m_aSubject[0].SetNotify(&PawnDeathNotice);
+    return 0;
+    K_GUARD_END(u"CPawnDataChangeManager::Init")
+}
+
+void CPawnDataChangeManager::Destroy() {
+    K_GUARD_BEGIN
+    PawnObserverLog(LOG_DEBUG, u"CPawnDataChangeManager::Destroy\n");
+    DeleteSelf();
+    K_GUARD_END(u"CPawnDataChangeManager::Destroy")
+}
+
+int CPawnDataChangeManager::Register(int32_t index, KActor* publisher, KActor* observer) {
+    K_GUARD_BEGIN
+    CSubject* subject = GetSubject(index);
+    if (!subject) return -1;
+    subject->Register(publisher, observer);
+    return 0;
+    K_GUARD_END(u"CPawnDataChangeManager::Register")
+}
+
+int CPawnDataChangeManager::UnRegister(int32_t index, KActor* publisher, KActor* observer) {
+    K_GUARD_BEGIN
+    CSubject* subject = GetSubject(index);
+    return subject ? subject->UnRegister(publisher, observer) : -1;
+    K_GUARD_END(u"CPawnDataChangeManager::UnRegister")
+}
+
+int CPawnDataChangeManager::Notify(int32_t index, KActor* publisher) {
+    K_GUARD_BEGIN
+    CSubject* subject = GetSubject(index);
+    if (!subject) return -1;
+    subject->Notify(publisher);
+    return 0;
+    K_GUARD_END(u"CPawnDataChangeManager::Notify")
+}
+
+int CPawnDataChangeManager::DelPublisher(int32_t index, KActor* publisher) {
+    K_GUARD_BEGIN
+    CSubject* subject = GetSubject(index);
+    return subject ? subject->DelPublisher(publisher) : -1;
+    K_GUARD_END(u"CPawnDataChangeManager::DelPublisher")
+}

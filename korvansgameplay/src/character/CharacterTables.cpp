@@ -1,0 +1,48 @@
+#include "character/CharacterTables.h"
+
+#include "engine/SysFunctionManager.h"
+#include "files/FileIO.h"
+#include "ui/StringInfoManager.h"
+
+namespace CharacterTables {
+namespace {
+
+bool AnyIdKnown(int32_t) { return true; }
+
+FIdLookup s_pfnItemLookup = &AnyIdKnown;
+FIdLookup s_pfnStateLookup = &AnyIdKnown;
+
+}  // namespace
+
+bool ItemExists(int32_t itemId) { return s_pfnItemLookup(itemId); }
+FIdLookup SetItemLookup(FIdLookup lookup) {
+    FIdLookup previous = s_pfnItemLookup;
+    s_pfnItemLookup = lookup ? lookup : &AnyIdKnown;
+    return previous;
+}
+bool StateExists(int32_t stateId) { return s_pfnStateLookup(stateId); }
+FIdLookup SetStateLookup(FIdLookup lookup) {
+    FIdLookup previous = s_pfnStateLookup;
+    s_pfnStateLookup = lookup ? lookup : &AnyIdKnown;
+    return previous;
+}
+
+int32_t Switch(int number) {
+    if (!CSysFunctionManager::Exists()) return 0;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options ? options->GetValue(number) : 0;
+}
+
+int OpenRegionOrPlain(CU16TableReader& table, const char16_t* regionFormat, const char16_t* plainPath, int32_t region) {
+    if (region == 0) return table.Open(plainPath) == 0 ? 0 : -1;
+    KBasicString regionPath;
+    regionPath.sprintf(regionFormat, region, region);
+    return table.OpenFirst({regionPath.c_str(), plainPath}) >= 0 ? 0 : -1;
+}
+
+void ShowDebugText(const char16_t* text) {
+    if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
+    CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+}  // namespace CharacterTables

@@ -1,0 +1,65 @@
+// The player's title state, boss kill counts, deity keys and item-mall
+// requests (the parts the character-data tables read and the title
+// messages write).
+#include "character/PlayerHeadInfo.h"
+#include "core/LogManager.h"
+#include "engine/SysFunctionManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+int32_t PlayerEntitleSwitch(int number) {
+    if (!CSysFunctionManager::Exists()) return 0;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options ? options->GetValue(number) : 0;
+}
+
+}  // namespace
+
+int KPlayerBase::GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const {
+    if (!PlayerEntitleSwitch(FO_ENABLENEWENTITLE)) return 0;
+    if (fileIndex < 0 || fileIndex > 8 || flagId < 0 || flagId > 2047) return 0;
+    return (m_abyEntitleFlag[fileIndex][flagId / 8] >> (flagId % 8)) & 1;
+}
+
+uint16_t KPlayerBase::GetDefeatCount(uint16_t npcId) const {
+    for (uint32_t entry : m_vecDefeatData)
+        if (entry >> 16 == npcId) return uint16_t(entry & 0xFFFFu);
+    return 0;
+}
+
+int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
+    if (npcId == 65535 || count > 60000) return -1;
+    for (uint32_t& entry : m_vecDefeatData)
+        if (entry >> 16 == npcId) {
+            entry = uint32_t(npcId) << 16 | count;
+            return 0;
+        }
+    m_vecDefeatData.PushBack(uint32_t(npcId) << 16 | count);
+    return 0;
+}
+
+CPlayerHeadInfo* KPlayerBase::GetPlayerHeadInfo() {
+    if (!m_pPlayerHeadInfo) m_pPlayerHeadInfo = new CPlayerHeadInfo;
+    return m_pPlayerHeadInfo;
+}
+
+const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
+    for (const SDeityKeyData& key : m_vecDeityKey)
+        if (key.byKeyID == keyId) return &key;
+    return nullptr;
+}
+
+int KPlayerBase::C2SIBShopNewSession_NewIB(int32_t funcType) {
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KPlayerBase::C2SIBShopNewSession_NewIB not built yet: eFuncType=%d\n",
+                                        funcType);
+    m_vecIBShopRequest.PushBack({0, funcType});
+    return 0;
+}
+
+int KPlayerBase::C2SNewSessionGuideInfo(int32_t funcType) {
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KPlayerBase::C2SNewSessionGuideInfo not built yet: eFuncType=%d\n",
+                                        funcType);
+    m_vecIBShopRequest.PushBack({1, funcType});
+    return 0;
+}

@@ -1,0 +1,183 @@
+// Deity key data and the composed key descriptions.
+#include <gtest/gtest.h>
+
+#include "CharacterTableFixture.h"
+#include "deity/DeityKeyManager.h"
+#include "engine/SysFunctionManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+std::string DeityKeyRow(int id, int flag, int kind) {
+    WorldRow r(17, "0");
+    r.Set(0, std::to_string(id)).Set(1, "k").Set(2, "10").Set(3, "11").Set(5, std::to_string(flag)).Set(8, std::to_string(kind));
+    return r.Line();
+}
+
+// Templates s1 to s10 print their arguments in order, separated by "|".
+const std::map<int32_t, std::u16string> kDeityTemplates = {
+    {20, u"FIRE"},          {21, u"%s|%s|%d|%d"}, {22, u"%d"},          {23, u"%s"},       {24, u"%s|%d|%d"},
+    {25, u"%s|%d"},         {26, u"%s|%s|%d|%d"}, {27, u"%s|%d|%d"},    {28, u"%s|%d|%d"}, {29, u"%s|%d|%d"},
+    {30, u"%s|%d|%d"},
+};
+
+int DeityLookup(int32_t id, KBasicString& out) {
+    auto it = kDeityTemplates.find(id);
+    if (it == kDeityTemplates.end()) out.sprintf(u"T%d", id);
+    else out = KBasicString(std::u16string_view(it->second));
+    return 0;
+}
+
+class DeityKeyManagerTest : public CharacterTableTest {
+protected:
+    CDeityKeyManager* Keys() { return CDeityKeyManager::Instance(); }
+    void WriteTables() {
+        Write("RiriData/Common1/DeityKeyElfAttr.KDat", "# elves\n" + [] {
+            WorldRow r(14, "0");
+            r.Set(0, "3").Set(5, "900,2").Set(13, "ELF");
+            return r.Line();
+        }());
+        Write("RiriData/Common1/KeyAttr.KDat", DeityKeyRow(0, 0, 1) + DeityKeyRow(1, 1, 4) + DeityKeyRow(2, 1, 2) +
+                                                   DeityKeyRow(3, 1, 9) + DeityKeyRow(4, 1, 3) + DeityKeyRow(5, 1, 10) +
+                                                   DeityKeyRow(6, 1, 5) + DeityKeyRow(7, 1, 8) + DeityKeyRow(8, 0, 1) +
+                                                   DeityKeyRow(32, 1, 6) + DeityKeyRow(33, 1, 7) + DeityKeyRow(34, 1, 1));
+        std::string des;
+        for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 32, 33, 34}) {
+            WorldRow r(13, "0");
+            r.Set(0, std::to_string(k)).Set(1, "d");
+            for (int i = 0; i < 11; ++i) r.Set(2 + i, std::to_string(20 + i));
+            des += r.Line();
+        }
+        Write("RiriData/ClientSide1/DeityKeyDes.KDat", des);
+        WorldRow v(35, "0");
+        v.Set(0, "2").Set(1, "v").Set(2, "12").Set(3, "13").Set(4, "1.5").Set(5, "15").Set(6, "2.25");
+        for (int c = 7; c <= 34; ++c) v.Set(c, std::to_string(c * 10));
+        v.Set(18, "12");
+        WorldRow zero(35, "0");
+        Write("RiriData/ClientSide1/DeityKeyValue.KDat", zero.Line() + v.Line());
+    }
+};
+
+TEST_F(DeityKeyManagerTest, DescriptionsPerKindAndRegion) {
+    WorldTables::FStringLookup previous = WorldTables::SetStringLookup(&DeityLookup);
+    WriteTables();
+    Switches().Set(FO_ENABLENEWDEITYKEYTIP, 1);
+    ASSERT_EQ(Keys()->Init(), 0);
+    struct SCase {
+        int region, key;
+        const char16_t* text;  // null: nothing written
+        bool options = false;
+        const char16_t* tmpl = nullptr;  // the key's template for this case (the regions' own wording)
+    };
+    const float multiplier = 2.0f;
+    const uint16_t count = 9;
+    const SCase cases[] = {
+        {0, 1, u"3.0|FIRE|12|2"},
+        {3, 1, u"12|FIRE|3.0|2", false, u"%d|%s|%s|%d"},
+        {7, 1, u"12|FIRE|3.0|2", false, u"%d|%s|%s|%d"},
+        {6, 1, u"3.0|FIRE|12|2", false, u"%s|%s|%d|%d"},
+        {0, 1, u"2.0|FIRE|12|9", true, u"%s|%s|%d|%d"},
+        {0, 2, u"13"},
+        {0, 3, u"2.2|5"},  // kind 9: %2.1f of 2.25
+        {0, 4, u"3.0|270|280"},
+        {0, 5, u"3.0|2", false, u"%s|%d"},  // kind 10, key 5: 12 * 0.2 truncated
+        {3, 5, u"2|3.0", false, u"%d|%s"},
+        {0, 6, u"3.0|FIRE|70|5"},
+        {3, 6, u"FIRE|70|3.0|5", false, u"%s|%d|%s|%d"},
+        {0, 7, u"FIRE|90|5"},
+        {3, 7, u"90|FIRE|5", false, u"%d|%s|%d"},
+        {0, 32, u"FIRE|15|5"},
+        {0, 33, u"FIRE|80|5"},
+        {0, 34, u"1.5"},
+        // A template asking for other kinds than the rule gives prints the
+        // conversions it cannot fill as they are, and reads nothing more.
+        {3, 6, u"%d|%s|3.0|5|%d", false, u"%d|%s|%s|%d|%d"},
+        {0, 8, nullptr},   // function flag 0
+        {0, 40, nullptr},  // no key
+    };
+    static constexpr int kTemplateOfKey[35] = {0, 1, 2, 5, 10, 9, 6, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 7, 3};
+    for (const SCase& c : cases) {
+        Region().Set(c.region);
+        SDeityKeyDes* des = nullptr;
+        if (c.tmpl && Keys()->GetDeityKeyDes(c.key, des) == 0) des->s[kTemplateOfKey[c.key]] = c.tmpl;
+        KBasicString out(u"old");
+        const int rc = Keys()->ComposeDeityKeyDes(c.key, 2, out, c.options ? &multiplier : nullptr, c.options ? &count : nullptr);
+        if (!c.text) {
+            EXPECT_EQ(rc, -1) << c.key;
+            EXPECT_TRUE(out.IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(rc, 0) << "region " << c.region << " key " << c.key;
+        EXPECT_EQ(out.View(), std::u16string_view(c.text)) << "region " << c.region << " key " << c.key;
+    }
+    KBasicString out;
+    EXPECT_EQ(Keys()->ComposeDeityKeyDes(1, 3, out), -1);  // no value row for level 3
+    SDeityKeyValue* value = nullptr;
+    EXPECT_EQ(Keys()->GetDeityKeyValue(0, value), -1);  // loaded, never handed out
+    SDeityKeyAttr* key = nullptr;
+    EXPECT_EQ(Keys()->GetKeyAttr(0, key), 0);
+    SDeityKeyElfAttr* elf = nullptr;
+    ASSERT_EQ(Keys()->GetKeyElfAttr(3, elf), 0);
+    EXPECT_EQ(elf->nItemID, 900);
+    EXPECT_EQ(elf->nCount, 2);
+    EXPECT_EQ(Keys()->GetEffectName(9).View(), u"UIEM02.B001");
+    EXPECT_EQ(Keys()->GetEffectName(6).View(), u"UIEM03.022");
+    EXPECT_EQ(Keys()->GetKeyLevelExp(1), 10);
+    EXPECT_EQ(Keys()->GetKeyLevelExp(10), 255);
+    EXPECT_EQ(Keys()->GetKeyLevelExp(66), 214000);
+    WorldTables::SetStringLookup(previous);
+}
+
+TEST_F(DeityKeyManagerTest, WithoutTheNewTipsDescriptionsStayEmpty) {
+    WriteTables();
+    ASSERT_EQ(Keys()->Init(), 0);
+    KBasicString out;
+    EXPECT_EQ(Keys()->ComposeDeityKeyDes(1, 2, out), -1);
+    SDeityKeyDes* des = nullptr;
+    EXPECT_EQ(Keys()->GetDeityKeyDes(1, des), -1);
+}
+
+TEST_F(DeityKeyManagerTest, MaxComposeNumFollowsTheKeyLevel) {
+    KPlayerBase player;
+    MainPlayerScope main;
+    EXPECT_EQ(Keys()->GetMaxComposeNum(1), 0);
+    main.Set(&player);
+    for (auto [level, expected] : std::vector<std::pair<int, int>>{{0, 1}, {19, 1}, {20, 2}, {49, 2}, {50, 3}, {80, 4}, {255, 4}}) {
+        player.m_vecDeityKey.Resize(0);
+        player.m_vecDeityKey.PushBack(SDeityKeyData{1, uint8_t(level), 0});
+        EXPECT_EQ(Keys()->GetMaxComposeNum(1), expected) << level;
+    }
+    EXPECT_EQ(Keys()->GetMaxComposeNum(2), 0);
+}
+
+TEST_F(DeityKeyManagerTest, BadTablesFailTheLoad) {
+    struct SCase {
+        const char* name;
+        std::string keys;
+        const char16_t* line;
+    };
+    const SCase cases[] = {
+        {"function key without its flag", DeityKeyRow(40, 0, 1), u"nKeyID[40] >= eDKID_Function_DeityKey_StartID[32]"},
+        {"id 255", DeityKeyRow(255, 1, 1), u"CDeityKeyManager::LoadDeityKey() nKeyID=255 outside 0 to 254"},
+        {"negative id", DeityKeyRow(-1, 1, 1), u"nKeyID=-1 outside 0 to 254"},
+        {"16 columns", WorldRow(16).Line(), u"CDeityKeyManager::LoadDeityKey() nTokenCount=16, MAX=17!!!"},
+        {"over-long", DeityKeyRow(1, 1, 1) + OverLongLine(), u"longer than"},
+    };
+    WriteTables();
+    for (const SCase& c : cases) {
+        Write("RiriData/Common1/KeyAttr.KDat", c.keys);
+        KLogCapture log;
+        EXPECT_EQ(Keys()->Init(), -1) << c.name;
+        EXPECT_TRUE(log.Contains(c.line)) << c.name << log.Dump();
+    }
+    Write("RiriData/Common1/KeyAttr.KDat", DeityKeyRow(2, 1, 1) + DeityKeyRow(1, 1, 1));
+    EXPECT_ANY_THROW(Keys()->Init());
+    WriteTables();
+    MissingIds().insert(900);
+    KLogCapture log;
+    EXPECT_EQ(Keys()->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"CDeityKeyElfManager::GetItem=900 error..."));
+}
+
+}  // namespace

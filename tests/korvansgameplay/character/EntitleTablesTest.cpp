@@ -1,0 +1,221 @@
+// The title tables: rows, enable switches, colours, the other-title
+// managers and the boss titles' linking, progress and tier choice.
+#include <gtest/gtest.h>
+
+#include "EntitleTestSupport.h"
+#include "character/EntitleManager.h"
+#include "character/EntitleManager_TheBoss.h"
+#include "character/EntitleManager_TheOther.h"
+#include "character/EntitleMessages.h"
+#include "engine/SysFunctionManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+class EntitleTablesTest : public EntitleTableTest {
+protected:
+    CEntitleManager* Titles() { return CEntitleManager::Instance(); }
+};
+
+TEST_F(EntitleTablesTest, EnableColumnsByLanguageAndRegion) {
+    struct SCase {
+        int language, region, column;
+    };
+    const SCase cases[] = {{3, 0, 18}, {4, 0, 19}, {5, 0, 20}, {3, 2, 24}, {5, 2, 26}, {6, 2, 26}, {5, 8, 44},
+                           {1, 2, -1}, {2, 0, -1}, {0, 5, -1}, {3, 9, -1}, {5, 12, -1}, {4, -1, -1}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(EntitleRows::EnableColumn(c.language, c.region), c.column) << c.language << "/" << c.region;
+
+    // Row on only in column 26 (language 5 or 6, region 2).
+    TitleRow row(3, 4, 0, 0, "1");
+    for (int col = 18; col < 45; ++col) row.Set(col, col == 26 ? "1" : "0");
+    WriteTitleFiles(1, row.Line());
+    Switches().Set(FO_ENABLENEWENTITLE, 1);
+    struct SLoad {
+        int language, region, enabled;
+    };
+    for (const SLoad& l : {SLoad{6, 2, 1}, SLoad{5, 2, 1}, SLoad{3, 2, 0}, SLoad{1, 2, 1}, SLoad{5, 1, 0}, SLoad{5, 9, 1}}) {
+        ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, l.language);
+        Region().Set(l.region);
+        ASSERT_EQ(Titles()->Init(), 0);
+        SEntitleData* record = Titles()->GetEntitleInfoByFlagID(3, 4);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->bEnabled, l.enabled) << l.language << "/" << l.region;
+    }
+}
+
+TEST_F(EntitleTablesTest, RowsColoursAndStates) {
+    const std::string rows = TitleRow(3, 1, 0, 0, "").Line()                                   // no members: dropped
+                             + TitleRow(3, 2, 0, 0, "1").Set(15, "255,255,255").Set(14, "0,0").Line()
+                             + TitleRow(4, 3, 0, 0, "1").Set(15, "10,20,30").Set(14, "7,0,9").Adjective().Line();
+    WriteTitleFiles(1, rows);
+    ASSERT_EQ(Titles()->Init(), 0);
+    EXPECT_EQ(Titles()->GetEntitleTypeData(3), nullptr);  // the new titles are off
+    Switches().Set(FO_ENABLENEWENTITLE, 1);
+    ASSERT_NE(Titles()->GetEntitleTypeData(3), nullptr);
+    EXPECT_EQ(Titles()->GetEntitleTypeData(3)->Count(), 1);
+    const SEntitleData* white = Titles()->GetEntitleInfoByFlagID(3, 2);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(std::vector<int>(white->abyColour, white->abyColour + 4), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(white->vecAddValueState.Count(), 0);
+    EXPECT_EQ(white->strTitle.View(), u"T1302");
+    EXPECT_EQ(white->nListTextID, 1302);
+    const SEntitleData* adjective = Titles()->GetEntitleInfoByFlagID(4, 3);
+    ASSERT_NE(adjective, nullptr);
+    EXPECT_EQ(adjective->bAdjective, 1);
+    EXPECT_EQ(adjective->vecAddValueState.Count(), 2);
+    EXPECT_EQ(adjective->abyColour[1], 10);
+    EXPECT_EQ(Titles()->GetEntitleInfoByFlagID(3, -1), nullptr);
+    EXPECT_EQ(Titles()->GetEntitleInfoByFlagID(17, 0), nullptr);
+    EXPECT_EQ(CEntitleManager::GetEntitleFileIndex(14), 6);
+    EXPECT_EQ(CEntitleManager::GetEntitleFileIndex(17), 9);
+    EXPECT_EQ(Titles()->GetTheOtherManager(0), nullptr);
+    EXPECT_EQ(Titles()->GetTheOtherManager(9), nullptr);
+
+    struct SBad {
+        const char* name;
+        std::string row;
+        const char16_t* line;
+    };
+    const SBad bad[] = {
+        {"colour above 255", TitleRow(3, 1, 0, 0, "1").Set(15, "256,0,0").Line(), u"CEntitleManger_TheBoss::Init() OVER COLOR RANGE"},
+        {"negative colour", TitleRow(3, 1, 0, 0, "1").Set(15, "-1,0,0").Line(), u"CEntitleManger_TheBoss::Init() OVER COLOR RANGE"},
+        {"two colours", TitleRow(3, 1, 0, 0, "1").Set(15, "1,2").Line(), u"CEntitleManger_TheBoss::Init() COLOR SETUP ERROR"},
+        {"44 columns", TitleRow(3, 1, 0, 0, "1").row.Cut(44).Line(), u"Column=44, Correct Column=45"},
+        {"type 18", TitleRow(18, 1, 0, 0, "1").Line(), u"主類型[18] >= 程式設定最大類型[18]"},
+        {"unknown state", TitleRow(3, 1, 0, 0, "1").Set(14, "77").Line(), u"CEntitleManger_TheOther::ParseAddValueToken Unknow State ID[77]"},
+        {"title text missing", TitleRow(3, 9, 0, 0, "1").Line(), u"CEntitleManger_TheOther::Init A1"},
+        {"over-long line", TitleRow(3, 1, 0, 0, "1").Line() + OverLongLine(), u"longer than"},
+    };
+    MissingIds().insert(77);
+    MissingStrings().insert(1309);
+    for (const SBad& b : bad) {
+        WriteTitleFiles(1, b.row);
+        KLogCapture log;
+        EXPECT_EQ(Titles()->Init(), 1) << b.name;
+        EXPECT_TRUE(log.Contains(b.line)) << b.name << log.Dump();
+    }
+    WriteTitleFiles(1, TitleRow(3, 1, 0, 0, "1").Set(14, "1,2,3,4,5,6,7,8,9,10,11").Line());
+    KLogCapture log;
+    EXPECT_ANY_THROW(Titles()->Init());
+    EXPECT_TRUE(log.Contains(u"CEntitleManger_TheBoss::ParseAddValueToken Add Value Error nTokens[11]!!"));
+}
+
+// Boss group 1 (NPC 501) with tiers at 1, 10 and 100 kills; boss group 2
+// (NPC 502); instance 7 holds both groups (tier at 10 kills each); area 3
+// holds instance 7 (tier at 50); area 4 holds an instance without bosses.
+std::string BossTitleRows() {
+    return TitleRow(0, 0, 1, 1, "501", 1).Line() + TitleRow(0, 1, 1, 2, "501", 10).Line() +
+           TitleRow(0, 2, 1, 3, "501", 100).Line() + TitleRow(0, 3, 2, 1, "502", 1).Line() +
+           TitleRow(1, 0, 7, 1, "1,2", 10).Line() + TitleRow(1, 1, 8, 1, "9", 1).Line() + TitleRow(1, 2, 8, 2, "9", 5).Line() +
+           TitleRow(2, 0, 3, 1, "7", 50).Line() + TitleRow(2, 1, 4, 1, "8", 1).Line() + TitleRow(2, 2, 4, 2, "8", 2).Line();
+}
+
+TEST_F(EntitleTablesTest, BossesLinkToInstancesAndAreas) {
+    Switches().Set(FO_ENABLEENTITLE, 1);
+    WriteTitleFiles(0, BossTitleRows());
+    ASSERT_EQ(Titles()->Init(), 0);
+    CEntitleManger_TheBoss* boss = Titles()->GetTheBossManager();
+    KVector<uint16_t> groups;
+    ASSERT_EQ(boss->GetDefeatMobFromInstance(7, groups), 1);
+    EXPECT_EQ(std::vector<uint16_t>(groups.begin(), groups.end()), (std::vector<uint16_t>{1, 2}));
+    ASSERT_EQ(boss->GetDefeatMobFromArea(3, groups), 1);
+    EXPECT_EQ(std::vector<uint16_t>(groups.begin(), groups.end()), (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(boss->GetDefeatMobFromArea(65535, groups), 0);
+    KVector<SEntitleData*>& bosses = *boss->GetEntitleTypeData(0);
+    EXPECT_EQ(bosses[0]->wAreaID, 3);
+    EXPECT_EQ(bosses[0]->wInstanceID, 7);
+    EXPECT_EQ(bosses[1]->wInstanceID, 0);  // only a group's first enabled record is linked
+    // Instance 8 and area 4 hold no enabled boss: their first record is off, the others keep their flag.
+    KVector<SEntitleData*>& instances = *boss->GetEntitleTypeData(1);
+    EXPECT_EQ(instances[1]->bEnabled, 0);
+    EXPECT_EQ(instances[2]->bEnabled, 1);
+    KVector<SEntitleData*>& areas = *boss->GetEntitleTypeData(2);
+    EXPECT_EQ(areas[1]->bEnabled, 0);
+    EXPECT_EQ(areas[2]->bEnabled, 1);
+    EXPECT_EQ(boss->GetBossIDByGroup(2), 502);
+    EXPECT_EQ(boss->GetBossIDByGroup(5), 0);
+    EXPECT_EQ(boss->CheckIsNeedHideAreaGroup(3), 0);
+    KVector<SEntitleData*>* tiers = boss->GetEntitleTheBossData(0, 1);
+    EXPECT_EQ(tiers->Count(), 3);
+    delete tiers;
+}
+
+TEST_F(EntitleTablesTest, KillsChooseTheTierTheyReach) {
+    Switches().Set(FO_ENABLEENTITLE, 1);
+    WriteTitleFiles(0, BossTitleRows());
+    ASSERT_EQ(Titles()->Init(), 0);
+    CEntitleManger_TheBoss* boss = Titles()->GetTheBossManager();
+    KPlayerBase player;
+    MainPlayerScope main;
+    main.Set(&player);
+    struct SCase {
+        uint16_t npc, count;
+        std::vector<SSentGameMessage> sent;
+    };
+    auto choice = [](uint16_t type, uint16_t group, uint16_t level) {
+        CMessageWriter w;
+        SEntitleBossSetRecord{0, group, level, type, 1}.Write(w);
+        w.WriteZeros(3);
+        return SSentGameMessage{eDestServerType_Game, eMainFuncType_Entitle, 0,
+                                std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().begin() + w.Length())};
+    };
+    const SCase cases[] = {
+        {501, 1, {choice(0, 1, 1)}},    // the boss's first tier
+        {501, 9, {}},                   // between tiers
+        {501, 10, {choice(0, 1, 2)}},   // the tenth kill: the 10-kill tier; the instance has none yet (502 at 0)
+        {501, 10, {}},                  // not raised: nothing
+        {501, 11, {}},
+        {502, 9, {}},
+        {502, 10, {choice(1, 7, 1)}},   // completes the instance tier: the instance title
+        {502, 200, {}},                 // instance progress 11: nothing
+    };
+    for (const SCase& c : cases) {
+        Sent().Clear();
+        boss->SetBossKilledNum(c.npc, c.count);
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.npc << " " << c.count;
+    }
+    EXPECT_EQ(player.GetDefeatCount(501), 11);
+    EXPECT_EQ(boss->GetEntitleSuccessNum(0, 1), 11);
+    EXPECT_EQ(boss->GetEntitleSuccessNum(1, 7), 11);
+    EXPECT_EQ(boss->GetEntitleSuccessNum(2, 3), 11);
+    EXPECT_EQ(boss->GetEntitleSuccessNum(1, 8), 0);
+    EXPECT_EQ(boss->GetEntitleSuccessNum(3, 7), 0);
+    // Earned: boss 1 tiers 1 and 10, boss 2 tier 1, instance 7; area 3 (50) not yet.
+    EXPECT_EQ(boss->GetEntitleNum(), 4);
+    Sent().Clear();
+    boss->SetBossKilledNum(501, 50);
+    boss->SetBossKilledNum(502, 50);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{choice(2, 3, 1)}));  // the area tier comes first
+    EXPECT_EQ(boss->GetEntitleNum(), 5);
+}
+
+TEST_F(EntitleTablesTest, BossOrderErrorsAreFatalAndBossTitlesOffAnswerEmpty) {
+    WriteTitleFiles(0, TitleRow(0, 0, 1, 2, "501").Line() + TitleRow(0, 1, 1, 1, "501").Line());
+    KLogCapture log;
+    EXPECT_ANY_THROW(Titles()->Init());
+    EXPECT_TRUE(log.Contains(u"Fatal Error!!"));
+    WriteTitleFiles(0, TitleRow(0, 0, 2, 1, "501").Line() + TitleRow(0, 1, 1, 1, "501").Line());
+    EXPECT_ANY_THROW(Titles()->Init());
+    EXPECT_TRUE(log.Contains(u"CEntitleTheBossManager::Init() ERROR2"));
+    WriteTitleFiles(0, TitleRow(1, 0, 2, 1, "501").Line() + TitleRow(0, 1, 1, 1, "501").Line());
+    EXPECT_ANY_THROW(Titles()->Init());
+    EXPECT_TRUE(log.Contains(u"CEntitleTheBossManager::Init() ERROR1"));
+    WriteTitleFiles(0, TitleRow(0, 0, 1, 1, "65535").Line());
+    EXPECT_ANY_THROW(Titles()->Init());
+    EXPECT_TRUE(log.Contains(u"CEntitleTheBossManager::Init() Npc ID Error!!"));
+
+    WriteTitleFiles(0, BossTitleRows());
+    ASSERT_EQ(Titles()->Init(), 0);  // loaded, but off
+    CEntitleManger_TheBoss* boss = Titles()->GetTheBossManager();
+    EXPECT_EQ(boss->GetEntitleTypeData(0), nullptr);
+    EXPECT_EQ(boss->CheckIsNeedHideAreaGroup(3), 1);
+    EXPECT_EQ(boss->GetEntitleSuccessNum(0, 1), 0);
+    EXPECT_EQ(boss->C2GSSettingEntitle(0, 1, 1, 0), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    KVector<uint16_t> groups;
+    EXPECT_EQ(boss->GetDefeatMobFromInstance(7, groups), 1);
+    EXPECT_TRUE(groups.IsEmpty());  // nothing linked while off
+}
+
+}  // namespace

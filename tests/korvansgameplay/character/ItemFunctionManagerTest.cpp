@@ -1,0 +1,142 @@
+// The item function table and the item-mall guide.
+#include <gtest/gtest.h>
+
+#include "CharacterTableFixture.h"
+#include "character/ItemFunctionManager.h"
+#include "engine/SysFunctionManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ValueScope.h"
+
+namespace {
+
+std::string GuideRows(std::initializer_list<int> skip = {}, int last = 35) {
+    std::string rows = "# guide\n";
+    for (int t = 0; t <= last; ++t) {
+        bool skipped = false;
+        for (int s : skip) skipped = skipped || s == t;
+        if (skipped) continue;
+        rows += std::to_string(t) + "\tg\t" + std::to_string(300 + t) + "\t" + std::to_string(1000 + t) + ",7" + "\tNONE\n";
+    }
+    return rows;
+}
+
+class ItemFunctionManagerTest : public CharacterTableTest {
+protected:
+    CItemFunctionManager* Functions() { return CItemFunctionManager::Instance(); }
+    void WriteFunctions() {
+        Write("RiriData/Common1/ItemFunction.KDat", "# functions\n9\ta\t501,502\n10\tb\t0\n71\tc\t700\n");
+    }
+};
+
+TEST_F(ItemFunctionManagerTest, FunctionRecordsAndGuidesByType) {
+    WriteFunctions();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Write("RiriData/Common1/IBItemGuideInfo_R0.KDat", GuideRows({2}));
+    ASSERT_EQ(Functions()->Init(), 0);
+    SITEMFUNATTR* record = nullptr;
+    EXPECT_EQ(Functions()->GetItemFunAttrByFunType(9, record), 100);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->vecItemID.Count(), 2);
+    EXPECT_EQ(Functions()->GetItemFunAttrByFunType(11, record), 101);
+    EXPECT_EQ(record, nullptr);
+    EXPECT_EQ(Functions()->GetItemFunAttrByFunType(300, record), 101);
+    EXPECT_EQ(Functions()->GetItemIDByFunType(9), 501u);
+    EXPECT_EQ(Functions()->GetItemIDByFunType(10), 0u);  // "0" is a listed id
+    EXPECT_EQ(Functions()->GetItemIDByFunType(256), 0u);
+
+    // A gap in the guide file: type 2 has no guide, type 3 keeps its own.
+    SIBITEMGUIDEINFO* guide = nullptr;
+    EXPECT_EQ(Functions()->GetIBItemGuideInfo(2, guide), -1);
+    EXPECT_EQ(guide, nullptr);
+    ASSERT_EQ(Functions()->GetIBItemGuideInfo(3, guide), 0);
+    EXPECT_EQ(guide->wFuncType, 3);
+    EXPECT_EQ(guide->nTextID, 303);
+    EXPECT_EQ(guide->vecunItemID.Count(), 2);
+    EXPECT_EQ(guide->vecunExtraItemID.Count(), 0);
+    EXPECT_EQ(guide->vecGoods.Count(), 0);  // only with the new mall
+    EXPECT_EQ(Functions()->GetIBItemGuideInfo(36, guide), -1);
+}
+
+TEST_F(ItemFunctionManagerTest, BadTablesFailTheLoad) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    struct SCase {
+        const char* name;
+        std::string functions, guide;
+        const char16_t* line;
+    };
+    const std::string goodGuide = GuideRows();
+    const SCase cases[] = {
+        {"function columns", "9\ta\n", goodGuide, u"KParseWideStringToToken error! [2][3]"},
+        {"function type 106", "106\ta\t1\n", goodGuide, u"wItemFuncID! [106]"},
+        {"unknown item", "9\ta\t404\n", goodGuide, u"unItemID error! [404]"},
+        {"function over-long", "9\ta\t1\n" + OverLongLine(), goodGuide, u"longer than"},
+        {"guide ends at 34", "9\ta\t1\n", GuideRows({}, 34), u"數量有誤!! nMaxID=34"},
+        {"guide extra repeats a search item", "9\ta\t1\n", "0\tg\t300\t5,6\t6\n", u"有重複 unItemID=[6]"},
+        {"guide text missing", "9\ta\t1\n", "0\tg\t999\tNONE\tNONE\n", u"找不到StringInfo. StringInfoID=999"},
+        {"guide type 36", "9\ta\t1\n", "36\tg\t300\tNONE\tNONE\n", u"Func類型超出範圍 wItemFuncID! [36]"},
+        {"guide columns", "9\ta\t1\n", "0\tg\t300\tNONE\n", u"表格欄位數不符. now[4]max[5]"},
+        {"guide not rising", "9\ta\t1\n", "1\tg\t300\tNONE\tNONE\n1\tg\t300\tNONE\tNONE\n", u"ID 順序有誤(由小至大). wFuncType=1"},
+    };
+    MissingIds().insert(404);
+    MissingStrings().insert(999);
+    for (const SCase& c : cases) {
+        Write("RiriData/Common1/ItemFunction.KDat", c.functions);
+        Write("RiriData/Common1/IBItemGuideInfo_R0.KDat", c.guide);
+        KLogCapture log;
+        EXPECT_EQ(Functions()->Init(), -1) << c.name;
+        EXPECT_TRUE(log.Contains(c.line)) << c.name << log.Dump();
+    }
+    Write("RiriData/Common1/ItemFunction.KDat", "9\ta\t1\n9\tb\t2\n");
+    EXPECT_EQ(Functions()->Init(), -1);  // a type that already has a record
+    Write("RiriData/Common1/ItemFunction.KDat", "9\ta\t1\n8\tb\t2\n");
+    EXPECT_ANY_THROW(Functions()->Init());  // the types go down: the order error stays fatal
+}
+
+int g_nGuideLockAnswer = 0;
+int GuideLockForTest() { return g_nGuideLockAnswer; }
+int32_t g_nMapTypeForTest = 0;
+int32_t MapTypeForTest() { return g_nMapTypeForTest; }
+
+TEST_F(ItemFunctionManagerTest, TheGuideOpensTheMallOfItsForm) {
+    WriteFunctions();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    Write("RiriData/Common1/IBItemGuideInfo_R0.KDat", GuideRows({2}));
+    ASSERT_EQ(Functions()->Init(), 0);
+    KPlayerBase player;
+    MainPlayerScope main;
+    main.Set(&player);
+    ValueScope<CItemFunctionManager::FGuideLock> lock(CItemFunctionManager::s_pfnBackpackGuideLock, &GuideLockForTest);
+    ValueScope<CItemFunctionManager::FMapType> map(CItemFunctionManager::s_pfnCurrentMapType, &MapTypeForTest);
+    struct SCase {
+        const char* name;
+        int lock, mapType, type, newMall;
+        std::vector<KPlayerBase::SIBShopRequest> requests;
+    };
+    const SCase cases[] = {
+        {"old mall", 0, 0, 3, 0, {{1, 3}}},
+        {"new mall", 0, 0, 4, 1, {{0, 4}}},
+        {"time lock", 1, 0, 3, 0, {}},
+        {"no backpack", -1, 0, 3, 0, {}},
+        {"country war map", 0, 12, 3, 0, {}},
+        {"no guide", 0, 0, 2, 0, {}},
+    };
+    for (const SCase& c : cases) {
+        player.m_vecIBShopRequest.Resize(0);
+        g_nGuideLockAnswer = c.lock;
+        g_nMapTypeForTest = c.mapType;
+        Switches().Set(FO_ENABLENEWIBSHOPUI, c.newMall);
+        Functions()->TriggerIBItemGuide(c.type);
+        EXPECT_EQ(std::vector<KPlayerBase::SIBShopRequest>(player.m_vecIBShopRequest.begin(), player.m_vecIBShopRequest.end()),
+                  c.requests)
+            << c.name;
+    }
+    EXPECT_EQ(Functions()->m_nIBGuideFuncType, 4);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+    player.m_vecIBShopRequest.Resize(0);
+    g_nGuideLockAnswer = 0;
+    Functions()->TriggerIBItemGuide(3);
+    EXPECT_EQ(player.m_vecIBShopRequest.Count(), 0);
+}
+
+}  // namespace
