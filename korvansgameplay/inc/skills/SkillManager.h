@@ -141,7 +141,12 @@ public:
     virtual void ProduceIndexKey(const SSkillAttr* skill, KVector<int32_t>& keys);
 
     // The record of a skill at a level, or null (also for a level above 15).
-    SSkillAttr* GetSkillData(uint16_t skillId, uint8_t level);
+    // Inline: skill use, cool-downs, shortcuts and tips ask it every frame.
+    SSkillAttr* GetSkillData(uint16_t skillId, uint8_t level) {
+        if (level > kMaxLevel) return nullptr;
+        m_itLast = m_mapSkill.Find((uint32_t(skillId) << 4) | level);
+        return m_itLast.IsEnd() ? nullptr : m_itLast.Value();
+    }
     // The first tree of a career, or null.
     SSkillTreeData* GetSkillTreeData(uint16_t careerId, int32_t unused = 0);
 

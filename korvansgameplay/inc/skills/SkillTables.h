@@ -44,9 +44,17 @@ KBasicString TranslationPath(const char16_t* name);
 int ReadPair(CU16TableReader& table, CU16TableReader& trans);
 
 // A list column: the text split at the delimiter into at most maxParts
-// parts, each read as an integer (KWtol) or float.
+// parts (as KParseWideStringToToken splits: an empty text has none, text
+// after the last permitted delimiter is ignored), each read as an integer
+// (KWtol) or float (KWtof). The parts are read in place, without copies.
+// The range forms read [text, end) only.
 void ReadIntList(const KBasicString& text, char16_t delimiter, int maxParts, KVector<int32_t>& out);
+void ReadIntList(const char16_t* text, const char16_t* end, char16_t delimiter, int maxParts, KVector<int32_t>& out);
 void ReadFloatList(const KBasicString& text, char16_t delimiter, int maxParts, KVector<float>& out);
+// The ranges of the first maxParts parts of a text split at the delimiter;
+// the count.
+int SplitRanges(const char16_t* text, const char16_t* end, char16_t delimiter, int maxParts, const char16_t** begins,
+                const char16_t** ends);
 
 inline int32_t Int(const KBasicString& column) { return column.ToInt(); }
 inline bool Bool(const KBasicString& column) { return ParseBoolString(column); }

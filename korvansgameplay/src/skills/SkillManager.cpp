@@ -18,12 +18,17 @@ namespace {
 constexpr const char16_t* kSkillPath = u"..\\RiriData\\Common2\\Skill.KDat";
 constexpr const char16_t* kSkillTreePath = u"..\\RiriData\\ClientSide1\\SkillTree.dat";
 
-void ReadU16List(const KBasicString& text, char16_t delimiter, int maxParts, bool dropZero, KVector<uint16_t>& out) {
-    KVector<int32_t> values;
-    ReadIntList(text, delimiter, maxParts, values);
+void ReadU16List(const char16_t* text, const char16_t* end, char16_t delimiter, int maxParts, bool dropZero,
+                 KVector<uint16_t>& out) {
+    thread_local KVector<int32_t> values;
+    ReadIntList(text, end, delimiter, maxParts, values);
     out.Resize(0);
     for (int32_t v : values)
         if (!dropZero || v != 0) out.PushBack(uint16_t(v));
+}
+
+void ReadU16List(const KBasicString& text, char16_t delimiter, int maxParts, bool dropZero, KVector<uint16_t>& out) {
+    ReadU16List(text.c_str(), text.c_str() + text.Length(), delimiter, maxParts, dropZero, out);
 }
 
 int TreeError(const char16_t* text) {
@@ -68,12 +73,6 @@ void CSkillManager::Destroy() {
     ClearSkills();
     DeleteSelf();
     K_GUARD_END(u"CSkillManager::Destroy")
-}
-
-SSkillAttr* CSkillManager::GetSkillData(uint16_t skillId, uint8_t level) {
-    if (level > kMaxLevel) return nullptr;
-    m_itLast = m_mapSkill.Find((uint32_t(skillId) << 4) | level);
-    return m_itLast.IsEnd() ? nullptr : m_itLast.Value();
 }
 
 SSkillTreeData* CSkillManager::GetSkillTreeData(uint16_t careerId, int32_t) {
@@ -124,12 +123,14 @@ int CSkillManager::GetParserToken(SSkillAttr* s, const KBasicString* cols, int o
     s->wMinDistance = uint16_t(Int(cols[13]));
     s->wMaxDistance = uint16_t(Int(cols[14]));
     {
-        KBasicString groups[2];
-        const int count = KParseWideStringToToken(cols[15].c_str(), groups, u';', 2);
+        const char16_t* begins[2];
+        const char16_t* ends[2];
+        const int count =
+            SplitRanges(cols[15].c_str(), cols[15].c_str() + cols[15].Length(), u';', 2, begins, ends);
         s->vecNeedStateA.Resize(0);
         s->vecNeedStateB.Resize(0);
-        if (count >= 1) ReadU16List(groups[0], u',', 100, true, s->vecNeedStateA);
-        if (count >= 2) ReadU16List(groups[1], u',', 100, true, s->vecNeedStateB);
+        if (count >= 1) ReadU16List(begins[0], ends[0], u',', 100, true, s->vecNeedStateA);
+        if (count >= 2) ReadU16List(begins[1], ends[1], u',', 100, true, s->vecNeedStateB);
     }
     s->wStateCheckMode = uint16_t(Int(cols[16]));
     s->wEffectType = uint16_t(Int(cols[18]));
@@ -235,6 +236,15 @@ int CSkillManager::Init() {
     KBasicString transCols[kSkillTransColumns];
     bool first = true;
     int32_t lastId = 0, lastLev = 0;
+    // The records go into the key map once the table has been read, so that
+    // the map's nodes lie together and a look-up touches little memory.
+    struct SLoaded {
+        KVector<SSkillAttr*> list;
+        ~SLoaded() {
+            for (SSkillAttr* skill : list) delete skill;
+        }
+    } pending;
+    KVector<SSkillAttr*>& loaded = pending.list;
     for (;;) {
         const int rc = ReadPair(table, trans);
         if (rc == 1) break;
@@ -286,7 +296,7 @@ int CSkillManager::Init() {
         lastId = id;
         lastLev = lev;
         const int32_t page = skill->nSkillPage;
-        if (!m_mapSkill.InsertUniqueResize(skill->GetKey(), skill).inserted) delete skill;
+        loaded.PushBack(skill);
         if (page == 4) {
             SHusbandWifeSkill* found = nullptr;
             for (SHusbandWifeSkill& entry : m_vecHusbandWifeSkill)
@@ -297,6 +307,10 @@ int CSkillManager::Init() {
                 m_vecHusbandWifeSkill.PushBack(SHusbandWifeSkill{id, lev, lev > 0 ? lev - 1 : 0});
         }
     }
+    m_mapSkill.Rehash(uint32_t(loaded.Count()));
+    for (SSkillAttr* skill : loaded)
+        if (!m_mapSkill.InsertUniqueResize(skill->GetKey(), skill).inserted) delete skill;  // the first record stays
+    loaded.Resize(0);
     if (LoadSkillExtendData() != 0) return -1;
     if (LoadSkillTreeData() != 0) return -1;
     FillLinkPictures();

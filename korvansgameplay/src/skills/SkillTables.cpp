@@ -1,7 +1,5 @@
 #include "skills/SkillTables.h"
 
-#include <vector>
-
 #include "core/KWideChar.h"
 #include "engine/SysFunctionManager.h"
 #include "files/FileIO.h"
@@ -42,18 +40,67 @@ int ReadPair(CU16TableReader& table, CU16TableReader& trans) {
     return -1;
 }
 
-void ReadIntList(const KBasicString& text, char16_t delimiter, int maxParts, KVector<int32_t>& out) {
+int SplitRanges(const char16_t* text, const char16_t* end, char16_t delimiter, int maxParts, const char16_t** begins,
+                const char16_t** ends) {
+    if (!text || text >= end || !*text || maxParts < 1) return 0;
+    int count = 0;
+    const char16_t* p = text;
+    for (;;) {
+        const char16_t* q = p;
+        while (q < end && *q && *q != delimiter) ++q;
+        begins[count] = p;
+        ends[count] = q;
+        ++count;
+        if (count >= maxParts || q >= end || !*q) return count;
+        p = q + 1;
+    }
+}
+
+namespace {
+
+// A part read in place: the reading stops at the delimiter (never a digit,
+// sign or space), so it gives what reading a copy of the part gives. A part
+// cut by the end of a range is copied first.
+template <class Read>
+auto ReadPart(const char16_t* begin, const char16_t* end, Read read) {
+    if (*end == 0 || *end == u',' || *end == u';' || *end == u':') return read(begin);
+    KBasicString part(begin, int32_t(end - begin));
+    return read(part.c_str());
+}
+
+}  // namespace
+
+void ReadIntList(const char16_t* text, const char16_t* end, char16_t delimiter, int maxParts, KVector<int32_t>& out) {
     out.Resize(0);
-    std::vector<KBasicString> parts(size_t(maxParts > 0 ? maxParts : 1));
-    const int count = KParseWideStringToToken(text.c_str(), parts.data(), delimiter, maxParts);
-    for (int i = 0; i < count; ++i) out.PushBack(KWtol(parts[size_t(i)].c_str()));
+    if (!text || text >= end || !*text || maxParts < 1) return;
+    int count = 0;
+    const char16_t* p = text;
+    for (;;) {
+        const char16_t* q = p;
+        while (q < end && *q && *q != delimiter) ++q;
+        out.PushBack(ReadPart(p, q, [](const char16_t* t) { return KWtol(t); }));
+        if (++count >= maxParts || q >= end || !*q) return;
+        p = q + 1;
+    }
+}
+
+void ReadIntList(const KBasicString& text, char16_t delimiter, int maxParts, KVector<int32_t>& out) {
+    ReadIntList(text.c_str(), text.c_str() + text.Length(), delimiter, maxParts, out);
 }
 
 void ReadFloatList(const KBasicString& text, char16_t delimiter, int maxParts, KVector<float>& out) {
     out.Resize(0);
-    std::vector<KBasicString> parts(size_t(maxParts > 0 ? maxParts : 1));
-    const int count = KParseWideStringToToken(text.c_str(), parts.data(), delimiter, maxParts);
-    for (int i = 0; i < count; ++i) out.PushBack(float(KWtof(parts[size_t(i)].c_str())));
+    const char16_t* p = text.c_str();
+    const char16_t* end = p + text.Length();
+    if (p >= end || maxParts < 1) return;
+    int count = 0;
+    for (;;) {
+        const char16_t* q = p;
+        while (q < end && *q != delimiter) ++q;
+        out.PushBack(ReadPart(p, q, [](const char16_t* t) { return float(KWtof(t)); }));
+        if (++count >= maxParts || q >= end) return;
+        p = q + 1;
+    }
 }
 
 }  // namespace SkillTables
