@@ -92,5 +92,6 @@ public:
 private:
     CTurnManager() = default;
     void ClearTurns();
-    void LoadTurnExtendData();
+    // 0, or -1 when a line does not fit the buffer; malformed rows are fatal.
+    int LoadTurnExtendData();
 };

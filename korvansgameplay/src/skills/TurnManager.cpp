@@ -174,18 +174,18 @@ int CTurnManager::Init() {
     });
     // A line longer than the buffer damages the table (logged by the reader).
     if (rc != 0) return -1;
-    LoadTurnExtendData();
+    if (LoadTurnExtendData() != 0) return -1;
     if (PreloadTurnResourceSwitch())
         for (auto it = m_mapTurn.Begin(); !it.IsEnd(); it.Next()) LoadTurnResource(it.Value());
     return 0;
     K_GUARD_END(u"CTurnManager::Init")
 }
 
-void CTurnManager::LoadTurnExtendData() {
+int CTurnManager::LoadTurnExtendData() {
     K_GUARD_BEGIN
     CU16TableReader table(kLineUnits);
     const KBasicString path = MakeExtensionTablePath(kTurnPath, Region());
-    if (table.Open(path.c_str()) != 0) return;
+    if (table.Open(path.c_str()) != 0) return 0;
     KBasicString cols[kTurnColumns];
     int32_t lastId = -1;
     const int rc = WorldTables::ReadLines(table, [&] {
@@ -202,7 +202,8 @@ void CTurnManager::LoadTurnExtendData() {
         lastId = id;
         return true;
     });
-    if (rc != 0) K_FATAL_ASSERT(kTurnSource, 494, u"Fatal error!!");
+    // A line longer than the buffer damages the file (logged by the reader).
+    return rc;
     K_GUARD_END(u"CTurnManager::LoadTurnExtendData")
 }
 

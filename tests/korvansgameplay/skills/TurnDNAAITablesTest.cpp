@@ -5,6 +5,7 @@
 #include "skills/AIModuleManager.h"
 #include "skills/DNABuffManager.h"
 #include "skills/TurnManager.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -51,6 +52,51 @@ TEST_F(TurnDNAAITablesTest, TurnsReplaceByRaceAndSex) {
     EXPECT_EQ(one->byCol16[0], 255);
     EXPECT_EQ(one->byCol16[3], 3);
     EXPECT_EQ(turns->GetTurnResource(1), nullptr);  // not skeletal, nothing built
+}
+
+TEST_F(TurnDNAAITablesTest, NPCTurnsBorrowTheModelAndExtensionRowsKeepOnePartEach) {
+    // NPC kind 10 with a model and two attachment parts.
+    CNPCManager* npcs = CNPCManager::Instance();
+    npcs->m_vecNPCData.Resize(11);
+    npcs->m_vecNPCLink.Resize(11);
+    for (int i = 0; i < 11; ++i) {
+        npcs->m_vecNPCData[i] = nullptr;
+        npcs->m_vecNPCLink[i] = nullptr;
+    }
+    auto* npc = new SNPCData;
+    npc->m_strMeshName = u"WOLF.MESH";
+    npc->m_strAnimName = u"WOLF.ANIM";
+    npc->m_strMaterialName = u"WOLF.TEX";
+    npc->m_fScale = 1.5f;
+    npc->m_wCollision[2] = 7;
+    npcs->m_vecNPCData[10] = npc;
+    auto* link = new SNPCLinkData;
+    for (int i = 0; i < 2; ++i) {
+        auto* part = new SNPCLinkPart;
+        part->m_strName[0] = u"PART.MESH";
+        part->m_fValue[1] = float(i);
+        link->m_vecPart.PushBack(part);
+    }
+    npcs->m_vecNPCLink[10] = link;
+    Write("RiriData/Common1/Turn.KDat", TurnRow(1).Set(2, "1").Set(18, "10").Line());
+    Write("RiriData/Common1/TurnExt_R0.KDat", TurnRow(1).Set(2, "1").Set(18, "10").Set(19, "TRUE").Line());
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0);
+    STurnData* turn = nullptr;
+    ASSERT_EQ(CTurnManager::Instance()->GetTurnData(1, turn, 0, 0), 0);
+    EXPECT_EQ(turn->strMeshName.View(), u"WOLF.MESH");
+    EXPECT_FLOAT_EQ(turn->fCol15, 1.5f);
+    EXPECT_EQ(turn->wCol13, 7);
+    EXPECT_TRUE(turn->bCol19);
+    ASSERT_EQ(turn->vecPart.Count(), 2);
+    EXPECT_FLOAT_EQ(turn->vecPart[1]->fValue[1], 1.0f);
+    // Without the preload switch no resource is built.
+    EXPECT_EQ(CTurnManager::Instance()->GetTurnResource(1), nullptr);
+    m_Switches.Set(FO_ENABLEPRELOADTURNRESOURCE, 1);
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0);
+    STurnResource* resource = CTurnManager::Instance()->GetTurnResource(1);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->vecpSection.Count(), 1);
+    npcs->Destroy();
 }
 
 TEST_F(TurnDNAAITablesTest, MalformedTurnRowsAreFatal) {
