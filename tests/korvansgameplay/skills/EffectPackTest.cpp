@@ -7,10 +7,12 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "MeshActorTestSupport.h"
 #include "character/BoneNameListManager.h"
 #include "core/KObject.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KEmitterBase.h"
+#include "pawn/KPawnBase.h"
 #include "skills/EffectPack.h"
 
 namespace {
@@ -99,6 +101,38 @@ TEST_F(EffectPackTest, AreaEmittersScaleTheirListedRangesInOrder) {
     EXPECT_FLOAT_EQ(procs[3].m_RadiusRange.m_fMin, -6.0f);
     actor->m_vecpEmitterProcs.Resize(0);
     actor->Destroy();
+}
+
+TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
+    RecordingEmitterSpawn spawns;
+    spawns.Refuse(u"FX.MISSING");
+    auto* pawn = static_cast<KPawnBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPawnBase)));
+    ASSERT_NE(pawn, nullptr);
+    pawn->m_Pos = KVector3{1.0f, 0.0f, 2.0f};
+    pawn->m_fPawnHeight = 10.0f;
+    pawn->m_fHeadOffset = 2.0f;
+    SEffectPack pack;
+    ASSERT_EQ(pack.Parse(KBasicString(u"FX.TOP,128;FX.MISSING,128")), 1);
+    pack.Spawn(pawn, 1, 0.0f);
+    ASSERT_EQ(spawns.Spawns().size(), 1u);  // a package that yields no emitter is skipped
+    const RecordingEmitterSpawn::Spawn first = spawns.Spawns()[0];
+    EXPECT_FLOAT_EQ(first.position.y, 14.0f);  // above the head: height plus twice the head offset
+    EXPECT_EQ(first.emitter->m_bAlwaysShow, 1);
+
+    KVector<SEmitterInfo> handles;
+    pack.bScaleWithOwner = 0;
+    pack.Spawn(pawn, handles, 0);
+    ASSERT_EQ(handles.Count(), 1);
+    KEmitterActor* kept = handles[0].m_pEmitterActor;
+    ASSERT_EQ(kept, spawns.Spawns().back().emitter);
+    EXPECT_EQ(kept->m_bAlwaysShow, 0);
+    // The next spawn into the same list empties it first (the recording
+    // spawn files no emitter with the manager, so there is none to destroy).
+    pack.Spawn(pawn, handles, 0);
+    ASSERT_EQ(handles.Count(), 1);
+    EXPECT_EQ(handles[0].m_pEmitterActor, spawns.Spawns().back().emitter);
+    EXPECT_NE(handles[0].m_pEmitterActor, kept);
+    pawn->Destroy();
 }
 
 TEST_F(EffectPackTest, SpawnsWithoutAPawnOrSkillEmitterDoNothing) {
