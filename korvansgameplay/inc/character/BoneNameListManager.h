@@ -23,6 +23,8 @@ public:
 
     // Copies the bone's name: 0. A missing id is logged and fatal.
     int GetBoneName(uint16_t boneId, KBasicString& out);
+    // Files a bone name (the tables' tests fill the list in memory).
+    void SetBoneName(uint16_t boneId, const KBasicString& name) { m_Bones[boneId] = name; }
     bool HasBone(uint16_t boneId) const { return m_Bones.count(boneId) != 0; }
     int32_t Count() const { return int32_t(m_Bones.size()); }
 

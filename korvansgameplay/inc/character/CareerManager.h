@@ -79,6 +79,10 @@ public:
     int32_t Count() const { return m_vecCareer.Count(); }
 
     // The base (root) career of each race 0 to 4; 0 for any other.
+    // Links every record to its parent and the parent's children (after
+    // loading, or after a test filled m_vecCareer).
+    void LinkCareerTree();
+
     static uint16_t BaseCareerOfRace(int32_t race);
     // Whether a race's release switch is on (races above 4 never are).
     static bool IsRaceReleased(int32_t race);
@@ -91,6 +95,11 @@ private:
     // The record of a career for a getter with fatal-in-the-table semantics.
     SCAREERATTR* FactorRecord(uint16_t career, const char16_t* getter);
 
-    KVector<SCAREERATTR*> m_vecCareer;  // owned, indexed by id
+public:
+    // Owned, indexed by id (null where a test left a gap); tests of the
+    // tables that walk careers fill it and call LinkCareerTree.
+    KVector<SCAREERATTR*> m_vecCareer;
+
+private:
     KBasicString m_strNoSuchCareer{u"No Such Career"};
 };

@@ -1,20 +1,44 @@
 #pragma once
-// CDNABuffManager: the DNA buff table.
-//
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+// CDNABuffManager: the buff ids of the DNA board ("DNABuff.KDat") and of the
+// guild DNA board ("DNAGuildBuff.KDat") with the UI string ids that name
+// them.
 #include <cstdint>
 
 #include "core/KSingleton.h"
+#include "core/KVector.h"
 #include "core/ManagerBase.h"
+
+class CU16TableReader;
+
+struct SDNABuffData {
+    int32_t nBuffID = 0;
+    int32_t nStringID = 0;
+};
 
 class CDNABuffManager : public CManagerBase, public KSingleton<CDNABuffManager> {
     friend class KSingleton<CDNABuffManager>;
 
 public:
-    int Init() override { return 0; }
+    static constexpr int kColumns = 3;
+    static constexpr int kLineUnits = 1024;  // 2048 bytes
+
+    ~CDNABuffManager() override;
+    // Loads both files; -1 when either does not open. A malformed row or a
+    // buff id that does not rise is a fatal error.
+    int Init() override;
+    void Destroy() override;
     void Tick(double, int32_t) override {}
+
+    // The string id of the first buff with the id, or 0.
+    int32_t GetStringInfoID(int32_t buffId) const;
+    int32_t GetDNAGuildBuffStringInfoID(int32_t buffId) const;
+
+    KVector<SDNABuffData*> m_vecDNABuff;       // owned, file order
+    KVector<SDNABuffData*> m_vecDNAGuildBuff;  // owned, file order
+    int32_t m_nMaxBuffID = 0;                  // of the file being loaded
 
 private:
     CDNABuffManager() = default;
+    void ClearBuffs();
+    int LoadFile(const char16_t* path, bool guild);
 };

@@ -13,7 +13,7 @@
 #include "core/KSingleton.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
-#include "pawn/ConstSet.h"
+#include "skills/ConstSet.h"
 
 class CMobile;
 class CU16TableReader;

@@ -135,9 +135,15 @@ int CCareerManager::Init() {
     });
     if (rc != 0) return -1;
     if (LoadCareerExtendData() != 0) return -1;
+    LinkCareerTree();
+    return 0;
+    K_GUARD_END(u"CCareerManager::Init")
+}
+
+void CCareerManager::LinkCareerTree() {
     for (int32_t i = 1; i < m_vecCareer.Count(); ++i) {
         SCAREERATTR* record = m_vecCareer[i];
-        if (record->wParentCareerID == 0) continue;
+        if (!record || record->wParentCareerID == 0) continue;
         SCAREERATTR* parent = GetCareer(record->wParentCareerID);
         if (!parent) continue;  // a parent outside the table links nothing
         record->pParent = parent;
@@ -145,8 +151,6 @@ int CCareerManager::Init() {
         for (SCAREERATTR* child : parent->vecChildren) present = present || child == record;
         if (!present) parent->vecChildren.PushBack(record);
     }
-    return 0;
-    K_GUARD_END(u"CCareerManager::Init")
 }
 
 int CCareerManager::LoadCareerExtendData() {

@@ -59,7 +59,6 @@
 #include "options/KGraphicManager.h"
 #include "pawn/MotionManager.h"
 #include "pawn/PawnDataChangeManager.h"
-#include "pawn/TurnManager.h"
 #include "pets/PetManager.h"
 #include "pvp/CountryWarManager.h"
 #include "pvp/DomesticAffairsManager.h"
@@ -67,10 +66,12 @@
 #include "pvp/GuildContestManager.h"
 #include "pvp/PVPManager.h"
 #include "render/TransitionManager.h"
+#include "skills/AIModuleManager.h"
 #include "skills/DNABuffManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
+#include "skills/TurnManager.h"
 #include "team/BattleGroundManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
@@ -134,6 +135,7 @@ const SManagerStartRow kStartOrder[] = {
     MANAGER_ROW(CCharacterMotionManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CCharacterMotionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"),
     MANAGER_ROW(CPlayerAttrManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CPlayerAttrManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"),
     MANAGER_ROW(CTurnManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
+    MANAGER_ROW(CAIModuleManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
     MANAGER_ROW(CQuestMsgManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
     MANAGER_ROW(CMissionManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CMissionManager::Instance()->Init() error!!!\n"),
     MANAGER_ROW(CMissionMsgManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CMissionMsgManager::Instance()->Init() error!!!\n"),

@@ -1,8 +1,10 @@
 #pragma once
+// The additive-attribute numbering that items, states and talents share.
+//
 // SConstSet: an attribute set, a plain record. Six 32-bit values for the
 // types 0-5, then one 16-bit value for each type 11-92, in type order.
 // Types 6-10 and those above 92 hold nothing: they read 0 and adding to
-// them does nothing.
+// them does nothing. A 16-bit value reads sign-extended (0xFFFF is -1).
 #include <cstdint>
 #include <utility>
 
@@ -31,3 +33,8 @@ struct SConstSet {
         }
     }
 };
+
+// The display kind of a merge attribute: 2 (tenths of a percent, "%1.1f%%")
+// for the numbers 0-23, 1 (whole percents) for 24 and 25; 0. Any other
+// number gives the kind 4 and -1.
+int GetMergeAttrKind(uint32_t mergeAttr, int32_t& kind);

@@ -1,3 +1,0 @@
-#include "pawn/TurnManager.h"
-
-REGISTER_KSINGLETON(CTurnManager)

@@ -1,0 +1,150 @@
+// Effect packs: the pack text, the bone names of link indexes and the area
+// scaling of the "KYSKST02" emitters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "MeshActorTestSupport.h"
+#include "character/BoneNameListManager.h"
+#include "core/KObject.h"
+#include "particles/KEmitterActor.h"
+#include "particles/KEmitterBase.h"
+#include "pawn/KPawnBase.h"
+#include "skills/EffectPack.h"
+
+namespace {
+
+class EffectPackTest : public ::testing::Test {
+protected:
+    EffectPackTest() {
+        CBoneNameListManager::Instance()->SetBoneName(3, KBasicString(u"Bip01 Head"));
+        CBoneNameListManager::Instance()->SetBoneName(5, KBasicString(u"Bip01 R Hand"));
+    }
+    KObjectSystemScope m_Objects;
+    KSingletonScope m_Singletons;
+};
+
+std::u16string SeventeenEntries() {
+    std::u16string text;
+    for (int i = 0; i < 17; ++i) text += u"E" + std::u16string(1, char16_t(u'A' + i)) + u",128;";
+    return text;
+}
+
+TEST_F(EffectPackTest, TextsParseIntoEntries) {
+    const std::u16string seventeen = SeventeenEntries();
+    const struct {
+        const char16_t* text;
+        int result;
+        int entries;
+    } cases[] = {
+        {u"", 1, 0},
+        {u"NONE", 1, 0},
+        {u"FX.A,128", 1, 1},
+        {u"FX.A,3;FX.B,129", 1, 2},
+        {u"FX.A,3;;FX.B,5;", 1, 2},        // empty entries are skipped
+        {u"FX.A,3,9", 1, 1},               // a third part is ignored
+        {u"FX.A,3;FX.B", 0, 1},            // no comma: fails, the first entry stays
+        {seventeen.c_str(), 1, 16},        // only sixteen parts are read
+    };
+    for (const auto& c : cases) {
+        SEffectPack pack;
+        pack.Parse(KBasicString(u"OLD.X,128"));
+        EXPECT_EQ(pack.Parse(KBasicString(c.text)), c.result) << (&c - cases);
+        EXPECT_EQ(pack.Count(), c.entries);
+    }
+}
+
+TEST_F(EffectPackTest, LinkIndexesNameBonesExceptAtThePawn) {
+    SEffectPack pack;
+    ASSERT_EQ(pack.Parse(KBasicString(u"FX.HEAD,3;FX.TOP,128;FX.HAND,261")), 1);
+    ASSERT_EQ(pack.Count(), 3);
+    EXPECT_EQ(pack.GetEntry(0)->strResName.View(), u"FX.HEAD");
+    EXPECT_EQ(pack.GetEntry(0)->strBoneName.View(), u"Bip01 Head");
+    EXPECT_EQ(pack.GetEntry(1)->byLinkIndex, 128);
+    EXPECT_TRUE(pack.GetEntry(1)->strBoneName.IsEmpty());
+    EXPECT_EQ(pack.GetEntry(2)->byLinkIndex, 5);  // truncated to eight bits
+    EXPECT_EQ(pack.GetEntry(2)->strBoneName.View(), u"Bip01 R Hand");
+    // A link index the bone list lacks is a fatal error of the list.
+    KLogCapture log;
+    EXPECT_ANY_THROW(pack.Parse(KBasicString(u"FX.X,7")));
+    EXPECT_TRUE(log.Contains(u"CBoneNameListManager::GetBoneName() NotFound. BoneID =7"));
+}
+
+TEST_F(EffectPackTest, AreaEmittersScaleTheirListedRangesInOrder) {
+    auto* actor = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_NE(actor, nullptr);
+    KEmitterBase procs[4];
+    for (KEmitterBase& p : procs) {
+        p.m_SizeRange = KRangeVector{{-2.0f, 4.0f}, {1.0f, 2.0f}, {1.0f, 1.0f}};
+        p.m_LocationRange = KRangeVector{{-2.0f, 4.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}};
+        p.m_RadiusRange = KRange{1.0f, 3.0f};
+        actor->m_vecpEmitterProcs.PushBack(&p);
+    }
+    // "KYSKST02.001": size on 0 and 1, location on 2, radius on 3 (with four emitters).
+    SEffectPack::ScaleAreaEmitter(actor, KBasicString(u"KYSKST02.001"), -1.0f);
+    EXPECT_FLOAT_EQ(procs[0].m_SizeRange.x.m_fMin, -4.0f);
+    EXPECT_FLOAT_EQ(procs[0].m_SizeRange.x.m_fMax, 2.0f);
+    EXPECT_FLOAT_EQ(procs[1].m_SizeRange.y.m_fMin, -2.0f);
+    EXPECT_FLOAT_EQ(procs[2].m_SizeRange.x.m_fMin, -2.0f);  // not listed for size
+    EXPECT_FLOAT_EQ(procs[2].m_LocationRange.x.m_fMin, -4.0f);
+    EXPECT_FLOAT_EQ(procs[3].m_RadiusRange.m_fMin, -3.0f);
+    EXPECT_FLOAT_EQ(procs[3].m_RadiusRange.m_fMax, -1.0f);
+    // Factor 0 and other packages change nothing.
+    SEffectPack::ScaleAreaEmitter(actor, KBasicString(u"KYSKST02.001"), 0.0f);
+    SEffectPack::ScaleAreaEmitter(actor, KBasicString(u"KYSKST02.0010"), 2.0f);
+    EXPECT_FLOAT_EQ(procs[0].m_SizeRange.x.m_fMin, -4.0f);
+    // A listed emitter the actor lacks (index 6 of ".003") is passed over.
+    SEffectPack::ScaleAreaEmitter(actor, KBasicString(u"KYSKST02.003"), 2.0f);
+    EXPECT_FLOAT_EQ(procs[3].m_RadiusRange.m_fMin, -6.0f);
+    actor->m_vecpEmitterProcs.Resize(0);
+    actor->Destroy();
+}
+
+TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
+    RecordingEmitterSpawn spawns;
+    spawns.Refuse(u"FX.MISSING");
+    auto* pawn = static_cast<KPawnBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPawnBase)));
+    ASSERT_NE(pawn, nullptr);
+    pawn->m_Pos = KVector3{1.0f, 0.0f, 2.0f};
+    pawn->m_fPawnHeight = 10.0f;
+    pawn->m_fHeadOffset = 2.0f;
+    SEffectPack pack;
+    ASSERT_EQ(pack.Parse(KBasicString(u"FX.TOP,128;FX.MISSING,128")), 1);
+    pack.Spawn(pawn, 1, 0.0f);
+    ASSERT_EQ(spawns.Spawns().size(), 1u);  // a package that yields no emitter is skipped
+    const RecordingEmitterSpawn::Spawn first = spawns.Spawns()[0];
+    EXPECT_FLOAT_EQ(first.position.y, 14.0f);  // above the head: height plus twice the head offset
+    EXPECT_EQ(first.emitter->m_bAlwaysShow, 1);
+
+    KVector<SEmitterInfo> handles;
+    pack.bScaleWithOwner = 0;
+    pack.Spawn(pawn, handles, 0);
+    ASSERT_EQ(handles.Count(), 1);
+    KEmitterActor* kept = handles[0].m_pEmitterActor;
+    ASSERT_EQ(kept, spawns.Spawns().back().emitter);
+    EXPECT_EQ(kept->m_bAlwaysShow, 0);
+    // The next spawn into the same list empties it first (the recording
+    // spawn files no emitter with the manager, so there is none to destroy).
+    pack.Spawn(pawn, handles, 0);
+    ASSERT_EQ(handles.Count(), 1);
+    EXPECT_EQ(handles[0].m_pEmitterActor, spawns.Spawns().back().emitter);
+    EXPECT_NE(handles[0].m_pEmitterActor, kept);
+    pawn->Destroy();
+}
+
+TEST_F(EffectPackTest, SpawnsWithoutAPawnOrSkillEmitterDoNothing) {
+    SEffectPack pack;
+    ASSERT_EQ(pack.Parse(KBasicString(u"FX.A,128")), 1);
+    KVector<SEmitterInfo> handles;
+    pack.Spawn(static_cast<KPawnBase*>(nullptr), 1, 2.0f);
+    pack.Spawn(static_cast<KPawnBase*>(nullptr), KVector3{1, 2, 3});
+    pack.Spawn(static_cast<KPawnBase*>(nullptr), handles, 1);
+    pack.Spawn(static_cast<KSkillEmitterBase*>(nullptr), static_cast<KPawnBase*>(nullptr), handles);
+    pack.Spawn(static_cast<KSkillEmitterBase*>(nullptr), KVector3{1, 2, 3}, handles);
+    EXPECT_EQ(handles.Count(), 0);
+}
+
+}  // namespace

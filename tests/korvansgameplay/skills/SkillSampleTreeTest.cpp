@@ -1,0 +1,135 @@
+// The six skill tables load from the sample tree in start order (states,
+// talents, skills, then the others) and answer from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "GameConfigTestTree.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "character/CareerManager.h"
+#include "engine/GameManagerStartOrder.h"
+#include "engine/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "files/RiriDataPackManager.h"
+#include "skills/AIModuleManager.h"
+#include "skills/DNABuffManager.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TalentManager.h"
+#include "skills/TurnManager.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+struct SSkillTreeForm {
+    const char* name;
+    int region;
+    bool pack;
+};
+
+class SkillSampleTree : public ::testing::TestWithParam<SSkillTreeForm> {
+protected:
+    GameConfigTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KSingletonScope m_Singletons;
+};
+
+TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
+    const SSkillTreeForm form = GetParam();
+    m_Tree.BuildSample(form.region, false, form.pack);
+    if (form.pack) std::filesystem::remove_all(m_Tree.Path("RiriData"));
+    KLogCapture log;
+    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
+    if (KSystemConfig::Instance()->m_bDataEncrypted) ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CCareerManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CStateManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CTalentManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CSkillManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CNPCManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CAIModuleManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CDNABuffManager::Instance()->Init(), 0) << log.Dump();
+
+    // States: a buff, a transformation and a three-parameter function.
+    CStateManager* states = CStateManager::Instance();
+    ASSERT_NE(states->GetStateData(1), nullptr);
+    EXPECT_EQ(states->GetStateData(1)->nContinueTime, 90);
+    EXPECT_EQ(states->GetStateData(2)->wTurnID, 1);
+    EXPECT_EQ(states->GetStateData(3)->vecFuncParam.Count(), 3);
+    KBasicString* tip = nullptr;
+    states->ParseTipString(states->GetStateData(1), tip);
+    EXPECT_EQ(tip[0].View(), u"Stone skin");
+
+    // Talents: six, three needing another, one giving skill 100.
+    CTalentManager* talents = CTalentManager::Instance();
+    EXPECT_EQ(talents->m_mapTalent.Count(), 6u);
+    EXPECT_EQ(talents->GetTalentData(16)->byCol8, 7);
+    EXPECT_EQ(talents->GetTalentData(16)->wCol9, 100);
+    EXPECT_EQ(talents->CheckLearnSkillByCareer(16, 3), 1);
+    EXPECT_EQ(talents->GetSkillTopLevByCareer(16, 1), 17);
+
+    // Skills: eight, ground and area targets, the husband-and-wife skill.
+    CSkillManager* skills = CSkillManager::Instance();
+    EXPECT_EQ(skills->GetSkillData(101, 1)->wTargetType, 4);
+    EXPECT_EQ(skills->GetSkillData(102, 1)->byRange2, 70);
+    EXPECT_EQ(skills->GetSkillData(100, 2)->strName.View(), u"Sword strike");
+    ASSERT_EQ(skills->m_vecHusbandWifeSkill.Count(), 1);
+    EXPECT_EQ(skills->m_vecHusbandWifeSkill[0].nTopLev, 2);
+    SSkillTreeData* tree = skills->GetSkillTreeData(3);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->vecNode.Count(), 2);
+    EXPECT_NE(skills->GetSkillTreeData(1), nullptr);
+
+    // The turn borrows the wolf's model; AI and DNA rows.
+    STurnData* turn = nullptr;
+    ASSERT_EQ(CTurnManager::Instance()->GetTurnData(1, turn, 0, 0), 0);
+    EXPECT_EQ(turn->strMeshName.View(), u"NPCMESH.WOLF");
+    STacticAI* tactic = nullptr;
+    ASSERT_EQ(CAIModuleManager::Instance()->GetAIAction(1, 3, tactic), 0);
+    EXPECT_EQ(tactic->vecActionList[0].Count(), 3);
+    EXPECT_EQ(CDNABuffManager::Instance()->GetStringInfoID(2), 50002);
+    EXPECT_EQ(CDNABuffManager::Instance()->GetDNAGuildBuffStringInfoID(3), 50013);
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SkillSampleTree,
+                         ::testing::Values(SSkillTreeForm{"Plain", 0, false}, SSkillTreeForm{"Region3", 3, false},
+                                           SSkillTreeForm{"Region6", 6, false}, SSkillTreeForm{"DataPack", 0, true}),
+                         [](const ::testing::TestParamInfo<SSkillTreeForm>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The start order files the tables after the careers, bone names and NPC
+// kinds they read: states, talents and skills as the 10th to 12th rows,
+// then the transformations, AI commands and DNA buffs, all untimed.
+TEST(SkillStartOrder, TheTablesFollowWhatTheyRead) {
+    std::map<std::u16string, int> at;
+    int index = 0;
+    for (const SManagerStartRow& row : GameManagerStartOrder()) {
+        at[row.pszClass] = index++;
+        for (const char16_t* table : {u"CStateManager", u"CTalentManager", u"CSkillManager", u"CTurnManager",
+                                      u"CAIModuleManager", u"CDNABuffManager"})
+            if (std::u16string(row.pszClass) == table) {
+                EXPECT_EQ(row.nFlag, 0);
+                EXPECT_EQ(row.nTickType, 0);
+                EXPECT_EQ(row.dwInterval, 0u);
+            }
+    }
+    EXPECT_EQ(at[u"CStateManager"], 9);
+    EXPECT_EQ(at[u"CTalentManager"], 10);
+    EXPECT_EQ(at[u"CSkillManager"], 11);
+    EXPECT_LT(at[u"CCareerManager"], at[u"CTalentManager"]);
+    EXPECT_LT(at[u"CBoneNameListManager"], at[u"CStateManager"]);
+    EXPECT_LT(at[u"CNPCManager"], at[u"CTurnManager"]);
+    EXPECT_LT(at[u"CTurnManager"], at[u"CAIModuleManager"]);
+    EXPECT_LT(at[u"CAIModuleManager"], at[u"CDNABuffManager"]);
+}
+
+}  // namespace

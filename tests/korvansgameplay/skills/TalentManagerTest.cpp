@@ -1,0 +1,139 @@
+// The talent table: region and edition column, career lists, career
+// inheritance and the top level a career may learn.
+#include <gtest/gtest.h>
+
+#include "SkillTableFixture.h"
+#include "character/CareerManager.h"
+#include "skills/TalentManager.h"
+
+namespace {
+
+SkillRow TalentRow(int id, const std::string& careers = "1") {
+    SkillRow r(77, "1");
+    r.Set(0, std::to_string(id)).Set(2, "UI.TALENT").Set(4, careers);
+    for (int c = 5; c <= 49; ++c) r.Set(c, "0");
+    return r;
+}
+
+std::string TalentTrans(int id) { return std::to_string(id) + "\tName" + std::to_string(id) + "\tMemo\n"; }
+
+class TalentManagerTest : public SkillTableTest {
+protected:
+    TalentManagerTest() {
+        // Careers 1 <- 2 <- 3 <- 4 (each the child of the one before) and 7 on its own.
+        CCareerManager* careers = CCareerManager::Instance();
+        for (int id = 0; id <= 7; ++id) careers->m_vecCareer.PushBack(nullptr);
+        for (int id : {1, 2, 3, 4, 7}) {
+            auto* c = new SCAREERATTR;
+            c->wCareerID = uint16_t(id);
+            c->wParentCareerID = uint16_t(id >= 2 && id <= 4 ? id - 1 : 0);
+            careers->m_vecCareer[id] = c;
+        }
+        careers->LinkCareerTree();
+    }
+    void WriteTalents(const std::vector<SkillRow>& rows, std::string trans = "") {
+        if (trans.empty())
+            for (const SkillRow& r : rows) trans += TalentTrans(std::stoi(r.cols[0]));
+        Write("RiriData/Common1/Talent.KDat", "# talents\n" + SkillLines(rows));
+        WriteTrans("Talent", "# names\n" + trans);
+    }
+    CTalentManager* Talents() { return CTalentManager::Instance(); }
+};
+
+TEST_F(TalentManagerTest, RowsAttributesAndTheEnableColumnByRegionAndEdition) {
+    SkillRow row = TalentRow(16, "3,7");
+    row.Set(13, "5").Set(18, "-2").Set(44, "9").Set(45, "2").Set(46, "15").Set(57, "0");
+    const struct {
+        int region;
+        int version;
+        int enable;
+    } cases[] = {{2, 4, 0}, {2, 7, 1}, {0, 4, 1}};
+    for (const auto& c : cases) {
+        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        KSystemConfig::Instance()->m_nOpenVersion = c.version;
+        Write("RiriData/Common2/MultiLangData_Common/R" + std::to_string(c.region) + "/L0/Talent_R" +
+                  std::to_string(c.region) + "_L0.KDat",
+              "# n\n" + TalentTrans(16));
+        Write("RiriData/Common1/Talent.KDat", "# t\n" + row.Line());
+        KLogCapture log;
+        ASSERT_EQ(Talents()->Init(), 0) << log.Dump();
+        STalentData* t = Talents()->GetTalentData(16);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->nEnable, c.enable) << c.region << " " << c.version;
+        EXPECT_EQ(t->strName.View(), u"Name16");
+        ASSERT_EQ(t->vecAttr.Count(), 3);
+        EXPECT_EQ(t->vecAttr[0].nKind, 11);
+        EXPECT_EQ(t->vecAttr[1].nKind, 0);
+        EXPECT_EQ(t->vecAttr[1].nValue, -2);
+        EXPECT_EQ(t->vecAttr[2].nKind, 41);
+        EXPECT_EQ(t->bySkillEffectKind, 2);
+        EXPECT_EQ(t->wSkillEffectValue, 15);
+    }
+}
+
+TEST_F(TalentManagerTest, CareerListsInheritanceAndTopLevels) {
+    SkillRow level5 = TalentRow(36, "2");
+    level5.Set(50, "0").Set(51, "0").Set(52, "0");  // region 0, disabled
+    WriteTalents({TalentRow(16, "3,7"), TalentRow(17, "3,7"), TalentRow(32, "2"), TalentRow(33, "2"), TalentRow(34, "2"),
+                  TalentRow(35, "2"), level5});
+    ASSERT_EQ(Talents()->Init(), 0);
+    ASSERT_EQ(Talents()->m_vecCareerSkill.Count(), 8);
+    ASSERT_NE(Talents()->GetSkillListByCareer(3), nullptr);
+    ASSERT_EQ(Talents()->GetSkillListByCareer(3)->Count(), 1);  // level rows are not listed
+    EXPECT_EQ(Talents()->GetSkillListByCareer(7)->Count(), 1);
+    EXPECT_EQ(Talents()->GetSkillListByCareer(0)->Count(), 0);
+    EXPECT_EQ(Talents()->GetSkillListByCareer(8), nullptr);
+    // Career 4's grandparent is 2, its great-grandparent 1.
+    EXPECT_EQ(Talents()->CheckLearnSkillByCareer(32, 4), 1);
+    EXPECT_EQ(Talents()->CheckLearnSkillByCareer(32, 2), 1);
+    EXPECT_EQ(Talents()->CheckLearnSkillByCareer(32, 1), 0);
+    EXPECT_EQ(Talents()->CheckLearnSkillByCareer(16, 4), 1);
+    EXPECT_EQ(Talents()->CheckLearnSkillByCareer(99, 4), 0);
+    WriteTalents({TalentRow(16, "1")});
+    ASSERT_EQ(Talents()->Init(), 0);
+    EXPECT_EQ(Talents()->CheckLearnSkillByCareer(16, 3), 1);  // grandparent
+    EXPECT_EQ(Talents()->CheckLearnSkillByCareer(16, 4), 0);  // great-grandparent does not count
+    WriteTalents({TalentRow(32, "2"), TalentRow(33, "2"), TalentRow(34, "2"), TalentRow(35, "2"), level5});
+    ASSERT_EQ(Talents()->Init(), 0);
+    EXPECT_EQ(Talents()->GetSkillTopLevByCareer(32, 2), 35);  // the disabled level 5 is passed over
+    EXPECT_EQ(Talents()->GetSkillTopLevByCareer(33, 7), -1);
+}
+
+TEST_F(TalentManagerTest, BadRowsAndRegionsFailInit) {
+    const struct {
+        const char* name;
+        std::vector<SkillRow> rows;
+        std::string trans;
+        const char16_t* text;
+    } cases[] = {
+        {"few columns", {TalentRow(16).Cut(76)}, "", u"CTalentManager::Init() Error!! nTokenCount=76, TALENTCOLSIZE=77"},
+        {"falling ids", {TalentRow(32), TalentRow(16)}, "", u"CTalentManager::Init error wTalentID=16"},
+        {"translation id", {TalentRow(16)}, TalentTrans(17), u"pTalent->wTalentID[16] != LoadTalentMultiLangData[17]"},
+        {"translation columns", {TalentRow(16)}, "16\tx\n",
+         u"CTalentManager::Init() Error!! nTokenCount=2, TALENTMULTILANGCOLSIZE=3"},
+        {"translation short", {TalentRow(16), TalentRow(32)}, TalentTrans(16), u"ends before"},
+    };
+    for (const auto& c : cases) {
+        WriteTalents(c.rows, c.trans);
+        KLogCapture log;
+        EXPECT_EQ(Talents()->Init(), -1) << c.name;
+        EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+    }
+    WriteTalents({TalentRow(16)});
+    KSystemConfig::Instance()->m_nRegionNo = 9;
+    KLogCapture log;
+    EXPECT_EQ(Talents()->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"REGIONNO=9")) << log.Dump();
+}
+
+TEST_F(TalentManagerTest, ExtensionRowsOverwriteExistingTalents) {
+    WriteTalents({TalentRow(16), TalentRow(32)});
+    Write("RiriData/Common1/TalentExt_R0.KDat", "# ext\n" + TalentRow(32).Set(46, "77").Line());
+    ASSERT_EQ(Talents()->Init(), 0);
+    EXPECT_EQ(Talents()->GetTalentData(32)->wSkillEffectValue, 77);
+    EXPECT_EQ(Talents()->GetTalentData(32)->strName.View(), u"Name32");  // texts stay
+    Write("RiriData/Common1/TalentExt_R0.KDat", TalentRow(48).Line());
+    EXPECT_EQ(Talents()->Init(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The transformation, DNA-buff and AI-command tables.
+#include <gtest/gtest.h>
+
+#include "SkillTableFixture.h"
+#include "skills/AIModuleManager.h"
+#include "skills/DNABuffManager.h"
+#include "skills/TurnManager.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+SkillRow TurnRow(int id, const std::string& raceSex = "0,0,0,0,0,0,0,0,0,0") {
+    SkillRow r(22, "0");
+    r.Set(0, std::to_string(id)).Set(2, "2").Set(5, "M.MESH").Set(6, "M.ANIM").Set(7, "M.TEX").Set(9, "");
+    r.Set(10, raceSex).Set(16, "1,2,3").Set(21, "255");
+    return r;
+}
+
+SkillRow AIRow(int index, int eventId) {
+    SkillRow r(24, "0");
+    r.Set(0, std::to_string(index)).Set(2, std::to_string(eventId)).Set(20, "").Set(21, "").Set(22, "").Set(23, "");
+    return r;
+}
+
+class TurnDNAAITablesTest : public SkillTableTest {};
+
+TEST_F(TurnDNAAITablesTest, TurnsReplaceByRaceAndSex) {
+    // Turn 1 replaces race 2 sex 1 with 3, race 0 sex 1 with 9 (absent).
+    Write("RiriData/Common1/Turn.KDat",
+          "# turns\n" + SkillLines({TurnRow(1, "0,9,0,0,0,3,0,0,0,0"), TurnRow(2).Set(4, "15").Set(21, "1"),
+                                    TurnRow(3).Set(4, "3").Set(21, "1")}));
+    KLogCapture log;
+    CTurnManager* turns = CTurnManager::Instance();
+    ASSERT_EQ(turns->Init(), 0) << log.Dump();
+    // Group 1 with kind 15 is silent; with kind 3 it is logged and kept.
+    EXPECT_FALSE(log.Contains(u"wPriorityIndex, wTurnID=2"));
+    EXPECT_TRUE(log.Contains(u"CTurnManager::GetParserToken() wPriorityIndex, wTurnID=3"));
+    const struct {
+        uint32_t id;
+        int race, sex;
+        int rc;
+        int result;  // the id of the record handed out, 0 for null
+    } cases[] = {{1, 0, 0, 0, 1}, {1, 2, 1, 0, 3}, {1, 0, 1, -1, 0}, {1, 2, 0, 0, 1},
+                 {1, 5, 1, 0, 1}, {1, 2, 2, 0, 1}, {1, -1, 0, 0, 1}, {7, 0, 0, -1, 0}};
+    for (const auto& c : cases) {
+        STurnData* out = nullptr;
+        EXPECT_EQ(turns->GetTurnData(c.id, out, c.race, c.sex), c.rc) << c.race << "," << c.sex;
+        EXPECT_EQ(out ? int(out->wTurnID) : 0, c.result) << c.race << "," << c.sex;
+    }
+    STurnData* one = nullptr;
+    turns->GetTurnData(1, one, 0, 0);
+    EXPECT_EQ(one->byCol16[0], 255);
+    EXPECT_EQ(one->byCol16[3], 3);
+    EXPECT_EQ(turns->GetTurnResource(1), nullptr);  // not skeletal, nothing built
+}
+
+TEST_F(TurnDNAAITablesTest, NPCTurnsBorrowTheModelAndExtensionRowsKeepOnePartEach) {
+    // NPC kind 10 with a model and two attachment parts.
+    CNPCManager* npcs = CNPCManager::Instance();
+    npcs->m_vecNPCData.Resize(11);
+    npcs->m_vecNPCLink.Resize(11);
+    for (int i = 0; i < 11; ++i) {
+        npcs->m_vecNPCData[i] = nullptr;
+        npcs->m_vecNPCLink[i] = nullptr;
+    }
+    auto* npc = new SNPCData;
+    npc->m_strMeshName = u"WOLF.MESH";
+    npc->m_strAnimName = u"WOLF.ANIM";
+    npc->m_strMaterialName = u"WOLF.TEX";
+    npc->m_fScale = 1.5f;
+    npc->m_wCollision[2] = 7;
+    npcs->m_vecNPCData[10] = npc;
+    auto* link = new SNPCLinkData;
+    for (int i = 0; i < 2; ++i) {
+        auto* part = new SNPCLinkPart;
+        part->m_strName[0] = u"PART.MESH";
+        part->m_fValue[1] = float(i);
+        link->m_vecPart.PushBack(part);
+    }
+    npcs->m_vecNPCLink[10] = link;
+    Write("RiriData/Common1/Turn.KDat", TurnRow(1).Set(2, "1").Set(18, "10").Line());
+    Write("RiriData/Common1/TurnExt_R0.KDat", TurnRow(1).Set(2, "1").Set(18, "10").Set(19, "TRUE").Line());
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0);
+    STurnData* turn = nullptr;
+    ASSERT_EQ(CTurnManager::Instance()->GetTurnData(1, turn, 0, 0), 0);
+    EXPECT_EQ(turn->strMeshName.View(), u"WOLF.MESH");
+    EXPECT_FLOAT_EQ(turn->fCol15, 1.5f);
+    EXPECT_EQ(turn->wCol13, 7);
+    EXPECT_TRUE(turn->bCol19);
+    ASSERT_EQ(turn->vecPart.Count(), 2);
+    EXPECT_FLOAT_EQ(turn->vecPart[1]->fValue[1], 1.0f);
+    // Without the preload switch no resource is built.
+    EXPECT_EQ(CTurnManager::Instance()->GetTurnResource(1), nullptr);
+    m_Switches.Set(FO_ENABLEPRELOADTURNRESOURCE, 1);
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0);
+    STurnResource* resource = CTurnManager::Instance()->GetTurnResource(1);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->vecpSection.Count(), 1);
+    npcs->Destroy();
+}
+
+TEST_F(TurnDNAAITablesTest, MalformedTurnRowsAreFatal) {
+    const struct {
+        const char* name;
+        std::vector<SkillRow> rows;
+        const char16_t* text;
+    } cases[] = {
+        {"eight race values", {TurnRow(1, "0,0,0,0,0,0,0,0")},
+         u"CTurnManager::GetParserToken() Turn[1]'s RaceSexTurnID params number not match!"},
+        {"item group 7", {TurnRow(1).Set(21, "7")}, u"CTurnManager::GetParserToken() wTurnID=1, nItemGroup=7"},
+        {"falling ids", {TurnRow(2), TurnRow(1)}, u"CTurnManager::Init error wTurnID=1"},
+        {"few columns", {TurnRow(1).Cut(21)}, u"Fatal error!!"},
+    };
+    for (const auto& c : cases) {
+        Write("RiriData/Common1/Turn.KDat", SkillLines(c.rows));
+        KLogCapture log;
+        EXPECT_ANY_THROW(CTurnManager::Instance()->Init()) << c.name;
+        EXPECT_TRUE(log.Contains(c.text)) << c.name << log.Dump();
+    }
+}
+
+TEST_F(TurnDNAAITablesTest, DNABuffsLoadInOrderAndAnswerTheirStrings) {
+    Write("RiriData/Common1/DNABuff.KDat", "# dna\n1\ta\t501\n2\tb\t502\t9\n5\tc\t505\n");
+    Write("RiriData/Common1/DNAGuildBuff.KDat", "7\tg\t707\n");
+    CDNABuffManager* dna = CDNABuffManager::Instance();
+    ASSERT_EQ(dna->Init(), 0);
+    EXPECT_EQ(dna->GetStringInfoID(2), 502);
+    EXPECT_EQ(dna->GetStringInfoID(7), 0);  // only in the guild file
+    EXPECT_EQ(dna->GetDNAGuildBuffStringInfoID(7), 707);
+    const struct {
+        const char* file;
+        const char16_t* text;
+    } cases[] = {{"1\ta\t1\n3\tb\t2\n3\tc\t3\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=3"},
+                 {"1\ta\n", u"CDNABuffManager::ProduceDNABuffData Bad Column number nCount=2, DNABUFFCOLSIZE=3"},
+                 {"0\ta\t1\n", u"CDNABuffManager::ProduceDNABuffData error nBuffID=0"}};
+    for (const auto& c : cases) {
+        Write("RiriData/Common1/DNABuff.KDat", c.file);
+        KLogCapture log;
+        EXPECT_ANY_THROW(dna->Init()) << c.file;
+        EXPECT_TRUE(log.Contains(c.text)) << log.Dump();
+    }
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/DNAGuildBuff.KDat"));
+    Write("RiriData/Common1/DNABuff.KDat", "1\ta\t1\n");
+    EXPECT_EQ(dna->Init(), -1);
+}
+
+TEST_F(TurnDNAAITablesTest, AICommandsFileByEventAndKeepPairLists) {
+    Write("RiriData/Common2/AICmd.KDat",
+          "# ai\n" + SkillLines({AIRow(1, 3).Set(3, "-2").Set(16, "7").Set(20, "5,9,6,9,7"), AIRow(2, 82), AIRow(4, 3)}));
+    KLogCapture log;
+    CAIModuleManager* ai = CAIModuleManager::Instance();
+    ASSERT_EQ(ai->Init(), 0);
+    EXPECT_TRUE(log.Contains(u"CAIModuleManager::LoadAICmdExtendData() Open AICmdExt_R0.KDat error"));
+    EXPECT_EQ(ai->GetTacticLists()[3].Count(), 2);
+    STacticAI* tactic = nullptr;
+    ASSERT_EQ(ai->GetAIAction(1, 3, tactic), 0);
+    EXPECT_EQ(tactic->sCondition[0], -2);
+    EXPECT_EQ(tactic->byActionType, 7);
+    ASSERT_EQ(tactic->vecActionList[0].Count(), 3);
+    EXPECT_EQ(tactic->vecActionList[0][2], 7);
+    EXPECT_EQ(ai->GetAIAction(1, 83, tactic), -1);
+    EXPECT_EQ(tactic, nullptr);
+    EXPECT_EQ(ai->GetAIAction(3, 3, tactic), -1);
+
+    Write("RiriData/Common2/AICmdExt_R0.KDat", AIRow(4, 3).Set(16, "9").Line());
+    ASSERT_EQ(ai->Init(), 0);
+    ASSERT_EQ(ai->GetAIAction(4, 3, tactic), 0);
+    EXPECT_EQ(tactic->byActionType, 9);
+    Write("RiriData/Common2/AICmdExt_R0.KDat", AIRow(4, 5).Line());
+    EXPECT_EQ(ai->Init(), -1);
+    std::filesystem::remove(m_Tree.Path("RiriData/Common2/AICmdExt_R0.KDat"));
+
+    // An event id without a list is refused; disordered indexes are fatal.
+    Write("RiriData/Common2/AICmd.KDat", AIRow(1, 83).Line());
+    KLogCapture refused;
+    EXPECT_EQ(ai->Init(), -1);
+    EXPECT_TRUE(refused.Contains(u"has no list")) << refused.Dump();
+    Write("RiriData/Common2/AICmd.KDat", SkillLines({AIRow(2, 1), AIRow(2, 1)}));
+    EXPECT_ANY_THROW(ai->Init());
+    Write("RiriData/Common2/AICmd.KDat", AIRow(1, 1).Cut(23).Line());
+    EXPECT_ANY_THROW(ai->Init());
+}
+
+}  // namespace
