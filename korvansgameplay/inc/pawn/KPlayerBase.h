@@ -13,6 +13,7 @@
 #include "core/KVector.h"
 
 class KControllerBase;
+struct SMapData;
 
 // A forge-name record: the forger of an item, by one of the ids at the end
 // of its item record.
@@ -93,6 +94,8 @@ public:
     uint32_t m_adwInfluence[2] = {};  // the two influence words
     int32_t m_nPlayerStateId = 0;  // the controller's current player state
     int32_t m_nChatRoomId = 0;     // below 1: in no chat room
+    KBasicString m_strName;        // the character name
+    SMapData* m_pNowMapData = nullptr;  // the current map's record (not owned; null before the first map)
 
     KVector<SForgeNameData> m_vecForgeNameData;
     KVector<SEquipLowerLevData> m_vecEquipLowerLevData;
