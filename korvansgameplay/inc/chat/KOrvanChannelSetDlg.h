@@ -66,17 +66,17 @@ public:
     KOrvanChannelEdit* GetInputEdit() const { return m_pInputEdit; }
     void InitWindow() override;
 
-private:
-    const SChatLine& LineAt(int32_t index) const { return m_aLines[(m_nFirst + index) % kMaxLines]; }
-
-    SChatLine m_aLines[kMaxLines];
-    int32_t m_nFirst = 0;
-    int32_t m_nCount = 0;
-
     int32_t m_nNowChatType = 16;
     KBasicString m_strWhisperTarget;
     int32_t m_nReplyTargetIndex = -1;
     std::vector<KBasicString> m_vecWhisperPartners;
     int32_t m_nInputFocusMode = 0;
     KOrvanChannelEdit* m_pInputEdit = nullptr;  // a child
+
+private:
+    const SChatLine& LineAt(int32_t index) const { return m_aLines[(m_nFirst + index) % kMaxLines]; }
+
+    SChatLine m_aLines[kMaxLines];
+    int32_t m_nFirst = 0;
+    int32_t m_nCount = 0;
 };
