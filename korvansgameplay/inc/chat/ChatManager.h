@@ -33,6 +33,7 @@
 // texts are never parsed interleaved.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
@@ -175,4 +176,6 @@ private:
 
     KBasicString m_strChannelWord[kChannelWords];
     KBasicString m_strSpareWord;
+    std::u16string m_strScratch;  // display texts are built here
+    SItemLinkInfo m_ItemScratch;  // the item table's answer, reused
 };

@@ -20,7 +20,10 @@
 // - erasing an unknown paragraph logs and changes nothing.
 //
 // Main thread only.
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "chat/ChatManager.h"
@@ -34,14 +37,24 @@ public:
     static constexpr uint32_t kEventRClick = 2;
     static constexpr uint32_t kEventHover = 57;
 
-    // The pieces of one row.
+    // The pieces of one row. A piece's text is a stretch of its row's text
+    // (every piece shows characters of the row as cut), so pieces keep its
+    // place and length and the row's text is kept once, by the row.
     struct SSEPARATEROWSTRING {
         struct SPiece {
-            int32_t m_nX = 0;
-            KBasicString m_strText;
+            int32_t m_nX = 0;       // from the row's left edge
+            int32_t m_nStart = 0;   // in the row's text
+            int32_t m_nLength = 0;
             KColor m_Color;
         };
+        const KBasicString* m_pRowText = nullptr;  // owned by the row
         std::vector<SPiece> m_vecPieces;
+        std::u16string_view Text(const SPiece& piece) const {
+            if (!m_pRowText) return {};
+            const std::u16string_view row = m_pRowText->View();
+            if (piece.m_nStart < 0 || size_t(piece.m_nStart) >= row.size()) return {};
+            return row.substr(size_t(piece.m_nStart), size_t(std::max(piece.m_nLength, 0)));
+        }
         void ClearData() { m_vecPieces.clear(); }
         ~SSEPARATEROWSTRING() { ClearData(); }
     };
@@ -96,4 +109,6 @@ private:
     int32_t m_bMarkerOn = 0;
     KColor m_MarkerColor{255, 0, 0, 0};
     KColor m_CurrentRowColor{255, 0, 0, 0};  // the colour of the paragraph being laid out
+    std::u16string m_strMeasure;              // reused for measuring row starts
+    std::u16string m_strDraw;                 // reused for drawing pieces
 };

@@ -176,13 +176,18 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
     const char16_t letter = open ? body[0] : (body.size() > 1 ? body[1] : char16_t(0));
     const bool brackets = m_bBracketMode == 0 || m_bShowBrackets == 1;
     const KColor linkColor = m_bColorOverride ? m_dwOverrideColor : defaultColor;
-    auto bracketed = [&](std::u16string_view name) {
-        if (!brackets) return ChatString(name);
-        KBasicString text(u"[");
-        text += ChatString(name);
-        text += u"]";
-        return text;
+    // The display text is built in place: the record's buffer is reused.
+    auto setShown = [&](std::u16string_view name, bool bracket) {
+        if (!bracket) {
+            link->m_strText.Assign(name.data(), int32_t(name.size()));
+            return;
+        }
+        m_strScratch.assign(u"[");
+        m_strScratch.append(name);
+        m_strScratch += u']';
+        link->m_strText.Assign(m_strScratch.data(), int32_t(m_strScratch.size()));
     };
+    auto bracketed = [&](std::u16string_view name) { setShown(name, brackets); };
     const std::u16string_view rest = body.size() > 1 ? body.substr(1) : std::u16string_view();
 
     switch (letter) {
@@ -218,15 +223,15 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
     switch (letter) {
     case u'N': {
         link->m_wKind = HyperLinkName;
-        KBasicString name = ChatString(rest);
-        if (name.IsEmpty() && KPlayerBase::s_pMainPlayer) name = KPlayerBase::s_pMainPlayer->m_strName;
-        link->m_strText = bracketed(name.View());
+        std::u16string_view name = rest;
+        if (name.empty() && KPlayerBase::s_pMainPlayer) name = KPlayerBase::s_pMainPlayer->m_strName.View();
+        bracketed(name);
         link->m_Color = linkColor;
         return 1;
     }
     case u'M':
         link->m_wKind = HyperLinkMap;
-        link->m_strText = bracketed(rest);
+        bracketed(rest);
         link->m_Color = linkColor;
         return 1;
     case u'P': {
@@ -234,17 +239,17 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         SNPCData* npc = nullptr;
         if (!CNPCManager::Exists() || CNPCManager::Instance()->GetNPCData(id, npc) != 0 || !npc) return 0;
         link->m_wKind = HyperLinkNPC;
-        link->m_strText = bracketed(npc->m_strName.View());
+        bracketed(npc->m_strName.View());
         link->m_nValue = int32_t(uint16_t(id));
         link->m_Color = linkColor;
         return 1;
     }
     case u'I': {
         const int32_t id = ChatNumberAfter(body, 0);
-        SItemLinkInfo item;
+        SItemLinkInfo& item = m_ItemScratch;
         if (!s_ChatItemLinkHooks.LookUpItem || !s_ChatItemLinkHooks.LookUpItem(uint32_t(id), item)) return 0;
         link->m_wKind = HyperLinkItem;
-        link->m_strText = bracketed(item.m_strName.View());
+        bracketed(item.m_strName.View());
         link->m_nValue = id;
         const size_t count = ChatFind(body, u'C');
         link->m_wCount = count == std::u16string_view::npos ? 0 : uint16_t(ChatNumberAfter(body, count));
@@ -261,11 +266,11 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         m_PendingItemPack.m_awPackData[0] = 0;  // each pack serves one "T" code
         uint32_t itemId = 0;
         if (!s_ChatItemLinkHooks.UnpackItem || !s_ChatItemLinkHooks.UnpackItem(link->m_abyItemPack, itemId)) return 0;
-        SItemLinkInfo item;
+        SItemLinkInfo& item = m_ItemScratch;
         if (!s_ChatItemLinkHooks.LookUpItem || !s_ChatItemLinkHooks.LookUpItem(itemId, item)) return 0;
         link->m_dwItemId = itemId;
         link->m_wKind = HyperLinkPackedItem;
-        link->m_strText = bracketed(item.m_strName.View());
+        bracketed(item.m_strName.View());
         link->m_Color = m_bColorOverride ? m_dwOverrideColor : item.m_Color;
         if (EngineFeatureSwitches().bForgeName) {
             const int32_t length = m_PendingItemPack.m_nForgeNameLength;
@@ -282,7 +287,7 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         if (s == std::u16string_view::npos || s == 1) return 0;
         link->m_wKind = HyperLinkNumberedText;
         link->m_nValue = int32_t(uint16_t(ChatNumberAfter(body, 0)));
-        link->m_strText = bracketed(body.substr(s + 1));
+        bracketed(body.substr(s + 1));
         link->m_Color = m_bColorOverride ? m_dwOverrideColor : kChatLinkStringColor;
         return 1;
     }
@@ -293,7 +298,7 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(uint32_t(mapId), map) != 0 || !map)
             return 0;
         link->m_wKind = HyperLinkMapPosition;
-        link->m_strText = s != std::u16string_view::npos ? ChatString(body.substr(s + 1)) : map->m_strMapName;
+        setShown(s != std::u16string_view::npos ? body.substr(s + 1) : map->m_strMapName.View(), false);
         link->m_nValue = mapId;
         link->m_Color = m_bColorOverride ? m_dwOverrideColor : kChatMapInfoColor;
         if (x == std::u16string_view::npos || y == std::u16string_view::npos) {

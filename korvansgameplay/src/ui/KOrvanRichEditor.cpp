@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/EngineFeatureSwitches.h"
@@ -76,22 +77,41 @@ void KOrvanRichEditor::ParseSpecialString(KBasicString& text, std::vector<SHyper
     chat->BeginTextParse();
     std::u16string work(text.View());
     size_t a = work.find(u'\\');
+    // Each candidate is parsed straight into a new record at the end of the
+    // list; a refused one leaves it to the next candidate, as new.
+    bool spare = false;
     while (a != std::u16string::npos) {
         const size_t b = work.find(u'\\', a + 1);
         if (b == std::u16string::npos) break;
-        SHyperLinkData link;
+        if (!spare) {
+            links.emplace_back();
+            spare = true;
+        } else {
+            SHyperLinkData& reused = links.back();
+            reused.m_wKind = 0;
+            reused.m_Color = KColor{255, 0, 0, 0};
+            reused.m_wCount = 0;
+            reused.m_nValue = 0;
+            reused.m_nX = reused.m_nY = 0;
+            reused.m_nLowerLevel = 0;
+            reused.m_dwItemId = 0;
+            if (!reused.m_strText.IsEmpty()) reused.m_strText.Empty();
+            if (!reused.m_strForgeName.IsEmpty()) reused.m_strForgeName.Empty();
+        }
+        SHyperLinkData& link = links.back();
         const std::u16string_view body(work.data() + a + 1, b - a - 1);
         if (chat->ParseSingleHyperLink(body, &link, color) != 0) {
-            const std::u16string shown(link.m_strText.View());
+            const std::u16string_view shown = link.m_strText.View();
             work.replace(a, b - a + 1, shown);
             link.m_nStart = int32_t(a);
             link.m_nEnd = int32_t(a + shown.size()) - 1;
-            links.push_back(link);
+            spare = false;
             a = work.find(u'\\', a + shown.size());
         } else {
             a = b;
         }
     }
+    if (spare) links.pop_back();
     chat->EndTextParse();
     text = OrvanRichEditorString(work);
     K_GUARD_END(u"KOrvanRichEditor::ParseSpecialString")
@@ -107,8 +127,12 @@ void KOrvanRichEditor::SeparateRowString(int32_t rowIndex, const KBasicString& r
     K_GUARD_BEGIN
     const int32_t c = std::clamp(rowLength, 0, row.Length());
     auto* pieces = new SSEPARATEROWSTRING();
+    pieces->m_pRowText = &row;
+    pieces->m_vecPieces.reserve(pending.empty() ? 1 : 2 * pending.size() + 1);
     auto width = [&](int32_t count) {
-        return count <= 0 ? 0 : KWindowManager::MeasureText(row.c_str(), std::min(count, row.Length()), m_nFontSize);
+        if (count <= 0 || !g_KRenderInterface) return 0;
+        m_strMeasure.assign(row.c_str(), size_t(std::min(count, row.Length())));
+        return int32_t(g_KRenderInterface->CalcTextWidth(m_strMeasure.c_str(), m_nFontSize, 0));
     };
     auto plainColor = [&](const KColor& paragraph) { return m_bMarkerOn ? m_MarkerColor : paragraph; };
     int32_t p = 0, px = 0;
@@ -128,22 +152,22 @@ void KOrvanRichEditor::SeparateRowString(int32_t rowIndex, const KBasicString& r
         const int32_t end = part.m_nEnd;
         const int32_t x1 = width(end + 1);
         if (p < start)
-            pieces->m_vecPieces.push_back({px, row.Mid(p, start - p), plainColor(m_CurrentRowColor)});
-        pieces->m_vecPieces.push_back({x0, end >= start ? row.Mid(start, end - start + 1) : KBasicString(), part.m_Color});
-        auto* placed = new SHyperLinkData(part);
+            pieces->m_vecPieces.push_back({px, p, start - p, plainColor(m_CurrentRowColor)});
+        pieces->m_vecPieces.push_back({x0, start, std::max(end - start + 1, 0), part.m_Color});
+        auto* placed = new SHyperLinkData(std::move(part));
         placed->nRow = rowIndex;
         placed->m_nStart = x0;
         placed->m_nEnd = x1;
         m_vecpLinks.push_back(placed);
         p = std::max(p, end + 1);
         px = x1;
-        if (part.m_wKind == HyperLinkNormalColor) {
-            m_bMarkerOn = part.m_nValue;
-            if (m_bMarkerOn) m_MarkerColor = part.m_Color;
+        if (placed->m_wKind == HyperLinkNormalColor) {
+            m_bMarkerOn = placed->m_nValue;
+            if (m_bMarkerOn) m_MarkerColor = placed->m_Color;
         }
         handled = i + 1;
     }
-    if (p < c) pieces->m_vecPieces.push_back({px, row.Mid(p, c - p), plainColor(m_CurrentRowColor)});
+    if (p < c) pieces->m_vecPieces.push_back({px, p, c - p, plainColor(m_CurrentRowColor)});
     if (rowIndex >= int32_t(m_vecpRowPieces.size()))
         m_vecpRowPieces.resize(size_t(rowIndex) + 1, nullptr);
     delete m_vecpRowPieces[size_t(rowIndex)];
@@ -156,13 +180,14 @@ int32_t KOrvanRichEditor::FixStringToParagraph_ByWidth(const KBasicString& text,
     K_GUARD_BEGIN
     KBasicString work(text);
     std::vector<SHyperLinkData> pending;
+    pending.reserve(8);
     // The marker colour belongs to this paragraph alone.
     m_bMarkerOn = 0;
     m_MarkerColor = KColor{255, 0, 0, 0};
     m_CurrentRowColor = color;
     const bool parse = KOrvansWindowManager::GetRichTextParse() != 0;
     CChatManager* chat = CChatManager::Instance();
-    if (parse) {
+    if (parse && KItemLinkText::FindMarker(text) >= 0) {
         KBasicString plain;
         SChatItemPack pack;
         const int result = chat->SeparateItemPackdata4String(text, plain, pack);
@@ -176,7 +201,7 @@ int32_t KOrvanRichEditor::FixStringToParagraph_ByWidth(const KBasicString& text,
     // Break first, then parse: the positions of the links are taken in the
     // text the rows are cut from.
     if (EngineFeatureSwitches().bEnglishBreakLine) KWindowManager::BreakLine(work, m_nWidth, 0, m_nFontSize);
-    if (parse) ParseSpecialString(work, pending, color);
+    if (parse && work.Find(u"\\") >= 0) ParseSpecialString(work, pending, color);
 
     int32_t made = 0;
     do {
@@ -331,10 +356,12 @@ void KOrvanRichEditor::RenderWindow(const KPoint& origin, int32_t mode) {
         const SSEPARATEROWSTRING* pieces = GetRowPieces(index);
         if (!pieces || !renderer) continue;
         for (const SSEPARATEROWSTRING::SPiece& piece : pieces->m_vecPieces) {
-            if (piece.m_strText.IsEmpty()) continue;
+            const std::u16string_view text = pieces->Text(piece);
+            if (text.empty()) continue;
+            m_strDraw.assign(text);
             KColor color = piece.m_Color;
             color.a = alpha;
-            renderer->DrawText(origin.x + m_nX + piece.m_nX, origin.y + rowY, piece.m_strText.c_str(), &color,
+            renderer->DrawText(origin.x + m_nX + piece.m_nX, origin.y + rowY, m_strDraw.c_str(), &color,
                                m_nFontType, 0, m_nFontSize);
         }
     }
@@ -373,7 +400,10 @@ void KOrvanRichEditor::GetLastSeperateRowString(KBasicString& out) {
     KBasicString joined;
     for (int32_t r = first; r < rows; ++r)
         if (m_vecpRowPieces[size_t(r)])
-            for (const SSEPARATEROWSTRING::SPiece& piece : m_vecpRowPieces[size_t(r)]->m_vecPieces) joined += piece.m_strText;
+            for (const SSEPARATEROWSTRING::SPiece& piece : m_vecpRowPieces[size_t(r)]->m_vecPieces) {
+                const std::u16string_view text = m_vecpRowPieces[size_t(r)]->Text(piece);
+                joined.Append(text.data(), int32_t(text.size()));
+            }
     while (!joined.IsEmpty()) {
         int32_t next = 0;
         const int32_t end = FindLineEnd(joined, m_nWidth, next);
@@ -388,7 +418,10 @@ void KOrvanRichEditor::GetLastSeperateRowString(KBasicString& out) {
 void KOrvanRichEditor::DebugGetVecSeparateText(KBasicString& out) const {
     for (const SSEPARATEROWSTRING* row : m_vecpRowPieces)
         if (row)
-            for (const SSEPARATEROWSTRING::SPiece& piece : row->m_vecPieces) out += piece.m_strText;
+            for (const SSEPARATEROWSTRING::SPiece& piece : row->m_vecPieces) {
+                const std::u16string_view text = row->Text(piece);
+                out.Append(text.data(), int32_t(text.size()));
+            }
 }
 
 // ---- layout -----------------------------------------------------------------------------

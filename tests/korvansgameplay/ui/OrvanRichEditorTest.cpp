@@ -44,7 +44,8 @@ protected:
     }
     std::vector<std::u16string> PiecesOf(int32_t row) {
         std::vector<std::u16string> out;
-        for (const auto& piece : m_pEditor->GetRowPieces(row)->m_vecPieces) out.push_back(U(piece.m_strText));
+        const auto* pieces = m_pEditor->GetRowPieces(row);
+        for (const auto& piece : pieces->m_vecPieces) out.emplace_back(pieces->Text(piece));
         return out;
     }
 
@@ -84,13 +85,14 @@ TEST_F(OrvanRichEditorTest, TheMarkerColourStaysInItsParagraph) {
     Add(u"plain");
     KOrvanRichEditor* other = NewEditor();
     other->AddParagraph(KBasicString(u"other"), paragraph, 0, 0);
-    const auto& first = m_pEditor->GetRowPieces(0)->m_vecPieces;
+    const auto* row0 = m_pEditor->GetRowPieces(0);
+    const auto& first = row0->m_vecPieces;
     ASSERT_EQ(first.size(), 5u);
-    EXPECT_EQ(U(first[0].m_strText), u"ab");
+    EXPECT_EQ(std::u16string(row0->Text(first[0])), u"ab");
     EXPECT_EQ(first[0].m_Color, paragraph);
-    EXPECT_EQ(U(first[2].m_strText), u"red");
+    EXPECT_EQ(std::u16string(row0->Text(first[2])), u"red");
     EXPECT_EQ(first[2].m_Color, (KColor{255, 255, 0, 0}));
-    EXPECT_EQ(U(first[4].m_strText), u"cd");
+    EXPECT_EQ(std::u16string(row0->Text(first[4])), u"cd");
     EXPECT_EQ(first[4].m_Color, paragraph);
     const auto& green = m_pEditor->GetRowPieces(1)->m_vecPieces;
     EXPECT_EQ(green.back().m_Color, (KColor{255, 0, 255, 0}));
@@ -152,7 +154,7 @@ TEST_F(OrvanRichEditorTest, ReadBacksAndTheLayoutsParagraphs) {
     raw->AddParagraph(KBasicString(u"\\NBob\\"), KColor{255, 0, 0, 0}, 0, 0);
     KOrvansWindowManager::SetRichTextParse(1);
     EXPECT_EQ(raw->GetLinkCount(), 0);
-    EXPECT_EQ(U(raw->GetRowPieces(0)->m_vecPieces[0].m_strText), u"\\NBob\\");
+    EXPECT_EQ(std::u16string(raw->GetRowPieces(0)->Text(raw->GetRowPieces(0)->m_vecPieces[0])), u"\\NBob\\");
     // A malformed packed item makes no row; an empty paragraph one.
     const int32_t before = m_pEditor->GetLineCount();
     Add(u"\\T" + PackOf().substr(0, 50));
@@ -186,7 +188,8 @@ TEST_F(OrvanRichEditorTest, BreakingAtWordsComesBeforeTheLinksArePlaced) {
         const SHyperLinkData* link = m_pEditor->GetLink(k);
         bool found = false;
         for (const auto& piece : m_pEditor->GetRowPieces(link->nRow)->m_vecPieces)
-            if (piece.m_nX == link->m_nStart && U(piece.m_strText).front() == u'[') found = true;
+            if (piece.m_nX == link->m_nStart && m_pEditor->GetRowPieces(link->nRow)->Text(piece).substr(0, 1) == u"[")
+                found = true;
         EXPECT_TRUE(found) << k;
     }
 }
