@@ -180,7 +180,7 @@ void KLabel::RenderWindow(const KPoint& origin, int32_t mode) {
         for (size_t i = 0; i < m_vecLines.size(); ++i) {
             const int32_t offset = i < m_vecLineOffsets.size() ? m_vecLineOffsets[i] : 0;
             renderer->DrawText(origin.x + m_nX + offset, origin.y + m_nY + int32_t(i) * (m_nFontSize + kLineSpacing),
-                               m_vecLines[i].c_str(), &color, int32_t(m_pText->m_byEffect), m_bTextAlphaWrite,
+                               m_vecLines[i].c_str(), &color, int32_t(m_pText->m_byEffect), m_bTextAlphaWrite || mode == 1 ? 1 : 0,
                                m_nFontSize);
         }
     }

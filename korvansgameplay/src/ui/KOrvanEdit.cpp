@@ -490,7 +490,8 @@ void KOrvanEdit::RenderWindow(const KPoint& origin, int32_t mode) {
                 if (piece.m_strText.IsEmpty()) continue;
                 KColor color = piece.m_Color;
                 color.a = alpha;
-                renderer->DrawText(x + piece.m_nX, y, piece.m_strText.c_str(), &color, m_nTextEffect, 0, kFontSize);
+                renderer->DrawText(x + piece.m_nX, y, piece.m_strText.c_str(), &color, m_nTextEffect, mode == 1 ? 1 : 0,
+                                   kFontSize);
             }
         KWindowBase::RenderWindow(origin, mode);
     }

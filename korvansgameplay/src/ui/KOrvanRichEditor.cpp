@@ -361,8 +361,9 @@ void KOrvanRichEditor::RenderWindow(const KPoint& origin, int32_t mode) {
             m_strDraw.assign(text);
             KColor color = piece.m_Color;
             color.a = alpha;
+            // Into a dialog's cache (pass 1) text writes alpha, as the toolkit's widgets do.
             renderer->DrawText(origin.x + m_nX + piece.m_nX, origin.y + rowY, m_strDraw.c_str(), &color,
-                               m_nFontType, 0, m_nFontSize);
+                               m_nFontType, mode == 1 ? 1 : 0, m_nFontSize);
         }
     }
     m_bNeedCalculateAlpha = 1;
