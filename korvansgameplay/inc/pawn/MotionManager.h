@@ -3,9 +3,11 @@
 // battle messages) of the player.
 //
 // The least form: a manager of the game's start order whose Init loads
-// nothing yet (0). It keeps the rows it is given (file order, ascending id)
-// and answers the look-ups the chat's battle-message links need; the table
-// file, the play requests and the emotion window come with its feature.
+// nothing yet (0). It keeps the rows of the table (LoadMotionData reads
+// "..\RiriData\Common1\MotionWord.KDat": 11 tab-separated columns, ids
+// strictly increasing; file order) and answers the look-ups the chat's
+// battle-message links need; Init loading the table, the play requests and
+// the emotion window come with its feature.
 #include <cstdint>
 
 #include "core/KBasicString.h"
@@ -48,6 +50,11 @@ public:
     void ClearMotionData();
     // 0 and the row of an id, or -1.
     int GetMotionDatabyMotionID(uint32_t id, SMotionData*& out) const;
+    // Reads the table (rows appended): 0, or -1 when it does not open or a
+    // line is not 11 columns, its id does not rise or its name has no text.
+    int LoadMotionData();
+    static constexpr const char16_t* kMotionWordPath = u"..\\RiriData\\Common1\\MotionWord.KDat";
+    static constexpr int kMotionColumns = 11;
     int32_t GetMotionCount() const { return m_vecMotionData.Count(); }
     const SMotionData* GetMotionDataByIndex(int32_t index) const {
         return index >= 0 && index < m_vecMotionData.Count() ? m_vecMotionData[index] : nullptr;
