@@ -44,6 +44,9 @@ TEST(ItemLinkText, TextsWithoutALinkOrWithACutLinkAreNotSplit) {
         {u"ab\\T", -1},
         {u"\\T" + LinkData().substr(0, 115), -1},
         {u"\\T" + LinkData(), 0},  // exactly the data, nothing behind it
+        {u"\\T" + LinkData() + u"L123\\", -1},  // a level of three digits
+        {u"\\T" + LinkData() + u"L\\", -1},     // "L" with nothing behind it
+        {u"\\T" + LinkData() + u"L12", -1},      // no closing backslash
     };
     for (const Case& c : cases) EXPECT_EQ(KItemLinkText::Separate(S(c.text), plain, record), c.result) << c.text.size();
     // A record that is not terminated, or a marker at the very end, is refused.
@@ -65,7 +68,7 @@ TEST(ItemLinkText, SplitAndJoinRoundTripWithTheSwitchesOffAndOn) {
     };
     std::vector<Case> cases = {{0, 0, u"", 0, 0}, {1, 1, u"", 0, 0}};
     for (int n = 1; n <= 16; ++n) cases.push_back({1, 0, u"F" + std::u16string(size_t(n), u'N') + u"F;", n, 0});
-    for (int32_t level : {1, 12, 255}) {
+    for (int32_t level : {1, 12, 99}) {
         const std::string ascii = std::to_string(level);
         const std::u16string digits(ascii.begin(), ascii.end());
         cases.push_back({0, 1, u"L" + digits, 0, level});
@@ -128,6 +131,10 @@ TEST(ItemLinkText, TheBuilderWritesTheFieldsOfThePlayersRecordsByTheSwitches) {
                                         [](uint32_t key) -> int32_t { return key == 7 ? 12 : -1; });
         ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 7, 7, out), 0);
         EXPECT_EQ(U(out).substr(118), u"FSmithF;L12\\");
+        KItemLinkText::SetPlayerLookups([](uint32_t) -> const char16_t* { return nullptr; },
+                                        [](uint32_t) -> int32_t { return 100; });
+        ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 7, 7, out), 0);
+        EXPECT_EQ(U(out).substr(118), u"\\");  // a level the split could not read is not written
         ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 8, 8, out), 0);
         EXPECT_EQ(U(out).substr(118), u"\\");
     }

@@ -110,16 +110,23 @@ int32_t KEdit::CalculateLength(const KBasicString& text) {
     return sum;
 }
 
-void KEdit::GetFixLength(KBasicString& text, int32_t limit) {
+int32_t KEdit::FixLengthWeight(char16_t unit, int32_t region) {
+    if ((unit >= 0x4E00 && unit <= 0x9FA3) || (unit >= 0xFF01 && unit <= 0xFF5E) || (unit >= 0x3001 && unit <= 0x301E))
+        return 2;
+    if (region == 2 && ((unit >= 0x3040 && unit <= 0x30FF) || (unit >= 0x31F0 && unit <= 0x31FF))) return 2;
+    return 1;
+}
+
+KBasicString KEdit::GetFixLength(const KBasicString& text, int32_t limit) {
+    K_GUARD_BEGIN
     const int32_t region = EditRegion();
     int32_t sum = 0;
-    for (int32_t k = 1; k <= text.Length(); ++k) {
-        sum += UnitWeight(text[k - 1], region);
-        if (sum > limit) {
-            text = text.Mid(0, k - 1);
-            return;
-        }
+    for (int32_t k = 0; k < text.Length(); ++k) {
+        sum += FixLengthWeight(text[k], region);
+        if (sum > limit) return text.Mid(0, k);
     }
+    return text;
+    K_GUARD_END(u"KEdit::GetFixLength")
 }
 
 void KEdit::CalculateAllLength() { m_nCountedLength = CalculateLength(*EnsureEntry()); }
@@ -389,7 +396,7 @@ int KEdit::OnChar(const char16_t* text) {
             typed = KBasicString(buffer.data());
         }
     }
-    GetFixLength(typed, nMaxLength - m_nCountedLength);
+    typed = GetFixLength(typed, nMaxLength - m_nCountedLength);
     if (typed.IsEmpty()) return 1;
 
     const std::u16string_view units = typed.View();

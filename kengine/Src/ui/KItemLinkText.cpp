@@ -11,7 +11,7 @@ namespace {
 KItemLinkText::ForgeNameLookup s_pfnItemLinkForgeName = nullptr;
 KItemLinkText::LowerLevelLookup s_pfnItemLinkLowerLevel = nullptr;
 
-constexpr int32_t kItemLinkMaxLevelDigits = 3;
+constexpr int32_t kItemLinkMaxLevelDigits = 2;
 
 bool ItemLinkForgeNameOn() { return EngineFeatureSwitches().bForgeName; }
 
@@ -95,15 +95,15 @@ int Separate(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord
         }
     }
     // The level field stands right behind the data or the forger field: "L"
-    // and one to three digits.
-    if (ItemLinkLowerLevelOn() && p + 1 < n && units[size_t(p)] == u'L' && units[size_t(p) + 1] >= u'0' &&
-        units[size_t(p) + 1] <= u'9') {
-        int32_t q = p + 1;
-        int32_t level = 0;
-        while (q < n && q - p <= kItemLinkMaxLevelDigits && units[size_t(q)] >= u'0' && units[size_t(q)] <= u'9')
-            level = level * 10 + (units[size_t(q++)] - u'0');
-        record.m_nLowerLevel = level;
-        p = q;
+    // and one or two characters read as a number, then the link's closing
+    // backslash; any other length breaks the link.
+    if (ItemLinkLowerLevelOn() && p < n && units[size_t(p)] == u'L') {
+        int32_t b = p + 1;
+        while (b < n && units[size_t(b)] != u'\\') ++b;
+        if (b >= n || b - p < 2 || b - p > kItemLinkMaxLevelDigits + 1) return kLinkBroken;
+        KBasicString digits(units.data() + p + 1, b - p - 1);
+        record.m_nLowerLevel = WideStringToInt(digits.c_str());
+        p = b;
     }
     ItemLinkAppendTail(out, units, p);
     plain = ItemLinkToString(out);
@@ -161,7 +161,9 @@ int BuildLinkText(const uint8_t* packed, size_t size, uint32_t forgeKey, uint32_
         if (nameLength > SItemLinkSplitRecord::kMaxForgeNameUnits) nameLength = 0;
     }
     const int32_t level = ItemLinkLowerLevelOn() ? LookUpLowerLevel(lowerLevelKey) : -1;
-    ItemLinkAppendFields(text, name, nameLength, level > 0 && level <= 255 ? level : 0);
+    // A level the split could not read back (three digits and more) is not
+    // written.
+    ItemLinkAppendFields(text, name, nameLength, level > 0 && level <= 99 ? level : 0);
     text += u'\\';
     out = ItemLinkToString(text);
     return kLinkDone;

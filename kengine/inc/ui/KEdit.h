@@ -103,7 +103,12 @@ public:
             if (widthOf(n) > x) return n - 1;
         return count < 0 ? 0 : count;
     }
-    static void GetFixLength(KBasicString& text, int32_t limit);
+    // The start of a text whose weight stays at or below the limit: U+4E00
+    // to U+9FA3, U+FF01 to U+FF5E and U+3001 to U+301E (in region 2 also the
+    // kana U+3040 to U+30FF and U+31F0 to U+31FF) weigh 2, the rest 1. A new
+    // text; the argument is left as it is.
+    static KBasicString GetFixLength(const KBasicString& text, int32_t limit);
+    static int32_t FixLengthWeight(char16_t unit, int32_t region);
     int32_t CalcTextWidthWithMode(const KBasicString& text);
     // The backslash-code guard: 1 allows the typed text at the cursor, 0
     // refuses it.

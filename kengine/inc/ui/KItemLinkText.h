@@ -7,7 +7,7 @@
 //   116 units                  the item's 232-byte chat packing, no unit 0
 //   "F" name "F;"              the forger (1..16 units), while "ENABLEFORGENAME"
 //                              is on and the player has a record for the item
-//   "L" digits                 the lowered level (1..3 digits), while
+//   "L" digits                 the lowered level (1 or 2 digits), while
 //                              "ENABLEEQUIPLOWERLEV" is on and there is a record
 //   "\"                        the closing backslash
 // (The two switches are the game's, as the engine has them:
@@ -16,7 +16,8 @@
 // "\T\" where the link stood); Compose puts them back. The fields are read
 // only where a writer puts them: "F...F;" right behind the 116 units, "L"
 // right behind the data or the forger field, so user text after a link is
-// never taken for a field.
+// never taken for a field. An "L" there must be followed by one or two
+// characters and the closing backslash, else the link is broken (-1).
 //
 // The player's records live in the game library; it installs the lookups
 // at start-up (SetPlayerLookups). Without them every item has no record.
@@ -61,7 +62,8 @@ int32_t FindMarker(const KBasicString& text);
 
 // Splits a text: 0 with plain and record filled (and span, when given);
 // 101 when there is no marker (plain = the text); -1 when the marker is
-// followed by fewer than 116 units (plain and record not to be used).
+// followed by fewer than 116 units or carries a level field of another
+// length (plain and record not to be used).
 int Separate(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord& record,
              SLinkSpan* span = nullptr);
 // Joins: 0 with out filled; 101 without a marker in plain (out = plain);

@@ -135,11 +135,13 @@ public:
     KWindowBase* m_pSelectMarker = nullptr;  // the first child, not owned
     int32_t m_bEditable = 1;
 
-private:
+protected:
     void OnEnter();
     void InsertChar(int32_t index, char16_t unit, float width);
     void RemoveChar(int32_t index);
     void Notify(uint32_t command, intptr_t value);
+
+private:
     // Row and column of the index (clamped to the text); scrolls so that
     // the row shows when scroll is set.
     void PlaceCursorAt(int32_t index, bool scroll);

@@ -1,42 +1,181 @@
 #pragma once
-// The manager of chat. So far its receiver of server messages exists (the
-// messages themselves are applied once the feature is built) and the least
-// of the item-link and hyperlink handling that game messages go through:
-// no link is ever pending, a text holds no item marker (101) and hyperlinks
-// are left as written.
+// The manager of chat: its receiver of server messages (the messages
+// themselves are applied once the feature is built), the channel words, and
+// the one parser of the in-text codes that chat lines, bulletins, mission
+// texts, tips and bubbles carry.
+//
+// A code is a backslash, a body and a backslash ("\N" + name + "\"); the
+// first letter of the body chooses the kind (ui/KTextCodes.h names them).
+// A renderer takes each stretch between two backslashes as a candidate and
+// hands it to ParseSingleHyperLink; a refused candidate is text, and its
+// closing backslash opens the next attempt.
+//
+//     CChatManager* chat = CChatManager::Instance();
+//     chat->BeginTextParse();                          // a text starts
+//     SHyperLinkData link;
+//     if (chat->ParseSingleHyperLink(u"NBob", &link, KColor(255, 255, 255, 255)) == 1) ... link.m_strText
+//     chat->EndTextParse();                            // and ends
+//
+// The colour override ("C") and the bracket switch ("X") are the parser's
+// state inside one text only: BeginTextParse and EndTextParse close both, so
+// a code one player left open never restyles another text.
+//
+// Item links ride in a text as "\T" + 116 packed units + optional forger and
+// level fields + "\" (ui/KItemLinkText.h is the one split and join); a
+// renderer separates the packed item into m_PendingItemPack, where the next
+// "T" code takes it from.
+//
+// The item table is the items feature's: a "T" or "I" code asks it through
+// the hooks of SItemLinkHooks, which the item manager installs (without
+// them no item code is accepted).
+//
+// Main thread only: the parser's state lives in this singleton, so two
+// texts are never parsed interleaved.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/KBasicString.h"
-
+#include "core/KColor.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
+#include "ui/KItemLinkText.h"
+#include "ui/KTextCodes.h"
+
+// The cut-out item link (copied whole between the chat manager and its
+// callers): the packed item, its terminator, the forger's name and the
+// lowered level. The same record as the toolkit's split record.
+struct SChatItemPack : SItemLinkSplitRecord {
+    bool IsEmpty() const { return m_awPackData[0] == 0; }
+    void Clear() { *this = SChatItemPack{}; }
+};
+static_assert(sizeof(SChatItemPack) == 276, "SChatItemPack is 276 bytes");
+static_assert(offsetof(SItemLinkSplitRecord, m_wTerminator) == 232);
+static_assert(offsetof(SItemLinkSplitRecord, m_awForgeName) == 234);
+static_assert(offsetof(SItemLinkSplitRecord, m_nForgeNameLength) == 268);
+static_assert(offsetof(SItemLinkSplitRecord, m_nLowerLevel) == 272);
+
+// One parsed code.
+struct SHyperLinkData {
+    static constexpr int32_t kPackedBytes = 232;
+
+    uint16_t m_wKind = 0;            // EHyperLinkKind; 0 as constructed
+    KColor m_Color{255, 0, 0, 0};    // opaque black as constructed
+    KBasicString m_strText;          // the display text
+    uint16_t m_wCount = 0;           // item count of an "I" code
+    int32_t m_nValue = 0;            // linked id, or the open flag of a "c" code
+    // The item of a "T" code: its 232-byte chat packing and the item id the
+    // item table unpacked from it.
+    uint8_t m_abyItemPack[kPackedBytes] = {};
+    uint32_t m_dwItemId = 0;
+    KBasicString m_strForgeName;     // forger of a "T" item
+    int32_t m_nLowerLevel = 0;       // lowered level of a "T" item
+    int32_t m_nX = 0;                // position of an "m" code
+    int32_t m_nY = 0;
+    // Free for the renderer that keeps the record: row, start and end.
+    int32_t nRow = 0;
+    int32_t m_nStart = 0;
+    int32_t m_nEnd = 0;
+};
+
+// What the item table answers for a link (the items feature installs it).
+struct SItemLinkInfo {
+    KBasicString m_strName;
+    KColor m_Color{255, 255, 255, 255};  // white, or the equipment rank's colour
+};
+struct SItemLinkHooks {
+    // True when the item exists with a non-zero link flag; fills its name
+    // and link colour.
+    bool (*LookUpItem)(uint32_t itemId, SItemLinkInfo& out) = nullptr;
+    // True when the 232 bytes unpack into an item; gives its id.
+    bool (*UnpackItem)(const uint8_t* packed, uint32_t& itemId) = nullptr;
+};
 
 class CChatManager : public CManagerBase, public KSingleton<CChatManager> {
     friend class KSingleton<CChatManager>;
 
 public:
+    static constexpr int32_t kChannelWords = 11;
+    // String ids of the channel words 0..10.
+    static constexpr uint32_t kChannelWordIds[kChannelWords] = {5017, 5018, 5019, 5020, 5021, 5022,
+                                                                5023, 5024, 5029, 84304, 84305};
+    static constexpr uint32_t kColorFormatStringId = 5015;
+    static constexpr uint32_t kUnknownCodeStringId = 5016;
+
+    // Loads the channel words from the string table (when it exists): 0.
+    int Init() override;
     // Registered in the game's start order; never ticked by the registry
     // until its feature needs it.
     void Tick(double, int32_t) override {}
     // Applies a chat message (main type 20): 0 when applied, -1 when dropped.
     int CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message);
 
+    // ---- channel words and maps ----
+    // Word 0..10; any other index a spare empty text.
+    const KBasicString& GetChannelWord(int32_t index) const;
+    void SetChannelWord(int32_t index, const KBasicString& word);
+    // 1 when the main player's current map is a country-war map (type 12).
+    int IsCountryWarMap() const;
+
+    // ---- the code parser ----
+    // 1 when the body is a code (the record is filled; state codes give kind
+    // and an empty text), 0 when it is not or the linked object does not
+    // exist, -1 without a record.
+    int ParseSingleHyperLink(const KBasicString& body, SHyperLinkData* link, const KColor& defaultColor);
+    int ParseSingleHyperLink(std::u16string_view body, SHyperLinkData* link, const KColor& defaultColor);
+    // A text starts or ends: the colour override and the bracket switch
+    // close.
+    void BeginTextParse();
+    void EndTextParse() { BeginTextParse(); }
+    // Replaces every code of a text by its display text, in place.
+    void ReplaceHyperLinkString(KBasicString& text, int32_t withBrackets = 0);
+    // Wraps a text so that its codes show without brackets.
+    static void AddFormatTxt_AttachNoBrackets(KBasicString& text);
+    // The text between the first "[" and the first "]"; unchanged when
+    // either is missing.
+    static void RemoveBrackets(KBasicString& text);
+
+    // ---- item links ----
+    // 0 with plain and pack filled, 101 without "\T" (plain = text), -1 for a
+    // malformed link.
+    int SeparateItemPackdata4String(const KBasicString& text, KBasicString& plain, SChatItemPack& pack);
+    // 0 with out filled, 101 without "\T" (out = plain), -1 for a pack that
+    // is not a separated one or a marker at the end.
+    int ComposeItemPackdata2String(const KBasicString& plain, KBasicString& out, const SChatItemPack& pack);
+    // The game messages' form: separates the text in place into the
+    // pending pack (0), or leaves it (101); other values refuse the text.
+    int32_t SeparateItemPackdata4String(KBasicString& text);
+    // Puts the pending pack back into a text that holds "\T".
+    void ComposeItemPackdata2String(KBasicString& text);
     // An item link waiting to be put into the next shown line.
     bool HasPendingItemLink() const { return m_bPendingItemLink != 0; }
     void ClearPendingItemLink() { m_bPendingItemLink = 0; }
-    // Rebuilds a text around its item marker with the pending link.
-    void ComposeItemPackdata2String(KBasicString& text) { (void)text; }
-    // Splits the item marker off a text: 0 split, 101 no marker, other
-    // values refuse the text.
-    int32_t SeparateItemPackdata4String(KBasicString& text) { (void)text; return 101; }
-    // Replaces every hyperlink of a text by its display text.
-    void ReplaceHyperLinkString(KBasicString& text) { (void)text; }
+
+    // The item table's answers (null hooks: no item link is accepted).
+    static void SetItemLinkHooks(const SItemLinkHooks& hooks);
+    static const SItemLinkHooks& GetItemLinkHooks();
+
     // Shows a text on a channel of the chat window as a received line.
     void ShowChannelMessage(const KBasicString& text, uint8_t channel);
 
+    // ---- parser state ----
+    int32_t m_bColorOverride = 0;
+    KColor m_dwOverrideColor{255, 0, 0, 0};
+    int32_t m_bBracketMode = 0;
+    int32_t m_bShowBrackets = 0;
+    SChatItemPack m_PendingItemPack;
+    int32_t m_bPlayBattleMessageSound = 0;
     int32_t m_bPendingItemLink = 0;
 
 private:
     CChatManager() = default;
+    void ShowDebugString(uint32_t stringId);
+    void ShowDebugText(const char16_t* text);
+    bool ParseBattleMessage(std::u16string_view name, SHyperLinkData* link, bool brackets);
+
+    KBasicString m_strChannelWord[kChannelWords];
+    KBasicString m_strSpareWord;
+    std::u16string m_strScratch;  // display texts are built here
+    SItemLinkInfo m_ItemScratch;  // the item table's answer, reused
 };

@@ -15,6 +15,8 @@
 #include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
 
+class KOrvanChannelEdit;
+
 class KOrvanChannelSetDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanChannelSetDlg)
 public:
@@ -38,6 +40,38 @@ public:
     // The lines of one channel, oldest first.
     std::vector<KBasicString> LinesOfChannel(uint8_t channel) const;
     int32_t LineCount() const { return m_nCount; }
+
+    // ---- the input bar (least form) ----
+    // The chat type of the input bar; a type outside the chat types (16,
+    // 32, 48, 64, 80, 112, 128, 144, 208, 224) is logged and range chat (16)
+    // is used.
+    void SetNowChatType(int32_t chatType);
+    int32_t GetNowChatType() const { return m_nNowChatType; }
+    static bool IsChatType(int32_t chatType);
+    void SetWhisperTarget(const KBasicString& name) { m_strWhisperTarget = name; }
+    const KBasicString& GetWhisperTarget() const { return m_strWhisperTarget; }
+    // Steps the reply-target index back by one (from -1 or 0 to the newest
+    // partner) and gives that partner; empty without partners.
+    void GetPrevReplyTarget(KBasicString& out);
+    void ResetReplyTargetIndex() { m_nReplyTargetIndex = -1; }
+    // A whisper partner, newest last (the whisper handling adds them).
+    void AddWhisperPartner(const KBasicString& name);
+    // Clears the messages of the board under the mouse (the one board of
+    // this least form: every kept line).
+    void ClearHoverBoardMessage();
+    // Enter in the input bar: 0 leaves the line, 1 keeps the focus there.
+    int32_t GetInputFocusMode() const { return m_nInputFocusMode; }
+    void SetInputFocusMode(int32_t mode) { m_nInputFocusMode = mode; }
+    // The input bar: the first KOrvanChannelEdit child, found in InitWindow.
+    KOrvanChannelEdit* GetInputEdit() const { return m_pInputEdit; }
+    void InitWindow() override;
+
+    int32_t m_nNowChatType = 16;
+    KBasicString m_strWhisperTarget;
+    int32_t m_nReplyTargetIndex = -1;
+    std::vector<KBasicString> m_vecWhisperPartners;
+    int32_t m_nInputFocusMode = 0;
+    KOrvanChannelEdit* m_pInputEdit = nullptr;  // a child
 
 private:
     const SChatLine& LineAt(int32_t index) const { return m_aLines[(m_nFirst + index) % kMaxLines]; }

@@ -15,6 +15,7 @@
 class KControllerBase;
 class KSkeletalMeshActor;
 class CPlayerHeadInfo;
+struct SMapData;
 
 // A forge-name record: the forger of an item, by one of the ids at the end
 // of its item record.
@@ -119,6 +120,8 @@ public:
     uint32_t m_adwInfluence[2] = {};  // the two influence words
     int32_t m_nPlayerStateId = 0;  // the controller's current player state
     int32_t m_nChatRoomId = 0;     // below 1: in no chat room
+    KBasicString m_strName;        // the character name
+    SMapData* m_pNowMapData = nullptr;  // the current map's record (not owned; null before the first map)
 
     KVector<SForgeNameData> m_vecForgeNameData;
     KVector<SEquipLowerLevData> m_vecEquipLowerLevData;

@@ -1,11 +1,77 @@
 #include "chat/ChatManager.h"
 
-#include "chat/KOrvanChannelSetDlg.h"
-#include "ui/KOrvansWindowManager.h"
+#include <string>
+#include <string_view>
 
+#include "audio/KAudioManager.h"
 #include "bridge/GameMessage.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "core/EngineFeatureSwitches.h"
+#include "files/KSystemConfig.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/MotionManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
 
 REGISTER_KSINGLETON(CChatManager)
+
+namespace {
+
+SItemLinkHooks s_ChatItemLinkHooks;
+
+// Colours of the links that have their own (alpha, red, green, blue).
+constexpr KColor kChatLinkStringColor{255, 0, 0, 255};
+constexpr KColor kChatMapInfoColor{255, 255, 140, 255};
+
+// A decimal number as the code bodies write them: leading white space and
+// a sign, digits up to the first other character; no digits read as 0.
+int32_t ChatReadNumber(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;  // a longer number saturates
+    }
+    return int32_t(negative ? -value : value);
+}
+
+// The number after position `at` (the letter) of a body; 0 past its end.
+int32_t ChatNumberAfter(std::u16string_view body, size_t at) {
+    return at + 1 <= body.size() ? ChatReadNumber(body.substr(at + 1)) : 0;
+}
+
+size_t ChatFind(std::u16string_view body, char16_t letter, size_t from = 1) {
+    return from < body.size() ? body.find(letter, from) : std::u16string_view::npos;
+}
+
+// Reads "R" nnn "G" nnn "B" nnn into a colour's red, green and blue: false
+// when a letter is missing (the colour unchanged).
+bool ChatReadRGB(std::u16string_view body, KColor& color) {
+    const size_t r = ChatFind(body, u'R'), g = ChatFind(body, u'G'), b = ChatFind(body, u'B');
+    if (r == std::u16string_view::npos || g == std::u16string_view::npos || b == std::u16string_view::npos)
+        return false;
+    auto three = [&](size_t at) { return uint8_t(ChatReadNumber(body.substr(at + 1, 3))); };
+    color.r = three(r);
+    color.g = three(g);
+    color.b = three(b);
+    return true;
+}
+
+KBasicString ChatString(std::u16string_view text) { return KBasicString(text); }
+
+}  // namespace
+
+int CChatManager::Init() {
+    if (!CStringInfoManager::Exists()) return 0;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    for (int32_t i = 0; i < kChannelWords; ++i) strings->GetStringInfoData(kChannelWordIds[i], m_strChannelWord[i]);
+    return 0;
+}
 
 int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
@@ -14,4 +80,312 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Chat, CChatManager, CS2CProcRecvChatCommand)
 
 void CChatManager::ShowChannelMessage(const KBasicString& text, uint8_t channel) {
     if (KOrvansWindowManager::s_pChannelSetDlg) KOrvansWindowManager::s_pChannelSetDlg->ShowChannelMessage(text, channel, -1);
+}
+
+const KBasicString& CChatManager::GetChannelWord(int32_t index) const {
+    if (index < 0 || index >= kChannelWords) return m_strSpareWord;
+    return m_strChannelWord[index];
+}
+
+void CChatManager::SetChannelWord(int32_t index, const KBasicString& word) {
+    if (index >= 0 && index < kChannelWords) m_strChannelWord[index] = word;
+}
+
+int CChatManager::IsCountryWarMap() const {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player && player->m_pNowMapData && player->m_pNowMapData->m_eInstanceType == 12 ? 1 : 0;
+}
+
+void CChatManager::SetItemLinkHooks(const SItemLinkHooks& hooks) { s_ChatItemLinkHooks = hooks; }
+
+const SItemLinkHooks& CChatManager::GetItemLinkHooks() { return s_ChatItemLinkHooks; }
+
+// ---- debug lines -------------------------------------------------------------
+
+void CChatManager::ShowDebugText(const char16_t* text) {
+    if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
+    KBasicString line(text);
+    line += u"\n";
+    CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+}
+
+void CChatManager::ShowDebugString(uint32_t stringId) {
+    if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
+    KBasicString text;
+    CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
+    ShowDebugText(text.c_str());
+}
+
+// ---- the parser ----------------------------------------------------------------
+
+void CChatManager::BeginTextParse() {
+    m_bColorOverride = 0;
+    m_bBracketMode = 0;
+    m_bShowBrackets = 0;
+}
+
+int CChatManager::ParseSingleHyperLink(const KBasicString& body, SHyperLinkData* link, const KColor& defaultColor) {
+    return ParseSingleHyperLink(body.View(), link, defaultColor);
+}
+
+bool CChatManager::ParseBattleMessage(std::u16string_view name, SHyperLinkData* link, bool brackets) {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !player->m_pNowMapData) return false;
+    const int32_t type = player->m_pNowMapData->m_eInstanceType;
+    if (type != 1 && type != 12) return false;
+    if (!CMotionManager::Exists()) return false;
+    const CMotionManager* motions = CMotionManager::Instance();
+    const SMotionData* row = nullptr;
+    for (int32_t i = 0; i < motions->GetMotionCount() && !row; ++i) {
+        const SMotionData* candidate = motions->GetMotionDataByIndex(i);
+        if (candidate && candidate->m_byKind == eMotionKind_BattleMessage &&
+            (candidate->m_strName.View() == name || candidate->m_strCode.View() == name))
+            row = candidate;
+    }
+    if (!row) return false;
+    link->m_wKind = HyperLinkSocialMotion;
+    link->m_nValue = int32_t(row->m_unMotionID);
+    if (brackets) {
+        KBasicString message;
+        if (CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->GetStringInfoData(uint32_t(row->m_nMessageID), message);
+        link->m_strText = KBasicString(u"[S");
+        link->m_strText += message;
+        link->m_strText += u"]";
+    } else {
+        link->m_strText = row->m_strName;
+    }
+    if (m_bPlayBattleMessageSound && row->m_strSound != u"NONE" && !row->m_strSound.IsEmpty()) {
+        const std::u16string_view sound = row->m_strSound.View();
+        const size_t dot = sound.find(u'.');
+        KBasicString package = ChatString(sound.substr(0, dot));
+        const KBasicString object = dot == std::u16string_view::npos ? KBasicString() : ChatString(sound.substr(dot + 1));
+        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        if (region == 2) package += u"JP";
+        if (region == 3) package += u"EN";
+        if (KAudioManager::Exists()) KAudioManager::Instance()->Play2DSound(nullptr, package, object, 1, nullptr, nullptr, 0.0, 0);
+        m_bPlayBattleMessageSound = 0;
+    }
+    return true;
+}
+
+int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData* link, const KColor& defaultColor) {
+    if (!link) return -1;
+    if (body.empty()) return 0;
+    const bool open = body[0] != u'/';
+    const char16_t letter = open ? body[0] : (body.size() > 1 ? body[1] : char16_t(0));
+    const bool brackets = m_bBracketMode == 0 || m_bShowBrackets == 1;
+    const KColor linkColor = m_bColorOverride ? m_dwOverrideColor : defaultColor;
+    // The display text is built in place: the record's buffer is reused.
+    auto setShown = [&](std::u16string_view name, bool bracket) {
+        if (!bracket) {
+            link->m_strText.Assign(name.data(), int32_t(name.size()));
+            return;
+        }
+        m_strScratch.assign(u"[");
+        m_strScratch.append(name);
+        m_strScratch += u']';
+        link->m_strText.Assign(m_strScratch.data(), int32_t(m_strScratch.size()));
+    };
+    auto bracketed = [&](std::u16string_view name) { setShown(name, brackets); };
+    const std::u16string_view rest = body.size() > 1 ? body.substr(1) : std::u16string_view();
+
+    switch (letter) {
+    case u'C': {
+        link->m_wKind = HyperLinkNone;
+        link->m_strText.Empty();
+        m_bColorOverride = open ? 1 : 0;
+        if (!open) return 1;
+        if (ChatReadRGB(body, m_dwOverrideColor)) return 1;
+        ShowDebugString(kColorFormatStringId);
+        return 0;
+    }
+    case u'c': {
+        link->m_wKind = HyperLinkNormalColor;
+        link->m_strText.Empty();
+        link->m_nValue = open ? 1 : 0;
+        if (!open) return 1;
+        if (ChatReadRGB(body, link->m_Color)) return 1;
+        ShowDebugString(kColorFormatStringId);
+        return 0;
+    }
+    case u'X':
+        link->m_wKind = HyperLinkNone;
+        link->m_strText.Empty();
+        m_bBracketMode = open ? 1 : 0;
+        if (open) m_bShowBrackets = body.size() > 1 && body[1] == u'1' ? 1 : 0;
+        return 1;
+    default:
+        break;
+    }
+    if (!open) return 0;  // only the state codes have a closing form
+
+    switch (letter) {
+    case u'N': {
+        link->m_wKind = HyperLinkName;
+        std::u16string_view name = rest;
+        if (name.empty() && KPlayerBase::s_pMainPlayer) name = KPlayerBase::s_pMainPlayer->m_strName.View();
+        bracketed(name);
+        link->m_Color = linkColor;
+        return 1;
+    }
+    case u'M':
+        link->m_wKind = HyperLinkMap;
+        bracketed(rest);
+        link->m_Color = linkColor;
+        return 1;
+    case u'P': {
+        const int32_t id = ChatNumberAfter(body, 0);
+        SNPCData* npc = nullptr;
+        if (!CNPCManager::Exists() || CNPCManager::Instance()->GetNPCData(id, npc) != 0 || !npc) return 0;
+        link->m_wKind = HyperLinkNPC;
+        bracketed(npc->m_strName.View());
+        link->m_nValue = int32_t(uint16_t(id));
+        link->m_Color = linkColor;
+        return 1;
+    }
+    case u'I': {
+        const int32_t id = ChatNumberAfter(body, 0);
+        SItemLinkInfo& item = m_ItemScratch;
+        if (!s_ChatItemLinkHooks.LookUpItem || !s_ChatItemLinkHooks.LookUpItem(uint32_t(id), item)) return 0;
+        link->m_wKind = HyperLinkItem;
+        bracketed(item.m_strName.View());
+        link->m_nValue = id;
+        const size_t count = ChatFind(body, u'C');
+        link->m_wCount = count == std::u16string_view::npos ? 0 : uint16_t(ChatNumberAfter(body, count));
+        link->m_Color = m_bColorOverride ? m_dwOverrideColor : item.m_Color;
+        return 1;
+    }
+    case u'T': {
+        if (m_PendingItemPack.IsEmpty()) return 0;
+        static_assert(sizeof(link->m_abyItemPack) == sizeof(m_PendingItemPack.m_awPackData));
+        for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i) {
+            link->m_abyItemPack[2 * i] = uint8_t(m_PendingItemPack.m_awPackData[i]);
+            link->m_abyItemPack[2 * i + 1] = uint8_t(m_PendingItemPack.m_awPackData[i] >> 8);
+        }
+        m_PendingItemPack.m_awPackData[0] = 0;  // each pack serves one "T" code
+        uint32_t itemId = 0;
+        if (!s_ChatItemLinkHooks.UnpackItem || !s_ChatItemLinkHooks.UnpackItem(link->m_abyItemPack, itemId)) return 0;
+        SItemLinkInfo& item = m_ItemScratch;
+        if (!s_ChatItemLinkHooks.LookUpItem || !s_ChatItemLinkHooks.LookUpItem(itemId, item)) return 0;
+        link->m_dwItemId = itemId;
+        link->m_wKind = HyperLinkPackedItem;
+        bracketed(item.m_strName.View());
+        link->m_Color = m_bColorOverride ? m_dwOverrideColor : item.m_Color;
+        if (EngineFeatureSwitches().bForgeName) {
+            const int32_t length = m_PendingItemPack.m_nForgeNameLength;
+            if (length >= 1 && length <= SItemLinkSplitRecord::kMaxForgeNameUnits)
+                link->m_strForgeName = KBasicString(m_PendingItemPack.m_awForgeName, length);
+            else
+                link->m_strForgeName.Empty();
+        }
+        if (EngineFeatureSwitches().bEquipLowerLevel) link->m_nLowerLevel = m_PendingItemPack.m_nLowerLevel;
+        return 1;
+    }
+    case u'L': {
+        const size_t s = ChatFind(body, u'S');
+        if (s == std::u16string_view::npos || s == 1) return 0;
+        link->m_wKind = HyperLinkNumberedText;
+        link->m_nValue = int32_t(uint16_t(ChatNumberAfter(body, 0)));
+        bracketed(body.substr(s + 1));
+        link->m_Color = m_bColorOverride ? m_dwOverrideColor : kChatLinkStringColor;
+        return 1;
+    }
+    case u'm': {
+        const size_t x = ChatFind(body, u'X'), y = ChatFind(body, u'Y'), s = ChatFind(body, u'S');
+        const int32_t mapId = ChatNumberAfter(body, 0);
+        SMapData* map = nullptr;
+        if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(uint32_t(mapId), map) != 0 || !map)
+            return 0;
+        link->m_wKind = HyperLinkMapPosition;
+        setShown(s != std::u16string_view::npos ? body.substr(s + 1) : map->m_strMapName.View(), false);
+        link->m_nValue = mapId;
+        link->m_Color = m_bColorOverride ? m_dwOverrideColor : kChatMapInfoColor;
+        if (x == std::u16string_view::npos || y == std::u16string_view::npos) {
+            link->m_nX = link->m_nY = 0;
+            ShowDebugText(u"Chat MapInfo m Format ERROR!");
+            return 0;
+        }
+        link->m_nX = ChatNumberAfter(body, x);
+        link->m_nY = ChatNumberAfter(body, y);
+        return 1;
+    }
+    case u'S':
+        if (!ParseBattleMessage(rest, link, brackets)) return 0;
+        link->m_Color = linkColor;
+        return 1;
+    case u'n':
+        return 0;
+    default:
+        ShowDebugString(kUnknownCodeStringId);
+        return 0;
+    }
+}
+
+void CChatManager::ReplaceHyperLinkString(KBasicString& text, int32_t withBrackets) {
+    BeginTextParse();
+    m_bBracketMode = withBrackets ? 0 : 1;
+    std::u16string out(text.View());
+    const KColor defaultColor{255, 0, 0, 0};
+    size_t a = out.find(u'\\');
+    while (a != std::u16string::npos) {
+        const size_t b = out.find(u'\\', a + 1);
+        if (b == std::u16string::npos) break;
+        SHyperLinkData link;
+        const std::u16string body = out.substr(a + 1, b - a - 1);
+        if (ParseSingleHyperLink(std::u16string_view(body), &link, defaultColor) != 0) {
+            const std::u16string_view shown = link.m_strText.View();
+            out.replace(a, b - a + 1, shown);
+            a = out.find(u'\\', a + shown.size());
+        } else {
+            a = b;  // the closing backslash opens the next attempt
+        }
+    }
+    EndTextParse();
+    text = KBasicString(std::u16string_view(out).substr(0, std::min<size_t>(out.size(), 4095)));
+}
+
+void CChatManager::AddFormatTxt_AttachNoBrackets(KBasicString& text) {
+    const std::u16string_view view = text.View();
+    if (view.size() >= 2 && view[0] == u'\\' && view[1] == u'X') return;
+    static constexpr std::u16string_view kLetters = u"TIPSNMCcXn/";
+    KBasicString out(u"\\X0\\");
+    if (!view.empty() && kLetters.find(view[0]) != std::u16string_view::npos) out += u" ";
+    out += text;
+    out += u" \\/X\\";
+    text = out;
+}
+
+void CChatManager::RemoveBrackets(KBasicString& text) {
+    const std::u16string_view view = text.View();
+    const size_t open = view.find(u'['), close = view.find(u']');
+    if (open == std::u16string_view::npos || close == std::u16string_view::npos) return;
+    if (close < open) return;  // "]" before "[": no bracketed part
+    text = ChatString(view.substr(open + 1, close - open - 1));
+}
+
+// ---- item links ----------------------------------------------------------------
+
+int CChatManager::SeparateItemPackdata4String(const KBasicString& text, KBasicString& plain, SChatItemPack& pack) {
+    return KItemLinkText::Separate(text, plain, pack);
+}
+
+int CChatManager::ComposeItemPackdata2String(const KBasicString& plain, KBasicString& out, const SChatItemPack& pack) {
+    return KItemLinkText::Compose(plain, out, pack);
+}
+
+int32_t CChatManager::SeparateItemPackdata4String(KBasicString& text) {
+    KBasicString plain;
+    SChatItemPack pack;
+    const int result = SeparateItemPackdata4String(text, plain, pack);
+    if (result == KItemLinkText::kLinkDone) {
+        m_PendingItemPack = pack;
+        text = plain;
+    }
+    return result;
+}
+
+void CChatManager::ComposeItemPackdata2String(KBasicString& text) {
+    KBasicString out;
+    if (ComposeItemPackdata2String(text, out, m_PendingItemPack) == KItemLinkText::kLinkDone) text = out;
 }

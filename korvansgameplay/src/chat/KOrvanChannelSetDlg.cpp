@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/LogManager.h"
+#include "ui/KOrvanChannelEdit.h"
+
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChannelSetDlg, KDialogBase, 0)
 
 void KOrvanChannelSetDlg::class_PropertiesSetup() {}
@@ -49,4 +52,58 @@ std::vector<KBasicString> KOrvanChannelSetDlg::LinesOfChannel(uint8_t channel) c
     for (int32_t i = 0; i < m_nCount; ++i)
         if (LineAt(i).m_byChannel == channel) out.push_back(LineAt(i).m_strText);
     return out;
+}
+
+// ---- the input bar ---------------------------------------------------------------
+
+void KOrvanChannelSetDlg::InitWindow() {
+    KDialogBase::InitWindow();
+    m_pInputEdit = nullptr;
+    for (int32_t i = 0; i < m_vecChild.Count() && !m_pInputEdit; ++i)
+        if (m_vecChild[i] && m_vecChild[i]->IsKindOf(KRUNTIME_CLASS(KOrvanChannelEdit)))
+            m_pInputEdit = static_cast<KOrvanChannelEdit*>(m_vecChild[i]);
+}
+
+bool KOrvanChannelSetDlg::IsChatType(int32_t chatType) {
+    switch (chatType) {
+    case 16: case 32: case 48: case 64: case 80: case 112: case 128: case 144: case 208: case 224:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KOrvanChannelSetDlg::SetNowChatType(int32_t chatType) {
+    if (!IsChatType(chatType)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KOrvanChannelSetDlg::SetNowChatType chat type %d unknown, range chat used\n",
+                                            chatType);
+        chatType = 16;
+    }
+    m_nNowChatType = chatType;
+}
+
+void KOrvanChannelSetDlg::GetPrevReplyTarget(KBasicString& out) {
+    out.Empty();
+    const int32_t count = int32_t(m_vecWhisperPartners.size());
+    if (count == 0) return;
+    m_nReplyTargetIndex = m_nReplyTargetIndex <= 0 ? count - 1 : std::min(m_nReplyTargetIndex, count) - 1;
+    out = m_vecWhisperPartners[size_t(m_nReplyTargetIndex)];
+}
+
+void KOrvanChannelSetDlg::AddWhisperPartner(const KBasicString& name) {
+    std::erase_if(m_vecWhisperPartners, [&](const KBasicString& kept) { return kept == name; });
+    m_vecWhisperPartners.push_back(name);
+}
+
+void KOrvanChannelSetDlg::ClearHoverBoardMessage() {
+    m_nFirst = 0;
+    m_nCount = 0;
+    for (SChatLine& line : m_aLines) line.m_strText.Empty();
+    for (int32_t i = 0; i < GetStaticTextCount(); ++i)
+        if (m_vecStaticText[i]) {
+            m_vecStaticText[i]->m_strText.Empty();
+            m_vecStaticText[i]->m_strOriginal.Empty();
+        }
+    OnDirtyNotify();
 }

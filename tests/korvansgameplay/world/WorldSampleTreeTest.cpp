@@ -51,7 +51,7 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), logged) << log.Dump();
 
     // Maps and the route through two carrier points.
-    EXPECT_EQ(maps->m_vecMapData.Count(), 4);
+    EXPECT_EQ(maps->m_vecMapData.Count(), 5);
     KVector<uint32_t> route;
     ASSERT_EQ(maps->SearchWarpRoute(10000, 30000, route), 1);
     ASSERT_EQ(route.Count(), 2);

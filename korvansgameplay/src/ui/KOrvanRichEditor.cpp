@@ -1,0 +1,445 @@
+#include "ui/KOrvanRichEditor.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/EngineFeatureSwitches.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/SysFunctionManager.h"
+#include "render/KRenderInterface.h"
+#include "scene/KViewport.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanRichEditor, KRichEditor, 0)
+
+namespace {
+
+constexpr int32_t kOrvanRichEditorLogCategory = 13;
+
+bool OrvanRichEditorMissionLinks() {
+    if (!CSysFunctionManager::Exists()) return false;
+    const CFunctionOption* fo = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return fo && fo->m_bENABLEMISSIONSCENEHYPERLINK != 0;
+}
+
+KColor OrvanRichEditorParagraphColor(const TiXmlElement* element) {
+    KColor color{255, 0, 0, 0};
+    int32_t v = 0;
+    if (LayoutReadInt(element, "FontColorR", v)) color.r = uint8_t(v);
+    if (LayoutReadInt(element, "FontColorG", v)) color.g = uint8_t(v);
+    if (LayoutReadInt(element, "FontColorB", v)) color.b = uint8_t(v);
+    KBasicString word;
+    if (LayoutReadText(element, "FontColor", word)) color = StringConvertToColor(word);
+    return color;
+}
+
+KBasicString OrvanRichEditorString(std::u16string_view text) {
+    return KBasicString(text.substr(0, std::min<size_t>(text.size(), 4095)));
+}
+
+}  // namespace
+
+void KOrvanRichEditor::class_PropertiesSetup() {}
+
+KOrvanRichEditor::~KOrvanRichEditor() { FreePiecesAndLinks(); }
+
+void KOrvanRichEditor::FreePiecesAndLinks() {
+    for (SSEPARATEROWSTRING* row : m_vecpRowPieces) delete row;
+    m_vecpRowPieces.clear();
+    for (SHyperLinkData* link : m_vecpLinks) delete link;
+    m_vecpLinks.clear();
+}
+
+void KOrvanRichEditor::Destroy() {
+    ClearData(1);
+    KRichEditor::Destroy();
+}
+
+void KOrvanRichEditor::ClearData(int32_t all) {
+    FreePiecesAndLinks();
+    KRichEditor::ClearData(all);
+}
+
+// ---- laying out ---------------------------------------------------------------
+
+void KOrvanRichEditor::ParseSpecialString(KBasicString& text, std::vector<SHyperLinkData>& links, const KColor& color) {
+    K_GUARD_BEGIN
+    CChatManager* chat = CChatManager::Instance();
+    chat->BeginTextParse();
+    std::u16string work(text.View());
+    size_t a = work.find(u'\\');
+    // Each candidate is parsed straight into a new record at the end of the
+    // list; a refused one leaves it to the next candidate, as new.
+    bool spare = false;
+    while (a != std::u16string::npos) {
+        const size_t b = work.find(u'\\', a + 1);
+        if (b == std::u16string::npos) break;
+        if (!spare) {
+            links.emplace_back();
+            spare = true;
+        } else {
+            SHyperLinkData& reused = links.back();
+            reused.m_wKind = 0;
+            reused.m_Color = KColor{255, 0, 0, 0};
+            reused.m_wCount = 0;
+            reused.m_nValue = 0;
+            reused.m_nX = reused.m_nY = 0;
+            reused.m_nLowerLevel = 0;
+            reused.m_dwItemId = 0;
+            if (!reused.m_strText.IsEmpty()) reused.m_strText.Empty();
+            if (!reused.m_strForgeName.IsEmpty()) reused.m_strForgeName.Empty();
+        }
+        SHyperLinkData& link = links.back();
+        const std::u16string_view body(work.data() + a + 1, b - a - 1);
+        if (chat->ParseSingleHyperLink(body, &link, color) != 0) {
+            const std::u16string_view shown = link.m_strText.View();
+            work.replace(a, b - a + 1, shown);
+            link.m_nStart = int32_t(a);
+            link.m_nEnd = int32_t(a + shown.size()) - 1;
+            spare = false;
+            a = work.find(u'\\', a + shown.size());
+        } else {
+            a = b;
+        }
+    }
+    if (spare) links.pop_back();
+    chat->EndTextParse();
+    text = OrvanRichEditorString(work);
+    K_GUARD_END(u"KOrvanRichEditor::ParseSpecialString")
+}
+
+void KOrvanRichEditor::ParseSpecialString(KBasicString& text) {
+    std::vector<SHyperLinkData> links;
+    ParseSpecialString(text, links, KColor{255, 255, 255, 255});
+}
+
+void KOrvanRichEditor::SeparateRowString(int32_t rowIndex, const KBasicString& row,
+                                         std::vector<SHyperLinkData>& pending, int32_t rowLength) {
+    K_GUARD_BEGIN
+    const int32_t c = std::clamp(rowLength, 0, row.Length());
+    auto* pieces = new SSEPARATEROWSTRING();
+    pieces->m_pRowText = &row;
+    pieces->m_vecPieces.reserve(pending.empty() ? 1 : 2 * pending.size() + 1);
+    auto width = [&](int32_t count) {
+        if (count <= 0 || !g_KRenderInterface) return 0;
+        m_strMeasure.assign(row.c_str(), size_t(std::min(count, row.Length())));
+        return int32_t(g_KRenderInterface->CalcTextWidth(m_strMeasure.c_str(), m_nFontSize, 0));
+    };
+    auto plainColor = [&](const KColor& paragraph) { return m_bMarkerOn ? m_MarkerColor : paragraph; };
+    int32_t p = 0, px = 0;
+    size_t handled = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].m_nStart >= c) break;
+        SHyperLinkData& link = pending[i];
+        const int32_t start = std::max(link.m_nStart, 0);
+        const int32_t x0 = width(start);
+        if (link.m_nEnd >= c) {
+            SHyperLinkData rest = link;
+            rest.m_nStart = c;
+            link.m_nEnd = c - 1;
+            pending.insert(pending.begin() + std::ptrdiff_t(i) + 1, rest);
+        }
+        SHyperLinkData& part = pending[i];
+        const int32_t end = part.m_nEnd;
+        const int32_t x1 = width(end + 1);
+        if (p < start)
+            pieces->m_vecPieces.push_back({px, p, start - p, plainColor(m_CurrentRowColor)});
+        pieces->m_vecPieces.push_back({x0, start, std::max(end - start + 1, 0), part.m_Color});
+        auto* placed = new SHyperLinkData(std::move(part));
+        placed->nRow = rowIndex;
+        placed->m_nStart = x0;
+        placed->m_nEnd = x1;
+        m_vecpLinks.push_back(placed);
+        p = std::max(p, end + 1);
+        px = x1;
+        if (placed->m_wKind == HyperLinkNormalColor) {
+            m_bMarkerOn = placed->m_nValue;
+            if (m_bMarkerOn) m_MarkerColor = placed->m_Color;
+        }
+        handled = i + 1;
+    }
+    if (p < c) pieces->m_vecPieces.push_back({px, p, c - p, plainColor(m_CurrentRowColor)});
+    if (rowIndex >= int32_t(m_vecpRowPieces.size()))
+        m_vecpRowPieces.resize(size_t(rowIndex) + 1, nullptr);
+    delete m_vecpRowPieces[size_t(rowIndex)];
+    m_vecpRowPieces[size_t(rowIndex)] = pieces;
+    pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(handled));
+    K_GUARD_END(u"KOrvanRichEditor::SeparateRowString")
+}
+
+int32_t KOrvanRichEditor::FixStringToParagraph_ByWidth(const KBasicString& text, const KColor& color) {
+    K_GUARD_BEGIN
+    KBasicString work(text);
+    std::vector<SHyperLinkData> pending;
+    pending.reserve(8);
+    // The marker colour belongs to this paragraph alone.
+    m_bMarkerOn = 0;
+    m_MarkerColor = KColor{255, 0, 0, 0};
+    m_CurrentRowColor = color;
+    const bool parse = KOrvansWindowManager::GetRichTextParse() != 0;
+    CChatManager* chat = CChatManager::Instance();
+    if (parse && KItemLinkText::FindMarker(text) >= 0) {
+        KBasicString plain;
+        SChatItemPack pack;
+        const int result = chat->SeparateItemPackdata4String(text, plain, pack);
+        if (result == KItemLinkText::kLinkDone) {
+            work = plain;
+            chat->m_PendingItemPack = pack;
+        } else if (result != KItemLinkText::kNoLink) {
+            return 0;
+        }
+    }
+    // Break first, then parse: the positions of the links are taken in the
+    // text the rows are cut from.
+    if (EngineFeatureSwitches().bEnglishBreakLine) KWindowManager::BreakLine(work, m_nWidth, 0, m_nFontSize);
+    if (parse && work.Find(u"\\") >= 0) ParseSpecialString(work, pending, color);
+
+    int32_t made = 0;
+    do {
+        auto* line = new SLine();
+        line->m_Color = color;
+        line->m_nParagraph = m_nParagraphCounter;
+        int32_t next = 0;
+        const int32_t c = FindLineEnd(work, m_nWidth, next);
+        line->m_strText = work.Mid(0, c);
+        SeparateRowString(m_vecLines.Count(), line->m_strText, pending, c);
+        m_vecLines.PushBack(line);
+        ++made;
+        // The links behind move with the characters this row took,
+        // including a line break that ended it.
+        const int32_t taken = std::clamp(next, 0, work.Length());
+        for (SHyperLinkData& link : pending) {
+            link.m_nStart -= taken;
+            link.m_nEnd -= taken;
+        }
+        work = taken < work.Length() ? work.Mid(taken, work.Length() - taken) : KBasicString();
+        if (next <= 0 && !work.IsEmpty()) break;  // no progress: stop rather than loop
+    } while (!work.IsEmpty());
+    m_bMarkerOn = 0;
+    return made;
+    K_GUARD_END(u"KOrvanRichEditor::FixStringToParagraph_ByWidth")
+}
+
+// ---- erasing ----------------------------------------------------------------------
+
+void KOrvanRichEditor::EraseParagraph(int32_t number) {
+    K_GUARD_BEGIN
+    int32_t record = -1, firstRow = 0;
+    for (int32_t i = 0; i < m_vecParagraphs.Count(); ++i) {
+        if (m_vecParagraphs[i].m_nNumber == number) {
+            record = i;
+            break;
+        }
+        firstRow += m_vecParagraphs[i].m_nLineCount;
+    }
+    if (record < 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kOrvanRichEditorLogCategory,
+                                            u"KOrvanRichEditor::EraseParagraph Invalid Paragraph! id=%d, kept\n", number);
+        return;
+    }
+    const int32_t rows = m_vecLines.Count();
+    for (int32_t k = int32_t(m_vecpLinks.size()) - 1; k >= 0; --k) {
+        SHyperLinkData* link = m_vecpLinks[size_t(k)];
+        if (link->nRow < 0 || link->nRow >= rows) {
+            CLogManager::Instance()->LogMessage(
+                LOG_WARNING, kOrvanRichEditorLogCategory,
+                u"KOrvanRichEditor::EraseParagraph() m_vecpLinks[nLink]->nRow=%d,  m_vecpText.size()=%d  ERROR\n",
+                link->nRow, rows);
+            continue;
+        }
+        if (m_vecLines[link->nRow]->m_nParagraph == number) {
+            delete link;
+            m_vecpLinks.erase(m_vecpLinks.begin() + k);
+        }
+    }
+    for (int32_t r = std::min<int32_t>(rows, int32_t(m_vecpRowPieces.size())) - 1; r >= 0; --r) {
+        if (m_vecLines[r]->m_nParagraph == number) {
+            delete m_vecpRowPieces[size_t(r)];
+            m_vecpRowPieces.erase(m_vecpRowPieces.begin() + r);
+        }
+    }
+    const int32_t count = m_vecParagraphs[record].m_nLineCount;
+    for (SHyperLinkData* link : m_vecpLinks)
+        if (link->nRow >= firstRow) link->nRow -= count;
+    KRichEditor::EraseParagraph(number);
+    K_GUARD_END(u"KOrvanRichEditor::EraseParagraph")
+}
+
+// ---- hit test and mouse -------------------------------------------------------------
+
+SHyperLinkData* KOrvanRichEditor::MouseCursorInLink(const KPoint& point) {
+    const int32_t shown = GetRowAtPoint(point);
+    if (shown == kNoRow) return nullptr;
+    const int32_t r = int32_t(m_wCurrentPos) + shown;
+    for (int32_t k = int32_t(m_vecpLinks.size()) - 1; k >= 0; --k) {
+        SHyperLinkData* link = m_vecpLinks[size_t(k)];
+        if (link->nRow < r) return nullptr;
+        if (link->nRow != r) continue;
+        if (point.x < link->m_nStart || point.x > link->m_nEnd) continue;
+        return link;
+    }
+    return nullptr;
+}
+
+KPoint KOrvanRichEditor::LocalPoint(const KPoint& origin, const KPoint& cursor) const {
+    return KPoint{cursor.x - origin.x - m_nX, cursor.y - origin.y - m_nY};
+}
+
+int KOrvanRichEditor::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    SHyperLinkData* link = MouseCursorInLink(LocalPoint(origin, cursor));
+    if (!link) return 0;
+    if ((OrvanRichEditorMissionLinks() || link->m_wKind != HyperLinkMapPosition) && m_pParent)
+        m_pParent->OnCommand((uint32_t(link->m_wKind) << 16) | kEventLClick, reinterpret_cast<intptr_t>(link));
+    return 1;
+    K_GUARD_END(u"KOrvanRichEditor::OnLButtonDown")
+}
+
+int KOrvanRichEditor::OnRButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    SHyperLinkData* link = MouseCursorInLink(LocalPoint(origin, cursor));
+    if (!link) return 0;
+    if (m_pParent)
+        m_pParent->OnCommand((uint32_t(link->m_wKind) << 16) | kEventRClick, reinterpret_cast<intptr_t>(link));
+    return 1;
+    K_GUARD_END(u"KOrvanRichEditor::OnRButtonDown")
+}
+
+int KOrvanRichEditor::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t, int32_t) {
+    K_GUARD_BEGIN
+    SHyperLinkData* link = MouseCursorInLink(LocalPoint(origin, cursor));
+    const bool missionLinks = OrvanRichEditorMissionLinks();
+    if (link) {
+        if (g_pActiveViewport) g_pActiveViewport->SetCursorType(kLinkCursor);
+        if (missionLinks && m_pParent)
+            m_pParent->OnCommand((uint32_t(link->m_wKind) << 16) | kEventHover, reinterpret_cast<intptr_t>(link));
+    } else {
+        if (g_pActiveViewport && KWindowManager::Exists())
+            g_pActiveViewport->SetCursorType(KWindowManager::Instance()->m_byUICursor);
+        if (missionLinks && m_pParent) m_pParent->HideHyperLinkTip();
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanRichEditor::OnMouseMove")
+}
+
+void KOrvanRichEditor::OnLeaveWindow() {
+    KRichEditor::OnLeaveWindow();
+    if (m_pParent) m_pParent->HideHyperLinkTip();
+}
+
+// ---- drawing -----------------------------------------------------------------------
+
+void KOrvanRichEditor::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (mode != 1 && m_bCached) return;
+    int32_t top = m_nY, bottom = m_nY + m_nHeight;
+    if (m_pParent) {
+        top = std::max(top, 0);
+        bottom = std::min(bottom, m_pParent->m_nHeight);
+    }
+    KRenderInterface* renderer = g_KRenderInterface;
+    const uint8_t alpha = GetAlphaLevel(0);
+    for (int32_t i = 0; i < int32_t(m_byShowRows); ++i) {
+        const int32_t index = int32_t(m_wCurrentPos) + i;
+        if (index >= m_vecLines.Count()) break;
+        const int32_t rowY = i * int32_t(m_byRowHeight) + m_nOffsetY + m_nY;
+        if (rowY < top || rowY + int32_t(m_byRowHeight) > bottom) continue;
+        const SSEPARATEROWSTRING* pieces = GetRowPieces(index);
+        if (!pieces || !renderer) continue;
+        for (const SSEPARATEROWSTRING::SPiece& piece : pieces->m_vecPieces) {
+            const std::u16string_view text = pieces->Text(piece);
+            if (text.empty()) continue;
+            m_strDraw.assign(text);
+            KColor color = piece.m_Color;
+            color.a = alpha;
+            // Into a dialog's cache (pass 1) text writes alpha, as the toolkit's widgets do.
+            renderer->DrawText(origin.x + m_nX + piece.m_nX, origin.y + rowY, m_strDraw.c_str(), &color,
+                               m_nFontType, mode == 1 ? 1 : 0, m_nFontSize);
+        }
+    }
+    m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KOrvanRichEditor::RenderWindow")
+}
+
+// ---- read-backs ------------------------------------------------------------------------
+
+void KOrvanRichEditor::GetTextParsedContent(KBasicString& out) {
+    K_GUARD_BEGIN
+    CChatManager* chat = CChatManager::Instance();
+    KBasicString result = out;
+    for (const KBasicString* stored : m_vecTexts) {
+        KBasicString plain;
+        SChatItemPack pack;
+        const int separated = chat->SeparateItemPackdata4String(*stored, plain, pack);
+        if (separated == KItemLinkText::kLinkDone)
+            chat->m_PendingItemPack = pack;
+        else if (separated != KItemLinkText::kNoLink)
+            return;
+        ParseSpecialString(plain);
+        result += plain;
+        result += u"\r\n";
+    }
+    out = result;
+    K_GUARD_END(u"KOrvanRichEditor::GetTextParsedContent")
+}
+
+void KOrvanRichEditor::GetLastSeperateRowString(KBasicString& out) {
+    K_GUARD_BEGIN
+    const int32_t rows = std::min<int32_t>(m_vecLines.Count(), int32_t(m_vecpRowPieces.size()));
+    if (rows == 0) return;
+    int32_t first = rows - 1;
+    while (first > 0 && m_vecLines[first - 1]->m_nParagraph == m_vecLines[rows - 1]->m_nParagraph) --first;
+    KBasicString joined;
+    for (int32_t r = first; r < rows; ++r)
+        if (m_vecpRowPieces[size_t(r)])
+            for (const SSEPARATEROWSTRING::SPiece& piece : m_vecpRowPieces[size_t(r)]->m_vecPieces) {
+                const std::u16string_view text = m_vecpRowPieces[size_t(r)]->Text(piece);
+                joined.Append(text.data(), int32_t(text.size()));
+            }
+    while (!joined.IsEmpty()) {
+        int32_t next = 0;
+        const int32_t end = FindLineEnd(joined, m_nWidth, next);
+        out += u"\n";
+        out += joined.Mid(0, end);
+        if (next <= 0) break;
+        joined = next < joined.Length() ? joined.Mid(next, joined.Length() - next) : KBasicString();
+    }
+    K_GUARD_END(u"KOrvanRichEditor::GetLastSeperateRowString")
+}
+
+void KOrvanRichEditor::DebugGetVecSeparateText(KBasicString& out) const {
+    for (const SSEPARATEROWSTRING* row : m_vecpRowPieces)
+        if (row)
+            for (const SSEPARATEROWSTRING::SPiece& piece : row->m_vecPieces) {
+                const std::u16string_view text = row->Text(piece);
+                out.Append(text.data(), int32_t(text.size()));
+            }
+}
+
+// ---- layout -----------------------------------------------------------------------------
+
+int KOrvanRichEditor::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    if (!element) return 0;
+    const int result = KRichEditor::XMLSetProperties(element);
+    for (TiXmlElement* p = element->FirstChildElement("EditParagraph"); p; p = p->NextSiblingElement("EditParagraph")) {
+        int32_t id = 0;
+        if (!LayoutReadInt(p, "StringInfoID", id)) continue;
+        int32_t value = 0;
+        LayoutReadInt(p, "ReturnData", value);
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text);
+        AddParagraph(text, OrvanRichEditorParagraphColor(p), value, 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanRichEditor::XMLSetProperties")
+}

@@ -1,0 +1,201 @@
+#include "ui/KOrvanRichEditorInput.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "mail/BulletinManager.h"
+#include "render/KRenderInterface.h"
+#include "ui/KEdit.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanRichEditorInput, KRichEditorInput, 0)
+
+void KOrvanRichEditorInput::class_PropertiesSetup() {}
+
+bool KOrvanRichEditorInput::IsLineBreak(int32_t index) const { return CharAt(index) == u'\n'; }
+
+bool KOrvanRichEditorInput::IsLinkElement(int32_t index) const {
+    return index >= 0 && index < m_vecColorChars.Count() && m_vecColorChars[index]->m_wChar == kLinkCode;
+}
+
+int32_t KOrvanRichEditorInput::NonBreakIndex(int32_t index) const {
+    int32_t count = 0;
+    for (int32_t i = 0; i < index && i < m_vecSelectChars.Count(); ++i)
+        if (!IsLineBreak(i)) ++count;
+    return count;
+}
+
+int32_t KOrvanRichEditorInput::ElementLength(int32_t index) const {
+    if (index < 0 || index >= m_vecSelectChars.Count()) return 0;
+    return KEdit::CalculateLength(m_vecSelectChars[index]->m_strText);
+}
+
+int32_t KOrvanRichEditorInput::CountWholeText() const {
+    KBasicString joined;
+    for (int32_t i = 0; i < m_vecSelectChars.Count(); ++i) joined += m_vecSelectChars[i]->m_strText;
+    return KEdit::CalculateLength(joined);
+}
+
+void KOrvanRichEditorInput::RemoveElement(int32_t index) {
+    m_nTextLength = std::max(0, m_nTextLength - ElementLength(index));
+    m_vecSelectChars.EraseAt(index);
+    if (index < m_vecColorChars.Count()) m_vecColorChars.EraseAt(index);
+}
+
+void KOrvanRichEditorInput::PlaceAfterEdit(int32_t index, bool scrollDown) {
+    GetRowHeadEndPos();
+    index = std::clamp(index, 0, m_vecSelectChars.Count());
+    const int32_t row = ComputeCurrRow(index);
+    if (scrollDown && row > m_nStartRow + m_nMaxShowRow - 1) m_nStartRow += 1;
+    MoveEditCursor(ComputeCurrCol(index), row);
+    m_nRowCount = m_vecRowHead.Count();
+}
+
+void KOrvanRichEditorInput::InsertHyperLink(const KBasicString& linkText) {
+    K_GUARD_BEGIN
+    if (HasItemLink()) return;  // one item link per text
+    m_nTextLength = CountWholeText();
+    if (m_nTextLength >= m_nMaxWord) return;
+    const std::u16string_view view = linkText.View();
+    const size_t first = view.find(u'\\');
+    const size_t second = first == std::u16string_view::npos ? first : view.find(u'\\', first + 1);
+    CChatManager* chat = CChatManager::Instance();
+    KBasicString plain;
+    SChatItemPack pack;
+    const int split = chat->SeparateItemPackdata4String(linkText, plain, pack);
+    CBulletinManager* bulletins = CBulletinManager::Instance();
+    if (split == KItemLinkText::kNoLink) {
+        bulletins->SetHyperLinkIndex(-1);
+        return;
+    }
+    if (split != KItemLinkText::kLinkDone || second == std::u16string_view::npos) return;
+    chat->m_PendingItemPack = pack;
+    SHyperLinkData link;
+    chat->BeginTextParse();
+    const int parsed = chat->ParseSingleHyperLink(view.substr(first + 1, second - first - 1), &link,
+                                                  KColor{255, 255, 255, 255});
+    chat->EndTextParse();
+    if (parsed != 1 || link.m_wKind != HyperLinkPackedItem) return;  // nothing to show: nothing inserted
+    const KBasicString shown = link.m_strText;
+    if (m_nTextLength + KEdit::CalculateLength(shown) > m_nMaxWord) return;
+    m_HyperLink = link;
+    const int32_t cursor = std::clamp(GetCursorIndex(), 0, m_vecSelectChars.Count());
+    bulletins->SetHyperLinkIndex(NonBreakIndex(cursor));
+    chat->m_PendingItemPack = pack;
+    const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(shown.c_str(), kFontSize, 0) : 0.0f;
+    const KColor color{GetAlphaLevel(0), 255, 255, 255};
+    auto* element = new SSelectTextChar();
+    element->m_fWidth = width;
+    element->m_Color = color;
+    element->m_strText = shown;
+    auto* attribute = new SColorTextChar();
+    attribute->m_wChar = kLinkCode;
+    attribute->m_fWidth = width;
+    attribute->m_Color = color;
+    *m_vecSelectChars.InsertAt(cursor) = element;
+    *m_vecColorChars.InsertAt(cursor) = attribute;
+    m_nTextLength += KEdit::CalculateLength(shown);
+    PlaceAfterEdit(cursor + 1, true);
+    Notify(kNotifyLength, m_nTextLength);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanRichEditorInput::InsertHyperLink")
+}
+
+int KOrvanRichEditorInput::OnChar(const char16_t* text) {
+    K_GUARD_BEGIN
+    if (!m_bEditable || !text || !text[0]) return 1;
+    if (!CheckOnCharLimit(text)) return 1;
+    if (text[0] == 8) return OnBackspace();
+    if (text[0] < 32) {
+        if (text[0] == 13) return KRichEditorInput::OnChar(text);  // a line break, or send in chat mode
+        return 1;
+    }
+    m_nTextLength = CountWholeText();
+    if (m_nTextLength >= m_nMaxWord) return 1;
+    const int32_t cursor = GetCursorIndex();
+    int32_t taken = 0;
+    KBasicString probe;
+    for (const char16_t* p = text; *p; ++p) {
+        KBasicString next = probe;
+        next += *p;
+        if (m_nTextLength + KEdit::CalculateLength(next) > m_nMaxWord) break;
+        const char16_t previous = taken > 0 ? p[-1] : CharAt(cursor - 1);
+        if (KTextCodes::FormsCode(previous, *p, KTextCodes::IsItemLetter)) break;
+        if (!p[1] && KTextCodes::FormsCode(*p, CharAt(cursor + taken), KTextCodes::IsItemLetter)) break;
+        const float width = g_KRenderInterface ? [&] {
+            float w = 0.0f;
+            g_KRenderInterface->GetCharWidth(*p, w, kFontSize, 0);
+            return w;
+        }() : 0.0f;
+        InsertChar(cursor + taken, *p, width);
+        probe = next;
+        ++taken;
+    }
+    if (taken == 0) return 1;
+    CBulletinManager* bulletins = CBulletinManager::Instance();
+    if (HasItemLink() && NonBreakIndex(cursor) <= bulletins->GetHyperLinkIndex())
+        bulletins->SetHyperLinkIndex(bulletins->GetHyperLinkIndex() + taken);
+    m_nTextLength += KEdit::CalculateLength(probe);
+    PlaceAfterEdit(cursor + taken, true);
+    Notify(kNotifyLength, m_nTextLength);
+    return 1;
+    K_GUARD_END(u"KOrvanRichEditorInput::OnChar")
+}
+
+int KOrvanRichEditorInput::OnBackspace() {
+    K_GUARD_BEGIN
+    if (!m_bEditable) return 0;
+    const int32_t i = GetCursorIndex() - 1;
+    // At the start of the text there is nothing behind the cursor.
+    if (i < 0 || i >= m_vecSelectChars.Count()) return 1;
+    CBulletinManager* bulletins = CBulletinManager::Instance();
+    if (HasItemLink() && !IsLineBreak(i)) {
+        const int32_t index = NonBreakIndex(i);
+        if (IsLinkElement(i) || index == bulletins->GetHyperLinkIndex()) {
+            m_HyperLink.m_wKind = 0;
+            bulletins->SetHyperLinkIndex(-1);
+        } else if (index < bulletins->GetHyperLinkIndex()) {
+            bulletins->SetHyperLinkIndex(bulletins->GetHyperLinkIndex() - 1);
+        }
+    }
+    RemoveElement(i);
+    GetRowHeadEndPos();
+    m_nStartRow = std::max(0, m_vecRowHead.Count() - m_nMaxShowRow);
+    PlaceAfterEdit(i, false);
+    Notify(kNotifyLength, m_nTextLength);
+    Notify(kNotifyRow, m_nStartRow);
+    return 1;
+    K_GUARD_END(u"KOrvanRichEditorInput::OnBackspace")
+}
+
+void KOrvanRichEditorInput::OnDelete() {
+    K_GUARD_BEGIN
+    if (!m_bEditable) return;
+    const int32_t i = GetCursorIndex();
+    if (i < 0 || i >= m_vecSelectChars.Count()) return;
+    CBulletinManager* bulletins = CBulletinManager::Instance();
+    if (HasItemLink() && !IsLineBreak(i)) {
+        const int32_t index = NonBreakIndex(i);
+        if (IsLinkElement(i) || index == bulletins->GetHyperLinkIndex()) {
+            m_HyperLink.m_wKind = 0;
+            bulletins->SetHyperLinkIndex(-1);
+        } else if (index < bulletins->GetHyperLinkIndex()) {
+            bulletins->SetHyperLinkIndex(bulletins->GetHyperLinkIndex() - 1);
+        }
+    }
+    RemoveElement(i);
+    PlaceAfterEdit(i, false);
+    Notify(kNotifyLength, m_nTextLength);
+    K_GUARD_END(u"KOrvanRichEditorInput::OnDelete")
+}
+
+void KOrvanRichEditorInput::GetTextParsedContent(KBasicString& out) {
+    for (int32_t i = 0; i < m_vecSelectChars.Count(); ++i) {
+        if (IsLineBreak(i))
+            out += u"\r\n";
+        else
+            out += m_vecSelectChars[i]->m_strText;
+    }
+}

@@ -1,0 +1,54 @@
+// The emotion table's rows as the chat's battle-message links read them:
+// the sample tree's table loads, and damaged tables are refused whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GameConfigTestTree.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "files/KSystemConfig.h"
+#include "pawn/MotionManager.h"
+
+namespace {
+
+class MotionTableTest : public ::testing::Test {
+protected:
+    GameConfigTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KSingletonScope m_Singletons;
+};
+
+TEST_F(MotionTableTest, TheSampleBattleMessageLoadsWithItsSound) {
+    m_Tree.BuildSample(0, false, false);
+    KLogCapture log;
+    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
+    CMotionManager* motions = m_Singletons.Fresh<CMotionManager>();
+    ASSERT_EQ(motions->LoadMotionData(), 0) << log.Dump();
+    SMotionData* row = nullptr;
+    ASSERT_EQ(motions->GetMotionDatabyMotionID(40, row), 0);
+    EXPECT_EQ(row->m_byKind, eMotionKind_BattleMessage);
+    EXPECT_EQ(std::u16string(row->m_strCode.View()), u"charge");
+    EXPECT_EQ(row->m_nMessageID, 5031);
+    EXPECT_EQ(std::u16string(row->m_strSound.View()), u"SYSSOUND.CHIME");
+    EXPECT_EQ(motions->GetMotionDatabyMotionID(41, row), -1);
+}
+
+TEST_F(MotionTableTest, DamagedTablesAreRefused) {
+    m_Tree.BuildSample(0, false, false);
+    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
+    const std::string good = "40\tc\t5030\tcharge\t5031\t2\t0\t0\tNONE\tNONE\tNONE\n";
+    for (const std::string& table : {good + good,                                   // an id that does not rise
+                                     std::string("40\tc\t5030\tcharge\t5031\t2\n"),  // too few columns
+                                     good + "41\tc\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n"}) {  // too many
+        m_Tree.WriteText("RiriData/Common1/MotionWord.KDat", table);
+        CMotionManager* motions = m_Singletons.Fresh<CMotionManager>();
+        EXPECT_EQ(motions->LoadMotionData(), -1) << table;
+    }
+    std::filesystem::remove(m_Tree.Path("RiriData/Common1/MotionWord.KDat"));
+    EXPECT_EQ(m_Singletons.Fresh<CMotionManager>()->LoadMotionData(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The game rich editor: rows of pieces, per-row link records and their hit
+// test, the paragraph-local marker colour, erasing paragraphs, the
+// read-backs and the layout's string-table paragraphs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../chat/ChatTestSupport.h"
+#include "EngineTestRenderer.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "ui/KOrvanRichEditor.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+class OrvanRichEditorTest : public ChatWorldFixture {
+protected:
+    OrvanRichEditorTest() {
+        m_Renderer.m_fCharWidth = 10.0f;  // every character 10 pixels at size 14
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_pDialog = UI().Dialog(0x110, 0, 0, 600, 400, 2);
+        m_pEditor = NewEditor();
+    }
+    KOrvanRichEditor* NewEditor() {
+        auto* editor =
+            static_cast<KOrvanRichEditor*>(m_pDialog->AddClientWindow(u"KOrvanRichEditor", 20, 30, 100, 120, 0, 1));
+        editor->m_byShowRows = 10;
+        editor->m_byRowHeight = 12;
+        editor->m_wMaxLine = 100;
+        return editor;
+    }
+    int32_t Add(const std::u16string& text, KColor color = KColor{255, 200, 200, 200}) {
+        return m_pEditor->AddParagraph(S(text), color, 0, 0);
+    }
+    // A click at a point relative to the editor.
+    void Click(int32_t x, int32_t y, bool left = true) {
+        const KPoint cursor{m_pEditor->m_nX + x, m_pEditor->m_nY + y};
+        if (left)
+            m_pEditor->OnLButtonDown(KPoint{0, 0}, cursor);
+        else
+            m_pEditor->OnRButtonDown(KPoint{0, 0}, cursor);
+    }
+    std::vector<std::u16string> PiecesOf(int32_t row) {
+        std::vector<std::u16string> out;
+        const auto* pieces = m_pEditor->GetRowPieces(row);
+        for (const auto& piece : pieces->m_vecPieces) out.emplace_back(pieces->Text(piece));
+        return out;
+    }
+
+    EngineTestRenderer m_Renderer;
+    KTestDialog* m_pDialog = nullptr;
+    KOrvanRichEditor* m_pEditor = nullptr;
+};
+
+TEST_F(OrvanRichEditorTest, ALinkOverARowEndGivesTwoRecordsSendingTheSameKind) {
+    Add(u"abcdef\\NLongname\\ end");
+    ASSERT_EQ(m_pEditor->GetLineCount(), 3);
+    EXPECT_EQ(PiecesOf(0), (std::vector<std::u16string>{u"abcdef", u"[Lo"}));
+    EXPECT_EQ(PiecesOf(1), (std::vector<std::u16string>{u"ngname]", u" e"}));
+    ASSERT_EQ(m_pEditor->GetLinkCount(), 2);
+    const SHyperLinkData* first = m_pEditor->GetLink(0);
+    const SHyperLinkData* second = m_pEditor->GetLink(1);
+    EXPECT_EQ(first->nRow, 0);
+    EXPECT_EQ(first->m_nStart, 60);
+    EXPECT_EQ(first->m_nEnd, 90);
+    EXPECT_EQ(second->nRow, 1);
+    EXPECT_EQ(second->m_nStart, 0);
+    EXPECT_EQ(second->m_nEnd, 70);
+    Click(75, 5);
+    Click(30, 17, false);
+    Click(95, 17);  // beyond the link on row 1: nothing
+    const uint32_t kind = uint32_t(HyperLinkName) << 16;
+    ASSERT_EQ(m_pDialog->m_vecCommand.size(), 2u);
+    EXPECT_EQ(m_pDialog->m_vecCommand[0], (std::pair<uint32_t, intptr_t>{kind | 1, reinterpret_cast<intptr_t>(first)}));
+    EXPECT_EQ(m_pDialog->m_vecCommand[1], (std::pair<uint32_t, intptr_t>{kind | 2, reinterpret_cast<intptr_t>(second)}));
+    EXPECT_EQ(U(reinterpret_cast<const SHyperLinkData*>(m_pDialog->m_vecCommand[1].second)->m_strText), u"[Longname]");
+}
+
+TEST_F(OrvanRichEditorTest, TheMarkerColourStaysInItsParagraph) {
+    const KColor paragraph{255, 200, 200, 200};
+    Add(u"ab\\cR255G000B000\\red\\/c\\cd");
+    Add(u"\\cR000G255B000\\green and on");  // left open
+    Add(u"plain");
+    KOrvanRichEditor* other = NewEditor();
+    other->AddParagraph(KBasicString(u"other"), paragraph, 0, 0);
+    const auto* row0 = m_pEditor->GetRowPieces(0);
+    const auto& first = row0->m_vecPieces;
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(std::u16string(row0->Text(first[0])), u"ab");
+    EXPECT_EQ(first[0].m_Color, paragraph);
+    EXPECT_EQ(std::u16string(row0->Text(first[2])), u"red");
+    EXPECT_EQ(first[2].m_Color, (KColor{255, 255, 0, 0}));
+    EXPECT_EQ(std::u16string(row0->Text(first[4])), u"cd");
+    EXPECT_EQ(first[4].m_Color, paragraph);
+    const auto& green = m_pEditor->GetRowPieces(1)->m_vecPieces;
+    EXPECT_EQ(green.back().m_Color, (KColor{255, 0, 255, 0}));
+    const int32_t last = m_pEditor->GetLineCount() - 1;
+    EXPECT_EQ(m_pEditor->GetRowPieces(last)->m_vecPieces[0].m_Color, paragraph);
+    EXPECT_EQ(other->GetRowPieces(0)->m_vecPieces[0].m_Color, paragraph);
+}
+
+TEST_F(OrvanRichEditorTest, ErasingAMiddleParagraphLowersLaterRowsAndHoverStillFindsThem) {
+    Add(u"\\NAa\\");
+    const int32_t middle = Add(u"one two three four five six seven \\NBb\\");
+    Add(u"\\NCc\\ x");
+    const int32_t middleRows = m_pEditor->m_vecParagraphs[1].m_nLineCount;
+    ASSERT_GT(middleRows, 1);
+    const int32_t lastRowBefore = m_pEditor->GetLink(m_pEditor->GetLinkCount() - 1)->nRow;
+    m_pEditor->EraseParagraph(middle);
+    ASSERT_EQ(m_pEditor->GetLinkCount(), 2);
+    const SHyperLinkData* moved = m_pEditor->GetLink(1);
+    EXPECT_EQ(moved->nRow, lastRowBefore - middleRows);
+    EXPECT_EQ(m_pEditor->MouseCursorInLink(KPoint{10, moved->nRow * 12 + 3}), moved);
+    EXPECT_EQ(PiecesOf(moved->nRow), (std::vector<std::u16string>{u"[Cc]", u" x"}));
+    // An unknown paragraph: logged, nothing changes.
+    KLogCapture log;
+    m_pEditor->EraseParagraph(99);
+    EXPECT_TRUE(log.Contains(u"KOrvanRichEditor::EraseParagraph Invalid Paragraph! id=99"));
+    EXPECT_EQ(m_pEditor->GetLinkCount(), 2);
+    EXPECT_EQ(m_pEditor->GetLineCount(), 2);
+}
+
+TEST_F(OrvanRichEditorTest, HitTestEdges) {
+    Add(u"\\NAbc\\");  // "[Abc]": x 0..50 on row 0
+    struct Case {
+        KPoint point;
+        bool hit;
+    } const cases[] = {
+        {{0, 5}, false},  {{1, 5}, true},    {{50, 5}, true},  {{51, 5}, false},
+        {{10, 0}, false}, {{10, 11}, true}, {{10, 13}, false},  // below the last row
+        {{100, 5}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_pEditor->MouseCursorInLink(c.point) != nullptr, c.hit) << c.point.x << "," << c.point.y;
+}
+
+TEST_F(OrvanRichEditorTest, ReadBacksAndTheLayoutsParagraphs) {
+    Add(u"hi \\NBob\\");
+    Add(u"abcdefghijklmnop");
+    KBasicString parsed;
+    m_pEditor->GetTextParsedContent(parsed);
+    EXPECT_EQ(U(parsed), u"hi [Bob]\r\nabcdefghijklmnop\r\n");
+    KBasicString last;
+    m_pEditor->GetLastSeperateRowString(last);
+    EXPECT_EQ(U(last), u"\nabcdefghi\njklmnop");
+    KBasicString debug;
+    m_pEditor->DebugGetVecSeparateText(debug);
+    EXPECT_EQ(U(debug), u"hi [Bob]abcdefghijklmnop");
+    // With the rich-text flag clear, codes are shown as written.
+    KOrvansWindowManager::SetRichTextParse(0);
+    KOrvanRichEditor* raw = NewEditor();
+    raw->AddParagraph(KBasicString(u"\\NBob\\"), KColor{255, 0, 0, 0}, 0, 0);
+    KOrvansWindowManager::SetRichTextParse(1);
+    EXPECT_EQ(raw->GetLinkCount(), 0);
+    EXPECT_EQ(std::u16string(raw->GetRowPieces(0)->Text(raw->GetRowPieces(0)->m_vecPieces[0])), u"\\NBob\\");
+    // A malformed packed item makes no row; an empty paragraph one.
+    const int32_t before = m_pEditor->GetLineCount();
+    Add(u"\\T" + PackOf().substr(0, 50));
+    EXPECT_EQ(m_pEditor->GetLineCount(), before);
+    Add(u"");
+    EXPECT_EQ(m_pEditor->GetLineCount(), before + 1);
+    EXPECT_EQ(m_pEditor->GetWindowKind(), 6);
+}
+
+TEST_F(OrvanRichEditorTest, PiecesAreDrawnInTheirColours) {
+    Add(u"a\\cR010G020B030\\b\\/c\\\\NBob\\");
+    m_Renderer.ClearCalls();
+    m_pEditor->RenderWindow(KPoint{100, 200}, 1);
+    const auto calls = m_Renderer.Calls("DrawText");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].text, u"a");
+    EXPECT_EQ(calls[1].text, u"b");
+    EXPECT_EQ(calls[2].text, u"[Bob]");
+    EXPECT_EQ(calls[0].args[0], 120);
+    EXPECT_EQ(calls[1].args[0], 130);
+    EXPECT_EQ(calls[2].args[0], 140);
+    EXPECT_EQ(calls[0].args[1], 230);
+}
+
+TEST_F(OrvanRichEditorTest, BreakingAtWordsComesBeforeTheLinksArePlaced) {
+    Switches().Set(FO_ENABLEENGLISHBREAKLINE, 1);
+    Add(u"aaaa bbbb \\NCc\\ dddd \\NEe\\");
+    // Every record covers the characters its row shows for it.
+    ASSERT_GE(m_pEditor->GetLinkCount(), 2);
+    for (int32_t k = 0; k < m_pEditor->GetLinkCount(); ++k) {
+        const SHyperLinkData* link = m_pEditor->GetLink(k);
+        bool found = false;
+        for (const auto& piece : m_pEditor->GetRowPieces(link->nRow)->m_vecPieces)
+            if (piece.m_nX == link->m_nStart && m_pEditor->GetRowPieces(link->nRow)->Text(piece).substr(0, 1) == u"[")
+                found = true;
+        EXPECT_TRUE(found) << k;
+    }
+}
+
+}  // namespace
