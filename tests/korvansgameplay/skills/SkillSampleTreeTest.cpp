@@ -80,7 +80,7 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     EXPECT_EQ(skills->GetSkillData(100, 2)->strName.View(), u"Sword strike");
     ASSERT_EQ(skills->m_vecHusbandWifeSkill.Count(), 1);
     EXPECT_EQ(skills->m_vecHusbandWifeSkill[0].nTopLev, 2);
-    SSkillTreeData* tree = skills->GetSkillTreeData(3);
+    SSkillTreeData* tree = skills->GetSkillTreeData(4);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->vecNode.Count(), 2);
     EXPECT_NE(skills->GetSkillTreeData(1), nullptr);
