@@ -35,6 +35,8 @@ public:
     // password are kept only here and never logged.
     void SetAutoLogin(const KBasicString& account, const KBasicString& password);
     void SetAuthKey_JP(const KBasicString& key);
+    const KBasicString& GetCharFolder() const { return m_strCharFolder; }
+    void SetCharFolder(const KBasicString& folder) { m_strCharFolder = folder; }
     void SetAuthKey_CN(uint64_t number, const KBasicString& text, int32_t value, int32_t value2);
 
     int32_t m_bAutoLogin = 0;
@@ -47,5 +49,8 @@ public:
     // Set by the login state before BackToVWorld after a logout.
     int32_t m_bFromLogout = 0;
     int32_t m_nInitCount = 0;
+    // The account folder of the session ("..\Game\Account\<account>\<world>\<server>"),
+    // built and checked by the login; the settings files live in it.
+    KBasicString m_strCharFolder;
     int32_t m_nBackToVWorldCount = 0;
 };
