@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "engine/OrvansDialogKinds.h"
 #include "core/KColor.h"
 #include "core/KVector.h"
 #include <vector>
@@ -85,7 +86,7 @@ protected:
 class KOrvanCalculateDlg : public KOrvanCalculatorBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCalculateDlg)
 public:
-    static constexpr uint16_t kKind = 518;
+    static constexpr uint16_t kKind = eDialog_CalculateDlg;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }

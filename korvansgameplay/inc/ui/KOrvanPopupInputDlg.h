@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "engine/OrvansDialogKinds.h"
 #include "core/KVector.h"
 #include "ui/KDialogBase.h"
 
@@ -34,7 +35,7 @@ class KSimpleLabel;
 class KOrvanPopupInputDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPopupInputDlg)
 public:
-    static constexpr uint16_t kKind = 517;
+    static constexpr uint16_t kKind = eDialog_PopupInputDlg;
     static constexpr int32_t kFieldCount = 3;
     static constexpr int32_t kTextUnits = 1024;
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
 
 class KRichEditorInput;
@@ -17,7 +18,7 @@ class KRichEditorInput;
 class KOrvanPopupRichInputDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPopupRichInputDlg)
 public:
-    static constexpr uint16_t kKind = 2048;
+    static constexpr uint16_t kKind = eDialog_PopupRichInputDlg;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
