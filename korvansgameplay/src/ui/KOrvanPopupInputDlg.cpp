@@ -460,7 +460,14 @@ void KOrvanPopupInputDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     // The sub-prompts of the current type.
     const int32_t subPrompts = PopupInputLookOf(m_nAppearantType).subPrompts;
     for (int32_t i = 0; i < 3; ++i)
-        if (m_apSubPrompt[i] && i < subPrompts) m_apSubPrompt[i]->RenderWindow(KPoint{x, y}, mode);
+        if (m_apSubPrompt[i] && i < subPrompts) {
+            // The labels stay hidden as windows (no hover, no clicks); the
+            // dialog draws those of its type itself.
+            const int32_t hidden = m_apSubPrompt[i]->m_bHidden;
+            m_apSubPrompt[i]->m_bHidden = 0;
+            m_apSubPrompt[i]->RenderWindow(KPoint{x, y}, mode);
+            m_apSubPrompt[i]->m_bHidden = hidden;
+        }
     if (!g_KRenderInterface || m_strMaxCharHint.IsEmpty()) return;
     const KColor yellow{GetAlphaLevel(0), 255, 255, 0};
     const int32_t hintX = PopupInputTextWidth(m_strMaxCharHint, 14) > 210.0f ? 31 : 41;
