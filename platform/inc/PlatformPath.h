@@ -53,6 +53,9 @@ bool GameFileExists(std::u16string_view gamePath);
 bool CreateGameDirectory(std::u16string_view gamePath);  // true when it exists afterwards
 bool RemoveGameFile(std::u16string_view gamePath);
 bool RenameGameFile(std::u16string_view from, std::u16string_view to);  // replaces 'to'
+// Gives the owner write permission on an existing file (clears its
+// read-only state). true when the file exists and is writable afterwards.
+bool MakeGameFileWritable(std::u16string_view gamePath);
 // Names (not paths) of the files in a game folder that match a pattern with
 // '*' and '?' wildcards, compared case-insensitively; sorted.
 std::vector<std::u16string> FindGameFiles(std::u16string_view folder, std::u16string_view pattern);

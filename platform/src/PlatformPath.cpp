@@ -208,6 +208,14 @@ bool CreateGameDirectory(std::u16string_view gamePath) {
     return fs::is_directory(p, ec);
 }
 
+bool MakeGameFileWritable(std::u16string_view gamePath) {
+    std::error_code ec;
+    fs::path p = ResolveGamePath(gamePath);
+    if (!fs::is_regular_file(p, ec)) return false;
+    fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
+    return !ec;
+}
+
 bool RemoveGameFile(std::u16string_view gamePath) {
     std::error_code ec;
     fs::path p = ResolveGamePath(gamePath);

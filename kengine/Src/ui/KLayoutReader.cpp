@@ -562,6 +562,30 @@ void MakeLowerCaseForRegion(KBasicString& text) {
         if (text[i] >= u'A' && text[i] <= u'Z') text[i] = char16_t(text[i] - u'A' + u'a');
 }
 
+int32_t StringCellCount(std::u16string_view text) {
+    int32_t cells = 0;
+    for (char16_t unit : text) cells += unit >= 0x1100 ? 2 : 1;
+    return cells;
+}
+
+KBasicString StringTooLongProcess(const KBasicString& text, int32_t maxCells, const KBasicString& suffix,
+                                  int32_t& shortened) {
+    shortened = 0;
+    if (StringCellCount(text.View()) <= maxCells) return text;
+    shortened = 1;
+    const int32_t room = maxCells - StringCellCount(suffix.View());
+    KBasicString out;
+    int32_t cells = 0;
+    for (char16_t unit : text.View()) {
+        const int32_t w = unit >= 0x1100 ? 2 : 1;
+        if (cells + w > room) break;
+        cells += w;
+        out += unit;
+    }
+    out += suffix;
+    return out;
+}
+
 KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
                                     const KBasicString& suffix, const KBasicString& text) {
     const int32_t suffixWidth = LayoutTextWidth(suffix, textHeight);

@@ -25,6 +25,10 @@ enum EShowAct : int32_t {
 
 class KRenderTexture;
 
+// The owner callback of a pop-up dialog: the owner, the dialog's callback
+// record and its size in bytes.
+using KDialogCallback = void (*)(void* owner, const void* data, int32_t size);
+
 class KDialogBase : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KDialogBase)
 public:
@@ -90,6 +94,10 @@ public:
     KRenderTexture* m_pCacheTexture = nullptr;     // owned
     KRenderTexture* m_pBackPicTexture = nullptr;   // owned; "BeCached" only
     int32_t m_bCacheValid = 0;
+    // The owner a pop-up dialog answers when it closes, and its callback
+    // (set by the caller before it shows the dialog).
+    void* m_pCallbackOwner = nullptr;
+    KDialogCallback m_pfnCallback = nullptr;
 
     // The colour the cache is cleared with: transparent black.
     static KColor s_CacheClearColor;

@@ -11,6 +11,7 @@
 // Main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
@@ -98,5 +99,13 @@ void MakeLowerCaseForRegion(KBasicString& text);
 // Fits a text into a pixel width at a text height: the text itself when it
 // fits (flag cleared), else its longest fitting prefix plus the suffix (flag
 // set), or the suffix alone when nothing fits.
+// Fits a text into a number of half-width cells (a wide character, U+1100
+// and above, takes two): the text itself when it fits (flag cleared), else
+// the text cut to the maximum less the suffix's cells, then the suffix (flag
+// set). A maximum below the suffix's cells gives the suffix alone.
+KBasicString StringTooLongProcess(const KBasicString& text, int32_t maxCells, const KBasicString& suffix,
+                                  int32_t& shortened);
+// The half-width cells of a text.
+int32_t StringCellCount(std::u16string_view text);
 KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
                                     const KBasicString& suffix, const KBasicString& text);

@@ -166,6 +166,12 @@ public:
     int32_t m_bShowBrackets = 0;
     SChatItemPack m_PendingItemPack;
     int32_t m_bPlayBattleMessageSound = 0;
+    // The name filter of the name input fields (a KEdit text filter): copies
+    // only the characters a name may hold (digits and ASCII letters; the
+    // region's national letters and ideographs) into out, cut to the
+    // capacity less the terminator. 1.
+    static int NameFilterCallback(const char16_t* typed, char16_t* out, int32_t capacity);
+
     int32_t m_bPendingItemLink = 0;
 
 private:

@@ -41,6 +41,8 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_FunctionDlg = 0x0202,
     eDialog_TopPanel = 0x0203,
     eDialog_TimeBarDlg = 0x0204,
+    eDialog_PopupInputDlg = 0x0205,
+    eDialog_CalculateDlg = 0x0206,
     eDialog_GuideTipDlg = 0x0207,
     eDialog_GMBroadcastDlg = 0x0208,
     eDialog_SystemDlg = 0x020A,
@@ -79,6 +81,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_BulletinDlg = 0x0708,
     eDialog_SimpleBulletinDlg = 0x0709,
 
+    eDialog_PopupRichInputDlg = 0x0800,
     eDialog_CenterInfoDlg = 0x0801,
     eDialog_HelpDlg = 0x0807,
 

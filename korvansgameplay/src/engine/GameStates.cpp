@@ -16,6 +16,8 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
+#include "options/KInterfaceConfig.h"
+#include "options/KKbSetConfig.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
@@ -374,6 +376,10 @@ int GameState_Logout::BeginState(KGamePlayEngine* engine) {
     K_GUARD_BEGIN
     CLogManager* log = StateLog();
     CManagerManagerer* registry = CManagerManagerer::Instance();
+    // The account's settings files are saved and freed: the next login
+    // loads its own account's files into fresh objects.
+    KKbSetConfig::Destroy();
+    KInterfaceConfig::Destroy();
     for (const SManagerStartRow& row : PerLoginDestroyOrder()) {
         if (!ManagerRowGateOpen(row)) continue;
         if (registry->DelAndDestroyManager(row.instance()) != 0) {

@@ -13,6 +13,8 @@
 #include "input/InputManager.h"
 #include "input/KInputInterface.h"
 #include "options/KGraphicManager.h"
+#include "options/KInterfaceConfig.h"
+#include "options/KKbSetConfig.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -246,6 +248,8 @@ KPlayerBase* KGamePlayEngine::SpawnKPlayer(KRuntimeClass* playerClass, const KVe
     controller->SetPawn(pawn);
     pawn->SetController(controller);
     controller->Init();
+    // Another player spawned while players are hidden comes out hidden.
+    KOrvansInputMapper::ApplyHideOtherPlayers(pawn);
     return pawn;
     K_GUARD_END(u"KGamePlayEngine::SpawnKPlayer")
 }
@@ -349,6 +353,10 @@ int KGamePlayEngine::Destroy() {
         m_pBridge = nullptr;
     }
     KOrvansWindowManager::Destroy();
+    // The account's settings files are saved and freed (nothing when no
+    // account was loaded).
+    KKbSetConfig::Destroy();
+    KInterfaceConfig::Destroy();
     CLoginManager::Destroy();
     if (CIBShopManager::Exists()) CIBShopManager::DestroyInstance();
     GameState_Login::ReleaseInstance();

@@ -15,6 +15,8 @@
 #include "engine/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
+#include "options/KInterfaceConfig.h"
+#include "options/KKbSetConfig.h"
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "items/ItemManager.h"
@@ -609,10 +611,11 @@ SLoginPlayerInfo* CLoginManager::GetPlayerInfo() {
 
 void CLoginManager::LoadCharacterSettings() {
     K_GUARD_BEGIN
-    // The per-character key and interface settings files (KKbSetConfig,
-    // KInterfaceConfig) read m_strCharFolder; they join here when they land:
-    //     KKbSetConfig::Instance()->LoadKbSetFile();
-    //     KInterfaceConfig::Instance()->Reset(); KInterfaceConfig::Instance()->LoadInterfaceFile();
+    // The per-character key and interface settings files read
+    // m_strCharFolder (a file that is missing is created empty).
+    KKbSetConfig::Instance()->LoadKbSetFile();
+    KInterfaceConfig::Instance()->Reset();
+    KInterfaceConfig::Instance()->LoadInterfaceFile();
     if (CInputManager::Exists())
         if (CInputMapper* mapper = CInputManager::Instance()->GetInputMapper()) {
             mapper->ResetDefaultMapping();

@@ -26,6 +26,8 @@
 #include "core/ManagerManagerer.h"
 #include "engine/GameManagerStartOrder.h"
 #include "engine/GameStates.h"
+#include "options/KInterfaceConfig.h"
+#include "options/KKbSetConfig.h"
 #include "engine/EngineManagers.h"
 #include "engine/GameWindow.h"
 #include "render/KD3DInterface.h"
@@ -425,6 +427,10 @@ TEST_F(GameStatesTest, ALostLinkLogsOutInTheFirstFrameAfterOneSecondAndRecreates
     KGraphicManager::Instance()->m_nWidth = 77;  // a value of this login
     EXPECT_EQ(CGuildManager::Instance()->m_nTickType, MANAGER_TICK_1S);
 
+    // Settings of this login's account (never loaded: nothing is written).
+    KKbSetConfig::Instance()->SetVarValue(KBasicString(u"KEYMAPPING"), KBasicString(u"MUSIC"), KBasicString(u"F9"));
+    KInterfaceConfig::Instance()->SetVarValue(KBasicString(u"SHORTCUTSAVE"), KBasicString(u"PAGE"), KBasicString(u"2"));
+
     engine.ChangeState(GameState_Playing::Instance());
     GameState_Playing* playing = GameState_Playing::Instance();
     playing->m_bLogoutAfterDisconnect = 1;  // the system menu's disconnect box said so
@@ -453,7 +459,12 @@ TEST_F(GameStatesTest, ALostLinkLogsOutInTheFirstFrameAfterOneSecondAndRecreates
     EXPECT_EQ(CLoginManager::Instance()->m_bNeedRelogin, 1);
     EXPECT_EQ(GameState_Login::Instance()->m_bReturningFromLogout, 0);
     EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
+    // The account's settings went with the logout: the new mapper's key
+    // settings are empty, the interface settings gone until the next login.
+    EXPECT_EQ(KKbSetConfig::Instance()->GetSectionCount(), 0);
+    EXPECT_FALSE(KInterfaceConfig::Exists());
     engine.Destroy();
+    EXPECT_FALSE(KKbSetConfig::Exists());
 }
 
 TEST_F(GameStatesTest, ALostLinkWithoutTheAutomaticLogoutKeepsShowingTheDisconnectBox) {

@@ -172,6 +172,10 @@ TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoThe
     EXPECT_TRUE(m_Tree.Exists("Game/Option.ini"));
     EXPECT_EQ(login->m_strCharFolder, u"..\\Game\\Account\\tester\\Sample\\Hero");
     EXPECT_TRUE(m_Tree.Exists("Game/Account/tester/Sample/Hero"));
+    // The character's key and interface settings files are read from (and,
+    // missing, created in) that folder.
+    EXPECT_TRUE(m_Tree.Exists("Game/Account/tester/Sample/Hero/KbSet.ini"));
+    EXPECT_TRUE(m_Tree.Exists("Game/Account/tester/Sample/Hero/Interface.ini"));
     EXPECT_EQ(login->m_pCurLoginState, CLoginEndLogin::Instance());
     EXPECT_EQ(m_Engine.GetState(), GameState_SpawnMainPlayer::Instance());
     EXPECT_EQ(g_bConnectToServer, 1);

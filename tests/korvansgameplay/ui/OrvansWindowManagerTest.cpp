@@ -18,8 +18,12 @@
 #include "npc/KOrvanBulletinDlg.h"
 #include "npc/KOrvanSimpleBulletinDlg.h"
 #include "skills/KOrvanShortcutDlg.h"
+#include "ui/KButtonBase.h"
 #include "ui/KMessageBox.h"
+#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KOrvanPopupRichInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/StringInfoManager.h"
 
@@ -93,6 +97,35 @@ TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
     EXPECT_EQ(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
     EXPECT_EQ(KOrvansWindowManager::s_pBulletinDlg, nullptr);
     EXPECT_EQ(Toolkit()->GetDialog(0x201), nullptr);
+}
+
+TEST_F(OrvansWindowManagerTest, TheSharedPopUpDialogsComeWithTheirChildren) {
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    KDialogBase* input = Toolkit()->GetDialog(517);
+    KDialogBase* calculator = Toolkit()->GetDialog(518);
+    KDialogBase* rich = Toolkit()->GetDialog(2048);
+    ASSERT_TRUE(input && input->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg)));
+    ASSERT_TRUE(calculator && calculator->IsKindOf(KRUNTIME_CLASS(KOrvanCalculateDlg)));
+    ASSERT_TRUE(rich && rich->IsKindOf(KRUNTIME_CLASS(KOrvanPopupRichInputDlg)));
+    auto* popup = static_cast<KOrvanPopupInputDlg*>(input);
+    EXPECT_NE(popup->m_pOKButton, nullptr);
+    EXPECT_NE(popup->m_apEdit[2], nullptr);
+    EXPECT_NE(popup->m_pScrollBar, nullptr);
+    EXPECT_NE(popup->m_apSubPrompt[2], nullptr);
+    EXPECT_EQ(popup->m_vecExplain.Count(), 2);
+    auto* calc = static_cast<KOrvanCalculateDlg*>(calculator);
+    EXPECT_NE(calc->m_pCancelButton, nullptr);
+    for (KButtonBase* button : calc->m_apButton) EXPECT_NE(button, nullptr);
+    EXPECT_NE(static_cast<KOrvanPopupRichInputDlg*>(rich)->m_pInput, nullptr);
+    // The texts they use are in the tables.
+    KBasicString text;
+    EXPECT_EQ(Toolkit()->GetUIStringbyID(31000, &text), 0);
+    for (uint32_t id : {1213u, 1253u, 1259u, 1291u, 4707u, 16238u, 16270u, 16275u, 16295u, 18044u}) {
+        EXPECT_EQ(CStringInfoManager::Instance()->GetStringInfoData(id, text, 1), 0) << id;
+    }
+    popup->SetUIAppearantType(2);
+    EXPECT_EQ(popup->m_nWidth, 248);
+    popup->SetUIAppearantType(0);
 }
 
 TEST_F(OrvansWindowManagerTest, LoginAndTutorialLayouts) {

@@ -1,0 +1,100 @@
+#pragma once
+// KInputCommandTargets: what the key mapper's commands call on the windows,
+// the main player's controller and the managers of other subsystems. Each
+// operation answers whether its target was there (true) or absent (false);
+// an absent target makes the command do nothing.
+//
+// The mapper itself finds windows by dialog kind and toggles, shows and
+// hides them; the operations here are those that need a window's or
+// manager's own operation. The default object carries out what the tree
+// already has and answers false for the rest; a subsystem that builds one
+// of these targets fills its operation in here. Tests install a recording
+// object (tests/support/game/RecordingInputCommandTargets.h) with
+// KInputCommandTargets::Install.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+
+class KActor;
+struct SMapData;
+
+class KInputCommandTargets {
+public:
+    virtual ~KInputCommandTargets() = default;
+
+    // The installed object (the default one when none is installed).
+    static KInputCommandTargets* Get();
+    // Installs an object (null: the default one); the previous one.
+    static KInputCommandTargets* Install(KInputCommandTargets* targets);
+
+    // ---- shortcut bar (KOrvanShortcutDlg) ----
+    // Icon 1..10 of the shown page (bar 0) or of the second bar (bar 1).
+    virtual bool ShortcutUseIcon(int32_t bar, int32_t icon) { return false; }
+    // -1 page up, +1 page down.
+    virtual bool ShortcutTurnPage(int32_t direction) { return false; }
+    virtual bool ShortcutGotoPage(int32_t page) { return false; }
+
+    // ---- the main player's controller ----
+    virtual bool TargetNearPawn(int32_t enemy) { return false; }
+    virtual bool TargetTarget() { return false; }
+    // The controller of the current player (the tutorial player's in the
+    // tutorial state).
+    virtual bool TargetAction(int32_t tutorial) { return false; }
+    virtual bool ClickPlayer(KActor* player) { return false; }
+    virtual bool SetPressKeyBoardCamera(int32_t movement, int32_t pressed) { return false; }
+    virtual bool RecoverDirection() { return false; }
+    // The team member's actor (index 0..3), or null.
+    virtual KActor* TeamMemberActor(int32_t index) { return nullptr; }
+
+    // ---- chat window (KOrvanChannelSetDlg) and chat manager ----
+    virtual bool IsCountryWarMap() { return false; }
+    virtual bool ChatFocusInputBar() { return false; }
+    virtual bool ChatSetNowChatType(int32_t chatType) { return false; }
+    // true and whether the window holds a whisper target.
+    virtual bool ChatHasWhisperTarget(bool& has) { return false; }
+    virtual bool ChatSetInputText(const KBasicString& text) { return false; }
+    // The last player who whispered (empty when nobody did).
+    virtual bool ChatPrevReplyTarget(KBasicString& name) { return false; }
+    virtual bool ChatSetWhisperTarget(const KBasicString& name) { return false; }
+    virtual bool ChatClearHoverBoardMessage() { return false; }
+
+    // ---- other windows' own operations ----
+    virtual bool AudioOptionsRefreshUI() { return false; }
+    // Whether hiding players is allowed on the map (the function bar).
+    virtual bool FunctionBarAllowsHidePlayers(const SMapData* map) { return true; }
+    virtual bool FunctionBarSetHidePlayerPicture(const KBasicString& picture) { return false; }
+    virtual bool QuestLogSetRandomMissionPage() { return false; }
+    virtual bool CharStateSwitchPage(int32_t page) { return false; }
+    virtual bool MobControlHotKey(int32_t index) { return false; }
+    // group 1..5: the pet bots' hot-key operations 1 to 5.
+    virtual bool PetBotHotKey(int32_t group, int32_t index) { return false; }
+    virtual bool TeamSignRegister(int32_t sign) { return false; }
+    virtual bool RotateSelectFurniture(int32_t direction) { return false; }
+    virtual bool GuildSetNotifyState() { return false; }
+    virtual bool InGuild() { return false; }
+    virtual bool BattleInfoRequest() { return false; }
+    virtual bool SubBranchWarp() { return false; }
+    virtual bool PlayingMiniGame() { return false; }
+    // The item mall's ready flag (cleared by the call) and its two values.
+    virtual bool TakeIBShopReady(int32_t newMall) { return false; }
+    virtual void IBShopValues(uint32_t& first, uint32_t& second) { first = second = 0; }
+    virtual bool IBShopUpdateLuckyBarCart() { return false; }
+    virtual bool IBShopNewSession() { return false; }
+    virtual uint32_t LuckyBarCheckSum(int32_t bar) { return 0; }
+    // The monster book: activated by the player; the remembered zone and
+    // page (-1 none).
+    virtual bool MonsterBookActivated() { return false; }
+    virtual void MonsterBookZonePage(int32_t& zone, int32_t& page) { zone = page = -1; }
+    virtual void MonsterBookSelectFirstNode() {}
+    virtual int32_t MonsterBookMaxZone() { return 0; }
+    // Chat rooms.
+    virtual bool ChatRoomAllowed() { return true; }
+    virtual bool ChatRoomPrepareNew() { return false; }
+    // The main player's map record, or null (then the default map's).
+    virtual const SMapData* MainPlayerMap() { return nullptr; }
+    // The debug adjusting modes' targets.
+    virtual bool RolePageCameraMoved() { return false; }
+    virtual bool AdjustBoundingBox(int32_t value, float delta) { return false; }
+};

@@ -1,0 +1,370 @@
+// The shared pop-up dialogs: the calculator (518), the text input (517) and
+// the rich input (2048), and the pop-up fields that open them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
+#include "ui/KKeyPad.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KOrvanPopupRichInputDlg.h"
+#include "ui/KRichEditorInput.h"
+#include "ui/KScrollBar.h"
+#include "ui/PopupCallbackData.h"
+
+namespace {
+
+// The layouts of the three dialogs, children in the order the dialogs take them.
+const std::string kPopupCalculatorLayout =
+    R"(<Layout><Dialog Class="KOrvanCalculateDlg" Width="220" Height="260">)"
+    R"(<Child Kind="KButton" X="190" Y="4" Width="20" Height="20"/>)"  // cancel
+    + [] {
+          std::string buttons;
+          for (int i = 0; i < 16; ++i) buttons += R"(<Child Kind="KButton" X="10" Y="100" Width="40" Height="24"/>)";
+          return buttons;
+      }() +
+    R"(<Child Kind="KWindowBase" X="0" Y="0" Width="1" Height="1"/></Dialog></Layout>)";
+
+const std::string kPopupInputLayout =
+    R"(<Layout><Dialog Class="KOrvanPopupInputDlg" Width="282" Height="161">)"
+    R"(<Child Kind="KButton" X="258" Y="4" Width="20" Height="20"/>)"
+    R"(<Child Kind="KButton" X="35" Y="120" Width="88" Height="22"/>)"
+    R"(<Child Kind="KButton" X="159" Y="120" Width="88" Height="22"/>)"
+    R"(<Child Kind="KEdit" X="41" Y="62" Width="206" Height="16"/>)"
+    R"(<Child Kind="KEdit" X="41" Y="82" Width="206" Height="16"/>)"
+    R"(<Child Kind="KEdit" X="41" Y="102" Width="206" Height="16"/>)"
+    R"(<Child Kind="KWindowBase" X="36" Y="122" Width="160" Height="16"/>)"
+    R"(<Child Kind="KRichEditor" X="36" Y="140" Width="160" Height="100"/>)"
+    R"(<Child Kind="KScrollBar" X="200" Y="138" Width="19" Height="100"/>)"
+    R"(<Child Kind="KSimpleLabel" X="50" Y="70" Width="140" Height="14"/>)"
+    R"(<Child Kind="KSimpleLabel" X="50" Y="140" Width="140" Height="14"/>)"
+    R"(<Child Kind="KSimpleLabel" X="50" Y="210" Width="140" Height="14"/>)"
+    R"(</Dialog></Layout>)";
+
+const std::string kPopupRichInputLayout =
+    R"(<Layout><Dialog Class="KOrvanPopupRichInputDlg" Width="240" Height="135">)"
+    R"(<Child Kind="KButton" X="217" Y="6" Width="16" Height="16"/>)"
+    R"(<Child Kind="KButton" X="15" Y="105" Width="85" Height="24"/>)"
+    R"(<Child Kind="KButton" X="144" Y="105" Width="85" Height="24"/>)"
+    R"(<Child Kind="KRichEditorInput" X="10" Y="40" Width="100" Height="40"/>)"
+    R"(<Child Kind="KWindowBase" X="0" Y="24" Width="240" Height="111"/>)"
+    R"(<Child Kind="KWindowBase" X="0" Y="0" Width="240" Height="24"/>)"
+    R"(<Child Kind="KWindowBase" X="7" Y="37" Width="106" Height="46"/>)"
+    R"(</Dialog></Layout>)";
+
+struct SPopupAnswers {
+    std::vector<SPopupCallbackData> records;
+    std::vector<int32_t> sizes;
+    static void Record(void* owner, const void* data, int32_t size) {
+        auto* self = static_cast<SPopupAnswers*>(owner);
+        self->records.push_back(*static_cast<const SPopupCallbackData*>(data));
+        self->sizes.push_back(size);
+    }
+};
+
+std::u16string PopupText(const SPopupCallbackData& data) { return std::u16string(data.szText); }
+
+class PopupDialogsTest : public GameTestFixture {
+protected:
+    PopupDialogsTest() { UI().Layouts({{8, 8, 16, 16, 0, 0, 0, 8, 8, 0}}); }
+    template <class T>
+    T* Load(const std::string& layout, KRuntimeClass* wanted) {
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+        EXPECT_EQ(dialogs.size(), 1u);
+        if (dialogs.size() != 1 || !dialogs[0]->IsKindOf(wanted)) return nullptr;
+        T* dialog = static_cast<T*>(dialogs[0]);
+        dialog->m_pCallbackOwner = &m_Answers;
+        dialog->m_pfnCallback = &SPopupAnswers::Record;
+        return dialog;
+    }
+    void Show(KDialogBase* dialog) { UI().Manager()->LockDialog(dialog->GetDialogKind(), 0, 1, 0); }
+
+    SPopupAnswers m_Answers;
+};
+
+TEST_F(PopupDialogsTest, TheCalculatorTakesDigitsButtonsAndKeysWithinItsMaximum) {
+    auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->GetDialogKind(), 518);
+    EXPECT_NE(calc->m_pCancelButton, nullptr);
+    EXPECT_NE(calc->m_apButton[KOrvanCalculatorBase::eBtn_Sixteenth], nullptr);
+    struct Step {
+        const char* what;
+        int32_t maximum;  // -1: unchanged
+        std::vector<uint8_t> keys;
+        int32_t button;  // -1 none; else the button index clicked
+        int32_t value;
+        int32_t typing;
+    };
+    const Step steps[] = {
+        {"max 99: 1, 2, 3 shows 12", 99, {0x02, 0x03, 0x04}, -1, 12, 1},
+        {"Max, then a digit replaces", -1, {}, KOrvanCalculatorBase::eBtn_Max, 99, 0},
+        {"... the digit", -1, {0x05}, -1, 4, 1},
+        {"Clear", -1, {}, KOrvanCalculatorBase::eBtn_Clear, 0, 0},
+        {"0 button at 0 does nothing", -1, {}, KOrvanCalculatorBase::eBtn_0, 0, 0},
+        {"0 key at 0 keeps 0 and types", -1, {0x0B}, -1, 0, 1},
+        {"keypad 7, minus, plus, plus", -1, {0x47, 0x4A, 0x0D, 0x4E}, -1, 8, 0},
+        {"keypad multiply is Max", -1, {0x37}, -1, 99, 0},
+        {"slash is Min", -1, {0x35}, -1, 1, 0},
+        {"Min with maximum 0 is refused", 0, {0xB5}, -1, 1, 0},
+    };
+    Show(calc);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.maximum >= 0) calc->SetMaximumValue(s.maximum);
+        for (uint8_t key : s.keys) EXPECT_EQ(calc->OnKey(key), 1);
+        if (s.button == KOrvanCalculatorBase::eBtn_Max) calc->OnBtn_Max();
+        if (s.button == KOrvanCalculatorBase::eBtn_Clear) calc->OnBtn_Clear();
+        if (s.button == KOrvanCalculatorBase::eBtn_0) calc->Onbtn_0();
+        EXPECT_EQ(calc->GetValue(), s.value);
+        EXPECT_EQ(calc->m_bTyping, s.typing);
+    }
+    EXPECT_EQ(calc->OnKey(0x0E), 1);   // backspace: used, nothing else
+    EXPECT_EQ(calc->OnKey(0x9C), 0);   // keypad Enter is not the calculator's
+    EXPECT_TRUE(m_Answers.records.empty());
+}
+
+TEST_F(PopupDialogsTest, TheCalculatorAnswersOncePerCloseAndItsNotifyWordKeepsTheLow16Bits) {
+    auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
+    ASSERT_NE(calc, nullptr);
+    KTestDialog* owner = UI().Dialog(0x0101, 0, 0, 50, 50, 2);
+    calc->m_pNotifyWindow = owner;
+    calc->SetMaximumValue(100000);
+    Show(calc);
+    calc->SetScreenNumber(70000);
+    calc->OnKey(0x1C);
+    EXPECT_TRUE(calc->m_bHidden);
+    ASSERT_EQ(m_Answers.records.size(), 1u);
+    EXPECT_EQ(m_Answers.records[0].nResult, 1);
+    EXPECT_EQ(m_Answers.records[0].nNumber, 70000);
+    EXPECT_EQ(PopupText(m_Answers.records[0]), u"");
+    EXPECT_EQ(m_Answers.sizes[0], 2056);
+    EXPECT_EQ(owner->m_uLastCommand, 15u);
+    EXPECT_EQ(owner->m_nLastParam, intptr_t(((70000 & 0xFFFF) << 16) | 1));
+
+    // Cancelling forbidden: Escape does nothing at all.
+    Show(calc);
+    calc->SetCanCancel(0);
+    EXPECT_TRUE(calc->m_pCancelButton->m_bHidden);
+    calc->OnKey(0x01);
+    EXPECT_FALSE(calc->m_bHidden);
+    EXPECT_EQ(m_Answers.records.size(), 1u);
+    calc->SetCanCancel(1);
+    calc->OnKey(0x01);
+    ASSERT_EQ(m_Answers.records.size(), 2u);
+    EXPECT_EQ(m_Answers.records[1].nResult, 0);
+    EXPECT_EQ(m_Answers.records[1].nNumber, 0);
+    EXPECT_EQ(owner->m_nLastParam, 2);
+}
+
+TEST_F(PopupDialogsTest, MoneyModeShowsTheDollarAndTheDigitColour) {
+    auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
+    ASSERT_NE(calc, nullptr);
+    calc->SetMaximumValue(99999);
+    calc->SetMoneyMode(1);
+    calc->SetScreenNumber(1234);
+    EXPECT_EQ(calc->m_strScreenNumber, KBasicString(u"$1234"));
+    const KColor& yellow = GetMoneyAmountDifferColor(calc->m_strScreenNumber);
+    EXPECT_EQ(yellow.r, 255);
+    EXPECT_EQ(yellow.g, 255);
+    EXPECT_EQ(yellow.b, 0);
+    KBasicString remainder;
+    std::vector<SMoneyStringRun> runs;
+    SeparateMoneyString(KBasicString(u"Max, $12,345 or 7"), remainder, runs);
+    EXPECT_EQ(remainder, KBasicString(u"Max          or  "));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].m_strRun, KBasicString(u","));
+    EXPECT_EQ(runs[1].m_strRun, KBasicString(u"$12,345"));
+    EXPECT_EQ(runs[1].m_nPosition, 5);
+    EXPECT_EQ(runs[2].m_strRun, KBasicString(u"7"));
+}
+
+TEST_F(PopupDialogsTest, TheTextInputAnswersOnceAndWipesWhatItHeld) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(input->m_apEdit[2], nullptr);
+    ASSERT_NE(input->m_pScrollBar, nullptr);
+    // A 1024-character text arrives as its first 1023 characters.
+    input->SetMaxChar(1024, 0);
+    Show(input);
+    input->m_apEdit[0]->SetWindowText(KBasicString(std::u16string(1024, u'a')), 0);
+    input->OnKey(28);
+    ASSERT_EQ(m_Answers.records.size(), 1u);
+    EXPECT_EQ(m_Answers.records[0].nResult, 1);
+    EXPECT_EQ(PopupText(m_Answers.records[0]).size(), 1023u);
+    EXPECT_EQ(input->m_apEdit[0]->GetWindowText(), KBasicString());
+
+    // Cancel: result 0, an empty text; the filters are gone afterwards.
+    input->SetSingleInputNoSpace();
+    input->SetNumberOnly();
+    Show(input);
+    input->OnKey(1);
+    ASSERT_EQ(m_Answers.records.size(), 2u);
+    EXPECT_EQ(m_Answers.records[1].nResult, 0);
+    EXPECT_EQ(PopupText(m_Answers.records[1]), u"");
+    EXPECT_EQ(input->m_apEdit[0]->m_pfnFilter, nullptr);
+    EXPECT_EQ(input->m_apEdit[0]->m_typeCharacter, KEdit::eInput_Any);
+
+    // Type 3: the new password is read from the dialog during the call only.
+    std::u16string seenThird;
+    struct SThirdReader {
+        KOrvanPopupInputDlg* dialog;
+        std::u16string* seen;
+        static void Read(void* owner, const void*, int32_t) {
+            auto* self = static_cast<SThirdReader*>(owner);
+            *self->seen = self->dialog->m_szThirdInputText;
+        }
+    } reader{input, &seenThird};
+    input->m_pCallbackOwner = &reader;
+    input->m_pfnCallback = &SThirdReader::Read;
+    input->SetUIAppearantType(3);
+    input->SetPasswordMode(1, 0);
+    Show(input);
+    input->m_apEdit[0]->SetWindowText(KBasicString(u"old"), 0);
+    input->m_apEdit[1]->SetWindowText(KBasicString(u"new1"), 0);
+    input->m_apEdit[2]->SetWindowText(KBasicString(u"new1"), 0);
+    input->OnOK();
+    EXPECT_EQ(seenThird, u"new1");
+    EXPECT_EQ(std::u16string(input->m_szThirdInputText), u"");
+}
+
+TEST_F(PopupDialogsTest, AnUnusedKeyPadGivesTheOwnerTheCancelRecord) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    const std::vector<KDialogBase*> pads =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KKeyPad" Width="300" Height="120"/></Layout>)");
+    ASSERT_EQ(pads.size(), 1u);
+    Show(input);
+    UI().Manager()->ShowDialog(0x12, KKeyPadBase::kKeyPadDialogKind, 0);
+    static_cast<KKeyPadBase*>(pads[0])->m_bTyped = 0;
+    input->m_apEdit[0]->SetWindowText(KBasicString(u"1234"), 0);
+    input->OnOK();
+    ASSERT_EQ(m_Answers.records.size(), 1u);
+    EXPECT_EQ(m_Answers.records[0].nResult, 0);
+    EXPECT_EQ(PopupText(m_Answers.records[0]), u"");
+}
+
+TEST_F(PopupDialogsTest, TypeTwoKeepsOKOffUntilTheExplanationIsScrolledToItsEnd) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    input->SetUIAppearantType(2);
+    EXPECT_EQ(input->m_nWidth, 248);
+    EXPECT_EQ(input->m_nHeight, 330);
+    Show(input);
+    input->m_pScrollBar->SetRange(5);
+    input->m_pScrollBar->m_bReachEnd = 0;
+    input->RefreshEnableButton();
+    EXPECT_EQ(input->m_pOKButton->m_nButtonState, 2);
+    input->m_pScrollBar->SetPosition(5);
+    input->OnScrollBarNotify(5);
+    EXPECT_EQ(input->m_pOKButton->m_nButtonState, 0);
+    // In password mode an empty shown field keeps OK off.
+    input->SetPasswordMode(1, 0);
+    input->RefreshEnableButton();
+    EXPECT_EQ(input->m_pOKButton->m_nButtonState, 2);
+    // Every hide goes back to the basic look.
+    input->OnCancel();
+    EXPECT_EQ(input->m_nAppearantType, 0);
+    EXPECT_EQ(input->m_bPasswordMode, 0);
+    EXPECT_EQ(input->m_nWidth, 282);
+}
+
+TEST_F(PopupDialogsTest, TheRichInputFitsItsViewAndAnswersPlainText) {
+    auto* rich = Load<KOrvanPopupRichInputDlg>(kPopupRichInputLayout, KRUNTIME_CLASS(KOrvanPopupRichInputDlg));
+    ASSERT_NE(rich, nullptr);
+    ASSERT_NE(rich->m_pInput, nullptr);
+    struct Size {
+        int32_t w, h, W, H, rows;
+    };
+    for (const Size& s : {Size{100, 40, 240, 135, 2}, Size{300, 200, 320, 271, 12}, Size{50, 16, 240, 135, 1}}) {
+        rich->SetDlgEditorSize(s.w, s.h);
+        EXPECT_EQ(rich->m_nWidth, s.W);
+        EXPECT_EQ(rich->m_nHeight, s.H);
+        EXPECT_EQ(rich->m_pInput->m_nMaxShowRow, s.rows);
+        EXPECT_EQ(rich->m_pInput->m_nWidth, s.w);
+    }
+    KLogCapture log;
+    rich->SetMaxChar(0);
+    EXPECT_TRUE(log.Contains(u"KOrvanPopupRichInputDlg::SetMaxChar() nCount=0 error!!"));
+    Show(rich);
+    rich->m_pInput->SetDefaultContent(KBasicString(u"guild notice"));
+    rich->OnKey(156);
+    rich->OnKey(1);
+    ASSERT_EQ(m_Answers.records.size(), 2u);
+    EXPECT_EQ(m_Answers.records[0].nResult, 1);
+    EXPECT_EQ(PopupText(m_Answers.records[0]), u"guild notice");
+    EXPECT_EQ(m_Answers.records[1].nResult, 0);
+    EXPECT_EQ(PopupText(m_Answers.records[1]), u"");
+}
+
+TEST_F(PopupDialogsTest, BadLayoutValuesAreLoggedAtLoadAndDefaulted) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    auto* rich = Load<KOrvanPopupRichInputDlg>(kPopupRichInputLayout, KRUNTIME_CLASS(KOrvanPopupRichInputDlg));
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(rich, nullptr);
+    KLogCapture log;
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(),
+        R"(<Layout><Dialog Class="KTestDialog" Width="300" Height="200">)"
+        R"(<Child Kind="KOrvanPopupEdit" X="10" Y="10" Width="100" Height="20" PopupKind="Price" Align="7" MaxLength="0"/>)"
+        R"(<Child Kind="KOrvanPopupRichEditor" X="10" Y="40" Width="100" Height="40"/>)"
+        R"(<Child Kind="KOrvanPopupEdit" X="10" Y="90" Width="100" Height="20" PopupKind="Money" MaxValue="500"/>)"
+        R"(</Dialog></Layout>)");
+    ASSERT_EQ(dialogs.size(), 1u);
+    ASSERT_EQ(dialogs[0]->m_vecChild.Count(), 3);
+    auto* edit = static_cast<KOrvanPopupEdit*>(dialogs[0]->m_vecChild[0]);
+    auto* view = static_cast<KOrvanPopupRichEditor*>(dialogs[0]->m_vecChild[1]);
+    auto* money = static_cast<KOrvanPopupEdit*>(dialogs[0]->m_vecChild[2]);
+    EXPECT_TRUE(log.Contains(u"PopupKind=Price unknown"));
+    EXPECT_TRUE(log.Contains(u"MaxLength=0 outside 1..1024"));
+    EXPECT_TRUE(log.Contains(u"TotalLength=(none) outside 1..1024"));
+    EXPECT_EQ(edit->m_ePopupKind, KOrvanPopupEdit::ePopup_String);
+    EXPECT_GE(edit->m_eAlign, 0);
+    EXPECT_LE(edit->m_eAlign, 2);
+    EXPECT_EQ(edit->nMaxLength, 256);
+    EXPECT_EQ(view->m_nTotalLength, 256);
+    EXPECT_EQ(money->m_bMoneyShow, 1);
+
+    // Clicked and drawn: the pop-ups open, nothing ends the game.
+    edit->OnPopupInput();
+    EXPECT_FALSE(input->m_bHidden);
+    input->OnCancel();
+    view->OnPopupInput();
+    EXPECT_FALSE(rich->m_bHidden);
+    rich->OnCancel();
+    edit->RenderWindow(KPoint{0, 0}, 0);
+    view->SetPopupDisable(1);
+    rich->ShowWindow(1, 0);
+    view->OnPopupInput();
+    EXPECT_TRUE(rich->m_bHidden);
+}
+
+TEST_F(PopupDialogsTest, ACountFieldOpensTheCalculatorAtItsNumber) {
+    auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
+    ASSERT_NE(calc, nullptr);
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KTestDialog" Width="300" Height="200">)"
+                        R"(<Child Kind="KOrvanPopupEdit" X="10" Y="10" Width="100" Height="20" PopupKind="1" MaxValue="50"/>)"
+                        R"(</Dialog></Layout>)");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* count = static_cast<KOrvanPopupEdit*>(dialogs[0]->m_vecChild[0]);
+    count->SetWindowText(KBasicString(u"42"), 0);
+    count->OnPopupInput();
+    EXPECT_FALSE(calc->m_bHidden);
+    EXPECT_EQ(calc->GetValue(), 42);
+    EXPECT_EQ(calc->m_pNotifyWindow, dialogs[0]);
+    calc->OnCancel();
+    count->SetWindowText(KBasicString(u"abc"), 0);
+    count->OnPopupInput();
+    EXPECT_EQ(calc->GetValue(), 0);
+}
+
+}  // namespace
