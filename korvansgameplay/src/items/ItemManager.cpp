@@ -11,7 +11,6 @@
 #include "core/LogManager.h"
 #include "crafting/ItemManufactureManager.h"
 #include "crafting/SiegeManufactureManager.h"
-#include "engine/KEngine.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemTableSupport.h"
@@ -462,8 +461,8 @@ int32_t CItemManager::SaveItemNameTrans() {
         text += attr->strItemName.View();
         text += u"\r\n";
     }
-    std::filesystem::path folder = g_szGameFolderPath[0] ? std::filesystem::path(std::u16string(g_szGameFolderPath))
-                                                          : Platform::GetGameFolder();
+    // The game folder ("..\\Game" once the engine has started).
+    const std::filesystem::path folder = Platform::GetGameFolder();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return -1;
     std::string bytes;
