@@ -17,7 +17,9 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
+#include "items/ItemDump.h"
 #include "items/ItemManager.h"
+#include "items/WeaponManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -127,6 +129,20 @@ TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     EXPECT_EQ(m_pItems->GetEquipLowerLevIndexData(1, key), 0);
     EXPECT_EQ(m_pItems->CheckItemTypeCanAuction(509), 1);
     EXPECT_EQ(m_pItems->GetItemTypeAuctionSearchCombine(509), 6);
+    ASSERT_EQ(Singletons().Fresh<CWeaponManager>()->Init(), 0) << log.Dump();
+    const SWEAPONATTR* bareHands = nullptr;
+    EXPECT_EQ(CWeaponManager::Instance()->GetWeaponEffectData(62009, bareHands), 0);
+
+    // The dump prints every record of a sample item.
+    const std::string bow = DumpItemRecords(1003);
+    for (const char* line : {"[item 1003]\n", "name: Hunter's Bow\n", "[equipment]\n", "add-ons: 47=4,13=2,18=15",
+                             "[weapon effect]\n", "attack range: 18 speed: 90\n"})
+        EXPECT_NE(bow.find(line), std::string::npos) << line << "\n" << bow;
+    const std::string coatDump = DumpItemRecords(1102);
+    EXPECT_NE(coatDump.find("[set 1]\nname: Wanderer's Garb\npieces: 1101,1102,1103,0,0,0\n"), std::string::npos) << coatDump;
+    EXPECT_NE(DumpItemRecords(2301).find("[mount stone]\nequipment kind: 1 add-ons: 16=20\n"), std::string::npos);
+    EXPECT_NE(DumpItemRecords(2002).find("[exchange 1]\n"), std::string::npos);
+    EXPECT_EQ(DumpItemRecords(5), "item 5: no such item\n");
 }
 
 // --- parsers ---------------------------------------------------------------------------------------------------
