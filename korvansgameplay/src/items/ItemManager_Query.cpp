@@ -93,12 +93,12 @@ const KBasicString& CItemManager::GetItemClassName(int32_t itemClass) const {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     if (itemClass < 0 || itemClass > 605) {
-        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemClassName() eClass = %d Over Range!!", itemClass);
+        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemClassName() eClass = %d Over Range!!\n", itemClass);
         K_FATAL_ASSERT(ItemTable::kSource, 6031, u"ERROR");
     }
     const KBasicString& name = m_arrstrItemClassName[size_t(itemClass)];
     if (name.IsEmpty()) {
-        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemClassName() eClass = %d DOESN'T Exist!!", itemClass);
+        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemClassName() eClass = %d DOESN'T Exist!!\n", itemClass);
         K_FATAL_ASSERT(ItemTable::kSource, 6038, u"ERROR");
     }
     return name;
@@ -109,12 +109,12 @@ const KBasicString& CItemManager::GetItemMainClassName(int32_t itemClass) const 
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     if (itemClass < 0 || itemClass > 605) {
-        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemMainClassName() eClass = %d Over Range!!", itemClass);
+        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemMainClassName() eClass = %d Over Range!!\n", itemClass);
         K_FATAL_ASSERT(ItemTable::kSource, 6054, u"ERROR");
     }
     const KBasicString& name = m_arrstrItemMainClassName[size_t(itemClass / 100)];
     if (name.IsEmpty()) {
-        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemMainClassName() eClass = %d DOESN'T Exist!!", itemClass);
+        log->LogMessage(LOG_ERROR, kLogCategory, u"GetItemMainClassName() eClass = %d DOESN'T Exist!!\n", itemClass);
         K_FATAL_ASSERT(ItemTable::kSource, 6061, u"ERROR");
     }
     return name;
