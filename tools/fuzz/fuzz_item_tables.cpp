@@ -140,9 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The fatal report of ids out of order (or a bone without its name).
         ResetExceptionHistory();
     }
-    if (CWeaponManager::Exists()) CWeaponManager::Instance()->Destroy();
-    if (CDefenseManager::Exists()) CDefenseManager::Instance()->Destroy();
-    if (CItemManager::Exists()) CItemManager::Instance()->Destroy();
+    // The managers stay between inputs: each Init starts by emptying its
+    // tables (and keeps their slot arrays), as a second start-up would.
     WriteValid(root, index);
     return 0;
 }
