@@ -1,6 +1,7 @@
 // CItemManager: the checks of every item, equipment and set row, and of the
 // whole item table once every table is loaded. Each failure logs one line
 // whose error number the data designers look up.
+#include <algorithm>
 #include <string>
 
 #include "character/CareerManager.h"
@@ -97,8 +98,9 @@ int32_t CItemManager::CheckItemData(SITEMATTR* attr) {
     if ((function == 41 || function == 49) && !(sys & ESFF_Instant))
         return CheckFail(u"ItemSet.dat (Err.202) Can't be NonInstant Item, ItemID=%d\n", id);
     const float coolDown = attr->fCoolDownTime;
-    const int32_t coolDownSeconds = int32_t(coolDown);
-    if (coolDown > 32400.0f || coolDown < 0.0f)
+    // Whole seconds for the lines; a cool-down that is not a number is out of range too.
+    const int32_t coolDownSeconds = coolDown == coolDown ? int32_t(std::clamp(coolDown, -2.0e9f, 2.0e9f)) : 0;
+    if (!(coolDown >= 0.0f && coolDown <= 32400.0f))
         return CheckFail(u"ItemSet.dat (Err.203) CoolDownTime OutOfRange. ItemID=%d, CoolDownTime=%d\n", id,
                          coolDownSeconds);
     if (coolDown != 0.0f && function == 1)

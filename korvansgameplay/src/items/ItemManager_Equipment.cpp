@@ -77,7 +77,10 @@ int32_t CItemManager::GetEquipmentDataParserToken(SEQUIPMENTATTR& attr, const KB
         const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
         const float factor = options ? options->GetFloat(FO_ENABLEBOWATTACKCONSTANT) : 1.0f;
         const double scaled = double(attr.nAttack1) * double(factor);
-        attr.nAttack1 = scaled >= 2147483647.0 ? INT32_MAX : scaled <= -2147483648.0 ? INT32_MIN : int32_t(scaled);
+        attr.nAttack1 = scaled != scaled          ? 0
+                        : scaled >= 2147483647.0  ? INT32_MAX
+                        : scaled <= -2147483648.0 ? INT32_MIN
+                                                  : int32_t(scaled);
     }
     attr.nAttribute47 = ItemTable::Int(cols[17]);
     attr.nAttack2 = ItemTable::Int(cols[18]);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,10 @@ std::vector<SBadRow> ItemRowCases() {
          u"ItemSet.dat (Err.202) Can't be NonInstant Item, ItemID=50\n", itemFail},
         {"Err.203", item(50, 200, 8, {{27, "32400.5"}}),
          u"ItemSet.dat (Err.203) CoolDownTime OutOfRange. ItemID=50, CoolDownTime=32400\n", itemFail},
+        {"Err.203 not a number", item(50, 200, 8, {{27, "nan"}}),
+         u"ItemSet.dat (Err.203) CoolDownTime OutOfRange. ItemID=50, CoolDownTime=0\n", itemFail},
+        {"Err.203 huge", item(50, 200, 8, {{27, "1e30"}}),
+         u"ItemSet.dat (Err.203) CoolDownTime OutOfRange. ItemID=50, CoolDownTime=2000000000\n", itemFail},
         {"Err.204", item(50, 200, 1, {{5, "1,1"}, {27, "3"}}),
          u"ItemSet.dat (Err.204) CoolDownTime, But Not SkillItem. ItemID=50, CoolDownTime=3\n", itemFail},
         {"Err.300", item(50, 200, 8, {{7, "3"}}), u"ItemSet.dat (Err.300) MinLev=0. ItemID=50\n", itemFail},
