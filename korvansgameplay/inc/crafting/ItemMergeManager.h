@@ -1,19 +1,41 @@
 #pragma once
-// CItemMergeManager: the item merge table.
+// CItemMergeManager: the item merge table and the fixed additive attribute
+// table.
 //
 // The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+// nothing yet (0). The additive attribute table is part of the program: 88
+// rows (numbers 0-5 and 11-92), each with its key as the item tables write
+// it ("PHYATK") and the string id of its label; the item loaders resolve
+// their add-on cells through it.
 #include <cstdint>
 
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
+// One additive attribute.
+struct SAdditiveToken {
+    int32_t nType = 0;           // additive attribute number
+    char16_t wszEngName[20] = {};  // the key, at most 19 characters
+    int32_t nStringID = 0;       // label text
+};
+
 class CItemMergeManager : public CManagerBase, public KSingleton<CItemMergeManager> {
     friend class KSingleton<CItemMergeManager>;
 
 public:
+    static constexpr int32_t kAdditiveTokenCount = 88;
+
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
+
+    // The row of an additive number: 0 and a copy, or -1 (a debug line while
+    // debug output is on).
+    int32_t GetAddiTokenDataByType(int32_t type, SAdditiveToken& out) const;
+    // The row whose key equals the text exactly (case-sensitive): 0 and a
+    // copy, or -1 (a debug line while debug output is on).
+    int32_t GetAddiTokenDataByEngName(const char16_t* name, SAdditiveToken& out) const;
+    // The fixed table in its order.
+    static const SAdditiveToken* AdditiveTokens();
 
 private:
     CItemMergeManager() = default;

@@ -13,6 +13,9 @@ class CSiegeManufactureManager : public CManagerBase, public KSingleton<CSiegeMa
 
 public:
     int Init() override { return 0; }
+    // Loads the manufacture table when its feature lands; 0 until then (run
+    // by CItemManager::Init).
+    int32_t LoadItemManufactData() { return 0; }
     void Tick(double, int32_t) override {}
 
 private:

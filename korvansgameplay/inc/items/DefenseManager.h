@@ -1,20 +1,22 @@
 #pragma once
-// CDefenseManager: the defense effects.
-//
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+// CDefenseManager: the enchant emitter of armour by item id
+// ("..\RiriData\ClientSide1\DefenseEffects.KDat"); see WeaponManager.h.
 #include <cstdint>
 
-#include "core/KSingleton.h"
-#include "core/ManagerBase.h"
+#include "items/WeaponManager.h"
 
-class CDefenseManager : public CManagerBase, public KSingleton<CDefenseManager> {
+class CDefenseManager : public CEffectTableBase, public KSingleton<CDefenseManager> {
     friend class KSingleton<CDefenseManager>;
 
 public:
-    int Init() override { return 0; }
-    void Tick(double, int32_t) override {}
+    static constexpr const char16_t* kTablePath = u"..\\RiriData\\ClientSide1\\DefenseEffects.KDat";
+
+    int Init() override { return LoadTable(); }
+    void Destroy() override;
+    // Fills the id and the enchant vectors from the row's 9 columns. 0.
+    int32_t GetParserToken(SWEAPONATTR& attr, const KBasicString* cols);
 
 private:
-    CDefenseManager() = default;
+    CDefenseManager();
+    int32_t ParseRow(SWEAPONATTR& attr, const KBasicString* cols) override { return GetParserToken(attr, cols); }
 };

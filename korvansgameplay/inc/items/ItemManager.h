@@ -1,27 +1,231 @@
 #pragma once
-// CItemManager: the item tables.
+// CItemManager: the item tables and the item questions of the whole client.
 //
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+// Init loads, in this order, and fails start-up on the first error (each
+// failure logs its own line and Init's summary line "[CItemManager::Init] ..."):
+//   "..\RiriData\Common2\MultiLangData_Common\R%d\L%d\Itemset_R%d_L%d.KDat"  names and help texts
+//   "..\RiriData\Common2\Itemset.KDat"            SITEMATTR, one row per item id (71 columns)
+//   "..\RiriData\Common1\ItemClassify.KDat"       auction permission and search group per class
+//   "..\RiriData\Common1\Equipment.KDat"          SEQUIPMENTATTR
+//   "..\RiriData\Common1\EquipmentSet.KDat"       SEQUIPMENTSETATTR
+//   "..\RiriData\Common1\IdentifyTheAttribute.KDat"
+//   the manufacture and siege manufacture tables (crafting/)
+//   "..\RiriData\Common1\MountStone.KDat", "ExchangeItem.KDat",
+//   "EquipLowerLev.KDat", "EquipLowerLevKey.KDat"
+//   the whole-table checks (CheckAllData)
+//   "..\RiriData\ClientSide1\ItemInfo.KDat"
+// Every row is validated while it loads; a rejected row stops its table and
+// keeps the rows before it. A line longer than a table's line buffer fails
+// the table with the file and line (the reader's log line): a cut table is
+// never taken for the whole one. Keys beyond a table's slots are refused
+// with a log line and never stored. Ids that do not rise are the fatal
+// report ("Fatal error!!").
+//
+// Item ids index flat tables of 0x40000 entries: a look-up by id is a bounds
+// test and one array read. Main thread only.
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "items/ItemRecords.h"
+
+class CU16TableReader;
 
 class CItemManager : public CManagerBase, public KSingleton<CItemManager> {
     friend class KSingleton<CItemManager>;
 
 public:
-    int Init() override { return 0; }
+    static constexpr const char16_t* kItemTablePath = u"..\\RiriData\\Common2\\Itemset.KDat";
+    static constexpr const char16_t* kMultiLangFormat =
+        u"..\\RiriData\\Common2\\MultiLangData_Common\\R%d\\L%d\\Itemset_R%d_L%d.KDat";
+    static constexpr const char16_t* kEquipmentPath = u"..\\RiriData\\Common1\\Equipment.KDat";
+    static constexpr const char16_t* kEquipmentSetPath = u"..\\RiriData\\Common1\\EquipmentSet.KDat";
+    static constexpr const char16_t* kMountStonePath = u"..\\RiriData\\Common1\\MountStone.KDat";
+    static constexpr const char16_t* kIdentifyPath = u"..\\RiriData\\Common1\\IdentifyTheAttribute.KDat";
+    static constexpr const char16_t* kEquipLowerLevPath = u"..\\RiriData\\Common1\\EquipLowerLev.KDat";
+    static constexpr const char16_t* kEquipLowerLevKeyPath = u"..\\RiriData\\Common1\\EquipLowerLevKey.KDat";
+    static constexpr const char16_t* kExchangePath = u"..\\RiriData\\Common1\\ExchangeItem.KDat";
+    static constexpr const char16_t* kClassifyPath = u"..\\RiriData\\Common1\\ItemClassify.KDat";
+    static constexpr const char16_t* kItemInfoPath = u"..\\RiriData\\ClientSide1\\ItemInfo.KDat";
+    static constexpr const char16_t* kNameTransFile = u"ItemNameTrans.KDat";
+
+    static constexpr int32_t kItemColumns = 71;
+    static constexpr int32_t kEquipmentSetSlots = 10000;
+    static constexpr int32_t kExchangeSlots = 2048;
+    static constexpr int32_t kLowerLevSlots = 32;
+    static constexpr int32_t kRegionNameCount = 17;
+    static constexpr int32_t kMainClassCount = 7;
+    static constexpr int32_t kPackPageCount = 8;
+    static constexpr uint8_t kNoEquipPosition = 17;
+    static constexpr uint8_t kNoModelIndex = 9;
+
+    // ---- lifecycle ----
+    // Loads every item table (see above): 0, or -1 on the first failure.
+    int Init() override;
+    // Frees every table and deletes the singleton.
+    void Destroy() override;
     void Tick(double, int32_t) override {}
-    // Non-zero when the item's system-function flags hold every bit of the
-    // mask. Until the item tables load, no item has any.
-    int CheckSystemFunctionFlag(uint32_t itemId, uint32_t mask) const {
-        (void)itemId;
-        (void)mask;
-        return 0;
+
+    // ---- loaders (0 or -1) ----
+    int32_t LoadItemData();
+    int32_t LoadItemMultiLangData();
+    int32_t LoadItemClassifyData();
+    int32_t LoadEquipmentData();
+    int32_t LoadEquipmentSetData();
+    int32_t LoadIdentifyTheAttribute();
+    int32_t LoadMountStoneData();
+    int32_t LoadExchangeItemData();
+    int32_t LoadEquipLowerLevData();
+    int32_t LoadEquipLowerLevIndexData();
+    int32_t LoadItemInfo();
+
+    // ---- row parsers over the current row's columns (0 or -1) ----
+    int32_t GetItemDataParserToken(SITEMATTR& attr, const KBasicString* cols);
+    int32_t GetEquipmentDataParserToken(SEQUIPMENTATTR& attr, const KBasicString* cols);
+    int32_t GetEquipmentSetParserToken(SEQUIPMENTSETATTR& attr, const KBasicString* cols);
+    int32_t GetMountStoneParserToken(SMOUNTSTONEDATA& attr, const KBasicString* cols);
+    int32_t GetEquipLowerLevParserToken(SEQUIPLOWERLEVATTR& attr, const KBasicString* cols);
+    int32_t GetEquipLowerLevIndexParserToken(SEQUIPLOWERLEVKEY& attr, const KBasicString* cols);
+    int32_t GetExchangeItemDataParserToken(SEXCHANGEITEMATTR& attr, const KBasicString* cols);
+    int32_t GetItemInfoParserToken(SITEMINFO& info, const KBasicString* cols);
+
+    // ---- cell parsers ----
+    // "NONE" gives 0; else each comma-separated bit number sets its bit; a
+    // number of 32 or more (or below 0) ends the cell with the bits so far.
+    static uint32_t ParseStringData_BitField(const KBasicString& cell);
+    // Careers 0-33 listed in the cell set their entry; others are ignored.
+    static void ParseCareerStringData_BoolArray(const KBasicString& cell, std::array<uint32_t, kItemCareerCount>& out);
+    // Up to 10 comma-separated bytes; a part "NONE" empties the list and ends it.
+    static void ParseStringData_ByteList(const KBasicString& cell, std::vector<uint8_t>& out);
+    // Comma-separated "KEY_value" parts resolved through the additive table.
+    int32_t CapabilityAddOnPraser(AddOnList& out, const KBasicString& cell);
+
+    // ---- validation (0 or -1, one logged line) ----
+    int32_t CheckItemData(SITEMATTR* attr);
+    int32_t CheckItemData_Argument(SITEMATTR* attr);
+    int32_t CheckEquipmentData(const SEQUIPMENTATTR* attr);
+    int32_t CheckEquipmentSetData(const SEQUIPMENTSETATTR* attr);
+    int32_t CheckAllData();
+
+    // ---- argument counts ----
+    static int32_t GetFunctionArgumentCount(int32_t function);
+    static int32_t GetClassArgumentCount(int32_t itemClass);
+
+    // ---- resource names ----
+    // Replaces the first letter for the build: 0-8 "A".."I", 9 "K"; "NONE"
+    // and an empty name stay; another build is fatal. 0.
+    static int32_t AutoRenameItemResource(KBasicString& name, uint8_t build);
+    static int32_t GetItemResourceName_AutoRename(const SITEMATTR* attr, uint8_t build, KBasicString name,
+                                                  KBasicString& out);
+    static int32_t GetItemResourceName_AutoRenameMaterial(const SITEMATTR* attr, uint8_t build, KBasicString name,
+                                                          KBasicString& out);
+    // Writes "ItemNameTrans.KDat" (id, UTF-8 bytes as units, name) into the
+    // game folder; 0, or -1 when it cannot be written.
+    int32_t SaveItemNameTrans();
+
+    // ---- look-ups by id (0 and the record, or -1 and null) ----
+    int32_t GetItemData(uint32_t itemId, const SITEMATTR*& out) const;
+    int32_t GetItemMultiLangData(uint32_t itemId, const SITEMMULTILANGDATA*& out) const;
+    int32_t GetEquipmentData(uint32_t itemId, const SEQUIPMENTATTR*& out) const;
+    int32_t GetMountStoneData(uint32_t itemId, const SMOUNTSTONEDATA*& out) const;
+    int32_t GetEquipmentSetData(uint16_t setId, const SEQUIPMENTSETATTR*& out) const;
+    int32_t GetItemInfoData(uint32_t itemId, const SITEMINFO*& out) const;
+    const SEXCHANGEITEMATTR* GetExchangeItemData(uint32_t serialId) const;
+    int32_t GetIdentifyTheAttribute(int32_t number) const;
+    int32_t GetEquipLowerLevData(uint32_t serial, const SEQUIPLOWERLEVATTR*& out) const;
+    int32_t GetEquipLowerLevIndexData(uint32_t serial, const SEQUIPLOWERLEVKEY*& out) const;
+    // The NPC's exchange records in file order, or null.
+    const std::vector<const SEXCHANGEITEMATTR*>* GetLinkExchangeItemDataByNPCID(uint16_t npcId) const;
+
+    // ---- classes and positions ----
+    static int32_t IsEitherHandWeaponClass(int32_t itemClass);
+    static int32_t IsMainHandWeaponClass(int32_t itemClass);
+    static int32_t GetMountStoneEquipKind(int32_t itemClass);
+    static uint8_t TransEquipClassify2Index(int32_t itemClass);
+    static uint8_t TransEquipIndex2EquipBDLIndex(int32_t position);
+    static uint8_t TransEquipBDLIndex2EquipIndex(int32_t modelIndex);
+    static int32_t IsModelEquipPos(int32_t position);
+    // Fatal for a class above 605 or one without a name.
+    const KBasicString& GetItemClassName(int32_t itemClass) const;
+    const KBasicString& GetItemMainClassName(int32_t itemClass) const;
+    const KBasicString& GetRegionName(int32_t region) const;
+    void InitItemClassTable();
+    void InitRegionName();
+
+    // ---- flags and limits ----
+    int32_t CheckItemUseFlag(uint32_t itemId, uint32_t mask) const;
+    int32_t CheckUserFunctionFlag(uint32_t itemId, uint32_t mask) const;
+    int32_t CheckSystemFunctionFlag(uint32_t itemId, uint32_t mask) const;
+    // Fatal for item id 0 or an unknown item.
+    uint8_t GetMaxStack(uint32_t itemId) const;
+    // Fatal for item id 0, an unknown item or equipment without its record.
+    int32_t GetMaxDamage(uint32_t itemId) const;
+    int32_t IsNoConsumeEquip(uint32_t itemId) const;
+    int32_t IsNoConsumeEquip(const SITEMATTR* attr) const;
+    int32_t IsNoConsumeEquip2(uint32_t itemId) const;
+    // 0 unknown or not equipment, 3 broken, 2 worn down, 1 otherwise.
+    int32_t GetEquipDurabilityType(uint32_t itemId, int32_t endurance) const;
+    int32_t GetEquipPicShowType(uint32_t itemId, int32_t endurance) const;
+
+    // ---- display ----
+    // 0 and the colour word of an equipment rank 1-7, else -1 (colour kept).
+    static int32_t GetEquipColorByRank(uint8_t rank, uint32_t& colour);
+    static int32_t GetItemAdditiveUnit(int32_t number, int32_t& unit, int32_t firstValues);
+    int32_t CheckItemTypeCanAuction(int32_t itemClass) const;
+    int32_t GetItemTypeAuctionSearchCombine(int32_t itemClass) const;
+
+    // ---- exchange and item information ----
+    int32_t CheckExchangeItem(const SExchangeRequest& request) const;
+    void GenItemInfo(uint32_t itemId, KBasicString& source, KBasicString& purpose) const;
+
+    // ---- remembered state ----
+    void SetItemFunctionUseItem(int32_t itemId, uint8_t packIndex) {
+        m_nItemFunctionUseItemID = itemId;
+        m_byItemFunctionUseItemIndex = packIndex;
     }
+    int32_t GetItemFunctionUseItemID() const { return m_nItemFunctionUseItemID; }
+    uint8_t GetItemFunctionUseItemIndex() const { return m_byItemFunctionUseItemIndex; }
+    void SetBlockNonStateItem(int32_t block) { m_bBlockNonStateItem = block; }
+    int32_t IsBlockNonStateItem() const { return m_bBlockNonStateItem; }
+    int32_t IsPackForbid(int32_t page) const;
+    int32_t IsAnyPackForbid() const;
+
+    // ---- tables (read-only after Init) ----
+    std::vector<std::unique_ptr<SITEMATTR>> m_arrpItemAttr;
+    std::vector<std::unique_ptr<SITEMMULTILANGDATA>> m_arrpItemMultiLangData;
+    std::vector<std::unique_ptr<SEQUIPMENTATTR>> m_arrpEquipmentAttr;
+    std::vector<std::unique_ptr<SEQUIPMENTSETATTR>> m_arrpEquipmentSetAttr;
+    std::vector<std::unique_ptr<SMOUNTSTONEDATA>> m_arrpMountStoneData;
+    std::vector<std::unique_ptr<SEXCHANGEITEMATTR>> m_arrpExchangeItemAttr;
+    std::unordered_map<uint16_t, std::vector<const SEXCHANGEITEMATTR*>> m_hashExchangeItemByNPC;
+    std::vector<std::unique_ptr<SEQUIPLOWERLEVATTR>> m_vecpEquipLowerLev;
+    std::vector<std::unique_ptr<SEQUIPLOWERLEVKEY>> m_vecpEquipLowerLevKey;
+    std::unordered_map<int32_t, SITEMCLASSIFYINFO> m_hashItemClassify;
+    std::array<int32_t, kAdditiveAttributeCount> m_arrnIdentifyTheAttribute{};
+    std::vector<std::unique_ptr<SITEMINFO>> m_arrpItemInfo;
+    std::array<KBasicString, 8> m_arrstrItemSource;
+    std::array<KBasicString, 10> m_arrstrItemPurpose;
+
+    std::array<int32_t, kItemClassCount> m_arrnClassArgumentCount{};
+    std::array<KBasicString, kItemClassCount> m_arrstrItemClassName;
+    std::array<KBasicString, kMainClassCount> m_arrstrItemMainClassName;
+    std::array<KBasicString, kRegionNameCount> m_arrstrRegionName;
+
+    int32_t m_nItemFunctionUseItemID = 0;
+    uint8_t m_byItemFunctionUseItemIndex = 0xFF;
+    int32_t m_bBlockNonStateItem = 0;
+    std::array<int32_t, kPackPageCount> m_arrbPackForbid{};
 
 private:
     CItemManager() = default;
+    ~CItemManager() override = default;
+
+    void FreeTables();
 };
+
+// Shows a debug line as a system chat line while debug output is on.
+void ItemDebugLine(const char16_t* text);

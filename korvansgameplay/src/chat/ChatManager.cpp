@@ -389,6 +389,8 @@ int32_t CChatManager::SeparateItemPackdata4String(KBasicString& text) {
 void CChatManager::ComposeItemPackdata2String(KBasicString& text) {
     KBasicString out;
     if (ComposeItemPackdata2String(text, out, m_PendingItemPack) == KItemLinkText::kLinkDone) text = out;
+}
+
 namespace {
 
 bool ChatNameCharacterAllowed(char16_t c, int32_t region) {

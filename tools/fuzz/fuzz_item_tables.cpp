@@ -1,0 +1,147 @@
+// The item tables (items and their names, equipment, sets, mount stones,
+// identification, level lowering, exchange lists, classification, item
+// information, weapon and defence effects) are outside input: any bytes in
+// any one of them must load or be refused with a line, never read or write
+// out of bounds, and the look-ups after a load must stay inside their tables.
+//
+// Input: one control byte (which table, modulo their count), then the file.
+// The other tables hold the small valid set of ItemTestTables.
+#include <string>
+#include <vector>
+
+#include "FileFuzzSupport.h"
+#include "ItemTestTables.h"
+#include "core/KException.h"
+#include "core/KObject.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "items/DefenseManager.h"
+#include "items/ItemDump.h"
+#include "items/ItemManager.h"
+#include "items/WeaponManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+using GameTreeWriter::Utf16TextFromUtf8;
+
+const ItemTestTables& ValidTables() {
+    static const ItemTestTables tables;
+    return tables;
+}
+
+std::vector<std::string> TablePaths() {
+    std::vector<std::string> paths;
+    for (const auto& [path, text] : ValidTables().m_Files) paths.push_back(path);
+    return paths;
+}
+
+const std::vector<std::string>& Paths() {
+    static const std::vector<std::string> paths = TablePaths();
+    return paths;
+}
+
+void WriteValid(const std::filesystem::path& root, size_t index) {
+    const std::string& path = Paths()[index];
+    GameTreeWriter::WriteFileBytes(root / path, Utf16TextFromUtf8(ValidTables().m_Files.at(path)));
+}
+
+// The string tables the item tables name (as the suites' GameTextTables writes them).
+void WriteStrings(const std::filesystem::path& root) {
+    std::string base = "1\tx\t0\t0\n", home = "1\tx\n";
+    for (const auto& [id, text] : ItemTestTables::Strings()) {
+        base += std::to_string(id) + "\tx\t0\t0\n";
+        home += std::to_string(id) + "\t" + text + "\n";
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {"RiriData/ClientSide2/StringInfo.KDat", base},
+        {"RiriData/ClientSide2/MultiLangData_ClientSide/R0/L0/StringInfo_R0_L0.KDat", home},
+        {"RiriData/ClientSide1/BRXStringInfo.KDat", "1\t1\tnote\n"},
+        {"RiriData/ClientSide1/ScriptStringInfo.KDat", "1\tGo\n"},
+        {"RiriData/ClientSide1/OtherLang/ScriptStringInfo.tran", "1\tGo1\tGo2\tGo3\tGo4\tGo5\tGo6\tGo7\tGo8\n"},
+        {"RiriData/ClientSide2/MultiLangData_ClientSide/R0/L0/MissionStringTrans_R0_L0.dat", "100\tKey\t10\t20\t30\n"},
+        {"RiriData/ClientSide2/Mission/MissionStringInfo.dat", "Q1\t100\n"},
+        {"RiriData/ClientSide2/UIStringInfo.KDat", "0\tx\n"},
+        {"RiriData/ClientSide2/MultiLangData_ClientSide/R0/L0/UIStringInfo_R0_L0.KDat", "0\tZero\n"},
+    };
+    for (const auto& [path, text] : files) GameTreeWriter::WriteFileBytes(root / path, Utf16TextFromUtf8(text));
+}
+
+void CheckItems(const CItemManager* items, bool loaded) {
+    for (uint32_t id : {0u, 1u, 10u, 20u, 30u, 40u, 0x3FFFFu, 0x40000u, 0xFFFFFFFFu}) {
+        const SITEMATTR* attr = nullptr;
+        if (items->GetItemData(id, attr) == 0) {
+            if (!attr || attr->unItemID != id || attr->wClassify >= kItemClassCount) __builtin_trap();
+            if (attr->strItemName.Length() > 50) __builtin_trap();
+            for (int32_t n = -1; n < 22; ++n) attr->GetArgument(n);
+            if (loaded) {  // a whole table answers these without a fatal report
+                items->GetMaxStack(id);
+                items->GetMaxDamage(id);
+            }
+            items->GetEquipDurabilityType(id, 3);
+        }
+        KBasicString source, purpose;
+        items->GenItemInfo(id, source, purpose);
+        DumpItemRecords(id);
+    }
+    for (uint32_t serial : {0u, 1u, 5u, 2047u, 2048u}) {
+        const SEXCHANGEITEMATTR* x = items->GetExchangeItemData(serial);
+        if (x && x->unSerialID != serial) __builtin_trap();
+        SExchangeRequest request;
+        request.unSerialID = serial;
+        request.byCount = 10;
+        items->CheckExchangeItem(request);
+    }
+    const SEQUIPLOWERLEVATTR* lower = nullptr;
+    const SEQUIPLOWERLEVKEY* key = nullptr;
+    for (uint32_t serial : {0u, 31u, 32u}) {
+        items->GetEquipLowerLevData(serial, lower);
+        items->GetEquipLowerLevIndexData(serial, key);
+    }
+    for (int32_t n : {-1, 0, 92, 93}) items->GetIdentifyTheAttribute(n);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    std::vector<GameTreeWriter::Bytes> seeds;
+    for (size_t i = 0; i < Paths().size(); ++i)
+        seeds.push_back(FileFuzz::Prefixed(uint8_t(i), Utf16TextFromUtf8(ValidTables().m_Files.at(Paths()[i]))));
+    FileFuzz::PlantSeeds(*argc, *argv, seeds);
+    CLogManager::Instance()->SetLogLevel(LOG_OFF);
+    const std::filesystem::path& root = FileFuzz::ScratchRoot("itemtables");
+    WriteStrings(root);
+    for (size_t i = 0; i < Paths().size(); ++i) WriteValid(root, i);
+    KObject::SystemStaticInit();
+    KSystemConfig::Instance()->m_nRegionNo = 0;
+    KSystemConfig::Instance()->m_nNowLanguage = 0;
+    KSystemConfig::Instance()->m_nOpenVersion = 1;
+    CStringInfoManager::Instance()->Init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const std::filesystem::path& root = FileFuzz::ScratchRoot("itemtables");
+    const size_t index = data[0] % Paths().size();
+    FileFuzz::WriteFile(root / Paths()[index], data + 1, size - 1);
+    try {
+        CItemManager* items = CItemManager::Instance();
+        const bool loaded = items->Init() == 0;
+        CheckItems(items, loaded);
+        CWeaponManager::Instance()->Init();
+        CDefenseManager::Instance()->Init();
+        const SWEAPONATTR* w = nullptr;
+        for (uint32_t id : {0u, 10u, 62000u, 0x3FFFFu, 0x40000u}) {
+            CWeaponManager::Instance()->GetWeaponEffectData(id, w);
+            CDefenseManager::Instance()->GetWeaponEffectData(id, w);
+        }
+    } catch (const char16_t*) {
+        // The fatal report of ids out of order (or a bone without its name).
+        ResetExceptionHistory();
+    }
+    // The managers stay between inputs: each Init starts by emptying its
+    // tables (and keeps their slot arrays), as a second start-up would.
+    WriteValid(root, index);
+    return 0;
+}
