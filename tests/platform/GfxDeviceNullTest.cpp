@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         m_system = static_cast<NullGfxSystem*>(GfxSystem::Create(GfxBackend::Null));
         ASSERT_NE(m_system, nullptr);
+        m_system->SetRecording(true);
         GfxPresentParameters pp;
         pp.BackBufferWidth = 32;
         pp.BackBufferHeight = 16;
