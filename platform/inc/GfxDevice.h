@@ -266,7 +266,13 @@ private:
     GfxResult ApplyBlock(GfxStateBlock& block);
     GfxResult CaptureBlock(GfxStateBlock& block);
     GfxResult Draw(const GfxDrawCall& draw);
-    void Rec(const char* format, ...);
+    // A line of the call record, formatted only while the device records
+    // (the check is inline: a device that does not record pays nothing).
+    template <class... Args>
+    void Rec(const char* format, Args... args) {
+        if (m_recordCalls) RecFormat(format, args...);
+    }
+    void RecFormat(const char* format, ...);
 
     uint32_t m_refs = 1;
     std::vector<GfxResource*> m_resources;

@@ -1,9 +1,13 @@
 #pragma once
-// The null backend of the graphics device, for unit tests: it keeps every
-// state like the real device, records every call as a line of text, keeps a
-// snapshot of the state at each draw, and holds the back buffer and render
-// targets as plain pixel arrays (clears and copies change them; draws do not
-// rasterise).
+// The null backend of the graphics device, for unit tests and headless runs:
+// it keeps every state like the real device and draws nothing. A device
+// asked to record (SetRecording, or a system whose devices record from
+// creation) also records every call as a line of text, keeps a snapshot of
+// the state at each draw, and holds the back buffer and render targets as
+// plain pixel arrays (clears and copies change them; draws do not
+// rasterise). A device that does not record keeps nothing per call, so a
+// headless session runs in flat memory; a recording is bounded too (the
+// oldest half is dropped when it reaches its limit).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,10 +31,25 @@ public:
         std::vector<uint8_t> vertices;
     };
 
+    // Bounds of a recording: calls kept, draws kept, and the vertex bytes
+    // the kept draws may hold together. Past a bound the oldest half goes.
+    static constexpr size_t kMaxRecordedCalls = 1u << 18;
+    static constexpr size_t kMaxRecordedDraws = 1u << 14;
+    static constexpr size_t kMaxRecordedVertexBytes = size_t(64) << 20;
+
     const char* BackendName() const override { return "null"; }
+    // Recording on or off (off: calls, draws and pixels are not kept;
+    // turning it off drops what was kept). Tests that read Calls(), Draws()
+    // or pixels turn it on before the work they inspect.
+    void SetRecording(bool on);
+    bool IsRecording() const { return m_recordCalls; }
     // Calls in order, e.g. "SetRenderState(ZWriteEnable,0)", "DrawPrimitive(4,0,2)".
     const std::vector<std::string>& Calls() const { return m_calls; }
-    void ClearCalls() { m_calls.clear(); m_draws.clear(); }
+    void ClearCalls() {
+        m_calls.clear();
+        m_draws.clear();
+        m_drawVertexBytes = 0;
+    }
     size_t CountCalls(std::string_view prefix) const;
     bool HasCall(std::string_view call) const;
     const std::vector<DrawRecord>& Draws() const { return m_draws; }
@@ -69,13 +88,14 @@ private:
     GfxResult BackendReadPixels(GfxSurface& surface, std::vector<uint32_t>& argb) override;
     void BackendSetGammaRamp(const GfxGammaRamp& ramp) override;
     bool BackendHasOcclusionQueries() const override { return m_occlusion; }
-    void RecordCall(const std::string& call) override { m_calls.push_back(call); }
+    void RecordCall(const std::string& call) override;
     GfxResult BackendCreateEffect(GfxEffect& effect) override;
 
     std::vector<uint32_t>& Pixels(GfxSurface& surface);
 
     std::vector<std::string> m_calls;
     std::vector<DrawRecord> m_draws;
+    size_t m_drawVertexBytes = 0;
     std::unordered_map<const GfxSurface*, std::vector<uint32_t>> m_pixels;
     uint32_t m_occlusionSamples = 0;
     uint32_t m_pendingPolls = 0;
@@ -96,7 +116,10 @@ public:
     GfxResult CreateDevice(uint32_t adapter, Window* focusWindow, uint32_t behaviorFlags, GfxPresentParameters* params,
                            GfxDevice** out) override;
 
-    // Test set-up.
+    // Test set-up. Devices made while recording is on record from their
+    // creation (NullGfxDevice::SetRecording).
+    void SetRecording(bool on) { m_record = on; }
+    bool IsRecording() const { return m_record; }
     void SetAdapters(std::vector<std::string> descriptions) { m_adapters = std::move(descriptions); }
     void SetCaps(const GfxCaps& caps) { m_caps = caps; }
     const GfxCaps& Caps() const { return m_caps; }
@@ -123,6 +146,7 @@ private:
     std::vector<GfxDisplayMode> m_displayModes;
     uint32_t m_maxSamples = 4;
     GfxResult m_createResult = GfxResult::Ok;
+    bool m_record = false;
 };
 
 }  // namespace Platform

@@ -247,6 +247,9 @@ public:
     bool IsLocked() const { return m_lockCount > 0; }
     // The system-memory copy that the backend uploads from.
     const uint8_t* Data() const { return m_data.data(); }
+    // Counts the locks for writing: what was read from the bytes at one
+    // count still holds while it has not changed.
+    uint32_t WriteCount() const { return m_writes; }
 
 protected:
     GfxBuffer(GfxDevice* device, GfxResourceKind kind, uint32_t length, uint32_t usage, GfxPool pool);
@@ -257,6 +260,7 @@ private:
     uint32_t m_usage;
     GfxPool m_pool;
     uint32_t m_lockCount = 0;
+    uint32_t m_writes = 0;
     uint32_t m_dirtyBegin = 0, m_dirtyEnd = 0;
     bool m_discard = false;
 };
@@ -276,12 +280,23 @@ class GfxIndexBuffer : public GfxBuffer {
 public:
     GfxFormat GetFormat() const { return m_format; }
     uint32_t IndexSize() const { return m_format == GfxFormat::Index32 ? 4 : 2; }
+    // The smallest and largest index of 'count' indices from 'start' (which
+    // the caller has checked lie inside the buffer). The last few ranges
+    // asked are remembered until the buffer is locked for writing, so the
+    // draws of a static mesh do not scan their indices every frame.
+    void IndexRange(uint32_t start, uint32_t count, uint32_t* lo, uint32_t* hi);
 
 private:
     friend class GfxDevice;
     GfxIndexBuffer(GfxDevice* device, uint32_t length, uint32_t usage, GfxFormat format, GfxPool pool)
         : GfxBuffer(device, GfxResourceKind::IndexBuffer, length, usage, pool), m_format(format) {}
     GfxFormat m_format;
+    struct KnownRange {
+        uint32_t start = 0, count = 0, lo = 0, hi = 0, writes = ~0u;
+    };
+    static constexpr uint32_t kKnownRanges = 8;
+    KnownRange m_known[kKnownRanges];
+    uint32_t m_nextKnown = 0;
 };
 
 // ---- vertex layouts -----------------------------------------------------------

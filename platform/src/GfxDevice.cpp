@@ -45,8 +45,7 @@ uint32_t GfxDevice::Release() {
     return left;
 }
 
-void GfxDevice::Rec(const char* format, ...) {
-    if (!m_recordCalls) return;
+void GfxDevice::RecFormat(const char* format, ...) {
     char buf[512];
     va_list ap;
     va_start(ap, format);
@@ -460,7 +459,7 @@ GfxResult GfxDevice::ReadSurfacePixels(GfxSurface* surface, std::vector<uint32_t
 // ---- states ---------------------------------------------------------------------------
 
 GfxResult GfxDevice::SetRenderState(GfxRenderState state, uint32_t value) {
-    Rec("SetRenderState(%s,%u)", GfxRenderStateName(state), value);
+    if (m_recordCalls) Rec("SetRenderState(%s,%u)", GfxRenderStateName(state), value);
     if (!ValidRenderState(state)) return GfxResult::InvalidCall;
     if (m_recording) {
         m_recording->Slot(GfxStateBlock::Item::Render, uint32_t(state), 0).value = value;
@@ -475,7 +474,7 @@ uint32_t GfxDevice::GetRenderState(GfxRenderState state) const {
 }
 
 GfxResult GfxDevice::SetSamplerState(uint32_t sampler, GfxSamplerState state, uint32_t value) {
-    Rec("SetSamplerState(%u,%s,%u)", sampler, GfxSamplerStateName(state), value);
+    if (m_recordCalls) Rec("SetSamplerState(%u,%s,%u)", sampler, GfxSamplerStateName(state), value);
     if (sampler >= kGfxMaxStages || uint32_t(state) >= kGfxSamplerStateCount) return GfxResult::InvalidCall;
     if (m_recording) {
         m_recording->Slot(GfxStateBlock::Item::Sampler, uint32_t(state), sampler).value = value;
@@ -491,7 +490,7 @@ uint32_t GfxDevice::GetSamplerState(uint32_t sampler, GfxSamplerState state) con
 }
 
 GfxResult GfxDevice::SetTextureStageState(uint32_t stage, GfxStageState state, uint32_t value) {
-    Rec("SetTextureStageState(%u,%s,%u)", stage, GfxStageStateName(state), value);
+    if (m_recordCalls) Rec("SetTextureStageState(%u,%s,%u)", stage, GfxStageStateName(state), value);
     if (stage >= kGfxMaxStages || uint32_t(state) >= kGfxStageStateCount) return GfxResult::InvalidCall;
     if (m_recording) {
         m_recording->Slot(GfxStateBlock::Item::Stage, uint32_t(state), stage).value = value;
@@ -731,20 +730,8 @@ GfxResult GfxDevice::Draw(const GfxDrawCall& draw) {
         uint32_t isize = ib->IndexSize();
         uint64_t end = (uint64_t(draw.startIndex) + draw.vertexCount) * isize;
         if (end > ib->GetLength()) return GfxResult::InvalidCall;
-        uint32_t lo = 0xFFFFFFFFu, hi = 0;
-        const uint8_t* p = ib->Data() + size_t(draw.startIndex) * isize;
-        for (uint32_t i = 0; i < draw.vertexCount; ++i) {
-            uint32_t v;
-            if (isize == 2) {
-                uint16_t s;
-                std::memcpy(&s, p + i * 2, 2);
-                v = s;
-            } else {
-                std::memcpy(&v, p + i * 4, 4);
-            }
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
+        uint32_t lo = 0, hi = 0;
+        ib->IndexRange(draw.startIndex, draw.vertexCount, &lo, &hi);
         int64_t a = int64_t(lo) + draw.baseVertex, b = int64_t(hi) + draw.baseVertex;
         if (a < 0) return GfxResult::InvalidCall;
         firstVertex = uint64_t(a);

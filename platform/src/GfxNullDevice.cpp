@@ -1,5 +1,5 @@
-// The null backend: states and calls are kept for tests; only clears and
-// copies change pixels.
+// The null backend: states are kept; calls, draws and pixels only while the
+// device records (for tests). Only clears and copies change pixels.
 #include "GfxNullDevice.h"
 
 #include <algorithm>
@@ -13,7 +13,22 @@ namespace Platform {
 
 // ---- device ---------------------------------------------------------------------------
 
-NullGfxDevice::NullGfxDevice(const GfxPresentParameters& params) : GfxDevice(params) { m_recordCalls = true; }
+NullGfxDevice::NullGfxDevice(const GfxPresentParameters& params) : GfxDevice(params) {}
+
+void NullGfxDevice::SetRecording(bool on) {
+    m_recordCalls = on;
+    if (on) return;
+    ClearCalls();
+    m_calls.shrink_to_fit();
+    m_draws.shrink_to_fit();
+    m_pixels.clear();
+}
+
+void NullGfxDevice::RecordCall(const std::string& call) {
+    if (m_calls.size() >= kMaxRecordedCalls)
+        m_calls.erase(m_calls.begin(), m_calls.begin() + std::ptrdiff_t(kMaxRecordedCalls / 2));
+    m_calls.push_back(call);
+}
 
 NullGfxDevice::~NullGfxDevice() { DetachAllResources(); }
 
@@ -38,6 +53,7 @@ std::vector<uint32_t>& NullGfxDevice::Pixels(GfxSurface& surface) {
 void NullGfxDevice::BackendCreateTexture(GfxBaseTexture& texture) {}
 
 void NullGfxDevice::BackendUploadTexture(GfxBaseTexture& texture, uint32_t face, uint32_t level, const GfxRect& rect) {
+    if (!m_recordCalls) return;
     char buf[96];
     std::snprintf(buf, sizeof(buf), "Texture.Upload(%u,%u,%d,%d,%d,%d)", face, level, rect.left, rect.top, rect.right,
                   rect.bottom);
@@ -45,6 +61,7 @@ void NullGfxDevice::BackendUploadTexture(GfxBaseTexture& texture, uint32_t face,
 }
 
 void NullGfxDevice::BackendUploadBuffer(GfxBuffer& buffer, uint32_t offset, uint32_t size, bool discard) {
+    if (!m_recordCalls) return;
     char buf[96];
     std::snprintf(buf, sizeof(buf), "Buffer.Upload(%u,%u,%d)", offset, size, discard ? 1 : 0);
     RecordCall(buf);
@@ -70,7 +87,7 @@ void NullGfxDevice::BackendReleaseResource(GfxResource& resource) {
 
 GfxResult NullGfxDevice::BackendClear(uint32_t rectCount, const GfxRect* rects, uint32_t flags, GfxColor color,
                                       float z, uint32_t stencil) {
-    if (!(flags & GfxClear::Target) || !m_state.renderTarget) return GfxResult::Ok;
+    if (!m_recordCalls || !(flags & GfxClear::Target) || !m_state.renderTarget) return GfxResult::Ok;
     GfxSurface& target = *m_state.renderTarget;
     auto& px = Pixels(target);
     const GfxViewport& vp = m_state.viewport;
@@ -89,6 +106,7 @@ GfxResult NullGfxDevice::BackendClear(uint32_t rectCount, const GfxRect* rects, 
 }
 
 GfxResult NullGfxDevice::BackendDraw(const GfxDrawCall& draw, const GfxVertexLayout& layout) {
+    if (!m_recordCalls) return GfxResult::Ok;
     DrawRecord r;
     r.call = m_calls.empty() ? std::string() : m_calls.back();
     r.draw = draw;
@@ -110,12 +128,19 @@ GfxResult NullGfxDevice::BackendDraw(const GfxDrawCall& draw, const GfxVertexLay
         }
     }
     if (first) r.vertices.assign(first, first + std::min<size_t>(bytes, 65536));
+    if (m_draws.size() >= kMaxRecordedDraws || m_drawVertexBytes + r.vertices.size() > kMaxRecordedVertexBytes) {
+        const size_t drop = std::max<size_t>(1, m_draws.size() / 2);
+        for (size_t i = 0; i < drop; ++i) m_drawVertexBytes -= m_draws[i].vertices.size();
+        m_draws.erase(m_draws.begin(), m_draws.begin() + std::ptrdiff_t(drop));
+    }
+    m_drawVertexBytes += r.vertices.size();
     m_draws.push_back(std::move(r));
     return GfxResult::Ok;
 }
 
 GfxResult NullGfxDevice::BackendStretchRect(GfxSurface& src, const GfxRect& sr, GfxSurface& dst, const GfxRect& dr,
                                             uint32_t filter) {
+    if (!m_recordCalls) return GfxResult::Ok;
     auto& s = Pixels(src);
     auto& d = Pixels(dst);
     int32_t dw = dr.right - dr.left, dh = dr.bottom - dr.top, sw = sr.right - sr.left, sh = sr.bottom - sr.top;
@@ -128,6 +153,11 @@ GfxResult NullGfxDevice::BackendStretchRect(GfxSurface& src, const GfxRect& sr, 
 }
 
 GfxResult NullGfxDevice::BackendReadPixels(GfxSurface& surface, std::vector<uint32_t>& argb) {
+    // Without a recording no pixels are kept: the surface reads as black.
+    if (!m_recordCalls) {
+        argb.assign(size_t(surface.Width()) * surface.Height(), 0);
+        return GfxResult::Ok;
+    }
     argb = Pixels(surface);
     return GfxResult::Ok;
 }
@@ -218,6 +248,7 @@ GfxResult NullGfxSystem::CreateDevice(uint32_t adapter, Window* focusWindow, uin
     }
     *params = p;
     auto* d = new NullGfxDevice(p);
+    d->SetRecording(m_record);
     d->InitializeDefaults(m_caps);
     *out = d;
     return GfxResult::Ok;

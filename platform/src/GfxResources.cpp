@@ -2,6 +2,7 @@
 #include "GfxResources.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
@@ -193,6 +194,7 @@ GfxResult GfxBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t 
     if (size == 0) size = length - offset;
     if (size > length - offset) return GfxResult::InvalidCall;
     if (!(flags & GfxLock::ReadOnly)) {
+        ++m_writes;
         if (m_dirtyEnd == m_dirtyBegin) {
             m_dirtyBegin = offset;
             m_dirtyEnd = offset + size;
@@ -216,6 +218,42 @@ GfxResult GfxBuffer::Unlock() {
     m_dirtyBegin = m_dirtyEnd = 0;
     m_discard = false;
     return GfxResult::Ok;
+}
+
+void GfxIndexBuffer::IndexRange(uint32_t start, uint32_t count, uint32_t* lo, uint32_t* hi) {
+    // A buffer locked for writing may change under the draw: not remembered.
+    const bool remember = !IsLocked();
+    if (remember)
+        for (const KnownRange& k : m_known)
+            if (k.writes == WriteCount() && k.start == start && k.count == count) {
+                *lo = k.lo;
+                *hi = k.hi;
+                return;
+            }
+    const uint32_t isize = IndexSize();
+    uint32_t l = 0xFFFFFFFFu, h = 0;
+    const uint8_t* p = Data() + size_t(start) * isize;
+    if (isize == 2) {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint16_t v;
+            std::memcpy(&v, p + size_t(i) * 2, 2);
+            l = std::min<uint32_t>(l, v);
+            h = std::max<uint32_t>(h, v);
+        }
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, p + size_t(i) * 4, 4);
+            l = std::min(l, v);
+            h = std::max(h, v);
+        }
+    }
+    *lo = l;
+    *hi = h;
+    if (remember) {
+        m_known[m_nextKnown] = KnownRange{start, count, l, h, WriteCount()};
+        m_nextKnown = (m_nextKnown + 1) % kKnownRanges;
+    }
 }
 
 // ---- declarations ---------------------------------------------------------------

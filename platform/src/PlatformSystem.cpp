@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -29,6 +30,15 @@ bool HasEnvironmentValue(const char* name) {
     return value && value[0];
 }
 }  // namespace
+
+uint32_t IdleProcessorCount() {
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    const uint32_t processors = online > 0 ? uint32_t(online) : 1u;
+    double load = 0.0;
+    if (::getloadavg(&load, 1) != 1 || !(load >= 0.0)) return processors;
+    const double busy = load + 0.5;
+    return busy >= double(processors) ? 0u : processors - uint32_t(busy);
+}
 
 uint32_t ProcessorFeatureWord() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -3,6 +3,7 @@
 // selection, timed tints, dropping to the ground and the box drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -444,6 +445,46 @@ TEST(ActorGeometry, LightsKeepTheSunAndTheSevenNearest) {
     few.PushBack(edge);
     actor.UpdateLight(few);
     ASSERT_EQ(actor.m_vecpLight.Count(), 1);
+}
+
+// The choice equals a stable sort of every light in reach by distance, cut
+// at eight (ties in list order), for lists with many equal distances, lights
+// out of reach and suns anywhere in the list.
+TEST(ActorGeometry, LightChoiceEqualsAStableSortOfAllInReach) {
+    KObjectSystemScope objects;
+    KActor actor;
+    actor.SetupCollectionData(1.0f, 1.0f);
+    uint32_t seed = 77;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 40; ++round) {
+        KVector<KLight*> lights;
+        const uint32_t count = 1 + next(round < 20 ? 12 : 100);
+        for (uint32_t i = 0; i < count; ++i) {
+            const bool sun = next(20) == 0;
+            auto* light = static_cast<KLight*>(KObject::CreateObject(sun ? KRUNTIME_CLASS(KSunLight) : KRUNTIME_CLASS(KLight)));
+            light->m_Pos = KVector3{float(next(8) * 10), float(next(3) * 10), 1.0f};  // many equal distances
+            light->m_fRange = float(next(90));
+            lights.PushBack(light);
+        }
+        std::vector<KLight*> want;
+        for (KLight* l : lights) {
+            const bool sun = l->IsKindOf(KRUNTIME_CLASS(KSunLight));
+            const int64_t reach = int64_t(l->m_fRange) + 1;
+            const int64_t d = int64_t(l->m_Pos.x * l->m_Pos.x + l->m_Pos.y * l->m_Pos.y);
+            if (sun || d < reach * reach) want.push_back(l);
+        }
+        auto distance = [](const KLight* l) { return l->IsKindOf(KRUNTIME_CLASS(KSunLight)) ? 0.0f : l->m_Pos.x * l->m_Pos.x + l->m_Pos.y * l->m_Pos.y; };
+        if (want.size() > 8) {
+            std::stable_sort(want.begin(), want.end(), [&](const KLight* a, const KLight* b) { return distance(a) < distance(b); });
+            want.resize(8);
+        }
+        actor.UpdateLight(lights);
+        ASSERT_EQ(size_t(actor.m_vecpLight.Count()), want.size()) << round;
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(actor.m_vecpLight[int32_t(i)], want[i]) << round << " " << i;
+    }
 }
 
 TEST(ActorGeometry, TimedBlends) {

@@ -98,6 +98,7 @@ struct NullDevice {
         GfxCaps caps = NullGfxSystem::DefaultCaps();
         caps.MaxTextureWidth = caps.MaxTextureHeight = maxTexture;
         system->SetCaps(caps);
+        system->SetRecording(true);
         GfxPresentParameters pp;
         pp.BackBufferWidth = std::min(640u, maxTexture);  // a back buffer fits the largest texture
         pp.BackBufferHeight = std::min(480u, maxTexture);

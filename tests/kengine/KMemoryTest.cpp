@@ -122,7 +122,47 @@ TEST(KMemoryPool, LargeBlocksComeFromAndReturnToTheCHeap) {
     EXPECT_EQ(pool.GetLargeBlockCount(), 0u);
     EXPECT_EQ(pool.GetActualAllocSize(), before);
     EXPECT_EQ(pool.GetAllocSize(), 16);
+    EXPECT_EQ(pool.GetSpareLargeCount(), 1u) << "the freed block's region is kept for reuse";
+    EXPECT_EQ(pool.GetSpareLargeBytes(), 65537 + H + kRecordSize);
+    pool.FreeSpareLargeRegions();
+    EXPECT_EQ(pool.GetSpareLargeCount(), 0u);
     pool.Free(pooled);
+    EXPECT_POOL_SOUND(pool);
+}
+
+TEST(KMemoryPool, FreedLargeRegionsServeLaterRequestsThatFitThem) {
+    KMemoryPool pool;
+    void* first = pool.Alloc(200000);
+    ASSERT_NE(first, nullptr);
+    pool.Free(first);
+    // Too big for the spare, then more than a quarter smaller: fresh regions.
+    void* bigger = pool.Alloc(200001);
+    void* smaller = pool.Alloc(150000);
+    EXPECT_NE(bigger, first);
+    EXPECT_NE(smaller, first);
+    EXPECT_EQ(pool.GetSpareLargeCount(), 1u);
+    // A request the spare covers within a quarter takes it, and the block
+    // counts the region it sits in.
+    const int64_t before = pool.GetActualAllocSize();
+    void* again = pool.Alloc(180000);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(pool.GetSpareLargeCount(), 0u);
+    EXPECT_EQ(pool.GetActualAllocSize(), before + int64_t(200000 + H + kRecordSize));
+    EXPECT_EQ(pool.GetAllocSize(), 200001 + 150000 + 180000);
+    Fill(again, 180000, 0x3C);
+    EXPECT_POOL_SOUND(pool);
+    for (void* p : {bigger, smaller, again}) pool.Free(p);
+    EXPECT_POOL_SOUND(pool);
+
+    // The spares stay within their bounds, however many large blocks go.
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < 2 * KMemoryPool::kSpareLargeSlots; ++i) blocks.push_back(pool.Alloc(70000 + i * 4096));
+    blocks.push_back(pool.Alloc(KMemoryPool::kSpareLargeBytesMax));  // too big to keep at all
+    for (void* p : blocks) pool.Free(p);
+    EXPECT_EQ(pool.GetSpareLargeCount(), KMemoryPool::kSpareLargeSlots);
+    EXPECT_LE(pool.GetSpareLargeBytes(), KMemoryPool::kSpareLargeBytesMax);
+    EXPECT_EQ(pool.GetLargeBlockCount(), 0u);
+    EXPECT_EQ(pool.GetAllocCount(), 0);
     EXPECT_POOL_SOUND(pool);
 }
 

@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         m_system = static_cast<NullGfxSystem*>(GfxSystem::Create(GfxBackend::Null));
         ASSERT_NE(m_system, nullptr);
+        m_system->SetRecording(true);
         GfxPresentParameters pp;
         pp.BackBufferWidth = 32;
         pp.BackBufferHeight = 16;
@@ -100,6 +101,57 @@ TEST_F(GfxDeviceNullTest, RecordsCallsAndTheStateOfEachDraw) {
     EXPECT_EQ(draw.state.Stage(1, GfxStageState::ColorOp), GfxTop::AddSigned2x);
     EXPECT_TRUE(draw.layout.pretransformed);
     EXPECT_EQ(draw.draw.vertexCount, 3u);
+}
+
+// A device nobody asked to record keeps nothing per call or per frame (a
+// headless session over it runs in flat memory); a recording is bounded,
+// keeping the newest calls and draws.
+TEST_F(GfxDeviceNullTest, KeepsNothingUnlessAskedAndBoundsWhatItRecords) {
+    NullTLVertex v[3] = {};
+    for (auto& x : v) x.rhw = 1;
+    auto frame = [&](GfxDevice& d, uint32_t i) {
+        d.Clear(0, nullptr, GfxClear::Target, 0xFF00FF00u, 1.0f, 0);
+        d.SetRenderState(GfxRenderState::ZWriteEnable, i & 1);
+        d.SetFVF(kNullTLFvf);
+        d.DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, v, sizeof(NullTLVertex));
+    };
+    NullGfxSystem* quiet = static_cast<NullGfxSystem*>(GfxSystem::Create(GfxBackend::Null));
+    ASSERT_FALSE(quiet->IsRecording());
+    GfxPresentParameters pp;
+    pp.BackBufferWidth = 32;
+    pp.BackBufferHeight = 16;
+    GfxDevice* d = nullptr;
+    ASSERT_EQ(quiet->CreateDevice(0, nullptr, 0, &pp, &d), GfxResult::Ok);
+    auto* dev = static_cast<NullGfxDevice*>(d);
+    EXPECT_FALSE(dev->IsRecording());
+    for (uint32_t i = 0; i < 1000; ++i) frame(*dev, i);
+    EXPECT_TRUE(dev->Calls().empty());
+    EXPECT_TRUE(dev->Draws().empty());
+    GfxSurface* back = nullptr;
+    ASSERT_EQ(dev->GetBackBuffer(0, 0, &back), GfxResult::Ok);
+    std::vector<uint32_t> pixels{1};
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(dev->ReadSurfacePixels(back, &pixels, &w, &h), GfxResult::Ok);
+    EXPECT_EQ(pixels, std::vector<uint32_t>(32 * 16, 0u)) << "no pixels kept: the surface reads as black";
+    // Asked later, it records from then on.
+    dev->SetRecording(true);
+    frame(*dev, 1);
+    EXPECT_EQ(dev->CountCalls("SetRenderState("), 1u);
+    EXPECT_EQ(dev->Draws().size(), 1u);
+    ASSERT_EQ(dev->ReadSurfacePixels(back, &pixels, &w, &h), GfxResult::Ok);
+    EXPECT_EQ(pixels[0], 0xFF00FF00u);
+    back->Release();
+    dev->Release();
+    quiet->Release();
+
+    // The fixture's device records: past its bounds the oldest half goes.
+    const size_t frames = NullGfxDevice::kMaxRecordedCalls / 4 + 100;
+    m_dev->ClearCalls();
+    for (uint32_t i = 0; i < frames; ++i) frame(*m_dev, i);
+    EXPECT_LE(m_dev->Calls().size(), NullGfxDevice::kMaxRecordedCalls);
+    EXPECT_GE(m_dev->Calls().size(), NullGfxDevice::kMaxRecordedCalls / 2);
+    EXPECT_LE(m_dev->Draws().size(), NullGfxDevice::kMaxRecordedDraws);
+    EXPECT_EQ(m_dev->Calls().back(), "DrawPrimitiveUP(4,1,28)") << "the newest calls are kept";
 }
 
 TEST_F(GfxDeviceNullTest, StagesLightsAndPlanesBeyondTheLimitsAreRefused) {
@@ -310,6 +362,22 @@ TEST_F(GfxDeviceNullTest, DrawsThatWouldReadPastTheirBuffersAreRefused) {
     vb->Lock(0, 0, &p, 0);
     EXPECT_EQ(m_dev->DrawPrimitive(GfxPrimitiveType::PointList, 0, 1), GfxResult::InvalidCall);
     vb->Unlock();
+    // The index range a draw remembers goes with a write to the indices: an
+    // index rewritten past the vertices refuses the same draw, even while
+    // the buffer is still locked, and a read-only lock keeps the range.
+    EXPECT_EQ(m_dev->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GfxResult::Ok);
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), GfxResult::Ok);
+    const uint16_t past = 4;
+    std::memcpy(static_cast<uint8_t*>(p) + 10, &past, 2);
+    EXPECT_EQ(m_dev->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GfxResult::InvalidCall);
+    ib->Unlock();
+    EXPECT_EQ(m_dev->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GfxResult::InvalidCall);
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), GfxResult::Ok);
+    std::memcpy(p, idx, sizeof(idx));
+    ib->Unlock();
+    ASSERT_EQ(ib->Lock(0, 0, &p, GfxLock::ReadOnly), GfxResult::Ok);
+    ib->Unlock();
+    EXPECT_EQ(m_dev->DrawIndexedPrimitive(GfxPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GfxResult::Ok);
     // A user-pointer draw leaves stream 0 unbound.
     NullTLVertex up[3] = {};
     EXPECT_EQ(m_dev->DrawPrimitiveUP(GfxPrimitiveType::TriangleList, 1, up, sizeof(NullTLVertex)), GfxResult::Ok);

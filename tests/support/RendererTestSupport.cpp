@@ -11,6 +11,7 @@ NullRendererFixture::NullRendererFixture(Configure configure, uint32_t width, ui
     m_pRenderer = new KD3DInterface;
     m_pRenderer->SetSystemFactory([this]() -> Platform::GfxSystem* {
         auto* system = new Platform::NullGfxSystem();
+        system->SetRecording(true);  // the fixture's tests read the device's calls, draws and pixels
         if (m_Configure) m_Configure(*system);
         m_pSystem = system;
         ++m_nSystems;

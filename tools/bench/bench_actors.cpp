@@ -4,7 +4,7 @@
 //     octree cell against 10,000 that cross into other cells (out of the
 //     tree and filed again);
 //   - KActor::UpdateLight choosing 8 of 100 lights against sorting all 100
-//     by the same squared distances.
+//     by the same squared distances (target >= 1.0x, the same choice).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,6 +128,6 @@ int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {
                                {"Engine_MoveWithinCells", "Engine_MoveAcrossCells", 1.0},
-                               {"Engine_UpdateLight", "Sort_AllLights", 0.0},
+                               {"Engine_UpdateLight", "Sort_AllLights", 1.0},
                            });
 }

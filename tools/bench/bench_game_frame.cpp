@@ -9,6 +9,7 @@
 // the manager wheels, and RenderAll).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -109,6 +110,39 @@ BENCHMARK(Game_IdlePlayingFrameAllManagers);
 
 void Game_IdlePlayingFrameNoGameManagers(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(Game_IdlePlayingFrameNoGameManagers);
+
+// The process's resident memory, in KiB (0 when /proc cannot be read).
+long ResidentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Ten minutes of playing frames at 60 a second (36,000) over the null
+// device: the resident memory after them against after the first 1,000
+// (counters rss_start_MiB and rss_growth_KiB). The device records nothing,
+// so what grows is the engine's own.
+void Game_TenMinutesOfFramesMemory(benchmark::State& state) {
+    GameFrameWorld& w = World();
+    if (!w.ready) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    w.SetManagers(true);
+    long start = 0, end = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) w.engine->Process();
+        start = ResidentKiB();
+        for (int i = 1000; i < 36000; ++i) w.engine->Process();
+        end = ResidentKiB();
+    }
+    state.counters["rss_start_MiB"] = double(start) / 1024.0;
+    state.counters["rss_growth_KiB"] = double(end - start);
+}
+BENCHMARK(Game_TenMinutesOfFramesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -420,30 +420,43 @@ int32_t KActor::ComputeDistance(const KVector3& point) {
     return ActorSaturatingTrunc(FastSqrt(squared) - m_fBoundingRadius);
 }
 
+// The lights in reach, the nearest kActorMaxLights of them when there are
+// more: what a stable sort of all of them by distance followed by a cut
+// gives (ties in list order), without sorting them all. The nearest are kept
+// sorted as they come, and a light no nearer than the farthest kept is
+// passed over at one compare. Up to kActorMaxLights lights keep list order.
 void KActor::UpdateLight(const KVector<KLight*>& lights) {
     K_GUARD_BEGIN
     m_vecpLight.Resize(0);
     const int64_t radius = ActorSaturatingTrunc(m_fBoundingRadius);
+    KLight* inOrder[kActorMaxLights];
+    KLight* nearest[kActorMaxLights];
+    int32_t nearestDistance[kActorMaxLights];
+    size_t inReach = 0;
+    size_t kept = 0;
     for (KLight* light : lights) {
         if (!light) continue;
-        if (light->IsKindOf(KRUNTIME_CLASS(KSunLight))) {
-            light->m_nSortDistance = 0;
-            m_vecpLight.PushBack(light);
-            continue;
+        int32_t d = 0;
+        if (!light->IsKindOf(KRUNTIME_CLASS(KSunLight))) {
+            const int64_t reach = int64_t(ActorSaturatingTrunc(light->m_fRange)) + radius;
+            const int32_t limit = ActorSaturatingTrunc(float(reach) * float(reach));
+            d = ComputeDistanceSquared(light->m_Pos);
+            if (d >= limit) continue;
         }
-        const int64_t reach = int64_t(ActorSaturatingTrunc(light->m_fRange)) + radius;
-        const int32_t limit = ActorSaturatingTrunc(float(reach) * float(reach));
-        const int32_t d = ComputeDistanceSquared(light->m_Pos);
-        if (d < limit) {
-            light->m_nSortDistance = d;
-            m_vecpLight.PushBack(light);
+        light->m_nSortDistance = d;
+        if (inReach < kActorMaxLights) inOrder[inReach] = light;
+        ++inReach;
+        if (kept == kActorMaxLights && d >= nearestDistance[kept - 1]) continue;
+        size_t at = kept < kActorMaxLights ? kept++ : kept - 1;
+        for (; at > 0 && nearestDistance[at - 1] > d; --at) {
+            nearest[at] = nearest[at - 1];
+            nearestDistance[at] = nearestDistance[at - 1];
         }
+        nearest[at] = light;
+        nearestDistance[at] = d;
     }
-    if (size_t(m_vecpLight.Count()) > kActorMaxLights) {
-        std::stable_sort(m_vecpLight.begin(), m_vecpLight.end(),
-                         [](const KLight* a, const KLight* b) { return a->m_nSortDistance < b->m_nSortDistance; });
-        m_vecpLight.Resize(int32_t(kActorMaxLights));
-    }
+    KLight* const* chosen = inReach > kActorMaxLights ? nearest : inOrder;
+    for (size_t i = 0; i < kept; ++i) m_vecpLight.PushBack(chosen[i]);
     m_bLightDirty = 0;
     K_GUARD_END(u"KActor::UpdateLight")
 }

@@ -275,7 +275,7 @@ void KMemoryPool::Free(void* pMemory) {
             if (m_bReleased.load(std::memory_order_relaxed)) return;
             DisownLargeChunk(pMemory);
         }
-        std::free(LargeChunkOf(pMemory));
+        KeepSpareLarge(LargeChunkOf(pMemory));
         return;
     }
     if (m_bThreadCaches && UsableCache() && CachedFree(pBlock)) return;
@@ -474,11 +474,13 @@ void* KMemoryPool::AllocUnlocked(size_t nBytes, bool bArray) {
     return PayloadOf(pBlock);
 }
 
-// A C-heap block of its own, prepared without touching the pool's state.
+// A C-heap block of its own (a spare region when one fits), prepared
+// without touching the pool's state.
 KMemoryPool::SChunkRecord* KMemoryPool::MakeLargeChunk(size_t nBytes, bool bArray) {
     if (nBytes > SIZE_MAX - kHeader - kRecord) return nullptr;
-    const size_t total = nBytes + kHeader + kRecord;
-    auto* pChunk = static_cast<SChunkRecord*>(std::malloc(total));
+    size_t total = nBytes + kHeader + kRecord;
+    auto* pChunk = static_cast<SChunkRecord*>(TakeSpareLarge(total, &total));
+    if (!pChunk) pChunk = static_cast<SChunkRecord*>(std::malloc(total));
     if (!pChunk) return nullptr;
     auto* pBlock = reinterpret_cast<SBlockHeader*>(reinterpret_cast<char*>(pChunk) + kRecord);
     pChunk->nTotalSize = total;
@@ -494,6 +496,78 @@ KMemoryPool::SChunkRecord* KMemoryPool::MakeLargeChunk(size_t nBytes, bool bArra
     pBlock->nRequested = nBytes;
     pBlock->pNode = nullptr;
     return pChunk;
+}
+
+// Freed large blocks keep their region: a workload that frees and asks for
+// large blocks again (loading, decoding) would otherwise pay the C heap's
+// trim of its top and the page faults of a fresh region on every request.
+// The best fit among the spares is taken, if it is at most a quarter bigger
+// than needed.
+void* KMemoryPool::TakeSpareLarge(size_t nNeed, size_t* pCapacity) {
+    std::lock_guard<CLock> lock(m_spareLock);
+    const size_t nLimit = nNeed + nNeed / 4;
+    size_t best = kSpareLargeSlots;
+    for (size_t i = 0; i < m_nSpareLarge; ++i) {
+        const size_t n = m_aSpareLarge[i].nBytes;
+        if (n >= nNeed && n <= nLimit && (best == kSpareLargeSlots || n < m_aSpareLarge[best].nBytes)) best = i;
+    }
+    if (best == kSpareLargeSlots) return nullptr;
+    void* pRegion = m_aSpareLarge[best].pRegion;
+    *pCapacity = m_aSpareLarge[best].nBytes;
+    m_nSpareLargeBytes -= *pCapacity;
+    for (size_t i = best + 1; i < m_nSpareLarge; ++i) m_aSpareLarge[i - 1] = m_aSpareLarge[i];
+    --m_nSpareLarge;
+    return pRegion;
+}
+
+// A region bigger than the spares' byte bound goes straight back; otherwise
+// the oldest spares go back until it fits.
+void KMemoryPool::KeepSpareLarge(SChunkRecord* pChunk) {
+    const size_t nBytes = pChunk->nTotalSize;
+    if (nBytes > kSpareLargeBytesMax) {
+        std::free(pChunk);
+        return;
+    }
+    void* aGone[kSpareLargeSlots];
+    size_t nGone = 0;
+    {
+        std::lock_guard<CLock> lock(m_spareLock);
+        size_t nDrop = 0;
+        size_t nBytesLeft = m_nSpareLargeBytes;
+        while (nDrop < m_nSpareLarge &&
+               (m_nSpareLarge - nDrop >= kSpareLargeSlots || nBytesLeft + nBytes > kSpareLargeBytesMax)) {
+            nBytesLeft -= m_aSpareLarge[nDrop].nBytes;
+            aGone[nGone++] = m_aSpareLarge[nDrop].pRegion;
+            ++nDrop;
+        }
+        for (size_t i = nDrop; i < m_nSpareLarge; ++i) m_aSpareLarge[i - nDrop] = m_aSpareLarge[i];
+        m_nSpareLarge -= nDrop;
+        m_aSpareLarge[m_nSpareLarge++] = {pChunk, nBytes};
+        m_nSpareLargeBytes = nBytesLeft + nBytes;
+    }
+    for (size_t i = 0; i < nGone; ++i) std::free(aGone[i]);  // outside the lock
+}
+
+size_t KMemoryPool::GetSpareLargeCount() const {
+    std::lock_guard<CLock> lock(m_spareLock);
+    return m_nSpareLarge;
+}
+
+size_t KMemoryPool::GetSpareLargeBytes() const {
+    std::lock_guard<CLock> lock(m_spareLock);
+    return m_nSpareLargeBytes;
+}
+
+void KMemoryPool::FreeSpareLargeRegions() {
+    void* aGone[kSpareLargeSlots];
+    size_t nGone = 0;
+    {
+        std::lock_guard<CLock> lock(m_spareLock);
+        for (size_t i = 0; i < m_nSpareLarge; ++i) aGone[nGone++] = m_aSpareLarge[i].pRegion;
+        m_nSpareLarge = 0;
+        m_nSpareLargeBytes = 0;
+    }
+    for (size_t i = 0; i < nGone; ++i) std::free(aGone[i]);
 }
 
 void* KMemoryPool::AdoptLargeChunk(SChunkRecord* pChunk) {
@@ -574,7 +648,7 @@ void KMemoryPool::FreeUnlocked(void* pMemory) {
 
     if (pBlock->nRequested > kPoolLimit) {
         DisownLargeChunk(pMemory);
-        std::free(LargeChunkOf(pMemory));
+        KeepSpareLarge(LargeChunkOf(pMemory));
         return;
     }
 
@@ -720,6 +794,7 @@ int32_t KMemoryPool::Shutdown() {
 }
 
 void KMemoryPool::ReleaseAll() {
+    FreeSpareLargeRegions();
     SChunkRecord* pChunk = m_chunkHead.pNext;
     while (pChunk != &m_chunkHead) {
         SChunkRecord* pNext = pChunk->pNext;
@@ -1205,7 +1280,7 @@ const char* KMemoryPool::CheckIntegrity() const {
         if (pChunk->nKind == kChunkLarge) {
             if (!InUse(pFirst) || pFirst->nRequested <= kPoolLimit || pFirst->pNext || pFirst->pPrev)
                 return "large block with a bad header";
-            if (pChunk->nTotalSize != pFirst->nRequested + kHeader + kRecord) return "large chunk with a wrong size";
+            if (pChunk->nTotalSize < pFirst->nRequested + kHeader + kRecord) return "large chunk with a wrong size";
             nRequested += static_cast<int64_t>(pFirst->nRequested);
             ++nUsed;
             continue;

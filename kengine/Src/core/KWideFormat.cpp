@@ -318,32 +318,43 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
 // --- literal text -------------------------------------------------------------
 
 // Log lines and table texts are mostly literal text, so finding the next
-// "%" is the formatter's inner loop. No read goes past the format's
-// terminator (a wider read could reach memory that belongs to nothing):
-// the format's length is found first, one unit at a time and each unit only
-// once the one before it proved not to be the terminator, four units a
-// round with one test each; the literal runs are then searched for "%"
-// eight units at a time inside that known length.
-size_t KWideFormatLength(const char16_t* p) {
-    for (size_t n = 0;; n += 4) {
-        if (!p[n]) return n;
-        if (!p[n + 1]) return n + 1;
-        if (!p[n + 2]) return n + 2;
-        if (!p[n + 3]) return n + 3;
-    }
-}
+// "%" (or the format's end) is the formatter's inner loop. It reads the
+// format in aligned 16-byte blocks, eight units a compare: an aligned block
+// never straddles a page, so the units it reads past the terminator lie in
+// the same page as the terminator and the read cannot fault (the C
+// library's string functions read the same way). The address sanitizer
+// would still report those units, so a sanitized build reads one unit at a
+// time and nothing past the terminator.
+#if defined(__SANITIZE_ADDRESS__)
+#define KWIDEFORMAT_EXACT_READS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define KWIDEFORMAT_EXACT_READS 1
+#endif
+#endif
 
-// The first "%" in [p, end), or end.
-const char16_t* FindPercentBefore(const char16_t* p, const char16_t* end) {
-#if defined(__SSE2__)
-    const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
-    for (; end - p >= 8; p += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(units, percents));
-        if (hits) return p + std::countr_zero(static_cast<unsigned>(hits)) / 2;
+// The first "%" or terminator at or after p.
+const char16_t* FindPercentOrEnd(const char16_t* p) {
+#if defined(__SSE2__) && !defined(KWIDEFORMAT_EXACT_READS)
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    if ((address & 1) == 0) {
+        const __m128i percents = _mm_set1_epi16(static_cast<short>(u'%'));
+        const __m128i zeros = _mm_setzero_si128();
+        const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
+        __m128i units = _mm_load_si128(block);
+        // Bytes of the first block before p do not count.
+        unsigned hits = static_cast<unsigned>(
+                            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros)))) &
+                        (~0u << (address & 15));
+        while (!hits) {
+            units = _mm_load_si128(++block);
+            hits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, percents), _mm_cmpeq_epi16(units, zeros))));
+        }
+        return reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + std::countr_zero(hits));
     }
 #endif
-    while (p != end && *p != u'%') ++p;
+    while (*p && *p != u'%') ++p;
     return p;
 }
 
@@ -434,11 +445,10 @@ void FormatAll(KWideOut& out, const char16_t* format, KWideFormatArgs args) {
     const int count = list ? args.m_iCount : 0;
     int next = 0;
     const char16_t* f = format;
-    const char16_t* const formatEnd = format + KWideFormatLength(format);
     while (*f) {
         if (*f != u'%') {
             const char16_t* run = f;
-            f = FindPercentBefore(f, formatEnd);
+            f = FindPercentOrEnd(f);
             out.Write(run, static_cast<size_t>(f - run));
             continue;
         }

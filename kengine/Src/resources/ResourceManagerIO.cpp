@@ -12,6 +12,7 @@
 #include "files/KSystemConfig.h"
 #include "core/LogManager.h"
 #include "resources/ResourceManager.h"
+#include "PlatformSystem.h"
 
 namespace {
 constexpr const char16_t* kResourceManagerIOSource = u"Src\\ResourceManagerIO";
@@ -110,6 +111,12 @@ void CResourceManager::StartLoaders() {
         ++started;
     }
     m_bLoadersRunning = started > 0;
+    if (m_bLoadersRunning && !m_pFlushReader) {
+        m_pFlushReader = new SResourceLoader();
+        m_pFlushReader->m_nIndex = kResourceLoaderCount;
+        m_pFlushReader->m_pManager = this;
+        m_pFlushReader->m_pArchive = new CKArchive();
+    }
     K_GUARD_END(u"CResourceManager::StartLoaders")
 }
 
@@ -132,6 +139,12 @@ void CResourceManager::PreDestroy() {
         delete loader->m_pArchive;
         delete loader;
         loader = nullptr;
+    }
+    if (m_pFlushReader) {
+        CloseLoaderPackageFile(m_pFlushReader);
+        delete m_pFlushReader->m_pArchive;
+        delete m_pFlushReader;
+        m_pFlushReader = nullptr;
     }
     m_bLoadersRunning = false;
     NotifyLoaderIdle();
@@ -283,28 +296,42 @@ void CResourceManager::ResourceDespatcher() {
     if (!m_pRequestQueue || !m_pResultQueue) return;
     // Hand-out: one request per idle loader, in loader order.
     if (m_bLoadersRunning) HandOutRequests(1);
-    // Digestion: build every finished block.
+    DigestResults();
+    K_GUARD_END(u"CResourceManager::ResourceDespatcher")
+}
+
+void CResourceManager::DigestResults() {
+    if (!m_pResultQueue) return;
     SResourceResultInfo result;
     while (m_pResultQueue->GetRequestInfo(result) == 0) {
         DigestResult(result);
         result.FreeBlock();
     }
-    K_GUARD_END(u"CResourceManager::ResourceDespatcher")
 }
 
-void CResourceManager::HandOutRequests(int32_t maxBatch) {
+int32_t CResourceManager::FlushLoaderLimit() const {
+    const uint32_t idle = Platform::IdleProcessorCount();
+    return idle < 1 ? 1 : idle > uint32_t(kResourceLoaderCount) ? kResourceLoaderCount : int32_t(idle);
+}
+
+void CResourceManager::HandOutRequests(int32_t maxBatch, int32_t maxBusy, bool mainReads) {
     if (maxBatch < 1) maxBatch = 1;
     if (maxBatch > SResourceLoader::kMaxBatch) maxBatch = SResourceLoader::kMaxBatch;
     size_t waiting = m_pRequestQueue->GetCount();
     if (waiting == 0) return;
-    int idle = 0;
+    int idle = 0, busy = 0;
     for (SResourceLoader* loader : m_apLoaders)
-        if (loader && loader->m_bBusy.load(std::memory_order_acquire) == 0) ++idle;
+        if (loader) ++(loader->m_bBusy.load(std::memory_order_acquire) == 0 ? idle : busy);
+    if (busy >= maxBusy) return;
+    if (idle > maxBusy - busy) idle = maxBusy - busy;
     for (SResourceLoader* loader : m_apLoaders) {
         if (waiting == 0 || idle == 0) break;
         if (!loader || loader->m_bBusy.load(std::memory_order_acquire) != 0) continue;
-        // An even share of what still waits over the loaders still idle.
-        size_t share = (waiting + size_t(idle) - 1) / size_t(idle);
+        // An even share of what still waits over the loaders still idle (and
+        // the main thread, when it reads too: it keeps a share for itself,
+        // so it does not wait at the end for a loader's long batch).
+        size_t share = mainReads ? waiting / size_t(idle + 1) : (waiting + size_t(idle) - 1) / size_t(idle);
+        if (share == 0) break;
         if (share > size_t(maxBatch)) share = size_t(maxBatch);
         int32_t count = 0;
         while (count < int32_t(share) && m_pRequestQueue->GetRequestInfo(loader->m_aBatch[count]) == 0) ++count;
@@ -387,16 +414,28 @@ int CResourceManager::WaitLoadersIdle(int64_t timeoutMs) {
 int CResourceManager::FlushPendingLoads(int64_t timeoutMs) {
     K_GUARD_BEGIN
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    // On a busy machine twenty loaders and the main thread fight for the
+    // few free processors and lose to one thread doing it all: a flush keeps
+    // only as many loaders busy as processors are free (at least one), and
+    // the main thread reads the requests no loader may take itself.
+    const int32_t maxBusy = FlushLoaderLimit();
     for (;;) {
         const uint64_t generation = m_qwIdleGeneration.load(std::memory_order_seq_cst);
-        // A flush shares the whole queue out at once, a batch per idle
-        // loader, so each loader is woken once for several requests; the
-        // despatch then builds what has arrived.
-        if (m_bLoadersRunning && m_pRequestQueue) HandOutRequests(SResourceLoader::kMaxBatch);
-        ResourceDespatcher();
+        // A flush shares the queue out, a batch per loader it may use, so
+        // each loader is woken once for several requests; then it builds
+        // what has arrived.
+        if (m_bLoadersRunning && m_pRequestQueue) HandOutRequests(SResourceLoader::kMaxBatch, maxBusy, true);
+        DigestResults();
         const int busy = GetBusyLoaderCount();
         const size_t waiting = GetPendingRequestCount();
         if (waiting == 0 && busy == 0 && GetPendingResultCount() == 0) return 0;
+        if (waiting > 0 && m_bLoadersRunning && m_pFlushReader) {
+            SResourceRequestInfo request;
+            if (m_pRequestQueue->GetRequestInfo(request) == 0) {
+                LoadOneRequest(m_pFlushReader, request);
+                continue;
+            }
+        }
         if (busy == 0) {
             // Results arrived between the pass and the count: go round again.
             if (GetPendingResultCount() != 0) continue;

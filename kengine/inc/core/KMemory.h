@@ -107,6 +107,11 @@ public:
     static constexpr size_t kMinSplitRemainder = kBlockHeaderSize + kGranule;
     static constexpr size_t kNodePageSize = 65536;
     static constexpr size_t kMaxLeaks = 81920;
+    // Freed large blocks keep their C-heap region for the next large request
+    // that fits it (at most a quarter bigger than needed): at most this many
+    // regions and bytes, the oldest given back first.
+    static constexpr size_t kSpareLargeSlots = 32;
+    static constexpr size_t kSpareLargeBytesMax = size_t(32) << 20;
     static constexpr size_t kReportNameMax = 256;
     // One exact-size list per granule multiple up to the pool limit; a bit
     // per list says it holds blocks, a summary bit per word of those bits.
@@ -198,6 +203,11 @@ public:
     bool Owns(const void* pMemory) const;  // payload of a block in use from this pool
     size_t GetPoolChunkCount() const;
     size_t GetLargeBlockCount() const;
+    // Regions of freed large blocks kept for reuse, and their bytes (not in
+    // GetActualAllocSize). FreeSpareLargeRegions gives them to the C heap.
+    size_t GetSpareLargeCount() const;
+    size_t GetSpareLargeBytes() const;
+    void FreeSpareLargeRegions();
     size_t GetFreeBlockCount() const;
     size_t GetLargestFreeBlock() const;
     // Walks every chunk, list and tree node; null when all is consistent,
@@ -219,7 +229,9 @@ private:
     void AddTotals(int64_t nSize, int32_t nCount);
     void FoldThreadTotals();
     void* ReallocUnlocked(void* pMemory, size_t nBytes);
-    static SChunkRecord* MakeLargeChunk(size_t nBytes, bool bArray);
+    SChunkRecord* MakeLargeChunk(size_t nBytes, bool bArray);
+    void* TakeSpareLarge(size_t nNeed, size_t* pCapacity);
+    void KeepSpareLarge(SChunkRecord* pChunk);
     void* AdoptLargeChunk(SChunkRecord* pChunk);
     static SChunkRecord* LargeChunkOf(void* pMemory);
     void DisownLargeChunk(void* pMemory);
@@ -265,6 +277,16 @@ private:
     uint64_t m_nListSummary = 0;              // bit w: m_aListBits[w] is not zero
     uint64_t m_aListBits[kListWords] = {};    // bit i: m_aLists[i] holds blocks
     SFreeList m_aLists[kListCount] = {};
+    // Spare large regions, oldest first, behind a lock of their own (taken
+    // after m_lock when both are held).
+    struct SSpareLarge {
+        void* pRegion;
+        size_t nBytes;
+    };
+    alignas(kCacheLine) mutable CLock m_spareLock;
+    SSpareLarge m_aSpareLarge[kSpareLargeSlots] = {};
+    size_t m_nSpareLarge = 0;
+    size_t m_nSpareLargeBytes = 0;
     STreeNode* m_pFreeNodes = nullptr;   // chained through pParent
     SChunkRecord* m_pNodePages = nullptr;  // chained through pNext
     // Written by every thread (folded totals, batches of serial numbers).

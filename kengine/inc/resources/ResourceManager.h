@@ -379,7 +379,14 @@ public:
     // Hands the waiting requests to the idle loaders, in loader order: one
     // each (maxBatch 1), or an even share of the queue, at most maxBatch
     // each (main thread).
-    void HandOutRequests(int32_t maxBatch);
+    // maxBusy: hand out only while fewer loaders than this are busy;
+    // mainReads: the main thread reads requests too and keeps a share.
+    void HandOutRequests(int32_t maxBatch, int32_t maxBusy = kResourceLoaderCount, bool mainReads = false);
+    // How many loaders a flush keeps busy at once: the processors other work
+    // leaves free, at least one (the main thread reads too).
+    int32_t FlushLoaderLimit() const;
+    // Builds every finished block into its object (the despatch's second half).
+    void DigestResults();
     // Runs despatch passes until no request waits, no loader is busy and no
     // result is left. For loading screens, tools and tests. 0, or -1 when
     // the time (ms; negative: none) ran out first.
@@ -463,6 +470,9 @@ private:
     uint32_t m_dwResourceID = 0;
     int32_t m_bEmitterPreLoaded = 0;
     SResourceLoader* m_apLoaders[kResourceLoaderCount] = {};
+    // The main thread's own reader: a flush whose requests no loader may
+    // take reads them itself (created and ended with the loaders).
+    SResourceLoader* m_pFlushReader = nullptr;
 
     CPackageCatalog* m_apPackageCatalog[kResourceKindCount] = {};
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};

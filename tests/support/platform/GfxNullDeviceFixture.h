@@ -10,6 +10,7 @@
 struct GfxNullDeviceHolder {
     explicit GfxNullDeviceHolder(uint32_t width = 1024, uint32_t height = 768) {
         system = static_cast<Platform::NullGfxSystem*>(Platform::GfxSystem::Create(Platform::GfxBackend::Null));
+        if (system) system->SetRecording(true);  // its tests read the calls, draws and pixels
         Platform::GfxPresentParameters pp;
         pp.BackBufferWidth = width;
         pp.BackBufferHeight = height;
