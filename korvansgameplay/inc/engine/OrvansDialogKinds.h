@@ -37,6 +37,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_PetPotentialDlg = 0x0115,
     eDialog_HpMpPotentialDlg = 0x0116,
 
+    eDialog_MovieDlg = 0x0200,
     eDialog_ChannelSetDlg = 0x0201,
     eDialog_FunctionDlg = 0x0202,
     eDialog_TopPanel = 0x0203,

@@ -97,6 +97,15 @@ public:
     // The player the client plays (set when it is spawned), or null.
     static KPlayerBase* s_pMainPlayer;
 
+    // One bit of the player's game-function flags (groups of 64 bits, from
+    // the login data); 0 for a group or bit out of range.
+    int32_t GetGameFunctionFlag(int32_t group, int32_t bit) const {
+        if (group < 0 || group >= kGameFunctionFlagGroups || bit < 0 || bit > 63) return 0;
+        return int32_t((m_qwGameFunctionFlag[group] >> bit) & 1u);
+    }
+    static constexpr int32_t kGameFunctionFlagGroups = 4;
+    uint64_t m_qwGameFunctionFlag[kGameFunctionFlagGroups] = {};
+
     // The player's forge-name record of an item, or null ("no record").
     const SForgeNameData* GetForgeNameData(int32_t kind, uint32_t itemKey) const;
     // The player's lowered-level record of an item, or null.

@@ -11,6 +11,7 @@
 #include "engine/EngineManagers.h"
 #include "engine/GameManagerStartOrder.h"
 #include "engine/KGamePlayEngine.h"
+#include "engine/KOrvanSystemDlg.h"
 #include "engine/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
@@ -20,6 +21,7 @@
 #include "options/KKbSetConfig.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
+#include "script/KOrvanMovieDlg.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
@@ -320,10 +322,29 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
     K_GUARD_END(u"GameState_SpawnMainPlayer::Process")
 }
 
+namespace {
+// The movie dialog's black board over the world until a movie fades it out,
+// with the dialog as the lock dialog; only for a main player whose
+// game-function flag 63 of group 0 is clear.
+void ShowEnteringBlackBoard() {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || player->GetGameFunctionFlag(0, 63) || !KWindowManager::Exists()) return;
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* movie = static_cast<KOrvanMovieDlg*>(windows->GetDialog(KOrvanMovieDlg::kKind));
+    if (!movie || !movie->IsKindOf(KRUNTIME_CLASS(KOrvanMovieDlg))) return;
+    movie->SetBlack(1);
+    windows->LockDialog(KOrvanMovieDlg::kKind, 0, 1, 0);
+}
+}  // namespace
+
 void GameState_SpawnMainPlayer::EndState(KGamePlayEngine*) {
     K_GUARD_BEGIN
-    // The movie dialog's black bars and the level tips come with their
-    // windows.
+    // With the tutorial on, the board shows when no tutorial is due (the
+    // tutorial manager, which clears that switch, comes with the tutorial:
+    // none is due until then). Only with a server: the board stays until a
+    // movie the server starts fades it out, so an offline test start would
+    // stay black. The level tips come with the event tips.
+    if (g_bConnectToServer) ShowEnteringBlackBoard();
     K_GUARD_END(u"GameState_SpawnMainPlayer::EndState")
 }
 
@@ -357,9 +378,9 @@ int GameState_Playing::Process(KGamePlayEngine* engine, double frameSeconds) {
         }
         return 0;
     }
-    // The system menu's disconnect box (shown by the system menu once it is
-    // built).
+    // The system menu's disconnect box (shown once for the menu's life).
     ++m_nDisconnectBoxes;
+    KOrvanSystemDlg::MessageBox_ServerDisconnect();
     return 0;
     K_GUARD_END(u"GameState_Playing::Process")
 }

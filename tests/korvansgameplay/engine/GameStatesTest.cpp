@@ -26,6 +26,8 @@
 #include "core/ManagerManagerer.h"
 #include "engine/GameManagerStartOrder.h"
 #include "engine/GameStates.h"
+#include "engine/KOrvanSystemDlg.h"
+#include "script/KOrvanMovieDlg.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
 #include "engine/EngineManagers.h"
@@ -47,6 +49,7 @@
 #include "input/InputManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
 
@@ -309,6 +312,13 @@ TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     EXPECT_EQ(player->m_bMainPlayerDataReady, 1);
     ASSERT_NE(engine.GetActiveKLevel(), nullptr);
     EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
+    // Entering the world: the movie dialog's black board over it, the dialog
+    // locked, until a movie fades it out.
+    auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_NE(movie->m_pBlackBoard, nullptr);
+    ASSERT_NE(KWindowManager::Instance()->GetCurrentLayout(), nullptr);
+    EXPECT_EQ(KWindowManager::Instance()->GetCurrentLayout()->GetLockDialog(), movie);
     KActor* bound = nullptr;
     EXPECT_EQ(engine.m_pBridge->FindKActor(0x44332211u, 0x88776655u, &bound), 1);
     EXPECT_EQ(bound, player);
@@ -479,6 +489,46 @@ TEST_F(GameStatesTest, ALostLinkWithoutTheAutomaticLogoutKeepsShowingTheDisconne
     EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
     EXPECT_EQ(GameState_Playing::Instance()->m_nDisconnectBoxes, 4);
     engine.Destroy();
+}
+
+// The system menu's disconnect box: once for the menu's life, logged; its
+// OK shuts down, or with ENABLEAUTOLOGOUT logs out after more than 1 s.
+TEST_F(GameStatesTest, TheDisconnectBoxShowsOnceAndItsAnswerShutsDownOrLogsOut) {
+    for (const char* autoLogout : {"0", "1"}) {
+        SCOPED_TRACE(autoLogout);
+        WriteLevels();
+        WriteSwitches({{"ENABLEAUTOLOGOUT", autoLogout}});
+        KGamePlayEngine engine;
+        ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        ASSERT_EQ(KOrvansWindowManager::Instance()->Init(eWindowState_Main), 0) << m_Log.Dump();
+        auto* menu = static_cast<KOrvanSystemDlg*>(KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind));
+        ASSERT_NE(menu, nullptr);
+        g_bConnectToServer = 1;
+        engine.ChangeState(GameState_Playing::Instance());
+        CFrameTimer::Instance()->Init();
+        m_Log.Clear();
+        for (int i = 0; i < 3; ++i) Frame(engine, 20);
+        EXPECT_EQ(menu->m_bServerDisconnectShown, 1);
+        KBasicString text;
+        CStringInfoManager::Instance()->GetStringInfoData(11036, text);
+        EXPECT_EQ(m_Log.Count(text.View()), 1u) << m_Log.Dump();
+        EXPECT_EQ(KOrvanSystemDlg::MessageBox_ServerDisconnect(), 0);  // shown already
+        KOrvanSystemDlg::OnMsgCallBack_ServerDisconnect(menu, 8, 0, nullptr, 0);  // not OK: ignored
+        EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+        KOrvanSystemDlg::OnMsgCallBack_ServerDisconnect(menu, 2, 0, nullptr, 0);
+        if (std::string(autoLogout) == "0") {
+            EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
+        } else {
+            EXPECT_EQ(GameState_Playing::Instance()->m_bLogoutAfterDisconnect, 1);
+            Frame(engine, 600);
+            EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+            Frame(engine, 600);
+            EXPECT_NE(engine.GetState(), GameState_Playing::Instance());
+        }
+        g_bConnectToServer = 0;
+        engine.Destroy();
+    }
 }
 
 TEST_F(GameStatesTest, AMissingPatchVersionShowsTheVersionBoxWhoseSecondButtonShutsDown) {
