@@ -31,6 +31,7 @@
 #include "login/LoginManager.h"
 #include "mall/IBShopManager.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/KTutorialPlayer.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "script/OrvansScriptManager.h"
@@ -223,15 +224,20 @@ KPlayerBase* KGamePlayEngine::SpawnKPlayer(KRuntimeClass* playerClass, const KVe
     K_GUARD_BEGIN
     const KVector3 raised{position.x, position.y, position.z + 100.0f};
     KPlayerController* controller = nullptr;
+    KRuntimeClass* spawnClass = playerClass ? playerClass : KRUNTIME_CLASS(KPlayerBase);
     if (playerKind == kPlayerKindTutorial) {
-        // The tutorial player comes with the tutorial.
-        return nullptr;
+        // Only while the tutorial is switched on; its pawn is always a
+        // tutorial player.
+        const CFunctionOption* switches =
+            CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+        if (!switches || !switches->GetValue(FO_ENABLETUTORIAL)) return nullptr;
+        controller = new KTutorialManagerController();
+        spawnClass = KRUNTIME_CLASS(KTutorialPlayer);
+    } else {
+        controller = playerKind == kPlayerKindMain ? new KMainPlayerController() : new KPlayerController();
     }
-    controller = playerKind == kPlayerKindMain ? new KMainPlayerController() : new KPlayerController();
     KLevel* level = GetActiveKLevel();
-    KActor* actor = level ? level->SpawnKActor(playerClass ? playerClass : KRUNTIME_CLASS(KPlayerBase), raised,
-                                               rotation, 1, 1, 0)
-                          : nullptr;
+    KActor* actor = level ? level->SpawnKActor(spawnClass, raised, rotation, 1, 1, 0) : nullptr;
     KPlayerBase* pawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(actor)
                                                                                : nullptr;
     if (!pawn) {
@@ -244,6 +250,8 @@ KPlayerBase* KGamePlayEngine::SpawnKPlayer(KRuntimeClass* playerClass, const KVe
         CInputManager::Instance()->m_pController = controller;
         pawn->m_bMainPlayer = 1;
         KPlayerBase::s_pMainPlayer = pawn;
+    } else if (playerKind == kPlayerKindTutorial) {
+        CInputManager::Instance()->m_pController = controller;
     }
     controller->SetPawn(pawn);
     pawn->SetController(controller);

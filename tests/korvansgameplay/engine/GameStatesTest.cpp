@@ -42,6 +42,7 @@
 #include "missions/MissionManager.h"
 #include "options/KGraphicManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KTutorialPlayer.h"
 #include "pets/PetManager.h"
 #include "pvp/PVPManager.h"
 #include "render/TransitionManager.h"
@@ -202,6 +203,35 @@ TEST_F(GameStatesTest, TheStartStateGoesToLoginOrSpawnOrShutdown) {
             EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Login);
             EXPECT_EQ(CLoginManager::Instance()->m_pCurLoginState, CLoginIDPwd::Instance());
             EXPECT_EQ(engine.m_nLevelFileWord, 1);
+        }
+        engine.Destroy();
+    }
+}
+
+// Player kind 4, the tutorial player: only while ENABLETUTORIAL is on, then
+// a tutorial player driven by the tutorial's controller, which becomes the
+// input manager's controller; the main player stays as it was.
+TEST_F(GameStatesTest, TheTutorialPlayerSpawnsOnlyWithTheTutorialSwitchedOn) {
+    WriteLevels();
+    for (const char* tutorial : {"0", "1"}) {
+        SCOPED_TRACE(tutorial);
+        WriteSwitches({{"ENABLETUTORIAL", tutorial}});
+        KGamePlayEngine engine;
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        KBasicString map(u"S000R000");
+        ASSERT_EQ(engine.LoadLevel(map, nullptr, 1, 1), 0) << m_Log.Dump();
+        KControllerBase* before = CInputManager::Instance()->m_pController;
+        KPlayerBase* pawn = engine.SpawnKPlayer(nullptr, KVector3{0.0f, 0.0f, 2000.0f}, KBasicString(),
+                                                KGamePlayEngine::kPlayerKindTutorial, KRotation{});
+        if (std::string(tutorial) == "0") {
+            EXPECT_EQ(pawn, nullptr);
+            EXPECT_EQ(CInputManager::Instance()->m_pController, before);
+        } else {
+            ASSERT_NE(pawn, nullptr);
+            EXPECT_TRUE(pawn->IsKindOf(KRUNTIME_CLASS(KTutorialPlayer)));
+            EXPECT_NE(dynamic_cast<KTutorialManagerController*>(CInputManager::Instance()->m_pController), nullptr);
+            EXPECT_NE(KPlayerBase::s_pMainPlayer, pawn);
+            EXPECT_FLOAT_EQ(pawn->m_Pos.z, 2100.0f);
         }
         engine.Destroy();
     }

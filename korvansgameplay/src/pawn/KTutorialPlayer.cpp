@@ -1,0 +1,3 @@
+#include "pawn/KTutorialPlayer.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KTutorialPlayer, KPlayerBase, 0)
