@@ -99,9 +99,21 @@ TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     m_pTree = std::make_unique<ScratchGameTree>("items");
     WriteSampleTables(*m_pTree);
     ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-    m_pItems = Singletons().Fresh<CItemManager>();
     KLogCapture log;
+    // The tables the item checks read, in start order.
+    ASSERT_EQ(Singletons().Fresh<CCareerManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CStateManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CTalentManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CSkillManager>()->Init(), 0) << log.Dump();
+    m_pItems = Singletons().Fresh<CItemManager>();
     ASSERT_EQ(m_pItems->Init(), 0) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+    // The rows whose checks read the skill, state, talent and career tables.
+    for (uint32_t id : {3001u, 3002u, 3003u, 3004u, 3005u, 3101u, 3102u}) EXPECT_NE(Item(id), nullptr) << id;
+    EXPECT_EQ(Item(3001)->byFunction, 1);
+    EXPECT_EQ(Item(3002)->GetArgument(3), 107);
+    EXPECT_EQ(Item(3101)->wClassify, 211);
+    EXPECT_EQ(Item(3102)->GetArgument(0), 16);
     const SITEMATTR* sword = Item(1001);
     ASSERT_NE(sword, nullptr);
     EXPECT_EQ(sword->strItemName, u"Traveller's Sword");
