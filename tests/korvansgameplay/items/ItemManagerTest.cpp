@@ -988,6 +988,20 @@ TEST_F(ItemManagerTest, DurabilityBoundRoundsUp) {
     ASSERT_EQ(Load(tables), 0);
     EXPECT_EQ(m_pItems->GetEquipDurabilityType(10, 2), 2);
     EXPECT_EQ(m_pItems->GetEquipDurabilityType(10, 3), 1);
+    // The forms over an item record read its id and endurance from the head:
+    // the identify flag beside the endurance does not count.
+    uint8_t record[CCompItemData::kItemRecordSize] = {10, 0, 0, 1, 2, 0x04};
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 2);
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 2);
+    record[4] = 0;
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 3);
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 1);
+    record[4] = 3;
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 0);
+    record[5] |= 0x40;  // id bit 17: item 0x2000A, which does not exist
+    EXPECT_EQ(CCompItemData::GetItemID(record), 0x2000Au);
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 0);
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(nullptr), 0);
 }
 
 TEST(ItemQueriesTest, ClassesPositionsColoursAndUnits) {
