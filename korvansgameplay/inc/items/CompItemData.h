@@ -1,14 +1,21 @@
 #pragma once
 // CCompItemData: the operations on the 80-byte item record.
 //
-// The least form: only the accessor the skill and state tables' readers of
-// the merge value need; the record's other operations come with the item
-// records.
+// The least form: only the accessors that the tables' readers of the merge
+// value, the durability queries and the chat's item-link reader need; the
+// record's other operations come with the item records. Every accessor
+// takes the record's bytes (little-endian) and answers 0 for null.
+//
+// The record begins with its 16-byte head: the item id in bits 0-16 of the
+// word at byte 0 plus bit 6 of byte 5 (bit 17), the stack count at byte 3,
+// the endurance in the low 10 bits of the 16-bit word at byte 4.
 #include <cstdint>
 
 class CCompItemData {
 public:
     static constexpr int32_t kItemRecordSize = 80;
+    // The chat-link form: a 232-byte block with no 16-bit zero unit.
+    static constexpr int32_t kChatLinkSize = 232;
 
     // The merge value: the unsigned 16-bit little-endian field at byte 32 of
     // an item record (null gives 0).
@@ -16,4 +23,20 @@ public:
         if (!record) return 0;
         return uint16_t(record[32] | (uint16_t(record[33]) << 8));
     }
+    // The 18-bit item id of a head (a record or a chat-link block).
+    static uint32_t GetItemID(const uint8_t* record) {
+        if (!record) return 0;
+        const uint32_t low = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2] & 0x01) << 16;
+        return low | ((record[5] & 0x40) ? 0x20000u : 0u);
+    }
+    // The current endurance (0-1023).
+    static int32_t GetEndurance(const uint8_t* record) {
+        if (!record) return 0;
+        return int32_t((record[4] | (uint32_t(record[5]) << 8)) & 0x3FF);
+    }
+    // Reads the item id out of a chat-link block of `length` bytes (at most
+    // 232) after walking its tagged fields as the decoder does: 0 with the
+    // id, or -1 for a length above 232, a field count byte of 0, a tag
+    // outside 1-10 or a field that runs past the length.
+    static int32_t ReadChatLinkItemID(const uint8_t* block, int32_t length, uint32_t& itemId);
 };

@@ -171,6 +171,22 @@ public:
     int32_t GetEquipDurabilityType(uint32_t itemId, int32_t endurance) const;
     int32_t GetEquipPicShowType(uint32_t itemId, int32_t endurance) const;
 
+    // Forms over an item record (CCompItemData's bytes): its id and endurance.
+    int32_t GetEquipDurabilityType(const uint8_t* itemRecord) const;
+    int32_t GetEquipPicShowType(const uint8_t* itemRecord) const;
+
+    // ---- what the loaded tables answer elsewhere ----
+    // A successful Init installs them, Destroy removes them: the character
+    // tables' item-id check (CharacterTables::SetItemLookup) and the chat's
+    // item-link hooks (CChatManager::SetItemLinkHooks: name, link flag and
+    // rank colour; the chat-link block's item id).
+    void InstallTableLookups();
+    static void RemoveTableLookups();
+    static bool AreTableLookupsInstalled();
+    // The link flag: an item links in chat when it is open in the configured
+    // edition (the item table has no column of its own for it). 1 or 0.
+    static int32_t IsLinkableItem(const SITEMATTR* attr);
+
     // ---- display ----
     // 0 and the colour word of an equipment rank 1-7, else -1 (colour kept).
     static int32_t GetEquipColorByRank(uint8_t rank, uint32_t& colour);

@@ -123,6 +123,7 @@ void CItemManager::FreeTables() {
 }
 
 void CItemManager::Destroy() {
+    RemoveTableLookups();
     FreeTables();
     DeleteSelf();
 }
@@ -166,7 +167,9 @@ int CItemManager::Init() {
     if (LoadEquipLowerLevIndexData() != 0) return fail(u"[CItemManager::Init] LoadEquipLowerLevIndexData  fail\n");
     if (CheckAllData() != 0) return fail(u"[CItemManager::Init] CheckAllData fail\n");
     m_arrbPackForbid.fill(0);
-    return LoadItemInfo() != 0 ? -1 : 0;
+    if (LoadItemInfo() != 0) return -1;
+    InstallTableLookups();
+    return 0;
     K_GUARD_END(u"CItemManager::Init")
 }
 

@@ -5,6 +5,7 @@
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
 #include "ui/StringInfoManager.h"
@@ -286,6 +287,16 @@ int32_t CItemManager::GetEquipPicShowType(uint32_t itemId, int32_t endurance) co
         CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
     }
     return 0;
+}
+
+int32_t CItemManager::GetEquipDurabilityType(const uint8_t* itemRecord) const {
+    if (!itemRecord) return 0;
+    return GetEquipDurabilityType(CCompItemData::GetItemID(itemRecord), CCompItemData::GetEndurance(itemRecord));
+}
+
+int32_t CItemManager::GetEquipPicShowType(const uint8_t* itemRecord) const {
+    if (!itemRecord) return 0;
+    return GetEquipPicShowType(CCompItemData::GetItemID(itemRecord), CCompItemData::GetEndurance(itemRecord));
 }
 
 // --- display ----------------------------------------------------------------------------------------------------------------

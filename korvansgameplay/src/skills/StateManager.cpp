@@ -1,5 +1,6 @@
 #include "skills/StateManager.h"
 
+#include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "files/FileIO.h"
@@ -50,8 +51,22 @@ void CStateManager::ClearStates() {
     m_mapState.Clear();
 }
 
+namespace {
+
+// The state ids the character tables name (the add-value states of titles)
+// are checked against this table once it has loaded.
+bool StateTableKnows(int32_t stateId) {
+    if (!CStateManager::Exists()) return true;
+    return stateId >= 0 && CStateManager::Instance()->GetStateData(uint32_t(stateId)) != nullptr;
+}
+
+}  // namespace
+
 void CStateManager::Destroy() {
     K_GUARD_BEGIN
+    // Only this table's own look-up goes with it.
+    const CharacterTables::FIdLookup previous = CharacterTables::SetStateLookup(nullptr);
+    if (previous != &StateTableKnows) CharacterTables::SetStateLookup(previous);
     ClearStates();
     DeleteSelf();
     K_GUARD_END(u"CStateManager::Destroy")
@@ -214,6 +229,7 @@ int CStateManager::Init() {
         lastId = id;
     }
     if (LoadStateExtendData() != 0) return -1;
+    CharacterTables::SetStateLookup(&StateTableKnows);
     return 0;
     K_GUARD_END(u"CStateManager::Init")
 }

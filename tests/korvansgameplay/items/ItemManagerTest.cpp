@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,8 +18,14 @@
 #include "TestPaths.h"
 #include "ValueScope.h"
 #include "character/CareerManager.h"
+#include "chat/ChatManager.h"
+#include "character/CharacterTables.h"
+#include "character/EntitleManager.h"
+#include "character/ItemFunctionManager.h"
 #include "core/KException.h"
+#include "deity/DeityKeyManager.h"
 #include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
 #include "items/ItemDump.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
@@ -63,6 +70,9 @@ protected:
         m_pItems = Singletons().Fresh<CItemManager>();
         return m_pItems->Init();
     }
+    // The sample tree's item tables with the tables their checks read, in
+    // start order (the log captures every line).
+    void LoadSampleTree(KLogCapture& log);
     const SITEMATTR* Item(uint32_t id) const {
         const SITEMATTR* attr = nullptr;
         m_pItems->GetItemData(id, attr);
@@ -95,13 +105,50 @@ void WriteSampleTables(const ScratchGameTree& tree) {
     }
 }
 
-TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
+void ItemManagerTest::LoadSampleTree(KLogCapture& log) {
     m_pTree = std::make_unique<ScratchGameTree>("items");
     WriteSampleTables(*m_pTree);
     ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ASSERT_EQ(Singletons().Fresh<CCareerManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CStateManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CTalentManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CSkillManager>()->Init(), 0) << log.Dump();
     m_pItems = Singletons().Fresh<CItemManager>();
-    KLogCapture log;
     ASSERT_EQ(m_pItems->Init(), 0) << log.Dump();
+}
+
+// Puts the look-ups the loaded tables installed back to their defaults at
+// the end of a test (the scope deletes the managers without Destroy).
+struct SLookupReset {
+    ~SLookupReset() {
+        CItemManager::RemoveTableLookups();
+        CharacterTables::SetStateLookup(nullptr);
+    }
+};
+
+TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
+    SLookupReset reset;
+    KLogCapture log;
+    LoadSampleTree(log);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+    // The rows whose checks read the skill, state, talent and career tables.
+    for (uint32_t id : {3001u, 3002u, 3003u, 3004u, 3005u, 3101u, 3102u}) EXPECT_NE(Item(id), nullptr) << id;
+    EXPECT_EQ(Item(3001)->byFunction, 1);
+    EXPECT_EQ(Item(3002)->GetArgument(3), 107);
+    EXPECT_EQ(Item(3101)->wClassify, 211);
+    EXPECT_EQ(Item(3102)->GetArgument(0), 16);
+    // The loaded item and state tables now answer the character tables'
+    // checks: an unknown id is refused, and the sample's own rows still load.
+    EXPECT_TRUE(CharacterTables::ItemExists(1001));
+    EXPECT_FALSE(CharacterTables::ItemExists(5));
+    EXPECT_FALSE(CharacterTables::ItemExists(-1));
+    EXPECT_TRUE(CharacterTables::StateExists(3));
+    EXPECT_FALSE(CharacterTables::StateExists(99));
+    ASSERT_EQ(Singletons().Fresh<CItemFunctionManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CEntitleManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(Singletons().Fresh<CDeityKeyManager>()->Init(), 0) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
     const SITEMATTR* sword = Item(1001);
     ASSERT_NE(sword, nullptr);
     EXPECT_EQ(sword->strItemName, u"Traveller's Sword");
@@ -145,6 +192,67 @@ TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     EXPECT_NE(DumpItemRecords(2301).find("[mount stone]\nequipment kind: 1 add-ons: 16=20\n"), std::string::npos);
     EXPECT_NE(DumpItemRecords(2002).find("[exchange 1]\n"), std::string::npos);
     EXPECT_EQ(DumpItemRecords(5), "item 5: no such item\n");
+}
+
+TEST_F(ItemManagerTest, TheSampleItemsLinkInChatThroughTheLoadedTables) {
+    SLookupReset reset;
+    KLogCapture log;
+    LoadSampleTree(log);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(CItemManager::AreTableLookupsInstalled());
+    CChatManager* chat = Singletons().Fresh<CChatManager>();
+    const KColor white{255, 255, 255, 255};
+    struct Case {
+        const char16_t* body;
+        int result;
+        const char16_t* text;
+        KColor color;
+    } const cases[] = {
+        {u"I1002C2", 1, u"[Iron Mace]", KColor(255, 0, 0xDC, 0)},  // rank 2 equipment: its rank colour
+        {u"I1001", 1, u"[Traveller's Sword]", white},               // rank 1: white
+        {u"I2001", 1, u"[Healing Draught]", white},                 // not equipment
+        {u"I5", 0, u"", white},                                     // no such item
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        SHyperLinkData link;
+        EXPECT_EQ(chat->ParseSingleHyperLink(std::u16string_view(c.body), &link, white), c.result);
+        if (c.result != 1) continue;
+        EXPECT_EQ(link.m_wKind, HyperLinkItem);
+        EXPECT_TRUE(std::u16string(link.m_strText.View()) == c.text);
+        EXPECT_EQ(link.m_Color, c.color);
+    }
+
+    // A chat-link block of item 1002 (its head, no fields, the filler) in a
+    // line: the "T" code reads its id and names it.
+    uint8_t block[CCompItemData::kChatLinkSize];
+    std::fill(std::begin(block), std::end(block), uint8_t(0xEF));
+    const uint8_t head[9] = {0xEA, 0x03, 0x00, 0x01, 0x00, 0x80, 0xFF, 0xFF, 0x01};
+    std::copy(std::begin(head), std::end(head), block);
+    std::u16string line = u"see \\T";
+    for (int i = 0; i < CCompItemData::kChatLinkSize; i += 2) line += char16_t(block[i] | (block[i + 1] << 8));
+    line += u"\\";
+    KBasicString text{std::u16string_view(line)};
+    ASSERT_EQ(chat->SeparateItemPackdata4String(text), 0);
+    SHyperLinkData packed;
+    ASSERT_EQ(chat->ParseSingleHyperLink(std::u16string_view(u"T"), &packed, white), 1);
+    EXPECT_EQ(packed.m_wKind, HyperLinkPackedItem);
+    EXPECT_EQ(packed.m_dwItemId, 1002u);
+    EXPECT_EQ(std::u16string(packed.m_strText.View()), u"[Iron Mace]");
+
+    // An item that is not open in the configured edition does not link.
+    SITEMATTR closed;
+    closed.bOpenInVersion = 0;
+    EXPECT_EQ(CItemManager::IsLinkableItem(&closed), 0);
+    EXPECT_EQ(CItemManager::IsLinkableItem(nullptr), 0);
+
+    // Without the item tables no item code is accepted.
+    CItemManager::RemoveTableLookups();
+    EXPECT_FALSE(CItemManager::AreTableLookupsInstalled());
+    SHyperLinkData none;
+    EXPECT_EQ(chat->ParseSingleHyperLink(std::u16string_view(u"I1002"), &none, white), 0);
+    EXPECT_TRUE(CharacterTables::ItemExists(5));  // every id counts as known again
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
 }
 
 // --- parsers ---------------------------------------------------------------------------------------------------
@@ -880,6 +988,20 @@ TEST_F(ItemManagerTest, DurabilityBoundRoundsUp) {
     ASSERT_EQ(Load(tables), 0);
     EXPECT_EQ(m_pItems->GetEquipDurabilityType(10, 2), 2);
     EXPECT_EQ(m_pItems->GetEquipDurabilityType(10, 3), 1);
+    // The forms over an item record read its id and endurance from the head:
+    // the identify flag beside the endurance does not count.
+    uint8_t record[CCompItemData::kItemRecordSize] = {10, 0, 0, 1, 2, 0x04};
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 2);
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 2);
+    record[4] = 0;
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 3);
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 1);
+    record[4] = 3;
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 0);
+    record[5] |= 0x40;  // id bit 17: item 0x2000A, which does not exist
+    EXPECT_EQ(CCompItemData::GetItemID(record), 0x2000Au);
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 0);
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(nullptr), 0);
 }
 
 TEST(ItemQueriesTest, ClassesPositionsColoursAndUnits) {

@@ -1,0 +1,60 @@
+// What the item tables answer to the other tables and the chat once they
+// have loaded: whether an item id exists (the character tables' checks) and
+// an item link's name and colour (the chat's "I" and "T" codes).
+#include "character/CharacterTables.h"
+#include "chat/ChatManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+
+namespace {
+
+bool ItemTableKnows(int32_t itemId) {
+    if (!CItemManager::Exists()) return true;
+    const SITEMATTR* attr = nullptr;
+    return itemId >= 0 && CItemManager::Instance()->GetItemData(uint32_t(itemId), attr) == 0;
+}
+
+// The colour word of a rank keeps alpha, red, green and blue in its bytes'
+// memory order.
+KColor ColorOfWord(uint32_t word) {
+    return KColor(uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24));
+}
+
+bool LookUpLinkedItem(uint32_t itemId, SItemLinkInfo& out) {
+    if (!CItemManager::Exists()) return false;
+    CItemManager* items = CItemManager::Instance();
+    const SITEMATTR* attr = nullptr;
+    if (items->GetItemData(itemId, attr) != 0 || !CItemManager::IsLinkableItem(attr)) return false;
+    out.m_strName = attr->strItemName;
+    out.m_Color = KColor(255, 255, 255, 255);
+    const SEQUIPMENTATTR* equipment = nullptr;
+    uint32_t word = 0;
+    if (attr->wClassify <= 116 && items->GetEquipmentData(itemId, equipment) == 0 &&
+        CItemManager::GetEquipColorByRank(equipment->byEquipRank, word) == 0)
+        out.m_Color = ColorOfWord(word);
+    return true;
+}
+
+bool UnpackLinkedItem(const uint8_t* packed, uint32_t& itemId) {
+    return CCompItemData::ReadChatLinkItemID(packed, CCompItemData::kChatLinkSize, itemId) == 0 && itemId != 0;
+}
+
+}  // namespace
+
+int32_t CItemManager::IsLinkableItem(const SITEMATTR* attr) { return attr && attr->bOpenInVersion != 0 ? 1 : 0; }
+
+void CItemManager::InstallTableLookups() {
+    CharacterTables::SetItemLookup(&ItemTableKnows);
+    SItemLinkHooks hooks;
+    hooks.LookUpItem = &LookUpLinkedItem;
+    hooks.UnpackItem = &UnpackLinkedItem;
+    CChatManager::SetItemLinkHooks(hooks);
+}
+
+void CItemManager::RemoveTableLookups() {
+    const CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(nullptr);
+    if (previous != &ItemTableKnows) CharacterTables::SetItemLookup(previous);
+    if (CChatManager::GetItemLinkHooks().LookUpItem == &LookUpLinkedItem) CChatManager::SetItemLinkHooks(SItemLinkHooks{});
+}
+
+bool CItemManager::AreTableLookupsInstalled() { return CChatManager::GetItemLinkHooks().LookUpItem == &LookUpLinkedItem; }
