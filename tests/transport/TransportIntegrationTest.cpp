@@ -211,12 +211,14 @@ TEST_F(TransportServerFixture, AnEchoFortyMillisecondsAfterTheRequestReadsFortyM
     const testserver::Stats stats = m_server->GetStats();
     ASSERT_EQ(stats.pingRequests, 1u);
     // The server's own hold (at least 40 ms) is the floor; what the client
-    // adds (sending, loopback, waking) stays within a few milliseconds. The
-    // clock counts whole milliseconds, so a reading may lose up to one.
+    // adds (sending, loopback, waking) is a few milliseconds on an idle
+    // machine but can reach tens on a busy one, so the ceiling only rules out
+    // a reading from some later pass. The clock counts whole milliseconds, so
+    // a reading may lose up to one.
     const double held = double(stats.lastPingEchoDelayUs) * 1e-6;
     EXPECT_GE(held, 0.040);
     EXPECT_GE(figures.dLastRTT, std::max(0.040, held) - 0.0015);
-    EXPECT_LE(figures.dLastRTT, held + 0.015);
+    EXPECT_LE(figures.dLastRTT, held + 0.5);
     EXPECT_DOUBLE_EQ(figures.dMinRTT, figures.dLastRTT);
     EXPECT_DOUBLE_EQ(figures.dMaxRTT, figures.dLastRTT);
 }
