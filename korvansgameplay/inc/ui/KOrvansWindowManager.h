@@ -172,6 +172,19 @@ public:
     // never made usable again.
     static void MergePopMenuRow(int32_t* states, const int32_t* row, int32_t count);
     static void SetPopMenuState(int32_t* states, int32_t position, int32_t value);
+    // Fills the request's menu data with the entries its states leave
+    // (player menu: 32 positions, item menu: 12), then refreshes a shown
+    // pop-up menu.
+    void CommonUpdatePopupMenu(SPopupMenuData& request);
+    // Shows the shared pop-up menu (dialog kind 3) for the request; nothing
+    // without one or with empty menu data.
+    void CommonShowPopupMenu(SPopupMenuData& request);
+    // The NPC shop window's trade mode (2: bonus mode), which names item
+    // entry 9; set by that window.
+    int32_t m_nNpcTradeMode = 0;
+    // The class (wClassify) of the item in a backpack slot, or -1: answered
+    // by the backpack once it exists; null counts as no item.
+    int32_t (*m_pfnBackpackItemClass)(int32_t slot) = nullptr;
 
     // ---- rich-text flag ----
     static void SetRichTextParse(int32_t on) { Instance()->m_bRichTextParse = on; }
