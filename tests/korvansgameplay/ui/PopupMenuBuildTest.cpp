@@ -10,6 +10,7 @@
 
 #include "GameTestFixture.h"
 #include "GameScopes.h"
+#include "KLogCapture.h"
 #include "engine/SysFunctionManager.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
@@ -160,6 +161,58 @@ TEST_F(PopupMenuBuildTest, ItemEntriesAndTheShownMenu) {
     m_pWindows->CommonShowPopupMenu(m_Request);
     SPopupMenuData empty;
     m_pWindows->CommonShowPopupMenu(empty);
+}
+
+TEST_F(PopupMenuBuildTest, PlayerCommandsSendTheirBytes) {
+    SMenuItem item;
+    item.m_nParam1 = 0x11223344;
+    item.m_nParam2 = 0x55;
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = &item;
+    const std::vector<uint8_t> id = {0x44, 0x33, 0x22, 0x11, 0x55, 0, 0, 0};
+
+    // 1: only with switch 202; the 8-byte id.
+    item.m_nCmdID = 1;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_TRUE(Sent().Sent().empty());
+    Switches().Set(FO_ENABLESHOWOTHERINFO, 1);
+    m_pWindows->CommonPopupMenuCallback(choice);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 87, 0, id}));
+
+    // 38 in a chat room: by id 21/18, by name 21/16 with the field zero-filled.
+    Switches().Set(FO_ENABLECHATROOM, 1);
+    m_pMain->m_nChatRoomId = 0x0102;
+    item.m_nCmdID = 38;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    std::vector<uint8_t> byId = {0x02, 0x01, 0, 0};
+    byId.insert(byId.end(), id.begin(), id.end());
+    EXPECT_EQ(Sent().Sent()[1], (SSentGameMessage{2, 21, 18, byId}));
+
+    item.m_nParam1 = 0;
+    item.m_nParam2 = 0;
+    item.m_strName = KBasicString(u"Ab");
+    m_pWindows->CommonPopupMenuCallback(choice);
+    ASSERT_EQ(Sent().Sent().size(), 3u);
+    std::vector<uint8_t> byName(38, 0);
+    byName[0] = 0x02, byName[1] = 0x01, byName[4] = 'A', byName[6] = 'b';
+    EXPECT_EQ(Sent().Sent()[2], (SSentGameMessage{2, 21, 16, byName}));
+
+    // A name over 16 units is refused with a log line.
+    KLogCapture log;
+    item.m_strName = KBasicString(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(Sent().Sent().size(), 3u);
+    EXPECT_TRUE(log.Contains(u"chat-room invitation refused"));
+
+    // Out of a chat room nothing is sent; nor for commands without action.
+    m_pMain->m_nChatRoomId = 0;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    item.m_nCmdID = 42;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(Sent().Sent().size(), 3u);
 }
 
 }  // namespace
