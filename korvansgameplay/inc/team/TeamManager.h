@@ -38,6 +38,8 @@ public:
     int32_t m_bLeader = 0;
     int32_t m_nTeamKind = 0;
     std::vector<uint64_t> m_vecMemberIds;
+    uint8_t m_byPickupType = 0;      // item pick-up rule of the team, 0-2
+    uint8_t m_byDistributeType = 0;  // loot distribution rule of the team, 0-4
 
 private:
     CTeamManager() = default;

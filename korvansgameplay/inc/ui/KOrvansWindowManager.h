@@ -72,6 +72,17 @@ struct SPopupMenuData {
     uint64_t TargetId() const { return (uint64_t(m_dwTargetIdHigh) << 32) | m_dwTargetIdLow; }
 };
 
+// The clicked entry of a player or item menu, filled by the menu's owner.
+struct SMenuItem;
+struct SPopupMenuChoice {
+    int32_t m_nMenuClass = 2;   // 0 player menu, any other value item menu
+    uint32_t m_dwSource = 6;    // item menus: the item menu type of the request
+    KActor* m_pTargetPawn = nullptr;
+    SMenuItem* m_pMenuItem = nullptr;  // required
+    KMenuItemData* m_pMenuData = nullptr;
+    int32_t m_nParam = -1;      // player menus: the owner's word (the friend list's group)
+};
+
 // A row of a player pop-up table (32 states) and of an item table (12).
 struct SPlayerPopMenuRow {
     int32_t m_anState[32];
@@ -172,6 +183,25 @@ public:
     // never made usable again.
     static void MergePopMenuRow(int32_t* states, const int32_t* row, int32_t count);
     static void SetPopMenuState(int32_t* states, int32_t position, int32_t value);
+    // Fills the request's menu data with the entries its states leave
+    // (player menu: 32 positions, item menu: 12), then refreshes a shown
+    // pop-up menu.
+    void CommonUpdatePopupMenu(SPopupMenuData& request);
+    // Shows the shared pop-up menu (dialog kind 3) for the request; nothing
+    // without one or with empty menu data.
+    void CommonShowPopupMenu(SPopupMenuData& request);
+    // Carries out a clicked menu entry (messages, windows, confirmations).
+    void CommonPopupMenuCallback(const SPopupMenuChoice& choice);
+    // A character name fits the chat-room invitation's 17-unit field with its
+    // terminator: at most 16 units.
+    static constexpr int32_t kChatRoomNameUnits = 16;
+
+    // The NPC shop window's trade mode (2: bonus mode), which names item
+    // entry 9; set by that window.
+    int32_t m_nNpcTradeMode = 0;
+    // The class (wClassify) of the item in a backpack slot, or -1: answered
+    // by the backpack once it exists; null counts as no item.
+    int32_t (*m_pfnBackpackItemClass)(int32_t slot) = nullptr;
 
     // ---- rich-text flag ----
     static void SetRichTextParse(int32_t on) { Instance()->m_bRichTextParse = on; }

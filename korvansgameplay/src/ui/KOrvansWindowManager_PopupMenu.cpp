@@ -12,6 +12,11 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
+#include "bridge/GameClientBridge.h"
+#include "character/CharacterTables.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
 
 namespace {
 
@@ -177,4 +182,236 @@ void KOrvansWindowManager::CheckItemPopMenuShow(const SPopupMenuData& request, i
     // counts as one without an attribute record, which gets the row of its
     // menu type only.
     MergePopMenuRow(states, GetItemPopMenuShow(1, int32_t(request.m_dwItemMenuType)), kItemPopMenuSize);
+}
+
+// ---- building and showing ----
+
+namespace {
+
+constexpr KColor kPopupUsableColor{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr KColor kPopupGreyColor{0x54, 0xC8, 0xC8, 0xC8};
+
+KBasicString PopupCaption(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+// The caption of a pick-up (0-2) or distribution (0-4) type; 0 for none.
+uint32_t PopupPickupString(int32_t type) {
+    static const uint32_t ids[3] = {10129, 10130, 10131};
+    return type >= 0 && type < 3 ? ids[type] : 0;
+}
+
+uint32_t PopupDistributeString(int32_t type, bool raid) {
+    switch (type) {
+        case 0: return 10129;
+        case 1: return 10130;
+        case 2: return 10132;
+        case 3: return raid ? 10135 : 10133;
+        case 4: return CharacterTables::Switch(FO_ENABLEDICEALLOCATE) ? 10136 : 0;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
+    KMenuItemData* menu = request.m_pMenuData;
+    if (!menu) return;
+    const auto add = [menu](int32_t cmd, const KBasicString& caption, int32_t p1, intptr_t p2, int32_t type,
+                            int32_t check, bool grey) {
+        return menu->AddMenuItem(cmd, caption, p1, p2, type, check, grey ? 2 : 1,
+                                 grey ? kPopupGreyColor : kPopupUsableColor);
+    };
+    if (request.m_nMenuClass != 0) {
+        int32_t states[kItemPopMenuSize];
+        for (int32_t& s : states) s = -1;
+        CheckItemPopMenuShow(request, states);
+        menu->Clear();
+        static const uint32_t captions[kItemPopMenuSize] = {19207, 19205, 16212, 19208, 19209, 19212,
+                                                             19213, 19204, 19214, 19215, 19155, 19211};
+        for (int32_t i = 0; i < kItemPopMenuSize; ++i) {
+            if (states[i] == 0) continue;
+            uint32_t caption = captions[i];
+            bool grey = states[i] == 2;
+            if (i == 8 && m_nNpcTradeMode == 2) caption = 19216;
+            if (i == 10) {
+                if (!CharacterTables::Switch(FO_ENABLEDEITYKEYELF) || !m_pfnBackpackItemClass ||
+                    m_pfnBackpackItemClass(request.m_nItemSlot) != 511)
+                    continue;
+                grey = false;
+            }
+            if (i == 11) grey = false;
+            add(i + 1, PopupCaption(caption), 0, 0, 0, 0, grey);
+        }
+        if (KWindowManager::Exists()) KWindowManager::Instance()->RefreshPopupMenu();
+        return;
+    }
+
+    int32_t states[kPlayerPopMenuSize];
+    for (int32_t& s : states) s = -1;
+    CheckPlayerPopMenuShow(request, states);
+    menu->Clear();
+    int32_t hidden = 0;
+    for (int32_t s : states) hidden += s == 0;
+    const int32_t idLow = int32_t(request.m_dwTargetIdLow);
+    const intptr_t idHigh = intptr_t(request.m_dwTargetIdHigh);
+    const CTeamManager* team = CTeamManager::Instance();
+    const CRAIDManager* raid = CRAIDManager::Instance();
+    const bool inRaid = raid->IsInRaid();
+    const bool raidRule = !inRaid || raid->IsRaidLeader();
+    const bool online = request.m_byTargetOnline != 0;
+    const bool teamFull = team->GetMemberCount() == 5;
+    const KBasicString& name = request.m_strTargetName;
+    // A usable command: the target's ids and name.
+    const auto command = [&](int32_t cmd, const KBasicString& caption, bool grey) {
+        if (grey) {
+            add(cmd, caption, idLow, idHigh, 0, 0, true);
+        } else {
+            add(cmd, caption, idLow, idHigh, 0, 0, false);
+            menu->SetName(cmd, name);
+        }
+    };
+    for (int32_t i = 0; i < kPlayerPopMenuSize; ++i) {
+        const int32_t state = states[i];
+        if (state == 0) continue;
+        const bool grey = state == 2;
+        switch (i) {
+            case 0:
+                if (!CharacterTables::Switch(FO_ENABLESHOWOTHERINFO)) break;
+                if (grey)
+                    add(1, PopupCaption(16254), idLow, idHigh, 1, 0, true);
+                else
+                    command(1, PopupCaption(16254), false);
+                break;
+            case 1: command(2, PopupCaption(16051), grey || !online); break;
+            case 2: command(3, PopupCaption(16049), grey); break;
+            case 3: command(4, PopupCaption(16075), grey); break;
+            case 4: {
+                if (!CharacterTables::Switch(FO_ENABLESWEETHEART)) break;
+                const CMarriageManager* marriage = CMarriageManager::Instance();
+                uint32_t caption = 0;
+                if (marriage->IsSingle()) caption = 13992;
+                else if (marriage->m_nMarriageState == 2) caption = 13417;
+                else if (marriage->m_nMarriageState == 3) caption = 13993;
+                // Any other marriage state has no caption: the entry is left out.
+                if (caption) command(5, PopupCaption(caption), grey);
+                break;
+            }
+            case 5: command(6, PopupCaption(16047), grey || teamFull); break;
+            case 6: command(7, PopupCaption(16046), grey); break;
+            case 7:
+                if (!grey && !online) break;
+                command(8, PopupCaption(16048), grey);
+                break;
+            case 8:
+                if (!grey && !online) break;
+                command(9, PopupCaption(16252), grey || teamFull);
+                break;
+            case 9: {
+                KBasicString caption = PopupCaption(5023);
+                caption += PopupCaption(16046);
+                command(10, caption, grey);
+                break;
+            }
+            case 10: command(11, PopupCaption(16045), grey); break;
+            case 11:
+            case 12: {
+                if (!raidRule) break;
+                SMenuItem* header = add(0, PopupCaption(i == 11 ? 10125 : 10126), 0, 0, 2, 0, false);
+                if (!header) break;
+                if (i == 11) {
+                    static const uint32_t children[3] = {10129, 10130, 10131};
+                    for (int32_t c = 0; c < 3; ++c) {
+                        menu->AddMenuItem(12 + c, header, PopupCaption(children[c]), idLow, idHigh, 0,
+                                          team->m_byPickupType == c ? 2 : 1, 1, kPopupUsableColor);
+                        menu->SetName(12 + c, name);
+                    }
+                } else {
+                    const int32_t count = CharacterTables::Switch(FO_ENABLEDICEALLOCATE) ? 5 : 4;
+                    for (int32_t c = 0; c < count; ++c) {
+                        menu->AddMenuItem(15 + c, header, PopupCaption(PopupDistributeString(c, inRaid)), idLow,
+                                          idHigh, 0, team->m_byDistributeType == c ? 2 : 1, 1, kPopupUsableColor);
+                        menu->SetName(15 + c, name);
+                    }
+                }
+                break;
+            }
+            case 13:
+            case 14: {
+                if (!raidRule) break;
+                const uint32_t current = i == 13 ? PopupPickupString(team->m_byPickupType)
+                                                 : PopupDistributeString(team->m_byDistributeType, inRaid);
+                if (!current) break;
+                KBasicString caption = PopupCaption(i == 13 ? 10125 : 10126);
+                caption += u" ";
+                caption += PopupCaption(current);
+                add(0, caption, 0, 0, 0, 0, false);
+                break;
+            }
+            case 15:
+                add(22, PopupCaption(10007), 0, 0, 0, 0, grey);
+                if (!grey) menu->SetName(22, name);
+                break;
+            case 16: command(23, PopupCaption(16263), grey); break;
+            case 17: command(24, PopupCaption(16264), grey); break;
+            case 18: command(25, PopupCaption(16265), grey); break;
+            case 19:
+                if (grey)
+                    add(26, PopupCaption(10127), 0, 0, 0, 0, true);
+                else
+                    command(26, PopupCaption(10127), false);
+                break;
+            case 20: command(27, PopupCaption(16266), grey); break;
+            case 21: command(28, PopupCaption(16267), grey); break;
+            case 22: command(29, PopupCaption(16050), grey); break;
+            case 23: {
+                SMenuItem* header = add(0, PopupCaption(16077), 0, 0, 2, 0, false);
+                if (!header) break;
+                static const uint32_t groups[5] = {16246, 16247, 16248, 16249, 16250};
+                for (int32_t g = 0; g < 5; ++g) {
+                    menu->AddMenuItem(30 + g, header, PopupCaption(groups[g]), idLow, idHigh, 0,
+                                      request.m_dwFriendGroup == uint32_t(g) ? 2 : 0, 1, kPopupUsableColor);
+                    menu->SetName(30 + g, name);
+                    menu->SetItemParam(30 + g, g);
+                }
+                break;
+            }
+            case 24: command(35, PopupCaption(16087), grey); break;
+            case 25: command(36, PopupCaption(16082), grey); break;
+            case 26: {
+                KActor* actor = nullptr;
+                GameClientBridge* bridge = GameClientBridge::Dispatching();
+                if (bridge && bridge->FindKActor(request.m_dwTargetIdLow, request.m_dwTargetIdHigh, &actor) && actor)
+                    command(37, PopupCaption(16228), false);
+                break;
+            }
+            case 27: command(38, PopupCaption(16717), grey); break;
+            case 28: break;  // team signs: their manager's entries once it builds them
+            case 29: command(40, PopupCaption(18426), grey); break;
+            case 30: command(41, PopupCaption(18427), grey); break;
+            case 31:
+                if (hidden >= kPlayerPopMenuSize - 1) break;
+                command(42, PopupCaption(16053), false);
+                break;
+            default: break;
+        }
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RefreshPopupMenu();
+}
+
+void KOrvansWindowManager::CommonShowPopupMenu(SPopupMenuData& request) {
+    KMenuItemData* menu = request.m_pMenuData;
+    if (!menu || !menu->GetRoot() || menu->GetRoot()->m_vecChildren.Count() == 0) return;
+    if (!KWindowManager::Exists()) return;
+    KWindowManager* manager = KWindowManager::Instance();
+    KDialogBase* dialog = manager->GetDialog(3);
+    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KPopupMenu))) return;
+    auto* popup = static_cast<KPopupMenu*>(dialog);
+    popup->SetDockingAlign(1, 1);
+    popup->SetHideAfterClick(1);
+    popup->SetHideOnLeave((request.m_nMenuClass == 0 && request.m_nUIKind == 1) ? 0 : 1);
+    const KPoint point{request.m_nX, request.m_nY};
+    manager->ShowPopupMenu(request.m_nPopupKind, request.m_pOwner, &point, menu, 0.66f);
 }

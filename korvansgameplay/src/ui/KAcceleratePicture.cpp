@@ -1,0 +1,701 @@
+#include "ui/KAcceleratePicture.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+
+#include "core/LogManager.h"
+#include "engine/KGamePlayEngine.h"
+#include "input/InputManager.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KMaterial.h"
+#include "resources/KTextureAnim.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TalentManager.h"
+#include "ui/KDialogBase.h"
+#include "ui/KEdit.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KAcceleratePicture, KSimplePicture, 0)
+
+KAcceleratePicture::TimerLookup KAcceleratePicture::s_pfnShortcutTimer = nullptr;
+KAcceleratePicture::TimerLookup KAcceleratePicture::s_pfnPetBotTimer = nullptr;
+KAcceleratePicture::TimerLookup KAcceleratePicture::s_pfnMobControlTimer = nullptr;
+KAcceleratePicture::ItemCoolDownLookup KAcceleratePicture::s_pfnItemCoolDown = nullptr;
+KBasicString KAcceleratePicture::s_strLinkScratch;
+
+namespace {
+
+constexpr uint8_t kAccelInputCtrl = 0x20;
+constexpr uint8_t kAccelInputShift = 0x40;
+constexpr int32_t kAccelPetBotKind = 1040;
+constexpr int32_t kAccelMobControlKind = 1039;
+constexpr int32_t kAccelShortcutKind = 527;
+
+uint8_t AccelInputState() { return CInputManager::Exists() ? CInputManager::Instance()->m_byInputState : 0; }
+
+bool AccelKindIn(int32_t kind, std::initializer_list<int32_t> kinds) {
+    for (int32_t k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+KPlayerBase* AccelMainPlayer() { return KPlayerBase::s_pMainPlayer; }
+
+int32_t AccelSkillCoolDownGroup(uint32_t skill, uint32_t level, int32_t& out) {
+    if (!CSkillManager::Exists() || skill > 0xFFFF || level > 0xFF) return 0;
+    SSkillAttr* attr = CSkillManager::Instance()->GetSkillData(uint16_t(skill), uint8_t(level));
+    if (!attr) return 0;
+    out = attr->wCoolDownID;
+    return 1;
+}
+
+void AccelDrawText(int32_t x, int32_t y, const KBasicString& text, const KColor& color, int32_t size) {
+    if (g_KRenderInterface && !text.IsEmpty()) g_KRenderInterface->DrawText(x, y, text.c_str(), &color, int32_t(1), 1, size);
+}
+
+int32_t AccelTextWidth(const KBasicString& text, int32_t size) {
+    return g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0)) : 0;
+}
+
+KBasicString AccelNumber(int64_t value) {
+    KBasicString text;
+    text.sprintf(u"%lld", static_cast<long long>(value));
+    return text;
+}
+
+}  // namespace
+
+KAcceleratePicture::KAcceleratePicture() { m_bCanDragDrop = 1; }
+
+void KAcceleratePicture::class_PropertiesSetup() {}
+
+void KAcceleratePicture::DebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+void KAcceleratePicture::Destroy() {
+    m_pShineAnim = nullptr;
+    if (m_pShineProp && !m_pShineProp->IsDestroyed()) m_pShineProp->Destroy();
+    m_pShineProp = nullptr;
+    KSimplePicture::Destroy();
+}
+
+void KAcceleratePicture::InitWindow() {
+    KWindowBase** slots[4] = {&m_pStatePic1, &m_pStatePic2, &m_pHoverFrame, &m_pPressedFrame};
+    for (int32_t i = 0; i < 4 && i < m_vecChild.Count(); ++i) *slots[i] = m_vecChild[i];
+    ClearData();
+    if (!m_pShineProp) {
+        m_pShineProp = CreateMaterialProperity();
+        if (m_pShineProp) {
+            m_pShineProp->SetFullPkgName(kShinePicture);
+            KMaterial* material = m_pShineProp->DirectGetResource();
+            if (material && material->IsKindOf(KRUNTIME_CLASS(KTextureAnim)))
+                m_pShineAnim = static_cast<KTextureAnim*>(material);
+        }
+    }
+}
+
+const KBasicString& KAcceleratePicture::GetPictureName() const {
+    static const KBasicString none;
+    if (!m_pSpellTile || m_pSpellTile->Count() == 0) return none;
+    SCutPicData* record = m_pSpellTile->AccessCutPic(0);
+    return record ? record->m_strPicName : none;
+}
+
+void KAcceleratePicture::ClearData() {
+    m_wDragType = 0;
+    m_dwRealId = 0;
+    m_wSourceIndex = 0;
+    m_byIndex = 255;
+    SetPic(KBasicString(kEmptyPicture));
+    m_nCoolDownId = -1;
+    m_byCoolDownState = eCD_Idle;
+    m_fShineTime = 0.0f;
+    m_fAlphaStep = 0.0f;
+    m_fCoolDownAlpha = 0.0f;
+}
+
+void KAcceleratePicture::SetInitData(uint16_t dragType, uint32_t realId, uint16_t sourceIndex, uint8_t index,
+                                     const KBasicString& picture) {
+    m_wDragType = dragType;
+    m_dwRealId = realId;
+    m_wSourceIndex = sourceIndex;
+    m_byIndex = index;
+    if (!picture.IsEmpty()) SetPic(picture);
+    m_nCoolDownId = -1;
+    UpdateCDID();
+}
+
+void KAcceleratePicture::SetRealID(uint32_t id) {
+    m_dwRealId = id;
+    UpdateCDID();
+}
+
+void KAcceleratePicture::SetDragType(uint16_t type) {
+    m_wDragType = type;
+    UpdateCDID();
+}
+
+void KAcceleratePicture::SetItemPic(const KBasicString& picture, uint16_t showCount) {
+    SetPic(picture);
+    m_wShowCount = showCount;
+}
+
+void KAcceleratePicture::UpdateCDID() {
+    switch (m_wDragType) {
+        case 1:
+        case 2: {
+            const SITEMATTR* item = nullptr;
+            if (!CItemManager::Exists() || !CItemManager::Instance()->GetItemData(m_dwRealId, item) || !item) return;
+            uint32_t skill = 0;
+            uint32_t level = 1;
+            switch (item->byFunction) {
+                case 1: skill = uint32_t(item->GetArgument(0)); break;
+                case 60:
+                case 61:
+                case 82:
+                    skill = uint32_t(item->GetArgument(0));
+                    level = uint32_t(item->GetArgument(1));
+                    break;
+                case 25: skill = uint32_t(item->GetArgument(3)); break;
+                default: skill = 0; break;
+            }
+            if (skill) AccelSkillCoolDownGroup(skill, level, m_nCoolDownId);
+            break;
+        }
+        case 3:
+            if (m_nDialogKind == 260) {
+                if (!CTalentManager::Exists() || m_byIndex == 0 || m_byIndex == 255) break;
+                STalentData* talent = CTalentManager::Instance()->GetTalentData(m_dwRealId);
+                if (talent && talent->wSkillEffectValue)
+                    AccelSkillCoolDownGroup(talent->wSkillEffectValue, m_byIndex, m_nCoolDownId);
+            } else {
+                AccelSkillCoolDownGroup(m_dwRealId, m_byIndex, m_nCoolDownId);
+            }
+            break;
+        case 4:
+            if (CStateManager::Exists())
+                if (SStateData* state = CStateManager::Instance()->GetStateData(m_dwRealId))
+                    m_nCoolDownId = state->wGroupID;
+            break;
+        case 24:
+        case 25: AccelSkillCoolDownGroup(m_dwRealId, m_byIndex, m_nCoolDownId); break;
+        case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 17:
+        case 22: case 29:
+            break;
+        default: DebugLine(u"Debug: KAcceleratePicture::SetInitData() m_wType"); return;
+    }
+    OnDirtyNotify();
+}
+
+int32_t KAcceleratePicture::IsPetBotCoolDown() const {
+    if (m_wDragType == 1) {
+        const SITEMATTR* item = nullptr;
+        if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) && item)
+            return item->byFunction == 60 || item->byFunction == 61 || item->byFunction == 82;
+        return 0;
+    }
+    return m_wDragType == 3 && m_nDialogKind == kAccelPetBotKind;
+}
+
+int32_t KAcceleratePicture::QueryTimer(SCoolDownData& out, bool forTick) const {
+    if (forTick && (m_wDragType == 24 || m_wDragType == 25))
+        return s_pfnMobControlTimer ? s_pfnMobControlTimer(m_nCoolDownId, out) : 0;
+    if (IsPetBotCoolDown()) return s_pfnPetBotTimer ? s_pfnPetBotTimer(m_nCoolDownId, out) : 0;
+    return s_pfnShortcutTimer ? s_pfnShortcutTimer(m_nCoolDownId, out) : 0;
+}
+
+KActor* KAcceleratePicture::QueryOwner() {
+    const int32_t k = m_nDialogKind;
+    if (k == 807 || k == 812) return nullptr;
+    if (k == 259) {
+        // The main player's current target: the target window keeps it; a
+        // slot without one shows nothing of its own.
+        return nullptr;
+    }
+    if (AccelKindIn(k, {256, 258, 260, 273, 275, 286, 527, 1039, 1040, 1044, 1538, 1563}) || IsBackpackDialogKind(k))
+        return AccelMainPlayer();
+    DebugLine(u"Debug: KAcceleratePicture::QueryOwner()");
+    return nullptr;
+}
+
+void KAcceleratePicture::ResetAnimation() {
+    if (m_pShineAnim) m_pShineAnim->PlayAnimation(1);
+}
+
+void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
+    KSimplePicture::TickWindow(viewport, elapsed);
+    const uint16_t t = m_wDragType;
+    const bool cooling = t == 1 || t == 2 || t == 3 || t == 24 || t == 25;
+    if (!cooling) {
+        if (t == 4) {
+            if (!QueryOwner()) DebugLine(u"Debug: KAcceleratePicture::TickWindow() 2");
+            return;
+        }
+        if (!AccelKindIn(t, {0, 5, 6, 8, 11, 14, 15, 22})) DebugLine(u"Debug: KAcceleratePicture::TickWindow() m_wType");
+        return;
+    }
+    if ((t == 24 || t == 25) && !s_pfnMobControlTimer) return;
+    SCoolDownData data;
+    switch (m_byCoolDownState) {
+        case eCD_Idle:
+            if (m_nCoolDownId >= 0) {
+                if (QueryTimer(data, true) == kTimerRunning) {
+                    m_fAlphaStep = data.m_fFullTime <= 1.0f ? 255.0f : 255.0f / data.m_fFullTime;
+                    m_fCoolDownAlpha = 0.0f;
+                    m_byCoolDownState = eCD_Cooling;
+                }
+            } else if (t != 24 && AccelMainPlayer() && s_pfnItemCoolDown && s_pfnItemCoolDown(m_dwRealId) > 0.0f) {
+                const SITEMATTR* item = nullptr;
+                if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(m_dwRealId, item) && item &&
+                    item->fCoolDownTime != 0.0f) {
+                    m_fAlphaStep = item->fCoolDownTime <= 1.0f ? 255.0f : 255.0f / item->fCoolDownTime;
+                    m_byCoolDownState = eCD_Cooling;
+                }
+            }
+            break;
+        case eCD_Cooling:
+            if (m_nCoolDownId >= 0) {
+                if (QueryTimer(data, true) != kTimerRunning) {
+                    m_byCoolDownState = eCD_Ended;
+                } else {
+                    m_fCoolDownAlpha = data.m_fElapsed * m_fAlphaStep;
+                    if (data.m_fFullTime <= data.m_fElapsed) m_byCoolDownState = eCD_Ended;
+                }
+            } else {
+                const float remaining = s_pfnItemCoolDown ? s_pfnItemCoolDown(m_dwRealId) : 0.0f;
+                if (remaining != 0.0f) m_fCoolDownAlpha = 255.0f - m_fAlphaStep * remaining;
+                if (!(remaining > 0.0f)) m_byCoolDownState = eCD_Ended;
+            }
+            break;
+        case eCD_Ended:
+            m_fCoolDownAlpha = 0.0f;
+            ResetAnimation();
+            m_fShineTime = 0.0f;
+            m_byCoolDownState = eCD_Shining;
+            break;
+        case eCD_Shining:
+            m_fShineTime += float(elapsed);
+            if (m_fShineTime >= 1.0f) {
+                m_fShineTime = 1.0f;
+                m_byCoolDownState = eCD_Done;
+            }
+            break;
+        default: m_byCoolDownState = eCD_Idle; break;
+    }
+}
+
+// ---- layers ----
+
+void KAcceleratePicture::DrawNormalIcon(float x, float y) {
+    if (!m_pSpellTile) return;
+    const KColor color(GetAlphaLevel(0), 255, 255, 255);
+    m_pSpellTile->DrawSpellTile(x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, m_bTextAlphaWrite, -1,
+                                1);
+}
+
+void KAcceleratePicture::DrawAPicture(float x, float y, int32_t alphaWrite, int32_t alphaRef) {
+    if (!m_pSpellTile || m_pSpellTile->Count() == 0) return;
+    SCutPicData* record = m_pSpellTile->AccessCutPic(0);
+    if (!record || record->m_strPicName.IsEmpty()) return;
+    const KBasicString saved = record->m_strPicName;
+    record->m_strPicName += u"A";
+    const KColor color(GetAlphaLevel(0), 255, 255, 255);
+    m_pSpellTile->DrawSpellTile(0, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, alphaWrite, alphaRef,
+                                0);
+    record->m_strPicName = saved;
+}
+
+void KAcceleratePicture::DrawForbidden(float x, float y) { DrawAPicture(x, y, m_bTextAlphaWrite, 0); }
+
+void KAcceleratePicture::DrawCoolDownAlpha(float x, float y) {
+    long ref = std::lround(m_fCoolDownAlpha);
+    if (ref < 0) ref = 0;
+    if (ref > 255) ref = 255;
+    DrawAPicture(x, y, 0, int32_t(ref));
+}
+
+void KAcceleratePicture::DrawIconState(float x, float y) {
+    KWindowBase* picture = nullptr;
+    switch (m_nEquipPicShowType) {
+        case 0: return;
+        case 1: picture = m_pStatePic1; break;
+        case 2: picture = m_pStatePic2; break;
+        case 3: DrawForbidden(x, y); return;
+        default: DebugLine(u"Debug: KAcceleratePicture::RenderIconState()"); return;
+    }
+    if (!picture) return;
+    picture->m_nWidth = m_nWidth;
+    picture->m_nHeight = m_nHeight;
+    KColor white(255, 255, 255, 255);
+    picture->DrawCacheBackPic(x, y, 1.0f, 1.0f, 0, &white, 0, -1, 1);
+}
+
+void KAcceleratePicture::DrawShine(float x, float y) {
+    if (!m_pShineAnim || !g_KRenderInterface) return;
+    const int32_t frames = m_pShineAnim->m_vcepTextureAnim.Count();
+    if (frames <= 0) return;
+    // Each slot plays the shine on its own time: the frame follows the
+    // slot's shine time (0 to 1 s), so the shared animation is never restarted
+    // under another slot.
+    int32_t frame = int32_t(m_fShineTime * float(frames));
+    if (frame >= frames) frame = frames - 1;
+    if (frame < 0) frame = 0;
+    KTextureFrame* record = m_pShineAnim->m_vcepTextureAnim[frame];
+    if (!record) return;
+    const KColor color(GetAlphaLevel(0), 255, 255, 255);
+    g_KRenderInterface->DrawTile(record->m_strTextureFrameResNameProp, 0.0f, 0.0f, x, y, 32.0f, 32.0f,
+                                 float(m_nFrameWidth) / 32.0f, float(m_nFrameHeight) / 32.0f, 0, &color, 0, uint32_t(-1),
+                                 1);
+}
+
+void KAcceleratePicture::DrawMouseOver(float x, float y) {
+    KColor white(255, 255, 255, 255);
+    auto draw = [&](KWindowBase* frame) {
+        if (!frame) return;
+        frame->m_nWidth = 32;
+        frame->m_nHeight = 32;
+        frame->DrawCacheBackPic(x, y, float(m_nFrameWidth) / 32.0f, float(m_nFrameHeight) / 32.0f, 0, &white, 0, -1, 1);
+    };
+    if (m_bHovered && m_bShowMouseHover) {
+        draw(m_bPressed ? m_pPressedFrame : m_pHoverFrame);
+    } else if (m_bSelected) {
+        draw(m_pHoverFrame);
+        draw(m_pPressedFrame);
+    }
+}
+
+void KAcceleratePicture::DrawItemCount(float x, float y) {
+    if (m_wDragType != 1 && m_wDragType != 2) {
+        DebugLine(u"Debug: KAcceleratePicture::RenderItemCount()2");
+        return;
+    }
+    if (!CItemManager::Exists() || !CItemManager::Instance()->CheckSystemFunctionFlag(m_dwRealId, 8)) return;
+    KColor color = m_CountColor;
+    color.a = GetAlphaLevel(0);
+    const KBasicString text = AccelNumber(m_wShowCount);
+    if (IsBackpackDialogKind(m_nDialogKind)) {
+        if (m_wShowCount < 2) return;
+        AccelDrawText(int32_t(x) + m_nWidth - AccelTextWidth(text, 14), int32_t(y) + m_nHeight - 10, text, color, 14);
+    } else if (m_nDialogKind == kAccelShortcutKind || m_nDialogKind == kAccelPetBotKind) {
+        AccelDrawText(int32_t(x) + m_nFrameWidth - AccelTextWidth(text, 12), int32_t(y) + m_nNumberLine, text, color, 13);
+    } else {
+        DebugLine(u"Debug: KAcceleratePicture::RenderItemCount()");
+    }
+}
+
+void KAcceleratePicture::DrawSkillLevel(float x, float y) {
+    if (m_wDragType == 24) return;
+    if (m_wDragType != 3 && m_wDragType != 25) {
+        DebugLine(u"Debug: KAcceleratePicture::RenderSkillLevel()2");
+        return;
+    }
+    KColor color = m_CountColor;
+    color.a = GetAlphaLevel(0);
+    const KBasicString text = AccelNumber(m_wShowCount);
+    if (m_nDialogKind == kAccelShortcutKind) {
+        AccelDrawText(int32_t(x) + m_nFrameWidth - AccelTextWidth(text, 12), int32_t(y) + m_nNumberLine, text, color, 13);
+    } else if (AccelKindIn(m_nDialogKind, {256, 260, 286, 807, 812, 1039, 1040, 1044, 1538, 1563})) {
+        AccelDrawText(int32_t(x) + m_nWidth - AccelTextWidth(text, 14), int32_t(y) + m_nHeight - 10, text, color, 14);
+    } else {
+        DebugLine(u"Debug: KAcceleratePicture::RenderSkillLevel()");
+    }
+}
+
+KBasicString KAcceleratePicture::FormatRemainTime(int32_t seconds) {
+    KBasicString text;
+    if (seconds <= 0) return text;
+    if (seconds < 60)
+        text.sprintf(u"%d", seconds);
+    else if (seconds < 3600)
+        text.sprintf(u"%dm", seconds / 60);
+    else if (seconds < 86400)
+        text.sprintf(u"%dh", seconds / 3600);
+    else
+        text.sprintf(u"%dd", seconds / 86400);
+    return text;
+}
+
+void KAcceleratePicture::DrawRemainTime(float x, float y, int32_t seconds) {
+    const int32_t k = m_nDialogKind;
+    if (k == 807 || k == 812) return;
+    if (!AccelKindIn(k, {256, 258, 259, 260, 286, 527, 1040, 1044, 1538, 1563}) && !IsBackpackDialogKind(k)) {
+        DebugLine(u"Debug: KAcceleratePicture::RenderCoolDownRemainTime() m_eDialogKind");
+        return;
+    }
+    if (seconds <= 0 || !m_bShowRemainTime) return;
+    AccelDrawText(int32_t(x), int32_t(y) + m_nNumberLine, FormatRemainTime(seconds), KColor(GetAlphaLevel(0), 220, 220, 0),
+                  12);
+}
+
+void KAcceleratePicture::DrawItemCoolDown(float x, float y) {
+    if (m_nCoolDownId >= 0 || !m_dwRealId || !AccelMainPlayer() || !s_pfnItemCoolDown) return;
+    const float remaining = s_pfnItemCoolDown(m_dwRealId);
+    if (remaining <= 0.0f) return;
+    DrawRemainTime(x, y, int32_t(std::ceil(remaining)));
+}
+
+void KAcceleratePicture::DrawTimerRemain(float x, float y) {
+    if (m_nCoolDownId < 0) return;
+    if (!QueryOwner()) {
+        DebugLine(u"Debug: KAcceleratePicture::RenderCoolDownDebugInfo() pOwner");
+        return;
+    }
+    SCoolDownData data;
+    if (AccelMainPlayer() && QueryTimer(data, false) == kTimerRunning)
+        DrawRemainTime(x, y, int32_t(std::ceil(data.m_fFullTime - data.m_fElapsed)));
+}
+
+void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
+    if (m_bHidden) return;
+    const float x = float(origin.x + m_nX);
+    const float y = float(origin.y + m_nY);
+    const uint16_t t = m_wDragType;
+    if ((t == 1 || t == 2) && !QueryOwner()) {
+        DebugLine(t == 1 ? u"Debug: KAcceleratePicture::RenderWindow()1" : u"Debug: KAcceleratePicture::RenderWindow()2");
+        return;
+    }
+    const uint8_t s = m_byCoolDownState;
+    auto skillByState = [&](bool stateZero) {
+        if (s == eCD_Cooling) {
+            DrawNormalIcon(x, y);
+            DrawCoolDownAlpha(x, y);
+            DrawTimerRemain(x, y);
+        } else if (s == eCD_Ended || s == eCD_Shining) {
+            DrawNormalIcon(x, y);
+            DrawShine(x, y);
+            DrawTimerRemain(x, y);
+        } else if (!stateZero) {
+            DrawTimerRemain(x, y);
+        }
+    };
+    switch (t) {
+        case 0: case 11: case 14: break;
+        case 1:
+            DrawNormalIcon(x, y);
+            if (s == eCD_Idle) DrawIconState(x, y);
+            else if (s == eCD_Cooling) DrawCoolDownAlpha(x, y);
+            else if (s == eCD_Ended || s == eCD_Shining) DrawShine(x, y);
+            if (m_bPaymentUnbind && g_KRenderInterface) {
+                const KColor white(255, 255, 255, 255);
+                g_KRenderInterface->DrawTile(KBasicString(kUnbindPicture), 0.0f, 0.0f, x, y, float(m_nWidth),
+                                             float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, uint32_t(-1), 1);
+            }
+            DrawMouseOver(x, y);
+            DrawItemCoolDown(x, y);
+            DrawTimerRemain(x, y);
+            DrawItemCount(x, y);
+            break;
+        case 2:
+            DrawNormalIcon(x, y);
+            DrawIconState(x, y);
+            DrawMouseOver(x, y);
+            break;
+        case 3:
+        case 25:
+            if (s == eCD_Idle) {
+                const int32_t k = m_nDialogKind;
+                if (k == 807 || k == 812) {
+                    DrawNormalIcon(x, y);
+                    DrawSkillLevel(x, y);
+                    DrawTimerRemain(x, y);
+                } else if (AccelKindIn(k, {256, 260, 286, 1039, 1044, 1538, 1563})) {
+                    DrawNormalIcon(x, y);
+                    DrawIconState(x, y);
+                    DrawMouseOver(x, y);
+                    DrawSkillLevel(x, y);
+                    DrawTimerRemain(x, y);
+                } else if (k == kAccelShortcutKind || k == kAccelPetBotKind) {
+                    if (m_nUseState == 1 || m_nUseState == 7) DrawNormalIcon(x, y);
+                    else DrawForbidden(x, y);
+                    DrawMouseOver(x, y);
+                    DrawSkillLevel(x, y);
+                    DrawTimerRemain(x, y);
+                } else {
+                    DebugLine(u"Debug: KAcceleratePicture::RenderWindow()3");
+                    return;
+                }
+            } else {
+                skillByState(false);
+            }
+            break;
+        case 4: {
+            DrawNormalIcon(x, y);
+            if (IsDebugOutputOn())
+                AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg_OffsetY(), AccelNumber(m_dwRealId),
+                              KColor(GetAlphaLevel(0), 200, 200, 200), 14);
+            break;
+        }
+        case 5: case 6: case 8: case 22:
+            DrawNormalIcon(x, y);
+            DrawMouseOver(x, y);
+            break;
+        case 15:
+            if (m_nUseState == 1 || m_nUseState == 7) DrawNormalIcon(x, y);
+            else DrawForbidden(x, y);
+            DrawMouseOver(x, y);
+            break;
+        case 24:
+            if (s == eCD_Idle) {
+                if (m_nDialogKind == kAccelMobControlKind || m_nDialogKind == kAccelPetBotKind) {
+                    DrawNormalIcon(x, y);
+                    DrawIconState(x, y);
+                    DrawMouseOver(x, y);
+                    DrawTimerRemain(x, y);
+                } else {
+                    DebugLine(u"Debug: KAcceleratePicture::RenderWindow() EDT_MobControll");
+                    return;
+                }
+            } else {
+                skillByState(false);
+            }
+            break;
+        default: DebugLine(u"Debug: KAcceleratePicture::RenderWindow() m_wType"); return;
+    }
+    m_bNeedCalculateAlpha = 1;
+}
+
+// ---- layout ----
+
+int KAcceleratePicture::XMLSetProperties(TiXmlElement* element) {
+    if (!element) return 0;
+    KSimplePicture::XMLSetProperties(element);
+    int32_t value = 0;
+    if (LayoutReadInt(element, "SubID", value)) m_bySubId = uint8_t(value);
+    if (LayoutReadInt(element, "CountColorR", value)) m_CountColor.r = uint8_t(value);
+    if (LayoutReadInt(element, "CountColorG", value)) m_CountColor.g = uint8_t(value);
+    if (LayoutReadInt(element, "CountColorB", value)) m_CountColor.b = uint8_t(value);
+    KBasicString word;
+    if (LayoutReadText(element, "CountColor", word)) m_CountColor = StringConvertToColor(word);
+    if (m_pParent && m_pParent->GetWindowKind() == eWindowKind_Dialog)
+        m_nDialogKind = static_cast<KDialogBase*>(m_pParent)->GetDialogKind();
+    if (LayoutReadInt(element, "DialogKind", value)) {
+        m_nDialogKind = value;
+    } else if (LayoutReadText(element, "DialogKind", word)) {
+        const uint16_t kind = KWindowManager::GetDialogKindByClassName(word.c_str());
+        if (kind != 0xFFFF) m_nDialogKind = kind;
+        else
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"KAcceleratePicture: unknown DialogKind \"%s\" kept %d\n",
+                                                word.c_str(), m_nDialogKind);
+    }
+    if (LayoutReadInt(element, "ShowMouseHover", value)) m_bShowMouseHover = value;
+    uint32_t realId = m_dwRealId;
+    uint16_t source = m_wSourceIndex;
+    uint8_t index = m_byIndex;
+    if (LayoutReadInt(element, "ItemID", value)) realId = uint32_t(value);
+    if (LayoutReadInt(element, "MergeID", value)) source = uint16_t(value);
+    if (LayoutReadInt(element, "ItemIndex", value)) index = uint8_t(value);
+    if (LayoutReadInt(element, "DragType", value)) {
+        SetInitData(uint16_t(value), realId, source, index, KBasicString());
+    } else if (LayoutReadText(element, "DragType", word)) {
+        const int32_t code = GetDragType(word);
+        if (code != 0) SetInitData(uint16_t(code), realId, source, index, KBasicString());
+        else
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"KAcceleratePicture: unknown DragType \"%s\"\n",
+                                                word.c_str());
+    }
+    return 1;
+}
+
+// ---- mouse ----
+
+void KAcceleratePicture::SendCommand(uint32_t event) {
+    if (m_bySubId == kNoSubId || !m_pParent) return;
+    m_pParent->OnCommand((7u << 16) | event, intptr_t(m_bySubId));
+}
+
+int KAcceleratePicture::OnLButtonDown(const KPoint&, const KPoint&) {
+    m_bPressed = 1;
+    return 1;
+}
+
+int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    m_bPressed = 0;
+    const uint8_t input = AccelInputState();
+    if ((input & kAccelInputCtrl) && m_dwRealId) {
+        // Trying on goes to the dress-up window once it exists.
+    } else if (m_bySubId != kNoSubId) {
+        if (!(input & kAccelInputShift)) {
+            SendCommand(0x0001);
+            if (m_pfnClickHandler && m_pParent) {
+                ClickHandler handler = m_pfnClickHandler;
+                m_pParent->m_pfnClickHandler = handler;
+                handler(origin, cursor, 1);
+                if (m_pParent) m_pParent->m_pfnClickHandler = nullptr;
+            }
+        } else {
+            SendCommand(0x0033);
+        }
+    }
+    return KWindowBase::OnLButtonUp(origin, cursor);
+}
+
+int KAcceleratePicture::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    SendCommand(0x0002);
+    return KWindowBase::OnRButtonUp(origin, cursor);
+}
+
+int KAcceleratePicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    SendCommand(0x0003);
+    return KWindowBase::OnLButtonDBClick(origin, cursor);
+}
+
+KBasicString KAcceleratePicture::MakeItemLinkText(uint32_t itemId, uint16_t sourceIndex) {
+    KBasicString text;
+    if (sourceIndex)
+        text.sprintf(u"\\I%uC%u\\", unsigned(itemId), unsigned(sourceIndex));
+    else
+        text.sprintf(u"\\I%u\\", unsigned(itemId));
+    return text;
+}
+
+int32_t KAcceleratePicture::SendItemLink(const KBasicString& link) {
+    s_strLinkScratch = link;
+    KWindowBase* focus = KWindowManager::GetFocus();
+    if (!focus || !focus->IsKindOf(KRUNTIME_CLASS(KEdit)) || !focus->m_bEnable) return 0;
+    static_cast<KEdit*>(focus)->InsertWindowText(link);
+    return 1;
+}
+
+int KAcceleratePicture::OnLButtonClick(const KPoint& origin, const KPoint& cursor) {
+    if ((AccelInputState() & kAccelInputShift) &&
+        AccelKindIn(m_wDragType, {1, 2, 7, 9, 10, 11, 12, 14, 17, 19, 20, 21, 29})) {
+        SendItemLink(MakeItemLinkText(m_dwRealId, m_wSourceIndex));
+        return 1;
+    }
+    return KWindowBase::OnLButtonClick(origin, cursor);
+}
+
+int KAcceleratePicture::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    return 1;
+}
+
+void KAcceleratePicture::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    if (m_bCanDragDrop && m_bPressed && KWindowManager::Exists())
+        KWindowManager::Instance()->Drag(this, -m_nWidth / 2, -m_nHeight / 2, m_bySubId);
+    m_bPressed = 0;
+    if (m_bySubId != kNoSubId && CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+}
+
+void KAcceleratePicture::OnIntoWindow() {
+    if (m_bySubId == kNoSubId || !IsVisible() || !CTipManager::Exists()) return;
+    if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, m_bySubId, m_nWidth, m_nHeight) < 0)
+        DebugLine(u"Debug: KAcceleratePicture ShowTip");
+}
+
+int KAcceleratePicture::OnShowWindow(int32_t shown) {
+    const int result = KWindowBase::OnShowWindow(shown);
+    OnDirtyNotify();
+    return result;
+}

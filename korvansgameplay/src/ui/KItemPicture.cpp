@@ -1,0 +1,286 @@
+#include "ui/KItemPicture.h"
+
+#include <tinyxml.h>
+
+#include "core/LogManager.h"
+#include "input/InputManager.h"
+#include "render/KRenderInterface.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KItemPicture, KSimplePicture, 0)
+
+namespace {
+
+constexpr uint8_t kItemPicInputCtrl = 0x20;
+constexpr uint8_t kItemPicInputShift = 0x40;
+
+uint8_t ItemPicInputState() { return CInputManager::Exists() ? CInputManager::Instance()->m_byInputState : 0; }
+
+}  // namespace
+
+KItemPicture::KItemPicture() { m_bCanDragDrop = 1; }
+
+void KItemPicture::class_PropertiesSetup() {}
+
+void KItemPicture::InitWindow() {
+    KWindowBase** slots[4] = {&m_pHoverPic, &m_pSelectPic, &m_pDestroyPic, &m_pDamagePic};
+    for (int32_t i = 0; i < 4 && i < m_vecChild.Count(); ++i) *slots[i] = m_vecChild[i];
+}
+
+KWindowBase* KItemPicture::MakeStatePicture(const char16_t* picture, const SCutPicData* cut) {
+    KWindowBase* child = AddClientWindow(u"KSimplePicture", 0, 0, m_nWidth, m_nHeight, 0, 1);
+    if (!child) return nullptr;
+    child->ShowWindow(eShow_Hide, 0);
+    auto* pic = static_cast<KPictureBase*>(child);
+    if (cut)
+        pic->SetPic(KBasicString(picture), cut->m_fSrcX, cut->m_fSrcY, cut->m_fSrcWidth, cut->m_fSrcHeight,
+                    cut->m_fBorderX, cut->m_fBorderY);
+    else
+        pic->SetPic(KBasicString(picture));
+    return child;
+}
+
+void KItemPicture::InitHoverPic() {
+    if (m_pHoverPic) return;
+    SCutPicData cut;
+    cut.m_fSrcX = 66, cut.m_fSrcY = 61, cut.m_fSrcWidth = 26, cut.m_fSrcHeight = 26, cut.m_fBorderX = 9,
+    cut.m_fBorderY = 9;
+    m_pHoverPic = MakeStatePicture(u"NCOMPO.UIBUT", &cut);
+}
+
+void KItemPicture::InitSelectPic() {
+    if (m_pSelectPic) return;
+    SCutPicData cut;
+    cut.m_fSrcX = 40, cut.m_fSrcY = 61, cut.m_fSrcWidth = 26, cut.m_fSrcHeight = 26, cut.m_fBorderX = 9,
+    cut.m_fBorderY = 9;
+    m_pSelectPic = MakeStatePicture(u"NCOMPO.UIBUT", &cut);
+}
+
+void KItemPicture::InitDestroyPic() {
+    if (!m_pDestroyPic) m_pDestroyPic = MakeStatePicture(u"NALLIANCE.ALS040", nullptr);
+}
+
+void KItemPicture::InitDamagePic() {
+    if (!m_pDamagePic) m_pDamagePic = MakeStatePicture(u"NALLIANCE.ALS041", nullptr);
+}
+
+void KItemPicture::SetItemPic(const KBasicString& picture, uint16_t count) {
+    if (m_pSpellTile && m_pSpellTile->Count() == 0) m_pSpellTile->CreateCutPicDataSize(1);
+    SetPic(picture);
+    m_wCount = count;
+    OnDirtyNotify();
+}
+
+void KItemPicture::SetItemIndex(int32_t index) {
+    m_nIndex = index;
+    OnDirtyNotify();
+}
+
+void KItemPicture::SetItemCount(uint16_t count) {
+    m_wCount = count;
+    OnDirtyNotify();
+}
+
+void KItemPicture::SetItemMax(uint16_t maximum) {
+    m_wMax = maximum;
+    OnDirtyNotify();
+}
+
+void KItemPicture::SetShowMouseHover(int32_t show) {
+    m_bShowMouseHover = show;
+    InitHoverPic();
+}
+
+void KItemPicture::SetShowIconState(int32_t state) {
+    if (state < eIcon_None || state > eIcon_Forbid) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KItemPicture::SetShowIconState eState ERROR: %d taken as 0\n", state);
+        state = eIcon_None;
+    }
+    m_nIconState = state;
+}
+
+int32_t KItemPicture::StringConvertToIconState(const KBasicString& word) {
+    if (word == KBasicString(u"NONE")) return 0;
+    if (word == KBasicString(u"EquipDestroy")) return 1;
+    if (word == KBasicString(u"EquipHeavyDamage")) return 2;
+    if (word == KBasicString(u"Forbid")) return 3;
+    return 4;
+}
+
+KBasicString KItemPicture::CountText(int32_t style, uint16_t count, uint16_t maximum, int32_t showZero) {
+    KBasicString text;
+    switch (style) {
+        case 0:
+            if (count < 2 && maximum == 0 && (count != 0 || !showZero)) break;
+            if (maximum)
+                text.sprintf(u"%u/%u", unsigned(count < maximum ? count : maximum), unsigned(maximum));
+            else
+                text.sprintf(u"%u", unsigned(count));
+            break;
+        case 1:
+            if (count == 0 && !showZero) break;
+            text.sprintf(u"%d", int32_t(int16_t(count)));
+            break;
+        case 2:
+            if (count == 0 && !showZero) break;
+            text.sprintf(u"X%u", unsigned(count));
+            break;
+        default: break;
+    }
+    return text;
+}
+
+void KItemPicture::RenderItemCount(float x, float y) {
+    const KBasicString text = CountText(m_nCountStyle, m_wCount, m_wMax, m_bShowZeroCount);
+    if (text.IsEmpty() || !g_KRenderInterface) return;
+    KColor color = m_CountColor;
+    color.a = GetAlphaLevel(0);
+    const int32_t width = int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), 14, 0));
+    g_KRenderInterface->DrawText(int32_t(x) + m_nWidth - width, int32_t(y) + m_nHeight - 10, text.c_str(), &color,
+                                 int32_t(1), 1, 14);
+}
+
+void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    const float x = float(origin.x + m_nX);
+    const float y = float(origin.y + m_nY);
+    const KColor color(GetAlphaLevel(0), 255, 255, 255);
+    KColor white(255, 255, 255, 255);
+    const bool cachePass = mode == 1 || mode == 2;
+    if (cachePass || !m_bCached) {
+        if (m_pSpellTile)
+            m_pSpellTile->DrawSpellTile(x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, 0, -1, 1);
+        KWindowBase* mark = m_nIconState == eIcon_Destroy ? m_pDestroyPic
+                            : m_nIconState == eIcon_HeavyDamage ? m_pDamagePic
+                                                                : nullptr;
+        if (mark && mark->m_pSpellTile)
+            mark->m_pSpellTile->DrawSpellTile(x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0, -1, 1);
+        if (m_nIconState == eIcon_Forbid && m_pSpellTile && m_pSpellTile->Count() > 0) {
+            SCutPicData* record = m_pSpellTile->AccessCutPic(0);
+            if (record && !record->m_strPicName.IsEmpty()) {
+                const KBasicString saved = record->m_strPicName;
+                record->m_strPicName += u"A";
+                m_pSpellTile->DrawSpellTile(0, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, 0, 0, 0);
+                record->m_strPicName = saved;
+            }
+        }
+        RenderItemCount(x, y);
+        RenderStaticText(KPoint{int32_t(x) - m_nX, int32_t(y) - m_nY}, mode, 1, 0);
+    }
+    if (!cachePass) {
+        auto frame = [&](KWindowBase* picture) {
+            if (!picture) return;
+            picture->m_byAlphaLevel = GetAlphaLevel(0);
+            picture->DrawCacheBackPic(x, y, 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        };
+        if (m_bHovered && m_bShowMouseHover) {
+            frame(m_pHoverPic);
+        } else if (m_bSelected) {
+            frame(m_pSelectPic);
+            frame(m_pHoverPic);
+        }
+        RenderItemCount(x, y);
+    }
+    m_bNeedCalculateAlpha = 1;
+}
+
+int KItemPicture::XMLSetProperties(TiXmlElement* element) {
+    if (!element) return 0;
+    KSimplePicture::XMLSetProperties(element);
+    int32_t value = 0;
+    if (LayoutReadInt(element, "ItemCount", value)) m_wCount = uint16_t(value);
+    if (LayoutReadInt(element, "ItemIndex", value)) SetItemIndex(value);
+    if (LayoutReadInt(element, "RealID", value)) m_dwItemId = uint32_t(value);
+    if (LayoutReadInt(element, "CountColorR", value)) m_CountColor.r = uint8_t(value);
+    if (LayoutReadInt(element, "CountColorG", value)) m_CountColor.g = uint8_t(value);
+    if (LayoutReadInt(element, "CountColorB", value)) m_CountColor.b = uint8_t(value);
+    KBasicString word;
+    if (LayoutReadText(element, "CountColor", word)) m_CountColor = StringConvertToColor(word);
+    if (LayoutReadInt(element, "ShowMouseHover", value)) SetShowMouseHover(value);
+    if (LayoutReadInt(element, "IconState", value)) {
+        SetShowIconState(value);
+    } else if (LayoutReadText(element, "IconState", word)) {
+        const int32_t state = StringConvertToIconState(word);
+        if (state != 4) SetShowIconState(state);
+    }
+    return 1;
+}
+
+void KItemPicture::SendCommand(uint32_t event) {
+    if (m_nIndex == kNoIndex || !m_pParent) return;
+    m_pParent->OnCommand((7u << 16) | event, intptr_t(m_nIndex));
+}
+
+int KItemPicture::OnLButtonDown(const KPoint&, const KPoint&) {
+    m_bPressed = 1;
+    return 1;
+}
+
+int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    m_bPressed = 0;
+    if (m_nIndex == kNoIndex) return 0;
+    const uint8_t input = ItemPicInputState();
+    if ((input & kItemPicInputCtrl) && m_dwItemId) {
+        // Trying on goes to the dress-up window once it exists.
+    } else if (!(input & kItemPicInputShift)) {
+        SendCommand(0x0001);
+        if (m_pfnClickHandler && m_pParent) {
+            ClickHandler handler = m_pfnClickHandler;
+            m_pParent->m_pfnClickHandler = handler;
+            handler(origin, cursor, 1);
+            if (m_pParent) m_pParent->m_pfnClickHandler = nullptr;
+        }
+    } else {
+        SendCommand(0x0033);
+    }
+    OnDirtyNotify();
+    return KWindowBase::OnLButtonUp(origin, cursor);
+}
+
+int KItemPicture::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    SendCommand(0x0002);
+    return KWindowBase::OnRButtonUp(origin, cursor);
+}
+
+int KItemPicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    if (m_nIndex == kNoIndex) return KWindowBase::OnLButtonDBClick(origin, cursor);
+    SendCommand(0x0003);
+    return 1;
+}
+
+int KItemPicture::OnLButtonClick(const KPoint&, const KPoint&) {
+    if (ItemPicInputState() & kItemPicInputShift)
+        KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(m_dwItemId, m_wSourceIndex));
+    return 1;
+}
+
+int KItemPicture::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    KWindowBase::OnMouseMove(origin, cursor, dx, dy);
+    return 1;
+}
+
+void KItemPicture::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    if (m_bCanDragDrop && m_bPressed && KWindowManager::Exists())
+        KWindowManager::Instance()->Drag(this, -m_nWidth / 2, -m_nHeight / 2, m_nIndex);
+    m_bPressed = 0;
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+}
+
+void KItemPicture::OnIntoWindow() {
+    if (!IsVisible() || !CTipManager::Exists()) return;
+    if (CTipManager::Instance()->ShowTip(GetWindowPos(), this, m_nIndex, m_nWidth, m_nHeight) < 0 && IsDebugOutputOn() &&
+        CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KItemPicture ShowTip");
+}
+
+int KItemPicture::OnShowWindow(int32_t shown) {
+    const int result = KWindowBase::OnShowWindow(shown);
+    OnDirtyNotify();
+    return result;
+}

@@ -1,0 +1,305 @@
+// The icon slot (KAcceleratePicture) and the item icon (KItemPicture): layout
+// keys, commands, links, cool-down states and what each layer hands the
+// renderer.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "input/InputManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KSpellTileFun.h"
+
+namespace {
+
+SCoolDownData g_IconTestTimer;
+int32_t g_bIconTestTimerRuns = 0;
+
+int32_t IconTestTimer(int32_t key, SCoolDownData& out) {
+    if (!g_bIconTestTimerRuns) return 0;
+    out = g_IconTestTimer;
+    out.m_nKey = key;
+    return KAcceleratePicture::kTimerRunning;
+}
+
+class IconPicturesTest : public GameTestFixture {
+protected:
+    IconPicturesTest() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_pDialog = UI().Dialog(0x110, 0, 0, 600, 400, 2);
+        m_pInput = Singletons().Fresh<CInputManager>();
+        KAcceleratePicture::s_pfnShortcutTimer = IconTestTimer;
+        g_bIconTestTimerRuns = 0;
+        KAcceleratePicture::s_strLinkScratch = KBasicString();
+    }
+    ~IconPicturesTest() override { KAcceleratePicture::s_pfnShortcutTimer = nullptr; }
+
+    template <class T>
+    T* Add(const char16_t* className) {
+        return static_cast<T*>(m_pDialog->AddClientWindow(className, 10, 20, 32, 32, 0, 1));
+    }
+    static void ReadElement(KWindowBase* window, const std::string& element) {
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, element.c_str(), u"widget"));
+        window->XMLSetProperties(document.RootElement());
+    }
+    static std::u16string PictureOf(KAcceleratePicture* slot) { return std::u16string(slot->GetPictureName().View()); }
+    std::vector<RecordingRenderInterface::Call> Tiles() const { return m_Renderer.Calls("DrawTileName"); }
+    std::vector<std::u16string> Texts() const {
+        std::vector<std::u16string> out;
+        for (const auto& call : m_Renderer.Calls("DrawText")) out.push_back(call.text);
+        return out;
+    }
+
+    EngineTestRenderer m_Renderer;
+    KTestDialog* m_pDialog = nullptr;
+    CInputManager* m_pInput = nullptr;
+};
+
+TEST_F(IconPicturesTest, RemainingTimeTexts) {
+    const std::vector<std::pair<int32_t, std::u16string>> cases = {
+        {0, u""},      {-3, u""},      {1, u"1"},      {59, u"59"},   {60, u"1m"},
+        {3599, u"59m"}, {3600, u"1h"}, {86399, u"23h"}, {86400, u"1d"}, {200000, u"2d"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(std::u16string(KAcceleratePicture::FormatRemainTime(seconds).View()), text) << seconds;
+}
+
+TEST_F(IconPicturesTest, SlotFromALayoutStartsEmptyAndReadsItsKeys) {
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->m_bCanDragDrop);
+    // Keys then InitWindow, as the layout reader does: the slot is emptied.
+    ReadElement(slot, "<Child SubID=\"3\" DialogKind=\"527\" ItemID=\"77\" ItemIndex=\"4\" DragType=\"PackItem\" "
+                      "CountColor=\"Red\" ShowMouseHover=\"1\"/>");
+    EXPECT_EQ(slot->m_bySubId, 3);
+    EXPECT_EQ(slot->m_nDialogKind, 527);
+    EXPECT_EQ(slot->m_wDragType, 1);
+    EXPECT_EQ(slot->m_dwRealId, 77u);
+    EXPECT_EQ(slot->m_bShowMouseHover, 1);
+    slot->InitWindow();
+    EXPECT_EQ(slot->m_wDragType, 0);
+    EXPECT_EQ(slot->m_dwRealId, 0u);
+    EXPECT_EQ(slot->m_byIndex, 255);
+    EXPECT_EQ(PictureOf(slot), u"ACCELPIC.ERROR");
+    EXPECT_EQ(slot->m_nCoolDownId, -1);
+
+    // "DragType" as a number, and words that name nothing.
+    KLogCapture log;
+    ReadElement(slot, "<Child DragType=\"1\"/>");
+    EXPECT_EQ(slot->m_wDragType, 1);
+    ReadElement(slot, "<Child DragType=\"NoSuchKind\" DialogKind=\"KNoSuchDialog\"/>");
+    EXPECT_EQ(slot->m_wDragType, 1);
+    EXPECT_TRUE(log.Contains(u"unknown DragType \"NoSuchKind\""));
+    EXPECT_TRUE(log.Contains(u"unknown DialogKind \"KNoSuchDialog\""));
+}
+
+TEST_F(IconPicturesTest, UnknownDragTypesAndDialogKindsAreSaidNotFatal) {
+    DebugLevel().Show(true);
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->SetInitData(99, 5, 0, 1, KBasicString(u"ICON.X"));
+    slot->TickWindow(nullptr, 0.1);
+    slot->RenderWindow({0, 0}, 0);
+    EXPECT_TRUE(Tiles().empty());
+    slot->m_nDialogKind = 4444;
+    EXPECT_EQ(slot->QueryOwner(), nullptr);
+    slot->SetInitData(3, 5, 0, 1, KBasicString());
+    slot->RenderWindow({0, 0}, 0);
+    EXPECT_TRUE(Tiles().empty());
+}
+
+TEST_F(IconPicturesTest, CommandsBySubIdAndTheItemLink) {
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->SetSubID(6);
+    slot->SetInitData(1, 1234, 0, 2, KBasicString(u"ICON.X"));
+    struct Case {
+        uint8_t input;
+        int (KWindowBase::*handler)(const KPoint&, const KPoint&);
+        uint32_t command;
+    };
+    const std::vector<Case> cases = {{0x00, &KWindowBase::OnLButtonUp, 0x70001},
+                                     {0x40, &KWindowBase::OnLButtonUp, 0x70033},
+                                     {0x00, &KWindowBase::OnRButtonUp, 0x70002},
+                                     {0x00, &KWindowBase::OnLButtonDBClick, 0x70003}};
+    for (const Case& c : cases) {
+        m_pDialog->m_vecCommand.clear();
+        m_pInput->m_byInputState = c.input;
+        (slot->*c.handler)({0, 0}, {15, 25});
+        ASSERT_EQ(m_pDialog->m_vecCommand.size(), 1u) << std::hex << c.command;
+        EXPECT_EQ(m_pDialog->m_vecCommand[0], std::make_pair(c.command, intptr_t(6)));
+    }
+    // Ctrl with an item sends nothing; sub id 255 sends nothing.
+    m_pDialog->m_vecCommand.clear();
+    m_pInput->m_byInputState = 0x20;
+    slot->OnLButtonUp({0, 0}, {15, 25});
+    slot->SetSubID(255);
+    m_pInput->m_byInputState = 0;
+    slot->OnLButtonUp({0, 0}, {15, 25});
+    slot->OnRButtonUp({0, 0}, {15, 25});
+    EXPECT_TRUE(m_pDialog->m_vecCommand.empty());
+
+    // Shift-click: the link stays in the scratch text without a key-focus edit.
+    m_pInput->m_byInputState = 0x40;
+    EXPECT_EQ(slot->OnLButtonClick({0, 0}, {15, 25}), 1);
+    EXPECT_EQ(std::u16string(KAcceleratePicture::s_strLinkScratch.View()), u"\\I1234\\");
+    slot->SetSourceIndex(5);
+    slot->OnLButtonClick({0, 0}, {15, 25});
+    EXPECT_EQ(std::u16string(KAcceleratePicture::s_strLinkScratch.View()), u"\\I1234C5\\");
+
+    // With an edit holding the key focus the link goes into it.
+    auto* edit = static_cast<KEdit*>(m_pDialog->AddClientWindow(u"KEdit", 0, 100, 200, 20, 0, 1));
+    ASSERT_NE(edit, nullptr);
+    edit->ObtainFocus();
+    ASSERT_EQ(KWindowManager::GetFocus(), edit);
+    EXPECT_EQ(KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(9, 0)), 1);
+    EXPECT_NE(std::u16string(edit->GetWindowText().View()).find(u"\\I9\\"), std::u16string::npos);
+}
+
+TEST_F(IconPicturesTest, HalfCoolDownDrawsTheAPictureAtTheAlphaReferenceThenShinesOnce) {
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->m_nDialogKind = 1039;
+    slot->SetInitData(3, 40, 0, 1, KBasicString(u"ICON.SKILL"));
+    slot->m_nCoolDownId = 12;  // as the skill table would give
+    g_IconTestTimer = SCoolDownData{12, 4.0f, 0.0f, 1};
+    g_bIconTestTimerRuns = 1;
+    slot->TickWindow(nullptr, 0.0);
+    ASSERT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling);
+    EXPECT_FLOAT_EQ(slot->m_fAlphaStep, 255.0f / 4.0f);
+    g_IconTestTimer.m_fElapsed = 2.0f;
+    slot->TickWindow(nullptr, 0.0);
+    m_Renderer.ClearCalls();
+    slot->RenderWindow({0, 0}, 0);
+    const auto tiles = Tiles();
+    ASSERT_GE(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0].text, u"ICON.SKILL");
+    EXPECT_EQ(tiles[0].args[11], double(uint32_t(-1)));
+    EXPECT_EQ(tiles.back().text, u"ICON.SKILLA");
+    EXPECT_EQ(tiles.back().args[11], 128.0);  // 2 s x 63.75, rounded
+    EXPECT_EQ(tiles.back().args[12], 0.0);
+    EXPECT_EQ(PictureOf(slot), u"ICON.SKILL");  // the name is restored
+
+    // A cool-down of 0.5 s steps 255 at once.
+    slot->m_byCoolDownState = 0;
+    g_IconTestTimer = SCoolDownData{12, 0.5f, 0.0f, 1};
+    slot->TickWindow(nullptr, 0.0);
+    EXPECT_FLOAT_EQ(slot->m_fAlphaStep, 255.0f);
+
+    // The timer ends: ended, shining for one second, done, idle.
+    g_bIconTestTimerRuns = 0;
+    std::vector<int32_t> states;
+    for (double step : {0.0, 0.0, 0.6, 0.5, 0.0}) {
+        slot->TickWindow(nullptr, step);
+        states.push_back(slot->m_byCoolDownState);
+    }
+    EXPECT_EQ(states, (std::vector<int32_t>{3, 4, 4, 5, 0}));
+}
+
+TEST_F(IconPicturesTest, ForbiddenFormByUseState) {
+    auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+    slot->m_nDialogKind = 527;
+    slot->SetInitData(15, 3, 0, 1, KBasicString(u"ICON.MACRO"));
+    for (const auto& [state, picture] : std::vector<std::pair<int32_t, std::u16string>>{
+             {1, u"ICON.MACRO"}, {7, u"ICON.MACRO"}, {0, u"ICON.MACROA"}, {2, u"ICON.MACROA"}}) {
+        slot->SetUseState(state);
+        m_Renderer.ClearCalls();
+        slot->RenderWindow({0, 0}, 0);
+        ASSERT_FALSE(Tiles().empty()) << state;
+        EXPECT_EQ(Tiles()[0].text, picture) << state;
+    }
+}
+
+TEST_F(IconPicturesTest, ItemCountStyles) {
+    struct Case {
+        int32_t style;
+        uint16_t count;
+        uint16_t maximum;
+        int32_t zero;
+        std::u16string text;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, 0, 0, u""},     {0, 0, 0, 1, u"0"},   {0, 0, 0, 0, u""},      {0, 2, 0, 0, u"2"},
+        {0, 7, 5, 0, u"5/5"},  {0, 3, 5, 0, u"3/5"}, {1, 65535, 0, 0, u"-1"}, {1, 0, 0, 0, u""},
+        {1, 0, 0, 1, u"0"},    {2, 4, 0, 0, u"X4"},  {2, 0, 0, 0, u""},       {3, 9, 0, 1, u""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(std::u16string(KItemPicture::CountText(c.style, c.count, c.maximum, c.zero).View()), c.text)
+            << c.style << " " << c.count << "/" << c.maximum;
+}
+
+TEST_F(IconPicturesTest, IconStateWordsAndBadStates) {
+    const std::vector<std::pair<std::u16string, int32_t>> words = {
+        {u"NONE", 0}, {u"EquipDestroy", 1}, {u"EquipHeavyDamage", 2}, {u"Forbid", 3}, {u"forbid", 4}, {u"Broken", 4}};
+    for (const auto& [word, state] : words)
+        EXPECT_EQ(KItemPicture::StringConvertToIconState(KBasicString(word.c_str())), state);
+
+    auto* item = Add<KItemPicture>(u"KItemPicture");
+    ReadElement(item, "<Child IconState=\"Forbid\" ItemIndex=\"4\" RealID=\"900\" ItemCount=\"3\"/>");
+    EXPECT_EQ(item->m_nIconState, 3);
+    EXPECT_EQ(item->m_nIndex, 4);
+    EXPECT_EQ(item->m_dwItemId, 900u);
+    EXPECT_EQ(item->m_wCount, 3);
+    ReadElement(item, "<Child IconState=\"Broken\"/>");
+    EXPECT_EQ(item->m_nIconState, 3);
+    KLogCapture log;
+    ReadElement(item, "<Child IconState=\"7\"/>");
+    EXPECT_EQ(item->m_nIconState, 0);
+    EXPECT_TRUE(log.Contains(u"KItemPicture::SetShowIconState eState ERROR"));
+}
+
+TEST_F(IconPicturesTest, ItemPictureFramesCommandsAndLayers) {
+    auto* item = Add<KItemPicture>(u"KItemPicture");
+    item->InitHoverPic();
+    item->InitSelectPic();
+    item->InitDestroyPic();
+    item->InitDamagePic();
+    ASSERT_NE(item->m_pHoverPic, nullptr);
+    KWindowBase* hover = item->m_pHoverPic;
+    item->InitHoverPic();  // made once
+    EXPECT_EQ(item->m_pHoverPic, hover);
+    EXPECT_TRUE(hover->m_bHidden);
+    SCutPicData* cut = hover->m_pSpellTile->AccessCutPic(0);
+    EXPECT_EQ(std::u16string(cut->m_strPicName.View()), u"NCOMPO.UIBUT");
+    EXPECT_EQ(cut->m_fSrcX, 66.0f);
+    EXPECT_EQ(std::u16string(item->m_pSelectPic->m_pSpellTile->AccessCutPic(0)->m_strPicName.View()), u"NCOMPO.UIBUT");
+    EXPECT_EQ(std::u16string(item->m_pDestroyPic->m_pSpellTile->AccessCutPic(0)->m_strPicName.View()),
+              u"NALLIANCE.ALS040");
+    EXPECT_EQ(std::u16string(item->m_pDamagePic->m_pSpellTile->AccessCutPic(0)->m_strPicName.View()),
+              u"NALLIANCE.ALS041");
+
+    // Index 255: no commands, button-up not handled.
+    EXPECT_EQ(item->OnLButtonUp({0, 0}, {15, 25}), 0);
+    EXPECT_TRUE(m_pDialog->m_vecCommand.empty());
+    item->SetItemIndex(2);
+    item->OnLButtonUp({0, 0}, {15, 25});
+    item->OnLButtonDBClick({0, 0}, {15, 25});
+    EXPECT_EQ(m_pDialog->m_vecCommand,
+              (std::vector<std::pair<uint32_t, intptr_t>>{{0x70001, 2}, {0x70003, 2}}));
+
+    // Forbidden form and the number drawn twice in pass 0 of an uncached picture.
+    item->SetItemPic(KBasicString(u"ICON.ITEM"), 7);
+    item->SetShowIconState(3);
+    m_Renderer.ClearCalls();
+    item->RenderWindow({0, 0}, 0);
+    const auto tiles = Tiles();
+    ASSERT_GE(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0].text, u"ICON.ITEM");
+    EXPECT_EQ(tiles[1].text, u"ICON.ITEMA");
+    EXPECT_EQ(tiles[1].args[11], 0.0);
+    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"7", u"7"}));
+
+    // Shift-click composes the link and consumes the click.
+    m_pInput->m_byInputState = 0x40;
+    item->SetItemID(321);
+    EXPECT_EQ(item->OnLButtonClick({0, 0}, {1, 1}), 1);
+    EXPECT_EQ(std::u16string(KAcceleratePicture::s_strLinkScratch.View()), u"\\I321\\");
+}
+
+}  // namespace
