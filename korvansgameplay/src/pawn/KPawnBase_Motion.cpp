@@ -90,9 +90,10 @@ int KPawnBase::GetMotionName(int32_t motion, KBasicString& name) {
 }
 
 int KPawnBase::GetMotionDefaultTrackTime(int32_t motion, double& seconds) {
+    // A number without an entry has no animation (an empty name finds none).
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
-    const KBasicString name = entry ? entry->strAnimName : KBasicString();
-    return KSkeletalMeshActor::GetMotionDefaultTrackTime(name, seconds);
+    if (!entry || entry->strAnimName.IsEmpty()) return 0;
+    return KSkeletalMeshActor::GetMotionDefaultTrackTime(entry->strAnimName, seconds);
 }
 
 int KPawnBase::CheckMotionExistence(int32_t motion) {
