@@ -68,9 +68,13 @@ void Engine_TickWalkingNPCs(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < w.npcs.size(); ++i) {
             WalkOn(w.npcs[i], home[i]);
-            w.npcs[i]->GetController()->Tick(kPawnBenchFrame);
+            w.npcs[i]->Tick(kPawnBenchFrame);
         }
     }
+    // The walkers that are away from home (a check that they walked).
+    int away = 0;
+    for (size_t i = 0; i < w.npcs.size(); ++i) away += w.npcs[i]->m_Pos.x != home[i] ? 1 : 0;
+    state.counters["away"] = away;
     for (KNPCBase* npc : w.npcs) {
         npc->GetController()->ClearCmd();
         npc->GetController()->SetCurrentState(ePawnState_Idle, 1, 0.0f);
@@ -82,7 +86,7 @@ BENCHMARK(Engine_TickWalkingNPCs);
 void Engine_TickIdleNPCs(benchmark::State& state) {
     PawnBenchWorld& w = PawnWorld();
     for (auto _ : state) {
-        for (KNPCBase* npc : w.npcs) npc->GetController()->Tick(kPawnBenchFrame);
+        for (KNPCBase* npc : w.npcs) npc->Tick(kPawnBenchFrame);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kPawnBenchCount);
 }

@@ -219,6 +219,12 @@ public:
     float m_fPawnHeight = 0.0f;  // from the pawn's bounding box
     float m_fHeadOffset = 0.0f;  // above the height, where head-top effects sit
 
+    // The rotation and scale the world matrix and actor frame were last
+    // built with (SetPosition's translation-only path).
+    int32_t m_bFrameCacheValid = 0;
+    KRotation m_CachedRot;
+    KVector3 m_vCachedScale;
+
     // The engine-wide switches the pawn reads.
     static int32_t s_bHideAllPawns;
     static int32_t s_nShadowType;

@@ -185,7 +185,29 @@ int KPawnBase::PostRender(KViewport* viewport, void* lights) {
 
 void KPawnBase::SetPosition(const KVector3& position) {
     K_GUARD_BEGIN
-    KSkeletalMeshActor::SetPosition(position);
+    // A walking pawn moves every frame without turning or scaling: then only
+    // the translation of its world matrix and the origin of its actor frame
+    // change (the frame's origin is the negated position taken into its
+    // axes), so the rotation is not built again.
+    if (m_bFrameCacheValid && m_Rot == m_CachedRot && m_vScaleSize == m_vCachedScale) {
+        m_Pos = position;
+        m_bLightDirty = 1;
+        for (int i = 0; i < 3; ++i) {
+            const float v = i == 0 ? position.x : (i == 1 ? position.y : position.z);
+            m_matTranslation.m[3][i] = v;
+            m_matWorld.m[3][i] = v;
+        }
+        const KCoords& f = m_oActorCoords;
+        m_oActorCoords.origin = KVector3{-(f.xAxis.x * position.x + f.yAxis.x * position.y + f.zAxis.x * position.z),
+                                         -(f.xAxis.y * position.x + f.yAxis.y * position.y + f.zAxis.y * position.z),
+                                         -(f.xAxis.z * position.x + f.yAxis.z * position.y + f.zAxis.z * position.z)};
+        UpdateWorldCenter();
+    } else {
+        KSkeletalMeshActor::SetPosition(position);
+        m_CachedRot = m_Rot;
+        m_vCachedScale = m_vScaleSize;
+        m_bFrameCacheValid = 1;
+    }
     if (m_nRideItemID && m_pMountActor) m_pMountActor->SetPosition(position);
     if (m_bMeshTransformed && m_pTransformMeshActor) m_pTransformMeshActor->SetPosition(position);
     K_GUARD_END(u"KPawnBase::SetPosition")
@@ -194,6 +216,7 @@ void KPawnBase::SetPosition(const KVector3& position) {
 void KPawnBase::SetRotation(const KRotation& rotation) {
     K_GUARD_BEGIN
     KSkeletalMeshActor::SetRotation(rotation);
+    m_bFrameCacheValid = 0;
     if (m_nRideItemID && m_pMountActor) m_pMountActor->SetRotation(rotation);
     if (m_bMeshTransformed && m_pTransformMeshActor) m_pTransformMeshActor->SetRotation(rotation);
     K_GUARD_END(u"KPawnBase::SetRotation")

@@ -541,3 +541,26 @@ TEST_F(PawnCoreTest, InjureConsoleCommandStartsAPawnsRecoil) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PawnCoreTest, AMoveWithoutTurningBuildsTheSameFrameAsAFullRebuild) {
+    KRotation rot;
+    rot.yaw = 9000;
+    rot.pitch = 300;
+    m_pNPC->SetRotation(rot);
+    m_pNPC->SetPosition(KVector3{1.0f, 2.0f, 3.0f});  // full build
+    m_pNPC->SetPosition(KVector3{-40.5f, 17.25f, 6.0f});  // translation only
+    const KMatrix world = m_pNPC->m_matWorld;
+    const KCoords frame = m_pNPC->m_oActorCoords;
+    m_pNPC->m_bFrameCacheValid = 0;
+    m_pNPC->SetPosition(KVector3{-40.5f, 17.25f, 6.0f});
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(world.m[r][c], m_pNPC->m_matWorld.m[r][c], 1e-4f) << r << c;
+    EXPECT_NEAR(frame.origin.x, m_pNPC->m_oActorCoords.origin.x, 1e-3f);
+    EXPECT_NEAR(frame.origin.y, m_pNPC->m_oActorCoords.origin.y, 1e-3f);
+    EXPECT_NEAR(frame.origin.z, m_pNPC->m_oActorCoords.origin.z, 1e-3f);
+    EXPECT_EQ(m_pNPC->m_vWorldCenter.x, m_pNPC->m_vWorldCenter.x);
+}
+
+}  // namespace
