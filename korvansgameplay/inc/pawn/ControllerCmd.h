@@ -96,3 +96,17 @@ public:
     uint64_t m_TargetID = 0;
     int32_t m_bSkill = 0;
 };
+
+// A player's attack on a target, waiting while an attack still plays (type 7).
+class AtkCmd : public ControllerCmdBase {
+public:
+    AtkCmd(KOrvansController* controller, uint8_t kind, uint32_t value, uint64_t target)
+        : ControllerCmdBase(controller), m_nAtkKind(kind), m_dwAtkValue(value), m_TargetID(target) {}
+    uint8_t GetType() override { return eCtrlCmd_Atk; }
+    // 3 for a player's controller, else 0.
+    uint8_t Init() override;
+    int Execute() override;
+    int32_t m_nAtkKind = 0;
+    uint32_t m_dwAtkValue = 0;
+    uint64_t m_TargetID = 0;
+};

@@ -110,3 +110,26 @@ int MotionCmd::Execute() {
 int MotionCmd::IsTargetPawn(KPawnBase* pawn) {
     return (pawn && m_TargetID != 0 && m_TargetID == pawn->GetObjectID()) ? 1 : 0;
 }
+
+// ---- AtkCmd -------------------------------------------------------------------
+
+uint8_t AtkCmd::Init() {
+    KPawnBase* pawn = GetPawn();
+    return (pawn && pawn->GetActorKind() == KPawnBase::kPlayerActorKind) ? KOrvansController::kQueueTarget : 0;
+}
+
+int AtkCmd::Execute() {
+    K_GUARD_BEGIN
+    if (m_pController->NeedQue()) return 1;
+    KPawnBase* pawn = GetPawn();
+    KPawnBase* target = CheckPawn(m_TargetID);
+    if (pawn && target) {
+        pawn->SetMotionFocusPawn(target);
+        pawn->m_byPendingAtkKind = static_cast<uint8_t>(m_nAtkKind);
+        pawn->m_dwPendingAtkValue = m_dwAtkValue;
+        m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);
+        pawn->SetMotionFocusPawn(target);
+    }
+    return 0;
+    K_GUARD_END(u"AtkCmd::Execute")
+}

@@ -564,3 +564,21 @@ TEST_F(PawnCoreTest, AMoveWithoutTurningBuildsTheSameFrameAsAFullRebuild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PawnCoreTest, AnAttackCommandWaitsWhileAnAttackPlays) {
+    PawnCoreNPC* target = MakeNPC(4004, KVector3{5.0f, 0.0f, 0.0f});
+    AtkCmd refused(&AI(), 1, 2, 4004);
+    EXPECT_EQ(refused.Init(), 0);  // an NPC's controller takes no AtkCmd
+    AI().m_bAttacking = 1;
+    AtkCmd waiting(&AI(), 1, 2, 4004);
+    EXPECT_EQ(waiting.Execute(), 1);
+    AI().m_bAttacking = 0;
+    EXPECT_EQ(waiting.Execute(), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion);
+    EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), target);
+    EXPECT_EQ(m_pNPC->m_dwPendingAtkValue, 2u);
+}
+
+}  // namespace
