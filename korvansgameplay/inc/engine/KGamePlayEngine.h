@@ -74,6 +74,8 @@ public:
     // Once per main-loop pass: CFrameTimer::Update, then the current game
     // state's Process with the frame time (its result in m_nLastStateResult).
     void Process() override;
+    // "!INJURE": a pawn (kind bits 0x11000000) starts its injure recoil.
+    void StartHitReaction(KActor* actor) override;
     // Bridge, the script commands and the data managers go down, then the
     // engine layer (every registered manager in reverse order of
     // registration).

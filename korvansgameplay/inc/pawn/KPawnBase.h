@@ -1,21 +1,130 @@
 #pragma once
-// KPawnBase: the pawn, a skeletal mesh actor that a controller moves.
-//
-// The least form: what the skill and state effect packs ask of a pawn — its
-// height and head offset and the spawn of an effect at one of its link
-// bones. The pawn's own members, ticks and handlers come with the pawns.
+// KPawnBase: the base of every living actor of the world (players, NPCs,
+// monsters, pets, ghost NPCs), a skeletal mesh actor that a controller
+// moves. It adds what they all share: hostility masks, the controller hook,
+// motions played by number through the character motion table, the
+// attached script, the mount, the transformation mesh, the transparency
+// fade of stealth states, and the order in which all of this is ticked and
+// drawn (docs/pawns.md).
 #include <cstdint>
 
 #include "actors/KSkeletalMeshActor.h"
+#include "core/KBasicString.h"
+#include "core/KVector.h"
 
 struct SEffectPackEntry;
+struct SCHARACTERTYPE_MOTION_ATTR;
+struct SCHARACTER_MOTION;
+class KOrvansController;
 
 class KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
 public:
-    KPawnBase() = default;
+    static constexpr uint32_t kPawnActorKind = 0x11000000u;
+    static constexpr uint32_t kNPCActorKind = 0x11100000u;
+    static constexpr uint32_t kPetActorKind = 0x11100001u;
+    static constexpr uint32_t kPlayerActorKind = 0x11200000u;
+    static constexpr float kShadowDepthBias = -0.0005f;
+
+    // Fade phases of the transparency (stealth) states.
+    static constexpr int32_t kFadeSteady = 0;
+    static constexpr int32_t kFadeIn = 1;
+    static constexpr int32_t kFadeOut = 2;
+    static constexpr int32_t kFadeInDone = 4;
+
+    KPawnBase();
     ~KPawnBase() noexcept(false) override = default;
     void class_PropertiesSetup() override;
+
+    // An actor is a pawn when its kind code has all bits of 0x11000000, an
+    // NPC-type pawn (NPC, pet, monster master, tutorial NPC) with 0x11100000.
+    static bool IsPawnKind(uint32_t kind) { return (kind & kPawnActorKind) == kPawnActorKind; }
+    static bool IsNPCKind(uint32_t kind) { return (kind & kNPCActorKind) == kNPCActorKind; }
+
+    // ---- the actor's slots ----
+    uint32_t GetActorKind() override { return kPawnActorKind; }
+    // Controller, skill tick, script around the animation step, head info,
+    // transformation mesh or own animation, the mount in lock-step, then the
+    // transparency fade.
+    void Tick(double dt) override;
+    // The skeletal actor's, then motion record 0 of the character motion
+    // table and the five cleared skill-effect slots.
+    void InitProperties() override;
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    int PostRender(KViewport* viewport, void* lights) override;
+    void SetPosition(const KVector3& position) override;
+    void SetRotation(const KRotation& rotation) override;
+    void OnUpdateBuildInfo(double dt) override;
+    // The eleven steps that end a pawn: scripts, map marks, skill states and
+    // effects, mount and transformation mesh, then the skeletal actor's.
+    void Destroy() override;
+    // Actor event: wakes a running script that waits for an event.
+    void OnEvent(int32_t event) override;
+    // Shows weapons and cloak hidden by the play motion, then raises event 1.
+    void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
+
+    // ---- the pawn's own operations ----
+    virtual KOrvansController* GetController() { return nullptr; }
+    virtual void SkillTick(double dt) { (void)dt; }
+    virtual void SetHP(int32_t hp) { m_nHP = hp; }
+    virtual int32_t GetHP() { return m_nHP; }
+    virtual int32_t GetMaxHP() { return m_nMaxHP > 0 ? m_nMaxHP : 1; }
+    virtual float GetAtkInterval() { return m_fAtkInterval; }
+    virtual uint16_t GetAtkRange() { return m_wAtkRange; }
+    virtual float GetCollisionRadius() { return m_fCollisionRadius; }
+    // The current movement speed while the pawn may move, else 0.
+    virtual float GetRunRate() { return CanMove() ? m_fMoveSpeed : 0.0f; }
+    // Walk-grid values of the pawn (non-player pawns: 1 and 16).
+    virtual uint8_t GetWalkableLevel() { return 1; }
+    virtual uint32_t GetWalkableMask() { return 16; }
+    // The object id the server knows the pawn by.
+    uint64_t GetObjectID() const { return static_cast<uint64_t>(m_nObjectID); }
+    // 0 while a skill state bans moving (bit 0x10 of the state flags).
+    int CanMove() const { return (m_wStateFlags & 0x10) ? 0 : 1; }
+
+    // ---- motions by number (KPawnBase_Motion.cpp) ----
+    // 0..99 the basic list, 100..139 the weapon set's first list, 140 and
+    // up its second list. Plays the entry's play motion once and makes its
+    // default motion the loop; weapons and cloak hidden as the entry says.
+    void SetMotion(int32_t motion, double playTime, int32_t blending, float blendTime);
+    void SetSkillMotion(int32_t motion, double playTime, int32_t blending, float blendTime) {
+        SetMotion(motion + 100, playTime, blending, blendTime);
+    }
+    // The table entry of a motion number, or null.
+    SCHARACTER_MOTION* FindMotionEntry(int32_t motion);
+    int GetMotionName(int32_t motion, KBasicString& name);
+    // The motion's own length (1), or 0 when the pawn has no such motion.
+    virtual int GetMotionDefaultTrackTime(int32_t motion, double& seconds);
+    // 0 when the entry names an animation the skeleton lacks; else 1.
+    virtual int CheckMotionExistence(int32_t motion);
+    void TransferMotionSector();
+    void SetCharacterMotionAttr(SCHARACTERTYPE_MOTION_ATTR* attr);
+    void SetCharacterMotionAttr(int32_t characterType);
+    void HideWeapon(int32_t hide);
+    void HideCloak(int32_t hide);
+    void SetWeaponMotionType(int32_t type) { m_nWeaponMotionType = type; }
+    void SetGatherMotionType(int32_t on);
+    // 1 while a play motion runs (the skeletal actor's motion state).
+    int IsPlayMotionRunning() const { return m_nMotionState != 0 ? 1 : 0; }
+
+    // ---- script hooks (the script controller comes with the scripts) ----
+    void EnableScript();
+    void SetScript();
+    static void EnableScriptCallBack(KObject* object);
+    static void SetScriptCallBack(KObject* object);
+    // 1 while the attached script is enabled and running.
+    int IsScriptRunning() const;
+
+    // ---- non-virtual operations ----
+    KPawnBase* GetMotionFocusPawn();
+    void SetMotionFocusPawn(KPawnBase* pawn);
+    void SetEnemyPawn(KPawnBase* pawn);
+    KPawnBase* GetEnemyPawn() const { return m_pEnemyPawn; }
+    // Stores the point only inside the scene map (bounds included).
+    void SetDestPosition(const KVector3& position);
+    void TickPawnTransparent(double dt);
+    // Starts or ends the transparency state (phases 2 and 1).
+    void SetTransparent(int32_t on, int32_t alpha, float fadeInSeconds, float fadeOutSeconds);
 
     // Spawns the entry's emitter at the link bone (bit 0x80 of the link
     // index: above the head, at the pawn's height plus twice its head
@@ -27,6 +136,99 @@ public:
     float GetPawnHeight() const { return m_fPawnHeight; }
     float GetHeadOffset() const { return m_fHeadOffset; }
 
+    // The map's half width and height (integer halves) of the pawn's level;
+    // false without a level or terrain.
+    bool GetMapHalfSize(int32_t& halfWidth, int32_t& halfHeight) const;
+
+    // ---- members (defaults of the constructor) ----
+    uint32_t m_nFightMask = 0;
+    uint32_t m_nCampMask = 0;
+    int32_t m_bFightMode = 1;
+    KPawnBase* m_pEnemyPawn = nullptr;
+    uint64_t m_qwEnemyID = 0;
+    KPawnBase* m_pMotionFocusPawn = nullptr;
+    uint64_t m_qwMotionFocusID = 0;
+    KVector3 m_vDeadFocusPos;
+    KBasicString m_strDeadFocusName;
+    int32_t m_nHitCount = 0;
+    uint8_t m_byBanState = 0;
+    uint16_t m_wStateFlags = 0;
+    float m_fSizeRate = 1.0f;
+    int32_t m_nHP = 0;
+    int32_t m_nMaxHP = 0;
+    int32_t m_nMaxMP = 0;
+    uint32_t m_dwCloakColor = 0x000000FF;
+    float m_fCastTimeRate = 1.0f;
+    uint8_t m_byCurSkillEffect = 255;
+    int32_t m_bDisarm = 0;
+    float m_fRangeBonus = 0.0f;
+    int32_t m_nWeaponClass = -1;
+    int32_t m_bTransparent = 0;
+    float m_fFadeInTime = 0.0f;   // seconds
+    float m_fFadeOutTime = 0.0f;  // seconds
+    float m_fTransparentParam = 0.0f;
+    int32_t m_byTransparentAlpha = 0;
+    int32_t m_nFadePhase = kFadeSteady;
+    double m_dFadeInElapsed = 0.0;
+    double m_dFadeOutElapsed = 0.0;
+    int32_t m_bHitBlock = 0;
+    int32_t m_bStealth = 0;
+    KVector3 m_vDestPos;
+    int32_t m_bIdleWait = 1;
+    uint8_t m_bMainPlayer = 0;
+    uint8_t m_byHitResult = 18;
+    uint8_t m_byHitByte = 48;
+    int32_t m_nHitValue = 0;
+    uint8_t m_byPendingAtkKind = 0;    // the attack a MotionCmd plays, read by the hit events
+    uint32_t m_dwPendingAtkValue = 0;
+    int32_t m_bKnockBack = 0;
+    int32_t m_nOrgYaw = 0;
+    uint16_t m_wHeadBone = 0;
+    uint16_t m_wFootBone = 0;
+    uint16_t m_wFxBone = 0;
+    uint8_t m_byMountLink = 255;
+    int32_t m_bPause = 0;
+    float m_fMoveSpeed = 40.0f;
+    float m_fBaseSpeed = 40.0f;
+    float m_fAtkInterval = 0.0f;
+    uint16_t m_wAtkRange = 0;
+    float m_fCollisionRadius = 0.0f;
+    KBasicString m_strNickName{u"Stranger A"};
+    int32_t m_bEnableScript = 0;           // reflected
+    KBasicString m_strScriptName;          // reflected
+    KBasicString m_strJumpScriptName;
+    int32_t m_nJumpScriptLine = 0;
+    int32_t m_bJumpScriptByManager = 0;
+    uint8_t m_byScriptReturnLevel = 0;
+    int32_t m_nWeaponMotionType = 0;
+    int32_t m_nSavedWeaponMotionType = 0;
+    int32_t m_bGathering = 0;
+    SCHARACTERTYPE_MOTION_ATTR* m_pMotionAttr = nullptr;
+    uint8_t m_byWeaponHiddenByMotion = 0;  // 0 shown, 1 by the play motion, 2 by the default motion
+    uint8_t m_byCloakHiddenByMotion = 0;
+    KSkeletalMeshActor* m_pMountActor = nullptr;  // owned (runtime-class object)
+    int32_t m_nRideItemID = 0;
+    int32_t m_nRideRestriction = 0;
+    float m_fRideSpeed = 0.0f;
+    float m_fRideSpeedBonus = 0.0f;
+    int32_t m_bIdleMotion = 0;
+    int32_t m_bMeshTransformed = 0;
+    KActor* m_pTransformMeshActor = nullptr;  // owned (runtime-class object)
+    void* m_pMapData = nullptr;
+
     float m_fPawnHeight = 0.0f;  // from the pawn's bounding box
     float m_fHeadOffset = 0.0f;  // above the height, where head-top effects sit
+
+    // The rotation and scale the world matrix and actor frame were last
+    // built with (SetPosition's translation-only path).
+    int32_t m_bFrameCacheValid = 0;
+    KRotation m_CachedRot;
+    KVector3 m_vCachedScale;
+
+    // The engine-wide switches the pawn reads.
+    static int32_t s_bHideAllPawns;
+    static int32_t s_nShadowType;
+
+    // The mount (while riding) or transformation actor that follows the pawn.
+    KSkeletalMeshActor* GetMount() const { return m_nRideItemID ? m_pMountActor : nullptr; }
 };

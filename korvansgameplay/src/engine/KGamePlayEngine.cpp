@@ -34,6 +34,7 @@
 #include "pawn/KTutorialPlayer.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "pawn/KPawnBase.h"
 #include "script/OrvansScriptManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/KGhostManager.h"
@@ -395,4 +396,11 @@ KActor* KGamePlayEngine::GetMainPlayer() { return KPlayerBase::s_pMainPlayer; }
 CManagerBase* KGamePlayEngine::GetScriptManager() { return CScriptManager::Instance(); }
 int KGamePlayEngine::UseScript(const KBasicString& scriptName, KActor* pawn) {
     return CScriptManager::Instance()->UseScript(scriptName, pawn);
+}
+
+void KGamePlayEngine::StartHitReaction(KActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return;
+    if (auto* pawn = dynamic_cast<KSkeletalMeshActor*>(actor)) pawn->StartInjureRecoil();
+    K_GUARD_END(u"KGamePlayEngine::StartHitReaction")
 }

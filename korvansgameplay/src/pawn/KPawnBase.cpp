@@ -1,11 +1,302 @@
 #include "pawn/KPawnBase.h"
 
+#include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "pawn/KOrvansController.h"
+#include "character/CharacterMotionManager.h"
+#include "actors/KMeshActor.h"
+#include "pawn/PawnDataChangeManager.h"
+#include "render/KRenderInterface.h"
+#include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
+#include "scene/KTerrain.h"
 #include "skills/EffectPack.h"
+#include "ui/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPawnBase, KSkeletalMeshActor, 0)
 
-void KPawnBase::class_PropertiesSetup() {}
+int32_t KPawnBase::s_bHideAllPawns = 0;
+int32_t KPawnBase::s_nShadowType = 0;
+
+KPawnBase::KPawnBase() = default;
+
+void KPawnBase::class_PropertiesSetup() {
+    K_PROPERTY_CB(KPawnBase, m_bEnableScript, u"是否使用腳本", CLASSVAR_BOOL, u"腳本", &KPawnBase::EnableScriptCallBack);
+    K_PROPERTY_CB(KPawnBase, m_strScriptName, u"腳本名稱", CLASSVAR_STRING, u"腳本", &KPawnBase::SetScriptCallBack);
+}
+
+void KPawnBase::EnableScriptCallBack(KObject* object) {
+    if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->EnableScript();
+}
+
+void KPawnBase::SetScriptCallBack(KObject* object) {
+    if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->SetScript();
+}
+
+// The script controller comes with the scripts: until then a pawn has none,
+// so enabling leaves the flag off and setting loads nothing.
+void KPawnBase::EnableScript() { m_bEnableScript = 0; }
+
+void KPawnBase::SetScript() {}
+
+int KPawnBase::IsScriptRunning() const { return 0; }
+
+void KPawnBase::InitProperties() {
+    K_GUARD_BEGIN
+    KSkeletalMeshActor::InitProperties();
+    if (CCharacterMotionManager::Exists())
+        m_pMotionAttr = CCharacterMotionManager::Instance()->GetCharacterTypeMotion(0);
+    m_byCurSkillEffect = 255;
+    K_GUARD_END(u"KPawnBase::InitProperties")
+}
+
+void KPawnBase::Tick(double dt) {
+    K_GUARD_BEGIN
+    if (KOrvansController* controller = GetController()) controller->Tick(dt);
+    if (!m_bPause) SkillTick(dt);
+    const int ready = PossessResource();
+    if (m_bMeshTransformed) {
+        if (m_pTransformMeshActor) m_pTransformMeshActor->Tick(dt);
+    } else {
+        KSkeletalMeshActor::Tick(dt);
+    }
+    if (ready && m_nRideItemID && m_pMountActor) {
+        m_pMountActor->m_fCurKeyFrame = m_fCurKeyFrame;
+        m_pMountActor->Tick(dt);
+    } else if (!ready && m_nRideItemID && m_pMountActor) {
+        m_pMountActor->HideAttachEmitter(1);
+    }
+    TickPawnTransparent(dt);
+    K_GUARD_END(u"KPawnBase::Tick")
+}
+
+void KPawnBase::SetTransparent(int32_t on, int32_t alpha, float fadeInSeconds, float fadeOutSeconds) {
+    m_byTransparentAlpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+    m_fFadeInTime = fadeInSeconds;
+    m_fFadeOutTime = fadeOutSeconds;
+    if (on && !m_bTransparent) {
+        m_bTransparent = 1;
+        m_nFadePhase = kFadeOut;
+        m_dFadeInElapsed = 0.0;
+        m_dFadeOutElapsed = 0.0;
+    } else if (!on && m_bTransparent) {
+        m_bTransparent = 0;
+        m_nFadePhase = kFadeIn;
+    }
+}
+
+void KPawnBase::TickPawnTransparent(double dt) {
+    K_GUARD_BEGIN
+    if (m_bTransparent) {
+        if (m_nFadePhase == kFadeOut) {
+            m_dFadeOutElapsed += dt;
+            const double t = m_fFadeOutTime > 0.0f ? m_dFadeOutElapsed / m_fFadeOutTime : 1.0;
+            const double k = t > 1.0 ? 1.0 : t;
+            m_byAlphaLevel = static_cast<uint8_t>(m_byFullAlphaLevel + (m_byTransparentAlpha - m_byFullAlphaLevel) * k);
+            if (m_fFadeOutTime <= m_dFadeOutElapsed) {
+                m_nFadePhase = kFadeSteady;
+                m_byAlphaLevel = static_cast<uint8_t>(m_byTransparentAlpha);
+            }
+        } else if (m_nFadePhase == kFadeSteady) {
+            if (m_fFadeOutTime <= m_dFadeOutElapsed && m_bMainPlayer)
+                m_byAlphaLevel = static_cast<uint8_t>(m_byTransparentAlpha);
+        }
+    } else if (m_nFadePhase == kFadeIn) {
+        m_dFadeInElapsed += dt;
+        const double t = m_fFadeInTime > 0.0f ? m_dFadeInElapsed / m_fFadeInTime : 1.0;
+        const double k = t > 1.0 ? 1.0 : t;
+        m_byAlphaLevel = static_cast<uint8_t>(m_byTransparentAlpha + (m_byFullAlphaLevel - m_byTransparentAlpha) * k);
+        if (m_bHide) SetHide(0);
+        if (m_fFadeInTime <= m_dFadeInElapsed) {
+            m_dFadeInElapsed = 0.0;
+            m_byAlphaLevel = m_byFullAlphaLevel;
+            m_nFadePhase = kFadeInDone;
+        }
+    }
+    K_GUARD_END(u"KPawnBase::TickPawnTransparent")
+}
+
+int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    if (m_bHide || s_bHideAllPawns) return 0;
+    if (m_bMeshTransformed) {
+        KActor* t = m_pTransformMeshActor;
+        if (!t) return -1;
+        if (!(t->m_vScaleSize == m_vScaleSize)) t->SetScale(m_vScaleSize);
+        if (m_bDrawBoundingBox) DrawBoundingBox(viewport);
+        if (m_bDisplayMark) t->m_bDisplayMark = 1;
+        else t->ClearDisplayMark();
+        if (m_bEnableBlendColor) {
+            t->m_bEnableBlendColor = 1;
+            t->m_BlendColor = m_BlendColor;
+        }
+        t->m_byAlphaLevel = m_byAlphaLevel;
+        if ((pass == 1 || pass == 3) && m_byAlphaLevel != 255) {
+            if (m_pLevel && m_pLevel->m_pSceneMap) m_pLevel->m_pSceneMap->ProcessAlphaActor(this);
+            return -1;
+        }
+        return t->Render(viewport, lights, pass);
+    }
+    const int result = KSkeletalMeshActor::Render(viewport, lights, pass);
+    if (PossessResource() && pass == 2 && m_nRideItemID && m_pMountActor) {
+        KSkeletalMeshActor* mount = m_pMountActor;
+        mount->m_fCurKeyFrame = m_fCurKeyFrame;
+        mount->m_strDefaultMotion = m_strDefaultMotion;
+        mount->m_strPlayMotion = m_strPlayMotion;
+        mount->m_nMotionState = m_nMotionState;
+        mount->m_bMotionBlendingProperties = m_bMotionBlendingProperties;
+        mount->m_dPlayTrackTime = m_dPlayTrackTime;
+        mount->m_dDefaultTrackTime = m_dDefaultTrackTime;
+        if (m_bEnableBlendColor) {
+            mount->m_bEnableBlendColor = 1;
+            mount->m_BlendColor = m_BlendColor;
+        }
+        mount->m_vScaleSize = m_vScaleSize;
+        mount->HideAttachEmitter(0);
+        mount->Render(viewport, lights, pass);
+    }
+    return result;
+    K_GUARD_END(u"KPawnBase::Render")
+}
+
+int KPawnBase::PostRender(KViewport* viewport, void* lights) {
+    K_GUARD_BEGIN
+    if (m_bHide || s_bHideAllPawns) return 0;
+    const int ready = PossessResource();
+    KStaticMeshActor* board = CCommonResource::s_pNameBoard;
+    if (board && (ready ? s_nShadowType == 1 : true)) {
+        if (g_KRenderInterface) {
+            g_KRenderInterface->SetZWriteEnable(0);
+            g_KRenderInterface->SetDepthBias(kShadowDepthBias);
+        }
+        const float s = (m_OBB.m_vExtent.x * m_vScaleSize.x + m_OBB.m_vExtent.y * m_vScaleSize.y) / 12.0f;
+        board->SetScale(KVector3{s, s, s});
+        board->SetPosition(m_Pos);
+        board->m_byAlphaLevel = ready ? m_byAlphaLevel : 255;
+        board->Render(viewport, lights, 0);
+        if (g_KRenderInterface) {
+            g_KRenderInterface->SetDepthBias(0.0f);
+            g_KRenderInterface->SetZWriteEnable(1);
+        }
+    }
+    return KSkeletalMeshActor::PostRender(viewport, lights);
+    K_GUARD_END(u"KPawnBase::PostRender")
+}
+
+void KPawnBase::SetPosition(const KVector3& position) {
+    K_GUARD_BEGIN
+    // A walking pawn moves every frame without turning or scaling: then only
+    // the translation of its world matrix and the origin of its actor frame
+    // change (the frame's origin is the negated position taken into its
+    // axes), so the rotation is not built again.
+    if (m_bFrameCacheValid && m_Rot == m_CachedRot && m_vScaleSize == m_vCachedScale) {
+        m_Pos = position;
+        m_bLightDirty = 1;
+        for (int i = 0; i < 3; ++i) {
+            const float v = i == 0 ? position.x : (i == 1 ? position.y : position.z);
+            m_matTranslation.m[3][i] = v;
+            m_matWorld.m[3][i] = v;
+        }
+        const KCoords& f = m_oActorCoords;
+        m_oActorCoords.origin = KVector3{-(f.xAxis.x * position.x + f.yAxis.x * position.y + f.zAxis.x * position.z),
+                                         -(f.xAxis.y * position.x + f.yAxis.y * position.y + f.zAxis.y * position.z),
+                                         -(f.xAxis.z * position.x + f.yAxis.z * position.y + f.zAxis.z * position.z)};
+        UpdateWorldCenter();
+    } else {
+        KSkeletalMeshActor::SetPosition(position);
+        m_CachedRot = m_Rot;
+        m_vCachedScale = m_vScaleSize;
+        m_bFrameCacheValid = 1;
+    }
+    if (m_nRideItemID && m_pMountActor) m_pMountActor->SetPosition(position);
+    if (m_bMeshTransformed && m_pTransformMeshActor) m_pTransformMeshActor->SetPosition(position);
+    K_GUARD_END(u"KPawnBase::SetPosition")
+}
+
+void KPawnBase::SetRotation(const KRotation& rotation) {
+    K_GUARD_BEGIN
+    KSkeletalMeshActor::SetRotation(rotation);
+    m_bFrameCacheValid = 0;
+    if (m_nRideItemID && m_pMountActor) m_pMountActor->SetRotation(rotation);
+    if (m_bMeshTransformed && m_pTransformMeshActor) m_pTransformMeshActor->SetRotation(rotation);
+    K_GUARD_END(u"KPawnBase::SetRotation")
+}
+
+void KPawnBase::OnUpdateBuildInfo(double dt) {
+    K_GUARD_BEGIN
+    KSkeletalMeshActor::OnUpdateBuildInfo(dt);
+    GetBoneIndexByName(KBasicString(u"Bip01 Head"), m_wHeadBone);
+    GetBoneIndexByName(KBasicString(u"Bip01 L Foot"), m_wFootBone);
+    GetBoneIndexByName(KBasicString(u"Link R Fx"), m_wFxBone);
+    K_GUARD_END(u"KPawnBase::OnUpdateBuildInfo")
+}
+
+void KPawnBase::Destroy() {
+    K_GUARD_BEGIN
+    if (CPawnDataChangeManager::Exists()) {
+        CPawnDataChangeManager::Instance()->Notify(0, this);
+        CPawnDataChangeManager::Instance()->DelPublisher(0, this);
+    }
+    m_pMotionFocusPawn = nullptr;
+    m_qwMotionFocusID = 0;
+    if (m_pMountActor) {
+        if (!m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
+        m_pMountActor = nullptr;
+    }
+    if (m_pTransformMeshActor) {
+        if (!m_pTransformMeshActor->IsDestroyed()) m_pTransformMeshActor->Destroy();
+        m_pTransformMeshActor = nullptr;
+    }
+    KSkeletalMeshActor::Destroy();
+    K_GUARD_END(u"KPawnBase::Destroy")
+}
+
+void KPawnBase::OnEvent(int32_t event) { (void)event; }
+
+void KPawnBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
+    K_GUARD_BEGIN
+    (void)event;
+    (void)motion;
+    if (m_byWeaponHiddenByMotion == 1) {
+        HideWeapon(0);
+        m_byWeaponHiddenByMotion = 0;
+    }
+    if (m_byCloakHiddenByMotion == 1) {
+        HideCloak(0);
+        m_byCloakHiddenByMotion = 0;
+    }
+    OnEvent(1);
+    K_GUARD_END(u"KPawnBase::PlayMotionEndingFun")
+}
+
+KPawnBase* KPawnBase::GetMotionFocusPawn() {
+    if (m_pMotionFocusPawn && m_pMotionFocusPawn->IsDestroyed()) SetMotionFocusPawn(nullptr);
+    return m_pMotionFocusPawn;
+}
+
+void KPawnBase::SetMotionFocusPawn(KPawnBase* pawn) {
+    m_pMotionFocusPawn = pawn;
+    m_qwMotionFocusID = pawn ? pawn->GetObjectID() : 0;
+}
+
+void KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
+    m_pEnemyPawn = pawn;
+    m_qwEnemyID = pawn ? pawn->GetObjectID() : 0;
+}
+
+bool KPawnBase::GetMapHalfSize(int32_t& halfWidth, int32_t& halfHeight) const {
+    if (!m_pLevel || !m_pLevel->m_pTerrain) return false;
+    halfWidth = m_pLevel->m_pTerrain->m_nTerrainWidth / 2;
+    halfHeight = m_pLevel->m_pTerrain->m_nTerrainHeight / 2;
+    return true;
+}
+
+void KPawnBase::SetDestPosition(const KVector3& position) {
+    int32_t hw = 0, hh = 0;
+    if (!GetMapHalfSize(hw, hh)) return;
+    if (position.x < -hw || position.x > hw || position.y < -hh || position.y > hh) return;
+    m_vDestPos = position;
+}
 
 KEmitterActor* KPawnBase::SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffectPackEntry& entry,
                                                  const KBasicString& boneName) {

@@ -1,0 +1,112 @@
+#pragma once
+// The commands a pawn controller queues (KOrvansController): one action
+// each — walk to the server's point, play a motion, attack, hunt, cast. The
+// controller executes the head of its queue, processes it every frame and
+// deletes it when it is done (docs/pawns.md, "Commands").
+#include <cstdint>
+
+#include "core/KMath.h"
+
+class KOrvansController;
+class KPawnBase;
+
+// Command types (GetType).
+enum ECtrlCmdType : uint8_t {
+    eCtrlCmd_Hunt = 0,
+    eCtrlCmd_Move = 1,
+    eCtrlCmd_UseSkill = 2,
+    eCtrlCmd_UpdatePos = 3,
+    eCtrlCmd_Motion = 4,
+    eCtrlCmd_AutoRun = 6,
+    eCtrlCmd_Atk = 7,
+    eCtrlCmd_Follow = 11,
+    eCtrlCmd_UseFurniture = 12,
+    eCtrlCmd_Base = 13,
+};
+
+class ControllerCmdBase {
+public:
+    explicit ControllerCmdBase(KOrvansController* controller) : m_pController(controller) {}
+    virtual ~ControllerCmdBase() = default;
+
+    virtual uint8_t GetType() { return eCtrlCmd_Base; }
+    // The queue flags (KOrvansController::kQueue...).
+    virtual uint8_t Init() { return 1; }
+    // 1 keep running, 0 finished or impossible.
+    virtual int Execute() { return 1; }
+    virtual void Interrupt() { m_bDone = 1; }
+    virtual void Process(double dt) { (void)dt; }
+    virtual void Exit() {}
+    virtual void Merge(ControllerCmdBase* other) { (void)other; }
+    virtual int IsTargetPawn(KPawnBase* pawn) { (void)pawn; return 0; }
+    virtual int ConfirmCmd(uint16_t serial) { return serial == m_wSerial ? 1 : 0; }
+
+    // The pawn the bridge knows by the id, or null.
+    static KPawnBase* CheckPawn(uint64_t id);
+    // 201 when the pawn is farther than range from the point (horizontal,
+    // single precision), 200 within; -1 without a controller.
+    int CheckDistance(const KVector3& point, uint16_t range);
+    KPawnBase* GetPawn() const;
+
+    KOrvansController* m_pController = nullptr;
+    uint16_t m_wSerial = 0;
+    int32_t m_bDone = 0;
+};
+
+// Walks the pawn to the point the server gave (type 3).
+class UpdatePosCmd : public ControllerCmdBase {
+public:
+    UpdatePosCmd(KOrvansController* controller, float speed, const KVector3& point, uint8_t range)
+        : ControllerCmdBase(controller), m_fSpeed(speed), m_vPoint(point), m_byRange(range) {}
+    uint8_t GetType() override { return eCtrlCmd_UpdatePos; }
+    uint8_t Init() override;
+    int Execute() override;
+    // Answers the other command's type and changes nothing.
+    void Merge(ControllerCmdBase* other) override { (void)other; }
+    // The point with its height (the collision map's, or the mean of the
+    // pawn's and the ground under it): 1, or 0 without a pawn.
+    int CheckPos(float x, float y);
+    void UpateDest(float x, float y, uint8_t range, float speed);
+
+    float m_fSpeed = 1.0f;
+    KVector3 m_vPoint;
+    uint8_t m_byRange = 0;
+};
+
+// Plays an attack (type 0) or a skill motion (type 1 held, type 2) (type 4).
+class MotionCmd : public ControllerCmdBase {
+public:
+    static constexpr int32_t kAttack = 0;
+    static constexpr int32_t kHeldSkillMotion = 1;
+    static constexpr int32_t kSkillMotion = 2;
+
+    MotionCmd(KOrvansController* controller, int32_t type) : ControllerCmdBase(controller), m_nType(type) {}
+    uint8_t GetType() override { return eCtrlCmd_Motion; }
+    uint8_t Init() override;
+    // Acts once and answers 0, so the command leaves the queue at once.
+    int Execute() override;
+    int IsTargetPawn(KPawnBase* pawn) override;
+
+    KVector3 m_vPoint;
+    uint8_t m_byMotion = 0;
+    uint8_t m_bySecondMotion = 0;
+    int32_t m_nType = kAttack;
+    uint8_t m_byAtkKind = 0;
+    uint32_t m_dwAtkValue = 0;
+    uint64_t m_TargetID = 0;
+    int32_t m_bSkill = 0;
+};
+
+// A player's attack on a target, waiting while an attack still plays (type 7).
+class AtkCmd : public ControllerCmdBase {
+public:
+    AtkCmd(KOrvansController* controller, uint8_t kind, uint32_t value, uint64_t target)
+        : ControllerCmdBase(controller), m_nAtkKind(kind), m_dwAtkValue(value), m_TargetID(target) {}
+    uint8_t GetType() override { return eCtrlCmd_Atk; }
+    // 3 for a player's controller, else 0.
+    uint8_t Init() override;
+    int Execute() override;
+    int32_t m_nAtkKind = 0;
+    uint32_t m_dwAtkValue = 0;
+    uint64_t m_TargetID = 0;
+};

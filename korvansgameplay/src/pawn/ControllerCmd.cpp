@@ -1,0 +1,135 @@
+#include "pawn/ControllerCmd.h"
+
+#include "core/KException.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPawnBase.h"
+#include "scene/KLevel.h"
+
+KPawnBase* ControllerCmdBase::CheckPawn(uint64_t id) { return KOrvansController::GetPawnByID(id); }
+
+KPawnBase* ControllerCmdBase::GetPawn() const { return m_pController ? m_pController->GetPawn() : nullptr; }
+
+int ControllerCmdBase::CheckDistance(const KVector3& point, uint16_t range) {
+    KPawnBase* pawn = GetPawn();
+    if (!m_pController || !pawn) return -1;
+    const float dx = point.x - pawn->m_Pos.x, dy = point.y - pawn->m_Pos.y;
+    const float r = static_cast<float>(range);
+    return r * r < dx * dx + dy * dy ? KOrvansController::kFarther : KOrvansController::kWithinRange;
+}
+
+// ---- UpdatePosCmd -------------------------------------------------------------
+
+int UpdatePosCmd::CheckPos(float x, float y) {
+    KPawnBase* pawn = GetPawn();
+    if (!pawn) return 0;
+    KVector3 pos{x, y, pawn->m_Pos.z};
+    KVector3 here = pawn->m_Pos;
+    if (pawn->m_pLevel) pawn->m_pLevel->GetCollisionMapZValue(here);
+    pos.z = (here.z + pawn->m_Pos.z) * 0.5f;
+    KVector3 ground{x, y, pos.z};
+    if (pawn->m_pLevel && pawn->m_pLevel->GetCollisionMapZValue(ground)) pos.z = ground.z;
+    m_vPoint = pos;
+    return 1;
+}
+
+uint8_t UpdatePosCmd::Init() {
+    K_GUARD_BEGIN
+    if (!CheckPos(m_vPoint.x, m_vPoint.y)) return 0;
+    return CheckDistance(m_vPoint, m_byRange) == KOrvansController::kFarther ? 1 : 0;
+    K_GUARD_END(u"UpdatePosCmd::Init")
+}
+
+int UpdatePosCmd::Execute() {
+    K_GUARD_BEGIN
+    if (m_bDone || !GetPawn()) return 0;
+    const int result = CheckDistance(m_vPoint, m_byRange);
+    if (result == KOrvansController::kFarther) {
+        m_pController->ChangeDest(m_vPoint, m_fSpeed);
+        m_pController->SetChaseRange(m_byRange);
+        return 1;
+    }
+    return result == KOrvansController::kWithinRange ? 0 : 1;
+    K_GUARD_END(u"UpdatePosCmd::Execute")
+}
+
+void UpdatePosCmd::UpateDest(float x, float y, uint8_t range, float speed) {
+    K_GUARD_BEGIN
+    if (!CheckPos(x, y)) return;
+    m_fSpeed = speed;
+    m_pController->ChangeDest(m_vPoint, speed);
+    m_pController->SetChaseRange(range);
+    m_byRange = range;
+    K_GUARD_END(u"UpdatePosCmd::UpateDest")
+}
+
+// ---- MotionCmd ----------------------------------------------------------------
+
+uint8_t MotionCmd::Init() {
+    K_GUARD_BEGIN
+    if (m_bDone) return 0;
+    switch (m_nType) {
+        case kHeldSkillMotion: return KOrvansController::kQueueEndAll;
+        case kSkillMotion: return KOrvansController::kQueueAppend;
+        case kAttack: return CheckPawn(m_TargetID) ? KOrvansController::kQueueAppend : 0;
+        default: return KOrvansController::kQueueAppend;
+    }
+    K_GUARD_END(u"MotionCmd::Init")
+}
+
+int MotionCmd::Execute() {
+    K_GUARD_BEGIN
+    KPawnBase* pawn = GetPawn();
+    if (m_bDone || !pawn) return 0;
+    PawnState_Motion& state = m_pController->m_MotionState;
+    state.m_bHold = 0;
+    if (m_nType == kAttack) {
+        if (KPawnBase* target = CheckPawn(m_TargetID)) {
+            pawn->m_byPendingAtkKind = m_byAtkKind;
+            pawn->m_dwPendingAtkValue = m_dwAtkValue;
+            pawn->SetMotionFocusPawn(target);
+            m_pController->StartAtk();
+        }
+        return 0;
+    }
+    if (m_nType != kHeldSkillMotion && m_nType != kSkillMotion) return 0;
+    if (m_nType == kHeldSkillMotion) state.m_bHold = 1;
+    if (m_byMotion == 2) {
+        m_byMotion = 105;
+        state.m_bHold = 1;
+        pawn->SetMotion(105, 0.0, 0, 0.1f);
+    } else {
+        pawn->SetSkillMotion(m_byMotion, 0.0, 0, 0.1f);
+    }
+    state.m_nMotionID = m_byMotion + 100;
+    state.m_bAttack = 0;
+    m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);
+    return 0;
+    K_GUARD_END(u"MotionCmd::Execute")
+}
+
+int MotionCmd::IsTargetPawn(KPawnBase* pawn) {
+    return (pawn && m_TargetID != 0 && m_TargetID == pawn->GetObjectID()) ? 1 : 0;
+}
+
+// ---- AtkCmd -------------------------------------------------------------------
+
+uint8_t AtkCmd::Init() {
+    KPawnBase* pawn = GetPawn();
+    return (pawn && pawn->GetActorKind() == KPawnBase::kPlayerActorKind) ? KOrvansController::kQueueTarget : 0;
+}
+
+int AtkCmd::Execute() {
+    K_GUARD_BEGIN
+    if (m_pController->NeedQue()) return 1;
+    KPawnBase* pawn = GetPawn();
+    KPawnBase* target = CheckPawn(m_TargetID);
+    if (pawn && target) {
+        pawn->SetMotionFocusPawn(target);
+        pawn->m_byPendingAtkKind = static_cast<uint8_t>(m_nAtkKind);
+        pawn->m_dwPendingAtkValue = m_dwAtkValue;
+        m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);
+        pawn->SetMotionFocusPawn(target);
+    }
+    return 0;
+    K_GUARD_END(u"AtkCmd::Execute")
+}

@@ -1,0 +1,447 @@
+#include "pawn/KOrvansController.h"
+
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "MessageReader.h"
+#include "pawn/KPawnBase.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+
+GameClientBridge* KOrvansController::s_pBridge = nullptr;
+
+namespace {
+
+// A short record of a controller handler: dropped with the bridge's line.
+// Sizes count the payload with the 8-byte object id in front of the record.
+int DropShortControllerRecord(const char16_t* receiver, uint8_t byCmdType, int32_t recordLength, int32_t needed) {
+    return GameMessageReceivers::DropShortPayload(receiver, byCmdType, recordLength + 8, needed + 8);
+}
+
+float HorizontalDistanceSq(const KVector3& a, const KVector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+float DistanceSq3(const KVector3& a, const KVector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+KOrvansController::KOrvansController() = default;
+
+KOrvansController::~KOrvansController() {
+    for (int32_t i = 0; i < m_vecCmd.Count(); ++i) delete m_vecCmd[i];
+    m_vecCmd.Resize(0);
+}
+
+int KOrvansController::Init() {
+    K_GUARD_BEGIN
+    m_UpdatePosState.Init(this);
+    m_MotionState.Init(this);
+    m_DeadState.Init(this);
+    m_IdleState.Init(this);
+    m_SitdownState.Init(this);
+    m_pCurState = &m_IdleState;
+    m_byPrevState = ePawnState_None;
+    m_byCurState = ePawnState_Idle;
+    return 0;
+    K_GUARD_END(u"KOrvansController::Init")
+}
+
+void KOrvansController::Destroy() {
+    K_GUARD_BEGIN
+    for (int32_t i = 0; i < m_vecCmd.Count(); ++i) delete m_vecCmd[i];
+    m_vecCmd.Resize(0);
+    m_pCurCmd = nullptr;
+    K_GUARD_END(u"KOrvansController::Destroy")
+}
+
+void KOrvansController::DeleteHead(bool exit) {
+    if (m_vecCmd.Count() == 0) return;
+    ControllerCmdBase* head = m_vecCmd[0];
+    m_vecCmd.EraseAt(0);
+    if (m_pCurCmd == head) m_pCurCmd = nullptr;
+    if (exit) head->Exit();
+    delete head;
+}
+
+void KOrvansController::Tick(double dt) {
+    K_GUARD_BEGIN
+    if (m_pCurCmd) {
+        m_pCurCmd->Process(dt);
+        if (m_pCurCmd && m_pCurCmd->m_bDone) {
+            DeleteHead(true);
+            if (GetNextCmd() != 1) SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        }
+    }
+    if (m_pCurState) m_pCurState->Process(dt);
+    K_GUARD_END(u"KOrvansController::Tick")
+}
+
+int KOrvansController::OnCommand(int32_t event, intptr_t param) {
+    K_GUARD_BEGIN
+    (void)param;
+    if (event == 0) {
+        if (KPawnBase* pawn = GetPawn()) pawn->OnEvent(0);
+        if (ExecuteCmd() == 0) SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    } else if (event == 1) {
+        m_bAttacking = 0;
+        if (ExecuteCmd() == 0) SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    }
+    return 0;
+    K_GUARD_END(u"KOrvansController::OnCommand")
+}
+
+int KOrvansController::InsertCtrlCmd(ControllerCmdBase* command) {
+    K_GUARD_BEGIN
+    if (!command) return -1;
+    const uint8_t flags = command->Init();
+    if (flags == kQueueRefuse) {
+        delete command;
+        return -1;
+    }
+    if (m_vecCmd.Count() == 0) {
+        if (command->Execute() == 1) {
+            m_vecCmd.PushBack(command);
+            m_pCurCmd = command;
+        } else {
+            command->Exit();
+            delete command;
+        }
+        return 0;
+    }
+    if (!(flags & kQueueEndAll)) {
+        m_vecCmd.PushBack(command);
+        return 0;
+    }
+    while (m_vecCmd.Count() > 0) {
+        ControllerCmdBase* old = m_vecCmd[0];
+        m_vecCmd.EraseAt(0);
+        if (m_pCurCmd == old) m_pCurCmd = nullptr;
+        old->Interrupt();
+        old->Exit();
+        delete old;
+    }
+    if (command->Execute() == 1) {
+        m_pCurCmd = command;
+        m_vecCmd.PushBack(command);
+    } else {
+        m_pCurCmd = nullptr;
+        command->Exit();
+        delete command;
+    }
+    return 0;
+    K_GUARD_END(u"KOrvansController::InsertCtrlCmd")
+}
+
+int KOrvansController::ExecuteCmd() {
+    K_GUARD_BEGIN
+    if (m_vecCmd.Count() == 0) return 0;
+    if (!m_pCurCmd) m_pCurCmd = m_vecCmd[0];
+    if (m_pCurCmd->Execute() != 1) {
+        DeleteHead(true);
+        if (GetNextCmd() != 1 && NeedQue() == 0) return 0;
+    }
+    return 1;
+    K_GUARD_END(u"KOrvansController::ExecuteCmd")
+}
+
+int KOrvansController::GetNextCmd() {
+    K_GUARD_BEGIN
+    if (m_vecCmd.Count() == 0) {
+        m_pCurCmd = nullptr;
+        return 0;
+    }
+    ControllerCmdBase* head = m_vecCmd[0];
+    if (head->Execute() == 0) {
+        DeleteHead(true);
+        return GetNextCmd();
+    }
+    if (m_vecCmd.Count() > 0) m_pCurCmd = m_vecCmd[0];
+    return 1;
+    K_GUARD_END(u"KOrvansController::GetNextCmd")
+}
+
+void KOrvansController::ClearCmd() {
+    K_GUARD_BEGIN
+    for (int32_t i = 0; i < m_vecCmd.Count(); ++i) delete m_vecCmd[i];
+    m_vecCmd.Resize(0);
+    m_pCurCmd = nullptr;
+    m_pChaseCmd = nullptr;
+    K_GUARD_END(u"KOrvansController::ClearCmd")
+}
+
+void KOrvansController::ClearTargetCmd(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    if (m_vecCmd.Count() == 0) return;
+    for (int32_t i = m_vecCmd.Count() - 1; i >= 0; --i) {
+        if (i >= m_vecCmd.Count()) continue;
+        ControllerCmdBase* command = m_vecCmd[i];
+        if (!command->IsTargetPawn(pawn) || !pawn || !ControllerCmdBase::CheckPawn(pawn->GetObjectID())) continue;
+        command->Interrupt();
+        command->Exit();
+        if (m_pCurCmd == command) m_pCurCmd = nullptr;
+        // Interrupt and Exit may have changed the queue: find it again.
+        for (int32_t k = 0; k < m_vecCmd.Count(); ++k)
+            if (m_vecCmd[k] == command) {
+                m_vecCmd.EraseAt(k);
+                break;
+            }
+        delete command;
+    }
+    if (!m_pCurCmd) {
+        GetNextCmd();
+        if (m_vecCmd.Count() == 0) SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    }
+    K_GUARD_END(u"KOrvansController::ClearTargetCmd")
+}
+
+PawnStateBase* KOrvansController::GetPawnState(uint8_t id) {
+    switch (id) {
+        case ePawnState_UpdatePos: return &m_UpdatePosState;
+        case ePawnState_Motion: return &m_MotionState;
+        case ePawnState_Dead: return &m_DeadState;
+        case ePawnState_Sitdown: return &m_SitdownState;
+        default: return &m_IdleState;
+    }
+}
+
+int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
+    K_GUARD_BEGIN
+    (void)param;
+    if (id == m_byCurState && !force) return -1;
+    PawnStateBase* state = GetPawnState(static_cast<uint8_t>(id));
+    if (!state) return -1;
+    PawnStateBase* previous = m_pCurState;
+    m_byPrevState = m_byCurState;
+    m_byCurState = static_cast<uint8_t>(id);
+    m_pCurState = state;
+    if (previous) previous->EndState(static_cast<uint8_t>(id));
+    if (state->BeginState(m_byPrevState) != 1) SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    return 0;
+    K_GUARD_END(u"KOrvansController::SetCurrentState")
+}
+
+KPawnBase* KOrvansController::GetPawnByID(uint64_t id) {
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    if (!bridge) bridge = s_pBridge;
+    if (!bridge || id == 0) return nullptr;
+    KActor* actor = nullptr;
+    bridge->FindKActor(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32), &actor);
+    if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return nullptr;
+    return dynamic_cast<KPawnBase*>(actor);
+}
+
+void KOrvansController::StartChase(uint64_t id, uint16_t range, ControllerCmdBase* command) {
+    if (!GetPawnByID(id)) return;
+    m_pChaseCmd = command;
+    m_fChaseX = 0.0f;
+    m_fChaseY = 0.0f;
+    SetChaseRange(range);
+    m_ChaseTargetID = id;
+    m_bChase = 1;
+}
+
+void KOrvansController::StartChasePos(float x, float y, uint16_t range, ControllerCmdBase* command) {
+    m_pChaseCmd = command;
+    m_fChaseX = x;
+    m_fChaseY = y;
+    m_ChaseTargetID = 0;
+    SetChaseRange(range);
+    m_bChase = 1;
+}
+
+void KOrvansController::StopChase(ControllerCmdBase* command) {
+    if (m_pChaseCmd != command) return;
+    m_fChaseX = 0.0f;
+    m_fChaseY = 0.0f;
+    m_ChaseTargetID = 0;
+    m_wChaseRange = 0;
+    m_dwChaseRangeSq = 0;
+    m_bChase = 0;
+}
+
+void KOrvansController::StartAtk() {
+    K_GUARD_BEGIN
+    KPawnBase* pawn = GetPawn();
+    if (!pawn) return;
+    m_bAttacking = 1;
+    m_MotionState.m_fTimer = pawn->GetAtkInterval();
+    m_MotionState.m_bAttack = 1;
+    SetCurrentState(ePawnState_Motion, 1, 0.0f);
+    K_GUARD_END(u"KOrvansController::StartAtk")
+}
+
+void KOrvansController::IntoFightState(const KVector3& point, int32_t fight) {
+    K_GUARD_BEGIN
+    KPawnBase* pawn = GetPawn();
+    if (pawn && !pawn->m_bKnockBack && DistanceSq3(pawn->m_Pos, point) >= 2500.0f) PawnMove(point, 1, 2.0f);
+    m_bFightState = fight;
+    K_GUARD_END(u"KOrvansController::IntoFightState")
+}
+
+void KOrvansController::PlacePawn(KPawnBase* pawn, const KVector3& position) {
+    if (pawn->m_pLevel) pawn->m_pLevel->MoveKActorPos(pawn, position);
+    else pawn->SetPosition(position);
+}
+
+void KOrvansController::ChangeDest(const KVector3& point, float speed) {
+    K_GUARD_BEGIN
+    (void)speed;
+    KPawnBase* pawn = GetPawn();
+    if (!pawn) return;
+    pawn->SetDestPosition(point);
+    if (GetCurrentState() != ePawnState_UpdatePos) SetCurrentState(ePawnState_UpdatePos, 1, 0.0f);
+    K_GUARD_END(u"KOrvansController::ChangeDest")
+}
+
+void KOrvansController::PawnMove(const KVector3& point, uint8_t range, float speed) {
+    K_GUARD_BEGIN
+    KPawnBase* pawn = GetPawn();
+    if (!pawn) return;
+    const int32_t count = m_vecCmd.Count();
+    if (count > 0 && m_vecCmd[count - 1]->GetType() == eCtrlCmd_UpdatePos) {
+        static_cast<UpdatePosCmd*>(m_vecCmd[count - 1])->UpateDest(point.x, point.y, range, speed);
+        if (m_vecCmd.Count() == 1 && ExecuteCmd() == 0) SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        return;
+    }
+    InsertCtrlCmd(new UpdatePosCmd(this, speed, KVector3{point.x, point.y, pawn->m_Pos.z}, range));
+    K_GUARD_END(u"KOrvansController::PawnMove")
+}
+
+int KOrvansController::S2CSpawnMove(CMessageReader& record) {
+    K_GUARD_BEGIN
+    static constexpr const char16_t* kReceiver = u"KOrvansController::S2CSpawnMove";
+    const int32_t length = static_cast<int32_t>(record.Remaining());
+    uint8_t kind = 0, unread = 0, idle = 0, range = 0;
+    uint16_t curX = 0, curY = 0, dstX = 0, dstY = 0;
+    record.ReadU8(kind);
+    record.ReadU8(unread);
+    record.ReadU8(idle);
+    record.ReadU8(range);
+    record.ReadU16(curX);
+    record.ReadU16(curY);
+    record.ReadU16(dstX);
+    record.ReadU16(dstY);
+    if (!record.Ok()) return DropShortControllerRecord(kReceiver, 1, length, kMoveRecordSize);
+    KPawnBase* pawn = GetPawn();
+    if (!pawn) return -1;
+    if (!pawn->m_pLevel || !pawn->m_pLevel->m_pTerrain) return -1;
+    const KTerrain* terrain = pawn->m_pLevel->m_pTerrain;
+    const int32_t width = terrain->m_nTerrainWidth, height = terrain->m_nTerrainHeight;
+    if (curX / 8 > width || dstX / 8 > width || curY / 8 > height || dstY / 8 > height) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
+                                            u"KOrvansController::S2CSpawnMove point (%d, %d) to (%d, %d) "
+                                            u"outside the map, move dropped\n",
+                                            curX / 8, curY / 8, dstX / 8, dstY / 8);
+        return -1;
+    }
+    const int32_t hw = width / 2, hh = height / 2;
+    const KVector3 start{curX / 8.0f - hw, curY / 8.0f - hh, pawn->m_Pos.z};
+    const KVector3 dest{dstX / 8.0f - hw, dstY / 8.0f - hh, 0.0f};
+    KLevelBase* level = pawn->m_pLevel;
+    if (kind != 4 && kind != 5) {
+        const float d2 = HorizontalDistanceSq(pawn->m_Pos, start);
+        float speed = 1.0f;
+        if (d2 < 200.0f) speed = 1.0f;
+        else if (d2 < 900.0f) speed = 2.0f;
+        else if (d2 < 2500.0f) speed = 3.0f;
+        else {
+            KVector3 here = pawn->m_Pos;
+            KVector3 there = start;
+            level->GetCollisionMapZValue(here);
+            if (!level->GetCollisionMapZValue(there)) there.z = pawn->m_Pos.z;
+            PlacePawn(pawn, KVector3{start.x, start.y, (here.z + there.z) * 0.5f});
+            speed = 1.0f;
+        }
+        PawnMove(dest, range, speed);
+        return 0;
+    }
+    KVector3 flash = terrain->GetFarestWalkablePosOnLine(pawn->m_Pos, start, pawn->GetWalkableLevel(),
+                                                         pawn->GetWalkableMask(), 0);
+    level->GetCollisionMapZValue(flash);
+    if (flash.x != pawn->m_Pos.x || flash.y != pawn->m_Pos.y) {
+        KVector3 here = pawn->m_Pos;
+        level->GetCollisionMapZValue(here);
+        flash.z = (flash.z + here.z) * 0.5f;
+        PlacePawn(pawn, flash);
+    }
+    if (kind == 4) {
+        SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        return 0;
+    }
+    PawnMove(dest, range, 1.0f);
+    return 0;
+    K_GUARD_END(u"KOrvansController::S2CSpawnMove")
+}
+
+int KOrvansController::S2CStartAtk(CMessageReader& record) {
+    K_GUARD_BEGIN
+    static constexpr const char16_t* kReceiver = u"KOrvansController::S2CStartAtk";
+    const int32_t length = static_cast<int32_t>(record.Remaining());
+    uint8_t unread = 0, kind = 0;
+    uint16_t value = 0, x = 0, y = 0;
+    uint64_t targetID = 0;
+    record.ReadU8(unread);
+    record.ReadU8(kind);
+    record.ReadU16(value);
+    record.ReadU16(x);
+    record.ReadU16(y);
+    record.ReadU64(targetID);
+    if (!record.Ok()) return DropShortControllerRecord(kReceiver, 1, length, kStartAtkRecordSize);
+    KPawnBase* pawn = GetPawn();
+    if (!pawn) return -1;
+    int32_t hw = 0, hh = 0;
+    pawn->GetMapHalfSize(hw, hh);
+    const KVector3 attacker{static_cast<float>(x - hw), static_cast<float>(y - hh), pawn->m_Pos.z};
+    const float d2 = HorizontalDistanceSq(pawn->m_Pos, attacker);
+    const int32_t queued = m_vecCmd.Count();
+    bool corrected = false;
+    if (d2 >= 1600.0f) {
+        KPawnBase* target = GetPawnByID(targetID);
+        bool outOfReach = !target;
+        if (target) {
+            const float reach = target->GetCollisionRadius() + pawn->GetAtkRange() + pawn->GetCollisionRadius();
+            outOfReach = DistanceSq3(pawn->m_Pos, target->m_Pos) > reach * reach;
+        }
+        if (outOfReach) {
+            if (d2 >= 8100.0f) PlacePawn(pawn, attacker);
+            else PawnMove(attacker, 1, 4.0f);
+            corrected = true;
+        }
+    }
+    if (!corrected && queued == 1 && m_vecCmd.Count() >= 1 && m_vecCmd[0]->GetType() == eCtrlCmd_UpdatePos)
+        ClearCmd();
+    const int32_t count = m_vecCmd.Count();
+    if (count >= 2 && m_vecCmd[count - 1]->GetType() == eCtrlCmd_Motion &&
+        m_vecCmd[count - 2]->GetType() == eCtrlCmd_Motion)
+        return 0;
+    auto* command = new MotionCmd(this, MotionCmd::kAttack);
+    command->m_byAtkKind = kind;
+    command->m_dwAtkValue = value;
+    command->m_TargetID = targetID;
+    InsertCtrlCmd(command);
+    return 0;
+    K_GUARD_END(u"KOrvansController::S2CStartAtk")
+}
+
+int KOrvansController::S2CStopAtk(CMessageReader& record) {
+    K_GUARD_BEGIN
+    static constexpr const char16_t* kReceiver = u"KOrvansController::S2CStopAtk";
+    const int32_t length = static_cast<int32_t>(record.Remaining());
+    uint8_t unread = 0, result = 0;
+    uint16_t serial = 0;
+    uint64_t secondID = 0;
+    record.ReadU8(unread);
+    record.ReadU8(result);
+    record.ReadU16(serial);
+    record.ReadU64(secondID);
+    if (!record.Ok()) return DropShortControllerRecord(kReceiver, 2, length, kStopAtkRecordSize);
+    if (!GetPawn()) return -1;
+    return 0;
+    K_GUARD_END(u"KOrvansController::S2CStopAtk")
+}

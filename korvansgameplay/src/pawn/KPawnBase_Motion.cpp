@@ -1,0 +1,159 @@
+// KPawnBase: motions by number through the character motion table.
+#include "character/CharacterMotionManager.h"
+#include "core/KException.h"
+#include "pawn/KPawnBase.h"
+
+namespace {
+
+SCHARACTER_MOTION* MotionEntryAt(const KVector<SCHARACTER_MOTION*>& list, int32_t index) {
+    if (index < 0 || index >= list.Count()) return nullptr;
+    return list[index];
+}
+
+}  // namespace
+
+// 0..99 the basic list; 100..139 entry n - 100 of the weapon set's first
+// list; 140 and up entry n - 140 of its second list. The weapon set is 0
+// while riding restricts it.
+SCHARACTER_MOTION* KPawnBase::FindMotionEntry(int32_t motion) {
+    if (!m_pMotionAttr || motion < 0) return nullptr;
+    if (motion < 100) return MotionEntryAt(m_pMotionAttr->vecCommon, motion);
+    const int32_t set = m_nRideRestriction ? 0 : m_nWeaponMotionType;
+    if (set < 0 || set >= m_pMotionAttr->vecWeaponGroup.Count()) return nullptr;
+    SCHARACTER_MOTIONTYPE_ATTR* group = m_pMotionAttr->vecWeaponGroup[set];
+    if (!group) return nullptr;
+    if (motion < 140) return MotionEntryAt(group->vecMotion, motion - 100);
+    return MotionEntryAt(group->vecMotionHigh, motion - 140);
+}
+
+void KPawnBase::HideWeapon(int32_t hide) {
+    if (m_nRideRestriction) return;
+    if (m_apAttachment[7]) m_apAttachment[7]->SetHide(hide);
+    if (m_apAttachment[6]) m_apAttachment[6]->SetHide(hide);
+}
+
+void KPawnBase::HideCloak(int32_t hide) {
+    if (m_nRideRestriction) return;
+    if (m_apAttachment[3]) m_apAttachment[3]->SetHide(hide);
+}
+
+void KPawnBase::SetMotion(int32_t motion, double playTime, int32_t blending, float blendTime) {
+    K_GUARD_BEGIN
+    if (m_byWeaponHiddenByMotion == 1) {
+        HideWeapon(0);
+        m_byWeaponHiddenByMotion = 0;
+    }
+    if (m_byCloakHiddenByMotion == 1) {
+        HideCloak(0);
+        m_byCloakHiddenByMotion = 0;
+    }
+    m_bIdleMotion = (motion == 0 || motion == 30) ? 1 : 0;
+    SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry) return;
+    bool hidWeapon = false, hidCloak = false;
+    if (entry->bFlag1) {
+        if (!m_byWeaponHiddenByMotion) {
+            HideWeapon(1);
+            hidWeapon = true;
+        }
+    } else if (m_byWeaponHiddenByMotion) {
+        HideWeapon(0);
+        m_byWeaponHiddenByMotion = 0;
+    }
+    if (entry->bFlag2) {
+        if (!m_byCloakHiddenByMotion) {
+            HideCloak(1);
+            hidCloak = true;
+        }
+    } else if (m_byCloakHiddenByMotion) {
+        HideCloak(0);
+        m_byCloakHiddenByMotion = 0;
+    }
+    if (!entry->strAnimName.IsEmpty()) {
+        SetPlayMotion(motion, entry->strAnimName, playTime, static_cast<uint8_t>(blending), blendTime);
+        if (hidWeapon) m_byWeaponHiddenByMotion = 1;
+        if (hidCloak) m_byCloakHiddenByMotion = 1;
+    }
+    if (!entry->strSecondName.IsEmpty()) {
+        KSkeletalMeshActor::SetDefaultMotion(motion, entry->strSecondName, 0.0);
+        if (hidWeapon) m_byWeaponHiddenByMotion = 2;
+        if (hidCloak) m_byCloakHiddenByMotion = 2;
+    }
+    K_GUARD_END(u"KPawnBase::SetMotion")
+}
+
+int KPawnBase::GetMotionName(int32_t motion, KBasicString& name) {
+    SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry) return 0;
+    name = entry->strAnimName;
+    return 1;
+}
+
+int KPawnBase::GetMotionDefaultTrackTime(int32_t motion, double& seconds) {
+    // A number without an entry has no animation (an empty name finds none).
+    SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry || entry->strAnimName.IsEmpty()) return 0;
+    return KSkeletalMeshActor::GetMotionDefaultTrackTime(entry->strAnimName, seconds);
+}
+
+int KPawnBase::CheckMotionExistence(int32_t motion) {
+    SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry) return 1;
+    if (!entry->strAnimName.IsEmpty() && !KSkeletalMeshActor::CheckMotionExistence(entry->strAnimName)) return 0;
+    if (!entry->strSecondName.IsEmpty() && !KSkeletalMeshActor::CheckMotionExistence(entry->strSecondName)) return 0;
+    return 1;
+}
+
+void KPawnBase::TransferMotionSector() {
+    K_GUARD_BEGIN
+    const bool playing = m_nMotionState != 0;
+    const int32_t motion = playing ? m_nPlayMotionEndEvent : m_nDefaultMotionEndEvent;
+    SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry) return;
+    bool hidWeapon = false, hidCloak = false;
+    if (entry->bFlag1) {
+        if (!m_byWeaponHiddenByMotion) {
+            HideWeapon(1);
+            hidWeapon = true;
+        }
+    } else if (m_byWeaponHiddenByMotion) {
+        HideWeapon(0);
+    }
+    m_byWeaponHiddenByMotion = 0;
+    if (entry->bFlag2) {
+        if (!m_byCloakHiddenByMotion) {
+            HideCloak(1);
+            hidCloak = true;
+        }
+    } else if (m_byCloakHiddenByMotion) {
+        HideCloak(0);
+    }
+    m_byCloakHiddenByMotion = 0;
+    if (!entry->strAnimName.IsEmpty()) {
+        if (playing) SetPlayMotion(motion, entry->strAnimName, 0.0, 0, 0.1f);
+        if (hidWeapon) m_byWeaponHiddenByMotion = 1;
+        if (hidCloak) m_byCloakHiddenByMotion = 1;
+    }
+    if (!entry->strSecondName.IsEmpty()) {
+        KSkeletalMeshActor::SetDefaultMotion(motion, entry->strSecondName, 0.0);
+        if (hidWeapon) m_byWeaponHiddenByMotion = 2;
+        if (hidCloak) m_byCloakHiddenByMotion = 2;
+    }
+    K_GUARD_END(u"KPawnBase::TransferMotionSector")
+}
+
+void KPawnBase::SetCharacterMotionAttr(SCHARACTERTYPE_MOTION_ATTR* attr) {
+    m_pMotionAttr = attr;
+    TransferMotionSector();
+}
+
+void KPawnBase::SetCharacterMotionAttr(int32_t characterType) {
+    m_pMotionAttr = CCharacterMotionManager::Instance()->GetCharacterTypeMotion(characterType);
+    TransferMotionSector();
+}
+
+void KPawnBase::SetGatherMotionType(int32_t on) {
+    m_bGathering = on;
+    if (on == 1) m_nSavedWeaponMotionType = m_nWeaponMotionType;
+    else if (on == 0) m_nWeaponMotionType = m_nSavedWeaponMotionType;
+}

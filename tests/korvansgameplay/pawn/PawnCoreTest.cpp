@@ -1,0 +1,584 @@
+// The pawn core: the controller's queue and chase record, the pawn states,
+// the server's move and attack records, motion numbers and the fade.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "EngineScopes.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "LevelTestSupport.h"
+#include "MaterialTestSupport.h"
+#include "MessageReader.h"
+#include "MessageWriter.h"
+#include "ParticleTestSupport.h"
+#include "bridge/GameClientBridge.h"
+#include "character/CharacterMotionManager.h"
+#include "engine/EngineManagers.h"
+#include "engine/KGamePlayEngine.h"
+#include "pawn/KAIController.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KOrvansController.h"
+#include "scene/KLevel.h"
+#include "scene/TerrainMaterialRiri.h"
+
+namespace {
+
+// An NPC whose skeleton is not loaded: the motions it is asked to play are
+// recorded, and a test ends the running one.
+class PawnCoreNPC : public KNPCBase {
+public:
+    int SetPlayMotion(int32_t endEvent, const KBasicString& name, double trackTime, uint8_t blend,
+                      float blendTime) override {
+        (void)blend;
+        (void)blendTime;
+        played.push_back(endEvent);
+        playTimes.push_back(trackTime);
+        m_strPlayMotion = name;
+        m_nPlayMotionEndEvent = endEvent;
+        m_nMotionState = 2;
+        return 0;
+    }
+    int GetMotionDefaultTrackTime(int32_t motion, double& seconds) override {
+        if (!FindMotionEntry(motion)) return 0;
+        seconds = 1.5;
+        return 1;
+    }
+    void EndMotion() {
+        m_nMotionState = 0;
+        PlayMotionEndingFun(m_nPlayMotionEndEvent, m_strPlayMotion);
+    }
+    int32_t LastMotion() const { return played.empty() ? -1 : played.back(); }
+    std::vector<int32_t> played;
+    std::vector<double> playTimes;
+};
+
+SCHARACTER_MOTION* Entry(int32_t key, const char16_t* name) {
+    auto* m = new SCHARACTER_MOTION;
+    m->nMotionKey = key;
+    m->strAnimName = KBasicString(name);
+    return m;
+}
+
+// Type 0's motions as the sample table has them: basic 0, 4, 5, 9, 24, 30;
+// weapon set 0 indices 0-11 in the first list, 0-3 in the second.
+SCHARACTERTYPE_MOTION_ATTR* MakeMotionTable() {
+    auto* attr = new SCHARACTERTYPE_MOTION_ATTR;
+    attr->vecCommon.Resize(31);
+    for (int32_t n : {0, 4, 5, 9, 24, 30}) {
+        std::u16string name = u"B" + std::u16string(1, char16_t(u'0' + n / 10)) + char16_t(u'0' + n % 10);
+        attr->vecCommon[n] = Entry(n, name.c_str());
+    }
+    auto* set = new SCHARACTER_MOTIONTYPE_ATTR;
+    for (int32_t i = 0; i < 12; ++i) set->vecMotion.PushBack(Entry(100 + i, u"W1"));
+    for (int32_t i = 0; i < 4; ++i) set->vecMotionHigh.PushBack(Entry(140 + i, u"W2"));
+    attr->vecWeaponGroup.PushBack(set);
+    return attr;
+}
+
+// A command that records the controller's calls on it.
+class RecordingCmd : public ControllerCmdBase {
+public:
+    RecordingCmd(KOrvansController* c, std::vector<std::string>& log, std::string name, uint8_t flags, int execute,
+                 uint64_t target = 0)
+        : ControllerCmdBase(c), m_Log(log), m_Name(std::move(name)), m_Flags(flags), m_Execute(execute),
+          m_Target(target) {}
+    ~RecordingCmd() override { m_Log.push_back(m_Name + ".delete"); }
+    uint8_t Init() override { return m_Flags; }
+    int Execute() override {
+        m_Log.push_back(m_Name + ".Execute");
+        return m_Execute;
+    }
+    void Interrupt() override { m_Log.push_back(m_Name + ".Interrupt"); }
+    void Exit() override { m_Log.push_back(m_Name + ".Exit"); }
+    int IsTargetPawn(KPawnBase* pawn) override { return pawn && m_Target == pawn->GetObjectID() ? 1 : 0; }
+    std::vector<std::string>& m_Log;
+    std::string m_Name;
+    uint8_t m_Flags;
+    int m_Execute;
+    uint64_t m_Target;
+};
+
+class PawnCoreTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        Singletons().Fresh<CTerrainMaterialRiri>();
+        LevelTestMaps::AddGrassCodeBook();
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        m_pActive = std::make_unique<ActiveLevelScope>(m_pLevel);
+        ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+        KOrvansController::s_pBridge = &Bridge();
+        m_pTable = MakeMotionTable();
+        m_pNPC = MakeNPC(1001, KVector3{0.0f, 0.0f, 0.0f});
+    }
+    void TearDown() override {
+        for (PawnCoreNPC* npc : m_vecNPC) {
+            Bridge().UnBind(static_cast<uint32_t>(npc->m_nObjectID), 0);
+            npc->m_pLevel = nullptr;
+            delete npc;
+        }
+        delete m_pTable;
+        KOrvansController::s_pBridge = nullptr;
+        m_pActive.reset();
+        if (m_pLevel) m_pLevel->Destroy();
+        delete m_pLevel;
+    }
+    PawnCoreNPC* MakeNPC(int64_t id, const KVector3& at) {
+        auto* npc = new PawnCoreNPC;
+        npc->m_pLevel = m_pLevel;
+        npc->m_Pos = at;
+        npc->m_nObjectID = id;
+        npc->m_fMoveSpeed = 40.0f;
+        npc->m_fAtkInterval = 1.2f;
+        npc->m_wAtkRange = 30;
+        npc->m_bDestroyed = 0;  // live, as CreateObject leaves it
+        npc->m_pMotionAttr = m_pTable;
+        npc->InitProperties();
+        Bridge().BindKActor(static_cast<uint32_t>(id), 0, npc);
+        m_vecNPC.push_back(npc);
+        return npc;
+    }
+    KAIController& AI(PawnCoreNPC* npc = nullptr) {
+        return *static_cast<KAIController*>((npc ? npc : m_pNPC)->GetController());
+    }
+    // The next draws of CProbabilityManager::GetRandomNumber, in order.
+    void QueueDraws(std::initializer_list<int32_t> draws) {
+        CProbabilityManager* p = CProbabilityManager::Instance();
+        int32_t at = p->m_nNumberCursor;
+        for (int32_t d : draws) {
+            if (++at >= CProbabilityManager::kNumberCount) at = 0;
+            p->m_vecNumbers[at] = d;
+        }
+    }
+    // A 35/1 record behind the object id; positions in world units.
+    static std::vector<uint8_t> MoveRecord(uint8_t kind, uint8_t idle, uint8_t range, float curX, float curY,
+                                           float dstX, float dstY) {
+        CMessageWriter w;
+        w.WriteU8(kind);
+        w.WriteU8(0);
+        w.WriteU8(idle);
+        w.WriteU8(range);
+        for (float v : {curX, curY, dstX, dstY}) w.WriteU16(static_cast<uint16_t>((v + 128.0f) * 8.0f));
+        return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+    }
+    static std::vector<uint8_t> StartAtkRecord(uint8_t kind, uint16_t value, float x, float y, uint64_t target) {
+        CMessageWriter w;
+        w.WriteU8(0);
+        w.WriteU8(kind);
+        w.WriteU16(value);
+        w.WriteU16(static_cast<uint16_t>(x + 128.0f));
+        w.WriteU16(static_cast<uint16_t>(y + 128.0f));
+        w.WriteU64(target);
+        return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+    }
+    int Move(PawnCoreNPC* npc, const std::vector<uint8_t>& record) {
+        CMessageReader r(record.data(), record.size());
+        return AI(npc).S2CSpawnMove(r);
+    }
+    int StartAtk(PawnCoreNPC* npc, const std::vector<uint8_t>& record) {
+        CMessageReader r(record.data(), record.size());
+        return AI(npc).S2CStartAtk(r);
+    }
+    void TickAll(int frames, double dt) {
+        for (int i = 0; i < frames; ++i) AI().Tick(dt);
+    }
+
+    KLevel* m_pLevel = nullptr;
+    std::unique_ptr<ActiveLevelScope> m_pActive;
+    SCHARACTERTYPE_MOTION_ATTR* m_pTable = nullptr;
+    PawnCoreNPC* m_pNPC = nullptr;
+    std::vector<PawnCoreNPC*> m_vecNPC;
+    ScopedRandomTables m_Random{0.0f};
+    TestClockScope m_Clock;
+};
+
+TEST_F(PawnCoreTest, AnNPCIdlesWith105And106AsTheDrawsSay) {
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
+    // The idle-wait flag holds the long motion back until the timer passes it.
+    EXPECT_EQ(m_pNPC->LastMotion(), 105);
+    m_pNPC->m_bIdleWait = 0;
+    struct {
+        int32_t draw;
+        int32_t motion;
+    } const cases[] = {{7, 106}, {9, 106}, {6, 105}, {0, 105}};
+    for (const auto& c : cases) {
+        QueueDraws({c.draw});
+        m_pNPC->EndMotion();
+        EXPECT_EQ(m_pNPC->LastMotion(), c.motion) << "draw " << c.draw;
+    }
+    // The Idle state's timer is not counted down.
+    AI().m_IdleState.m_fTimer = 3.0f;
+    m_pNPC->m_nMotionState = 2;
+    TickAll(10, 0.5);
+    EXPECT_FLOAT_EQ(AI().m_IdleState.m_fTimer, 3.0f);
+    // An NPC with the fight state set picks no idle motion.
+    AI().m_bFightState = 1;
+    const size_t before = m_pNPC->played.size();
+    m_pNPC->m_nMotionState = 0;
+    TickAll(3, 0.1);
+    EXPECT_EQ(m_pNPC->played.size(), before);
+}
+
+TEST_F(PawnCoreTest, AMoveRecordWalksThePawnWithASpeedByDistance) {
+    struct {
+        float startX;
+        float speed;
+        bool placed;
+    } const cases[] = {{10.0f, 1.0f, false}, {14.0f, 1.0f, false}, {15.0f, 2.0f, false},
+                       {29.0f, 2.0f, false}, {30.0f, 3.0f, false}, {49.0f, 3.0f, false},
+                       {50.0f, 1.0f, true},  {70.0f, 1.0f, true}};
+    for (const auto& c : cases) {
+        AI().ClearCmd();
+        AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        m_pNPC->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+        ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 2, c.startX, 0.0f, 100.0f, 20.0f)), 0);
+        EXPECT_EQ(m_pNPC->m_Pos.x, c.placed ? c.startX : 0.0f) << c.startX;
+        ASSERT_EQ(AI().GetCmdQueue().Count(), 1);
+        auto* cmd = static_cast<UpdatePosCmd*>(AI().GetCmdQueue()[0]);
+        EXPECT_EQ(cmd->GetType(), eCtrlCmd_UpdatePos);
+        EXPECT_FLOAT_EQ(cmd->m_fSpeed, c.speed) << c.startX;
+        EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
+        EXPECT_FLOAT_EQ(m_pNPC->m_vDestPos.x, 100.0f);
+        EXPECT_FLOAT_EQ(m_pNPC->m_vDestPos.y, 20.0f);
+        EXPECT_EQ(m_pNPC->LastMotion(), 109);
+    }
+    // A second record retargets the queued walk instead of adding one.
+    ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 2, 70.0f, 0.0f, -50.0f, -60.0f)), 0);
+    EXPECT_EQ(AI().GetCmdQueue().Count(), 1);
+    EXPECT_FLOAT_EQ(m_pNPC->m_vDestPos.x, -50.0f);
+    // The idle-time byte goes to the Idle state's timer.
+    ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 9, 2, 70.0f, 0.0f, -50.0f, -60.0f)), 0);
+    EXPECT_FLOAT_EQ(AI().m_IdleState.m_fTimer, 9.0f);
+}
+
+TEST_F(PawnCoreTest, FlashRecordsJumpThenStopOrWalkOn) {
+    // Kind 4: flash and stop; kind 5: flash and walk on.
+    ASSERT_EQ(Move(m_pNPC, MoveRecord(4, 0, 2, 60.0f, 0.0f, 100.0f, 0.0f)), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
+    EXPECT_EQ(AI().GetCmdQueue().Count(), 0);
+    const KVector3 after4 = m_pNPC->m_Pos;
+    ASSERT_EQ(Move(m_pNPC, MoveRecord(5, 0, 2, after4.x, after4.y, 100.0f, 0.0f)), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
+    ASSERT_EQ(AI().GetCmdQueue().Count(), 1);
+    EXPECT_FLOAT_EQ(static_cast<UpdatePosCmd*>(AI().GetCmdQueue()[0])->m_fSpeed, 1.0f);
+}
+
+TEST_F(PawnCoreTest, ArrivalReturnsTheWalkerToIdle) {
+    ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 1, 0.0f, 0.0f, 20.0f, 0.0f)), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
+    TickAll(10, 0.25);  // 40 units a second: 20 units in half a second
+    EXPECT_NEAR(m_pNPC->m_Pos.x, 19.0f, 1.01f);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
+    EXPECT_EQ(AI().GetCmdQueue().Count(), 0);
+    EXPECT_EQ(m_pNPC->LastMotion(), 105);
+    // A move ban holds the walker where it is.
+    ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 1, m_pNPC->m_Pos.x, 0.0f, -20.0f, 0.0f)), 0);
+    m_pNPC->m_wStateFlags = 0x10;
+    const float x = m_pNPC->m_Pos.x;
+    TickAll(5, 0.25);
+    EXPECT_EQ(m_pNPC->m_Pos.x, x);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_UpdatePos);
+}
+
+TEST_F(PawnCoreTest, ShortAndOutOfMapRecordsAreDroppedAndTheStateStays) {
+    KLogCapture log;
+    std::vector<uint8_t> shortMove = MoveRecord(0, 0, 1, 0.0f, 0.0f, 20.0f, 0.0f);
+    shortMove.pop_back();
+    EXPECT_EQ(Move(m_pNPC, shortMove), -1);
+    EXPECT_TRUE(log.Contains(u"KOrvansController::S2CSpawnMove")) << log.Dump();
+    // The destination's x / 8 one past the terrain's width.
+    CMessageWriter w;
+    w.WriteU8(0);
+    w.WriteU8(0);
+    w.WriteU8(0);
+    w.WriteU8(1);
+    w.WriteU16(1024);
+    w.WriteU16(1024);
+    w.WriteU16(257 * 8);
+    w.WriteU16(1024);
+    std::vector<uint8_t> outside(w.Data(), w.Data() + w.Length());
+    EXPECT_EQ(Move(m_pNPC, outside), -1);
+    EXPECT_TRUE(log.Contains(u"outside the map")) << log.Dump();
+    // Exactly the width is accepted.
+    outside[8] = static_cast<uint8_t>((256 * 8) & 0xFF);
+    outside[9] = static_cast<uint8_t>((256 * 8) >> 8);
+    EXPECT_EQ(Move(m_pNPC, outside), 0);
+    AI().ClearCmd();
+    AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    std::vector<uint8_t> shortAtk = StartAtkRecord(0, 0, 0.0f, 0.0f, 1001);
+    shortAtk.resize(15);
+    EXPECT_EQ(StartAtk(m_pNPC, shortAtk), -1);
+    std::vector<uint8_t> shortStop(11, 0);
+    CMessageReader stop(shortStop.data(), shortStop.size());
+    EXPECT_EQ(AI().S2CStopAtk(stop), -1);
+    EXPECT_TRUE(log.Contains(u"KOrvansController::S2CStartAtk")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KOrvansController::S2CStopAtk")) << log.Dump();
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
+    // An unknown skill in UseSkill: a log line, nothing changes.
+    std::vector<uint8_t> skill(36, 0);
+    skill[14] = 0x39;
+    skill[15] = 0x30;
+    CMessageReader use(skill.data(), skill.size());
+    EXPECT_EQ(AI().UseSkill(use), -1);
+    EXPECT_TRUE(log.Contains(u"not in the skill table")) << log.Dump();
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
+}
+
+TEST_F(PawnCoreTest, StartAttackPlays100Or101OverTheIntervalAndQueuesAtMostTwo) {
+    PawnCoreNPC* target = MakeNPC(2002, KVector3{10.0f, 0.0f, 0.0f});
+    for (int32_t draw : {0, 1}) {
+        AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        QueueDraws({draw});
+        ASSERT_EQ(StartAtk(m_pNPC, StartAtkRecord(3, 77, 0.0f, 0.0f, 2002)), 0);
+        EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion);
+        EXPECT_EQ(m_pNPC->LastMotion(), draw ? 101 : 100);
+        EXPECT_DOUBLE_EQ(m_pNPC->playTimes.back(), 1.2f);
+        EXPECT_EQ(m_pNPC->m_byPendingAtkKind, 3);
+        EXPECT_EQ(m_pNPC->m_dwPendingAtkValue, 77u);
+        EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), target);
+        EXPECT_EQ(AI().m_bAttacking, 1);
+    }
+    // The motion's end reports event 1: back to Idle.
+    m_pNPC->EndMotion();
+    AI().Tick(0.1);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
+    EXPECT_EQ(AI().m_bAttacking, 0);
+    // The first record places the pawn at the attacker's place (90 units or
+    // more away, the target out of reach) and leaves its walk queued; the
+    // attacks wait behind it, two at most.
+    ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 1, 0.0f, 0.0f, -100.0f, 0.0f)), 0);
+    target->m_Pos = KVector3{-100.0f, 50.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(StartAtk(m_pNPC, StartAtkRecord(0, 0, 95.0f, 0.0f, 2002)), 0);
+    const auto& q = AI().GetCmdQueue();
+    ASSERT_EQ(q.Count(), 3);
+    EXPECT_EQ(q[0]->GetType(), eCtrlCmd_UpdatePos);
+    EXPECT_EQ(q[1]->GetType(), eCtrlCmd_Motion);
+    EXPECT_EQ(q[2]->GetType(), eCtrlCmd_Motion);
+    EXPECT_FLOAT_EQ(m_pNPC->m_Pos.x, 95.0f);
+}
+
+TEST_F(PawnCoreTest, DeadPlays4Or5AndTheEndHoldsTheLastFrame) {
+    struct {
+        int32_t draw;
+        int32_t motion;
+    } const cases[] = {{1, 4}, {0, 5}};
+    for (const auto& c : cases) {
+        QueueDraws({c.draw});
+        AI().SetCurrentState(ePawnState_Dead, 1, 0.0f);
+        EXPECT_EQ(m_pNPC->LastMotion(), c.motion);
+        EXPECT_EQ(m_pNPC->GetHP(), 0);
+    }
+    m_pNPC->EndMotion();
+    EXPECT_EQ(m_pNPC->m_bMotionHold, 1);
+    EXPECT_EQ(m_pNPC->m_bEmitterStateLocked, 1);
+    EXPECT_FLOAT_EQ(AI().m_DeadState.m_fTimer, 0.5f);
+    EXPECT_EQ(m_pNPC->PossessResource(), 0);
+}
+
+TEST_F(PawnCoreTest, TheQueueFollowsItsFlags) {
+    std::vector<std::string> log;
+    KAIController& c = AI();
+    // Refused: deleted without Exit.
+    EXPECT_EQ(c.InsertCtrlCmd(new RecordingCmd(&c, log, "a", 0, 1)), -1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.delete"}));
+    log.clear();
+    // Empty queue and Execute 0: Exit and delete, result 0.
+    EXPECT_EQ(c.InsertCtrlCmd(new RecordingCmd(&c, log, "b", 1, 0)), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Execute", "b.Exit", "b.delete"}));
+    EXPECT_EQ(c.GetCmdQueue().Count(), 0);
+    log.clear();
+    // Appended behind the running one, whatever the low bits.
+    for (uint8_t flags : {1, 2, 3, 0x10, 0x40}) {
+        EXPECT_EQ(c.InsertCtrlCmd(new RecordingCmd(&c, log, "q" + std::to_string(flags), flags, 1)), 0);
+    }
+    EXPECT_EQ(c.GetCmdQueue().Count(), 5);
+    EXPECT_EQ(c.GetCurCmd(), c.GetCmdQueue()[0]);
+    log.clear();
+    // Bit 0x20 ends every queued command, oldest first, before its Execute.
+    EXPECT_EQ(c.InsertCtrlCmd(new RecordingCmd(&c, log, "n", 0x21, 1)), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"q1.Interrupt", "q1.Exit", "q1.delete", "q2.Interrupt", "q2.Exit",
+                                             "q2.delete", "q3.Interrupt", "q3.Exit", "q3.delete", "q16.Interrupt",
+                                             "q16.Exit", "q16.delete", "q64.Interrupt", "q64.Exit", "q64.delete",
+                                             "n.Execute"}));
+    ASSERT_EQ(c.GetCmdQueue().Count(), 1);
+    log.clear();
+    // ClearCmd: deletion only.
+    c.InsertCtrlCmd(new RecordingCmd(&c, log, "m", 1, 1));
+    log.clear();
+    c.ClearCmd();
+    EXPECT_EQ(log, (std::vector<std::string>{"n.delete", "m.delete"}));
+    EXPECT_EQ(c.GetCurCmd(), nullptr);
+}
+
+TEST_F(PawnCoreTest, ClearTargetCmdKeepsTheOthersInOrder) {
+    PawnCoreNPC* target = MakeNPC(3003, KVector3{10.0f, 0.0f, 0.0f});
+    std::vector<std::string> log;
+    KAIController& c = AI();
+    c.InsertCtrlCmd(new RecordingCmd(&c, log, "a", 1, 1));
+    c.InsertCtrlCmd(new RecordingCmd(&c, log, "t1", 1, 1, 3003));
+    c.InsertCtrlCmd(new RecordingCmd(&c, log, "t2", 1, 1, 3003));
+    c.InsertCtrlCmd(new RecordingCmd(&c, log, "b", 1, 1));
+    log.clear();
+    c.ClearTargetCmd(target);
+    EXPECT_EQ(log, (std::vector<std::string>{"t2.Interrupt", "t2.Exit", "t2.delete", "t1.Interrupt", "t1.Exit",
+                                             "t1.delete"}));
+    ASSERT_EQ(c.GetCmdQueue().Count(), 2);
+    EXPECT_EQ(static_cast<RecordingCmd*>(c.GetCmdQueue()[0])->m_Name, "a");
+    EXPECT_EQ(static_cast<RecordingCmd*>(c.GetCmdQueue()[1])->m_Name, "b");
+    log.clear();
+    c.ClearCmd();
+}
+
+TEST_F(PawnCoreTest, TheChaseRecordIsStoppedOnlyByItsCommand) {
+    KAIController& c = AI();
+    ControllerCmdBase owner(&c), other(&c);
+    c.StartChase(999999, 10, &owner);  // nobody: nothing changes
+    EXPECT_EQ(c.m_bChase, 0);
+    c.StartChase(1001, 12, &owner);
+    EXPECT_EQ(c.m_bChase, 1);
+    EXPECT_EQ(c.m_ChaseTargetID, 1001u);
+    EXPECT_EQ(c.m_dwChaseRangeSq, 144u);
+    c.StopChase(&other);
+    EXPECT_EQ(c.m_bChase, 1);
+    c.StopChase(&owner);
+    EXPECT_EQ(c.m_bChase, 0);
+    EXPECT_EQ(c.m_ChaseTargetID, 0u);
+    EXPECT_EQ(c.m_pChaseCmd, &owner);
+    c.StartChasePos(5.0f, 6.0f, 3, &other);
+    EXPECT_EQ(c.m_bChase, 1);
+    EXPECT_FLOAT_EQ(c.m_fChaseX, 5.0f);
+    EXPECT_EQ(c.m_ChaseTargetID, 0u);
+    EXPECT_EQ(c.m_dwChaseRangeSq, 9u);
+    c.ClearCmd();
+    EXPECT_EQ(c.m_pChaseCmd, nullptr);
+    EXPECT_EQ(c.m_bChase, 1);  // the rest of the record stays
+}
+
+TEST_F(PawnCoreTest, SetCurrentStateWithAndWithoutForce) {
+    KAIController& c = AI();
+    const size_t before = m_pNPC->played.size();
+    EXPECT_EQ(c.SetCurrentState(ePawnState_Idle, 0, 0.0f), -1);
+    EXPECT_EQ(m_pNPC->played.size(), before);
+    EXPECT_EQ(c.SetCurrentState(ePawnState_Idle, 1, 0.0f), 0);
+    EXPECT_EQ(m_pNPC->played.size(), before + 1);
+    EXPECT_EQ(c.m_byPrevState, ePawnState_Idle);
+    // Ids 4 and above 5 are the Idle state.
+    EXPECT_EQ(c.GetPawnState(4), &c.m_IdleState);
+    EXPECT_EQ(c.GetPawnState(9), &c.m_IdleState);
+    EXPECT_EQ(c.SetCurrentState(ePawnState_Sitdown, 0, 0.0f), 0);
+    EXPECT_EQ(c.m_byPrevState, ePawnState_Idle);
+    EXPECT_EQ(c.GetCurrentState(), ePawnState_Sitdown);
+    EXPECT_EQ(m_pNPC->LastMotion(), 0);
+}
+
+TEST_F(PawnCoreTest, MotionNumbersFindTheirLists) {
+    struct {
+        int32_t motion;
+        bool found;
+        int32_t key;
+    } const cases[] = {{0, true, 0},     {4, true, 4},      {30, true, 30},   {31, false, 0},  {99, false, 0},
+                       {100, true, 100}, {111, true, 111},  {112, false, 0},  {139, false, 0}, {140, true, 140},
+                       {143, true, 143}, {144, false, 0},   {150, false, 0},  {-1, false, 0}};
+    for (const auto& c : cases) {
+        SCHARACTER_MOTION* e = m_pNPC->FindMotionEntry(c.motion);
+        EXPECT_EQ(e != nullptr, c.found) << c.motion;
+        if (e) EXPECT_EQ(e->nMotionKey, c.key) << c.motion;
+    }
+    // A number without an entry plays nothing but still sets the idle flag.
+    const size_t before = m_pNPC->played.size();
+    m_pNPC->SetMotion(150, 0.0, 1, 0.1f);
+    EXPECT_EQ(m_pNPC->played.size(), before);
+    m_pNPC->SetMotion(30, 0.0, 1, 0.1f);
+    EXPECT_EQ(m_pNPC->m_bIdleMotion, 1);
+    EXPECT_EQ(m_pNPC->CheckMotionExistence(77), 1);
+    // A motion command with motion 2 plays 105 and records 205.
+    auto* cmd = new MotionCmd(&AI(), MotionCmd::kSkillMotion);
+    cmd->m_byMotion = 2;
+    AI().InsertCtrlCmd(cmd);
+    EXPECT_EQ(m_pNPC->LastMotion(), 105);
+    EXPECT_EQ(AI().m_MotionState.m_nMotionID, 205);
+    EXPECT_EQ(AI().m_MotionState.m_bHold, 1);
+}
+
+TEST_F(PawnCoreTest, TransparencyPhasesRunZeroTwoZeroOneFour) {
+    std::vector<int32_t> phases{m_pNPC->m_nFadePhase};
+    m_pNPC->SetTransparent(1, 60, 0.5f, 0.5f);
+    phases.push_back(m_pNPC->m_nFadePhase);
+    m_pNPC->TickPawnTransparent(0.25);
+    EXPECT_EQ(m_pNPC->m_nFadePhase, 2);
+    m_pNPC->TickPawnTransparent(0.25);
+    phases.push_back(m_pNPC->m_nFadePhase);
+    EXPECT_EQ(m_pNPC->m_byAlphaLevel, 60);
+    m_pNPC->SetTransparent(0, 60, 0.5f, 0.5f);
+    phases.push_back(m_pNPC->m_nFadePhase);
+    m_pNPC->TickPawnTransparent(0.5);
+    phases.push_back(m_pNPC->m_nFadePhase);
+    EXPECT_EQ(phases, (std::vector<int32_t>{0, 2, 0, 1, 4}));
+    EXPECT_EQ(m_pNPC->m_byAlphaLevel, 255);
+}
+
+TEST_F(PawnCoreTest, DestinationsStayInsideTheMap) {
+    struct {
+        KVector3 point;
+        bool stored;
+    } const cases[] = {{{128.0f, -128.0f, 0.0f}, true}, {{129.0f, 0.0f, 0.0f}, false}, {{0.0f, -129.0f, 0.0f}, false}};
+    for (const auto& c : cases) {
+        m_pNPC->m_vDestPos = KVector3{1.0f, 1.0f, 1.0f};
+        m_pNPC->SetDestPosition(c.point);
+        EXPECT_EQ(m_pNPC->m_vDestPos.x == c.point.x && m_pNPC->m_vDestPos.y == c.point.y, c.stored);
+    }
+    EXPECT_TRUE(KPawnBase::IsPawnKind(m_pNPC->GetActorKind()));
+    EXPECT_TRUE(KPawnBase::IsNPCKind(m_pNPC->GetActorKind()));
+    EXPECT_EQ(m_pNPC->GetClassKind(), 2);
+}
+
+TEST_F(PawnCoreTest, InjureConsoleCommandStartsAPawnsRecoil) {
+    KGamePlayEngine engine;
+    engine.StartHitReaction(m_pNPC);
+    EXPECT_EQ(m_pNPC->m_bInjureRecoil, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PawnCoreTest, AMoveWithoutTurningBuildsTheSameFrameAsAFullRebuild) {
+    KRotation rot;
+    rot.yaw = 9000;
+    rot.pitch = 300;
+    m_pNPC->SetRotation(rot);
+    m_pNPC->SetPosition(KVector3{1.0f, 2.0f, 3.0f});  // full build
+    m_pNPC->SetPosition(KVector3{-40.5f, 17.25f, 6.0f});  // translation only
+    const KMatrix world = m_pNPC->m_matWorld;
+    const KCoords frame = m_pNPC->m_oActorCoords;
+    m_pNPC->m_bFrameCacheValid = 0;
+    m_pNPC->SetPosition(KVector3{-40.5f, 17.25f, 6.0f});
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(world.m[r][c], m_pNPC->m_matWorld.m[r][c], 1e-4f) << r << c;
+    EXPECT_NEAR(frame.origin.x, m_pNPC->m_oActorCoords.origin.x, 1e-3f);
+    EXPECT_NEAR(frame.origin.y, m_pNPC->m_oActorCoords.origin.y, 1e-3f);
+    EXPECT_NEAR(frame.origin.z, m_pNPC->m_oActorCoords.origin.z, 1e-3f);
+    EXPECT_EQ(m_pNPC->m_vWorldCenter.x, m_pNPC->m_vWorldCenter.x);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PawnCoreTest, AnAttackCommandWaitsWhileAnAttackPlays) {
+    PawnCoreNPC* target = MakeNPC(4004, KVector3{5.0f, 0.0f, 0.0f});
+    AtkCmd refused(&AI(), 1, 2, 4004);
+    EXPECT_EQ(refused.Init(), 0);  // an NPC's controller takes no AtkCmd
+    AI().m_bAttacking = 1;
+    AtkCmd waiting(&AI(), 1, 2, 4004);
+    EXPECT_EQ(waiting.Execute(), 1);
+    AI().m_bAttacking = 0;
+    EXPECT_EQ(waiting.Execute(), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion);
+    EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), target);
+    EXPECT_EQ(m_pNPC->m_dwPendingAtkValue, 2u);
+}
+
+}  // namespace

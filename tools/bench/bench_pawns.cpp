@@ -1,0 +1,102 @@
+// The pawn core's frame: ticking 500 NPCs that walk the server's straight
+// segments (controller, UpdatePos state, one level move each) against the
+// same 500 NPCs standing idle, measured in the same run (target >= 0.5x).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "core/KMath.h"
+#include "engine/EngineManagers.h"
+#include "pawn/KAIController.h"
+#include "pawn/KNPCBase.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
+
+namespace {
+
+constexpr int kPawnBenchCount = 500;
+constexpr double kPawnBenchFrame = 1.0 / 60.0;
+
+struct PawnBenchWorld {
+    KLevel* level = nullptr;
+    std::vector<KNPCBase*> npcs;
+
+    PawnBenchWorld() {
+        CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
+        if (book->GetElementIndexID(KBasicString(u"Grass")) == CTerrainMaterialRiri::kNoElement) {
+            auto* grass = new KMatCodeBook;
+            grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
+            grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+            grass->A.Element = u"Grass";
+            grass->A.Group = u"Ground";
+            book->AddTexture(grass);
+        }
+        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass"));
+        for (int i = 0; i < kPawnBenchCount; ++i) {
+            auto* npc = static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase)));
+            npc->SetPosition(KVector3{float((i % 25) * 32 - 400), float((i / 25) * 32 - 320), 0.0f});
+            npc->m_fMoveSpeed = 40.0f;
+            level->RegKActor(npc, 1);
+            npc->InitProperties();
+            npcs.push_back(npc);
+        }
+    }
+};
+
+PawnBenchWorld& PawnWorld() {
+    static PawnBenchWorld world;
+    return world;
+}
+
+// Each walker goes 60 units along x and back, a new segment whenever it
+// arrives (the walk the server's move records give).
+void WalkOn(KNPCBase* npc, float home) {
+    auto* ai = static_cast<KAIController*>(npc->GetController());
+    if (ai->GetCurrentState() == ePawnState_UpdatePos) return;
+    const float x = npc->m_Pos.x < home + 30.0f ? home + 60.0f : home;
+    ai->PawnMove(KVector3{x, npc->m_Pos.y, 0.0f}, 1, 1.0f);
+}
+
+void Engine_TickWalkingNPCs(benchmark::State& state) {
+    PawnBenchWorld& w = PawnWorld();
+    std::vector<float> home;
+    for (KNPCBase* npc : w.npcs) home.push_back(npc->m_Pos.x);
+    for (auto _ : state) {
+        for (size_t i = 0; i < w.npcs.size(); ++i) {
+            WalkOn(w.npcs[i], home[i]);
+            w.npcs[i]->Tick(kPawnBenchFrame);
+        }
+    }
+    // The walkers that are away from home (a check that they walked).
+    int away = 0;
+    for (size_t i = 0; i < w.npcs.size(); ++i) away += w.npcs[i]->m_Pos.x != home[i] ? 1 : 0;
+    state.counters["away"] = away;
+    for (KNPCBase* npc : w.npcs) {
+        npc->GetController()->ClearCmd();
+        npc->GetController()->SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPawnBenchCount);
+}
+BENCHMARK(Engine_TickWalkingNPCs);
+
+void Engine_TickIdleNPCs(benchmark::State& state) {
+    PawnBenchWorld& w = PawnWorld();
+    for (auto _ : state) {
+        for (KNPCBase* npc : w.npcs) npc->Tick(kPawnBenchFrame);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPawnBenchCount);
+}
+BENCHMARK(Engine_TickIdleNPCs);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return KBenchRatioMain(argc, argv,
+                           {
+                               {"Engine_TickWalkingNPCs", "Engine_TickIdleNPCs", 0.5},
+                           });
+}
