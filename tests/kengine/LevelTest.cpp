@@ -472,3 +472,131 @@ TEST(LevelProperties, TheFourLightSettingsAreReflectedWithTheirChoices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box-tested actor whose ray answer also depends on the actor (its own
+// query answer and a per-actor offset of the reported distance, so that
+// ties and near ties occur).
+class KLevelRayBoxActor : public KActor {
+    DECLARE_KRUNTIME_CLASS(KLevelRayBoxActor)
+public:
+    void class_PropertiesSetup() override {}
+    int IsIntersectable() override { return m_nQuery; }
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float maxDistance, int32_t mode, KVector3& outNormal) override {
+        if (!KActor::CheckIntersect(origin, direction, outDistance, outPoint, maxDistance, mode, outNormal)) return 0;
+        outDistance = float(int32_t(outDistance / 8.0f)) * 8.0f + m_fOffset;
+        outNormal = KVector3{m_fOffset, 0.0f, 1.0f};
+        return 1;
+    }
+    int m_nQuery = 0;
+    float m_fOffset = 0.0f;
+};
+IMPLEMENT_KRUNTIME_CLASS(KLevelRayBoxActor, KActor, 0)
+
+// The ray test over the whole current list, as the level did before it
+// walked the octree (no terrain in these levels).
+int LevelRayFullScan(KLevelBase* level, KActor** outActor, const KVector3& origin, const KVector3& direction,
+                     float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
+    float best = maxDistance;
+    KActor* hitActor = nullptr;
+    KVector3 bestPoint, bestNormal;
+    bool hit = false;
+    const KVector<KActor*> list = level->GetActorList();
+    for (int32_t i = 0; mode >= 0 && mode <= 4 && i < list.Count(); ++i) {
+        KActor* a = list[i];
+        if (!a || a->IsDestroyed() || !a->m_bInOctree) continue;
+        if (mode == 1 && !(a->m_bIntersectable && a->m_bCanbeStand)) continue;
+        if (mode == 3 && !(a->m_bIntersectable && a->IsIntersectable())) continue;
+        if (mode == 4 && !a->m_bCanbeProject) continue;
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (!a->CheckIntersect(origin, direction, t, point, best, mode, normal)) continue;
+        if (mode == 2 && !(a->m_bCanbeStand || a->m_bCollisionWithCamera)) continue;
+        if (t >= 0.0f && t < best) {
+            best = t;
+            hitActor = a;
+            bestPoint = point;
+            bestNormal = normal;
+            hit = true;
+        }
+    }
+    if (outActor) *outActor = hitActor;
+    if (!hit) return 0;
+    outDistance = best;
+    outPoint = bestPoint;
+    outNormal = bestNormal;
+    return 1;
+}
+
+TEST_F(LevelTest, TheRayWalkOverTheOctreeAnswersAsTheWholeListDid) {
+    uint32_t seed = 20261218u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * float(next() % 100000) / 100000.0f; };
+    std::vector<KLevelRayBoxActor*> actors;
+    auto spawn = [&] {
+        auto* a = static_cast<KLevelRayBoxActor*>(m_pLevel->SpawnKActor(
+            KRUNTIME_CLASS(KLevelRayBoxActor), KVector3{}, KRotation{}, uint8_t(next() % 8 != 0), 1, 0));
+        a->SetupCollectionData(uniform(0.5f, 40.0f), uniform(0.5f, 30.0f));
+        if (next() % 3 == 0) a->SetRotation(KRotation{0, 0, int32_t(next() % 65536)});
+        if (next() % 5 == 0) a->SetScale(KVector3{uniform(0.5f, 3.0f), uniform(0.5f, 3.0f), 1.0f});
+        m_pLevel->MoveKActorPos(a, KVector3{uniform(-900.0f, 900.0f), uniform(-900.0f, 900.0f), uniform(-20.0f, 20.0f)});
+        a->m_bCanbeStand = uint8_t(next() % 2);
+        a->m_bCollisionWithCamera = uint8_t(next() % 2);
+        a->m_bCanbeProject = uint8_t(next() % 2);
+        a->m_bIntersectable = uint8_t(next() % 6 != 0);
+        a->m_nQuery = int(next() % 2);
+        a->m_fOffset = float(next() % 3);
+        actors.push_back(a);
+    };
+    for (int i = 0; i < 400; ++i) spawn();
+
+    int compared = 0, hits = 0;
+    for (int round = 0; round < 40; ++round) {
+        // Change the world between the rounds: moves through the level and
+        // around it, turns, new sizes, destructions, new actors.
+        for (int i = 0; i < 30; ++i) {
+            KLevelRayBoxActor* a = actors[next() % actors.size()];
+            if (a->IsDestroyed()) continue;
+            const KVector3 to{a->m_Pos.x + uniform(-150.0f, 150.0f), a->m_Pos.y + uniform(-150.0f, 150.0f), a->m_Pos.z};
+            switch (next() % 5) {
+            case 0: m_pLevel->MoveKActorPos(a, to); break;
+            case 1: a->SetPosition(to); break;  // not refiled: its box leaves its cell
+            case 2: a->SetRotation(KRotation{0, 0, int32_t(next() % 65536)}); break;
+            case 3: a->SetupCollectionData(uniform(0.5f, 60.0f), uniform(0.5f, 30.0f)); break;
+            default: m_pLevel->DestroyKActor(a); break;
+            }
+        }
+        if (round % 4 == 1) m_pLevel->ReOrganizeRemainKActor();
+        for (int i = 0; i < 10; ++i) spawn();
+        for (int ray = 0; ray < 50; ++ray) {
+            const KVector3 origin{uniform(-1100.0f, 1100.0f), uniform(-1100.0f, 1100.0f), uniform(-30.0f, 30.0f)};
+            KVector3 direction{uniform(-2.0f, 2.0f), uniform(-2.0f, 2.0f), uniform(-0.3f, 0.3f)};
+            if (ray % 10 == 0) direction = KVector3{0.0f, 0.0f, -1.0f};  // straight down
+            if (ray % 10 == 1) direction.y = 0.0f;                      // along a grid line
+            const float maxDistance = ray % 3 == 0 ? 65535.0f : uniform(10.0f, 3000.0f);
+            const int32_t mode = int32_t(next() % 6);
+            KActor* hitA = reinterpret_cast<KActor*>(1);
+            KActor* hitB = reinterpret_cast<KActor*>(1);
+            float distA = -7.0f, distB = -7.0f;
+            KVector3 pointA, pointB, normalA, normalB;
+            const int a = m_pLevel->CheckLevelIntersection(&hitA, origin, direction, distA, pointA, maxDistance, mode,
+                                                           normalA);
+            const int b = LevelRayFullScan(m_pLevel, &hitB, origin, direction, distB, pointB, maxDistance, mode, normalB);
+            ASSERT_EQ(a, b) << "round " << round << " ray " << ray;
+            ASSERT_EQ(hitA, hitB) << "round " << round << " ray " << ray;
+            ASSERT_EQ(distA, distB);
+            ASSERT_TRUE(pointA == pointB && normalA == normalB);
+            ++compared;
+            hits += a;
+        }
+    }
+    EXPECT_EQ(compared, 2000);
+    EXPECT_GT(hits, 200);  // the rays do meet boxes
+}
+
+}  // namespace

@@ -297,13 +297,17 @@ void KActor::SetRotation(const KRotation& rotation) {
     m_OBB.SetOrientation(m_Rot);
     // The turned box's local centre places its world centre.
     const KVector3 centre = m_OBB.m_vLocalCenter + m_Pos;
-    if (centre == m_OBB.m_vWorldCenter && centre == m_vWorldCenter) return;
+    if (centre == m_OBB.m_vWorldCenter && centre == m_vWorldCenter) {
+        if (m_bInOctree) KOctree::GrowReach(m_pOctreeCell, m_OBB);  // the box turned in place
+        return;
+    }
     KLevelBase* level = m_pLevel;
     const bool refile = level && m_bInOctree;
     if (refile) level->UnRegKActor(this);
     m_OBB.m_vWorldCenter = centre;
     m_vWorldCenter = centre;
     if (refile) level->RegKActor(this, 1);
+    else if (m_bInOctree) KOctree::GrowReach(m_pOctreeCell, m_OBB);
     K_GUARD_END(u"KActor::SetRotation")
 }
 
@@ -374,6 +378,9 @@ void KActor::UpdateWorldCenter() { UpdateWorldCenterAt(m_Pos); }
 void KActor::UpdateWorldCenterAt(const KVector3& position) {
     m_OBB.m_vWorldCenter = m_OBB.m_vLocalCenter + position;
     m_vWorldCenter = m_OBB.m_vWorldCenter;
+    // Every change of the box ends here or in SetRotation: the octree's
+    // ground bounds must keep holding it for the level's ray walk.
+    if (m_bInOctree) KOctree::GrowReach(m_pOctreeCell, m_OBB);
 }
 
 int KActor::UpdatepCollectionData() {

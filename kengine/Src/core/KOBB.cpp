@@ -26,6 +26,24 @@ void KOBB::SetOrientation(const KRotation& rotation) {
     m_vLocalCenter.y = Y.x * c.x + Y.y * c.y + Y.z * c.z;
 }
 
+void KOBB::GetGroundBounds(float out[4]) const {
+    const float ex = std::fabs(m_vExtent.x), ey = std::fabs(m_vExtent.y), ez = std::fabs(m_vExtent.z);
+    const float hx = std::fabs(m_vAxis[0].x) * ex + std::fabs(m_vAxis[1].x) * ey + std::fabs(m_vAxis[2].x) * ez;
+    const float hy = std::fabs(m_vAxis[0].y) * ex + std::fabs(m_vAxis[1].y) * ey + std::fabs(m_vAxis[2].y) * ez;
+    const KVector3& c = m_vWorldCenter;
+    out[0] = c.x - hx;
+    out[1] = c.y - hy;
+    out[2] = c.x + hx;
+    out[3] = c.y + hy;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(out[i])) {
+            const float inf = INFINITY;
+            out[0] = out[1] = -inf;
+            out[2] = out[3] = inf;
+            return;
+        }
+}
+
 void KOBB::GetCorners(KVector3 out[8]) const {
     const KVector3 a0 = m_vAxis[0] * m_vExtent.x, a1 = m_vAxis[1] * m_vExtent.y, a2 = m_vAxis[2] * m_vExtent.z;
     const KVector3& c = m_vWorldCenter;

@@ -1,5 +1,6 @@
 #include "scene/KLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -153,6 +154,7 @@ KActor* KLevelBase::SpawnKActor(KRuntimeClass* actorClass, const KVector3& posit
     if (init) actor->InitProperties();
     actor->m_bNetworkSpawn = network;
     m_vecpKActor[m_nActiveActorList].PushBack(actor);
+    ++m_nActorListVersion;
     RegKActor(actor, reg);
     return actor;
     K_GUARD_END(u"KLevelBase::SpawnKActor")
@@ -334,6 +336,30 @@ int KLevelBase::UnRegKActor(KActor* actor) {
     K_GUARD_END(u"KLevelBase::UnRegKActor")
 }
 
+bool KLevelBase::NumberActorList() {
+    if (m_bListNumbered && m_nNumberedListVersion == m_nActorListVersion) return m_bListWalkable;
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    for (KActor* a : list)
+        if (a) a->m_nListSlot = -1;
+    bool walkable = true;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        KActor* a = list[i];
+        if (!a) continue;
+        if (a->m_nListSlot != -1) walkable = false;  // listed twice: tested twice by the list
+        a->m_nListSlot = i;
+        if (a->m_bInOctree) {
+            // Filed in another level's tree: the walk of this one would miss it.
+            const KOctreeNode* root = a->m_pOctreeCell;
+            while (root && root->m_pParent) root = root->m_pParent;
+            if (root != m_Octree.m_pRoot) walkable = false;
+        }
+    }
+    m_nNumberedListVersion = m_nActorListVersion;
+    m_bListNumbered = true;
+    m_bListWalkable = walkable;
+    return walkable;
+}
+
 int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3& origin, const KVector3& direction,
                                        float& outDistance, KVector3& outPoint, float maxDistance, int32_t mode,
                                        KVector3& outNormal) {
@@ -344,29 +370,65 @@ int KLevelBase::CheckLevelIntersection(KActor** outActor, const KVector3& origin
     bool hit = false;
     KVector<KMeshActor*> occluders;
     const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
-    if (mode >= 0 && mode <= 4) {
-        for (int32_t i = 0; i < list.Count(); ++i) {
-            KActor* a = list[i];
-            if (!a || a->IsDestroyed() || !a->m_bInOctree) continue;
-            if (mode == 1 && !(a->m_bIntersectable && a->m_bCanbeStand)) continue;
-            if (mode == 3 && !(a->m_bIntersectable && a->IsIntersectable())) continue;
-            if (mode == 4 && !a->m_bCanbeProject) continue;
-            float t = 0.0f;
-            KVector3 point, normal;
-            if (!a->CheckIntersect(origin, direction, t, point, best, mode, normal)) continue;
-            if (mode == 2 && !(a->m_bCanbeStand || a->m_bCollisionWithCamera)) {
-                if (t >= 0.0f && a->GetClassKind() == KMeshActor::kMeshClassKind)
-                    occluders.PushBack(static_cast<KMeshActor*>(a));
-                continue;
-            }
-            if (t >= 0.0f && t < best) {
-                best = t;
-                hitActor = a;
-                bestPoint = point;
-                bestNormal = normal;
-                hit = true;
-            }
+    auto test = [&](KActor* a) {
+        if (!a || a->IsDestroyed() || !a->m_bInOctree) return;
+        if (mode == 1 && !(a->m_bIntersectable && a->m_bCanbeStand)) return;
+        if (mode == 3 && !(a->m_bIntersectable && a->IsIntersectable())) return;
+        if (mode == 4 && !a->m_bCanbeProject) return;
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (!a->CheckIntersect(origin, direction, t, point, best, mode, normal)) return;
+        if (mode == 2 && !(a->m_bCanbeStand || a->m_bCollisionWithCamera)) {
+            if (t >= 0.0f && a->GetClassKind() == KMeshActor::kMeshClassKind)
+                occluders.PushBack(static_cast<KMeshActor*>(a));
+            return;
         }
+        if (t >= 0.0f && t < best) {
+            best = t;
+            hitActor = a;
+            bestPoint = point;
+            bestNormal = normal;
+            hit = true;
+        }
+    };
+    if (mode >= 0 && mode <= 4) {
+        // Only actors whose box the ray can meet can hit (every CheckIntersect
+        // starts with the box test), and those are filed in the octree cells
+        // along the ray's ground track. They are tested in list order, as the
+        // whole list would test them: the best distance each test is given,
+        // ties and the occluders all follow that order.
+        std::vector<KActor*> candidates;
+        std::vector<int32_t> slots;
+        candidates.swap(m_vecpRayActor);
+        slots.swap(m_vecnRaySlot);
+        slots.clear();
+        auto placed = [&] {
+            slots.clear();
+            for (KActor* a : candidates) {
+                const int32_t slot = a ? a->m_nListSlot : -1;
+                if (slot < 0 || slot >= list.Count() || list[slot] != a) return false;
+                slots.push_back(slot);
+            }
+            return true;
+        };
+        bool walked = NumberActorList() && m_Octree.CollectRayActors(origin, direction, candidates);
+        if (walked && !placed()) {
+            // A filed actor off its slot: numbered by another level since, or
+            // not listed here (which the whole list would not test). Number
+            // again once; still off, this list is scanned whole until it
+            // changes.
+            m_bListNumbered = false;
+            walked = NumberActorList() && placed();
+            if (!walked) m_bListWalkable = false;
+        }
+        if (walked) {
+            std::sort(slots.begin(), slots.end());
+            for (int32_t slot : slots) test(list[slot]);
+        } else {
+            for (int32_t i = 0; i < list.Count(); ++i) test(list[i]);
+        }
+        candidates.swap(m_vecpRayActor);
+        slots.swap(m_vecnRaySlot);
     }
     if (mode == 2) {
         if (++g_nOcclusionStamp < 0) g_nOcclusionStamp = 0;
@@ -575,6 +637,7 @@ void KLevelBase::ReOrganizeRemainKActor() {
         a->m_pLevel = nullptr;
         a->SetKeep(0);
     }
+    if (to.Count() != from.Count()) ++m_nActorListVersion;  // entries moved down
     from.Resize(0);
     m_nActiveActorList = other;
     K_GUARD_END(u"KLevelBase::ReOrganizeRemainKActor")
@@ -583,7 +646,9 @@ void KLevelBase::ReOrganizeRemainKActor() {
 KVector<KActor*> KLevelBase::GetActorList() const { return m_vecpKActor[m_nActiveActorList]; }
 
 void KLevelBase::AddKActor(KActor* actor) {
-    if (actor) m_vecpKActor[m_nActiveActorList].PushBack(actor);
+    if (!actor) return;
+    m_vecpKActor[m_nActiveActorList].PushBack(actor);
+    ++m_nActorListVersion;
 }
 
 int KLevelBase::RemoveKActor(KActor* actor) {
@@ -591,6 +656,7 @@ int KLevelBase::RemoveKActor(KActor* actor) {
     for (int32_t i = list.Count() - 1; i >= 0; --i)
         if (list[i] == actor) {
             list.EraseAt(i);
+            ++m_nActorListVersion;
             return 0;
         }
     return -1;

@@ -20,6 +20,49 @@ bool OctreeCellCoordinate(int32_t half, float v, int64_t& out) {
     return true;
 }
 
+void OctreeEmptyReach(float reach[4]) {
+    reach[0] = reach[1] = INFINITY;
+    reach[2] = reach[3] = -INFINITY;
+}
+
+// Widens `reach` to hold `bounds`; false when it held them already.
+bool OctreeWiden(float reach[4], const float bounds[4]) {
+    bool grew = false;
+    for (int i = 0; i < 2; ++i) {
+        if (bounds[i] < reach[i]) {
+            reach[i] = bounds[i];
+            grew = true;
+        }
+        if (bounds[i + 2] > reach[i + 2]) {
+            reach[i + 2] = bounds[i + 2];
+            grew = true;
+        }
+    }
+    return grew;
+}
+
+// Whether the ground track of the half-line o + s d (s >= 0) meets the
+// bounds widened by a margin that covers the rounding of the box tests.
+bool OctreeRayMeets(const double o[2], const double d[2], const float reach[4]) {
+    double lo = 0.0, hi = INFINITY;
+    for (int i = 0; i < 2; ++i) {
+        const double a = reach[i], b = reach[i + 2];
+        if (!(a <= b)) return false;  // empty
+        const double margin = 0.5 + 1e-4 * std::max(std::fabs(a), std::fabs(b));
+        const double x0 = a - margin, x1 = b + margin;
+        if (d[i] == 0.0) {
+            if (o[i] < x0 || o[i] > x1) return false;
+            continue;
+        }
+        double s0 = (x0 - o[i]) / d[i], s1 = (x1 - o[i]) / d[i];
+        if (s0 > s1) std::swap(s0, s1);
+        if (s0 > lo) lo = s0;
+        if (s1 < hi) hi = s1;
+        if (lo > hi) return false;
+    }
+    return true;
+}
+
 bool OctreeBoxesOverlap(const KOBB& a, const KVector3& aCentre, const KOBB& b) {
     return AbsFloat(aCentre.x - b.m_vWorldCenter.x) <= a.m_vExtent.x + b.m_vExtent.x &&
            AbsFloat(aCentre.y - b.m_vWorldCenter.y) <= a.m_vExtent.y + b.m_vExtent.y &&
@@ -153,7 +196,53 @@ KOctreeNode* KOctree::QueryLocate(KActor* actor, const KVector3& position) {
 }
 
 void KOctree::ChangeCounts(KOctreeNode* node, int32_t delta) {
-    for (; node; node = node->m_pParent) node->m_nCount += delta;
+    for (; node; node = node->m_pParent) {
+        const bool was = node->m_nCount != 0;
+        node->m_nCount += delta;
+        const bool is = node->m_nCount != 0;
+        if (!is) OctreeEmptyReach(node->m_afTreeReach);
+        if (was == is || !node->m_pParent) continue;
+        KOctreeNode* parent = node->m_pParent;
+        for (int k = 0; k < 4; ++k)
+            if (parent->m_apChild[k] == node) {
+                if (is)
+                    parent->m_byChildMask = uint8_t(parent->m_byChildMask | (1u << k));
+                else
+                    parent->m_byChildMask = uint8_t(parent->m_byChildMask & ~(1u << k));
+            }
+    }
+}
+
+void KOctree::GrowReach(KOctreeNode* node, const KOBB& box) {
+    if (!node) return;
+    float bounds[4];
+    box.GetGroundBounds(bounds);
+    OctreeWiden(node->m_afOwnReach, bounds);
+    // An ancestor's bounds hold its descendants': stop where nothing grows.
+    for (; node && OctreeWiden(node->m_afTreeReach, bounds); node = node->m_pParent) {
+    }
+}
+
+bool KOctree::CollectRayActors(const KVector3& origin, const KVector3& direction,
+                               std::vector<KActor*>& out) const {
+    out.clear();
+    if (!m_bBuilt || !m_pRoot) return false;
+    const double o[2] = {origin.x, origin.y}, d[2] = {direction.x, direction.y};
+    for (double v : {o[0], o[1], d[0], d[1]})
+        if (!std::isfinite(v)) return false;
+    // Depth first; at most three siblings wait per level.
+    KOctreeNode* stack[4 * (kMaxDepth + 1)];
+    int32_t top = 0;
+    stack[top++] = m_pRoot;
+    while (top > 0) {
+        const KOctreeNode* node = stack[--top];
+        if (node->m_nCount == 0 || !OctreeRayMeets(o, d, node->m_afTreeReach)) continue;
+        if (node->m_vecpActor.Count() != 0 && OctreeRayMeets(o, d, node->m_afOwnReach))
+            for (KActor* a : node->m_vecpActor) out.push_back(a);
+        for (KOctreeNode* child : node->m_apChild)
+            if (child && child->m_nCount != 0) stack[top++] = child;
+    }
+    return true;
 }
 
 int KOctree::AddKActor(KActor* actor) {
@@ -165,6 +254,7 @@ int KOctree::AddKActor(KActor* actor) {
     actor->m_bInOctree = 1;
     node->m_vecpActor.PushBack(actor);
     ChangeCounts(node, 1);
+    GrowReach(node, actor->m_OBB);
     return 1;
     K_GUARD_END(u"KOctree::AddKActor")
 }
@@ -179,6 +269,7 @@ int KOctree::DelKActor(KActor* actor) {
             if (node->m_vecpActor[i] != actor) continue;
             node->m_vecpActor.EraseAt(i);
             ChangeCounts(node, -1);
+            if (node->m_vecpActor.Count() == 0) OctreeEmptyReach(node->m_afOwnReach);
             actor->m_pOctreeCell = nullptr;
             actor->m_bInOctree = 0;
             return true;

@@ -66,6 +66,14 @@ void SceneMapWeatherFog(KRenderInterface* r, KWeatherController* weather) {
 // one (the level being walked), else the owner.
 KLevelBase* SceneMapWalkLevel(KLevelBase* owner) { return g_pActiveLevel ? g_pActiveLevel : owner; }
 
+// Asks for the memory of what the walk reads of an actor.
+void SceneMapPrefetchActor(const KActor* actor) {
+    if (!actor) return;
+    __builtin_prefetch(actor);
+    __builtin_prefetch(&actor->m_bSceneVisible);
+    __builtin_prefetch(&actor->m_vWorldCenter);
+}
+
 }  // namespace
 
 KSceneMap::~KSceneMap() {
@@ -144,17 +152,38 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
         m_nShadowType = 0;  // no shadow map to place: no requests
     }
 
+    // The cells first, then their actors in the same order: nothing an
+    // actor's walk does files or moves actors, and with the cells and the
+    // actors in lists the next ones can be fetched from memory while one is
+    // looked at. A queued cell is read only after the cells queued before it.
+    const bool steep = viewport->m_Rot.pitch <= -10000;
     for (size_t read = 0; read < m_vecpWalkQueue.size(); ++read) {
-        KOctreeNode* node = m_vecpWalkQueue[read];
-        for (KActor* actor : node->m_vecpActor) WalkActor(walkLevel, viewport, actor, centre, eye);
-        const bool steep = viewport->m_Rot.pitch <= -10000;
-        for (KOctreeNode* child : node->m_apChild) {
+        const KOctreeNode* node = m_vecpWalkQueue[read];
+        for (int k = 0; k < 4; ++k) {
+            if (!(node->m_byChildMask >> k & 1)) continue;
+            KOctreeNode* child = node->m_apChild[k];
             if (!child || child->m_nCount == 0) continue;
             if (!steep && !viewport->m_Frustum.CheckCell(child->m_vCentre.x, child->m_vCentre.y, child->m_vCentre.z,
                                                          child->m_fRadius))
                 continue;
             m_vecpWalkQueue.push_back(child);
+            // Its populated children are tested when it is read.
+            for (int j = 0; j < 4; ++j)
+                if (child->m_byChildMask >> j & 1) __builtin_prefetch(child->m_apChild[j]);
+            __builtin_prefetch(&child->m_vecpActor);
         }
+    }
+    m_vecpWalkActor.clear();
+    constexpr size_t kNodesAhead = 8, kActorsAhead = 12;
+    const size_t nodes = m_vecpWalkQueue.size();
+    for (size_t i = 0; i < nodes; ++i) {
+        if (i + kNodesAhead < nodes) __builtin_prefetch(m_vecpWalkQueue[i + kNodesAhead]->m_vecpActor.GetData());
+        for (KActor* actor : m_vecpWalkQueue[i]->m_vecpActor) m_vecpWalkActor.push_back(actor);
+    }
+    const size_t count = m_vecpWalkActor.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kActorsAhead < count) SceneMapPrefetchActor(m_vecpWalkActor[i + kActorsAhead]);
+        WalkActor(walkLevel, viewport, m_vecpWalkActor[i], centre, eye);
     }
     SortNearestFirst(m_vecOpaque);
     SortFarthestFirst(m_vecPostRender);

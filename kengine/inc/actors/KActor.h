@@ -192,6 +192,32 @@ public:
     static void PostSetScaleCallBackFunction(KObject* object);
     static KVector3 s_vKeptScale;  // the scale kept by PreSetScaleCallBackFunction
 
+    // What the level's frame reads of every actor (the scene map's walk,
+    // the ray tests) comes first, so that it shares the object's first
+    // cache lines with the class header.
+    uint8_t m_bSceneVisible = 1;
+    uint8_t m_bIsEnvObj = 0;
+    uint8_t m_bEnableVisableDist = 0;
+    uint8_t m_bCanbeStand = 0;
+    uint8_t m_bIsPostRender = 0;
+    uint8_t m_bInOctree = 0;  // held by a cell of the level's octree
+    uint8_t m_bIntersectable = 1;
+    uint8_t m_bCollisionWithCamera = 0;
+    float m_fVisableDist = 0.0f;
+    KVector3 m_vWorldCenter;  // the box's world centre: distances, lights, views, octree filing
+    float m_fBoundingRadius = 0.0f;
+    // Written by the scene map's walk: distance from the eye plus the
+    // bounding radius, and (carrier points) whether the actor lies behind
+    // the camera's visible centre.
+    float m_fCameraDistance = 0.0f;
+    uint8_t m_bBehindCamera = 0;
+    uint8_t m_bCanbeProject = 0;
+    // Where the actor stood in its level's actor list when the level last
+    // numbered the list (KLevelBase::CheckLevelIntersection); checked
+    // against the list before use.
+    int32_t m_nListSlot = -1;
+    KOctreeNode* m_pOctreeCell = nullptr;
+    KOBB m_OBB;
     KVector3 m_Pos;  // world position
     KRotation m_Rot;  // roll, pitch, yaw in 16-bit angle units
     KVector3 m_vScaleSize{1.0f, 1.0f, 1.0f};
@@ -204,45 +230,26 @@ public:
     uint8_t m_byAlphaLevel = 255;
     KVector<KTriggerActorData*> m_vecpTriggerActorData;  // owned
     uint8_t m_bTriggerTarget = 0;
-    float m_fVisableDist = 0.0f;
     uint8_t m_bEnableToSaveInMap = 1;
-    uint8_t m_bEnableVisableDist = 0;
     uint8_t m_bEnableBlendColor = 0;
     uint8_t m_bLighting = 1;
     uint8_t m_bDrawBoundingBox = 0;
-    uint8_t m_bCanbeStand = 0;
     uint8_t m_bPreLoadRes = 0;
-    uint8_t m_bCanbeProject = 0;
     uint8_t m_bCollision = 0;
-    uint8_t m_bCollisionWithCamera = 0;
-    uint8_t m_bSceneVisible = 1;
-    uint8_t m_bInOctree = 0;  // held by a cell of the level's octree
-    uint8_t m_bIsPostRender = 0;
     uint8_t m_bLightDirty = 1;
     uint8_t m_bDepthOnly = 0;
-    uint8_t m_bIsEnvObj = 0;
     uint8_t m_bNetworkSpawn = 0;
     uint8_t m_bActorFlag = 0;  // detects touches
-    uint8_t m_bIntersectable = 1;
-    KOctreeNode* m_pOctreeCell = nullptr;
     KBasicString m_ActorName{u"NONE"};  // unique within its level
     KLevelBase* m_pLevel = nullptr;     // set by the level's RegKActor, cleared by UnRegKActor
     uint32_t m_BlendColor = kWhite;
     uint8_t m_bDisplayMark = 0;
     uint32_t m_MarkColor = kDefaultMarkColor;
-    KOBB m_OBB;
-    KVector3 m_vWorldCenter;  // the box's world centre: distances, lights, views, octree filing
-    float m_fBoundingRadius = 0.0f;
     int64_t m_nObjectID = -1;  // server object id, -1 none
     int32_t m_bHide = 0;
     int32_t m_nSerialNumber = 0xFFFF;
     int32_t m_nRenderOrder = 0;
     int32_t m_bFreeResource = 1;
-    // Written by the scene map's walk: distance from the eye plus the
-    // bounding radius, and (carrier points) whether the actor lies behind
-    // the camera's visible centre.
-    float m_fCameraDistance = 0.0f;
-    uint8_t m_bBehindCamera = 0;
     uint32_t m_BlendFromColor = kOpaqueBlack;
     uint32_t m_BlendToColor = kOpaqueBlack;
     double m_dBlendStartTime = 0.0;

@@ -24,6 +24,10 @@ struct KOBB {
     void GetCorners(KVector3 out[8]) const;
     // Length of the half-extent vector.
     float GetExtentLength() const { return m_vExtent.Length(); }
+    // The box's ground shadow as x and y bounds {min x, min y, max x, max y}
+    // (every point of the box lies over it); all infinite when a value of
+    // the box is not finite.
+    void GetGroundBounds(float out[4]) const;
     // Separating-axis test of the half-line origin + t x direction (t >= 0):
     // 1 on a hit with an estimated distance (centre distance less the
     // extent length; negative near the box), else 0 and nothing written.

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "actors/KActor.h"
 #include "audio/KAudio.h"
@@ -212,6 +213,22 @@ public:
     KVector<SCarrierPointInfo*> m_vecpCarrierPointInfo;  // owned
     int32_t m_nActorViewDistMin = 250, m_nActorViewDistMax = 400;
     int32_t m_nMeshViewDistMin = 850, m_nMeshViewDistMax = 1700;
+    // Bumped by every change of the actor list (spawn, append, removal, a
+    // reorganisation that drops entries): the ray walk numbers the list
+    // again when it differs from the number it numbered at.
+    uint32_t m_nActorListVersion = 0;
+
+private:
+    // Numbers the current list into the actors' list slots when it changed
+    // since the last numbering; true when the ray walk may use them (no
+    // actor listed twice, every filed listed actor filed in this octree).
+    bool NumberActorList();
+
+    uint32_t m_nNumberedListVersion = 0;
+    bool m_bListNumbered = false;
+    bool m_bListWalkable = false;
+    std::vector<KActor*> m_vecpRayActor;  // scratch of the ray walk
+    std::vector<int32_t> m_vecnRaySlot;
 };
 
 class KLevel : public KLevelBase {

@@ -6,6 +6,7 @@
 // reaches the last row or column of cells is not filed at all.
 //
 // Main thread only; the walks share scratch lists and are not re-entrant.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -17,14 +18,24 @@ struct KOBB;
 
 class KOctreeNode {
 public:
-    int32_t m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0;  // lower corner and size, world units
+    // What the scene walk reads of every node it meets comes first, within
+    // the node's first 64 bytes.
+    KOctreeNode* m_apChild[4] = {};  // lower x lower y, upper x lower y, lower x upper y, upper x upper y
     KVector3 m_vCentre;
     float m_fRadius = 0.0f;
     int32_t m_nCount = 0;  // actors filed here and in all descendants
-    int32_t m_nLevel = 0;
+    uint8_t m_byChildMask = 0;  // bit k: child k holds actors (its count is not 0)
     KVector<KActor*> m_vecpActor;  // not owned
+    int32_t m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0;  // lower corner and size, world units
+    int32_t m_nLevel = 0;
     KOctreeNode* m_pParent = nullptr;
-    KOctreeNode* m_apChild[4] = {};  // lower x lower y, upper x lower y, lower x upper y, upper x upper y
+    // Ground bounds {min x, min y, max x, max y} of the collision boxes of
+    // the actors filed here (own) and here or below (tree), as the boxes
+    // were when filed or last changed; they only grow while the node holds
+    // actors and are emptied when it holds none. The ray walk skips what
+    // they show the ray cannot meet.
+    float m_afOwnReach[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    float m_afTreeReach[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
 };
 
 class KOctree {
@@ -59,6 +70,16 @@ public:
     // GetActorFlag answers non-zero.
     int GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3& outPoint, float& outDistance, float range,
                            int32_t touch);
+    // Every filed actor whose collision box may meet the half-line origin +
+    // t x direction (t >= 0) seen from above, each once, in no set order:
+    // the nodes whose ground bounds the ray's ground track misses are
+    // skipped. False (nothing collected) when the tree is not built or the
+    // ray is not finite.
+    bool CollectRayActors(const KVector3& origin, const KVector3& direction, std::vector<KActor*>& out) const;
+    // Widens the ground bounds of the actor's node and its ancestors to the
+    // actor's collision box as it is now (the actor calls it whenever its
+    // box changes while it is filed).
+    static void GrowReach(KOctreeNode* node, const KOBB& box);
     // The leaf under a 2-D point, or null outside the tree.
     KOctreeNode* LocateLeaf(const KVector2& point);
     static void DeleteOctreeNodes(KOctreeNode* root);

@@ -128,6 +128,7 @@ private:
     void EnsurePostUITextures(int32_t width, int32_t height);
 
     std::vector<KOctreeNode*> m_vecpWalkQueue;  // octree nodes of the running walk
+    std::vector<KActor*> m_vecpWalkActor;       // their actors, in the walk's order
     int32_t m_nShadowType = 0;
     KVector3 m_vShadowCentre;
     float m_fShadowHalf = 0.0f;
