@@ -147,6 +147,11 @@ std::string VideoDriverName();
 bool PeekWindowMessage(WindowMessage* msg);
 // Waits up to timeoutMs for a message.
 bool WaitWindowMessage(WindowMessage* msg, uint32_t timeoutMs);
+// Lets the windowing system deliver its events to the queue without taking
+// any, so a window stays answering the desktop while the game waits inside
+// a frame; the messages are dispatched by the next peek. Main thread only;
+// nothing while video is not started.
+void PumpWindowEvents();
 // Queues a message for a window; safe from any thread.
 bool PostWindowMessage(Window* window, uint32_t message, uint64_t wParam = 0, int64_t lParam = 0);
 void PostQuitMessage(int32_t exitCode);

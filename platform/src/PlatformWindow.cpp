@@ -410,6 +410,10 @@ bool PeekWindowMessage(WindowMessage* msg) {
     return false;
 }
 
+void PumpWindowEvents() {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
+}
+
 bool WaitWindowMessage(WindowMessage* msg, uint32_t timeoutMs) {
     if (!msg) return false;
     if (PeekWindowMessage(msg)) return true;

@@ -85,6 +85,19 @@ TEST_F(PlatformWindowTest, AMessagePostedAfterAnUnfinishedPeekIsTakenAtOnce) {
     EXPECT_FALSE(Next(&m));
 }
 
+TEST_F(PlatformWindowTest, PumpingKeepsEveryMessageQueuedForTheNextPeek) {
+    // What a wait inside a frame does: the window answers, nothing is taken.
+    ASSERT_TRUE(PostWindowMessage(m_window, WindowMsg::ToggleScreenMode));
+    ASSERT_TRUE(PostWindowMessage(m_window, WindowMsg::Close));
+    for (int i = 0; i < 3; ++i) PumpWindowEvents();
+    WindowMessage m;
+    ASSERT_TRUE(Next(&m));
+    EXPECT_EQ(m.message, WindowMsg::ToggleScreenMode);
+    ASSERT_TRUE(Next(&m));
+    EXPECT_EQ(m.message, WindowMsg::Close);
+    EXPECT_FALSE(Next(&m));
+}
+
 TEST_F(PlatformWindowTest, ClientSizeRecordAndGammaRamp) {
     GfxRect rc;
     ASSERT_TRUE(m_window->GetClientRect(&rc));

@@ -1,5 +1,7 @@
 #include "engine/KGamePlayEngine.h"
 
+#include "PlatformWindow.h"
+
 #include "world/MapManager.h"
 
 #include <new>
@@ -75,6 +77,10 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
         std::string address;
         for (const char16_t* p = g_szGameServerIP; *p && address.size() < 63; ++p) address.push_back(char(uint8_t(*p)));
         m_LoginClient.SetLoginInfo(address.c_str(), g_nGameServerPort);
+        // A login request waits for its reply inside a frame: the window
+        // keeps answering the desktop meanwhile, and what the player does
+        // then is handled after the wait (no window code runs inside it).
+        m_LoginClient.SetWaitHook([] { Platform::PumpWindowEvents(); });
     }
     CLogManager* log = CLogManager::Instance();
     // Item links in the toolkit's edits read the main player's forger and
