@@ -85,13 +85,15 @@ public:
     int GetParserToken(STurnData* turn, const KBasicString* cols);
     // Builds the resource properties of a skeletal transformation.
     void LoadTurnResource(STurnData* turn);
+    // Frees the records and their prepared resources (the game engine does
+    // it before the object system ends, which frees every object).
+    void ClearTurns();
 
     KHashMap<uint32_t, STurnResource*> m_mapTurnResource;
     KHashMap<uint32_t, STurnData*> m_mapTurn;
 
 private:
     CTurnManager() = default;
-    void ClearTurns();
     // 0, or -1 when a line does not fit the buffer; malformed rows are fatal.
     int LoadTurnExtendData();
 };

@@ -2,6 +2,7 @@
 
 #include "PlatformWindow.h"
 
+#include "skills/TurnManager.h"
 #include "world/MapManager.h"
 
 #include <new>
@@ -391,6 +392,8 @@ int KGamePlayEngine::Destroy() {
     // released before the engine layer ends the object system, which frees
     // every object still alive.
     if (CMapManager::Exists()) CMapManager::Instance()->ClearWorldMapPathData();
+    // So do the transformations' prepared animations and mesh sections.
+    if (CTurnManager::Exists()) CTurnManager::Instance()->ClearTurns();
     return KEngine::Destroy();
     K_GUARD_END(u"KGamePlayEngine::Destroy")
 }

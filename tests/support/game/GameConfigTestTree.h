@@ -3,6 +3,7 @@
 // feature switches (CSysFunctionManager), at its start and its end and in
 // DestroySingletons, so that the next load starts from a new manager.
 #include "ConfigTestTree.h"
+#include "GameScopes.h"
 #include "engine/SysFunctionManager.h"
 
 class GameConfigTestTree : public ConfigTestTree {
@@ -16,7 +17,12 @@ public:
         DestroySwitches();
         ConfigTestTree::DestroySingletons();
     }
+    // A record a FeatureSwitchScope installed is the scope's: it is taken
+    // out before the manager (which deletes its record) goes.
     static void DestroySwitches() {
-        if (CSysFunctionManager::Exists()) CSysFunctionManager::Instance()->Destroy();
+        if (!CSysFunctionManager::Exists()) return;
+        CSysFunctionManager* switches = CSysFunctionManager::Instance();
+        if (FeatureSwitchScope::IsScopeRecord(switches->m_pFunctionOption)) switches->m_pFunctionOption = nullptr;
+        switches->Destroy();
     }
 };

@@ -10,6 +10,9 @@
 //
 // The feature switches are the only place in the test support that names
 // the switch manager's header.
+#include <algorithm>
+#include <vector>
+
 #include <cstdint>
 
 #include "core/EngineFeatureSwitches.h"
@@ -28,10 +31,17 @@ public:
         : m_pPrevious(CSysFunctionManager::Instance()->m_pFunctionOption), m_EngineSaved(EngineFeatureSwitches()) {
         CSysFunctionManager::Instance()->m_pFunctionOption = &m_Options;
         CSysFunctionManager::Instance()->PublishEngineSwitches();
+        s_vecScopeRecords.push_back(&m_Options);
     }
     ~FeatureSwitchScope() {
+        std::erase(s_vecScopeRecords, &m_Options);
         if (CSysFunctionManager::Exists()) CSysFunctionManager::Instance()->m_pFunctionOption = m_pPrevious;
         SetEngineFeatureSwitches(m_EngineSaved);
+    }
+    // Whether the record is a live scope's own (the switch manager does not
+    // own it: whoever destroys the manager takes it out first).
+    static bool IsScopeRecord(const CFunctionOption* record) {
+        return std::find(s_vecScopeRecords.begin(), s_vecScopeRecords.end(), record) != s_vecScopeRecords.end();
     }
     FeatureSwitchScope(const FeatureSwitchScope&) = delete;
     FeatureSwitchScope& operator=(const FeatureSwitchScope&) = delete;
@@ -45,6 +55,7 @@ public:
     CFunctionOption& Options() { return m_Options; }
 
 private:
+    static inline std::vector<const CFunctionOption*> s_vecScopeRecords;
     CFunctionOption m_Options{};
     CFunctionOption* m_pPrevious;
     SEngineFeatureSwitches m_EngineSaved;
