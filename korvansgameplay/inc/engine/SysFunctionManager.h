@@ -743,6 +743,13 @@ public:
     // switches off (as deleting the instance does); nothing may use the
     // manager afterwards.
     void Destroy() override;
+    // Whether a feature switch (FO_...) is on; off while no manager or no
+    // loaded record exists.
+    static bool IsSwitchOn(int32_t number) {
+        if (!Exists()) return false;
+        const CFunctionOption* options = Instance()->m_pFunctionOption;
+        return options && options->GetValue(number) != 0;
+    }
     // Loads the file and fills the record. 0, or -1 with one logged message
     // (the record keeps the values read so far). Needs the system
     // configuration loaded first. Either way, once the file was found, the

@@ -229,11 +229,7 @@ bool DestroyLineHasSpace(const std::u16string& name) {
     return false;
 }
 
-bool FeatureSwitchOn(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->GetValue(number) != 0;
-}
+bool FeatureSwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
 }  // namespace
 

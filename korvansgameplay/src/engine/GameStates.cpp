@@ -38,11 +38,7 @@ namespace {
 
 CLogManager* StateLog() { return CLogManager::Instance(); }
 
-bool StateSwitchOn(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->GetValue(number) != 0;
-}
+bool StateSwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
 bool SystemOption(const char16_t* key, KBasicString& value) {
     return KSystemConfig::Instance()->GetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(key), value) ==

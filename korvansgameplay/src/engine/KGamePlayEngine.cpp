@@ -236,9 +236,7 @@ KPlayerBase* KGamePlayEngine::SpawnKPlayer(KRuntimeClass* playerClass, const KVe
     if (playerKind == kPlayerKindTutorial) {
         // Only while the tutorial is switched on; its pawn is always a
         // tutorial player.
-        const CFunctionOption* switches =
-            CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
-        if (!switches || !switches->GetValue(FO_ENABLETUTORIAL)) return nullptr;
+        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLETUTORIAL)) return nullptr;
         controller = new KTutorialManagerController();
         spawnClass = KRUNTIME_CLASS(KTutorialPlayer);
     } else {

@@ -36,9 +36,7 @@ void KOrvanSystemDlg::OnMsgCallBack_ServerDisconnect(void*, int32_t answer, uint
     if (answer != 2) return;
     KGamePlayEngine* engine = GetGamePlayEngine();
     if (!engine) return;
-    const CFunctionOption* switches =
-        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
-    if (!switches || !switches->GetValue(FO_ENABLEAUTOLOGOUT)) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOLOGOUT)) {
         engine->ChangeState(GameState_Shutdown::Instance());
         return;
     }
