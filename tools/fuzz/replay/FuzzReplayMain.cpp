@@ -4,10 +4,11 @@
 // or (in the sanitizer build) a sanitizer report, so the test that runs
 // this fails and names the file last printed.
 //
-//   replay_<target> FOLDER|FILE ...   replays; fails when nothing was found
-//   replay_<target> --plant FOLDER    writes the target's own seeds into an
-//                                     empty folder (to refresh a corpus)
-//   replay_<target> --help
+//   fuzz_replay TARGET FOLDER|FILE ...   replays; fails when nothing was found
+//   fuzz_replay TARGET --plant FOLDER    writes the target's own seeds into an
+//                                        empty folder (to refresh a corpus)
+//   fuzz_replay --list                   the targets, one a line
+//   fuzz_replay --help
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +21,7 @@
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-// Not every target has one.
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "FuzzReplayTargets.h"
 
 namespace {
 
@@ -40,19 +39,21 @@ bool Collect(const std::filesystem::path& path, std::vector<std::filesystem::pat
     return !ec;
 }
 
-void PrintReplayUsage(const char* program, std::FILE* out) {
-    std::string name = program ? program : "replay";
-    const size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    const std::string target = name.rfind("replay_", 0) == 0 ? name.substr(7) : name;
+void PrintReplayUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: %s FOLDER|FILE ...   every file, in name order, once through the fuzz target %s\n"
-                 "       %s --plant FOLDER    writes the target's own seeds into an empty folder\n"
-                 "       %s --help\n"
-                 "The test suite replays tools/fuzz/corpus/%s/ (ctest -R FuzzCorpus.%s); a finding shows as a\n"
+                 "usage: fuzz_replay TARGET FOLDER|FILE ...   every file, in name order, once through the fuzz target\n"
+                 "       fuzz_replay TARGET --plant FOLDER    writes the target's own seeds into an empty folder\n"
+                 "       fuzz_replay --list                   the targets\n"
+                 "       fuzz_replay --help\n"
+                 "The test suite replays tools/fuzz/corpus/TARGET/ (ctest -R FuzzCorpus.TARGET); a finding shows as a\n"
                  "crash or a sanitizer report after the name of the file last printed. scripts/fuzz runs\n"
-                 "the target itself (built with clang and libFuzzer).\n",
-                 name.c_str(), target.c_str(), name.c_str(), name.c_str(), target.c_str(), target.c_str());
+                 "the target itself (built with clang and libFuzzer).\n");
+}
+
+const FuzzReplayTarget* FindTarget(const char* name) {
+    for (size_t i = 0; i < kFuzzReplayTargetCount; ++i)
+        if (std::strcmp(kFuzzReplayTargets[i].name, name) == 0) return &kFuzzReplayTargets[i];
+    return nullptr;
 }
 
 }  // namespace
@@ -60,23 +61,37 @@ void PrintReplayUsage(const char* program, std::FILE* out) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            PrintReplayUsage(argv[0], stdout);
+            PrintReplayUsage(stdout);
             return 0;
         }
     }
-    if (argc < 2) {
-        PrintReplayUsage(argv[0], stderr);
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (size_t i = 0; i < kFuzzReplayTargetCount; ++i) std::printf("%s\n", kFuzzReplayTargets[i].name);
+        return 0;
+    }
+    if (argc < 3) {
+        PrintReplayUsage(stderr);
         return 2;
     }
+    const FuzzReplayTarget* target = FindTarget(argv[1]);
+    if (!target) {
+        std::fprintf(stderr, "replay: no fuzz target named %s (fuzz_replay --list)\n", argv[1]);
+        return 2;
+    }
+    // From here the target sees the arguments after its name, as its own
+    // program would.
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
     if (argc == 3 && std::strcmp(argv[1], "--plant") == 0) {
-        if (!LLVMFuzzerInitialize) {
+        if (!target->initialize) {
             std::fprintf(stderr, "replay: this target plants no seeds of its own\n");
             return 1;
         }
         char* plantArgs[] = {argv[0], argv[2], nullptr};
         int plantCount = 2;
         char** plantArgv = plantArgs;
-        LLVMFuzzerInitialize(&plantCount, &plantArgv);
+        target->initialize(&plantCount, &plantArgv);
         return 0;
     }
 
@@ -95,11 +110,11 @@ int main(int argc, char** argv) {
 
     // The target is set up as the fuzzer would, but with no folder named,
     // so it plants nothing into the checked-in corpus.
-    if (LLVMFuzzerInitialize) {
+    if (target->initialize) {
         char* initArgs[] = {argv[0], nullptr};
         int initCount = 1;
         char** initArgv = initArgs;
-        LLVMFuzzerInitialize(&initCount, &initArgv);
+        target->initialize(&initCount, &initArgv);
     }
     for (const auto& file : files) {
         std::error_code ec;
@@ -120,7 +135,7 @@ int main(int argc, char** argv) {
         // is a read past an allocation for the sanitizer.
         std::unique_ptr<uint8_t[]> data(new uint8_t[bytes.size() ? bytes.size() : 1]);
         if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
-        LLVMFuzzerTestOneInput(data.get(), bytes.size());
+        target->testOneInput(data.get(), bytes.size());
     }
     std::printf("replay: %zu inputs, no finding\n", files.size());
     return 0;
