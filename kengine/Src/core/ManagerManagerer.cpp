@@ -130,6 +130,12 @@ int CManagerManagerer::AddAndInitManager(CManagerBase* manager, int flag, int32_
     K_GUARD_END(u"CManagerManagerer::AddAndInitManager")
 }
 
+bool CManagerManagerer::IsManagerRegistered(const CManagerBase* manager) const {
+    for (int32_t i = 0; i < m_vecManagers.Count(); ++i)
+        if (m_vecManagers[i] == manager) return true;
+    return false;
+}
+
 int CManagerManagerer::DelAndDestroyManager(CManagerBase* manager) {
     K_GUARD_BEGIN
     int32_t found = -1;

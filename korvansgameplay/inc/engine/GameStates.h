@@ -128,6 +128,19 @@ public:
     int BeginState(KGamePlayEngine* engine) override;
 };
 
+// The offline tutorial: the client is its own world while it runs. Entry
+// clears the server switch (no server message is dispatched), builds the
+// tutorial layout and starts the tutorial; every way out goes back to
+// spawning the main player, which then goes on into the playing state.
+class GameState_Tutorial : public GameStateSingleton<GameState_Tutorial> {
+public:
+    int BeginState(KGamePlayEngine* engine) override;
+    int Process(KGamePlayEngine* engine, double frameSeconds) override;
+    void EndState(KGamePlayEngine* engine) override;
+    // The tutorial layout; on failure back to spawning the main player.
+    void LoadData(KGamePlayEngine* engine);
+};
+
 // Its first frame sets the engine's quit flag.
 class GameState_Shutdown : public GameStateSingleton<GameState_Shutdown> {
 public:

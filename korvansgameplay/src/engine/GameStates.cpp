@@ -32,6 +32,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
+#include "tutorial/TutorialManager.h"
 #include "world/KGhostManager.h"
 
 namespace {
@@ -335,19 +336,38 @@ void ShowEnteringBlackBoard() {
 
 void GameState_SpawnMainPlayer::EndState(KGamePlayEngine*) {
     K_GUARD_BEGIN
-    // With the tutorial on, the board shows when no tutorial is due (the
-    // tutorial manager, which clears that switch, comes with the tutorial:
-    // none is due until then). Only with a server: the board stays until a
-    // movie the server starts fades it out, so an offline test start would
-    // stay black. The level tips come with the event tips.
-    if (g_bConnectToServer) ShowEnteringBlackBoard();
+    // The board waits for a movie the server starts to fade it out, so it is
+    // shown only with a server (an offline test start would stay black).
+    // With the tutorial on it shows when no tutorial is due, and the
+    // may-start flag is cleared so that a second pass through spawning never
+    // enters the tutorial again. The level tips come with the event tips.
+    if (!StateSwitchOn(FO_ENABLETUTORIAL)) {
+        if (g_bConnectToServer) ShowEnteringBlackBoard();
+    } else {
+        CTutorialManager* tutorial = CTutorialManager::Instance();
+        if (!tutorial->m_bCanStartTutorial && g_bConnectToServer) ShowEnteringBlackBoard();
+        tutorial->m_bCanStartTutorial = 0;
+    }
     K_GUARD_END(u"GameState_SpawnMainPlayer::EndState")
 }
 
 // --- playing ---------------------------------------------------------------------------------
 
-int GameState_Playing::BeginState(KGamePlayEngine*) {
+int GameState_Playing::BeginState(KGamePlayEngine* engine) {
     K_GUARD_BEGIN
+    if (StateSwitchOn(FO_ENABLETUTORIAL)) {
+        // The tutorial is over once the game is entered. Only a registered
+        // manager is destroyed: a start that never passed the character
+        // selection (a test start) registered none, and that is no failure.
+        CManagerManagerer* registry = CManagerManagerer::Instance();
+        CTutorialManager* tutorial = CTutorialManager::Instance();
+        if (registry->IsManagerRegistered(tutorial) && registry->DelAndDestroyManager(tutorial) != 0) {
+            StateLog()->LogMessage(LOG_ERROR, kLogCategory,
+                                   u"CTutorialManager::Instance()->Destroy() ERROR!!!ERROR!!!ERROR!!!\n");
+            return ChangeState(engine, GameState_Shutdown::Instance());
+        }
+        if (g_bConnectToServer) ShowEnteringBlackBoard();
+    }
     KAudioManager::Instance()->IntoNewScene();
     m_dDisconnectWait = 0.0;
     m_bLogoutAfterDisconnect = 0;
@@ -385,6 +405,52 @@ void GameState_Playing::EndState(KGamePlayEngine*) {
     K_GUARD_BEGIN
     KOrvansWindowManager::Instance()->CloseAllDialog();
     K_GUARD_END(u"GameState_Playing::EndState")
+}
+
+// --- tutorial --------------------------------------------------------------------------------
+
+int GameState_Tutorial::BeginState(KGamePlayEngine* engine) {
+    K_GUARD_BEGIN
+    // Offline play: no server message is dispatched while the tutorial runs.
+    g_bConnectToServer = 0;
+    // The tutorial player's talk state comes with the player states.
+    LoadData(engine);
+    KAudioManager::Instance()->IntoNewScene();
+    return 0;
+    K_GUARD_END(u"GameState_Tutorial::BeginState")
+}
+
+void GameState_Tutorial::LoadData(KGamePlayEngine* engine) {
+    K_GUARD_BEGIN
+    if (KOrvansWindowManager::Instance()->Init(eWindowState_Tutorial) != 0) {
+        StateLog()->LogMessage(LOG_ERROR, kLogCategory,
+                               u"GameState_Tutorial::LoadData KOrvansWindowManager::Instance()->Init() "
+                               u"ERROR!!!ERROR!!!ERROR!!!\n");
+        ChangeState(engine, GameState_SpawnMainPlayer::Instance());
+        return;
+    }
+    // The lesson state machine starts with the new-character movie once
+    // the tutorial's states are built.
+    if (CInputMapper* mapper = CInputManager::Instance()->GetInputMapper()) {
+        mapper->ResetDefaultMapping();
+        mapper->LoadMapping();
+    }
+    K_GUARD_END(u"GameState_Tutorial::LoadData")
+}
+
+int GameState_Tutorial::Process(KGamePlayEngine* engine, double frameSeconds) {
+    K_GUARD_BEGIN
+    engine->TickAll(frameSeconds);
+    engine->RenderAll();
+    return 0;
+    K_GUARD_END(u"GameState_Tutorial::Process")
+}
+
+void GameState_Tutorial::EndState(KGamePlayEngine*) {
+    K_GUARD_BEGIN
+    g_bConnectToServer = 1;
+    KOrvansWindowManager::Instance()->CloseAllDialog();
+    K_GUARD_END(u"GameState_Tutorial::EndState")
 }
 
 // --- logout ----------------------------------------------------------------------------------

@@ -379,6 +379,7 @@ int KGamePlayEngine::Destroy() {
     GameState_Shutdown::ReleaseInstance();
     GameState_SpawnMainPlayer::ReleaseInstance();
     GameState_Start::ReleaseInstance();
+    GameState_Tutorial::ReleaseInstance();
     m_pCurrentState = nullptr;
     if (m_pGameInfoManager) {
         m_pGameInfoManager->Destroy();

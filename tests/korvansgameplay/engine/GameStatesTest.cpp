@@ -51,6 +51,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
+#include "tutorial/TutorialManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
 
@@ -581,6 +582,48 @@ TEST_F(GameStatesTest, AMissingPatchVersionShowsTheVersionBoxWhoseSecondButtonSh
     EXPECT_EQ(engine.GetState(), GameState_Login::Instance());
     GameState_Login::OnVersionBoxAnswer(1);
     EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
+    engine.Destroy();
+}
+
+// The tutorial is offline play: entering it clears the server switch and
+// builds the tutorial layout, its frames dispatch nothing, leaving it sets
+// the switch again. Entering the game afterwards destroys a registered
+// tutorial manager; a start that registered none is no failure.
+TEST_F(GameStatesTest, TheTutorialRunsOfflineAndEnteringTheGameEndsItsManager) {
+    WriteLevels();
+    WriteSwitches({{"ENABLETUTORIAL", "1"}});
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KBasicString map(u"S000R000");
+    ASSERT_EQ(engine.LoadLevel(map, nullptr, 1, 1), 0) << m_Log.Dump();
+    CFrameTimer::Instance()->Init();
+    g_bConnectToServer = 1;
+    ASSERT_EQ(engine.ChangeState(GameState_Tutorial::Instance()), 0);
+    EXPECT_EQ(g_bConnectToServer, 0);
+    EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Tutorial) << m_Log.Dump();
+    Frame(engine, 20);
+    EXPECT_EQ(engine.GetState(), GameState_Tutorial::Instance());
+
+    // Every way out goes back to spawning the main player.
+    CManagerManagerer* registry = CManagerManagerer::Instance();
+    CTutorialManager* tutorial = CTutorialManager::Instance();
+    ASSERT_EQ(registry->AddAndInitManager(tutorial, 1, 2, 1), 0);
+    tutorial->m_bCanStartTutorial = 1;
+    tutorial->m_arrbLessonFinished[3] = 1;
+    ASSERT_EQ(engine.ChangeState(GameState_SpawnMainPlayer::Instance()), 0);
+    EXPECT_EQ(g_bConnectToServer, 1);
+    // Leaving the spawn state clears the may-start flag: a second pass
+    // through spawning never enters the tutorial again.
+    ASSERT_EQ(engine.ChangeState(GameState_Playing::Instance()), 0);
+    EXPECT_EQ(tutorial->m_bCanStartTutorial, 0);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    EXPECT_FALSE(registry->IsManagerRegistered(tutorial));
+    EXPECT_FALSE(m_Log.Contains(u"CTutorialManager::Instance()->Destroy() ERROR")) << m_Log.Dump();
+
+    // A second entry with no tutorial manager registered plays on.
+    ASSERT_EQ(engine.ChangeState(GameState_SpawnMainPlayer::Instance()), 0);
+    ASSERT_EQ(engine.ChangeState(GameState_Playing::Instance()), 0);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     engine.Destroy();
 }
 
