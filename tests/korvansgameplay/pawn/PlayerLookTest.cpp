@@ -11,6 +11,7 @@
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
+#include "ResourceTestSupport.h"
 #include "ValueScope.h"
 #include "files/KSystemConfig.h"
 #include "KLogCapture.h"
@@ -18,6 +19,7 @@
 #include "MessageWriter.h"
 #include "PlatformClock.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "actors/KMeshActor.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
 #include "character/PlayerHeadInfo.h"
@@ -73,7 +75,8 @@ protected:
         m_pItems->m_arrpItemAttr.resize(70000);
         const std::pair<uint32_t, uint16_t> items[] = {{101, 109}, {102, 110}, {103, 600}, {104, 601},
                                                        {110, 0},   {111, 113}, {112, 114}, {113, 109},
-                                                       {114, 111}, {115, 4},   {116, 100}};
+                                                       {114, 111}, {115, 4},   {116, 100}, {117, 101},
+                                                       {118, 102}, {119, 602}};
         for (const auto& [id, cls] : items) m_pItems->m_arrpItemAttr[id] = LookItem(id, cls);
         m_pWeapons = Singletons().Fresh<CWeaponManager>();
         m_pWeapons->m_arrpWeaponAttr.resize(70000);
@@ -571,6 +574,43 @@ TEST_F(PlayerLookTest, ClassesGoToTheirAttachmentsAndMissingMeshesLeaveBareSlots
     // Taking it off brings the default upper body back.
     EXPECT_EQ(m_pPlayer->DeteachEquip(113, 17), 1);
     EXPECT_EQ(m_pPlayer->m_vecpMeshSection[0]->m_strSkelMeshResname, u"CMAN.BA1");
+}
+
+TEST_F(PlayerLookTest, ClassesHangOnTheirAttachmentSlots) {
+    ResourceTestEnvironment env;
+    std::vector<GameTreeWriter::ArchiveObject> meshes;
+    for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A", u"MA6", u"MA7", u"MA8", u"MA9"})
+        meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, meshes);
+    struct SCase {
+        uint32_t item;
+        int32_t position;
+        int32_t slot;
+    };
+    const SCase cases[] = {{110, 17, 7}, {110, 8, 6}, {111, 8, 6}, {116, 17, 0}, {117, 17, 1},
+                           {118, 17, 2}, {119, 17, 10}, {103, 17, 8}, {104, 17, 9}};
+    for (const SCase& c : cases) {
+        KPlayerBase* player = NewPlayer();
+        EXPECT_EQ(player->AttachEquip(c.item, c.position), 1) << c.item;
+        for (int slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+            EXPECT_EQ(player->m_apAttachment[slot] != nullptr, slot == c.slot) << c.item << " slot " << slot;
+        if (player->m_apAttachment[c.slot]) player->DeteachEquip(c.item, c.position);
+        if (c.slot != 8 && c.slot != 9) EXPECT_EQ(player->m_apAttachment[c.slot], nullptr) << c.item;
+    }
+    // The hair takes the pawn's hair colour as its tint (mode 8).
+    KPlayerBase* player = NewPlayer();
+    ASSERT_EQ(player->SetupHair(104), 0);
+    auto* hair = dynamic_cast<KMeshActor*>(player->m_apAttachment[KPlayerBase::kAttachHair]);
+    ASSERT_NE(hair, nullptr);
+    EXPECT_EQ(hair->m_nSectionColorMode, 8);
+    EXPECT_EQ(player->SetHairColor(0x302010FFu), 0);
+    EXPECT_EQ(hair->m_SectionColor.r, 0x10);
+    EXPECT_EQ(hair->m_SectionColor.b, 0x30);
+    for (KPlayerBase* p : m_vecPlayers) {
+        p->Destroy();
+        delete p;
+    }
+    m_vecPlayers.clear();
 }
 
 TEST_F(PlayerLookTest, WeaponRecordsFallBackToBareHands) {
