@@ -19,6 +19,7 @@
 #include "MessageWriter.h"
 #include "PlatformClock.h"
 #include "actors/KSkeletalMeshSection.h"
+#include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
@@ -606,6 +607,33 @@ TEST_F(PlayerLookTest, ClassesHangOnTheirAttachmentSlots) {
     EXPECT_EQ(player->SetHairColor(0x302010FFu), 0);
     EXPECT_EQ(hair->m_SectionColor.r, 0x10);
     EXPECT_EQ(hair->m_SectionColor.b, 0x30);
+    for (KPlayerBase* p : m_vecPlayers) {
+        p->Destroy();
+        delete p;
+    }
+    m_vecPlayers.clear();
+}
+
+TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_SkeletalMesh, "AEQ", 5000, {{u"MA2", ResourceTestRecord(u"AEQ", u"MA2", 64, u"cape")}});
+    m_pItems->m_arrpItemAttr[112]->dwSystemFunctionFlag = 0x400000;
+    KPlayerBase* player = NewPlayer();
+    uint8_t cloak[16] = {112, 0, 0, 1};
+    ASSERT_EQ(player->SetDollEquip(12, cloak, 1), 0);
+    CCompItemData* record = nullptr;
+    ASSERT_EQ(player->GetDollEquip(12, record), 100);
+    record->SetDyeColor(200, 100, 50);
+    EXPECT_EQ(player->AttachEquip(112, 17), 1);
+    auto* cape = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
+    ASSERT_NE(cape, nullptr);
+    EXPECT_EQ(cape->m_bReplaceMaterial, 1) << "the emblem flag";
+    EXPECT_EQ(cape->m_bUseSectionColor, 1);
+    EXPECT_EQ(cape->m_SectionColor.r, 200);
+    EXPECT_EQ(cape->m_SectionColor.g, 100);
+    EXPECT_EQ(cape->m_SectionColor.b, 50);
+    ASSERT_NE(cape->m_pSkelMeshActor, nullptr);
+    EXPECT_EQ(cape->m_pSkelMeshActor->m_pAnimResName->GetFullName(), u"ACIB01.A01");
     for (KPlayerBase* p : m_vecPlayers) {
         p->Destroy();
         delete p;
