@@ -27,9 +27,11 @@
 #include "crafting/ItemMergeManager.h"
 #include "engine/GameStates.h"
 #include "engine/SysFunctionManager.h"
+#include "items/DefenseManager.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
 #include "options/KOrvansInputMapper.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
@@ -67,6 +69,20 @@ std::unique_ptr<SITEMATTR> LookItem(uint32_t id, uint16_t cls) {
     attr->strResourceName3 = KBasicString(u"ACIB01.A01");
     return attr;
 }
+
+// A player whose effect attachments are recorded (name@bone) and answered
+// with plain emitters it owns.
+class GlowRecordingPlayer : public KPlayerBase {
+public:
+    KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& bone, const KVector3&,
+                                         int32_t) override {
+        m_vecSpawned.push_back(std::u16string(name.View()) + u"@" + std::u16string(bone.View()));
+        m_vecEmitters.push_back(std::make_unique<KEmitterActor>());
+        return m_vecEmitters.back().get();
+    }
+    std::vector<std::u16string> m_vecSpawned;
+    std::vector<std::unique_ptr<KEmitterActor>> m_vecEmitters;
+};
 
 class PlayerLookTest : public GameTestFixture {
 protected:
@@ -639,6 +655,50 @@ TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
         delete p;
     }
     m_vecPlayers.clear();
+}
+
+TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(200);
+    for (uint32_t id : {113u, 114u}) {
+        defense->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
+        defense->m_arrpWeaponAttr[id]->vEnchantSize = KVector3{2.0f, 2.0f, 2.0f};
+    }
+    struct SCase {
+        uint16_t merge;
+        std::vector<std::u16string> spawned;
+    };
+    const SCase cases[] = {{103, {}},
+                           {104, {u"ACE00.0201@Bip01 Spine1"}},
+                           {109, {u"ACE00.0202@Bip01 Spine1"}},
+                           {112, {u"ACE00.0203@Bip01 Spine1"}},
+                           {113, {}}};
+    for (const SCase& c : cases) {
+        auto player = std::make_unique<GlowRecordingPlayer>();
+        player->InitProperties();
+        uint8_t armour[16] = {113, 0, 0, 1, 0, 0, uint8_t(c.merge), 0};
+        player->SetDollEquip(4, armour, 1);
+        EXPECT_EQ(player->AttachEquip(113, 17), 1);
+        EXPECT_EQ(player->m_vecSpawned, c.spawned) << c.merge;
+        EXPECT_EQ(player->m_apDefenseItemEmitter[2] != nullptr, !c.spawned.empty()) << c.merge;
+        player->m_apDefenseItemEmitter[2] = nullptr;
+    }
+    // Gloves glow on both forearms; a transformed pawn does not glow.
+    auto gloves = std::make_unique<GlowRecordingPlayer>();
+    gloves->InitProperties();
+    gloves->SetCharacterType(9);
+    uint8_t record[16] = {114, 0, 0, 1, 0, 0, 107, 0};
+    gloves->SetDollEquip(9, record, 1);
+    gloves->AttachEquip(114, 17);
+    EXPECT_EQ(gloves->m_vecSpawned,
+              (std::vector<std::u16string>{u"KCE00.0002@Bip01 L Forearm", u"KCE00.0102@Bip01 R Forearm"}));
+    for (KEmitterActor*& e : gloves->m_apDefenseItemEmitter) e = nullptr;
+    STurnData turn;
+    gloves->m_pTurnData = &turn;
+    gloves->m_vecSpawned.clear();
+    gloves->AttachEquip(114, 17);
+    EXPECT_TRUE(gloves->m_vecSpawned.empty());
+    gloves->m_pTurnData = nullptr;
 }
 
 TEST_F(PlayerLookTest, WeaponRecordsFallBackToBareHands) {
