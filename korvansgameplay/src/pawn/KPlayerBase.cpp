@@ -18,7 +18,6 @@
 #include "engine/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
-#include "options/KOrvansInputMapper.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
@@ -48,7 +47,7 @@ int32_t PlayerBaseLowerLevel(uint32_t itemKey) {
 }
 
 // The engine's hide-all-players switch (the input mapper's key turns it).
-int32_t HideAllPlayers() { return KOrvansInputMapper::GetHideOtherPlayers(); }
+int32_t HideAllPlayers() { return KPawnBase::s_bHideAllPawns; }
 
 void ShowEmitter(KEmitterActor* emitter, bool show) {
     if (emitter) emitter->SetEmitterVisible(show);

@@ -16,7 +16,6 @@
 #include "engine/GameStates.h"
 #include "engine/SysFunctionManager.h"
 #include "items/ItemManager.h"
-#include "options/KOrvansInputMapper.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
@@ -412,7 +411,7 @@ void KPlayerBase::SetPlayerScriptState(uint8_t state, uint8_t apply) {
         if (!m_pActivityEmitter && CEmitterManager::Exists())
             m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
                 LinkHeadPosition(), KBasicString(u"SYSTEM.MMC00"), this, false, false, 0, 0, 0);
-        const bool show = !m_bMainPlayer && !KOrvansInputMapper::GetHideOtherPlayers();
+        const bool show = !m_bMainPlayer && !KPawnBase::s_bHideAllPawns;
         m_bActivityMarkShown = show ? 1 : 0;
         if (m_pActivityEmitter) m_pActivityEmitter->SetEmitterVisible(show);
     } else if (state == 0) {
@@ -442,7 +441,7 @@ void KPlayerBase::SetPlayerJoinActivityState(int32_t join) {
                                                                                               false, false, 0, 0, 0);
     }
     if (m_pActivityEmitter) {
-        const bool show = !(m_bMainPlayer || KOrvansInputMapper::GetHideOtherPlayers());
+        const bool show = !(m_bMainPlayer || KPawnBase::s_bHideAllPawns);
         m_bActivityMarkShown = show ? 1 : 0;
         m_pActivityEmitter->SetEmitterVisible(show);
     }

@@ -16,7 +16,6 @@
 #include "items/DefenseManager.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
-#include "options/KOrvansInputMapper.h"
 #include "particles/KEmitterActor.h"
 #include "skills/TurnManager.h"
 #include "pawn/KPlayerBase.h"
@@ -643,7 +642,7 @@ int KPlayerBase::CreateDefenseItemEmitter(int32_t position, int32_t force) {
     }
     SGlowPlace places[2];
     const int32_t count = GlowPlaces(position, places);
-    const bool hidden = m_bHide || KOrvansInputMapper::GetHideOtherPlayers();
+    const bool hidden = m_bHide || KPawnBase::s_bHideAllPawns;
     for (int32_t i = 0; i < count; ++i)
         if (KEmitterActor* emitter = m_apDefenseItemEmitter[places[i].place]) emitter->SetEmitterVisible(!hidden);
     return result;

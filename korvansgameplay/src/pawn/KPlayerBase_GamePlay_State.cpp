@@ -14,7 +14,6 @@
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
 #include "items/ItemManager.h"
-#include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
@@ -203,7 +202,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
         m_pController->SetCurrentType(word >> 8, uint8_t(word & 0xFF), u8(17));
     }
     // 11. Hidden other players.
-    const int32_t hideAll = KOrvansInputMapper::GetHideOtherPlayers();
+    const int32_t hideAll = KPawnBase::s_bHideAllPawns;
     if (hideAll != m_bHideAllPlayersStateCopy) {
         m_bHideAllPlayersStateCopy = hideAll;
         if (!m_bMainPlayer) GetPlayerHeadInfo()->m_byVisible = (hideAll == 0 && (m_byScriptState & 1)) ? 0 : 1;

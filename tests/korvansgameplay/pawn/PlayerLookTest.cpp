@@ -470,12 +470,12 @@ TEST_F(PlayerLookTest, TheTickHoldsTimersAndLimits) {
 }
 
 TEST_F(PlayerLookTest, HideAllPlayersHidesEveryPlayer) {
-    KOrvansInputMapper::s_bHideOtherPlayers = 1;
+    ValueScope<int32_t> hideAll(KPawnBase::s_bHideAllPawns, 1);
     EXPECT_EQ(m_pPlayer->IsReallyHide(), 1);
     EXPECT_EQ(m_pPlayer->Render(nullptr, nullptr, 0), 0);
     EXPECT_EQ(m_pPlayer->PostRender(nullptr, nullptr), 0);
     EXPECT_EQ(m_pPlayer->m_bHideAllPlayersCached, 1);
-    KOrvansInputMapper::s_bHideOtherPlayers = 0;
+    KPawnBase::s_bHideAllPawns = 0;
     m_pPlayer->Render(nullptr, nullptr, 0);
     EXPECT_EQ(m_pPlayer->m_bHideAllPlayersCached, 0);
     // The main player is never picked.
