@@ -701,6 +701,25 @@ TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
     gloves->m_pTurnData = nullptr;
 }
 
+TEST_F(PlayerLookTest, EquipSoundsFollowTheClass) {
+    struct SCase {
+        uint32_t item;
+        int32_t putOn;
+    };
+    // Sword (class 0) 91, armour 92, trousers 93, cloak 93, gloves 94, hood 96, shield 100.
+    for (const SCase& c : {SCase{110, 91}, SCase{101, 92}, SCase{102, 93}, SCase{112, 93}, SCase{114, 94},
+                           SCase{116, 96}, SCase{111, 100}}) {
+        m_pPlayer->PlayAttachEquipSound(c.item);
+        EXPECT_EQ(m_pPlayer->m_nLastEquipSound, c.putOn) << c.item;
+        m_pPlayer->PlayDeteachEquipSound(m_pItems->m_arrpItemAttr[c.item]->wClassify);
+        EXPECT_EQ(m_pPlayer->m_nLastEquipSound, c.putOn - 10) << c.item;
+    }
+    m_pPlayer->m_nLastEquipSound = -1;
+    m_pPlayer->PlayAttachEquipSound(103);  // a face has no sound
+    m_pPlayer->PlayAttachEquipSound(99);   // not in the item table
+    EXPECT_EQ(m_pPlayer->m_nLastEquipSound, -1);
+}
+
 TEST_F(PlayerLookTest, WeaponRecordsFallBackToBareHands) {
     m_pPlayer->SetCharacterType(1);
     uint8_t sword[16] = {110 & 0xFF, 0, 0, 1};
@@ -832,6 +851,17 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     ASSERT_EQ(other->m_vecpMeshSection.Count(), 2);
     EXPECT_EQ(other->m_vecpMeshSection[0]->m_strSkelMeshResname, u"DMAN.BA1");
     EXPECT_EQ(other->UpdateOtherPlayerData(record.data(), 100, nullptr, 0, 1), -1);
+    // A name that fills its 18 units keeps 17; a skill-state count past the
+    // bytes received is held to what arrived.
+    KLogCapture log;
+    KPlayerBase* third = NewPlayer();
+    PutName(record, 40, u"ABCDEFGHIJKLMNOPQR");
+    Put16(states, 0, 40);
+    ASSERT_EQ(third->UpdateOtherPlayerData(record.data(), int32_t(record.size()), states.data(), int32_t(states.size()), 1),
+              0);
+    EXPECT_EQ(third->m_strName, u"ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(third->m_vecSkillState.Count(), 2);
+    EXPECT_TRUE(log.Contains(u"40 skill states, 2 received"));
 }
 
 // ---------------------------------------------------------------- transformations
