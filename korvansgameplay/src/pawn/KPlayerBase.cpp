@@ -13,6 +13,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/KMath.h"
+#include "crafting/ItemMergeManager.h"
 #include "core/LogManager.h"
 #include "engine/GameStates.h"
 #include "engine/SysFunctionManager.h"
@@ -306,7 +307,14 @@ void KPlayerBase::ReSpawnEffect() {
     KPawnBase::ReSpawnEffect();
     const SITEMATTR* attr = nullptr;
     CCompItemData* record = nullptr;
-    if (GetDollEquip(6, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(6, 7, attr);
+    if (GetDollEquip(6, record) == 100 && LookupItem(record->GetItemID(), attr)) {
+        CreateEquipEnchant(6, 7, attr);
+        // A merge row of kind 9 also lights the left hand of a paired weapon.
+        const SItemMergeData* merge = nullptr;
+        if (record->GetMergeID() && CItemMergeManager::Exists() &&
+            CItemMergeManager::Instance()->GetMergeData(record->GetMergeID(), merge) == 0 && merge && merge->byKind == 9)
+            CreateEquipEnchant(6, 6, attr);
+    }
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);
     ReSpawnAllDefenseItemEmitter();
     K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
