@@ -77,6 +77,14 @@ public:
     // Copies the look of a build: 0; -1 (debug text) for a build outside
     // 0 to 9 or a race without a row.
     int GetSkelMeshData(int32_t build, SPCAttrData& out);
+    // Puts the look of a build (0 to 9) in place, as a table row would: 0,
+    // or -1 for a build outside 0 to 9.
+    int SetSkelMeshData(int32_t build, const SPCAttrData& look);
+    // The experience of a level 1 to 120 in the character-experience,
+    // job-experience and deity-key consciousness tables; -1 outside.
+    int32_t GetLevExp(int32_t level) const { return GetLevelExp(level); }
+    int32_t GetJobLevExp(int32_t level) const { return GetCareerExp(level); }
+    int32_t GetLevConsciousness(int32_t level) const { return GetGuardKeyExp(level); }
     // Position of a state id among a category's keys (binary search), or -1.
     int GetStateDataPos(int32_t category, int32_t stateId);
     // 1 when every applicable category allows the event for the player.

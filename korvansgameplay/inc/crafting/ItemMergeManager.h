@@ -8,7 +8,9 @@
 // it ("PHYATK") and the string id of its label; the item loaders resolve
 // their add-on cells through it.
 #include <cstdint>
+#include <vector>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
@@ -17,6 +19,14 @@ struct SAdditiveToken {
     int32_t nType = 0;           // additive attribute number
     char16_t wszEngName[20] = {};  // the key, at most 19 characters
     int32_t nStringID = 0;       // label text
+};
+
+// One merge row as the equipment effects read it: its kind and the emitter
+// name prefix of the enchantment ("NONE" for none).
+struct SItemMergeData {
+    uint16_t wMergeID = 0;
+    uint8_t byKind = 0;
+    KBasicString strEmitterPrefix{u"NONE"};
 };
 
 class CItemMergeManager : public CManagerBase, public KSingleton<CItemMergeManager> {
@@ -36,6 +46,20 @@ public:
     int32_t GetAddiTokenDataByEngName(const char16_t* name, SAdditiveToken& out) const;
     // The fixed table in its order.
     static const SAdditiveToken* AdditiveTokens();
+
+    // The merge row of an id: 0 and the row, or -1 and null. The merge table
+    // comes with crafting; until then the rows are those added here.
+    int32_t GetMergeData(uint16_t mergeId, const SItemMergeData*& out) const {
+        for (const SItemMergeData& row : m_vecMergeData)
+            if (row.wMergeID == mergeId) {
+                out = &row;
+                return 0;
+            }
+        out = nullptr;
+        return -1;
+    }
+    void AddMergeData(const SItemMergeData& row) { m_vecMergeData.push_back(row); }
+    std::vector<SItemMergeData> m_vecMergeData;
 
 private:
     CItemMergeManager() = default;

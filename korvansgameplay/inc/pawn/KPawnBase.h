@@ -16,6 +16,7 @@ struct SEffectPackEntry;
 struct SCHARACTERTYPE_MOTION_ATTR;
 struct SCHARACTER_MOTION;
 class KOrvansController;
+class CMessageReader;
 
 class KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
@@ -65,6 +66,12 @@ public:
 
     // ---- the pawn's own operations ----
     virtual KOrvansController* GetController() { return nullptr; }
+    // The update message 36/4 of the pawn (a reader over the payload, from
+    // the object id): 0. Pawns without updates of their own ignore it.
+    virtual int UpdatePawnInfo(CMessageReader& payload) {
+        (void)payload;
+        return 0;
+    }
     virtual void SkillTick(double dt) { (void)dt; }
     virtual void SetHP(int32_t hp) { m_nHP = hp; }
     virtual int32_t GetHP() { return m_nHP; }
@@ -215,6 +222,12 @@ public:
     int32_t m_bMeshTransformed = 0;
     KActor* m_pTransformMeshActor = nullptr;  // owned (runtime-class object)
     void* m_pMapData = nullptr;
+
+    // Set while the pawn's motion may not change (the player's tick ends early).
+    int32_t m_bMotionLock = 0;
+    int32_t m_nFightID = 0;
+    void SetFightID(int32_t id) { m_nFightID = id; }
+    void SetCampMask(uint32_t mask) { m_nCampMask = mask; }
 
     float m_fPawnHeight = 0.0f;  // from the pawn's bounding box
     float m_fHeadOffset = 0.0f;  // above the height, where head-top effects sit

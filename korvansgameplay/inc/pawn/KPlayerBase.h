@@ -1,21 +1,46 @@
 #pragma once
-// The player pawn.
+// KPlayerBase: the pawn of one player character, the main player (the one
+// this client plays) and every other player in view (docs/pawns.md,
+// "Player pawn").
 //
-// Built so far: the shared equipment list, the main player's forge-name
-// and lowered-level lists that item links read (the toolkit reaches them
-// through the lookups InstallItemLinkLookups gives it at start-up), and the
-// main player's handlers of server messages that the routing table names
-// directly (their features are not built yet).
+// The object itself (KPlayerBase.cpp: members, creation, the frame tick,
+// drawing and picking, the 36/4 dispatcher, destruction) and its features
+// by source group:
+//   KPlayerBase_GamePlay.cpp        the login record, per-login data,
+//                                   game-function flags, life skills,
+//                                   script and activity marks
+//   KPlayerBase_GamePlay_Model.cpp  the default model and small services
+//   KPlayerBase_GamePlay_Equip.cpp  worn items on the model, glow and
+//                                   enchantment effects, weapon records
+//   KPlayerBase_GamePlay_State.cpp  36/2, other players' spawn records,
+//                                   state changes, HP and MP, transformations
+//   KPlayerBase_GamePlay_Const.cpp and the other _GamePlay_ files: the
+//                                   36/4 handlers whose features come later
+//                                   (each logs until it is filled)
+// plus the title, deity-key and mall parts (KPlayerBase_Entitle.cpp).
+//
+// Server handlers take a reader over the payload (from the 8-byte object
+// id, message offset 4): a field at message offset N is at payload offset
+// N - 4.
+#include <array>
 #include <cstdint>
+#include <optional>
 
-#include "actors/KActor.h"
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
+#include "items/CompItemData.h"
+#include "pawn/KPawnBase.h"
 
 class KControllerBase;
+class KPlayerController;
+class KEmitterActor;
 class KSkeletalMeshActor;
 class CPlayerHeadInfo;
 struct SMapData;
+struct SITEMATTR;
+struct SWEAPONATTR;
+struct SPCAttrData;
+struct STurnData;
 
 // A forge-name record: the forger of an item, by one of the ids at the end
 // of its item record.
@@ -56,55 +81,327 @@ struct SDeityKeyData {
     uint16_t wReserved = 0;
 };
 
-// A player pawn in a level: the main player (spawned by the spawn state or
-// the server's spawn message) or another player. An actor of the object
-// system, spawned by its class through the level.
-class KPlayerBase : public KActor {
+// One entry of the life-skill list: the product type (5 for an empty
+// slot), the new flag (learned since login) and the experience.
+struct SLifeSkillEntry {
+    uint8_t byType = 5;
+    uint8_t byNew = 0;
+    uint16_t wReserved = 0;
+    uint32_t dwExp = 0;
+    bool operator==(const SLifeSkillEntry&) const = default;
+};
+
+// One item cool-down of the login tail, kept as it came.
+struct SItemCoolDownEntry {
+    uint32_t dwFirst = 0;
+    uint32_t dwSecond = 0;
+    bool operator==(const SItemCoolDownEntry&) const = default;
+};
+
+// One composed deity key shown over the player (36/2): bytes 0-2 used.
+struct SComposeKeyEntry {
+    uint8_t aby[8] = {};
+};
+
+// A skill state of the pawn as the login tail and the spawn record give it.
+struct SPlayerSkillState {
+    uint16_t wStateID = 0;
+    uint32_t dwValue = 0;  // remaining time or state value
+    int16_t nParam1 = 0;
+    int16_t nParam2 = 0;
+    bool operator==(const SPlayerSkillState&) const = default;
+};
+
+// The block of one login of the main player (CreateUnfixDBData to
+// DestroyUnfixDBData).
+struct SUnfixDBData {
+    // Game-function flag groups 0-10, sized by KPlayerBase::kGameFunctionFlagBytes.
+    KVector<uint8_t*> vecFlagGroup;
+    uint8_t* pMissionFlag = nullptr;       // 288 bytes
+    uint8_t* pMonsterFlag = nullptr;       // 128 bytes
+    uint8_t* pEventMissionFlag = nullptr;  // 128 bytes
+    uint8_t* pFurtherFlag = nullptr;       // 128 bytes
+    KVector<SLifeSkillEntry> vecLifeSkill;
+    int32_t nHP = 0;
+    int32_t nMP = 0;
+};
+
+// The character record of the main player: the player block of the login
+// record and the values stored beside it.
+struct SPlayerCharRecord {
+    static constexpr int32_t kPlayerBlockBytes = 56;
+    uint8_t abyPlayerBlock[kPlayerBlockBytes] = {};  // pack size at 4, PVP at 10-11
+    uint8_t byLoginValue = 0;                        // login record byte 7
+    int32_t nPVPValue = 0;
+    uint32_t dwBonusPoint = 0;
+    uint16_t GetPackSize() const { return uint16_t(abyPlayerBlock[4] | abyPlayerBlock[5] << 8); }
+};
+
+// The concourse warp countdown of the main player.
+struct SConcourseTimer {
+    int32_t bActive = 0;
+    double dSeconds = 0.0;
+};
+
+// The player states of the controller that the player's code tests by number.
+enum EPLAYERSTATE : uint8_t {
+    EPS_Run = 0,
+    EPS_Atk = 1,
+    EPS_Stand = 2,
+    EPS_Die = 3,
+    EPS_Trade = 5,
+    EPS_Talk = 7,
+    EPS_Gather = 10,
+    EPS_Stall = 11,
+    EPS_Logout = 12,
+    EPS_Freeze = 14,
+    EPS_PreStall = 16,
+    EPS_StallBuy = 17,
+    EPS_Cast = 36,
+    EPS_Launch = 37,
+};
+
+class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
 public:
     static constexpr uint32_t kPlayerActorKind = 0x11200000u;
     static constexpr int kPawnClassKind = 2;
+    // The login record (the main player's spawn record after the object id).
+    static constexpr int32_t kLoginRecordBytes = 872;
+    static constexpr int32_t kBaseRecordBytes = 260;
+    static constexpr int32_t kBaseRecordOffset = 612;
+    static constexpr int32_t kLoginNameUnits = 17;  // offset 12 up to offset 46
+    static constexpr int32_t kBackpackSlots = 140;
+    static constexpr int32_t kStoragePages = 10;
+    static constexpr int32_t kDollPositions = 17;
+    static constexpr int32_t kLoginDollPositions = 14;
+    static constexpr uint8_t kNoEquipPos = 17;
+    static constexpr int32_t kFlagGroups = 11;
+    static constexpr uint8_t kGameFunctionFlagBytes[kFlagGroups] = {8, 32, 32, 32, 3, 3, 4, 32, 8, 2, 8};
+    static constexpr int32_t kPVPLimit = 10000;
+    static constexpr double kMultiJobTimeLimit = 10800.0;
+    static constexpr int32_t kAttachFace = 8;
+    static constexpr int32_t kAttachHair = 9;
+    // Armour-glow places: glove left and right, armour, boot left and right.
+    static constexpr int32_t kDefenseEmitters = 5;
 
-    KPlayerBase() = default;
+    KPlayerBase();
     // Forgets itself as the main player.
     ~KPlayerBase() noexcept(false) override;
+
+    // ---- the object's slots ----
     void class_PropertiesSetup() override;
     uint32_t GetActorKind() override { return kPlayerActorKind; }
     int GetClassKind() override { return kPawnClassKind; }
+    void Destroy() override;
+    // The frame tick in thirteen steps (docs/pawns.md, "Player pawn").
+    void Tick(double dt) override;
+    void InitProperties() override;
+    void SetupProperties() override;
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    int PostRender(KViewport* viewport, void* lights) override;
+    void SetPosition(const KVector3& position) override;
+    void SetRotation(const KRotation& rotation) override;
+    // Hidden pawns and the main player are never hit; other players once
+    // their resources are ready.
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float maxDistance, int32_t mode, KVector3& outNormal) override;
+    int IsReallyHide() override;
+    void ReSpawnEffect() override;
+    void OnUpdateBuildInfo(double dt) override { KPawnBase::OnUpdateBuildInfo(dt); }
 
-    // The character type (SYSTEMOPTION/MAINPLAYER of a test start).
-    void SetCharacterType(int32_t type) { m_nCharacterType = type; }
-    int32_t GetCharacterType() const { return m_nCharacterType; }
-    // Builds the pawn's meshes for its character type (the skeletal meshes
-    // come with the player's appearance): 0.
+    // ---- the pawn's slots ----
+    KOrvansController* GetController() override;
+    void SetController(KControllerBase* controller);
+    KPlayerController* GetPlayerController() const { return m_pController; }
+    void SetHP(int32_t hp) override;
+    int32_t GetHP() override;
+    void SetMP(int32_t mp);
+    int32_t GetMP();
+    // The 36/4 dispatcher: the update type at message offset 12 selects the
+    // handler; 0 (also for a type without handler, which is logged).
+    int UpdatePawnInfo(CMessageReader& payload) override;
+    uint8_t GetWalkLevel() const { return m_byWalkLevel; }
+    uint8_t GetLev() const { return m_abyBaseRecord[6]; }
+    // 1 while the controller is in the die state.
+    int IsDead();
+    // A skill state forbids attacking / moving: the attack / run state ends
+    // in the stand state (the attack ban also drops the enemy).
+    void OnBanAtk();
+    void OnBanMove();
+
+    // ---- creation helpers ----
+    // The character type (race x 2 + gender, 0-9 for players).
+    void SetCharacterType(uint8_t type);
+    uint8_t GetCharacterType() const { return m_byCharType; }
+    uint8_t GetRace() const { return uint8_t(m_byCharType / 2); }
+    uint8_t GetGender() const { return uint8_t(m_byCharType & 1); }
+
+    // ================= KPlayerBase_GamePlay.cpp =================
+    // Applies the login record and its tail (everything after the 872
+    // bytes): 0, or -1 when the version check, the per-login data or the
+    // character look fails. A null record only builds the item areas and
+    // refreshes the head info.
+    int InitMainPlayerData(const uint8_t* data, int32_t length);
+    int CreateUnfixDBData();
+    int CreateUnfixDBData_NonLogin();
+    void DestroyUnfixDBData();
+    void InitUnfixDB_LifeSkill();
+    void RefreshLifeSkillData();
+    // One bit of a game-function flag group (0 for a group above 10, a bit
+    // beyond its group or before the per-login data exists).
+    int32_t GetGameFunctionFlag(int32_t group, int32_t bit) const;
+    int32_t SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on);
+    int32_t GetManufactType(int32_t& type) const;
+    int S2CSetGameFuncFlag(CMessageReader& payload);
+    void SetPlayerScriptState(uint8_t state, uint8_t apply);
+    void SetPlayerJoinActivityState(int32_t join);
+    void SetNeedRefrshNPCMenuByServer(int32_t value);
+    void SetPlayerPrizeSizeByServer(int32_t value, int32_t set);
+    int S2CDNAInsInfo(CMessageReader& payload);
+    // The item areas (the backpack's usable size); least form.
+    int InitItem();
+
+    // ================= KPlayerBase_GamePlay_Model.cpp =================
+    int BuildDefaultSkelMesh();
+    void ReSetBuildByPlayerID();
     int InitMeshData();
-    // Fills the main player's data from the spawn record and its further
-    // data (a test start passes none): 0.
-    int InitMainPlayerData(const uint8_t* record, int32_t length);
-    void SetController(KControllerBase* controller) { m_pController = controller; }
-    KControllerBase* GetController() const { return m_pController; }
+    void SetWeaponToRemainImage();
+    void SetPlayerLev(uint8_t level) { m_abyBaseRecord[6] = level; }
+    void SetPlayerExp(uint32_t exp) { m_dwExp = exp; }
+    uint8_t GetElemAtkPotentialLev(int32_t index) const;
+    uint8_t GetElemDefPotentialLev(int32_t index) const;
+    uint32_t GetLifeSkillData(int32_t index) const;
+    uint32_t GetStoragePageState(int32_t page) const;
+    int32_t SetStoragePageState(int32_t page, uint32_t state);
+    // Rate value A and run rate from a spawn record (offsets 240 and 244 of
+    // the login record's layout); the record must hold 248 bytes.
+    void SetRateValues(const uint8_t* record, int32_t length);
+    int S2CSetBattleGroundState(CMessageReader& payload);
+    uint16_t GetBattleGroundState() const { return m_wBattleGroundState; }
+    int S2CBattleSetVision(CMessageReader& payload);
+    int32_t GetSkillStateEventFlag(int32_t kind) const;
+    int32_t SetSkillStateEventState(int32_t kind, int32_t on);
 
-    // Set on the player the client plays.
-    uint8_t m_bMainPlayer = 0;
-    int32_t m_nCharacterType = 0;
-    KControllerBase* m_pController = nullptr;  // owned
-    int32_t m_bMainPlayerDataReady = 0;
+    // ================= KPlayerBase_GamePlay_Equip.cpp =================
+    int AttachEquip(uint32_t itemId, int32_t position);
+    int DeteachEquip(uint32_t itemId, int32_t position);
+    int DeteachEquip4Type(int32_t itemClass, int32_t position);
+    int DeteachAllEquipAttachment();
+    int SetupBody(uint32_t itemId);
+    int SetupFace(uint32_t itemId);
+    int SetupHair(uint32_t itemId);
+    int SetHairColor(uint32_t colour);
+    const uint8_t* GetHairColor() const { return m_abyHairColor; }
+    int IsAttachWeapon() const;
+    int IsAttachShield() const;
+    // 100 with the record when the position holds an item, 101 when empty,
+    // -1 for a position above 16 or past the doll.
+    int GetDollEquip(int32_t position, CCompItemData*& out);
+    int GetDollEquip_Login(int32_t position, const uint8_t*& out) const;
+    int SetDollEquip(int32_t position, const CCompItemData* record, int32_t check);
+    int SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check);
+    void UpdateTempEquipState(int32_t position, uint32_t itemId, int32_t check);
+    int SetWeaponAttr(uint32_t itemId);
+    const SWEAPONATTR* GetWeaponAttr() const { return m_pWeaponAttr; }
+    // The weapon's motion set (one-hand 1, two-hand 2, none 0).
+    int32_t GetItemMotion(uint32_t key) const;
+    int AttachGatherEquip(uint32_t itemId);
+    int DeteachGatherEquip(uint32_t itemId);
+    int IsAttachGatherEquip(uint32_t itemId) const;
+    void PlayAttachEquipSound(uint32_t itemId);
+    void PlayDeteachEquipSound(int32_t itemClass);
+    // 0 when the player may use the item now (least form: always 0).
+    int CheckItemUsable(uint32_t itemId) const;
+    void RefreshHairType(int32_t refresh, uint16_t hiddenMask);
+    void SetHairType(uint8_t type) { m_byHairType = type; }
+    // Glow and enchantment.
+    int CreateDefenseItemEmitter(int32_t position, int32_t force);
+    int CreateDefenseItemEmitter(int32_t position, uint32_t itemId, uint16_t mergeId, int32_t force);
+    void DeteachDefenseItemEmitter(int32_t position);
+    void ClearDefenseItemEmitter();
+    void ReSpawnAllDefenseItemEmitter();
+    void CreateEquipEnchant(int32_t position, int32_t attachment, const SITEMATTR* attr);
+    // The glow level of a merge level 4-12 (1-3), else 0.
+    static int32_t GlowLevelOfMerge(int32_t mergeLevel);
+    // The armour-glow emitter name of a place (0-4) and level for the type.
+    static KBasicString DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level);
 
+    // ================= KPlayerBase_GamePlay_State.cpp =================
+    int S2CUpdateInfo(CMessageReader& payload);
+    // A player spawn record (record bytes, skill-state list bytes after it
+    // as {u16 count, entries}); isNewPawn 0 for a pawn that existed.
+    int UpdateOtherPlayerData(const uint8_t* record, int32_t length, const uint8_t* skillStates,
+                              int32_t skillStatesLength, int32_t isNewPawn);
+    int S2CChangeState(CMessageReader& payload);
+    void UpdateTargetBloodUI();
+    void UpdateShortcutUI();
+    // Transformations.
+    int IsTurnModel() const { return m_pTurnData ? 1 : 0; }
+    int TurnSkelModel();
+    int TurnRestoreSkelModel();
+    int TurnMeshModel();
+    int TurnRestoreMeshModel();
+    int TurnEquipment();
+    int TurnRestoreEquipment(int32_t index);
+    // 0, or -1 (logged) for a state without turn record.
+    int SetNowTurnAttr(uint32_t turnKey);
+    // The fitting room's try-on by turn key (the item's skill state names it).
+    int DressUpTurnEquipment(uint32_t turnKey);
+    void UnDressUpTurnEquipment();
+    int TargetDollTurnEquipment(uint32_t turnKey, int32_t apply);
+    void ClearTurnState();
+    // The composed-key list of 36/2.
+    const KVector<SComposeKeyEntry>& GetComposeKeyList() const { return m_vecComposeKey; }
+
+    // ================= 36/4 handlers of later features (log until filled) =================
+    int S2CSetExp(CMessageReader& payload);
+    int S2CSetGold(CMessageReader& payload);
+    int S2CSetConst(CMessageReader& payload);
+    int S2CUpdateGatherInfo(CMessageReader& payload);
+    int S2CUpdateStallInfo(CMessageReader& payload);
+    int S2CSetJobExp(CMessageReader& payload);
+    int S2CChangeCareer(CMessageReader& payload);
+    int S2CDeadTime(CMessageReader& payload);
+    int S2CGhostNPCTalk(CMessageReader& payload);
+    int S2CUpdateFollowMissionTarget(CMessageReader& payload);
+    int S2CUpdateColorInfo(CMessageReader& payload);
+    int S2CUpdatePotentialInfo(CMessageReader& payload);
+    int S2CGetChangePassWordKeyPadNum(CMessageReader& payload);
+    int S2CVerifyChangePassWord(CMessageReader& payload);
+    int S2CSetActorMask(CMessageReader& payload);
+    int S2CSetGuideExp(CMessageReader& payload);
+    int S2CSetGWExp(CMessageReader& payload);
+    int S2CSetChatBan(CMessageReader& payload);
+    int S2CAddMultiCareerInfo(CMessageReader& payload);
+    int S2CSetMultiCareerInfo(CMessageReader& payload);
+    int S2CSetupMultiCareerInfo(CMessageReader& payload);
+    int SS2CShowMultiCareerMsg(CMessageReader& payload);
+    int S2CSetMarriageExp(CMessageReader& payload);
+    int S2CUpdateRidingInfo(CMessageReader& payload);
+    void ShowLayerCarrierPoint();
+    void StartCoolDown(uint16_t groupId, float seconds);
+    // The 36/4 types and the names of their handlers (docs and tests).
+    static const char16_t* UpdatePawnInfoHandlerName(uint8_t type);
+
+    // ---- the frame tick's steps of later features ----
+    void Tick_ItemCoolDown(double dt) { (void)dt; }
+    void TickPetCD(double dt) { (void)dt; }
+    void SetAroundPlayerTransparent() {}
+    void TickMissionTimer(double dt) { (void)dt; }
+    void TickAssignTurnEquip(double dt) { (void)dt; }
+    void TickReloadBackpack(double dt) { (void)dt; }
+    void TickServerCloseTime(double dt) { (void)dt; }
+    void TickDeityKey(double dt) { (void)dt; }
+    void TickChatBanTime(double dt) { (void)dt; }
+
+    // ================= shared state =================
     // Shared by every player: filled by the equipment handling when
     // equipment is used or disabled, read when equipment values are
     // recomputed. Empty (no storage) before the program entry.
     static KVector<int32_t> s_vecEquipList;
     // The player the client plays (set when it is spawned), or null.
     static KPlayerBase* s_pMainPlayer;
-
-    // One bit of the player's game-function flags (groups of 64 bits, from
-    // the login data); 0 for a group or bit out of range.
-    int32_t GetGameFunctionFlag(int32_t group, int32_t bit) const {
-        if (group < 0 || group >= kGameFunctionFlagGroups || bit < 0 || bit > 63) return 0;
-        return int32_t((m_qwGameFunctionFlag[group] >> bit) & 1u);
-    }
-    static constexpr int32_t kGameFunctionFlagGroups = 4;
-    uint64_t m_qwGameFunctionFlag[kGameFunctionFlagGroups] = {};
 
     // The player's forge-name record of an item, or null ("no record").
     const SForgeNameData* GetForgeNameData(int32_t kind, uint32_t itemKey) const;
@@ -121,27 +418,158 @@ public:
     int S2CGMCmd(uint8_t byCmdType, CMessageReader& message);
     int S2CProcessRoleOfObservationCmd(uint8_t byCmdType, CMessageReader& message);
 
-    // The player's own facts the game windows read (filled by the player's
-    // messages once they are applied).
+    // ---- members (declaration order of the groups) ----
+    // 1: revive-skill confirmation, tutorial state (login byte 211).
+    int32_t m_nReviveSkillConfirm = 0;
+    int32_t m_nTutorialState = 0;
+    // 4: multi-career timer.
+    double m_dMultiJobTime = 0.0;
+    uint8_t m_bMultiJobRunning = 0;
+    uint8_t m_byMultiJobRate = 0;
+    // 5: face blink.
+    double m_dBlinkCountdown = 0.0;
+    float m_fBlinkMinPause = 2.0f;
+    float m_fBlinkMaxPause = 5.0f;
+    float m_fDoubleBlinkThreshold = 3.5f;
+    int32_t m_bDoubleBlinkPending = 0;
+    int32_t m_nFaceBlinkCount = 0;  // blinks of the face part (its blink operation comes with the face mesh)
+    // 6, 7: target and selection marks.
+    KPawnBase* m_pTargetPawn = nullptr;
+    uint64_t m_qwTargetID = 0;
+    KEmitterActor* m_pTargetMark = nullptr;
+    KEmitterActor* m_pEnemyMark = nullptr;
+    // 9: character record; 10: per-login data.
+    SPlayerCharRecord m_CharRecord;
+    SUnfixDBData* m_pUnfixDBData = nullptr;  // owned
+    // 11: base record (byte 1 character type, bytes 3-5 hair colour, 6 level).
+    uint8_t m_abyBaseRecord[kBaseRecordBytes] = {};
+    // 12: login doll equipment (positions 0-13, 16-byte compact records).
+    uint8_t m_abyLoginDollEquip[kLoginDollPositions][16] = {};
+    // 13: life-skill experience limits.
+    uint32_t m_adwLifeSkillExpLimit[5] = {};
+    uint32_t m_dwExp = 0;
+    // 15: walk level (35/2).
+    uint8_t m_byWalkLevel = 0;
+    // 16: potential levels.
+    uint8_t m_byGeneralPotentialLev = 0;
+    uint8_t m_abyElemAtkPotentialLev[7] = {};
+    uint8_t m_abyElemDefPotentialLev[7] = {};
+    uint8_t m_byHPPotentialLev = 0;
+    uint8_t m_byMPPotentialLev = 0;
+    // 17: skill-state event counters and flags by event kind 0-9; a kind
+    // applies while its counter is above 0 (CPlayerAttrManager::GetEvent2State).
+    int32_t m_anStateCategoryCount[10] = {};
+    int32_t m_anSkillStateEventFlag[10] = {};
+    // 18: GM bounding sphere, GM level (36/4 type 22).
+    int32_t m_bGMBoundingSphere = 0;
+    uint8_t m_byGMLevel = 0;
+    // 20: spawn time (seconds of the game clock).
+    double m_dSpawnTime = 0.0;
+    // Money and scores of the login record.
+    int64_t m_nGold = 0;
+    int64_t m_nSilver = 0;
+    uint32_t m_dwBattleScore = 0;
+    uint16_t m_wBattleGroundState = 0;
+    int32_t m_nBranchNumber = 0;
+    uint8_t m_byFollowMission = 0;
+    // 25: item lists.
+    uint32_t m_adwStoragePageState[kStoragePages] = {};
+    KVector<SItemCoolDownEntry> m_vecItemCoolDown;
+    KEmitterActor* m_apDefenseItemEmitter[kDefenseEmitters] = {};
+    int32_t m_nBackpackSize = 0;
+    int32_t m_nStorageSize = 0;
+    // 26: equip-use limiter.
+    float m_fEquipLimitTimer = 10000.0f;
+    int32_t m_anEquipUseCount[kDollPositions] = {};
+    // 28: look colours.
+    uint8_t m_byCharType = 0;  // bit 0 gender, race above it
+    uint8_t m_abyHairColor[4] = {255, 127, 127, 127};
+    // 31: controller (owned).
+    KPlayerController* m_pController = nullptr;
+    // 32: script and activity state.
+    uint8_t m_byScriptState = 0;
+    int32_t m_bActivityMarkShown = 0;
+    KEmitterActor* m_pActivityEmitter = nullptr;
+    int32_t m_bHideAllPlayersCached = 0;
+    // 33: map layer, NPC-menu refresh, prize count.
+    uint16_t m_wMapLayer = 1;
+    int32_t m_bNeedRefreshNPCMenu = 0;
+    int32_t m_nPrizeSize = 0;
+    int32_t m_bPendingPetMsg = 0;
+    // The last floating number of 36/4 types 21 and 37, the open rings of type 38.
+    int32_t m_nLastDamageNumber = 0;
+    uint8_t m_byOpenRings = 0;
+    // The evil-title tint of a negative PVP value (ENABLEPVPBLENDCOLOR).
+    int32_t m_bEvilTint = 0;
+    // The pawn's camera offset: (0, 0, box height / 10 x 0.3).
+    KVector3 m_vCameraOffset;
+    // Skill states of the login tail and spawn records (the skill-state
+    // calculation applies them once it is built).
+    KVector<SPlayerSkillState> m_vecSkillState;
+    // Skill cool-downs started by the login tail: group id and seconds.
+    struct SSkillCoolDown {
+        uint16_t wGroup = 0;
+        float fSeconds = 0.0f;
+        bool operator==(const SSkillCoolDown&) const = default;
+    };
+    KVector<SSkillCoolDown> m_vecSkillCoolDown;
+    // Concourse warp countdown (main player, made by the tick).
+    SConcourseTimer* m_pConcourseTimer = nullptr;
+    // Current HP and MP of another player (the main player keeps them in
+    // the per-login data).
+    int32_t m_nMP = 0;
+    // Rate value A (36/4 type 12, spawn records).
+    float m_fRateValueA = 0.0f;
+    uint8_t m_byArmyRank = 0;
+    uint16_t m_wStallState = 0;
+    // The stall block of 36/4 type 8: owner, stall name, stall message.
+    uint64_t m_qwStallOwnerID = 0;
+    KBasicString m_strStallName;
+    KBasicString m_strStallMessage;
+    uint8_t m_bPawnFlag = 0;
+    // 36/2: shown battleground keys (255 none), composed keys.
+    uint8_t m_byDisplayKeyNum = 255;
+    uint8_t m_bySetupDeityKeyID = 0;
+    KVector<SComposeKeyEntry> m_vecComposeKey;
+    uint8_t m_byServerState = 0;
+    int32_t m_bHideAllPlayersStateCopy = 0;  // the 36/2 copy
+
+    // ---- equipment (KPlayerBase_GamePlay_Equip.cpp) ----
+    KVector<CCompItemData*> m_vecDollEquip;  // 17 owned records
+    uint32_t m_nAttachedWeaponItemID = 0;
+    const SWEAPONATTR* m_pWeaponAttr = nullptr;
+    int32_t m_bClass13Weapon = 0;
+    int32_t m_bOffHandClass1 = 0;
+    int32_t m_bOffHandClass0 = 0;
+    int32_t m_bSheathed = 0;
+    int32_t m_bTempWeaponHidden = 0;
+    uint8_t m_byHairType = 0;
+    int32_t m_bRemainImageShowsWeapon = 0;
+    int32_t m_bCloakEmblem = 0;
+    int32_t m_nWeaponReplayCount = 0;  // 36/2 changed the weapon record (the state replays its motion)
+    uint8_t m_byTurnItemGroup = 255;   // 36/2 and spawn records: the transformation of item group 0-2
+    int32_t m_nHairRefreshCount = 0;  // RefreshHairType calls (the hair-type code comes with its feature)
+    int32_t m_nLastEquipSound = -1;  // the last system sound played (tests read it)
+
+    // ---- transformations ----
+    STurnData* m_pTurnData = nullptr;  // the table's record, not owned
+    const SITEMATTR* m_apTurnAttach[kDollPositions] = {};
+    KVector<KVector<uint32_t>*> m_vecTurnEquipSets;  // owned lists
+    KVector<int32_t> m_vecTurnRestore;
+    KVector<uint32_t> m_vecTurnState;
+
+    // ---- what the rest of the client reads ----
     uint64_t m_qwObjectId = 0;     // server object id
-    uint8_t m_byCharType = 0;      // bit 0 gender, race above it
-    int32_t m_nLevel = 0;
     uint32_t m_adwInfluence[2] = {};  // the two influence words
     int32_t m_nPlayerStateId = 0;  // the controller's current player state
     int32_t m_nChatRoomId = 0;     // below 1: in no chat room
     KBasicString m_strName;        // the character name
     SMapData* m_pNowMapData = nullptr;  // the current map's record (not owned; null before the first map)
+    int32_t m_bMainPlayerDataReady = 0;
 
     KVector<SForgeNameData> m_vecForgeNameData;
     KVector<SEquipLowerLevData> m_vecEquipLowerLevData;
 
-    // ---- states the permission table asks (CPlayerAttrManager::GetEvent2State) ----
-    // m_nPlayerStateId below 0: the controller has no current state.
-    // Counts of the skill states of state categories 3 to 9 (riding,
-    // turning, guise, defence, dragon, festival suit, riding dragon), counted
-    // up and down as skill states come and go; a category applies while its
-    // count is above 0.
-    int32_t m_anStateCategoryCount[10] = {};
     uint8_t m_bFightState = 0;  // the controller is in its fight state
 
     // ---- titles (CEntitleManager) ----
@@ -159,11 +587,10 @@ public:
     int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
     KVector<uint32_t> m_vecDefeatData;  // npc id << 16 | count, one per NPC
 
-    // The name plate over the pawn, made on first use, owned.
+    // The name plate over the pawn (made by InitProperties or on first use), owned.
     CPlayerHeadInfo* GetPlayerHeadInfo();
     CPlayerHeadInfo* m_pPlayerHeadInfo = nullptr;
-    // The pawn's skeletal actor (effects attach to it), not owned; null
-    // while the pawn has no meshes.
+    // The actor effects attach to: the pawn itself.
     KSkeletalMeshActor* m_pSkeletalMeshActor = nullptr;
 
     // ---- deity keys ----
@@ -183,6 +610,27 @@ public:
     int C2SIBShopNewSession_NewIB(int32_t funcType);
     int C2SNewSessionGuideInfo(int32_t funcType);
     KVector<SIBShopRequest> m_vecIBShopRequest;
+
+    // The item table's record of an id: true with it, false (null) otherwise.
+    static bool LookupItem(uint32_t itemId, const SITEMATTR*& attr);
+
+private:
+    // The per-login flag buffer of a group, or null.
+    uint8_t* FlagGroup(int32_t group) const;
+    // Places the activity emitter above the head (tick step 3).
+    void PlaceActivityMark();
+    // The position at the height of the "Link Head" bone.
+    KVector3 LinkHeadPosition();
+    // Release of one attachment slot (Destroy unless already destroyed).
+    void ReleaseAttachment(int32_t slot);
+    // Writes an item's body-part names into body part 0 or 1 of the mesh.
+    int WriteBodyPart(const SITEMATTR* attr, int32_t part);
+    KMeshActor* CreateAttachmentFor(int32_t slot, const KBasicString& mesh, const KBasicString& material,
+                                    int32_t kind, int32_t cloakArg);
+    // The login tail's four lists, each bounded by the bytes received.
+    void ApplyLoginTail(const uint8_t* tail, int32_t length);
+    // The weapon refresh of a transformation (weapon record, state, after-image).
+    void TurnWeaponRefresh(uint32_t itemId);
 };
 
 // The player's handlers in the routing table act on the main player.

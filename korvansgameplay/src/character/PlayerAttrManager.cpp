@@ -331,6 +331,15 @@ int CPlayerAttrManager::GetSkelMeshData(int32_t build, SPCAttrData& out) {
     K_GUARD_END(u"CPlayerAttrManager::GetSkelMeshData")
 }
 
+int CPlayerAttrManager::SetSkelMeshData(int32_t build, const SPCAttrData& look) {
+    if (build < 0 || build > 9) return -1;
+    const int32_t race = build / 2;
+    while (m_vecRace.Count() <= race) m_vecRace.PushBack(nullptr);
+    if (!m_vecRace[race]) m_vecRace[race] = new SRaceAttrData;
+    (build % 2 == 0 ? m_vecRace[race]->male : m_vecRace[race]->female) = look;
+    return 0;
+}
+
 bool CPlayerAttrManager::UsesPlainRide(int32_t category) const {
     return category == eState_Ride && CharacterTables::Switch(FO_ENABLEAUTOREMOVERIDE) && !m_bAutoRemoveRide;
 }

@@ -1,20 +1,39 @@
+// KPlayerBase: the object itself: creation, the frame tick, drawing and
+// picking, the 3-D listener, destruction, the ban hooks and the dispatcher
+// of 36/4 (docs/pawns.md, "Player pawn").
 #include "pawn/KPlayerBase.h"
 
-#include "character/PlayerHeadInfo.h"
-#include "engine/GameStates.h"
+#include <cmath>
 
+#include "MessageReader.h"
+#include "actors/KMeshActor.h"
+#include "audio/KAudioManager.h"
+#include "character/ModifyManager.h"
+#include "character/PlayerHeadInfo.h"
 #include "core/ClassPropertiesRiri.h"
+#include "core/KException.h"
+#include "core/KMath.h"
+#include "crafting/ItemMergeManager.h"
+#include "core/LogManager.h"
+#include "engine/GameStates.h"
+#include "engine/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
+#include "particles/KEmitterActor.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KViewport.h"
 #include "ui/KItemLinkText.h"
+#include "PlatformClock.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KActor, 0)
+IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KPawnBase, 0)
 
 // Constant-initialised: empty from before any start-up code runs.
 constinit KVector<int32_t> KPlayerBase::s_vecEquipList;
 KPlayerBase* KPlayerBase::s_pMainPlayer = nullptr;
 
 namespace {
+
+constexpr int32_t kPlayerLogCategory = 13;
 
 const char16_t* PlayerBaseForgeName(uint32_t itemKey) {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
@@ -28,7 +47,21 @@ int32_t PlayerBaseLowerLevel(uint32_t itemKey) {
     return record ? record->m_byLowerLevel : -1;
 }
 
+// The engine's hide-all-players switch (the input mapper's key turns it).
+int32_t HideAllPlayers() { return KPawnBase::s_bHideAllPawns; }
+
+void ShowEmitter(KEmitterActor* emitter, bool show) {
+    if (emitter) emitter->SetEmitterVisible(show);
+}
+
+void DestroyEmitter(KEmitterActor*& emitter) {
+    if (emitter && !emitter->m_bDestroyed) emitter->Destroy();
+    emitter = nullptr;
+}
+
 }  // namespace
+
+KPlayerBase::KPlayerBase() { m_pSkeletalMeshActor = this; }
 
 KPlayerBase::~KPlayerBase() noexcept(false) {
     if (s_pMainPlayer == this) s_pMainPlayer = nullptr;
@@ -38,22 +71,462 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
     m_pController = nullptr;
     delete m_pPlayerHeadInfo;
     m_pPlayerHeadInfo = nullptr;
+    DestroyUnfixDBData();
+    for (CCompItemData* record : m_vecDollEquip) delete record;
+    m_vecDollEquip.Resize(0);
+    delete m_pConcourseTimer;
+    m_pConcourseTimer = nullptr;
+    for (KVector<uint32_t>* set : m_vecTurnEquipSets) delete set;
+    m_vecTurnEquipSets.Resize(0);
 }
 
 void KPlayerBase::class_PropertiesSetup() {}
 
-int KPlayerBase::InitMeshData() { return 0; }
-
-int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
-    // The first word of the main player's data is the server's program
-    // version; a mismatch (with the check on) ends the game.
-    if (data && length >= 4) {
-        const uint32_t version = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
-        if (GameState_Login::CheckServerProgramVersion(version) != 0) return -1;
-    }
-    m_bMainPlayerDataReady = 1;
-    return 0;
+void KPlayerBase::SetController(KControllerBase* controller) {
+    m_pController = dynamic_cast<KPlayerController*>(controller);
 }
+
+KOrvansController* KPlayerBase::GetController() { return m_pController; }
+
+void KPlayerBase::SetCharacterType(uint8_t type) { m_byCharType = type; }
+
+void KPlayerBase::InitProperties() {
+    K_GUARD_BEGIN
+    KPawnBase::InitProperties();
+    m_CharRecord = SPlayerCharRecord{};
+    for (int32_t i = 0; i < 10; ++i) {
+        m_anStateCategoryCount[i] = 0;
+        m_anSkillStateEventFlag[i] = 0;
+    }
+    m_dSpawnTime = Platform::TickCountMs() * 0.001;
+    GetPlayerHeadInfo();
+    KPlayerBase::SetHP(100);
+    m_nMaxHP = 1;
+    KPlayerBase::SetMP(100);
+    m_nMaxMP = 1;
+    CreateUnfixDBData_NonLogin();
+    K_GUARD_END(u"KPlayerBase::InitProperties")
+}
+
+void KPlayerBase::SetupProperties() {
+    K_GUARD_BEGIN
+    KSkeletalMeshActor::SetupProperties();
+    static const char16_t* const kLinkBones[11] = {u"Link Head",   u"Link Head",   u"Link Head", u"Link Back",
+                                                   u"Link L Foot", u"Link R Foot", u"Link L Hand", u"Link R Hand",
+                                                   u"Link Head",   u"Link Head",   u"Bip01"};
+    for (int32_t i = 0; i < 11; ++i) m_astrAttachBoneName[i] = KBasicString(kLinkBones[i]);
+    SetupCollectionData(10.0f, 10.0f);
+    K_GUARD_END(u"KPlayerBase::SetupProperties")
+}
+
+// ---------------------------------------------------------------- tick
+
+void KPlayerBase::Tick(double dt) {
+    K_GUARD_BEGIN
+    // 1. Cool-downs.
+    Tick_ItemCoolDown(dt);
+    TickPetCD(dt);
+    // 2. Selection marks follow their pawns.
+    if (m_pTargetPawn && m_pTargetMark && !m_pTargetMark->m_bHidden) {
+        m_pTargetMark->SetPosition(m_pTargetPawn->m_Pos);
+        m_pTargetMark->SetEmitterVisible(!m_pTargetPawn->IsReallyHide());
+    }
+    if (m_pEnemyPawn && m_pEnemyMark && !m_pEnemyMark->m_bHidden) {
+        m_pEnemyMark->SetPosition(m_pEnemyPawn->m_Pos);
+        m_pEnemyMark->SetEmitterVisible(!m_pEnemyPawn->IsReallyHide());
+    }
+    // 3. Activity mark above the head.
+    if (m_bActivityMarkShown) PlaceActivityMark();
+    // 4. Multi-career timer, held at three hours.
+    if (m_bMultiJobRunning) {
+        m_dMultiJobTime += double(m_byMultiJobRate) * dt;
+        if (m_dMultiJobTime >= kMultiJobTimeLimit) m_dMultiJobTime = kMultiJobTimeLimit;
+    }
+    // 5. The pawn.
+    KPawnBase::Tick(dt);
+    // 6. Face and blink.
+    if (!m_bHide) {
+        if (m_bMotionLock) return;
+        if (KActor* face = m_apAttachment[kAttachFace]) {
+            face->Tick(dt);
+            if (m_dBlinkCountdown > 0.0) {
+                m_dBlinkCountdown -= dt;
+            } else {
+                ++m_nFaceBlinkCount;
+                if (m_bDoubleBlinkPending) {
+                    m_dBlinkCountdown = 0.3;
+                    m_bDoubleBlinkPending = 0;
+                } else {
+                    const int pause = RandomRange(int(m_fBlinkMinPause), int(m_fBlinkMaxPause));
+                    m_dBlinkCountdown = double(pause);
+                    if (float(pause) > m_fDoubleBlinkThreshold) m_bDoubleBlinkPending = 1;
+                }
+            }
+        }
+    }
+    // 7. The mount follows the switch.
+    if (KSkeletalMeshActor* mount = GetMount()) {
+        if (!HideAllPlayers() && mount->m_bHide) mount->SetHide(0);
+        else if (HideAllPlayers() && !mount->m_bHide) mount->SetHide(1);
+    }
+    // 8. Equip-use limiter.
+    m_fEquipLimitTimer += float(dt);
+    float limit = 0.0f;
+    if (CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption)
+        limit = CSysFunctionManager::Instance()->m_pFunctionOption->GetFloat(FO_SETLIMITEQUIPTIME);
+    if (m_fEquipLimitTimer > limit) {
+        m_fEquipLimitTimer = 0.0f;
+        for (int32_t& count : m_anEquipUseCount) count = 0;
+    }
+    // 9, 10. Stealth visibility and the timers of the features.
+    SetAroundPlayerTransparent();
+    TickMissionTimer(dt);
+    TickAssignTurnEquip(dt);
+    TickReloadBackpack(dt);
+    TickServerCloseTime(dt);
+    TickDeityKey(dt);
+    TickChatBanTime(dt);
+    // 11. Other players' name plates.
+    if (!m_bMainPlayer && m_pPlayerHeadInfo) m_pPlayerHeadInfo->SetShow(!(m_bStealth && m_bHide));
+    // 12. The concourse warp countdown.
+    if (m_bMainPlayer) {
+        if (!m_pConcourseTimer) m_pConcourseTimer = new SConcourseTimer;
+        if (m_pConcourseTimer->bActive) {
+            m_pConcourseTimer->dSeconds -= dt;
+            if (m_pConcourseTimer->dSeconds <= 0.0) {
+                m_pConcourseTimer->bActive = 0;
+                m_pConcourseTimer->dSeconds = 0.0;
+            }
+        }
+    }
+    // 13. Pets: the pending pet window and the pet messages come with the pets.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS) && m_bMainPlayer) m_bPendingPetMsg = 0;
+    K_GUARD_END(u"KPlayerBase::Tick")
+}
+
+KVector3 KPlayerBase::LinkHeadPosition() {
+    KVector3 position = m_Pos;
+    uint16_t bone = 0;
+    if (GetBoneIndexByName(KBasicString(u"Link Head"), bone)) position.z = GetBonePosition(bone).z;
+    return position;
+}
+
+void KPlayerBase::PlaceActivityMark() {
+    if (!m_pActivityEmitter) return;
+    const float h = m_OBB.m_vExtent.z * 2.0f;
+    const float tenth = h <= 10.0f ? 1.0f : h / 10.0f;
+    uint16_t bone = 0;
+    KVector3 at;
+    const bool headAnchor = m_vScaleSize.z == 1.0f && GetBoneIndexByName(KBasicString(u"Bip01 Head"), bone);
+    if (headAnchor) {
+        at = GetBonePosition(bone);
+        at.z += 6.0f * tenth;
+    } else {
+        at = m_vWorldCenter;
+        at.z += h + 2.0f;
+    }
+    const bool scripted = s_pMainPlayer && (s_pMainPlayer->m_byScriptState & 1);
+    m_pActivityEmitter->SetEmitterVisible(!(HideAllPlayers() || scripted));
+    m_pActivityEmitter->SetPosition(at);
+}
+
+// ---------------------------------------------------------------- drawing
+
+int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    if (!m_bSceneVisible) return 0;
+    const int32_t hideAll = HideAllPlayers();
+    if (hideAll != m_bHideAllPlayersCached) {
+        m_bHideAllPlayersCached = hideAll;
+        if (!m_bMainPlayer && m_pActivityEmitter)
+            m_pActivityEmitter->SetEmitterVisible(!hideAll && (m_byScriptState & 1));
+        HideAttachEmitter(hideAll);
+    }
+    if (m_bHide || hideAll) return 0;
+    const int result = KPawnBase::Render(viewport, lights, pass);
+    if (!m_bMainPlayer && (m_bStealth || m_bHide)) HideAttachEmitter(1);
+    return result;
+    K_GUARD_END(u"KPlayerBase::Render")
+}
+
+int KPlayerBase::PostRender(KViewport* viewport, void* lights) {
+    K_GUARD_BEGIN
+    if (m_bHide || HideAllPlayers()) return 0;
+    return KPawnBase::PostRender(viewport, lights);
+    K_GUARD_END(u"KPlayerBase::PostRender")
+}
+
+int KPlayerBase::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
+                                KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
+    K_GUARD_BEGIN
+    if (m_bHide || m_bMainPlayer) return 0;
+    if (!PossessResource()) return 0;
+    return KActor::CheckIntersect(origin, direction, outDistance, outPoint, maxDistance, mode, outNormal);
+    K_GUARD_END(u"KPlayerBase::CheckIntersect")
+}
+
+int KPlayerBase::IsReallyHide() {
+    if (HideAllPlayers()) return 1;
+    return KSkeletalMeshActor::IsReallyHide();
+}
+
+namespace {
+
+// The main player's 3-D listener follows it while the camera chases.
+void UpdatePlayerListener(KPlayerBase* player) {
+    KViewport* view = g_pActiveViewport;
+    if (!view || view->m_nCameraMode != 1 || view->m_nChaseKind != KViewport::CHASE_ACTOR || !view->m_pChaseActor)
+        return;
+    if (!KAudioManager::Exists()) return;
+    const KMatrix& m = player->m_matWorld;
+    // (-1, 0, 0) through the world matrix's rotation rows.
+    const float front[3] = {-m.m[0][0], -m.m[0][1], -m.m[0][2]};
+    const float position[3] = {player->m_Pos.x, player->m_Pos.y, player->m_Pos.z};
+    const float orientation[6] = {front[0], front[1], front[2], 0.0f, 0.0f, 1.0f};
+    KAudioManager::Instance()->SetListenerPosition(position, nullptr, orientation);
+}
+
+}  // namespace
+
+void KPlayerBase::SetPosition(const KVector3& position) {
+    K_GUARD_BEGIN
+    KPawnBase::SetPosition(position);
+    if (m_bMainPlayer) UpdatePlayerListener(this);
+    K_GUARD_END(u"KPlayerBase::SetPosition")
+}
+
+void KPlayerBase::SetRotation(const KRotation& rotation) {
+    K_GUARD_BEGIN
+    KPawnBase::SetRotation(rotation);
+    if (m_bMainPlayer) UpdatePlayerListener(this);
+    K_GUARD_END(u"KPlayerBase::SetRotation")
+}
+
+void KPlayerBase::ReSpawnEffect() {
+    K_GUARD_BEGIN
+    KPawnBase::ReSpawnEffect();
+    const SITEMATTR* attr = nullptr;
+    CCompItemData* record = nullptr;
+    if (GetDollEquip(6, record) == 100 && LookupItem(record->GetItemID(), attr)) {
+        CreateEquipEnchant(6, 7, attr);
+        // A merge row of kind 9 also lights the left hand of a paired weapon.
+        const SItemMergeData* merge = nullptr;
+        if (record->GetMergeID() && CItemMergeManager::Exists() &&
+            CItemMergeManager::Instance()->GetMergeData(record->GetMergeID(), merge) == 0 && merge && merge->byKind == 9)
+            CreateEquipEnchant(6, 6, attr);
+    }
+    if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);
+    ReSpawnAllDefenseItemEmitter();
+    K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
+}
+
+// ---------------------------------------------------------------- life
+
+void KPlayerBase::Destroy() {
+    K_GUARD_BEGIN
+    m_vecDefeatData.Resize(0);
+    DestroyEmitter(m_pTargetMark);
+    DestroyEmitter(m_pEnemyMark);
+    DestroyEmitter(m_pActivityEmitter);
+    if (m_pController) m_pController->ClearCmd();
+    ClearDefenseItemEmitter();
+    delete m_pConcourseTimer;
+    m_pConcourseTimer = nullptr;
+    DestroyUnfixDBData();
+    for (CCompItemData* record : m_vecDollEquip) delete record;
+    m_vecDollEquip.Resize(0);
+    if (m_pController) {
+        if (CInputManager::Exists() && CInputManager::Instance()->m_pController == m_pController)
+            CInputManager::Instance()->m_pController = nullptr;
+        m_pController->Destroy();
+        delete m_pController;
+        m_pController = nullptr;
+    }
+    delete m_pPlayerHeadInfo;
+    m_pPlayerHeadInfo = nullptr;
+    for (KVector<uint32_t>* set : m_vecTurnEquipSets) delete set;
+    m_vecTurnEquipSets.Resize(0);
+    if (s_pMainPlayer == this) s_pMainPlayer = nullptr;
+    KPawnBase::Destroy();
+    K_GUARD_END(u"KPlayerBase::Destroy")
+}
+
+int KPlayerBase::IsDead() {
+    return m_pController && m_pController->GetCurrentState() == EPS_Die ? 1 : 0;
+}
+
+void KPlayerBase::OnBanAtk() {
+    K_GUARD_BEGIN
+    if (m_pController && m_pController->GetCurrentState() == EPS_Atk) {
+        m_pController->SetCurrentState(EPS_Stand, 1, 0.0f);
+        SetEnemyPawn(nullptr);
+    }
+    K_GUARD_END(u"KPlayerBase::OnBanAtk")
+}
+
+void KPlayerBase::OnBanMove() {
+    K_GUARD_BEGIN
+    if (m_pController && m_pController->GetCurrentState() == EPS_Run) m_pController->SetCurrentState(EPS_Stand, 1, 0.0f);
+    K_GUARD_END(u"KPlayerBase::OnBanMove")
+}
+
+// ---------------------------------------------------------------- HP and MP
+
+void KPlayerBase::SetHP(int32_t hp) {
+    m_nHP = hp;
+    if (m_pUnfixDBData) m_pUnfixDBData->nHP = hp;
+    UpdateTargetBloodUI();
+}
+
+int32_t KPlayerBase::GetHP() { return m_pUnfixDBData ? m_pUnfixDBData->nHP : m_nHP; }
+
+void KPlayerBase::SetMP(int32_t mp) {
+    m_nMP = mp;
+    if (m_pUnfixDBData) m_pUnfixDBData->nMP = mp;
+    UpdateTargetBloodUI();
+}
+
+int32_t KPlayerBase::GetMP() { return m_pUnfixDBData ? m_pUnfixDBData->nMP : m_nMP; }
+
+// ---------------------------------------------------------------- 36/4
+
+namespace {
+
+struct SUpdateHandlerName {
+    uint8_t type;
+    const char16_t* name;
+};
+
+// The 36/4 types with a handler; every other type is logged.
+constexpr SUpdateHandlerName kUpdateHandlers[] = {
+    {0, u"S2CSetExp"},
+    {1, u"S2CSetGold"},
+    {2, u"S2CSetConst"},
+    {3, u"SetHP"},
+    {4, u"SetMP"},
+    {5, u"S2CChangeState"},
+    {6, u"S2CUpdateRidingInfo"},
+    {7, u"S2CUpdateGatherInfo"},
+    {8, u"S2CUpdateStallInfo"},
+    {9, u"S2CSetGameFuncFlag"},
+    {10, u"SetFightID"},
+    {11, u"S2CSetJobExp"},
+    {12, u"SetRateValues"},
+    {13, u"S2CChangeCareer"},
+    {14, u"S2CDeadTime"},
+    {15, u"SetCampMask"},
+    {18, u"S2CGhostNPCTalk"},
+    {21, u"SpawnDamageEffect"},
+    {22, u"SetGMLevel"},
+    {24, u"SetMapLayer"},
+    {25, u"SetFollowMission"},
+    {26, u"S2CUpdateFollowMissionTarget"},
+    {28, u"S2CUpdateColorInfo"},
+    {29, u"S2CUpdatePotentialInfo"},
+    {31, u"S2CGetChangePassWordKeyPadNum"},
+    {32, u"S2CVerifyChangePassWord"},
+    {34, u"S2CSetActorMask"},
+    {35, u"S2CSetGuideExp"},
+    {37, u"SpawnDamageEffect_MP"},
+    {38, u"ShowRingBar"},
+    {39, u"S2CSetGWExp"},
+    {41, u"S2CSetChatBan"},
+    {42, u"S2CAddMultiCareerInfo"},
+    {43, u"S2CSetMultiCareerInfo"},
+    {44, u"S2CSetupMultiCareerInfo"},
+    {45, u"SS2CShowMultiCareerMsg"},
+    {46, u"S2CSetMarriageExp"},
+};
+
+}  // namespace
+
+const char16_t* KPlayerBase::UpdatePawnInfoHandlerName(uint8_t type) {
+    for (const SUpdateHandlerName& entry : kUpdateHandlers)
+        if (entry.type == type) return entry.name;
+    return nullptr;
+}
+
+int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    // Payload offsets: 8 the type, 9 a byte, 10 an i16, 12 the i32 value.
+    uint8_t type = 0, byte13 = 0;
+    int16_t short14 = 0;
+    int32_t value = 0;
+    if (!payload.ReadAt(8, type)) {
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::UpdatePawnInfo", 4, int32_t(payload.Size()), 9);
+    }
+    payload.ReadAt(9, byte13);
+    payload.ReadAt(10, short14);
+    payload.ReadAt(12, value);
+    CModifyManager* modify = CModifyManager::Exists() ? CModifyManager::Instance() : nullptr;
+    switch (type) {
+        case 0: S2CSetExp(payload); break;
+        case 1: S2CSetGold(payload); break;
+        case 2: S2CSetConst(payload); break;
+        case 3:
+            SetHP(value);
+            if (modify) modify->RecvAllUpdateMessage(this, 1);
+            break;
+        case 4:
+            SetMP(value);
+            if (modify) modify->RecvAllUpdateMessage(this, 0);
+            break;
+        case 5: S2CChangeState(payload); break;
+        case 6: S2CUpdateRidingInfo(payload); break;
+        case 7: S2CUpdateGatherInfo(payload); break;
+        case 8: S2CUpdateStallInfo(payload); break;
+        case 9: S2CSetGameFuncFlag(payload); break;
+        case 10: m_nFightID = value; break;
+        case 11: S2CSetJobExp(payload); break;
+        case 12: {
+            float rate = 0.0f, run = 0.0f;
+            if (payload.Seek(12)) {
+                payload.ReadF32(rate);
+                payload.ReadF32(run);
+            }
+            m_fRateValueA = rate;
+            m_fMoveSpeed = run;
+            break;
+        }
+        case 13: S2CChangeCareer(payload); break;
+        case 14: S2CDeadTime(payload); break;
+        case 15: m_nCampMask = uint32_t(value); break;
+        case 18: S2CGhostNPCTalk(payload); break;
+        case 21: m_nLastDamageNumber = std::abs(value); break;
+        case 22: m_byGMLevel = byte13; break;
+        case 24:
+            m_wMapLayer = uint16_t(short14);
+            ShowLayerCarrierPoint();
+            break;
+        case 25: m_byFollowMission = byte13; break;
+        case 26: S2CUpdateFollowMissionTarget(payload); break;
+        case 28: S2CUpdateColorInfo(payload); break;
+        case 29: S2CUpdatePotentialInfo(payload); break;
+        case 31: S2CGetChangePassWordKeyPadNum(payload); break;
+        case 32: S2CVerifyChangePassWord(payload); break;
+        case 34: S2CSetActorMask(payload); break;
+        case 35: S2CSetGuideExp(payload); break;
+        case 37: m_nLastDamageNumber = std::abs(value); break;
+        case 38:
+            if (byte13 >= 1 && byte13 <= 4) m_byOpenRings = byte13;
+            break;
+        case 39: S2CSetGWExp(payload); break;
+        case 41: S2CSetChatBan(payload); break;
+        case 42: S2CAddMultiCareerInfo(payload); break;
+        case 43: S2CSetMultiCareerInfo(payload); break;
+        case 44: S2CSetupMultiCareerInfo(payload); break;
+        case 45: SS2CShowMultiCareerMsg(payload); break;
+        case 46: S2CSetMarriageExp(payload); break;
+        default:
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerLogCategory, u"byGamePlay_ConstType = %d\n",
+                                                int32_t(type));
+            break;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::UpdatePawnInfo")
+}
+
+// ---------------------------------------------------------------- records the client reads
 
 const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t, uint32_t itemKey) const {
     for (int32_t i = 0; i < m_vecForgeNameData.Count(); ++i)

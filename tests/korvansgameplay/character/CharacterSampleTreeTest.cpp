@@ -62,11 +62,13 @@ TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
     ASSERT_EQ(CPlayerAttrManager::Instance()->Init(), 0) << log.Dump();
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL), 0u) << log.Dump();
 
-    // One race with both builds and their boxes.
+    // The races with both builds and their boxes.
     CPlayerAttrManager* attr = CPlayerAttrManager::Instance();
     SPCAttrData look;
     ASSERT_EQ(attr->GetSkelMeshData(1, look), 0);
     EXPECT_EQ(look.m_oBoxData.wHeight, 170);
+    // Every player character type 0-9 has a look record.
+    for (int32_t build = 0; build < 10; ++build) EXPECT_EQ(attr->GetSkelMeshData(build, look), 0) << build;
     if (texts) EXPECT_EQ(attr->GetStrRace(0).View(), u"人類");
     KPlayerBase player;
     player.m_nPlayerStateId = 11;  // sitting: no moving

@@ -1,0 +1,481 @@
+// KPlayerBase: the main player's login record and per-login data, the
+// game-function flags, the life-skill list, the script and activity marks
+// (docs/pawns.md, "Login record").
+#include <algorithm>
+#include <cstring>
+
+#include "MessageReader.h"
+#include "MessageWriter.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "character/ModifyManager.h"
+#include "character/PlayerAttrManager.h"
+#include "character/PlayerHeadInfo.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/GameStates.h"
+#include "engine/SysFunctionManager.h"
+#include "items/ItemManager.h"
+#include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/EventTipManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr int32_t kGamePlayLogCategory = 13;
+constexpr int32_t kFlagGroupOffsets[10] = {52, 60, 92, 124, 156, 160, 164, 168, 200, 208};
+
+void PlayerDebugText(const KBasicString& text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+}
+
+int32_t FunctionValue(int number) {
+    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
+    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
+}
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint64_t Le64(const uint8_t* p) { return uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32; }
+float LeF32(const uint8_t* p) {
+    const uint32_t bits = Le32(p);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- per-login data
+
+uint8_t* KPlayerBase::FlagGroup(int32_t group) const {
+    if (!m_pUnfixDBData || group < 0 || group >= m_pUnfixDBData->vecFlagGroup.Count()) return nullptr;
+    return m_pUnfixDBData->vecFlagGroup[group];
+}
+
+int KPlayerBase::CreateUnfixDBData() {
+    K_GUARD_BEGIN
+    DestroyUnfixDBData();
+    m_pUnfixDBData = new SUnfixDBData;
+    for (int32_t g = 0; g < kFlagGroups; ++g) m_pUnfixDBData->vecFlagGroup.PushBack(new uint8_t[kGameFunctionFlagBytes[g]]());
+    m_pUnfixDBData->pMissionFlag = new uint8_t[288]();
+    m_pUnfixDBData->pMonsterFlag = new uint8_t[128]();
+    m_pUnfixDBData->pEventMissionFlag = new uint8_t[128]();
+    m_pUnfixDBData->pFurtherFlag = new uint8_t[128]();
+    m_pUnfixDBData->nHP = m_nHP;
+    m_pUnfixDBData->nMP = m_nMP;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::CreateUnfixDBData")
+}
+
+int KPlayerBase::CreateUnfixDBData_NonLogin() {
+    K_GUARD_BEGIN
+    for (CCompItemData* record : m_vecDollEquip) delete record;
+    m_vecDollEquip.Resize(0);
+    for (int32_t i = 0; i < kDollPositions; ++i) m_vecDollEquip.PushBack(new CCompItemData);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::CreateUnfixDBData_NonLogin")
+}
+
+void KPlayerBase::DestroyUnfixDBData() {
+    if (!m_pUnfixDBData) return;
+    for (uint8_t* group : m_pUnfixDBData->vecFlagGroup) delete[] group;
+    delete[] m_pUnfixDBData->pMissionFlag;
+    delete[] m_pUnfixDBData->pMonsterFlag;
+    delete[] m_pUnfixDBData->pEventMissionFlag;
+    delete[] m_pUnfixDBData->pFurtherFlag;
+    delete m_pUnfixDBData;
+    m_pUnfixDBData = nullptr;
+    m_vecForgeNameData.Resize(0);
+    m_vecEquipLowerLevData.Resize(0);
+}
+
+// ---------------------------------------------------------------- game-function flags
+
+int32_t KPlayerBase::GetGameFunctionFlag(int32_t group, int32_t bit) const {
+    const bool inRange = group >= 0 && group < kFlagGroups && bit >= 0 && bit < kGameFunctionFlagBytes[group] * 8;
+    const uint8_t* buffer = inRange ? FlagGroup(group) : nullptr;
+    if (!buffer) {
+        KBasicString text;
+        text.sprintf(u"Debug：GetGameFunctionFlag() eLifeFlag=%d, unBitIndex=%d", group, bit);
+        PlayerDebugText(text);
+        return 0;
+    }
+    return (buffer[bit / 8] >> (bit % 8)) & 1;
+}
+
+int32_t KPlayerBase::SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on) {
+    if (group < 0 || group >= kFlagGroups || bit < 0 || bit >= kGameFunctionFlagBytes[group] * 8) return -1;
+    uint8_t* buffer = FlagGroup(group);
+    if (!buffer) return -1;
+    if (on) buffer[bit / 8] = uint8_t(buffer[bit / 8] | (1u << (bit % 8)));
+    else buffer[bit / 8] = uint8_t(buffer[bit / 8] & ~(1u << (bit % 8)));
+    return 0;
+}
+
+int32_t KPlayerBase::GetManufactType(int32_t& type) const {
+    for (int32_t bit : {8, 9, 10}) {
+        const uint8_t* buffer = FlagGroup(4);
+        if (buffer && ((buffer[bit / 8] >> (bit % 8)) & 1)) {
+            type = bit;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- life skills
+
+void KPlayerBase::InitUnfixDB_LifeSkill() {
+    if (!m_pUnfixDBData) return;
+    KVector<SLifeSkillEntry>& list = m_pUnfixDBData->vecLifeSkill;
+    list.Resize(0);
+    const uint8_t* group = FlagGroup(4);
+    for (int32_t bit = 17; bit <= 21; ++bit)
+        if (group && ((group[bit / 8] >> (bit % 8)) & 1)) list.PushBack(SLifeSkillEntry{uint8_t(bit - 17), 0, 0, 0});
+    const int32_t slots = FunctionValue(FO_MAXPLAYERMANUFACTPRODUCTTYPE);
+    while (list.Count() < slots) list.PushBack(SLifeSkillEntry{});
+}
+
+void KPlayerBase::RefreshLifeSkillData() {
+    K_GUARD_BEGIN
+    if (!m_pUnfixDBData) return;
+    KVector<SLifeSkillEntry>& list = m_pUnfixDBData->vecLifeSkill;
+    const uint8_t* group = FlagGroup(4);
+    for (int32_t t = 0; t < 5; ++t) {
+        const int32_t bit = 17 + t;
+        const bool learned = group && ((group[bit / 8] >> (bit % 8)) & 1);
+        int32_t at = -1, empty = -1;
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            if (list[i].byType == t && at < 0) at = i;
+            if (list[i].byType == 5 && empty < 0) empty = i;
+        }
+        if (!learned && at >= 0) {
+            list[at] = SLifeSkillEntry{};
+        } else if (learned && at < 0) {
+            if (empty < 0) {
+                PlayerDebugText(KBasicString(u"Debug：RefreshLifeSkillData() nEmptyIdx"));
+                return;
+            }
+            list[empty] = SLifeSkillEntry{uint8_t(t), 1, 0, 0};
+        }
+    }
+    // Learned entries first in their order, the empty ones after.
+    KVector<SLifeSkillEntry> ordered;
+    for (const SLifeSkillEntry& entry : list)
+        if (entry.byType != 5) ordered.PushBack(entry);
+    for (const SLifeSkillEntry& entry : list)
+        if (entry.byType == 5) ordered.PushBack(entry);
+    list = ordered;
+    K_GUARD_END(u"KPlayerBase::RefreshLifeSkillData")
+}
+
+// ---------------------------------------------------------------- the login record
+
+int KPlayerBase::InitItem() {
+    m_nBackpackSize = kBackpackSlots;
+    m_nStorageSize = 400;
+    return 0;
+}
+
+int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
+    K_GUARD_BEGIN
+    CLogManager* log = CLogManager::Instance();
+    // 1. Item areas.
+    InitItem();
+    if (!data) {
+        GetPlayerHeadInfo()->UpdateHeadInfoData();
+        m_bMainPlayerDataReady = 1;
+        return 0;
+    }
+    if (length < kLoginRecordBytes) {
+        log->LogMessage(LOG_ERROR, kGamePlayLogCategory,
+                        u"KPlayerBase::InitMainPlayerData login record of %d bytes, %d needed\n", length,
+                        kLoginRecordBytes);
+        return -1;
+    }
+    // 2. Version and per-login data.
+    if (GameState_Login::CheckServerProgramVersion(Le32(data)) != 0) return -1;
+    if (CreateUnfixDBData() != 0) return -1;
+    // 3. Character look.
+    const uint8_t* base = data + kBaseRecordOffset;
+    SetCharacterType(base[1]);
+    SPCAttrData look;
+    if (!CPlayerAttrManager::Exists() || CPlayerAttrManager::Instance()->GetSkelMeshData(m_byCharType, look) != 0) {
+        log->LogMessage(LOG_ERROR, kGamePlayLogCategory,
+                        u"KPlayerBase::InitMainPlayerData no look record for character type %d\n", int32_t(base[1]));
+        return -1;
+    }
+    if (!m_pAnimResName)
+        m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (m_pAnimResName) m_pAnimResName->SetFullPkgName(look.m_strDefaultSkelAnim);
+    // The name field holds 17 units; an unterminated name keeps 16.
+    char16_t name[kLoginNameUnits] = {};
+    int32_t units = 0;
+    while (units < kLoginNameUnits && Le16(data + 12 + 2 * units) != 0) {
+        name[units] = char16_t(Le16(data + 12 + 2 * units));
+        ++units;
+    }
+    if (units == kLoginNameUnits) {
+        log->LogMessage(LOG_WARNING, kGamePlayLogCategory,
+                        u"KPlayerBase::InitMainPlayerData name is not terminated, cut to %d units\n",
+                        kLoginNameUnits - 1);
+        units = kLoginNameUnits - 1;
+    }
+    name[units] = 0;
+    m_strNickName = KBasicString(name);
+    m_strName = m_strNickName;
+    // 4. Base record and player block.
+    std::memcpy(m_abyBaseRecord, base, kBaseRecordBytes);
+    std::memcpy(m_CharRecord.abyPlayerBlock, data + 284, SPlayerCharRecord::kPlayerBlockBytes);
+    // 6. PVP value: 14-bit magnitude, bit 14 the sign, held to +-10000.
+    const uint16_t pvpWord = Le16(data + 294);
+    int32_t pvp = int32_t(pvpWord & 0x3FFF);
+    if (pvpWord & 0x4000) pvp = -pvp;
+    pvp = std::clamp(pvp, -kPVPLimit, kPVPLimit);
+    m_CharRecord.nPVPValue = pvp;
+    m_CharRecord.abyPlayerBlock[10] = uint8_t(int16_t(pvp));
+    m_CharRecord.abyPlayerBlock[11] = uint8_t(uint16_t(int16_t(pvp)) >> 8);
+    if (pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) m_bEvilTint = 1;
+    // 7. Stored byte and potential levels.
+    m_CharRecord.byLoginValue = data[7];
+    m_byGeneralPotentialLev = data[210];
+    m_byHPPotentialLev = data[212];
+    m_byMPPotentialLev = data[213];
+    std::memcpy(m_abyElemAtkPotentialLev, data + 214, 7);
+    std::memcpy(m_abyElemDefPotentialLev, data + 221, 7);
+    // 8. Doll equipment from the look items at 340.
+    for (int32_t p = 0; p < kDollPositions; ++p) {
+        const uint8_t* compact = data + 340 + 16 * p;
+        if (p < kLoginDollPositions) std::memcpy(m_abyLoginDollEquip[p], compact, 16);
+        const uint8_t* login = nullptr;
+        SetDollEquip(p, GetDollEquip_Login(p, login) >= 0 ? login : compact, 1);
+    }
+    // 9. Player block word, flags, tutorial, life skills, money.
+    std::memcpy(m_CharRecord.abyPlayerBlock, data + 8, 4);
+    for (int32_t g = 0; g < 10; ++g)
+        if (uint8_t* buffer = FlagGroup(g)) std::memcpy(buffer, data + kFlagGroupOffsets[g], kGameFunctionFlagBytes[g]);
+    m_nTutorialState = data[211];
+    InitUnfixDB_LifeSkill();
+    m_dwBattleScore = Le32(data + 248);
+    m_CharRecord.dwBonusPoint = Le32(data + 252);
+    m_wBattleGroundState = data[47];
+    m_nGold = int64_t(Le64(data + 256));
+    m_nSilver = int64_t(Le64(data + 264));
+    m_nBranchNumber = data[46];
+    // 10. Item areas: the pack size is held to the backpack's slots.
+    int32_t pack = m_CharRecord.GetPackSize();
+    if (pack > kBackpackSlots) {
+        log->LogMessage(LOG_WARNING, kGamePlayLogCategory,
+                        u"KPlayerBase::InitMainPlayerData pack size %d held to %d\n", pack, kBackpackSlots);
+        pack = kBackpackSlots;
+    }
+    m_nBackpackSize = pack;
+    m_nStorageSize = 400;
+    // 11. Body, face, hair and hair colour.
+    SetupBody(look.m_unUpperBodyItemID);
+    SetupBody(look.m_unLowBodyItemID);
+    SetupFace(Le32(data + 624));
+    SetupHair(Le32(data + 628));
+    SetHairColor(0xFFu | uint32_t(base[3]) << 8 | uint32_t(base[4]) << 16 | uint32_t(base[5]) << 24);
+    // 12. Worn items on the model.
+    for (int32_t p = 0; p < kDollPositions; ++p) {
+        if (!CItemManager::IsModelEquipPos(p)) continue;
+        CCompItemData* record = nullptr;
+        if (GetDollEquip(p, record) != 100 || CheckItemUsable(record->GetItemID()) != 0) continue;
+        const uint32_t id = CCompItemData::GetItemID(data + 340 + 16 * p);
+        if (id == 0) continue;
+        if (p == 8) {
+            DeteachEquip(id, 8);
+            AttachEquip(id, 8);
+        } else {
+            AttachEquip(id, 17);
+        }
+    }
+    // 13. Collision size and camera offset from the look's box.
+    SetupCollectionData(float(look.m_oBoxData.wWidth), float(look.m_oBoxData.wHeight));
+    m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+    // 14. The tail.
+    ApplyLoginTail(data + kLoginRecordBytes, length - kLoginRecordBytes);
+    // 15. Rates, HP and MP.
+    m_fRateValueA = LeF32(data + 240);
+    m_fMoveSpeed = LeF32(data + 244);
+    SetHP(int32_t(Le32(data + 272)));
+    SetMP(int32_t(Le32(data + 276)));
+    // 16. Name plate.
+    GetPlayerHeadInfo()->UpdateHeadInfoData();
+    m_bMainPlayerDataReady = 1;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::InitMainPlayerData")
+}
+
+void KPlayerBase::ApplyLoginTail(const uint8_t* tail, int32_t length) {
+    CLogManager* log = CLogManager::Instance();
+    static constexpr int32_t kEntryBytes[4] = {4, 16, 4, 8};
+    int32_t at = 0;
+    for (int32_t list = 0; list < 4; ++list) {
+        if (length - at < 2) {
+            if (at < length || list == 0)
+                log->LogMessage(LOG_NOTICE, kGamePlayLogCategory,
+                                u"KPlayerBase::InitMainPlayerData login tail ends before list %d\n", list);
+            return;
+        }
+        int32_t count = tail[at];
+        at += 2;
+        const int32_t fit = (length - at) / kEntryBytes[list];
+        const bool cut = count > fit;
+        if (cut) {
+            log->LogMessage(LOG_ERROR, kGamePlayLogCategory,
+                            u"KPlayerBase::InitMainPlayerData login tail list %d holds %d entries, %d received; the rest is dropped\n",
+                            list, count, fit);
+            count = fit;
+        }
+        for (int32_t i = 0; i < count; ++i, at += kEntryBytes[list]) {
+            const uint8_t* e = tail + at;
+            switch (list) {
+                case 0: StartCoolDown(Le16(e), float(Le16(e + 2)) * 0.1f); break;
+                case 1:
+                    if (Le16(e) != 0)
+                        m_vecSkillState.PushBack(
+                            SPlayerSkillState{Le16(e), Le32(e + 4), int16_t(Le16(e + 8)), int16_t(Le16(e + 10))});
+                    break;
+                case 2: S2cUpdateDefeatData(Le16(e), Le16(e + 2)); break;
+                default: m_vecItemCoolDown.PushBack(SItemCoolDownEntry{Le32(e), Le32(e + 4)}); break;
+            }
+        }
+        if (cut) return;
+    }
+}
+
+// ---------------------------------------------------------------- 36/4 type 9
+
+int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    uint8_t group = 0, bit = 0, on = 0;
+    if (!payload.ReadAt(9, group) || !payload.ReadAt(10, bit) || !payload.ReadAt(11, on))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetGameFuncFlag", 4, int32_t(payload.Size()), 12);
+    const int result = SetGameFunctionFlag(group, bit, on);
+    if (group == 9 && on && result == 0 && m_bMainPlayer) {
+        const SEventTipData* tip =
+            CEventTipManager::Exists() ? CEventTipManager::Instance()->GetEventTipDatabyTypeFlag(2, bit) : nullptr;
+        if (tip) {
+            if (tip->wSubjectLen < 1 || tip->wSubjectLen - 1 > 80 || tip->strSubject.Length() > 80) {
+                PlayerDebugText(KBasicString(u"Debug: KPlayerBase::S2CSetGameFuncFlag() EGFT_GameFunctionTip Mail Subject LEN"));
+                return -1;
+            }
+            const int32_t nameLength = m_strName.Length();
+            if (nameLength + 1 < 1 || nameLength > 16) {
+                PlayerDebugText(KBasicString(u"Debug: KPlayerBase::S2CSetGameFuncFlag() EGFT_GameFunctionTip Mail Receiver LEN"));
+                return -1;
+            }
+            KBasicString content;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(tip->nStringID), content);
+            if (content.Length() < 1 || content.Length() > 512) {
+                PlayerDebugText(KBasicString(u"Debug: KPlayerBase::S2CSetGameFuncFlag() EGFT_GameFunctionTip Mail Content LEN"));
+                return -1;
+            }
+            const int32_t subjectLength = tip->strSubject.Length();
+            CMessageWriter mail;
+            WriteProtoHeader(mail, eDestServerType_Game, eMainFuncType_Mail, 0);
+            mail.WriteU16(uint16_t(subjectLength));
+            mail.WriteU16(uint16_t(nameLength));
+            for (int32_t i = 0; i < 81; ++i) mail.WriteU16(i < subjectLength ? uint16_t(tip->strSubject.c_str()[i]) : 0);
+            for (int32_t i = 0; i < 17; ++i) mail.WriteU16(i < nameLength ? uint16_t(m_strName.c_str()[i]) : 0);
+            mail.WriteU8(2);
+            mail.WriteU8(1);
+            mail.WriteU16(tip->wGift);
+            mail.WriteU32(0);
+            mail.WriteZeros(48);
+            mail.WriteU16(uint16_t(content.Length()));
+            for (int32_t i = 0; i < content.Length(); ++i) mail.WriteU16(uint16_t(content.c_str()[i]));
+            mail.WriteU16(0);
+            SendGameMessage(mail, false);
+        }
+    }
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 15);
+    return result;
+    K_GUARD_END(u"KPlayerBase::S2CSetGameFuncFlag")
+}
+
+// ---------------------------------------------------------------- script and activity marks
+
+void KPlayerBase::SetPlayerScriptState(uint8_t state, uint8_t apply) {
+    K_GUARD_BEGIN
+    m_byScriptState = state;
+    if (!(apply & 1)) return;
+    if (state == 2) {
+        SetPlayerJoinActivityState(1);
+    } else if (state == 1) {
+        if (!m_pActivityEmitter && CEmitterManager::Exists())
+            m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
+                LinkHeadPosition(), KBasicString(u"SYSTEM.MMC00"), this, false, false, 0, 0, 0);
+        const bool show = !m_bMainPlayer && !KPawnBase::s_bHideAllPawns;
+        m_bActivityMarkShown = show ? 1 : 0;
+        if (m_pActivityEmitter) m_pActivityEmitter->SetEmitterVisible(show);
+    } else if (state == 0) {
+        if (m_pActivityEmitter) m_pActivityEmitter->SetEmitterVisible(false);
+        m_bActivityMarkShown = 0;
+    }
+    K_GUARD_END(u"KPlayerBase::SetPlayerScriptState")
+}
+
+void KPlayerBase::SetPlayerJoinActivityState(int32_t join) {
+    K_GUARD_BEGIN
+    const KBasicString cup(u"SYSTEM03.CUP001");
+    const auto isCup = [&](KEmitterActor* emitter) { return emitter && emitter->m_strPackageName == cup; };
+    if (join == 0) {
+        if (isCup(m_pActivityEmitter)) {
+            m_pActivityEmitter->Destroy();
+            m_pActivityEmitter = nullptr;
+            m_bActivityMarkShown = 0;
+        }
+    } else if (join == 1) {
+        if (m_pActivityEmitter && !isCup(m_pActivityEmitter)) {
+            m_pActivityEmitter->Destroy();
+            m_pActivityEmitter = nullptr;
+        }
+        if (!m_pActivityEmitter && CEmitterManager::Exists())
+            m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(LinkHeadPosition(), cup, this,
+                                                                                              false, false, 0, 0, 0);
+    }
+    if (m_pActivityEmitter) {
+        const bool show = !(m_bMainPlayer || KPawnBase::s_bHideAllPawns);
+        m_bActivityMarkShown = show ? 1 : 0;
+        m_pActivityEmitter->SetEmitterVisible(show);
+    }
+    K_GUARD_END(u"KPlayerBase::SetPlayerJoinActivityState")
+}
+
+void KPlayerBase::SetNeedRefrshNPCMenuByServer(int32_t value) {
+    if (!m_bMainPlayer) return;
+    m_bNeedRefreshNPCMenu = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU) ? value : 0;
+}
+
+void KPlayerBase::SetPlayerPrizeSizeByServer(int32_t value, int32_t set) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESHRINKACTIVITYBTN)) return;
+    if (set) {
+        m_nPrizeSize = value;
+    } else {
+        m_nPrizeSize += value;
+        if (m_nPrizeSize < 0) m_nPrizeSize = 0;
+    }
+}
+
+int KPlayerBase::S2CDNAInsInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    uint8_t kind = 0;
+    if (!payload.ReadAt(12, kind))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CDNAInsInfo", 22, int32_t(payload.Size()), 13);
+    if (kind == 0) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(8521);
+    } else if (kind == 1 || kind == 2) {
+        // The NPC DNA window takes the instance list once it exists.
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kGamePlayLogCategory,
+                                            u"KPlayerBase::S2CDNAInsInfo instance list part %d waits for the DNA window\n",
+                                            int32_t(kind));
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CDNAInsInfo")
+}

@@ -1,0 +1,49 @@
+// KPlayerBase: the 36/4 handlers whose features come later (experience,
+// money, attributes, careers, gathering, stalls, guide, chat ban, ...).
+// Each logs that it is not built yet and changes nothing until its feature
+// fills it in this file or the _GamePlay_ file of its group.
+#include "MessageReader.h"
+#include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+int UnbuiltPlayerUpdate(const char16_t* handler, const CMessageReader& payload) {
+    uint8_t type = 0;
+    payload.ReadAt(8, type);
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"%s not built yet: update type %d\n", handler, int32_t(type));
+    return 0;
+}
+
+}  // namespace
+
+#define KPLAYERBASE_UNBUILT_UPDATE(Name) \
+    int KPlayerBase::Name(CMessageReader& payload) { return UnbuiltPlayerUpdate(u"KPlayerBase::" #Name, payload); }
+
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetExp)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetGold)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetConst)
+KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateGatherInfo)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetJobExp)
+KPLAYERBASE_UNBUILT_UPDATE(S2CChangeCareer)
+KPLAYERBASE_UNBUILT_UPDATE(S2CDeadTime)
+KPLAYERBASE_UNBUILT_UPDATE(S2CGhostNPCTalk)
+KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateFollowMissionTarget)
+KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateColorInfo)
+KPLAYERBASE_UNBUILT_UPDATE(S2CUpdatePotentialInfo)
+KPLAYERBASE_UNBUILT_UPDATE(S2CGetChangePassWordKeyPadNum)
+KPLAYERBASE_UNBUILT_UPDATE(S2CVerifyChangePassWord)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetActorMask)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetGuideExp)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetGWExp)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetChatBan)
+KPLAYERBASE_UNBUILT_UPDATE(S2CAddMultiCareerInfo)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetMultiCareerInfo)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetupMultiCareerInfo)
+KPLAYERBASE_UNBUILT_UPDATE(SS2CShowMultiCareerMsg)
+KPLAYERBASE_UNBUILT_UPDATE(S2CSetMarriageExp)
+KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateRidingInfo)
+
+void KPlayerBase::ShowLayerCarrierPoint() {}
+
+void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) { m_vecSkillCoolDown.PushBack(SSkillCoolDown{groupId, seconds}); }

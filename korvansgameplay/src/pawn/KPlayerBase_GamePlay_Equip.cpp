@@ -1,0 +1,745 @@
+// KPlayerBase: worn items on the model (attachments by item class, body
+// parts, cloak, face and hair), the weapon record, the gathering tool,
+// equipment sounds, and the armour glow and enchantment emitters
+// (docs/pawns.md, "Equipment look").
+#include <cstring>
+
+#include "actors/ActorManager.h"
+#include "actors/KCloakMeshActor.h"
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "audio/SystemSoundManager.h"
+#include "character/PlayerAttrManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "items/DefenseManager.h"
+#include "items/ItemManager.h"
+#include "items/WeaponManager.h"
+#include "particles/KEmitterActor.h"
+#include "skills/TurnManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr int32_t kEquipLogCategory = 13;
+constexpr const char16_t* kEquipSource = u"src\\KPlayerBase_GamePlay_Equip";
+
+void EquipDebugText(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+// The hair's tint: on, the four colour bytes, mode 8.
+void TintHair(KMeshActor* hair, const uint8_t colour[4]) {
+    hair->m_bUseSectionColor = 1;
+    hair->m_SectionColor = KColor(colour[0], colour[1], colour[2], colour[3]);
+    hair->m_nSectionColorMode = 8;
+}
+
+bool IsOneHandClass(int32_t c) { return c == 0 || (c >= 2 && c <= 8) || (c >= 10 && c <= 14); }
+
+const KBasicString& FirstOf(const std::vector<KBasicString>& names) {
+    static const KBasicString none(u"NONE");
+    return names.empty() ? none : names[0];
+}
+
+// A required attachment that cannot be made: the log line, and the slot stays bare.
+void LogMissingAttachment(int32_t line, uint32_t itemId, const KBasicString& mesh) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kEquipLogCategory,
+                                        u"KPlayerBase::AttachEquip item %d: no attachment from %s (%s:%d)\n",
+                                        int32_t(itemId), mesh.c_str(), kEquipSource, line);
+}
+
+}  // namespace
+
+bool KPlayerBase::LookupItem(uint32_t itemId, const SITEMATTR*& attr) {
+    attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists()) return false;
+    return CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr;
+}
+
+int KPlayerBase::CheckItemUsable(uint32_t itemId) const {
+    (void)itemId;
+    return 0;
+}
+
+void KPlayerBase::ReleaseAttachment(int32_t slot) {
+    if (slot < 0 || slot >= kAttachSlots) return;
+    KActor* actor = m_apAttachment[slot];
+    if (actor && !actor->m_bDestroyed) actor->Destroy();
+    m_apAttachment[slot] = nullptr;
+}
+
+KMeshActor* KPlayerBase::CreateAttachmentFor(int32_t slot, const KBasicString& mesh, const KBasicString& material,
+                                             int32_t kind, int32_t cloakArg) {
+    ReleaseAttachment(slot);
+    KMeshActor* actor = CreatAttachment(mesh, material, kind, cloakArg);
+    m_apAttachment[slot] = actor;
+    if (actor) ClearAttachmentShowFlag(slot);
+    return actor;
+}
+
+int KPlayerBase::WriteBodyPart(const SITEMATTR* attr, int32_t part) {
+    KBasicString mesh, material;
+    CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, attr->strResourceName1, mesh);
+    CItemManager::GetItemResourceName_AutoRenameMaterial(attr, m_byCharType, attr->strResourceName2, material);
+    while (m_vecpMeshSection.Count() <= part) {
+        if (!AddSection(KBasicString(u"NONE"), KBasicString(u"NONE"))) return -1;
+    }
+    KSkeletalMeshSection* section = m_vecpMeshSection[part];
+    if (!section) return -1;
+    section->m_strSkelMeshResname = mesh;
+    if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
+    if (section->m_vecpSectionMaterialProp.Count() > 0 && section->m_vecpSectionMaterialProp[0])
+        section->m_vecpSectionMaterialProp[0]->SetFullPkgName(material);
+    // A model in use loads the part again.
+    if (m_bPossessResource) m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+    return 0;
+}
+
+// ---------------------------------------------------------------- body, face, hair
+
+int KPlayerBase::SetupBody(uint32_t itemId) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(itemId, attr)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kEquipLogCategory,
+                                            u"KPlayerBase::SetupBody item %d is not in the item table\n", int32_t(itemId));
+        return -1;
+    }
+    KBasicString mesh, material;
+    CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, attr->strResourceName1, mesh);
+    CItemManager::GetItemResourceName_AutoRenameMaterial(attr, m_byCharType, attr->strResourceName2, material);
+    AddSection(mesh, material);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetupBody")
+}
+
+int KPlayerBase::SetupFace(uint32_t itemId) {
+    K_GUARD_BEGIN
+    AttachEquip(itemId, kNoEquipPos);
+    return m_apAttachment[kAttachFace] ? 0 : -1;
+    K_GUARD_END(u"KPlayerBase::SetupFace")
+}
+
+int KPlayerBase::SetupHair(uint32_t itemId) {
+    K_GUARD_BEGIN
+    AttachEquip(itemId, kNoEquipPos);
+    if (!m_apAttachment[kAttachHair]) return -1;
+    if (auto* hair = dynamic_cast<KMeshActor*>(m_apAttachment[kAttachHair])) TintHair(hair, m_abyHairColor);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetupHair")
+}
+
+int KPlayerBase::SetHairColor(uint32_t colour) {
+    K_GUARD_BEGIN
+    if (!m_apAttachment[kAttachHair]) return -1;
+    m_abyHairColor[0] = uint8_t(colour);
+    m_abyHairColor[1] = uint8_t(colour >> 8);
+    m_abyHairColor[2] = uint8_t(colour >> 16);
+    m_abyHairColor[3] = uint8_t(colour >> 24);
+    if (auto* hair = dynamic_cast<KMeshActor*>(m_apAttachment[kAttachHair])) TintHair(hair, m_abyHairColor);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetHairColor")
+}
+
+void KPlayerBase::RefreshHairType(int32_t refresh, uint16_t hiddenMask) {
+    (void)refresh;
+    (void)hiddenMask;
+    ++m_nHairRefreshCount;
+}
+
+// ---------------------------------------------------------------- attaching
+
+int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
+    K_GUARD_BEGIN
+    if (itemId == 0) {
+        EquipDebugText(u"Debug: AttachEquip() ItemID 0");
+        return 0;
+    }
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(itemId, attr)) {
+        EquipDebugText(u"Debug: AttachEquip() ItemID Error");
+        return 0;
+    }
+    const int32_t cls = attr->wClassify;
+    const KBasicString& model = FirstOf(attr->vecstrStatMesh1PkName);
+    const KBasicString& modelMaterial = FirstOf(attr->strStatMeshMaterial1PkName);
+    const KBasicString& left = FirstOf(attr->vecstrStatMesh2PkName);
+    const KBasicString& leftMaterial = FirstOf(attr->vecstrStatMeshMaterial2PkName);
+    auto hideHandsWhileSheathed = [this] {
+        if (!m_bSheathed) return;
+        if (m_apAttachment[7]) m_apAttachment[7]->SetHide(1);
+        if (m_apAttachment[6]) m_apAttachment[6]->SetHide(1);
+    };
+    if (IsOneHandClass(cls)) {
+        if (position == 8) {
+            if (!CreateAttachmentFor(6, model, modelMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, model);
+            CreateEquipEnchant(8, 6, attr);
+        } else {
+            if (!CreateAttachmentFor(7, model, modelMaterial, 7, 0)) LogMissingAttachment(__LINE__, itemId, model);
+            CreateEquipEnchant(6, 7, attr);
+            m_nAttachedWeaponItemID = itemId;
+        }
+        hideHandsWhileSheathed();
+    } else if (cls == 1 || cls == 113) {
+        if (!CreateAttachmentFor(6, left, leftMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, left);
+        hideHandsWhileSheathed();
+        if (cls == 1) CreateEquipEnchant(8, 6, attr);
+    } else if (cls == 9 || cls == 603) {
+        ReleaseAttachment(6);
+        ReleaseAttachment(7);
+        if (!CreateAttachmentFor(6, left, leftMaterial, 6, 0)) LogMissingAttachment(__LINE__, itemId, left);
+        if (!CreateAttachmentFor(7, model, modelMaterial, 7, 0)) LogMissingAttachment(__LINE__, itemId, model);
+        m_nAttachedWeaponItemID = itemId;
+        hideHandsWhileSheathed();
+        if (cls == 9) {
+            CreateEquipEnchant(6, 7, attr);
+            CreateEquipEnchant(6, 6, attr);
+        }
+    } else if (cls >= 100 && cls <= 105) {
+        const int32_t slot = (cls == 100 || cls == 103 || cls == 105) ? 0 : (cls == 102 ? 2 : 1);
+        KBasicString mesh, material;
+        CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, model, mesh);
+        CItemManager::GetItemResourceName_AutoRenameMaterial(attr, m_byCharType, modelMaterial, material);
+        KMeshActor* actor = CreateAttachmentFor(slot, mesh, material, slot, 0);
+        if (!actor) LogMissingAttachment(__LINE__, itemId, mesh);
+        else if (cls == 105) actor->DirectQueryResource();
+    } else if (cls == 109 || cls == 110) {
+        WriteBodyPart(attr, cls == 109 ? 0 : 1);
+        if (cls == 109 && !IsTurnModel()) CreateDefenseItemEmitter(4, 0);
+    } else if (cls == 111 || cls == 112) {
+        if (!IsTurnModel()) CreateDefenseItemEmitter(cls == 111 ? 9 : 10, 0);
+    } else if (cls == 114) {
+        KBasicString animation, mesh;
+        CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, attr->strResourceName3, animation);
+        CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, model, mesh);
+        KMeshActor* actor = CreateAttachmentFor(3, mesh, modelMaterial, 3, m_byCharType);
+        if (!actor) {
+            LogMissingAttachment(__LINE__, itemId, mesh);
+        } else {
+            // The emblem: the guild's sheet in place of the cloak's second
+            // material (the common sheet until the guild's own is loaded).
+            auto* cloak = dynamic_cast<KCloakMeshActor*>(actor);
+            m_bCloakEmblem = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000) ? 1 : 0;
+            if (cloak) {
+                if (!cloak->m_pSkelMeshActor) cloak->SetupProperties();
+                cloak->m_bReplaceMaterial = m_bCloakEmblem;
+                if (cloak->m_pSkelMeshActor && cloak->m_pSkelMeshActor->m_pAnimResName)
+                    cloak->m_pSkelMeshActor->m_pAnimResName->SetFullPkgName(animation);
+            }
+            actor->DirectQueryResource();
+            CCompItemData* record = nullptr;
+            if (GetDollEquip(12, record) == 100) {
+                const uint8_t dye[4] = {255, record->GetDyeColor1(), record->GetDyeColor2(), record->GetDyeColor3()};
+                m_dwCloakColor = uint32_t(dye[0]) | uint32_t(dye[1]) << 8 | uint32_t(dye[2]) << 16 | uint32_t(dye[3]) << 24;
+                actor->m_bUseSectionColor = 1;
+                actor->m_SectionColor = KColor(dye[0], dye[1], dye[2], dye[3]);
+            }
+        }
+    } else if (cls == 600) {
+        if (!CreateAttachmentFor(kAttachFace, model, modelMaterial, kAttachFace, 0))
+            LogMissingAttachment(__LINE__, itemId, model);
+        if (m_apAttachment[kAttachFace]) m_apAttachment[kAttachFace]->SetHide(0);
+        m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+    } else if (cls == 601) {
+        const KBasicString mesh = model + KBasicString(u"A");
+        if (!CreateAttachmentFor(kAttachHair, mesh, modelMaterial, kAttachHair, 0)) LogMissingAttachment(__LINE__, itemId, mesh);
+        m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+        RefreshHairType(1, 0);
+    } else if (cls == 602) {
+        if (!CreateAttachmentFor(10, model, modelMaterial, 10, 0)) LogMissingAttachment(__LINE__, itemId, model);
+    } else if (cls >= 106 && cls <= 108) {
+    } else if (cls == 116) {
+    } else {
+        EquipDebugText(u"Debug: AttachEquip() pItemAttr->wClassify");
+        return 0;
+    }
+    if (cls >= 100 && cls <= 105) RefreshHairType(1, 0);
+    if (m_nRideRestriction) {
+        if (m_apAttachment[7]) m_apAttachment[7]->SetHide(1);
+        if (m_apAttachment[6]) m_apAttachment[6]->SetHide(1);
+    }
+    if (m_bTempWeaponHidden) m_bTempWeaponHidden = 0;
+    return 1;
+    K_GUARD_END(u"KPlayerBase::AttachEquip")
+}
+
+int KPlayerBase::DeteachEquip(uint32_t itemId, int32_t position) {
+    K_GUARD_BEGIN
+    if (itemId == 0) {
+        EquipDebugText(u"Debug: DeteachEquip() ItemID 0");
+        return 0;
+    }
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(itemId, attr)) {
+        EquipDebugText(u"Debug: DeteachEquip() GetItemData");
+        return 0;
+    }
+    return DeteachEquip4Type(attr->wClassify, position);
+    K_GUARD_END(u"KPlayerBase::DeteachEquip")
+}
+
+int KPlayerBase::DeteachEquip4Type(int32_t cls, int32_t position) {
+    K_GUARD_BEGIN
+    auto look = [this](SPCAttrData& out) {
+        return CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(m_byCharType, out) == 0;
+    };
+    if (IsOneHandClass(cls)) {
+        if (position == 8) {
+            ReleaseAttachment(6);
+        } else {
+            ReleaseAttachment(7);
+            m_nAttachedWeaponItemID = 0;
+        }
+    } else if (cls == 1 || cls == 113) {
+        ReleaseAttachment(6);
+    } else if (cls == 9 || cls == 603) {
+        ReleaseAttachment(6);
+        ReleaseAttachment(7);
+        m_nAttachedWeaponItemID = 0;
+    } else if (cls == 100 || cls == 103 || cls == 105) {
+        ReleaseAttachment(0);
+    } else if (cls == 101 || cls == 104) {
+        ReleaseAttachment(1);
+    } else if (cls == 102) {
+        ReleaseAttachment(2);
+    } else if (cls == 114) {
+        ReleaseAttachment(3);
+    } else if (cls == 602) {
+        ReleaseAttachment(10);
+    } else if (cls == 109 || cls == 110) {
+        SPCAttrData data;
+        const SITEMATTR* attr = nullptr;
+        if (!look(data) || !LookupItem(cls == 109 ? data.m_unUpperBodyItemID : data.m_unLowBodyItemID, attr)) return 0;
+        WriteBodyPart(attr, cls == 109 ? 0 : 1);
+        if (cls == 109) DeteachDefenseItemEmitter(4);
+    } else if (cls == 111 || cls == 112) {
+        DeteachDefenseItemEmitter(cls == 111 ? 9 : 10);
+    } else if (cls == 600 || cls == 601) {
+        SPCAttrData data;
+        const SITEMATTR* attr = nullptr;
+        if (!look(data) || !LookupItem(cls == 600 ? data.m_unFaceItemID : data.m_unHairItemID, attr)) return 0;
+        const int32_t slot = cls == 600 ? kAttachFace : kAttachHair;
+        KBasicString mesh, material;
+        CItemManager::GetItemResourceName_AutoRename(attr, m_byCharType, attr->strResourceName1, mesh);
+        CItemManager::GetItemResourceName_AutoRenameMaterial(attr, m_byCharType, attr->strResourceName2, material);
+        CreateAttachmentFor(slot, mesh, material, slot, 0);
+        m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+        if (cls == 601) RefreshHairType(1, 0);
+    } else if ((cls >= 106 && cls <= 108) || cls == 116) {
+    } else {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
+            KBasicString text;
+            text.sprintf(u"Debug: DeteachEquip4Type() eClassify(=%d) out of range", cls);
+            CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+        }
+        return 0;
+    }
+    if (cls >= 100 && cls <= 105) RefreshHairType(1, 0);
+    return 1;
+    K_GUARD_END(u"KPlayerBase::DeteachEquip4Type")
+}
+
+int KPlayerBase::DeteachAllEquipAttachment() {
+    K_GUARD_BEGIN
+    for (int32_t p = 0; p < kDollPositions; ++p) {
+        CCompItemData* record = nullptr;
+        if (!CItemManager::IsModelEquipPos(p) || GetDollEquip(p, record) != 100) continue;
+        DeteachEquip(record->GetItemID(), p == 8 ? 8 : 17);
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::DeteachAllEquipAttachment")
+}
+
+int KPlayerBase::IsAttachWeapon() const {
+    return m_vecDollEquip.Count() > 6 && m_vecDollEquip[6]->GetItemID() ? 1 : 0;
+}
+
+int KPlayerBase::IsAttachShield() const {
+    return m_vecDollEquip.Count() > 8 && m_vecDollEquip[8]->GetItemID() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- the doll
+
+int KPlayerBase::GetDollEquip(int32_t position, CCompItemData*& out) {
+    out = nullptr;
+    if (position < 0 || position >= kDollPositions || position >= m_vecDollEquip.Count()) return -1;
+    out = m_vecDollEquip[position];
+    return out->GetItemID() ? 100 : 101;
+}
+
+int KPlayerBase::GetDollEquip_Login(int32_t position, const uint8_t*& out) const {
+    out = nullptr;
+    if (position < 0 || position >= kLoginDollPositions) return -1;
+    out = m_abyLoginDollEquip[position];
+    return CCompItemData::GetItemID(out) ? 100 : 101;
+}
+
+int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int32_t check) {
+    K_GUARD_BEGIN
+    if (!record || position < 0 || position >= kDollPositions || position >= m_vecDollEquip.Count()) return -1;
+    *m_vecDollEquip[position] = *record;
+    const uint32_t id = record->GetItemID();
+    UpdateTempEquipState(position, id, check);
+    if (position == 6) {
+        const SITEMATTR* attr = nullptr;
+        m_bClass13Weapon = LookupItem(id, attr) && attr->wClassify == 13 ? 1 : 0;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetDollEquip")
+}
+
+int KPlayerBase::SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check) {
+    if (!compact) return -1;
+    CCompItemData record;
+    record.FromCompact(compact);
+    return SetDollEquip(position, &record, check);
+}
+
+// ---------------------------------------------------------------- weapon record
+
+void KPlayerBase::UpdateTempEquipState(int32_t position, uint32_t itemId, int32_t check) {
+    K_GUARD_BEGIN
+    if (IsTurnModel() && !(m_pTurnData && m_pTurnData->bCol19)) return;
+    auto usable = [this, check](uint32_t id) { return !check || CheckItemUsable(id) == 0; };
+    auto classOf = [](uint32_t id) -> int32_t {
+        const SITEMATTR* attr = nullptr;
+        return LookupItem(id, attr) ? int32_t(attr->wClassify) : -1;
+    };
+    uint32_t chosen = 0;
+    CCompItemData* main = nullptr;
+    CCompItemData* off = nullptr;
+    const bool hasMain = GetDollEquip(6, main) == 100;
+    const bool hasOff = GetDollEquip(8, off) == 100;
+    if (position == 6) {
+        m_bClass13Weapon = classOf(itemId) == 13 ? 1 : 0;
+        if (hasMain && usable(main->GetItemID())) {
+            chosen = itemId;
+        } else if (hasOff && (m_bOffHandClass1 || m_bOffHandClass0)) {
+            m_bOffHandClass1 = m_bOffHandClass0 = 0;
+            const int32_t c = classOf(off->GetItemID());
+            if (c == 1 && usable(off->GetItemID())) {
+                m_bOffHandClass1 = 1;
+                chosen = off->GetItemID();
+            } else if (c == 0 && usable(off->GetItemID())) {
+                m_bOffHandClass0 = 1;
+                chosen = off->GetItemID();
+            }
+        }
+    } else if (position == 8) {
+        m_bOffHandClass1 = m_bOffHandClass0 = 0;
+        const int32_t c = classOf(itemId);
+        if ((c == 1 || c == 0) && hasOff && off->GetItemID() == itemId && usable(itemId)) {
+            (c == 1 ? m_bOffHandClass1 : m_bOffHandClass0) = 1;
+            chosen = itemId;
+        } else if (hasMain && classOf(main->GetItemID()) >= 0 && usable(main->GetItemID())) {
+            chosen = main->GetItemID();
+        }
+    } else {
+        return;
+    }
+    SetWeaponAttr(chosen);
+    K_GUARD_END(u"KPlayerBase::UpdateTempEquipState")
+}
+
+int32_t KPlayerBase::GetItemMotion(uint32_t key) const {
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(key, attr)) return 0;
+    switch (attr->wClassify) {
+        case 3: case 4: case 5: case 7: case 9: case 12: case 13: return 2;
+        default: return attr->wClassify < 16 ? 1 : 0;
+    }
+}
+
+int KPlayerBase::SetWeaponAttr(uint32_t itemId) {
+    K_GUARD_BEGIN
+    const uint32_t key = itemId ? itemId : 62000u + m_byCharType;
+    const SWEAPONATTR* record = nullptr;
+    if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(key, record) != 0 || !record) {
+        if (m_pWeaponAttr) return -1;
+        // A missing bare-hand row leaves the pawn without weapon record.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kEquipLogCategory,
+                                            u"KPlayerBase::SetWeaponAttr no weapon row %d (%s)\n", int32_t(key),
+                                            kEquipSource);
+        return -1;
+    }
+    m_pWeaponAttr = record;
+    const int32_t motion = GetItemMotion(key);
+    if (m_bGathering) m_nSavedWeaponMotionType = motion;
+    else m_nWeaponMotionType = motion;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetWeaponAttr")
+}
+
+// ---------------------------------------------------------------- gathering tool
+
+int KPlayerBase::AttachGatherEquip(uint32_t itemId) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(itemId, attr)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kEquipLogCategory,
+                                            u"KPlayerBase::AttachGatherEquip item %d is not in the item table\n",
+                                            int32_t(itemId));
+        return 0;
+    }
+    if (attr->wClassify != 106) return 0;
+    const KBasicString& model = FirstOf(attr->vecstrStatMesh1PkName);
+    if (!CreateAttachmentFor(7, model, FirstOf(attr->strStatMeshMaterial1PkName), 7, 0))
+        LogMissingAttachment(__LINE__, itemId, model);
+    m_nAttachedWeaponItemID = itemId;
+    return 1;
+    K_GUARD_END(u"KPlayerBase::AttachGatherEquip")
+}
+
+int KPlayerBase::DeteachGatherEquip(uint32_t itemId) {
+    K_GUARD_BEGIN
+    if (itemId == 0) {
+        EquipDebugText(u"Debug: DeteachGatherEquip() unItemID");
+        return 0;
+    }
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(itemId, attr)) {
+        EquipDebugText(u"Debug: DeteachGatherEquip() GetItemData");
+        return 0;
+    }
+    if (attr->wClassify != 106) {
+        EquipDebugText(u"Debug: DeteachGatherEquip() wClassify");
+        return 0;
+    }
+    ReleaseAttachment(7);
+    m_nAttachedWeaponItemID = 0;
+    return 1;
+    K_GUARD_END(u"KPlayerBase::DeteachGatherEquip")
+}
+
+int KPlayerBase::IsAttachGatherEquip(uint32_t itemId) const {
+    const SITEMATTR* attr = nullptr;
+    return LookupItem(itemId, attr) && attr->wClassify == 106 && m_apAttachment[7] && m_nAttachedWeaponItemID == itemId
+               ? 1
+               : 0;
+}
+
+// ---------------------------------------------------------------- sounds
+
+namespace {
+
+int32_t PutOnSound(int32_t cls) {
+    if (cls >= 0 && cls <= 14) return 91;
+    switch (cls) {
+        case 109: return 92;
+        case 110: case 114: return 93;
+        case 111: return 94;
+        case 112: return 95;
+        case 100: case 101: case 102: case 103: case 104: case 105: return 96;
+        case 106: return 97;
+        case 107: return 98;
+        case 108: case 116: return 99;
+        case 113: return 100;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void KPlayerBase::PlayAttachEquipSound(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(itemId, attr)) return;
+    const int32_t sound = PutOnSound(attr->wClassify);
+    if (sound < 0) {
+        EquipDebugText(u"Debug: PlayAttachEquipSound() pItemAttr->wClassify");
+        return;
+    }
+    m_nLastEquipSound = sound;
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(sound);
+}
+
+void KPlayerBase::PlayDeteachEquipSound(int32_t cls) {
+    const int32_t sound = PutOnSound(cls);
+    if (sound < 0) {
+        EquipDebugText(u"Debug: PlayDeteachEquipSound() eClassify out of range");
+        return;
+    }
+    m_nLastEquipSound = sound - 10;
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(sound - 10);
+}
+
+// ---------------------------------------------------------------- armour glow
+
+int32_t KPlayerBase::GlowLevelOfMerge(int32_t mergeLevel) {
+    if (mergeLevel < 4 || mergeLevel > 12) return 0;
+    return (mergeLevel - 4) / 3 + 1;
+}
+
+KBasicString KPlayerBase::DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level) {
+    static const char16_t* const kDigits[kDefenseEmitters] = {u"000", u"010", u"020", u"030", u"040"};
+    const char16_t letter = characterType == 9 ? u'K' : char16_t(u'A' + (characterType > 8 ? 0 : characterType));
+    KBasicString name;
+    name.sprintf(u"%cCE00.%s%d", int32_t(letter), kDigits[place < 0 || place > 4 ? 0 : place], level);
+    return name;
+}
+
+namespace {
+
+struct SGlowPlace {
+    int32_t place;
+    const char16_t* bone;
+};
+
+// The places of a position: gloves 9, armour 4, boots 10.
+int32_t GlowPlaces(int32_t position, SGlowPlace out[2]) {
+    switch (position) {
+        case 9: out[0] = {0, u"Bip01 L Forearm"}; out[1] = {1, u"Bip01 R Forearm"}; return 2;
+        case 4: out[0] = {2, u"Bip01 Spine1"}; return 1;
+        case 10: out[0] = {3, u"Bip01 L Foot"}; out[1] = {4, u"Bip01 R Foot"}; return 2;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void KPlayerBase::DeteachDefenseItemEmitter(int32_t position) {
+    SGlowPlace places[2];
+    const int32_t count = GlowPlaces(position, places);
+    if (count == 0) return;
+    if (count == 2 && !(m_apDefenseItemEmitter[places[0].place] && m_apDefenseItemEmitter[places[1].place])) return;
+    for (int32_t i = 0; i < count; ++i) {
+        KEmitterActor*& emitter = m_apDefenseItemEmitter[places[i].place];
+        if (emitter) EraseEmitterbyActor(emitter, 1);
+        emitter = nullptr;
+    }
+}
+
+void KPlayerBase::ClearDefenseItemEmitter() {
+    for (KEmitterActor*& emitter : m_apDefenseItemEmitter) {
+        if (emitter) EraseEmitterbyActor(emitter, 1);
+        emitter = nullptr;
+    }
+}
+
+void KPlayerBase::ReSpawnAllDefenseItemEmitter() {
+    if (IsTurnModel()) return;
+    for (int32_t position : {9, 4, 10}) {
+        CCompItemData* record = nullptr;
+        if (GetDollEquip(position, record) == 100) CreateDefenseItemEmitter(position, 0);
+    }
+}
+
+int KPlayerBase::CreateDefenseItemEmitter(int32_t position, int32_t force) {
+    K_GUARD_BEGIN
+    DeteachDefenseItemEmitter(position);
+    CCompItemData* record = nullptr;
+    if (GetDollEquip(position, record) < 0) return -1;
+    int result = 0;
+    const SITEMATTR* attr = nullptr;
+    if (record->GetMergeID() % 100 > 3 && LookupItem(record->GetItemID(), attr)) {
+        if (!force && CheckItemUsable(record->GetItemID()) != 0) {
+            DeteachDefenseItemEmitter(position);
+            return 0;
+        }
+        result = CreateDefenseItemEmitter(position, record->GetItemID(), record->GetMergeID(), force);
+    }
+    SGlowPlace places[2];
+    const int32_t count = GlowPlaces(position, places);
+    const bool hidden = m_bHide || KPawnBase::s_bHideAllPawns;
+    for (int32_t i = 0; i < count; ++i)
+        if (KEmitterActor* emitter = m_apDefenseItemEmitter[places[i].place]) emitter->SetEmitterVisible(!hidden);
+    return result;
+    K_GUARD_END(u"KPlayerBase::CreateDefenseItemEmitter")
+}
+
+int KPlayerBase::CreateDefenseItemEmitter(int32_t position, uint32_t itemId, uint16_t mergeId, int32_t force) {
+    K_GUARD_BEGIN
+    CCompItemData* record = nullptr;
+    if (GetDollEquip(position, record) < 0) return -1;
+    const SITEMATTR* attr = nullptr;
+    if (!LookupItem(itemId, attr)) return -1;
+    if (!force && CheckItemUsable(itemId) != 0) {
+        DeteachDefenseItemEmitter(position);
+        return 0;
+    }
+    const int32_t level = mergeId % 100;
+    if (SITEMATTR::HasSystemFunctionFlag(attr, 0x2000000) || mergeId == 0 || level < 4) {
+        DeteachDefenseItemEmitter(position);
+        return 0;
+    }
+    if (level >= 13) return 0;
+    const SWEAPONATTR* effect = nullptr;
+    if (!CDefenseManager::Exists() || CDefenseManager::Instance()->GetWeaponEffectData(itemId, effect) != 0 || !effect)
+        return 0;
+    SGlowPlace places[2];
+    const int32_t count = GlowPlaces(position, places);
+    const int32_t glow = GlowLevelOfMerge(level);
+    for (int32_t i = 0; i < count; ++i) {
+        KEmitterActor*& slot = m_apDefenseItemEmitter[places[i].place];
+        if (slot) EraseEmitterbyActor(slot, 1);
+        slot = SpawnEffectAttachment(DefenseEmitterName(m_byCharType, places[i].place, glow), KBasicString(places[i].bone),
+                                     effect->vEnchantPos, 0);
+        if (!slot) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, kEquipLogCategory,
+                                                u"KPlayerBase::CreateDefenseItemEmitter no emitter %s\n",
+                                                DefenseEmitterName(m_byCharType, places[i].place, glow).c_str());
+            return 0;
+        }
+        slot->SetScale(KVector3{m_vScaleSize.x * effect->vEnchantSize.x, m_vScaleSize.y * effect->vEnchantSize.y,
+                                m_vScaleSize.z * effect->vEnchantSize.z});
+        slot->SetEmitterVisible(true);
+    }
+    return 1;
+    K_GUARD_END(u"KPlayerBase::CreateDefenseItemEmitter")
+}
+
+// ---------------------------------------------------------------- enchantment
+
+void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const SITEMATTR* attr) {
+    K_GUARD_BEGIN
+    CCompItemData* record = nullptr;
+    if (!attr || GetDollEquip(position, record) < 0) return;
+    CLogManager* log = CLogManager::Instance();
+    auto* mesh = dynamic_cast<KMeshActor*>(attachment >= 0 && attachment < kAttachSlots ? m_apAttachment[attachment]
+                                                                                           : nullptr);
+    if (!record->m_oGrow) {
+        const uint16_t merge = record->GetMergeID();
+        if (merge == 0) return;
+        const SItemMergeData* row = nullptr;
+        if (!CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetMergeData(merge, row) != 0 || !row) {
+            // A merge id without merge row (36/2, 48/0, 46/9): no enchantment.
+            log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant merge data %d not exist\n",
+                            int32_t(merge));
+            return;
+        }
+        if (!mesh) {
+            log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant m_pEquipAttachment[%d] == NULL!\n",
+                            attachment);
+            return;
+        }
+        mesh->DestroyAllAttachEmitter();
+        mesh->SpawnMeshDefaultAttachEmitter(m_pLevel ? 1 : 0);
+        if (row->strEmitterPrefix == u"NONE") return;
+        const SWEAPONATTR* effect = nullptr;
+        if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(attr->unItemID, effect) != 0 ||
+            !effect) {
+            log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant no weapon row %d\n",
+                            int32_t(attr->unItemID));
+            return;
+        }
+        KBasicString name;
+        name.sprintf(u"%s%02d", row->strEmitterPrefix.c_str(), int32_t(attr->wClassify));
+        KEmitterActor* emitter = mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, m_pLevel ? 1 : 0);
+        if (!emitter) {
+            log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant no emitter %s\n", name.c_str());
+            return;
+        }
+        emitter->SetEmitterVisible(!mesh->m_bHide);
+        return;
+    }
+    if (!mesh) {
+        log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant m_pEquipAttachment[%d] == NULL!\n",
+                        attachment);
+        return;
+    }
+    mesh->DestroyAllAttachEmitter();
+    mesh->SpawnMeshDefaultAttachEmitter(m_pLevel ? 1 : 0);
+    K_GUARD_END(u"KPlayerBase::CreateEquipEnchant")
+}

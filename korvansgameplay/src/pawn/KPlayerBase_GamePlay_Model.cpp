@@ -1,0 +1,168 @@
+// KPlayerBase: the default model of the character type, the weapon's
+// after-image and the pawn's small services (docs/pawns.md, "Player pawn").
+#include <cstring>
+
+#include "MessageReader.h"
+#include "MessageWriter.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "character/PlayerAttrManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/WeaponManager.h"
+#include "pawn/KPlayerBase.h"
+
+int KPlayerBase::BuildDefaultSkelMesh() {
+    K_GUARD_BEGIN
+    SPCAttrData look;
+    if (!CPlayerAttrManager::Exists() || CPlayerAttrManager::Instance()->GetSkelMeshData(m_byCharType, look) != 0)
+        return 0;
+    SetupCollectionData(float(look.m_oBoxData.wWidth), float(look.m_oBoxData.wHeight));
+    m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+    ComputeCurrentWorldMatrix();
+    for (KSkeletalMeshSection* section : m_vecpMeshSection)
+        if (section && !section->m_bDestroyed) section->Destroy();
+    m_vecpMeshSection.Resize(0);
+    for (int32_t slot = 0; slot < kAttachSlots; ++slot) ReleaseAttachment(slot);
+    SetupFace(look.m_unFaceItemID);
+    SetupHair(look.m_unHairItemID);
+    if (!m_pAnimResName)
+        m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (m_pAnimResName) m_pAnimResName->SetFullPkgName(look.m_strDefaultSkelAnim);
+    SetupBody(look.m_unUpperBodyItemID);
+    SetupBody(look.m_unLowBodyItemID);
+    return 1;
+    K_GUARD_END(u"KPlayerBase::BuildDefaultSkelMesh")
+}
+
+void KPlayerBase::ReSetBuildByPlayerID() {
+    K_GUARD_BEGIN
+    BuildDefaultSkelMesh();
+    m_pResourceState = CSkelMeshActorStateQueryResource::Instance();
+    K_GUARD_END(u"KPlayerBase::ReSetBuildByPlayerID")
+}
+
+int KPlayerBase::InitMeshData() {
+    K_GUARD_BEGIN
+    BuildDefaultSkelMesh();
+    SetHairColor(0x7F7F7FFFu);
+    // Kept even without a hair attachment (SetHairColor then stores nothing).
+    m_abyHairColor[0] = 255;
+    m_abyHairColor[1] = m_abyHairColor[2] = m_abyHairColor[3] = 127;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::InitMeshData")
+}
+
+void KPlayerBase::SetWeaponToRemainImage() {
+    K_GUARD_BEGIN
+    CCompItemData* weapon = nullptr;
+    uint32_t itemId = 0;
+    if (GetDollEquip(6, weapon) == 100) itemId = weapon->GetItemID();
+    if (IsTurnModel() && m_apTurnAttach[6]) itemId = m_apTurnAttach[6]->unItemID;
+    if (itemId == 0) {
+        m_bRemainImageShowsWeapon = 0;
+        return;
+    }
+    m_bRemainImageShowsWeapon = 1;
+    if (!m_pAnimationEffect) return;
+    if (!m_pWeaponAttr) {
+        const SWEAPONATTR* record = nullptr;
+        if (CWeaponManager::Exists()) CWeaponManager::Instance()->GetWeaponEffectData(itemId, record);
+        m_pWeaponAttr = record;
+        if (!m_pWeaponAttr) {
+            // A worn weapon without weapon record only logs.
+            CLogManager::Instance()->LogMessage(LOG_FATAL, 13, u"(%s:%d) %s\n", u"src\\KPlayerBase_GamePlay_Model", 72,
+                                                u"Fatal error!");
+            return;
+        }
+    }
+    for (KMotionFramesEffect* motion : m_pAnimationEffect->m_vecpMotionFramesEffect) {
+        if (!motion) continue;
+        for (KMotionRemainImage* image : motion->m_vecpMotionRemainImage) {
+            if (!image) continue;
+            // The weapon's after-image: bone offset, length, fade type and
+            // decay, and its material.
+            KRemainImageData& data = image->m_oRemainData;
+            data.m_vBoneOffset = KVector3{m_pWeaponAttr->fRemainImage1, m_pWeaponAttr->fRemainImage2,
+                                          m_pWeaponAttr->fRemainImage3};
+            data.m_fLength = m_pWeaponAttr->fRemainImage4;
+            data.m_byFadeType = m_pWeaponAttr->byRemainImage;
+            data.m_fDecayWeight = m_pWeaponAttr->fRemainImage5;
+            if (!m_pWeaponAttr->strRemainMaterial.IsEmpty()) image->ChangeMaterial(m_pWeaponAttr->strRemainMaterial);
+        }
+    }
+    K_GUARD_END(u"KPlayerBase::SetWeaponToRemainImage")
+}
+
+uint8_t KPlayerBase::GetElemAtkPotentialLev(int32_t index) const {
+    return index >= 0 && index < 7 ? m_abyElemAtkPotentialLev[index] : 0;
+}
+
+uint8_t KPlayerBase::GetElemDefPotentialLev(int32_t index) const {
+    return index >= 0 && index < 7 ? m_abyElemDefPotentialLev[index] : 0;
+}
+
+uint32_t KPlayerBase::GetLifeSkillData(int32_t index) const {
+    return index >= 0 && index <= 4 ? m_adwLifeSkillExpLimit[index] : 0;
+}
+
+uint32_t KPlayerBase::GetStoragePageState(int32_t page) const {
+    return page >= 0 && page < kStoragePages ? m_adwStoragePageState[page] : 0;
+}
+
+int32_t KPlayerBase::SetStoragePageState(int32_t page, uint32_t state) {
+    if (page < 0 || page >= kStoragePages) return 0;
+    m_adwStoragePageState[page] = state;
+    return 1;
+}
+
+void KPlayerBase::SetRateValues(const uint8_t* record, int32_t length) {
+    if (!record || length < 248) return;
+    CMessageReader reader(record, size_t(length));
+    reader.Seek(240);
+    reader.ReadF32(m_fRateValueA);
+    reader.ReadF32(m_fMoveSpeed);
+}
+
+int KPlayerBase::S2CSetBattleGroundState(CMessageReader& payload) {
+    uint8_t state = 0;
+    if (!payload.ReadAt(8, state))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBattleGroundState", 74, int32_t(payload.Size()), 9);
+    m_wBattleGroundState = state;
+    return 0;
+}
+
+int KPlayerBase::S2CBattleSetVision(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    uint8_t hide = 0;
+    if (!payload.ReadAt(9, hide))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CBattleSetVision", 70, int32_t(payload.Size()), 10);
+    SetHide(hide);
+    KPlayerBase* main = s_pMainPlayer;
+    if (main && main->m_pTargetPawn == this) {
+        main->m_pTargetPawn = nullptr;
+        main->m_qwTargetID = 0;
+        // 43/0, mode 0: the target was given up.
+        CMessageWriter message;
+        WriteProtoHeader(message, eDestServerType_Game, 43, 0);
+        message.WriteU8(0);
+        message.WriteZeros(3);
+        message.WriteU64(0);
+        SendGameMessage(message, false);
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CBattleSetVision")
+}
+
+int32_t KPlayerBase::GetSkillStateEventFlag(int32_t kind) const {
+    return kind >= 0 && kind <= 9 ? m_anSkillStateEventFlag[kind] : 0;
+}
+
+int32_t KPlayerBase::SetSkillStateEventState(int32_t kind, int32_t on) {
+    if (kind < 0 || kind > 9) return 0;
+    int32_t& count = m_anStateCategoryCount[kind];
+    count += on ? 1 : -1;
+    if (count < 0) count = 0;
+    if (count == 0 || count == 1) m_anSkillStateEventFlag[kind] = count;
+    return m_anSkillStateEventFlag[kind];
+}

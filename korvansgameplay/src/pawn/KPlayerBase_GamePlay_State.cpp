@@ -1,0 +1,607 @@
+// KPlayerBase: the player information update 36/2, another player's spawn
+// record, state changes (36/4 type 5), and the transformations
+// (docs/pawns.md, "Player information update").
+#include <algorithm>
+#include <cstring>
+
+#include "MessageReader.h"
+#include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "character/PlayerAttrManager.h"
+#include "character/PlayerHeadInfo.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/SysFunctionManager.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "skills/TurnManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr int32_t kStateLogCategory = 13;
+// 36/2 carries at least 116 bytes (112 after the header).
+constexpr int32_t kUpdateInfoPayloadBytes = 112;
+
+// Message index 0-8 of 36/2: equipment position and the class that takes
+// its model off (-1: none).
+struct SUpdateIndex {
+    int32_t position;
+    int32_t takeOffClass;
+};
+constexpr SUpdateIndex kUpdateIndex[9] = {{0, 105}, {1, 101}, {2, 102}, {4, -1}, {6, 0},
+                                          {7, -1},  {8, 113}, {12, 114}, {13, -1}};
+
+bool UsableForLook(int usable) { return usable == 0 || usable == 35; }
+
+}  // namespace
+
+int KPlayerBase::S2CChangeState(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    uint8_t serverState = 0, param = 0;
+    uint32_t word = 0;
+    if (!payload.ReadAt(9, serverState) || !payload.ReadAt(10, param) || !payload.ReadAt(12, word))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CChangeState", 4, int32_t(payload.Size()), 16);
+    if (!m_pController) return 0;
+    m_pController->SetServerState(serverState);
+    if (PawnStateBase* state = m_pController->GetPlayerState(uint8_t(word & 0xFF))) state->m_fTimer = float(param);
+    m_pController->SetCurrentType(word >> 8, uint8_t(word & 0xFF), 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CChangeState")
+}
+
+void KPlayerBase::UpdateTargetBloodUI() {}
+
+void KPlayerBase::UpdateShortcutUI() {}
+
+int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    if (payload.Size() < size_t(kUpdateInfoPayloadBytes))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateInfo", 2, int32_t(payload.Size()),
+                                                      kUpdateInfoPayloadBytes);
+    // Payload offset = message offset - 4.
+    const uint8_t* p = payload.Data();
+    auto u8 = [p](int32_t messageOffset) { return p[messageOffset - 4]; };
+    auto u16 = [p](int32_t messageOffset) { return uint16_t(p[messageOffset - 4] | p[messageOffset - 3] << 8); };
+    auto u32 = [p](int32_t messageOffset) {
+        const uint8_t* q = p + messageOffset - 4;
+        return uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+    };
+    // 1. State byte and hidden flag.
+    m_byServerState = uint8_t(u8(13) & 0x7F);
+    if (m_pController) m_pController->SetServerState(u8(13));
+    SetHide(u8(16));
+    // 2. Deity keys: the composed-key list, at most four pairs.
+    m_bySetupDeityKeyID = u8(22);
+    m_vecComposeKey.Resize(0);
+    int32_t pairs = u8(21);
+    if (pairs > 4) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kStateLogCategory,
+                                            u"KPlayerBase::S2CUpdateInfo %d composed keys held to 4\n", pairs);
+        pairs = 4;
+    }
+    if (m_bySetupDeityKeyID != 0) {
+        SComposeKeyEntry first;
+        first.aby[0] = m_bySetupDeityKeyID;
+        first.aby[1] = u8(20);
+        m_vecComposeKey.PushBack(first);
+        for (int32_t i = 0; i < pairs; ++i) {
+            SComposeKeyEntry entry;  // bytes 3-7 stay zero
+            entry.aby[0] = u8(24 + 2 * i + 1);
+            entry.aby[1] = u8(24 + 2 * i);
+            entry.aby[2] = m_bySetupDeityKeyID;
+            m_vecComposeKey.PushBack(entry);
+        }
+    }
+    // 3. Fight rules.
+    if (u8(15) == 0) {
+        SetCampMask(u32(92));
+        CPlayerHeadInfo* plate = GetPlayerHeadInfo();
+        if (u8(14) == 255) {
+            plate->SetKeyDisplay(false);
+            m_byDisplayKeyNum = 255;
+        } else {
+            plate->SetKeyDisplay(true);
+            m_byDisplayKeyNum = u8(14);
+        }
+    } else {
+        SetFightID(int32_t(u32(92)));
+    }
+    // 4. Merge ids; glow of gloves, boots and armour.
+    const struct {
+        int32_t position, mergeOffset, idOffset;
+    } merges[5] = {{6, 48, 0}, {8, 40, 0}, {9, 42, 32}, {10, 44, 36}, {4, 46, 0}};
+    for (const auto& m : merges) {
+        CCompItemData* record = nullptr;
+        if (GetDollEquip(m.position, record) < 0) continue;
+        record->SetMergeID(u16(m.mergeOffset));
+        if (m.idOffset) record->SetItemID(u32(m.idOffset));
+        if ((m.position == 9 || m.position == 10 || m.position == 4) && !IsTurnModel())
+            CreateDefenseItemEmitter(m.position, 0);
+    }
+    // 5. First pass over the message's items.
+    const uint16_t hiddenMask = u16(18);
+    for (int32_t index = 0; index < 9; ++index) {
+        const int32_t position = kUpdateIndex[index].position;
+        const uint32_t m = u32(56 + 4 * index);
+        CCompItemData* r = nullptr;
+        if (GetDollEquip(position, r) < 0) return 0;
+        const bool hidden = (hiddenMask >> index) & 1;
+        if (!m_bMainPlayer && m == 0) {
+            const uint32_t old = r->GetItemID();
+            r->SetItemID(0);
+            if (old && kUpdateIndex[index].takeOffClass >= 0) DeteachEquip4Type(kUpdateIndex[index].takeOffClass, position);
+        }
+        if (r->GetItemID() == m) continue;
+        if (position != 9 && position != 10) r->SetItemID(m);
+        if (position == 0 || position == 1 || position == 2 || position == 6 || position == 12 || position == 8) {
+            const int32_t kind = position == 8 ? 8 : 17;
+            if (r->GetItemID() != 0) DeteachEquip(r->GetItemID(), kind);
+            if (m != 0 && CItemManager::Exists() && CItemManager::Instance()->CheckSystemFunctionFlag(m, 0x2000000)) {
+                if (!r->m_oGrow) r->m_oGrow = CCompItemData::SGrowBlock{};
+                r->m_oGrow->byGrowLevel = u8(position == 8 ? 113 : 112);
+                if (u8(position == 8 ? 115 : 114) == 5) r->m_oGrow->bySecond = u8(position == 8 ? 110 : 108);
+            }
+            const SITEMATTR* attr = nullptr;
+            if (!hidden && m != 0 && LookupItem(m, attr) && UsableForLook(CheckItemUsable(m))) AttachEquip(m, kind);
+        } else if (position == 4 || position == 7) {
+            if (m == 0) {
+                SPCAttrData look;
+                if (!CPlayerAttrManager::Exists() || CPlayerAttrManager::Instance()->GetSkelMeshData(m_byCharType, look) != 0)
+                    return 0;
+            }
+            const SITEMATTR* attr = nullptr;
+            if (r->GetItemID() != 0) DeteachEquip(r->GetItemID(), 17);
+            if (!hidden && m != 0 && LookupItem(m, attr) && UsableForLook(CheckItemUsable(m))) AttachEquip(m, 17);
+        }
+    }
+    // 6. Second pass: what is worn, known and shown goes on.
+    for (int32_t index = 0; index < 9; ++index) {
+        const int32_t position = kUpdateIndex[index].position;
+        const uint32_t m = u32(56 + 4 * index);
+        CCompItemData* r = nullptr;
+        if (GetDollEquip(position, r) < 0) continue;
+        if (r->GetItemID() == m && m != 0 && !((hiddenMask >> index) & 1)) AttachEquip(m, position == 8 ? 8 : 17);
+    }
+    // 7. Hair look for the headgear.
+    RefreshHairType(0, hiddenMask);
+    // 8. Weapon record.
+    const SWEAPONATTR* before = m_pWeaponAttr;
+    const bool weaponHidden = (hiddenMask & (1u << 4)) || (hiddenMask & (1u << 6));
+    CCompItemData* main = nullptr;
+    CCompItemData* off = nullptr;
+    const bool hasMain = GetDollEquip(6, main) == 100;
+    const int offState = GetDollEquip(8, off);
+    auto classOf = [](uint32_t id) -> int32_t {
+        const SITEMATTR* attr = nullptr;
+        return LookupItem(id, attr) ? int32_t(attr->wClassify) : -1;
+    };
+    if (!IsTurnModel()) {
+        if (!weaponHidden && hasMain && UsableForLook(CheckItemUsable(main->GetItemID()))) {
+            SetWeaponAttr(main->GetItemID());
+        } else if (offState == 101) {
+            SetWeaponAttr(0);
+        } else if (offState == 100 && classOf(off->GetItemID()) >= 0 && classOf(off->GetItemID()) < 16 &&
+                   UsableForLook(CheckItemUsable(off->GetItemID()))) {
+            SetWeaponAttr(off->GetItemID());
+        }
+    } else {
+        if (!weaponHidden && hasMain) UpdateTempEquipState(6, main->GetItemID(), 0);
+        if (offState == 100 && classOf(off->GetItemID()) >= 0 && classOf(off->GetItemID()) < 16)
+            UpdateTempEquipState(8, off->GetItemID(), 0);
+    }
+    if (before != m_pWeaponAttr) ++m_nWeaponReplayCount;
+    // 9. Stall state and after-image.
+    m_wStallState = u16(50);
+    SetWeaponToRemainImage();
+    // 10. Player state.
+    if (m_pController) {
+        const uint32_t word = u32(96);
+        m_pController->SetCurrentType(word >> 8, uint8_t(word & 0xFF), u8(17));
+    }
+    // 11. Hidden other players.
+    const int32_t hideAll = KPawnBase::s_bHideAllPawns;
+    if (hideAll != m_bHideAllPlayersStateCopy) {
+        m_bHideAllPlayersStateCopy = hideAll;
+        if (!m_bMainPlayer) GetPlayerHeadInfo()->m_byVisible = (hideAll == 0 && (m_byScriptState & 1)) ? 0 : 1;
+        HideAttachEmitter(hideAll);
+    }
+    // 13. Transformation.
+    if (u8(53)) {
+        const uint8_t turn = u8(52);
+        if (turn > 3) return 0;
+        if (turn == 0) ClearTurnState();
+        else m_byTurnItemGroup = uint8_t(turn - 1);
+    }
+    // 14. HP, MP and the pawn flag.
+    m_nHP = int32_t(u32(100));
+    m_nMP = int32_t(u32(104));
+    if (m_pUnfixDBData) {
+        m_pUnfixDBData->nHP = m_nHP;
+        m_pUnfixDBData->nMP = m_nMP;
+    }
+    m_bPawnFlag = u8(54) ? 1 : 0;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateInfo")
+}
+
+int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, const uint8_t* skillStates,
+                                       int32_t skillStatesLength, int32_t isNewPawn) {
+    K_GUARD_BEGIN
+    CLogManager* log = CLogManager::Instance();
+    constexpr int32_t kSpawnRecordBytes = 76 + kBaseRecordBytes;
+    if (!record || length < kSpawnRecordBytes) {
+        log->LogMessage(LOG_ERROR, kStateLogCategory, u"KPlayerBase::UpdateOtherPlayerData record of %d bytes, %d needed\n",
+                        length, kSpawnRecordBytes);
+        return -1;
+    }
+    CMessageReader r(record, size_t(length));
+    auto u32 = [&r](size_t at) {
+        uint32_t v = 0;
+        r.ReadAt(at, v);
+        return v;
+    };
+    const uint8_t* look = record + 76;
+    const uint8_t type = look[1];
+    SPCAttrData data;
+    auto fetchLook = [&]() {
+        return CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, data) == 0;
+    };
+    const uint32_t faceId = u32(88), hairId = u32(92);
+    auto dress = [&]() {
+        if (m_pAnimResName) m_pAnimResName->SetFullPkgName(data.m_strDefaultSkelAnim);
+        for (KSkeletalMeshSection* section : m_vecpMeshSection)
+            if (section && !section->m_bDestroyed) section->Destroy();
+        m_vecpMeshSection.Resize(0);
+        SetupBody(u32(20) ? u32(20) : data.m_unUpperBodyItemID);
+        SetupBody(u32(16) ? u32(16) : data.m_unLowBodyItemID);
+        SetupFace(faceId);
+        SetupHair(hairId);
+        SetHairColor(0xFFu | uint32_t(look[3]) << 8 | uint32_t(look[4]) << 16 | uint32_t(look[5]) << 24);
+    };
+    if (!isNewPawn && (type & 1) == (m_byCharType & 1)) {
+        const uint32_t oldHair = uint32_t(m_abyBaseRecord[16]) | uint32_t(m_abyBaseRecord[17]) << 8 |
+                                 uint32_t(m_abyBaseRecord[18]) << 16 | uint32_t(m_abyBaseRecord[19]) << 24;
+        if (oldHair != hairId) SetupHair(hairId);
+        const bool colourChanged = std::memcmp(m_abyBaseRecord + 3, look + 3, 3) != 0;
+        std::memcpy(m_abyBaseRecord, look, kBaseRecordBytes);
+        if (colourChanged) SetHairColor(0xFFu | uint32_t(look[3]) << 8 | uint32_t(look[4]) << 16 | uint32_t(look[5]) << 24);
+    } else {
+        SetCharacterType(type);
+        if (!fetchLook()) {
+            log->LogMessage(LOG_ERROR, kStateLogCategory,
+                            u"KPlayerBase::UpdateOtherPlayerData no look record for character type %d\n", int32_t(type));
+            return -1;
+        }
+        std::memcpy(m_abyBaseRecord, look, kBaseRecordBytes);
+        if (isNewPawn) {
+            // The name field holds 18 units (offsets 40-75); an unterminated name keeps 17.
+            constexpr int32_t kUnits = 18;
+            char16_t name[kUnits] = {};
+            int32_t units = 0;
+            while (units < kUnits) {
+                uint16_t unit = 0;
+                r.ReadAt(40 + 2 * size_t(units), unit);
+                if (unit == 0) break;
+                name[units++] = char16_t(unit);
+            }
+            if (units == kUnits) {
+                log->LogMessage(LOG_WARNING, kStateLogCategory,
+                                u"KPlayerBase::UpdateOtherPlayerData name is not terminated, cut to %d units\n", kUnits - 1);
+                units = kUnits - 1;
+            }
+            name[units] = 0;
+            m_strNickName = KBasicString(name);
+            m_strName = m_strNickName;
+        }
+        dress();
+        if (isNewPawn) {
+            SetupCollectionData(float(data.m_oBoxData.wWidth), float(data.m_oBoxData.wHeight));
+            m_vCameraOffset = KVector3{0.0f, 0.0f, float(data.m_oBoxData.wValue3) / 10.0f * 0.3f};
+            ComputeCurrentWorldMatrix();
+        }
+    }
+    // 5. Skill states: matched ones take the new values, the rest go or come.
+    if (skillStates && skillStatesLength >= 2) {
+        CMessageReader list(skillStates, size_t(skillStatesLength));
+        uint16_t count = 0;
+        list.ReadU16(count);
+        const int32_t fit = int32_t((skillStatesLength - 2) / 16);
+        if (count > fit) {
+            log->LogMessage(LOG_ERROR, kStateLogCategory,
+                            u"KPlayerBase::UpdateOtherPlayerData %d skill states, %d received\n", int32_t(count), fit);
+            count = uint16_t(fit);
+        }
+        KVector<SPlayerSkillState> incoming;
+        for (int32_t i = 0; i < count; ++i) {
+            SPlayerSkillState s;
+            uint16_t skip = 0;
+            uint32_t pad = 0;
+            list.ReadU16(s.wStateID);
+            list.ReadU16(skip);
+            list.ReadU32(s.dwValue);
+            list.ReadI16(s.nParam1);
+            list.ReadI16(s.nParam2);
+            list.ReadU32(pad);
+            incoming.PushBack(s);
+        }
+        KVector<SPlayerSkillState> kept;
+        KVector<int32_t> used;
+        for (int32_t i = 0; i < m_vecSkillState.Count(); ++i) {
+            for (int32_t j = 0; j < incoming.Count(); ++j) {
+                if (incoming[j].wStateID != m_vecSkillState[i].wStateID ||
+                    std::find(used.begin(), used.end(), j) != used.end())
+                    continue;
+                used.PushBack(j);
+                kept.PushBack(incoming[j]);
+                break;
+            }
+        }
+        for (int32_t j = 0; j < incoming.Count(); ++j)
+            if (std::find(used.begin(), used.end(), j) == used.end()) kept.PushBack(incoming[j]);
+        m_vecSkillState = kept;
+    }
+    m_bPawnFlag = record[36] ? 1 : 0;
+    // 6. Rates, level, rank, PVP.
+    r.Seek(28);
+    r.ReadF32(m_fRateValueA);
+    r.ReadF32(m_fMoveSpeed);
+    m_abyBaseRecord[6] = record[3];
+    m_byArmyRank = record[4];
+    int16_t pvp = 0;
+    r.ReadAt(6, pvp);
+    m_CharRecord.nPVPValue = pvp;
+    m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
+    // 7. Transformation.
+    if (record[9]) {
+        const uint8_t turn = record[8];
+        if (turn > 3) {
+            if (IsDebugOutputOn() && CStringInfoManager::Exists())
+                CStringInfoManager::Instance()->ShowGameMessage(
+                    u"(DEBUG)KPlayerBase::UpdateOtherPlayerData() byAssignTurnModelIndex ERROR");
+            return 0;
+        }
+        if (turn == 0) ClearTurnState();
+        else m_byTurnItemGroup = uint8_t(turn - 1);
+    }
+    // 8. The model loads again; the plate reads the pawn again.
+    m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+    GetPlayerHeadInfo()->UpdateHeadInfoData();
+    return 0;
+    K_GUARD_END(u"KPlayerBase::UpdateOtherPlayerData")
+}
+
+// ---------------------------------------------------------------- transformations
+
+void KPlayerBase::TurnWeaponRefresh(uint32_t itemId) {
+    SetWeaponAttr(itemId);
+    SetWeaponToRemainImage();
+}
+
+int KPlayerBase::TurnSkelModel() {
+    K_GUARD_BEGIN
+    if (!m_pTurnData) return 0;
+    const bool keeps = m_pTurnData->bCol19;
+    if (!keeps) TurnWeaponRefresh(0);
+    const uint8_t mode = m_pTurnData->byCol8;
+    auto hide = [this](int32_t slot) {
+        if (m_apAttachment[slot]) m_apAttachment[slot]->SetHide(1);
+    };
+    if (mode >= 1) hide(kAttachFace);
+    if (mode >= 2) {
+        hide(kAttachHair);
+        if ((mode == 2 && m_byHairType == 1) || (mode == 3 && m_byHairType == 2)) SetHairType(m_byHairType);
+    }
+    if (keeps) {
+        if (mode > 1) hide(0);
+        for (int32_t slot : {1, 2, 6, 7}) hide(slot);
+    }
+    return 1;
+    K_GUARD_END(u"KPlayerBase::TurnSkelModel")
+}
+
+int KPlayerBase::TurnRestoreSkelModel() {
+    K_GUARD_BEGIN
+    if (m_pTurnData && m_pTurnData->byCol8 > 1) RefreshHairType(1, 0);
+    for (int32_t slot = 0; slot < kAttachSlots; ++slot)
+        if (m_apAttachment[slot]) m_apAttachment[slot]->SetHide(0);
+    CCompItemData* record = nullptr;
+    if (GetDollEquip(6, record) == 100) TurnWeaponRefresh(record->GetItemID());
+    const SITEMATTR* attr = nullptr;
+    if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr) && attr->wClassify < 16)
+        TurnWeaponRefresh(record->GetItemID());
+    return 1;
+    K_GUARD_END(u"KPlayerBase::TurnRestoreSkelModel")
+}
+
+int KPlayerBase::TurnMeshModel() {
+    K_GUARD_BEGIN
+    TurnWeaponRefresh(0);
+    for (int32_t slot = 0; slot < kAttachSlots; ++slot)
+        if (auto* mesh = dynamic_cast<KMeshActor*>(m_apAttachment[slot])) mesh->HideAttachEmitter(1);
+    HideAttachEmitter(1);
+    return 1;
+    K_GUARD_END(u"KPlayerBase::TurnMeshModel")
+}
+
+int KPlayerBase::TurnRestoreMeshModel() {
+    K_GUARD_BEGIN
+    CCompItemData* record = nullptr;
+    if (GetDollEquip(6, record) == 100) TurnWeaponRefresh(record->GetItemID());
+    const SITEMATTR* attr = nullptr;
+    if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr) && attr->wClassify < 16)
+        TurnWeaponRefresh(record->GetItemID());
+    for (int32_t slot = 0; slot < kAttachSlots; ++slot)
+        if (auto* mesh = dynamic_cast<KMeshActor*>(m_apAttachment[slot])) mesh->HideAttachEmitter(0);
+    HideAttachEmitter(0);
+    return 1;
+    K_GUARD_END(u"KPlayerBase::TurnRestoreMeshModel")
+}
+
+namespace {
+bool IsTwoHandedTurnClass(int32_t c) { return c == 3 || c == 4 || c == 5 || c == 7 || c == 9 || c == 12 || c == 13; }
+}  // namespace
+
+int KPlayerBase::TurnEquipment() {
+    K_GUARD_BEGIN
+    if (!m_pTurnData) return 0;
+    auto* set = new KVector<uint32_t>;
+    m_vecTurnRestore.Resize(0);
+    bool turn6 = false, turn8 = false;
+    uint32_t turnWeapon = 0;
+    for (int32_t param : m_pTurnData->vecParam) {
+        const SITEMATTR* attr = nullptr;
+        if (!LookupItem(uint32_t(param), attr)) continue;
+        const int32_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+        if (position >= kDollPositions) continue;
+        const int32_t kind = position == 8 ? 8 : 17;
+        CCompItemData* own = nullptr;
+        if (GetDollEquip(position, own) == 100) DeteachEquip(own->GetItemID(), kind);
+        m_apTurnAttach[position] = attr;
+        AttachEquip(attr->unItemID, kind);
+        set->PushBack(attr->unItemID);
+        if (position == 6) {
+            turn6 = true;
+            turnWeapon = attr->unItemID;
+        }
+        if (position == 8) turn8 = true;
+    }
+    m_vecTurnEquipSets.PushBack(set);
+    CCompItemData* own = nullptr;
+    if (turn6) {
+        const SITEMATTR* attr = nullptr;
+        if (LookupItem(turnWeapon, attr) && IsTwoHandedTurnClass(attr->wClassify) && !turn8 && GetDollEquip(8, own) == 100) {
+            DeteachEquip(own->GetItemID(), 8);
+            m_vecTurnRestore.PushBack(8);
+        }
+        TurnWeaponRefresh(turnWeapon);
+    } else if (turn8 && GetDollEquip(6, own) == 100) {
+        const SITEMATTR* attr = nullptr;
+        if (LookupItem(own->GetItemID(), attr) && IsTwoHandedTurnClass(attr->wClassify)) {
+            DeteachEquip(own->GetItemID(), 17);
+            m_vecTurnRestore.PushBack(6);
+            TurnWeaponRefresh(0);
+        }
+    }
+    return 1;
+    K_GUARD_END(u"KPlayerBase::TurnEquipment")
+}
+
+int KPlayerBase::TurnRestoreEquipment(int32_t index) {
+    K_GUARD_BEGIN
+    if (index < 0 || index >= m_vecTurnEquipSets.Count()) return 0;
+    KVector<uint32_t>* set = m_vecTurnEquipSets[index];
+    for (uint32_t id : *set) {
+        for (int32_t position = 0; position < kDollPositions; ++position) {
+            if (!m_apTurnAttach[position] || m_apTurnAttach[position]->unItemID != id) continue;
+            m_apTurnAttach[position] = nullptr;
+            const int32_t kind = position == 8 ? 8 : 17;
+            DeteachEquip(id, kind);
+            CCompItemData* own = nullptr;
+            const bool worn = GetDollEquip(position, own) == 100;
+            if (worn) AttachEquip(own->GetItemID(), kind);
+            if (position == 6) TurnWeaponRefresh(worn ? own->GetItemID() : 0);
+        }
+    }
+    for (int32_t position : m_vecTurnRestore) {
+        CCompItemData* own = nullptr;
+        if (GetDollEquip(position, own) != 100) continue;
+        AttachEquip(own->GetItemID(), position == 8 ? 8 : 17);
+        if (position == 6) TurnWeaponRefresh(own->GetItemID());
+    }
+    delete set;
+    m_vecTurnEquipSets.EraseAt(index);
+    m_vecTurnRestore.Resize(0);
+    return 1;
+    K_GUARD_END(u"KPlayerBase::TurnRestoreEquipment")
+}
+
+int KPlayerBase::SetNowTurnAttr(uint32_t turnKey) {
+    K_GUARD_BEGIN
+    m_pTurnData = nullptr;
+    STurnData* turn = nullptr;
+    if (!CTurnManager::Exists() || CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) != 0 ||
+        !turn) {
+        // A server state without turn record is ignored.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kStateLogCategory,
+                                            u"KPlayerBase::SetNowTurnAttr no turn record %d (src\\KPlayerBase_GamePlay_State)\n",
+                                            int32_t(turnKey));
+        return -1;
+    }
+    m_pTurnData = turn;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetNowTurnAttr")
+}
+
+int KPlayerBase::DressUpTurnEquipment(uint32_t turnKey) {
+    K_GUARD_BEGIN
+    STurnData* turn = nullptr;
+    if (!CTurnManager::Exists() || CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) != 0 ||
+        !turn || turn == m_pTurnData)
+        return 0;
+    UnDressUpTurnEquipment();
+    if (turn->byItemGroup == 255) return 0;
+    m_pTurnData = turn;
+    switch (turn->byTurnType) {
+        case 1: TurnSkelModel(); break;
+        case 2: TurnMeshModel(); break;
+        case 3: TurnEquipment(); break;
+        default: break;
+    }
+    return 1;
+    K_GUARD_END(u"KPlayerBase::DressUpTurnEquipment")
+}
+
+void KPlayerBase::UnDressUpTurnEquipment() {
+    K_GUARD_BEGIN
+    if (m_pTurnData && m_pTurnData->byTurnType == 1) TurnRestoreSkelModel();
+    else if (m_pTurnData && m_pTurnData->byTurnType == 2) TurnRestoreMeshModel();
+    m_pTurnData = nullptr;
+    K_GUARD_END(u"KPlayerBase::UnDressUpTurnEquipment")
+}
+
+int KPlayerBase::TargetDollTurnEquipment(uint32_t turnKey, int32_t apply) {
+    K_GUARD_BEGIN
+    m_vecTurnState.PushBack(turnKey);
+    if (!apply) return 0;
+    STurnData* turn = nullptr;
+    if (CTurnManager::Exists() && CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) == 0 && turn)
+        m_pTurnData = turn;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::TargetDollTurnEquipment")
+}
+
+void KPlayerBase::ClearTurnState() {
+    m_vecTurnState.Resize(0);
+    m_pTurnData = nullptr;
+}
+
+// ---------------------------------------------------------------- 36/4 type 8
+
+int KPlayerBase::S2CUpdateStallInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    // The stall block counts from the payload: owner id at message offset
+    // 16, name (17 units) at 24, message (33 units) at 58, end to end.
+    constexpr size_t kOwner = 12, kName = 20, kNameUnits = 17, kText = 54, kTextUnits = 33;
+    constexpr size_t kNeeded = kText + 2 * kTextUnits;
+    if (payload.Size() < kNeeded)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateStallInfo", 4, int32_t(payload.Size()),
+                                                      int32_t(kNeeded));
+    auto field = [&payload](size_t at, size_t units) {
+        std::u16string text;
+        for (size_t i = 0; i + 1 < units; ++i) {
+            uint16_t unit = 0;
+            payload.ReadAt(at + 2 * i, unit);
+            if (unit == 0) break;
+            text += char16_t(unit);
+        }
+        return KBasicString(text.c_str());
+    };
+    payload.ReadAt(kOwner, m_qwStallOwnerID);
+    m_strStallName = field(kName, kNameUnits);
+    m_strStallMessage = field(kText, kTextUnits);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateStallInfo")
+}

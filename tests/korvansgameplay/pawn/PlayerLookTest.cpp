@@ -1,0 +1,899 @@
+// The player pawn: the login record and its tail, the game-function flags
+// and life skills, the frame tick, 36/4 and 36/2, other players' spawn
+// records, the equipment look rules and the transformations.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameFolderTestSupport.h"
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "ResourceTestSupport.h"
+#include "ValueScope.h"
+#include "files/KSystemConfig.h"
+#include "KLogCapture.h"
+#include "MessageReader.h"
+#include "MessageWriter.h"
+#include "PlatformClock.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "actors/KCloakMeshActor.h"
+#include "actors/KMeshActor.h"
+#include "character/ModifyManager.h"
+#include "character/PlayerAttrManager.h"
+#include "character/PlayerHeadInfo.h"
+#include "crafting/ItemMergeManager.h"
+#include "engine/GameStates.h"
+#include "engine/SysFunctionManager.h"
+#include "items/DefenseManager.h"
+#include "items/ItemManager.h"
+#include "items/WeaponManager.h"
+#include "options/KOrvansInputMapper.h"
+#include "particles/KEmitterActor.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "skills/TurnManager.h"
+#include "ui/EventTipManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr uint64_t kLookPlayerId = 0x2000000000000011ull;
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+void PutName(std::vector<uint8_t>& b, size_t at, const std::u16string& name) {
+    for (size_t i = 0; i < name.size(); ++i) Put16(b, at + 2 * i, uint16_t(name[i]));
+}
+
+// An item row of the given class with one model and left-hand model, body
+// names and a cloak animation named after the id.
+std::unique_ptr<SITEMATTR> LookItem(uint32_t id, uint16_t cls) {
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = id;
+    attr->wClassify = cls;
+    const std::u16string n = std::u16string(u"A") + char16_t(u'0' + id % 10);
+    attr->vecstrStatMesh1PkName = {KBasicString((u"AEQ.M" + n).c_str())};
+    attr->strStatMeshMaterial1PkName = {KBasicString((u"AEQ.T" + n).c_str())};
+    attr->vecstrStatMesh2PkName = {KBasicString((u"AEQ.L" + n).c_str())};
+    attr->vecstrStatMeshMaterial2PkName = {KBasicString((u"AEQ.U" + n).c_str())};
+    attr->strResourceName1 = KBasicString((u"AMAN.B" + n).c_str());
+    attr->strResourceName2 = KBasicString((u"AMAN.C" + n).c_str());
+    attr->strResourceName3 = KBasicString(u"ACIB01.A01");
+    return attr;
+}
+
+// A player whose effect attachments are recorded (name@bone) and answered
+// with plain emitters it owns.
+class GlowRecordingPlayer : public KPlayerBase {
+public:
+    KEmitterActor* SpawnEffectAttachment(const KBasicString& name, const KBasicString& bone, const KVector3&,
+                                         int32_t) override {
+        m_vecSpawned.push_back(std::u16string(name.View()) + u"@" + std::u16string(bone.View()));
+        m_vecEmitters.push_back(std::make_unique<KEmitterActor>());
+        return m_vecEmitters.back().get();
+    }
+    std::vector<std::u16string> m_vecSpawned;
+    std::vector<std::unique_ptr<KEmitterActor>> m_vecEmitters;
+};
+
+class PlayerLookTest : public GameTestFixture {
+protected:
+    PlayerLookTest() {
+        Bridge();
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(70000);
+        const std::pair<uint32_t, uint16_t> items[] = {{101, 109}, {102, 110}, {103, 600}, {104, 601},
+                                                       {110, 0},   {111, 113}, {112, 114}, {113, 109},
+                                                       {114, 111}, {115, 4},   {116, 100}, {117, 101},
+                                                       {118, 102}, {119, 602}};
+        for (const auto& [id, cls] : items) m_pItems->m_arrpItemAttr[id] = LookItem(id, cls);
+        m_pWeapons = Singletons().Fresh<CWeaponManager>();
+        m_pWeapons->m_arrpWeaponAttr.resize(70000);
+        for (uint32_t id : {110u, 115u, 62000u, 62001u, 62009u}) {
+            m_pWeapons->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
+            m_pWeapons->m_arrpWeaponAttr[id]->unItemID = id;
+        }
+        m_pAttr = Singletons().Fresh<CPlayerAttrManager>();
+        SPCAttrData look;
+        look.m_strDefaultSkelAnim = KBasicString(u"MAN.ANIM");
+        look.m_unUpperBodyItemID = 101;
+        look.m_unLowBodyItemID = 102;
+        look.m_unFaceItemID = 103;
+        look.m_unHairItemID = 104;
+        look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
+        for (int32_t build = 0; build < 10; ++build) m_pAttr->SetSkelMeshData(build, look);
+        Singletons().Fresh<CModifyManager>();
+        m_pPlayer = NewPlayer();
+    }
+    ~PlayerLookTest() override {
+        for (KPlayerBase* player : m_vecPlayers) {
+            player->Destroy();
+            delete player;
+        }
+    }
+    KPlayerBase* NewPlayer() {
+        auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+        player->SetupProperties();
+        player->InitProperties();
+        auto* controller = new KPlayerController;
+        controller->SetPawn(player);
+        player->SetController(controller);
+        controller->Init();
+        m_vecPlayers.push_back(player);
+        return player;
+    }
+    // A login record of 872 bytes: type 1, "Hero", level 12, pack 40.
+    static std::vector<uint8_t> LoginRecord() {
+        std::vector<uint8_t> b(KPlayerBase::kLoginRecordBytes, 0);
+        Put32(b, 0, uint32_t(GameState_Login::kClientVersion));
+        PutName(b, 12, u"Hero");
+        Put16(b, 284 + 4, 40);
+        b[612 + 1] = 1;
+        b[612 + 3] = 10;
+        b[612 + 4] = 20;
+        b[612 + 5] = 30;
+        b[612 + 6] = 12;
+        Put32(b, 272, 345);
+        Put32(b, 276, 67);
+        b[210] = 3;
+        b[214] = 7;
+        b[221 + 6] = 9;
+        return b;
+    }
+    // The tail's four lists.
+    static std::vector<uint8_t> Tail(uint8_t coolDowns, uint8_t states, uint8_t defeats, uint8_t items) {
+        std::vector<uint8_t> t;
+        auto list = [&t](uint8_t count, size_t entry, uint8_t fill) {
+            t.push_back(count);
+            t.push_back(0);
+            for (size_t i = 0; i < count * entry; ++i) t.push_back(fill);
+        };
+        list(coolDowns, 4, 1);
+        list(states, 16, 2);
+        list(defeats, 4, 3);
+        list(items, 8, 4);
+        return t;
+    }
+    int Login(KPlayerBase* player, std::vector<uint8_t> record, const std::vector<uint8_t>& tail = {}) {
+        record.insert(record.end(), tail.begin(), tail.end());
+        return player->InitMainPlayerData(record.data(), int32_t(record.size()));
+    }
+    // A 36/4 payload: object id, type, byte, i16, i32 value.
+    static CMessageReader Update(CMessageWriter& w, uint8_t type, uint8_t byte13, int16_t short14, int32_t value) {
+        w.WriteU64(kLookPlayerId);
+        w.WriteU8(type);
+        w.WriteU8(byte13);
+        w.WriteI16(short14);
+        w.WriteI32(value);
+        w.WriteZeros(16);
+        return CMessageReader(w.Data(), size_t(w.Length()));
+    }
+
+    CItemManager* m_pItems = nullptr;
+    CWeaponManager* m_pWeapons = nullptr;
+    CPlayerAttrManager* m_pAttr = nullptr;
+    std::vector<KPlayerBase*> m_vecPlayers;
+    KPlayerBase* m_pPlayer = nullptr;
+};
+
+// ---------------------------------------------------------------- login record
+
+TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
+    m_pPlayer->m_bMainPlayer = 1;
+    Switches().Set(FO_MAXPLAYERMANUFACTPRODUCTTYPE, 3);
+    std::vector<uint8_t> record = LoginRecord();
+    record[156 + 2] = 0x0A;  // group 4 bits 17 and 19: life skills 0 and 2
+    record[52 + 7] = 0x80;   // group 0 bit 63
+    ASSERT_EQ(Login(m_pPlayer, record, Tail(1, 1, 1, 1)), 0);
+    EXPECT_EQ(m_pPlayer->m_strName, u"Hero");
+    EXPECT_EQ(m_pPlayer->GetCharacterType(), 1);
+    EXPECT_EQ(m_pPlayer->GetLev(), 12);
+    EXPECT_EQ(m_pPlayer->GetHP(), 345);
+    EXPECT_EQ(m_pPlayer->GetMP(), 67);
+    EXPECT_EQ(m_pPlayer->m_nBackpackSize, 40);
+    EXPECT_EQ(m_pPlayer->m_byGeneralPotentialLev, 3);
+    EXPECT_EQ(m_pPlayer->GetElemAtkPotentialLev(0), 7);
+    EXPECT_EQ(m_pPlayer->GetElemDefPotentialLev(6), 9);
+    EXPECT_EQ(m_pPlayer->GetElemDefPotentialLev(7), 0);
+    EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(0, 63), 1);
+    const uint8_t* hair = m_pPlayer->GetHairColor();
+    EXPECT_EQ(std::vector<int>(hair, hair + 4), (std::vector<int>{255, 127, 127, 127}))
+        << "no hair attachment without the hair mesh: the colour stays";
+    // The default body: two sections named for type 1 ("B").
+    ASSERT_EQ(m_pPlayer->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(m_pPlayer->m_vecpMeshSection[0]->m_strSkelMeshResname, u"BMAN.BA1");
+    EXPECT_EQ(m_pPlayer->m_vecpMeshSection[1]->m_strSkelMeshResname, u"BMAN.BA2");
+    // Life skills 0 and 2 learned, then empty slots up to three.
+    ASSERT_NE(m_pPlayer->m_pUnfixDBData, nullptr);
+    const KVector<SLifeSkillEntry>& skills = m_pPlayer->m_pUnfixDBData->vecLifeSkill;
+    ASSERT_EQ(skills.Count(), 3);
+    EXPECT_EQ(skills[0].byType, 0);
+    EXPECT_EQ(skills[1].byType, 2);
+    EXPECT_EQ(skills[2].byType, 5);
+    // The tail: one entry of each list.
+    EXPECT_EQ(m_pPlayer->m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 1);
+    EXPECT_EQ(m_pPlayer->GetDefeatCount(0x0303), 0x0303);
+    EXPECT_EQ(m_pPlayer->m_vecItemCoolDown.Count(), 1);
+}
+
+TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
+    KLogCapture log;
+    // A short record is refused.
+    std::vector<uint8_t> shortRecord(KPlayerBase::kLoginRecordBytes - 1, 0);
+    EXPECT_EQ(m_pPlayer->InitMainPlayerData(shortRecord.data(), int32_t(shortRecord.size())), -1);
+    EXPECT_TRUE(log.Contains(u"login record of 871 bytes, 872 needed"));
+    // A name without terminator keeps 16 units; PVP and pack size are held.
+    std::vector<uint8_t> record = LoginRecord();
+    PutName(record, 12, u"ABCDEFGHIJKLMNOPQ");
+    Put16(record, 294, 0x3FFF);  // 16383 -> 10000
+    Put16(record, 284 + 4, 500);
+    // The state list claims 5 entries; 2 arrive.
+    std::vector<uint8_t> tail = Tail(0, 2, 0, 0);
+    tail[2] = 5;
+    tail.resize(tail.size() - 4);  // cut the empty lists after it
+    ASSERT_EQ(Login(m_pPlayer, record, tail), 0);
+    EXPECT_EQ(m_pPlayer->m_strName, u"ABCDEFGHIJKLMNOP");
+    EXPECT_TRUE(log.Contains(u"name is not terminated"));
+    EXPECT_EQ(m_pPlayer->m_CharRecord.nPVPValue, 10000);
+    EXPECT_EQ(m_pPlayer->m_nBackpackSize, KPlayerBase::kBackpackSlots);
+    EXPECT_TRUE(log.Contains(u"pack size 500 held to 140"));
+    EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 2);
+    EXPECT_TRUE(log.Contains(u"list 1 holds 5 entries, 2 received"));
+}
+
+TEST_F(PlayerLookTest, LoginPVPWordGivesSignedValues) {
+    struct SCase {
+        uint16_t word;
+        int32_t value;
+        int32_t tint;
+    };
+    Switches().Set(FO_ENABLEPVPBLENDCOLOR, 1);
+    for (const SCase& c : {SCase{0x4005, -5, 1}, SCase{0x0005, 5, 0}, SCase{0x7FFF, -10000, 1}}) {
+        KPlayerBase* player = NewPlayer();
+        std::vector<uint8_t> record = LoginRecord();
+        Put16(record, 294, c.word);
+        ASSERT_EQ(Login(player, record), 0);
+        EXPECT_EQ(player->m_CharRecord.nPVPValue, c.value) << c.word;
+        EXPECT_EQ(player->m_bEvilTint, c.tint) << c.word;
+    }
+}
+
+TEST_F(PlayerLookTest, FlagGroupsAreBoundedByTheirSizes) {
+    ASSERT_EQ(m_pPlayer->CreateUnfixDBData(), 0);
+    const int sizes[KPlayerBase::kFlagGroups] = {8, 32, 32, 32, 3, 3, 4, 32, 8, 2, 8};
+    for (int g = 0; g < KPlayerBase::kFlagGroups; ++g) {
+        const int last = sizes[g] * 8 - 1;
+        EXPECT_EQ(m_pPlayer->SetGameFunctionFlag(g, last, 1), 0) << g;
+        EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(g, last), 1) << g;
+        EXPECT_EQ(m_pPlayer->SetGameFunctionFlag(g, last + 1, 1), -1) << g;
+        EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(g, last + 1), 0) << g;
+    }
+    EXPECT_EQ(m_pPlayer->SetGameFunctionFlag(11, 0, 1), -1);
+    EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(4, 24), 0);
+    EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(4, 23), 1);
+    m_pPlayer->SetGameFunctionFlag(4, 9, 1);
+    int32_t type = -1;
+    EXPECT_EQ(m_pPlayer->GetManufactType(type), 0);
+    EXPECT_EQ(type, 9);
+}
+
+TEST_F(PlayerLookTest, LifeSkillRefreshKeepsLearnedFirst) {
+    Switches().Set(FO_MAXPLAYERMANUFACTPRODUCTTYPE, 3);
+    ASSERT_EQ(m_pPlayer->CreateUnfixDBData(), 0);
+    m_pPlayer->SetGameFunctionFlag(4, 18, 1);  // skill 1
+    m_pPlayer->SetGameFunctionFlag(4, 20, 1);  // skill 3
+    m_pPlayer->InitUnfixDB_LifeSkill();
+    auto types = [this] {
+        std::vector<int> out;
+        for (const SLifeSkillEntry& e : m_pPlayer->m_pUnfixDBData->vecLifeSkill) out.push_back(e.byType);
+        return out;
+    };
+    EXPECT_EQ(types(), (std::vector<int>{1, 3, 5}));
+    m_pPlayer->SetGameFunctionFlag(4, 18, 0);
+    m_pPlayer->RefreshLifeSkillData();
+    EXPECT_EQ(types(), (std::vector<int>{3, 5, 5}));
+    m_pPlayer->SetGameFunctionFlag(4, 17, 1);
+    m_pPlayer->RefreshLifeSkillData();
+    EXPECT_EQ(types(), (std::vector<int>{3, 0, 5}));
+    EXPECT_EQ(m_pPlayer->m_pUnfixDBData->vecLifeSkill[1].byNew, 1);
+}
+
+TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
+    m_pPlayer->m_bMainPlayer = 1;
+    ASSERT_EQ(Login(m_pPlayer, LoginRecord()), 0);
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
+    ScratchGameTree tree("playerlook");
+    GameTextTables tables;
+    tables.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    SEventTipData tip;
+    tip.nType = 2;
+    tip.nFlag = 3;
+    tip.strSubject = KBasicString(u"Hi");
+    tip.wSubjectLen = 3;
+    tip.wGift = 77;
+    tip.nStringID = 2;  // "Done"
+    Singletons().Fresh<CEventTipManager>()->AddEventTip(tip);
+    CMessageWriter w;
+    w.WriteU64(kLookPlayerId);
+    w.WriteU8(9);
+    w.WriteU8(9);
+    w.WriteU8(3);
+    w.WriteU8(1);
+    w.WriteZeros(4);
+    CMessageReader reader(w.Data(), size_t(w.Length()));
+    EXPECT_EQ(m_pPlayer->UpdatePawnInfo(reader), 0);
+    EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(9, 3), 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& mail = Sent().Sent()[0];
+    EXPECT_EQ(mail.mainType, eMainFuncType_Mail);
+    EXPECT_EQ(mail.byCmdType, 0);
+    ASSERT_EQ(mail.payload.size(), size_t(264 + 2 * 4 - 4));
+    EXPECT_EQ(mail.payload[0], 2);   // subject length
+    EXPECT_EQ(mail.payload[2], 4);   // receiver length ("Hero")
+    EXPECT_EQ(mail.payload[4], 'H');
+    EXPECT_EQ(mail.payload[166], 'H');
+    EXPECT_EQ(mail.payload[200], 2);
+    EXPECT_EQ(mail.payload[201], 1);
+    EXPECT_EQ(mail.payload[202], 77);
+    EXPECT_EQ(mail.payload[256], 4);  // content length
+    EXPECT_EQ(mail.payload[258], 'D');
+    // A subject one character too long sends nothing and answers -1.
+    Sent().Clear();
+    CEventTipManager::Instance()->m_vecTip[0].wSubjectLen = 82;
+    EXPECT_EQ(m_pPlayer->S2CSetGameFuncFlag(reader), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// ---------------------------------------------------------------- 36/4
+
+TEST_F(PlayerLookTest, UpdateTypesReachTheirHandlers) {
+    struct SCase {
+        uint8_t type;
+        const char16_t* handler;  // null: logged, no handler
+    };
+    const SCase cases[] = {{0, u"S2CSetExp"},  {3, u"SetHP"},     {5, u"S2CChangeState"},   {9, u"S2CSetGameFuncFlag"},
+                           {16, nullptr},      {17, nullptr},     {22, u"SetGMLevel"},      {27, nullptr},
+                           {36, nullptr},      {40, nullptr},     {46, u"S2CSetMarriageExp"}, {47, nullptr}};
+    for (const SCase& c : cases) {
+        const char16_t* name = KPlayerBase::UpdatePawnInfoHandlerName(c.type);
+        if (c.handler) {
+            ASSERT_NE(name, nullptr) << int(c.type);
+            EXPECT_EQ(std::u16string(name), std::u16string(c.handler)) << int(c.type);
+        } else {
+            EXPECT_EQ(name, nullptr) << int(c.type);
+            KLogCapture log;
+            CMessageWriter w;
+            CMessageReader reader = Update(w, c.type, 0, 0, 0);
+            EXPECT_EQ(m_pPlayer->UpdatePawnInfo(reader), 0);
+            EXPECT_TRUE(log.Contains(u"byGamePlay_ConstType = " + std::u16string(1, u'0' + c.type / 10) +
+                                     std::u16string(1, u'0' + c.type % 10)))
+                << int(c.type);
+        }
+    }
+}
+
+TEST_F(PlayerLookTest, SmallUpdatesChangeOnlyTheirValue) {
+    CMessageWriter w1;
+    CMessageReader gm = Update(w1, 22, 5, 0, 0);
+    m_pPlayer->UpdatePawnInfo(gm);
+    EXPECT_EQ(m_pPlayer->m_byGMLevel, 5);
+    EXPECT_EQ(m_pPlayer->GetHP(), 100);
+    for (uint8_t rings : {0, 5}) {
+        CMessageWriter w;
+        CMessageReader ring = Update(w, 38, rings, 0, 0);
+        m_pPlayer->UpdatePawnInfo(ring);
+        EXPECT_EQ(m_pPlayer->m_byOpenRings, 0) << int(rings);
+    }
+    CMessageWriter w2;
+    CMessageReader hp = Update(w2, 3, 0, 0, 4321);
+    m_pPlayer->UpdatePawnInfo(hp);
+    EXPECT_EQ(m_pPlayer->GetHP(), 4321);
+    ASSERT_FALSE(CModifyManager::Instance()->m_vecUpdates.empty());
+    EXPECT_EQ(CModifyManager::Instance()->m_vecUpdates.back().second, 1);
+    CMessageWriter w3;
+    CMessageReader layer = Update(w3, 24, 0, 7, 0);
+    m_pPlayer->UpdatePawnInfo(layer);
+    EXPECT_EQ(m_pPlayer->m_wMapLayer, 7);
+}
+
+TEST_F(PlayerLookTest, TheStallBlockLiesEndToEndAfterTheTypeByte) {
+    CMessageWriter w;
+    w.WriteU64(kLookPlayerId);
+    w.WriteU8(8);
+    w.WriteZeros(3);
+    w.WriteU64(0x0102030405060708ull);  // message offset 16
+    const std::u16string name = u"My Stall Name 123";  // 17 units, no terminator: 16 kept
+    for (char16_t c : name) w.WriteU16(uint16_t(c));
+    const std::u16string text = u"Cheap swords";
+    for (size_t i = 0; i < 33; ++i) w.WriteU16(i < text.size() ? uint16_t(text[i]) : 0);
+    CMessageReader reader(w.Data(), size_t(w.Length()));
+    EXPECT_EQ(m_pPlayer->UpdatePawnInfo(reader), 0);
+    EXPECT_EQ(m_pPlayer->m_qwStallOwnerID, 0x0102030405060708ull);
+    EXPECT_EQ(m_pPlayer->m_strStallName, u"My Stall Name 12");
+    EXPECT_EQ(m_pPlayer->m_strStallMessage, u"Cheap swords");
+    // One byte short: dropped.
+    KLogCapture log;
+    CMessageReader shortReader(w.Data(), size_t(w.Length() - 1));
+    m_pPlayer->m_strStallName = KBasicString(u"kept");
+    m_pPlayer->UpdatePawnInfo(shortReader);
+    EXPECT_EQ(m_pPlayer->m_strStallName, u"kept");
+}
+
+// ---------------------------------------------------------------- tick
+
+TEST_F(PlayerLookTest, BlinksFollowTheDrawnPause) {
+    // A face part to blink: any actor in the face slot.
+    auto* face = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    m_pPlayer->m_apAttachment[KPlayerBase::kAttachFace] = face;
+    Platform::SRand(1);
+    std::vector<double> pauses;
+    for (int i = 0; i < 400 && pauses.size() < 12; ++i) {
+        const int32_t before = m_pPlayer->m_nFaceBlinkCount;
+        m_pPlayer->Tick(0.1);
+        if (m_pPlayer->m_nFaceBlinkCount != before) pauses.push_back(m_pPlayer->m_dBlinkCountdown);
+    }
+    ASSERT_GE(pauses.size(), 4u);
+    for (size_t i = 0; i + 1 < pauses.size(); ++i) {
+        const double p = pauses[i];
+        if (p == 4.0 || p == 5.0) EXPECT_DOUBLE_EQ(pauses[i + 1], 0.3) << i;
+        else if (p != 0.3) EXPECT_TRUE(p == 2.0 || p == 3.0) << p;
+        if (p == 2.0 || p == 3.0) EXPECT_NE(pauses[i + 1], 0.3) << i;
+    }
+    m_pPlayer->m_apAttachment[KPlayerBase::kAttachFace] = nullptr;
+    face->Destroy();
+    delete face;
+}
+
+TEST_F(PlayerLookTest, TheTickHoldsTimersAndLimits) {
+    m_pPlayer->m_bMultiJobRunning = 1;
+    m_pPlayer->m_byMultiJobRate = 200;
+    m_pPlayer->m_anEquipUseCount[3] = 4;
+    Switches().Set(FO_SETLIMITEQUIPTIME, std::bit_cast<int32_t>(5.0f));  // a float value
+    m_pPlayer->Tick(100.0);
+    EXPECT_EQ(m_pPlayer->m_dMultiJobTime, KPlayerBase::kMultiJobTimeLimit);
+    EXPECT_EQ(m_pPlayer->m_anEquipUseCount[3], 0) << "the first tick clears the counters";
+    m_pPlayer->m_anEquipUseCount[3] = 2;
+    m_pPlayer->Tick(1.0);
+    EXPECT_EQ(m_pPlayer->m_anEquipUseCount[3], 2);
+    m_pPlayer->Tick(4.5);
+    EXPECT_EQ(m_pPlayer->m_anEquipUseCount[3], 0);
+}
+
+TEST_F(PlayerLookTest, HideAllPlayersHidesEveryPlayer) {
+    ValueScope<int32_t> hideAll(KPawnBase::s_bHideAllPawns, 1);
+    EXPECT_EQ(m_pPlayer->IsReallyHide(), 1);
+    EXPECT_EQ(m_pPlayer->Render(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(m_pPlayer->PostRender(nullptr, nullptr), 0);
+    EXPECT_EQ(m_pPlayer->m_bHideAllPlayersCached, 1);
+    KPawnBase::s_bHideAllPawns = 0;
+    m_pPlayer->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(m_pPlayer->m_bHideAllPlayersCached, 0);
+    // The main player is never picked.
+    m_pPlayer->m_bMainPlayer = 1;
+    float distance = 0.0f;
+    KVector3 point, normal;
+    EXPECT_EQ(m_pPlayer->CheckIntersect(KVector3{0, 0, 100}, KVector3{0, 0, -1}, distance, point, 1000.0f, 0, normal), 0);
+}
+
+TEST_F(PlayerLookTest, BansEndAttackAndRunInTheStandState) {
+    KPlayerController* controller = m_pPlayer->GetPlayerController();
+    controller->SetCurrentState(EPS_Atk, 1, 0.0f);
+    m_pPlayer->m_pEnemyPawn = m_pPlayer;
+    m_pPlayer->OnBanAtk();
+    EXPECT_EQ(controller->GetCurrentState(), EPS_Stand);
+    EXPECT_EQ(m_pPlayer->m_pEnemyPawn, nullptr);
+    controller->SetCurrentState(EPS_Run, 1, 0.0f);
+    m_pPlayer->OnBanAtk();
+    EXPECT_EQ(controller->GetCurrentState(), EPS_Run);
+    m_pPlayer->OnBanMove();
+    EXPECT_EQ(controller->GetCurrentState(), EPS_Stand);
+    controller->SetCurrentState(EPS_Die, 1, 0.0f);
+    EXPECT_EQ(m_pPlayer->IsDead(), 1);
+}
+
+// ---------------------------------------------------------------- small services
+
+TEST_F(PlayerLookTest, SmallServicesKeepTheirRanges) {
+    // Overlapping skill states of one event kind.
+    EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 1), 1);
+    EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 1), 1);
+    EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 0), 1);
+    EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 0), 0);
+    EXPECT_EQ(m_pPlayer->SetSkillStateEventState(3, 0), 0);
+    EXPECT_EQ(m_pPlayer->m_anStateCategoryCount[3], 0);
+    EXPECT_EQ(m_pPlayer->GetSkillStateEventFlag(10), 0);
+    EXPECT_EQ(m_pPlayer->SetStoragePageState(9, 5), 1);
+    EXPECT_EQ(m_pPlayer->GetStoragePageState(9), 5u);
+    EXPECT_EQ(m_pPlayer->SetStoragePageState(10, 5), 0);
+    EXPECT_EQ(m_pPlayer->GetStoragePageState(10), 0u);
+    EXPECT_EQ(m_pPlayer->GetLifeSkillData(5), 0u);
+    m_pAttr->m_anLevelExp[0] = 11;
+    EXPECT_EQ(m_pAttr->GetLevExp(1), 11);
+    for (int32_t level : {0, 121}) {
+        EXPECT_EQ(m_pAttr->GetLevExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetJobLevExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetLevConsciousness(level), -1);
+    }
+    // The prize count never falls below 0.
+    Switches().Set(FO_ENABLESHRINKACTIVITYBTN, 1);
+    m_pPlayer->SetPlayerPrizeSizeByServer(4, 1);
+    m_pPlayer->SetPlayerPrizeSizeByServer(-10, 0);
+    EXPECT_EQ(m_pPlayer->m_nPrizeSize, 0);
+}
+
+TEST_F(PlayerLookTest, InitMeshDataBuildsTheDefaultModel) {
+    m_pPlayer->SetCharacterType(9);
+    m_pPlayer->m_abyHairColor[1] = 1;
+    EXPECT_EQ(m_pPlayer->InitMeshData(), 0);
+    ASSERT_EQ(m_pPlayer->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(m_pPlayer->m_vecpMeshSection[0]->m_strSkelMeshResname, u"KMAN.BA1");
+    EXPECT_EQ(m_pPlayer->m_pAnimResName->GetFullName(), u"MAN.ANIM");
+    EXPECT_EQ(m_pPlayer->GetHairColor()[1], 127);
+    EXPECT_EQ(m_pPlayer->BuildDefaultSkelMesh(), 1);
+    EXPECT_EQ(m_pPlayer->m_vecpMeshSection.Count(), 2) << "a rebuild replaces the sections";
+}
+
+// ---------------------------------------------------------------- look rules
+
+TEST_F(PlayerLookTest, ResourceLettersFollowTheCharacterType) {
+    const char16_t letters[10] = {u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'K'};
+    for (int type = 0; type < 10; ++type) {
+        KBasicString name;
+        CItemManager::GetItemResourceName_AutoRename(m_pItems->m_arrpItemAttr[101].get(), uint8_t(type),
+                                                     KBasicString(u"AMAN.B01"), name);
+        EXPECT_EQ(name.c_str()[0], letters[type]) << type;
+        EXPECT_EQ(KPlayerBase::DefenseEmitterName(uint8_t(type), 2, 2).View(),
+                  std::u16string(1, letters[type]) + u"CE00.0202")
+            << type;
+    }
+    KBasicString none;
+    CItemManager::GetItemResourceName_AutoRename(m_pItems->m_arrpItemAttr[101].get(), 9, KBasicString(u"NONE"), none);
+    EXPECT_EQ(none, u"NONE");
+}
+
+TEST_F(PlayerLookTest, MergeLevelsGiveGlowLevels) {
+    const std::pair<int, int> cases[] = {{3, 0}, {4, 1}, {6, 1}, {7, 2}, {9, 2}, {10, 3}, {12, 3}, {13, 0}};
+    for (const auto& [merge, glow] : cases) EXPECT_EQ(KPlayerBase::GlowLevelOfMerge(merge), glow) << merge;
+}
+
+TEST_F(PlayerLookTest, ClassesGoToTheirAttachmentsAndMissingMeshesLeaveBareSlots) {
+    // No resource package lists the meshes: every slot stays bare, logged.
+    KLogCapture log;
+    struct SCase {
+        uint32_t item;
+        int32_t position;
+        int result;
+    };
+    for (const SCase& c : {SCase{110, 17, 1}, SCase{110, 8, 1}, SCase{111, 8, 1}, SCase{116, 17, 1},
+                           SCase{112, 12, 1}, SCase{0, 17, 0}, SCase{99, 17, 0}}) {
+        EXPECT_EQ(m_pPlayer->AttachEquip(c.item, c.position), c.result) << c.item;
+    }
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::AttachEquip item 110: no attachment from AEQ.MA0"));
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::AttachEquip item 111: no attachment from AEQ.LA1"));
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::AttachEquip item 116: no attachment from AEQ.MA6"));
+    for (int slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) EXPECT_EQ(m_pPlayer->m_apAttachment[slot], nullptr);
+    EXPECT_EQ(m_pPlayer->m_nAttachedWeaponItemID, 110u) << "the right hand's weapon, even without its mesh";
+    // Armour writes body part 0 of the mesh.
+    m_pPlayer->SetCharacterType(2);
+    EXPECT_EQ(m_pPlayer->AttachEquip(113, 17), 1);
+    ASSERT_GE(m_pPlayer->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(m_pPlayer->m_vecpMeshSection[0]->m_strSkelMeshResname, u"CMAN.BA3");
+    // Taking it off brings the default upper body back.
+    EXPECT_EQ(m_pPlayer->DeteachEquip(113, 17), 1);
+    EXPECT_EQ(m_pPlayer->m_vecpMeshSection[0]->m_strSkelMeshResname, u"CMAN.BA1");
+}
+
+TEST_F(PlayerLookTest, ClassesHangOnTheirAttachmentSlots) {
+    ResourceTestEnvironment env;
+    std::vector<GameTreeWriter::ArchiveObject> meshes;
+    for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A", u"MA6", u"MA7", u"MA8", u"MA9"})
+        meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, meshes);
+    struct SCase {
+        uint32_t item;
+        int32_t position;
+        int32_t slot;
+    };
+    const SCase cases[] = {{110, 17, 7}, {110, 8, 6}, {111, 8, 6}, {116, 17, 0}, {117, 17, 1},
+                           {118, 17, 2}, {119, 17, 10}, {103, 17, 8}, {104, 17, 9}};
+    for (const SCase& c : cases) {
+        KPlayerBase* player = NewPlayer();
+        EXPECT_EQ(player->AttachEquip(c.item, c.position), 1) << c.item;
+        for (int slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+            EXPECT_EQ(player->m_apAttachment[slot] != nullptr, slot == c.slot) << c.item << " slot " << slot;
+        if (player->m_apAttachment[c.slot]) player->DeteachEquip(c.item, c.position);
+        if (c.slot != 8 && c.slot != 9) EXPECT_EQ(player->m_apAttachment[c.slot], nullptr) << c.item;
+    }
+    // The hair takes the pawn's hair colour as its tint (mode 8).
+    KPlayerBase* player = NewPlayer();
+    ASSERT_EQ(player->SetupHair(104), 0);
+    auto* hair = dynamic_cast<KMeshActor*>(player->m_apAttachment[KPlayerBase::kAttachHair]);
+    ASSERT_NE(hair, nullptr);
+    EXPECT_EQ(hair->m_nSectionColorMode, 8);
+    EXPECT_EQ(player->SetHairColor(0x302010FFu), 0);
+    EXPECT_EQ(hair->m_SectionColor.r, 0x10);
+    EXPECT_EQ(hair->m_SectionColor.b, 0x30);
+    for (KPlayerBase* p : m_vecPlayers) {
+        p->Destroy();
+        delete p;
+    }
+    m_vecPlayers.clear();
+}
+
+TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
+    ResourceTestEnvironment env;
+    env.WritePackage(eResKind_SkeletalMesh, "AEQ", 5000, {{u"MA2", ResourceTestRecord(u"AEQ", u"MA2", 64, u"cape")}});
+    m_pItems->m_arrpItemAttr[112]->dwSystemFunctionFlag = 0x400000;
+    KPlayerBase* player = NewPlayer();
+    uint8_t cloak[16] = {112, 0, 0, 1};
+    ASSERT_EQ(player->SetDollEquip(12, cloak, 1), 0);
+    CCompItemData* record = nullptr;
+    ASSERT_EQ(player->GetDollEquip(12, record), 100);
+    record->SetDyeColor(200, 100, 50);
+    EXPECT_EQ(player->AttachEquip(112, 17), 1);
+    auto* cape = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
+    ASSERT_NE(cape, nullptr);
+    EXPECT_EQ(cape->m_bReplaceMaterial, 1) << "the emblem flag";
+    EXPECT_EQ(cape->m_bUseSectionColor, 1);
+    EXPECT_EQ(cape->m_SectionColor.r, 200);
+    EXPECT_EQ(cape->m_SectionColor.g, 100);
+    EXPECT_EQ(cape->m_SectionColor.b, 50);
+    ASSERT_NE(cape->m_pSkelMeshActor, nullptr);
+    EXPECT_EQ(cape->m_pSkelMeshActor->m_pAnimResName->GetFullName(), u"ACIB01.A01");
+    for (KPlayerBase* p : m_vecPlayers) {
+        p->Destroy();
+        delete p;
+    }
+    m_vecPlayers.clear();
+}
+
+TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
+    auto* defense = Singletons().Fresh<CDefenseManager>();
+    defense->m_arrpWeaponAttr.resize(200);
+    for (uint32_t id : {113u, 114u}) {
+        defense->m_arrpWeaponAttr[id] = std::make_unique<SWEAPONATTR>();
+        defense->m_arrpWeaponAttr[id]->vEnchantSize = KVector3{2.0f, 2.0f, 2.0f};
+    }
+    struct SCase {
+        uint16_t merge;
+        std::vector<std::u16string> spawned;
+    };
+    const SCase cases[] = {{103, {}},
+                           {104, {u"ACE00.0201@Bip01 Spine1"}},
+                           {109, {u"ACE00.0202@Bip01 Spine1"}},
+                           {112, {u"ACE00.0203@Bip01 Spine1"}},
+                           {113, {}}};
+    for (const SCase& c : cases) {
+        auto player = std::make_unique<GlowRecordingPlayer>();
+        player->InitProperties();
+        uint8_t armour[16] = {113, 0, 0, 1, 0, 0, uint8_t(c.merge), 0};
+        player->SetDollEquip(4, armour, 1);
+        EXPECT_EQ(player->AttachEquip(113, 17), 1);
+        EXPECT_EQ(player->m_vecSpawned, c.spawned) << c.merge;
+        EXPECT_EQ(player->m_apDefenseItemEmitter[2] != nullptr, !c.spawned.empty()) << c.merge;
+        player->m_apDefenseItemEmitter[2] = nullptr;
+    }
+    // Gloves glow on both forearms; a transformed pawn does not glow.
+    auto gloves = std::make_unique<GlowRecordingPlayer>();
+    gloves->InitProperties();
+    gloves->SetCharacterType(9);
+    uint8_t record[16] = {114, 0, 0, 1, 0, 0, 107, 0};
+    gloves->SetDollEquip(9, record, 1);
+    gloves->AttachEquip(114, 17);
+    EXPECT_EQ(gloves->m_vecSpawned,
+              (std::vector<std::u16string>{u"KCE00.0002@Bip01 L Forearm", u"KCE00.0102@Bip01 R Forearm"}));
+    for (KEmitterActor*& e : gloves->m_apDefenseItemEmitter) e = nullptr;
+    STurnData turn;
+    gloves->m_pTurnData = &turn;
+    gloves->m_vecSpawned.clear();
+    gloves->AttachEquip(114, 17);
+    EXPECT_TRUE(gloves->m_vecSpawned.empty());
+    gloves->m_pTurnData = nullptr;
+}
+
+TEST_F(PlayerLookTest, EquipSoundsFollowTheClass) {
+    struct SCase {
+        uint32_t item;
+        int32_t putOn;
+    };
+    // Sword (class 0) 91, armour 92, trousers 93, cloak 93, gloves 94, hood 96, shield 100.
+    for (const SCase& c : {SCase{110, 91}, SCase{101, 92}, SCase{102, 93}, SCase{112, 93}, SCase{114, 94},
+                           SCase{116, 96}, SCase{111, 100}}) {
+        m_pPlayer->PlayAttachEquipSound(c.item);
+        EXPECT_EQ(m_pPlayer->m_nLastEquipSound, c.putOn) << c.item;
+        m_pPlayer->PlayDeteachEquipSound(m_pItems->m_arrpItemAttr[c.item]->wClassify);
+        EXPECT_EQ(m_pPlayer->m_nLastEquipSound, c.putOn - 10) << c.item;
+    }
+    m_pPlayer->m_nLastEquipSound = -1;
+    m_pPlayer->PlayAttachEquipSound(103);  // a face has no sound
+    m_pPlayer->PlayAttachEquipSound(99);   // not in the item table
+    EXPECT_EQ(m_pPlayer->m_nLastEquipSound, -1);
+}
+
+TEST_F(PlayerLookTest, WeaponRecordsFallBackToBareHands) {
+    m_pPlayer->SetCharacterType(1);
+    uint8_t sword[16] = {110 & 0xFF, 0, 0, 1};
+    EXPECT_EQ(m_pPlayer->SetDollEquip(6, sword, 1), 0);
+    EXPECT_EQ(m_pPlayer->GetWeaponAttr()->unItemID, 110u);
+    uint8_t empty[16] = {0, 0, 0, 1};
+    EXPECT_EQ(m_pPlayer->SetDollEquip(6, empty, 1), 0);
+    EXPECT_EQ(m_pPlayer->GetWeaponAttr()->unItemID, 62001u);
+    CCompItemData* record = nullptr;
+    EXPECT_EQ(m_pPlayer->GetDollEquip(6, record), 101);
+    EXPECT_EQ(m_pPlayer->GetDollEquip(17, record), -1);
+    // A bare-hand row that is missing: logged, the pawn keeps no record.
+    KLogCapture log;
+    KPlayerBase* other = NewPlayer();
+    other->SetCharacterType(5);
+    EXPECT_EQ(other->SetWeaponAttr(0), -1);
+    EXPECT_EQ(other->GetWeaponAttr(), nullptr);
+    EXPECT_TRUE(log.Contains(u"no weapon row 62005"));
+}
+
+TEST_F(PlayerLookTest, AMergeIdWithoutRowSkipsTheEnchantment) {
+    KLogCapture log;
+    uint8_t sword[16] = {110, 0, 0, 1, 0, 0, 5, 0};  // merge id 5
+    m_pPlayer->SetDollEquip(6, sword, 1);
+    Singletons().Fresh<CItemMergeManager>();
+    m_pPlayer->CreateEquipEnchant(6, 7, m_pItems->m_arrpItemAttr[110].get());
+    EXPECT_TRUE(log.Contains(u"merge data 5 not exist"));
+}
+
+// ---------------------------------------------------------------- 36/2
+
+class PlayerUpdateInfoTest : public PlayerLookTest {
+protected:
+    // A 36/2 payload (112 bytes) with the item ids by message index.
+    static std::vector<uint8_t> UpdateInfo(const uint32_t ids[9], uint16_t hiddenMask) {
+        std::vector<uint8_t> p(112, 0);
+        Put16(p, 18 - 4, hiddenMask);
+        for (int i = 0; i < 9; ++i) Put32(p, size_t(56 - 4 + 4 * i), ids[i]);
+        Put32(p, 100 - 4, 900);
+        Put32(p, 104 - 4, 800);
+        return p;
+    }
+    int Apply(KPlayerBase* player, const std::vector<uint8_t>& p) {
+        CMessageReader reader(p.data(), p.size());
+        return player->S2CUpdateInfo(reader);
+    }
+};
+
+TEST_F(PlayerUpdateInfoTest, HiddenItemsStayInTheRecordAndMainPlayerZerosKeepTheModel) {
+    const uint32_t ids[9] = {0, 0, 0, 0, 110, 0, 111, 0, 0};
+    Apply(m_pPlayer, UpdateInfo(ids, uint16_t(1u << 6)));
+    CCompItemData* record = nullptr;
+    ASSERT_EQ(m_pPlayer->GetDollEquip(8, record), 100);
+    EXPECT_EQ(record->GetItemID(), 111u) << "hidden, but kept in the record";
+    EXPECT_EQ(m_pPlayer->GetHP(), 900);
+    EXPECT_EQ(m_pPlayer->GetMP(), 800);
+    // Another player's 0 takes the item off; the main player's keeps nothing but the id.
+    const uint32_t none[9] = {};
+    KPlayerBase* main = NewPlayer();
+    main->m_bMainPlayer = 1;
+    Apply(main, UpdateInfo(ids, 0));
+    Apply(main, UpdateInfo(none, 0));
+    ASSERT_EQ(main->GetDollEquip(6, record), 101);
+    EXPECT_EQ(main->m_nAttachedWeaponItemID, 110u) << "the main player's model stays";
+    Apply(m_pPlayer, UpdateInfo(none, 0));
+    EXPECT_EQ(m_pPlayer->GetDollEquip(6, record), 101);
+    EXPECT_EQ(m_pPlayer->m_nAttachedWeaponItemID, 0u);
+}
+
+TEST_F(PlayerUpdateInfoTest, ComposedKeysAreHeldToFour) {
+    const uint32_t ids[9] = {};
+    std::vector<uint8_t> p = UpdateInfo(ids, 0);
+    p[20 - 4] = 0x33;
+    p[21 - 4] = 9;  // nine pairs claimed
+    p[22 - 4] = 6;  // set-up key
+    for (int i = 0; i < 8; ++i) p[size_t(24 - 4 + i)] = uint8_t(0x10 + i);
+    KLogCapture log;
+    Apply(m_pPlayer, p);
+    const KVector<SComposeKeyEntry>& keys = m_pPlayer->GetComposeKeyList();
+    ASSERT_EQ(keys.Count(), 5);
+    EXPECT_EQ(keys[0].aby[0], 6);
+    EXPECT_EQ(keys[0].aby[1], 0x33);
+    EXPECT_EQ(keys[4].aby[0], 0x17);
+    EXPECT_EQ(keys[4].aby[1], 0x16);
+    EXPECT_EQ(keys[4].aby[2], 6);
+    for (int b = 3; b < 8; ++b) EXPECT_EQ(keys[4].aby[b], 0);
+    EXPECT_TRUE(log.Contains(u"9 composed keys held to 4"));
+}
+
+TEST_F(PlayerUpdateInfoTest, KeyCountAndTransformationIndex) {
+    const uint32_t ids[9] = {};
+    std::vector<uint8_t> p = UpdateInfo(ids, 0);
+    p[14 - 4] = 255;
+    Apply(m_pPlayer, p);
+    EXPECT_FALSE(m_pPlayer->GetPlayerHeadInfo()->IsKeyDisplay());
+    p[14 - 4] = 3;
+    Apply(m_pPlayer, p);
+    EXPECT_TRUE(m_pPlayer->GetPlayerHeadInfo()->IsKeyDisplay());
+    EXPECT_EQ(m_pPlayer->m_byDisplayKeyNum, 3);
+    // A transformation index of 4 leaves HP and MP as they were.
+    p[52 - 4] = 4;
+    p[53 - 4] = 1;
+    Put32(p, 100 - 4, 1);
+    Apply(m_pPlayer, p);
+    EXPECT_EQ(m_pPlayer->GetHP(), 900);
+    EXPECT_EQ(Apply(m_pPlayer, std::vector<uint8_t>(111, 0)), -1) << "a short 36/2 is dropped";
+}
+
+TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
+    KPlayerBase* other = NewPlayer();
+    std::vector<uint8_t> record(76 + 260, 0);
+    record[3] = 21;  // level
+    Put16(record, 6, uint16_t(int16_t(-3)));
+    PutName(record, 40, u"Other");
+    record[77] = 3;
+    Put32(record, 92, 104);
+    std::vector<uint8_t> states(2 + 32, 0);
+    Put16(states, 0, 2);
+    Put16(states, 2, 12);
+    Put16(states, 18, 12);
+    ASSERT_EQ(other->UpdateOtherPlayerData(record.data(), int32_t(record.size()), states.data(),
+                                           int32_t(states.size()), 1),
+              0);
+    EXPECT_EQ(other->m_strName, u"Other");
+    EXPECT_EQ(other->GetCharacterType(), 3);
+    EXPECT_EQ(other->GetLev(), 21);
+    EXPECT_EQ(other->m_CharRecord.nPVPValue, -3);
+    EXPECT_EQ(other->m_vecSkillState.Count(), 2) << "state 12 listed twice: two states";
+    ASSERT_EQ(other->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(other->m_vecpMeshSection[0]->m_strSkelMeshResname, u"DMAN.BA1");
+    EXPECT_EQ(other->UpdateOtherPlayerData(record.data(), 100, nullptr, 0, 1), -1);
+    // A name that fills its 18 units keeps 17; a skill-state count past the
+    // bytes received is held to what arrived.
+    KLogCapture log;
+    KPlayerBase* third = NewPlayer();
+    PutName(record, 40, u"ABCDEFGHIJKLMNOPQR");
+    Put16(states, 0, 40);
+    ASSERT_EQ(third->UpdateOtherPlayerData(record.data(), int32_t(record.size()), states.data(), int32_t(states.size()), 1),
+              0);
+    EXPECT_EQ(third->m_strName, u"ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(third->m_vecSkillState.Count(), 2);
+    EXPECT_TRUE(log.Contains(u"40 skill states, 2 received"));
+}
+
+// ---------------------------------------------------------------- transformations
+
+TEST_F(PlayerLookTest, TurnSetsAreRestoredByIndex) {
+    auto* turns = Singletons().Fresh<CTurnManager>();
+    auto* a = new STurnData;
+    a->wTurnID = 1;
+    a->byTurnType = 3;
+    a->vecParam.PushBack(116);
+    auto* b = new STurnData;
+    b->wTurnID = 2;
+    b->byTurnType = 3;
+    b->vecParam.PushBack(112);
+    turns->m_mapTurn.InsertUnique(1, a);
+    turns->m_mapTurn.InsertUnique(2, b);
+    ASSERT_EQ(m_pPlayer->SetNowTurnAttr(1), 0);
+    m_pPlayer->TurnEquipment();
+    ASSERT_EQ(m_pPlayer->SetNowTurnAttr(2), 0);
+    m_pPlayer->TurnEquipment();
+    ASSERT_EQ(m_pPlayer->m_vecTurnEquipSets.Count(), 2);
+    EXPECT_EQ(m_pPlayer->m_apTurnAttach[0], m_pItems->m_arrpItemAttr[116].get());
+    EXPECT_EQ(m_pPlayer->TurnRestoreEquipment(0), 1);
+    ASSERT_EQ(m_pPlayer->m_vecTurnEquipSets.Count(), 1);
+    EXPECT_EQ((*m_pPlayer->m_vecTurnEquipSets[0])[0], 112u) << "the second set moves to index 0";
+    EXPECT_EQ(m_pPlayer->m_apTurnAttach[0], nullptr);
+    EXPECT_EQ(m_pPlayer->TurnRestoreEquipment(3), 0);
+    // A state without turn record is ignored with a log line.
+    KLogCapture log;
+    EXPECT_EQ(m_pPlayer->SetNowTurnAttr(77), -1);
+    EXPECT_EQ(m_pPlayer->m_pTurnData, nullptr);
+    EXPECT_TRUE(log.Contains(u"no turn record 77"));
+}
+
+}  // namespace
