@@ -305,6 +305,15 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
         StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"......Spawnning kplayer failed!!! Spawnning kplayer failed!!!\n");
         return ChangeState(engine, GameState_Shutdown::Instance());
     }
+    // A new character the character selection let into the tutorial (its
+    // may-start flag) whose tutorial state is 0 plays the tutorial first.
+    if (StateSwitchOn(FO_ENABLETUTORIAL) && g_bConnectToServer) {
+        CTutorialManager* tutorial = CTutorialManager::Instance();
+        if (tutorial->m_bCanStartTutorial && pawn->m_nTutorialState == 0) {
+            tutorial->SetPlayer(pawn);
+            return ChangeState(engine, GameState_Tutorial::Instance());
+        }
+    }
     if (KOrvansWindowManager::Instance()->Init(eWindowState_Main) != 0)
         K_FATAL_ASSERT(u"src\\GameState_SpawnMainPlayer", 141,
                        u"GameState_SpawnMainPlayer::Process KOrvansWindowManager::Init(eWindowState_Main) 建立對話視窗失敗");

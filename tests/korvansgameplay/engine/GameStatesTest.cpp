@@ -380,6 +380,58 @@ TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     engine.Destroy();
 }
 
+// With the tutorial on, the main player's spawn enters the tutorial only for
+// a character the selection let in (the may-start flag) whose tutorial state
+// (record byte 211) is 0; the tutorial manager gets the pawn.
+TEST_F(GameStatesTest, TheMainPlayersSpawnEntersTheTutorialOnlyWhenItIsDue) {
+    WriteLevels();
+    WriteSwitches({{"ENABLETUTORIAL", "1"}});
+    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
+    struct Case {
+        int32_t mayStart;
+        uint8_t tutorialState;
+        bool tutorial;
+    } const cases[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "may start " << c.mayStart << ", state " << int(c.tutorialState));
+        KGamePlayEngine engine;
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        testserver::Config config;
+        std::string error;
+        ASSERT_TRUE(
+            testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+            << error;
+        config.permutation = testserver::ScrambledPermutation();
+        testserver::Server server(config);
+        ASSERT_TRUE(server.Start());
+        CFrameTimer::Instance()->Init();
+        Frame(engine, 20);  // start: the bridge opens
+        ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+        ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
+                  eConnDispResult_Success);
+        CTutorialManager::Instance()->m_bCanStartTutorial = c.mayStart;
+        std::vector<uint8_t> payload = MainPlayerSpawnPayload(0, 16.0f, -32.0f, 0);
+        payload[8 + 211] = c.tutorialState;
+        const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
+        server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, payload)});
+        ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
+        Frame(engine, 20);
+        ASSERT_NE(KPlayerBase::s_pMainPlayer, nullptr);
+        if (c.tutorial) {
+            EXPECT_EQ(engine.GetState(), GameState_Tutorial::Instance()) << m_Log.Dump();
+            EXPECT_EQ(CTutorialManager::Instance()->GetPlayer(), KPlayerBase::s_pMainPlayer);
+            EXPECT_EQ(g_bConnectToServer, 0);  // offline while the tutorial runs
+        } else {
+            EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        }
+        EXPECT_EQ(CTutorialManager::Instance()->m_bCanStartTutorial, 0);
+        CTutorialManager::Instance()->SetPlayer(nullptr);
+        server.Stop();
+        engine.Destroy();
+        g_bConnectToServer = 0;
+    }
+}
+
 TEST_F(GameStatesTest, ASpawnWaitWithoutAConnectionShutsDown) {
     WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
     KGamePlayEngine engine;
