@@ -19,7 +19,7 @@ void PawnCmdChoices(const char16_t* cls, const char16_t* member,
     for (const auto& [label, value] : choices) CClassPropertiesRiri::Instance()->AddSelEnumName(cls, member, label, value);
 }
 
-void PutU16(uint8_t* at, uint16_t v) {
+void ScriptMovePutU16(uint8_t* at, uint16_t v) {
     at[0] = static_cast<uint8_t>(v & 0xFF);
     at[1] = static_cast<uint8_t>(v >> 8);
 }
@@ -28,10 +28,10 @@ void PutU16(uint8_t* at, uint16_t v) {
 
 void SScriptMoveRecord::Pack(uint8_t out[12]) const {
     for (int i = 0; i < 4; ++i) out[i] = byReserved[i];
-    PutU16(out + 4, wStartX);
-    PutU16(out + 6, wStartY);
-    PutU16(out + 8, wTargetX);
-    PutU16(out + 10, wTargetY);
+    ScriptMovePutU16(out + 4, wStartX);
+    ScriptMovePutU16(out + 6, wStartY);
+    ScriptMovePutU16(out + 8, wTargetX);
+    ScriptMovePutU16(out + 10, wTargetY);
 }
 
 uint16_t ScriptMapValue(float c, int32_t half) {

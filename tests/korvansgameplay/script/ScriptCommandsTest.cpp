@@ -17,6 +17,7 @@
 #include "ValueScope.h"
 #include "audio/KAudioManager.h"
 #include "core/FrameTimer.h"
+#include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
 #include "pawn/KPlayerBase.h"
@@ -318,11 +319,14 @@ TEST_F(ScriptCommandsTest, JumpToScriptByChanceAndByTheHour) {
 }
 
 TEST_F(ScriptCommandsTest, TempSceneNamesMustBePlainNames) {
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> current(g_pKEngine, &engine);
     KLogCapture log;
-    EXPECT_EQ(RunLine(u"TempScene 0 ..\\Other", nullptr), eScriptRun_Next);  // no engine: nothing either way
-    auto* scene = ReadAs<KScriptTempScene>(u"TempScene 0 ../Other");
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->m_strSceneName, u"../Other");
+    for (const char16_t* line : {u"TempScene 0 ..\\Other", u"TempScene 0 ../Other", u"TempScene 0 /tmp"}) {
+        log.Clear();
+        EXPECT_EQ(RunLine(line, nullptr), eScriptRun_Next);
+        EXPECT_EQ(log.Count(u"is not a plain name, ignored\n"), 1u) << log.Dump();
+    }
 }
 
 // ---- the owner pawn ----
@@ -343,7 +347,7 @@ protected:
     ActiveLevelScope m_Active;
 };
 
-std::vector<uint8_t> MoveBytes(uint16_t sx, uint16_t sy, uint16_t tx, uint16_t ty) {
+std::vector<uint8_t> ScriptMoveBytes(uint16_t sx, uint16_t sy, uint16_t tx, uint16_t ty) {
     return {0, 0, 0, 0, uint8_t(sx), uint8_t(sx >> 8), uint8_t(sy), uint8_t(sy >> 8),
             uint8_t(tx), uint8_t(tx >> 8), uint8_t(ty), uint8_t(ty >> 8)};
 }
@@ -352,14 +356,14 @@ TEST_F(ScriptPawnCommandsTest, MoveToHandsTheOwnerTheExactRecord) {
     ScriptTestPawn* pawn = NewPawn(KVector3{-256.05f, 0.0f, 0.0f});
     EXPECT_EQ(RunLine(u"MoveTo 0 10 20 0", pawn), eScriptRun_Next);
     ASSERT_EQ(pawn->moves.size(), 1u);
-    EXPECT_EQ(pawn->moves[0], MoveBytes(0, 2048, 2128, 2208));
+    EXPECT_EQ(pawn->moves[0], ScriptMoveBytes(0, 2048, 2128, 2208));
     // Relative to the owner: the offset turned by its rotation.
     ScriptTestPawn* turned = NewPawn(KVector3{100.0f, 100.0f, 0.0f});
     EXPECT_EQ(RunLine(u"MoveTo 2 0 5 0", turned), eScriptRun_Next);
-    EXPECT_EQ(turned->moves[0], MoveBytes(2848, 2848, 2848, 2888));
+    EXPECT_EQ(turned->moves[0], ScriptMoveBytes(2848, 2848, 2848, 2888));
     turned->m_Rot.yaw = 16384;  // a quarter turn: +y becomes -x
     EXPECT_EQ(RunLine(u"MoveTo 2 0 5 0", turned), eScriptRun_Next);
-    EXPECT_EQ(turned->moves[1], MoveBytes(2848, 2848, 2808, 2848));
+    EXPECT_EQ(turned->moves[1], ScriptMoveBytes(2848, 2848, 2808, 2848));
     // Relative to a main player that is not there: nothing is sent.
     MainPlayerScope noPlayer(nullptr);
     EXPECT_EQ(RunLine(u"MoveTo 1 0 5 0", turned), eScriptRun_Skip);
@@ -446,6 +450,15 @@ TEST_F(ScriptPawnCommandsTest, BoundingBoxAndPauses) {
     EXPECT_FALSE(login->IsOnPauseTime());
     EXPECT_EQ(RunLine(u"PauseLoginMouse 2", nullptr), eScriptRun_Skip);
     EXPECT_EQ(RunLine(u"PauseInput 0.5", nullptr), eScriptRun_Skip);
+}
+
+TEST_F(ScriptPawnCommandsTest, PlayMotionAsksForTheMotionByNumber) {
+    ScriptTestPawn* pawn = NewPawn();
+    EXPECT_EQ(RunLine(u"PlayMotion 5 yes 0.2", pawn), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"PlayMotion abc True 0.2", pawn), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"PlayMotion 12x True 0.2", pawn), eScriptRun_Next);
+    EXPECT_EQ(pawn->askedMotions, (std::vector<int32_t>{5, 0, 12}));
+    EXPECT_EQ(RunLine(u"PlayMotion 5 True 0.2", nullptr), eScriptRun_Skip);
 }
 
 TEST_F(ScriptPawnCommandsTest, HideAllPlayerSetsTheEnginesFlag) {

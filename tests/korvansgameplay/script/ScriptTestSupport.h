@@ -42,7 +42,13 @@ public:
         moves.emplace_back(record, record + size);
         return 0;
     }
+    // The motions asked about; none exists, so nothing plays.
+    int CheckMotionExistence(int32_t motion) override {
+        askedMotions.push_back(motion);
+        return 0;
+    }
     std::vector<std::vector<uint8_t>> moves;
+    std::vector<int32_t> askedMotions;
 };
 
 // A command whose Run answers the results it is given, one per run (the
