@@ -450,6 +450,13 @@ TEST_F(ScriptPawnCommandsTest, BoundingBoxAndPauses) {
     EXPECT_FALSE(login->IsOnPauseTime());
     EXPECT_EQ(RunLine(u"PauseLoginMouse 2", nullptr), eScriptRun_Skip);
     EXPECT_EQ(RunLine(u"PauseInput 0.5", nullptr), eScriptRun_Skip);
+
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    EXPECT_EQ(RunLine(u"PauseInput 0", pawn), eScriptRun_Next);  // locks nothing
+    EXPECT_EQ(input->m_dLockLength, 0.0);
+    EXPECT_EQ(RunLine(u"PauseInput 1.5", pawn), eScriptRun_Next);
+    EXPECT_EQ(input->m_dLockLength, 1.5);
+    EXPECT_EQ(input->m_dLockStart, 12.5);
 }
 
 TEST_F(ScriptPawnCommandsTest, PlayMotionAsksForTheMotionByNumber) {
