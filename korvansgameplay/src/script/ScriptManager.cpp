@@ -53,10 +53,14 @@ void CScriptManager::Destroy() {
 
 void CScriptManager::Tick(double elapsedSeconds, int32_t) {
     K_GUARD_BEGIN
+    // A controller ended by someone else is forgotten before the registry
+    // frees it.
+    if (m_pController && m_pController->IsDestroyed()) m_pController = nullptr;
     if (!m_pController || !m_pController->IsPlaying()) return;
     m_pController->Tick(elapsedSeconds, nullptr);
-    // A command of the script may have replaced it (UseScript) meanwhile.
-    if (!m_pController || m_pController->IsDestroyed() || m_pController->IsPlaying()) return;
+    // A command of the script may have replaced or ended it meanwhile.
+    if (m_pController && m_pController->IsDestroyed()) m_pController = nullptr;
+    if (!m_pController || m_pController->IsPlaying()) return;
     if (KPawnBase* pawn = m_pWaitPawn) {
         m_pWaitPawn = nullptr;
         if (!pawn->IsDestroyed()) pawn->OnEvent(eScriptEvent_ManagerScriptEnd);

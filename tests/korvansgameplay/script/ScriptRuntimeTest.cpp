@@ -226,6 +226,25 @@ TEST_F(ScriptControllerTest, EachResultCodeMovesTheControllerAsItSays) {
     bad->Destroy();
 }
 
+TEST_F(ScriptControllerTest, ACommandMayEndItsOwnController) {
+    KScriptController* c = Make({{eScriptRun_Next}, {eScriptRun_Next}});
+    ScriptTestProbe* first = At(c, 0);
+    ScriptTestProbe* second = At(c, 1);
+    first->destroyOnRun = c;
+    EXPECT_EQ(c->Tick(0.1, nullptr), 0);
+    EXPECT_TRUE(c->IsDestroyed());
+    EXPECT_EQ(second->runs, 0);  // the loop stopped; the objects wait for the sweep
+    EXPECT_TRUE(second->IsDestroyed());
+    // The manager script replaced from inside itself: nobody is told.
+    EXPECT_EQ(Load("M.Scp", u"BEGIN_SCRIPT M\nProbe\nTimer 1\nEND_SCRIPT\n"), 0);
+    ASSERT_EQ(Scripts()->UseScript(KBasicString(u"M"), nullptr), 1);
+    KScriptController* manager = Scripts()->m_pController;
+    At(manager, 0)->destroyOnRun = manager;
+    Scripts()->Tick(0.5, 0);
+    EXPECT_TRUE(manager->IsDestroyed());
+    EXPECT_EQ(Scripts()->m_pController, nullptr);
+}
+
 TEST_F(ScriptControllerTest, ResetIndexAndPlaying) {
     KScriptController* c = Make({{eScriptRun_Wait}, {eScriptRun_Next}, {eScriptRun_Next}});
     EXPECT_EQ(c->IsPlaying(), 1);

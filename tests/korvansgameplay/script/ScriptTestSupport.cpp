@@ -16,6 +16,7 @@ int ScriptTestProbe::Run(double dt, KPawnBase* owner) {
     ++runs;
     dts.push_back(dt);
     lastOwner = owner;
+    if (destroyOnRun && !destroyOnRun->IsDestroyed()) destroyOnRun->Destroy();
     return results[i];
 }
 

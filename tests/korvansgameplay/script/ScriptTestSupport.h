@@ -75,6 +75,8 @@ public:
     std::vector<std::u16string> tokens;
     int32_t textId = 0;
     KBasicString text;
+    // Ended by the run (a command that ends its own controller).
+    KObject* destroyOnRun = nullptr;
     // Runs and destructions of every probe (the test resets them).
     static int32_t s_nDestroyed;
     void Destroy() override {
