@@ -4,6 +4,7 @@
 // must write its line back.
 //
 // Input: the file.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                                                       std::u16string(600, u'x'))});
     CLogManager::Instance()->SetLogLevel(LOG_OFF);
     FileFuzz::ScratchRoot("scriptfile");
+    // The scratch tree goes with the process (the corpus replay runs in
+    // every test run).
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(FileFuzz::ScratchRoot("scriptfile"), ec);
+    });
     KObject::SystemStaticInit();
     CScriptManager::Instance()->Init();
     KOrvansScriptManager::Init();
