@@ -140,6 +140,14 @@ int KAudioManager::PlayMusic(const KBasicString& track, int32_t channel, float f
     K_GUARD_END(u"KAudioManager::PlayMusic")
 }
 
+void KAudioManager::EnableMusicProgram(int32_t on) {
+    K_GUARD_BEGIN
+    m_bAutoMusic = on;
+    m_nMusicState = eMusicIdle;
+    if (KSoundInterface* sound = GetSoundInterface()) sound->StopMusic(0, 0.5f);
+    K_GUARD_END(u"KAudioManager::EnableMusicProgram")
+}
+
 int KAudioManager::StopMusic(int32_t channel, float fadeOut) {
     K_GUARD_BEGIN
     m_nMusicState = eMusicPausing;

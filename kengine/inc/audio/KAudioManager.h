@@ -133,6 +133,10 @@ public:
     int StopMusic(int32_t channel, float fadeOut);
     int LoadOggFileList();
     int32_t IsExistFile(const KBasicString& track);
+    // Script music on the background channel: the music program advances
+    // again (1) or stands (0); either way the music state is idle and music
+    // channel 0 fades out over 0.5 s.
+    void EnableMusicProgram(int32_t on);
     void ReleaseMusicPrograms();
 
     int32_t m_nPlayID = kFirstPlayID;
@@ -147,8 +151,9 @@ public:
     int32_t m_bDeviceReady = 0;
     int32_t m_bMusicProgramEnabled = 1;
     int32_t m_bSoundVolumeOn = 1;
-    int32_t m_bSoundsBlocked = 0;
-    int32_t m_bAutoMusic = 1;
+    int32_t m_bSoundsBlocked = 0;          // 2-D and 3-D plays refused (script music mutes effects)
+    int32_t m_bAutoMusic = 1;              // the music program advances (scripts stop it)
+    double m_fSavedMusicVolume = 0.0;      // the setting before a script lowered it; 0 none
     SSOUNDCHANNELSTATE m_3DChannelState;
     SSOUNDCHANNELSTATE m_2DChannelState;
     int32_t m_nMusicState = eMusicIdle;

@@ -172,6 +172,7 @@ public:
     char16_t m_szScratch[64];                // shared scratch of the table readers
     KBasicString m_strTerrainPackage;        // "TERRAIN"
     KBasicString m_strThreeDigit;            // "000"
+    KBasicString m_strShaderName;            // the camera shader of script shader types other than 0
     KBasicString m_aTokens[kTokenRowSize];   // the shared token rows of the table readers
     KBasicString m_aTokens2[kSmallTokenRowSize];
     KBasicString m_aTokens3[kSmallTokenRowSize];

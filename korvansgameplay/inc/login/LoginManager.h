@@ -223,6 +223,13 @@ public:
     void* m_pMovieTransition = nullptr;
     int32_t m_bZoomIn = 0;
     int32_t m_bFirstChoose = 0;
+    // ---- the login scene's mouse pause (LoginManager_Pause.cpp) ----
+    // A pause of that many seconds from the frame timer's time now (a
+    // script's PauseLoginMouse): the scene's models do not turn with the
+    // mouse and the gender choice does nothing meanwhile.
+    void StartPause(float seconds);
+    // True while a pause has not run its length; after that the pause ends.
+    bool IsOnPauseTime();
     int32_t m_bPause = 0;
     double m_dPauseStart = 0.0;
     double m_dPauseTime = 0.0;

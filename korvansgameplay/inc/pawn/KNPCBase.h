@@ -25,6 +25,8 @@ public:
     void InitProperties() override;
     void Destroy() override;
     KOrvansController* GetController() override;
+    // A script's move order goes to the controller's move handler.
+    int S2CSpawnMove(const uint8_t* record, int32_t size) override;
     // The base behaviour, then the controller's MotionEnd with the number.
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
     void SetHP(int32_t hp) override { m_nHP = hp; }

@@ -17,6 +17,7 @@ struct SCHARACTERTYPE_MOTION_ATTR;
 struct SCHARACTER_MOTION;
 class KOrvansController;
 class CMessageReader;
+class KScriptController;
 
 class KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
@@ -114,13 +115,49 @@ public:
     // 1 while a play motion runs (the skeletal actor's motion state).
     int IsPlayMotionRunning() const { return m_nMotionState != 0 ? 1 : 0; }
 
-    // ---- script hooks (the script controller comes with the scripts) ----
+    // ---- the pawn's script (KPawnBase_Script.cpp, docs/scripts.md) ----
+    // The property callbacks: the reflected name and switch applied.
     void EnableScript();
     void SetScript();
     static void EnableScriptCallBack(KObject* object);
     static void SetScriptCallBack(KObject* object);
+    // Takes the name, ends the current controller and, for a non-empty
+    // name, makes one of the loaded script (none for an unknown name).
+    void SetScript(const KBasicString& name);
+    // The switch (off without a controller); on: the controller re-armed
+    // and moved to the start index, so the script runs from there.
+    void EnableScript(int32_t on, int32_t startIndex);
+    // The jump target a JumpToScript asks for; started when the
+    // controller's tick answers 1.
+    void SetJumpScript(const KBasicString& name, int32_t startIndex, int32_t runByManager);
+    // How many jumped scripts the next return leaves (low byte).
+    void SetScriptReturnLevel(int32_t count) { m_byScriptReturnLevel = static_cast<uint8_t>(count); }
+    // Ticks the controller with the pawn as owner and carries out its
+    // jump (1) and return (2); a finished script is ended and switched off.
+    void ScriptTick(double dt);
     // 1 while the attached script is enabled and running.
     int IsScriptRunning() const;
+    KScriptController* GetScriptController() const { return m_pScriptController; }
+    // Ends the running and suspended scripts (Destroy's first step).
+    void EndScripts();
+
+    // ---- turning and moving by script ----
+    // Turns toward the point: time 0 at once, else by dt / time of the
+    // angle still to turn, the short way round. NPC-kind pawns turn only
+    // when their data allows it. 1 when the pawn turned.
+    virtual int TurnPawn1(const KVector3& point, float time, double dt);
+    // The same toward a yaw.
+    int TurnPawnSimple(int32_t yaw, float time, double dt);
+    // The move order of a script (the 12-byte move record: start x, y and
+    // target x, y as map values at bytes 4 to 11). Pawns and players ignore
+    // it; NPCs and ghosts walk. 0.
+    virtual int S2CSpawnMove(const uint8_t* record, int32_t size) {
+        (void)record;
+        (void)size;
+        return 0;
+    }
+    // The facing yaw the pawn had when initialised (NPCs and pets record it).
+    int32_t GetInitialYaw() const { return m_nOrgYaw; }
 
     // ---- non-virtual operations ----
     KPawnBase* GetMotionFocusPawn();
@@ -207,6 +244,8 @@ public:
     int32_t m_nJumpScriptLine = 0;
     int32_t m_bJumpScriptByManager = 0;
     uint8_t m_byScriptReturnLevel = 0;
+    KScriptController* m_pScriptController = nullptr;          // owned
+    KVector<KScriptController*> m_vecpSuspendedController;    // owned; the top is the last
     int32_t m_nWeaponMotionType = 0;
     int32_t m_nSavedWeaponMotionType = 0;
     int32_t m_bGathering = 0;

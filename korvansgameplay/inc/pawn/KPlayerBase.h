@@ -611,6 +611,21 @@ public:
     int C2SNewSessionGuideInfo(int32_t funcType);
     KVector<SIBShopRequest> m_vecIBShopRequest;
 
+    // ---- the camera's close-up of a pawn (KPlayerBase_Zoom.cpp) ----
+    // Called on the main player. With saveCamera the camera's eye and
+    // rotation are kept for the zoom-out; the camera goes free and moves
+    // (over the seconds, or at once for 0) to a close-up in front of the
+    // target's box centre, seen from the target's facing or from the main
+    // player's turned half a turn; all players are hidden. A null or
+    // non-pawn target is a fatal error.
+    void StartZoomIn(KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera);
+    // Players shown again; the camera returns to the kept eye and rotation:
+    // blended, back in chase mode, or at once (OnEndZoomOut).
+    void StartZoomOut(KActor* target, float blendSeconds);
+    void OnEndZoomOut();
+    KVector3 m_vZoomSavedEye;
+    KRotation m_ZoomSavedRot;
+
     // The item table's record of an id: true with it, false (null) otherwise.
     static bool LookupItem(uint32_t itemId, const SITEMATTR*& attr);
 

@@ -107,6 +107,8 @@ public:
     int32_t GetBRXStringInfoData(uint32_t index, KBasicString& out);
     int32_t GetScriptStringbyID(int32_t id, KBasicString& out);
     void SetScriptStringbyID(int32_t id, const char16_t* text);
+    // Frees the text of an id (ids outside the table: nothing).
+    void ClearScriptStringbyID(int32_t id);
     // The first unused script-string id from the top down, or -1.
     int32_t GetFreeScriptStringID() const;
     int32_t GetMissionStringInfoData(const KBasicString& key, KBasicString& out) const;

@@ -15,11 +15,17 @@ class KGhostManager : public CManagerBase, public KSingleton<KGhostManager> {
 public:
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
-    // Loads the ghost NPCs and scripts of a map (none yet): 0.
+    // Loads the ghost NPCs and scripts of a map (the ghosts come with their
+    // feature): 0, -1 when the map's scene script is missing (logged).
     int LoadGhost(const KBasicString& mapName) {
         m_strLoadedMap = mapName;
-        return 0;
+        return LoadGhostScripts(mapName);
     }
+    // The script half of LoadGhost (KGhostManager_Script.cpp): the script
+    // table emptied, then the script list, the map's scene script and its
+    // region form read. 0; -1 for a missing scene script or a map name that
+    // is not a plain file name (logged; nothing else is loaded then).
+    int LoadGhostScripts(const KBasicString& mapName);
     // Removes every ghost NPC.
     void RemoveAllGhost() { m_strLoadedMap.Empty(); }
 

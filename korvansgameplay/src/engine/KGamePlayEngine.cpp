@@ -403,7 +403,9 @@ KActor* KGamePlayEngine::GetMainPlayer() { return KPlayerBase::s_pMainPlayer; }
 
 CManagerBase* KGamePlayEngine::GetScriptManager() { return CScriptManager::Instance(); }
 int KGamePlayEngine::UseScript(const KBasicString& scriptName, KActor* pawn) {
-    return CScriptManager::Instance()->UseScript(scriptName, pawn);
+    // Only a pawn can wait for the manager script's end.
+    KPawnBase* waiting = dynamic_cast<KPawnBase*>(pawn);
+    return CScriptManager::Instance()->UseScript(scriptName, waiting);
 }
 
 void KGamePlayEngine::StartHitReaction(KActor* actor) {

@@ -2,6 +2,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "MessageReader.h"
 #include "pawn/KAIController.h"
 #include "world/NPCManager.h"
 
@@ -40,6 +41,15 @@ void KNPCBase::Destroy() {
 }
 
 KOrvansController* KNPCBase::GetController() { return m_pAIController; }
+
+int KNPCBase::S2CSpawnMove(const uint8_t* record, int32_t size) {
+    K_GUARD_BEGIN
+    KOrvansController* controller = GetController();
+    if (!controller || !record || size <= 0) return -1;
+    CMessageReader reader(record, static_cast<size_t>(size));
+    return controller->S2CSpawnMove(reader);
+    K_GUARD_END(u"KNPCBase::S2CSpawnMove")
+}
 
 void KNPCBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
     K_GUARD_BEGIN

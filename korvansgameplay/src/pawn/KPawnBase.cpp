@@ -25,22 +25,6 @@ void KPawnBase::class_PropertiesSetup() {
     K_PROPERTY_CB(KPawnBase, m_strScriptName, u"腳本名稱", CLASSVAR_STRING, u"腳本", &KPawnBase::SetScriptCallBack);
 }
 
-void KPawnBase::EnableScriptCallBack(KObject* object) {
-    if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->EnableScript();
-}
-
-void KPawnBase::SetScriptCallBack(KObject* object) {
-    if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->SetScript();
-}
-
-// The script controller comes with the scripts: until then a pawn has none,
-// so enabling leaves the flag off and setting loads nothing.
-void KPawnBase::EnableScript() { m_bEnableScript = 0; }
-
-void KPawnBase::SetScript() {}
-
-int KPawnBase::IsScriptRunning() const { return 0; }
-
 void KPawnBase::InitProperties() {
     K_GUARD_BEGIN
     KSkeletalMeshActor::InitProperties();
@@ -55,11 +39,15 @@ void KPawnBase::Tick(double dt) {
     if (KOrvansController* controller = GetController()) controller->Tick(dt);
     if (!m_bPause) SkillTick(dt);
     const int ready = PossessResource();
+    // The script runs around the animation step: commands freed by it (a
+    // motion that ended) go on in the same frame.
+    if (ready && IsScriptRunning()) ScriptTick(dt);
     if (m_bMeshTransformed) {
         if (m_pTransformMeshActor) m_pTransformMeshActor->Tick(dt);
     } else {
         KSkeletalMeshActor::Tick(dt);
     }
+    if (ready && IsScriptRunning()) ScriptTick(0.0);
     if (ready && m_nRideItemID && m_pMountActor) {
         m_pMountActor->m_fCurKeyFrame = m_fCurKeyFrame;
         m_pMountActor->Tick(dt);
@@ -233,6 +221,7 @@ void KPawnBase::OnUpdateBuildInfo(double dt) {
 
 void KPawnBase::Destroy() {
     K_GUARD_BEGIN
+    EndScripts();
     if (CPawnDataChangeManager::Exists()) {
         CPawnDataChangeManager::Instance()->Notify(0, this);
         CPawnDataChangeManager::Instance()->DelPublisher(0, this);
@@ -250,8 +239,6 @@ void KPawnBase::Destroy() {
     KSkeletalMeshActor::Destroy();
     K_GUARD_END(u"KPawnBase::Destroy")
 }
-
-void KPawnBase::OnEvent(int32_t event) { (void)event; }
 
 void KPawnBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
     K_GUARD_BEGIN

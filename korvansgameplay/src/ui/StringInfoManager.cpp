@@ -498,6 +498,11 @@ void CStringInfoManager::SetScriptStringbyID(int32_t id, const char16_t* text) {
         m_apScriptString[id] = std::make_unique<KBasicString>(text);
 }
 
+void CStringInfoManager::ClearScriptStringbyID(int32_t id) {
+    if (id < 1 || id >= kScriptCount) return;
+    m_apScriptString[id].reset();
+}
+
 int32_t CStringInfoManager::GetFreeScriptStringID() const {
     for (int32_t id = kScriptCount - 1; id >= 1; --id)
         if (!m_apScriptString[id]) return id;

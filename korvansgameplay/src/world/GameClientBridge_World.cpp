@@ -4,6 +4,7 @@
 // Their features are not built yet: each drops its messages with a NOTICE
 // line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
+#include "world/KGhostManager.h"
 #include "world/MapManager.h"
 
 #include "core/KException.h"
@@ -128,6 +129,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
             log->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::ProcessSpawnKPlayer map %d is not in the map table\n",
                             int32_t(mapId));
         } else if (KBasicString level = map->m_strSceneName; engine && engine->LoadLevel(level, nullptr, 1, 1) == 0) {
+            KGhostManager::Instance()->LoadGhost(level);  // the map's scripts
             if (KLevel* active = engine->GetActiveKLevel())
                 if (g_pActiveViewport) active->AddKViewport(g_pActiveViewport);
             KRotation rotation;

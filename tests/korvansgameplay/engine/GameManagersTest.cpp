@@ -54,11 +54,11 @@ TEST(GameManagers, EveryManagerThatTheRoutingTableNamesIsFiled) {
 }
 
 TEST(GameManagers, ScopeGivesATestAFreshManager) {
-    CScriptManager::Instance()->m_nTickCount = 9;  // state an earlier test might leave
+    CScriptManager::Instance()->m_LastLoad.nErrors = 9;  // state an earlier test might leave
     {
         KSingletonScope singletons;
         CScriptManager* script = singletons.Fresh<CScriptManager>();
-        EXPECT_EQ(script->m_nTickCount, 0);
+        EXPECT_EQ(script->m_LastLoad.nErrors, 0);
         EXPECT_EQ(CScriptManager::Instance(), script);
     }
     EXPECT_FALSE(CScriptManager::Exists());

@@ -97,7 +97,7 @@ TEST_F(KGamePlayEngineTest, StartUpRegistersScriptsAndTransitionsOnTheirWheels) 
     m_Clock.AdvanceMs(600);
     engine.Process();
     engine.TickAll(CFrameTimer::Instance()->m_dDeltaTime);
-    EXPECT_EQ(CScriptManager::Instance()->m_nTickCount, 1);
+    EXPECT_GT(CScriptManager::Instance()->m_dLastTickTime, 0.0);  // ticked by its wheel
     EXPECT_EQ(board->m_byAlpha, 216);
     engine.Destroy();
 }

@@ -71,7 +71,8 @@ bool Fail(std::string* error, const std::string& why) {
 bool IsTextTable(const fs::path& file) {
     std::string ext = file.extension().string();
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".kdat" || ext == ".dat" || ext == ".txt" || ext == ".ini" || ext == ".tran" || ext == ".des";
+    return ext == ".kdat" || ext == ".dat" || ext == ".txt" || ext == ".ini" || ext == ".tran" || ext == ".des" ||
+           ext == ".sav" || ext == ".scp";
 }
 
 // A small, fixed generator so the sample tree is the same on every machine.

@@ -1,0 +1,145 @@
+// The pawn's script: one running controller, a stack of suspended ones, the
+// jump target and the return count (docs/scripts.md).
+#include "core/KException.h"
+#include "core/KMath.h"
+#include "pawn/KPawnBase.h"
+#include "script/ScriptController.h"
+#include "script/ScriptManager.h"
+
+namespace {
+
+void EndScriptController(KScriptController*& controller) {
+    if (controller && !controller->IsDestroyed()) controller->Destroy();
+    controller = nullptr;
+}
+
+// The short way from one yaw to another, in angle units.
+int32_t ShortYawDelta(int32_t from, int32_t to) {
+    int32_t d = (to - from) & 0xFFFF;
+    if (d > 32768) d -= 65536;
+    return d;
+}
+
+}  // namespace
+
+void KPawnBase::EnableScriptCallBack(KObject* object) {
+    if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->EnableScript();
+}
+
+void KPawnBase::SetScriptCallBack(KObject* object) {
+    if (auto* pawn = dynamic_cast<KPawnBase*>(object)) pawn->SetScript();
+}
+
+void KPawnBase::EnableScript() { EnableScript(m_bEnableScript, 0); }
+
+void KPawnBase::SetScript() { SetScript(KBasicString(m_strScriptName)); }
+
+void KPawnBase::SetScript(const KBasicString& name) {
+    K_GUARD_BEGIN
+    m_strScriptName = name;
+    EndScriptController(m_pScriptController);
+    if (!name.IsEmpty()) m_pScriptController = CScriptManager::Instance()->CreateScriptController(name);
+    K_GUARD_END(u"KPawnBase::SetScript")
+}
+
+void KPawnBase::EnableScript(int32_t on, int32_t startIndex) {
+    K_GUARD_BEGIN
+    m_bEnableScript = m_pScriptController ? on : 0;
+    if (m_bEnableScript && m_pScriptController) {
+        m_pScriptController->Reset();
+        m_pScriptController->SetCurrentIndex(startIndex);
+    }
+    K_GUARD_END(u"KPawnBase::EnableScript")
+}
+
+void KPawnBase::SetJumpScript(const KBasicString& name, int32_t startIndex, int32_t runByManager) {
+    m_strJumpScriptName = name;
+    m_nJumpScriptLine = startIndex;
+    m_bJumpScriptByManager = runByManager;
+}
+
+int KPawnBase::IsScriptRunning() const {
+    return m_bEnableScript && m_pScriptController && m_pScriptController->IsPlaying() ? 1 : 0;
+}
+
+void KPawnBase::ScriptTick(double dt) {
+    K_GUARD_BEGIN
+    if (m_pScriptController) {
+        const int result = m_pScriptController->Tick(dt, this);
+        if (IsDestroyed()) return;  // a command ended the pawn; its Destroy ended the scripts
+        if (result == 1) {
+            const KBasicString target = m_strJumpScriptName;
+            if (m_bJumpScriptByManager) {
+                CScriptManager::Instance()->UseScript(target, this);
+            } else {
+                KScriptController* suspended = m_pScriptController;
+                m_pScriptController = nullptr;
+                SetScript(target);
+                if (m_pScriptController) {
+                    m_vecpSuspendedController.PushBack(suspended);
+                    EnableScript(1, m_nJumpScriptLine);
+                } else {
+                    // No such script: the jumping script goes on after its
+                    // jump instead of being stranded on the stack.
+                    m_pScriptController = suspended;
+                }
+            }
+            m_strJumpScriptName.Empty();
+        } else if (result == 2) {
+            EndScriptController(m_pScriptController);
+            for (int32_t i = 1; i < m_byScriptReturnLevel && !m_vecpSuspendedController.IsEmpty(); ++i) {
+                KScriptController* top = m_vecpSuspendedController[m_vecpSuspendedController.Count() - 1];
+                EndScriptController(top);
+                m_vecpSuspendedController.EraseAt(m_vecpSuspendedController.Count() - 1);
+            }
+            if (!m_vecpSuspendedController.IsEmpty()) {
+                m_pScriptController = m_vecpSuspendedController[m_vecpSuspendedController.Count() - 1];
+                m_vecpSuspendedController.EraseAt(m_vecpSuspendedController.Count() - 1);
+            }
+        }
+    }
+    if (!m_pScriptController || !m_pScriptController->IsPlaying()) {
+        EndScriptController(m_pScriptController);
+        m_bEnableScript = 0;
+    }
+    K_GUARD_END(u"KPawnBase::ScriptTick")
+}
+
+void KPawnBase::OnEvent(int32_t event) {
+    K_GUARD_BEGIN
+    if (!m_bEnableScript || !m_pScriptController || !m_pScriptController->IsPlaying()) return;
+    if (!m_pScriptController->m_bInProgress) return;
+    m_pScriptController->OnEvent(event);
+    K_GUARD_END(u"KPawnBase::OnEvent")
+}
+
+int KPawnBase::TurnPawn1(const KVector3& point, float time, double dt) {
+    const KVector3 d = point - m_Pos;
+    if (d.x == 0.0f && d.y == 0.0f) return 0;
+    return TurnPawnSimple(d.ToRotation().yaw, time, dt);
+}
+
+int KPawnBase::TurnPawnSimple(int32_t yaw, float time, double dt) {
+    K_GUARD_BEGIN
+    KRotation rot = m_Rot;
+    if (time <= 0.0f) {
+        rot.yaw = yaw;
+    } else {
+        double k = dt / double(time);
+        if (k > 1.0) k = 1.0;
+        rot.yaw = m_Rot.yaw + static_cast<int32_t>(ShortYawDelta(m_Rot.yaw, yaw) * k);
+    }
+    SetRotation(rot);
+    return 1;
+    K_GUARD_END(u"KPawnBase::TurnPawnSimple")
+}
+
+// The pawn's part of Destroy: its scripts end and the script manager
+// forgets it as a waiting pawn, so it hears no event once it is gone.
+void KPawnBase::EndScripts() {
+    EndScriptController(m_pScriptController);
+    for (int32_t i = 0; i < m_vecpSuspendedController.Count(); ++i) EndScriptController(m_vecpSuspendedController[i]);
+    m_vecpSuspendedController.Resize(0);
+    m_bEnableScript = 0;
+    if (CScriptManager::Exists()) CScriptManager::Instance()->ForgetWaitPawn(this);
+}

@@ -1,0 +1,78 @@
+#include "script/ScriptCmd.h"
+
+#include <cstdlib>
+
+#include "actors/KActor.h"
+#include "core/KMath.h"
+#include "pawn/KPawnBase.h"
+#include "script/ScriptManager.h"
+#include "ui/StringInfoManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KScriptCmd, KObject, 0)
+
+void KScriptCmd::class_PropertiesSetup() {}
+
+int KScriptCmd::Run(double, KPawnBase*) { return eScriptRun_Skip; }
+
+KBasicString KScriptCmd::ToScript(int32_t) { return KBasicString(); }
+
+int KScriptCmd::FromScript(int32_t, const KBasicString*) { return 0; }
+
+int32_t KScriptCmd::ReadInt(const KBasicString& token) { return WideStringToInt(token.c_str()); }
+
+float KScriptCmd::ReadFloat(const KBasicString& token) {
+    char narrow[kWideConvertBufferSize];
+    WideToNarrowString(narrow, token.c_str(), sizeof narrow);
+    return static_cast<float>(std::atof(narrow));
+}
+
+int32_t KScriptCmd::ReadBool(const KBasicString& token) { return ParseBoolString(token) ? 1 : 0; }
+
+void KScriptCmd::Write(KBasicString& line, int32_t value) {
+    KStringStream s;
+    s << u" " << value;
+    line += s;
+}
+
+void KScriptCmd::Write(KBasicString& line, float value) {
+    KStringStream s;
+    s << u" " << value;
+    line += s;
+}
+
+void KScriptCmd::Write(KBasicString& line, const KBasicString& text) {
+    line += u" ";
+    line += text;
+}
+
+void KScriptCmd::WriteBoolWord(KBasicString& line, int32_t value) { line += value ? u" True" : u" False"; }
+
+void KScriptCmd::ReadScriptText(const KBasicString& token, int32_t& id, KBasicString& text) {
+    id = ReadInt(token);
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    strings->GetScriptStringbyID(id, text);
+    if (id != 0 || token.IsEmpty() || token == u"0") return;
+    text = token;
+    // One id per distinct text of a load: a map's scripts repeat their
+    // lines, and every reload would otherwise take new ids until none is left.
+    id = CScriptManager::Instance()->TakeScriptStringID(text);
+}
+
+void KScriptCmd::WriteScriptText(KBasicString& line, int32_t useStringIds, int32_t& id, const KBasicString& text) {
+    if (!useStringIds) {
+        Write(line, text);
+        return;
+    }
+    if (id == 0 && !text.IsEmpty()) id = CScriptManager::Instance()->TakeScriptStringID(text);
+    Write(line, id);
+}
+
+KPawnBase* KScriptCmd::AsPawn(KPawnBase* owner) {
+    if (!owner || !KPawnBase::IsPawnKind(owner->GetActorKind())) return nullptr;
+    return owner;
+}
+
+KVector3 KScriptCmd::RelativePoint(const KActor& reference, const KVector3& offset) {
+    const KRotationMatrix turn(reference.m_Rot);
+    return reference.m_Pos + turn.TransformPoint(offset);
+}

@@ -1,0 +1,40 @@
+// The script half of a map load: files 3 to 5 of the map's files.
+#include "PlatformPath.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "script/ScriptManager.h"
+#include "world/KGhostManager.h"
+
+int KGhostManager::LoadGhostScripts(const KBasicString& mapName) {
+    K_GUARD_BEGIN
+    CLogManager* log = CLogManager::Instance();
+    // The map name comes from the server or a script: it must stay a file
+    // name inside the script folder.
+    if (!Platform::IsSafePathComponent(mapName.View())) {
+        log->LogMessage(LOG_ERROR, kLogCategory, u"KGhostManager::LoadGhost() map name %s is not a plain name\n",
+                        mapName);
+        return -1;
+    }
+    CScriptManager* scripts = CScriptManager::Instance();
+    scripts->ClearScriptList(1);
+    scripts->LoadScript(KBasicString(u"..\\RiriData\\ClientSide1\\ScriptList.sav"));
+
+    KBasicString scene(u"..\\RiriData\\ClientSide1\\SceneScript\\");
+    scene += mapName;
+    KBasicString regional = scene;
+    scene += u".Scp";
+    int result = 0;
+    if (scripts->LoadScript(scene) < 0) {
+        // Every map needs its scene script, even an empty one; without it
+        // the map simply has no scene scripts.
+        log->LogMessage(LOG_ERROR, kLogCategory, u"KGhostManager::LoadGhost() ERROR, %s\n", scene);
+        result = -1;
+    }
+    KBasicString suffix;
+    suffix.sprintf(u"Ext_R%d.Scp", KSystemConfig::Instance()->m_nRegionNo);
+    regional += suffix;
+    scripts->LoadScript(regional);
+    return result;
+    K_GUARD_END(u"KGhostManager::LoadGhost")
+}

@@ -1,0 +1,65 @@
+// The sample tree's script list and scene scripts load without a refused
+// line, in the plain and the packed form, and use every keyword.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "GameConfigTestTree.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "files/KSystemConfig.h"
+#include "files/RiriDataPackManager.h"
+#include "script/OrvansScriptManager.h"
+#include "script/ScriptManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/KGhostManager.h"
+
+namespace {
+
+class ScriptSampleTree : public ::testing::TestWithParam<bool> {
+protected:
+    GameConfigTestTree m_Tree;
+    KObjectSystemScope m_Objects{true};
+    KSingletonScope m_Singletons;
+};
+
+TEST_P(ScriptSampleTree, TheMapsScriptsLoadAndUseEveryKeyword) {
+    const bool pack = GetParam();
+    m_Tree.BuildSample(0, false, pack);
+    if (pack) std::filesystem::remove_all(m_Tree.Path("RiriData"));  // all from the pack
+    KLogCapture log;
+    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
+    if (KSystemConfig::Instance()->m_bDataEncrypted) ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
+    m_Singletons.Fresh<CStringInfoManager>();
+    CScriptManager* scripts = m_Singletons.Fresh<CScriptManager>();
+    ASSERT_EQ(scripts->Init(), 0);
+    ASSERT_EQ(KOrvansScriptManager::Init(), 0);
+    log.Clear();
+
+    KGhostManager* ghosts = m_Singletons.Fresh<KGhostManager>();
+    ASSERT_EQ(ghosts->LoadGhost(KBasicString(u"S000R000")), 0) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\ScriptList.sav: 4 scripts, 16 commands, 0 errors\n"))
+        << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\SceneScript\\S000R000.Scp: 4 scripts, 36 commands, 0 errors\n"))
+        << log.Dump();
+    std::set<std::u16string> used;
+    for (const auto& [name, list] : scripts->m_mapScript)
+        for (KScriptCmd* cmd : *list) used.insert(std::u16string(cmd->GetName().View()));
+    for (const auto& [keyword, prototype] : scripts->m_mapScriptCmd)
+        EXPECT_EQ(used.count(keyword), 1u) << std::string(keyword.begin(), keyword.end());
+
+    log.Clear();
+    ASSERT_EQ(ghosts->LoadGhost(KBasicString(u"S053R000")), 0) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+    EXPECT_NE(scripts->FindScript(KBasicString(u"LOGIN_CHOOSE")), nullptr);
+    EXPECT_EQ(scripts->FindScript(KBasicString(u"S000_INTRO")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ScriptSampleTree, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "DataPack" : "Plain"; });
+
+}  // namespace
