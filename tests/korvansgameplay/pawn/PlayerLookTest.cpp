@@ -120,7 +120,9 @@ protected:
         }
     }
     KPlayerBase* NewPlayer() {
-        auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+        // Not filed in the registry (the test deletes it): live, as CreateObject leaves it.
+        auto* player = new KPlayerBase;
+        player->m_bDestroyed = 0;
         player->SetupProperties();
         player->InitProperties();
         auto* controller = new KPlayerController;
@@ -487,8 +489,7 @@ TEST_F(PlayerLookTest, BlinksFollowTheDrawnPause) {
         if (p == 2.0 || p == 3.0) EXPECT_NE(pauses[i + 1], 0.3) << i;
     }
     m_pPlayer->m_apAttachment[KPlayerBase::kAttachFace] = nullptr;
-    face->Destroy();
-    delete face;
+    face->Destroy();  // the registry frees it
 }
 
 TEST_F(PlayerLookTest, TheTickHoldsTimersAndLimits) {
