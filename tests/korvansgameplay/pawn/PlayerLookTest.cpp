@@ -120,7 +120,9 @@ protected:
         }
     }
     KPlayerBase* NewPlayer() {
-        auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+        // Not filed in the registry (the test deletes it): live, as CreateObject leaves it.
+        auto* player = new KPlayerBase;
+        player->m_bDestroyed = 0;
         player->SetupProperties();
         player->InitProperties();
         auto* controller = new KPlayerController;
@@ -223,6 +225,43 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
     EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 1);
     EXPECT_EQ(m_pPlayer->GetDefeatCount(0x0303), 0x0303);
     EXPECT_EQ(m_pPlayer->m_vecItemCoolDown.Count(), 1);
+}
+
+TEST_F(PlayerLookTest, TheLoginRecordsWornItemsGoOnTheModel) {
+    ResourceTestEnvironment env;
+    std::vector<GameTreeWriter::ArchiveObject> meshes;
+    for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A", u"MA6"})
+        meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, meshes);
+    KPlayerBase* player = NewPlayer();
+    player->m_bMainPlayer = 1;
+    std::vector<uint8_t> record = LoginRecord();
+    Put16(record, 340 + 16 * 6, 110);  // sword in the main hand
+    record[340 + 16 * 6 + 3] = 1;
+    Put16(record, 340 + 16 * 8, 111);  // shield in the off hand
+    record[340 + 16 * 8 + 3] = 1;
+    Put16(record, 340 + 16 * 0, 116);  // hood
+    record[340 + 16 * 0 + 3] = 1;
+    record[612 + 1] = 0;               // character type 0
+    Put32(record, 624, 103);           // face
+    Put32(record, 628, 104);           // hair
+    KLogCapture log;
+    ASSERT_EQ(Login(player, record), 0) << log.Dump();
+    EXPECT_NE(player->m_apAttachment[7], nullptr) << "the sword on the right hand";
+    EXPECT_NE(player->m_apAttachment[6], nullptr) << "the shield on the left hand";
+    EXPECT_NE(player->m_apAttachment[0], nullptr) << "the hood";
+    EXPECT_NE(player->m_apAttachment[KPlayerBase::kAttachFace], nullptr);
+    EXPECT_NE(player->m_apAttachment[KPlayerBase::kAttachHair], nullptr);
+    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u);
+    ASSERT_NE(player->GetWeaponAttr(), nullptr);
+    EXPECT_EQ(player->GetWeaponAttr()->unItemID, 110u);
+    const uint8_t* hair = player->GetHairColor();
+    EXPECT_EQ(std::vector<int>(hair, hair + 4), (std::vector<int>{255, 10, 20, 30}));
+    for (KPlayerBase* p : m_vecPlayers) {
+        p->Destroy();
+        delete p;
+    }
+    m_vecPlayers.clear();
 }
 
 TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
@@ -450,8 +489,7 @@ TEST_F(PlayerLookTest, BlinksFollowTheDrawnPause) {
         if (p == 2.0 || p == 3.0) EXPECT_NE(pauses[i + 1], 0.3) << i;
     }
     m_pPlayer->m_apAttachment[KPlayerBase::kAttachFace] = nullptr;
-    face->Destroy();
-    delete face;
+    face->Destroy();  // the registry frees it
 }
 
 TEST_F(PlayerLookTest, TheTickHoldsTimersAndLimits) {
