@@ -46,8 +46,6 @@ bool LoadSpawnLevel(KGamePlayEngine& engine, SMapData& map) {
     return true;
 }
 
-KRotation YawRotation(const KRotation& rotation) { return rotation; }
-
 }  // namespace
 
 KVector3 KEngineClientBridge::ServerToWorld(const KVector3& server) {
@@ -79,12 +77,16 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
         }
         if (!LoadSpawnLevel(*engine, *map)) return nullptr;
         KPlayerBase* pawn = engine->SpawnKPlayer(kind == 0 ? KRUNTIME_CLASS(KPlayerBase) : KRUNTIME_CLASS(KTutorialPlayer),
-                                                 ServerToWorld(position), KBasicString(),
+                                                 // the tutorial player's place is given in world coordinates
+                                                 kind == 0 ? ServerToWorld(position) : position, KBasicString(),
                                                  int16_t(kind == 0 ? KGamePlayEngine::kPlayerKindMain
                                                                    : KGamePlayEngine::kPlayerKindTutorial),
-                                                 YawRotation(rotation));
+                                                 rotation);
         if (!pawn) return nullptr;
         pawn->m_pNowMapData = map;
+        if (kind == 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
+            GameClientBridge::PendingOperation(u"KOrvanFunctionBar hide-players button", 0);
+        if (map->m_nShaderType != -1) GameClientBridge::PendingOperation(u"CScriptManager::GetShaderNameByType", 0);
         if (kind == 0) {
             KGhostManager::Instance()->LoadGhost(map->m_strMapID);
             if (PreLoadNPCManager::Instance()->LoadNPC(map->m_strSceneName, 0) != 0)
@@ -99,7 +101,7 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
         if (!main || !main->m_pNowMapData) return nullptr;
         KPlayerBase* pawn = engine->SpawnKPlayer(KRUNTIME_CLASS(KPlayerBase), ServerToWorld(position), KBasicString(),
-                                                 1, YawRotation(rotation));
+                                                 1, rotation);
         if (!pawn) return nullptr;
         pawn->SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
         pawn->m_pNowMapData = main->m_pNowMapData;

@@ -176,6 +176,11 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         if (player->InitMainPlayerData(raw, rawLength) != 0) return 0;
         player->FallingDown();
         player->C2SSystemCmd(1);
+        // The steps of features not built yet, in their order.
+        PendingOperation(u"CItemManager::C2SGetItemExtension", 1);
+        PendingOperation(u"KPlayerBase after-spawn refresh", 0);
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
+            PendingOperation(u"KPlayerBase::C2GSUpdateFootholdInfo", 0);
         actor = player;
         created = true;
         break;
@@ -212,6 +217,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             }
             player->UpdateOtherPlayerData(raw, rawLength, 1);
             player->FallingDown();
+            PendingOperation(u"CTeamManager party-member flag", 0);
             created = true;
         }
         if (record.byPotentialLevel) {
@@ -299,10 +305,12 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                                        YawOnly(record.nYaw), payload[8 + 17]);
         if (spawned) {
             LogLoginBanner(id, true);
+            PendingOperation(u"KTutorialPlayer::BuildDefaultSkelMesh_Tutorial", int32_t(sizeof(record.abyAppearance)));
             spawned->FallingDown();
             actor = spawned;
             created = true;
         }
+        PendingOperation(u"CTutorialManager tutorial player id", 8);
         break;
     }
     default: return DropSpawnPayload(kind, u"Fatal error!!", 1249);
