@@ -37,8 +37,10 @@
 class KActor;
 class KNPCBase;
 class KPet;
-class KInterActiveActor;
+class KInteractiveActor;
 class KPlayerBase;
+struct KVector3;
+struct KRotation;
 
 enum EConnDispResult : int32_t {
     eConnDispResult_Error = -1,
@@ -64,12 +66,26 @@ public:
     GameClientBridge(const GameClientBridge&) = delete;
     GameClientBridge& operator=(const GameClientBridge&) = delete;
 
-    // The factory slots of spawning; null here, filled by the engine's
-    // subclass.
-    virtual KActor* CreateKActor() { return nullptr; }
-    virtual KNPCBase* CreateKNPCBase() { return nullptr; }
-    virtual KPet* CreateKPet() { return nullptr; }
-    virtual KInterActiveActor* CreateKInterActiveActor() { return nullptr; }
+    // The factory slots of spawning (main type 7); null here, filled by the
+    // engine's subclass. Positions are server map coordinates (origin at
+    // the map's corner); the factories convert them. 'kind' is the spawn
+    // kind (ESPAWNACTORTYPE, bridge/SpawnMessages.h).
+    virtual KActor* CreateKActor(uint32_t mapId, int32_t kind, const KVector3& position, const KRotation& rotation,
+                                 uint8_t unused);
+    virtual KNPCBase* CreateKNPCBase(int32_t kind, const KVector3& position, const KRotation& rotation,
+                                     uint16_t npcId);
+    virtual KPet* CreateKPet(int32_t kind, const KVector3& position, const KRotation& rotation, uint16_t npcId);
+    virtual KInteractiveActor* CreateKInterActiveActor(int32_t kind, const KVector3& position,
+                                                       const KRotation& rotation, uint16_t npcId,
+                                                       uint8_t interactiveKind);
+
+    // Reads one Spawn payload (object id, then the kind's record) and
+    // creates, updates and registers its actor. 1 when an actor was created
+    // and bound under its id, or a known one updated (*actor is it); 0 when
+    // nothing was created, the id was already bound, or the payload was
+    // dropped (wrong size, unknown kind: one log line each, nothing
+    // applied).
+    int HandleSpawnKActor(uint8_t kind, CMessageReader& message, KActor** actor);
 
     // Checks the handlers against the routing table (CheckRoutes), opens the
     // registry and starts the network thread: 1. 0 when a handler and the
@@ -86,9 +102,9 @@ public:
 
     // Sends one game message (header first) through the sender. -1 without
     // a connection (the sender is not open), for a null message, a length
-    // under the 4-byte header, or when the sender refuses it; 0 otherwise,
-    // also for a message held back in restricted mode and one the transport
-    // rejects as too long. The main type is mapped on the way out; the
+    // under the 4-byte header, or when the sender refuses it; kSendHeldBack
+    // (-2, with a log line) for a message held back in restricted mode; 0
+    // otherwise, also for one the transport rejects as too long. The main type is mapped on the way out; the
     // caller's buffer is left as it was.
     int Send(const void* message, int32_t length, bool flush);
     // The same for a built message; -1 (with a log line) when it did not fit
@@ -105,11 +121,12 @@ public:
     // restricted mode is on, 0 after an error that closed the connection.
     int Process();
 
-    // Waits for the main player's own Spawn (main type 7, kind 0) before the
-    // normal dispatch starts and spawns the main player from it on the map
-    // its record names: 1 with the pawn in *mainPlayer; 0 after a receive
-    // error, a closed connection, another message, a short record or no
-    // Spawn within kSpawnWaitMs; -1 without a game connection.
+    // Waits for the main player's own Spawn (main type 7, kind 0 or 4)
+    // before the normal dispatch starts and spawns it (HandleSpawnKActor):
+    // its result, with the pawn in *mainPlayer; 0 after a receive error, a
+    // closed connection, another message (logged and dropped) or no Spawn
+    // within kSpawnWaitMs (logged); -1 without a game connection. Between
+    // polls it yields the thread for 1 ms.
     int ProcessSpawnKPlayer(KPlayerBase** mainPlayer);
     static constexpr uint32_t kSpawnWaitMs = 30000;
 
@@ -155,6 +172,27 @@ public:
     // each logged (ERROR, "GameClientBridge::CheckRoutes ...") and counted.
     // The number of faults; Open refuses to open with any.
     static int CheckRoutes(const std::vector<SAttached>& registered);
+
+    // ---- steps the handlers share (GameClientBridge_Handlers.cpp) ----------------
+    // The actor bound to the 64-bit id at 'offset' of the payload, or null:
+    // unbound (silently) or a payload that does not reach the id (dropped
+    // with DropShortPayload's line).
+    KActor* FindPayloadActor(const CMessageReader& message, size_t offset = 0);
+    // The main player, or null.
+    static KPlayerBase* MainPlayer();
+    // The actor as a player pawn (kind code 0x11200000), or null.
+    static KPlayerBase* AsPlayer(KActor* actor);
+    // The actor as the main player, or null.
+    static KPlayerBase* AsMainPlayer(KActor* actor);
+    // True when the payload holds 'needed' bytes; otherwise the message is
+    // dropped with DropShortPayload's line naming the handler.
+    static bool PayloadHolds(const CMessageReader& message, int32_t needed);
+    // An operation whose feature is not built yet, reached by a message: a
+    // NOTICE line "<name> not built yet: <n> bytes\n"; 0.
+    static int PendingOperation(const char16_t* name, int32_t length);
+    static int PendingOperation(const char16_t* name, const CMessageReader& message) {
+        return PendingOperation(name, int32_t(message.Size()));
+    }
 
     // ---- the bridge's own handlers, by main type -------------------------------
     // Each takes the sub command and a reader over the payload and returns 0
@@ -266,6 +304,9 @@ private:
     CTransportSender m_TransportSender{*this};
     IGameMessageSender* m_pSender = &m_TransportSender;
 };
+
+// The result of Send for a message held back in restricted mode.
+constexpr int kSendHeldBack = -2;
 
 // The result of DispatchMessage for a main type without a receiver.
 constexpr int kNoReceiver = -1000;

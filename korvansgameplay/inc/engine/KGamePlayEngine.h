@@ -24,11 +24,23 @@ class KRuntimeClass;
 
 // The engine's bridge: the game-client bridge whose factory slots create the
 // game's actors.
+// The bridge of the game: its spawn factories make the world's actors in
+// the engine's levels (bridge/KEngineClientBridge.cpp). No data of its own.
 class KEngineClientBridge : public GameClientBridge {
 public:
-    // A plain actor of the object system (the other players' pawns and the
-    // NPCs, pets and interactive actors come with their classes).
-    KActor* CreateKActor() override;
+    // Kind 0 the main player on its map's level (loaded here, with its
+    // ghosts and pre-loaded NPCs), 1 another player, 4 the tutorial player;
+    // null for kinds 2 and 3 and (logged) above 4.
+    KActor* CreateKActor(uint32_t mapId, int32_t kind, const KVector3& position, const KRotation& rotation,
+                         uint8_t unused) override;
+    KNPCBase* CreateKNPCBase(int32_t kind, const KVector3& position, const KRotation& rotation,
+                             uint16_t npcId) override;
+    KPet* CreateKPet(int32_t kind, const KVector3& position, const KRotation& rotation, uint16_t npcId) override;
+    KInteractiveActor* CreateKInterActiveActor(int32_t kind, const KVector3& position, const KRotation& rotation,
+                                               uint16_t npcId, uint8_t interactiveKind) override;
+    // World position of a server position in the active level: minus the
+    // level's half size (0 without a terrain).
+    static KVector3 ServerToWorld(const KVector3& server);
 };
 
 class KGamePlayEngine : public KEngine {
@@ -152,6 +164,8 @@ public:
     // are cleared once handed on).
     KBasicString m_aLauncherFields[kLauncherFieldCount];
     int32_t m_nLauncherFieldCount = 0;
+    // The engine's shared message text (the GM replies format into it).
+    KBasicString m_strShareMessage;
     // What the current state's Process answered in the last pass.
     int32_t m_nLastStateResult = 0;
 

@@ -15,6 +15,10 @@ public:
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
 
+    // The minutes the server counts for the rented items (73/4).
+    void SetNowPassedMinute(int32_t minutes) { m_nNowPassedMinute = minutes; }
+    int32_t m_nNowPassedMinute = 0;
+
 private:
     CRentManager() = default;
 };

@@ -49,4 +49,8 @@ public:
     uint16_t m_wWalkSpeed = 40;
     uint16_t m_wFightSpeed = 40;
     KAIController* m_pAIController = nullptr;  // owned
+    // From the spawn record (7/2, 7/5): the owner (a pet's master, a
+    // monster's summoner) and the state byte the server keeps for it.
+    uint64_t m_qwOwnerID = 0;
+    uint8_t m_bySpawnState = 0;
 };

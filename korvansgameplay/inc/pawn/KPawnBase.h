@@ -160,6 +160,17 @@ public:
     int32_t GetInitialYaw() const { return m_nOrgYaw; }
 
     // ---- non-virtual operations ----
+    // The two hostility rules: a fight id, or a camp mask (0 falls back to
+    // the fight id).
+    void SetFightID(int32_t id) {
+        m_nFightID = id;
+        m_nFightMask = uint32_t(id);
+        m_bFightMode = 1;
+    }
+    void SetCampMask(int32_t mask) {
+        m_nCampMask = uint32_t(mask);
+        m_bFightMode = mask == 0 ? 1 : 0;
+    }
     KPawnBase* GetMotionFocusPawn();
     void SetMotionFocusPawn(KPawnBase* pawn);
     void SetEnemyPawn(KPawnBase* pawn);
@@ -183,6 +194,41 @@ public:
     // The map's half width and height (integer halves) of the pawn's level;
     // false without a level or terrain.
     bool GetMapHalfSize(int32_t& halfWidth, int32_t& halfHeight) const;
+
+    // ---- the server's messages (the bridge's handlers call these) ----
+    // Operations whose features are not built yet log "KPawnBase::<name>
+    // not built yet: <n> bytes" and answer 0 (KPawnBase_GamePlay_Bridge.cpp).
+    // Each takes the whole payload, the object id first.
+    int GameRoar(const uint8_t* payload, int32_t length);
+    virtual int S2CSameMapWarp(const uint8_t* payload, int32_t length);
+    virtual int S2CUpdateInfo(const uint8_t* payload, int32_t length);
+    virtual int UpdatePawnInfo(const uint8_t* payload, int32_t length);
+    virtual int S2CUseSkill(const uint8_t* payload, int32_t length);
+    virtual int S2CPlayMotion(const uint8_t* payload, int32_t length);
+    // Only players show emotion symbols: nothing for other pawns.
+    virtual int S2CPlayEmotionSymbol(const uint8_t* payload, int32_t length) { return 0; }
+    int S2CShareDamage(const uint8_t* payload, int32_t length);
+    int S2CState(const uint8_t* payload, int32_t length);
+    int S2CUpdateSkillState(const uint8_t* payload, int32_t length);
+    int S2CSpawnEffect(const uint8_t* payload, int32_t length);
+    int S2CSnockBack(const uint8_t* payload, int32_t length);
+    int S2CFightState(const uint8_t* payload, int32_t length);
+    int SetSkillCoolDown(const uint8_t* payload, int32_t length);
+    void SetEnemyPawnByRid(uint64_t id);
+    // The area value of the pawn's current skill when its index is at most
+    // 4 and it has one (the skills fill it): false here.
+    virtual bool GetCurSkillArea(float& area) { return false; }
+
+    // 42/3: the ground target of the current skill, kept until it is cast.
+    int32_t m_bPendingGroundTarget = 0;
+    float m_fPendingGroundArea = 0.0f;
+    KVector3 m_vPendingGroundTarget;
+    // 42/10: the term movement adds to the pawn's rate.
+    float m_fAddMoveRate = 0.0f;
+    // 42/13: the pending skill value, its flag and its companion field.
+    int32_t m_bPendingSkillValue = 0;
+    int32_t m_nPendingSkillValue = 0;
+    int32_t m_nPendingSkillCompanion = 0;
 
     // ---- members (defaults of the constructor) ----
     uint32_t m_nFightMask = 0;
@@ -264,9 +310,7 @@ public:
 
     // Set while the pawn's motion may not change (the player's tick ends early).
     int32_t m_bMotionLock = 0;
-    int32_t m_nFightID = 0;
-    void SetFightID(int32_t id) { m_nFightID = id; }
-    void SetCampMask(uint32_t mask) { m_nCampMask = mask; }
+    int32_t m_nFightID = 0;  // the fight id last set (SetFightID)
 
     float m_fPawnHeight = 0.0f;  // from the pawn's bounding box
     float m_fHeadOffset = 0.0f;  // above the height, where head-top effects sit

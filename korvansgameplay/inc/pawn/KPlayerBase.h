@@ -161,6 +161,34 @@ enum EPLAYERSTATE : uint8_t {
     EPS_Launch = 37,
 };
 
+// One character of a formatted game-master text (12 bytes on the wire):
+// attribute (0 plain), the UTF-16 character, its width in pixels, its colour.
+struct SGMTextCell {
+    uint8_t byAttribute = 0;
+    uint8_t byReserved = 0;
+    uint16_t wChar = 0;
+    float fWidth = 0.0f;
+    uint32_t dwColor = 0x000000FFu;  // bytes FF 00 00 00, lowest first
+
+    bool Read(CMessageReader& message) {
+        message.ReadU8(byAttribute);
+        message.ReadU8(byReserved);
+        message.ReadU16(wChar);
+        message.ReadF32(fWidth);
+        message.ReadU32(dwColor);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU8(byAttribute);
+        message.WriteU8(byReserved);
+        message.WriteU16(wChar);
+        message.WriteF32(fWidth);
+        message.WriteU32(dwColor);
+    }
+    bool operator==(const SGMTextCell&) const = default;
+};
+GAME_MESSAGE_RECORD(SGMTextCell);
+
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
 public:
@@ -628,6 +656,266 @@ public:
 
     // The item table's record of an id: true with it, false (null) otherwise.
     static bool LookupItem(uint32_t itemId, const SITEMATTR*& attr);
+
+    // ---- the server's messages (the bridge's handlers call these) ----
+    // Operations whose features are not built yet log "KPlayerBase::<name>
+    // not built yet: <n> bytes" and answer 0 until their features fill them
+    // (KPlayerBase_GamePlay_Bridge.cpp). Each takes the whole payload (the
+    // object id first, where the message has one).
+    // logout, warps and revival (3, 34)
+    int S2CLogoutRes(const uint8_t* payload, int32_t length);
+    int S2CWarpPassportConfirm(const uint8_t* payload, int32_t length);
+    int S2CBranchWarp(const uint8_t* payload, int32_t length);
+    int S2CWarpResult(const uint8_t* payload, int32_t length);
+    int S2CWarpPassportInfo(const uint8_t* payload, int32_t length);
+    int S2CSetupPassportRes(const uint8_t* payload, int32_t length);
+    int S2CPassportWarpRes(const uint8_t* payload, int32_t length);
+    int S2CConcourseWarpInfoRes(const uint8_t* payload, int32_t length);
+    int S2CSameMapWarp(const uint8_t* payload, int32_t length);
+    int S2COtherMapWarp(const uint8_t* payload, int32_t length);
+    int S2CReviverRes(const uint8_t* payload, int32_t length);
+    int S2CReviverInvi(const uint8_t* payload, int32_t length);
+    int S2CSetRevive(const uint8_t* payload, int32_t length);
+    int S2CSetPos(const uint8_t* payload, int32_t length);
+    int S2CommonInsWarpRes(const uint8_t* payload, int32_t length);
+    // information, instances, gathering, skills, motions (9, 36, 37, 39, 42, 53)
+    int S2CUpdateInfo(const uint8_t* payload, int32_t length);
+    int UpdatePawnInfo(const uint8_t* payload, int32_t length);
+    int S2CEnableWarp(const uint8_t* payload, int32_t length);
+    int S2CDNAInsInfo(const uint8_t* payload, int32_t length);
+    int S2CGather(const uint8_t* payload, int32_t length);
+    int S2CReviveSkillConfirm(const uint8_t* payload, int32_t length);
+    int S2CUseSkill(const uint8_t* payload, int32_t length);
+    int S2CPoisonManufacture(const uint8_t* payload, int32_t length);
+    int UpdateGWSkillShortCut(const uint8_t* payload, int32_t length);
+    int S2CPlayMotion(const uint8_t* payload, int32_t length);
+    int S2CPlayEmotionSymbol(const uint8_t* payload, int32_t length);
+    // mob control and the play-time limit (65, 68)
+    int S2CMobControlSetMoveType(const uint8_t* payload, int32_t length);
+    int S2CMobControlSetAtkType(const uint8_t* payload, int32_t length);
+    int S2CMobControlSetUIInfo(const uint8_t* payload, int32_t length);
+    int S2CMobControlAtkTarget(const uint8_t* payload, int32_t length);
+    int S2CMobControlUseSkill(const uint8_t* payload, int32_t length);
+    int S2CMobControlSummonMob(const uint8_t* payload, int32_t length);
+    int S2CMobControlPetSetUIInfo(const uint8_t* payload, int32_t length);
+    int S2CGameTimeLimitNotify(const uint8_t* payload, int32_t length);
+    // life skills and trade between players (38, 41)
+    int S2CUpdateLearnSkill(const uint8_t* payload, int32_t length);
+    int S2CLearnLifeSkill(const uint8_t* payload, int32_t length);
+    int S2CSetLifeSkillExp(const uint8_t* payload, int32_t length);
+    int S2CLearnMiscSkill(const uint8_t* payload, int32_t length);
+    int S2CInitLifeSkillExp(const uint8_t* payload, int32_t length);
+    int execS2CInvitePCTOPCTrade(const uint8_t* payload, int32_t length);
+    int execS2CPCTOPCTradeResult(const uint8_t* payload, int32_t length);
+    int execS2CPCTOPCTradeSelectItem(const uint8_t* payload, int32_t length);
+    int execS2CPCTOPCTradeItemInfo(const uint8_t* payload, int32_t length);
+    int execS2CPCTOPCTradePrev(const uint8_t* payload, int32_t length);
+    int execS2CPCTOPCTradeCommit(const uint8_t* payload, int32_t length);
+    int execS2CPVPTrade(const uint8_t* payload, int32_t length);
+    // storage (44)
+    int S2CCheckStorageRent(const uint8_t* payload, int32_t length);
+    int S2CQueryOpenStorage(const uint8_t* payload, int32_t length);
+    int S2COpenStorage(const uint8_t* payload, int32_t length);
+    int S2CDepositStorage(const uint8_t* payload, int32_t length);
+    int S2CTakeStorage(const uint8_t* payload, int32_t length);
+    int S2CMoveStorageItem(const uint8_t* payload, int32_t length);
+    int S2CSortStorageItem(const uint8_t* payload, int32_t length);
+    int S2CDropStorageItem(const uint8_t* payload, int32_t length);
+    int S2CCutStorageItem(const uint8_t* payload, int32_t length);
+    int S2CBuyStorageRent(const uint8_t* payload, int32_t length);
+    int S2CRecvItemCmd_Storage(const uint8_t* payload, int32_t length);
+    // items outside the pack and the backpack (45, 46)
+    int S2CNonPackMessage(const uint8_t* payload, int32_t length);
+    int S2CNotifyNonPack(const uint8_t* payload, int32_t length);
+    int S2CNotifyNonPackAll(const uint8_t* payload, int32_t length);
+    int S2CSortPackItem(const uint8_t* payload, int32_t length);
+    int S2CDropItem(const uint8_t* payload, int32_t length);
+    int S2CSetPackSize(const uint8_t* payload, int32_t length);
+    int S2CModifyAllItem(const uint8_t* payload, int32_t length);
+    int S2CModifyAllEquip(const uint8_t* payload, int32_t length);
+    int S2CUseEquip(const uint8_t* payload, int32_t length);
+    int S2CUnuseEquip(const uint8_t* payload, int32_t length);
+    int S2CUseItem(const uint8_t* payload, int32_t length);
+    int S2CRecvItemCmd_Backpack(const uint8_t* payload, int32_t length);
+    int S2CUpdateBckpackItemCount(const uint8_t* payload, int32_t length);
+    int S2CEquipDisabledRes(const uint8_t* payload, int32_t length);
+    int S2CUpdatePaymentUnbind(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllPaymentUnbind(const uint8_t* payload, int32_t length);
+    int S2CPaymentUnbindResult(const uint8_t* payload, int32_t length);
+    int S2CUpdateTimeLimitTicket(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllTimeLimitTicket(const uint8_t* payload, int32_t length);
+    int S2CUpdateGuildCapeData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllGuildCapeData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAssignTurnModelRes(const uint8_t* payload, int32_t length);
+    int S2CEquipIdentifyResult(const uint8_t* payload, int32_t length);
+    int S2CUpdateForgeNameData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllForgeNameData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllStorageForgeNameData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllGuildStorageForgeNameData(const uint8_t* payload, int32_t length);
+    int S2CUpdateEquipLowerLevData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllEquipLowerLevData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllStorageEquipLowerLevData(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllGuildStorageEquipLowerLevData(const uint8_t* payload, int32_t length);
+    int S2CGrowWeaponUpgradeResult(const uint8_t* payload, int32_t length);
+    int S2CDeleteEquip(const uint8_t* payload, int32_t length);
+    int S2CItemMessageRes(const uint8_t* payload, int32_t length);
+    int S2CUnuseEquip_Pure_ForPVP(const uint8_t* payload, int32_t length);
+    int S2CPVPDropItemRes(const uint8_t* payload, int32_t length);
+    // stalls, crafting, repair (47, 48, 49)
+    int S2CKeepStall(const uint8_t* payload, int32_t length);
+    int S2CStallItem(const uint8_t* payload, int32_t length);
+    int S2CUpdateStall(const uint8_t* payload, int32_t length);
+    int S2CStopUpdateStall(const uint8_t* payload, int32_t length);
+    int S2CStallErrorResult(const uint8_t* payload, int32_t length);
+    int S2CStallUpdateAll(const uint8_t* payload, int32_t length);
+    int S2CStallUpdateOne(const uint8_t* payload, int32_t length);
+    int S2CSetStallSize(const uint8_t* payload, int32_t length);
+    int S2CItemMerge(const uint8_t* payload, int32_t length);
+    int S2CItemManufact(const uint8_t* payload, int32_t length);
+    int S2CAlchemyCrystalize(const uint8_t* payload, int32_t length);
+    int S2CSiegeManufact(const uint8_t* payload, int32_t length);
+    int S2CRepairEquip(const uint8_t* payload, int32_t length);
+    int S2CManualRepairEquip(const uint8_t* payload, int32_t length);
+    int S2CIdentifyUndoEquip(const uint8_t* payload, int32_t length);
+    // item functions, rent services, dice, NPC trade (50, 52, 55, 93)
+    int S2CSelectHorseColor(const uint8_t* payload, int32_t length);
+    int S2CSetHorseColor(const uint8_t* payload, int32_t length);
+    int S2CSelectHairColor(const uint8_t* payload, int32_t length);
+    int S2CSetHairColor(const uint8_t* payload, int32_t length);
+    int S2CCutCoiffure(const uint8_t* payload, int32_t length);
+    int S2CSetCoiffure(const uint8_t* payload, int32_t length);
+    int S2CCartTemp(const uint8_t* payload, int32_t length);
+    int S2CWarpToActor(const uint8_t* payload, int32_t length);
+    int S2CIBUseResult(const uint8_t* payload, int32_t length);
+    int S2CSetMotionRes(const uint8_t* payload, int32_t length);
+    int S2CUpdateRentItem(const uint8_t* payload, int32_t length);
+    int S2CGetKeyPadNum(const uint8_t* payload, int32_t length);
+    int S2CBeginSexTransform(const uint8_t* payload, int32_t length);
+    int S2CSetSexTransform(const uint8_t* payload, int32_t length);
+    int S2CSelectGuildCloakColor(const uint8_t* payload, int32_t length);
+    int S2CSetGuildCloakColor(const uint8_t* payload, int32_t length);
+    int S2CUpdateRentService(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllRentService(const uint8_t* payload, int32_t length);
+    int S2CUpdateAccRentService(const uint8_t* payload, int32_t length);
+    int S2CUpdateAllAccRentService(const uint8_t* payload, int32_t length);
+    int DicePickItem(const uint8_t* payload, int32_t length);
+    int S2CDicePickItemRes(const uint8_t* payload, int32_t length);
+    int S2CTradeResponse(const uint8_t* payload, int32_t length);
+    // NPC talk, missions, guides (54, 56, 75)
+    int S2CNpcTalk_BeginMain(const uint8_t* payload, int32_t length);
+    int S2CNpcTalk_BeginFunc(const uint8_t* payload, int32_t length);
+    int S2CNpcTalk_EndFunc(const uint8_t* payload, int32_t length);
+    int S2CNpcTalk_EndMain(const uint8_t* payload, int32_t length);
+    int S2CSetMission(const uint8_t* payload, int32_t length);
+    int S2CInitFixMissionState(const uint8_t* payload, int32_t length);
+    int S2CInitUnfixMissionState(const uint8_t* payload, int32_t length);
+    int S2CTalkResponse(const uint8_t* payload, int32_t length);
+    int S2CSetDueDate(const uint8_t* payload, int32_t length);
+    int S2CSetFlag(const uint8_t* payload, int32_t length);
+    int S2CSetAllFlag(const uint8_t* payload, int32_t length);
+    int S2CSetMonsterFlag(const uint8_t* payload, int32_t length);
+    int S2CSetAllMonsterFlag(const uint8_t* payload, int32_t length);
+    int S2CSetBonusCount(const uint8_t* payload, int32_t length);
+    int S2CSetBonusQuestID(const uint8_t* payload, int32_t length);
+    int S2CSetFailTimerMission(const uint8_t* payload, int32_t length);
+    int S2CShowMissionMessage(const uint8_t* payload, int32_t length);
+    int S2CSSetupGameCountDown(const uint8_t* payload, int32_t length);
+    int S2CSetFailFollowMission(const uint8_t* payload, int32_t length);
+    int S2CSetFollowMissionState(const uint8_t* payload, int32_t length);
+    int S2CSetMissionTip(const uint8_t* payload, int32_t length);
+    int S2CUpdateEvenMissionFlag(const uint8_t* payload, int32_t length);
+    int S2CUpdateMissionRankDataAll(const uint8_t* payload, int32_t length);
+    int S2CUpdateMissionRankDataGroup(const uint8_t* payload, int32_t length);
+    int S2CUpdateMissionBGData(const uint8_t* payload, int32_t length);
+    int S2CUpdateRepeatMissionData(const uint8_t* payload, int32_t length);
+    int S2CGuideCommonRes(const uint8_t* payload, int32_t length);
+    int S2CGuideCommonRes2(const uint8_t* payload, int32_t length);
+    int S2CTeacherInfoBDL(const uint8_t* payload, int32_t length);
+    // deity keys and the monster book (32, 33)
+    int S2CKeyTrade(const uint8_t* payload, int32_t length);
+    int S2CFeedExpKey(const uint8_t* payload, int32_t length);
+    int S2CComposeDeityKey(const uint8_t* payload, int32_t length);
+    int S2CDiscomposeDeityKey(const uint8_t* payload, int32_t length);
+    int S2CUpdateDeityKey(const uint8_t* payload, int32_t length);
+    int S2CSetupDeityKey(const uint8_t* payload, int32_t length);
+    int S2CUseDeityKey(const uint8_t* payload, int32_t length);
+    int S2CRepairDeityKey(const uint8_t* payload, int32_t length);
+    int S2CSetKeyChip(const uint8_t* payload, int32_t length);
+    int S2CSetupExpKeySlot(const uint8_t* payload, int32_t length);
+    int S2CSetKeySlotExp(const uint8_t* payload, int32_t length);
+    int S2CKeyElfTrade(const uint8_t* payload, int32_t length);
+    int S2CUpdateDeityKeyElf(const uint8_t* payload, int32_t length);
+    int S2CSetTargetStateElf(const uint8_t* payload, int32_t length);
+    int S2CViewMonsterPage(const uint8_t* payload, int32_t length);
+    int S2CViewMonsterData(const uint8_t* payload, int32_t length);
+    int S2CUpdateMonsterKey(const uint8_t* payload, int32_t length);
+    int S2CShowMobCollectMessage(const uint8_t* payload, int32_t length);
+    int S2CActivateMonsterCollection(const uint8_t* payload, int32_t length);
+    int S2CUpdateMCollectFlagAndKey(const uint8_t* payload, int32_t length);
+    int S2COpenNewZone(const uint8_t* payload, int32_t length);
+    int S2CUpdateMobCollectionBookLev(const uint8_t* payload, int32_t length);
+
+    // The warp to another map that 34/33 and a login spawn on another map start.
+    int S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte);
+    // The potentials a spawn names (with their success effects).
+    void SetPotentialLev(uint8_t level);
+    void SetEleAtkPotentialLev(uint8_t element, uint8_t level);
+    void SetEleDefPotentialLev(uint8_t element, uint8_t level);
+    void SetHPPotentialLev(uint8_t level);
+    void SetMPPotentialLev(uint8_t level);
+    void SetTargetPawnByRid(uint64_t id);
+    void StartItemCoolDown(uint32_t value);
+    void DelItemCoolDown(uint32_t value);
+
+    // Kept here for the messages that set them.
+    void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }
+    void SetSloganText(const KBasicString& text) { m_strSloganText = text; }
+    void SetPVPInfo(uint16_t info) { m_wPVPInfo = info; }
+    void SetConsciousness(int32_t value) { m_nConsciousness = value; }
+    uint32_t m_adwGuildStorageValue[3] = {};  // 44/29: payload offsets 16, 4, 8
+    int32_t m_bShowSlogan = 0;
+    KBasicString m_strSloganText;
+    uint16_t m_wPVPInfo = 0;
+    int32_t m_nConsciousness = 0;
+    uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
+    uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
+    uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
+    int32_t m_bWaitMsgBoxAnswer = 0;        // a message box the player must answer is open
+    int32_t m_nLastAnswerBoxCode = 0;       // its callback code
+    // The server-close count-down (73/5): on, and its two time accumulators.
+    int32_t m_bServerCloseCountDown = 0;
+    double m_adServerCloseTime[2] = {};
+    // The DNA record (main type 31): byte 0 the key sign, 1-6 the orbs
+    // (bit 7 activated), 7-9 further bytes, 10 the moves left.
+    static constexpr int32_t kDNADataBytes = 11;
+    uint8_t m_abyDNAData[kDNADataBytes] = {};
+    KBasicString m_strDNABuffMsg;  // the last DNA buff message (31/17)
+
+    // ---- system and game-master messages (KPlayerBase_GamePlay_System.cpp) ----
+    // 73/x: the 6-byte system request: 0.
+    int C2SSystemCmd(uint8_t byCmdType);
+    // 70: a game-master command with a text (at most kGMTextUnits units) or
+    // with formatted cells (at most kGMCells): 0 when sent; -1 (logged,
+    // nothing sent) for a longer text or list.
+    int C2SGMCmd(uint16_t commandId, const KBasicString& text, uint8_t route);
+    int C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route);
+    static constexpr int32_t kGMTextUnits = 3109;
+    static constexpr int32_t kGMCells = 513;
+    // 73/0, 73/2, 73/3.
+    int S2CCheckLevelVersion(const uint8_t* payload, int32_t length);
+    int S2CCheckVersion(int32_t version);
+    int S2CDropPlayer(const uint8_t* payload, int32_t length);
+    // The local patch version S2CCheckVersion loaded, -1 before.
+    int32_t m_nLocalPatchVersion = -1;
+    // The last broadcast's cells, and the last drop's box text and function
+    // code (23, or 3 for cause 2).
+    KVector<SGMTextCell> m_vecLastBroadcast;
+    KBasicString m_strLastDropText;
+    int32_t m_nLastDropFunctionCode = 0;
+    // The answer routine of the message boxes the player opens.
+    static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
+    // 70/x with command 3: the broadcast of a GM reply (whole payload).
+    int S2CGMBroadcast(const uint8_t* payload, int32_t length);
 
 private:
     // The per-login flag buffer of a group, or null.

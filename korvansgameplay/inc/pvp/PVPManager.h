@@ -17,6 +17,8 @@ public:
 
     // 1 once the PvP data is loaded.
     int32_t m_bPVPDataLoaded = 0;
+    // The main player's PvP flag (bit 15 of the login spawn's flags).
+    uint8_t m_bPVPFlag = 0;
 
 private:
     CPVPManager() = default;

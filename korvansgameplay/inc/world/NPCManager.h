@@ -16,6 +16,12 @@
 #include "skills/ConstSet.h"
 
 class CMobile;
+class KCrystal;
+class KInteractiveActor;
+class KNPCBase;
+class KRuntimeClass;
+struct KVector3;
+struct KRotation;
 class CU16TableReader;
 class KNPCDescribe;
 class KSkeletalMeshActor;
@@ -174,6 +180,17 @@ public:
     // The keyword of a code 0-111 (107 is empty); 0. Another code is a
     // program error (fatal).
     int GetNpcFuncString(int32_t code, KBasicString& out) const;
+
+    // Spawning (the bridge's factories, spawn kinds 2 and 3): the actor of
+    // the class in the active level, its record set before InitProperties,
+    // registered with the level when 'reg' is set. Null without a level or
+    // a record of the id (logged), or when the class is not the kind asked.
+    KNPCBase* SpawnNPC(KRuntimeClass* npcClass, uint16_t npcId, const KVector3& position, const KRotation& rotation,
+                       int32_t reg);
+    KInteractiveActor* SpawnInterActiveNPC(KRuntimeClass* actorClass, uint16_t interactiveId,
+                                           const KVector3& position, const KRotation& rotation, int32_t reg);
+    KCrystal* SpawnCrystal(KRuntimeClass* actorClass, uint16_t interactiveId, const KVector3& position,
+                           const KRotation& rotation, int32_t reg);
 
     void ClearNPCData();
     void ClearNPCLinkData();

@@ -1,11 +1,15 @@
-// The bridge's handlers of ranking, sign-in and social-network publishing.
+// The bridge's handlers of ranking (74), sign-in and social-network
+// publishing (81).
 //
-// Their features are not built yet: each drops its messages with a NOTICE
+// Sign-in is not built yet: its handler drops its messages with a NOTICE
 // line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
 
+#include "ui/StringInfoManager.h"
+
 int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    if (byCmdType != 2) return 0;
+    return PendingOperation(u"CRankManager::CS2CRespBillboardInfo", message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCommand)
 
@@ -14,7 +18,46 @@ int GameClientBridge::ProcessSignCommand(uint8_t byCmdType, CMessageReader& mess
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Sign, GameClientBridge, ProcessSignCommand)
 
+namespace {
+
+// A shown notice: the string's text as a chat line (the centre line comes
+// with the centre-information window).
+void SocialNotice(uint32_t id) {
+    KBasicString text;
+    CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+}
+
+}  // namespace
+
 int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 3:
+        if (!PayloadHolds(message, 1)) return -1;
+        switch (p[0]) {
+        case 0:
+            PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 1);
+            SocialNotice(80011);
+            return PendingOperation(u"KOrvanFacebookLinkPublishDlg::PublishToWall", n);
+        case 1:
+            PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 0);
+            SocialNotice(80010);
+            return 0;
+        case 2:
+            if (!PayloadHolds(message, 2)) return -1;
+            if (p[1] == 0) {
+                SocialNotice(80001);
+            } else if (p[1] == 3 || p[1] == 5 || p[1] == 6) {
+                PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 0);
+                SocialNotice(80002);
+            }
+            return 0;
+        default: return 0;
+        }
+    case 4: return PendingOperation(u"KOrvanFacebookLinkPublishDlg::GetFBDataFromServer", n);
+    default: return 0;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_SocialNetwork, GameClientBridge, ProcessSocialNetworkCommand)

@@ -215,7 +215,14 @@ int GameClientBridge::Send(const void* message, int32_t length, bool flush) {
         return -1;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(message);
-    if (m_bRestricted && !(bytes[2] == eMainFuncType_Connection && bytes[3] == 41)) return 0;
+    if (m_bRestricted && !(bytes[2] == eMainFuncType_Connection && bytes[3] == 41)) {
+        // Held back, not sent: a caller waiting for the answer must not
+        // take it as gone out.
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory,
+                                            u"GameClientBridge::Send %d/%d held back in restricted mode\n",
+                                            int32_t(bytes[2]), int32_t(bytes[3]));
+        return kSendHeldBack;
+    }
     if (m_pSender->Put(bytes, length) == -1) return -1;
     if (flush) m_pSender->Flush();
     return 0;

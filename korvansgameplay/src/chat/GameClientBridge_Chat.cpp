@@ -1,10 +1,26 @@
-// The bridge's handlers of guides (teachers and pupils).
-//
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The bridge's handlers of guides (teachers and pupils, 75).
 #include "bridge/GameClientBridge.h"
 
+#include "core/LogManager.h"
+#include "engine/SysFunctionManager.h"
+#include "pawn/KPlayerBase.h"
+
 int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    // The switch first: with guides off nothing is looked at.
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) return 0;
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0: return player->S2CGuideCommonRes(p, n);
+    case 1: return player->S2CGuideCommonRes2(p, n);
+    case 2: return player->S2CTeacherInfoBDL(p, n);
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessGuideCommand() byCmdType (=%d) OUT OF RANGE\n",
+                                            int32_t(byCmdType));
+        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"GameClientBridge::ProcessGuideCommand unknown guide message",
+                                       byCmdType, false, 1, 0);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Guide, GameClientBridge, ProcessGuideCommand)

@@ -1,10 +1,16 @@
-// The bridge's handlers of crafting: equipment repair.
-//
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The bridge's handlers of crafting: equipment repair (49).
 #include "bridge/GameClientBridge.h"
 
+#include "pawn/KPlayerBase.h"
+
 int GameClientBridge::ProcessRepairEquipCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    if (byCmdType <= 6) return player->S2CRepairEquip(p, n);
+    if (byCmdType == 7) return player->S2CManualRepairEquip(p, n);
+    if (byCmdType == 9) return player->S2CIdentifyUndoEquip(p, n);
+    return -1;
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RepairEquip, GameClientBridge, ProcessRepairEquipCommand)

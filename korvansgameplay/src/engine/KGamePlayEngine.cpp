@@ -54,10 +54,6 @@ bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16st
 
 }  // namespace
 
-KActor* KEngineClientBridge::CreateKActor() {
-    return static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
-}
-
 KGamePlayEngine* GetGamePlayEngine() { return dynamic_cast<KGamePlayEngine*>(g_pKEngine); }
 
 KGamePlayEngine::~KGamePlayEngine() {

@@ -1,46 +1,393 @@
-// The bridge's handlers of items: storage, the item areas, life-skill items,
-// item functions, rented items, serial items and dice loot.
-//
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The bridge's handlers of items: storage (44), items outside the pack
+// (45), the backpack (46), life-skill items (48), item functions (50),
+// rented services (52), serial items (59) and dice loot (93).
 #include "bridge/GameClientBridge.h"
 
+#include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr int kItemHandlerLogCategory = 13;
+// Dialog kinds the serial-item answers touch.
+constexpr uint16_t kGiftPackDlg = 1291;
+constexpr uint16_t kSerialNumberInputDlg = 2056;
+constexpr uint16_t kSerialNumberHistoryDlg = 2057;
+constexpr uint16_t kSingleLifeSkillForgetDlg = 276;
+
+KDialogBase* Dialog(uint16_t kind) { return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr; }
+
+void HideDialog(uint16_t kind) {
+    if (Dialog(kind)) KWindowManager::Instance()->ShowDialog(1, kind, 0);
+}
+
+// The answer box of the serial items: the player must answer it.
+void OpenAnswerBox(KPlayerBase* player, uint32_t stringId, uint32_t callbackCode) {
+    KBasicString text;
+    CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
+    player->m_bWaitMsgBoxAnswer = 1;
+    player->m_nLastAnswerBoxCode = int32_t(callbackCode);
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, 2, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+                                               callbackCode, 0, nullptr, 0, 0.0f, 0, 0, 0);
+}
+
+// Byte 9 of a redemption result: 31 the input dialog's box, 32 the history's.
+void AnswerBoxByByte(KPlayerBase* player, uint8_t which, uint32_t stringId) {
+    if (which == 31) {
+        HideDialog(kSerialNumberInputDlg);
+        OpenAnswerBox(player, stringId, 43);
+    } else if (which == 32) {
+        HideDialog(kSerialNumberHistoryDlg);
+        OpenAnswerBox(player, stringId, 44);
+    }
+}
+
+void DebugLine(const char16_t* text, int32_t value) {
+    if (!IsDebugOutputOn()) return;
+    KBasicString line;
+    line.sprintf(u"%s%d", text, value);
+    CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+}
+
+}  // namespace
+
 int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    auto undefined = [&] {
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessStorageCommand() Undefine Type", byCmdType,
+                                       false);
+    };
+    if (byCmdType <= 11 || byCmdType == 34 || byCmdType == 29) {
+        KPlayerBase* player = MainPlayer();
+        if (!player) return -1;
+        switch (byCmdType) {
+        case 0: return player->S2CCheckStorageRent(p, n);
+        case 1: return player->S2CQueryOpenStorage(p, n);
+        case 3: return player->S2COpenStorage(p, n);
+        case 4: return player->S2CDepositStorage(p, n);
+        case 5: return player->S2CTakeStorage(p, n);
+        case 6: return player->S2CMoveStorageItem(p, n);
+        case 7: return player->S2CSortStorageItem(p, n);
+        case 8: return player->S2CDropStorageItem(p, n);
+        case 9: return player->S2CCutStorageItem(p, n);
+        case 10: return player->S2CBuyStorageRent(p, n);
+        case 11: return player->S2CRecvItemCmd_Storage(p, n);
+        case 29:
+            if (!PayloadHolds(message, 20)) return -1;
+            player->m_adwGuildStorageValue[0] = LoadLe<uint32_t>(p + 16);
+            player->m_adwGuildStorageValue[1] = LoadLe<uint32_t>(p + 4);
+            player->m_adwGuildStorageValue[2] = LoadLe<uint32_t>(p + 8);
+            return PendingOperation(u"CGuildManager guild-storage state", n);
+        case 34: {
+            if (!PayloadHolds(message, 1)) return -1;
+            // The count is bounded by what was received.
+            const int32_t count = p[0];
+            for (int32_t i = 0; i < count && 1 + i < n; ++i)
+                if (i < KPlayerBase::kStoragePages) player->SetStoragePageState(i, p[1 + i]);
+            return 0;
+        }
+        default: return undefined();
+        }
+    }
+    switch (byCmdType) {
+    case 12: return PendingOperation(u"CGuildManager::S2COpenStorage", n);
+    case 13: return PendingOperation(u"CGuildManager::S2CDepositStorage", n);
+    case 14: return PendingOperation(u"CGuildManager::S2CTakeStorage", n);
+    case 15: return PendingOperation(u"CGuildManager::S2CMoveStorageItem", n);
+    case 16: return PendingOperation(u"CGuildManager::S2CSortStorageItem", n);
+    case 17: return PendingOperation(u"CGuildManager::S2CDropStorageItem", n);
+    case 18: return PendingOperation(u"CGuildManager::S2CCutStorageItem", n);
+    case 19: return PendingOperation(u"CGuildManager::S2CRecvItemCmd_Storage", n);
+    case 22: return PendingOperation(u"CGuildManager::S2CUpdateGold", n);
+    case 23: return PendingOperation(u"CGuildManager::S2CUpdateGuildRentService", n);
+    case 24: return PendingOperation(u"CGuildManager::S2CUpdateAllGuildRentService", n);
+    case 25: return PendingOperation(u"CGuildManager::S2CGetStroageRentState", n);
+    case 26: return PendingOperation(u"CGuildManager::S2CRentStorage", n);
+    case 32: return PendingOperation(u"CGuildManager::S2CGetStroageAccessRecordPage", n);
+    case 33: return PendingOperation(u"CGuildManager::S2CGetCheckoutPlayerName", n);
+    default: return undefined();
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Storage, GameClientBridge, ProcessStorageCommand)
 
 int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    (void)byCmdType;
+    KPlayerBase* player = MainPlayer();
+    if (!player || !PayloadHolds(message, 1)) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    if (p[0] & 0x20) return player->S2CNonPackMessage(p, n);
+    switch (p[0] & 0x0F) {
+    case 0: return player->S2CNotifyNonPack(p, n);
+    case 2: return player->S2CNotifyNonPackAll(p, n);
+    default: return -1;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand)
 
 int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    // The rows that act on the player the payload names (player family).
+    if (byCmdType == 9 || byCmdType == 10 || byCmdType == 46 || byCmdType == 48) {
+        KActor* actor = FindPayloadActor(message);
+        if (!actor || (actor->GetActorKind() & KPlayerBase::kPlayerActorKind) != KPlayerBase::kPlayerActorKind) return -1;
+        auto* player = dynamic_cast<KPlayerBase*>(actor);
+        if (!player) return -1;
+        switch (byCmdType) {
+        case 9: return player->S2CUseEquip(p, n);
+        case 10: return player->S2CUnuseEquip(p, n);
+        case 46: return player->S2CDeleteEquip(p, n);
+        default: return player->S2CUnuseEquip_Pure_ForPVP(p, n);
+        }
+    }
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    switch (byCmdType) {
+    case 1: return player->S2CSortPackItem(p, n);
+    case 3: return player->S2CDropItem(p, n);
+    case 5: return player->S2CSetPackSize(p, n);
+    case 6: return player->S2CModifyAllItem(p, n);
+    case 7: return player->S2CModifyAllEquip(p, n);
+    case 11: return player->S2CUseItem(p, n);
+    case 12: return player->S2CRecvItemCmd_Backpack(p, n);
+    case 13: return player->S2CUpdateBckpackItemCount(p, n);
+    case 16: return PendingOperation(u"CItemManager::S2CForbidPack", n);
+    case 18: return player->S2CEquipDisabledRes(p, n);
+    case 19:
+    case 20:
+        if (!PayloadHolds(message, 4)) return -1;
+        if (byCmdType == 19)
+            player->StartItemCoolDown(LoadLe<uint32_t>(p));
+        else
+            player->DelItemCoolDown(LoadLe<uint32_t>(p));
+        return 0;
+    case 21: return player->S2CUpdatePaymentUnbind(p, n);
+    case 22: return player->S2CUpdateAllPaymentUnbind(p, n);
+    case 23: return player->S2CPaymentUnbindResult(p, n);
+    case 25: return player->S2CUpdateTimeLimitTicket(p, n);
+    case 26: return player->S2CUpdateAllTimeLimitTicket(p, n);
+    case 27: return player->S2CUpdateGuildCapeData(p, n);
+    case 28: return player->S2CUpdateAllGuildCapeData(p, n);
+    case 31: return player->S2CUpdateAssignTurnModelRes(p, n);
+    case 33: return player->S2CEquipIdentifyResult(p, n);
+    case 35: return player->S2CUpdateForgeNameData(p, n);
+    case 36: return player->S2CUpdateAllForgeNameData(p, n);
+    case 37: return player->S2CUpdateAllStorageForgeNameData(p, n);
+    case 38: return player->S2CUpdateAllGuildStorageForgeNameData(p, n);
+    case 39: return player->S2CUpdateEquipLowerLevData(p, n);
+    case 40: return player->S2CUpdateAllEquipLowerLevData(p, n);
+    case 41: return player->S2CUpdateAllStorageEquipLowerLevData(p, n);
+    case 42: return player->S2CUpdateAllGuildStorageEquipLowerLevData(p, n);
+    case 44: return player->S2CGrowWeaponUpgradeResult(p, n);
+    case 47: return player->S2CItemMessageRes(p, n);
+    case 49: return player->S2CPVPDropItemRes(p, n);
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessBackpackCommand() Undefine Type", byCmdType,
+                                       false);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCommand)
 
 int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0: return player->S2CItemMerge(p, n);
+    case 1: return player->S2CItemManufact(p, n);
+    case 2: return player->S2CAlchemyCrystalize(p, n);
+    case 3: return PendingOperation(u"CItemManager::S2CBlockNonStateItem", n);
+    case 4: return PendingOperation(u"CItemMountManager::S2CItemPunchHole", n);
+    case 5: return PendingOperation(u"CItemMountManager::S2CItemMountStone", n);
+    case 6: return PendingOperation(u"CItemMountManager::S2CItemDismountStone", n);
+    case 7: return player->S2CSiegeManufact(p, n);
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:ProcessLifeSkillItemCommand() byCmdType", byCmdType,
+                                       false);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand)
 
 int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 14: return PendingOperation(u"CItemManager::S2CGetItemExtension", n);
+    case 18: return PendingOperation(u"CItemManager::S2CUpdateAccountPlayerName", n);
+    case 19: {
+        if (!PayloadHolds(message, 1)) return -1;
+        if (p[0] == 0) return MainPlayer() ? MainPlayer()->S2CBeginSexTransform(p, n) : PendingOperation(u"KPlayerBase::S2CBeginSexTransform", n);
+        if (p[0] != 1) {
+            DebugLine(u"Debug：bySubType=", p[0]);
+            return 0;
+        }
+        KPlayerBase* player = AsPlayer(FindPayloadActor(message, 4));
+        return player ? player->S2CSetSexTransform(p, n) : -1;
+    }
+    case 28:
+        if (!PayloadHolds(message, 1)) return -1;
+        if (p[0] == 1) CStringInfoManager::Instance()->ShowGameMessage(18895);
+        else if (p[0] == 0) CStringInfoManager::Instance()->ShowGameMessage(18894);
+        HideDialog(kSingleLifeSkillForgetDlg);
+        ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_SingleLifeSkillForget", byCmdType, false);
+        return 0;
+    case 29: ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_PetPotential", byCmdType, false); return 0;
+    case 30: ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_HpPotential", byCmdType, false); return 0;
+    case 31: ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_MpPotential", byCmdType, false); return 0;
+    default: break;
+    }
+    switch (byCmdType) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 13:
+    case 16:
+    case 24: break;
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:ProcessItemFunctionCommand() byCmdType", byCmdType,
+                                       false);
+    }
+    KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    const bool colour = byCmdType <= 2 || byCmdType == 24;
+    if (colour && !PayloadHolds(message, 9)) return -1;
+    const uint8_t colorType = colour ? p[8] : 0;
+    switch (byCmdType) {
+    case 0:
+        if (colorType == 0) return player->S2CSelectHorseColor(p, n);
+        if (colorType == 2) return player->S2CSetHorseColor(p, n);
+        DebugLine(u"Debug：EIBT_PetColorDye byColorType=", colorType);
+        return 0;
+    case 1:
+        if (colorType == 0) return player->S2CSelectHairColor(p, n);
+        if (colorType == 2) return player->S2CSetHairColor(p, n);
+        DebugLine(u"Debug：EIBT_PetColorDye byColorType=", colorType);
+        return 0;
+    case 2:
+        if (colorType == 0) return player->S2CCutCoiffure(p, n);
+        if (colorType == 2) return player->S2CSetCoiffure(p, n);
+        DebugLine(u"Debug：bySubType=", colorType);
+        return 0;
+    case 3: return player->S2CCartTemp(p, n);
+    case 4: return player->S2CWarpToActor(p, n);
+    case 8: return player->S2CIBUseResult(p, n);
+    case 9: return player->S2CSetMotionRes(p, n);
+    case 13: return player->S2CUpdateRentItem(p, n);
+    case 16: return player->S2CGetKeyPadNum(p, n);
+    default:  // 24
+        if (colorType == 0) return player->S2CSelectGuildCloakColor(p, n);
+        if (colorType == 2) return player->S2CSetGuildCloakColor(p, n);
+        DebugLine(u"Debug：EIBT_GuildCloakColorDye byColorType=", colorType);
+        return 0;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ItemFunction, GameClientBridge, ProcessItemFunctionCommand)
 
 int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0: return player->S2CUpdateRentService(p, n);
+    case 1: return player->S2CUpdateAllRentService(p, n);
+    case 2: return player->S2CUpdateAccRentService(p, n);
+    case 3: return player->S2CUpdateAllAccRentService(p, n);
+    default: return -1;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RentService, GameClientBridge, ProcessRentServiceCommand)
 
 int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    switch (byCmdType) {
+    case 12:
+        if (!Dialog(kSerialNumberHistoryDlg)) return 0;
+        return PendingOperation(u"KOrvanSerialNumberHistoryDlg::UpdatePageData", n);
+    case 27:
+        if (!PayloadHolds(message, 23)) return -1;
+        if (p[22] != 0 || !Dialog(kGiftPackDlg)) return 0;
+        return PendingOperation(u"KOrvanGiftPackDlg::UpdateData", n);
+    case 22:
+        if (!PayloadHolds(message, 9)) return -1;
+        if (p[8] != 1) return 0;
+        strings->ShowGameMessage(19451);
+        HideDialog(kSerialNumberInputDlg);
+        OpenAnswerBox(player, 19451, 43);
+        return 0;
+    case 16: {
+        if (!PayloadHolds(message, 10)) return -1;
+        const uint8_t result = p[8];
+        const uint8_t which = p[9];
+        uint32_t id = 0;
+        int32_t box = 0;  // 0 by byte 9, 1 none, 2 code 69, 3 the gift pack's step
+        if (result == 0 || (result >= 17 && result <= 31)) id = 19450;
+        else if (result == 1) id = 19452;
+        else if (result >= 9 && result <= 16) {
+            static constexpr uint32_t kIds[] = {19457, 19453, 19454, 19455, 19458, 19459, 19456, 19460};
+            id = kIds[result - 9];
+        } else if (result >= 32 && result <= 34) id = 19906 + (result - 32);
+        else if (result == 35) { id = 19384; box = 1; }
+        else if (result == 36) { id = 19383; box = 3; }
+        else if (result == 37) { id = 19381; box = 1; }
+        else if (result == 38) { id = 19454; box = 2; }
+        if (id == 0) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kItemHandlerLogCategory,
+                                                u"GameClientBridge::ProcessSerialItemCommand()  byResult=%d\n",
+                                                int32_t(result));
+            return -1;
+        }
+        if (box == 3) {
+            if (KDialogBase* gift = Dialog(kGiftPackDlg)) {
+                if (!gift->IsHidden())
+                    KWindowManager::Instance()->ShowDialog(1, kGiftPackDlg, 0);
+                else
+                    PendingOperation(u"KPlayerBase::ToggleNpcFuncView", n);
+            }
+        }
+        strings->ShowGameMessage(id);
+        if (result >= 17 && result <= 31 && IsDebugOutputOn()) {
+            uint32_t second = 0;
+            if (result == 17) second = 19463;
+            else if (result == 18) second = 19461;
+            else if (result == 19) second = 19462;
+            else if (result <= 25) second = 19464 + (result - 20);
+            else second = 19900 + (result - 26);
+            strings->ShowGameMessage(second);
+        }
+        if (box == 0) AnswerBoxByByte(player, which, id);
+        else if (box == 2) OpenAnswerBox(player, id, 69);
+        return 0;
+    }
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessSerialItemCommand() ERROR byCmdType=",
+                                       byCmdType);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_SerialItem, GameClientBridge, ProcessSerialItemCommand)
 
 int GameClientBridge::ProcessDicePickItemCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    switch (byCmdType) {
+    case 0: return player->DicePickItem(message.Data(), int32_t(message.Size()));
+    case 1: return player->S2CDicePickItemRes(message.Data(), int32_t(message.Size()));
+    default: return 0;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_DicePickItem, GameClientBridge, ProcessDicePickItemCommand)

@@ -1,11 +1,31 @@
-// The bridge's handlers of the monster book and the little games.
+// The bridge's handlers of the monster book (33) and the little games.
 //
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The little games are not built yet: their handler drops its messages with
+// a NOTICE line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
 
+#include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
+
 int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 2: return player->S2CViewMonsterPage(p, n);
+    case 4: return player->S2CViewMonsterData(p, n);
+    case 6: return player->S2CUpdateMonsterKey(p, n);
+    case 7: return player->S2CShowMobCollectMessage(p, n);
+    case 8: return player->S2CActivateMonsterCollection(p, n);
+    case 9: return player->S2CUpdateMCollectFlagAndKey(p, n);
+    case 10: return player->S2COpenNewZone(p, n);
+    case 11: return player->S2CUpdateMobCollectionBookLev(p, n);
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessMonsterCollectCommand() Unknown Command(=%d)\n",
+                                            int32_t(byCmdType));
+        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_MonsterCollect, GameClientBridge, ProcessMonsterCollectCommand)
 

@@ -1,52 +1,207 @@
-// The bridge's handlers of the player character: logout, warps and revival,
-// movement, life skills, gathering, motions, slogans, the play-time
-// limit and the system notices.
-//
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The bridge's handlers of the player character: logout (3), warps and
+// revival (34), movement (35), life skills (38), gathering (39), motions
+// (53), slogans (60), the play-time limit (68) and the system notices (73).
 #include "bridge/GameClientBridge.h"
 
+#include <string>
+
+#include "core/LogManager.h"
+#include "items/RentManager.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/StringInfoManager.h"
+#include "world/KInteractiveActor.h"
+
+namespace {
+
+constexpr int kPawnHandlerLogCategory = 13;
+// The slogan text: a zero-terminated UTF-16 text from payload offset 12.
+constexpr size_t kSloganOffset = 12;
+
+// The found pawn's controller (the pawn's own, or the player's), or null.
+KOrvansController* PawnController(KActor* actor) {
+    if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GetController();
+    if (auto* player = GameClientBridge::AsPlayer(actor)) return dynamic_cast<KOrvansController*>(player->GetController());
+    return nullptr;
+}
+
+}  // namespace
+
 int GameClientBridge::ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    if (byCmdType != 0) return 0;
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    return player->S2CLogoutRes(message.Data(), int32_t(message.Size()));
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand)
 
 int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    if (byCmdType == 8 || byCmdType == 45) {
+        KPlayerBase* main = MainPlayer();
+        if (!main) return -1;
+        return byCmdType == 8 ? main->S2CWarpPassportConfirm(p, n) : main->S2CBranchWarp(p, n);
+    }
+    KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    switch (byCmdType) {
+    case 0: return player->S2CWarpResult(p, n);
+    case 5: return player->S2CWarpPassportInfo(p, n);
+    case 6: return player->S2CSetupPassportRes(p, n);
+    case 7: return player->S2CPassportWarpRes(p, n);
+    case 12: return player->S2CConcourseWarpInfoRes(p, n);
+    case 32: return player->S2CSameMapWarp(p, n);
+    case 33: return player->S2COtherMapWarp(p, n);
+    case 40: return player->S2CReviverRes(p, n);
+    case 41: return player->S2CReviverInvi(p, n);
+    case 42: return player->S2CSetRevive(p, n);
+    case 44: return player->S2CSetPos(p, n);
+    case 46: return player->S2CommonInsWarpRes(p, n);
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPawnHandlerLogCategory,
+                                            u"KPlayerBase::ProcessWarpCommand()  byCmdType = %d\n", int32_t(byCmdType));
+        return -1;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Warp, GameClientBridge, ProcessWarpCommand)
 
 int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KActor* actor = FindPayloadActor(message);
+    if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
+    switch (byCmdType) {
+    case 1: {
+        KOrvansController* controller = PawnController(actor);
+        if (!controller) return -1;  // a pawn without a controller cannot be moved
+        CMessageReader record(message.Data(), message.Size());
+        record.Skip(8);
+        return controller->S2CSpawnMove(record);
+    }
+    case 2: {
+        // Only players have the walk-flag byte.
+        KPlayerBase* player = AsPlayer(actor);
+        if (!player || !PayloadHolds(message, 9)) return -1;
+        player->m_byWalkFlag = message.Data()[8];
+        return 0;
+    }
+    default: return -1;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand)
 
 int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0: return player->S2CUpdateLearnSkill(p, n);
+    case 1: return player->S2CLearnLifeSkill(p, n);
+    case 2: return player->S2CSetLifeSkillExp(p, n);
+    case 3: return player->S2CLearnMiscSkill(p, n);
+    case 4: return player->S2CInitLifeSkillExp(p, n);
+    default:
+        ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessLifeSkillCommand() byCmdType", byCmdType, false);
+        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkill, GameClientBridge, ProcessLifeSkillCommand)
 
 int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    // The actor first: an unbound id with a wrong sub command does nothing.
+    KActor* actor = FindPayloadActor(message);
+    if (!actor) return -1;
+    if (byCmdType != 0) return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
+    if (KPlayerBase* player = AsPlayer(actor)) return player->S2CGather(message.Data(), int32_t(message.Size()));
+    if (actor->GetActorKind() == KInteractiveActor::kInteractiveActorKind) {
+        auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
+        if (!interactive || !PayloadHolds(message, 16)) return -1;
+        return interactive->S2CGather(message.Data(), int32_t(message.Size()));
+    }
+    return 0;
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherCommand)
 
 int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KActor* actor = FindPayloadActor(message);
+    if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    KPlayerBase* player = AsPlayer(actor);
+    auto* pawn = dynamic_cast<KPawnBase*>(actor);
+    switch (byCmdType) {
+    case 1:
+        if (player) return player->S2CPlayMotion(p, n);
+        return pawn ? pawn->S2CPlayMotion(p, n) : -1;
+    case 2:
+        if (player) return player->S2CPlayEmotionSymbol(p, n);
+        return pawn ? pawn->S2CPlayEmotionSymbol(p, n) : -1;
+    default: return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocialMotionCommand)
 
 int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    (void)byCmdType;
+    KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+    if (!player || !PayloadHolds(message, 9)) return -1;
+    if (message.Data()[8] == 0) {
+        player->SetShowSlogan(0);
+        return 0;
+    }
+    // The text ends at its terminator or at the end of what was received.
+    std::u16string text;
+    for (size_t at = kSloganOffset; at + 1 < message.Size(); at += 2) {
+        const char16_t c = char16_t(LoadLe<uint16_t>(message.Data() + at));
+        if (c == 0) break;
+        text.push_back(c);
+    }
+    player->SetShowSlogan(1);
+    player->SetSloganText(KBasicString(text.c_str()));
+    return 0;
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand)
 
 int GameClientBridge::ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    if (byCmdType == 0) return player->S2CGameTimeLimitNotify(message.Data(), int32_t(message.Size()));
+    return ReportUnknownSubCommand(eUnknownSub_DebugLine,
+                                   u"Debug：GameClientBridge::ProcessGameTimeLimitCommand() ERROR byCmdType=", byCmdType);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameTimeLimitCommand)
 
 int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0: return player->S2CCheckLevelVersion(p, n);
+    case 2: {
+        if (!PayloadHolds(message, 8)) return -1;
+        return player->S2CCheckVersion(LoadLe<int32_t>(p + 4));
+    }
+    case 3:
+        if (!PayloadHolds(message, 12)) return -1;
+        return player->S2CDropPlayer(p, n);
+    case 4:
+        if (!PayloadHolds(message, 8)) return -1;
+        CRentManager::Instance()->SetNowPassedMinute(LoadLe<int32_t>(p + 4));
+        return 0;
+    case 5: {
+        if (!PayloadHolds(message, 5)) return -1;
+        if (p[4] != 0) {
+            player->m_bServerCloseCountDown = 1;
+            player->m_adServerCloseTime[0] = 0.0;
+            player->m_adServerCloseTime[1] = 0.0;
+            return 0;
+        }
+        CStringInfoManager::Instance()->ShowGameMessage(1268, LoadLe<int32_t>(p));
+        return 0;
+    }
+    default: return -1;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemCommand)

@@ -544,11 +544,6 @@ void KPlayerBase::InstallItemLinkLookups() {
     KItemLinkText::SetPlayerLookups(&PlayerBaseForgeName, &PlayerBaseLowerLevel);
 }
 
-int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd)
-
 int KPlayerBase::S2CProcessRoleOfObservationCmd(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }

@@ -1,11 +1,36 @@
-// The bridge's handlers of pets and mob control.
+// The bridge's handlers of mob control (65) and pets.
 //
-// Their features are not built yet: each drops its messages with a NOTICE
+// The pets are not built yet: their handler drops its messages with a NOTICE
 // line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
 
+#include "pawn/KPlayerBase.h"
+
 int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0:
+    case 9: return player->S2CMobControlSetMoveType(p, n);  // 9: the pet bot's form
+    case 1:
+    case 10: return player->S2CMobControlSetAtkType(p, n);
+    case 2:
+        // The mob the player now controls.
+        if (PayloadHolds(message, 16)) player->m_qwControlledMobID = LoadLe<uint64_t>(p + 8);
+        return player->S2CMobControlSetUIInfo(p, n);
+    case 3:
+    case 11: return player->S2CMobControlAtkTarget(p, n);
+    case 4:
+    case 12: return player->S2CMobControlUseSkill(p, n);
+    case 5:
+    case 6: return player->S2CMobControlSummonMob(p, n);
+    case 8: return player->S2CMobControlPetSetUIInfo(p, n);
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine,
+                                       u"Debug：GameClientBridge::ProcessMobControlCommand() ERROR byCmdType=", byCmdType);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand)
 

@@ -1,12 +1,30 @@
-// The bridge's handlers of play versus play, country war, domestic affairs and
-// foothold war.
+// The bridge's handlers of play versus play (61), country war, domestic
+// affairs and foothold war.
 //
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// Country war, domestic affairs and foothold war are not built yet: their
+// handlers drop their messages with a NOTICE line ("... not built yet ...")
+// until their bodies are written here.
 #include "bridge/GameClientBridge.h"
 
+#include "pawn/KPlayerBase.h"
+
 int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0: {
+        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+        if (!player) return -1;
+        // The main player's record (after the id) goes to the PvP manager.
+        if (player->m_bMainPlayer) return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n - 8);
+        if (!PayloadHolds(message, 10)) return -1;
+        player->SetPVPInfo(LoadLe<uint16_t>(message.Data() + 8));
+        return PendingOperation(u"CPlayerHeadInfo::UpdateHeadInfoData", n);
+    }
+    case 1: return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n);
+    case 2: return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_Billboard", n);
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessPVPCommand() ERROR byCmdType=", byCmdType);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_PVP, GameClientBridge, ProcessPVPCommand)
 

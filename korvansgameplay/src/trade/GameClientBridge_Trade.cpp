@@ -1,20 +1,135 @@
-// The bridge's handlers of trade: trade between players, stalls and NPC trade.
-//
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The bridge's handlers of trade: trade between players (41), stalls (47)
+// and NPC trade (55).
 #include "bridge/GameClientBridge.h"
 
+#include "engine/SysFunctionManager.h"
+#include "pawn/KPlayerBase.h"
+#include "trade/NpcTradeManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+// 55/x diagnostics: chat lines only while debug texts are on.
+void TradeDiagnostic(const char16_t* text) {
+    if (IsDebugOutputOn()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+// The limited-goods update's head and entries (55/3).
+constexpr int32_t kLimitTradeHeadBytes = 4;
+constexpr int32_t kLimitTradeEntryBytes = 8;
+
+}  // namespace
+
 int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 1: return player->execS2CInvitePCTOPCTrade(p, n);
+    case 3: return player->execS2CPCTOPCTradeResult(p, n);
+    case 10: return player->execS2CPCTOPCTradeSelectItem(p, n);
+    case 11: return player->execS2CPCTOPCTradeItemInfo(p, n);
+    case 12: return player->execS2CPCTOPCTradePrev(p, n);
+    case 30: return player->execS2CPCTOPCTradeCommit(p, n);
+    case 201: return player->execS2CPVPTrade(p, n);
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：S2CGamePlay_PCTOPCTrade() ERROR byCmdType=",
+                                       byCmdType);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand)
 
 int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    auto family = [&](size_t offset) -> KPlayerBase* {
+        KActor* actor = FindPayloadActor(message, offset);
+        if (!actor || (actor->GetActorKind() & KPlayerBase::kPlayerActorKind) != KPlayerBase::kPlayerActorKind)
+            return nullptr;
+        return dynamic_cast<KPlayerBase*>(actor);
+    };
+    KPlayerBase* player = nullptr;
+    switch (byCmdType) {
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+    case 9:
+    case 10: player = family(0); break;
+    case 11: player = family(8); break;
+    case 12: player = MainPlayer(); break;
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessStallItemCommand() Undefine Type", byCmdType,
+                                       false);
+    }
+    if (!player) return -1;
+    switch (byCmdType) {
+    case 1: return player->S2CKeepStall(p, n);
+    case 3: return player->S2CStallItem(p, n);
+    case 6: return player->S2CUpdateStall(p, n);
+    case 8: return player->S2CStopUpdateStall(p, n);
+    case 9: return player->S2CStallErrorResult(p, n);
+    case 10: return player->S2CStallUpdateAll(p, n);
+    case 11: return player->S2CStallUpdateOne(p, n);
+    default: return player->S2CSetStallSize(p, n);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItemCommand)
 
 int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    KPlayerBase* player = MainPlayer();
+    if (!player) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    switch (byCmdType) {
+    case 0: return player->S2CTradeResponse(p, n);
+    case 1:
+        if (!PayloadHolds(message, 1)) return -1;
+        PendingOperation(u"KOrvanExchangeDlg::DoAfterExchange", n);
+        if (p[0] == 1) {
+            CStringInfoManager::Instance()->ShowGameMessage(16294);
+            TradeDiagnostic(u"Debug：ExchangeItem Success");
+        } else {
+            TradeDiagnostic(u"Debug：ExchangeItem Fail");
+        }
+        return 0;
+    case 3: {
+        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE)) {
+            TradeDiagnostic(u"Debug：UpdateNPCLimitTradeData Fail");
+            return 0;
+        }
+        if (!PayloadHolds(message, kLimitTradeHeadBytes)) return -1;
+        const int32_t count = p[0];
+        CNpcTradeManager::PageList* pages = CNpcTradeManager::Instance()->GetNpcTradePageList(LoadLe<uint16_t>(p + 2));
+        if (p[1] != 0 || !pages || count <= 0) return 0;
+        // The entries are bounded by what was received.
+        if (!PayloadHolds(message, kLimitTradeHeadBytes + kLimitTradeEntryBytes)) return -1;
+        const int32_t received = (n - kLimitTradeHeadBytes) / kLimitTradeEntryBytes;
+        const int32_t entries = count < received ? count : received;
+        const int32_t page = p[8];
+        if (page < 1) {
+            TradeDiagnostic(u"Debug：eNPCTrade_Commoand_UpdateNPCLimitTradeData Fail, nPageID < 0");
+            return -1;
+        }
+        if (page > int32_t(pages->size())) return 0;
+        std::vector<CNpcTradeManager::SNpcTradeGoods>& goods = (*pages)[size_t(page - 1)];
+        for (int32_t k = 0; k < entries; ++k) {
+            const uint8_t* e = p + kLimitTradeHeadBytes + kLimitTradeEntryBytes * k;
+            const uint32_t item = LoadLe<uint32_t>(e);
+            const uint8_t entryPage = e[4];
+            for (CNpcTradeManager::SNpcTradeGoods& g : goods) {
+                if (g.dwItemID == item && g.byPage == entryPage && g.dwLimit != 0) {
+                    g.wRemain = LoadLe<uint16_t>(e + 6);
+                    break;
+                }
+            }
+        }
+        return PendingOperation(u"KOrvanNPCTradeDlg::UpdateSaleList", n);
+    }
+    default:
+        TradeDiagnostic(u"Debug：ProcessNPCTradeCommand() Undefine Type");
+        return -1;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_NPCTrade, GameClientBridge, ProcessNPCTradeCommand)

@@ -1,52 +1,350 @@
-// The bridge's handlers of world objects: spawning and destroying them, game
-// information and the game clock, information updates and instance notices.
-//
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The bridge's handlers of world objects: spawning them (main type 7, and
+// the main player's own spawn before the dispatch runs), destroying them
+// (8), game information and the game clock (9), information updates (36)
+// and instance notices (37).
 #include "bridge/GameClientBridge.h"
-#include "world/KGhostManager.h"
-#include "world/MapManager.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "bridge/SpawnMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
+#include "engine/SysFunctionManager.h"
+#include "options/KOrvansInputMapper.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/KPet.h"
+#include "pvp/PVPManager.h"
 #include "scene/KLevel.h"
-#include "scene/KViewport.h"
+#include "scene/KTerrain.h"
+#include "scene/KWeatherController.h"
+#include "ui/StringInfoManager.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
 #include "PlatformClock.h"
 #include "PlatformThread.h"
 
-int GameClientBridge::ProcessSpawnCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_Spawn, GameClientBridge, ProcessSpawnCommand)
-
-int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_DestroyKActor, GameClientBridge, ProcessDestroyKActorCommand)
-
-int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_GameInfo, GameClientBridge, ProcessGameInfoCommand)
-
-int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_UpdateInfo, GameClientBridge, ProcessUpdateInfoCommand)
-
-int GameClientBridge::ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_Instance, GameClientBridge, ProcessInstanceCommand)
-
 namespace {
 
-// The login player's spawn record: 872 bytes after the 8-byte id.
-constexpr size_t kSpawnLoginPlayerRecordBytes = 872;
+constexpr int kWorldLogCategory = 13;
+constexpr uint32_t kInteractiveKind = KInteractiveActor::kInteractiveActorKind;
+constexpr uint32_t kCrystalKind = KCrystal::kCrystalActorKind;
+// The payload sizes of the spawn kinds, the 8-byte id included.
+constexpr int32_t kSpawnOtherPawnLeast = 8 + int32_t(SSPAWNOTHERPAWNINFO::kBytes) + 8;  // 344
+// Another player's record, then its skill-state list ({u16 count, entries}).
+void UpdateOtherPlayer(KPlayerBase* player, const uint8_t* raw, int32_t rawLength, int32_t created) {
+    constexpr int32_t kRecord = int32_t(SSPAWNOTHERPAWNINFO::kBytes);
+    const int32_t rest = rawLength > kRecord ? rawLength - kRecord : 0;
+    player->UpdateOtherPlayerData(raw, rawLength < kRecord ? rawLength : kRecord, rest ? raw + kRecord : nullptr, rest,
+                                  created);
+}
+constexpr int32_t kSpawnNPCBytes = 8 + int32_t(SSPAWNKNPCMONSTERINFO::kBytes);              // 40
+constexpr int32_t kSpawnInteractiveBytes = 8 + int32_t(SSPAWNINTERACTIVEACTORINFO::kBytes);  // 28
+constexpr int32_t kSpawnTutorialBytes = 8 + int32_t(SSPAWNTUTORIALPLAYERINFO::kBytes);      // 284
+constexpr int32_t kSpawnLoginPlayerLeast = 8 + int32_t(SSPAWNLOGINPLAYERINFO::kBytes);       // 880
+// The tutorial player's fixed place (world coordinates) and map.
+constexpr uint32_t kTutorialMapId = 120000;
+constexpr float kTutorialX = 828.0f;
+constexpr float kTutorialY = 1138.0f;
+
+KRotation YawOnly(int32_t yaw) {
+    KRotation rotation;
+    rotation.yaw = yaw;
+    return rotation;
+}
+
+// A wrong size ends the message, never the client: one ERROR line with the
+// check that failed, nothing applied.
+int DropSpawnPayload(uint8_t kind, const char16_t* check, int line) {
+    GameMessageReceivers::ReportUnknownSubCommand(eUnknownSub_FatalReport, check, kind, false, 1, line);
+    return 0;
+}
+
+// Hostility: a nonzero rule byte makes the value a fight id, zero a camp mask.
+void ApplyHostility(KActor* actor, uint8_t rule, int32_t value) {
+    if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) {
+        if (rule)
+            pawn->SetFightID(value);
+        else
+            pawn->SetCampMask(value);
+    } else if (auto* interactive = dynamic_cast<KInteractiveActor*>(actor)) {
+        if (rule)
+            interactive->SetFightID(value);
+        else
+            interactive->SetCampMask(value);
+    }
+}
+
+void LogLoginBanner(uint64_t id, bool tutorial) {
+    CLogManager* log = CLogManager::Instance();
+    log->LogMessage(LOG_DEBUG, kWorldLogCategory, u"=========================================\n\n");
+    if (tutorial)
+        log->LogMessage(LOG_DEBUG, kWorldLogCategory, u"Login Player RID => \t%d\t <= Login Player RID(Tutorial) \n\n",
+                        int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)));
+    else
+        log->LogMessage(LOG_DEBUG, kWorldLogCategory, u"Login Player RID => \t%d\t <= Login Player RID \n\n",
+                        int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)));
+    log->LogMessage(LOG_DEBUG, kWorldLogCategory, u"=========================================\n");
+}
+
+// Half the size of the active level's terrain (0 without one).
+void LevelHalfSize(float& halfWidth, float& halfHeight) {
+    halfWidth = halfHeight = 0.0f;
+    KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
+    if (level && level->m_pTerrain) {
+        halfWidth = float(level->m_pTerrain->m_nTerrainWidth / 2);
+        halfHeight = float(level->m_pTerrain->m_nTerrainHeight / 2);
+    }
+}
+
+// The name an actor created by a Spawn is bound under, or empty for kinds
+// that are not bound by name.
+KBasicString SpawnBindName(KActor* actor) {
+    const uint32_t kind = actor->GetActorKind();
+    if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind || kind == KPawnBase::kPlayerActorKind)
+        return actor->m_ActorName;
+    if (kind == kInteractiveKind || kind == kCrystalKind) {
+        auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
+        if (interactive && interactive->m_pInterActiveNPCData) return interactive->m_pInterActiveNPCData->m_strName;
+    }
+    return KBasicString();
+}
 
 }  // namespace
+
+// ---- factory slots: none here -------------------------------------------------
+
+KActor* GameClientBridge::CreateKActor(uint32_t, int32_t, const KVector3&, const KRotation&, uint8_t) {
+    return nullptr;
+}
+KNPCBase* GameClientBridge::CreateKNPCBase(int32_t, const KVector3&, const KRotation&, uint16_t) { return nullptr; }
+KPet* GameClientBridge::CreateKPet(int32_t, const KVector3&, const KRotation&, uint16_t) { return nullptr; }
+KInteractiveActor* GameClientBridge::CreateKInterActiveActor(int32_t, const KVector3&, const KRotation&, uint16_t,
+                                                             uint8_t) {
+    return nullptr;
+}
+
+// ---- main type 7 ------------------------------------------------------------------
+
+int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, KActor** out) {
+    K_GUARD_BEGIN
+    if (out) *out = nullptr;
+    CLogManager* log = CLogManager::Instance();
+    const int32_t length = int32_t(message.Size());
+    const uint8_t* payload = message.Data();
+    uint64_t id = 0;
+    KActor* actor = nullptr;
+    bool created = false;
+
+    switch (kind) {
+    case eSpawnActor_LoginPlayer: {
+        // The record must be there whole before any of it is read.
+        if (length < kSpawnLoginPlayerLeast)
+            return DropSpawnPayload(kind, u"m_pmbRecv->length() >= sizeof(SSPAWNLOGINPLAYERINFO)!!", 0);
+        SSPAWNLOGINPLAYERINFO record;
+        message.ReadU64(id);
+        record.Read(message);
+        const uint8_t* raw = payload + 8;
+        const int32_t rawLength = length - 8;
+        KActor* found = FindPayloadActor(message);
+        if (found) {
+            KPlayerBase* player = AsPlayer(found);
+            if (!player) return DropSpawnPayload(kind, u"", 803);
+            SMapData* map = nullptr;
+            if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(record.dwMapID, map) != 0 || !map)
+                return 0;
+            const float half = float(map->m_nMapSize / 2);
+            const float x = record.fX - half;
+            const float y = record.fY - half;
+            player->m_adwLoginSpawnValue[0] = record.adwValue[0];
+            player->m_adwLoginSpawnValue[1] = record.adwValue[1];
+            if (player->m_pNowMapData == map) {
+                player->SetPosition(KVector3{x, y, player->m_Pos.z});
+                player->SetRotation(YawOnly(record.nYaw));
+                player->FallingDown();
+            } else {
+                player->S2COtherMapWarp(record.dwMapID, x, y, record.nYaw, record.byWarpByte);
+            }
+            actor = player;
+            break;
+        }
+        CPVPManager::Instance()->m_bPVPFlag = (record.wFlags & 0x8000) ? 1 : 0;
+        KActor* spawned = CreateKActor(record.dwMapID, 0, KVector3{record.fX, record.fY, 0.0f}, YawOnly(record.nYaw),
+                                       record.byFactoryByte);
+        KPlayerBase* player = AsPlayer(spawned);
+        if (!player) return 0;
+        LogLoginBanner(id, false);
+        ApplyHostility(player, record.byHostilityRule, record.nFightValue);
+        if (player->InitMainPlayerData(raw, rawLength) != 0) return 0;
+        player->FallingDown();
+        player->C2SSystemCmd(1);
+        // The steps of features not built yet, in their order.
+        PendingOperation(u"CItemManager::C2SGetItemExtension", 1);
+        PendingOperation(u"KPlayerBase after-spawn refresh", 0);
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
+            PendingOperation(u"KPlayerBase::C2GSUpdateFootholdInfo", 0);
+        actor = player;
+        created = true;
+        break;
+    }
+    case eSpawnActor_OtherPawn: {
+        if (length < kSpawnOtherPawnLeast)
+            return DropSpawnPayload(kind, u"m_pmbRecv->length() >= sizeof(SSPAWNOTHERPAWNINFO)!!", 884);
+        SSPAWNOTHERPAWNINFO record;
+        message.ReadU64(id);
+        record.Read(message);
+        const uint8_t* raw = payload + 8;
+        const int32_t rawLength = length - 8;
+        float halfW = 0.0f, halfH = 0.0f;
+        KPlayerBase* player = nullptr;
+        if (KActor* found = FindPayloadActor(message)) {
+            player = AsPlayer(found);
+            if (!player) return 0;
+            LevelHalfSize(halfW, halfH);
+            const KVector3 target{float(record.wX) - halfW, float(record.wY) - halfH, 0.0f};
+            const float dx = target.x - player->m_Pos.x;
+            const float dy = target.y - player->m_Pos.y;
+            KVector3 ground = target;
+            if (dx * dx + dy * dy > 10000.0f && player->m_pLevel && player->m_pLevel->GetCollisionMapZValue(ground))
+                player->m_pLevel->MoveKActorPos(player, ground);
+            UpdateOtherPlayer(player, raw, rawLength, 0);
+        } else {
+            KActor* spawned = CreateKActor(65535, 1, KVector3{float(record.wX), float(record.wY), 0.0f},
+                                           YawOnly(int32_t(record.byFacing) * 256), record.byFactoryByte);
+            player = AsPlayer(spawned);
+            if (!player) {
+                // Nothing may stay in the level that the registry does not know.
+                if (spawned && spawned->m_pLevel) spawned->m_pLevel->DestroyKActor(spawned);
+                return 0;
+            }
+            UpdateOtherPlayer(player, raw, rawLength, 1);
+            player->FallingDown();
+            PendingOperation(u"CTeamManager party-member flag", 0);
+            created = true;
+        }
+        if (record.byPotentialLevel) {
+            switch (record.byPotentialKind) {
+            case 25: player->SetPotentialLev(record.byPotentialLevel); break;
+            case 26: player->SetEleAtkPotentialLev(record.byElement, record.byPotentialLevel); break;
+            case 27: player->SetEleDefPotentialLev(record.byElement, record.byPotentialLevel); break;
+            case 30: player->SetHPPotentialLev(record.byPotentialLevel); break;
+            case 31: player->SetMPPotentialLev(record.byPotentialLevel); break;
+            default: break;
+            }
+        }
+        ApplyHostility(player, record.byHostilityRule, record.nFightValue);
+        player->SetPlayerScriptState(record.byScriptState, 255);
+        if (KOrvansInputMapper::GetHideOtherPlayers()) player->SetHide(1);
+        actor = player;
+        break;
+    }
+    case eSpawnActor_NPCMonster:
+    case eSpawnActor_Pet: {
+        const bool pet = kind == eSpawnActor_Pet;
+        if (length != kSpawnNPCBytes)
+            return DropSpawnPayload(kind,
+                                    pet ? u"m_pmbRecv->length() == sizeof(SSPAWNKPETINFO)!!"
+                                        : u"m_pmbRecv->length() == sizeof(SSPAWNKNPCMONSTERINFO)!!",
+                                    pet ? 1029 : 1093);
+        SSPAWNKNPCMONSTERINFO record;
+        message.ReadU64(id);
+        record.Read(message);
+        KActor* found = FindPayloadActor(message);
+        KNPCBase* npc = dynamic_cast<KNPCBase*>(found);
+        if (found && !npc) return 0;
+        if (!npc) {
+            const KVector3 position{record.fX, record.fY, 0.0f};
+            npc = pet ? static_cast<KNPCBase*>(CreateKPet(kind, position, YawOnly(record.nYaw), record.wNPCID))
+                      : CreateKNPCBase(kind, position, YawOnly(record.nYaw), record.wNPCID);
+            if (!npc) {
+                log->LogMessage(LOG_ERROR, kWorldLogCategory,
+                                pet ? u"CreateKpet NPCID[%d] error!!!\n" : u"CreateKNPCBase NPCID[%d] error!!!\n",
+                                int32_t(record.wNPCID));
+                return 0;
+            }
+            npc->FallingDown();
+            if (record.byFlags & 1) npc->m_wStateFlags = 0;
+            created = true;
+        }
+        npc->m_qwOwnerID = record.qwOwnerID;
+        ApplyHostility(npc, record.byHostilityRule, record.nFightValue);
+        npc->m_bySpawnState = record.byState;
+        if (pet && KOrvansInputMapper::GetHideOtherPlayers()) npc->SetHide(1);
+        actor = npc;
+        break;
+    }
+    case eSpawnActor_InteractiveActor: {
+        if (length != kSpawnInteractiveBytes)
+            return DropSpawnPayload(kind, u"m_pmbRecv->length() == sizeof(SSPAWNINTERACTIVEACTORINFO)!!", 1150);
+        SSPAWNINTERACTIVEACTORINFO record;
+        message.ReadU64(id);
+        record.Read(message);
+        KActor* found = FindPayloadActor(message);
+        KInteractiveActor* interactive = dynamic_cast<KInteractiveActor*>(found);
+        if (found && !interactive) return 0;
+        if (!interactive) {
+            interactive = CreateKInterActiveActor(kind, KVector3{record.fX, record.fY, 0.0f}, YawOnly(record.nYaw),
+                                                  record.wNPCID, record.byInteractiveKind);
+            if (!interactive) return 0;
+            interactive->FallingDown();
+            created = true;
+        }
+        if (record.byUpdateRule)
+            interactive->SetFightID(record.nValue);
+        else
+            interactive->SetCampMask(record.nValue);
+        actor = interactive;
+        break;
+    }
+    case eSpawnActor_TutorialPlayer: {
+        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLETUTORIAL)) return 0;
+        if (length != kSpawnTutorialBytes)
+            return DropSpawnPayload(kind, u"m_pmbRecv->length() == sizeof(SSPAWNTUTORIALPLAYERINFO)!!", 1239);
+        SSPAWNTUTORIALPLAYERINFO record;
+        message.ReadU64(id);
+        record.Read(message);
+        KActor* spawned = CreateKActor(kTutorialMapId, 4, KVector3{kTutorialX, kTutorialY, 0.0f},
+                                       YawOnly(record.nYaw), payload[8 + 17]);
+        if (spawned) {
+            LogLoginBanner(id, true);
+            PendingOperation(u"KTutorialPlayer::BuildDefaultSkelMesh_Tutorial", int32_t(sizeof(record.abyAppearance)));
+            spawned->FallingDown();
+            actor = spawned;
+            created = true;
+        }
+        PendingOperation(u"CTutorialManager tutorial player id", 8);
+        break;
+    }
+    default: return DropSpawnPayload(kind, u"Fatal error!!", 1249);
+    }
+
+    if (!actor) return 0;
+    if (out) *out = actor;
+    if (!created) return 1;
+    // A new actor: bound under its id (the first binding of an id stays),
+    // then under its name.
+    if (m_KActorHashMap.Bind(id, actor) != 1) return 0;
+    actor->m_nObjectID = int64_t(id);
+    KBasicString name = SpawnBindName(actor);
+    if (!name.IsEmpty()) {
+        KActor* named = nullptr;
+        if (FindKActor(name, &named) != 1) BindKActor(name, actor);
+    }
+    return 1;
+    K_GUARD_END(u"GameClientBridge::HandleSpawnKActor")
+}
+
+int GameClientBridge::ProcessSpawnCommand(uint8_t byCmdType, CMessageReader& message) {
+    KActor* actor = nullptr;
+    HandleSpawnKActor(byCmdType, message, &actor);
+    return 0;
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_Spawn, GameClientBridge, ProcessSpawnCommand)
 
 int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
     K_GUARD_BEGIN
@@ -58,12 +356,14 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         const int count = m_pConnection->GetRecvCount();
         if (count < 0) {
             CloseConnection();
-            log->LogMessage(LOG_ERROR, kLogCategory, u"recv error\n");
+            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"recv error\n");
             return 0;
         }
         if (count == 0) {
+            // Nothing yet: yield the thread instead of spinning, and give up
+            // after the wait limit.
             if (Platform::TickCountMs() - start >= kSpawnWaitMs) {
-                log->LogMessage(LOG_ERROR, kLogCategory, u"ProcessSpawnKPlayer no Spawn within %d ms\n",
+                log->LogMessage(LOG_ERROR, kWorldLogCategory, u"ProcessSpawnKPlayer no Spawn within %d ms\n",
                                 int32_t(kSpawnWaitMs));
                 return 0;
             }
@@ -72,7 +372,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         }
         const int popped = m_pConnection->PopRecv(&m_pmbRecv);
         if (popped < 0) {
-            log->LogMessage(LOG_ERROR, kLogCategory, u"ProcessSpawnKPlayer Recv error\n");
+            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"ProcessSpawnKPlayer Recv error\n");
             ReleaseRecv();
             CloseConnection();
             return 0;
@@ -87,69 +387,166 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         ReadProtoHeader(headerReader, header);
         if (header.byDestServerType != eDestServerType_Client) {
             ReleaseRecv();
-            log->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::Process - 4\n");
+            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"GameClientBridge::Process - 4\n");
             return 0;
         }
         const uint8_t mainType = m_MainTypeUnmap[header.yMainFuncType];
         m_pmbRecv->m_nRead += kProtoHeaderBytes;
-        if (mainType != eMainFuncType_Spawn || header.byCmdType != 0) {
-            log->LogMessage(LOG_ERROR, kLogCategory, u"Unknown S2C function = [%d,%d,%d,%d]\n", int32_t(mainType),
+        if (mainType != eMainFuncType_Spawn || (header.byCmdType != eSpawnActor_LoginPlayer &&
+                                                header.byCmdType != eSpawnActor_TutorialPlayer)) {
+            // Until the main player exists the server sends nothing else:
+            // reported and dropped, and the wait ends.
+            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"Unknown S2C function = [%d,%d,%d,%d]\n", int32_t(mainType),
                             int32_t(header.byCmdType), int32_t(header.byDestServerType), int32_t(header.ServerID));
             ReleaseRecv();
             return 0;
         }
         CMessageReader payload(m_pmbRecv);
-        const size_t length = payload.Remaining();
-        if (length < 8 + kSpawnLoginPlayerRecordBytes) {
-            log->LogMessage(LOG_ERROR, kLogCategory,
-                            u"GameClientBridge::ProcessSpawnKPlayer payload of %d bytes, %d needed\n",
-                            int32_t(length), int32_t(8 + kSpawnLoginPlayerRecordBytes));
-            ReleaseRecv();
-            return 0;
-        }
-        const uint8_t* record = payload.Current() + 8;
-        uint64_t id = 0;
-        uint32_t mapId = 0;
-        float x = 0.0f, y = 0.0f;
-        int32_t yaw = 0;
-        payload.ReadU64(id);
-        payload.Seek(8 + 48);
-        payload.ReadU32(mapId);
-        payload.Seek(8 + 228);
-        payload.ReadF32(x);
-        payload.ReadF32(y);
-        payload.ReadI32(yaw);
-        KPlayerBase* pawn = nullptr;
-        KGamePlayEngine* engine = GetGamePlayEngine();
-        // The map table names the level a map loads; a map it does not
-        // know spawns nothing.
-        SMapData* map = nullptr;
-        if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(mapId, map) != 0) map = nullptr;
-        if (!map) {
-            log->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::ProcessSpawnKPlayer map %d is not in the map table\n",
-                            int32_t(mapId));
-        } else if (KBasicString level = map->m_strSceneName; engine && engine->LoadLevel(level, nullptr, 1, 1) == 0) {
-            KGhostManager::Instance()->LoadGhost(level);  // the map's scripts
-            if (KLevel* active = engine->GetActiveKLevel())
-                if (g_pActiveViewport) active->AddKViewport(g_pActiveViewport);
-            KRotation rotation;
-            rotation.yaw = yaw;
-            pawn = engine->SpawnKPlayer(KRUNTIME_CLASS(KPlayerBase), KVector3{x, y, 0.0f}, KBasicString(),
-                                        KGamePlayEngine::kPlayerKindMain, rotation);
-        } else {
-            log->LogMessage(LOG_ERROR, kLogCategory, u"GameClientBridge::ProcessSpawnKPlayer map %s could not be loaded\n",
-                            map->m_strSceneName.c_str());
-        }
+        KActor* actor = nullptr;
+        SGameMessageDispatch dispatch{eMainFuncType_Spawn, header.byCmdType, u"GameClientBridge::ProcessSpawnKPlayer"};
+        const SGameMessageDispatch* previous = EnterDispatch(&dispatch);
         int result = 0;
-        if (pawn && pawn->InitMainPlayerData(record, int32_t(length - 8)) == 0) {
-            log->LogMessage(LOG_DEBUG, kLogCategory, u"Login Player RID => \t%d\t <= Login Player RID \n\n",
-                            int32_t(uint32_t(id)));
-            BindKActor(uint32_t(id), uint32_t(id >> 32), pawn);
-            if (mainPlayer) *mainPlayer = pawn;
-            result = 1;
+        try {
+            result = HandleSpawnKActor(header.byCmdType, payload, &actor);
+        } catch (...) {
+            EnterDispatch(previous);
+            ReleaseRecv();
+            throw;
         }
+        EnterDispatch(previous);
+        if (mainPlayer) *mainPlayer = AsPlayer(actor);
         ReleaseRecv();
         return result;
     }
     K_GUARD_END(u"GameClientBridge::ProcessSpawnKPlayer")
 }
+
+// ---- main type 8 ------------------------------------------------------------------
+
+int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageReader& message) {
+    if (byCmdType != 0) return 0;
+    uint64_t id = 0;
+    if (!message.ReadAt(0, id)) return PayloadHolds(message, 8) ? 0 : -1;
+    // The controlled mob goes first, so the main player never keeps a
+    // destroyed one.
+    if (KPlayerBase* main = MainPlayer())
+        if (main->m_qwControlledMobID == id) main->m_qwControlledMobID = 0;
+    KActor* actor = FindPayloadActor(message);
+    if (!actor) return 0;
+    // The registry forgets it before it goes, so no message finds a
+    // destroyed actor.
+    UnBind(uint32_t(id), uint32_t(id >> 32));
+    KBasicString name = SpawnBindName(actor);
+    if (!name.IsEmpty()) {
+        KActor* named = nullptr;
+        if (FindKActor(name, &named) == 1 && named == actor) UnBind(name);
+    }
+    if (actor->m_pLevel)
+        actor->m_pLevel->DestroyKActor(actor);
+    else
+        actor->Destroy();
+    return 0;
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_DestroyKActor, GameClientBridge, ProcessDestroyKActorCommand)
+
+// ---- main type 9 ------------------------------------------------------------------
+
+int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& message) {
+    switch (byCmdType) {
+    case 0: {
+        KActor* actor = FindPayloadActor(message);
+        if (!actor) return -1;
+        // Only pawns shout.
+        if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GameRoar(message.Data(), int32_t(message.Size()));
+        return -1;
+    }
+    case 1: {
+        if (!PayloadHolds(message, 2)) return -1;
+        KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
+        if (!level || !level->m_pWeatherController) return 0;
+        const uint8_t* p = message.Data();
+        level->m_pWeatherController->SetGameTime(double(float(int32_t(p[0]) * 60 + int32_t(p[1]))));
+        return 0;
+    }
+    default: return 0;
+    }
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_GameInfo, GameClientBridge, ProcessGameInfoCommand)
+
+// ---- main type 36 -----------------------------------------------------------------
+
+int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader& message) {
+    if (byCmdType > 6) return 0;
+    KActor* actor = FindPayloadActor(message);
+    if (!actor) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
+    const uint32_t kind = actor->GetActorKind();
+    switch (byCmdType) {
+    case 0:
+    case 3: {
+        auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
+        if (!interactive) return -1;
+        if (!PayloadHolds(message, 16)) return -1;
+        return interactive->S2CUpdateInfo(p, n);
+    }
+    case 1: {
+        if (kind != KPawnBase::kNPCActorKind) return -1;
+        auto* npc = dynamic_cast<KNPCBase*>(actor);
+        return npc ? npc->S2CUpdateInfo(p, n) : -1;
+    }
+    case 2: {
+        KPlayerBase* player = AsPlayer(actor);
+        return player ? player->S2CUpdateInfo(p, n) : -1;
+    }
+    case 4:
+        if (kind == KPawnBase::kPlayerActorKind) {
+            KPlayerBase* player = AsPlayer(actor);
+            return player ? player->UpdatePawnInfo(p, n) : -1;
+        }
+        if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind) {
+            auto* npc = dynamic_cast<KNPCBase*>(actor);
+            return npc ? npc->UpdatePawnInfo(p, n) : -1;
+        }
+        if (kind == kInteractiveKind || kind == kCrystalKind) {
+            auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
+            if (!interactive || !PayloadHolds(message, 16)) return -1;
+            return interactive->UpdatePawnInfo(p, n);
+        }
+        return 0;
+    case 5: {
+        if (!PayloadHolds(message, 16)) return -1;
+        uint32_t bits = 0;
+        message.ReadAt(12, bits);
+        float rate = 0.0f;
+        std::memcpy(&rate, &bits, 4);
+        auto* pawn = dynamic_cast<KPawnBase*>(actor);
+        if (!pawn) return -1;
+        pawn->m_fMoveSpeed = rate;
+        return 0;
+    }
+    case 6: {
+        if (kind != KPawnBase::kPetActorKind) return -1;
+        auto* pet = dynamic_cast<KPet*>(actor);
+        return pet ? pet->S2CUpdateInfo(p, n) : -1;
+    }
+    default: return 0;
+    }
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_UpdateInfo, GameClientBridge, ProcessUpdateInfoCommand)
+
+// ---- main type 37 -----------------------------------------------------------------
+
+int GameClientBridge::ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& message) {
+    KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
+    if (!player) return -1;
+    switch (byCmdType) {
+    case 9: return player->S2CEnableWarp(message.Data(), int32_t(message.Size()));
+    case 21: return 0;
+    case 22: return player->S2CDNAInsInfo(message.Data(), int32_t(message.Size()));
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessInstanceCommand() ERROR byCmdType=",
+                                       byCmdType);
+    }
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_Instance, GameClientBridge, ProcessInstanceCommand)

@@ -154,7 +154,7 @@ TEST_F(BridgeTest, RestrictedModeSendsOnlyOneFortyOneAndHoldsReceivedMessages) {
     m_bridge->SetRestrictedMode(true);
     Bytes allowed = nettest::GameMessage(3, 1, 41, {1});
     Bytes held = nettest::GameMessage(3, 1, 40, {2});
-    EXPECT_EQ(m_bridge->Send(held.data(), int32_t(held.size()), true), 0);
+    EXPECT_EQ(m_bridge->Send(held.data(), int32_t(held.size()), true), kSendHeldBack);
     EXPECT_EQ(m_bridge->Send(allowed.data(), int32_t(allowed.size()), true), 0);
     ASSERT_TRUE(m_server->WaitForMessages(1, kWaitMs));
     EXPECT_EQ(m_server->Received()[0].bytes, allowed);  // mapped on the wire, unmapped by the server
@@ -180,7 +180,7 @@ TEST_F(BridgeTest, RoutingDropsOrClosesAsTheTableSays) {
         const char16_t* expectedLog;  // null: nothing about the message
         const char16_t* absentLog;
     } cases[] = {
-        {"pending receiver", {nettest::GameMessage(9, 35, 1, {1})}, 0, 0, u"GameClientBridge::ProcessMoveCommand not built yet", nullptr},
+        {"pending receiver", {nettest::GameMessage(9, 66, 1, {1})}, 0, 0, u"GameClientBridge::ProcessSearchTeamCommand not built yet", nullptr},
         {"built receiver", {nettest::GameMessage(9, 20, 3, {1})}, 0, 0, u"CChatManager::CS2CProcRecvChatCommand not built yet", nullptr},
         {"gate off", {nettest::GameMessage(9, 76, 1, {1}), Activity(42)}, 0, 0, u"byCmdType=42", u"CountryWar"},
         {"gate on", {nettest::GameMessage(9, 76, 1, {1})}, 0, 1, u"ProcessCountryWarCommand not built yet", nullptr},

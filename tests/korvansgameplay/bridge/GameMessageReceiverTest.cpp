@@ -66,7 +66,7 @@ TEST_F(GameMessageTest, AHandlerReadsItsRecordAndItsAnswerGoesOutThroughTheSende
         {"longer payload", 12, false, 0, {{3, 35, 2, {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 42}}}, nullptr},
         {"short payload", 8, false, -1, {},
          u"GameClientBridge::ProcessMoveCommand byCmdType=1 payload of 8 bytes, 9 needed, message dropped"},
-        {"restricted mode holds the answer", 9, true, 0, {}, nullptr},
+        {"restricted mode holds the answer", 9, true, -1, {}, u"GameClientBridge::Send 35/2 held back in restricted mode"},
     };
     for (const Case& c : cases) {
         Sent().Clear();
@@ -97,8 +97,8 @@ TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNo
         KPlayerBase* main;     // the main player
         const char16_t* line;  // null: dropped without a word
     } cases[] = {
-        {"the bridge's handler", eMainFuncType_Move, false, nullptr,
-         u"GameClientBridge::ProcessMoveCommand not built yet: yMainFuncType[35] byCmdType[1] 9 bytes dropped"},
+        {"the bridge's handler", eMainFuncType_SearchTeam, false, nullptr,
+         u"GameClientBridge::ProcessSearchTeamCommand not built yet: yMainFuncType[66] byCmdType[1] 9 bytes dropped"},
         {"a manager's handler", eMainFuncType_Team, false, nullptr,
          u"CTeamManager::ProcRecvTeamCommand not built yet: yMainFuncType[22] byCmdType[1] 9 bytes dropped"},
         {"a handler of a list, by its main type", 94, false, nullptr,
@@ -328,7 +328,7 @@ TEST_F(GameMessageTest, SendKeepsItsRulesInFrontOfAnySender) {
         {"no connection", {3, 0, 35, 1, 9}, false, false, false, 0, -1, 0},
         {"shorter than the header", {3, 0, 35}, true, false, false, 0, -1, 0},
         {"refused by the sender", {3, 0, 35, 1, 9}, true, false, false, -1, -1, 0},
-        {"held in restricted mode", {3, 0, 1, 40, 9}, true, true, true, 0, 0, 0},
+        {"held in restricted mode", {3, 0, 1, 40, 9}, true, true, true, 0, kSendHeldBack, 0},
         {"1/41 in restricted mode", {3, 0, 1, 41, 9}, true, true, true, 0, 0, 1},
     };
     for (const Case& c : cases) {

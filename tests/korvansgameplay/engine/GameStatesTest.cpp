@@ -331,7 +331,7 @@ TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
               eConnDispResult_Success);
     const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
-    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 16.0f, -32.0f, 4096))});
+    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 272.0f, 224.0f, 4096))});
     ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
     Frame(engine, 20);  // spawn -> playing
     EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
@@ -339,7 +339,10 @@ TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     ASSERT_NE(player, nullptr);
     EXPECT_FLOAT_EQ(player->m_Pos.x, 16.0f);
     EXPECT_FLOAT_EQ(player->m_Pos.y, -32.0f);
-    EXPECT_FLOAT_EQ(player->m_Pos.z, 100.0f);
+    // Spawned 100 above its point, then dropped onto the ground.
+    KVector3 ground = player->m_Pos;
+    ASSERT_EQ(engine.GetActiveKLevel()->GetCollisionMapZValue(ground), 1);
+    EXPECT_FLOAT_EQ(player->m_Pos.z, ground.z);
     EXPECT_EQ(player->m_bMainPlayerDataReady, 1);
     ASSERT_NE(engine.GetActiveKLevel(), nullptr);
     EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
@@ -356,6 +359,14 @@ TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     // A frame of play dispatches what arrives; the link is alive.
     Frame(engine, 20);
     EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+    // The player was set up: the server heard 73/1.
+    engine.m_pBridge->FlushMessage();
+    auto heard731 = [&] {
+        for (const testserver::Message& m : server.Received())
+            if (m.mainType() == eMainFuncType_System && m.subCommand() == 1) return true;
+        return false;
+    };
+    EXPECT_TRUE(nettest::WaitFor(heard731, 10000));
 
     // A scripted scene's temporary level: the server receives only 1/41.
     auto send = [&](uint8_t main, uint8_t sub) {
@@ -706,7 +717,8 @@ TEST_F(GameStatesTest, ATemporaryLevelHoldsBackEverythingButOneMessageAndSkipsAF
         CMessageWriter message;
         WriteProtoHeader(message, eDestServerType_Game, main, sub);
         message.WriteU32(7);
-        EXPECT_EQ(engine.m_pBridge->Send(message, false), 0);
+        // Only 1/41 goes out; the others are held back.
+        EXPECT_EQ(engine.m_pBridge->Send(message, false), main == 1 && sub == 41 ? 0 : kSendHeldBack);
     }
     ASSERT_EQ(sent.Sent().size(), 1u);
     EXPECT_EQ(sent.Sent()[0].mainType, 1);

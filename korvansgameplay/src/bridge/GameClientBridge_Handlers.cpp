@@ -1,0 +1,48 @@
+// Steps the bridge's handlers share: the actor a payload names, the main
+// player, the class tests, the length check and the operations of features
+// not built yet.
+#include "bridge/GameClientBridge.h"
+
+#include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+constexpr int kHandlerLogCategory = 13;
+}  // namespace
+
+KActor* GameClientBridge::FindPayloadActor(const CMessageReader& message, size_t offset) {
+    uint64_t id = 0;
+    if (!message.ReadAt(offset, id)) {
+        PayloadHolds(message, int32_t(offset + 8));
+        return nullptr;
+    }
+    KActor* actor = nullptr;
+    if (FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
+    return actor;
+}
+
+KPlayerBase* GameClientBridge::MainPlayer() { return KPlayerBase::s_pMainPlayer; }
+
+KPlayerBase* GameClientBridge::AsPlayer(KActor* actor) {
+    if (!actor || actor->IsDestroyed() || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
+    return dynamic_cast<KPlayerBase*>(actor);
+}
+
+KPlayerBase* GameClientBridge::AsMainPlayer(KActor* actor) {
+    KPlayerBase* player = AsPlayer(actor);
+    return player && player->m_bMainPlayer ? player : nullptr;
+}
+
+bool GameClientBridge::PayloadHolds(const CMessageReader& message, int32_t needed) {
+    if (int64_t(message.Size()) >= needed) return true;
+    const SGameMessageDispatch* dispatch = CurrentDispatch();
+    DropShortPayload(dispatch ? dispatch->receiver : u"", dispatch ? dispatch->byCmdType : 0, int32_t(message.Size()),
+                     needed);
+    return false;
+}
+
+int GameClientBridge::PendingOperation(const char16_t* name, int32_t length) {
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kHandlerLogCategory, u"%s not built yet: %d bytes\n",
+                                        name ? name : u"", length);
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The pawn's operations that the server's messages reach and whose features
+// are not built yet: each logs "KPawnBase::<name> not built yet: <n> bytes"
+// (NOTICE) and answers 0 until its feature fills it.
+#include "pawn/KPawnBase.h"
+
+#include "bridge/GameClientBridge.h"
+
+#define KPAWN_PENDING_OPERATION(Name)                                           \
+    int KPawnBase::Name(const uint8_t* payload, int32_t length) {               \
+        (void)payload;                                                          \
+        return GameClientBridge::PendingOperation(u"KPawnBase::" #Name, length); \
+    }
+
+KPAWN_PENDING_OPERATION(GameRoar)
+KPAWN_PENDING_OPERATION(S2CSameMapWarp)
+KPAWN_PENDING_OPERATION(S2CUpdateInfo)
+KPAWN_PENDING_OPERATION(UpdatePawnInfo)
+KPAWN_PENDING_OPERATION(S2CUseSkill)
+KPAWN_PENDING_OPERATION(S2CPlayMotion)
+KPAWN_PENDING_OPERATION(S2CShareDamage)
+KPAWN_PENDING_OPERATION(S2CState)
+KPAWN_PENDING_OPERATION(S2CUpdateSkillState)
+KPAWN_PENDING_OPERATION(S2CSpawnEffect)
+KPAWN_PENDING_OPERATION(S2CSnockBack)
+KPAWN_PENDING_OPERATION(S2CFightState)
+KPAWN_PENDING_OPERATION(SetSkillCoolDown)
+
+void KPawnBase::SetEnemyPawnByRid(uint64_t id) {
+    (void)id;
+    GameClientBridge::PendingOperation(u"KPawnBase::SetEnemyPawnByRid", 8);
+}

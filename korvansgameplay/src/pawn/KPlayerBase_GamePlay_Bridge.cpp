@@ -1,0 +1,250 @@
+// The player's operations that the server's messages reach and whose
+// features are not built yet: each logs "KPlayerBase::<name> not built yet:
+// <n> bytes" (NOTICE) and answers 0, so a message reaches its operation and
+// the handler's routing can be tested before the feature is there. A
+// feature fills its operations in its own KPlayerBase_GamePlay_<Area>.cpp
+// and takes them out of this list.
+#include "pawn/KPlayerBase.h"
+
+#include "bridge/GameClientBridge.h"
+
+#define KPLAYER_PENDING_OPERATION(Name)                                       \
+    int KPlayerBase::Name(const uint8_t* payload, int32_t length) {           \
+        (void)payload;                                                        \
+        return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
+    }
+
+KPLAYER_PENDING_OPERATION(S2CLogoutRes)
+KPLAYER_PENDING_OPERATION(S2CWarpPassportConfirm)
+KPLAYER_PENDING_OPERATION(S2CBranchWarp)
+KPLAYER_PENDING_OPERATION(S2CWarpResult)
+KPLAYER_PENDING_OPERATION(S2CWarpPassportInfo)
+KPLAYER_PENDING_OPERATION(S2CSetupPassportRes)
+KPLAYER_PENDING_OPERATION(S2CPassportWarpRes)
+KPLAYER_PENDING_OPERATION(S2CConcourseWarpInfoRes)
+KPLAYER_PENDING_OPERATION(S2CSameMapWarp)
+KPLAYER_PENDING_OPERATION(S2COtherMapWarp)
+KPLAYER_PENDING_OPERATION(S2CReviverRes)
+KPLAYER_PENDING_OPERATION(S2CReviverInvi)
+KPLAYER_PENDING_OPERATION(S2CSetRevive)
+KPLAYER_PENDING_OPERATION(S2CSetPos)
+KPLAYER_PENDING_OPERATION(S2CommonInsWarpRes)
+KPLAYER_PENDING_OPERATION(S2CEnableWarp)
+KPLAYER_PENDING_OPERATION(S2CGather)
+KPLAYER_PENDING_OPERATION(S2CReviveSkillConfirm)
+KPLAYER_PENDING_OPERATION(S2CUseSkill)
+KPLAYER_PENDING_OPERATION(S2CPoisonManufacture)
+KPLAYER_PENDING_OPERATION(UpdateGWSkillShortCut)
+KPLAYER_PENDING_OPERATION(S2CPlayMotion)
+KPLAYER_PENDING_OPERATION(S2CPlayEmotionSymbol)
+KPLAYER_PENDING_OPERATION(S2CMobControlSetMoveType)
+KPLAYER_PENDING_OPERATION(S2CMobControlSetAtkType)
+KPLAYER_PENDING_OPERATION(S2CMobControlSetUIInfo)
+KPLAYER_PENDING_OPERATION(S2CMobControlAtkTarget)
+KPLAYER_PENDING_OPERATION(S2CMobControlUseSkill)
+KPLAYER_PENDING_OPERATION(S2CMobControlSummonMob)
+KPLAYER_PENDING_OPERATION(S2CMobControlPetSetUIInfo)
+KPLAYER_PENDING_OPERATION(S2CGameTimeLimitNotify)
+KPLAYER_PENDING_OPERATION(S2CUpdateLearnSkill)
+KPLAYER_PENDING_OPERATION(S2CLearnLifeSkill)
+KPLAYER_PENDING_OPERATION(S2CSetLifeSkillExp)
+KPLAYER_PENDING_OPERATION(S2CLearnMiscSkill)
+KPLAYER_PENDING_OPERATION(S2CInitLifeSkillExp)
+KPLAYER_PENDING_OPERATION(execS2CInvitePCTOPCTrade)
+KPLAYER_PENDING_OPERATION(execS2CPCTOPCTradeResult)
+KPLAYER_PENDING_OPERATION(execS2CPCTOPCTradeSelectItem)
+KPLAYER_PENDING_OPERATION(execS2CPCTOPCTradeItemInfo)
+KPLAYER_PENDING_OPERATION(execS2CPCTOPCTradePrev)
+KPLAYER_PENDING_OPERATION(execS2CPCTOPCTradeCommit)
+KPLAYER_PENDING_OPERATION(execS2CPVPTrade)
+KPLAYER_PENDING_OPERATION(S2CCheckStorageRent)
+KPLAYER_PENDING_OPERATION(S2CQueryOpenStorage)
+KPLAYER_PENDING_OPERATION(S2COpenStorage)
+KPLAYER_PENDING_OPERATION(S2CDepositStorage)
+KPLAYER_PENDING_OPERATION(S2CTakeStorage)
+KPLAYER_PENDING_OPERATION(S2CMoveStorageItem)
+KPLAYER_PENDING_OPERATION(S2CSortStorageItem)
+KPLAYER_PENDING_OPERATION(S2CDropStorageItem)
+KPLAYER_PENDING_OPERATION(S2CCutStorageItem)
+KPLAYER_PENDING_OPERATION(S2CBuyStorageRent)
+KPLAYER_PENDING_OPERATION(S2CRecvItemCmd_Storage)
+KPLAYER_PENDING_OPERATION(S2CNonPackMessage)
+KPLAYER_PENDING_OPERATION(S2CNotifyNonPack)
+KPLAYER_PENDING_OPERATION(S2CNotifyNonPackAll)
+KPLAYER_PENDING_OPERATION(S2CSortPackItem)
+KPLAYER_PENDING_OPERATION(S2CDropItem)
+KPLAYER_PENDING_OPERATION(S2CSetPackSize)
+KPLAYER_PENDING_OPERATION(S2CModifyAllItem)
+KPLAYER_PENDING_OPERATION(S2CModifyAllEquip)
+KPLAYER_PENDING_OPERATION(S2CUseEquip)
+KPLAYER_PENDING_OPERATION(S2CUnuseEquip)
+KPLAYER_PENDING_OPERATION(S2CUseItem)
+KPLAYER_PENDING_OPERATION(S2CRecvItemCmd_Backpack)
+KPLAYER_PENDING_OPERATION(S2CUpdateBckpackItemCount)
+KPLAYER_PENDING_OPERATION(S2CEquipDisabledRes)
+KPLAYER_PENDING_OPERATION(S2CUpdatePaymentUnbind)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllPaymentUnbind)
+KPLAYER_PENDING_OPERATION(S2CPaymentUnbindResult)
+KPLAYER_PENDING_OPERATION(S2CUpdateTimeLimitTicket)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllTimeLimitTicket)
+KPLAYER_PENDING_OPERATION(S2CUpdateGuildCapeData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllGuildCapeData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAssignTurnModelRes)
+KPLAYER_PENDING_OPERATION(S2CEquipIdentifyResult)
+KPLAYER_PENDING_OPERATION(S2CUpdateForgeNameData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllForgeNameData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllStorageForgeNameData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllGuildStorageForgeNameData)
+KPLAYER_PENDING_OPERATION(S2CUpdateEquipLowerLevData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllEquipLowerLevData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllStorageEquipLowerLevData)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllGuildStorageEquipLowerLevData)
+KPLAYER_PENDING_OPERATION(S2CGrowWeaponUpgradeResult)
+KPLAYER_PENDING_OPERATION(S2CDeleteEquip)
+KPLAYER_PENDING_OPERATION(S2CItemMessageRes)
+KPLAYER_PENDING_OPERATION(S2CUnuseEquip_Pure_ForPVP)
+KPLAYER_PENDING_OPERATION(S2CPVPDropItemRes)
+KPLAYER_PENDING_OPERATION(S2CKeepStall)
+KPLAYER_PENDING_OPERATION(S2CStallItem)
+KPLAYER_PENDING_OPERATION(S2CUpdateStall)
+KPLAYER_PENDING_OPERATION(S2CStopUpdateStall)
+KPLAYER_PENDING_OPERATION(S2CStallErrorResult)
+KPLAYER_PENDING_OPERATION(S2CStallUpdateAll)
+KPLAYER_PENDING_OPERATION(S2CStallUpdateOne)
+KPLAYER_PENDING_OPERATION(S2CSetStallSize)
+KPLAYER_PENDING_OPERATION(S2CItemMerge)
+KPLAYER_PENDING_OPERATION(S2CItemManufact)
+KPLAYER_PENDING_OPERATION(S2CAlchemyCrystalize)
+KPLAYER_PENDING_OPERATION(S2CSiegeManufact)
+KPLAYER_PENDING_OPERATION(S2CRepairEquip)
+KPLAYER_PENDING_OPERATION(S2CManualRepairEquip)
+KPLAYER_PENDING_OPERATION(S2CIdentifyUndoEquip)
+KPLAYER_PENDING_OPERATION(S2CSelectHorseColor)
+KPLAYER_PENDING_OPERATION(S2CSetHorseColor)
+KPLAYER_PENDING_OPERATION(S2CSelectHairColor)
+KPLAYER_PENDING_OPERATION(S2CSetHairColor)
+KPLAYER_PENDING_OPERATION(S2CCutCoiffure)
+KPLAYER_PENDING_OPERATION(S2CSetCoiffure)
+KPLAYER_PENDING_OPERATION(S2CCartTemp)
+KPLAYER_PENDING_OPERATION(S2CWarpToActor)
+KPLAYER_PENDING_OPERATION(S2CIBUseResult)
+KPLAYER_PENDING_OPERATION(S2CSetMotionRes)
+KPLAYER_PENDING_OPERATION(S2CUpdateRentItem)
+KPLAYER_PENDING_OPERATION(S2CGetKeyPadNum)
+KPLAYER_PENDING_OPERATION(S2CBeginSexTransform)
+KPLAYER_PENDING_OPERATION(S2CSetSexTransform)
+KPLAYER_PENDING_OPERATION(S2CSelectGuildCloakColor)
+KPLAYER_PENDING_OPERATION(S2CSetGuildCloakColor)
+KPLAYER_PENDING_OPERATION(S2CUpdateRentService)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllRentService)
+KPLAYER_PENDING_OPERATION(S2CUpdateAccRentService)
+KPLAYER_PENDING_OPERATION(S2CUpdateAllAccRentService)
+KPLAYER_PENDING_OPERATION(DicePickItem)
+KPLAYER_PENDING_OPERATION(S2CDicePickItemRes)
+KPLAYER_PENDING_OPERATION(S2CTradeResponse)
+KPLAYER_PENDING_OPERATION(S2CNpcTalk_BeginMain)
+KPLAYER_PENDING_OPERATION(S2CNpcTalk_BeginFunc)
+KPLAYER_PENDING_OPERATION(S2CNpcTalk_EndFunc)
+KPLAYER_PENDING_OPERATION(S2CNpcTalk_EndMain)
+KPLAYER_PENDING_OPERATION(S2CSetMission)
+KPLAYER_PENDING_OPERATION(S2CInitFixMissionState)
+KPLAYER_PENDING_OPERATION(S2CInitUnfixMissionState)
+KPLAYER_PENDING_OPERATION(S2CTalkResponse)
+KPLAYER_PENDING_OPERATION(S2CSetDueDate)
+KPLAYER_PENDING_OPERATION(S2CSetFlag)
+KPLAYER_PENDING_OPERATION(S2CSetAllFlag)
+KPLAYER_PENDING_OPERATION(S2CSetMonsterFlag)
+KPLAYER_PENDING_OPERATION(S2CSetAllMonsterFlag)
+KPLAYER_PENDING_OPERATION(S2CSetBonusCount)
+KPLAYER_PENDING_OPERATION(S2CSetBonusQuestID)
+KPLAYER_PENDING_OPERATION(S2CSetFailTimerMission)
+KPLAYER_PENDING_OPERATION(S2CShowMissionMessage)
+KPLAYER_PENDING_OPERATION(S2CSSetupGameCountDown)
+KPLAYER_PENDING_OPERATION(S2CSetFailFollowMission)
+KPLAYER_PENDING_OPERATION(S2CSetFollowMissionState)
+KPLAYER_PENDING_OPERATION(S2CSetMissionTip)
+KPLAYER_PENDING_OPERATION(S2CUpdateEvenMissionFlag)
+KPLAYER_PENDING_OPERATION(S2CUpdateMissionRankDataAll)
+KPLAYER_PENDING_OPERATION(S2CUpdateMissionRankDataGroup)
+KPLAYER_PENDING_OPERATION(S2CUpdateMissionBGData)
+KPLAYER_PENDING_OPERATION(S2CUpdateRepeatMissionData)
+KPLAYER_PENDING_OPERATION(S2CGuideCommonRes)
+KPLAYER_PENDING_OPERATION(S2CGuideCommonRes2)
+KPLAYER_PENDING_OPERATION(S2CTeacherInfoBDL)
+KPLAYER_PENDING_OPERATION(S2CKeyTrade)
+KPLAYER_PENDING_OPERATION(S2CFeedExpKey)
+KPLAYER_PENDING_OPERATION(S2CComposeDeityKey)
+KPLAYER_PENDING_OPERATION(S2CDiscomposeDeityKey)
+KPLAYER_PENDING_OPERATION(S2CUpdateDeityKey)
+KPLAYER_PENDING_OPERATION(S2CSetupDeityKey)
+KPLAYER_PENDING_OPERATION(S2CUseDeityKey)
+KPLAYER_PENDING_OPERATION(S2CRepairDeityKey)
+KPLAYER_PENDING_OPERATION(S2CSetKeyChip)
+KPLAYER_PENDING_OPERATION(S2CSetupExpKeySlot)
+KPLAYER_PENDING_OPERATION(S2CSetKeySlotExp)
+KPLAYER_PENDING_OPERATION(S2CKeyElfTrade)
+KPLAYER_PENDING_OPERATION(S2CUpdateDeityKeyElf)
+KPLAYER_PENDING_OPERATION(S2CSetTargetStateElf)
+KPLAYER_PENDING_OPERATION(S2CViewMonsterPage)
+KPLAYER_PENDING_OPERATION(S2CViewMonsterData)
+KPLAYER_PENDING_OPERATION(S2CUpdateMonsterKey)
+KPLAYER_PENDING_OPERATION(S2CShowMobCollectMessage)
+KPLAYER_PENDING_OPERATION(S2CActivateMonsterCollection)
+KPLAYER_PENDING_OPERATION(S2CUpdateMCollectFlagAndKey)
+KPLAYER_PENDING_OPERATION(S2COpenNewZone)
+KPLAYER_PENDING_OPERATION(S2CUpdateMobCollectionBookLev)
+
+// The whole-payload forms the bridge's handlers call: a reader over the
+// payload, from the object id.
+int KPlayerBase::S2CUpdateInfo(const uint8_t* payload, int32_t length) {
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    return S2CUpdateInfo(reader);
+}
+int KPlayerBase::UpdatePawnInfo(const uint8_t* payload, int32_t length) {
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    return UpdatePawnInfo(reader);
+}
+int KPlayerBase::S2CDNAInsInfo(const uint8_t* payload, int32_t length) {
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    return S2CDNAInsInfo(reader);
+}
+
+int KPlayerBase::S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte) {
+    (void)mapId;
+    (void)x;
+    (void)y;
+    (void)yaw;
+    (void)warpByte;
+    return GameClientBridge::PendingOperation(u"KPlayerBase::S2COtherMapWarp", 0);
+}
+
+
+void KPlayerBase::SetPotentialLev(uint8_t level) {
+    GameClientBridge::PendingOperation(u"KPlayerBase::SetPotentialLev", level);
+}
+void KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
+    (void)element;
+    GameClientBridge::PendingOperation(u"KPlayerBase::SetEleAtkPotentialLev", level);
+}
+void KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
+    (void)element;
+    GameClientBridge::PendingOperation(u"KPlayerBase::SetEleDefPotentialLev", level);
+}
+void KPlayerBase::SetHPPotentialLev(uint8_t level) {
+    GameClientBridge::PendingOperation(u"KPlayerBase::SetHPPotentialLev", level);
+}
+void KPlayerBase::SetMPPotentialLev(uint8_t level) {
+    GameClientBridge::PendingOperation(u"KPlayerBase::SetMPPotentialLev", level);
+}
+void KPlayerBase::SetTargetPawnByRid(uint64_t id) {
+    (void)id;
+    GameClientBridge::PendingOperation(u"KPlayerBase::SetTargetPawnByRid", 8);
+}
+void KPlayerBase::StartItemCoolDown(uint32_t value) {
+    (void)value;
+    GameClientBridge::PendingOperation(u"KPlayerBase::StartItemCoolDown", 4);
+}
+void KPlayerBase::DelItemCoolDown(uint32_t value) {
+    (void)value;
+    GameClientBridge::PendingOperation(u"KPlayerBase::DelItemCoolDown", 4);
+}

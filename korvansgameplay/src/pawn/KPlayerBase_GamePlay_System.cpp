@@ -1,0 +1,330 @@
+// The main player's system and game-master messages: the system request
+// (73/x) and its replies (level version, version, being dropped), the
+// game-master command (70) in its text and cell forms, and the servers'
+// game-master replies with the broadcasts.
+#include "pawn/KPlayerBase.h"
+
+#include <cstring>
+
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/KGamePlayEngine.h"
+#include "render/KRenderInterface.h"
+#include "scene/KLevel.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr int kSystemLogCategory = 13;
+constexpr uint8_t kGMCmdMainType = 70;
+constexpr uint8_t kSystemMainType = 73;
+// The GM reply's fixed part: the broadcast word type to the reserved bytes
+// after the second value.
+constexpr int32_t kGMReplyHeadBytes = 16;
+// Word type 32: the cells start at offset 20, the payload is 32 + 12 n.
+constexpr int32_t kGMCellsOffset = 20;
+constexpr int32_t kGMBroadcastFixedBytes = 32;
+constexpr int32_t kGMCellBytes = 12;
+constexpr uint8_t kWordTypeCells = 32;
+constexpr int32_t kBroadcastFontSize = 14;
+
+void ShowSystemLine(const KBasicString& text) { CStringInfoManager::Instance()->ShowGameMessage(text.c_str()); }
+
+void ShowDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+// The UI text of an id formatted with one number (a table text is a format:
+// the checked formatter writes a wrong conversion as text).
+KBasicString FormatUIText(uint32_t id, int32_t value) {
+    KBasicString format;
+    CStringInfoManager::Instance()->GetStringInfoData(id, format);
+    KBasicString text;
+    text.sprintf(format.c_str(), value);
+    return text;
+}
+
+KBasicString& SharedMessage() {
+    static KBasicString fallback;
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    return engine ? engine->m_strShareMessage : fallback;
+}
+
+float CharWidth(char16_t c) {
+    float width = 0.0f;
+    if (g_KRenderInterface) g_KRenderInterface->GetCharWidth(c, width, kBroadcastFontSize, 0);
+    return width;
+}
+
+float TextWidth(char16_t c) {
+    float width = 0.0f;
+    const char16_t text[2] = {c, 0};
+    if (g_KRenderInterface) g_KRenderInterface->CalcTextWidth(text, width, kBroadcastFontSize);
+    return width;
+}
+
+}  // namespace
+
+int KPlayerBase::C2SSystemCmd(uint8_t byCmdType) {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kSystemMainType, byCmdType);
+    message.WriteZeros(2);  // not read by the server
+    SendGameMessage(message, false);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::C2SSystemCmd")
+}
+
+int KPlayerBase::C2SGMCmd(uint16_t commandId, const KBasicString& text, uint8_t route) {
+    K_GUARD_BEGIN
+    const int32_t length = text.Length();
+    // The request holds 3110 units with the terminator: a longer text would
+    // run past it.
+    if (length > kGMTextUnits) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kSystemLogCategory,
+                                            u"KPlayerBase::C2SGMCmd command %d text of %d characters, at most %d\n",
+                                            int32_t(commandId), length, kGMTextUnits);
+        return -1;
+    }
+    CMessageWriter message;
+    message.WriteU8(route);
+    message.WriteU8(0);
+    message.WriteU8(kGMCmdMainType);
+    message.WriteU8(0);
+    message.WriteZeros(3);
+    message.WriteU8(uint8_t(length));
+    message.WriteU16(commandId);
+    message.WriteZeros(2);
+    message.WriteU32(0);
+    for (int32_t i = 0; i < length; ++i) message.WriteU16(uint16_t(text[i]));
+    message.WriteU16(0);
+    SendGameMessage(message, false);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::C2SGMCmd")
+}
+
+int KPlayerBase::C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route) {
+    K_GUARD_BEGIN
+    const int32_t count = cells.Count();
+    if (count > kGMCells) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kSystemLogCategory,
+                                            u"KPlayerBase::C2SGMCmd command %d with %d cells, at most %d\n",
+                                            int32_t(commandId), count, kGMCells);
+        return -1;
+    }
+    CMessageWriter message;
+    message.WriteU8(route);
+    message.WriteU8(0);
+    message.WriteU8(kGMCmdMainType);
+    message.WriteU8(0);
+    message.WriteZeros(3);
+    message.WriteU8(uint8_t(count));
+    message.WriteU16(commandId);
+    message.WriteZeros(2);
+    message.WriteU32(0);
+    message.WriteZeros(80 - 16);
+    for (int32_t i = 0; i < count; ++i) cells[i].Write(message);
+    SendGameMessage(message, false);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::C2SGMCmd")
+}
+
+int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
+    if (!GameClientBridge::PayloadHolds(message, kGMReplyHeadBytes)) return -1;
+    const uint8_t* p = message.Data();
+    const int32_t length = int32_t(message.Size());
+    const uint8_t smallValue = p[1];
+    const uint16_t commandId = LoadLe<uint16_t>(p + 4);
+    const int32_t value = LoadLe<int32_t>(p + 8);
+    float second = 0.0f;
+    {
+        const uint32_t bits = LoadLe<uint32_t>(p + 12);
+        std::memcpy(&second, &bits, 4);
+    }
+    KBasicString& shared = SharedMessage();
+    shared.Empty();
+    KBasicString line;
+    switch (commandId) {
+    case 2:
+        shared = FormatUIText(1232, value);
+        ShowSystemLine(shared);
+        return 0;
+    case 3: return S2CGMBroadcast(p, length);
+    case 4:
+        if (g_pKEngine) g_pKEngine->m_nDebugMode = KEngine::DEBUG_NONE;
+        return 0;
+    case 1007:
+        shared = FormatUIText(1231, value);
+        ShowSystemLine(shared);
+        return 0;
+    case 1017:
+        m_nPlayerStateId = value;
+        return GameClientBridge::PendingOperation(u"KPlayerController::SetCurrentState", length);
+    case 3005: CStringInfoManager::Instance()->ShowGameMessage(1217, value); return 0;
+    case 3008: line.sprintf(u"GetMissionFlag FlagID=%d, Settings %d", value, int32_t(smallValue)); break;
+    case 3010: line.sprintf(u"GetMonMissionFlag Monster FlagID=%d, Settings %d", value, int32_t(smallValue)); break;
+    case 3011: line.sprintf(u"GetMonCollectFlag Monster Index=%d, Settings %d", value, int32_t(smallValue)); break;
+    case 3012: line.sprintf(u"GetMonKeyCount Monster Index=%d, Count %d", value, int32_t(second)); break;
+    case 3013: line.sprintf(u"GetMonsterBookEnable Zone=%d = %d", value, int32_t(smallValue)); break;
+    case 3043: return GameClientBridge::PendingOperation(u"KOrvanBulletin::UpdateScrollSpeed", length);
+    case 3056:
+        line.sprintf(u"GetFunFlag Common Func MainID=%d, SubID=%d, Settings %d", value, int32_t(second),
+                     int32_t(smallValue));
+        break;
+    case 3091:
+        if (value != 0) return 0;
+        ShowDebugLine(u"Debug: Backpack Is ALREADY CLEAR");
+        GameClientBridge::PendingOperation(u"CItemAreaMain::EraseAll", length);
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(this);
+        return 0;
+    default:
+        // A reply the client does not know is the server's error, not a
+        // reason to end the client: reported and dropped.
+        return GameMessageReceivers::ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType,
+                                                             false, 1, 550);
+    }
+    ShowSystemLine(line);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CGMCmd")
+}
+GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd)
+
+int KPlayerBase::S2CGMBroadcast(const uint8_t* p, int32_t length) {
+    const uint8_t wordType = p[0];
+    KBasicString text;
+    if (wordType != kWordTypeCells) {
+        CStringInfoManager::Instance()->GetStringInfoData(LoadLe<uint16_t>(p + 2), text);
+        if (wordType == 2 || wordType == 3 || (wordType >= 16 && wordType <= 20)) return 0;
+    }
+    KVector<SGMTextCell> cells;
+    int32_t widthMode = LoadLe<int32_t>(p + 8);
+    if (wordType == kWordTypeCells) {
+        const int32_t count = p[2];
+        if (length != kGMBroadcastFixedBytes + kGMCellBytes * count) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kSystemLogCategory,
+                                                u"KPlayerBase::S2CGMCmd broadcast of %d cells in %d bytes, dropped\n",
+                                                count, length);
+            return -1;
+        }
+        CMessageReader reader(p + kGMCellsOffset, size_t(kGMCellBytes * count));
+        KBasicString& shared = SharedMessage();
+        for (int32_t i = 0; i < count; ++i) {
+            SGMTextCell cell;
+            cell.Read(reader);
+            cells.PushBack(cell);
+            const char16_t c[2] = {char16_t(cell.wChar), 0};
+            shared += c;
+        }
+    } else {
+        // Text broadcasts carry their width mode where the cell form does
+        // (offset 8); offset 4 holds the command id.
+        for (int32_t i = 0; i < text.Length(); ++i) {
+            SGMTextCell cell;
+            cell.wChar = uint16_t(text[i]);
+            cell.fWidth = CharWidth(text[i]);
+            cell.dwColor = 0xFFFFFFFFu;
+            cells.PushBack(cell);
+        }
+    }
+    if (widthMode == 0) {
+        for (int32_t i = 0; i < cells.Count(); ++i) cells[i].fWidth = TextWidth(char16_t(cells[i].wChar));
+    } else if (widthMode != 1) {
+        ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTWORDTYPE");
+        return -1;
+    }
+    m_vecLastBroadcast = cells;
+    if (wordType == kWordTypeCells) {
+        float second = 0.0f;
+        const uint32_t bits = LoadLe<uint32_t>(p + 12);
+        std::memcpy(&second, &bits, 4);
+        const int32_t type = int32_t(second);
+        if (type == 0 || type == 1) return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
+        if (type == 2) {
+            ShowSystemLine(SharedMessage());
+            return 0;
+        }
+        ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTTYPE");
+        return -1;
+    }
+    return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
+}
+
+int KPlayerBase::S2CCheckLevelVersion(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!IsDebugOutputOn()) return 0;
+    if (!payload || length < 8) return -1;
+    const int32_t server = LoadLe<int32_t>(payload + 4);
+    const int32_t local = m_pLevel ? int32_t(m_pLevel->m_nSceneKey) : 0;  // the level file's version
+    if (server == local) return 0;
+    KBasicString format;
+    CStringInfoManager::Instance()->GetStringInfoData(1230, format);
+    KBasicString text;
+    text.sprintf(format.c_str(), server, local);
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kSystemLogCategory, u"%s\n", text);
+    ShowSystemLine(text);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CCheckLevelVersion")
+}
+
+int KPlayerBase::S2CCheckVersion(int32_t version) {
+    K_GUARD_BEGIN
+    (void)version;
+    if (!m_bMainPlayer) return 0;
+    m_nLocalPatchVersion = GetPatchVersion();
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CCheckVersion")
+}
+
+int KPlayerBase::S2CDropPlayer(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) return 0;
+    if (!payload || length < 12) return -1;
+    const uint8_t detail = payload[2];
+    const int32_t cause = LoadLe<int32_t>(payload + 4);
+    const int32_t value = LoadLe<int32_t>(payload + 8);
+    CLogManager* log = CLogManager::Instance();
+    log->LogMessage(LOG_NOTICE, kSystemLogCategory, u"KPlayerBase::S2CDropPlayer() Player is kicked. EDROPCAUSE=%d\n",
+                    cause);
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    KBasicString text;
+    auto byId = [&](uint32_t id) {
+        strings->GetStringInfoData(id, text);
+        strings->ShowGameMessage(id, 10);
+    };
+    switch (cause) {
+    case 0: byId(11023); break;
+    case 1: byId(1228); break;
+    case 2: byId(1222); break;
+    case 3:
+    case 4:
+        if (detail == 40) {
+            byId(11061);
+        } else if (detail == 53) {
+            text = FormatUIText(11062, value);
+            ShowSystemLine(text);
+        } else {
+            byId(11036);
+        }
+        break;
+    case 5: byId(1247); break;
+    default: log->LogMessage(LOG_ERROR, kSystemLogCategory, u"KPlayerBase::S2CDropPlayer() EDROPCAUSE=%d\n", cause); break;
+    }
+    m_nLastDropFunctionCode = cause == 2 ? 3 : 23;
+    m_strLastDropText = text;
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, 2, this, &KPlayerBase::MessageDlgCallBack, 4, 4, cause == 2 ? 0 : 1,
+                                               0, uint32_t(m_nLastDropFunctionCode), 0, nullptr, 0, 10.0f, 1, 0, 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CDropPlayer")
+}
+
+void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize) {
+    (void)owner;
+    (void)answer;
+    (void)data;
+    GameClientBridge::PendingOperation(u"KPlayerBase::MessageDlgCallBack", int32_t(tag) + 0 * dataSize);
+}

@@ -1,0 +1,5 @@
+#include "pets/KPet.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KPet, KNPCBase, 0)
+
+void KPet::class_PropertiesSetup() {}

@@ -1,0 +1,320 @@
+#include "world/KInteractiveActor.h"
+
+#include <cmath>
+
+#include "actors/KMeshActor.h"
+#include "actors/KMobileStaticMesh.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KTriggerActor.h"
+#include "bridge/GameClientBridge.h"
+#include "character/CharacterMotionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/KGamePlayEngine.h"
+#include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
+#include "scene/KLevel.h"
+#include "world/NPCManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KInteractiveActor, KActor, 0)
+
+namespace {
+
+constexpr int kInteractiveLogCategory = 13;
+// Gather and update payloads: the object id, then bytes 8 to 15.
+constexpr int32_t kInteractivePayloadBytes = 16;
+
+// The bridge an actor is registered with: the one dispatching, else the
+// engine's.
+GameClientBridge* InteractiveBridge() {
+    if (GameClientBridge* bridge = GameClientBridge::Dispatching()) return bridge;
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    return engine ? engine->m_pBridge : nullptr;
+}
+
+bool VisibleVisualKind(uint8_t kind) {
+    return kind == KInteractiveActor::kVisualSkeletal || kind == KInteractiveActor::kVisualStaticMesh ||
+           kind == KInteractiveActor::kVisualEmitter || kind == KInteractiveActor::kVisualMobileMesh;
+}
+
+}  // namespace
+
+void KInteractiveActor::class_PropertiesSetup() {}
+
+uint8_t KInteractiveActor::GetVisualKind() const {
+    return m_pInterActiveNPCData ? m_pInterActiveNPCData->m_byResourceKind : kVisualNone;
+}
+
+bool KInteractiveActor::TestRecordFlag(uint16_t mask) const {
+    return m_pInterActiveNPCData && (m_pInterActiveNPCData->m_wFunctionFlag & mask) != 0;
+}
+
+bool KInteractiveActor::CheckGround() {
+    if (!m_pLevel) return true;
+    KVector3 probe = m_Pos;
+    if (m_pLevel->GetCollisionMapZValue(probe)) return true;
+    // The server placed the actor where the map has no ground: it stays
+    // where it stands rather than ending the client.
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kInteractiveLogCategory,
+                                        u"KInteractiveActor %s: Error!! FallingDown out of range\n", m_ActorName);
+    return false;
+}
+
+void KInteractiveActor::InitProperties() {
+    K_GUARD_BEGIN
+    KActor::InitProperties();
+    const uint8_t kind = GetVisualKind();
+    switch (kind) {
+    case kVisualSkeletal: CreateSkeletalMesh(); break;
+    case kVisualStaticMesh: CreateStaticMesh(); break;
+    case kVisualEmitter: CreateEmitterActor(); break;
+    case kVisualMobileMesh: CreateMobileStaticMesh(); break;
+    default:
+        CheckGround();
+        SetPosition(m_Pos);
+        SetupCollectionData();
+        ComputeCurrentWorldMatrix();
+        break;
+    }
+    if (VisibleVisualKind(kind)) {
+        m_bEnableVisableDist = 1;
+        m_fVisableDist = 800.0f;
+    }
+    CreateTrigger();
+    K_GUARD_END(u"KInteractiveActor::InitProperties")
+}
+
+void KInteractiveActor::CreateTrigger() {
+    if (!m_pInterActiveNPCData || !m_pLevel) return;
+    const char16_t* className = nullptr;
+    switch (m_pInterActiveNPCData->m_byX2) {
+    case 1: className = u"KAreaTriggerActor"; break;
+    case 2: className = u"KTimerTriggerActor"; break;
+    case 3: className = u"KTutorialAreaTriggerActor"; break;
+    default: return;
+    }
+    KRuntimeClass* triggerClass = KRuntimeClass::FindKRuntimeClass(className);
+    KActor* spawned = triggerClass ? m_pLevel->SpawnKActor(triggerClass, m_Pos, m_Rot, 1, 1, 0) : nullptr;
+    auto* trigger = spawned && spawned->IsKindOf(KRUNTIME_CLASS(KTriggerActor)) ? static_cast<KTriggerActor*>(spawned)
+                                                                                   : nullptr;
+    if (!trigger) return;
+    const uint16_t* w = m_pInterActiveNPCData->m_wW;
+    if (auto* area = dynamic_cast<KAreaTriggerActor*>(trigger)) {
+        area->m_vSize = KVector3{float(w[1]), float(w[2]), float(w[0])};
+        area->SetupProperties();
+    } else if (auto* timer = dynamic_cast<KTimerTriggerActor*>(trigger)) {
+        timer->m_byTimerType = KTimerTriggerActor::eCountDown;
+        timer->m_duCountDownTime = double(m_pInterActiveNPCData->m_wX3);
+        timer->Enable(1);  // a count-down of 0 stays stopped
+    }
+    auto* data = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+    if (data) {
+        data->m_strActorName = m_ActorName;
+        data->m_pTargetActor = this;
+        trigger->m_vecpTriggerActorData.PushBack(data);
+    }
+    m_pTriggerActor = trigger;
+    m_vecTrigger.PushBack(trigger);
+}
+
+void KInteractiveActor::SetupCollectionData() {
+    if (!m_pInterActiveNPCData) return;
+    const uint16_t* w = m_pInterActiveNPCData->m_wW;
+    KActor::SetupCollectionData(float(w[1]) / 20.0f, float(w[0]) / 20.0f, float(w[2]) / 20.0f, 0.0f, 0.0f,
+                                float(w[3]) / 10.0f + float(w[0]) / 20.0f);
+}
+
+int KInteractiveActor::CreateStaticMesh() {
+    K_GUARD_BEGIN
+    if (m_pInnerActor && !m_pInnerActor->IsDestroyed()) m_pInnerActor->Destroy();
+    m_pInnerActor = nullptr;
+    KRuntimeClass* meshClass =
+        GetVisualKind() == kVisualMobileMesh ? KRUNTIME_CLASS(KMobileStaticMesh) : KRUNTIME_CLASS(KStaticMeshActor);
+    auto* mesh = static_cast<KStaticMeshActor*>(KObject::CreateObject(meshClass));
+    if (!mesh) return -1;
+    mesh->SetupProperties();
+    KVector3 start = m_Pos;
+    KVector3 place = m_Pos;
+    if (m_pLevel) {
+        if (m_pLevel->GetCollisionMapZValue(start)) start.z += 20.0f;
+        float distance = 0.0f;
+        if (!m_pLevel->m_Octree.GetPawnNewPosition(mesh, start, place, distance, 1000.0f, 0)) place = start;
+    }
+    mesh->SetPosition(place);
+    mesh->SetRotation(m_Rot);
+    if (m_pInterActiveNPCData) {
+        mesh->m_strMeshResProp = m_pInterActiveNPCData->m_strMeshName;
+        mesh->SetMeshData(m_pInterActiveNPCData->m_strMeshName, 1);
+        mesh->BuildMaterialData();
+    }
+    m_pInnerActor = mesh;
+    return 0;
+    K_GUARD_END(u"KInteractiveActor::CreateStaticMesh")
+}
+
+int KInteractiveActor::CreateMobileStaticMesh() { return CreateStaticMesh(); }
+
+int KInteractiveActor::CreateEmitterActor() {
+    K_GUARD_BEGIN
+    CheckGround();
+    if (!m_pInterActiveNPCData) return 0;
+    const KBasicString& name = m_pInterActiveNPCData->m_strMeshName;
+    if (name.IsEmpty() || name == KBasicString(u"NONE") || !CEmitterManager::Exists()) return 0;
+    KEmitterActor* emitter =
+        CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(m_Pos, name, this, false, false, 0, 0, 0);
+    if (!emitter) return 0;
+    const uint16_t* w = m_pInterActiveNPCData->m_wW;
+    emitter->SetRotation(m_Rot);
+    emitter->SetupCollectionData(float(w[1]) / 20.0f, float(w[0]) / 20.0f);
+    emitter->ComputeCurrentWorldMatrix();
+    SetPosition(m_Pos);
+    SetupCollectionData();
+    ComputeCurrentWorldMatrix();
+    m_pInnerActor = emitter;
+    return 0;
+    K_GUARD_END(u"KInteractiveActor::CreateEmitterActor")
+}
+
+int KInteractiveActor::CreateSkeletalMesh() {
+    K_GUARD_BEGIN
+    if (!m_pInterActiveNPCData || !m_pInterActiveNPCData->m_pResourceTemplate) return 0;
+    auto* skeletal = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    if (!skeletal) return -1;
+    skeletal->SetupProperties();
+    skeletal->InitProperties();
+    // The template's sections are shared once the NPC manager prepares
+    // templates; until then the visual is the bare skeletal actor.
+    m_pInnerActor = skeletal;
+    CheckGround();
+    SetPosition(m_Pos);
+    skeletal->SetPosition(m_Pos);
+    skeletal->SetRotation(m_Rot);
+    if (m_pInterActiveNPCData->m_fX1 != 1.0f && m_pInterActiveNPCData->m_fX1 > 0.0f) {
+        const float s = m_pInterActiveNPCData->m_fX1;
+        skeletal->SetScale(KVector3{s, s, s});
+    }
+    skeletal->ComputeCurrentWorldMatrix();
+    SetupCollectionData();
+    ComputeCurrentWorldMatrix();
+    if (CCharacterMotionManager::Exists()) m_pMotionAttr = CCharacterMotionManager::Instance()->GetCharacterTypeMotion(0);
+    skeletal->m_pLevel = m_pLevel;
+    return 0;
+    K_GUARD_END(u"KInteractiveActor::CreateSkeletalMesh")
+}
+
+void KInteractiveActor::Tick(double dt) {
+    if (m_pInnerActor && !m_pInnerActor->IsDestroyed()) {
+        m_pInnerActor->Tick(dt);
+        if (m_bDrawBoundingBox) m_pInnerActor->m_bDrawBoundingBox = 1;
+    }
+    for (int32_t i = 0; i < m_vecTrigger.Count(); ++i)
+        if (m_vecTrigger[i] && !m_vecTrigger[i]->IsDestroyed()) m_vecTrigger[i]->Tick(dt);
+}
+
+int KInteractiveActor::Render(KViewport* viewport, void* lights, int32_t pass) {
+    if (!m_pInnerActor || m_pInnerActor->IsDestroyed()) return 0;
+    if (pass == 1 || pass == 3) return -1;
+    return m_pInnerActor->Render(viewport, lights, pass == 2 ? 0 : pass);
+}
+
+int KInteractiveActor::PostRender(KViewport* viewport, void* lights) {
+    return m_pInnerActor && !m_pInnerActor->IsDestroyed() ? m_pInnerActor->PostRender(viewport, lights) : 0;
+}
+
+void KInteractiveActor::ReleaseResource() {
+    if (m_pInnerActor) m_pInnerActor->ReleaseResource();
+}
+
+void KInteractiveActor::QueryResource() {
+    if (m_pInnerActor) m_pInnerActor->QueryResource();
+}
+
+int KInteractiveActor::PossessResource() { return m_pInnerActor ? m_pInnerActor->PossessResource() : 1; }
+
+int KInteractiveActor::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
+                                      KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
+    if (GetVisualKind() == kVisualNone || m_nGatherState == 0 || !m_pInnerActor) return 0;
+    return m_pInnerActor->CheckIntersect(origin, direction, outDistance, outPoint, maxDistance, mode, outNormal);
+}
+
+void KInteractiveActor::Destroy() {
+    K_GUARD_BEGIN
+    if (IsDestroyed()) return;
+    const uint8_t kind = GetVisualKind();
+    if (m_pInnerActor && kind != kVisualNone) {
+        if (!m_pInnerActor->IsDestroyed()) m_pInnerActor->Destroy();
+        m_pInnerActor = nullptr;
+    }
+    if (GameClientBridge* bridge = InteractiveBridge()) {
+        if (m_pInterActiveNPCData) {
+            KActor* named = nullptr;
+            if (bridge->FindKActor(m_pInterActiveNPCData->m_strName, &named) == 1 && named == this)
+                bridge->UnBind(m_pInterActiveNPCData->m_strName);
+        }
+        if (m_nObjectID >= 0) {
+            KActor* bound = nullptr;
+            const uint64_t id = uint64_t(m_nObjectID);
+            if (bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &bound) == 1 && bound == this)
+                bridge->UnBind(uint32_t(id), uint32_t(id >> 32));
+        }
+    }
+    if (m_pTriggerActor && !m_pTriggerActor->IsDestroyed()) m_pTriggerActor->Destroy();
+    m_pTriggerActor = nullptr;
+    m_vecTrigger.Resize(0);
+    KActor::Destroy();
+    K_GUARD_END(u"KInteractiveActor::Destroy")
+}
+
+void KInteractiveActor::ApplyGatherState(uint8_t state) {
+    for (int32_t i = 0; i < m_vecTrigger.Count(); ++i) {
+        KTriggerActor* trigger = m_vecTrigger[i];
+        if (trigger && trigger->GetTriggerType() == KTriggerActor::eAreaTrigger) trigger->m_bCollision = state == 1;
+    }
+    m_nGatherState = state;
+}
+
+int KInteractiveActor::S2CGather(const uint8_t* payload, int32_t length) {
+    if (!payload || length < kInteractivePayloadBytes) return -1;
+    switch (payload[9]) {
+    case 2:
+        if (GetVisualKind() == kVisualSkeletal) SetMotion(payload[10]);
+        break;
+    case 3: ApplyGatherState(payload[11]); break;
+    default: break;
+    }
+    return 0;
+}
+
+int KInteractiveActor::S2CUpdateInfo(const uint8_t* payload, int32_t length) {
+    if (!payload || length < kInteractivePayloadBytes) return -1;
+    ApplyGatherState(payload[11]);
+    if (GetVisualKind() == kVisualSkeletal && m_pMotionAttr) {
+        auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(m_pInnerActor);
+        SCHARACTER_MOTION* motion = m_pMotionAttr->GetMotionAttr(payload[10], 0);
+        if (skeletal && motion) skeletal->SetDefaultMotion(motion->strSecondName, 0.0);
+    }
+    return 0;
+}
+
+void KInteractiveActor::SetMotion(int32_t index) {
+    if (!m_pMotionAttr) return;
+    SCHARACTER_MOTION* motion = m_pMotionAttr->GetMotionAttr(index, 0);
+    auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(m_pInnerActor);
+    if (!motion || !skeletal) return;  // an index the table lacks
+    skeletal->SetPlayMotion(index, motion->strAnimName, 0.0, 1, 0.1f);
+    skeletal->SetDefaultMotion(motion->strSecondName, 0.0);
+}
+
+int KInteractiveActor::UpdatePawnInfo(const uint8_t* payload, int32_t length) {
+    if (!payload || length < kInteractivePayloadBytes) return -1;
+    const uint8_t type = payload[8];
+    const int32_t value = LoadLe<int32_t>(payload + 12);
+    switch (type) {
+    case 10: SetFightID(value); return 0;
+    case 15: SetCampMask(value); return 0;
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kInteractiveLogCategory, u"byGamePlay_ConstType = %d\n",
+                                            int32_t(type));
+        return -1;
+    }
+}

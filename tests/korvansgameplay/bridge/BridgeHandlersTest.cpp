@@ -1,0 +1,264 @@
+// The bridge's handlers of actors, movement, fights, items, trade, missions,
+// DNA, deity keys, the monster book, mob control, PvP, guides and system
+// notices, driven through the dispatcher with payloads built by the writer:
+// per main type a table of (sub command, payload) -> the operation reached
+// (its "not built yet" line, or the state kept), and what is dropped with
+// one log line and nothing applied.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "bridge/GameClientBridge.h"
+#include "pawn/KPlayerBase.h"
+#include "trade/NpcTradeManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr uint64_t kMainId = 0x0102030405060708ull;
+constexpr uint64_t kOtherId = 0x1112131415161718ull;
+constexpr uint64_t kUnknownId = 0x7777777777777777ull;
+
+// A player pawn made outside the object system that counts as live while
+// the test holds it.
+class LivePlayer : public KPlayerBase {
+public:
+    LivePlayer() { m_bDestroyed = 0; }
+    ~LivePlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class BridgeHandlersTest : public GameTestFixture {
+protected:
+    BridgeHandlersTest() : m_MainScope(&m_Main) {
+        m_Main.m_bMainPlayer = 1;
+        Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Main);
+        Bridge().BindKActor(uint32_t(kOtherId), uint32_t(kOtherId >> 32), &m_Other);
+    }
+    ~BridgeHandlersTest() noexcept override { Bridge().UnBindAllKActor(); }
+
+    // A payload: the object id, then the bytes (zero-padded to 'size').
+    static std::vector<uint8_t> Payload(uint64_t id, std::vector<uint8_t> bytes = {}, size_t size = 24) {
+        std::vector<uint8_t> out(8, 0);
+        for (int i = 0; i < 8; ++i) out[size_t(i)] = uint8_t(id >> (8 * i));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        if (out.size() < size) out.resize(size, 0);
+        return out;
+    }
+    int Send(uint8_t main, uint8_t sub, const std::vector<uint8_t>& bytes) {
+        CMessageWriter payload;
+        payload.WriteBytes(bytes.data(), bytes.size());
+        return Dispatch(main, sub, payload);
+    }
+
+    struct Case {
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        int result;
+        const char16_t* line;  // the one line expected, or null for none
+    };
+    void Run(uint8_t main, const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            KLogCapture log;
+            EXPECT_EQ(Send(main, c.sub, c.payload), c.result) << int(main) << "/" << int(c.sub);
+            if (c.line)
+                EXPECT_EQ(log.Count(c.line), 1u) << int(main) << "/" << int(c.sub) << "\n" << log.Dump();
+            else
+                EXPECT_EQ(log.Size(), 0u) << int(main) << "/" << int(c.sub) << "\n" << log.Dump();
+        }
+    }
+
+    LivePlayer m_Main;
+    LivePlayer m_Other;
+    MainPlayerScope m_MainScope;
+};
+
+TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
+    Run(eMainFuncType_Logout, {{0, Payload(kUnknownId), 0, u"KPlayerBase::S2CLogoutRes not built yet"},
+                               {1, Payload(kMainId), 0, nullptr}});
+    Run(eMainFuncType_Warp,
+        {{8, Payload(kUnknownId), 0, u"KPlayerBase::S2CWarpPassportConfirm not built yet"},  // no lookup
+         {45, Payload(kUnknownId), 0, u"KPlayerBase::S2CBranchWarp not built yet"},
+         {0, Payload(kOtherId), 0, u"KPlayerBase::S2CWarpResult not built yet"},
+         {33, Payload(kOtherId), 0, u"KPlayerBase::S2COtherMapWarp not built yet"},
+         {46, Payload(kMainId), 0, u"KPlayerBase::S2CommonInsWarpRes not built yet"},
+         {13, Payload(kOtherId), -1, u"KPlayerBase::ProcessWarpCommand()  byCmdType = 13"},
+         {0, Payload(kUnknownId), -1, nullptr}});
+    Run(eMainFuncType_LifeSkill, {{2, Payload(kMainId), 0, u"KPlayerBase::S2CSetLifeSkillExp not built yet"},
+                                  {9, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=9"}});
+    Run(eMainFuncType_P2PTrade, {{201, Payload(kMainId), 0, u"KPlayerBase::execS2CPVPTrade not built yet"},
+                                 {201, Payload(kOtherId), -1, nullptr},  // main player only
+                                 {2, Payload(kMainId), -1, nullptr}});   // debug line, off
+    Run(eMainFuncType_Storage, {{3, Payload(kMainId), 0, u"KPlayerBase::S2COpenStorage not built yet"},
+                                {12, Payload(kMainId), 0, u"CGuildManager::S2COpenStorage not built yet"},
+                                {2, Payload(kMainId), -1, nullptr}});
+    Run(eMainFuncType_NonPack, {{0, {0x22}, 0, u"KPlayerBase::S2CNonPackMessage not built yet"},
+                                {0, {0x02}, 0, u"KPlayerBase::S2CNotifyNonPackAll not built yet"},
+                                {0, {0x00}, 0, u"KPlayerBase::S2CNotifyNonPack not built yet"},
+                                {0, {0x01}, -1, nullptr}});
+    Run(eMainFuncType_Backpack, {{9, Payload(kOtherId), 0, u"KPlayerBase::S2CUseEquip not built yet"},
+                                 {9, Payload(kUnknownId), -1, nullptr},
+                                 {5, Payload(kUnknownId), 0, u"KPlayerBase::S2CSetPackSize not built yet"},
+                                 {4, Payload(kMainId), -1, nullptr}});
+    Run(eMainFuncType_StallItem, {{11, Payload(kUnknownId, Payload(kOtherId)), 0, u"KPlayerBase::S2CStallUpdateOne not built yet"},
+                                  {12, Payload(kUnknownId), 0, u"KPlayerBase::S2CSetStallSize not built yet"}});
+    Run(eMainFuncType_LifeSkillItem, {{4, Payload(kOtherId), 0, u"CItemMountManager::S2CItemPunchHole not built yet"}});
+    Run(eMainFuncType_RepairEquip, {{3, Payload(kMainId), 0, u"KPlayerBase::S2CRepairEquip not built yet"},
+                                    {8, Payload(kMainId), -1, nullptr}});
+    Run(eMainFuncType_ItemFunction, {{1, Payload(kOtherId, {2}), 0, u"KPlayerBase::S2CSetHairColor not built yet"},
+                                     {0, Payload(kOtherId, {1}), 0, nullptr},  // debug line, off
+                                     {14, Payload(kUnknownId), 0, u"CItemManager::S2CGetItemExtension not built yet"}});
+    Run(eMainFuncType_RentService, {{1, Payload(kMainId), 0, u"KPlayerBase::S2CUpdateAllRentService not built yet"},
+                                    {1, Payload(kOtherId), -1, nullptr}});
+    Run(eMainFuncType_DicePickItem, {{1, Payload(kMainId), 0, u"KPlayerBase::S2CDicePickItemRes not built yet"},
+                                     {2, Payload(kMainId), 0, nullptr}});
+    Run(eMainFuncType_NPCTalk, {{4, Payload(kMainId), 0, u"KPlayerBase::S2CNpcTalk_EndMain not built yet"}});
+    Run(eMainFuncType_Mission, {{28, Payload(kMainId), 0, u"KPlayerBase::S2CUpdateMissionRankDataAll not built yet"},
+                                {19, Payload(kMainId), 0, u"CMissionManager::S2CUpdateMonsterMissionRandomKey not built yet"}});
+    Run(eMainFuncType_DeityKey, {{5, Payload(kOtherId), 0, u"KPlayerBase::S2CSetupDeityKey not built yet"},
+                                 {10, Payload(kOtherId), -1, u"KPlayerBase::ProcessDeityKeyCommand() byGamePlay_DeityKeyType=10)"}});
+    Run(eMainFuncType_MonsterCollect, {{8, Payload(kOtherId), 0, u"KPlayerBase::S2CActivateMonsterCollection not built yet"}});
+    Run(eMainFuncType_MobControl, {{9, Payload(kMainId), 0, u"KPlayerBase::S2CMobControlSetMoveType not built yet"},
+                                   {7, Payload(kMainId), -1, nullptr}});
+    Run(eMainFuncType_GameTimeLimit, {{0, Payload(kMainId), 0, u"KPlayerBase::S2CGameTimeLimitNotify not built yet"}});
+    Run(eMainFuncType_Instance, {{9, Payload(kMainId), 0, u"KPlayerBase::S2CEnableWarp not built yet"},
+                                 {21, Payload(kMainId), 0, nullptr},
+                                 {9, Payload(kOtherId), -1, nullptr}});
+    Run(eMainFuncType_UI, {{0, Payload(kMainId, {3}), 0, u"CPlayerShortcut::S2CSwapShortcut not built yet"},
+                           {0, Payload(kMainId, {4}), -1, nullptr}});
+    Run(eMainFuncType_PVP, {{0, Payload(kMainId), 0, u"CPVPManager::ProcRecvPVPCommand_PVPInfo not built yet"},
+                            {2, Payload(kUnknownId), 0, u"CPVPManager::ProcRecvPVPCommand_Billboard not built yet"}});
+    Run(eMainFuncType_RankGame, {{2, Payload(kUnknownId), 0, u"CRankManager::CS2CRespBillboardInfo not built yet"},
+                                 {1, Payload(kUnknownId), 0, nullptr}});
+}
+
+TEST_F(BridgeHandlersTest, ShortPayloadsAndUnknownSubCommandsAreDroppedWithOneLine) {
+    // Under the object id: one line naming the handler, nothing applied.
+    Run(eMainFuncType_Warp, {{0, {1, 2, 3}, -1,
+                              u"GameClientBridge::ProcessWarpCommand byCmdType=0 payload of 3 bytes, 8 needed, message dropped"}});
+    Run(eMainFuncType_Storage, {{34, {}, -1, u"GameClientBridge::ProcessStorageCommand byCmdType=34 payload of 0 bytes, 1 needed"}});
+    Run(eMainFuncType_System, {{3, {0, 0, 0, 0, 1}, -1, u"payload of 5 bytes, 12 needed, message dropped"}});
+    // Unknown sub commands that were fatal reports: one ERROR line.
+    Run(eMainFuncType_DNA, {{99, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=99"}});
+    Run(eMainFuncType_SocialMotion, {{7, Payload(kOtherId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=7"}});
+    Run(eMainFuncType_GMCmd, {{0, std::vector<uint8_t>{0, 0, 0, 0, 0x39, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1,
+                               u"(src\\GameClientBridge:550) Fatal error!! byCmdType=0, message dropped"}});
+    // With debug texts on, the debug lines show.
+    DebugLevel().Show(true);
+    KLogCapture log;
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 4, Payload(kMainId)), -1);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：ProcessBackpackCommand() Undefine Type")) << log.Dump();
+    EXPECT_EQ(Send(eMainFuncType_ItemFunction, 0, Payload(kOtherId, {1})), 0);
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug：EIBT_PetColorDye byColorType=1")) << log.Dump();
+}
+
+TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
+    // 44/34: twelve states, pages 0-9 kept, the rest ignored; a count past
+    // the payload reads only what came.
+    std::vector<uint8_t> pages = {12};
+    for (uint8_t i = 0; i < 12; ++i) pages.push_back(uint8_t(i + 1));
+    EXPECT_EQ(Send(eMainFuncType_Storage, 34, pages), 0);
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(m_Main.GetStoragePageState(i), i + 1);
+    EXPECT_EQ(Send(eMainFuncType_Storage, 34, {200, 9, 9}), 0);
+    EXPECT_EQ(m_Main.GetStoragePageState(0), 9);
+    EXPECT_EQ(m_Main.GetStoragePageState(2), 3);
+
+    // 60: a slogan to the end of what was received, and hidden again.
+    std::vector<uint8_t> slogan = Payload(kOtherId, {1, 0, 0, 0, 'H', 0, 'i', 0, '!', 0}, 0);
+    EXPECT_EQ(Send(eMainFuncType_ShowSlogan, 0, slogan), 0);
+    EXPECT_EQ(m_Other.m_bShowSlogan, 1);
+    EXPECT_EQ(m_Other.m_strSloganText, u"Hi!");
+    EXPECT_EQ(Send(eMainFuncType_ShowSlogan, 0, Payload(kOtherId, {0}, 9)), 0);
+    EXPECT_EQ(m_Other.m_bShowSlogan, 0);
+
+    // 35/2: the walk-flag byte of a player.
+    EXPECT_EQ(Send(eMainFuncType_Move, 2, Payload(kOtherId, {0x24})), 0);
+    EXPECT_EQ(m_Other.m_byWalkFlag, 0x24);
+
+    // 65/2 names the controlled mob; 8/0 of that id clears it even when the
+    // id is bound to nothing.
+    EXPECT_EQ(Send(eMainFuncType_MobControl, 2, Payload(kMainId, Payload(kUnknownId))), 0);
+    EXPECT_EQ(m_Main.m_qwControlledMobID, kUnknownId);
+    EXPECT_EQ(Send(eMainFuncType_DestroyKActor, 0, Payload(kUnknownId)), 0);
+    EXPECT_EQ(m_Main.m_qwControlledMobID, 0u);
+
+    // 73/5: the server-close count-down starts.
+    EXPECT_EQ(Send(eMainFuncType_System, 5, {0, 0, 0, 0, 1}), 0);
+    EXPECT_EQ(m_Main.m_bServerCloseCountDown, 1);
+    // 61/0 for another player: its PvP value.
+    EXPECT_EQ(Send(eMainFuncType_PVP, 0, Payload(kOtherId, {0x34, 0x12})), 0);
+    EXPECT_EQ(m_Other.m_wPVPInfo, 0x1234);
+    // 32/8: consciousness.
+    EXPECT_EQ(Send(eMainFuncType_DeityKey, 8, Payload(kOtherId, {7, 0, 0, 0, 1})), 0);
+    EXPECT_EQ(m_Other.m_nConsciousness, 7);
+    // 75 is nothing at all while guides are off.
+    KLogCapture log;
+    EXPECT_EQ(Send(eMainFuncType_Guide, 9, Payload(kMainId)), 0);
+    EXPECT_EQ(log.Size(), 0u);
+}
+
+TEST_F(BridgeHandlersTest, TheDNARecordFollowsItsMessages) {
+    uint8_t* dna = m_Main.m_abyDNAData;
+    // 31/3: ten record bytes.
+    EXPECT_EQ(Send(eMainFuncType_DNA, 3, Payload(kMainId, {9, 0x01, 0x02, 0x83, 0x04, 0x05, 0x06, 7, 8, 9})), 0);
+    EXPECT_EQ(dna[0], 9);
+    EXPECT_EQ(dna[3], 0x83);
+    // 31/4: the first entry whose low seven bits match.
+    EXPECT_EQ(Send(eMainFuncType_DNA, 4, Payload(kMainId, {0x82})), 0);
+    EXPECT_EQ(dna[2], 0x82);
+    EXPECT_EQ(Send(eMainFuncType_DNA, 4, Payload(kMainId, {0x7F})), 0);  // none matches
+    // 31/16 result 8 clears the activated marks like 31/9.
+    EXPECT_EQ(Send(eMainFuncType_DNA, 16, Payload(kMainId, {8})), 0);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(dna[i] & 0x80, 0) << i;
+    // 31/22 marks every orb.
+    EXPECT_EQ(Send(eMainFuncType_DNA, 22, Payload(kMainId)), 0);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(dna[i] & 0x80, 0x80) << i;
+    EXPECT_EQ(Send(eMainFuncType_DNA, 9, Payload(kMainId)), 0);
+    // 31/13: pairs bounded by the payload (the count says 200, two came).
+    std::vector<uint8_t> move = {5, 200, 0, 0, 0x01, 0x11, 0x05, 0x15};
+    EXPECT_EQ(Send(eMainFuncType_DNA, 13, Payload(kMainId, move, 0)), 0);
+    EXPECT_EQ(dna[1], 0x11);
+    EXPECT_EQ(dna[5], 0x15);
+    EXPECT_EQ(dna[10], 5);
+    // 31/11: the key sign.
+    EXPECT_EQ(Send(eMainFuncType_DNA, 11, Payload(kMainId, {42})), 0);
+    EXPECT_EQ(dna[0], 42);
+    // 31/17 kind 1: the level label and the name, bounded by the payload.
+    std::vector<uint8_t> buff = {1, 0, 9, 0, 0, 0, 0, 0, 'A', 0, 'n', 0, 'n', 0};
+    EXPECT_EQ(Send(eMainFuncType_DNA, 17, Payload(kMainId, buff, 0)), 0);
+    EXPECT_NE(m_Main.m_strDNABuffMsg.Find(u"Ann, "), -1);
+    EXPECT_NE(m_Main.m_strDNABuffMsg.Find(u"B3"), -1);
+    // Kind 5 with states without records: nothing shown.
+    std::vector<uint8_t> tips = {5, 0, 0, 0, 0x11, 0x27, 0x12, 0x27};
+    EXPECT_EQ(Send(eMainFuncType_DNA, 17, Payload(kMainId, tips)), -1);
+    EXPECT_TRUE(m_Main.m_strDNABuffMsg.IsEmpty());
+    // Another player's DNA message does nothing.
+    EXPECT_EQ(Send(eMainFuncType_DNA, 11, Payload(kOtherId, {1})), -1);
+    EXPECT_EQ(dna[0], 42);
+}
+
+TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
+    CNpcTradeManager::PageList& pages = CNpcTradeManager::Instance()->m_mapPageList[77];
+    pages.resize(2);
+    pages[1] = {{500, 2, 0, 3}, {501, 2, 5, 4}};
+    auto update = [&](uint8_t result, uint8_t page, std::vector<uint8_t> entries) {
+        std::vector<uint8_t> p = {uint8_t(entries.size() / 8), result, 77, 0};
+        p.insert(p.end(), entries.begin(), entries.end());
+        return Send(eMainFuncType_NPCTrade, 3, p);
+    };
+    std::vector<uint8_t> two = {0xF4, 1, 0, 0, 2, 0, 9, 0, 0xF5, 1, 0, 0, 2, 0, 8, 0};
+    EXPECT_EQ(update(1, 2, two), 0);  // a result byte of 1 changes nothing
+    EXPECT_EQ(pages[1][1].wRemain, 4);
+    EXPECT_EQ(update(0, 2, two), 0);
+    EXPECT_EQ(pages[1][0].wRemain, 3);  // not limited
+    EXPECT_EQ(pages[1][1].wRemain, 8);
+    std::vector<uint8_t> zero = {0xF5, 1, 0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(update(0, 0, zero), -1);  // page 0
+    EXPECT_EQ(pages[1][1].wRemain, 8);
+    EXPECT_EQ(Send(eMainFuncType_NPCTrade, 2, Payload(kMainId)), -1);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Spawn messages (main type 7) through the dispatcher: wrong sizes, unknown
+// kinds and failed factories are dropped with one line and nothing is
+// registered; a bridge whose factories make actors binds them by id and
+// name, and a second spawn of an id only updates.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "WorldMessages.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/SpawnMessages.h"
+#include "pawn/KNPCBase.h"
+
+namespace {
+
+// A bridge whose NPC factory makes bare NPCs (no level), and none for id 0.
+class NPCFactoryBridge : public GameClientBridge {
+public:
+    KNPCBase* CreateKNPCBase(int32_t kind, const KVector3& position, const KRotation& rotation, uint16_t npcId) override {
+        if (npcId == 0) return nullptr;
+        auto* npc = static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase)));
+        npc->m_nNPCID = npcId;
+        npc->SetActorName(KBasicString(u"NPC_A"));
+        created.push_back(npc);
+        return npc;
+    }
+    std::vector<KNPCBase*> created;
+};
+
+class SpawnMessagesTest : public GameTestFixture {
+protected:
+    int Send(const std::vector<uint8_t>& message) {
+        CMessageWriter payload;
+        payload.WriteBytes(message.data() + 4, message.size() - 4);
+        return Dispatch(message[2], message[3], payload);
+    }
+};
+
+TEST_F(SpawnMessagesTest, WrongSizesUnknownKindsAndFailedFactoriesAreDropped) {
+    SSPAWNKNPCMONSTERINFO npc;
+    npc.wNPCID = 10;
+    std::vector<uint8_t> good = testserver::SpawnNPC(1, npc);
+    std::vector<uint8_t> shortOne(good.begin(), good.end() - 1);
+    std::vector<uint8_t> longOne = good;
+    longOne.push_back(0);
+    std::vector<uint8_t> shortLogin = testserver::WorldMessage(7, 0, std::vector<uint8_t>(879, 0));
+    std::vector<uint8_t> shortOther = testserver::WorldMessage(7, 1, std::vector<uint8_t>(343, 0));
+    std::vector<uint8_t> longInteractive = testserver::WorldMessage(7, 3, std::vector<uint8_t>(29, 0));
+    std::vector<uint8_t> unknown = testserver::WorldMessage(7, 6, std::vector<uint8_t>(40, 0));
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& message;
+        const char16_t* line;
+    } cases[] = {
+        {"39 bytes", shortOne, u"(src\\GameClientBridge:1093) m_pmbRecv->length() == sizeof(SSPAWNKNPCMONSTERINFO)!!"},
+        {"41 bytes", longOne, u"(src\\GameClientBridge:1093) m_pmbRecv->length() == sizeof(SSPAWNKNPCMONSTERINFO)!!"},
+        {"a login record under 880 bytes", shortLogin, u"SSPAWNLOGINPLAYERINFO"},
+        {"another player under 344 bytes", shortOther, u"(src\\GameClientBridge:884)"},
+        {"an interactive actor of 29 bytes", longInteractive, u"(src\\GameClientBridge:1150)"},
+        {"kind 6", unknown, u"(src\\GameClientBridge:1249) Fatal error!! byCmdType=6"},
+        {"the plain bridge makes no NPC", good, u"CreateKNPCBase NPCID[10] error!!!"},
+    };
+    for (const Case& c : cases) {
+        KLogCapture log;
+        EXPECT_EQ(Send(c.message), 0) << c.name;
+        EXPECT_EQ(log.Count(c.line), 1u) << c.name << "\n" << log.Dump();
+        EXPECT_EQ(Bridge().GetKActorHashMap().GetIdCount(), 0u) << c.name;
+    }
+    // The tutorial player only while the tutorial is on: nothing, silently.
+    KLogCapture log;
+    EXPECT_EQ(Send(testserver::WorldMessage(7, 4, std::vector<uint8_t>(10, 0))), 0);
+    EXPECT_EQ(log.Size(), 0u) << log.Dump();
+}
+
+TEST_F(SpawnMessagesTest, ACreatedNPCIsBoundByIdAndNameAndASecondSpawnOnlyUpdates) {
+    KObjectSystemScope objects;
+    NPCFactoryBridge bridge;
+    ASSERT_EQ(bridge.Open(), 1);
+    bridge.SetSender(&Sent());
+    SSPAWNKNPCMONSTERINFO npc;
+    npc.wNPCID = 10;
+    npc.byHostilityRule = 0;
+    npc.nFightValue = 3;
+    npc.qwOwnerID = 77;
+    npc.byState = 2;
+    auto dispatch = [&](const std::vector<uint8_t>& message) {
+        CMessageReader reader(message.data() + 4, message.size() - 4);
+        return bridge.DispatchMessage(message[2], message[3], reader);
+    };
+    EXPECT_EQ(dispatch(testserver::SpawnNPC(0x55, npc)), 0);
+    ASSERT_EQ(bridge.created.size(), 1u);
+    KNPCBase* made = bridge.created[0];
+    KActor* found = nullptr;
+    EXPECT_EQ(bridge.FindKActor(0x55, 0, &found), 1);
+    EXPECT_EQ(found, made);
+    EXPECT_EQ(bridge.FindKActor(KBasicString(u"NPC_A"), &found), 1);
+    EXPECT_EQ(found, made);
+    EXPECT_EQ(made->m_nObjectID, 0x55);
+    EXPECT_EQ(made->m_nCampMask, 3u);
+    EXPECT_EQ(made->m_qwOwnerID, 77u);
+    EXPECT_EQ(made->m_bySpawnState, 2);
+    // Again for the same id: no new NPC; hostility, owner and state change.
+    npc.byHostilityRule = 1;
+    npc.nFightValue = 9;
+    npc.qwOwnerID = 78;
+    EXPECT_EQ(dispatch(testserver::SpawnNPC(0x55, npc)), 0);
+    EXPECT_EQ(bridge.created.size(), 1u);
+    EXPECT_EQ(made->m_nFightMask, 9u);
+    EXPECT_EQ(made->m_qwOwnerID, 78u);
+    // A failed factory (id 0): logged, nothing bound.
+    npc.wNPCID = 0;
+    KLogCapture log;
+    EXPECT_EQ(dispatch(testserver::SpawnNPC(0x56, npc)), 0);
+    EXPECT_TRUE(log.Contains(u"CreateKNPCBase NPCID[0] error!!!"));
+    EXPECT_EQ(bridge.FindKActor(0x56, 0, &found), 0);
+    // 8/0 unbinds and destroys it.
+    EXPECT_EQ(dispatch(testserver::DestroyActor(0x55)), 0);
+    EXPECT_EQ(bridge.FindKActor(0x55, 0, &found), 0);
+    EXPECT_EQ(bridge.FindKActor(KBasicString(u"NPC_A"), &found), 0);
+    EXPECT_TRUE(made->IsDestroyed());
+    bridge.Close();
+}
+
+}  // namespace

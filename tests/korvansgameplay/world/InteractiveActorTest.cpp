@@ -1,0 +1,146 @@
+// Interactive actors and crystals: the gather and update messages, the two
+// hostility rules, and the crystal's transitions (tints, effect packages,
+// the remembered state pair).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "actors/KMobileStaticMesh.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+// The payload of 39/0 and 36/x: the id, then bytes 8-15.
+std::vector<uint8_t> Bytes8To15(uint8_t action, uint8_t motion, uint8_t state, uint8_t side = 0) {
+    std::vector<uint8_t> p(16, 0);
+    p[9] = action;
+    p[10] = motion;
+    p[11] = state;
+    p[12] = side;
+    return p;
+}
+
+class InteractiveActorTest : public ::testing::Test {
+protected:
+    KObjectSystemScope m_Objects;
+};
+
+TEST_F(InteractiveActorTest, GatherUpdateAndHostility) {
+    SInterActiveNPCData data;
+    data.m_byResourceKind = KInteractiveActor::kVisualNone;
+    data.m_wFunctionFlag = 2;
+    auto* actor = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    ASSERT_NE(actor, nullptr);
+    actor->SetInterActiveNPCData(&data);
+    EXPECT_EQ(actor->GetActorKind(), 0x12200000u);
+    EXPECT_FALSE(actor->IsClickable());
+
+    std::vector<uint8_t> off = Bytes8To15(3, 0, 0);
+    EXPECT_EQ(actor->S2CGather(off.data(), int32_t(off.size())), 0);
+    EXPECT_EQ(actor->m_nGatherState, 0);
+    std::vector<uint8_t> on = Bytes8To15(0, 0, 1);
+    EXPECT_EQ(actor->S2CUpdateInfo(on.data(), int32_t(on.size())), 0);
+    EXPECT_EQ(actor->m_nGatherState, 1);
+    // Under 16 bytes: dropped, nothing applied.
+    EXPECT_EQ(actor->S2CGather(off.data(), 15), -1);
+    EXPECT_EQ(actor->S2CUpdateInfo(off.data(), 15), -1);
+    EXPECT_EQ(actor->m_nGatherState, 1);
+    // A motion index the (absent) table lacks does nothing.
+    std::vector<uint8_t> motion = Bytes8To15(2, 250, 1);
+    EXPECT_EQ(actor->S2CGather(motion.data(), int32_t(motion.size())), 0);
+
+    struct Case {
+        uint8_t type;
+        int32_t value;
+        int result;
+        int32_t fightId, campMask, useFightId;
+    } cases[] = {
+        {10, 44, 0, 44, 0, 1},
+        {15, 9, 0, 44, 9, 0},
+        {15, 0, 0, 44, 0, 1},  // a camp mask of 0 falls back to the fight id
+        {11, 5, -1, 44, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> p(16, 0);
+        p[8] = c.type;
+        for (int i = 0; i < 4; ++i) p[size_t(12 + i)] = uint8_t(uint32_t(c.value) >> (8 * i));
+        KLogCapture log;
+        EXPECT_EQ(actor->UpdatePawnInfo(p.data(), int32_t(p.size())), c.result) << int(c.type);
+        EXPECT_EQ(actor->m_nFightID, c.fightId) << int(c.type);
+        EXPECT_EQ(actor->m_nCampMask, c.campMask) << int(c.type);
+        EXPECT_EQ(actor->m_bUseFightID, c.useFightId) << int(c.type);
+        if (c.result != 0) EXPECT_TRUE(log.Contains(u"byGamePlay_ConstType = 11")) << log.Dump();
+    }
+    actor->Destroy();
+}
+
+TEST_F(InteractiveActorTest, ACrystalFollowsItsTransitions) {
+    SInterActiveNPCData data;
+    data.m_byResourceKind = KInteractiveActor::kVisualMobileMesh;
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    ASSERT_NE(crystal, nullptr);
+    crystal->SetInterActiveNPCData(&data);
+    crystal->InitProperties();  // the moving mesh is its visual
+    KMobileStaticMesh* mesh = crystal->m_pMobileMesh;
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(crystal->m_pInnerActor, mesh);
+    EXPECT_EQ(crystal->m_strShownEffect, u"SYSTEM.BAT01");
+    EXPECT_EQ(crystal->m_abyStatePair[0], 255);
+
+    auto update = [&](uint8_t state, uint8_t side) {
+        std::vector<uint8_t> p = Bytes8To15(state, 0, 1, side);
+        return crystal->S2CUpdateInfo(p.data(), int32_t(p.size()));
+    };
+    struct Case {
+        uint8_t state, side;
+        uint8_t pairState, pairSide;
+        const char16_t* effect;
+        uint32_t blendTo;
+        double seconds;
+    } cases[] = {
+        // A fresh crystal takes any first update.
+        {1, 2, 1, 2, u"SYSTEM.BAT05", KCrystal::kNeutralColor, 3.0},
+        // The same pair again: ignored.
+        {1, 2, 1, 2, u"SYSTEM.BAT05", KCrystal::kNeutralColor, 3.0},
+        // The finished capture by the same side still applies (3 s).
+        {0, 2, 0, 2, u"SYSTEM.BAT03", KCrystal::kSideOtherColor, 3.0},
+        // Side 0 takes it, then holds it.
+        {1, 0, 1, 0, u"SYSTEM.BAT02", KCrystal::kNeutralColor, 3.0},
+        {0, 0, 0, 0, u"SYSTEM.BAT04", KCrystal::kSideZeroColor, 3.0},
+        // Another state: nothing.
+        {7, 3, 0, 0, u"SYSTEM.BAT04", KCrystal::kSideZeroColor, 3.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(update(c.state, c.side), 0);
+        EXPECT_EQ(crystal->m_abyStatePair[0], c.pairState) << int(c.state) << "," << int(c.side);
+        EXPECT_EQ(crystal->m_abyStatePair[1], c.pairSide) << int(c.state) << "," << int(c.side);
+        EXPECT_EQ(crystal->m_strShownEffect, c.effect) << int(c.state) << "," << int(c.side);
+        EXPECT_EQ(mesh->m_BlendToColor, c.blendTo) << int(c.state) << "," << int(c.side);
+        EXPECT_DOUBLE_EQ(mesh->m_dBlendDuration, c.seconds) << int(c.state) << "," << int(c.side);
+    }
+    // A rescue blends in one second.
+    crystal->SetCrystalTransRescue(2);
+    EXPECT_EQ(mesh->m_BlendToColor, KCrystal::kSideOtherColor);
+    EXPECT_DOUBLE_EQ(mesh->m_dBlendDuration, 1.0);
+    crystal->Destroy();
+    EXPECT_TRUE(mesh->IsDestroyed());
+}
+
+TEST_F(InteractiveActorTest, ACrystalOfAnotherVisualKindShowsNoTransition) {
+    SInterActiveNPCData data;
+    data.m_byResourceKind = KInteractiveActor::kVisualStaticMesh;
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    ASSERT_NE(crystal, nullptr);
+    crystal->SetInterActiveNPCData(&data);
+    crystal->InitProperties();
+    std::vector<uint8_t> p = Bytes8To15(1, 0, 1, 2);
+    EXPECT_EQ(crystal->S2CUpdateInfo(p.data(), int32_t(p.size())), 0);
+    EXPECT_TRUE(crystal->m_strShownEffect.IsEmpty());
+    crystal->Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The world's objects from the local test server: a connected start without
+// login plays on the main player's spawn (7/0); other players, NPCs, pets,
+// interactive actors and crystals appear on 7/1-7/5, bound by id and name;
+// they move (35/1), fight (43/x), update (36/x) and vanish (8/0); the server
+// hears 73/1 once the main player is set up.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineTestTree.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "MaterialTestSupport.h"
+#include "NetTestSupport.h"
+#include "TestServer.h"
+#include "ValueScope.h"
+#include "WorldMessages.h"
+#include "bridge/GameClientBridge.h"
+#include "core/FrameTimer.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KPet.h"
+#include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint64_t kMainId = 0x1000000000000001ull;
+constexpr uint64_t kOtherId = 0x2000000000000002ull;
+constexpr uint64_t kNPCId = 0x3000000000000003ull;
+constexpr uint64_t kPetId = 0x4000000000000004ull;
+constexpr uint64_t kGatherId = 0x5000000000000005ull;
+constexpr uint64_t kCrystalId = 0x6000000000000006ull;
+
+class SpawnEndToEndTest : public ::testing::Test {
+public:
+    ~SpawnEndToEndTest() noexcept override {}
+
+protected:
+    void TearDown() override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    void Frame(KGamePlayEngine& engine) {
+        m_Clock.AdvanceMs(20);
+        engine.Process();
+    }
+    // Sends the messages and runs frames until the client holds them all.
+    void Deliver(KGamePlayEngine& engine, testserver::Server& server, const std::vector<std::vector<uint8_t>>& messages) {
+        CMessageConnection* connection = engine.m_pBridge->GetConnection();
+        ASSERT_NE(connection, nullptr);
+        const int before = connection->GetRecvCount();
+        server.SendMessages(messages);
+        ASSERT_TRUE(nettest::WaitFor([&] { return connection->GetRecvCount() >= before + int(messages.size()); }, 10000));
+        Frame(engine);
+    }
+    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
+        KActor* actor = nullptr;
+        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
+    }
+
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
+    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+    user.Set("SYSTEMOPTION", "LOGIN", "FALSE");
+    user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
+    m_Tree.WriteIni("Game/User.INI", user);
+
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    testserver::Config config;
+    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+        << error;
+    config.permutation = testserver::ScrambledPermutation();
+    testserver::Server server(config);
+    ASSERT_TRUE(server.Start());
+    CFrameTimer::Instance()->Init();
+    Frame(engine);
+    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 1, 2, 3, 4, 5, 6),
+              eConnDispResult_Success);
+
+    // 7/0: the main player on map 0 (server point 272, 224 is world 16, -32).
+    SSPAWNLOGINPLAYERINFO login;
+    login.dwMapID = 0;
+    login.fX = 272.0f;
+    login.fY = 224.0f;
+    Deliver(engine, server, {testserver::SpawnLoginPlayer(kMainId, login)});
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Find(engine, kMainId), main);
+    EXPECT_EQ(main->m_nObjectID, int64_t(kMainId));
+
+    // 7/1-7/5: another player, an NPC, a pet, a gathering point, a crystal.
+    SSPAWNOTHERPAWNINFO other;
+    other.wX = 280;
+    other.wY = 230;
+    SSPAWNKNPCMONSTERINFO npc;
+    npc.fX = 290.0f;
+    npc.fY = 240.0f;
+    npc.wNPCID = 10;
+    npc.byHostilityRule = 1;
+    npc.nFightValue = 7;
+    npc.qwOwnerID = 99;
+    SSPAWNKPETINFO pet = npc;
+    pet.wNPCID = 30;
+    pet.qwOwnerID = kMainId;
+    SSPAWNINTERACTIVEACTORINFO gather;
+    gather.fX = 300.0f;
+    gather.fY = 250.0f;
+    gather.wNPCID = 2;
+    gather.byUpdateRule = 1;
+    gather.nValue = 5;
+    SSPAWNINTERACTIVEACTORINFO crystal = gather;
+    crystal.wNPCID = 5;
+    crystal.byInteractiveKind = 1;
+    crystal.fX = 260.0f;
+    Deliver(engine, server,
+            {testserver::SpawnOtherPawn(kOtherId, other), testserver::SpawnNPC(kNPCId, npc), testserver::SpawnPet(kPetId, pet),
+             testserver::SpawnInteractive(kGatherId, gather), testserver::SpawnInteractive(kCrystalId, crystal)});
+    KPlayerBase* otherPlayer = dynamic_cast<KPlayerBase*>(Find(engine, kOtherId));
+    auto* npcPawn = dynamic_cast<KNPCBase*>(Find(engine, kNPCId));
+    auto* petPawn = dynamic_cast<KPet*>(Find(engine, kPetId));
+    auto* gatherActor = dynamic_cast<KInteractiveActor*>(Find(engine, kGatherId));
+    auto* crystalActor = dynamic_cast<KCrystal*>(Find(engine, kCrystalId));
+    ASSERT_NE(otherPlayer, nullptr) << m_Log.Dump();
+    ASSERT_NE(npcPawn, nullptr) << m_Log.Dump();
+    ASSERT_NE(petPawn, nullptr) << m_Log.Dump();
+    ASSERT_NE(gatherActor, nullptr) << m_Log.Dump();
+    ASSERT_NE(crystalActor, nullptr) << m_Log.Dump();
+    EXPECT_EQ(npcPawn->m_nNPCID, 10);
+    EXPECT_EQ(npcPawn->m_qwOwnerID, 99u);
+    EXPECT_EQ(npcPawn->m_nFightMask, 7u);
+    EXPECT_EQ(petPawn->GetActorKind(), KPawnBase::kPetActorKind);
+    EXPECT_EQ(petPawn->m_qwOwnerID, kMainId);
+    EXPECT_EQ(gatherActor->m_nFightID, 5);
+    EXPECT_NE(gatherActor->m_pTriggerActor, nullptr);  // the area trigger of interactive id 2
+    EXPECT_EQ(crystalActor->GetActorKind(), KCrystal::kCrystalActorKind);
+    // Bound by name too: pawns by their own, interactive actors by their record's.
+    KActor* named = nullptr;
+    EXPECT_EQ(engine.m_pBridge->FindKActor(npcPawn->m_ActorName, &named), 1);
+    EXPECT_EQ(named, npcPawn);
+    EXPECT_EQ(engine.m_pBridge->FindKActor(petPawn->m_ActorName, &named), 1);
+    EXPECT_EQ(named, petPawn);
+    ASSERT_NE(gatherActor->m_pInterActiveNPCData, nullptr);
+    EXPECT_EQ(engine.m_pBridge->FindKActor(gatherActor->m_pInterActiveNPCData->m_strName, &named), 1);
+    EXPECT_EQ(named, gatherActor);
+    // A second spawn of the NPC's id creates nothing, only updates it.
+    npc.nFightValue = 8;
+    Deliver(engine, server, {testserver::SpawnNPC(kNPCId, npc)});
+    EXPECT_EQ(Find(engine, kNPCId), npcPawn);
+    EXPECT_EQ(npcPawn->m_nFightMask, 8u);
+
+    // 35/1 moves the NPC; 43/1 and 43/2 queue its attack.
+    KOrvansController* controller = npcPawn->GetController();
+    ASSERT_NE(controller, nullptr);
+    const int32_t queued = controller->GetCmdQueue().Count();
+    Deliver(engine, server, {testserver::Move(kNPCId, 0, 290 * 8, 240 * 8, 300 * 8, 250 * 8)});
+    EXPECT_GT(controller->GetCmdQueue().Count() + (npcPawn->m_vDestPos.x != 0.0f ? 1 : 0), queued) << m_Log.Dump();
+    Deliver(engine, server, {testserver::StartAttack(kNPCId, 290, 240, kMainId), testserver::StopAttack(kNPCId)});
+
+    // 36/4 on the gathering point, 36/3 on the crystal: a side takes it,
+    // then holds it (the same side: the finished capture still applies).
+    Deliver(engine, server, {testserver::UpdatePawnInfo(kGatherId, 15, 0)});
+    EXPECT_EQ(gatherActor->m_nCampMask, 0);
+    EXPECT_EQ(gatherActor->m_bUseFightID, 1);
+    Deliver(engine, server, {testserver::UpdateInfo(kCrystalId, 3, {0, 1, 0, 1, 2})});
+    EXPECT_EQ(crystalActor->m_abyStatePair[0], 1);
+    EXPECT_EQ(crystalActor->m_abyStatePair[1], 2);
+    Deliver(engine, server, {testserver::UpdateInfo(kCrystalId, 3, {0, 0, 0, 1, 2})});
+    EXPECT_EQ(crystalActor->m_abyStatePair[0], 0);
+    EXPECT_EQ(crystalActor->m_abyStatePair[1], 2);
+
+    // 8/0: the NPC and the crystal vanish from the registry and the level.
+    Deliver(engine, server, {testserver::DestroyActor(kNPCId), testserver::DestroyActor(kCrystalId)});
+    EXPECT_EQ(Find(engine, kNPCId), nullptr);
+    EXPECT_EQ(Find(engine, kCrystalId), nullptr);
+    EXPECT_TRUE(npcPawn->IsDestroyed());
+
+    // The server heard 73/1 once the main player was set up.
+    engine.m_pBridge->FlushMessage();
+    EXPECT_TRUE(nettest::WaitFor(
+        [&] {
+            for (const testserver::Message& m : server.Received())
+                if (m.mainType() == eMainFuncType_System && m.subCommand() == 1) return true;
+            return false;
+        },
+        10000));
+    EXPECT_EQ(m_Log.Count(u"message dropped"), 0u) << m_Log.Dump();
+    server.Stop();
+    engine.Destroy();
+}
+
+}  // namespace

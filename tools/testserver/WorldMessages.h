@@ -1,0 +1,114 @@
+#pragma once
+// The local test server's builders of the world's messages: whole game
+// messages (header, then payload) for spawning (7/0-7/5), destroying (8/0),
+// moving (35/1), fighting (43/x), information updates (36/x), gathering
+// (39/0), the DNA board (31/x), the game-master replies (70) and the system
+// notices (73/x). The spawn records are the client's own (header-only).
+#include <cstdint>
+#include <vector>
+
+#include "bridge/SpawnMessages.h"
+
+namespace testserver {
+
+// Route of everything the server sends the client.
+constexpr uint8_t kClientRoute = 9;
+
+inline std::vector<uint8_t> WorldMessage(uint8_t mainType, uint8_t sub, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> m = {kClientRoute, 0, mainType, sub};
+    m.insert(m.end(), payload.begin(), payload.end());
+    return m;
+}
+
+// The object id, then the bytes (zero-padded to 'size' when it is larger).
+inline std::vector<uint8_t> IdPayload(uint64_t id, const std::vector<uint8_t>& bytes = {}, size_t size = 0) {
+    std::vector<uint8_t> out(8, 0);
+    for (int i = 0; i < 8; ++i) out[size_t(i)] = uint8_t(id >> (8 * i));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    if (out.size() < size) out.resize(size, 0);
+    return out;
+}
+
+template <class R>
+std::vector<uint8_t> IdAndRecord(uint64_t id, const R& record, const std::vector<uint8_t>& further = {}) {
+    CMessageWriter w;
+    w.WriteU64(id);
+    record.Write(w);
+    w.WriteBytes(further.data(), further.size());
+    return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+}
+
+// 7/x: the spawn of each kind.
+inline std::vector<uint8_t> SpawnLoginPlayer(uint64_t id, const SSPAWNLOGINPLAYERINFO& r, const std::vector<uint8_t>& further = {}) {
+    return WorldMessage(7, eSpawnActor_LoginPlayer, IdAndRecord(id, r, further));
+}
+inline std::vector<uint8_t> SpawnOtherPawn(uint64_t id, const SSPAWNOTHERPAWNINFO& r,
+                                           const std::vector<uint8_t>& further = std::vector<uint8_t>(8, 0)) {
+    return WorldMessage(7, eSpawnActor_OtherPawn, IdAndRecord(id, r, further));
+}
+inline std::vector<uint8_t> SpawnNPC(uint64_t id, const SSPAWNKNPCMONSTERINFO& r) {
+    return WorldMessage(7, eSpawnActor_NPCMonster, IdAndRecord(id, r));
+}
+inline std::vector<uint8_t> SpawnInteractive(uint64_t id, const SSPAWNINTERACTIVEACTORINFO& r) {
+    return WorldMessage(7, eSpawnActor_InteractiveActor, IdAndRecord(id, r));
+}
+inline std::vector<uint8_t> SpawnTutorialPlayer(uint64_t id, const SSPAWNTUTORIALPLAYERINFO& r) {
+    return WorldMessage(7, eSpawnActor_TutorialPlayer, IdAndRecord(id, r));
+}
+inline std::vector<uint8_t> SpawnPet(uint64_t id, const SSPAWNKPETINFO& r) {
+    return WorldMessage(7, eSpawnActor_Pet, IdAndRecord(id, r));
+}
+// 8/0: the object goes.
+inline std::vector<uint8_t> DestroyActor(uint64_t id) { return WorldMessage(8, 0, IdPayload(id)); }
+// 35/1: a walk from one point to another (server coordinates x 8).
+inline std::vector<uint8_t> Move(uint64_t id, uint8_t kind, uint16_t curX, uint16_t curY, uint16_t dstX, uint16_t dstY) {
+    return WorldMessage(35, 1,
+                        IdPayload(id, {kind, 0, 0, 0, uint8_t(curX), uint8_t(curX >> 8), uint8_t(curY), uint8_t(curY >> 8),
+                                       uint8_t(dstX), uint8_t(dstX >> 8), uint8_t(dstY), uint8_t(dstY >> 8)}));
+}
+// 43/1: an attack from a point (server coordinates) on a target.
+inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uint64_t target) {
+    std::vector<uint8_t> b = {0, 1, 0, 0, uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
+    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
+    return WorldMessage(43, 1, IdPayload(id, b));
+}
+// 43/2: the attack stops.
+inline std::vector<uint8_t> StopAttack(uint64_t id) { return WorldMessage(43, 2, IdPayload(id, {}, 24)); }
+// 36/x: bytes 8-15 as the sub command reads them (36/4: type at 8, value at 12;
+// 36/0 and 36/3: action 9, motion 10, state 11, side 12).
+inline std::vector<uint8_t> UpdateInfo(uint64_t id, uint8_t sub, std::vector<uint8_t> bytes) {
+    bytes.resize(8, 0);
+    return WorldMessage(36, sub, IdPayload(id, bytes));
+}
+inline std::vector<uint8_t> UpdatePawnInfo(uint64_t id, uint8_t type, int32_t value) {
+    return UpdateInfo(id, 4, {type, 0, 0, 0, uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+}
+// 39/0: a gather action.
+inline std::vector<uint8_t> Gather(uint64_t id, uint8_t action, uint8_t motion, uint8_t state) {
+    return WorldMessage(39, 0, IdPayload(id, {0, action, motion, state}, 16));
+}
+// 31/x: a DNA message of the main player.
+inline std::vector<uint8_t> DNA(uint64_t id, uint8_t sub, const std::vector<uint8_t>& bytes) {
+    return WorldMessage(31, sub, IdPayload(id, bytes, 24));
+}
+// 70: a game-master reply (command id at 4, value at 8, second value at 12).
+inline std::vector<uint8_t> GMReply(uint16_t commandId, int32_t value, uint8_t small = 0) {
+    std::vector<uint8_t> p(16, 0);
+    p[1] = small;
+    p[4] = uint8_t(commandId);
+    p[5] = uint8_t(commandId >> 8);
+    for (int i = 0; i < 4; ++i) p[size_t(8 + i)] = uint8_t(uint32_t(value) >> (8 * i));
+    return WorldMessage(70, 0, p);
+}
+// 73/3: the server drops the player.
+inline std::vector<uint8_t> DropPlayer(uint8_t detail, int32_t cause, int32_t value) {
+    std::vector<uint8_t> p(12, 0);
+    p[2] = detail;
+    for (int i = 0; i < 4; ++i) {
+        p[size_t(4 + i)] = uint8_t(uint32_t(cause) >> (8 * i));
+        p[size_t(8 + i)] = uint8_t(uint32_t(value) >> (8 * i));
+    }
+    return WorldMessage(73, 3, p);
+}
+
+}  // namespace testserver
