@@ -66,7 +66,8 @@ public:
     void class_PropertiesSetup() override;
     // The range from the terrain's grid selection: non-zero when taken.
     int GetSpawnRange();
-    // Highlights or clears the range by m_bShowSectorForSpawn.
+    // Highlights or clears the range by m_bShowSectorForSpawn as the owning
+    // master's current entry; nothing without an owning entry and master.
     void ShowSpawnRange();
     static void SpawnNPCCallbackFunc(KObject* object);
     static void GetSpawnRangeCallbackFunc(KObject* object);

@@ -49,10 +49,6 @@ T* SpawnInfoLast(KVector<T*>& list) {
 // The master owning an entry (null when the entry or its master is unset).
 KMonsterMaster* SpawnInfoMaster(KNPCInfo* info) { return info ? info->m_pMonsterMaster : nullptr; }
 
-int32_t SpawnInfoSelectionIndex(KNPCInfo* info) {
-    KMonsterMaster* master = SpawnInfoMaster(info);
-    return master ? master->m_nCurrentNPCInfoIndex : 0;
-}
 
 KTerrain* SpawnInfoTerrain() { return g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr; }
 
@@ -188,7 +184,11 @@ int KRangeSpawnInfo::GetSpawnRange() {
 
 void KRangeSpawnInfo::ShowSpawnRange() {
     K_GUARD_BEGIN
-    NPCSpawnEdit::ShowRange(m_SpawnRangeX, m_SpawnRangeY, m_bShowSectorForSpawn, SpawnInfoSelectionIndex(m_pNPCInfo));
+    // The selection index is the owning master's current entry; without an
+    // owning entry and master there is nothing to show.
+    KMonsterMaster* master = SpawnInfoMaster(m_pNPCInfo);
+    if (!master) return;
+    NPCSpawnEdit::ShowRange(m_SpawnRangeX, m_SpawnRangeY, m_bShowSectorForSpawn, master->m_nCurrentNPCInfoIndex);
     K_GUARD_END(u"KRangeSpawnInfo::ShowSpawnRange")
 }
 
@@ -442,8 +442,9 @@ int KRangeActiveInfo::GetActiveRange() {
 
 void KRangeActiveInfo::ShowActiveRange() {
     K_GUARD_BEGIN
-    NPCSpawnEdit::ShowRange(m_ActiveRangeX, m_ActiveRangeY, m_bShowSectorForActive,
-                            SpawnInfoSelectionIndex(m_pNPCInfo));
+    KMonsterMaster* master = SpawnInfoMaster(m_pNPCInfo);
+    if (!master) return;
+    NPCSpawnEdit::ShowRange(m_ActiveRangeX, m_ActiveRangeY, m_bShowSectorForActive, master->m_nCurrentNPCInfoIndex);
     K_GUARD_END(u"KRangeActiveInfo::ShowActiveRange")
 }
 

@@ -4,14 +4,29 @@
 // reading them. Neither way logs a load error.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "EngineScopes.h"
 #include "EngineTestTree.h"
+#include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "LevelWriter.h"
+#include "MaterialTestSupport.h"
+#include "NetTestSupport.h"
+#include "TestServer.h"
 #include "ValueScope.h"
+#include "bridge/GameClientBridge.h"
+#include "core/FrameTimer.h"
+#include "engine/GameStates.h"
 #include "engine/KEngine.h"
+#include "engine/KGamePlayEngine.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "render/TransitionManager.h"
 #include "files/KSystemConfig.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
@@ -101,6 +116,92 @@ TEST_F(WorldRecordMapTest, ConnectedTheyAreRemovedAfterReading) {
     EXPECT_NE(level->FindKActorByName(KBasicString(LevelWriter::kSampleBoxName)), nullptr);
     EXPECT_EQ(WorldRecordMapLoadErrors(log), 0u) << log.Dump();
     level->Destroy();
+}
+
+// A new user's client with the local test server: the server spawns the
+// main player on the sample map; the loader dropped the map's path, master
+// and NPC after reading them, and nothing logged a load error.
+class WorldRecordServerTest : public ::testing::Test {
+protected:
+    ~WorldRecordServerTest() noexcept override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    // The server's spawn message of the main player (main type 7, kind 0):
+    // the id, then the 872-byte record with the map id at 48, x and y at 228
+    // and 232 and the yaw at 236.
+    static std::vector<uint8_t> SpawnPayload(float x, float y) {
+        std::vector<uint8_t> payload(8 + 872, 0);
+        for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(0x11 * (i + 1));
+        uint32_t bits = 0;
+        std::memcpy(&bits, &x, 4);
+        for (int i = 0; i < 4; ++i) payload[8 + 228 + size_t(i)] = uint8_t(bits >> (8 * i));
+        std::memcpy(&bits, &y, 4);
+        for (int i = 0; i < 4; ++i) payload[8 + 232 + size_t(i)] = uint8_t(bits >> (8 * i));
+        return payload;
+    }
+    void Frame(KGamePlayEngine& engine, uint32_t ms) {
+        m_Clock.AdvanceMs(ms);
+        engine.Process();
+    }
+
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+TEST_F(WorldRecordServerTest, ConnectedToTheTestServerTheRecordsAreDroppedAfterReading) {
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
+    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+    user.Set("SYSTEMOPTION", "LOGIN", "FALSE");
+    user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
+    m_Tree.WriteIni("Game/User.INI", user);
+
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    testserver::Config config;
+    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+        << error;
+    config.permutation = testserver::ScrambledPermutation();
+    testserver::Server server(config);
+    ASSERT_TRUE(server.Start());
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
+              eConnDispResult_Success);
+    const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
+    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, SpawnPayload(16.0f, -32.0f))});
+    ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
+    Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KLevel* level = engine.GetActiveKLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_strLevelName, u"S000R000");
+    // All 19 of the map's actors were read, the three records among them.
+    EXPECT_TRUE(m_Log.Contains(u"KLevelBase::LoadMap S000R000: key 5000, 19 actors")) << m_Log.Dump();
+    Frame(engine, 20);
+    level->ReOrganizeRemainKActor();
+    for (KActor* actor : level->GetActorList()) {
+        EXPECT_EQ(dynamic_cast<KNPCPath*>(actor), nullptr);
+        EXPECT_FALSE(actor->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && actor != KPlayerBase::s_pMainPlayer &&
+                     actor->m_ActorName == KBasicString(LevelWriter::kSampleNPCName));
+        EXPECT_NE(actor->m_ActorName, KBasicString(LevelWriter::kSampleMasterName));
+    }
+    EXPECT_NE(level->FindKActorByName(KBasicString(LevelWriter::kSampleBoxName)), nullptr);
+    for (const KLogCaptureEntry& e : m_Log.Entries()) {
+        if (e.level > LOG_ERROR) continue;
+        EXPECT_EQ(e.message.find(u"LoadMap"), std::u16string::npos) << m_Log.Dump();
+        EXPECT_EQ(e.message.find(u"KNPCPath"), std::u16string::npos) << m_Log.Dump();
+        EXPECT_EQ(e.message.find(u"MONSTER ERROR"), std::u16string::npos) << m_Log.Dump();
+    }
+    server.Stop();
+    engine.Destroy();
 }
 
 }  // namespace

@@ -645,6 +645,32 @@ TEST_F(NPCPathRecordTest, ZeroAndThreeNodesSaveLoadAndSaveTheSameBytes) {
     }
 }
 
+TEST_F(NPCPathRecordTest, AMasterWritesOnlyItsNPCRecord) {
+    KMonsterMaster master;
+    KNPCBase npc;
+    for (KNPCBase* pawn : {static_cast<KNPCBase*>(&master), &npc}) {
+        pawn->m_ActorName = u"Keeper";
+        pawn->m_Pos = KVector3{1, 2, 3};
+    }
+    master.m_unMonsterMasterLocalID = 9;
+    master.m_bSearchInvader = 1;
+    master.m_vecpCommonNPCInfo.PushBack(RecordsMake<KNPCInfo>(u"KNPCInfo"));
+    const Bytes masterRecord =
+        CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(master.SaveActorProperties(a), 0); });
+    const Bytes npcRecord = CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(npc.SaveActorProperties(a), 0); });
+    EXPECT_FALSE(masterRecord.empty());
+    EXPECT_EQ(masterRecord, npcRecord);
+    master.m_vecpCommonNPCInfo.Resize(0);
+}
+
+TEST_F(WorldRecordHooksTest, ARangeWithoutAnOwningMasterShowsNothing) {
+    auto* range = RecordsMake<KRangeSpawnInfo>(u"KRangeSpawnInfo");
+    range->m_bShowSectorForSpawn = 1;
+    RecordsChanged(range, u"m_bShowSectorForSpawn");
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_bShowSelectGrid, 0);
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecSelectInfo.Count(), 0);
+}
+
 TEST_F(NPCPathRecordTest, ACountPastTheBlockOrACutRecordIsRefused) {
     KNPCPath source;
     for (int i = 0; i < 2; ++i) source.m_vecpPathNode.PushBack(RecordsMake<KPathNode>(u"KPathNode"));
