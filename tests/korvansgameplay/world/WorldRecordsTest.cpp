@@ -53,7 +53,7 @@ T* RecordsAppend(Owner* owner, KVector<T*>& list, const char16_t* className, con
 void RecordsChanged(KObject* object, const char16_t* member) {
     SClassVarInfo* var =
         CClassPropertiesRiri::Instance()->GetVarStructByName(object->GetRuntimeClass()->m_pszClassName, member);
-    ASSERT_NE(var, nullptr) << std::u16string(member).size();
+    ASSERT_NE(var, nullptr);
     ASSERT_NE(var->m_pfnCallBack, nullptr);
     var->m_pfnCallBack(object);
 }
@@ -164,9 +164,13 @@ TEST_F(WorldRecordsRegistrationTest, TypesGroupsHooksAndChoices) {
         SCOPED_TRACE(std::string(what.begin(), what.end()));
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->m_nType, c.type);
-        if (c.group) EXPECT_EQ(v->m_strGroup.View(), std::u16string_view(c.group));
+        if (c.group) {
+            EXPECT_EQ(v->m_strGroup.View(), std::u16string_view(c.group));
+        }
         EXPECT_EQ(v->m_pfnCallBack != nullptr, c.hook);
-        if (c.element) EXPECT_EQ(v->m_strElementClass.View(), std::u16string_view(c.element));
+        if (c.element) {
+            EXPECT_EQ(v->m_strElementClass.View(), std::u16string_view(c.element));
+        }
     }
     // The path list has a before-change hook too; the animation name names
     // its member as both places.
@@ -635,7 +639,9 @@ TEST_F(NPCPathRecordTest, ZeroAndThreeNodesSaveLoadAndSaveTheSameBytes) {
         EXPECT_EQ(copy.m_nPathID, 12);
         EXPECT_EQ(copy.m_bShowPath, 1);
         ASSERT_EQ(copy.m_vecpPathNode.Count(), nodes);
-        if (nodes) EXPECT_EQ(copy.m_vecpPathNode[2]->m_vPathNode, (KVector3{2, 5, -1}));
+        if (nodes) {
+            EXPECT_EQ(copy.m_vecpPathNode[2]->m_vPathNode, (KVector3{2, 5, -1}));
+        }
         EXPECT_EQ(Save(copy), first) << nodes;
         // The tail: id, switch, count, then 12 bytes a node.
         const size_t tail = 12 + size_t(nodes) * 12;
