@@ -230,13 +230,16 @@ TEST_F(TerrainEditorTest, RangeBoxClipsTheTerrainUnderIt) {
     }
     // The selected tiles' triangles and their bounds.
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    m_pTerrain->GetSelectGridRange(minX, minY, maxX, maxY);
+    EXPECT_EQ(m_pTerrain->GetSelectGridRange(minX, minY, maxX, maxY), 1);
     EXPECT_EQ(m_pTerrain->m_vecSelectGridVertex.Count(), 4 * 6);
     EXPECT_EQ(std::vector<float>({minX, minY, maxX, maxY}), std::vector<float>({-64, -64, -56, -56}));
     m_pTerrain->ClearSelectGrid(1);
     EXPECT_EQ(m_pTerrain->m_vecClipTriangle.Count(), 0);
     EXPECT_EQ(m_pTerrain->m_vecSelectGridVertex.Count(), 0);
     EXPECT_EQ(m_pTerrain->m_vecSelectGrid.Count(), 0);
+    // Without a selection the bounds stay as preset.
+    EXPECT_EQ(m_pTerrain->GetSelectGridRange(minX, minY, maxX, maxY), 0);
+    EXPECT_EQ(std::vector<float>({minX, minY, maxX, maxY}), std::vector<float>({-64, -64, -56, -56}));
 }
 
 TEST_F(TerrainEditorTest, WalkableOverlayMergesCoplanarCellsOfARow) {

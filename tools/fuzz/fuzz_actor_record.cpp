@@ -1,7 +1,7 @@
 // Actor records of a level file, from the actor's name on: the first byte
-// picks the class (plain actor, area trigger, timer trigger, sound actor),
-// the rest is the record. Any bytes must load or be refused without a read
-// past the record; what loads must be whole.
+// picks the class (plain actor, area trigger, timer trigger, sound actor,
+// NPC patrol path), the rest is the record. Any bytes must load or be
+// refused without a read past the record; what loads must be whole.
 #include <cstring>
 #include <memory>
 
@@ -9,6 +9,8 @@
 #include "actors/KTriggerActor.h"
 #include "audio/KAudioActor.h"
 #include "files/Archive.h"
+#include "world/KNPCPath.h"
+#include "world/KPathNode.h"
 
 namespace {
 
@@ -33,6 +35,27 @@ GameTreeWriter::Bytes ActorFuzzRecord(uint32_t targets, size_t tail) {
     return b;
 }
 
+// A patrol path's record with its nodes, and one whose node count is far
+// past its block.
+GameTreeWriter::Bytes PathFuzzRecord(int nodes, bool hugeCount) {
+    KNPCPath path;
+    path.m_ActorName = u"Patrol";
+    path.m_nPathID = 3;
+    for (int i = 0; i < nodes; ++i) {
+        auto* node = static_cast<KPathNode*>(KObject::CreateObject(KRUNTIME_CLASS(KPathNode)));
+        node->m_vPathNode = KVector3{float(i), float(2 * i), 0.0f};
+        path.m_vecpPathNode.PushBack(node);
+    }
+    GameTreeWriter::Bytes b = CKArchive::SaveToBytes([&](CKArchive* a) { path.SaveActorProperties(a); });
+    for (KPathNode* node : path.m_vecpPathNode) node->Destroy();
+    KObject::RoutineWork(11.0);
+    if (hugeCount && b.size() >= size_t(12 * nodes + 4)) b[b.size() - size_t(12 * nodes) - 1] = 0x40;
+    // From the name on: the level reads position, rotation and switch itself.
+    constexpr size_t kLevelHead = 25;
+    if (b.size() > kLevelHead) b.erase(b.begin(), b.begin() + kLevelHead);
+    return b;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -40,18 +63,26 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FileFuzz::PlantSeeds(*argc, *argv,
                          {FileFuzz::Prefixed(0, ActorFuzzRecord(0, 0)), FileFuzz::Prefixed(0, ActorFuzzRecord(2, 0)),
                           FileFuzz::Prefixed(1, ActorFuzzRecord(1, 12)), FileFuzz::Prefixed(2, ActorFuzzRecord(0, 19)),
-                          FileFuzz::Prefixed(3, ActorFuzzRecord(0, 200))});
+                          FileFuzz::Prefixed(3, ActorFuzzRecord(0, 200)), FileFuzz::Prefixed(4, PathFuzzRecord(3, false)),
+                          FileFuzz::Prefixed(4, PathFuzzRecord(0, false)), FileFuzz::Prefixed(4, PathFuzzRecord(2, true))});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     std::unique_ptr<KActor> actor;
-    switch (data[0] % 4) {
+    KNPCPath* path = nullptr;
+    switch (data[0] % 5) {
     case 0: actor = std::make_unique<KActor>(); break;
     case 1: actor = std::make_unique<KAreaTriggerActor>(); break;
     case 2: actor = std::make_unique<KTimerTriggerActor>(); break;
-    default: actor = std::make_unique<KAudioActor>(); break;
+    case 3: actor = std::make_unique<KAudioActor>(); break;
+    default: {
+        auto made = std::make_unique<KNPCPath>();
+        path = made.get();
+        actor = std::move(made);
+        break;
+    }
     }
     // The record as a loaded block: reads are bounded by it.
     CKArchive archive;
@@ -65,6 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!d) __builtin_trap();
         if (!d->IsDestroyed()) d->Destroy();
     }
-    KObject::RoutineWork(11.0);  // frees the trigger data
+    if (path) {
+        // A refused path made no node; a loaded one has one per 12 bytes read.
+        if (rc != 0 && path->m_vecpPathNode.Count() != 0) __builtin_trap();
+        for (KPathNode* node : path->m_vecpPathNode) {
+            if (!node) __builtin_trap();
+            if (!node->IsDestroyed()) node->Destroy();
+        }
+    }
+    KObject::RoutineWork(11.0);  // frees the trigger data and the path nodes
     return 0;
 }

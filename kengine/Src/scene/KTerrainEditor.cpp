@@ -362,7 +362,7 @@ int KTerrain::AppendTileTriangles(int32_t tile, KVector<SOverlayVertex>& out) {
 
 // ---- selection and range clipping ---------------------------------------------------
 
-void KTerrain::GetSelectGridRange(float& minX, float& minY, float& maxX, float& maxY) {
+int KTerrain::GetSelectGridRange(float& minX, float& minY, float& maxX, float& maxY) {
     K_GUARD_BEGIN
     m_vecSelectGridVertex.Resize(0);
     for (int32_t tile : m_vecSelectGrid) AppendTileTriangles(tile, m_vecSelectGridVertex);
@@ -372,6 +372,7 @@ void KTerrain::GetSelectGridRange(float& minX, float& minY, float& maxX, float& 
         maxX = std::max(maxX, v.x);
         maxY = std::max(maxY, v.y);
     }
+    return m_vecSelectGridVertex.Count() > 0 ? 1 : 0;
     K_GUARD_END(u"KTerrain::GetSelectGridRange")
 }
 

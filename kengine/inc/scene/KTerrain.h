@@ -297,8 +297,9 @@ public:
 
     // ---- selection and range clipping ----
     // Triangles of the selected tiles into m_vecSelectGridVertex; every
-    // vertex widens the 2-D bounds the caller preset.
-    void GetSelectGridRange(float& minX, float& minY, float& maxX, float& maxY);
+    // vertex widens the 2-D bounds the caller preset. 1 when a selection
+    // gave vertices, 0 (bounds untouched) without one.
+    int GetSelectGridRange(float& minX, float& minY, float& maxX, float& maxY);
     // Global faces of every section whose outline meets the quadrilateral.
     int GetInterSectionFaceBy2DBoundingBox(KVector<int32_t>& outFaces, const KVector<KVector2>& quad);
     // The terrain under a range box turned by its rotation about its centre:

@@ -170,6 +170,10 @@ public:
     void InitNpcFuncString();
 
     int GetNPCData(int32_t npcId, SNPCData*& out);
+    // Prepares the NPC kind's template actor (mesh, materials, animations).
+    // The least form: the id is looked up; the template comes with the NPC
+    // spawn.
+    void InitNpcResource(int32_t npcId);
     int GetNPCLinkData(int32_t npcId, SNPCLinkData*& out);
     int GetInterActiveNPC(int32_t interactiveId, SInterActiveNPCData*& out);
     int GetNPCDescribe(int32_t npcId, KNPCDescribe*& out);

@@ -2,6 +2,8 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "skills/AIModuleManager.h"
+#include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KAIAttrSet, KObject, 0)
 
@@ -60,10 +62,25 @@ int KAIAttrSet::SetNPCID(int32_t npcId) {
 int KAIAttrSet::GenAIInfo() {
     K_GUARD_BEGIN
     CClassPropertiesRiri::Instance()->DelEnumData(kClassName, kChoiceMember);
-    // The list is filled only for an id the NPC table knows, from the rule
-    // lists of the AI command table (events 0 to 82, each list in table
-    // order) through AddAIRuleChoice. Until the NPC table is loaded no id
-    // is known, and the list stays empty.
+    // Only an id the NPC table knows gets a list; the rules themselves are
+    // not filtered by NPC.
+    SNPCData* npc = nullptr;
+    if (!CNPCManager::Exists() || CNPCManager::Instance()->GetNPCData(m_nNPCID, npc) != 0 || !npc) return 0;
+    if (!CAIModuleManager::Exists()) return 0;
+    KVector<STacticAI*>* lists = CAIModuleManager::Instance()->GetTacticLists();
+    for (int32_t eventNo = 0; eventNo < CAIModuleManager::kEventCount; ++eventNo) {
+        for (const STacticAI* rule : lists[eventNo]) {
+            if (!rule) continue;
+            // Three (code, parameter) pairs, and the action record's first
+            // 16-bit field, its type.
+            uint16_t codes[3], params[3];
+            for (int k = 0; k < 3; ++k) {
+                codes[k] = uint16_t(rule->sCondition[2 * k]);
+                params[k] = uint16_t(rule->sCondition[2 * k + 1]);
+            }
+            AddAIRuleChoice(rule->nAIEventIndex, eventNo, codes, params, uint16_t(rule->wActionValue1));
+        }
+    }
     return 0;
     K_GUARD_END(u"KAIAttrSet::GenAIInfo")
 }

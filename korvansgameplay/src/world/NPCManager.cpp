@@ -333,6 +333,11 @@ int CNPCManager::GetNPCData(int32_t npcId, SNPCData*& out) {
     return out ? 0 : -1;
 }
 
+void CNPCManager::InitNpcResource(int32_t npcId) {
+    SNPCData* npc = nullptr;
+    if (GetNPCData(npcId, npc) != 0 || !npc) return;
+}
+
 void CNPCManager::ClearNPCData() {
     WorldTables::DeleteAll(m_vecNPCData);
     m_nNPCCount = 0;

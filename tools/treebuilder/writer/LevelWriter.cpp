@@ -94,6 +94,57 @@ KStaticMeshActor* SampleLevelMesh(KLevelBase* level, const char16_t* name, const
     return actor;
 }
 
+// A reflected member of an object, found through the property registry the
+// way an editing tool finds it; null when the class does not register it
+// with that type.
+template <class T>
+T* SampleLevelMember(KObject* object, int32_t type, const char16_t* member) {
+    if (!object || !CClassPropertiesRiri::Exists()) return nullptr;
+    SClassVarInfo* var = CClassPropertiesRiri::Instance()->GetVarStructByName(
+        object->GetRuntimeClass()->m_pszClassName, member);
+    if (!var || var->m_nType != type) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + var->m_nOffset);
+}
+
+// The game's level-editing records, when the program holds the game's
+// classes (the tree builder does; the engine's own tests do not): a patrol
+// path with three nodes, a monster master under its editor's name and an NPC.
+// They are made and filled as an editing tool does, by class name and
+// through the property registry, so this writer needs none of the game's
+// headers. Nothing is added unless all of them can be.
+void SampleLevelGameRecords(KLevelBase* level) {
+    KRuntimeClass* pathClass = KRuntimeClass::FindKRuntimeClass(u"KNPCPath");
+    KRuntimeClass* nodeClass = KRuntimeClass::FindKRuntimeClass(u"KPathNode");
+    KRuntimeClass* masterClass = KRuntimeClass::FindKRuntimeClass(u"KMonsterMaster");
+    KRuntimeClass* npcClass = KRuntimeClass::FindKRuntimeClass(u"KNPCBase");
+    bool pathIsMesh = false;
+    for (KRuntimeClass* c = pathClass; c; c = c->m_pBaseClass) pathIsMesh = pathIsMesh || c == KRUNTIME_CLASS(KStaticMeshActor);
+    if (!pathClass || !nodeClass || !masterClass || !npcClass || !pathIsMesh || !CClassPropertiesRiri::Exists() ||
+        !CClassPropertiesRiri::Instance()->GetVarStructByName(u"KNPCPath", u"m_vecpPathNode"))
+        return;
+    KActor* path = level->SpawnKActor(pathClass, KVector3{kSamplePathX, kSamplePathY, 0.0f}, KRotation{}, 1, 1, 0);
+    KActor* master =
+        level->SpawnKActor(masterClass, KVector3{kSampleMasterX, kSampleMasterY, 0.0f}, KRotation{}, 1, 1, 0);
+    KActor* npc = level->SpawnKActor(npcClass, KVector3{kSampleMasterX, kSampleMasterY + 20.0f, 0.0f}, KRotation{},
+                                     1, 1, 0);
+    if (!path || !master || !npc) return;
+    path->SetActorName(KBasicString(kSamplePathName));
+    master->SetActorName(KBasicString(kSampleMasterName));
+    npc->SetActorName(KBasicString(kSampleNPCName));
+    if (int32_t* id = SampleLevelMember<int32_t>(path, CLASSVAR_INT, u"m_nPathID")) *id = kSamplePathID;
+    if (int32_t* id = SampleLevelMember<int32_t>(npc, CLASSVAR_INT, u"m_nNPCID")) *id = kSampleNPCID;
+    if (int32_t* id = SampleLevelMember<int32_t>(master, CLASSVAR_INT, u"m_nNPCID")) *id = kSampleNPCID;
+    auto* nodes = SampleLevelMember<KVector<KObject*>>(path, CLASSVAR_OBJECTVECTOR, u"m_vecpPathNode");
+    if (!nodes) return;
+    for (int i = 0; i < 3; ++i) {
+        KObject* node = KObject::CreateObject(nodeClass);
+        auto* at = SampleLevelMember<KVector3>(node, CLASSVAR_VECTOR3, u"m_vPathNode");
+        if (!node || !at) continue;
+        *at = KVector3{kSamplePathX + 20.0f * float(i), kSamplePathY + 10.0f * float(i), 0.0f};
+        nodes->PushBack(node);
+    }
+}
+
 }  // namespace
 
 int FillSampleLevel(KLevelBase* level) {
@@ -197,6 +248,7 @@ int FillSampleLevel(KLevelBase* level) {
     if (auto* emitter =
             static_cast<KEmitterActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KEmitterActor), -60.0f, -60.0f)))
         emitter->m_strPackageName = KBasicString(std::u16string_view(PackageWriter::SampleEmitterActorPackage()));
+    SampleLevelGameRecords(level);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // terrain, the default weather and sky, placed actors and triggers) and
 // written through its map saver, so the file is exactly what the client's
 // map reader reads.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,18 @@ constexpr const char16_t* kSampleHoleElement = u"Hole";
 constexpr const char16_t* kSampleBoxName = u"S000Box";
 constexpr const char16_t* kSamplePostRenderName = u"S000LateBox";
 constexpr const char16_t* kSampleWaterName = u"S000Water";
+// The game's level-editing records (written when the writing program holds
+// the game's classes): the patrol path kSamplePathName (id kSamplePathID,
+// three nodes from (kSamplePathX, kSamplePathY) in steps of (20, 10)), the
+// monster master kSampleMasterName at (kSampleMasterX, kSampleMasterY) and
+// the NPC kSampleNPCName 20 units beyond it, both of NPC kSampleNPCID.
+constexpr const char16_t* kSamplePathName = u"S000Patrol";
+constexpr const char16_t* kSampleMasterName = u"S000Master";
+constexpr const char16_t* kSampleNPCName = u"S000Guide";
+constexpr int32_t kSamplePathID = 1;
+constexpr int32_t kSampleNPCID = 10;
+constexpr float kSamplePathX = 80.0f, kSamplePathY = 80.0f;
+constexpr float kSampleMasterX = -80.0f, kSampleMasterY = 80.0f;
 
 // The sample level's contents, for the tree and the tests: a 512 x 512 flat
 // terrain of tile size 16 painted "Grass" with the hole cells above (inside

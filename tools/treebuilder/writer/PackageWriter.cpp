@@ -1453,6 +1453,16 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     Add(out, eResKind_StaticMesh, u"SYSTEM", 5000,
         {{u"BOARD", StaticMeshBlock(board)}, {u"ERROR", StaticMeshBlock(errorMesh)},
          {u"TEAPOT", StaticMeshBlock(SampleTeapot())}, {u"SHINE", StaticMeshBlock(systemShine)}});
+    // The editing marks of patrol paths and monster masters: the path and a
+    // group's base point ("H006.002"), a group member ("H006.003") and the
+    // numbered path nodes ("SIGN.S01" to "SIGN.S03").
+    const MeshRecord pathMark = SampleQuad(u"H006", u"002", u"SYS.005", 10.0f, 20.0f);
+    const MeshRecord memberMark = SampleQuad(u"H006", u"003", u"SYS.021", 8.0f, 16.0f);
+    Add(out, eResKind_StaticMesh, u"H006", 5000, {{u"002", StaticMeshBlock(pathMark)}, {u"003", StaticMeshBlock(memberMark)}});
+    std::vector<ArchiveObject> signs;
+    for (const char16_t* node : {u"S01", u"S02", u"S03"})
+        signs.push_back({node, StaticMeshBlock(SampleQuad(u"SIGN", node, u"SYS.042", 6.0f, 12.0f))});
+    Add(out, eResKind_StaticMesh, u"SIGN", 5000, std::move(signs));
     // The system sounds of SystemSound.KDat.
     const SoundRecord click = SampleSystemSound(u"CLICK", 0.05, 880.0);
     const SoundRecord chime = SampleSystemSound(u"CHIME", 0.3, 660.0);

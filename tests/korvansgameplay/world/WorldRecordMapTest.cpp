@@ -1,0 +1,207 @@
+// The sample map as a new user's tree holds it: a patrol path with three
+// nodes, a monster master under its editor's name and an NPC. Offline they
+// stay, inert; a client connected to a server drops them right after
+// reading them. Neither way logs a load error.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EngineScopes.h"
+#include "EngineTestTree.h"
+#include "GameMessageTestSupport.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "MaterialTestSupport.h"
+#include "NetTestSupport.h"
+#include "TestServer.h"
+#include "ValueScope.h"
+#include "bridge/GameClientBridge.h"
+#include "core/FrameTimer.h"
+#include "engine/GameStates.h"
+#include "engine/KEngine.h"
+#include "engine/KGamePlayEngine.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "render/TransitionManager.h"
+#include "files/KSystemConfig.h"
+#include "scene/KLevel.h"
+#include "scene/TerrainMaterialRiri.h"
+#include "world/KMonsterMaster.h"
+#include "world/KNPCPath.h"
+#include "world/KPathNode.h"
+
+namespace {
+
+// Load errors other than the sky's (this test runs without a resource
+// manager, so the sky's meshes are not read).
+size_t WorldRecordMapLoadErrors(const KLogCapture& log) {
+    size_t n = 0;
+    for (const KLogCaptureEntry& e : log.Entries())
+        if (e.level <= LOG_ERROR && e.message.rfind(u"KSkyBox", 0) != 0) ++n;
+    return n;
+}
+
+class WorldRecordMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Singletons.Fresh<CTerrainMaterialRiri>();
+        std::string error;
+        ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+        ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
+    }
+    KLevel* Load(int32_t connected, KLogCapture& log) {
+        g_bConnectToServer = connected;
+        auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        g_pActiveLevel = level;
+        EXPECT_EQ(level->LoadMap(KBasicString(LevelWriter::kSampleLevelName)), 0) << log.Dump();
+        level->ReOrganizeRemainKActor();
+        return level;
+    }
+
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects{true};
+    KSingletonScope m_Singletons;
+    ActiveLevelScope m_ActiveLevel;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+TEST_F(WorldRecordMapTest, OfflineTheRecordsStayInert) {
+    KLogCapture log;
+    KLevel* level = Load(0, log);
+    auto* path = dynamic_cast<KNPCPath*>(level->FindKActorByName(KBasicString(LevelWriter::kSamplePathName)));
+    auto* master = dynamic_cast<KMonsterMaster*>(level->FindKActorByName(KBasicString(LevelWriter::kSampleMasterName)));
+    KActor* npc = level->FindKActorByName(KBasicString(LevelWriter::kSampleNPCName));
+    ASSERT_NE(path, nullptr) << log.Dump();
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(path->m_nPathID, LevelWriter::kSamplePathID);
+    ASSERT_EQ(path->m_vecpPathNode.Count(), 3);
+    EXPECT_EQ(path->m_vecpPathNode[2]->m_vPathNode,
+              (KVector3{LevelWriter::kSamplePathX + 40.0f, LevelWriter::kSamplePathY + 20.0f, 0.0f}));
+    EXPECT_EQ(path->m_pLevel, level);
+    EXPECT_EQ(master->m_pLevel, level);
+
+    // The client's frames do nothing with them: no markers, no distances.
+    const int32_t actors = level->GetActorList().Count();
+    for (int i = 0; i < 3; ++i) {
+        path->Tick(0.5);
+        master->Tick(0.5);
+    }
+    for (KPathNode* node : path->m_vecpPathNode) {
+        EXPECT_EQ(node->m_nDistance, 0);
+        EXPECT_EQ(node->m_pNodeActor, nullptr);
+    }
+    EXPECT_EQ(level->GetActorList().Count(), actors);
+    EXPECT_EQ(WorldRecordMapLoadErrors(log), 0u) << log.Dump();
+    level->Destroy();
+}
+
+TEST_F(WorldRecordMapTest, ConnectedTheyAreRemovedAfterReading) {
+    KLogCapture log;
+    KLevel* level = Load(1, log);
+    for (const char16_t* name :
+         {LevelWriter::kSamplePathName, LevelWriter::kSampleMasterName, LevelWriter::kSampleNPCName}) {
+        KActor* actor = level->FindKActorByName(KBasicString(name));
+        EXPECT_TRUE(actor == nullptr || actor->IsDestroyed());
+    }
+    for (KActor* actor : level->GetActorList()) {
+        EXPECT_EQ(dynamic_cast<KNPCPath*>(actor), nullptr);
+        EXPECT_EQ(dynamic_cast<KNPCBase*>(actor), nullptr);
+    }
+    // The map's own actors are all there.
+    EXPECT_NE(level->FindKActorByName(KBasicString(LevelWriter::kSampleBoxName)), nullptr);
+    EXPECT_EQ(WorldRecordMapLoadErrors(log), 0u) << log.Dump();
+    level->Destroy();
+}
+
+// A new user's client with the local test server: the server spawns the
+// main player on the sample map; the loader dropped the map's path, master
+// and NPC after reading them, and nothing logged a load error.
+class WorldRecordServerTest : public ::testing::Test {
+protected:
+    ~WorldRecordServerTest() noexcept override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    // The server's spawn message of the main player (main type 7, kind 0):
+    // the id, then the 872-byte record with the map id at 48, x and y at 228
+    // and 232 and the yaw at 236.
+    static std::vector<uint8_t> SpawnPayload(float x, float y) {
+        std::vector<uint8_t> payload(8 + 872, 0);
+        for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(0x11 * (i + 1));
+        uint32_t bits = 0;
+        std::memcpy(&bits, &x, 4);
+        for (int i = 0; i < 4; ++i) payload[8 + 228 + size_t(i)] = uint8_t(bits >> (8 * i));
+        std::memcpy(&bits, &y, 4);
+        for (int i = 0; i < 4; ++i) payload[8 + 232 + size_t(i)] = uint8_t(bits >> (8 * i));
+        return payload;
+    }
+    void Frame(KGamePlayEngine& engine, uint32_t ms) {
+        m_Clock.AdvanceMs(ms);
+        engine.Process();
+    }
+
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+TEST_F(WorldRecordServerTest, ConnectedToTheTestServerTheRecordsAreDroppedAfterReading) {
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
+    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+    user.Set("SYSTEMOPTION", "LOGIN", "FALSE");
+    user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
+    m_Tree.WriteIni("Game/User.INI", user);
+
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    testserver::Config config;
+    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+        << error;
+    config.permutation = testserver::ScrambledPermutation();
+    testserver::Server server(config);
+    ASSERT_TRUE(server.Start());
+    CFrameTimer::Instance()->Init();
+    Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
+              eConnDispResult_Success);
+    const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
+    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, SpawnPayload(16.0f, -32.0f))});
+    ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
+    Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KLevel* level = engine.GetActiveKLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_strLevelName, u"S000R000");
+    // All 19 of the map's actors were read, the three records among them.
+    EXPECT_TRUE(m_Log.Contains(u"KLevelBase::LoadMap S000R000: key 5000, 19 actors")) << m_Log.Dump();
+    Frame(engine, 20);
+    level->ReOrganizeRemainKActor();
+    for (KActor* actor : level->GetActorList()) {
+        EXPECT_EQ(dynamic_cast<KNPCPath*>(actor), nullptr);
+        EXPECT_FALSE(actor->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && actor != KPlayerBase::s_pMainPlayer &&
+                     actor->m_ActorName == KBasicString(LevelWriter::kSampleNPCName));
+        EXPECT_NE(actor->m_ActorName, KBasicString(LevelWriter::kSampleMasterName));
+    }
+    EXPECT_NE(level->FindKActorByName(KBasicString(LevelWriter::kSampleBoxName)), nullptr);
+    for (const KLogCaptureEntry& e : m_Log.Entries()) {
+        if (e.level > LOG_ERROR) continue;
+        EXPECT_EQ(e.message.find(u"LoadMap"), std::u16string::npos) << m_Log.Dump();
+        EXPECT_EQ(e.message.find(u"KNPCPath"), std::u16string::npos) << m_Log.Dump();
+        EXPECT_EQ(e.message.find(u"MONSTER ERROR"), std::u16string::npos) << m_Log.Dump();
+    }
+    server.Stop();
+    engine.Destroy();
+}
+
+}  // namespace
