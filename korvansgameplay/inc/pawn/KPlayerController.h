@@ -6,6 +6,8 @@
 //
 // Built so far: the pairing with the pawn; the commands and their queue come
 // with the controllers' subsystem.
+#include <cstdint>
+
 #include "input/KControllerBase.h"
 
 class KPlayerBase;
@@ -20,4 +22,11 @@ protected:
     KPlayerBase* m_pPawn = nullptr;
 };
 
-class KMainPlayerController : public KPlayerController {};
+class KMainPlayerController : public KPlayerController {
+public:
+    // Follows a player (the context menu's follow entry). The follow
+    // movement comes with the controller's commands: until then the target
+    // is kept here.
+    void StartFollow(uint64_t targetId) { m_qwFollowTargetId = targetId; }
+    uint64_t m_qwFollowTargetId = 0;
+};
