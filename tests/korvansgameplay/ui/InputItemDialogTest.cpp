@@ -3,6 +3,7 @@
 // donation dialog's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuildInputItemDlg.h"
+#include "ui/KOrvanLifeSkillInstanceInputDlg.h"
+#include "mail/KOrvanAdmissionMarryDlg.h"
+#include "items/RentManager.h"
+#include "ui/KLabel.h"
+#include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/StringInfoManager.h"
 
@@ -48,7 +54,28 @@ const std::string kInputGuildLayout =
 const std::string kInputBackpackLayout =
     R"(<Layout><Dialog Class="KOrvanBackpackMainDlg" X="600" Y="100" Width="200" Height="300"></Dialog></Layout>)";
 
-constexpr uint32_t kDonateItem = 500, kOtherItem = 501;
+const std::string kInputLifeSkillLayout =
+    R"(<Layout><Dialog Class="KOrvanLifeSkillInstanceInputDlg" X="100" Y="100" Width="260" Height="220">)"
+    R"(<Child Kind="KOrvanTriggerTipWindow" X="10" Y="10" Width="20" Height="20"/>)"
+    R"(<Child Kind="KButton" X="236" Y="4" Width="20" Height="20"/>)"
+    R"(<Child Kind="KButton" X="140" Y="190" Width="80" Height="24"/>)"
+    R"(<Child Kind="KButton" X="20" Y="190" Width="80" Height="24"/>)"
+    R"(<Child Kind="KLabel" X="20" Y="40" Width="200" Height="16"/>)"
+    R"(<Child Kind="KScrollBar" X="236" Y="90" Width="16" Height="80"/>)"
+    R"(<Child Kind="KRichEditor" X="20" Y="90" Width="210" Height="80"/>)"
+    R"(<Child Kind="KSimplePicture" X="110" Y="50" Width="36" Height="36"/>)"
+    R"(</Dialog></Layout>)";
+
+const std::string kInputMarryLayout =
+    R"(<Layout><Dialog Class="KOrvanAdmissionMarryDlg" X="100" Y="100" Width="260" Height="220">)"
+    R"(<Child Kind="KButton" X="236" Y="4" Width="20" Height="20"/>)"
+    R"(<Child Kind="KButton" X="20" Y="190" Width="80" Height="24"/>)"
+    R"(<Child Kind="KButton" X="140" Y="190" Width="80" Height="24"/>)"
+    R"(<Child Kind="KSimplePicture" X="110" Y="50" Width="36" Height="36"/>)"
+    R"(<Child Kind="KRichEditor" X="20" Y="90" Width="210" Height="80"/>)"
+    R"(</Dialog></Layout>)";
+
+constexpr uint32_t kDonateItem = 500, kOtherItem = 501, kTicketItem = 5190;
 
 struct SInputAnswers {
     std::vector<int32_t> results;
@@ -69,11 +96,11 @@ protected:
         : m_Tree("inputitem"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
         Region().Set(0);
-        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n3090\tx\t0\t0\n3093\tx\t0\t0\n16225\tx\t0\t0\n50206\tx\t0\t0\n");
-        m_Tables.Set(GameTextTables::kHome, "1\tone\n3090\tguild full\n3093\tdonated enough\n16225\thow many\n50206\tnot this\n");
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n3090\tx\t0\t0\n3093\tx\t0\t0\n8151\tx\t0\t0\n8152\tx\t0\t0\n8153\tx\t0\t0\n8154\tx\t0\t0\n8155\tx\t0\t0\n8156\tx\t0\t0\n8159\tx\t0\t0\n8161\tx\t0\t0\n8162\tx\t0\t0\n8163\tx\t0\t0\n13996\tx\t0\t0\n13997\tx\t0\t0\n13998\tx\t0\t0\n16225\tx\t0\t0\n18321\tx\t0\t0\n18963\tx\t0\t0\n18965\tx\t0\t0\n18966\tx\t0\t0\n18993\tx\t0\t0\n19004\tx\t0\t0\n50206\tx\t0\t0\n");
+        m_Tables.Set(GameTextTables::kHome, "1\tone\n3090\tguild full\n3093\tdonated enough\n8151\tTicket %s\n8152\tready\n8153\tLeft:\n8154\t expired\n8155\trenew\n8156\tno limit\n8159\tneed %d (%d)\n8161\tlearn\n8162\tnone learnt\n8163\tlv %d %d\n13996\twaiting\n13997\tmarried\n13998\trefused\n16225\thow many\n18321\ts\n18963\tm\n18965\td\n18966\th\n18993\texpired %d\n19004\tnone\n50206\tnot this\n");
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        UI().Layouts({{8, 8, 24, 16, 0, 0, 0, 8, 8, 0}});
+        UI().Layouts({{8, 24, 24, 16, 0, 0, 40, 8, 8, 0}});
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
         m_pCalculator = Load<KOrvanCalculateDlg>(kInputCalculatorLayout);
@@ -86,12 +113,13 @@ protected:
 
         auto* items = Singletons().Fresh<CItemManager>();
         items->m_arrpItemAttr.resize(kItemIdSlots);
-        for (uint32_t id : {kDonateItem, kOtherItem}) {
+        for (uint32_t id : {kDonateItem, kOtherItem, kTicketItem}) {
             auto attr = std::make_unique<SITEMATTR>();
             attr->unItemID = id;
             attr->strItemName = u"Ore";
             attr->strIconName = u"ICONS.ORE";
-            attr->wClassify = 300;
+            attr->wClassify = id == kTicketItem ? 519 : 300;
+            attr->byMinLev = id == kTicketItem ? 3 : 0;
             items->m_arrpItemAttr[id] = std::move(attr);
         }
         CGuildManager* guild = Singletons().Fresh<CGuildManager>();
@@ -265,6 +293,132 @@ TEST_F(InputItemDialogTest, GuildDonationLimits) {
         const std::vector<std::u16string> all = Messages();
         EXPECT_EQ(std::vector<std::u16string>(all.begin() + long(before), all.end()), c.messages);
     }
+}
+
+std::vector<std::u16string> EditorRows(const KRichEditorBase* editor) {
+    std::vector<std::u16string> out;
+    for (int32_t i = 0; i < editor->m_vecTexts.Count(); ++i) out.emplace_back(editor->m_vecTexts[i]->View());
+    return out;
+}
+
+TEST_F(InputItemDialogTest, RemainingTimeOfALifeSkillTicket) {
+    struct Case {
+        int32_t minutes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {-1, u"Left:none"},   {0, u"Left:none"},     {1, u"Left:1m"},       {2, u"Left:1m"},
+        {61, u"Left:1h"},     {62, u"Left:1h1m"},    {1441, u"Left:1d"},    {1501, u"Left:1d1h"},
+        {3000, u"Left:2d1h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        EXPECT_EQ(KOrvanLifeSkillInstanceInputDlg::RemainTimeText(c.minutes).View(), c.text);
+    }
+}
+
+TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
+    auto* dialog = Load<KOrvanLifeSkillInstanceInputDlg>(kInputLifeSkillLayout);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetSlotCount(), 1);
+    ASSERT_NE(dialog->m_pStatusEditor, nullptr);
+    ASSERT_NE(dialog->m_pOKButton, nullptr);
+    ASSERT_NE(dialog->m_pGuideWindow, nullptr);
+    EXPECT_EQ(dialog->m_pGuideWindow->m_nCommandValue, 9);
+    CRentManager* rent = Singletons().Fresh<CRentManager>();
+    m_pMain->GetItemAreaMain()->PutItem(6, kTicketItem, 1);
+    m_pMain->GetItemAreaMain()->PutItem(7, kOtherItem, 1);
+    UI().Manager()->ShowDialog(18, 272, 0);
+    EXPECT_FALSE(dialog->m_pGuideWindow->IsHidden());  // no ticket yet: the guide shows
+
+    // Another class: 50206; an expired ticket (state 2): 18993 with the id.
+    const auto drop = [&](int32_t index, uint32_t itemId) {
+        const KPoint at = dialog->GetSlotWindow(0)->GetWindowPos();
+        CInputManager::Instance()->m_ptCursor = {at.x + 4, at.y + 4};
+        SDragData data;
+        data.m_wSourceKind = 1;
+        data.m_dwItemId = itemId;
+        data.m_wSlotIndex = uint16_t(index);
+        dialog->OnDrop(&data);
+    };
+    drop(7, kOtherItem);
+    rent->m_vecTickets = {{6, kTicketItem, 2, 100}};
+    drop(6, kTicketItem);
+    std::vector<std::u16string> all = Messages();
+    std::sort(all.begin(), all.end());
+    // Each refusal also gets the base's own 50206.
+    EXPECT_EQ(all, (std::vector<std::u16string>{u"expired 5190", u"not this", u"not this", u"not this"}));
+    EXPECT_EQ(dialog->GetSlots()[0].unItemID, 0u);
+
+    struct Case {
+        const char* what;
+        uint8_t level;
+        std::vector<CRentManager::STimeLimitTicket> tickets;
+        std::vector<std::u16string> rows;
+        int32_t okState;
+    };
+    const Case cases[] = {
+        {"no life skill", 0, {}, {u"none learnt", u"learn"}, 2},
+        {"level 1, not enough", 1, {}, {u"lv 1 1", u"learn"}, 2},
+        {"level 2, not enough", 2, {}, {u"need 2 (2)", u"learn"}, 2},
+        {"usable, no time limit", 3, {}, {u"no limit", u"ready"}, 0},
+        {"usable, state 0", 3, {{6, kTicketItem, 0, 100}}, {u"Left: expired", u"renew"}, 2},
+        {"usable, state 1", 3, {{6, kTicketItem, 1, 62}}, {u"Left:1h1m", u"ready"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pMain->m_byLifeSkillLevHighest = c.level;
+        rent->m_vecTickets = c.tickets;
+        dialog->ClearData();
+        drop(6, kTicketItem);
+        ASSERT_EQ(dialog->GetSlots()[0].unItemID, kTicketItem);
+        ASSERT_NE(dialog->m_pTicketLabel->m_pText, nullptr);
+        EXPECT_EQ(dialog->m_pTicketLabel->m_pText->m_strOriginal.View(), u"Ticket Ore");
+        EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), c.rows);
+        EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, c.okState);
+        EXPECT_TRUE(dialog->m_pGuideWindow->IsHidden());
+    }
+    // OK starts the instance with the ticket and stays open; cancel hides
+    // and closes the NPC function view 44.
+    dialog->OnOK();
+    EXPECT_EQ(m_pMain->m_vecLifeSkillWarpRequest.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecLifeSkillWarpRequest[0], (KPlayerBase::SLifeSkillWarpRequest{6, kTicketItem}));
+    EXPECT_FALSE(dialog->IsHidden());
+    dialog->OnCancel();
+    EXPECT_TRUE(dialog->IsHidden());
+    ASSERT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 44, 0}));
+}
+
+TEST_F(InputItemDialogTest, WeddingAdmissionStatusText) {
+    auto* dialog = Load<KOrvanAdmissionMarryDlg>(kInputMarryLayout);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->m_pStatusEditor, nullptr);
+    EXPECT_EQ(dialog->m_nAdmissionState, 5);
+    struct Case {
+        int32_t state;
+        int32_t seconds;
+        std::vector<std::u16string> rows;
+    };
+    const Case cases[] = {
+        {0, 3725, {u"Left:", u"1h2m5s", u"ready"}},
+        {0, 59, {u"Left:", u"59s", u"ready"}},
+        {0, 3600, {u"Left:", u"1h0s", u"ready"}},
+        {1, 0, {u"waiting"}},
+        {2, 0, {u"married"}},
+        {3, 0, {u"married"}},
+        {4, 0, {u"refused"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        dialog->UpAdmissionMarryType(c.state, c.seconds);
+        EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), c.rows);
+    }
+    // State 5 (no admission) leaves the text alone; the slot emptied clears it.
+    dialog->UpAdmissionMarryType(5, 0);
+    EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), std::vector<std::u16string>{u"refused"});
+    dialog->OnDropped(0);
+    EXPECT_TRUE(EditorRows(dialog->m_pStatusEditor).empty());
 }
 
 }  // namespace
