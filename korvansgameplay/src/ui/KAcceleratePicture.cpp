@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "ui/IconPictureDrawing.h"
+
 #include <cmath>
 
 #include "core/LogManager.h"
@@ -303,15 +305,8 @@ void KAcceleratePicture::DrawNormalIcon(float x, float y) {
 }
 
 void KAcceleratePicture::DrawAPicture(float x, float y, int32_t alphaWrite, int32_t alphaRef) {
-    if (!m_pSpellTile || m_pSpellTile->Count() == 0) return;
-    SCutPicData* record = m_pSpellTile->AccessCutPic(0);
-    if (!record || record->m_strPicName.IsEmpty()) return;
-    const KBasicString saved = record->m_strPicName;
-    record->m_strPicName += u"A";
-    const KColor color(GetAlphaLevel(0), 255, 255, 255);
-    m_pSpellTile->DrawSpellTile(0, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, alphaWrite, alphaRef,
-                                0);
-    record->m_strPicName = saved;
+    DrawIconAPicture(m_pSpellTile, m_APicture, x, y, m_nWidth, m_nHeight, KColor(GetAlphaLevel(0), 255, 255, 255),
+                     alphaWrite, alphaRef);
 }
 
 void KAcceleratePicture::DrawForbidden(float x, float y) { DrawAPicture(x, y, m_bTextAlphaWrite, 0); }
@@ -384,7 +379,7 @@ void KAcceleratePicture::DrawItemCount(float x, float y) {
     const KBasicString text = AccelNumber(m_wShowCount);
     if (IsBackpackDialogKind(m_nDialogKind)) {
         if (m_wShowCount < 2) return;
-        AccelDrawText(int32_t(x) + m_nWidth - AccelTextWidth(text, 14), int32_t(y) + m_nHeight - 10, text, color, 14);
+        DrawIconCornerCount(text, x, y, m_nWidth, m_nHeight, color);
     } else if (m_nDialogKind == kAccelShortcutKind || m_nDialogKind == kAccelPetBotKind) {
         AccelDrawText(int32_t(x) + m_nFrameWidth - AccelTextWidth(text, 12), int32_t(y) + m_nNumberLine, text, color, 13);
     } else {
@@ -404,7 +399,7 @@ void KAcceleratePicture::DrawSkillLevel(float x, float y) {
     if (m_nDialogKind == kAccelShortcutKind) {
         AccelDrawText(int32_t(x) + m_nFrameWidth - AccelTextWidth(text, 12), int32_t(y) + m_nNumberLine, text, color, 13);
     } else if (AccelKindIn(m_nDialogKind, {256, 260, 286, 807, 812, 1039, 1040, 1044, 1538, 1563})) {
-        AccelDrawText(int32_t(x) + m_nWidth - AccelTextWidth(text, 14), int32_t(y) + m_nHeight - 10, text, color, 14);
+        DrawIconCornerCount(text, x, y, m_nWidth, m_nHeight, color);
     } else {
         DebugLine(u"Debug: KAcceleratePicture::RenderSkillLevel()");
     }
