@@ -14,6 +14,7 @@
 #include "KLogCapture.h"
 #include "engine/SysFunctionManager.h"
 #include "mail/MarriageManager.h"
+#include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
@@ -162,11 +163,19 @@ TEST_F(PopupMenuBuildTest, ItemEntriesAndTheShownMenu) {
     EXPECT_EQ(items[1]->m_nParam1, 0);
     EXPECT_TRUE(items[1]->m_strName.IsEmpty());
     Switches().Set(FO_ENABLEDEITYKEYELF, 1);
-    m_pWindows->m_pfnBackpackItemClass = [](int32_t slot) { return slot == 4 ? 511 : 3; };
+    auto* items511 = Singletons().Fresh<CItemManager>();
+    items511->m_arrpItemAttr.resize(kItemIdSlots);
+    items511->m_arrpItemAttr[600] = std::make_unique<SITEMATTR>();
+    items511->m_arrpItemAttr[600]->wClassify = 511;
+    m_pMain->GetItemAreaMain()->SetTotalSize(8);
+    m_pMain->GetItemAreaMain()->PutItem(4, 600, 1);
     m_Request.m_nItemSlot = 4;
     m_pWindows->CommonUpdatePopupMenu(m_Request);
     EXPECT_EQ(Commands().count(11), 1u);
-    m_pWindows->m_pfnBackpackItemClass = nullptr;
+    m_Request.m_nItemSlot = 3;  // an empty slot: every entry, 11 left out
+    m_pWindows->CommonUpdatePopupMenu(m_Request);
+    EXPECT_EQ(Commands().count(11), 0u);
+    EXPECT_EQ(Commands().count(1), 1u);
 
     // Without the shared pop-up menu nothing is shown, nothing breaks.
     m_pWindows->CommonShowPopupMenu(m_Request);
@@ -483,6 +492,69 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
         m_pWindows->CommonPopupMenuCallback(choice);
     }
     EXPECT_EQ(backpack->m_vecActions, (std::vector<B::SAction>{{B::eAction_Use, 2}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Item rows by class, usability and flags: row r of item table 0 greys
+// position r % 12 and leaves the rest usable, so the greyed positions tell
+// which rows were merged.
+TEST_F(PopupMenuBuildTest, ItemRowsByClassUsabilityAndFlags) {
+    for (int32_t r = 0; r < 22; ++r) {
+        SItemPopMenuRow row;
+        for (int32_t& state : row.m_anState) state = 1;
+        row.m_anState[r % 12] = 2;
+        m_pWindows->m_avecItemPopMenu[0].PushBack(row);
+        m_pWindows->m_avecItemPopMenuID[0].PushBack(r);
+    }
+    auto* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(kItemIdSlots);
+    const auto item = [items](uint32_t id, uint16_t itemClass, uint8_t function, uint32_t useFlag, uint32_t systemFlag) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->wClassify = itemClass;
+        attr->byFunction = function;
+        attr->dwItemUseFlag = useFlag;
+        attr->dwSystemFunctionFlag = systemFlag;
+        attr->byRace = 3;
+        items->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(700, 300, 5, 0, 8);        // a usable, pushable consumable
+    item(701, 300, 5, 0x20, 0x200); // race-limited (the player is race 0), bindable
+    item(702, 10, 0, 0, 0);         // a weapon
+    CItemAreaMain* backpack = m_pMain->GetItemAreaMain();
+    backpack->SetTotalSize(8);
+    backpack->PutItem(0, 700, 3);
+    backpack->PutItem(1, 701, 1);
+    backpack->PutItem(2, 702, 1);
+    struct Case {
+        const char* what;
+        int32_t slot;
+        bool holdsKey;
+        std::vector<int32_t> greyed;
+    };
+    const Case cases[] = {
+        {"consumable: rows 0, 2, 4, 7, 10", 0, false, {0, 2, 4, 7, 10}},
+        {"race-limited, bindable, no key: rows 1, 2, 5, 7, 10", 1, false, {1, 2, 5, 7, 10}},
+        {"... with item 100009: row 6 for 7", 1, true, {1, 2, 5, 6, 10}},
+        {"weapon: rows 12, 14, 17, 20", 2, false, {0, 2, 5, 8}},
+        {"empty slot: nothing merged", 5, false, {}},
+    };
+    m_Request.m_nMenuClass = 1;
+    m_Request.m_dwItemMenuType = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backpack->PutItem(7, c.holdsKey ? 100009 : 0, 1);
+        m_Request.m_nItemSlot = c.slot;
+        int32_t states[KOrvansWindowManager::kItemPopMenuSize];
+        for (int32_t& s : states) s = -1;
+        m_pWindows->CheckItemPopMenuShow(m_Request, states);
+        std::vector<int32_t> greyed;
+        for (int32_t i = 0; i < KOrvansWindowManager::kItemPopMenuSize; ++i)
+            if (states[i] == 2) greyed.push_back(i);
+        EXPECT_EQ(greyed, c.greyed);
+    }
 }
 
 }  // namespace
