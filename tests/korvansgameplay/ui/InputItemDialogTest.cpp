@@ -216,7 +216,13 @@ TEST_F(InputItemDialogTest, TheGuildDonationTakesCountsGivesThemBackAndDeliversI
     EXPECT_TRUE(m_pCalculator->IsHidden());
     EXPECT_EQ(m_pGuild->GetSlots()[2], (SInputItemSlot{4, 1, 0, kDonateItem}));
 
-    // Double-click takes a slot's item out and gives its count back.
+    // The window tree shows the dialog with its filled slots.
+    const std::string dump = UI().Manager()->DumpWindowTree();
+    EXPECT_NE(dump.find("KOrvanGuildInputItemDlg kind=0x0210"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("KItemPicture shown pos=140,150 size=32x32"), std::string::npos) << dump;
+
+    // A double-click on the slot (the slot's command 0x70003) takes its
+    // item out and gives its count back.
     m_pGuild->OnCommand((7u << 16) | 3u, 0);
     EXPECT_EQ(m_pGuild->GetSlots()[0].unItemID, 0u);
     EXPECT_EQ(m_pBackpack->GetDragCount(kDonateItem, 3), 0);
