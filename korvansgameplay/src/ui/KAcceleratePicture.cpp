@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "character/KOrvanDressUpDlg.h"
 #include "ui/IconPictureDrawing.h"
 
 #include <cmath>
@@ -617,7 +618,12 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
     m_bPressed = 0;
     const uint8_t input = AccelInputState();
     if ((input & kAccelInputCtrl) && m_dwRealId) {
-        // Trying on goes to the dress-up window once it exists.
+        // Items (drag types 1 and 2) are tried on in the dress-up window; the
+        // worn record comes with the doll's equipment.
+        auto* dressUp = KWindowManager::Exists()
+                            ? dynamic_cast<KOrvanDressUpDlg*>(KWindowManager::Instance()->GetDialog(KOrvanDressUpDlg::kKind))
+                            : nullptr;
+        if (dressUp && (m_wDragType == 1 || m_wDragType == 2)) dressUp->DressUp(m_dwRealId, this, m_wSourceIndex, nullptr);
     } else if (m_bySubId != kNoSubId) {
         if (!(input & kAccelInputShift)) {
             SendCommand(0x0001);

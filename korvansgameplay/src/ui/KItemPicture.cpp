@@ -1,5 +1,7 @@
 #include "ui/KItemPicture.h"
 
+#include "character/KOrvanDressUpDlg.h"
+
 #include <tinyxml.h>
 
 #include "core/LogManager.h"
@@ -216,7 +218,12 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     if (m_nIndex == kNoIndex) return 0;
     const uint8_t input = ItemPicInputState();
     if ((input & kItemPicInputCtrl) && m_dwItemId) {
-        // Trying on goes to the dress-up window once it exists.
+        // Tried on in the dress-up window; the worn record comes with the
+        // doll's equipment.
+        auto* dressUp = KWindowManager::Exists()
+                            ? dynamic_cast<KOrvanDressUpDlg*>(KWindowManager::Instance()->GetDialog(KOrvanDressUpDlg::kKind))
+                            : nullptr;
+        if (dressUp) dressUp->DressUp(m_dwItemId, this, m_wSourceIndex, nullptr);
     } else if (!(input & kItemPicInputShift)) {
         SendCommand(0x0001);
         if (m_pfnClickHandler && m_pParent) {
