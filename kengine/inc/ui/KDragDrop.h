@@ -29,7 +29,9 @@
 // The toolkit keeps it only for one drag.
 struct SDragData {
     uint8_t m_byShortcut = 0;     // set by the shortcut bar on its records
-    uint16_t m_wDragType = 0;     // the game's kind of thing (1 backpack item, ...)
+    uint16_t m_wDragType = 0;     // the game's kind of thing (0 a backpack item, 1 an item out of a put-an-item-in slot, ...)
+    uint16_t m_wSourceKind = 0;   // where it comes from (1 the backpack, 7 the storage, ...)
+    uint32_t m_dwItemId = 0;      // the dragged item's id, for item drags
     void* m_pItem = nullptr;      // the source's dragged object
     uint16_t m_wSlotIndex = 0;    // the source's slot or global index
     KWindowBase* m_pSourceWindow = nullptr;  // the window that filled the record

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
@@ -29,7 +30,16 @@ public:
         return -1;
     }
 
+    // Checks a name for the black list (empty 50603, over 16 characters
+    // 50604, the main player's own 50606, listed 50605, 32 listed 50608) and
+    // asks to block it: 0 when asked, -1 when refused. The block request
+    // is not built yet: each accepted name is kept here until it sends.
+    int AddBlackAsk(const KBasicString& name, int32_t sendAtOnce);
+    static constexpr int32_t kMaxBlackCount = 32;
+
     std::vector<uint64_t> m_vecBlackIds;
+    std::vector<KBasicString> m_vecBlackNames;  // the names of the entries, when known
+    std::vector<KBasicString> m_vecAskedBlackNames;
 
 private:
     CBlacksManager() = default;

@@ -3,6 +3,7 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
@@ -19,6 +20,12 @@ public:
     void Destroy() override { DeleteSelf(); }
     // Applies a friends message (main type 25): 0 when applied, -1 when dropped.
     int ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message);
+
+    // Requests (route 2, main type 25): 0 when sent, -1 when refused (a name
+    // outside 1-16 characters is logged, an id of 0 too).
+    int C2SAddFriend(const KBasicString& name);
+    int C2SDelFriend(uint8_t group, uint64_t friendId);
+    int C2SMoveFriend(uint64_t ownId, uint64_t friendId, uint32_t fromGroup, uint32_t toGroup);
 
 private:
     CFriendsManager() = default;

@@ -49,6 +49,8 @@ public:
     int32_t GetNowChatType() const { return m_nNowChatType; }
     static bool IsChatType(int32_t chatType);
     void SetWhisperTarget(const KBasicString& name) { m_strWhisperTarget = name; }
+    // Gives the input bar the key focus and refreshes its chat information.
+    void SetFocusMessageInputBar();
     const KBasicString& GetWhisperTarget() const { return m_strWhisperTarget; }
     // Steps the reply-target index back by one (from -1 or 0 to the newest
     // partner) and gives that partner; empty without partners.

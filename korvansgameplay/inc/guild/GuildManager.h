@@ -3,6 +3,7 @@
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
@@ -23,11 +24,46 @@ public:
     // The main player's guild, as far as the pop-up menus ask: in a guild
     // and the authority mask of his rank holds the bit.
     bool CheckAuthority(uint32_t authority) const { return m_dwGuildWord != 0 && (m_dwRankAuthority & authority) != 0; }
+    // With a rank: authority 16 also needs the main player's rank number
+    // below the given rank.
+    bool CheckAuthority(uint32_t authority, int32_t rank) const {
+        if (authority == 16 && !(m_nRank < rank)) return false;
+        return CheckAuthority(authority);
+    }
     int32_t GetGuildLevel() const { return m_nGuildLevel; }
+
+    // Requests (route 2, main type 26): 0 when sent, -1 when refused (a
+    // name outside 1-16 characters is logged; a name on the black list shows
+    // 3039). Invitations need the guild feature (ENABLEGUILD).
+    int C2SAddGuildMember(const KBasicString& name);
+    int C2SDelGuildMember(uint64_t memberId);
+    int C2SGuildTerriorInvitation(const KBasicString& name);
+    int C2SKickOutGuildTerriorInvitee(uint64_t visitorId);
+
+    // ---- donations ----
+    // The guild record's three donation entries and the main player's own
+    // member record's three (item id, donated amount).
+    struct SDonateEntry {
+        uint32_t unItemID = 0;
+        uint32_t unAmount = 0;
+    };
+    static constexpr uint32_t kGuildDonateCeiling = 99999999;
+    static constexpr uint32_t kMemberDonateCeiling = 100000;
+    // Nonzero for a guild donation item (one of the guild record's three).
+    int32_t CheckDonateItemID(uint32_t itemId) const;
+    // 99999999 minus the guild's donated amount (0 above 99999998 or for an
+    // item not listed).
+    int64_t GetGuildDonateRoom(uint32_t itemId) const;
+    // The main player's own donated amount, or -1 when the item is not in
+    // his member record.
+    int64_t GetMemberDonateAmount(uint32_t itemId) const;
+    SDonateEntry m_aGuildDonate[3];
+    SDonateEntry m_aMemberDonate[3];
 
     uint32_t m_dwGuildWord = 0;      // nonzero while in a guild
     uint32_t m_dwRankAuthority = 0;  // authority mask of the main player's rank
     int32_t m_nGuildLevel = 0;
+    int32_t m_nRank = 6;             // the main player's rank number (0 leader - 5; 6 none)
 
 private:
     CGuildManager() = default;

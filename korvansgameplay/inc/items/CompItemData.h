@@ -103,3 +103,27 @@ public:
     // outside 1-10 or a field that runs past the length.
     static int32_t ReadChatLinkItemID(const uint8_t* block, int32_t length, uint32_t& itemId);
 };
+
+// The 16-byte head of an item record, copied to and from messages unchanged:
+// item id bits 0-16 in the word at byte 0 (bit 17 is bit 6 of byte 5),
+// dynamic flags 1-7 in bits 1-7 of byte 2, the stack count at byte 3, the
+// endurance in bits 0-9 of the word at byte 4, the merge id at bytes 6-7.
+struct SPLAYERITEM {
+    uint8_t m_abyHead[16] = {0, 0, 0, 1};
+
+    uint32_t GetItemID() const { return CCompItemData::GetItemID(m_abyHead); }
+    void SetItemID(uint32_t id) {
+        m_abyHead[0] = uint8_t(id);
+        m_abyHead[1] = uint8_t(id >> 8);
+        m_abyHead[2] = uint8_t((m_abyHead[2] & 0xFE) | ((id >> 16) & 1u));
+        m_abyHead[5] = uint8_t((m_abyHead[5] & 0xBF) | ((id & 0x20000u) ? 0x40 : 0));
+    }
+    uint8_t GetCount() const { return m_abyHead[3]; }
+    void SetCount(uint8_t count) { m_abyHead[3] = count; }
+    uint16_t GetMergeID() const { return uint16_t(m_abyHead[6] | (uint16_t(m_abyHead[7]) << 8)); }
+    void SetMergeID(uint16_t id) {
+        m_abyHead[6] = uint8_t(id);
+        m_abyHead[7] = uint8_t(id >> 8);
+    }
+};
+static_assert(sizeof(SPLAYERITEM) == 16);

@@ -35,6 +35,8 @@
 
 class CU16TableReader;
 
+class KPlayerBase;
+
 class CItemManager : public CManagerBase, public KSingleton<CItemManager> {
     friend class KSingleton<CItemManager>;
 
@@ -197,6 +199,13 @@ public:
     // ---- exchange and item information ----
     int32_t CheckExchangeItem(const SExchangeRequest& request) const;
     void GenItemInfo(uint32_t itemId, KBasicString& source, KBasicString& purpose) const;
+
+    // ---- life-skill instance tickets ----
+    // Whether the player has learnt a life skill (highest level above 0).
+    static int32_t IsLearnLifeSkill(const KPlayerBase* player);
+    // Whether the player may use the ticket: a known item whose level
+    // (byMinLev) does not exceed the player's highest life-skill level.
+    int32_t IsCanUseLifeInstanceTicket(const KPlayerBase* player, uint32_t itemId) const;
 
     // ---- remembered state ----
     void SetItemFunctionUseItem(int32_t itemId, uint8_t packIndex) {

@@ -25,11 +25,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <memory>
 
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
 #include "items/CompItemData.h"
 #include "pawn/KPawnBase.h"
+#include "items/ItemAreaMain.h"
 
 class KControllerBase;
 class KPlayerController;
@@ -880,8 +882,7 @@ public:
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
-    int32_t m_bWaitMsgBoxAnswer = 0;        // a message box the player must answer is open
-    int32_t m_nLastAnswerBoxCode = 0;       // its callback code
+    int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
     // The server-close count-down (73/5): on, and its two time accumulators.
     int32_t m_bServerCloseCountDown = 0;
     double m_adServerCloseTime[2] = {};
@@ -912,10 +913,56 @@ public:
     KVector<SGMTextCell> m_vecLastBroadcast;
     KBasicString m_strLastDropText;
     int32_t m_nLastDropFunctionCode = 0;
-    // The answer routine of the message boxes the player opens.
-    static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
     // 70/x with command 3: the broadcast of a GM reply (whole payload).
     int S2CGMBroadcast(const uint8_t* payload, int32_t length);
+
+    // ---- confirmations, commands and requests of the context menus ----
+    // Set before a confirmation box is opened, cleared by its callback.
+    int32_t m_bMessageBoxPending = 0;
+    // The follow-mission target (S2CUpdateFollowMissionTarget); 0 = none.
+    uint64_t m_qwFollowMissionTarget = 0;
+    // Bits of the commands the current event state forbids (command n is
+    // bit n; the permission table fills it once it is applied).
+    uint64_t m_qwForbiddenCommands = 0;
+    // 1 when the player's current event state allows the command.
+    int32_t CheckIsLegalCommand(int32_t command) const {
+        return command < 0 || command > 63 || !((m_qwForbiddenCommands >> command) & 1u);
+    }
+    // The common callback of the player's confirmation boxes: clears the
+    // pending flag; on confirmation (8) function code 12 deletes a friend
+    // (group = first user-data byte, id = words 1 and 2) and 9 expels a guild
+    // member (id = words 0 and 1). The user data is read within its size.
+    static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
+    // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
+    // sent, -1 when the event state forbids trading (command 17).
+    int execC2SInvitePCTOPCTrade(uint64_t targetId);
+    // The highest life-skill level (0: none learnt).
+    uint8_t m_byLifeSkillLevHighest = 0;
+    uint8_t GetLifeSkillLev_Highest() const { return m_byLifeSkillLevHighest; }
+    // Starts the warp into the life-skill instance with a ticket. The NPC
+    // warp is not built yet: each request is recorded here until it sends.
+    struct SLifeSkillWarpRequest {
+        int32_t nBackpackIndex = 0;
+        uint32_t unItemID = 0;
+        bool operator==(const SLifeSkillWarpRequest&) const = default;
+    };
+    int StartLifeSkillInstanceWarp(int32_t backpackIndex, uint32_t itemId);
+    KVector<SLifeSkillWarpRequest> m_vecLifeSkillWarpRequest;
+    // The NPC function views opened or closed (ToggleNpcFuncView); recorded
+    // until the NPC windows exist.
+    struct SNpcFuncViewRequest {
+        int32_t nMode = 0;
+        int32_t nKind = 0;
+        int32_t nValue = 0;
+        bool operator==(const SNpcFuncViewRequest&) const = default;
+    };
+    void ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value);
+    KVector<SNpcFuncViewRequest> m_vecNpcFuncViewRequest;
+    // The backpack and storage item areas (made on first use, owned).
+    CItemAreaMain* GetItemAreaMain();
+    CItemAreaMain* GetStorageArea();
+    std::unique_ptr<CItemAreaMain> m_pItemAreaMain;
+    std::unique_ptr<CItemAreaMain> m_pStorageArea;
 
 private:
     // The per-login flag buffer of a group, or null.

@@ -44,4 +44,11 @@ protected:
     KPlayerBase* m_pPawn = nullptr;
 };
 
-class KMainPlayerController : public KPlayerController {};
+class KMainPlayerController : public KPlayerController {
+public:
+    // Follows a player (the context menu's follow entry). The follow
+    // movement comes with the controller's commands: until then the target
+    // is kept here.
+    void StartFollow(uint64_t targetId) { m_qwFollowTargetId = targetId; }
+    uint64_t m_qwFollowTargetId = 0;
+};

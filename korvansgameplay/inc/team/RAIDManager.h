@@ -14,6 +14,7 @@
 struct SRAIDMember {
     uint64_t m_qwId = 0;
     uint8_t m_bTeamLeader = 0;  // leads a team of the raid
+    uint8_t m_byTeamIndex = 0;  // the raid team (0-9) the member is in
 };
 
 class CRAIDManager : public CManagerBase, public KSingleton<CRAIDManager> {
@@ -36,6 +37,26 @@ public:
     bool CanInvitation(uint64_t id, const KBasicString& name) const;
     int32_t GetInviteAuthority() const { return m_bInviteAuthority; }
     int32_t GetAuthority2() const { return m_bAuthority2; }
+    bool IsSameRAID(uint64_t id) const;
+    // The raid team (0-9) of a member, or -1.
+    int32_t QueryTeamIndexByMember(uint64_t id) const;
+
+    // Requests (route 2, main type 23).
+    int TransformRAID();
+    int SetTeamLeader(uint64_t id, uint8_t kind);
+    int KickOutRAIDMember(uint64_t id, uint8_t team);
+    int LeaveRaid(uint64_t id, uint8_t team);
+    int RaidInvitation(uint64_t id, uint8_t kind);
+    int RaidInvitationByName(const KBasicString& name, uint8_t kind);
+    int SetPickupType(uint8_t type);
+    int SetDistributeType(uint8_t type);
+    // A raid result handled as if received: kept for the raid window.
+    struct SRaidResult {
+        uint8_t byResult = 0;
+        KBasicString strName;
+    };
+    void RaidResult(const SRaidResult& result);
+    std::vector<SRaidResult> m_vecResults;
 
     int32_t m_bInRaid = 0;
     int32_t m_bLeader = 0;

@@ -34,6 +34,24 @@ public:
     // place (6 members at most) and the player not yet a member.
     bool CanInvitation(uint64_t id, const KBasicString& name) const;
 
+    // Requests (route 2, main type 22): 0 when sent, -1 when refused (a
+    // target on the black list shows 51007).
+    int TeamInvitation(uint64_t id, uint8_t kind);
+    int TeamInvitationByName(const KBasicString& name, uint8_t kind);
+    int LeaveTeam(uint64_t id);
+    int KickOutTeam(uint64_t id);
+    int AssignNewLeader(uint64_t id);
+    int SetPickupType(uint8_t type);
+    int SetDistributeType(uint8_t type);
+    // A team result handled as if received: kept (with its name) for the
+    // team window, which shows it once it exists.
+    struct STeamResult {
+        uint8_t byResult = 0;
+        KBasicString strName;
+    };
+    void TeamResult(const STeamResult& result);
+    std::vector<STeamResult> m_vecResults;
+
     int32_t m_bInTeam = 0;
     int32_t m_bLeader = 0;
     int32_t m_nTeamKind = 0;

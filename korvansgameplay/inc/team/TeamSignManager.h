@@ -7,6 +7,8 @@
 // themselves are applied once the feature is built.
 #include <cstdint>
 
+#include <vector>
+
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
@@ -49,6 +51,16 @@ public:
     // Applies a team-sign message (main type 62): 0 when applied, -1 when
     // dropped.
     int ProcRecvTeamSignCommand(uint8_t byCmdType, CMessageReader& message);
+
+    // The leader puts sign `sign` (0-9) on the target or takes it off. The
+    // sign request is not built yet: each one is kept here until it sends.
+    struct SSignRequest {
+        int32_t nSign = 0;
+        uint64_t qwTargetId = 0;
+        bool operator==(const SSignRequest&) const = default;
+    };
+    int LeaderRegisterTeamSign(int32_t sign, uint64_t targetId, int32_t spare = 0);
+    std::vector<SSignRequest> m_vecSignRequests;
 
 private:
     CTeamSignManager() = default;

@@ -16,6 +16,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
+#include "ui/IconPictureDrawing.h"
 #include "ui/KPictureBase.h"
 
 class KTextureAnim;
@@ -148,6 +149,7 @@ public:
     int32_t m_nFrameHeight = 32;
     int32_t m_nNumberLine = 20;
     int32_t m_nDebugLineBase = 34;
+    SIconAPicture m_APicture;  // the "A" form of the icon's picture
 
 protected:
     // One debug line as a game message, while debug output is on.

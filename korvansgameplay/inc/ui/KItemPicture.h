@@ -12,6 +12,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
+#include "ui/IconPictureDrawing.h"
 #include "ui/KPictureBase.h"
 
 class KItemPicture : public KSimplePicture {
@@ -76,6 +77,7 @@ public:
     KWindowBase* m_pDamagePic = nullptr;
     KWindowBase* m_pHoverPic = nullptr;
     KWindowBase* m_pSelectPic = nullptr;
+    SIconAPicture m_APicture;  // the "A" form of the icon's picture (forbidden state)
 
 private:
     KWindowBase* MakeStatePicture(const char16_t* picture, const SCutPicData* cut);

@@ -196,12 +196,6 @@ public:
     // terminator: at most 16 units.
     static constexpr int32_t kChatRoomNameUnits = 16;
 
-    // The NPC shop window's trade mode (2: bonus mode), which names item
-    // entry 9; set by that window.
-    int32_t m_nNpcTradeMode = 0;
-    // The class (wClassify) of the item in a backpack slot, or -1: answered
-    // by the backpack once it exists; null counts as no item.
-    int32_t (*m_pfnBackpackItemClass)(int32_t slot) = nullptr;
 
     // ---- rich-text flag ----
     static void SetRichTextParse(int32_t on) { Instance()->m_bRichTextParse = on; }

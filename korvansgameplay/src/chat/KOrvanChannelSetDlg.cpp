@@ -4,6 +4,7 @@
 
 #include "core/LogManager.h"
 #include "ui/KOrvanChannelEdit.h"
+#include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChannelSetDlg, KDialogBase, 0)
 
@@ -106,4 +107,10 @@ void KOrvanChannelSetDlg::ClearHoverBoardMessage() {
             m_vecStaticText[i]->m_strOriginal.Empty();
         }
     OnDirtyNotify();
+}
+
+void KOrvanChannelSetDlg::SetFocusMessageInputBar() {
+    if (!m_pInputEdit) return;
+    m_pInputEdit->UpdateChatInfo();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->SetFocus(m_pInputEdit);
 }

@@ -322,9 +322,3 @@ int KPlayerBase::S2CDropPlayer(const uint8_t* payload, int32_t length) {
     K_GUARD_END(u"KPlayerBase::S2CDropPlayer")
 }
 
-void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize) {
-    (void)owner;
-    (void)answer;
-    (void)data;
-    GameClientBridge::PendingOperation(u"KPlayerBase::MessageDlgCallBack", int32_t(tag) + 0 * dataSize);
-}

@@ -2,6 +2,9 @@
 
 #include <tinyxml.h>
 
+#include "character/KOrvanDressUpDlg.h"
+#include "ui/IconPictureDrawing.h"
+
 #include <cmath>
 
 #include "core/LogManager.h"
@@ -303,15 +306,8 @@ void KAcceleratePicture::DrawNormalIcon(float x, float y) {
 }
 
 void KAcceleratePicture::DrawAPicture(float x, float y, int32_t alphaWrite, int32_t alphaRef) {
-    if (!m_pSpellTile || m_pSpellTile->Count() == 0) return;
-    SCutPicData* record = m_pSpellTile->AccessCutPic(0);
-    if (!record || record->m_strPicName.IsEmpty()) return;
-    const KBasicString saved = record->m_strPicName;
-    record->m_strPicName += u"A";
-    const KColor color(GetAlphaLevel(0), 255, 255, 255);
-    m_pSpellTile->DrawSpellTile(0, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, alphaWrite, alphaRef,
-                                0);
-    record->m_strPicName = saved;
+    DrawIconAPicture(m_pSpellTile, m_APicture, x, y, m_nWidth, m_nHeight, KColor(GetAlphaLevel(0), 255, 255, 255),
+                     alphaWrite, alphaRef);
 }
 
 void KAcceleratePicture::DrawForbidden(float x, float y) { DrawAPicture(x, y, m_bTextAlphaWrite, 0); }
@@ -384,7 +380,7 @@ void KAcceleratePicture::DrawItemCount(float x, float y) {
     const KBasicString text = AccelNumber(m_wShowCount);
     if (IsBackpackDialogKind(m_nDialogKind)) {
         if (m_wShowCount < 2) return;
-        AccelDrawText(int32_t(x) + m_nWidth - AccelTextWidth(text, 14), int32_t(y) + m_nHeight - 10, text, color, 14);
+        DrawIconCornerCount(text, x, y, m_nWidth, m_nHeight, color);
     } else if (m_nDialogKind == kAccelShortcutKind || m_nDialogKind == kAccelPetBotKind) {
         AccelDrawText(int32_t(x) + m_nFrameWidth - AccelTextWidth(text, 12), int32_t(y) + m_nNumberLine, text, color, 13);
     } else {
@@ -404,7 +400,7 @@ void KAcceleratePicture::DrawSkillLevel(float x, float y) {
     if (m_nDialogKind == kAccelShortcutKind) {
         AccelDrawText(int32_t(x) + m_nFrameWidth - AccelTextWidth(text, 12), int32_t(y) + m_nNumberLine, text, color, 13);
     } else if (AccelKindIn(m_nDialogKind, {256, 260, 286, 807, 812, 1039, 1040, 1044, 1538, 1563})) {
-        AccelDrawText(int32_t(x) + m_nWidth - AccelTextWidth(text, 14), int32_t(y) + m_nHeight - 10, text, color, 14);
+        DrawIconCornerCount(text, x, y, m_nWidth, m_nHeight, color);
     } else {
         DebugLine(u"Debug: KAcceleratePicture::RenderSkillLevel()");
     }
@@ -622,7 +618,12 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
     m_bPressed = 0;
     const uint8_t input = AccelInputState();
     if ((input & kAccelInputCtrl) && m_dwRealId) {
-        // Trying on goes to the dress-up window once it exists.
+        // Items (drag types 1 and 2) are tried on in the dress-up window; the
+        // worn record comes with the doll's equipment.
+        auto* dressUp = KWindowManager::Exists()
+                            ? dynamic_cast<KOrvanDressUpDlg*>(KWindowManager::Instance()->GetDialog(KOrvanDressUpDlg::kKind))
+                            : nullptr;
+        if (dressUp && (m_wDragType == 1 || m_wDragType == 2)) dressUp->DressUp(m_dwRealId, this, m_wSourceIndex, nullptr);
     } else if (m_bySubId != kNoSubId) {
         if (!(input & kAccelInputShift)) {
             SendCommand(0x0001);

@@ -1,5 +1,7 @@
 #include "ui/KItemPicture.h"
 
+#include "character/KOrvanDressUpDlg.h"
+
 #include <tinyxml.h>
 
 #include "core/LogManager.h"
@@ -136,13 +138,9 @@ KBasicString KItemPicture::CountText(int32_t style, uint16_t count, uint16_t max
 }
 
 void KItemPicture::RenderItemCount(float x, float y) {
-    const KBasicString text = CountText(m_nCountStyle, m_wCount, m_wMax, m_bShowZeroCount);
-    if (text.IsEmpty() || !g_KRenderInterface) return;
     KColor color = m_CountColor;
     color.a = GetAlphaLevel(0);
-    const int32_t width = int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), 14, 0));
-    g_KRenderInterface->DrawText(int32_t(x) + m_nWidth - width, int32_t(y) + m_nHeight - 10, text.c_str(), &color,
-                                 int32_t(1), 1, 14);
+    DrawIconCornerCount(CountText(m_nCountStyle, m_wCount, m_wMax, m_bShowZeroCount), x, y, m_nWidth, m_nHeight, color);
 }
 
 void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -161,13 +159,7 @@ void KItemPicture::RenderWindow(const KPoint& origin, int32_t mode) {
         if (mark && mark->m_pSpellTile)
             mark->m_pSpellTile->DrawSpellTile(x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0, -1, 1);
         if (m_nIconState == eIcon_Forbid && m_pSpellTile && m_pSpellTile->Count() > 0) {
-            SCutPicData* record = m_pSpellTile->AccessCutPic(0);
-            if (record && !record->m_strPicName.IsEmpty()) {
-                const KBasicString saved = record->m_strPicName;
-                record->m_strPicName += u"A";
-                m_pSpellTile->DrawSpellTile(0, x, y, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, 0, 0, 0);
-                record->m_strPicName = saved;
-            }
+            DrawIconAPicture(m_pSpellTile, m_APicture, x, y, m_nWidth, m_nHeight, color, 0, 0);
         }
         RenderItemCount(x, y);
         RenderStaticText(KPoint{int32_t(x) - m_nX, int32_t(y) - m_nY}, mode, 1, 0);
@@ -226,7 +218,12 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     if (m_nIndex == kNoIndex) return 0;
     const uint8_t input = ItemPicInputState();
     if ((input & kItemPicInputCtrl) && m_dwItemId) {
-        // Trying on goes to the dress-up window once it exists.
+        // Tried on in the dress-up window; the worn record comes with the
+        // doll's equipment.
+        auto* dressUp = KWindowManager::Exists()
+                            ? dynamic_cast<KOrvanDressUpDlg*>(KWindowManager::Instance()->GetDialog(KOrvanDressUpDlg::kKind))
+                            : nullptr;
+        if (dressUp) dressUp->DressUp(m_dwItemId, this, m_wSourceIndex, nullptr);
     } else if (!(input & kItemPicInputShift)) {
         SendCommand(0x0001);
         if (m_pfnClickHandler && m_pParent) {

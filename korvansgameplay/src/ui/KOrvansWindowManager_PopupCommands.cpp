@@ -1,16 +1,38 @@
 // KOrvansWindowManager: carrying out a clicked player or item menu entry.
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/CharacterTables.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "chat/BlacksManager.h"
+#include "chat/FriendsManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
+#include "guild/GuildManager.h"
+#include "hud/KOrvanStateDlg.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "mail/KOrvanAddNewChatRoomDlg.h"
+#include "mail/KOrvanProposDlg.h"
+#include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
+#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
 
 namespace {
 
 constexpr uint16_t kPopupTargetRoleDialog = 0x11A;
+constexpr uint32_t kPopupConfirmType = 24;
+constexpr int32_t kPopupLegalTeamCommand = 19;
+constexpr int32_t kPopupStateStall = 16;
 
 // The message header then the 8-byte target id.
 void PopupSendTargetView(uint64_t id) {
@@ -47,29 +69,274 @@ void PopupSendChatRoomInvite(uint16_t room, uint64_t id, const KBasicString& nam
     SendGameMessage(message, false);
 }
 
+// The follow-mission notice after leaving a team or raid: 22 bytes, payload
+// byte 1 = 7, every other byte 0.
+void PopupSendFollowMissionNotice() {
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, 56, 2);
+    message.WriteU8(0);
+    message.WriteU8(7);
+    message.WriteZeros(16);
+    SendGameMessage(message, false);
+}
+
+template <class D>
+D* PopupDialog(uint16_t kind) {
+    if (!KWindowManager::Exists()) return nullptr;
+    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kind);
+    return dynamic_cast<D*>(dialog);
+}
+
+void PopupGameMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+bool PopupLegal(const KPlayerBase* main) { return main && main->CheckIsLegalCommand(kPopupLegalTeamCommand); }
+
+// A player found in the world: its actor, or null.
+KPlayerBase* PopupWorldPlayer(uint64_t id) {
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    KActor* actor = nullptr;
+    if (!bridge || !bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) || !actor) return nullptr;
+    if (actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
+    return static_cast<KPlayerBase*>(actor);
+}
+
+// Team invitation (kind) by id, or by name when the id is 0.
+void PopupTeamInvite(uint64_t id, const KBasicString& name, uint8_t kind) {
+    if (id != 0)
+        CTeamManager::Instance()->TeamInvitation(id, kind);
+    else
+        CTeamManager::Instance()->TeamInvitationByName(name, kind);
+}
+
+void PopupTeamInviteOrResult(KPlayerBase* main, uint64_t id, const KBasicString& name, uint8_t kind) {
+    CTeamManager* team = CTeamManager::Instance();
+    if (team->IsInTeam() && team->GetTeamKind() == 3) return PopupGameMessage(51023);
+    if (team->IsTeamMember(id)) {
+        if (KPlayerBase* target = PopupWorldPlayer(id)) team->TeamResult({6, target->m_strName});
+        return;
+    }
+    if (PopupLegal(main)) PopupTeamInvite(id, name, kind);
+}
+
+void PopupRaidInviteOrResult(KPlayerBase* main, uint64_t id, const KBasicString& name, uint8_t kind) {
+    CRAIDManager* raid = CRAIDManager::Instance();
+    if (raid->IsSameRAID(id)) {
+        if (KPlayerBase* target = PopupWorldPlayer(id)) raid->RaidResult({7, target->m_strName});
+        return;
+    }
+    if (!PopupLegal(main)) return;
+    if (id != 0)
+        raid->RaidInvitation(id, kind);
+    else
+        raid->RaidInvitationByName(name, kind);
+}
+
+// Trying on a backpack or storage slot's item in the dress-up window.
+void PopupTryOn(CItemAreaMain* area, KDialogBase* source, int32_t slot) {
+    KOrvanDressUpDlg* dressUp = PopupDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind);
+    if (!dressUp || !source || !area) return;
+    SPLAYERITEM head;
+    if (area->GetItemByIdx_ITEM(slot, head) != CItemAreaMain::kFound) return;
+    dressUp->DressUp(head.GetItemID(), source, head.GetMergeID(), nullptr);
+}
+
+void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const int32_t slot = item.m_nItemParam;
+    auto* backpack = PopupDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
+    auto* storage = PopupDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind);
+    auto* shop = PopupDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind);
+    switch (choice.m_dwSource) {
+        case 0:
+        case 1:
+        case 2: {
+            const int32_t command = item.m_nCmdID;
+            if (command == 10) {
+                if (main) PopupTryOn(main->GetItemAreaMain(), backpack, slot);
+                return;
+            }
+            if (!backpack) return;
+            if (choice.m_dwSource == 2) {
+                if (command == 8) backpack->OnSell2Npc4Real(slot);
+                return;
+            }
+            if (choice.m_dwSource != 0) return;
+            switch (command) {
+                case 1:
+                    if (main && main->m_nPlayerStateId != kPopupStateStall) backpack->OnUsingItem4Real(slot);
+                    break;
+                case 2: backpack->OnUsingItem4Real(slot); break;
+                case 4: backpack->OnDropItem4Real(slot); break;
+                case 5: backpack->OnCutItem4Real(slot, 0); break;
+                case 6: backpack->OnCrystalize4Real(slot); break;
+                case 7: backpack->OnCutItem4Real(slot, 1); break;
+                case 11: backpack->OnUseEmptyExpKey4Real(slot); break;
+                default: break;
+            }
+            return;
+        }
+        case 3: {
+            if (!shop) return;
+            const int32_t index = slot & 0xFF;
+            if (item.m_nCmdID == 9) {
+                shop->BuyItem4NpcOnReal(shop->GetItemByIdx(index), index, 1);
+            } else if (item.m_nCmdID == 10) {
+                if (auto* dressUp = PopupDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind))
+                    dressUp->DressUp(shop->GetItemByIdx(index), shop, 0, nullptr);
+            }
+            return;
+        }
+        case 4:
+            if (item.m_nCmdID == 10) {
+                if (main) PopupTryOn(main->GetStorageArea(), storage, slot);
+                return;
+            }
+            if (!storage) return;
+            if (item.m_nCmdID == 4) storage->OnDropItem4Real(slot);
+            if (item.m_nCmdID == 5) storage->OnCutItem4Real(slot);
+            return;
+        default:
+            // 5 (equipment slot): the role page and the doll's equipment
+            // answer these once they exist.
+            return;
+    }
+}
+
 }  // namespace
 
 void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choice) {
     const SMenuItem* item = choice.m_pMenuItem;
     if (!item) return;
-    if (choice.m_nMenuClass != 0) {
-        // Item entries act on the backpack, storage, shop and role page, which
-        // answer them once they exist; until then nothing happens.
-        return;
-    }
+    if (choice.m_nMenuClass != 0) return PopupItemCommand(choice, *item);
+
     const uint64_t id = (uint64_t(uint32_t(item->m_nParam2)) << 32) | uint32_t(item->m_nParam1);
     const KBasicString name = item->m_strName;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    switch (item->m_nCmdID) {
+    CTeamManager* team = CTeamManager::Instance();
+    CRAIDManager* raid = CRAIDManager::Instance();
+    const int32_t command = item->m_nCmdID;
+    switch (command) {
         case 1:
             if (!CharacterTables::Switch(FO_ENABLESHOWOTHERINFO)) break;
             if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kPopupTargetRoleDialog))
                 KWindowManager::Instance()->ShowDialog(1, kPopupTargetRoleDialog, 0);
             PopupSendTargetView(id);
             break;
+        case 2:
+            if (KOrvanChannelSetDlg* chat = s_pChannelSetDlg) {
+                chat->SetNowChatType(80);
+                chat->SetWhisperTarget(name);
+                chat->SetFocusMessageInputBar();
+            }
+            break;
+        case 3: CFriendsManager::Instance()->C2SAddFriend(name); break;
+        case 4: {
+            if (!main || main->m_bMessageBoxPending || name.Length() == 0) break;
+            main->m_bMessageBoxPending = 1;
+            const uint32_t data[3] = {uint32_t(choice.m_nParam), uint32_t(id), uint32_t(id >> 32)};
+            MessageBox(4512, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
+                       12, 0, data, int32_t(sizeof(data)), 0.0f, 0, 0, 0);
+            break;
+        }
+        case 5: {
+            if (!CharacterTables::Switch(FO_ENABLESWEETHEART)) break;
+            KOrvanProposDlg* propose = PopupDialog<KOrvanProposDlg>(KOrvanProposDlg::kKind);
+            if (!propose) break;
+            const CMarriageManager* marriage = CMarriageManager::Instance();
+            if (marriage->IsSingle()) {
+                propose->m_qwTargetId = id;
+                KWindowManager::Instance()->ShowDialog(0x12, KOrvanProposDlg::kKind, 0);
+            } else if (team->IsInTeam()) {
+                PopupGameMessage(51023);
+            } else if (PopupLegal(main)) {
+                PopupTeamInvite(id, name, marriage->m_nMarriageState == 2 ? 4 : 3);
+            }
+            break;
+        }
+        case 6: PopupTeamInviteOrResult(main, id, name, 0); break;
+        case 9: PopupTeamInviteOrResult(main, id, name, 1); break;
+        case 7: PopupRaidInviteOrResult(main, id, name, 0); break;
+        case 10: PopupRaidInviteOrResult(main, id, name, 1); break;
+        case 8:
+            if (CharacterTables::Switch(FO_ENABLEGUILD)) CGuildManager::Instance()->C2SAddGuildMember(name);
+            break;
+        case 11:
+            if (!CharacterTables::Switch(FO_ENABLEP2PTRADE) || id == 0 || !main || id == main->m_qwObjectId) break;
+            main->execC2SInvitePCTOPCTrade(id);
+            break;
+        case 12:
+        case 13:
+        case 14:
+            if (auto* state = PopupDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind))
+                state->ChangePickupType(uint8_t(command - 12));
+            break;
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+            if (command == 19 && !CharacterTables::Switch(FO_ENABLEDICEALLOCATE)) break;
+            if (auto* state = PopupDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind))
+                state->ChangeAllocateType(uint8_t(command - 15));
+            break;
+        case 22: {
+            auto* state = PopupDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind);
+            if (!state || !main || main->m_bMessageBoxPending) break;
+            main->m_bMessageBoxPending = 1;
+            MessageBox(10003, nullptr, nullptr, 0, kPopupConfirmType, state, &KOrvanStateDlg::OnTransformRAIDCallBack, 1,
+                       1, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+            break;
+        }
+        case 23: raid->SetTeamLeader(id, 1); break;
+        case 24: raid->SetTeamLeader(id, 2); break;
+        case 25: team->AssignNewLeader(id); break;
+        case 26: {
+            if (!PopupLegal(main)) break;
+            if (raid->IsInRaid()) {
+                const int32_t index = raid->QueryTeamIndexByMember(id);
+                if (index < 0) break;  // not even the mission notice
+                raid->LeaveRaid(id, uint8_t(index));
+            } else if (team->IsInTeam()) {
+                team->LeaveTeam(id);
+            }
+            if (main->m_qwFollowMissionTarget != 0) PopupSendFollowMissionNotice();
+            break;
+        }
+        case 27:
+        case 28:
+            if (command == 27 || raid->IsRaidLeader()) {
+                const int32_t index = raid->QueryTeamIndexByMember(id);
+                if (index >= 0) raid->KickOutRAIDMember(id, uint8_t(index));
+            } else {
+                team->KickOutTeam(id);
+            }
+            break;
+        case 29: CBlacksManager::Instance()->AddBlackAsk(name, 0); break;
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+            CFriendsManager::Instance()->C2SMoveFriend(main ? main->m_qwObjectId : 0, id, uint32_t(choice.m_nParam),
+                                                       uint32_t(item->m_nItemParam));
+            break;
+        case 37:
+            if (main && main->GetController())
+                if (auto* controller = dynamic_cast<KMainPlayerController*>(main->GetController()))
+                    controller->StartFollow(id);
+            break;
         case 38: {
-            if (!CharacterTables::Switch(FO_ENABLECHATROOM)) break;
-            if (!main || main->m_nChatRoomId < 1) break;  // the new-room window takes it once it exists
+            if (!CharacterTables::Switch(FO_ENABLECHATROOM) || !main) break;
+            if (main->m_nChatRoomId < 1) {
+                auto* room = PopupDialog<KOrvanAddNewChatRoomDlg>(KOrvanAddNewChatRoomDlg::kKind);
+                if (!room) break;
+                room->m_qwTargetId = id;
+                room->SetTargetName(id != 0 ? KBasicString() : name);
+                if (room->IsHidden()) KWindowManager::Instance()->LockDialog(KOrvanAddNewChatRoomDlg::kKind, 0, 1, 0);
+                break;
+            }
             if (main->m_nChatRoomId > 0xFFFF) {
                 CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                                     u"chat-room invitation: room id %d out of range\n",
@@ -79,6 +346,11 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
             PopupSendChatRoomInvite(uint16_t(main->m_nChatRoomId), id, name);
             break;
         }
+        case 39: CTeamSignManager::Instance()->LeaderRegisterTeamSign(item->m_nItemParam, id, 0); break;
+        case 40: CGuildManager::Instance()->C2SGuildTerriorInvitation(name); break;
+        case 41: CGuildManager::Instance()->C2SKickOutGuildTerriorInvitee(id); break;
+        // 35 and 36 (guild expulsion and member view) need the social
+        // window's guild page, which answers them once it exists.
         default: break;
     }
 }

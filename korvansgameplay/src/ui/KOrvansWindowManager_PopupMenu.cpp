@@ -14,6 +14,8 @@
 #include "ui/KOrvansWindowManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CharacterTables.h"
+#include "items/ItemManager.h"
+#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
@@ -177,10 +179,82 @@ void KOrvansWindowManager::CheckPlayerPopMenuShow(const SPopupMenuData& request,
     // 10. The proposal entry needs the target in the world (not yet found there).
 }
 
+namespace {
+
+// The item of an item-menu request: its id, stack count and dynamic flag 5;
+// false when its slot is empty (the menu then merges nothing).
+bool PopupMenuItem(const SPopupMenuData& request, uint32_t& itemId, int32_t& count, bool& flag5) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    itemId = 0;
+    count = 1;
+    flag5 = false;
+    switch (request.m_dwItemMenuType) {
+        case 0:
+        case 1:
+        case 2:
+        case 4: {
+            if (!main) return false;
+            CItemAreaMain* area = request.m_dwItemMenuType == 4 ? main->GetStorageArea() : main->GetItemAreaMain();
+            SPLAYERITEM head;
+            if (area->GetItemByIdx_ITEM(request.m_nItemSlot, head) != CItemAreaMain::kFound) return false;
+            itemId = head.GetItemID();
+            count = head.GetCount();
+            flag5 = (head.m_abyHead[2] >> 5) & 1;
+            return true;
+        }
+        case 3: {
+            auto* shop = KWindowManager::Exists()
+                             ? dynamic_cast<KOrvanNPCTradeDlg*>(KWindowManager::Instance()->GetDialog(KOrvanNPCTradeDlg::kKind))
+                             : nullptr;
+            itemId = shop ? shop->GetItemByIdx(request.m_nItemSlot & 0xFF) : 0;
+            return true;
+        }
+        default:
+            // 5, the equipment slot: the doll's equipment answers it once it
+            // exists; until then the item is unknown (the menu type's row).
+            return true;
+    }
+}
+
+}  // namespace
+
 void KOrvansWindowManager::CheckItemPopMenuShow(const SPopupMenuData& request, int32_t* states) {
-    // The item areas and the item table are not built yet: every item
-    // counts as one without an attribute record, which gets the row of its
-    // menu type only.
+    uint32_t itemId = 0;
+    int32_t count = 1;
+    bool flag5 = false;
+    if (!PopupMenuItem(request, itemId, count, flag5)) return;
+    const SITEMATTR* attr = nullptr;
+    if (itemId && CItemManager::Exists() && CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr) {
+        const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const uint8_t type = main ? main->m_byCharType : 0;
+        const bool usable = !((attr->dwItemUseFlag & 0x20) && attr->byRace != (type >> 1)) &&
+                            !((attr->dwItemUseFlag & 0x10) && attr->byGender != (type & 1)) &&
+                            !((attr->dwItemUseFlag & 8) && main && main->GetLev() < attr->byMinLev);
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const auto holds = [player](uint32_t id) {
+            return player && player->GetItemAreaMain()->GetTotalPushedByItemID(id) > 0;
+        };
+        const auto merge = [this, states](int32_t row) {
+            MergePopMenuRow(states, GetItemPopMenuShow(0, row), kItemPopMenuSize);
+        };
+        const bool bindable = (attr->dwSystemFunctionFlag & 0x200) != 0;
+        if (attr->wClassify > 116) {
+            merge(attr->byFunction >= 1 && attr->byFunction <= 89 && usable ? 0 : 1);
+            merge((attr->dwUserFunctionFlag & 4) ? 3 : 2);
+            merge((attr->dwSystemFunctionFlag & 8) && count >= 2 ? 4 : 5);
+            if (!bindable) merge(7);
+            else if (!flag5) merge(holds(100009) ? 6 : 7);
+            else merge(holds(100010) ? 8 : 9);
+            merge((attr->dwUserFunctionFlag & 0x10) ? 11 : 10);
+        } else {
+            merge(usable ? 12 : 13);
+            merge((attr->dwUserFunctionFlag & 4) ? 15 : 14);
+            if (!bindable) merge(17);
+            else if (!flag5) merge(holds(100009) ? 16 : 17);
+            else merge(holds(100010) ? 18 : 19);
+            merge((attr->dwUserFunctionFlag & 0x10) ? 21 : 20);
+        }
+    }
     MergePopMenuRow(states, GetItemPopMenuShow(1, int32_t(request.m_dwItemMenuType)), kItemPopMenuSize);
 }
 
@@ -190,6 +264,16 @@ namespace {
 
 constexpr KColor kPopupUsableColor{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr KColor kPopupGreyColor{0x54, 0xC8, 0xC8, 0xC8};
+
+// The class (wClassify) of the main player's backpack item at a slot, or -1.
+int32_t PopupBackpackItemClass(int32_t slot) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    SPLAYERITEM head;
+    if (!main || main->GetItemAreaMain()->GetItemByIdx_ITEM(slot, head) != CItemAreaMain::kFound) return -1;
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(head.GetItemID(), attr) != 0 || !attr) return -1;
+    return attr->wClassify;
+}
 
 KBasicString PopupCaption(uint32_t id) {
     KBasicString text;
@@ -229,16 +313,18 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
         for (int32_t& s : states) s = -1;
         CheckItemPopMenuShow(request, states);
         menu->Clear();
+        auto* shop = KWindowManager::Exists()
+                         ? dynamic_cast<KOrvanNPCTradeDlg*>(KWindowManager::Instance()->GetDialog(KOrvanNPCTradeDlg::kKind))
+                         : nullptr;
         static const uint32_t captions[kItemPopMenuSize] = {19207, 19205, 16212, 19208, 19209, 19212,
                                                              19213, 19204, 19214, 19215, 19155, 19211};
         for (int32_t i = 0; i < kItemPopMenuSize; ++i) {
             if (states[i] == 0) continue;
             uint32_t caption = captions[i];
             bool grey = states[i] == 2;
-            if (i == 8 && m_nNpcTradeMode == 2) caption = 19216;
+            if (i == 8 && shop && shop->m_nTradeMode == 2) caption = 19216;
             if (i == 10) {
-                if (!CharacterTables::Switch(FO_ENABLEDEITYKEYELF) || !m_pfnBackpackItemClass ||
-                    m_pfnBackpackItemClass(request.m_nItemSlot) != 511)
+                if (!CharacterTables::Switch(FO_ENABLEDEITYKEYELF) || PopupBackpackItemClass(request.m_nItemSlot) != 511)
                     continue;
                 grey = false;
             }

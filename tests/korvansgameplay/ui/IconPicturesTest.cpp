@@ -11,6 +11,7 @@
 
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
+#include "character/KOrvanDressUpDlg.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
@@ -137,10 +138,17 @@ TEST_F(IconPicturesTest, CommandsBySubIdAndTheItemLink) {
         ASSERT_EQ(m_pDialog->m_vecCommand.size(), 1u) << std::hex << c.command;
         EXPECT_EQ(m_pDialog->m_vecCommand[0], std::make_pair(c.command, intptr_t(6)));
     }
-    // Ctrl with an item sends nothing; sub id 255 sends nothing.
+    // Ctrl with an item sends nothing and tries it on in the dress-up
+    // window when that exists; sub id 255 sends nothing.
     m_pDialog->m_vecCommand.clear();
     m_pInput->m_byInputState = 0x20;
     slot->OnLButtonUp({0, 0}, {15, 25});
+    auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 10, 10, 1, 1, 1));
+    ASSERT_NE(dressUp, nullptr);
+    slot->SetSourceIndex(9);
+    slot->OnLButtonUp({0, 0}, {15, 25});
+    EXPECT_EQ(dressUp->m_vecTries, (std::vector<KOrvanDressUpDlg::STry>{{1234, slot, 9}}));
+    slot->SetSourceIndex(0);
     slot->SetSubID(255);
     m_pInput->m_byInputState = 0;
     slot->OnLButtonUp({0, 0}, {15, 25});

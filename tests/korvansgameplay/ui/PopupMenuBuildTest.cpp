@@ -2,6 +2,7 @@
 // which entries, their commands, greyed forms, checks and parameters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -13,9 +14,20 @@
 #include "KLogCapture.h"
 #include "engine/SysFunctionManager.h"
 #include "mail/MarriageManager.h"
+#include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
+#include "chat/BlacksManager.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "hud/KOrvanStateDlg.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "mail/KOrvanAddNewChatRoomDlg.h"
+#include "pawn/KPlayerController.h"
+#include "trade/KOrvanNPCTradeDlg.h"
+#include "WindowTestSupport.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 
@@ -151,11 +163,19 @@ TEST_F(PopupMenuBuildTest, ItemEntriesAndTheShownMenu) {
     EXPECT_EQ(items[1]->m_nParam1, 0);
     EXPECT_TRUE(items[1]->m_strName.IsEmpty());
     Switches().Set(FO_ENABLEDEITYKEYELF, 1);
-    m_pWindows->m_pfnBackpackItemClass = [](int32_t slot) { return slot == 4 ? 511 : 3; };
+    auto* items511 = Singletons().Fresh<CItemManager>();
+    items511->m_arrpItemAttr.resize(kItemIdSlots);
+    items511->m_arrpItemAttr[600] = std::make_unique<SITEMATTR>();
+    items511->m_arrpItemAttr[600]->wClassify = 511;
+    m_pMain->GetItemAreaMain()->SetTotalSize(8);
+    m_pMain->GetItemAreaMain()->PutItem(4, 600, 1);
     m_Request.m_nItemSlot = 4;
     m_pWindows->CommonUpdatePopupMenu(m_Request);
     EXPECT_EQ(Commands().count(11), 1u);
-    m_pWindows->m_pfnBackpackItemClass = nullptr;
+    m_Request.m_nItemSlot = 3;  // an empty slot: every entry, 11 left out
+    m_pWindows->CommonUpdatePopupMenu(m_Request);
+    EXPECT_EQ(Commands().count(11), 0u);
+    EXPECT_EQ(Commands().count(1), 1u);
 
     // Without the shared pop-up menu nothing is shown, nothing breaks.
     m_pWindows->CommonShowPopupMenu(m_Request);
@@ -213,6 +233,328 @@ TEST_F(PopupMenuBuildTest, PlayerCommandsSendTheirBytes) {
     item.m_nCmdID = 42;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_EQ(Sent().Sent().size(), 3u);
+}
+
+// The bytes of one request: route, main type, sub command and payload.
+std::vector<uint8_t> PopupId(uint64_t id) {
+    std::vector<uint8_t> out;
+    for (int i = 0; i < 8; ++i) out.push_back(uint8_t(id >> (8 * i)));
+    return out;
+}
+std::vector<uint8_t> PopupCat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+std::vector<uint8_t> PopupName17(const std::u16string& name) {
+    std::vector<uint8_t> out(34, 0);
+    for (size_t i = 0; i < name.size() && i < 17; ++i) out[2 * i] = uint8_t(name[i]), out[2 * i + 1] = uint8_t(name[i] >> 8);
+    return out;
+}
+
+TEST_F(PopupMenuBuildTest, EachPlayerCommandSendsItsRequest) {
+    const uint64_t target = 0x0000000511223344ull;
+    SMenuItem item;
+    item.m_nParam1 = 0x11223344;
+    item.m_nParam2 = 0x5;
+    item.m_strName = KBasicString(u"Ab");
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = &item;
+    choice.m_nParam = 2;  // the friend list's group
+    Switches().Set(FO_ENABLEGUILD, 1);
+    Switches().Set(FO_ENABLEP2PTRADE, 1);
+    m_pMain->m_nPlayerStateId = 2;
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    CRAIDManager* raid = Singletons().Fresh<CRAIDManager>();
+    const std::vector<uint8_t> id = PopupId(target), zero3 = {0, 0, 0};
+    struct Case {
+        const char* what;
+        int32_t command;
+        int32_t itemParam;
+        std::function<void()> setup;
+        SSentGameMessage expected;
+    };
+    const auto inRaid = [raid, target] {
+        raid->m_bInRaid = 1;
+        raid->m_bLeader = 1;
+        raid->m_vecMembers = {SRAIDMember{target, 0, 4}};
+    };
+    const Case cases[] = {
+        {"3 add friend", 3, 0, {}, {2, 25, 0, PopupCat({{0, 0, 2, 0}, PopupName17(u"Ab")})}},
+        {"6 team invitation", 6, 0, {}, {2, 22, 0, PopupCat({id, {0}, zero3})}},
+        {"9 team invitation kind 1", 9, 0, {}, {2, 22, 0, PopupCat({id, {1}, zero3})}},
+        {"7 raid invitation", 7, 0, {}, {2, 23, 40, PopupCat({id, {0}, zero3})}},
+        {"10 raid invitation kind 1", 10, 0, {}, {2, 23, 40, PopupCat({id, {1}, zero3})}},
+        {"8 guild invitation", 8, 0, {}, {2, 26, 2, PopupCat({{2, 0}, PopupName17(u"Ab")})}},
+        {"11 trade", 11, 0, {}, {3, 41, 0, id}},
+        {"23 raid-team leader", 23, 0, {}, {2, 23, 2, PopupCat({{1}, zero3, id})}},
+        {"24 raid-team leader kind 2", 24, 0, {}, {2, 23, 2, PopupCat({{2}, zero3, id})}},
+        {"25 team leader", 25, 0, {}, {2, 22, 30, id}},
+        {"26 leave the team", 26, 0, [team] { team->m_bInTeam = 1; }, {2, 22, 10, {0}}},
+        {"26 leave the raid", 26, 0, inRaid, {2, 23, 9, PopupCat({{4}, zero3, id})}},
+        {"27 kick from the raid", 27, 0, inRaid, {2, 23, 4, PopupCat({{4}, zero3, id})}},
+        {"28 kick from the team", 28, 0, {}, {2, 22, 11, id}},
+        {"32 move the friend to group 2", 32, 2, {}, {2, 25, 6, PopupCat({{0, 2, 2, 0}, id})}},
+        {"40 territory invitation", 40, 0, {}, {2, 26, 96, PopupCat({{2, 0}, PopupName17(u"Ab")})}},
+        {"41 territory expulsion", 41, 0, {}, {2, 26, 98, id}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        team->m_bInTeam = 0;
+        raid->m_bInRaid = raid->m_bLeader = 0;
+        raid->m_vecMembers.clear();
+        if (c.setup) c.setup();
+        Sent().Clear();
+        item.m_nCmdID = c.command;
+        item.m_nItemParam = c.itemParam;
+        m_pWindows->CommonPopupMenuCallback(choice);
+        ASSERT_EQ(Sent().Sent().size(), 1u);
+        EXPECT_EQ(Sent().Sent()[0], c.expected);
+    }
+
+    // 26 with a follow-mission target adds the notice: 18 bytes, byte 1 = 7.
+    Sent().Clear();
+    team->m_bInTeam = 1;
+    m_pMain->m_qwFollowMissionTarget = 9;
+    item.m_nCmdID = 26;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    std::vector<uint8_t> notice(18, 0);
+    notice[1] = 7;
+    EXPECT_EQ(Sent().Sent()[1], (SSentGameMessage{3, 56, 2, notice}));
+    // ... but in a raid whose team of the target is unknown nothing at all.
+    Sent().Clear();
+    team->m_bInTeam = 0;
+    raid->m_bInRaid = 1;
+    raid->m_vecMembers.clear();
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A forbidden event state (command 19) stops invitations and leaving.
+    raid->m_bInRaid = 0;
+    m_pMain->m_qwForbiddenCommands = 1ull << 19;
+    for (int32_t command : {6, 7, 26}) {
+        item.m_nCmdID = command;
+        m_pWindows->CommonPopupMenuCallback(choice);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pMain->m_qwForbiddenCommands = 0;
+
+    // 6 on a member of the own team reports result 6 instead of inviting
+    // (the target must be found in the world; without a world, nothing).
+    team->m_bInTeam = 1;
+    team->m_vecMemberIds = {target};
+    item.m_nCmdID = 6;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // In a team of kind 3, invitations show 51023 instead.
+    team->m_nTeamKind = 3;
+    item.m_nCmdID = 9;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    Sent().Clear();  // the bridge is open from here on
+    const uint64_t target = 0x0000000511223344ull;
+    SMenuItem item;
+    item.m_nParam1 = 0x11223344;
+    item.m_nParam2 = 0x5;
+    item.m_strName = KBasicString(u"Ab");
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = &item;
+    choice.m_nParam = 3;
+
+    // 4: the confirmation box once; confirmed, the friend is deleted
+    // (group = the choice's word, the id).
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    item.m_nCmdID = 4;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    m_pWindows->CommonPopupMenuCallback(choice);  // a second one while pending: nothing
+    const uint32_t data[3] = {3, 0x11223344, 5};
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 12, const_cast<uint32_t*>(data), 12);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{2, 25, 1, PopupCat({{0, 3, 0, 0}, PopupId(target)})}));
+    // An empty name asks nothing.
+    item.m_strName = KBasicString();
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    item.m_strName = KBasicString(u"Ab");
+
+    // 9 (guild expulsion by the box): the 8-byte id.
+    Sent().Clear();
+    const uint32_t guildData[2] = {0x11223344, 5};
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 9, const_cast<uint32_t*>(guildData), 8);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{2, 26, 8, PopupCat({PopupId(target), std::vector<uint8_t>(8, 0)})}));
+    // Refused or short user data: nothing.
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 4, 9, const_cast<uint32_t*>(guildData), 8);
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 12, const_cast<uint32_t*>(data), 4);
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+
+    // 39 team sign, 29 black list, 37 follow.
+    item.m_nCmdID = 39;
+    item.m_nItemParam = 4;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(CTeamSignManager::Instance()->m_vecSignRequests,
+              (std::vector<CTeamSignManager::SSignRequest>{{4, target}}));
+    item.m_nCmdID = 29;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(CBlacksManager::Instance()->m_vecAskedBlackNames, std::vector<KBasicString>{KBasicString(u"Ab")});
+    auto* controller = new KMainPlayerController();
+    m_pMain->SetController(controller);
+    item.m_nCmdID = 37;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(controller->m_qwFollowTargetId, target);
+
+    // Loot rules through the state window: team requests while in a team.
+    auto* state = static_cast<KOrvanStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 10, 10, 2, 1, 1));
+    ASSERT_NE(state, nullptr);
+    CTeamManager::Instance()->m_bInTeam = 1;
+    Sent().Clear();
+    item.m_nCmdID = 13;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    item.m_nCmdID = 17;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{2, 22, 60, PopupCat({{1, 0, 0, 0}, PopupId(77)})}));
+    EXPECT_EQ(Sent().Sent()[1], (SSentGameMessage{2, 22, 61, PopupCat({{2, 0, 0, 0}, PopupId(77)})}));
+
+    // 38 outside a chat room: the new-room window gets the target.
+    Switches().Set(FO_ENABLECHATROOM, 1);
+    auto* room = static_cast<KOrvanAddNewChatRoomDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 10, 10, 8, 1, 1));
+    ASSERT_NE(room, nullptr);
+    item.m_nCmdID = 38;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(room->m_qwTargetId, target);
+    EXPECT_TRUE(room->m_strTargetName.IsEmpty());
+}
+
+TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    Sent().Clear();  // the bridge is open from here on
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1));
+    auto* storage = static_cast<KOrvanStorageMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
+    auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
+    auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 10, 10, 1, 1, 1));
+    ASSERT_TRUE(backpack && storage && shop && dressUp);
+    shop->m_vecSaleItems = {700, 701};
+    m_pMain->GetItemAreaMain()->SetTotalSize(10);
+    m_pMain->GetItemAreaMain()->PutItem(2, 900, 3, 44);
+    m_pMain->GetStorageArea()->SetTotalSize(10);
+    m_pMain->GetStorageArea()->PutItem(1, 901, 1, 45);
+
+    SMenuItem item;
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 1;
+    choice.m_pMenuItem = &item;
+    using B = KOrvanBackpackMainDlg;
+    struct Case {
+        uint32_t source;
+        int32_t command;
+        int32_t slot;
+    };
+    const Case cases[] = {{0, 1, 2}, {0, 2, 2}, {0, 4, 2}, {0, 5, 2}, {0, 6, 2}, {0, 7, 2}, {0, 11, 2},
+                          {2, 8, 2}, {1, 8, 2}, {0, 3, 2}, {3, 9, 1},  {4, 4, 1},  {4, 5, 1}, {0, 10, 2},
+                          {1, 10, 2}, {3, 10, 0}, {4, 10, 1}, {0, 10, 5}, {5, 3, 0}};
+    for (const Case& c : cases) {
+        choice.m_dwSource = c.source;
+        item.m_nCmdID = c.command;
+        item.m_nItemParam = c.slot;
+        m_pWindows->CommonPopupMenuCallback(choice);
+    }
+    EXPECT_EQ(backpack->m_vecActions,
+              (std::vector<B::SAction>{{B::eAction_Use, 2}, {B::eAction_Use, 2}, {B::eAction_Drop, 2},
+                                       {B::eAction_CutAsk, 2}, {B::eAction_Crystalize, 2}, {B::eAction_CutRequest, 2},
+                                       {B::eAction_UseEmptyExpKey, 2}, {B::eAction_Sell2Npc, 2}}));
+    EXPECT_EQ(shop->m_vecBuys, (std::vector<KOrvanNPCTradeDlg::SBuy>{{701, 1, 1}}));
+    EXPECT_EQ(storage->m_vecActions, (std::vector<KOrvanStorageMainDlg::SAction>{
+                                         {KOrvanStorageMainDlg::eAction_Drop, 1}, {KOrvanStorageMainDlg::eAction_Cut, 1}}));
+    // Try-on from the backpack (twice), the shop and the storage; an empty
+    // slot tries nothing.
+    EXPECT_EQ(dressUp->m_vecTries, (std::vector<KOrvanDressUpDlg::STry>{
+                                       {900, backpack, 44}, {900, backpack, 44}, {700, shop, 0}, {901, storage, 45}}));
+
+    // Preparing a stall (state 16): use (1) does nothing, 2 uses anyway.
+    backpack->m_vecActions.clear();
+    m_pMain->m_nPlayerStateId = 16;
+    choice.m_dwSource = 0;
+    item.m_nItemParam = 2;
+    for (int32_t command : {1, 2}) {
+        item.m_nCmdID = command;
+        m_pWindows->CommonPopupMenuCallback(choice);
+    }
+    EXPECT_EQ(backpack->m_vecActions, (std::vector<B::SAction>{{B::eAction_Use, 2}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Item rows by class, usability and flags: row r of item table 0 greys
+// position r % 12 and leaves the rest usable, so the greyed positions tell
+// which rows were merged.
+TEST_F(PopupMenuBuildTest, ItemRowsByClassUsabilityAndFlags) {
+    for (int32_t r = 0; r < 22; ++r) {
+        SItemPopMenuRow row;
+        for (int32_t& state : row.m_anState) state = 1;
+        row.m_anState[r % 12] = 2;
+        m_pWindows->m_avecItemPopMenu[0].PushBack(row);
+        m_pWindows->m_avecItemPopMenuID[0].PushBack(r);
+    }
+    auto* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(kItemIdSlots);
+    const auto item = [items](uint32_t id, uint16_t itemClass, uint8_t function, uint32_t useFlag, uint32_t systemFlag) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->wClassify = itemClass;
+        attr->byFunction = function;
+        attr->dwItemUseFlag = useFlag;
+        attr->dwSystemFunctionFlag = systemFlag;
+        attr->byRace = 3;
+        items->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(700, 300, 5, 0, 8);        // a usable, pushable consumable
+    item(701, 300, 5, 0x20, 0x200); // race-limited (the player is race 0), bindable
+    item(702, 10, 0, 0, 0);         // a weapon
+    CItemAreaMain* backpack = m_pMain->GetItemAreaMain();
+    backpack->SetTotalSize(8);
+    backpack->PutItem(0, 700, 3);
+    backpack->PutItem(1, 701, 1);
+    backpack->PutItem(2, 702, 1);
+    struct Case {
+        const char* what;
+        int32_t slot;
+        bool holdsKey;
+        std::vector<int32_t> greyed;
+    };
+    const Case cases[] = {
+        {"consumable: rows 0, 2, 4, 7, 10", 0, false, {0, 2, 4, 7, 10}},
+        {"race-limited, bindable, no key: rows 1, 2, 5, 7, 10", 1, false, {1, 2, 5, 7, 10}},
+        {"... with item 100009: row 6 for 7", 1, true, {1, 2, 5, 6, 10}},
+        {"weapon: rows 12, 14, 17, 20", 2, false, {0, 2, 5, 8}},
+        {"empty slot: nothing merged", 5, false, {}},
+    };
+    m_Request.m_nMenuClass = 1;
+    m_Request.m_dwItemMenuType = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backpack->PutItem(7, c.holdsKey ? 100009 : 0, 1);
+        m_Request.m_nItemSlot = c.slot;
+        int32_t states[KOrvansWindowManager::kItemPopMenuSize];
+        for (int32_t& s : states) s = -1;
+        m_pWindows->CheckItemPopMenuShow(m_Request, states);
+        std::vector<int32_t> greyed;
+        for (int32_t i = 0; i < KOrvansWindowManager::kItemPopMenuSize; ++i)
+            if (states[i] == 2) greyed.push_back(i);
+        EXPECT_EQ(greyed, c.greyed);
+    }
 }
 
 }  // namespace

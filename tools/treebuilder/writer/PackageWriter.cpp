@@ -780,7 +780,58 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
     thumb.texels = GeneratePicture(16, 32, 450);
     for (size_t i = 3; i < thumb.texels.size(); i += 4) thumb.texels[i] = 230;
     frames.push_back({u"ALS016", TextureBlock(thumb)});
+    // The icon pictures: ALS040 and ALS041 (32 by 32), the item icon's
+    // destroyed and heavily damaged marks; PICRTN, the shine an icon slot
+    // plays once after a cool-down: a texture animation over four frames.
+    seed = 460;
+    for (const char16_t* name : {u"ALS040", u"ALS041", u"PICRTN0", u"PICRTN1", u"PICRTN2", u"PICRTN3"}) {
+        TextureRecord mark;
+        mark.head = Head(u"NALLIANCE", name);
+        mark.states.width = 32;
+        mark.states.height = 32;
+        mark.states.blendingType = 1;
+        mark.texels = GeneratePicture(32, 32, seed++);
+        for (size_t i = 3; i < mark.texels.size(); i += 4) mark.texels[i] = 200;
+        frames.push_back({name, TextureBlock(mark)});
+    }
+    TextureAnimRecord shine;
+    shine.head = Head(u"NALLIANCE", u"PICRTN");
+    shine.repeat = 0;
+    shine.rate = 10;
+    const std::u16string alliance = u"NALLIANCE";
+    shine.frames = {{Full(alliance, u"PICRTN0"), 0.1f},
+                    {Full(alliance, u"PICRTN1"), 0.1f},
+                    {Full(alliance, u"PICRTN2"), 0.1f},
+                    {Full(alliance, u"PICRTN3"), 0.1f}};
+    frames.push_back({u"PICRTN", TextureAnimBlock(shine)});
     Add(out, eResKind_Material, u"NALLIANCE", 5000, std::move(frames));
+
+    // Icons: each with its "A" form, whose alpha rises across the picture
+    // (the cool-down sweep draws the A texels past its alpha reference).
+    std::vector<ArchiveObject> icons;
+    seed = 480;
+    for (const char16_t* name : {u"SKILL", u"ORE", u"TICKET"}) {
+        TextureRecord icon;
+        icon.head = Head(u"ICONS", name);
+        icon.states.width = 32;
+        icon.states.height = 32;
+        icon.texels = GeneratePicture(32, 32, seed++);
+        for (size_t i = 3; i < icon.texels.size(); i += 4) icon.texels[i] = 255;
+        TextureRecord alpha = icon;
+        const std::u16string alphaName = std::u16string(name) + u"A";
+        alpha.head = Head(u"ICONS", alphaName.c_str());
+        alpha.states.blendingType = 1;
+        for (size_t i = 3; i < alpha.texels.size(); i += 4) alpha.texels[i] = uint8_t((i / 4) % 32 * 8);
+        icons.push_back({name, TextureBlock(icon)});
+        icons.push_back({alphaName, TextureBlock(alpha)});
+    }
+    Add(out, eResKind_Material, u"ICONS", 5000, std::move(icons));
+    // UNLOCK.UNLOCK002, the mark of an item whose payment binding is undone,
+    // and ACCELPIC.ERROR, the picture of an empty icon slot.
+    TextureRecord unlock = Picture(u"UNLOCK", u"UNLOCK002", 16, 490, 1);
+    Add(out, eResKind_Material, u"UNLOCK", 5000, {{u"UNLOCK002", TextureBlock(unlock)}});
+    TextureRecord empty = Picture(u"ACCELPIC", u"ERROR", 32, 491, 1);
+    Add(out, eResKind_Material, u"ACCELPIC", 5000, {{u"ERROR", TextureBlock(empty)}});
 
     // NSOCIAL.SOC050, the guild emblem sheet the common resources load.
     TextureRecord emblems;

@@ -1,0 +1,69 @@
+#pragma once
+// KOrvanBackpackMainDlg: the backpack window (dialog kind 0x307).
+//
+// The least form: what the put-an-item-in dialogs and the context menus ask
+// of it. It keeps the amounts of its items that another dialog has taken
+// (shown as taken; the items stay in the backpack), whether a dialog is
+// attached beside it, and the item actions the context menu asks for. The
+// actions' own confirmations and messages come with the backpack's
+// feature: until then each asked action is recorded in m_vecActions.
+//
+// Main thread only.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/OrvansDialogKinds.h"
+#include "ui/KDialogBase.h"
+
+class KOrvanBackpackMainDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanBackpackMainDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_BackpackMainDlg;
+
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+
+    // 1 attaches a dialog beside the backpack, 0 detaches it.
+    void SetAttachDialog(int32_t attach) { m_bAttachDialog = attach; }
+    int32_t IsAttachDialog() const { return m_bAttachDialog; }
+    // Adds a signed delta to the amount of an item (id at a backpack index)
+    // shown as taken; an amount that falls to 0 or below is forgotten.
+    void SetDragCount(uint32_t itemId, int32_t backpackIndex, int32_t delta);
+    int32_t GetDragCount(uint32_t itemId, int32_t backpackIndex) const;
+    void ClearDragCount() { m_mapDragCount.clear(); }
+    // With ENABLEIBITEMGUIDEINFO on, restarts the item-mall guide timer.
+    void EnableSeparateIBGuideTime();
+
+    // ---- item actions of the context menu (global backpack index) ----
+    enum EAction : int32_t {
+        eAction_Use = 1,
+        eAction_Drop = 2,
+        eAction_CutAsk = 3,      // asks the amount in the calculate window
+        eAction_CutRequest = 4,  // the item-function request at once
+        eAction_Crystalize = 5,
+        eAction_UseEmptyExpKey = 6,
+        eAction_Sell2Npc = 7,
+    };
+    struct SAction {
+        int32_t nAction = 0;
+        int32_t nIndex = 0;
+        bool operator==(const SAction&) const = default;
+    };
+    void OnUsingItem4Real(int32_t index) { Record(eAction_Use, index); }
+    void OnDropItem4Real(int32_t index) { Record(eAction_Drop, index); }
+    // form 0 asks the amount, form 1 sends the item-function request.
+    void OnCutItem4Real(int32_t index, int32_t form) { Record(form ? eAction_CutRequest : eAction_CutAsk, index); }
+    void OnCrystalize4Real(int32_t index) { Record(eAction_Crystalize, index); }
+    void OnUseEmptyExpKey4Real(int32_t index) { Record(eAction_UseEmptyExpKey, index); }
+    void OnSell2Npc4Real(int32_t index) { Record(eAction_Sell2Npc, index); }
+
+    int32_t m_bAttachDialog = 0;
+    int32_t m_nIBGuideTimeRestarts = 0;
+    std::map<std::pair<uint32_t, int32_t>, int32_t> m_mapDragCount;
+    std::vector<SAction> m_vecActions;
+
+private:
+    void Record(int32_t action, int32_t index) { m_vecActions.push_back(SAction{action, index}); }
+};

@@ -1,0 +1,41 @@
+#pragma once
+// KOrvanNPCTradeDlg: the NPC shop window (dialog kind 0x503).
+//
+// The least form: its sale list (item ids by index), its trade mode (2 is
+// the bonus mode SwitchBonusMode sets) and the purchases the context menu
+// asks for, recorded in m_vecBuys until the shop's feature sends them.
+//
+// Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "engine/OrvansDialogKinds.h"
+#include "ui/KDialogBase.h"
+
+class KOrvanNPCTradeDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanNPCTradeDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_NPCTradeDlg;
+
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+
+    // The sale item's id at an index, or 0.
+    uint32_t GetItemByIdx(int32_t index) const {
+        return index >= 0 && index < int32_t(m_vecSaleItems.size()) ? m_vecSaleItems[size_t(index)] : 0;
+    }
+    struct SBuy {
+        uint32_t unItemID = 0;
+        int32_t nIndex = 0;
+        int32_t nCount = 0;
+        bool operator==(const SBuy&) const = default;
+    };
+    void BuyItem4NpcOnReal(uint32_t itemId, int32_t index, int32_t count) {
+        if (itemId) m_vecBuys.push_back(SBuy{itemId, index, count});
+    }
+    void SwitchBonusMode(int32_t mode) { m_nTradeMode = mode; }
+
+    std::vector<uint32_t> m_vecSaleItems;
+    int32_t m_nTradeMode = 0;
+    std::vector<SBuy> m_vecBuys;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The drawing the two icon widgets share (KAcceleratePicture, the icon
+// slot, and KItemPicture, the item icon): the icon's "A" form and the stack
+// count in the icon's lower right corner.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KColor.h"
+
+class KSpellTileFun;
+
+// The "A" form of an icon's picture, remembered per widget so that a
+// picture drawn every frame costs no new name.
+struct SIconAPicture {
+    KBasicString m_strSource;  // the picture m_strName is the "A" form of
+    KBasicString m_strName;
+};
+
+// Draws the "A" form of the first cut picture of the painter at (x, y) in
+// the widget's size; nothing without a picture.
+void DrawIconAPicture(KSpellTileFun* tile, SIconAPicture& cache, float x, float y, int32_t width, int32_t height,
+                      const KColor& color, int32_t alphaWrite, int32_t alphaRef);
+// Draws a count right-aligned in the icon's lower right corner (font 14,
+// 10 pixels above the bottom edge); nothing for an empty text.
+void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color);

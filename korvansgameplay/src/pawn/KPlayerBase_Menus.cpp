@@ -1,0 +1,87 @@
+// KPlayerBase: what the context menus and the item dialogs ask of the main
+// player (confirmation callback, trade invitation, life-skill warp, item
+// areas).
+#include <cstring>
+
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "chat/BlacksManager.h"
+#include "chat/FriendsManager.h"
+#include "core/LogManager.h"
+#include "guild/GuildManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr int32_t kPlayerMenuAnswerConfirmed = 8;
+constexpr int32_t kPlayerMenuDelFriend = 12;
+constexpr int32_t kPlayerMenuDelGuildMember = 9;
+
+uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
+    uint32_t value = 0;
+    if (data && size >= (word + 1) * 4) std::memcpy(&value, static_cast<const uint8_t*>(data) + word * 4, 4);
+    return value;
+}
+
+}  // namespace
+
+void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
+    KPlayerBase* player = static_cast<KPlayerBase*>(owner);
+    if (!player) player = s_pMainPlayer;
+    if (player) player->m_bMessageBoxPending = 0;
+    if (answer != kPlayerMenuAnswerConfirmed) return;
+    switch (functionCode) {
+        case kPlayerMenuDelFriend: {
+            if (size < 12) break;
+            const uint64_t id = uint64_t(PlayerMenuWord(data, size, 1)) | uint64_t(PlayerMenuWord(data, size, 2)) << 32;
+            CFriendsManager::Instance()->C2SDelFriend(uint8_t(PlayerMenuWord(data, size, 0)), id);
+            break;
+        }
+        case kPlayerMenuDelGuildMember: {
+            if (size < 8) break;
+            const uint64_t id = uint64_t(PlayerMenuWord(data, size, 0)) | uint64_t(PlayerMenuWord(data, size, 1)) << 32;
+            CGuildManager::Instance()->C2SDelGuildMember(id);
+            break;
+        }
+        default:
+            // The other answer boxes' actions come with their features.
+            GameClientBridge::PendingOperation(u"KPlayerBase::MessageDlgCallBack", int32_t(functionCode));
+            break;
+    }
+}
+
+int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
+    constexpr int32_t kTradeCommand = 17;
+    constexpr int32_t kStateStand = 2, kStateSitDown = 8;
+    if (!CheckIsLegalCommand(kTradeCommand) || (m_nPlayerStateId != kStateStand && m_nPlayerStateId != kStateSitDown)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2130);
+        return -1;
+    }
+    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlack(targetId) >= 0) return -1;
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, 41, 0);
+    message.WriteU64(targetId);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int KPlayerBase::StartLifeSkillInstanceWarp(int32_t backpackIndex, uint32_t itemId) {
+    m_vecLifeSkillWarpRequest.PushBack(SLifeSkillWarpRequest{backpackIndex, itemId});
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"life-skill instance warp asked: ticket %u at %d\n",
+                                        itemId, backpackIndex);
+    return 0;
+}
+
+void KPlayerBase::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) {
+    m_vecNpcFuncViewRequest.PushBack(SNpcFuncViewRequest{mode, kind, value});
+}
+
+CItemAreaMain* KPlayerBase::GetItemAreaMain() {
+    if (!m_pItemAreaMain) m_pItemAreaMain = std::make_unique<CItemAreaMain>();
+    return m_pItemAreaMain.get();
+}
+
+CItemAreaMain* KPlayerBase::GetStorageArea() {
+    if (!m_pStorageArea) m_pStorageArea = std::make_unique<CItemAreaMain>();
+    return m_pStorageArea.get();
+}

@@ -1,0 +1,198 @@
+// CTeamManager and CRAIDManager: the requests of the context menus and the
+// state window, and the results handled as if received.
+#include "bridge/GameMessage.h"
+#include "chat/BlacksManager.h"
+#include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr uint8_t kTeamRoute = 2, kTeamMainType = 22, kRaidMainType = 23;
+constexpr int32_t kTeamNameUnits = 17;  // the name field with its terminator
+
+int TeamSend(const CMessageWriter& message) { return SendGameMessage(message, false) < 0 ? -1 : 0; }
+
+// The first min(length + 1, 17) units of the name, zero-filled to 17.
+void TeamWriteName(CMessageWriter& message, const KBasicString& name) {
+    const int32_t length = name.Length();
+    for (int32_t i = 0; i < kTeamNameUnits; ++i) message.WriteU16(i < length ? uint16_t(name.c_str()[i]) : 0);
+}
+
+uint64_t TeamMainPlayerId() { return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : 0; }
+
+}  // namespace
+
+// ---- team ----
+
+int CTeamManager::TeamInvitation(uint64_t id, uint8_t kind) {
+    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlack(id) >= 0) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007);
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kTeamMainType, 0);
+    message.WriteU64(id);
+    message.WriteU8(kind);
+    message.WriteZeros(3);
+    return TeamSend(message);
+}
+
+int CTeamManager::TeamInvitationByName(const KBasicString& name, uint8_t kind) {
+    if (CBlacksManager::Exists())
+        for (const KBasicString& listed : CBlacksManager::Instance()->m_vecBlackNames)
+            if (listed == name) {
+                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007, name);
+                return -1;
+            }
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kTeamMainType, 1);
+    TeamWriteName(message, name);
+    message.WriteU8(kind);
+    message.WriteU8(0);
+    return TeamSend(message);
+}
+
+int CTeamManager::LeaveTeam(uint64_t /*id*/) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kTeamMainType, 10);
+    message.WriteU8(0);
+    return TeamSend(message);
+}
+
+int CTeamManager::KickOutTeam(uint64_t id) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kTeamMainType, 11);
+    message.WriteU64(id);
+    return TeamSend(message);
+}
+
+int CTeamManager::AssignNewLeader(uint64_t id) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kTeamMainType, 30);
+    message.WriteU64(id);
+    return TeamSend(message);
+}
+
+int CTeamManager::SetPickupType(uint8_t type) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kTeamMainType, 60);
+    message.WriteU8(type);
+    message.WriteZeros(3);
+    message.WriteU64(TeamMainPlayerId());
+    return TeamSend(message);
+}
+
+int CTeamManager::SetDistributeType(uint8_t type) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kTeamMainType, 61);
+    message.WriteU8(type);
+    message.WriteZeros(3);
+    message.WriteU64(TeamMainPlayerId());
+    return TeamSend(message);
+}
+
+void CTeamManager::TeamResult(const STeamResult& result) { m_vecResults.push_back(result); }
+
+// ---- raid ----
+
+bool CRAIDManager::IsSameRAID(uint64_t id) const {
+    if (!m_bInRaid) return false;
+    for (const SRAIDMember& member : m_vecMembers)
+        if (member.m_qwId == id) return true;
+    return false;
+}
+
+int32_t CRAIDManager::QueryTeamIndexByMember(uint64_t id) const {
+    for (const SRAIDMember& member : m_vecMembers)
+        if (member.m_qwId == id && member.m_byTeamIndex < 10) return member.m_byTeamIndex;
+    return -1;
+}
+
+int CRAIDManager::TransformRAID() {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 0);
+    message.WriteZeros(4);
+    return TeamSend(message);
+}
+
+int CRAIDManager::SetTeamLeader(uint64_t id, uint8_t kind) {
+    if (kind > 2) return 0;
+    if (kind == 1 && CTeamManager::Exists() && CTeamManager::Instance()->GetTeamKind() == 4) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51041);
+        return 0;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 2);
+    message.WriteU8(kind);
+    message.WriteZeros(3);
+    message.WriteU64(id);
+    return TeamSend(message);
+}
+
+int CRAIDManager::KickOutRAIDMember(uint64_t id, uint8_t team) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 4);
+    message.WriteU8(team);
+    message.WriteZeros(3);
+    message.WriteU64(id);
+    return TeamSend(message);
+}
+
+int CRAIDManager::LeaveRaid(uint64_t id, uint8_t team) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 9);
+    message.WriteU8(team);
+    message.WriteZeros(3);
+    message.WriteU64(id);
+    return TeamSend(message);
+}
+
+int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 40);
+    message.WriteU64(id);
+    message.WriteU8(kind);
+    message.WriteZeros(3);
+    return TeamSend(message);
+}
+
+int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 41);
+    message.WriteU8(kind);
+    message.WriteU8(0);
+    TeamWriteName(message, name);
+    return TeamSend(message);
+}
+
+int CRAIDManager::SetPickupType(uint8_t type) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 7);
+    message.WriteZeros(2);
+    message.WriteU8(type);
+    message.WriteU8(0);
+    return TeamSend(message);
+}
+
+int CRAIDManager::SetDistributeType(uint8_t type) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 8);
+    message.WriteZeros(2);
+    message.WriteU8(type);
+    message.WriteU8(0);
+    return TeamSend(message);
+}
+
+void CRAIDManager::RaidResult(const SRaidResult& result) { m_vecResults.push_back(result); }
+
+// ---- team signs ----
+
+int CTeamSignManager::LeaderRegisterTeamSign(int32_t sign, uint64_t targetId, int32_t /*spare*/) {
+    if (sign < 0 || sign >= kTeamSignCount) return -1;
+    m_vecSignRequests.push_back(SSignRequest{sign, targetId});
+    return 0;
+}

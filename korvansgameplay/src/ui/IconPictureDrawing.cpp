@@ -1,0 +1,30 @@
+#include "ui/IconPictureDrawing.h"
+
+#include <utility>
+
+#include "render/KRenderInterface.h"
+#include "ui/KSpellTileFun.h"
+
+void DrawIconAPicture(KSpellTileFun* tile, SIconAPicture& cache, float x, float y, int32_t width, int32_t height,
+                      const KColor& color, int32_t alphaWrite, int32_t alphaRef) {
+    if (!tile || tile->Count() == 0) return;
+    SCutPicData* record = tile->AccessCutPic(0);
+    if (!record || record->m_strPicName.IsEmpty()) return;
+    if (cache.m_strSource != record->m_strPicName) {
+        cache.m_strSource = record->m_strPicName;
+        cache.m_strName = record->m_strPicName;
+        cache.m_strName += u"A";
+    }
+    // The "A" name is swapped in for the draw and back: no copy per frame.
+    std::swap(record->m_strPicName, cache.m_strName);
+    tile->DrawSpellTile(0, x, y, float(width), float(height), 1.0f, 1.0f, 0, color, alphaWrite, alphaRef, 0);
+    std::swap(record->m_strPicName, cache.m_strName);
+}
+
+void DrawIconCornerCount(const KBasicString& text, float x, float y, int32_t width, int32_t height, const KColor& color) {
+    if (text.IsEmpty() || !g_KRenderInterface) return;
+    constexpr int32_t kSize = 14;
+    const int32_t textWidth = int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), kSize, 0));
+    g_KRenderInterface->DrawText(int32_t(x) + width - textWidth, int32_t(y) + height - 10, text.c_str(), &color,
+                                 int32_t(1), 1, kSize);
+}

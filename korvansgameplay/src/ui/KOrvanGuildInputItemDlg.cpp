@@ -1,0 +1,69 @@
+#include "ui/KOrvanGuildInputItemDlg.h"
+
+#include <algorithm>
+
+#include "core/KException.h"
+#include "engine/SysFunctionManager.h"
+#include "guild/GuildManager.h"
+#include "ui/KDragDrop.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildInputItemDlg, KOrvanInputItemBaseDlg, 0)
+
+void KOrvanGuildInputItemDlg::class_PropertiesSetup() {}
+
+void KOrvanGuildInputItemDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KOrvanInputItemBaseDlg::InitWindow();
+    KOrvanInputItemBaseDlg::InitWindow(kSlots);
+    K_GUARD_END(u"KOrvanGuildInputItemDlg::InitWindow")
+}
+
+void KOrvanGuildInputItemDlg::ShowGuildSetup() {
+    if (!KWindowManager::Exists()) return;
+    const bool renewed = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI);
+    KWindowManager::Instance()->ShowDialog(18, renewed ? kNewGuildSetupKind : kGuildSetupKind, 0);
+}
+
+int KOrvanGuildInputItemDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KOrvanInputItemBaseDlg::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    } else {
+        ShowGuildSetup();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanGuildInputItemDlg::OnShowWindow")
+}
+
+void KOrvanGuildInputItemDlg::OnOK() {
+    K_GUARD_BEGIN
+    KOrvanInputItemBaseDlg::OnOK();
+    ShowGuildSetup();
+    // With the renewed guild setup window its level-up page is shown; that
+    // window answers it once it exists.
+    K_GUARD_END(u"KOrvanGuildInputItemDlg::OnOK")
+}
+
+int32_t KOrvanGuildInputItemDlg::CheckCorrectItem(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data) return 0;
+    const CGuildManager* guild = CGuildManager::Instance();
+    const uint32_t itemId = data->m_dwItemId;
+    if (!guild->CheckDonateItemID(itemId)) return 0;
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    const int64_t room = guild->GetGuildDonateRoom(itemId);
+    if (room > 0) {
+        const int64_t own = guild->GetMemberDonateAmount(itemId);
+        if (own < 0) return 0;
+        if (std::min<int64_t>(CGuildManager::kMemberDonateCeiling - own, room) > 0) return 1;
+        if (strings) strings->ShowGameMessage(3093);
+        return 0;
+    }
+    if (strings) strings->ShowGameMessage(3090);
+    return 0;
+    K_GUARD_END(u"KOrvanGuildInputItemDlg::CheckCorrectItem")
+}
