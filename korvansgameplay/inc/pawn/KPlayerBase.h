@@ -103,7 +103,7 @@ public:
         if (group < 0 || group >= kGameFunctionFlagGroups || bit < 0 || bit > 63) return 0;
         return int32_t((m_qwGameFunctionFlag[group] >> bit) & 1u);
     }
-    static constexpr int32_t kGameFunctionFlagGroups = 4;
+    static constexpr int32_t kGameFunctionFlagGroups = 11;  // groups 0 to 10
     uint64_t m_qwGameFunctionFlag[kGameFunctionFlagGroups] = {};
 
     // The player's forge-name record of an item, or null ("no record").
@@ -170,6 +170,26 @@ public:
     KVector<SDeityKeyData> m_vecDeityKey;
     // The player's key of the id, or null.
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
+
+    // ---- what the guide and event tips ask ----
+    int32_t m_nJobLevel = 0;
+    int32_t GetJobLev() const { return m_nJobLevel; }
+    // The levels of the player's pets (one per pet attribute record).
+    KVector<int32_t> m_vecPetLevel;
+    // Mission flags 0..2304 and monster flags 0..1024 the server has set;
+    // false for a flag out of range.
+    static constexpr int32_t kMissionFlagCount = 2305;
+    static constexpr int32_t kMonsterFlagCount = 1025;
+    bool IsMissionFlagSet(int32_t flag) const;
+    bool IsMonsterFlagSet(int32_t flag) const;
+    void SetMissionFlag(int32_t flag, bool on);
+    void SetMonsterFlag(int32_t flag, bool on);
+    uint8_t m_abyMissionFlag[(kMissionFlagCount + 7) / 8] = {};
+    uint8_t m_abyMonsterFlag[(kMonsterFlagCount + 7) / 8] = {};
+    // Tells the server a guide tip was read or asks for an event tip's
+    // message: main type 40 with the sub command, the kind and the value
+    // (SGuideTipRecord, zero-filled). The result of SendRecord.
+    static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
 
     // ---- item-mall requests ----
     // The mall's open requests by item-function type (the new mall's session

@@ -29,6 +29,7 @@
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "ui/CommonResource.h"
+#include "ui/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
@@ -339,8 +340,12 @@ void GameState_SpawnMainPlayer::EndState(KGamePlayEngine*) {
     // tutorial manager, which clears that switch, comes with the tutorial:
     // none is due until then). Only with a server: the board stays until a
     // movie the server starts fades it out, so an offline test start would
-    // stay black. The level tips come with the event tips.
+    // stay black.
     if (g_bConnectToServer) ShowEnteringBlackBoard();
+    // Entering the world reports the main player's level to the event tips
+    // (the level tips it has not seen yet).
+    if (!StateSwitchOn(FO_ENABLETUTORIAL) && StateSwitchOn(FO_ENABLEEVENTTIP) && KPlayerBase::s_pMainPlayer)
+        CEventTipManager::Instance()->ShowEventTip(CEventTipManager::eEventTip_Lev, KPlayerBase::s_pMainPlayer->m_nLevel, 0);
     K_GUARD_END(u"GameState_SpawnMainPlayer::EndState")
 }
 
