@@ -95,7 +95,10 @@ void KTipInfo::SetTip(int32_t helpStringId, const KBasicString& text, int32_t fo
         m_pViewer->ClearSubWindow();
         m_pViewer->ParseHelpScript_AddWindow(page);
     }
-    SetStaticText(text, 0);
+    if (GetStaticTextCount() == 0)
+        AddStaticText(text, 10, 8, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});  // the title (a layout may place it)
+    else
+        SetStaticText(text, 0);
     m_strHelpLink.Empty();
     const bool linked =
         CHelpInfoManager::Exists() && CHelpInfoManager::Instance()->GetHelpLink(text, m_strHelpLink) == 0;

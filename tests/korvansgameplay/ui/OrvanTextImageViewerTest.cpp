@@ -6,6 +6,7 @@
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "ViewerTestSupport.h"
 #include "WindowTestSupport.h"
 #include "PlatformText.h"
 #include "ui/StringInfoManager.h"
@@ -15,38 +16,6 @@
 #include "ui/KSpellTileFun.h"
 
 namespace {
-
-// Describes the viewer's lines: a label as its text and size ("B@16"), a
-// colour as "#rrggbb" after it, a picture as "[NAME wxh]", a spacer as "_w".
-std::vector<std::string> ViewerLines(KOrvanTextImageViewer* viewer) {
-    std::vector<std::string> lines;
-    for (KViewerLine* line : viewer->m_vecLines) {
-        std::string text;
-        for (KWindowBase* window : line->m_vecSubWindows) {
-            if (!text.empty()) text += " ";
-            if (window->IsKindOf(KRUNTIME_CLASS(KLabel))) {
-                auto* label = static_cast<KLabel*>(window);
-                std::string words;
-                for (const KBasicString& piece : label->GetLines()) words += Platform::Utf16ToUtf8(piece.View());
-                text += words + "@" + std::to_string(label->m_nFontSize);
-                if (!(label->m_pText->m_Color == KColor{255, 255, 255, 255})) {
-                    char colour[16];
-                    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", label->m_pText->m_Color.r, label->m_pText->m_Color.g,
-                                  label->m_pText->m_Color.b);
-                    text += colour;
-                }
-            } else if (window->IsKindOf(KRUNTIME_CLASS(KSimplePicture))) {
-                const KSpellTileFun* tiles = window->m_pSpellTile;
-                const std::string name = tiles && tiles->Count() ? Platform::Utf16ToUtf8(tiles->m_vecCutPic[0]->m_strPicName.View()) : "";
-                text += "[" + name + " " + std::to_string(window->m_nWidth) + "x" + std::to_string(window->m_nHeight) + "]";
-            } else {
-                text += "_" + std::to_string(window->m_nWidth);
-            }
-        }
-        lines.push_back(text);
-    }
-    return lines;
-}
 
 class OrvanTextImageViewerTest : public GameTestFixture {
 protected:
@@ -65,7 +34,7 @@ protected:
     std::vector<std::string> Page(KOrvanTextImageViewer* viewer, const std::u16string& script) {
         viewer->ClearSubWindow();
         viewer->ParseHelpScript_AddWindow(KBasicString(script));
-        return ViewerLines(viewer);
+        return ViewerLineTexts(viewer);
     }
 
     EngineTestRenderer m_Renderer;
