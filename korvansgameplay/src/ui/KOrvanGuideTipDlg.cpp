@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
@@ -55,6 +56,10 @@ void KTipInfo::InitWindow() {
         m_pLinkButton = GuideTipChild<KButton>(this, 1, KRUNTIME_CLASS(KButton));
         m_pViewer = GuideTipChild<KOrvanTextImageViewer>(this, 2, KRUNTIME_CLASS(KOrvanTextImageViewer));
     }
+    if (!m_pCloseButton || !m_pLinkButton || !m_pViewer)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KTipInfo::InitWindow() layout children missing or of another class "
+                                            u"(close button, help-link button, viewer)\n");
     if (m_pCloseButton) m_pCloseButton->m_nParam = int32_t(kCloseParam);
     if (m_pCloseButton2) m_pCloseButton2->m_nParam = int32_t(kCloseParam2);
     if (m_pLinkButton) {
@@ -133,6 +138,9 @@ void KOrvanGuideTipDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     m_pTipInfo = GuideTipChild<KTipInfo>(this, 0, KRUNTIME_CLASS(KTipInfo));
+    if (!m_pTipInfo)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KOrvanGuideTipDlg::InitWindow() layout child 0 is not a KTipInfo\n");
     K_GUARD_END(u"KOrvanGuideTipDlg::InitWindow")
 }
 

@@ -1,6 +1,7 @@
 #include "ui/KOrvanHelpDlg.h"
 
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/HelpInfoManager.h"
 #include "ui/KOrvanTextImageViewer.h"
@@ -41,6 +42,11 @@ void KOrvanHelpVirClass::InitWindow() {
     if (m_vecChild.Count() > kViewerPosition &&
         m_vecChild[kViewerPosition]->IsKindOf(KRUNTIME_CLASS(KOrvanTextImageViewer)))
         m_pViewer = static_cast<KOrvanTextImageViewer*>(m_vecChild[kViewerPosition]);
+    if (!m_pTree || !m_pViewer)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KOrvanHelpVirClass::InitWindow() dialog %d: layout child 3 (KHelpTreeCtrl) or 4 "
+                                            u"(KOrvanTextImageViewer) missing\n",
+                                            int32_t(GetDialogKind()));
     BuildTree();
     K_GUARD_END(u"KOrvanHelpVirClass::InitWindow")
 }

@@ -6,6 +6,7 @@
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "HelpTestTables.h"
+#include "KLogCapture.h"
 #include "ValueScope.h"
 #include "ViewerTestSupport.h"
 #include "WindowTestSupport.h"
@@ -224,6 +225,28 @@ TEST_F(GuideTipAndHelpTest, TheHelpBookShowsVisibleTopicsPagesAndTags) {
         help->OnCancel();
         EXPECT_TRUE(help->IsHidden());
     }
+}
+
+TEST_F(GuideTipAndHelpTest, LayoutsWithoutTheirChildrenAreLoggedAtLoad) {
+    KLogCapture log;
+    auto* help = Load<KOrvanHelpDlg>(
+        R"(<Layout><Dialog Class="KOrvanHelpDlg" Width="600" Height="500"><Child Kind="KButton" X="1" Y="1" Width="9" Height="9"/></Dialog></Layout>)",
+        KRUNTIME_CLASS(KOrvanHelpDlg));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(log.Contains(u"KOrvanHelpVirClass::InitWindow() dialog 2055: layout child 3 (KHelpTreeCtrl) or 4 "
+                             u"(KOrvanTextImageViewer) missing"))
+        << log.Dump();
+    EXPECT_EQ(help->GotoHelpTag(KBasicString(u"Basics"), u'\\'), -1);
+    help->ShowExposition(10);  // no viewer: nothing to show, nothing breaks
+    auto* guide = Load<KOrvanGuideTipDlg>(
+        R"(<Layout><Dialog Class="KOrvanGuideTipDlg" Width="1024" Height="768"><Child Kind="KButton" X="1" Y="1" Width="9" Height="9"/></Dialog></Layout>)",
+        KRUNTIME_CLASS(KOrvanGuideTipDlg));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(log.Contains(u"KOrvanGuideTipDlg::InitWindow() layout child 0 is not a KTipInfo")) << log.Dump();
+    guide->PopTip(1, 16613, KBasicString(u"x"), 0);
+    KButton* icon = guide->m_vecTipButtons[0].m_pButton;
+    guide->OnCommand(icon->LClickCommandWord(), icon->m_nParam);  // no tip info window: the tip still goes
+    EXPECT_TRUE(guide->m_vecTipButtons.empty());
 }
 
 }  // namespace
