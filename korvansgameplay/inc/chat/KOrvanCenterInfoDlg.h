@@ -22,6 +22,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void ShowCenterInfo(const KBasicString& text, uint8_t centerType);
     void ShowCenterKeepInfo(const KBasicString& text);
+    // An event tip's subject, shown as a passing text (its own style comes
+    // with the chat subsystem).
+    void ShowEventTip(const KBasicString& subject) { ShowCenterInfo(subject, 0); }
 
     const KBasicString& CenterText() { return GetStaticText(0); }
     const KBasicString& KeepText() { return GetStaticText(1); }

@@ -47,6 +47,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_GuideTipDlg = 0x0207,
     eDialog_GMBroadcastDlg = 0x0208,
     eDialog_SystemDlg = 0x020A,
+    eDialog_AudioOptionDlg = 0x020B,
     eDialog_ShortcutDlg = 0x020F,
     eDialog_GMHelpDlg = 0x0211,
 
@@ -74,6 +75,7 @@ enum EOrvansDialogKinds : uint16_t {
 
     eDialog_SocialDlg = 0x0600,
     eDialog_GuildListDlg = 0x0604,
+    eDialog_FacebookLinkPublishDlg = 0x0613,
     eDialog_AdmissionMarryDlg = 0x0623,
 
     eDialog_WorldMapDlg = 0x0700,
@@ -85,6 +87,9 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_PopupRichInputDlg = 0x0800,
     eDialog_CenterInfoDlg = 0x0801,
     eDialog_HelpDlg = 0x0807,
+    eDialog_EventTipButtonDlg = 0x081E,
+    eDialog_TextImageDescriptionDlg = 0x0820,
+    eDialog_HelpExtendDlg = 0x0825,
 
     // What KDialogBase answers: the window has no kind (also the common base
     // of the backpack pages).

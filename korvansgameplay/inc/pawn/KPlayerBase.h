@@ -628,6 +628,25 @@ public:
     // The player's key of the id, or null.
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
 
+    // ---- what the guide and event tips ask ----
+    int32_t m_nJobLevel = 0;
+    int32_t GetJobLev() const { return m_nJobLevel; }
+    // The levels of the player's pets (one per pet attribute record).
+    KVector<int32_t> m_vecPetLevel;
+    // Mission and monster flags the server has set, in the per-login flag
+    // buffers (288 and 128 bytes); false for a flag out of range or before
+    // the login data exists.
+    static constexpr int32_t kMissionFlagCount = 288 * 8;
+    static constexpr int32_t kMonsterFlagCount = 128 * 8;
+    bool IsMissionFlagSet(int32_t flag) const;
+    bool IsMonsterFlagSet(int32_t flag) const;
+    void SetMissionFlag(int32_t flag, bool on);
+    void SetMonsterFlag(int32_t flag, bool on);
+    // Tells the server a guide tip was read or asks for an event tip's
+    // message: main type 40 with the sub command, the kind and the value
+    // (SGuideTipRecord, zero-filled). The result of SendRecord.
+    static int C2SSetGuideTip(uint8_t byCmdType, int32_t kind, int32_t value);
+
     // ---- item-mall requests ----
     // The mall's open requests by item-function type (the new mall's session
     // and the old mall's guide). The item mall is not built yet: each

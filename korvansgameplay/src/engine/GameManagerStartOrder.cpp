@@ -104,7 +104,7 @@ const SManagerStartRow kStartOrder[] = {
     MANAGER_ROW(CSysFunctionManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
     MANAGER_ROW(CBoundingBoxManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CBoundingBoxManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"),
     MANAGER_ROW(CStringInfoManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CStringInfoManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n Please check RiriData\\StringInfo.dat\n"),
-    MANAGER_ROW(CHelpInfoManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
+    MANAGER_ROW(CHelpInfoManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CHelpInfoManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"),
     MANAGER_ROW(CMailManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
     MANAGER_ROW(CCareerManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CCareerManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"),
     MANAGER_ROW(CBoneNameListManager, 0, MANAGER_TICK_NONE, 0, -1, -1, u"CBoneNameListManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n"),

@@ -29,6 +29,7 @@
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "ui/CommonResource.h"
+#include "ui/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
@@ -349,7 +350,7 @@ void GameState_SpawnMainPlayer::EndState(KGamePlayEngine*) {
     // shown only with a server (an offline test start would stay black).
     // With the tutorial on it shows when no tutorial is due, and the
     // may-start flag is cleared so that a second pass through spawning never
-    // enters the tutorial again. The level tips come with the event tips.
+    // enters the tutorial again.
     if (!StateSwitchOn(FO_ENABLETUTORIAL)) {
         if (g_bConnectToServer) ShowEnteringBlackBoard();
     } else {
@@ -357,6 +358,10 @@ void GameState_SpawnMainPlayer::EndState(KGamePlayEngine*) {
         if (!tutorial->m_bCanStartTutorial && g_bConnectToServer) ShowEnteringBlackBoard();
         tutorial->m_bCanStartTutorial = 0;
     }
+    // Entering the world reports the main player's level to the event tips
+    // (the level tips it has not seen yet).
+    if (!StateSwitchOn(FO_ENABLETUTORIAL) && StateSwitchOn(FO_ENABLEEVENTTIP) && KPlayerBase::s_pMainPlayer)
+        CEventTipManager::Instance()->ShowEventTip(CEventTipManager::eEventTip_Lev, KPlayerBase::s_pMainPlayer->GetLev(), 0);
     K_GUARD_END(u"GameState_SpawnMainPlayer::EndState")
 }
 

@@ -361,7 +361,7 @@ int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
         const SEventTipData* tip =
             CEventTipManager::Exists() ? CEventTipManager::Instance()->GetEventTipDatabyTypeFlag(2, bit) : nullptr;
         if (tip) {
-            if (tip->wSubjectLen < 1 || tip->wSubjectLen - 1 > 80 || tip->strSubject.Length() > 80) {
+            if (tip->m_strSubject.Length() > 80) {
                 PlayerDebugText(KBasicString(u"Debug: KPlayerBase::S2CSetGameFuncFlag() EGFT_GameFunctionTip Mail Subject LEN"));
                 return -1;
             }
@@ -371,21 +371,21 @@ int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
                 return -1;
             }
             KBasicString content;
-            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(tip->nStringID), content);
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(tip->m_nContentID), content);
             if (content.Length() < 1 || content.Length() > 512) {
                 PlayerDebugText(KBasicString(u"Debug: KPlayerBase::S2CSetGameFuncFlag() EGFT_GameFunctionTip Mail Content LEN"));
                 return -1;
             }
-            const int32_t subjectLength = tip->strSubject.Length();
+            const int32_t subjectLength = tip->m_strSubject.Length();
             CMessageWriter mail;
             WriteProtoHeader(mail, eDestServerType_Game, eMainFuncType_Mail, 0);
             mail.WriteU16(uint16_t(subjectLength));
             mail.WriteU16(uint16_t(nameLength));
-            for (int32_t i = 0; i < 81; ++i) mail.WriteU16(i < subjectLength ? uint16_t(tip->strSubject.c_str()[i]) : 0);
+            for (int32_t i = 0; i < 81; ++i) mail.WriteU16(i < subjectLength ? uint16_t(tip->m_strSubject.c_str()[i]) : 0);
             for (int32_t i = 0; i < 17; ++i) mail.WriteU16(i < nameLength ? uint16_t(m_strName.c_str()[i]) : 0);
             mail.WriteU8(2);
             mail.WriteU8(1);
-            mail.WriteU16(tip->wGift);
+            mail.WriteU16(uint16_t(tip->m_nNpcID));  // the tip's gift value (its NPC column)
             mail.WriteU32(0);
             mail.WriteZeros(48);
             mail.WriteU16(uint16_t(content.Length()));

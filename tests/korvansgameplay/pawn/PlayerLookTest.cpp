@@ -354,14 +354,13 @@ TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
     GameTextTables tables;
     tables.Write(tree);
     ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-    SEventTipData tip;
-    tip.nType = 2;
-    tip.nFlag = 3;
-    tip.strSubject = KBasicString(u"Hi");
-    tip.wSubjectLen = 3;
-    tip.wGift = 77;
-    tip.nStringID = 2;  // "Done"
-    Singletons().Fresh<CEventTipManager>()->AddEventTip(tip);
+    auto tip = std::make_unique<SEventTipData>();
+    tip->m_byType = 2;
+    tip->m_byFlag = 3;
+    tip->m_strSubject = KBasicString(u"Hi");
+    tip->m_nNpcID = 77;    // the gift value
+    tip->m_nContentID = 2;  // "Done"
+    Singletons().Fresh<CEventTipManager>()->m_vecEventTipData.push_back(std::move(tip));
     CMessageWriter w;
     w.WriteU64(kLookPlayerId);
     w.WriteU8(9);
@@ -388,7 +387,7 @@ TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
     EXPECT_EQ(mail.payload[258], 'D');
     // A subject one character too long sends nothing and answers -1.
     Sent().Clear();
-    CEventTipManager::Instance()->m_vecTip[0].wSubjectLen = 82;
+    CEventTipManager::Instance()->m_vecEventTipData[0]->m_strSubject = KBasicString(std::u16string(81, u'x').c_str());
     EXPECT_EQ(m_pPlayer->S2CSetGameFuncFlag(reader), -1);
     EXPECT_TRUE(Sent().Sent().empty());
 }

@@ -26,6 +26,7 @@
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanLifeSkillInstanceInputDlg.h"
+#include "ui/KOrvanTriggerTipWindow.h"
 #include "mail/KOrvanAdmissionMarryDlg.h"
 #include "items/RentManager.h"
 #include "ui/KLabel.h"
