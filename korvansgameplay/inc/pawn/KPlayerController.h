@@ -15,6 +15,12 @@ public:
     void SetPawn(KPlayerBase* pawn) { m_pPawn = pawn; }
     KPlayerBase* GetPawn() const { return m_pPawn; }
     int Init() override { return 0; }
+    // The pawn's current player state (EPS_ ids, pawn/PlayerState.h); -1
+    // without a pawn.
+    int32_t GetCurrentStateID() const;
+    // Makes the state current (the states' own entering and leaving come
+    // with the player states). 1, or 0 without a pawn.
+    int SetCurrentState(int32_t state, int32_t force, float delay);
 
 protected:
     KPlayerBase* m_pPawn = nullptr;
