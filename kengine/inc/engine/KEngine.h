@@ -197,15 +197,11 @@ public:
     // The path actor the last "!RUNPATH" started (empty at start).
     KBasicString m_strRunningPath;
 
-protected:
-    // One overlay line in font size 14 (the colour as alpha, red, green,
-    // blue from the high byte down).
-    void DrawDebugText(int32_t x, int32_t y, const KBasicString& text, uint32_t argb);
-
 private:
     void RenderDebugFps();
     void RenderDebugFrameInfo();
     void RenderDebugUIInfo();
+    void DrawDebugText(int32_t x, int32_t y, const KBasicString& text, uint32_t argb);
 };
 
 // ---- process-wide engine values ---------------------------------------------------

@@ -21,6 +21,14 @@ constexpr uint32_t kTargetText = 16101;  // T3
 constexpr uint32_t kStateText = 16103;   // T2
 constexpr uint32_t kNPCFamily = 0x11100000u;
 
+// The overlay's colours are engine colours handed over as one 32-bit word:
+// its bytes in memory order are alpha, red, green, blue (0x00FFFFFF is
+// opaque yellow, 0x00FF00FF opaque green).
+void DrawLine(int32_t y, const KBasicString& text, uint32_t word) {
+    const KColor color{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+    g_KRenderInterface->DrawText(kOverlayX, y, text.c_str(), &color, int32_t(0), int32_t(0), 14);
+}
+
 KBasicString UIText(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
@@ -44,9 +52,9 @@ int KGamePlayEngine::RenderDebugInfo() {
     const KBasicString client = UIText(kClientText);
     const KBasicString state = UIText(kStateText);
 
-    DrawDebugText(kOverlayX, 130, KBasicString(u"[GamePlay Info]"), kOverlayColor);
+    DrawLine(130, KBasicString(u"[GamePlay Info]"), kOverlayColor);
     m_strScratch.sprintf(u"FPS = %d", g_EngineStats.m_nFrameRate);
-    DrawDebugText(kOverlayX, 145, m_strScratch, kOverlayColor);
+    DrawLine(145, m_strScratch, kOverlayColor);
     // Without a main player (no flow leads here) the first two lines only.
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || !player->GetController()) return 0;
@@ -58,20 +66,20 @@ int KGamePlayEngine::RenderDebugInfo() {
     KLevel* level = GetActiveKLevel();
     m_strScratch.sprintf(format.c_str(), double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),
                          level ? level->m_nMapNo : 0);
-    DrawDebugText(kOverlayX, 160, m_strScratch, kOverlayColor);
+    DrawLine(160, m_strScratch, kOverlayColor);
 
     format = client;
     format += u" Client  ";
     format += state;
     format += u" = %s";
     m_strScratch.sprintf(format.c_str(), StateName(player));
-    DrawDebugText(kOverlayX, 175, m_strScratch, kOverlayColor);
+    DrawLine(175, m_strScratch, kOverlayColor);
 
     format = client;
     format += u" RID = %d, UID = %d";
     const uint64_t id = uint64_t(player->m_nObjectID);
     m_strScratch.sprintf(format.c_str(), int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)));
-    DrawDebugText(kOverlayX, 190, m_strScratch, kOverlayColor);
+    DrawLine(190, m_strScratch, kOverlayColor);
 
     format = client;
     format += u" default motion = %s, play motion = %s";
@@ -81,7 +89,7 @@ int KGamePlayEngine::RenderDebugInfo() {
         playMotion = mesh->m_strPlayMotion;
     }
     m_strScratch.sprintf(format.c_str(), defaultMotion, playMotion);
-    DrawDebugText(kOverlayX, 205, m_strScratch, kOverlayColor);
+    DrawLine(205, m_strScratch, kOverlayColor);
 
     KActor* target = player->GetTargetPawn();
     if (target && (target->GetActorKind() & kNPCFamily) != kNPCFamily && target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) {
@@ -90,7 +98,7 @@ int KGamePlayEngine::RenderDebugInfo() {
         format += state;
         format += u" = %s";
         m_strScratch.sprintf(format.c_str(), StateName(static_cast<KPlayerBase*>(target)));
-        DrawDebugText(kOverlayX, 220, m_strScratch, kTargetColor);
+        DrawLine(220, m_strScratch, kTargetColor);
     }
     return 0;
     K_GUARD_END(u"KGamePlayEngine::RenderDebugInfo")

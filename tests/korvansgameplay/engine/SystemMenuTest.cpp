@@ -249,7 +249,8 @@ TEST_F(SystemMenuTest, TheGamePlayOverlayDrawsSixLinesOrSevenWithAPlayerTarget) 
     m_Engine.RenderDebugInfo();
     ASSERT_EQ(renderer.m_vecTexts.size(), 7u);
     EXPECT_EQ(renderer.m_vecTexts[6].y, 220);
-    EXPECT_EQ(renderer.m_vecTexts[6].argb, 0x00FF00FFu);
+    EXPECT_EQ(renderer.m_vecTexts[6].argb, 0xFF00FF00u);  // 0x00FF00FF in memory order: opaque green
+    EXPECT_EQ(renderer.m_vecTexts[0].argb, 0xFFFFFF00u);  // 0x00FFFFFF: opaque yellow
     EXPECT_EQ(renderer.m_vecTexts[6].text, u"  = EPS_Run");  // T3 + " " + T2 + " = %s", both texts empty here
     m_Player.SetTargetPawn(nullptr);
 
