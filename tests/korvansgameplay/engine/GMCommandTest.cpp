@@ -19,7 +19,9 @@
 #include "engine/KGamePlayEngine.h"
 #include "files/KSystemConfig.h"
 #include "options/KOrvansInputMapper.h"
+#include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
 #include "ui/StringInfoManager.h"
 
@@ -163,7 +165,7 @@ TEST_F(GMCommandTest, TheTableHoldsEveryNameOnceAndTheMessageKeepsItsForm) {
     EXPECT_EQ(Sent().Sent()[0].payload[3], uint8_t(3109 % 256));
 }
 
-TEST_F(GMCommandTest, HidePlayerSetsTheSharedSwitchAndWarpStandsFirst) {
+TEST_F(GMCommandTest, HidePlayerSetsTheSharedSwitchAndTheSpecialRowsActApart) {
     ValueScope<int32_t> hidden(KOrvansInputMapper::s_bHideOtherPlayers, 0);
     EXPECT_EQ(Line(u"!HidePlayer"), 1);
     EXPECT_EQ(KOrvansInputMapper::GetHideOtherPlayers(), 1);
@@ -190,6 +192,26 @@ TEST_F(GMCommandTest, HidePlayerSetsTheSharedSwitchAndWarpStandsFirst) {
     m_Log.Clear();
     EXPECT_EQ(Line(u"!LogPage x"), 1);
     EXPECT_EQ(m_Log.Count(u"LOG PAGE....TO FILL LOG FILE"), 30u);
+}
+
+TEST_F(GMCommandTest, WarpStandsARunningPlayerAndLocksTheInputFirst) {
+    auto* controller = new KMainPlayerController();
+    controller->SetPawn(&m_Player);
+    m_Player.SetController(controller);
+    m_Player.m_nPlayerStateId = 0;  // running
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    EXPECT_EQ(Line(u"!Warp 5 100 200"), 1);
+    EXPECT_EQ(controller->GetCurrentStateID(), 2);
+    EXPECT_EQ(input->m_bLockSwitch, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{GM(3, 1006, u"5 100 200")}));
+    m_Player.SetController(nullptr);
+    delete controller;
+}
+
+TEST_F(GMCommandTest, JJ911EndsInTheFatalReportOffline) {
+    EXPECT_ANY_THROW(Line(u"!JJ911"));
+    // Connected without a GM level the local table is out of reach.
+    EXPECT_EQ(Line(u"!JJ911", 1, 0, 1), 1);
 }
 
 // The local commands, with the sample tree's texts: a shown message goes to
