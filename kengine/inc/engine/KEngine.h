@@ -100,6 +100,9 @@ public:
     virtual void Process();
     // 1 when the line was an engine console word, else 0.
     virtual int ProcessCommand(KBasicString line);
+    // The engine layer's table of game-master commands, consulted by the
+    // game between its server tables and its local one: it holds none (0).
+    virtual int ProcessGMCommand_Engine(const KBasicString& name, const KBasicString& args) { return 0; }
     // One of the derived engine's members; null here.
     virtual void* GetMember();
     // The main player's pawn, or null before it is spawned (the game engine

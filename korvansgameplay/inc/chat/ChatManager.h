@@ -111,6 +111,15 @@ public:
     // Applies a chat message (main type 20): 0 when applied, -1 when dropped.
     int CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message);
 
+    // ---- sending ----
+    // Sends one chat line of a chat type (the target name serves whispers):
+    // 0 when a builder was called, -1 when the line was refused (empty or
+    // over 255 characters, or a type that is not sent from here). So far
+    // the game-master help line (0xD0) to the centre server.
+    int C2SProcessChat(const KBasicString& text, uint8_t chatType, const KBasicString& target);
+    // A group line: 8 + 2n bytes, route 2 (centre server).
+    int C2CSProcessChat_SendGroup(uint8_t chatType, const KBasicString& text);
+
     // ---- channel words and maps ----
     // Word 0..10; any other index a spare empty text.
     const KBasicString& GetChannelWord(int32_t index) const;

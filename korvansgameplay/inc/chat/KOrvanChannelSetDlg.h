@@ -67,6 +67,10 @@ public:
     // The input bar: the first KOrvanChannelEdit child, found in InitWindow.
     KOrvanChannelEdit* GetInputEdit() const { return m_pInputEdit; }
     void InitWindow() override;
+    // Enter in the input bar: a line that begins with "!" is a command and
+    // goes to the engine (KEngine::Command) instead of the chat; the bar is
+    // emptied. Chat lines are sent with the chat's sending.
+    void OnEditNotify(int32_t code, KWindowBase* sender) override;
 
     int32_t m_nNowChatType = 16;
     KBasicString m_strWhisperTarget;

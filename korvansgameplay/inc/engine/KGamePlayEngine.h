@@ -103,6 +103,38 @@ public:
     // distance range of the level from the map table.
     int LoadLevel(KBasicString& name, KLevel* level, int32_t playMusic, int32_t applyMapData) override;
 
+    // ---- game-master commands (KGamePlayEngine_GMCommand.cpp) ----
+    // A line typed into the chat that begins with "!": split into name and
+    // argument text, passed through the GM gate (see the .cpp), then
+    // offered to the three server tables, the engine layer's table and the
+    // local table. 1 when consumed (a closed gate swallows the line), else
+    // KEngine::ProcessCommand's answer for the whole line.
+    int ProcessCommand(KBasicString line) override;
+    // The server tables (GMCommandTable.h) and the local table
+    // (KGamePlayEngine_GMCommand2.cpp): 1 when they took the command, 0
+    // when it is not theirs or its argument check failed.
+    virtual int ProcessGMCommand_Level1(const KBasicString& name, const KBasicString& args);
+    virtual int ProcessGMCommand_Level2(const KBasicString& name, const KBasicString& args);
+    virtual int ProcessGMCommand_Level3(const KBasicString& name, const KBasicString& args);
+    virtual int ProcessGMCommand_Other(const KBasicString& name, const KBasicString& args);
+    // Whether GM commands may run at all: the open versions 1, 2, 4 and 5
+    // always; the others only for a main player with a GM level.
+    static bool IsGMGateOpen(int32_t openVersion, int32_t gmLevel);
+    // Whether the name is one of the local table's commands.
+    static bool IsLocalGMCommand(const KBasicString& name);
+    // The local table also needs a GM level or an offline start.
+    static bool IsLocalGMCommandAllowed(int32_t gmLevel, int32_t connectToServer);
+    // The number of words of an argument text, counted up to the limit
+    // (an empty text has none; every single space separates two words).
+    // The words are kept in m_aGMTokens.
+    int32_t CountGMWords(const KBasicString& args, int32_t limit);
+
+    // The game's overlay: mode 4 (game-play information), mode 7 (drawn by
+    // the item tooltips: nothing here), the engine's modes otherwise.
+    int RenderDebugInfo() override;
+    static constexpr int32_t kDebugGamePlay = 4;
+    static constexpr int32_t kDebugItem = 7;
+
     // Ends the current state (EndState), makes the new one current and
     // begins it: its BeginState's result. Changing to the current state
     // does nothing and answers 0.
@@ -169,9 +201,22 @@ public:
     // What the current state's Process answered in the last pass.
     int32_t m_nLastStateResult = 0;
 
+    // ---- values of the local game-master commands ----
+    static constexpr int32_t kGMTokenCount = 10;
+    KBasicString m_aGMTokens[kGMTokenCount];  // the words of the last counted argument text
+    int32_t m_nTitleMin = 0;                  // "!TitleMin"
+    int32_t m_nDamageMin = 0;                 // "!DamageMin"
+    int32_t m_bShowAtkRange = 0;              // "!ShowAtkRange"
+    int32_t m_bShowVisibleDist = 0;           // "!ShowVisibleDist"
+    int32_t m_bFreeCamera = 0;                // "!FreeCamera"
+
 private:
     GameStateBase* m_pCurrentState = nullptr;
 };
+
+// The object ids of NPCs spawned locally ("!BornOfflineNPC"): counts up
+// from 0xF0000000.
+extern uint32_t g_dwOfflineNPCID;
 
 // The process-wide game engine (the engine the program entry created), or
 // null.

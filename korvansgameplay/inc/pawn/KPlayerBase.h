@@ -656,6 +656,56 @@ public:
         int32_t nFuncType = 0;
         bool operator==(const SIBShopRequest&) const = default;
     };
+    // ---- game-master rights and requests ----
+    // The GM level (pawn information kind 22); 0 for ordinary players. It
+    // opens the game-master command gate in the editions that keep one.
+    int32_t m_nGMLevel = 0;
+
+    // ---- leaving the game and the change of password ----
+    // Set while a leave-game confirmation is open.
+    int32_t m_bLeaveBoxShown = 0;
+    // Command numbers of CheckIsLegalCommand.
+    static constexpr int32_t kLegalCommandLeave = 2;
+    // Whether the player's current state allows the command. Until the
+    // player states have their table, every command is allowed.
+    static bool CheckIsLegalCommand(KPlayerBase* player, int32_t command);
+    // The logout request (3/0, route 3, the reason as 32 bits). Unless the
+    // skip-test flag is set, a leave the state refuses shows string 11010
+    // and sends nothing (-1). 0 when sent.
+    int C2SLogoutReq(int32_t skipTest, int32_t reason);
+    // The leave boxes' answers (MessageDlgCallBack with codes 18, 20, 21):
+    // 18 and 21 clear the leave-box flag and on Yes (8) log out with reason
+    // 0 or 4; 20 clears it and on Yes shuts down at once.
+    static void LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t tag);
+    static bool IsLeaveBoxCode(uint16_t tag) {
+        return tag == kLeaveCodeExit || tag == kLeaveCodeForcedExit || tag == kLeaveCodeServerList;
+    }
+    static constexpr uint16_t kLeaveCodeExit = 18;
+    static constexpr uint16_t kLeaveCodeForcedExit = 20;
+    static constexpr uint16_t kLeaveCodeServerList = 21;
+    // S2CGetChangePassWordKeyPadNum (36/4, KPlayerBase_SystemRequests.cpp):
+    // the key pad gets the number sequence of the payload and the password
+    // input window (kind 517) opens in password mode, at most 16
+    // characters, with KOrvanSystemDlg::OnCallBackChangePassWord as its
+    // callback.
+    // The attribute points (36/4 sub-code 2, 18 bytes): the five values in
+    // const-index order, then the working points.
+    int C2SSetConst(const uint16_t values[5], int32_t workingPoints);
+
+    // ---- what the debug commands and the overlay read ----
+    // The DNA record is m_abyDNAData (main type 31). The pawn the player
+    // has targeted (m_pTargetPawn), or null; an actor that is no pawn is
+    // no target.
+    void SetTargetPawn(KActor* actor) {
+        m_pTargetPawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
+    }
+    KPawnBase* GetTargetPawn() const { return m_pTargetPawn; }
+    // "!ShowCircle": a circle of the radius is drawn around the player.
+    int32_t m_bShowCircle = 0;
+    float m_fCircleRadius = 0.0f;
+    // The battle-information value ("!BattleInfo").
+    int32_t m_nBattleInfo = 0;
+
     int C2SIBShopNewSession_NewIB(int32_t funcType);
     int C2SNewSessionGuideInfo(int32_t funcType);
     KVector<SIBShopRequest> m_vecIBShopRequest;

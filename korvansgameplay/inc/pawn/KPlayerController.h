@@ -39,6 +39,8 @@ public:
 
     uint8_t m_byServerState = 0;
     uint32_t m_dwAction = 0;
+    // The current player state (EPS_ ids, pawn/PlayerState.h); -1 without a pawn.
+    int32_t GetCurrentStateID() const { return m_pPawn ? m_pPawn->m_nPlayerStateId : -1; }
 
 protected:
     KPlayerBase* m_pPawn = nullptr;

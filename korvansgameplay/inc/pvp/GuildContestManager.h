@@ -20,6 +20,9 @@ public:
     // Applies a guild-contest message (main type 69): 0 when applied, -1 when dropped.
     int ProcessGuildContestCommand(uint8_t byCmdType, CMessageReader& message);
 
+    // The contest's member setting ("!SetGuildConstMember").
+    int32_t m_nMemberSetting = 0;
+
 private:
     CGuildContestManager() = default;
 };

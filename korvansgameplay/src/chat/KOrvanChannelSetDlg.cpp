@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/KException.h"
 #include "core/LogManager.h"
+#include "engine/KEngine.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 
@@ -113,4 +115,15 @@ void KOrvanChannelSetDlg::SetFocusMessageInputBar() {
     if (!m_pInputEdit) return;
     m_pInputEdit->UpdateChatInfo();
     if (KWindowManager::Exists()) KWindowManager::Instance()->SetFocus(m_pInputEdit);
+}
+
+void KOrvanChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
+    K_GUARD_BEGIN
+    if (code != 1 || !m_pInputEdit || sender != m_pInputEdit) return;
+    KBasicString line = m_pInputEdit->GetWindowText();
+    line.TrimChar(u' ');
+    if (line.IsEmpty() || line.c_str()[0] != u'!') return;
+    m_pInputEdit->SetWindowText(KBasicString(), 0);
+    if (g_pKEngine) g_pKEngine->Command(line);
+    K_GUARD_END(u"KOrvanChannelSetDlg::OnEditNotify")
 }

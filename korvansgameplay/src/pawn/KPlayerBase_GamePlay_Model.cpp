@@ -9,6 +9,7 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "items/ItemRecords.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 

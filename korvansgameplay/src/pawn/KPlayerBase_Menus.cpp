@@ -29,6 +29,10 @@ uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
 void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
     KPlayerBase* player = static_cast<KPlayerBase*>(owner);
     if (!player) player = s_pMainPlayer;
+    if (IsLeaveBoxCode(functionCode)) {
+        LeaveBoxAnswer(player, answer, functionCode);
+        return;
+    }
     if (player) player->m_bMessageBoxPending = 0;
     if (answer != kPlayerMenuAnswerConfirmed) return;
     switch (functionCode) {

@@ -1,0 +1,602 @@
+// The local game-master and test commands: the last table of
+// KGamePlayEngine::ProcessCommand. They act inside the client (debugging
+// displays, test tools, switches other subsystems read, shortcuts into game
+// windows) or send a few messages of other main types themselves.
+//
+// A command whose subsystem is not built yet is still consumed and says so
+// in one DEBUG log line, so that a typed line never reaches the console
+// under another meaning.
+#include <algorithm>
+#include <cstdint>
+
+#include "PlatformPath.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "audio/KAudioManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/KObject.h"
+#include "core/KWideChar.h"
+#include "core/LogManager.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/KOrvanSystemDlg.h"
+#include "files/Archive.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "options/KGraphicManager.h"
+#include "options/KOrvansInputMapper.h"
+#include "particles/EmitterManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KBoardTransition.h"
+#include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
+#include "scene/KViewport.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/KDialogBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/KGhostManager.h"
+
+// The offline NPC ids: locally spawned NPCs count up from here.
+uint32_t g_dwOfflineNPCID = 0xF0000000u;
+
+namespace {
+
+constexpr uint32_t kActorNotFoundText = 14181;
+constexpr uint32_t kActorFoundText = 14182;
+constexpr uint32_t kLogoutUsageText = 14186;
+constexpr uint32_t kGammaRangeText = 14187;
+constexpr uint32_t kUIDNotFoundText = 14185;
+constexpr int32_t kFindActorRepeats = 5;
+constexpr int32_t kFeedDNAOrbCount = 49;
+constexpr uint8_t kDNAMainType = 31;
+constexpr uint8_t kMonsterBookMainType = 33;
+constexpr uint8_t kGuildMainType = 26;
+
+using GMLocalHandler = int (*)(KGamePlayEngine& engine, const KBasicString& args);
+
+struct SGMLocalCommand {
+    const char16_t* name;
+    GMLocalHandler handler;
+};
+
+CLogManager* Log() { return CLogManager::Instance(); }
+
+// A command whose subsystem is not built yet: consumed, one DEBUG line.
+int NotBuiltYet(const char16_t* name, const char16_t* what) {
+    Log()->LogMessage(LOG_DEBUG, kLogCategory, u"%s: %s is not built yet\n", name, what);
+    return 1;
+}
+
+void ShowMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+void ShowText(const KBasicString& text) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+}
+
+// The first word and the rest (split at the first space).
+void SplitFirst(const KBasicString& text, KBasicString& first, KBasicString& rest) {
+    KBasicString copy = text;
+    SplitStringAtToken(first, rest, copy, u" ");
+}
+
+// The text split into n words by repeating the first-space split on the
+// rest; the last word keeps whatever remains.
+void SplitWords(const KBasicString& text, KBasicString* words, int32_t n) {
+    KBasicString rest = text;
+    for (int32_t i = 0; i < n - 1; ++i) {
+        KBasicString tail;
+        SplitFirst(rest, words[i], tail);
+        rest = tail;
+    }
+    words[n - 1] = rest;
+}
+
+float Fraction(const KBasicString& text) { return float(KWtof(text.c_str())); }
+int32_t Integer(const KBasicString& text) { return KWtol(text.c_str()); }
+
+// A map name typed by the player or given on the command line becomes part
+// of a data path: one plain name of a scene that exists.
+bool IsExistingSceneName(const KBasicString& name, const char16_t* command) {
+    bool ok = !name.IsEmpty() && Platform::IsSafePathComponent(name.View());
+    if (ok) {
+        const KBasicString path = CArchiveManager::Instance()->GetArchivePath(ARCHIVE_SCENE, name.c_str());
+        ok = !path.IsEmpty() && Platform::GameFileExists(path.View());
+    }
+    if (!ok)
+        Log()->LogMessage(LOG_WARNING, kLogCategory, u"%s refused the map name \"%s\": no such scene\n", command,
+                          name.c_str());
+    return ok;
+}
+
+int SendSmall(uint8_t route, uint8_t mainType, uint8_t byCmdType, const uint8_t payload[4]) {
+    CMessageWriter message;
+    WriteProtoHeader(message, route, mainType, byCmdType);
+    message.WriteBytes(payload, 4);
+    return SendGameMessage(message, false);
+}
+
+KOrvanSystemDlg* SystemMenu() {
+    if (!KWindowManager::Exists()) return nullptr;
+    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind);
+    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanSystemDlg)) ? static_cast<KOrvanSystemDlg*>(dialog)
+                                                                       : nullptr;
+}
+
+KBoardTransition* g_pGammaTestBoard = nullptr;
+
+// ---- the commands ----
+
+int LoadMap(KGamePlayEngine& engine, const KBasicString& args) {
+    if (!engine.GetActiveKLevel() || g_bConnectToServer) return 1;
+    if (!IsExistingSceneName(args, u"!LoadMap")) return 1;
+    if (CInputManager::Exists()) CInputManager::Instance()->m_pController = nullptr;
+    KBasicString map = args;
+    if (engine.LoadLevel(map, engine.GetActiveKLevel(), 1, 1) != 0) {
+        Log()->LogMessage(LOG_ERROR, kLogCategory, u"!LoadMap could not load %s\n", args.c_str());
+        return 1;
+    }
+    KGhostManager::Instance()->LoadGhost(map);
+    if (KLevel* level = engine.GetActiveKLevel()) level->DigestWeatherData();
+    KBasicString type;
+    int32_t characterType = 0;
+    if (KSystemConfig::Instance()->GetVarValue(KBasicString(u"SYSTEMOPTION"), KBasicString(u"MAINPLAYER"), type) ==
+        KCONFIG_FOUND)
+        characterType = type.ToInt();
+    KPlayerBase* pawn = engine.SpawnKPlayer(KRUNTIME_CLASS(KPlayerBase), KVector3{0.0f, 0.0f, 2000.0f}, KBasicString(),
+                                            KGamePlayEngine::kPlayerKindMain, KRotation{});
+    if (!pawn) K_FATAL_ASSERT(u"KGamePlayEngine_GMCommand2", 37, u"Fatal Error!!");
+    pawn->SetCharacterType(characterType);
+    pawn->InitMeshData();
+    if (g_pActiveViewport) g_pActiveViewport->SetCamera(pawn->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
+    engine.ChangeState(GameState_Playing::Instance());
+    return 1;
+}
+
+int DumpInfo(KGamePlayEngine&, const KBasicString&) {
+    CSystemInfo().DumpSystemInfo();
+    KObject::DumpObjectClassInfo();
+    return 1;
+}
+
+int ShowCircle(KGamePlayEngine&, const KBasicString& args) {
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
+        player->m_bShowCircle = 1;
+        player->m_fCircleRadius = Fraction(args);
+    }
+    return 1;
+}
+
+int ShowBounding(KGamePlayEngine&, const KBasicString&) {
+    return NotBuiltYet(u"!ShowBounding", u"the actors' show-bounding flag");
+}
+
+int GameInfo(KGamePlayEngine& engine, const KBasicString&) {
+    engine.m_nDebugMode = engine.m_nDebugMode == KGamePlayEngine::kDebugGamePlay ? KEngine::DEBUG_NONE
+                                                                                 : KGamePlayEngine::kDebugGamePlay;
+    return 1;
+}
+
+int ItemInfo(KGamePlayEngine& engine, const KBasicString&) {
+    engine.m_nDebugMode =
+        engine.m_nDebugMode == KGamePlayEngine::kDebugItem ? KEngine::DEBUG_NONE : KGamePlayEngine::kDebugItem;
+    return 1;
+}
+
+int FindActor(KGamePlayEngine& engine, const KBasicString& args) {
+    const int64_t id = int64_t(Integer(args));  // sign-extended to 64 bits
+    KActor* actor = nullptr;
+    if (engine.m_pBridge) engine.m_pBridge->FindKActor(uint32_t(uint64_t(id)), uint32_t(uint64_t(id) >> 32), &actor);
+    for (int32_t i = 0; i < kFindActorRepeats; ++i) ShowMessage(actor ? kActorFoundText : kActorNotFoundText);
+    if (actor && KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->SetTargetPawn(actor);
+    return 1;
+}
+
+int MsgTest(KGamePlayEngine& engine, const KBasicString& args) {
+    if (engine.CountGMWords(args, 3) < 3) return 1;
+    return NotBuiltYet(u"!MsgTest", u"the chat manager's message test");
+}
+
+int WarpTest(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!WarpTest", u"the map manager's scene test"); }
+
+int TargetInfo(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!TargetInfo", u"the target panel"); }
+
+int SetPos(KGamePlayEngine& engine, const KBasicString& args) {
+    if (g_bConnectToServer) return 1;
+    KBasicString words[3];
+    SplitWords(args, words, 3);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    KLevel* level = engine.GetActiveKLevel();
+    if (player && level) level->MoveKActorPos(player, KVector3{Fraction(words[0]), Fraction(words[1]), Fraction(words[2])});
+    return 1;
+}
+
+int UID(KGamePlayEngine& engine, const KBasicString& args) {
+    KActor* actor = nullptr;
+    if (args.IsEmpty()) {
+        if (KPlayerBase::s_pMainPlayer) actor = KPlayerBase::s_pMainPlayer->GetTargetPawn();
+        if (!actor) return 1;
+    } else {
+        if (engine.m_pBridge) engine.m_pBridge->FindKActor(args, &actor);
+        if (!actor) {
+            ShowMessage(kUIDNotFoundText);
+            return 1;
+        }
+    }
+    KBasicString line;
+    line.sprintf(u"UID %d", int32_t(uint32_t(uint64_t(actor->m_nObjectID))));
+    ShowText(line);
+    return 1;
+}
+
+int Logout(KGamePlayEngine&, const KBasicString& args) {
+    KOrvanSystemDlg* menu = SystemMenu();
+    if (args == u"0") {
+        if (menu) menu->OnExitGame();
+    } else if (args == u"1") {
+        if (menu) menu->OnMenuServer();
+    } else {
+        ShowMessage(kLogoutUsageText);
+    }
+    return 1;
+}
+
+int Exit(KGamePlayEngine&, const KBasicString&) {
+    if (KOrvanSystemDlg* menu = SystemMenu()) menu->OnExitGame();
+    return 1;
+}
+
+int GammaTest(KGamePlayEngine&, const KBasicString& args) {
+    const int32_t n = Integer(args);
+    if (n < 0 || n > 255) {
+        ShowMessage(kGammaRangeText);
+        return 1;
+    }
+    const bool windowed = KGraphicManager::Exists() && KGraphicManager::Instance()->m_bWindowed;
+    if (!windowed) {
+        if (g_KRenderInterface) {
+            g_KRenderInterface->BuildGammaRamp(n);
+            g_KRenderInterface->SetKGammaRamp();
+        }
+        return 1;
+    }
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    if (!g_pGammaTestBoard || !transitions->IsTransitionExist(g_pGammaTestBoard)) {
+        g_pGammaTestBoard = static_cast<KBoardTransition*>(transitions->SpawnTransition(TRANSITION_BOARD, 1, 1));
+        if (!g_pGammaTestBoard) return 1;
+        g_pGammaTestBoard->SetMaterial(0, 0, KBasicString(u"SYS.BLK"));
+    }
+    // Above 100 the darkening would be negative: the settings' clamp gives
+    // no overlay instead of a wrapped alpha.
+    g_pGammaTestBoard->SetFixedAlpha(KGraphicManager::OverlayAlpha(uint8_t(n)));
+    return 1;
+}
+
+int BornOfflineNPC(KGamePlayEngine&, const KBasicString&) {
+    return NotBuiltYet(u"!BornOfflineNPC", u"the NPC manager's spawn");
+}
+
+int TestOfflineNPC(KGamePlayEngine& engine, const KBasicString& args) {
+    KActor* actor = nullptr;
+    if (engine.m_pBridge) engine.m_pBridge->FindKActor(0xF0000000u, 0u, &actor);
+    if (!actor) return 1;
+    return NotBuiltYet(u"!TestOfflineNPC", u"the NPC's script switch");
+}
+
+int ForbidPack(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ForbidPack", u"the item manager's request"); }
+int Enchant(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!Enchant", u"the merge table"); }
+
+int Const(KGamePlayEngine&, const KBasicString& args) {
+    KBasicString words[6];
+    SplitWords(args, words, 6);
+    // The values record in the order a, d, b, c, e.
+    const uint16_t values[5] = {uint16_t(Integer(words[0])), uint16_t(Integer(words[3])), uint16_t(Integer(words[1])),
+                                uint16_t(Integer(words[2])), uint16_t(Integer(words[4]))};
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SSetConst(values, Integer(words[5]));
+    return 1;
+}
+
+int FreeCamera(KGamePlayEngine& engine, const KBasicString&) {
+    engine.m_bFreeCamera = engine.m_bFreeCamera ? 0 : 1;
+    if (g_pActiveViewport) g_pActiveViewport->SetMode(engine.m_bFreeCamera ? 0 : 1);
+    return 1;
+}
+
+int NpcEndMain(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!NpcEndMain", u"the NPC function views"); }
+
+int ReloadScript(KGamePlayEngine& engine, const KBasicString&) {
+    if (!IsExistingSceneName(engine.m_strCommandLine, u"!ReloadScript")) return 1;
+    return NotBuiltYet(u"!ReloadScript", u"the script list reload");
+}
+
+int Broadcast(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!Broadcast", u"the bulletin writing window"); }
+
+int TestSpawnEmitter(KGamePlayEngine&, const KBasicString& args) {
+    g_bTestSpawnEmitter = ParseBoolString(args) ? 1 : 0;
+    return 1;
+}
+
+int TestReleaseRes(KGamePlayEngine&, const KBasicString& args) {
+    KSceneMap::s_bTestReleaseRes = ParseBoolString(args) ? 1 : 0;
+    return 1;
+}
+
+int JJ911(KGamePlayEngine&, const KBasicString&) { K_FATAL_ASSERT(u"KGamePlayEngine_GMCommand2", 456, u""); }
+
+int ShowGameTime(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ShowGameTime", u"the rent manager"); }
+
+int Debug(KGamePlayEngine&, const KBasicString&) {
+    DebugMessageLevel = DebugMessageLevel == kDebugMessageLevelOff ? kDebugMessageLevelOn : kDebugMessageLevelOff;
+    return 1;
+}
+
+int SetMyColor(KGamePlayEngine& engine, const KBasicString& args) {
+    if (engine.CountGMWords(args, 5) < 5) return 0;
+    const KBasicString* w = engine.m_aGMTokens;
+    const uint32_t colour = uint32_t(uint8_t(Integer(w[4]))) | uint32_t(uint8_t(Integer(w[1]))) << 8 |
+                            uint32_t(uint8_t(Integer(w[2]))) << 16 | uint32_t(uint8_t(Integer(w[3]))) << 24;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && player->m_pSkeletalMeshActor) player->m_pSkeletalMeshActor->SetPVPColor(Integer(w[0]), colour);
+    return 1;
+}
+
+int SetFontInfo(KGamePlayEngine& engine, const KBasicString& args) {
+    if (engine.CountGMWords(args, 10) != 6) return 0;
+    return NotBuiltYet(u"!SetFontInfo", u"the font's second initialisation");
+}
+
+int SetCSCameraPos(KGamePlayEngine&, const KBasicString&) {
+    KOrvansInputMapper::s_bCSCameraMode = KOrvansInputMapper::s_bCSCameraMode ? 0 : 1;
+    return 1;
+}
+
+int SetBBPos(KGamePlayEngine&, const KBasicString&) {
+    KOrvansInputMapper::s_bBoundingBoxMode = KOrvansInputMapper::s_bBoundingBoxMode ? 0 : 1;
+    return 1;
+}
+
+int SetMapShow(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!SetMapShow", u"the interface option window"); }
+
+int ActivateDNAOrb(KGamePlayEngine&, const KBasicString&) {
+    const uint8_t payload[4] = {};
+    SendSmall(eDestServerType_Game, kDNAMainType, 18, payload);
+    return 1;
+}
+
+int FeedDNAOrb(KGamePlayEngine&, const KBasicString&) {
+    for (int32_t n = 1; n <= kFeedDNAOrbCount; ++n) {
+        const uint8_t payload[4] = {uint8_t(n), 0, 0, 0};
+        SendSmall(eDestServerType_Game, kDNAMainType, 19, payload);
+    }
+    return 1;
+}
+
+int ChangeDNAOrb(KGamePlayEngine&, const KBasicString& args) {
+    KBasicString a, b;
+    SplitFirst(args, a, b);
+    const int32_t first = Integer(a);
+    const int32_t second = Integer(b);
+    const uint8_t orb = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_abyDNAData[0] : 0;
+    if (first == 0) {
+        const uint8_t payload[4] = {0, 0, orb, 0};
+        SendSmall(eDestServerType_Game, kDNAMainType, 10, payload);
+    } else if (second >= 1 && second <= 7) {
+        const uint8_t payload[4] = {1, uint8_t(second), orb, 0};
+        SendSmall(eDestServerType_Game, kDNAMainType, 10, payload);
+    }
+    return 1;
+}
+
+int ActivateMobCollection(KGamePlayEngine&, const KBasicString&) {
+    const uint8_t payload[4] = {};
+    SendSmall(eDestServerType_Game, kMonsterBookMainType, 8, payload);
+    return 1;
+}
+
+int OpenZone(KGamePlayEngine&, const KBasicString&) {
+    const uint8_t payload[4] = {};
+    SendSmall(eDestServerType_Game, kMonsterBookMainType, 10, payload);
+    return 1;
+}
+
+int ApplyGuild(KGamePlayEngine&, const KBasicString& args) {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, kGuildMainType, 46);
+    message.WriteI32(Integer(args));
+    message.WriteU32(0);
+    SendGameMessage(message, false);
+    return 1;
+}
+
+int BattleInfo(KGamePlayEngine&, const KBasicString&) {
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
+        KBasicString line;
+        line.sprintf(u"BattleInfo=%d", player->m_nBattleInfo);
+        ShowText(line);
+    }
+    return 1;
+}
+
+int TitleMin(KGamePlayEngine& engine, const KBasicString& args) {
+    engine.m_nTitleMin = Integer(args);
+    return 1;
+}
+
+int DamageMin(KGamePlayEngine& engine, const KBasicString& args) {
+    engine.m_nDamageMin = Integer(args);
+    return 1;
+}
+
+int ShowAtkRange(KGamePlayEngine& engine, const KBasicString&) {
+    engine.m_bShowAtkRange = engine.m_bShowAtkRange ? 0 : 1;
+    return 1;
+}
+
+int ShowVisibleDist(KGamePlayEngine& engine, const KBasicString&) {
+    engine.m_bShowVisibleDist = engine.m_bShowVisibleDist ? 0 : 1;
+    return 1;
+}
+
+int ChasingDist(KGamePlayEngine&, const KBasicString& args) {
+    KBasicString a, b;
+    SplitFirst(args, a, b);
+    if (g_pActiveViewport) g_pActiveViewport->SetChasingDistMinMax(Fraction(a), Fraction(b));
+    return 1;
+}
+
+int ShowWindowString(KGamePlayEngine&, const KBasicString&) {
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->DebugShowTargetWindowString();
+    return 1;
+}
+
+int ShowGuideTip(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ShowGuideTip", u"the guide tip's pop-up"); }
+int GotoHelpTag(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!GotoHelpTag", u"the help window"); }
+
+int ShowCache(KGamePlayEngine&, const KBasicString& args) {
+    // The colour's bytes in memory order; the words set bytes 1, 2, 3, then 0.
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&KDialogBase::s_CacheClearColor);
+    KBasicString word, rest;
+    SplitFirst(args, word, rest);
+    if (!word.IsEmpty()) bytes[1] = uint8_t(Integer(word));
+    if (rest.IsEmpty()) return 1;
+    KBasicString text = rest;
+    SplitFirst(text, word, rest);
+    bytes[2] = uint8_t(Integer(word));
+    if (rest.IsEmpty()) return 1;
+    text = rest;
+    SplitFirst(text, word, rest);
+    bytes[3] = uint8_t(Integer(word));
+    if (rest.IsEmpty()) return 1;
+    bytes[0] = uint8_t(Integer(rest));
+    return 1;
+}
+
+int PlaySound(KGamePlayEngine&, const KBasicString& args) {
+    KBasicString first, resource, package, object;
+    SplitFirst(args, first, resource);
+    KBasicString name = resource;
+    SplitStringAtToken(package, object, name, u".");
+    if (KAudioManager::Exists())
+        KAudioManager::Instance()->Play2DSound(nullptr, package, object, 0, nullptr, nullptr, 0.0, 0);
+    return 1;
+}
+
+int SpawnFu(KGamePlayEngine&, const KBasicString&) { return 1; }
+int ChangeGuildName(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ChangeGuildName", u"the guild page"); }
+
+int HideMainPlayer(KGamePlayEngine&, const KBasicString&) {
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetHide(player->m_bHide ? 0 : 1);
+    return 1;
+}
+
+int PetBotCamAdj(KGamePlayEngine&, const KBasicString& args) {
+    if (args.IsEmpty()) {
+        ShowText(KBasicString(u"!PetBotCamAdj At_Z Eye_X"));
+        return 1;
+    }
+    return NotBuiltYet(u"!PetBotCamAdj", u"the pet-bot window");
+}
+
+int AStarTest(KGamePlayEngine&, const KBasicString& args) {
+    if (args.IsEmpty()) {
+        ShowText(KBasicString(u"!AStarTest FromMap ToMap"));
+        return 1;
+    }
+    NotBuiltYet(u"!AStarTest", u"the player's path to a destination");
+    return 0;
+}
+
+int DeleteEquip(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!DeleteEquip", u"the equipment removal"); }
+
+int TutorialFinish(KGamePlayEngine&, const KBasicString&) {
+    if (CTutorialManager::Exists()) CTutorialManager::Instance()->DebugLessonFinished();
+    return 0;
+}
+
+int LGFDShowAll(KGamePlayEngine&, const KBasicString&) {
+    return NotBuiltYet(u"!LGFDShowAll", u"the find-the-difference game");
+}
+
+constexpr SGMLocalCommand kGMLocalCommands[] = {
+    {u"!LoadMap", LoadMap},
+    {u"!DumpInfo", DumpInfo},
+    {u"!ShowCircle", ShowCircle},
+    {u"!ShowBounding", ShowBounding},
+    {u"!GameInfo", GameInfo},
+    {u"!ItemInfo", ItemInfo},
+    {u"!FindActor", FindActor},
+    {u"!MsgTest", MsgTest},
+    {u"!WarpTest", WarpTest},
+    {u"!TargetInfo", TargetInfo},
+    {u"!SetPos", SetPos},
+    {u"!UID", UID},
+    {u"!Logout", Logout},
+    {u"!Exit", Exit},
+    {u"!GammaTest", GammaTest},
+    {u"!BornOfflineNPC", BornOfflineNPC},
+    {u"!TestOfflineNPC", TestOfflineNPC},
+    {u"!ForbidPack", ForbidPack},
+    {u"!Enchant", Enchant},
+    {u"!Const", Const},
+    {u"!FreeCamera", FreeCamera},
+    {u"!NpcEndMain", NpcEndMain},
+    {u"!ReloadScript", ReloadScript},
+    {u"!Broadcast", Broadcast},
+    {u"!TestSpawnEmitter", TestSpawnEmitter},
+    {u"!TestReleaseRes", TestReleaseRes},
+    {u"!JJ911", JJ911},
+    {u"!ShowGameTime", ShowGameTime},
+    {u"!Debug", Debug},
+    {u"!SetMyColor", SetMyColor},
+    {u"!SetFontInfo", SetFontInfo},
+    {u"!SetCSCameraPos", SetCSCameraPos},
+    {u"!SetBBPos", SetBBPos},
+    {u"!SetMapShow", SetMapShow},
+    {u"!ActivateDNAOrb", ActivateDNAOrb},
+    {u"!FeedDNAOrb", FeedDNAOrb},
+    {u"!ChangeDNAOrb", ChangeDNAOrb},
+    {u"!ActivateMobCollection", ActivateMobCollection},
+    {u"!OpenZone", OpenZone},
+    {u"!ApplyGuild", ApplyGuild},
+    {u"!BattleInfo", BattleInfo},
+    {u"!TitleMin", TitleMin},
+    {u"!DamageMin", DamageMin},
+    {u"!ShowAtkRange", ShowAtkRange},
+    {u"!ShowVisibleDist", ShowVisibleDist},
+    {u"!ChasingDist", ChasingDist},
+    {u"!ShowWindowString", ShowWindowString},
+    {u"!ShowGuideTip", ShowGuideTip},
+    {u"!GotoHelpTag", GotoHelpTag},
+    {u"!ShowCache", ShowCache},
+    {u"!PLAYSOUND", PlaySound},
+    {u"!spawnfu", SpawnFu},
+    {u"!ChangeGuildName", ChangeGuildName},
+    {u"!HideMainPlayer", HideMainPlayer},
+    {u"!PetBotCamAdj", PetBotCamAdj},
+    {u"!AStarTest", AStarTest},
+    {u"!DeleteEquip", DeleteEquip},
+    {u"!TutorialFinish", TutorialFinish},
+    {u"!LGFDShowAll", LGFDShowAll},
+};
+
+const SGMLocalCommand* FindLocalCommand(const KBasicString& name) {
+    for (const SGMLocalCommand& row : kGMLocalCommands)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+bool KGamePlayEngine::IsLocalGMCommand(const KBasicString& name) { return FindLocalCommand(name) != nullptr; }
+
+int KGamePlayEngine::ProcessGMCommand_Other(const KBasicString& name, const KBasicString& args) {
+    K_GUARD_BEGIN
+    const SGMLocalCommand* row = FindLocalCommand(name);
+    return row ? row->handler(*this, args) : 0;
+    K_GUARD_END(u"KGamePlayEngine::ProcessGMCommand_Other")
+}

@@ -1,0 +1,358 @@
+// Game-master commands typed into the chat: the gate, the split of a line,
+// the three server tables (the bytes each line sends and whether it was
+// consumed) and the local commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ConfigTestTree.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "engine/GMCommandTable.h"
+#include "engine/KGamePlayEngine.h"
+#include "files/KSystemConfig.h"
+#include "options/KOrvansInputMapper.h"
+#include "input/InputManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "ui/KDialogBase.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+// The GM command message as it leaves: main type 70, no sub command, the
+// count byte, the id, then the text and its terminator.
+SSentGameMessage GM(uint8_t route, uint16_t id, std::u16string text = u"") {
+    SSentGameMessage m{route, 70, 0, {0, 0, 0, uint8_t(text.size()), uint8_t(id), uint8_t(id >> 8), 0, 0, 0, 0, 0, 0}};
+    for (char16_t c : text) {
+        m.payload.push_back(uint8_t(c));
+        m.payload.push_back(uint8_t(c >> 8));
+    }
+    m.payload.push_back(0);
+    m.payload.push_back(0);
+    return m;
+}
+
+class GMCommandTest : public GameTestFixture {
+public:
+    ~GMCommandTest() noexcept override {}
+
+protected:
+    GMCommandTest() {
+        Sent();  // the bridge is open before the first line
+        m_Main.Set(&m_Player);
+    }
+    // A line through the engine with the edition, GM level and link given.
+    int Line(const char16_t* line, int32_t openVersion = 1, int32_t gmLevel = 0, int32_t connected = 0) {
+        KSystemConfig::Instance()->m_nOpenVersion = openVersion;
+        m_Player.m_nGMLevel = gmLevel;
+        g_bConnectToServer = connected;
+        return m_Engine.ProcessCommand(KBasicString(line));
+    }
+
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    KGamePlayEngine m_Engine;
+    ValueScope<KEngine*> m_EngineScope{g_pKEngine, &m_Engine};
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+    KPlayerBase m_Player;
+    MainPlayerScope m_Main;
+};
+
+TEST_F(GMCommandTest, OneTableDrivesTheGateTheTablesAndTheConsoleFallBack) {
+    struct Case {
+        const char16_t* line;
+        int32_t openVersion, gmLevel, connected;
+        int consumed;
+        std::vector<SSentGameMessage> sent;
+    };
+    const std::vector<Case> cases = {
+        // The gate: editions 1, 2, 4, 5 open; 3, 6, 7 only with a GM level.
+        {u"!Gold 100", 1, 0, 1, 1, {GM(3, 1002, u"100")}},
+        {u"!Gold 100", 3, 0, 1, 1, {}},
+        {u"!FPS", 3, 0, 1, 1, {}},
+        {u"!Gold 100", 6, 2, 1, 1, {GM(3, 1002, u"100")}},
+        {u"!Gold 100", 5, 0, 0, 1, {GM(3, 1002, u"100")}},
+        // "!Hp" alone: an empty text, 18 bytes in all.
+        {u"!Hp", 2, 0, 1, 1, {GM(3, 8)}},
+        // An argument text that begins with "!" is empty.
+        {u"!Gold !x", 1, 0, 1, 1, {GM(3, 1002)}},
+        // Rows of each table and route.
+        {u"!InstKey 7", 1, 0, 1, 1, {GM(2, 2, u"7")}},
+        {u"!KickOut bob", 1, 0, 1, 1, {GM(2, 1011, u"bob")}},
+        {u"!SetMarriage 1 2", 1, 0, 1, 1, {GM(3, 3131, u"1 2")}},
+        {u"!BlockTarget", 1, 0, 1, 1, {GM(2, 1019)}},
+        // Rows that send an empty text whatever was typed.
+        {u"!DeathCall me", 1, 0, 1, 1, {GM(3, 2006)}},
+        {u"!GetSerPlayerNum 5", 1, 0, 1, 1, {GM(2, 1007)}},
+        // Word counts: exactly two for "!PetFood", at least four for "!PetEvo".
+        {u"!PetFood a b", 1, 0, 1, 1, {GM(3, 3111, u"a b")}},
+        {u"!PetFood a b c", 1, 0, 1, 0, {}},
+        {u"!PetEvo 1 2 3 4 5", 1, 0, 1, 1, {GM(3, 3105, u"1 2 3 4 5")}},
+        {u"!PetEvo 1 2 3", 1, 0, 1, 0, {}},
+        {u"!AddPet", 1, 0, 1, 0, {}},
+        {u"!PetFood a  b", 1, 0, 1, 0, {}},  // two spaces make three words
+        // "!RankInfo": route 2 when its first word is 3.
+        {u"!RankInfo 3 a b", 1, 0, 1, 1, {GM(2, 3096, u"3 a b")}},
+        {u"!RankInfo 4 a b", 1, 0, 1, 1, {GM(3, 3096, u"4 a b")}},
+        // "!SetBulletinTime a b": only 0 < a <= b <= 30; b is sent.
+        {u"!SetBulletinTime 5 30", 1, 0, 1, 1, {GM(2, 3043, u"30")}},
+        {u"!SetBulletinTime 30 30", 1, 0, 1, 1, {GM(2, 3043, u"30")}},
+        {u"!SetBulletinTime 6 5", 1, 0, 1, 0, {}},
+        {u"!SetBulletinTime 5 31", 1, 0, 1, 0, {}},
+        {u"!SetBulletinTime 0 5", 1, 0, 1, 0, {}},
+        // Twice, one to each server.
+        {u"!RentItemEnd", 1, 0, 1, 1, {GM(3, 3037), GM(2, 3037)}},
+        // Nothing sent without the PvP data or a target; consumed.
+        {u"!PVPInfo", 1, 0, 1, 1, {}},
+        {u"!ObserveThreat", 1, 0, 1, 1, {}},
+        {u"!XMove", 1, 0, 1, 1, {}},
+        {u"!SetGuildConstMember 4", 1, 0, 1, 1, {}},
+        {u"!SetGuildConstMember 4 5", 1, 0, 1, 0, {}},
+        // Names are case-sensitive: a lower-case name is no GM command and
+        // reaches the console (its words are upper-cased there).
+        {u"!gold 100", 1, 0, 1, 0, {}},
+        {u"!fps", 1, 0, 1, 1, {}},
+        // The local table: open offline or with a GM level, swallowed for a
+        // connected player without one.
+        {u"!ApplyGuild 7", 1, 0, 1, 1, {}},
+        {u"!ApplyGuild 7", 1, 1, 1, 1, {{2, 26, 46, {7, 0, 0, 0, 0, 0, 0, 0}}}},
+        {u"!ApplyGuild 7", 1, 0, 0, 1, {{2, 26, 46, {7, 0, 0, 0, 0, 0, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        m_Engine.m_nDebugMode = KEngine::DEBUG_NONE;
+        EXPECT_EQ(Line(c.line, c.openVersion, c.gmLevel, c.connected), c.consumed)
+            << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
+        EXPECT_EQ(Sent().Sent(), c.sent) << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
+    }
+}
+
+TEST_F(GMCommandTest, TheTableHoldsEveryNameOnceAndTheMessageKeepsItsForm) {
+    std::vector<std::u16string> names;
+    for (const SGMServerCommand& row : GMServerCommands()) {
+        names.push_back(row.name);
+        EXPECT_FALSE(KGamePlayEngine::IsLocalGMCommand(KBasicString(row.name)));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names.size(), 142u);
+
+    // "!Hp" alone is an 18-byte message; a long text still goes whole, a
+    // text that does not fit the message is refused with a log line.
+    Sent().Clear();
+    Line(u"!Hp");
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(4 + Sent().Sent()[0].payload.size(), 18u);
+    Sent().Clear();
+    const std::u16string huge(5000, u'x');
+    EXPECT_EQ(Line((u"!Gold " + huge).c_str()), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(m_Log.Contains(u"at most 3109")) << m_Log.Dump();
+    Sent().Clear();
+    const std::u16string fits(3109, u'y');
+    KSystemConfig::Instance()->m_nOpenVersion = 1;
+    EXPECT_EQ(m_Player.C2SGMCmd(1002, KBasicString(fits.c_str(), int32_t(fits.size())), 3), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload.size(), 12u + 2u * 3110u);
+    EXPECT_EQ(Sent().Sent()[0].payload[3], uint8_t(3109 % 256));
+}
+
+TEST_F(GMCommandTest, HidePlayerSetsTheSharedSwitchAndTheSpecialRowsActApart) {
+    ValueScope<int32_t> hidden(KOrvansInputMapper::s_bHideOtherPlayers, 0);
+    EXPECT_EQ(Line(u"!HidePlayer"), 1);
+    EXPECT_EQ(KOrvansInputMapper::GetHideOtherPlayers(), 1);
+    EXPECT_EQ(Line(u"!HidePlayer"), 1);
+    EXPECT_EQ(KOrvansInputMapper::GetHideOtherPlayers(), 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+
+    // "!SetMergeItem" without a merge id sends nothing.
+    EXPECT_EQ(Line(u"!SetMergeItem"), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(Line(u"!SetMergeItem 12"), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{GM(3, 2009, u"12")}));
+
+    // "!ObserveThreat" sends the target's low id word, signed.
+    Sent().Clear();
+    KPlayerBase target;
+    target.m_nObjectID = int64_t(0x00000005FFFFFFFEull);
+    m_Player.SetTargetPawn(&target);
+    EXPECT_EQ(Line(u"!ObserveThreat"), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{GM(3, 3029, u"-2")}));
+    m_Player.SetTargetPawn(nullptr);
+
+    // "!LogPage" fills the log with thirty lines after sending.
+    m_Log.Clear();
+    EXPECT_EQ(Line(u"!LogPage x"), 1);
+    EXPECT_EQ(m_Log.Count(u"LOG PAGE....TO FILL LOG FILE"), 30u);
+}
+
+TEST_F(GMCommandTest, WarpStandsARunningPlayerAndLocksTheInputFirst) {
+    auto* controller = new KMainPlayerController();
+    controller->SetPawn(&m_Player);
+    m_Player.SetController(controller);
+    m_Player.m_nPlayerStateId = 0;  // running
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    EXPECT_EQ(Line(u"!Warp 5 100 200"), 1);
+    EXPECT_EQ(controller->GetCurrentStateID(), 2);
+    EXPECT_EQ(input->m_bLockSwitch, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{GM(3, 1006, u"5 100 200")}));
+    m_Player.SetController(nullptr);
+    delete controller;
+}
+
+TEST_F(GMCommandTest, JJ911EndsInTheFatalReportOffline) {
+    EXPECT_ANY_THROW(Line(u"!JJ911"));
+    // Connected without a GM level the local table is out of reach.
+    EXPECT_EQ(Line(u"!JJ911", 1, 0, 1), 1);
+}
+
+// The local commands, with the sample tree's texts: a shown message goes to
+// the log while no chat window exists.
+class GMLocalCommandTest : public GMCommandTest {
+public:
+    ~GMLocalCommandTest() noexcept override {}
+
+protected:
+    GMLocalCommandTest() {
+        m_Tree.BuildSample();
+        EXPECT_EQ(KSystemConfig::Instance()->Init(), 0);
+        EXPECT_EQ(CStringInfoManager::Instance()->Init(), 0) << m_Log.Dump();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_pChat = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 0, 1));
+        KOrvansWindowManager::s_pChannelSetDlg = m_pChat;
+    }
+    // How often the text of the id shows in the chat.
+    size_t Shown(uint32_t id) {
+        KBasicString text;
+        CStringInfoManager::Instance()->GetStringInfoData(id, text);
+        size_t n = 0;
+        for (const auto& line : m_pChat->Lines()) n += line.m_strText == text ? 1 : 0;
+        return n;
+    }
+    ConfigTestTree m_Tree;
+    ValueScope<KOrvanChannelSetDlg*> m_ChatScope{KOrvansWindowManager::s_pChannelSetDlg, nullptr};
+    KOrvanChannelSetDlg* m_pChat = nullptr;
+};
+
+TEST_F(GMLocalCommandTest, DisplaysSwitchesAndTheirMessages) {
+    // "!GameInfo" twice gives mode 3 back, whatever it was.
+    m_Engine.m_nDebugMode = KEngine::DEBUG_FPS;
+    EXPECT_EQ(Line(u"!GameInfo"), 1);
+    EXPECT_EQ(m_Engine.m_nDebugMode, KGamePlayEngine::kDebugGamePlay);
+    EXPECT_EQ(Line(u"!GameInfo"), 1);
+    EXPECT_EQ(m_Engine.m_nDebugMode, KEngine::DEBUG_NONE);
+    EXPECT_EQ(Line(u"!ItemInfo"), 1);
+    EXPECT_EQ(m_Engine.m_nDebugMode, KGamePlayEngine::kDebugItem);
+
+    // An unknown actor: 14181 five times.
+    EXPECT_EQ(Line(u"!FindActor 12345"), 1);
+    EXPECT_EQ(Shown(14181), 5u) << m_Log.Dump();
+
+    // Brightness outside 0..255: 14187 each time, and nothing else.
+    EXPECT_EQ(Line(u"!GammaTest 256"), 1);
+    EXPECT_EQ(Line(u"!GammaTest -1"), 1);
+    EXPECT_EQ(Shown(14187), 2u) << m_Log.Dump();
+
+    // "!Debug" switches the debug texts 14 <-> 13.
+    EXPECT_EQ(Line(u"!Debug"), 1);
+    EXPECT_EQ(DebugMessageLevel, kDebugMessageLevelOn);
+    EXPECT_EQ(Line(u"!Debug"), 1);
+    EXPECT_EQ(DebugMessageLevel, kDebugMessageLevelOff);
+
+    // "!Logout" with another argument: the usage message.
+    EXPECT_EQ(Line(u"!Logout 2"), 1);
+    EXPECT_EQ(Shown(14186), 1u);
+
+    // Word checks that pass the line on.
+    EXPECT_EQ(Line(u"!SetMyColor 1 2"), 0);
+    EXPECT_EQ(Line(u"!SetFontInfo 1 2 3"), 0);
+    EXPECT_EQ(Line(u"!MsgTest 1 2"), 1);
+    EXPECT_EQ(Line(u"!TutorialFinish"), 0);
+}
+
+TEST_F(GMLocalCommandTest, DirectMessagesOfOtherMainTypes) {
+    m_Player.m_abyDNAData[0] = 0x2A;
+    EXPECT_EQ(Line(u"!FeedDNAOrb"), 1);
+    ASSERT_EQ(Sent().Sent().size(), 49u);
+    for (uint8_t n = 1; n <= 49; ++n)
+        EXPECT_EQ(Sent().Sent()[n - 1], (SSentGameMessage{3, 31, 19, {n, 0, 0, 0}}));
+
+    Sent().Clear();
+    EXPECT_EQ(Line(u"!ChangeDNAOrb 0 9"), 1);
+    EXPECT_EQ(Line(u"!ChangeDNAOrb 1 7"), 1);
+    EXPECT_EQ(Line(u"!ChangeDNAOrb 1 8"), 1);  // outside 1..7: nothing
+    EXPECT_EQ(Line(u"!ActivateDNAOrb"), 1);
+    EXPECT_EQ(Line(u"!ActivateMobCollection"), 1);
+    EXPECT_EQ(Line(u"!OpenZone"), 1);
+    EXPECT_EQ(Line(u"!ApplyGuild -2"), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {3, 31, 10, {0, 0, 0x2A, 0}},
+                                 {3, 31, 10, {1, 7, 0x2A, 0}},
+                                 {3, 31, 18, {0, 0, 0, 0}},
+                                 {3, 33, 8, {0, 0, 0, 0}},
+                                 {3, 33, 10, {0, 0, 0, 0}},
+                                 {2, 26, 46, {0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+                             }));
+
+    // "!Const 1 2 3 4 5 6": the values in the order a, d, b, c, e, then f.
+    Sent().Clear();
+    EXPECT_EQ(Line(u"!Const 1 2 3 4 5 6"), 1);
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{{3, 36, 4, {2, 0, 1, 0, 4, 0, 2, 0, 3, 0, 5, 0, 6, 0}}}));
+}
+
+TEST_F(GMLocalCommandTest, TheCacheColourTakesItsBytesWordByWord) {
+    ValueScope<KColor> colour(KDialogBase::s_CacheClearColor, KColor{9, 9, 9, 9});
+    auto bytes = [] {
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&KDialogBase::s_CacheClearColor);
+        return std::vector<int>{b[0], b[1], b[2], b[3]};
+    };
+    struct Case {
+        const char16_t* line;
+        std::vector<int> bytes;  // lowest first
+    };
+    const std::vector<Case> cases = {
+        {u"!ShowCache 1", {9, 1, 9, 9}},
+        {u"!ShowCache 1 2", {9, 1, 2, 9}},
+        {u"!ShowCache 1 2 3", {9, 1, 2, 3}},
+        {u"!ShowCache 1 2 3 4", {4, 1, 2, 3}},
+        {u"!ShowCache 1  3", {9, 1, 0, 3}},     // an empty word reads 0
+        {u"!ShowCache 257 2 3 4 5", {4, 1, 2, 3}},  // truncated to a byte; the rest read as one number
+    };
+    for (const Case& c : cases) {
+        KDialogBase::s_CacheClearColor = KColor{9, 9, 9, 9};
+        EXPECT_EQ(Line(c.line), 1);
+        EXPECT_EQ(bytes(), c.bytes) << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
+    }
+}
+
+TEST_F(GMLocalCommandTest, TypedNamesNeverLeaveTheSceneFolder) {
+    // Offline with an active level: a map name must be a plain name of an
+    // existing scene, else a log line and no change.
+    ASSERT_NE(m_Engine.AddKLevel(KBasicString(u"S000R000"), 1), nullptr);
+    for (const char16_t* line : {u"!LoadMap ../x", u"!LoadMap ..", u"!LoadMap NOSUCHMAP", u"!LoadMap a/b"}) {
+        m_Log.Clear();
+        EXPECT_EQ(Line(line), 1);
+        EXPECT_TRUE(m_Log.Contains(u"refused the map name")) << m_Log.Dump();
+        EXPECT_EQ(m_Engine.GetKLevelCount(), 1);
+    }
+    m_Engine.m_strCommandLine = KBasicString(u"..\\..\\etc");
+    m_Log.Clear();
+    EXPECT_EQ(Line(u"!ReloadScript"), 1);
+    EXPECT_TRUE(m_Log.Contains(u"refused the map name")) << m_Log.Dump();
+    // Bad numbers are no crash.
+    EXPECT_EQ(Line(u"!SetPos a b c"), 1);
+    const std::u16string huge = u"!SetPos " + std::u16string(5000, u'9');
+    EXPECT_EQ(Line(huge.c_str()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The system menu and the game-master commands as a new player meets them:
+// an offline test start on the sample tree, "!GameInfo" typed into the chat
+// line shows the game's overlay on the screen, and leaving asks first.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "EngineTestTree.h"
+#include "GfxGLDeviceFixture.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "NetTestSupport.h"
+#include "ValueScope.h"
+#include "core/FrameTimer.h"
+#include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/KOrvanSystemDlg.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "options/KGraphicManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KD3DInterface.h"
+#include "render/TransitionManager.h"
+#include "scene/KViewport.h"
+#include "ui/KOrvanChannelEdit.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "PlatformWindow.h"
+
+namespace {
+
+class SystemMenuEndToEndTest : public ::testing::Test {
+public:
+    ~SystemMenuEndToEndTest() noexcept override {}
+
+protected:
+    void TearDown() override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    void Frame(KGamePlayEngine& engine, uint32_t ms) {
+        m_Clock.AdvanceMs(ms);
+        engine.Process();
+    }
+    // Pixels of the overlay's lines (x 10 to 260, y 130 to 215) that
+    // differ between two frames.
+    static size_t Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t width) {
+        size_t n = 0;
+        for (uint32_t y = 130; y < 215; ++y)
+            for (uint32_t x = 10; x < 260; ++x) n += a[y * width + x] != b[y * width + x] ? 1 : 0;
+        return n;
+    }
+
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+TEST_F(SystemMenuEndToEndTest, GameInfoTypedInTheChatShowsAndLeavingAsksFirst) {
+    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+    for (const auto& [key, value] : {std::pair{"LOGIN", "FALSE"}, std::pair{"CONNECTTOSERVER", "FALSE"},
+                                     std::pair{"SPAWNPOSITION", "0,0,0"}})
+        user.Set("SYSTEMOPTION", key, value);
+    m_Tree.WriteIni("Game/User.INI", user);
+    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
+    GetGameWindowSettings().bVisible = false;
+    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KGraphicManager* graphics = KGraphicManager::Instance();
+    graphics->m_bWindowed = 1;
+    graphics->m_nWidth = 320;
+    graphics->m_nHeight = 240;
+    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(viewport, nullptr);
+    if (ConstructWindow(&engine, viewport) != 0) {
+        viewport->Destroy();
+        engine.Destroy();
+        Platform::ShutdownVideo();
+        GTEST_SKIP() << "no OpenGL device here";
+    }
+    engine.m_strCommandLine = KBasicString(u"S000R000");
+    CFrameTimer::Instance()->Init();
+    for (int i = 0; i < 4; ++i) Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> before = GfxReadBackPixels(renderer->GetDevice(), nullptr, &width, &height);
+    ASSERT_EQ(width, 320u);
+
+    // The player types the command into the chat line and presses Enter.
+    KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
+    ASSERT_NE(chat, nullptr);
+    KOrvanChannelEdit* line = chat->GetInputEdit();
+    ASSERT_NE(line, nullptr);
+    for (const char16_t* p = u"!GameInfo"; *p; ++p) {
+        const char16_t unit[2] = {*p, 0};
+        line->OnChar(unit);
+    }
+    const char16_t enter[2] = {13, 0};
+    line->OnChar(enter);
+    EXPECT_EQ(engine.m_nDebugMode, KGamePlayEngine::kDebugGamePlay) << m_Log.Dump();
+    EXPECT_TRUE(line->GetWindowText().IsEmpty());
+    Frame(engine, 20);
+    const std::vector<uint32_t> after = GfxReadBackPixels(renderer->GetDevice(), nullptr, &width, &height);
+    // The scene of a still player draws the same frame again; the overlay's
+    // lines are what changed.
+    EXPECT_GT(Changed(before, after, width), 200u);
+
+
+    // Leaving asks first: one box, the menu hidden.
+    auto* menu = static_cast<KOrvanSystemDlg*>(KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->m_apChild[8], nullptr);
+    menu->ShowWindow(eShow_Show, 0);
+    menu->m_apChild[8]->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_NE(menu->m_bHidden, 0);
+    ASSERT_NE(KPlayerBase::s_pMainPlayer, nullptr);
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer->m_bLeaveBoxShown, 1);
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+
+    ASSERT_EQ(ReleaseWindow(viewport), 0);
+    viewport->Destroy();
+    engine.Destroy();
+    Platform::ShutdownVideo();
+}
+
+}  // namespace
