@@ -471,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, MeshRecordSample, ::testing::Values(4999, 500
 namespace {
 
 // A 12 x 12 grid of quads (288 faces) over a 120 x 120 square, with a
-// height, so that the box tree splits several times.
+// height of up to 60, so that the box tree splits several times.
 MeshRecord MeshRecordGrid() {
     MeshRecord m = Quad();
     m.vertices.clear();
@@ -480,7 +480,7 @@ MeshRecord MeshRecordGrid() {
     constexpr int kSide = 13;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            m.vertices.push_back({10.0f * float(x), 10.0f * float(y), float((x * y) % 7), 0.0f, 0.0f, 1.0f});
+            m.vertices.push_back({10.0f * float(x), 10.0f * float(y), 5.0f * float((x * y) % 13), 0.0f, 0.0f, 1.0f});
             MeshWedgeEntry w;
             w.vertex = uint16_t(y * kSide + x);
             m.wedges.push_back(w);

@@ -3,6 +3,7 @@
 // and geometry; a static mesh adds its emitter fields before the bounds, an
 // animated mesh its key frames after them. A mesh is validated before it is
 // built: every index in range, every position a finite point.
+#include <algorithm>
 #include <cmath>
 
 #include "actors/KMesh.h"
@@ -152,12 +153,18 @@ std::unique_ptr<KRecordPrepared> KMesh::PrepareRecord(const uint8_t* block, uint
     if (!PrepareCount(r, 20, count)) return nullptr;
     faces.Resize(count);
     for (SMeshFace& f : faces) {
-        if (!r.Skip(2) || !r.ReadU16(f.m_wWedgeIndex[0]) || !r.ReadU16(f.m_wWedgeIndex[1]) ||
+        if (!r.ReadU16(f.m_wMaterialIndex) || !r.ReadU16(f.m_wWedgeIndex[0]) || !r.ReadU16(f.m_wWedgeIndex[1]) ||
             !r.ReadU16(f.m_wWedgeIndex[2]) || !r.Skip(12))
             return nullptr;
         for (uint16_t w : f.m_wWedgeIndex)
             if (w >= wedges.Count()) return nullptr;
     }
+    // The build sorts the faces by material, keeping their order within one
+    // (KMesh::BuildSectionsAndIndices) before the tree is made of them: the
+    // tree names faces by their place after that sort.
+    std::stable_sort(faces.begin(), faces.end(), [](const SMeshFace& a, const SMeshFace& b) {
+        return a.m_wMaterialIndex < b.m_wMaterialIndex;
+    });
     auto prepared = std::make_unique<SMeshPreparedTree>();
     prepared->m_nVertices = vertices.Count();
     prepared->m_nWedges = wedges.Count();
