@@ -11,6 +11,8 @@
 #include "engine/KEngine.h"
 #include "KLogCapture.h"
 #include "resources/KMaterial.h"
+#include "resources/KRecordReader.h"
+#include "files/Archive.h"
 #include "actors/KMesh.h"
 #include "MaterialTestSupport.h"
 #include "PackageWriter.h"
@@ -465,3 +467,90 @@ TEST_P(MeshRecordSample, SampleMeshesLoadAndBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, MeshRecordSample, ::testing::Values(4999, 5000));
+
+namespace {
+
+// A 12 x 12 grid of quads (288 faces) over a 120 x 120 square, with a
+// height of up to 60, so that the box tree splits several times.
+MeshRecord MeshRecordGrid() {
+    MeshRecord m = Quad();
+    m.vertices.clear();
+    m.wedges.clear();
+    m.faces.clear();
+    constexpr int kSide = 13;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            m.vertices.push_back({10.0f * float(x), 10.0f * float(y), 5.0f * float((x * y) % 13), 0.0f, 0.0f, 1.0f});
+            MeshWedgeEntry w;
+            w.vertex = uint16_t(y * kSide + x);
+            m.wedges.push_back(w);
+        }
+    for (int y = 0; y + 1 < kSide; ++y)
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const uint16_t a = uint16_t(y * kSide + x), b = uint16_t(a + 1), c = uint16_t(a + kSide + 1),
+                           d = uint16_t(a + kSide);
+            m.faces.push_back(MeshFaceEntry{0, {a, b, c}, {0.0f, 0.0f, 1.0f}});
+            m.faces.push_back(MeshFaceEntry{1, {a, c, d}, {0.0f, 0.0f, 1.0f}});
+        }
+    return m;
+}
+
+// The two trees node by node (breadth first): spheres and face lists.
+void ExpectSameBoxTree(const SOBBTreeNodeInfo* a, const SOBBTreeNodeInfo* b) {
+    std::vector<std::pair<const SOBBTreeNodeInfo*, const SOBBTreeNodeInfo*>> queue{{a, b}};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const auto [x, y] = queue[i];
+        ASSERT_EQ(x == nullptr, y == nullptr) << "node " << i;
+        if (!x) continue;
+        EXPECT_EQ(x->m_vSphereCenter.x, y->m_vSphereCenter.x);
+        EXPECT_EQ(x->m_vSphereCenter.y, y->m_vSphereCenter.y);
+        EXPECT_EQ(x->m_vSphereCenter.z, y->m_vSphereCenter.z);
+        EXPECT_EQ(x->m_fSphereRadius, y->m_fSphereRadius);
+        EXPECT_EQ(std::vector<uint32_t>(x->m_vecFaceIndex.begin(), x->m_vecFaceIndex.end()),
+                  std::vector<uint32_t>(y->m_vecFaceIndex.begin(), y->m_vecFaceIndex.end()))
+            << "node " << i;
+        for (int k = 0; k < 2; ++k) queue.push_back({x->m_pChild[k], y->m_pChild[k]});
+    }
+    EXPECT_GT(queue.size(), 7u);  // split more than twice
+}
+
+}  // namespace
+
+// The loader that reads a mesh block builds its box tree (KMesh::PrepareRecord),
+// and the despatch step adopts it: the same tree the record's own build
+// gives, for both mesh kinds, and none for blocks the reader refuses.
+TEST_F(MeshRecordTest, LoaderBuiltBoxTreeIsAdoptedAndEqualsTheRecordsOwn) {
+    const MeshRecord grid = MeshRecordGrid();
+    for (const uint32_t kind : {uint32_t(eResKind_StaticMesh), uint32_t(eResKind_AnimMesh)}) {
+        SCOPED_TRACE(kind);
+        const Bytes block = kind == eResKind_StaticMesh ? StaticMeshBlock(grid) : AnimMeshBlock(grid);
+        auto* own = ReadMesh<KMesh>(kind, block);
+        ASSERT_NE(own, nullptr);
+
+        const SRecordReader& row = GetResourceKindDescriptor(kind)->m_Reader;
+        ASSERT_NE(row.m_pfnPrepare, nullptr);
+        std::unique_ptr<KRecordPrepared> prepared = row.m_pfnPrepare(block.data(), uint32_t(block.size()));
+        ASSERT_NE(prepared, nullptr);
+        CKArchive archive;
+        LoadRecordBlock(archive, block, u"TEST.RECORD");
+        KResource* out = nullptr;
+        ASSERT_EQ(RunRecordReader(row, &archive, &out, std::move(prepared)), 0);
+        auto* adopted = dynamic_cast<KMesh*>(out);
+        ASSERT_NE(adopted, nullptr);
+        ExpectSameBoxTree(own->m_pOBBTree, adopted->m_pOBBTree);
+        EXPECT_THROW(adopted->ComputeOBB(), const char16_t*);  // it has its tree
+        ResetExceptionHistory();
+    }
+
+    // Blocks the record reader refuses prepare nothing: a wedge past the
+    // vertices, a face past the wedges, a point that is not finite, a short block.
+    MeshRecord badWedge = grid, badFace = grid, notFinite = grid;
+    badWedge.wedges[5].vertex = uint16_t(grid.vertices.size());
+    badFace.faces[3].wedge[1] = uint16_t(grid.wedges.size());
+    notFinite.vertices[2][0] = std::numeric_limits<float>::infinity();
+    Bytes shortBlock = StaticMeshBlock(grid);
+    shortBlock.resize(shortBlock.size() / 2);
+    for (const Bytes& block :
+         {StaticMeshBlock(badWedge), StaticMeshBlock(badFace), StaticMeshBlock(notFinite), shortBlock})
+        EXPECT_EQ(KMesh::PrepareRecord(block.data(), uint32_t(block.size())), nullptr);
+}

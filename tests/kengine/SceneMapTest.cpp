@@ -4,6 +4,8 @@
 // of RenderScene and the pawn reflections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,60 @@ TEST(SceneMapSort, PawnReflectionsFadeBetweenSixtyAndEightyUnits) {
         const uint8_t own = c.q < 3600 ? 200 : 255;
         EXPECT_EQ(KSceneMap::ReflectionAlpha(c.q, own), c.alpha) << c.q;
     }
+}
+
+// Long lists are sorted by counting digits: the same order as the stable
+// merge sort over the float keys, equal keys (and -0 against +0) in list
+// order, both ways; a key that is not a number leaves it to the merge sort.
+TEST(SceneMapSort, LongListsSortAsTheStableMergeSortDoes) {
+    using Entry = KSceneMap::SSortEntry;
+    std::vector<Entry> list;
+    uint32_t seed = 7;
+    const float specials[] = {0.0f, -0.0f, -1.5f, 131072.0f, 131072.5f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 1e-30f, -1e30f};
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float key = i % 7 == 0 ? specials[(seed >> 8) % 9] : 131072.0f + float((seed >> 8) % 300) * 0.5f;
+        list.push_back(Entry{reinterpret_cast<KActor*>(uintptr_t(i + 1)), key});
+    }
+    auto actors = [](const std::vector<Entry>& l) {
+        std::vector<KActor*> out;
+        for (const Entry& e : l) out.push_back(e.m_pActor);
+        return out;
+    };
+    for (int withNan = 0; withNan < 2; ++withNan) {
+        std::vector<Entry> input = list;
+        if (withNan) input[300].m_fKey = std::numeric_limits<float>::quiet_NaN();
+        std::vector<Entry> near = input, far = input, nearRef = input, farRef = input;
+        KSceneMap::SortNearestFirst(near);
+        KSceneMap::SortFarthestFirst(far);
+        std::stable_sort(nearRef.begin(), nearRef.end(),
+                         [](const Entry& a, const Entry& b) { return a.m_fKey < b.m_fKey; });
+        std::stable_sort(farRef.begin(), farRef.end(),
+                         [](const Entry& a, const Entry& b) { return a.m_fKey > b.m_fKey; });
+        EXPECT_EQ(actors(near), actors(nearRef)) << "nan " << withNan;
+        EXPECT_EQ(actors(far), actors(farRef)) << "nan " << withNan;
+    }
+}
+
+// The walk keeps its cells and actors between frames only while the octree's
+// filing and the camera stay the same: an actor filed, moved to another cell
+// or taken out, or a turned camera, shows in the next walk.
+TEST_F(SceneMapTest, TheKeptWalkFollowsTheFilingAndTheCamera) {
+    Spawn("a", 100.0f, 0.0f);
+    Walk();
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"a"}));
+    Walk();  // nothing changed
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"a"}));
+    SceneMapTestActor* b = Spawn("b", 60.0f, 5.0f);
+    Walk();
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"b", "a"}));
+    m_pLevel->MoveKActorPos(b, KVector3{-150.0f, 0.0f, 18.0f});  // behind the camera, another cell
+    Walk();
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"a"}));
+    Look(KVector3{0.0f, 0.0f, 20.0f}, KVector3{-100.0f, 0.0f, 20.0f});  // turned round
+    Walk();
+    EXPECT_EQ(Opaque(), (std::vector<std::string>{"b"}));
 }
 
 TEST_F(SceneMapTest, TheViewBandRequestsWithinAndReleasesOnlyFiftyBeyond) {

@@ -65,7 +65,9 @@ TEST_F(SystemSoundTest, BadTablesFailWithALineAndKeepTheSlotsBeforeIt) {
         EXPECT_EQ(Load(c.text), -1);
         EXPECT_EQ(log.Count(c.line), 1u) << log.Dump();
         for (const KLogCaptureEntry& e : log.Entries())
-            if (e.message.find(c.line) != std::u16string::npos) EXPECT_EQ(e.level, c.level);
+            if (e.message.find(c.line) != std::u16string::npos) {
+                EXPECT_EQ(e.level, c.level);
+            }
     }
     Load("3\ta\tA.B\n185\tb\tC.D\n");
     EXPECT_EQ(Name(3), u"A.B");

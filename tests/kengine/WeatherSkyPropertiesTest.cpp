@@ -98,7 +98,9 @@ TEST(WeatherSkyProperties, EveryClassRegistersItsMembersInOrderWithGroupsAndCall
         const SOwnTable t = WeatherPropTable(c.className);
         EXPECT_EQ(t.members, c.members);
         EXPECT_EQ(t.withCallBack, c.withCallBack);
-        if (!c.groups.empty()) EXPECT_EQ(t.groups, c.groups);
+        if (!c.groups.empty()) {
+            EXPECT_EQ(t.groups, c.groups);
+        }
     }
     // The sky box's members fall into seven groups.
     std::vector<std::u16string> skyGroups;

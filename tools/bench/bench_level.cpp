@@ -138,7 +138,7 @@ BENCHMARK(Level_DestroyHalfEraseEach)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {
-                               {"Level_TickAndCameraRay", "Scan_TickAndCameraRay", 0.0},
+                               {"Level_TickAndCameraRay", "Scan_TickAndCameraRay", 1.0},
                                {"Level_DestroyHalfReorganise", "Level_DestroyHalfEraseEach", 1.0},
                            });
 }

@@ -33,11 +33,7 @@ constexpr int64_t kActorMinNameBytes = 6;
 
 // A float truncated toward zero to int32, held at the ends of the range
 // (NaN counts as too far).
-int32_t ActorSaturatingTrunc(float v) {
-    if (!(v < 2147483520.0f)) return std::isnan(v) || v > 0.0f ? INT32_MAX : INT32_MIN;
-    if (v <= -2147483648.0f) return INT32_MIN;
-    return int32_t(v);
-}
+int32_t ActorSaturatingTrunc(float v) { return KActor::SaturatingTrunc(v); }
 
 KVector3 ActorMulComponents(const KVector3& a, const KVector3& b) { return KVector3{a.x * b.x, a.y * b.y, a.z * b.z}; }
 
@@ -417,15 +413,6 @@ int KActor::CheckIntersect(const KVector3& origin, const KVector3& direction, fl
 }
 
 // ---- distances and lights --------------------------------------------------------------
-
-int32_t KActor::ComputeDistanceSquared(const KVector3& point) {
-    return ActorSaturatingTrunc((m_vWorldCenter - point).LengthSquared());
-}
-
-int32_t KActor::ComputeDistance(const KVector3& point) {
-    const float squared = float(ComputeDistanceSquared(point));
-    return ActorSaturatingTrunc(FastSqrt(squared) - m_fBoundingRadius);
-}
 
 // The lights in reach, the nearest kActorMaxLights of them when there are
 // more: what a stable sort of all of them by distance followed by a cut

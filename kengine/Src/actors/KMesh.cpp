@@ -201,15 +201,7 @@ void KMesh::class_PropertiesSetup() {
 }
 
 void KMesh::FreeOBBTree() {
-    if (!m_pOBBTree) return;
-    KDeque<SOBBTreeNodeInfo> queue;
-    queue.PushBack(m_pOBBTree);
-    while (!queue.IsEmpty()) {
-        SOBBTreeNodeInfo* node = queue.PopFront();
-        if (node->m_pChild[0]) queue.PushBack(node->m_pChild[0]);
-        if (node->m_pChild[1]) queue.PushBack(node->m_pChild[1]);
-        delete node;
-    }
+    FreeMeshOBBTree(m_pOBBTree);
     m_pOBBTree = nullptr;
 }
 
@@ -298,13 +290,11 @@ void KMesh::BuildSectionsAndIndices() {
     }
 }
 
-void KMesh::ComputeOBB() {
-    K_GUARD_BEGIN
-    if (m_pOBBTree) K_FATAL_ASSERT(kMeshSourcePath, 285, u"Construct OBB Tree twice");
-
+SOBBTreeNodeInfo* BuildMeshOBBTree(const KVector<SMeshVertex>& vertices, const KVector<SMeshWedge>& wedges,
+                                   const KVector<SMeshFace>& faces) {
     KVector3 lo{100000000.0f, 100000000.0f, 100000000.0f};
     KVector3 hi{-100000000.0f, -100000000.0f, -100000000.0f};
-    for (const SMeshVertex& v : m_vecVertex) {
+    for (const SMeshVertex& v : vertices) {
         lo.x = std::min(lo.x, v.m_vPosition.x);
         lo.y = std::min(lo.y, v.m_vPosition.y);
         lo.z = std::min(lo.z, v.m_vPosition.z);
@@ -315,17 +305,17 @@ void KMesh::ComputeOBB() {
     auto* root = new SOBBWork;
     root->m_vCenter = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
     root->m_vHalf = {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f};
-    for (int32_t i = 0; i < m_vecFace.Count(); ++i) root->m_vecFaces.PushBack(uint32_t(i));
-    m_pOBBTree = new SOBBTreeNodeInfo;
-    m_pOBBTree->m_vSphereCenter = root->m_vCenter;
-    m_pOBBTree->m_fSphereRadius = HalfLength(root->m_vHalf);
-    root->m_pNode = m_pOBBTree;
+    for (int32_t i = 0; i < faces.Count(); ++i) root->m_vecFaces.PushBack(uint32_t(i));
+    auto* tree = new SOBBTreeNodeInfo;
+    tree->m_vSphereCenter = root->m_vCenter;
+    tree->m_fSphereRadius = HalfLength(root->m_vHalf);
+    root->m_pNode = tree;
 
     // Faces handed down to children, over the whole build. A face that lies
     // in both children goes to both; far-flung coordinates can make every
     // face do so at every level, doubling the tree each time. Past this
     // budget a box keeps its faces and is not split further.
-    const size_t budget = kOBBFaceBudgetPerFace * size_t(m_vecFace.Count()) + kOBBFaceBudgetBase;
+    const size_t budget = KMesh::kOBBFaceBudgetPerFace * size_t(faces.Count()) + KMesh::kOBBFaceBudgetBase;
     size_t placed = 0;
 
     KDeque<SOBBWork> queue;
@@ -357,16 +347,16 @@ void KMesh::ComputeOBB() {
             *centre += c == 0 ? *half : -*half;
         }
         for (uint32_t f : work->m_vecFaces) {
-            const SMeshFace& face = m_vecFace[int32_t(f)];
+            const SMeshFace& face = faces[int32_t(f)];
             KVector3 p[3];
             bool known = true;
             for (int k = 0; k < 3; ++k) {
                 const int32_t w = face.m_wWedgeIndex[k];
-                if (w >= m_vecWedge.Count() || int64_t(m_vecWedge[w].m_dwVertexIndex) >= m_vecVertex.Count()) {
+                if (w >= wedges.Count() || int64_t(wedges[w].m_dwVertexIndex) >= vertices.Count()) {
                     known = false;
                     break;
                 }
-                p[k] = m_vecVertex[int32_t(m_vecWedge[w].m_dwVertexIndex)].m_vPosition;
+                p[k] = vertices[int32_t(wedges[w].m_dwVertexIndex)].m_vPosition;
             }
             bool inChild = false;
             for (int c = 0; c < 2 && known; ++c) {
@@ -387,9 +377,9 @@ void KMesh::ComputeOBB() {
             work->m_pNode->m_pChild[c] = node;
             const KVector3& h = child[c]->m_vHalf;
             // The depth bound only matters for extents no finite mesh reaches.
-            const bool split = child[c]->m_vecFaces.Count() > kOBBLeafFaces && h.x > kOBBLeafHalfExtent &&
-                               h.y > kOBBLeafHalfExtent && h.z > kOBBLeafHalfExtent &&
-                               child[c]->m_nDepth < kOBBMaxDepth;
+            const bool split = child[c]->m_vecFaces.Count() > KMesh::kOBBLeafFaces && h.x > KMesh::kOBBLeafHalfExtent &&
+                               h.y > KMesh::kOBBLeafHalfExtent && h.z > KMesh::kOBBLeafHalfExtent &&
+                               child[c]->m_nDepth < KMesh::kOBBMaxDepth;
             if (split) {
                 child[c]->m_pNode = node;
                 queue.PushBack(child[c]);
@@ -400,7 +390,36 @@ void KMesh::ComputeOBB() {
         }
         delete work;
     }
+    return tree;
+}
+
+void FreeMeshOBBTree(SOBBTreeNodeInfo* root) {
+    if (!root) return;
+    KDeque<SOBBTreeNodeInfo> queue;
+    queue.PushBack(root);
+    while (!queue.IsEmpty()) {
+        SOBBTreeNodeInfo* node = queue.PopFront();
+        if (node->m_pChild[0]) queue.PushBack(node->m_pChild[0]);
+        if (node->m_pChild[1]) queue.PushBack(node->m_pChild[1]);
+        delete node;
+    }
+}
+
+void KMesh::ComputeOBB() {
+    K_GUARD_BEGIN
+    if (m_pOBBTree) K_FATAL_ASSERT(kMeshSourcePath, 285, u"Construct OBB Tree twice");
+    m_pOBBTree = BuildMeshOBBTree(m_vecVertex, m_vecWedge, m_vecFace);
     K_GUARD_END(u"KMesh::ComputeOBB")
+}
+
+void KMesh::AdoptOBBTree(SOBBTreeNodeInfo* tree) {
+    K_GUARD_BEGIN
+    if (m_pOBBTree) {
+        FreeMeshOBBTree(tree);
+        K_FATAL_ASSERT(kMeshSourcePath, 285, u"Construct OBB Tree twice");
+    }
+    m_pOBBTree = tree;
+    K_GUARD_END(u"KMesh::AdoptOBBTree")
 }
 
 // --- KStaticMesh --------------------------------------------------------------------

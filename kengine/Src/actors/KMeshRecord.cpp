@@ -3,12 +3,14 @@
 // and geometry; a static mesh adds its emitter fields before the bounds, an
 // animated mesh its key frames after them. A mesh is validated before it is
 // built: every index in range, every position a finite point.
+#include <algorithm>
 #include <cmath>
 
 #include "actors/KMesh.h"
 #include "core/LogManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KRecordReader.h"
+#include "resources/KResourceKind.h"
 
 namespace {
 
@@ -77,14 +79,99 @@ bool ValidateMesh(KRecordReader& r, KMesh* mesh, const char16_t* checkErrorText)
     return r.Fail(why);
 }
 
+// The box tree a loader built from the record's geometry, with the counts
+// it was built for.
+struct SMeshPreparedTree : KRecordPrepared {
+    ~SMeshPreparedTree() override { FreeMeshOBBTree(m_pTree); }
+    SOBBTreeNodeInfo* m_pTree = nullptr;
+    int32_t m_nVertices = 0, m_nWedges = 0, m_nFaces = 0;
+};
+
+// The prepare step's reading of a text: skipped, within the block.
+bool PrepareSkipText(KByteReader& r) {
+    uint32_t bytes = 0;
+    return r.ReadU32(bytes) && bytes <= kMaxRecordStringBytes && r.Skip(bytes);
+}
+
+// An element count as KRecordReader::Count reads it (0 or less: none); false
+// where the reader would refuse it.
+bool PrepareCount(KByteReader& r, int64_t minBytes, int32_t& count) {
+    int32_t stored = 0;
+    if (!r.ReadI32(stored)) return false;
+    count = stored > 0 ? stored : 0;
+    return int64_t(count) * minBytes <= int64_t(r.Remaining());
+}
+
 KResource* FinishMesh(KRecordReader& r, KMesh* mesh, const char16_t* checkErrorText) {
     if (!ValidateMesh(r, mesh, checkErrorText)) return nullptr;
     mesh->BuildMesh();
-    mesh->ComputeOBB();
+    // The tree the loader built from this record, when there is one: the
+    // same bytes give the same geometry (the counts say so once more).
+    std::unique_ptr<KRecordPrepared> prepared = r.TakePrepared();
+    auto* tree = dynamic_cast<SMeshPreparedTree*>(prepared.get());
+    if (tree && tree->m_pTree && tree->m_nVertices == mesh->m_vecVertex.Count() &&
+        tree->m_nWedges == mesh->m_vecWedge.Count() && tree->m_nFaces == mesh->m_vecFace.Count()) {
+        mesh->AdoptOBBTree(tree->m_pTree);
+        tree->m_pTree = nullptr;
+    } else {
+        mesh->ComputeOBB();
+    }
     return mesh;
 }
 
 }  // namespace
+
+std::unique_ptr<KRecordPrepared> KMesh::PrepareRecord(const uint8_t* block, uint32_t size) {
+    // The geometry both mesh records start with (ReadMeshGeometry): head,
+    // material names, vertices, wedges, faces. Only what the tree needs is
+    // kept; the record reader reads and checks it all again.
+    KByteReader r(block, size);
+    int32_t count = 0;
+    if (!PrepareSkipText(r) || !PrepareSkipText(r) || !r.Skip(4) || !PrepareCount(r, kMinRecordStringBytes, count))
+        return nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        if (!PrepareSkipText(r)) return nullptr;
+    KVector<SMeshVertex> vertices;
+    KVector<SMeshWedge> wedges;
+    KVector<SMeshFace> faces;
+    if (!PrepareCount(r, 24, count)) return nullptr;
+    vertices.Resize(count);
+    for (SMeshVertex& v : vertices) {
+        KVector3& p = v.m_vPosition;
+        if (!r.ReadF32(p.x) || !r.ReadF32(p.y) || !r.ReadF32(p.z) || !r.Skip(12)) return nullptr;
+        // The reader refuses a mesh with a point that is not finite.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return nullptr;
+    }
+    if (!PrepareCount(r, 22, count)) return nullptr;
+    wedges.Resize(count);
+    for (SMeshWedge& w : wedges) {
+        uint16_t vertex = 0;
+        if (!r.ReadU16(vertex) || !r.Skip(20)) return nullptr;
+        if (vertex >= vertices.Count()) return nullptr;
+        w.m_dwVertexIndex = vertex;
+    }
+    if (!PrepareCount(r, 20, count)) return nullptr;
+    faces.Resize(count);
+    for (SMeshFace& f : faces) {
+        if (!r.ReadU16(f.m_wMaterialIndex) || !r.ReadU16(f.m_wWedgeIndex[0]) || !r.ReadU16(f.m_wWedgeIndex[1]) ||
+            !r.ReadU16(f.m_wWedgeIndex[2]) || !r.Skip(12))
+            return nullptr;
+        for (uint16_t w : f.m_wWedgeIndex)
+            if (w >= wedges.Count()) return nullptr;
+    }
+    // The build sorts the faces by material, keeping their order within one
+    // (KMesh::BuildSectionsAndIndices) before the tree is made of them: the
+    // tree names faces by their place after that sort.
+    std::stable_sort(faces.begin(), faces.end(), [](const SMeshFace& a, const SMeshFace& b) {
+        return a.m_wMaterialIndex < b.m_wMaterialIndex;
+    });
+    auto prepared = std::make_unique<SMeshPreparedTree>();
+    prepared->m_nVertices = vertices.Count();
+    prepared->m_nWedges = wedges.Count();
+    prepared->m_nFaces = faces.Count();
+    prepared->m_pTree = BuildMeshOBBTree(vertices, wedges, faces);
+    return prepared;
+}
 
 KResource* KStaticMesh::ReadRecord(KRecordReader& r, KObject*& created) {
     KStaticMesh* mesh = CreateRecordObject<KStaticMesh>(created);

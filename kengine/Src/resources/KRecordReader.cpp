@@ -128,13 +128,15 @@ void DiscardQuietly(KObject* object) {
 
 }  // namespace
 
-int RunRecordReader(const SRecordReader& reader, CKArchive* archive, KResource** outResource) {
+int RunRecordReader(const SRecordReader& reader, CKArchive* archive, KResource** outResource,
+                    std::unique_ptr<KRecordPrepared> prepared) {
     if (outResource) *outResource = nullptr;
     KObject* created = nullptr;
     const char16_t* name = reader.m_pszName ? reader.m_pszName : u"RunRecordReader";
     try {
         if (!archive || !reader.m_pfnRead) return -1;
         KRecordReader record(archive, name);
+        record.SetPrepared(std::move(prepared));
         KResource* resource = reader.m_pfnRead(record, created);
         if (!resource) {
             DiscardRecordObject(created);

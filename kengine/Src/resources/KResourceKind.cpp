@@ -15,8 +15,8 @@ constexpr SResourceKindDescriptor g_aResourceKinds[kResourceKindCount] = {
     {eResKind_Material,     u"material",           ARCHIVE_TEXTURE,      u"Textures", u".kwtx", KRUNTIME_CLASS(KMaterial),          KRECORD_READER(KMaterial::ReadRecord),          true},
     {eResKind_SkeletalMesh, u"skeletal mesh",      ARCHIVE_SKELETALMESH, u"Skeletal", u".kwsk", KRUNTIME_CLASS(KSkeletalMesh),      KRECORD_READER(KSkeletalMesh::ReadRecord),      true},
     {eResKind_SkeletalAnim, u"skeletal animation", ARCHIVE_ANIMATION,    u"Skeletal", u".kwan", KRUNTIME_CLASS(KSkeletalAnimation), KRECORD_READER(KSkeletalAnimation::ReadRecord), true},
-    {eResKind_StaticMesh,   u"static mesh",        ARCHIVE_STATICMESH,   u"Mesh",     u".kwsm", KRUNTIME_CLASS(KStaticMesh),        KRECORD_READER(KStaticMesh::ReadRecord),        true},
-    {eResKind_AnimMesh,     u"animated mesh",      ARCHIVE_ANIMATEDMESH, u"Mesh",     u".kwam", KRUNTIME_CLASS(KAnimMesh),          KRECORD_READER(KAnimMesh::ReadRecord),          true},
+    {eResKind_StaticMesh,   u"static mesh",        ARCHIVE_STATICMESH,   u"Mesh",     u".kwsm", KRUNTIME_CLASS(KStaticMesh),        KRECORD_READER_PREPARED(KStaticMesh::ReadRecord, KMesh::PrepareRecord), true},
+    {eResKind_AnimMesh,     u"animated mesh",      ARCHIVE_ANIMATEDMESH, u"Mesh",     u".kwam", KRUNTIME_CLASS(KAnimMesh),          KRECORD_READER_PREPARED(KAnimMesh::ReadRecord, KMesh::PrepareRecord), true},
     {eResKind_Emitter,      u"emitter package",    ARCHIVE_EMITTER,      u"Emitter",  u".kwea", KRUNTIME_CLASS(KParticle),          KRECORD_READER(KParticle::ReadRecord),          false},
     {eResKind_Sound,        u"sound",              ARCHIVE_SOUND,        u"Sounds",   u".kwsu", KRUNTIME_CLASS(KAudio),             KRECORD_READER(KAudio::ReadRecord),             true},
 };

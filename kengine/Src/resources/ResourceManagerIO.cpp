@@ -51,6 +51,7 @@ void SResourceResultInfo::TakeFrom(SResourceResultInfo& other) {
     m_dwBlockSize = other.m_dwBlockSize;
     m_strFullName = other.m_strFullName;
     m_nStatus = other.m_nStatus;
+    m_pPrepared = std::move(other.m_pPrepared);
 }
 
 CResultResourceQueue::~CResultResourceQueue() {
@@ -267,6 +268,7 @@ void CResourceManager::LoadOneRequest(SResourceLoader* loader, const SResourceRe
                     result.m_pBlock = archive->DetachBlock().release();
                     result.m_nStatus = SResourceResultInfo::RESULT_BLOCK;
                     if (!result.m_pBlock) result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
+                    else PrepareBlock(result);
                 }
             }
         }
@@ -286,6 +288,19 @@ void CResourceManager::LoadOneRequest(SResourceLoader* loader, const SResourceRe
         }
         if (result.m_nStatus != SResourceResultInfo::RESULT_BLOCK) CloseLoaderPackageFile(loader);
     } catch (...) {
+    }
+}
+
+void CResourceManager::PrepareBlock(SResourceResultInfo& result) {
+    // The kind's reader row is set before the loaders start and not changed
+    // while they run.
+    CResourceKindInfo* info = GetResourceKindInfo(uint32_t(result.m_nKind));
+    if (!info || !info->m_Reader.m_pfnPrepare || !result.m_pBlock) return;
+    try {
+        result.m_pPrepared = info->m_Reader.m_pfnPrepare(result.m_pBlock, result.m_dwBlockSize);
+    } catch (...) {
+        // Nothing prepared: the despatch step does the whole work.
+        result.m_pPrepared.reset();
     }
 }
 
@@ -383,7 +398,7 @@ void CResourceManager::DigestResult(SResourceResultInfo& result) {
     result.m_pBlock = nullptr;
 
     KResource* resource = nullptr;
-    const int built = RunRecordReader(info->m_Reader, &archive, &resource);
+    const int built = RunRecordReader(info->m_Reader, &archive, &resource, std::move(result.m_pPrepared));
     if (built == 0 && resource) {
         if (table->AddResourceObject(id, resource) == 0) {
             table->ClearLoadFailed(fullName);

@@ -38,23 +38,3 @@ void CFrustum::CalculateFrustum(const KMatrix& view, const KMatrix& projection) 
     m_aCentrePlane[2] = m_vUp.z;
     m_aCentrePlane[3] = -m_vUp.Dot(m_vCentre);
 }
-
-int CFrustum::CheckSphere(float x, float y, float z, float radius) const {
-    for (const float* p : m_aPlane) {
-        const float distance = p[0] * x + p[1] * y + p[2] * z + p[3];
-        // Truncated to a whole number as the scene walk always has; a
-        // distance beyond the integer range is far outside either way.
-        const double t = std::trunc(double(distance));
-        const double s = t < -2147483648.0 ? -2147483648.0 : (t > 2147483647.0 ? 2147483647.0 : t);
-        if (s < -2.0 * double(radius) && s <= 0.0) return 0;
-    }
-    return 1;
-}
-
-int CFrustum::CheckCell(float x, float y, float z, float radius) const {
-    const float* p = m_aCentrePlane;
-    const float zc = z - (p[0] * x + p[1] * y + p[2] * z + p[3]) / p[2];
-    const float dx = m_vCentre.x - x, dy = m_vCentre.y - y, dz = m_vCentre.z - zc;
-    const float reach = m_fRadius + radius;
-    return dx * dx + dy * dy + dz * dz <= reach * reach ? 1 : 0;
-}

@@ -145,6 +145,7 @@ int KOctree::CreateOctree(int32_t a, int32_t b) {
         }
     }
     m_bBuilt = 1;
+    NextFilingVersion();
     return 0;
     K_GUARD_END(u"KOctree::CreateOctree")
 }
@@ -195,7 +196,13 @@ KOctreeNode* KOctree::QueryLocate(KActor* actor, const KVector3& position) {
     return qtLocateRegion(KVector2{c.x - e.x + dx, c.y - e.y + dy}, KVector2{c.x + e.x + dx, c.y + e.y + dy});
 }
 
+void KOctree::NextFilingVersion() {
+    static uint64_t s_nLastFilingVersion = 0;  // main thread only
+    m_nFilingVersion = ++s_nLastFilingVersion;
+}
+
 void KOctree::ChangeCounts(KOctreeNode* node, int32_t delta) {
+    NextFilingVersion();
     for (; node; node = node->m_pParent) {
         const bool was = node->m_nCount != 0;
         node->m_nCount += delta;

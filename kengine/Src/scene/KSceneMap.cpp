@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "actors/KActor.h"
 #include "actors/KMeshActor.h"
@@ -69,9 +70,10 @@ KLevelBase* SceneMapWalkLevel(KLevelBase* owner) { return g_pActiveLevel ? g_pAc
 // Asks for the memory of what the walk reads of an actor.
 void SceneMapPrefetchActor(const KActor* actor) {
     if (!actor) return;
+    // The object's head and the walk's fields after it (up to the camera
+    // distance) span at most two cache lines: its first and its last byte.
     __builtin_prefetch(actor);
-    __builtin_prefetch(&actor->m_bSceneVisible);
-    __builtin_prefetch(&actor->m_vWorldCenter);
+    __builtin_prefetch(&actor->m_fCameraDistance);
 }
 
 }  // namespace
@@ -101,12 +103,77 @@ void KSceneMap::ProcessSkelActor(KActor* actor) {
     m_vecpSkelActor[0] = actor;
 }
 
+namespace {
+
+// Below this many entries the merge sort is as quick as counting digits.
+constexpr size_t kSceneMapRadixMinimum = 96;
+constexpr int kSceneMapRadixBits = 11;
+constexpr uint32_t kSceneMapRadixMask = (1u << kSceneMapRadixBits) - 1;
+
+// A key's place among floats as an unsigned number (negative keys below
+// positive ones, -0 taken as +0, which the float compare calls equal).
+uint32_t SceneMapKeyRank(float key) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &key, sizeof bits);
+    if (bits == 0x80000000u) bits = 0;
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+struct SSceneMapRadixItem {
+    uint32_t m_nRank;
+    uint32_t m_nIndex;
+};
+
+// The stable sort of a long list by its keys, as std::stable_sort with
+// '<' (or '>' when descending) orders it: three counting passes over the
+// keys' ranks, equal ranks keeping list order. False (the list untouched)
+// when a key is not a number, which has no such order.
+bool SceneMapRadixSort(std::vector<KSceneMap::SSortEntry>& list, bool descending) {
+    const size_t n = list.size();
+    thread_local std::vector<SSceneMapRadixItem> items, other;
+    thread_local std::vector<KSceneMap::SSortEntry> sorted;
+    items.resize(n);
+    other.resize(n);
+    uint32_t counts[3][kSceneMapRadixMask + 1] = {};
+    for (size_t i = 0; i < n; ++i) {
+        const float key = list[i].m_fKey;
+        if (std::isnan(key)) return false;
+        const uint32_t rank = descending ? ~SceneMapKeyRank(key) : SceneMapKeyRank(key);
+        items[i] = SSceneMapRadixItem{rank, uint32_t(i)};
+        ++counts[0][rank & kSceneMapRadixMask];
+        ++counts[1][(rank >> kSceneMapRadixBits) & kSceneMapRadixMask];
+        ++counts[2][rank >> (2 * kSceneMapRadixBits)];
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        uint32_t* count = counts[pass];
+        const int shift = pass * kSceneMapRadixBits;
+        // A digit every key shares moves nothing.
+        if (count[(items[0].m_nRank >> shift) & kSceneMapRadixMask] == n) continue;
+        uint32_t start = 0;
+        for (uint32_t d = 0; d <= kSceneMapRadixMask; ++d) {
+            const uint32_t here = count[d];
+            count[d] = start;
+            start += here;
+        }
+        for (size_t i = 0; i < n; ++i) other[count[(items[i].m_nRank >> shift) & kSceneMapRadixMask]++] = items[i];
+        items.swap(other);
+    }
+    sorted.resize(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = list[items[i].m_nIndex];
+    list.swap(sorted);
+    return true;
+}
+
+}  // namespace
+
 void KSceneMap::SortNearestFirst(std::vector<SSortEntry>& list) {
+    if (list.size() >= kSceneMapRadixMinimum && SceneMapRadixSort(list, false)) return;
     std::stable_sort(list.begin(), list.end(),
                      [](const SSortEntry& a, const SSortEntry& b) { return a.m_fKey < b.m_fKey; });
 }
 
 void KSceneMap::SortFarthestFirst(std::vector<SSortEntry>& list) {
+    if (list.size() >= kSceneMapRadixMinimum && SceneMapRadixSort(list, true)) return;
     std::stable_sort(list.begin(), list.end(),
                      [](const SSortEntry& a, const SSortEntry& b) { return a.m_fKey > b.m_fKey; });
 }
@@ -128,8 +195,6 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     m_vecOpaque.clear();
     m_vecPostRender.clear();
     m_vecpWaterActor.Resize(0);
-    m_vecpWalkQueue.clear();
-    m_vecpWalkQueue.push_back(octree->m_pRoot);
 
     KLevelBase* walkLevel = SceneMapWalkLevel(m_pLevel);
     m_nShadowType = g_pKEngine ? g_pKEngine->m_nShadowType : 0;
@@ -157,6 +222,52 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     // actors in lists the next ones can be fetched from memory while one is
     // looked at. A queued cell is read only after the cells queued before it.
     const bool steep = viewport->m_Rot.pitch <= -10000;
+    // What decides which nodes the walk takes: the tree and its filing, and
+    // the camera's cell test (its inputs, bit for bit). While they stay the
+    // same, so do the nodes and their actors, and the lists are kept.
+    SWalkKey key;
+    key.m_pOctree = octree;
+    key.m_pRoot = octree->m_pRoot;
+    key.m_nFilingVersion = octree->m_nFilingVersion;
+    key.m_bSteep = steep;
+    if (!steep) {
+        const CFrustum& f = viewport->m_Frustum;
+        std::memcpy(key.m_afCellTest, f.m_aCentrePlane, sizeof f.m_aCentrePlane);
+        key.m_afCellTest[4] = f.m_vCentre.x;
+        key.m_afCellTest[5] = f.m_vCentre.y;
+        key.m_afCellTest[6] = f.m_vCentre.z;
+        key.m_afCellTest[7] = f.m_fRadius;
+    }
+    if (!m_bWalkKept || std::memcmp(&key, &m_WalkKey, sizeof key) != 0) {
+        m_WalkKey = key;
+        m_bWalkKept = true;
+        CollectWalk(octree, viewport, steep);
+    }
+    // The view distances of actors without their own, the same for the
+    // whole walk (the level's ranges scaled by the engine's options).
+    {
+        KEngine* engine = g_pKEngine;
+        const int32_t lo = walkLevel ? walkLevel->m_nMeshViewDistMin : 850;
+        const int32_t hi = walkLevel ? walkLevel->m_nMeshViewDistMax : 1700;
+        m_nWalkMeshView = int32_t(float(lo) + float(hi - lo) * (engine ? engine->m_fStaticObjVisibleRange : 1.0f));
+        const int32_t alo = walkLevel ? walkLevel->m_nActorViewDistMin : 250;
+        const int32_t ahi = walkLevel ? walkLevel->m_nActorViewDistMax : 400;
+        m_nWalkActorView = int32_t(float(alo) + float(ahi - alo) * (engine ? engine->m_fDynObjVisibleRange : 1.0f));
+    }
+    const size_t count = m_vecpWalkActor.size();
+    constexpr size_t kActorsAhead = 12;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kActorsAhead < count) SceneMapPrefetchActor(m_vecpWalkActor[i + kActorsAhead]);
+        WalkActor(viewport, m_vecpWalkActor[i], m_vecWalkKind[i], centre, eye);
+    }
+    SortNearestFirst(m_vecOpaque);
+    SortFarthestFirst(m_vecPostRender);
+    K_GUARD_END(u"KSceneMap::GenerateSceneNode")
+}
+
+void KSceneMap::CollectWalk(KOctree* octree, KViewport* viewport, bool steep) {
+    m_vecpWalkQueue.clear();
+    m_vecpWalkQueue.push_back(octree->m_pRoot);
     for (size_t read = 0; read < m_vecpWalkQueue.size(); ++read) {
         const KOctreeNode* node = m_vecpWalkQueue[read];
         for (int k = 0; k < 4; ++k) {
@@ -174,38 +285,26 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
         }
     }
     m_vecpWalkActor.clear();
-    constexpr size_t kNodesAhead = 8, kActorsAhead = 12;
+    constexpr size_t kNodesAhead = 8;
     const size_t nodes = m_vecpWalkQueue.size();
     for (size_t i = 0; i < nodes; ++i) {
         if (i + kNodesAhead < nodes) __builtin_prefetch(m_vecpWalkQueue[i + kNodesAhead]->m_vecpActor.GetData());
         for (KActor* actor : m_vecpWalkQueue[i]->m_vecpActor) m_vecpWalkActor.push_back(actor);
     }
-    const size_t count = m_vecpWalkActor.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kActorsAhead < count) SceneMapPrefetchActor(m_vecpWalkActor[i + kActorsAhead]);
-        WalkActor(walkLevel, viewport, m_vecpWalkActor[i], centre, eye);
-    }
-    SortNearestFirst(m_vecOpaque);
-    SortFarthestFirst(m_vecPostRender);
-    K_GUARD_END(u"KSceneMap::GenerateSceneNode")
+    // An object's class kind never changes: asked once per listing.
+    m_vecWalkKind.resize(m_vecpWalkActor.size());
+    for (size_t i = 0; i < m_vecpWalkActor.size(); ++i)
+        m_vecWalkKind[i] = m_vecpWalkActor[i] ? m_vecpWalkActor[i]->GetClassKind() : 0;
 }
 
-void KSceneMap::WalkActor(KLevelBase* level, KViewport* viewport, KActor* actor, const KVector3& centre,
+void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind, const KVector3& centre,
                           const KVector3& eye) {
     if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
     KEngine* engine = g_pKEngine;
     if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
-    const int kind = actor->GetClassKind();
-    int32_t view;
-    if (actor->m_bEnableVisableDist) {
-        view = int32_t(actor->m_fVisableDist);
-    } else if (kind == KMeshActor::kMeshClassKind) {
-        const int32_t lo = level ? level->m_nMeshViewDistMin : 850, hi = level ? level->m_nMeshViewDistMax : 1700;
-        view = int32_t(float(lo) + float(hi - lo) * (engine ? engine->m_fStaticObjVisibleRange : 1.0f));
-    } else {
-        const int32_t lo = level ? level->m_nActorViewDistMin : 250, hi = level ? level->m_nActorViewDistMax : 400;
-        view = int32_t(float(lo) + float(hi - lo) * (engine ? engine->m_fDynObjVisibleRange : 1.0f));
-    }
+    const int32_t view = actor->m_bEnableVisableDist           ? int32_t(actor->m_fVisableDist)
+                         : kind == KMeshActor::kMeshClassKind ? m_nWalkMeshView
+                                                              : m_nWalkActorView;
     actor->m_fVisableDist = float(view);
 
     const int32_t d = actor->ComputeDistance(centre);

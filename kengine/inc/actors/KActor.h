@@ -164,10 +164,23 @@ public:
     void UpdateWorldCenterAt(const KVector3& position);
     int IsIntersectingtoBoundingBox(const KVector3& origin, const KVector3& direction, float& outDistance);
     // Squared distance from the world centre, truncated to int32 and held at
-    // INT32_MAX for points too far to count.
-    int32_t ComputeDistanceSquared(const KVector3& point);
+    // INT32_MAX for points too far to count. Inline: the scene walk asks
+    // every listed actor twice a frame.
+    int32_t ComputeDistanceSquared(const KVector3& point) const {
+        return SaturatingTrunc((m_vWorldCenter - point).LengthSquared());
+    }
     // Distance less the bounding radius, truncated (negative inside).
-    int32_t ComputeDistance(const KVector3& point);
+    int32_t ComputeDistance(const KVector3& point) const {
+        const float squared = float(ComputeDistanceSquared(point));
+        return SaturatingTrunc(FastSqrt(squared) - m_fBoundingRadius);
+    }
+    // A float truncated towards zero into int32, held at the ends: INT32_MAX
+    // for values too large and for NaN, INT32_MIN for values too small.
+    static int32_t SaturatingTrunc(float v) {
+        if (!(v < 2147483520.0f)) return v != v || v > 0.0f ? INT32_MAX : INT32_MIN;
+        if (v <= -2147483648.0f) return INT32_MIN;
+        return int32_t(v);
+    }
     // Picks the sun lights and the nearest in-reach lights, at most 8 (ties
     // keep the list order).
     void UpdateLight(const KVector<KLight*>& lights);

@@ -13,9 +13,11 @@
 // and material indices and every wedge's vertex index must be in range, and
 // positions must be finite; anything else is refused.
 //
-// Main thread only.
+// Main thread only, apart from the box tree's build (BuildMeshOBBTree),
+// which a loader thread runs for the records it reads.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/KBasicString.h"
 #include "core/KMath.h"
@@ -24,6 +26,7 @@
 
 class KRecordReader;
 class KMaterialProperity;
+struct KRecordPrepared;
 
 // A box: two opposite corners (in either order) and two values the package
 // records carry and nothing reads.
@@ -111,6 +114,14 @@ struct SAnimKeyFrame {
     KVector<KVector3> m_vecPosition; // one per vertex
 };
 
+// The box tree over faces whose corners are vertex positions reached
+// through the wedges (faces naming a missing wedge or vertex stay at the
+// root): what KMesh::ComputeOBB builds. The caller owns the root and frees
+// it with FreeMeshOBBTree. Reads only its arguments, so any thread may run it.
+SOBBTreeNodeInfo* BuildMeshOBBTree(const KVector<SMeshVertex>& vertices, const KVector<SMeshWedge>& wedges,
+                                   const KVector<SMeshFace>& faces);
+void FreeMeshOBBTree(SOBBTreeNodeInfo* root);
+
 class KMesh : public KResource {
     DECLARE_KRUNTIME_CLASS(KMesh)
 public:
@@ -148,6 +159,17 @@ public:
     int CheckMaterialIndices();
     // Builds the box tree; building it twice is fatal.
     void ComputeOBB();
+    // Takes a box tree built over this mesh's geometry elsewhere (a loader
+    // thread's BuildMeshOBBTree over the same record); a mesh that already
+    // has one frees the given tree and that is fatal, as for ComputeOBB.
+    void AdoptOBBTree(SOBBTreeNodeInfo* tree);
+    // The prepare step of both mesh kinds' rows (resources/KResourceKind.h),
+    // run by the loader thread that read the block: it reads the geometry
+    // at the record's start and builds its box tree, so that the despatch
+    // step, on the main thread, adopts the tree instead of building it.
+    // Null for a record it cannot read or whose geometry the record reader
+    // would refuse (the reader then refuses it with its log line).
+    static std::unique_ptr<KRecordPrepared> PrepareRecord(const uint8_t* block, uint32_t size);
 
     // Faces by material into sections and index data (shared by both BuildMesh).
     void BuildSectionsAndIndices();

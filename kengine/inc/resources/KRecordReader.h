@@ -92,6 +92,12 @@ public:
         return true;
     }
 
+    // What the kind's prepare function worked out from this block on the
+    // loader thread that read it, taken over by the caller; null when none
+    // ran (a synchronous load, a kind without one) or it found nothing.
+    std::unique_ptr<KRecordPrepared> TakePrepared() { return std::move(m_pPrepared); }
+    void SetPrepared(std::unique_ptr<KRecordPrepared> prepared) { m_pPrepared = std::move(prepared); }
+
     // Refuses the record (logged once). Always false.
     bool Fail(const char16_t* reason);
     bool Fail(const KBasicString& reason) { return Fail(reason.c_str()); }
@@ -104,11 +110,15 @@ private:
     KByteReader m_Reader;
     bool m_bFailed = false;
     KBasicString m_strDetail;
+    std::unique_ptr<KRecordPrepared> m_pPrepared;
 };
 
 // Runs a record function over the archive's block (see above). 0 and the
 // object in out, or -1 with out null (also for a reader without a function).
-int RunRecordReader(const SRecordReader& reader, CKArchive* archive, KResource** outResource);
+// 'prepared' is what the kind's prepare function made of the block, handed
+// to the record function (KRecordReader::TakePrepared).
+int RunRecordReader(const SRecordReader& reader, CKArchive* archive, KResource** outResource,
+                    std::unique_ptr<KRecordPrepared> prepared = nullptr);
 
 // Destroys an object a refused record leaves behind (a child not yet handed
 // to its owner).

@@ -15,6 +15,7 @@
 //
 // docs/architecture.md ("Add a resource kind") says how to add a row.
 #include <cstdint>
+#include <memory>
 
 #include "resources/KResource.h"
 
@@ -27,14 +28,30 @@ struct KRuntimeClass;
 // or null (refused; RunRecordReader destroys what 'created' names).
 using RecordReadFunction = KResource* (*)(KRecordReader& reader, KObject*& created);
 
-// A record function with the name its log lines and exception history give.
+// What a kind's prepare function works out from a block on the loader
+// thread that read it, handed with the block to the record function
+// (KRecordReader::TakePrepared); destroyed with the block when nobody takes it.
+struct KRecordPrepared {
+    virtual ~KRecordPrepared() = default;
+};
+// A prepare function: runs on a loader thread over a block just read (the
+// bytes the record function will read, from the record's start), before
+// the despatch step builds it on the main thread. It answers what it worked
+// out, or null; it reads only the block (no log lines, no objects, nothing
+// shared), and the record function still checks everything it reads.
+using RecordPrepareFunction = std::unique_ptr<KRecordPrepared> (*)(const uint8_t* block, uint32_t size);
+// A record function with the name its log lines and exception history give,
+// and the kind's prepare function (null for most kinds).
 struct SRecordReader {
     RecordReadFunction m_pfnRead = nullptr;
     const char16_t* m_pszName = nullptr;
+    RecordPrepareFunction m_pfnPrepare = nullptr;
 };
 // The reader of a row: KRECORD_READER(KAudio::ReadRecord) names the function
-// and gives it its own name for the log.
-#define KRECORD_READER(function) SRecordReader{&function, u"" #function}
+// and gives it its own name for the log; KRECORD_READER_PREPARED adds the
+// prepare function the loaders run.
+#define KRECORD_READER(function) SRecordReader{&function, u"" #function, nullptr}
+#define KRECORD_READER_PREPARED(function, prepare) SRecordReader{&function, u"" #function, &prepare}
 
 struct SResourceKindDescriptor {
     uint32_t m_nKind;                // EResourceKind; also the row's index

@@ -216,6 +216,7 @@ struct SResourceResultInfo {
     void FreeBlock() {
         delete[] m_pBlock;
         m_pBlock = nullptr;
+        m_pPrepared.reset();
     }
 
     int32_t m_nKind = 0;
@@ -223,6 +224,9 @@ struct SResourceResultInfo {
     uint32_t m_dwBlockSize = 0;
     KBasicString m_strFullName;
     int32_t m_nStatus = RESULT_BLOCK;
+    // What the kind's prepare function worked out from the block on the
+    // loader (resources/KResourceKind.h); goes to the record reader with it.
+    std::unique_ptr<KRecordPrepared> m_pPrepared;
 };
 
 // Requests waiting for a loader; main thread only, no lock.
@@ -376,6 +380,9 @@ public:
     int ResourceLoader(SResourceLoader* loader);
     // Reads one request's block and queues the result (loader threads).
     void LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request);
+    // Runs the kind's prepare function over a block just read (the reading
+    // thread); a failing one leaves nothing prepared.
+    void PrepareBlock(SResourceResultInfo& result);
     // Hands the waiting requests to the idle loaders, in loader order: one
     // each (maxBatch 1), or an even share of the queue, at most maxBatch
     // each (main thread).

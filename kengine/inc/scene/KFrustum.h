@@ -5,6 +5,7 @@
 // against the planes and octree cells against the sphere.
 //
 // Main thread only.
+#include <cmath>
 #include <cstdint>
 
 #include "core/KMath.h"
@@ -34,3 +35,27 @@ public:
     KVector3 m_vCentre;
     float m_aCentrePlane[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 };
+
+// Inline: the scene walk asks them for every node and actor it meets.
+inline int CFrustum::CheckSphere(float x, float y, float z, float radius) const {
+    const double limit = -2.0 * double(radius);
+    for (const float* p : m_aPlane) {
+        const float distance = p[0] * x + p[1] * y + p[2] * z + p[3];
+        // Truncated to a whole number and held within the int32 range, as
+        // the scene walk always has; a distance beyond it is far outside
+        // either way. A float's whole part is a float, so it is taken there.
+        const float t = std::trunc(distance);
+        if (!(t <= 0.0f)) continue;  // above the plane (or not a number): kept
+        const double s = t < -2147483648.0f ? -2147483648.0 : double(t);
+        if (s < limit) return 0;
+    }
+    return 1;
+}
+
+inline int CFrustum::CheckCell(float x, float y, float z, float radius) const {
+    const float* p = m_aCentrePlane;
+    const float zc = z - (p[0] * x + p[1] * y + p[2] * z + p[3]) / p[2];
+    const float dx = m_vCentre.x - x, dy = m_vCentre.y - y, dz = m_vCentre.z - zc;
+    const float reach = m_fRadius + radius;
+    return dx * dx + dy * dy + dz * dz <= reach * reach ? 1 : 0;
+}

@@ -92,6 +92,11 @@ public:
     int32_t m_nLevelCount = 0;
     int32_t m_nDepth = 0;
     int32_t m_nCellsPerSide = 0;
+    // Changes whenever a node's actor list or count changes (an actor filed
+    // or taken out) or the tree is made again, to a number no tree had
+    // before: the scene map's walk keeps its list of nodes and actors while
+    // the number and its camera stay the same.
+    uint64_t m_nFilingVersion = 0;
     // Scratch of the walks, kept between walks so that their storage is reused.
     std::vector<KActor*> m_vecpTouch;
     std::vector<KOctreeNode*> m_vecpQueue;
@@ -101,4 +106,5 @@ private:
     // Queues the node's populated descendants (breadth first) for a walk.
     void QueueDescendants(KOctreeNode* node);
     void ChangeCounts(KOctreeNode* node, int32_t delta);
+    void NextFilingVersion();
 };

@@ -122,13 +122,30 @@ public:
     static int32_t s_bGlow;
 
 private:
-    void WalkActor(KLevelBase* level, KViewport* viewport, KActor* actor, const KVector3& centre, const KVector3& eye);
+    // One listed actor; kind is its GetClassKind.
+    void WalkActor(KViewport* viewport, KActor* actor, int kind, const KVector3& centre, const KVector3& eye);
+    // Queues the nodes the camera's cell test passes, then lists their actors.
+    void CollectWalk(KOctree* octree, KViewport* viewport, bool steep);
     void RenderEmitters(KLevelBase* level, KViewport* viewport, void* lights);
     void RenderPostUIEmitters(KViewport* viewport);
     void EnsurePostUITextures(int32_t width, int32_t height);
 
     std::vector<KOctreeNode*> m_vecpWalkQueue;  // octree nodes of the running walk
     std::vector<KActor*> m_vecpWalkActor;       // their actors, in the walk's order
+    std::vector<int> m_vecWalkKind;             // and those actors' class kinds
+    // What the kept lists were collected for (compared byte for byte).
+    struct SWalkKey {
+        const KOctree* m_pOctree = nullptr;
+        const KOctreeNode* m_pRoot = nullptr;
+        uint64_t m_nFilingVersion = 0;
+        float m_afCellTest[8] = {};  // the frustum's centre plane, centre and radius
+        uint32_t m_bSteep = 0;
+        uint32_t m_nPad = 0;
+    };
+    SWalkKey m_WalkKey;
+    bool m_bWalkKept = false;
+    int32_t m_nWalkMeshView = 0;   // the running walk's view distance of mesh actors
+    int32_t m_nWalkActorView = 0;  // and of the other actors
     int32_t m_nShadowType = 0;
     KVector3 m_vShadowCentre;
     float m_fShadowHalf = 0.0f;
