@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineTestTree.h"
+#include "GameEngineTestBase.h"
 #include "GfxGLDeviceFixture.h"
 #include "NetTestSupport.h"
 #include "TestServer.h"
@@ -57,44 +58,14 @@
 
 namespace {
 
-class GameStatesTest : public ::testing::Test {
-public:
-    ~GameStatesTest() noexcept override {}
-
+class GameStatesTest : public GameEngineTestBase {
 protected:
-    void TearDown() override {
-        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
-        CFrameTimer::Release();
-    }
     // The feature switches file with these switches set.
     void WriteSwitches(const std::vector<std::pair<const char*, const char*>>& values) {
         GameTreeWriter::ConfigFile options = ConfigTestTree::SampleConfig("FunctionOption.ini");
         for (const auto& [key, value] : values) options.Set("OPTION", key, value);
         m_Tree.WriteIni("Game/FunctionOption.INI", options);
     }
-    // The user configuration with these SYSTEMOPTION keys set.
-    void WriteSystemOptions(const std::vector<std::pair<const char*, const char*>>& values) {
-        GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
-        for (const auto& [key, value] : values) user.Set("SYSTEMOPTION", key, value);
-        m_Tree.WriteIni("Game/User.INI", user);
-    }
-    void WriteLevels() {
-        std::string error;
-        ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
-        ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
-    }
-    // One main-loop pass of the given length.
-    void Frame(KGamePlayEngine& engine, uint32_t ms) {
-        m_Clock.AdvanceMs(ms);
-        engine.Process();
-    }
-
-    KSingletonScope m_Singletons;
-    EngineTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KLogCapture m_Log;
-    TestClockScope m_Clock;
-    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
 };
 
 // The position of a manager in the registry, or -1.
@@ -293,43 +264,12 @@ TEST_F(GameStatesTest, ATestStartSpawnsTheMainPlayerAboveItsPositionAndPlays) {
     }
 }
 
-// The server's own spawn message of the main player (main type 7, kind 0):
-// the id, then the 872-byte record with the map id at 48, x and y at 228 and
-// 232 and the yaw at 236.
-std::vector<uint8_t> MainPlayerSpawnPayload(uint32_t mapId, float x, float y, int32_t yaw) {
-    std::vector<uint8_t> payload(8 + 872, 0);
-    for (int i = 0; i < 8; ++i) payload[i] = uint8_t(0x11 * (i + 1));
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) payload[8 + at + i] = uint8_t(v >> (8 * i));
-    };
-    put32(48, mapId);
-    uint32_t bits = 0;
-    std::memcpy(&bits, &x, 4);
-    put32(228, bits);
-    std::memcpy(&bits, &y, 4);
-    put32(232, bits);
-    put32(236, uint32_t(yaw));
-    return payload;
-}
-
 TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     WriteLevels();
-    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
     KGamePlayEngine engine;
-    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-    testserver::Config config;
-    std::string error;
-    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
-        << error;
-    config.permutation = testserver::ScrambledPermutation();
-    testserver::Server server(config);
-    ASSERT_TRUE(server.Start());
-    CFrameTimer::Instance()->Init();
-    Frame(engine, 20);  // start: the bridge opens
-    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
-    // The login flow's part: the dispatch server's hand-over.
-    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
-              eConnDispResult_Success);
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));  // the login flow's part: the dispatch server's hand-over
+    testserver::Server& server = *started;
     const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
     server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 272.0f, 224.0f, 4096))});
     ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
@@ -397,7 +337,6 @@ TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
 TEST_F(GameStatesTest, TheMainPlayersSpawnEntersTheTutorialOnlyWhenItIsDue) {
     WriteLevels();
     WriteSwitches({{"ENABLETUTORIAL", "1"}});
-    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
     struct Case {
         int32_t mayStart;
         uint8_t tutorialState;
@@ -406,27 +345,13 @@ TEST_F(GameStatesTest, TheMainPlayersSpawnEntersTheTutorialOnlyWhenItIsDue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "may start " << c.mayStart << ", state " << int(c.tutorialState));
         KGamePlayEngine engine;
-        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-        testserver::Config config;
-        std::string error;
-        ASSERT_TRUE(
-            testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
-            << error;
-        config.permutation = testserver::ScrambledPermutation();
-        testserver::Server server(config);
-        ASSERT_TRUE(server.Start());
-        CFrameTimer::Instance()->Init();
-        Frame(engine, 20);  // start: the bridge opens
-        ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
-        ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
-                  eConnDispResult_Success);
+        std::unique_ptr<testserver::Server> started;
+        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+        testserver::Server& server = *started;
         CTutorialManager::Instance()->m_bCanStartTutorial = c.mayStart;
         std::vector<uint8_t> payload = MainPlayerSpawnPayload(0, 16.0f, -32.0f, 0);
         payload[8 + 211] = c.tutorialState;
-        const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
-        server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, payload)});
-        ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
-        Frame(engine, 20);
+        Deliver(engine, server, {nettest::GameMessage(9, eMainFuncType_Spawn, 0, payload)});
         ASSERT_NE(KPlayerBase::s_pMainPlayer, nullptr);
         if (c.tutorial) {
             EXPECT_EQ(engine.GetState(), GameState_Tutorial::Instance()) << m_Log.Dump();

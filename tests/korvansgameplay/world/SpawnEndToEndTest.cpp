@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "EngineTestTree.h"
+#include "GameEngineTestBase.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -40,63 +40,20 @@ constexpr uint64_t kPetId = 0x4000000000000004ull;
 constexpr uint64_t kGatherId = 0x5000000000000005ull;
 constexpr uint64_t kCrystalId = 0x6000000000000006ull;
 
-class SpawnEndToEndTest : public ::testing::Test {
-public:
-    ~SpawnEndToEndTest() noexcept override {}
-
+class SpawnEndToEndTest : public GameEngineTestBase {
 protected:
-    void TearDown() override {
-        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
-        CFrameTimer::Release();
-    }
-    void Frame(KGamePlayEngine& engine) {
-        m_Clock.AdvanceMs(20);
-        engine.Process();
-    }
-    // Sends the messages and runs frames until the client holds them all.
-    void Deliver(KGamePlayEngine& engine, testserver::Server& server, const std::vector<std::vector<uint8_t>>& messages) {
-        CMessageConnection* connection = engine.m_pBridge->GetConnection();
-        ASSERT_NE(connection, nullptr);
-        const int before = connection->GetRecvCount();
-        server.SendMessages(messages);
-        ASSERT_TRUE(nettest::WaitFor([&] { return connection->GetRecvCount() >= before + int(messages.size()); }, 10000));
-        Frame(engine);
-    }
     static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
         KActor* actor = nullptr;
         return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
     }
-
-    KSingletonScope m_Singletons;
-    EngineTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KLogCapture m_Log;
-    TestClockScope m_Clock;
-    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
 };
 
 TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
-    std::string error;
-    ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
-    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
-    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
-    user.Set("SYSTEMOPTION", "LOGIN", "FALSE");
-    user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
-    m_Tree.WriteIni("Game/User.INI", user);
-
+    WriteLevels();
     KGamePlayEngine engine;
-    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-    testserver::Config config;
-    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
-        << error;
-    config.permutation = testserver::ScrambledPermutation();
-    testserver::Server server(config);
-    ASSERT_TRUE(server.Start());
-    CFrameTimer::Instance()->Init();
-    Frame(engine);
-    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
-    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 1, 2, 3, 4, 5, 6),
-              eConnDispResult_Success);
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    testserver::Server& server = *started;
 
     // 7/0: the main player on map 0 (server point 272, 224 is world 16, -32).
     SSPAWNLOGINPLAYERINFO login;

@@ -11,6 +11,7 @@
 #include "EngineScopes.h"
 #include "EngineTestTree.h"
 #include "GameMessageTestSupport.h"
+#include "GameEngineTestBase.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -121,64 +122,15 @@ TEST_F(WorldRecordMapTest, ConnectedTheyAreRemovedAfterReading) {
 // A new user's client with the local test server: the server spawns the
 // main player on the sample map; the loader dropped the map's path, master
 // and NPC after reading them, and nothing logged a load error.
-class WorldRecordServerTest : public ::testing::Test {
-protected:
-    ~WorldRecordServerTest() noexcept override {
-        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
-        CFrameTimer::Release();
-    }
-    // The server's spawn message of the main player (main type 7, kind 0):
-    // the id, then the 872-byte record with the map id at 48, x and y at 228
-    // and 232 and the yaw at 236.
-    static std::vector<uint8_t> SpawnPayload(float x, float y) {
-        std::vector<uint8_t> payload(8 + 872, 0);
-        for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(0x11 * (i + 1));
-        uint32_t bits = 0;
-        std::memcpy(&bits, &x, 4);
-        for (int i = 0; i < 4; ++i) payload[8 + 228 + size_t(i)] = uint8_t(bits >> (8 * i));
-        std::memcpy(&bits, &y, 4);
-        for (int i = 0; i < 4; ++i) payload[8 + 232 + size_t(i)] = uint8_t(bits >> (8 * i));
-        return payload;
-    }
-    void Frame(KGamePlayEngine& engine, uint32_t ms) {
-        m_Clock.AdvanceMs(ms);
-        engine.Process();
-    }
-
-    KSingletonScope m_Singletons;
-    EngineTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KLogCapture m_Log;
-    TestClockScope m_Clock;
-    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
-};
+class WorldRecordServerTest : public GameEngineTestBase {};
 
 TEST_F(WorldRecordServerTest, ConnectedToTheTestServerTheRecordsAreDroppedAfterReading) {
-    std::string error;
-    ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
-    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
-    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
-    user.Set("SYSTEMOPTION", "LOGIN", "FALSE");
-    user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
-    m_Tree.WriteIni("Game/User.INI", user);
-
+    WriteLevels();
     KGamePlayEngine engine;
-    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-    testserver::Config config;
-    ASSERT_TRUE(testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
-        << error;
-    config.permutation = testserver::ScrambledPermutation();
-    testserver::Server server(config);
-    ASSERT_TRUE(server.Start());
-    CFrameTimer::Instance()->Init();
-    Frame(engine, 20);
-    ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
-    ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server.Port(), 11, 22, 33, 44, 55, -66),
-              eConnDispResult_Success);
-    const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
-    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, SpawnPayload(16.0f, -32.0f))});
-    ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
-    Frame(engine, 20);
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    testserver::Server& server = *started;
+    Deliver(engine, server, {nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 16.0f, -32.0f, 0))});
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     KLevel* level = engine.GetActiveKLevel();
     ASSERT_NE(level, nullptr);

@@ -1,0 +1,124 @@
+#pragma once
+// A whole game engine on a scratch copy of the sample tree, started offline
+// or against the local test server, on the injected clock:
+//
+//     class MyTest : public GameEngineTestBase {};
+//     TEST_F(MyTest, Something) {
+//         WriteLevels();
+//         KGamePlayEngine engine;
+//         std::unique_ptr<testserver::Server> server;
+//         ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));  // spawn state, dispatch server handed over
+//         Deliver(engine, *server, {nettest::GameMessage(9, eMainFuncType_Spawn, 0,
+//                                   MainPlayerSpawnPayload(0, 16.0f, -32.0f, 0))});
+//         ...
+//         server->Stop();
+//         engine.Destroy();
+//     }
+//
+// The fixture owns the singletons, the tree, the object system, a log
+// capture and the clock, and puts the server switch back afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineTestTree.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "MaterialTestSupport.h"
+#include "NetTestSupport.h"
+#include "TestServer.h"
+#include "ValueScope.h"
+#include "bridge/GameClientBridge.h"
+#include "core/FrameTimer.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "render/TransitionManager.h"
+
+class GameEngineTestBase : public ::testing::Test {
+public:
+    ~GameEngineTestBase() noexcept override {}
+
+protected:
+    void TearDown() override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    // The login scene and the sample map.
+    void WriteLevels() {
+        std::string error;
+        ASSERT_TRUE(LevelWriter::WriteLoginLevel(m_Tree.Root(), &error)) << error;
+        ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    }
+    // The user configuration with these SYSTEMOPTION keys set.
+    void WriteSystemOptions(const std::vector<std::pair<const char*, const char*>>& values) {
+        GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+        for (const auto& [key, value] : values) user.Set("SYSTEMOPTION", key, value);
+        m_Tree.WriteIni("Game/User.INI", user);
+    }
+    // One main-loop pass of the given length.
+    void Frame(KGamePlayEngine& engine, uint32_t ms = 20) {
+        m_Clock.AdvanceMs(ms);
+        engine.Process();
+    }
+    // A connected start without login: the engine starts on a user file
+    // that asks for the server, the test server listens, the first frame
+    // opens the bridge (the spawn state) and the dispatch server is handed
+    // over. The server is left running.
+    void StartConnected(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
+        WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        testserver::Config config;
+        std::string error;
+        ASSERT_TRUE(
+            testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+            << error;
+        config.permutation = testserver::ScrambledPermutation();
+        server = std::make_unique<testserver::Server>(config);
+        ASSERT_TRUE(server->Start());
+        CFrameTimer::Instance()->Init();
+        Frame(engine);
+        ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+        ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server->Port(), 11, 22, 33, 44, 55, -66),
+                  eConnDispResult_Success);
+    }
+    // Sends the messages and runs one frame once the client holds them all.
+    void Deliver(KGamePlayEngine& engine, testserver::Server& server, const std::vector<std::vector<uint8_t>>& messages) {
+        CMessageConnection* connection = engine.m_pBridge->GetConnection();
+        ASSERT_NE(connection, nullptr);
+        const int before = connection->GetRecvCount();
+        server.SendMessages(messages);
+        ASSERT_TRUE(nettest::WaitFor([&] { return connection->GetRecvCount() >= before + int(messages.size()); }, 10000));
+        Frame(engine);
+    }
+    // The server's spawn message of the main player (main type 7, kind 0):
+    // the id 11 22 .. 88, then the 872-byte record with the map id at 48,
+    // x and y at 228 and 232 and the yaw at 236.
+    static std::vector<uint8_t> MainPlayerSpawnPayload(uint32_t mapId, float x, float y, int32_t yaw) {
+        std::vector<uint8_t> payload(8 + 872, 0);
+        for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(0x11 * (i + 1));
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) payload[8 + at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        put32(48, mapId);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &x, 4);
+        put32(228, bits);
+        std::memcpy(&bits, &y, 4);
+        put32(232, bits);
+        put32(236, uint32_t(yaw));
+        return payload;
+    }
+
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
