@@ -50,10 +50,6 @@ int32_t PlayerBaseLowerLevel(uint32_t itemKey) {
 // The engine's hide-all-players switch (the input mapper's key turns it).
 int32_t HideAllPlayers() { return KPawnBase::s_bHideAllPawns; }
 
-void ShowEmitter(KEmitterActor* emitter, bool show) {
-    if (emitter) emitter->SetEmitterVisible(show);
-}
-
 void DestroyEmitter(KEmitterActor*& emitter) {
     if (emitter && !emitter->m_bDestroyed) emitter->Destroy();
     emitter = nullptr;

@@ -61,6 +61,7 @@ RunResult RunClient(const ConfigTestTree& tree, const std::string& environment =
     return result;
 }
 
+#ifdef KORVANS_CLIENT_LEAK_CHECK
 // The leak records of a LeakSanitizer report that have a frame of this
 // project's code (its sources, or the client's own module when a frame is
 // not symbolised); empty when there are none.
@@ -80,6 +81,7 @@ std::string OurLeaks(const std::string& report) {
     }
     return ours;
 }
+#endif
 
 // Every log file the run left, as UTF-8-ish text (ASCII of the UTF-16).
 std::string LogText(const ConfigTestTree& tree) {

@@ -33,7 +33,7 @@ struct EventTipRow {
     std::string mission = "-";
     int npc = 0, subject = 16612;
     std::string content = "16613";
-    std::string switches;  // empty: all "1"
+    std::string switches{};  // empty: all "1"
     std::string Text() const {
         std::string row = std::to_string(id) + "\t" + std::to_string(flag) + "\t" + std::to_string(type) + "\t" +
                           std::to_string(level) + "\t" + std::to_string(job) + "\t" + std::to_string(pet) + "\t" +
