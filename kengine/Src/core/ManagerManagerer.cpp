@@ -130,21 +130,17 @@ int CManagerManagerer::AddAndInitManager(CManagerBase* manager, int flag, int32_
     K_GUARD_END(u"CManagerManagerer::AddAndInitManager")
 }
 
-bool CManagerManagerer::IsManagerRegistered(const CManagerBase* manager) const {
+int32_t CManagerManagerer::FindManager(const CManagerBase* manager) const {
     for (int32_t i = 0; i < m_vecManagers.Count(); ++i)
-        if (m_vecManagers[i] == manager) return true;
-    return false;
+        if (m_vecManagers[i] == manager) return i;
+    return -1;
 }
+
+bool CManagerManagerer::IsManagerRegistered(const CManagerBase* manager) const { return FindManager(manager) >= 0; }
 
 int CManagerManagerer::DelAndDestroyManager(CManagerBase* manager) {
     K_GUARD_BEGIN
-    int32_t found = -1;
-    for (int32_t i = 0; i < m_vecManagers.Count(); ++i) {
-        if (m_vecManagers[i] == manager) {
-            found = i;
-            break;
-        }
-    }
+    const int32_t found = FindManager(manager);
     if (found < 0) return -1;
     m_vecManagers.EraseAt(found);
 

@@ -63,6 +63,8 @@ public:
     // 2..5 also answers -1, though the manager is then initialised and stays
     // registered (and is destroyed with the others).
     int AddAndInitManager(CManagerBase* manager, int flag, int32_t tickType, uint32_t interval);
+    // The manager's place in the registration order, or -1.
+    int32_t FindManager(const CManagerBase* manager) const;
     // Whether the manager is registered.
     bool IsManagerRegistered(const CManagerBase* manager) const;
     // Unregisters and destroys one manager (it is not deleted). 0 or -1.

@@ -110,6 +110,9 @@ public:
     void SetCharacterMotionAttr(int32_t characterType);
     void HideWeapon(int32_t hide);
     void HideCloak(int32_t hide);
+    // One part's hiding by a motion entry (KPawnBase_Motion.cpp): true when
+    // the part was hidden now.
+    bool ApplyMotionHide(bool hide, uint8_t& hiddenByMotion, void (KPawnBase::*setHidden)(int32_t));
     void SetWeaponMotionType(int32_t type) { m_nWeaponMotionType = type; }
     void SetGatherMotionType(int32_t on);
     // 1 while a play motion runs (the skeletal actor's motion state).

@@ -50,25 +50,8 @@ void KPawnBase::SetMotion(int32_t motion, double playTime, int32_t blending, flo
     m_bIdleMotion = (motion == 0 || motion == 30) ? 1 : 0;
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return;
-    bool hidWeapon = false, hidCloak = false;
-    if (entry->bFlag1) {
-        if (!m_byWeaponHiddenByMotion) {
-            HideWeapon(1);
-            hidWeapon = true;
-        }
-    } else if (m_byWeaponHiddenByMotion) {
-        HideWeapon(0);
-        m_byWeaponHiddenByMotion = 0;
-    }
-    if (entry->bFlag2) {
-        if (!m_byCloakHiddenByMotion) {
-            HideCloak(1);
-            hidCloak = true;
-        }
-    } else if (m_byCloakHiddenByMotion) {
-        HideCloak(0);
-        m_byCloakHiddenByMotion = 0;
-    }
+    const bool hidWeapon = ApplyMotionHide(entry->bFlag1, m_byWeaponHiddenByMotion, &KPawnBase::HideWeapon);
+    const bool hidCloak = ApplyMotionHide(entry->bFlag2, m_byCloakHiddenByMotion, &KPawnBase::HideCloak);
     if (!entry->strAnimName.IsEmpty()) {
         SetPlayMotion(motion, entry->strAnimName, playTime, static_cast<uint8_t>(blending), blendTime);
         if (hidWeapon) m_byWeaponHiddenByMotion = 1;
@@ -80,6 +63,22 @@ void KPawnBase::SetMotion(int32_t motion, double playTime, int32_t blending, flo
         if (hidCloak) m_byCloakHiddenByMotion = 2;
     }
     K_GUARD_END(u"KPawnBase::SetMotion")
+}
+
+// The weapon's or the cloak's part of a motion entry: a part the entry
+// hides is hidden unless a motion hid it already (true: hidden now); a part
+// the entry shows is shown again when a motion had hidden it.
+bool KPawnBase::ApplyMotionHide(bool hide, uint8_t& hiddenByMotion, void (KPawnBase::*setHidden)(int32_t)) {
+    if (hide) {
+        if (hiddenByMotion) return false;
+        (this->*setHidden)(1);
+        return true;
+    }
+    if (hiddenByMotion) {
+        (this->*setHidden)(0);
+        hiddenByMotion = 0;
+    }
+    return false;
 }
 
 int KPawnBase::GetMotionName(int32_t motion, KBasicString& name) {
@@ -110,24 +109,10 @@ void KPawnBase::TransferMotionSector() {
     const int32_t motion = playing ? m_nPlayMotionEndEvent : m_nDefaultMotionEndEvent;
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
     if (!entry) return;
-    bool hidWeapon = false, hidCloak = false;
-    if (entry->bFlag1) {
-        if (!m_byWeaponHiddenByMotion) {
-            HideWeapon(1);
-            hidWeapon = true;
-        }
-    } else if (m_byWeaponHiddenByMotion) {
-        HideWeapon(0);
-    }
+    // The motion's hiding is taken anew: what the old motion hid is forgotten.
+    const bool hidWeapon = ApplyMotionHide(entry->bFlag1, m_byWeaponHiddenByMotion, &KPawnBase::HideWeapon);
     m_byWeaponHiddenByMotion = 0;
-    if (entry->bFlag2) {
-        if (!m_byCloakHiddenByMotion) {
-            HideCloak(1);
-            hidCloak = true;
-        }
-    } else if (m_byCloakHiddenByMotion) {
-        HideCloak(0);
-    }
+    const bool hidCloak = ApplyMotionHide(entry->bFlag2, m_byCloakHiddenByMotion, &KPawnBase::HideCloak);
     m_byCloakHiddenByMotion = 0;
     if (!entry->strAnimName.IsEmpty()) {
         if (playing) SetPlayMotion(motion, entry->strAnimName, 0.0, 0, 0.1f);

@@ -69,12 +69,7 @@ protected:
 };
 
 // The position of a manager in the registry, or -1.
-int32_t RegistryIndex(CManagerBase* manager) {
-    const KVector<CManagerBase*>& list = CManagerManagerer::Instance()->m_vecManagers;
-    for (int32_t i = 0; i < list.Count(); ++i)
-        if (list[i] == manager) return i;
-    return -1;
-}
+int32_t RegistryIndex(CManagerBase* manager) { return CManagerManagerer::Instance()->FindManager(manager); }
 
 TEST_F(GameStatesTest, TheDataManagersStartInTheirOrderWithTheirTicksAfterTheEngineLayer) {
     WriteSwitches({{"ENABLESIGN", "0"}, {"ENABLESHRINKACTIVITYBTN", "1"}});
