@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
           u"CameraShader 0 True", u"PauseInput 1", u"PauseLoginMouse 1", u"MoveToForLogin 2 10 0 0",
           u"SetBoundingBoxForLogin 3 0 Bip01", u"RestartScript", u"JumpToScript 1 0 6 18 B 2 1",
           u"CameraBlend 1 0 -10 5 0 0 0 1", u"Camera 0 0 0 -100 50 0 0 0", u"Camera 1 P", u"WaitEvent 100",
-          u"Return 1", u"TempScene 0 S"})
+          u"Return 1", u"TempScene 0 S", u"MovieMode 2 E 0 1", u"MovieSpeak 1 1 3.0 a  b", u"MovieSpeak 0 1 N",
+          u"MovieTxt 0.1 0.05 0.3 2.0 0.5 24 4 0 0.3 0 \\R0\\x", u"Speak 12 apples", u"MovieWait",
+          u"MovieFunction 3 0.3 300 0 0 255 10", u"GuideTip 1 12 305 0 W", u"JumpByGuideTip 1 12 E"})
         every += std::u16string(line) + u"\n";
     every += u"END_SCRIPT\n";
     FileFuzz::PlantSeeds(*argc, *argv,

@@ -330,4 +330,8 @@ public:
 
     // The mount (while riding) or transformation actor that follows the pawn.
     KSkeletalMeshActor* GetMount() const { return m_nRideItemID ? m_pMountActor : nullptr; }
+
+    // Speech bubble: the text over the pawn through its head info (kind 0
+    // five seconds, 1 fifteen; colour -1 white); nothing without head info.
+    int SetBubbleMsg(const KBasicString& text, int32_t kind, int32_t colour);
 };

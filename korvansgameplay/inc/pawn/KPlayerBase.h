@@ -1032,6 +1032,9 @@ public:
     CItemAreaMain* GetStorageArea();
     std::unique_ptr<CItemAreaMain> m_pItemAreaMain;
     std::unique_ptr<CItemAreaMain> m_pStorageArea;
+    // Team and raid: 1 when this is the main player and it leads its raid
+    // (in a raid) or its team, else 0.
+    int CheckPlayerIsLeader() const;
 
 private:
     // The per-login flag buffer of a group, or null.

@@ -98,6 +98,14 @@ public:
     // itself, stored under a script-string id (one id per distinct text
     // while a list loads; the script manager frees them with the list).
     static void ReadScriptText(const KBasicString& token, int32_t& id, KBasicString& text);
+    // A display text token "with rest": when tokens[first] is the text
+    // itself, every later token of the line joins it after one space each
+    // (so repeated spaces survive), and the whole text takes the id. Tokens
+    // past the count read as empty.
+    static void ReadScriptTextWithRest(int32_t count, const KBasicString* tokens, int32_t first, int32_t& id,
+                                       KBasicString& text);
+    // tokens[index], or an empty token past the count.
+    static KBasicString TokenAt(int32_t count, const KBasicString* tokens, int32_t index);
     // The token of a display text: its id with useStringIds (an id taken
     // for a text without one), else the text.
     static void WriteScriptText(KBasicString& line, int32_t useStringIds, int32_t& id, const KBasicString& text);

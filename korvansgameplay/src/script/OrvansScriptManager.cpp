@@ -1,6 +1,7 @@
 #include "script/OrvansScriptManager.h"
 
 #include "core/KException.h"
+#include "script/MovieScriptCmds.h"
 #include "script/OrvansScriptCmds.h"
 #include "script/ScriptManager.h"
 
@@ -10,22 +11,30 @@ int32_t g_nOrvansScriptPrototypes = 0;
 
 int KOrvansScriptManager::Init() {
     K_GUARD_BEGIN
-    // The keyword table's order; the numbers not listed (MovieMode, the
-    // guide tips, the ghost and movie-actor commands) come with their work.
+    // The keyword table's order; the numbers not listed (the ghost and
+    // movie-actor commands) come with their work.
     static KRuntimeClass* const kCommands[] = {
         KRUNTIME_CLASS(KScriptMoveTo),                 // 1
         KRUNTIME_CLASS(KScriptTurnTo),                 // 2
         KRUNTIME_CLASS(KScriptZoom),                   // 3
         KRUNTIME_CLASS(KScriptPlayMotion),             // 4
         KRUNTIME_CLASS(KScriptHideAllPlayer),          // 5
+        KRUNTIME_CLASS(KScriptMovieMode),              // 6
         KRUNTIME_CLASS(KScriptCameraShader),           // 7
         KRUNTIME_CLASS(KScriptPauseInput),             // 8
         KRUNTIME_CLASS(KScriptPauseLoginMouse),        // 9
         KRUNTIME_CLASS(KScriptMoveToForLogin),         // 10
         KRUNTIME_CLASS(KScriptSetBoundingBoxForLogin), // 11
+        KRUNTIME_CLASS(KScriptGuideTip),               // 12
+        KRUNTIME_CLASS(KScriptJumpByGuideTip),         // 13
         KRUNTIME_CLASS(KScriptRestartScript),          // 14
         KRUNTIME_CLASS(KScriptJumpToScript),           // 15
         KRUNTIME_CLASS(KScriptCameraBlend),            // 16
+        KRUNTIME_CLASS(KScriptMovieFunction),          // 42
+        KRUNTIME_CLASS(KScriptMovieWait),              // 43
+        KRUNTIME_CLASS(KScriptMovieSpeak),             // 44
+        KRUNTIME_CLASS(KScriptMovieTxt),               // 45
+        KRUNTIME_CLASS(KScriptSpeak),                  // 46
         KRUNTIME_CLASS(KScriptCamera),                 // 47
         KRUNTIME_CLASS(KScriptWaitEvent),              // 48
         KRUNTIME_CLASS(KScriptReturn),                 // 49

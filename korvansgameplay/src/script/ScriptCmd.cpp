@@ -58,6 +58,27 @@ void KScriptCmd::ReadScriptText(const KBasicString& token, int32_t& id, KBasicSt
     id = CScriptManager::Instance()->TakeScriptStringID(text);
 }
 
+void KScriptCmd::ReadScriptTextWithRest(int32_t count, const KBasicString* tokens, int32_t first, int32_t& id,
+                                        KBasicString& text) {
+    const KBasicString token = TokenAt(count, tokens, first);
+    id = ReadInt(token);
+    if (id != 0 || token.IsEmpty() || token == u"0") {
+        CStringInfoManager::Instance()->GetScriptStringbyID(id, text);
+        return;
+    }
+    text = token;
+    for (int32_t i = first + 1; i < count && i < kScriptMaxTokens; ++i) {
+        text += u" ";
+        text += tokens[i];
+    }
+    id = CScriptManager::Instance()->TakeScriptStringID(text);
+}
+
+KBasicString KScriptCmd::TokenAt(int32_t count, const KBasicString* tokens, int32_t index) {
+    if (!tokens || index < 0 || index >= count || index >= kScriptMaxTokens) return KBasicString();
+    return tokens[index];
+}
+
 void KScriptCmd::WriteScriptText(KBasicString& line, int32_t useStringIds, int32_t& id, const KBasicString& text) {
     if (!useStringIds) {
         Write(line, text);

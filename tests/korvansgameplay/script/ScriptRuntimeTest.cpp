@@ -159,7 +159,8 @@ TEST_F(ScriptRuntimeTest, TheRegistryHoldsOnePrototypePerKeyword) {
         u"Timer", u"Board", u"Audio", u"MotionAudio", u"AudioVolumn", u"MoveTo", u"TurnTo", u"Zoom", u"PlayMotion",
         u"HideAllPlayer", u"CameraShader", u"PauseInput", u"PauseLoginMouse", u"MoveToForLogin",
         u"SetBoundingBoxForLogin", u"RestartScript", u"JumpToScript", u"CameraBlend", u"Camera", u"WaitEvent",
-        u"Return", u"TempScene"};
+        u"Return", u"TempScene", u"MovieMode", u"GuideTip", u"JumpByGuideTip", u"MovieFunction", u"MovieWait",
+        u"MovieSpeak", u"MovieTxt", u"Speak"};
     for (const char16_t* keyword : keywords) {
         KScriptCmd* prototype = Scripts()->FindScriptCmd(KBasicString(keyword));
         ASSERT_NE(prototype, nullptr) << std::string(keyword, keyword + std::char_traits<char16_t>::length(keyword));
@@ -168,8 +169,8 @@ TEST_F(ScriptRuntimeTest, TheRegistryHoldsOnePrototypePerKeyword) {
         className += keyword;
         EXPECT_EQ(KBasicString(prototype->GetRuntimeClass()->m_pszClassName), className);
     }
-    EXPECT_EQ(KOrvansScriptManager::RegisteredCount(), 17);
-    EXPECT_EQ(Scripts()->GetScriptCmdCount(), 23);  // with the suite's probe
+    EXPECT_EQ(KOrvansScriptManager::RegisteredCount(), 25);
+    EXPECT_EQ(Scripts()->GetScriptCmdCount(), 31);  // with the suite's probe
     // A second prototype of a keyword is destroyed; the first stays.
     KScriptCmd* first = Scripts()->FindScriptCmd(KBasicString(u"Timer"));
     auto* second = static_cast<KScriptCmd*>(KObject::CreateObject(KRUNTIME_CLASS(KScriptTimer)));

@@ -1,0 +1,13 @@
+// The player's standing in its team and raid.
+#include "pawn/KPlayerBase.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+
+int KPlayerBase::CheckPlayerIsLeader() const {
+    if (this != s_pMainPlayer) return 0;
+    if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid())
+        return CRAIDManager::Instance()->IsRaidLeader() ? 1 : 0;
+    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
+        return CTeamManager::Instance()->IsTeamLeader() ? 1 : 0;
+    return 0;
+}
