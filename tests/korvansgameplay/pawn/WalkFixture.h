@@ -6,7 +6,7 @@
 //
 //     class MyTest : public WalkFixture {};
 //     TEST_F(MyTest, Walks) {
-//         Main()->ClickFloor(KVector3{200, 0, 0}, nullptr);
+//         Main()->ClickFloor(KVector3{200, 0, 0}, nullptr);  // behind the wall
 //         Run(0.5);            // frames of 20 ms
 //         ... Moves() ...      // the 35/1 messages sent
 //     }
@@ -44,7 +44,7 @@ protected:
         for (size_t k = 0; k < grid.size(); ++k) terrain->m_vecWalkableGrid[int32_t(k)] = grid[k];
         terrain->m_vecSafeGrid.Resize(0);
         terrain->GenerateRoughTerrainWalkableGrid();
-        m_pMain = MakePlayer(kMainId, KVector3{16.0f, -32.0f, 0.0f}, true);
+        m_pMain = MakePlayer(kMainId, KVector3{-150.0f, -150.0f, 0.0f}, true);  // left of the wall
     }
     void TearDown() override {
         for (KPlayerBase* player : m_vecPlayers) {
