@@ -422,7 +422,13 @@ int KMainPlayerController::S2CStopAtk(CMessageReader& record) {
     if (ControllerCmdBase* waiting = m_pConfirmCmd) {
         if (waiting->ConfirmCmd(serial) == 1) {
             m_pConfirmCmd = nullptr;
-            if (result == 0 && waiting->Execute() == 0 && ExecuteCmd() == 0) SetCurrentState(2, 1, 0.0f);
+            if (result == 0) {
+                // The server refused the walk: the waiting command ends
+                // without walking and the player stands.
+                if (m_pTempCmd == waiting) DropSlot(m_pTempCmd);
+                else if (m_pTargetCmd == waiting) DropSlot(m_pTargetCmd);
+                if (ExecuteCmd() == 0) SetCurrentState(2, 1, 0.0f);
+            }
         }
     }
     if (NeedQue() && m_eCurPlayerState != 1) return 0;
