@@ -52,6 +52,8 @@ int KMainPlayerController::Init() {
         m_pClickMark->SetupProperties();
         if (CEmitterManager::Instance()->ReferenceParticleByName(KBasicString(kClickMarkParticle), m_pClickMark))
             m_pClickMark->SetActorName(KBasicString(kClickMarkName));
+        // The controller keeps its marker: it does not end with its particles.
+        m_pClickMark->m_bAutoDestroy = 0;
     }
     m_bDirFollowsCamera = 1;
     ClearPressKeyBoard();
@@ -83,6 +85,7 @@ PlayerStateBase* KMainPlayerController::GetPlayerState(int32_t id) {
 void KMainPlayerController::ShowClickMark(const KVector3& point) {
     if (!m_pClickMark) return;
     m_pClickMark->ResetEmitter();
+    m_pClickMark->m_bAutoDestroy = 0;
     m_pClickMark->SetPosition(point);
     m_pClickMark->SetHide(0);
 }
@@ -307,7 +310,10 @@ void KMainPlayerController::Tick(double dt) {
     if (!pawn || !pawn->m_pLevel) return;
     // The keyboard movement and the camera keys come with the main player's
     // keyboard input.
-    if (m_pClickMark && !m_pClickMark->m_bHide) m_pClickMark->Tick(dt);
+    if (m_pClickMark && !m_pClickMark->m_bHide) {
+        m_pClickMark->Tick(dt);
+        if (m_pClickMark->IsDestroyed()) m_pClickMark = nullptr;  // ended by something else: forgotten
+    }
     if (ControllerCmdBase* current = m_pCurCmd) {
         current->Process(dt);
         if (m_pCurCmd == current && current->m_bDone) {
