@@ -1,6 +1,7 @@
 // The main player's controller: its three command slots (temporary, target,
 // confirm), the frame tick, the lock-and-hunt and stop-attack messages,
 // following, the operating types and the smaller events (docs/walking.md).
+#include <cmath>
 #include <cstring>
 
 #include "bridge/GameClientBridge.h"
@@ -458,6 +459,11 @@ int KMainPlayerController::S2CLockAndHunt(CMessageReader& payload) {
     float x = 0.0f, y = 0.0f;
     std::memcpy(&x, &xBits, 4);
     std::memcpy(&y, &yBits, 4);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kMainControllerLog,
+                                            u"KMainPlayerController::S2CLockAndHunt position not a number, dropped\n");
+        return -1;
+    }
     KPawnBase* locked = GetPawnByID(lockedID);
     if (!locked) return 1;
     int32_t hw = 0, hh = 0;
