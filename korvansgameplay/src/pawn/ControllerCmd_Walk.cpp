@@ -2,12 +2,14 @@
 #include <cmath>
 
 #include "bridge/GameClientBridge.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "options/KGraphicManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
+#include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 
 namespace {
@@ -18,6 +20,7 @@ constexpr uint8_t kWalkTempSlot = 0x02;
 constexpr uint32_t kFollowStartMessageA = 1238;
 constexpr uint32_t kFollowStartMessageB = 1239;
 constexpr uint32_t kFollowEndMessage = 1240;
+constexpr uint16_t kCentreDialog = 2049;
 
 KActor* FindWalkActor(uint64_t id) {
     GameClientBridge* bridge = GameClientBridge::Dispatching();
@@ -289,6 +292,9 @@ void FollowCmd::Process(double dt) {
 }
 
 void FollowCmd::Exit() {
+    if (KWindowManager::Exists())
+        if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(kCentreDialog)))
+            centre->ShowCenterKeepInfo(KBasicString());
     ShowWalkMessage(kFollowEndMessage);
     if (m_pController) m_pController->StopChase(this);
     m_bDone = 1;

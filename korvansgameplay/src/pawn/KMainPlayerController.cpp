@@ -10,6 +10,7 @@
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "input/InputManager.h"
+#include "items/ItemManager.h"
 #include "MessageReader.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
@@ -20,10 +21,15 @@
 #include "scene/KViewport.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
 
 namespace {
 
 constexpr int kMainControllerLog = 13;
+// The windows and message of a hit.
+constexpr uint16_t kIBServiceDialog = 1290;
+constexpr uint16_t kTalkDialog = 512;
+constexpr uint32_t kIBServiceHitMessage = 18998;
 // The lock-and-hunt record behind the object id.
 constexpr int32_t kLockAndHuntRecordSize = 44;
 
@@ -571,14 +577,30 @@ void KMainPlayerController::EndType(uint32_t type) {
 void KMainPlayerController::BeHitCmd() {
     K_GUARD_BEGIN
     if (m_vecCmd.Count() > 0) return;
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     switch (m_eCurPlayerState) {
-        case kStateIBService: NotifyMessage(19, 0); break;
+        case kStateIBService: {
+            KDialogBase* service = windows ? windows->GetDialog(kIBServiceDialog) : nullptr;
+            if (!service || service->IsHidden()) {
+                NotifyMessage(19, 0);
+                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kIBServiceHitMessage);
+            }
+            break;
+        }
+        case 7: {
+            KDialogBase* talk = windows ? windows->GetDialog(kTalkDialog) : nullptr;
+            if (talk && !talk->IsHidden()) windows->ShowDialog(1, kTalkDialog, 0);
+            if (m_pPawn) m_pPawn->ToggleNpcFuncView(4, 0x70, 0);
+            break;
+        }
         case kStateSitDown:
             ClientEvent_Sitdown(m_SitdownState.m_bySitType);
             SetCurrentState(2, 1, 0.0f);
             break;
-        default: break;  // the talk window closes with the NPC talk feature
+        default: break;
     }
+    if (CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem())
+        CItemManager::Instance()->SetBlockNonStateItem(0);
     K_GUARD_END(u"KMainPlayerController::BeHitCmd")
 }
 

@@ -10,11 +10,14 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
+#include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 
 namespace {
 
 constexpr uint32_t kStallClickMessage = 2826;
+// The pet soul-pact window: while it shows, a ground click walks nowhere.
+constexpr uint16_t kSoulPactDialog = 1056;
 
 }  // namespace
 
@@ -90,6 +93,10 @@ int KMainPlayerController::ClickFloor(const KVector3& point, KActor* actor) {
         SendInterruptSkill();
         if (m_pCurPlayerState) m_pCurPlayerState->Interrupt();
         EndAction(state);
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && KWindowManager::Exists()) {
+        KDialogBase* soulPact = KWindowManager::Instance()->GetDialog(kSoulPactDialog);
+        if (soulPact && !soulPact->IsHidden()) return 0;
     }
     if (!pawn->CheckIsLegalCommand(12) || !pawn->CanMove()) return 0;
     if (!g_bConnectToServer) {

@@ -8,10 +8,12 @@
 #include "MessageReader.h"
 #include "scene/KLevel.h"
 #include "skills/SkillManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
 constexpr int kPlayerControllerLog = 13;
+constexpr uint16_t kNpcTalkDialog = 0x400;
 
 float PlayerDistanceSq3(const KVector3& a, const KVector3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -139,7 +141,9 @@ void KPlayerController::EndAction(int32_t finished) {
 
 void KPlayerController::StartWarpThePawn() {
     K_GUARD_BEGIN
-    // The talk with an NPC and its window end with the NPC talk feature.
+    // The talk with an NPC ends with the NPC talk feature; its window hides.
+    if (KWindowManager::Exists())
+        if (KDialogBase* talk = KWindowManager::Instance()->GetDialog(kNpcTalkDialog)) talk->ShowWindow(1, 0);
     K_GUARD_END(u"KPlayerController::StartWarpThePawn")
 }
 

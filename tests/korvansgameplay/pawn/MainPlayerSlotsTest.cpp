@@ -194,3 +194,28 @@ TEST_F(MainPlayerSlotsTest, LockAndHuntMovesTheLockedPawnAndStartsTheHunt) {
 }
 
 }  // namespace
+
+namespace {
+
+class MainPlayerHitTest : public WalkFixture {};
+
+TEST_F(MainPlayerHitTest, AHitWhileSeatedStandsUpUnlessCommandsAreQueued) {
+    Main()->SetCurrentState(8, 0, 0.0f);
+    Main()->m_SitdownState.SetType(1);
+    Sent().Clear();
+    Main()->BeHitCmd();
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 36);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{16, 0, 0, 0}));  // stand up
+    // With a queued command a hit changes nothing.
+    Main()->SetCurrentState(8, 0, 0.0f);
+    Main()->m_vecCmd.PushBack(new ControllerCmdBase(Main()));
+    Sent().Clear();
+    Main()->BeHitCmd();
+    EXPECT_EQ(Main()->GetCurrentState(), 8);
+    EXPECT_TRUE(Sent().Sent().empty());
+    Main()->ClearCmd();
+}
+
+}  // namespace
