@@ -4,6 +4,7 @@
 #include "bridge/GameClientBridge.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "options/KGraphicManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerController.h"
@@ -21,6 +22,7 @@ constexpr uint32_t kFollowStartMessageA = 1238;
 constexpr uint32_t kFollowStartMessageB = 1239;
 constexpr uint32_t kFollowEndMessage = 1240;
 constexpr uint16_t kCentreDialog = 2049;
+constexpr int kWalkLog = 13;
 
 KActor* FindWalkActor(uint64_t id) {
     GameClientBridge* bridge = GameClientBridge::Dispatching();
@@ -69,6 +71,7 @@ int HuntCmd::Execute() {
     KPawnBase* target = CheckPawn(m_TargetID);
     if (!pawn || !target) {
         m_bDone = 1;
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kWalkLog, u"HuntCmd::Execute()!! Pawn is not exist!!\n");
         return 0;
     }
     const float radii = target->GetCollisionRadius() + float(pawn->GetAtkRange()) + pawn->GetCollisionRadius();
