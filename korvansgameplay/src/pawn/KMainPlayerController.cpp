@@ -20,6 +20,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 #include "ui/KPopupMenu.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 

@@ -10,6 +10,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 

@@ -8,6 +8,7 @@
 #include "MessageReader.h"
 #include "scene/KLevel.h"
 #include "skills/SkillManager.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
 namespace {

@@ -20,7 +20,9 @@ protected:
         EXPECT_EQ(Main()->InsertCtrlCmd(new HuntCmd(Main(), kEnemyId)), 0);
         auto* hunt = dynamic_cast<HuntCmd*>(Main()->GetTargetCmd());
         EXPECT_NE(hunt, nullptr);
-        if (hunt) EXPECT_EQ(hunt->IsAttacking(), 1);
+        if (hunt) {
+            EXPECT_EQ(hunt->IsAttacking(), 1);
+        }
         return enemy;
     }
     int StopAttack(uint8_t result, uint16_t serial) {
