@@ -1,7 +1,8 @@
 #pragma once
 // The local test server's builders of the world's messages: whole game
 // messages (header, then payload) for spawning (7/0-7/5), destroying (8/0),
-// moving (35/1), fighting (43/x), information updates (36/x), gathering
+// moving (35/1), fighting (43/x: lock and hunt, attacks, the answer to a
+// walk's interruption), information updates (36/x), gathering
 // (39/0), the DNA board (31/x), the game-master replies (70) and the system
 // notices (73/x). The spawn records are the client's own (header-only).
 #include <cstdint>
@@ -74,6 +75,43 @@ inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uin
 }
 // 43/2: the attack stops.
 inline std::vector<uint8_t> StopAttack(uint64_t id) { return WorldMessage(43, 2, IdPayload(id, {}, 24)); }
+// 43/2 for the main player: the result (0: the waiting walk failed), the
+// serial of the walk that waits for it and the pawn whose attack stops.
+inline std::vector<uint8_t> StopAttack(uint64_t id, uint8_t result, uint16_t serial, uint64_t attacker) {
+    std::vector<uint8_t> b = {0, result, uint8_t(serial), uint8_t(serial >> 8)};
+    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(attacker >> (8 * i)));
+    return WorldMessage(43, 2, IdPayload(id, b));
+}
+// The serial of a client's walk interruption (43/2, request kind 0, a whole
+// message header first), or -1 for any other message.
+inline int32_t InterruptSerial(const std::vector<uint8_t>& clientMessage) {
+    if (clientMessage.size() < 16 || clientMessage[2] != 43 || clientMessage[3] != 2 || clientMessage[5] != 0) return -1;
+    return int32_t(clientMessage[6] | (clientMessage[7] << 8));
+}
+// The answer to a client's walk interruption: 43/2 with its serial.
+inline std::vector<uint8_t> AnswerInterrupt(uint64_t mainId, const std::vector<uint8_t>& clientMessage, uint8_t result,
+                                            uint64_t attacker) {
+    const int32_t serial = InterruptSerial(clientMessage);
+    return StopAttack(mainId, result, uint16_t(serial < 0 ? 0 : serial), attacker);
+}
+// 43/0 for the main player: the server locks a pawn (mode 3: the main
+// player hunts it) with its target, HP, MP and server position.
+inline std::vector<uint8_t> LockAndHunt(uint64_t id, uint8_t mode, uint64_t locked, uint64_t lockedTarget, int32_t hp,
+                                        int32_t maxHp, float x, float y) {
+    CMessageWriter w;
+    w.WriteU64(id);
+    w.WriteU8(mode);
+    w.WriteZeros(3);
+    w.WriteU64(locked);
+    w.WriteU64(lockedTarget);
+    w.WriteI32(hp);
+    w.WriteI32(maxHp);
+    w.WriteI32(0);
+    w.WriteI32(0);
+    w.WriteF32(x);
+    w.WriteF32(y);
+    return WorldMessage(43, 0, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+}
 // 36/x: bytes 8-15 as the sub command reads them (36/4: type at 8, value at 12;
 // 36/0 and 36/3: action 9, motion 10, state 11, side 12).
 inline std::vector<uint8_t> UpdateInfo(uint64_t id, uint8_t sub, std::vector<uint8_t> bytes) {

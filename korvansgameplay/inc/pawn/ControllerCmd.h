@@ -110,3 +110,91 @@ public:
     uint32_t m_dwAtkValue = 0;
     uint64_t m_TargetID = 0;
 };
+
+// ---- the main player's hunt and walking commands (ControllerCmd_Walk.cpp) ----
+// They run in the main player's controller (KMainPlayerController), whose
+// temporary and target slots their Init results address.
+class KMainPlayerController;
+class KLevelBase;
+
+// Attacks an enemy until the server or the player stops it (type 0): walks
+// into reach, then holds the attacking flag. The start-attack request and
+// the hostility test come with the fight.
+class HuntCmd : public ControllerCmdBase {
+public:
+    HuntCmd(KOrvansController* controller, uint64_t target) : ControllerCmdBase(controller), m_TargetID(target) {}
+    uint8_t GetType() override { return eCtrlCmd_Hunt; }
+    // 0x43 with the target as the pawn's enemy; 0 (done) without target.
+    uint8_t Init() override;
+    int Execute() override;
+    // The hunt keeps running.
+    void Interrupt() override {}
+    void Exit() override;
+    int IsTargetPawn(KPawnBase* pawn) override;
+    int IsAttacking() const { return m_bAttacking; }
+
+    uint64_t m_TargetID = 0;
+    int32_t m_bAttacking = 0;
+};
+
+// Walks to a clicked ground point (type 1). While the player is busy it
+// first asks the server to stop the attack (43/2 kind 0 with a serial) and
+// waits for the stop-attack message that carries the serial.
+class MoveCmd : public ControllerCmdBase {
+public:
+    MoveCmd(KOrvansController* controller, const KVector3& point) : ControllerCmdBase(controller), m_vPoint(point) {}
+    uint8_t GetType() override { return eCtrlCmd_Move; }
+    uint8_t Init() override;
+    int Execute() override;
+    void Interrupt() override {}
+    void Exit() override;
+    // This command's point becomes the other's when it is a MoveCmd too.
+    void Merge(ControllerCmdBase* other) override;
+    // 1 for this command's serial (the walk may start), else 0.
+    int ConfirmCmd(uint16_t serial) override;
+
+    int32_t m_bConfirmPending = 0;
+    KVector3 m_vPoint;
+
+private:
+    KMainPlayerController* Main() const;
+    // The enemy is dropped; the target's marks are refreshed when it was
+    // the target too.
+    void DropEnemy();
+};
+
+// Walks to a player, NPC, crystal or interactive actor and uses it (type 6).
+class AutoRunCmd : public ControllerCmdBase {
+public:
+    AutoRunCmd(uint64_t target, uint16_t range, uint8_t approach, KOrvansController* controller, uint8_t inFront)
+        : ControllerCmdBase(controller), m_TargetID(target), m_wRange(range), m_byApproach(approach),
+          m_byInFront(inFront) {}
+    uint8_t GetType() override { return eCtrlCmd_AutoRun; }
+    uint8_t Init() override { return m_pController ? 0x43 : 0; }
+    int Execute() override;
+    void Exit() override;
+
+    uint64_t m_TargetID = 0;
+    uint16_t m_wRange = 0;
+    uint8_t m_byApproach = 0;
+    uint8_t m_byInFront = 0;
+};
+
+// Follows another pawn while it stays within the follow range (type 11).
+class FollowCmd : public ControllerCmdBase {
+public:
+    FollowCmd(KOrvansController* controller, uint64_t target) : ControllerCmdBase(controller), m_TargetID(target) {}
+    uint8_t GetType() override { return eCtrlCmd_Follow; }
+    uint8_t Init() override;
+    int Execute() override;
+    void Process(double dt) override;
+    void Exit() override;
+
+    // near + (far - near) x the view-distance factor + 50, of the level's
+    // view distances (250 and 400 without a level).
+    static float FollowRange(const KLevelBase* level, float viewFactor);
+    // The range of the pawn's level with the graphic option's factor.
+    float CurrentRange() const;
+
+    uint64_t m_TargetID = 0;
+};

@@ -46,8 +46,8 @@ int KPlayerBase::S2CChangeState(CMessageReader& payload) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CChangeState", 4, int32_t(payload.Size()), 16);
     if (!m_pController) return 0;
     m_pController->SetServerState(serverState);
-    if (PawnStateBase* state = m_pController->GetPlayerState(uint8_t(word & 0xFF))) state->m_fTimer = float(param);
-    m_pController->SetCurrentType(word >> 8, uint8_t(word & 0xFF), 0);
+    if (PlayerStateBase* state = m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
+    m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CChangeState")
 }
@@ -199,7 +199,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     // 10. Player state.
     if (m_pController) {
         const uint32_t word = u32(96);
-        m_pController->SetCurrentType(word >> 8, uint8_t(word & 0xFF), u8(17));
+        m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), float(u8(17)));
     }
     // 11. Hidden other players.
     const int32_t hideAll = KPawnBase::s_bHideAllPawns;

@@ -1,26 +1,327 @@
 #include "pawn/KPlayerController.h"
 
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/SysFunctionManager.h"
+#include "MessageReader.h"
+#include "scene/KLevel.h"
+#include "skills/SkillManager.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr int kPlayerControllerLog = 13;
+constexpr uint16_t kNpcTalkDialog = 0x400;
+
+float PlayerDistanceSq3(const KVector3& a, const KVector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+KPlayerController::KPlayerController() = default;
+
+KPlayerController::~KPlayerController() = default;
 
 int KPlayerController::Init() {
+    K_GUARD_BEGIN
+    PlayerStateBase* const states[] = {&m_PreStallState, &m_StandState,   &m_PauseState,    &m_PlainRunState,
+                                       &m_PlainAttackState, &m_DeadState, &m_TalkState,     &m_SitdownState,
+                                       &m_StallState,    &m_FreezeState,  &m_StallBuyState, &m_PC2PCTradeState,
+                                       &m_GatherState,   &m_LogoutState,  &m_CastState,     &m_LaunchState,
+                                       &m_IBServiceState};
+    for (PlayerStateBase* state : states) state->Init(this);
     m_pCurState = nullptr;
-    m_byPrevState = EPS_Stand;
-    m_byCurState = EPS_Stand;
-    if (m_pPawn) m_pPawn->m_nPlayerStateId = EPS_Stand;
+    m_pCurPlayerState = &m_StandState;
+    m_ePrevPlayerState = 2;
+    m_eCurPlayerState = 2;
+    if (m_pPawn) m_pPawn->m_nPlayerStateId = 2;
     return 0;
+    K_GUARD_END(u"KPlayerController::Init")
 }
 
-int KPlayerController::SetCurrentState(int32_t id, int32_t force, float param) {
-    (void)param;
-    if (id == m_byCurState && !force) return -1;
-    m_byPrevState = m_byCurState;
-    m_byCurState = static_cast<uint8_t>(id);
+void KPlayerController::Tick(double dt) {
+    K_GUARD_BEGIN
+    if (m_pCurPlayerState) m_pCurPlayerState->Process(&dt);
+    K_GUARD_END(u"KPlayerController::Tick")
+}
+
+PlayerStateBase* KPlayerController::FindPlayerState(int32_t id) {
+    switch (id) {
+        case 0: return &m_PlainRunState;
+        case 1: return &m_PlainAttackState;
+        case 2: return &m_StandState;
+        case 3: return &m_DeadState;
+        case 4: return &m_IBServiceState;
+        case 5: return &m_PC2PCTradeState;
+        case 7: return &m_TalkState;
+        case 8: return &m_SitdownState;
+        case 9: return &m_PauseState;
+        case 10: return &m_GatherState;
+        case 11: return &m_StallState;
+        case 12: return &m_LogoutState;
+        case 14: return &m_FreezeState;
+        case 16: return &m_PreStallState;
+        case 17: return &m_StallBuyState;
+        case 36: return &m_CastState;
+        case 37: return &m_LaunchState;
+        default: return nullptr;
+    }
+}
+
+PlayerStateBase* KPlayerController::GetPlayerState(int32_t id) {
+    PlayerStateBase* state = FindPlayerState(id);
+    if (!state)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerControllerLog, u"EPLAYERSTATE = %d\n", id);
+    return state;
+}
+
+int KPlayerController::SetCurrentState(int32_t id, int32_t interrupt, float param) {
+    K_GUARD_BEGIN
+    // Both through the virtual look-up: an unknown id changes nothing.
+    PlayerStateBase* old = GetPlayerState(m_eCurPlayerState);
+    PlayerStateBase* next = GetPlayerState(id);
+    if (!next) return -1;
+    m_ePrevPlayerState = m_eCurPlayerState;
+    m_eCurPlayerState = id;
+    m_pCurPlayerState = next;
     if (m_pPawn) m_pPawn->m_nPlayerStateId = id;
+    if (old) {
+        if (interrupt) old->Interrupt();
+        old->EndState();
+    }
+    next->BeginState(param);
     return 0;
+    K_GUARD_END(u"KPlayerController::SetCurrentState")
 }
 
-void KPlayerController::SetCurrentType(uint32_t action, uint8_t stateId, int32_t param) {
-    (void)param;
-    m_dwAction = action;
-    SetCurrentState(stateId, 1, 0.0f);
+int KPlayerController::NeedQue() {
+    return m_pCurPlayerState && m_pCurPlayerState->CanChange() == 0 ? 1 : 0;
+}
+
+int KPlayerController::SetCurrentType(int32_t action, int32_t type, float param) {
+    K_GUARD_BEGIN
+    m_dwAction = uint32_t(action);
+    if (type == m_eCurPlayerState) return 0;
+    if (type == kStateForce) {
+        if (action == kActionForceDead) SetCurrentState(3, 1, 0.0f);
+        else if (ExecuteCmd() == 0) SetCurrentState(2, 1, 0.0f);
+        return 0;
+    }
+    if (!FindPlayerState(type)) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerControllerLog,
+                                            u"KPlayerController::SetCurrentType unknown state %d, ignored\n", type);
+        return 0;
+    }
+    SetCurrentState(type, 1, param);
+    return 0;
+    K_GUARD_END(u"KPlayerController::SetCurrentType")
+}
+
+void KPlayerController::EndAction(int32_t finished) {
+    K_GUARD_BEGIN
+    switch (finished) {
+        case 37: SetCurrentState(2, 1, 0.0f); [[fallthrough]];
+        case 0:
+        case 1:
+        case 8:
+        case 14:
+        case 36:
+            if (ExecuteCmd() == 0) SetCurrentState(2, 1, 0.0f);
+            return;
+        default:
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerControllerLog, u"ePrevState = %d\n", finished);
+            return;
+    }
+    K_GUARD_END(u"KPlayerController::EndAction")
+}
+
+void KPlayerController::StartWarpThePawn() {
+    K_GUARD_BEGIN
+    // The talk with an NPC ends with the NPC talk feature; its window hides.
+    if (KWindowManager::Exists())
+        if (KDialogBase* talk = KWindowManager::Instance()->GetDialog(kNpcTalkDialog)) talk->ShowWindow(1, 0);
+    K_GUARD_END(u"KPlayerController::StartWarpThePawn")
+}
+
+void KPlayerController::StopWarpThePawn() {
+    K_GUARD_BEGIN
+    if (m_eCurPlayerState != kStatePause) SetCurrentState(2, 1, 0.0f);
+    K_GUARD_END(u"KPlayerController::StopWarpThePawn")
+}
+
+int KPlayerController::S2CStartAtk(CMessageReader& record) {
+    K_GUARD_BEGIN
+    const int32_t length = static_cast<int32_t>(record.Remaining());
+    uint8_t unread = 0, kind = 0;
+    uint16_t value = 0, x = 0, y = 0;
+    uint64_t targetID = 0;
+    record.ReadU8(unread);
+    record.ReadU8(kind);
+    record.ReadU16(value);
+    record.ReadU16(x);
+    record.ReadU16(y);
+    record.ReadU64(targetID);
+    if (!record.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerController::S2CStartAtk", 1, length + 8,
+                                                      kStartAtkRecordSize + 8);
+    KPawnBase* target = GetPawnByID(targetID);
+    if (!target || !m_pPawn || m_eCurPlayerState == 3) return -1;
+    m_pPawn->TurnPawn1(target->m_Pos, 0.0f, 0.0);
+    InsertCtrlCmd(new AtkCmd(this, kind, value, targetID));
+    return 0;
+    K_GUARD_END(u"KPlayerController::S2CStartAtk")
+}
+
+void KPlayerController::MotionEnd(int32_t motion) {
+    if ((motion == 4 || motion == 5) && m_pPawn) m_pPawn->m_bPause = 1;
+}
+
+void KPlayerController::ChangeDest(const KVector3& point, float speed) {
+    K_GUARD_BEGIN
+    m_vMoveGoal = point;
+    KOrvansController::ChangeDest(point, speed);
+    m_PlainRunState.ChangeDest();
+    K_GUARD_END(u"KPlayerController::ChangeDest")
+}
+
+void KPlayerController::StartAtk() { SetCurrentState(1, 1, 0.0f); }
+
+void KPlayerController::IntoFightState(const KVector3& point, int32_t fight) {
+    K_GUARD_BEGIN
+    KPlayerBase* pawn = m_pPawn;
+    if (pawn && PlayerDistanceSq3(pawn->m_Pos, point) >= 40000.0f) {
+        KVector3 here = pawn->m_Pos, there = point;
+        if (pawn->m_pLevel) {
+            pawn->m_pLevel->GetCollisionMapZValue(here);
+            pawn->m_pLevel->GetCollisionMapZValue(there);
+        }
+        const KVector3 place{point.x, point.y, (here.z + there.z) / 2.0f};
+        PlacePawn(pawn, place);
+    }
+    if (pawn && m_eCurPlayerState == 2) pawn->SetMotion(fight ? 107 : 105, 0.0, 1, 0.1f);
+    // The centre message of entering and leaving a fight comes with the
+    // centre window.
+    m_bFightState = fight;
+    K_GUARD_END(u"KPlayerController::IntoFightState")
+}
+
+void KPlayerController::ServerEvent_PlayMotion(int32_t motion) {
+    K_GUARD_BEGIN
+    if (!m_pCurPlayerState || m_pCurPlayerState->CanChange() == 0) return;
+    if (m_pPawn && m_pPawn->m_bMainPlayer)
+        if (auto* main = dynamic_cast<KMainPlayerController*>(this)) main->StopFollow();
+    SetCurrentState(2, 1, 0.0f);
+    if (m_pPawn) m_pPawn->SetMotion(motion, 0.0, 1, 0.1f);
+    K_GUARD_END(u"KPlayerController::ServerEvent_PlayMotion")
+}
+
+int KPlayerController::NotifyMessage(int32_t kind, int32_t value) {
+    K_GUARD_BEGIN
+    (void)kind;  // the notice is always of kind 19
+    CMessageWriter message;
+    WriteProtoHeader(message, KMainPlayerController::kGameServerRoute, eMainFuncType_UpdateInfo, 4);
+    message.WriteU8(19);
+    message.WriteZeros(3);
+    message.WriteI32(value);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerController::NotifyMessage")
+}
+
+// ---- skill use (42/1) -----------------------------------------------------------------
+
+namespace {
+
+// The skill-use record behind the object id.
+struct SPlayerSkillUse {
+    uint8_t byResult = 0;
+    uint8_t bySlot = 0;
+    uint8_t byLevel = 0;
+    uint8_t byPhase = 0;
+    uint16_t wSkillID = 0;
+    uint16_t wTime = 0;  // tenths of a second
+};
+constexpr int32_t kSkillUseRecordSize = 18;  // with the object id
+
+bool ReadPlayerSkillUse(const uint8_t* payload, int32_t length, SPlayerSkillUse& out, const char16_t* receiver) {
+    if (!payload || length < kSkillUseRecordSize) {
+        GameMessageReceivers::DropShortPayload(receiver, 1, length, kSkillUseRecordSize);
+        return false;
+    }
+    out.byResult = payload[9];
+    out.bySlot = payload[10];
+    out.byLevel = payload[11];
+    out.byPhase = payload[12];
+    out.wSkillID = LoadLe<uint16_t>(payload + 14);
+    out.wTime = LoadLe<uint16_t>(payload + 16);
+    if (out.bySlot >= 5) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerControllerLog,
+                                            u"%s skill slot %d out of range, ignored\n", receiver, int32_t(out.bySlot));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int KPlayerController::UseSkill(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    static constexpr const char16_t* kReceiver = u"KPlayerController::UseSkill";
+    SPlayerSkillUse use;
+    if (!ReadPlayerSkillUse(payload, length, use, kReceiver)) return -1;
+    SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(use.wSkillID, use.byLevel)
+                                                : nullptr;
+    if (!skill) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerControllerLog,
+                                            u"%s no skill %d level %d, ignored\n", kReceiver, int32_t(use.wSkillID),
+                                            int32_t(use.byLevel));
+        return -1;
+    }
+    const float seconds = float(use.wTime) / 10.0f;
+    switch (use.byPhase) {
+        case 0:
+            m_CastState.m_bySkillSlot = use.bySlot;
+            SetCurrentState(36, 1, 0.0f);
+            m_CastState.m_fTime = seconds;
+            break;
+        case 16:
+            m_LaunchState.m_bySkillSlot = use.bySlot;
+            SetCurrentState(37, 1, 0.0f);
+            m_LaunchState.m_fTime = seconds;
+            break;
+        case 18:
+            if (m_eCurPlayerState == 36) {
+                m_CastState.Interrupt();
+                EndAction(36);
+            }
+            break;
+        default: break;  // 17: the effect; the cool-down comes with the shortcut bar
+    }
+    // The hunt goes on against the enemy.
+    if ((use.byPhase == 17 || use.byPhase == 18) && m_pPawn && m_pPawn->m_bMainPlayer && m_pPawn->m_pEnemyPawn)
+        InsertCtrlCmd(new HuntCmd(this, m_pPawn->m_pEnemyPawn->GetObjectID()));
+    return 0;
+    K_GUARD_END(u"KPlayerController::UseSkill")
+}
+
+int KPlayerController::StopSkill(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    static constexpr const char16_t* kReceiver = u"KPlayerController::StopSkill";
+    SPlayerSkillUse use;
+    if (!ReadPlayerSkillUse(payload, length, use, kReceiver)) return -1;
+    if (m_pPawn && m_pPawn->m_bMainPlayer)
+        if (auto* main = dynamic_cast<KMainPlayerController*>(this)) main->ClearTempCmd();
+    if (m_eCurPlayerState == 36 || m_eCurPlayerState == 37) {
+        const int32_t state = m_eCurPlayerState;
+        if (m_pCurPlayerState) m_pCurPlayerState->Interrupt();
+        EndAction(state);
+    }
+    if (m_pPawn && m_pPawn->m_bMainPlayer && m_pPawn->m_pEnemyPawn)
+        InsertCtrlCmd(new HuntCmd(this, m_pPawn->m_pEnemyPawn->GetObjectID()));
+    return 0;
+    K_GUARD_END(u"KPlayerController::StopSkill")
 }

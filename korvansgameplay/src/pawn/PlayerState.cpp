@@ -1,5 +1,7 @@
 #include "pawn/PlayerState.h"
 
+#include "core/KException.h"
+#include "engine/EngineManagers.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 
@@ -17,6 +19,30 @@ constexpr SPlayerStateName kPlayerStateNames[] = {
     {17, u"EPS_StallBuy"}, {36, u"EPS_Cast"},   {37, u"EPS_Launch"},    {255, u"EPS_ForceState"},
 };
 constexpr uint32_t kUnknownPlayerStateText = 1251;
+
+// Idle motions of the stand state.
+constexpr int32_t kPeaceIdleMotion = 105;
+constexpr int32_t kFightIdleMotion = 107;
+constexpr int32_t kIdleMotionA = 110;
+constexpr int32_t kIdleMotionB = 111;
+
+int32_t StandRandom(int32_t low, int32_t high) {
+    if (CProbabilityManager::Exists()) return CProbabilityManager::Instance()->GetRandomNumber(low, high);
+    return RandomRange(low, high);
+}
+
+// The player's idle motion (105 in peace, 107 in a fight); play starts it
+// at once, otherwise it only becomes the loop behind the running motion.
+void PlayIdleMotion(KPlayerBase* pawn, KPlayerController* controller, bool play) {
+    if (!pawn || !play) return;
+    const int32_t motion = controller && controller->m_bFightState ? kFightIdleMotion : kPeaceIdleMotion;
+    pawn->SetMotion(motion, 0.0, 1, 0.2f);
+}
+
+bool PlaysBlow(const KPlayerBase* pawn) {
+    const int32_t motion = pawn->m_nPlayMotionEndEvent;
+    return pawn->IsPlayMotionRunning() && motion >= 100 && motion <= 104;
+}
 }  // namespace
 
 int PlayerStateBase::FindPlayerStateString(int32_t id, KBasicString& out) {
@@ -29,3 +55,47 @@ int PlayerStateBase::FindPlayerStateString(int32_t id, KBasicString& out) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kUnknownPlayerStateText, out);
     return -1;
 }
+
+void PlayerStateBase::Init(KPlayerController* controller) {
+    m_pController = controller;
+    m_pPawn = controller ? controller->GetPlayer() : nullptr;
+}
+
+void PlayerStateBase::BeginState(float param) {
+    (void)param;
+    m_fTime = 0.0f;
+    m_fPassTime = 0.0f;
+    m_fActTime = 0.0f;
+}
+
+// ---- stand ------------------------------------------------------------------------
+
+void PlayerState_Stand::BeginState(float param) {
+    K_GUARD_BEGIN
+    PlayerStateBase::BeginState(param);
+    if (m_pPawn) {
+        if (m_pPawn->m_bMainPlayer)
+            if (auto* main = dynamic_cast<KMainPlayerController*>(m_pController)) main->HideClickMark();
+        PlayIdleMotion(m_pPawn, m_pController, !PlaysBlow(m_pPawn));
+    }
+    m_fIdleTimer = float(StandRandom(20, 30));
+    K_GUARD_END(u"PlayerState_Stand::BeginState")
+}
+
+void PlayerState_Stand::Process(double* dt) {
+    K_GUARD_BEGIN
+    if (!dt || (m_pController && m_pController->m_bFightState)) return;
+    m_fIdleTimer = float(double(m_fIdleTimer) - *dt);
+    if (m_fIdleTimer >= 0.0f) return;
+    m_fIdleTimer = float(StandRandom(20, 30));
+    if (!m_pPawn) return;
+    if (m_pPawn->IsTurnModel()) return;  // a transformed pawn has no idle motions of its own
+    const int32_t playing = m_pPawn->m_nPlayMotionEndEvent;
+    if (m_pPawn->IsPlayMotionRunning() && (playing == 40 || playing == 42)) return;
+    if (m_pPawn->m_nRideItemID) return;
+    const int32_t r = StandRandom(1, 100);
+    m_pPawn->SetMotion(r >= 60 ? kIdleMotionB : kIdleMotionA, 0.0, 0, 0.1f);
+    K_GUARD_END(u"PlayerState_Stand::Process")
+}
+
+void PlayerState_Stand::PlayMotionByState() { PlayIdleMotion(m_pPawn, m_pController, true); }

@@ -7,6 +7,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 
 namespace {
 
@@ -98,7 +99,10 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
     switch (byCmdType) {
     case 0: {
         if (!player || !player->m_bMainPlayer) return -1;
-        return PendingOperation(u"KMainPlayerController::S2CLockAndHunt", n);
+        auto* controller = dynamic_cast<KMainPlayerController*>(player->GetController());
+        if (!controller) return -1;
+        CMessageReader record(p, message.Size());
+        return controller->S2CLockAndHunt(record);
     }
     case 1:
     case 2: {

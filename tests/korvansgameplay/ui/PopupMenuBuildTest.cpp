@@ -409,7 +409,8 @@ TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
     m_pMain->SetController(controller);
     item.m_nCmdID = 37;
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(controller->m_qwFollowTargetId, target);
+    // The entry reaches StartFollow; no pawn of that id is in view, so no follow starts.
+    EXPECT_EQ(controller->GetFollowTargetUID(), 0u);
 
     // Loot rules through the state window: team requests while in a team.
     auto* state = static_cast<KOrvanStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 10, 10, 2, 1, 1));

@@ -1,0 +1,304 @@
+// The main player's hunt and walking commands (docs/walking.md).
+#include <cmath>
+
+#include "bridge/GameClientBridge.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "options/KGraphicManager.h"
+#include "pawn/ControllerCmd.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+
+constexpr uint8_t kWalkTargetSlot = 0x43;     // target slot, ending the temporary one
+constexpr uint8_t kWalkTempEndTarget = 0x12;  // temporary slot, ending the target one
+constexpr uint8_t kWalkTempSlot = 0x02;
+constexpr uint32_t kFollowStartMessageA = 1238;
+constexpr uint32_t kFollowStartMessageB = 1239;
+constexpr uint32_t kFollowEndMessage = 1240;
+constexpr uint16_t kCentreDialog = 2049;
+constexpr int kWalkLog = 13;
+
+KActor* FindWalkActor(uint64_t id) {
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    if (!bridge) bridge = KOrvansController::s_pBridge;
+    if (!bridge || id == 0) return nullptr;
+    KActor* actor = nullptr;
+    bridge->FindKActor(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32), &actor);
+    return actor;
+}
+
+float WalkDistanceSq3(const KVector3& a, const KVector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+void ShowWalkMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+KPlayerController* WalkPlayerController(KOrvansController* controller) {
+    return dynamic_cast<KPlayerController*>(controller);
+}
+
+}  // namespace
+
+// ---- HuntCmd ------------------------------------------------------------------------
+
+uint8_t HuntCmd::Init() {
+    K_GUARD_BEGIN
+    if (!m_pController) return 0;
+    KPawnBase* target = CheckPawn(m_TargetID);
+    if (!target) {
+        m_bDone = 1;
+        return 0;
+    }
+    if (KPawnBase* pawn = GetPawn()) pawn->SetEnemyPawn(target);
+    m_bAttacking = 0;
+    return kWalkTargetSlot;
+    K_GUARD_END(u"HuntCmd::Init")
+}
+
+int HuntCmd::Execute() {
+    K_GUARD_BEGIN
+    if (!m_pController || m_bDone) return 0;
+    KPawnBase* pawn = GetPawn();
+    KPawnBase* target = CheckPawn(m_TargetID);
+    if (!pawn || !target) {
+        m_bDone = 1;
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kWalkLog, u"HuntCmd::Execute()!! Pawn is not exist!!\n");
+        return 0;
+    }
+    const float radii = target->GetCollisionRadius() + float(pawn->GetAtkRange()) + pawn->GetCollisionRadius();
+    const int result = CheckDistance(target->m_Pos, uint16_t(radii + 3.0f));
+    if (result == KOrvansController::kWithinRange) {
+        if (m_bAttacking) {
+            if (m_pController->NeedQue() == 0) m_pController->SetCurrentState(2, 1, 0.0f);
+            return 1;
+        }
+        m_bAttacking = 1;
+        m_pController->SetCurrentState(2, 1, 0.0f);
+        m_pController->StopChase(this);
+        return 1;
+    }
+    if (result == KOrvansController::kFarther) {
+        m_bAttacking = 0;
+        m_pController->StartChase(m_TargetID, uint16_t(radii + 2.0f), this);
+        pawn->SetDestPosition(target->m_Pos);
+        if (auto* player = WalkPlayerController(m_pController)) player->m_vMoveGoal = target->m_Pos;
+        if (m_pController->GetCurrentState() != 0) m_pController->SetCurrentState(0, 0, 0.0f);
+    }
+    return 1;
+    K_GUARD_END(u"HuntCmd::Execute")
+}
+
+void HuntCmd::Exit() {
+    if (m_pController) m_pController->StopChase(this);
+}
+
+int HuntCmd::IsTargetPawn(KPawnBase* pawn) { return pawn && pawn->GetObjectID() == m_TargetID ? 1 : 0; }
+
+// ---- MoveCmd ------------------------------------------------------------------------
+
+KMainPlayerController* MoveCmd::Main() const { return dynamic_cast<KMainPlayerController*>(m_pController); }
+
+void MoveCmd::DropEnemy() {
+    KPawnBase* pawn = GetPawn();
+    if (!pawn || !pawn->m_pEnemyPawn) return;
+    // The target's marks are refreshed with the target marks of the head info.
+    pawn->SetEnemyPawn(nullptr);
+}
+
+uint8_t MoveCmd::Init() {
+    K_GUARD_BEGIN
+    KMainPlayerController* main = Main();
+    KPawnBase* pawn = GetPawn();
+    if (!main || !pawn) return 0;
+    ControllerCmdBase* target = main->GetTargetCmd();
+    const bool busy = main->NeedQue() != 0 ||
+                      (target && target->GetType() == eCtrlCmd_Hunt && static_cast<HuntCmd*>(target)->IsAttacking());
+    if (busy) {
+        const int16_t serial = main->SetConfirmCmd(this);
+        if (serial == 0) return 0;
+        m_wSerial = uint16_t(serial);
+        main->SendInterruptMove(m_wSerial, pawn->m_pEnemyPawn ? pawn->m_pEnemyPawn->GetObjectID() : 0);
+        m_bConfirmPending = 1;
+        return kWalkTempSlot;
+    }
+    // The lock on the enemy ends (the server hears it with the fight's lock
+    // message).
+    DropEnemy();
+    main->m_vMoveGoal = m_vPoint;
+    m_bConfirmPending = 0;
+    return kWalkTempEndTarget;
+    K_GUARD_END(u"MoveCmd::Init")
+}
+
+int MoveCmd::Execute() {
+    K_GUARD_BEGIN
+    if (!m_pController) return 0;
+    if (m_bConfirmPending) return 1;
+    const int result = CheckDistance(m_vPoint, 1);
+    if (result == KOrvansController::kFarther) {
+        m_pController->PawnMove(m_vPoint, 1, 1.0f);
+        return 1;
+    }
+    if (result == KOrvansController::kWithinRange) m_bDone = 1;
+    return 0;
+    K_GUARD_END(u"MoveCmd::Execute")
+}
+
+int MoveCmd::ConfirmCmd(uint16_t serial) {
+    if (serial != m_wSerial) return 0;
+    m_bConfirmPending = 0;
+    DropEnemy();
+    return 1;
+}
+
+void MoveCmd::Exit() {
+    if (m_bConfirmPending)
+        if (KMainPlayerController* main = Main()) main->ClearConfirmCmd(this);
+}
+
+void MoveCmd::Merge(ControllerCmdBase* other) {
+    if (other && other->GetType() == GetType()) m_vPoint = static_cast<MoveCmd*>(other)->m_vPoint;
+}
+
+// ---- AutoRunCmd ---------------------------------------------------------------------
+
+int AutoRunCmd::Execute() {
+    K_GUARD_BEGIN
+    KPawnBase* pawn = GetPawn();
+    if (!m_pController || !pawn) return 0;
+    KActor* target = FindWalkActor(m_TargetID);
+    if (!target) {
+        m_bDone = 1;
+        return 0;
+    }
+    const int result = CheckDistance(target->m_Pos, m_wRange);
+    if (result == KOrvansController::kWithinRange) {
+        m_bDone = 1;
+        if (auto* main = dynamic_cast<KMainPlayerController*>(m_pController)) {
+            main->ProcessNpcFunc(m_TargetID);
+            main->RunCmdEndCheckClickPlayerFunc(m_TargetID);
+        }
+        return 0;
+    }
+    if (result != KOrvansController::kFarther) return 0;
+    KVector3 dest;
+    if (m_byInFront && !m_byApproach) {
+        const KVector3 forward = target->m_Rot.GetXAxis();
+        KVector3 back{-forward.x, -forward.y, 0.0f};
+        const float length = back.Length();
+        if (length > 0.0f) back = back * (1.0f / length);
+        dest = target->m_Pos + back * (target->m_fBoundingRadius + 16.25f);
+        KTerrain* terrain = pawn->m_pLevel ? pawn->m_pLevel->m_pTerrain : nullptr;
+        if (terrain && !terrain->CheckWalkable(dest)) {
+            dest = target->m_Pos;
+            terrain->GetNearestWalkablePos(dest, pawn->GetWalkableLevel(), pawn->GetWalkableMask());
+        }
+    } else {
+        KVector3 toward = pawn->m_Pos - target->m_Pos;
+        const float length = toward.Length();
+        if (length > 0.0f) toward = toward * (1.0f / length);
+        dest = target->m_Pos + toward * (float(m_wRange) - 1.0f);
+    }
+    pawn->SetDestPosition(dest);
+    if (auto* player = WalkPlayerController(m_pController)) player->m_vMoveGoal = dest;
+    if (m_pController->GetCurrentState() != 0) m_pController->SetCurrentState(0, 0, 0.0f);
+    else m_pController->ChangeDest(dest, 1.0f);
+    return 1;
+    K_GUARD_END(u"AutoRunCmd::Execute")
+}
+
+void AutoRunCmd::Exit() {
+    if (m_pController) m_pController->StopChase(this);
+}
+
+// ---- FollowCmd ----------------------------------------------------------------------
+
+float FollowCmd::FollowRange(const KLevelBase* level, float viewFactor) {
+    const int32_t nearDistance = level ? level->m_nActorViewDistMin : 250;
+    const int32_t farDistance = level ? level->m_nActorViewDistMax : 400;
+    return float(nearDistance) + float(farDistance - nearDistance) * viewFactor + 50.0f;
+}
+
+float FollowCmd::CurrentRange() const {
+    KPawnBase* pawn = GetPawn();
+    const float factor = KGraphicManager::Exists() ? KGraphicManager::Instance()->m_fDynObjVisibleRange : 1.0f;
+    return FollowRange(pawn ? pawn->m_pLevel : nullptr, factor);
+}
+
+uint8_t FollowCmd::Init() {
+    K_GUARD_BEGIN
+    KPawnBase* pawn = GetPawn();
+    if (!m_pController || !pawn) return 0;
+    KPawnBase* target = CheckPawn(m_TargetID);
+    const float range = CurrentRange();
+    if (!target || !target->PossessResource() || target->m_bHide ||
+        WalkDistanceSq3(pawn->m_Pos, target->m_Pos) > range * range) {
+        m_bDone = 1;
+        return 0;
+    }
+    ShowWalkMessage(kFollowStartMessageA);
+    ShowWalkMessage(kFollowStartMessageB);
+    return kWalkTargetSlot;
+    K_GUARD_END(u"FollowCmd::Init")
+}
+
+int FollowCmd::Execute() {
+    K_GUARD_BEGIN
+    if (m_bDone) return 0;
+    KPawnBase* pawn = GetPawn();
+    KPawnBase* target = CheckPawn(m_TargetID);
+    const float range = CurrentRange();
+    if (!m_pController || !pawn || !target || target->m_bHide ||
+        WalkDistanceSq3(pawn->m_Pos, target->m_Pos) > range * range) {
+        m_bDone = 1;
+        return 0;
+    }
+    const uint16_t e = uint16_t(std::floor(target->GetCollisionRadius() + 25.0f + pawn->GetCollisionRadius()));
+    const int32_t state = m_pController->GetCurrentState();
+    const uint16_t reach = state == 0 ? uint16_t(e / 2) : e;
+    const int result = CheckDistance(target->m_Pos, reach);
+    if (result == KOrvansController::kWithinRange) {
+        m_pController->StopChase(this);
+        if (state != 2 && state != 8 && state != 10) m_pController->SetCurrentState(2, 0, 0.0f);
+        return 1;
+    }
+    if (result == KOrvansController::kFarther) {
+        KVector3 d = target->m_Pos - pawn->m_Pos;
+        const float length = d.Length();
+        if (length > 0.0f) d = d * (1.0f / length);
+        KVector3 point = target->m_Pos - d * (float(e / 2) - 2.0f);
+        if (KTerrain* terrain = pawn->m_pLevel ? pawn->m_pLevel->m_pTerrain : nullptr)
+            terrain->GetNearestWalkablePos(point, pawn->GetWalkableLevel(), pawn->GetWalkableMask());
+        m_pController->StartChasePos(point.x, point.y, 1, this);
+        if (state != 0) m_pController->SetCurrentState(0, 0, 0.0f);
+    }
+    return 1;
+    K_GUARD_END(u"FollowCmd::Execute")
+}
+
+void FollowCmd::Process(double dt) {
+    (void)dt;
+    KPawnBase* pawn = GetPawn();
+    if (m_bDone || !m_pController || m_pController->GetCurrentState() == 0) return;
+    auto* player = dynamic_cast<KPlayerBase*>(pawn);
+    if (player && !player->CheckIsLegalCommand(12)) return;
+    Execute();
+}
+
+void FollowCmd::Exit() {
+    if (KWindowManager::Exists())
+        if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(kCentreDialog)))
+            centre->ShowCenterKeepInfo(KBasicString());
+    ShowWalkMessage(kFollowEndMessage);
+    if (m_pController) m_pController->StopChase(this);
+    m_bDone = 1;
+}

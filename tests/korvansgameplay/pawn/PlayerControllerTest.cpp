@@ -1,0 +1,150 @@
+// The player controller's state table: changes, the server's state type,
+// the end of actions, fights, the state notice and the skill-use record.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KLogCapture.h"
+#include "WalkFixture.h"
+#include "bridge/GameMessage.h"
+#include "pawn/PlayerState.h"
+
+namespace {
+
+class PlayerControllerTest : public WalkFixture {
+protected:
+    KPlayerController* Other() {
+        if (!m_pOther) m_pOther = MakePlayer(0x2000000000000002ull, KVector3{40.0f, -32.0f, 0.0f}, false);
+        return m_pOther->GetPlayerController();
+    }
+    KPlayerBase* m_pOther = nullptr;
+};
+
+TEST_F(PlayerControllerTest, ChangingToTheCurrentStateEndsAndBeginsItAgain) {
+    KPlayerController* c = Other();
+    c->SetCurrentState(5, 1, 0.0f);
+    c->m_PC2PCTradeState.m_fTime = 3.0f;
+    EXPECT_EQ(c->SetCurrentState(5, 1, 0.0f), 0);
+    EXPECT_EQ(c->m_PC2PCTradeState.m_fTime, 0.0f);  // begun again
+    EXPECT_EQ(c->m_ePrevPlayerState, 5);
+    EXPECT_EQ(c->GetCurrentState(), 5);
+    EXPECT_EQ(c->GetCurPlayerState(), &c->m_PC2PCTradeState);
+    EXPECT_EQ(m_pOther->m_nPlayerStateId, 5);
+}
+
+TEST_F(PlayerControllerTest, EveryIdAnswersItsStateObjectAndUnknownIdsAreLoggedAndIgnored) {
+    KPlayerController* c = Other();
+    for (int32_t id : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 16, 17, 36, 37}) {
+        PlayerStateBase* state = c->GetPlayerState(id);
+        ASSERT_NE(state, nullptr) << id;
+        EXPECT_EQ(state->GetStateId(), id);
+    }
+    // The main player answers its own run and attack states.
+    EXPECT_EQ(Main()->GetPlayerState(0), &Main()->m_RunState);
+    EXPECT_EQ(Main()->GetPlayerState(1), &Main()->m_AttackState);
+    KLogCapture log;
+    for (int32_t id : {6, 13, 15, 18, 35, 38, 255, -1}) {
+        EXPECT_EQ(c->GetPlayerState(id), nullptr) << id;
+        EXPECT_EQ(c->SetCurrentState(id, 1, 0.0f), -1) << id;
+    }
+    EXPECT_TRUE(log.Contains(u"EPLAYERSTATE = 13\n"));
+    EXPECT_EQ(c->GetCurrentState(), 2);
+}
+
+TEST_F(PlayerControllerTest, TheServersStateTypeTable) {
+    struct Case {
+        int32_t start, action, type, expected;
+    };
+    const Case cases[] = {
+        {5, 0, 5, 5},      // the current id changes nothing
+        {2, 0, 8, 8},      // any other id is entered
+        {5, 129, 255, 3},  // forced dead
+        {5, 0, 255, 2},    // forced end without a command: stand
+        {2, 0, 255, 2},    // 255 always acts
+        {5, 0, 13, 5},     // an unknown id is ignored
+    };
+    KPlayerController* c = Other();
+    for (const Case& k : cases) {
+        c->SetCurrentState(k.start, 0, 0.0f);
+        EXPECT_EQ(c->SetCurrentType(k.action, k.type, 0.0f), 0);
+        EXPECT_EQ(c->GetCurrentState(), k.expected) << k.start << " " << k.type;
+    }
+}
+
+TEST_F(PlayerControllerTest, EndActionStandsForFinishedActionsAndLogsOtherIds) {
+    KPlayerController* c = Other();
+    for (int32_t id : {0, 1, 8, 14, 36, 37}) {
+        c->SetCurrentState(5, 0, 0.0f);
+        c->EndAction(id);
+        EXPECT_EQ(c->GetCurrentState(), 2) << id;
+    }
+    KLogCapture log;
+    c->SetCurrentState(5, 0, 0.0f);
+    c->EndAction(5);
+    EXPECT_EQ(c->GetCurrentState(), 5);
+    EXPECT_TRUE(log.Contains(u"ePrevState = 5\n"));
+    // 37 passes through the stand state before the next command.
+    c->SetCurrentState(37, 0, 0.0f);
+    c->EndAction(37);
+    EXPECT_EQ(c->m_ePrevPlayerState, 2);
+}
+
+TEST_F(PlayerControllerTest, IntoFightStatePlacesThePawnFrom200Units) {
+    KPlayerController* c = Other();
+    const KVector3 start = m_pOther->m_Pos;
+    c->IntoFightState(KVector3{start.x + 199.0f, start.y, 0.0f}, 1);
+    EXPECT_EQ(m_pOther->m_Pos.x, start.x);
+    EXPECT_EQ(c->m_bFightState, 1);
+    c->IntoFightState(KVector3{start.x + 200.0f, start.y, 0.0f}, 0);
+    EXPECT_EQ(m_pOther->m_Pos.x, start.x + 200.0f);
+    EXPECT_EQ(c->m_bFightState, 0);
+}
+
+TEST_F(PlayerControllerTest, StopWarpKeepsAPause) {
+    KPlayerController* c = Other();
+    c->SetCurrentState(9, 0, 0.0f);
+    c->StopWarpThePawn();
+    EXPECT_EQ(c->GetCurrentState(), 9);
+    c->SetCurrentState(7, 0, 0.0f);
+    c->StopWarpThePawn();
+    EXPECT_EQ(c->GetCurrentState(), 2);
+}
+
+TEST_F(PlayerControllerTest, TheStateNoticeAlwaysCarries19) {
+    Sent().Clear();
+    EXPECT_EQ(Other()->NotifyMessage(7, 0x01020304), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& m = Sent().Sent()[0];
+    EXPECT_EQ(m.route, 3);
+    EXPECT_EQ(m.mainType, 36);
+    EXPECT_EQ(m.byCmdType, 4);
+    EXPECT_EQ(m.payload, (std::vector<uint8_t>{19, 0, 0, 0, 4, 3, 2, 1}));
+}
+
+TEST_F(PlayerControllerTest, StateNamesLeaveOutIBServiceAndPause) {
+    KBasicString name;
+    EXPECT_EQ(PlayerStateBase::FindPlayerStateString(0, name), 0);
+    EXPECT_EQ(name, KBasicString(u"EPS_Run"));
+    EXPECT_EQ(PlayerStateBase::FindPlayerStateString(255, name), 0);
+    EXPECT_EQ(name, KBasicString(u"EPS_ForceState"));
+    EXPECT_EQ(PlayerStateBase::FindPlayerStateString(4, name), -1);
+    EXPECT_EQ(PlayerStateBase::FindPlayerStateString(9, name), -1);
+}
+
+TEST_F(PlayerControllerTest, BadSkillUseRecordsAreDroppedWithALogLine) {
+    KPlayerController* c = Other();
+    KLogCapture log;
+    std::vector<uint8_t> record(18, 0);
+    record[9] = 1;
+    record[10] = 5;  // slot out of range
+    EXPECT_EQ(m_pOther->S2CUseSkill(record.data(), int32_t(record.size())), -1);
+    record[10] = 0;
+    record[14] = 0xEE;  // no such skill
+    EXPECT_EQ(m_pOther->S2CUseSkill(record.data(), int32_t(record.size())), -1);
+    EXPECT_EQ(m_pOther->S2CUseSkill(record.data(), 17), -1);  // short
+    EXPECT_EQ(c->GetCurrentState(), 2);
+    EXPECT_TRUE(log.Contains(u"skill slot 5 out of range")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"no skill 238 level 0")) << log.Dump();
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The run states: path nodes from grid paths (smoothing and pruning),
+// footprints per terrain width, the walking speed on and off line, the
+// same-cell shortcut, a goal under the pawn, and other players walking to
+// the server's point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "MessageWriter.h"
+#include "WalkFixture.h"
+
+namespace {
+
+class RunStateTest : public WalkFixture {
+protected:
+    KTerrain* Terrain() { return m_pLevel->m_pTerrain; }
+    PlayerState_RunM& RunM() { return Main()->m_RunState; }
+    // The centre of a walkable cell (4 units) of the 512-unit map.
+    static KVector3 Cell(int32_t column, int32_t row, float z = 0.0f) {
+        return KVector3{float(column * 4 + 2 - 256), float(row * 4 + 2 - 256), z};
+    }
+    int32_t Index(int32_t column, int32_t row) { return row * Terrain()->WalkableColumns() + column; }
+    void OpenGrid() {
+        for (int32_t i = 0; i < Terrain()->m_vecWalkableGrid.Count(); ++i) Terrain()->m_vecWalkableGrid[i] = 2;
+    }
+};
+
+TEST_F(RunStateTest, AStraightGridPathIsSmoothedThenPrunedToTheGoalAndOneNode) {
+    OpenGrid();
+    m_pMain->m_Pos = Cell(10, 10);
+    KVector<int32_t> path;
+    for (int32_t c = 10; c <= 14; ++c) path.PushBack(Index(c, 10));
+    KVector<KVector3> nodes;
+    const KVector3 goal{Cell(14, 10).x + 1.0f, Cell(14, 10).y, 0.0f};
+    RunM().GeneratePathNode(nodes, m_pMain->m_Pos, goal, path);
+    // Goal side first: G exactly, then the start cell's node moved half a
+    // cell toward the goal; every node between was pruned (clear lines).
+    ASSERT_EQ(nodes.Count(), 2);
+    EXPECT_EQ(nodes[0].x, goal.x);
+    EXPECT_EQ(nodes[0].y, goal.y);
+    EXPECT_EQ(nodes[1].x, Cell(10, 10).x + 2.0f);
+    EXPECT_EQ(nodes[1].y, Cell(10, 10).y);
+}
+
+TEST_F(RunStateTest, APathAroundTheWallKeepsOnlyNodesWithClearLinesBetweenThem) {
+    const KVector3 start = Cell(90, 60), goal = Cell(110, 60);
+    m_pMain->m_Pos = start;
+    KVector<int32_t> path;
+    ASSERT_TRUE(Terrain()->GetPathNode(Cell(90, 60), Cell(110, 60), path, 1, 16));
+    ASSERT_GT(path.Count(), 20);
+    KVector<KVector3> nodes;
+    RunM().GeneratePathNode(nodes, start, goal, path);
+    ASSERT_GE(nodes.Count(), 2);
+    ASSERT_LT(nodes.Count(), path.Count() / 4);  // pruned
+    EXPECT_EQ(nodes[0].x, goal.x);
+    EXPECT_EQ(nodes[0].y, goal.y);
+    for (int32_t i = 0; i + 1 < nodes.Count(); ++i)
+        EXPECT_EQ(Terrain()->CheckLineTouchForbidGrid(nodes[i], nodes[i + 1], 1, 16), 0) << i;
+    // The walk goes through the opening in row 122.
+    bool throughOpening = false;
+    for (int32_t i = 0; i < nodes.Count(); ++i) throughOpening |= nodes[i].y > Cell(0, 118).y;
+    EXPECT_TRUE(throughOpening);
+    // From the last node the start is in reach in a straight line.
+    EXPECT_EQ(Terrain()->CheckLineTouchForbidGrid(nodes[nodes.Count() - 1], start, 1, 16), 0);
+}
+
+TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
+    m_pMain->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    struct Case {
+        int32_t width;
+        size_t oneNode, threeNodes;
+    };
+    // One node 100 units away: ceil(100 / s). Three nodes with legs of 64
+    // and 64: e = ceil(128 / s), split by leg length.
+    const Case cases[] = {{2048, 4, 4}, {4096, 3, 2}, {8192, 2, 2}, {512, 0, 0}, {1024, 0, 0}};
+    for (const Case& k : cases) {
+        KVector<KVector3> one;
+        one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
+        RunM().GenerateFootPrint(one, KVector3{}, k.width);
+        EXPECT_EQ(size_t(RunM().m_vecFootPrint.Count()), k.oneNode) << k.width;
+        KVector<KVector3> three;
+        three.PushBack(KVector3{0.0f, 0.0f, 0.0f});
+        three.PushBack(KVector3{64.0f, 0.0f, 0.0f});
+        three.PushBack(KVector3{64.0f, 64.0f, 0.0f});
+        RunM().GenerateFootPrint(three, KVector3{}, k.width);
+        EXPECT_EQ(size_t(RunM().m_vecFootPrint.Count()), k.threeNodes) << k.width;
+    }
+    // A held direction key: none.
+    Main()->m_bKeyDir[0] = 1;
+    KVector<KVector3> one;
+    one.PushBack(KVector3{100.0f, 0.0f, 0.0f});
+    RunM().GenerateFootPrint(one, KVector3{}, 2048);
+    EXPECT_EQ(RunM().m_vecFootPrint.Count(), 0);
+}
+
+TEST_F(RunStateTest, OnlineThePawnsSpeedOfflineAlways45) {
+    struct Case {
+        int32_t online;
+        float speed, moved;
+    };
+    const Case cases[] = {{1, 40.0f, 0.8f}, {1, 10.0f, 0.2f}, {0, 40.0f, 0.9f}, {0, 10.0f, 0.9f}};
+    for (const Case& k : cases) {
+        ValueScope<int32_t> online(g_bConnectToServer, k.online);
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 0, 0.0f);
+        m_pMain->m_Pos = KVector3{-150.0f, -150.0f, 0.0f};
+        m_pMain->m_fMoveSpeed = k.speed;
+        Main()->ClickFloor(KVector3{-100.0f, -150.0f, 0.0f}, nullptr);
+        ASSERT_EQ(Main()->GetCurrentState(), 0) << k.online << " " << k.speed;
+        Run(0.02);
+        EXPECT_NEAR(m_pMain->m_Pos.x + 150.0f, k.moved, 1e-3) << k.online << " " << k.speed;
+        EXPECT_EQ(m_pMain->m_Pos.y, -150.0f);
+    }
+}
+
+TEST_F(RunStateTest, AGoalUnderThePawnStandsWithoutAnyMessage) {
+    ValueScope<int32_t> online(g_bConnectToServer, 0);
+    Sent().Clear();
+    Main()->ClickFloor(m_pMain->m_Pos, nullptr);
+    Run(0.04);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_TRUE(Moves().empty());
+    EXPECT_EQ(m_pMain->m_Pos.x, -150.0f);
+}
+
+TEST_F(RunStateTest, AGoalInTheFinalNodesCellOnlyMovesTheLastNode) {
+    Main()->ClickFloor(KVector3{200.0f, 0.0f, 0.0f}, nullptr);  // behind the wall
+    ASSERT_EQ(Main()->GetCurrentState(), 0);
+    const size_t sent = Moves().size();
+    ASSERT_EQ(sent, 1u);
+    const int32_t nodes = RunM().m_vecPathNode.Count();
+    ASSERT_GT(nodes, 1);
+    Main()->ChangeDest(KVector3{200.5f, 1.0f, 0.0f}, 1.0f);
+    EXPECT_EQ(Moves().size(), sent);
+    EXPECT_EQ(RunM().m_vecPathNode.Count(), nodes);
+    EXPECT_EQ(RunM().m_vecPathNode[0].x, 200.5f);
+    EXPECT_EQ(RunM().m_vecPathNode[0].y, 1.0f);
+    // Another cell plans again and sends a new first leg (kind 2).
+    Main()->ChangeDest(KVector3{220.0f, 10.0f, 0.0f}, 1.0f);
+    ASSERT_EQ(Moves().size(), sent + 1);
+    EXPECT_EQ(Moves().back().payload[0], 2);
+    Main()->ClearCmd();
+}
+
+TEST_F(RunStateTest, AnotherPlayerRunsToTheServersPointAndStands) {
+    KPlayerBase* other = MakePlayer(0x2000000000000002ull, KVector3{-100.0f, -150.0f, 0.0f}, false);
+    CMessageWriter move;
+    move.WriteU64(uint64_t(other->m_nObjectID));
+    move.WriteU8(1);
+    move.WriteZeros(3);
+    for (uint16_t v : {uint16_t(156 * 8), uint16_t(106 * 8), uint16_t(176 * 8), uint16_t(106 * 8)}) move.WriteU16(v);
+    EXPECT_EQ(Dispatch(35, 1, move), 0);
+    EXPECT_EQ(other->GetPlayerController()->GetCurrentState(), 0);
+    Run(0.25);
+    EXPECT_GT(other->m_Pos.x, -100.0f);
+    EXPECT_LT(other->m_Pos.x, -80.0f);
+    Run(1.0);
+    EXPECT_NEAR(other->m_Pos.x, -80.0f, 1.0f);
+    EXPECT_EQ(other->m_Pos.y, -150.0f);
+    EXPECT_EQ(other->GetPlayerController()->GetCurrentState(), 2);
+    EXPECT_TRUE(Moves().empty());  // other players send nothing
+}
+
+}  // namespace

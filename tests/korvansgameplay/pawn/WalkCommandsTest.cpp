@@ -1,0 +1,177 @@
+// The walking commands: a click while the hunt attacks waits for the
+// server's stop-attack of its serial, a walk around the wall sends one leg
+// per node, following keeps to the follow range.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MessageWriter.h"
+#include "WalkFixture.h"
+
+namespace {
+
+constexpr uint64_t kEnemyId = 0x3000000000000003ull;
+
+class WalkCommandsTest : public WalkFixture {
+protected:
+    // An enemy right beside the main player, hunted and attacked.
+    KPlayerBase* HuntAtArmsLength() {
+        KPlayerBase* enemy = MakePlayer(kEnemyId, KVector3{-148.0f, -150.0f, 0.0f}, false);
+        EXPECT_EQ(Main()->InsertCtrlCmd(new HuntCmd(Main(), kEnemyId)), 0);
+        auto* hunt = dynamic_cast<HuntCmd*>(Main()->GetTargetCmd());
+        EXPECT_NE(hunt, nullptr);
+        if (hunt) {
+            EXPECT_EQ(hunt->IsAttacking(), 1);
+        }
+        return enemy;
+    }
+    int StopAttack(uint8_t result, uint16_t serial) {
+        CMessageWriter payload;
+        payload.WriteU64(kMainId);
+        payload.WriteU8(0);
+        payload.WriteU8(result);
+        payload.WriteU16(serial);
+        payload.WriteU64(kEnemyId);
+        return Dispatch(43, 2, payload);
+    }
+    std::vector<SSentGameMessage> Interrupts() {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 43 && m.byCmdType == 2) out.push_back(m);
+        return out;
+    }
+};
+
+TEST_F(WalkCommandsTest, AClickDuringTheHuntsAttackWalksOnlyAfterTheMatchingStopAttack) {
+    KPlayerBase* enemy = HuntAtArmsLength();
+    Sent().Clear();
+    Main()->m_wConfirmSerial = 41;
+    EXPECT_EQ(Main()->ClickFloor(KVector3{-100.0f, -150.0f, 0.0f}, nullptr), 0);
+    // 43/2 kind 0 with the fresh serial 42 and the enemy; no walk yet.
+    ASSERT_EQ(Interrupts().size(), 1u);
+    EXPECT_EQ(Interrupts()[0].payload, (std::vector<uint8_t>{0, 0, 42, 0, 3, 0, 0, 0, 0, 0, 0, 0x30}));
+    EXPECT_TRUE(Moves().empty());
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    ASSERT_NE(Main()->GetConfirmCmd(), nullptr);
+    // A wrong serial leaves it waiting (the hunt on the attacker ends).
+    EXPECT_EQ(StopAttack(1, 43), 0);
+    EXPECT_NE(Main()->GetConfirmCmd(), nullptr);
+    EXPECT_TRUE(Moves().empty());
+    EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
+    Run(0.1);
+    EXPECT_TRUE(Moves().empty());
+    // The matching serial: the walk starts, its first leg forced (kind 1).
+    EXPECT_EQ(StopAttack(1, 42), 0);
+    EXPECT_EQ(Main()->GetConfirmCmd(), nullptr);
+    EXPECT_EQ(Main()->GetCurrentState(), 0);
+    ASSERT_EQ(Moves().size(), 1u);
+    EXPECT_EQ(Moves()[0].payload[0], 1);
+    EXPECT_EQ(m_pMain->m_pEnemyPawn, nullptr);
+    (void)enemy;
+    Run(2.0);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_NEAR(m_pMain->m_Pos.x, -100.0f, 0.05f);
+}
+
+TEST_F(WalkCommandsTest, AStopAttackWithResultZeroReturnsToStand) {
+    HuntAtArmsLength();
+    Main()->m_wConfirmSerial = 7;
+    Main()->ClickFloor(KVector3{-100.0f, -150.0f, 0.0f}, nullptr);
+    EXPECT_EQ(StopAttack(0, 8), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_EQ(Main()->GetTempCmd(), nullptr);
+    EXPECT_EQ(Main()->GetConfirmCmd(), nullptr);
+    Run(0.5);
+    EXPECT_TRUE(Moves().empty());
+    EXPECT_EQ(m_pMain->m_Pos.x, -150.0f);
+}
+
+TEST_F(WalkCommandsTest, ASecondClickWhileTheFirstWaitsReplacesIt) {
+    HuntAtArmsLength();
+    Main()->m_wConfirmSerial = -1;
+    Main()->ClickFloor(KVector3{-100.0f, -150.0f, 0.0f}, nullptr);
+    ControllerCmdBase* first = Main()->GetConfirmCmd();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_wSerial, 1u);  // after -1 comes 1, never 0
+    Main()->ClickFloor(KVector3{-120.0f, -150.0f, 0.0f}, nullptr);
+    ControllerCmdBase* second = Main()->GetConfirmCmd();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Main()->GetTempCmd(), second);
+    EXPECT_EQ(second->m_wSerial, 2u);
+    ASSERT_EQ(Interrupts().size(), 2u);
+    EXPECT_EQ(StopAttack(1, 1), 0);  // the first's serial: nothing
+    EXPECT_EQ(Main()->GetConfirmCmd(), second);
+    EXPECT_EQ(StopAttack(1, 2), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 0);
+    Run(1.5);
+    EXPECT_NEAR(m_pMain->m_Pos.x, -120.0f, 0.05f);
+}
+
+TEST_F(WalkCommandsTest, AWalkAroundTheWallSendsOneLegPerNode) {
+    EXPECT_EQ(Main()->ClickFloor(KVector3{200.0f, 0.0f, 0.0f}, nullptr), 0);
+    ASSERT_EQ(Main()->GetCurrentState(), 0);
+    ASSERT_EQ(Moves().size(), 1u);
+    EXPECT_EQ(Moves()[0].payload[0], 1);  // the first leg of a forced plan
+    EXPECT_EQ(World(Moves()[0].payload, 4), -150.0f);
+    EXPECT_EQ(World(Moves()[0].payload, 6), -150.0f);
+    const int32_t nodes = Main()->m_RunState.m_vecPathNode.Count();
+    ASSERT_GE(nodes, 2);
+    for (int i = 0; i < 40 * 50 && Main()->GetCurrentState() == 0; ++i) Run(0.02);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_NEAR(m_pMain->m_Pos.x, 200.0f, 0.05f);
+    EXPECT_NEAR(m_pMain->m_Pos.y, 0.0f, 0.05f);
+    // Every leg starts where the one before it ended; the stop closes the walk.
+    const std::vector<SSentGameMessage> moves = Moves();
+    ASSERT_GE(moves.size(), size_t(nodes) + 1);
+    for (size_t i = 1; i + 1 < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].payload[0], 1) << i;
+        EXPECT_NEAR(World(moves[i].payload, 4), World(moves[i - 1].payload, 8), 0.25f) << i;
+        EXPECT_NEAR(World(moves[i].payload, 6), World(moves[i - 1].payload, 10), 0.25f) << i;
+    }
+    EXPECT_EQ(moves.back().payload[0], 3);
+    // No leg crosses the wall (columns 98-101) but through its opening.
+    for (const SSentGameMessage& m : moves)
+        EXPECT_EQ(m_pLevel->m_pTerrain->CheckLineTouchForbidGrid(
+                      KVector3{World(m.payload, 4), World(m.payload, 6), 0.0f},
+                      KVector3{World(m.payload, 8), World(m.payload, 10), 0.0f}, 1, 16),
+                  0);
+    EXPECT_EQ(Main()->m_pClickMark ? Main()->m_pClickMark->m_bHide : 1, 1);
+}
+
+TEST_F(WalkCommandsTest, TheFollowRangeComesFromTheViewDistances) {
+    struct Case {
+        int32_t nearDistance, farDistance;
+        float factor, range;
+    };
+    const Case cases[] = {{250, 400, 0.0f, 300.0f}, {250, 400, 1.0f, 450.0f}, {250, 400, 0.5f, 375.0f},
+                          {250, 1000, 1.0f, 1050.0f}};
+    for (const Case& k : cases) {
+        m_pLevel->m_nActorViewDistMin = k.nearDistance;
+        m_pLevel->m_nActorViewDistMax = k.farDistance;
+        EXPECT_EQ(FollowCmd::FollowRange(m_pLevel, k.factor), k.range);
+    }
+    EXPECT_EQ(FollowCmd::FollowRange(nullptr, 1.0f), 450.0f);
+}
+
+TEST_F(WalkCommandsTest, FollowingStartsInRangeAndNotBeyondIt) {
+    m_pLevel->m_nActorViewDistMin = 250;
+    m_pLevel->m_nActorViewDistMax = 400;
+    KPlayerBase* near = MakePlayer(0x2000000000000002ull, KVector3{-150.0f, 100.0f, 0.0f}, false);  // 250
+    KPlayerBase* far = MakePlayer(0x2000000000000004ull, KVector3{-150.0f, 320.0f, 0.0f}, false);   // 470
+    // Only a pawn whose resources are ready is followed.
+    Main()->StartFollow(uint64_t(near->m_nObjectID));
+    EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
+    near->m_bPossessResource = 1;
+    far->m_bPossessResource = 1;
+    Main()->StartFollow(uint64_t(far->m_nObjectID));
+    EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
+    Main()->StartFollow(uint64_t(near->m_nObjectID));
+    EXPECT_EQ(Main()->GetFollowTargetUID(), uint64_t(near->m_nObjectID));
+    EXPECT_EQ(Main()->GetCurrentState(), 0);  // runs toward it
+    Main()->StartFollow(kMainId);             // never oneself
+    EXPECT_EQ(Main()->GetFollowTargetUID(), uint64_t(near->m_nObjectID));
+    Main()->StopFollow();
+    EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
+}
+
+}  // namespace
