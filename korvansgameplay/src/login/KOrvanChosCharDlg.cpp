@@ -792,6 +792,9 @@ void KOrvanChosCharDlg::OnCreateCallback() {
         for (size_t i = 0; i < units.size() && i < kLoginNameMaxChars; ++i) player.szName[i] = units[i];
         m_strInfoName = KBasicString(player.Name().c_str());
         m_bReName[m_nReNameIndex] = 0;
+        // The record too, or the next list rebuild (after a deletion) would
+        // ask for the name again.
+        player.byReName = 0;
     }
     if (m_pCharListDlg) m_pCharListDlg->InitPlayer(m_pPlayerList);
     SelectCharacter(login->m_bySelChar);
