@@ -15,6 +15,7 @@
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
+#include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
@@ -394,6 +395,9 @@ void KOrvanChosCharDlg::SelectCharacter(int32_t row) {
         m_bDeleting = 0;
         ChosWeatherSlot(0);
         login->m_bySelChar = CLoginManager::kNoSelection;
+        // No character: the scene without a model, under the overview camera.
+        for (KPlayerBase* model : login->m_pLoginModel)
+            if (model) model->SetHide(1);
         login->SetLoginModelLook(5, 0, 1, 1, 1);
         SetUndoDeleteButton(0);
         RefreshChosCharButton();

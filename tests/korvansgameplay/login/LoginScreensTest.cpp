@@ -275,6 +275,19 @@ TEST_F(LoginScreensTest, AStaleSelectionRowSelectsNothingWithALine) {
     EXPECT_EQ(m_pChoice->m_pCharListDlg->m_bySelectIndex, 255);
 }
 
+// A name that fills its field without a terminator is read at most 16 units.
+TEST_F(LoginScreensTest, ANameWithoutTerminatorIsCutAtSixteenUnits) {
+    SLoginPlayerInfo p = ScreenCharacter(u"", 2);
+    for (char16_t& unit : p.szName) unit = u'A';
+    Characters({p});
+    m_pLogin->m_bySelChar = 0;
+    ASSERT_EQ(m_pChoice->InitPlayer(&m_pLogin->m_vecPlayerList), 0);
+    KBasicString shown;
+    m_pChoice->m_pCharListDlg->m_pCharList->GetListItem(0)->GetContent(0)->GetString(shown);
+    EXPECT_EQ(shown, u"AAAAAAAAAAAAAAAA");
+    EXPECT_EQ(m_pChoice->m_strInfoName, u"AAAAAAAAAAAAAAAA");
+}
+
 TEST_F(LoginScreensTest, RegionFourNameRules) {
     SetUIStrings({{29130, u"short"}, {29131, u"digit"}, {29132, u"three"}, {11031, u"word"}});
     Singletons().Fresh<CIgnoreWordManager>()->AddCreateIgnoreWord(u"bad");
