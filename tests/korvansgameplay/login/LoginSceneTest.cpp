@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
+#include "TestPaths.h"
 #include "ValueScope.h"
 #include "core/FrameTimer.h"
 #include "engine/SysFunctionManager.h"
@@ -242,6 +245,32 @@ TEST_F(LoginSceneTest, ASecondGenderChoiceWithinTheShortPauseDoesNothing) {
     CFrameTimer::Instance()->m_dTotalTime = 10.3;
     m_pLogin->ChooseGender(0, 1);
     EXPECT_DOUBLE_EQ(m_pLogin->m_dPauseStart, 10.3);
+}
+
+// The sample tree's table reads without a refusal, and every script it
+// names is in the sample script list.
+TEST_F(LoginSceneTest, TheSampleTableReadsWholeAndNamesScriptsOfTheScriptList) {
+    auto source = [](const char* relative) {
+        std::ifstream in(KorvansSourceDir() / "data" / relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    ScratchGameTree tree("loginscene-sample");
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(tree.Path("RiriData/ClientSide1/LoginData.KDat"),
+                                               GameTreeWriter::Utf16TextFromUtf8(source("RiriData/ClientSide1/LoginData.KDat"), true)));
+    KLogCapture log;
+    ASSERT_EQ(m_pLogin->LoadLoginData(), 0);
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+    const std::string scripts = source("RiriData/ClientSide1/ScriptList.sav");
+    for (int race = 0; race < CLoginManager::kRaces; ++race)
+        for (const KBasicString& name : m_pLogin->m_RaceScene[race].astrScript) {
+            ASSERT_FALSE(name.IsEmpty()) << race;
+            const std::string narrow(name.View().begin(), name.View().end());
+            EXPECT_NE(scripts.find("BEGIN_SCRIPT " + narrow + "\n"), std::string::npos) << narrow;
+        }
+    // Every camera setup looks somewhere (eye and target differ).
+    for (int race = 0; race < CLoginManager::kRaces; ++race)
+        for (const SLoginCameraSetup& setup : m_pLogin->m_RaceCamera[race])
+            EXPECT_GT((setup.vTarget - setup.vEye).LengthSquared(), 1.0f) << race;
 }
 
 TEST_F(LoginSceneTest, CreationDressItemsFollowTheRace) {
