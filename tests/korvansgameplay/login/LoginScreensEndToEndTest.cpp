@@ -112,6 +112,18 @@ protected:
         for (const char* p = positions; *p; ++p)
             pad->OnCommand(uint32_t(eCmd_LClick), intptr_t(uint32_t(*p - '0') << 16));
     }
+    // The top-level line of a dialog class in the window-tree dump: shown.
+    bool Shown(const char* dialogClass) {
+        const std::string dump = UI().Manager()->DumpWindowTree();
+        const std::string head = std::string(dialogClass) + " kind=";
+        for (size_t at = dump.find(head); at != std::string::npos; at = dump.find(head, at + 1)) {
+            if (at != 0 && dump[at - 1] != '\n') continue;
+            const size_t end = dump.find('\n', at);
+            return dump.substr(at, end - at).find(" shown ") != std::string::npos;
+        }
+        ADD_FAILURE() << dialogClass << " is not in the tree:\n" << dump;
+        return false;
+    }
     KOrvanPopupInputDlg* Prompt() {
         auto* prompt = Dialog<KOrvanPopupInputDlg>();
         EXPECT_NE(prompt, nullptr);
@@ -131,6 +143,7 @@ protected:
 };
 
 TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndEntry) {
+    SetUIStrings({{11037, u"Undo"}, {11038, u"Enter"}});
     CLoginManager* login = CLoginManager::Instance();
     KLogCapture log;
     ASSERT_EQ(login->Init(), 0);
@@ -143,6 +156,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     TypeText(account->m_pPasswordEdit, u"secret");
     account->m_pPasswordEdit->OnChar(u"\r");
     ASSERT_EQ(login->m_pCurLoginState, CLoginVWorld::Instance()) << log.Dump();
+    EXPECT_TRUE(Shown("KOrvanSelectVWDlg"));
+    EXPECT_FALSE(Shown("KOrvanVerIDDlg"));
 
     // ---- worlds: Hidden (status 2) is not listed; Quiet has no branches ----
     auto* worlds = Dialog<KOrvanSelectVWDlg>();
@@ -150,8 +165,6 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_FALSE(worlds->IsHidden());
     ASSERT_EQ(worlds->m_pWorldList->GetItemCount(), 3);
     EXPECT_EQ(worlds->GetWorldRealIndex(2), 3);
-    const std::string tree = UI().Manager()->DumpWindowTree();
-    EXPECT_NE(tree.find("KOrvanSelectVWDlg"), std::string::npos) << tree;
     KOrvanSelectVWDlg::ListCtrl_ItemClickCallback(worlds->m_pWorldList, 2);
     EXPECT_EQ(worlds->m_pBranchList->GetItemCount(), 0);
     EXPECT_EQ(worlds->m_pOKButton->m_nButtonState, 2);
@@ -177,7 +190,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     // ---- choice: Clash must take a new name before anyone enters ----
     auto* choice = Dialog<KOrvanChosCharDlg>();
     ASSERT_NE(choice, nullptr);
-    EXPECT_FALSE(choice->IsHidden());
+    EXPECT_TRUE(Shown("KOrvanChosCharDlg"));
+    EXPECT_FALSE(Shown("KOrvanSelectVWDlg"));
     KCharListDlg* panel = choice->m_pCharListDlg;
     ASSERT_EQ(panel->m_pCharList->GetItemCount(), 4);
     EXPECT_EQ(panel->m_bySelectIndex, 0);
@@ -225,6 +239,7 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(Types(), (std::vector<uint32_t>{8, 3})) << log.Dump();
     EXPECT_EQ(login->m_vecPlayerList[0].byWaitDelete, 1);
     EXPECT_EQ(choice->m_bDeleting, 1);
+    EXPECT_NE(UI().Manager()->DumpWindowTree().find("\"Undo\""), std::string::npos);
 
     // ---- undo: the enter button reads "undo" and takes the mark away ----
     m_pService->ClearRequests();
@@ -238,7 +253,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     ASSERT_EQ(login->m_pCurLoginState, CLoginCreateChar::Instance());
     auto* create = Dialog<KOrvanCreateCharDlg>();
     ASSERT_NE(create, nullptr);
-    EXPECT_FALSE(create->IsHidden());
+    EXPECT_TRUE(Shown("KOrvanCreateCharDlg"));
+    EXPECT_FALSE(Shown("KOrvanChosCharDlg"));
     KCharSettingDlg* setting = create->m_pSettingDlg;
     EXPECT_EQ(create->m_pCreateButton->m_nButtonState, 2);  // first choice
     setting->OnChooseRaceR();  // race 1 (no board: at once)
@@ -272,6 +288,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(info.byCharType, 3);
     EXPECT_EQ(std::u16string(info.szName, info.byNameLength), u"Newbie");
     ASSERT_EQ(login->m_pCurLoginState, CLoginChosChar::Instance());
+    EXPECT_TRUE(Shown("KOrvanChosCharDlg"));
+    EXPECT_FALSE(Shown("KOrvanCreateCharDlg"));
     EXPECT_EQ(login->m_vecPlayerList.Count(), 5);
     EXPECT_EQ(panel->m_bySelectIndex, 4);
     EXPECT_EQ(login->m_CreateInfo.szPassword[0], 0);  // wiped after the request

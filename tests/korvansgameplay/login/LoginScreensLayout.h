@@ -24,19 +24,19 @@ inline std::string Layout() {
     <Child Kind="KSimplePicture" X="20" Y="90" Width="60" Height="16"/>
   </Dialog>
   <Dialog Class="KOrvanSelectVWDlg" X="312" Y="200" Width="400" Height="360">
-    <Child Kind="KButton" X="20" Y="320" Width="85" Height="24"/>
-    <Child Kind="KButton" X="290" Y="320" Width="85" Height="24"/>
+    <Child Kind="KButton" X="20" Y="320" Width="85" Height="24" Title="Back"/>
+    <Child Kind="KButton" X="290" Y="320" Width="85" Height="24" Title="OK"/>
     <Child Kind="KListCtrl" X="10" Y="10" Width="180" Height="300"/>
     <Child Kind="KListCtrl" X="210" Y="10" Width="180" Height="300"/>
   </Dialog>
   <Dialog Class="KOrvanChosCharDlg" X="0" Y="0" Width="1024" Height="768">
     <Child Kind="KCharListDlg" X="783" Y="284" Width="230" Height="300">
-      <Child Kind="KButton" X="20" Y="250" Width="85" Height="24"/>
-      <Child Kind="KButton" X="120" Y="250" Width="85" Height="24"/>
+      <Child Kind="KButton" X="20" Y="250" Width="85" Height="24" Title="New"/>
+      <Child Kind="KButton" X="120" Y="250" Width="85" Height="24" Title="Delete"/>
       <Child Kind="KListCtrl" X="20" Y="50" Width="190" Height="190"/>
     </Child>
-    <Child Kind="KButton" X="48" Y="652" Width="85" Height="24"/>
-    <Child Kind="KButton" X="452" Y="652" Width="119" Height="24"/>
+    <Child Kind="KButton" X="48" Y="652" Width="85" Height="24" Title="Back"/>
+    <Child Kind="KButton" X="452" Y="652" Width="119" Height="24" Title="Enter"/>
     <Child Kind="KSimplePicture" X="0" Y="0" Width="113" Height="52"/>
     <Child Kind="KSimplePicture" X="0" Y="0" Width="147" Height="52"/>
   </Dialog>
@@ -53,10 +53,10 @@ inline std::string Layout() {
     text += R"(
       <Child Kind="KButton" X="20" Y="240" Width="85" Height="24"/>
       <Child Kind="KButton" X="120" Y="240" Width="85" Height="24"/>
-      <Child Kind="KButton" X="190" Y="20" Width="85" Height="24"/>
+      <Child Kind="KButton" X="190" Y="20" Width="85" Height="24" Title="Check"/>
     </Child>
-    <Child Kind="KButton" X="48" Y="652" Width="85" Height="24"/>
-    <Child Kind="KButton" X="452" Y="652" Width="119" Height="24"/>
+    <Child Kind="KButton" X="48" Y="652" Width="85" Height="24" Title="Back"/>
+    <Child Kind="KButton" X="452" Y="652" Width="119" Height="24" Title="Create"/>
     <Child Kind="KButton" X="830" Y="646" Width="50" Height="50"/>
     <Child Kind="KButton" X="889" Y="646" Width="50" Height="50"/>
     <Child Kind="KRaceHelpWindow" X="30" Y="138" Width="260" Height="300">
