@@ -391,4 +391,50 @@ TEST_F(LoginScreensTest, ZoomAndAutoRotateDoNothingDuringTheFirstChoice) {
     EXPECT_EQ(m_pCreate->SetZoomPicState(1), 1);
 }
 
+// Dialogs of a layout that lacks their panels answer with lines, never
+// fatally, and leave their entries empty.
+class LoginScreensBareLayoutTest : public GameTestFixture {};
+
+TEST_F(LoginScreensBareLayoutTest, MissingPanelsAndLookRecordsAreLoggedNotFatal) {
+    Singletons().Fresh<KSystemConfig>();
+    Singletons().Fresh<KOptionConfig>()->Init();
+    CLoginManager* login = Singletons().Fresh<CLoginManager>();
+    UI().Layouts({loginscreens::kLoginScreensGroups});
+    KLogCapture log;
+    LoadLayoutText(UI().Manager(),
+                   R"(<Layout><Dialog Class="KOrvanChosCharDlg" Width="10" Height="10"/>)"
+                   R"(<Dialog Class="KOrvanCreateCharDlg" Width="10" Height="10">)"
+                   R"(<Child Kind="KCharSettingDlg" Width="10" Height="10"/></Dialog>)"
+                   R"(<Dialog Class="KOrvanSelectVWDlg" Width="10" Height="10"/></Layout>)");
+    KWindowManager* windows = UI().Manager();
+    auto* choice = dynamic_cast<KOrvanChosCharDlg*>(windows->GetDialog(KOrvanChosCharDlg::kKind));
+    auto* create = dynamic_cast<KOrvanCreateCharDlg*>(windows->GetDialog(KOrvanCreateCharDlg::kKind));
+    auto* worlds = dynamic_cast<KOrvanSelectVWDlg*>(windows->GetDialog(KOrvanSelectVWDlg::kKind));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(worlds, nullptr);
+    EXPECT_TRUE(log.Contains(u"the layout has no character list panel")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"the layout has no world list")) << log.Dump();
+    // No look records: the face and hair tables stay empty.
+    ASSERT_NE(create->m_pSettingDlg, nullptr);
+    EXPECT_TRUE(log.Contains(u"no look record for character type 0")) << log.Dump();
+    EXPECT_EQ(create->m_pSettingDlg->CurrentFace().dwItemID, 0u);
+
+    SLoginPlayerInfo player;
+    login->m_vecPlayerList.PushBack(player);
+    login->m_pCurLoginState = CLoginChosChar::Instance();
+    EXPECT_EQ(choice->InitPlayer(&login->m_vecPlayerList), -1);
+    choice->OnShowWindow(1);
+    choice->OnEnter();
+    choice->SelectCharacter(0);
+    create->m_pSettingDlg = nullptr;
+    EXPECT_EQ(create->InitPlayer(), -1);
+    create->OnShowWindow(1);
+    create->OnCreate();
+    worlds->SetVWData(&login->m_vecVWorld);
+    worlds->OnOK();
+    EXPECT_TRUE(log.Contains(u"KOrvanCreateCharDlg::OnCreate without the setting panel")) << log.Dump();
+    login->m_pCurLoginState = nullptr;
+}
+
 }  // namespace
