@@ -179,6 +179,50 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         player.Write(out);
         return Reply(1, out.Bytes());
     }
+    case eLoginReq_CheckCharName: {
+        SLoginNameRecord name;
+        if (!m_pLoggedIn || !name.Read(body)) return Reply(3);
+        return Reply(NameTaken(std::u16string(name.szName, std::min<size_t>(name.byNameLength, kLoginNameMaxChars)))
+                         ? 7
+                         : 1);
+    }
+    case eLoginReq_DeleteGamePlayer:
+    case eLoginReq_LoginGameByEnterPassWord: {
+        SLoginPasswordRecord record;
+        if (!m_pLoggedIn || !record.Read(body)) return Reply(3);
+        SLoginPlayerInfo* player = FindCharacter(record.dwIDLow, record.dwIDHigh);
+        if (!player) return Reply(3);
+        const std::string typed(record.szPassword,
+                                std::min<size_t>(record.byPasswordLength, sizeof(record.szPassword)));
+        if (!m_pLoggedIn->secondPassword.empty() && typed != m_pLoggedIn->secondPassword) return Reply(12);
+        if (request.type == eLoginReq_DeleteGamePlayer) {
+            if (player->byDeleteRestrict) return Reply(11);
+            player->byWaitDelete = 1;
+            player->byDeleteDays = 7;
+        }
+        return Reply(1);
+    }
+    case eLoginReq_UnDeleteGamePlayer: {
+        SLoginCharIDRecord id;
+        if (!m_pLoggedIn || !id.Read(body)) return Reply(3);
+        SLoginPlayerInfo* player = FindCharacter(id.dwIDLow, id.dwIDHigh);
+        if (!player) return Reply(3);
+        player->byWaitDelete = 0;
+        player->byDeleteDays = player->byDeleteHours = 0;
+        return Reply(1);
+    }
+    case eLoginReq_PlayerReName: {
+        SLoginReNameRecord record;
+        if (!m_pLoggedIn || !record.Read(body)) return Reply(3);
+        SLoginPlayerInfo* player = FindCharacter(record.dwIDLow, record.dwIDHigh);
+        if (!player) return Reply(3);
+        const std::u16string name(record.Name.szName, std::min<size_t>(record.Name.byNameLength, kLoginNameMaxChars));
+        if (name.empty() || NameTaken(name)) return Reply(7);
+        std::fill(std::begin(player->szName), std::end(player->szName), char16_t(0));
+        std::copy(name.begin(), name.end(), player->szName);
+        player->byReName = 0;
+        return Reply(1);
+    }
     case eLoginReq_GetKeyPadNum: {
         CMessageWriter out;
         for (uint8_t d : {3, 1, 4, 0, 5, 9, 2, 6, 8, 7, 0, 0}) out.WriteU8(d);
@@ -187,6 +231,50 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     default:
         return Reply(m_pLoggedIn ? 1 : 3);
     }
+}
+
+SLoginPlayerInfo* LoginService::FindCharacter(uint32_t idLow, uint32_t idHigh) {
+    if (!m_pLoggedIn) return nullptr;
+    for (SLoginPlayerInfo& player : m_pLoggedIn->characters)
+        if (player.dwIDLow == idLow && player.dwIDHigh == idHigh) return &player;
+    return nullptr;
+}
+
+bool LoginService::NameTaken(const std::u16string& name) const {
+    for (const LoginAccount& account : m_config.accounts)
+        for (const SLoginPlayerInfo& player : account.characters)
+            if (player.Name() == name) return true;
+    return false;
+}
+
+std::u16string LoginService::SampleWorldText() {
+    return u"Sample(New),0,1,1,Line1,Line2,Line3,Line4,Line5;Duel,1,2,2,Arena1,Arena2;Hidden,0,3,3,Gone1;"
+           u"Quiet,0,4,0,Still1";
+}
+
+std::vector<SLoginWorldEntry> LoginService::SampleWorldStates() {
+    // One entry per branch in list order: world, branch, world status,
+    // branch status, PK type. Line1-Line5: statuses 1, 0, 3, 4, 6; Duel:
+    // 2 and a PK branch; Hidden: world status 2 (not listed); Quiet: world
+    // status 0 (listed without branches).
+    return {{0, 0, 1, 1, 0}, {0, 1, 1, 0, 0}, {0, 2, 1, 3, 0}, {0, 3, 1, 4, 0}, {0, 4, 1, 6, 0},
+            {1, 0, 1, 2, 1}, {1, 1, 1, 5, 1}, {2, 0, 2, 0, 0}, {3, 0, 0, 0, 0}};
+}
+
+std::vector<SLoginPlayerInfo> LoginService::SampleCharacters() {
+    std::vector<SLoginPlayerInfo> characters;
+    characters.push_back(MakeCharacter(u"Hero", 1001, 0, 2));
+    SLoginPlayerInfo pending = MakeCharacter(u"Leaving", 1002, 0, 5);
+    pending.byWaitDelete = 1;
+    pending.byDeleteDays = 3;
+    characters.push_back(pending);
+    SLoginPlayerInfo guarded = MakeCharacter(u"Guarded", 1003, 0, 1);
+    guarded.byDeleteRestrict = 2;
+    characters.push_back(guarded);
+    SLoginPlayerInfo renamed = MakeCharacter(u"Clash", 1004, 0, 8);
+    renamed.byReName = 1;
+    characters.push_back(renamed);
+    return characters;
 }
 
 std::vector<LoginRequest> LoginService::Requests() {

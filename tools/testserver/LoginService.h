@@ -5,6 +5,14 @@
 // own (Config::requestHandler): every connection carries one request and
 // gets its reply.
 //
+// The character requests change the logged-in account: create (4) adds the
+// character of the request (the 240-byte record answers), check name (7)
+// refuses a name in use (result 7), delete (3) and entry with password (12)
+// refuse a second password that differs from the account's (result 12),
+// delete marks the character for deletion, undelete (6) clears the mark,
+// rename (10) renames and clears the rename flag, a taken name refused with
+// result 7. The key pad (8) answers its 12 digits.
+//
 // It holds accounts with their passwords and characters, the world list
 // text and world states of the login reply, the dispatch address, port and
 // login words of the character-selection reply (the game server's port and
@@ -28,6 +36,8 @@ struct LoginAccount {
     std::string name;
     std::string password;  // as the client sends it (region 6: the digest text)
     std::vector<SLoginPlayerInfo> characters;
+    // The second password of deletion (3) and entry (12); empty: any text.
+    std::string secondPassword;
 };
 
 // One request as the service received it.
@@ -79,6 +89,13 @@ public:
     static std::array<uint32_t, 6> ExpectedDispatchWords(const std::array<uint32_t, 6>& select, uint32_t idLow,
                                                          uint32_t idHigh);
 
+    // The sample login of the executable: a world text with every branch
+    // status (world 2 not listed, a world without branches) and states to
+    // match, and characters with a pending deletion, deletion restrictions
+    // and the rename flag.
+    static std::u16string SampleWorldText();
+    static std::vector<SLoginWorldEntry> SampleWorldStates();
+    static std::vector<SLoginPlayerInfo> SampleCharacters();
     // A character record with a name, an id and a character type.
     static SLoginPlayerInfo MakeCharacter(const std::u16string& name, uint32_t idLow, uint32_t idHigh,
                                           uint8_t charType = 0);
@@ -89,6 +106,8 @@ public:
 private:
     std::vector<uint8_t> Reply(int16_t result, const std::vector<uint8_t>& body = {}) const;
     std::vector<uint8_t> Answer(LoginRequest& request);
+    SLoginPlayerInfo* FindCharacter(uint32_t idLow, uint32_t idHigh);
+    bool NameTaken(const std::u16string& name) const;
 
     Config m_config;
     std::mutex m_mutex;

@@ -29,7 +29,7 @@ void OnSignal(int) { g_stop = 1; }
 const char kUsage[] =
     "usage: testserver --keys FILE [--table-folder DIR] [--port N] [--scramble] [--no-keepalive]\n"
     "                  [--identity-permutation] [--idle-timeout S]\n"
-    "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT]]\n"
+    "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -46,7 +46,9 @@ const char kUsage[] =
     "                           needs LOGINDESKEY in the key file; its character selection names\n"
     "                           this server's port\n"
     "  --login-account N:P      an account of the login service (repeatable), with one character\n"
-    "  --login-world TEXT       the world list text (default \"Sample,0,0,0,Line1\")\n";
+    "  --login-world TEXT       the world list text (default \"Sample,0,0,0,Line1\")\n"
+    "  --login-sample           the sample worlds (every branch status) and characters (pending\n"
+    "                           deletion, deletion restriction, rename flag) for every account\n";
 
 constexpr uint32_t kDefaultIdleTimeoutMs = 60000;
 
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     bool login = false;
     long loginPort = 0;
     testserver::LoginService::Config loginConfig;
+    bool loginSample = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -118,6 +121,8 @@ int main(int argc, char** argv) {
             account.password = v.substr(colon + 1);
             account.characters.push_back(testserver::LoginService::MakeCharacter(u"Hero", 1001, 0, 2));
             loginConfig.accounts.push_back(account);
+        } else if (a == "--login-sample") {
+            loginSample = true;
         } else if (a == "--login-world") {
             const std::string v = next();
             loginConfig.worldText.assign(v.begin(), v.end());
@@ -150,6 +155,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<testserver::LoginService> loginService;
     std::unique_ptr<testserver::Server> loginServer;
     if (login) {
+        if (loginSample) {
+            loginConfig.worldText = testserver::LoginService::SampleWorldText();
+            loginConfig.worldStates = testserver::LoginService::SampleWorldStates();
+            for (testserver::LoginAccount& account : loginConfig.accounts)
+                account.characters = testserver::LoginService::SampleCharacters();
+        }
         loginConfig.loginKeys = config.loginKeys;
         loginConfig.gamePort = server.Port();
         loginService = std::make_unique<testserver::LoginService>(loginConfig);

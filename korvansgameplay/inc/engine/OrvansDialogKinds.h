@@ -48,6 +48,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_GMBroadcastDlg = 0x0208,
     eDialog_SystemDlg = 0x020A,
     eDialog_AudioOptionDlg = 0x020B,
+    eDialog_PaletteDlg = 0x020C,
     eDialog_ShortcutDlg = 0x020F,
     eDialog_GMHelpDlg = 0x0211,
 

@@ -11,8 +11,9 @@
 // through the engine's LoginClient; every refusal becomes a message box
 // through HandleLoginClientRetError.
 //
-// The login scene (models, cameras, paths) comes with its own work; until
-// then the operations that would move it do nothing.
+// The login scene (LoginManager_Scene.cpp): the table LoginData.KDat with
+// the model places, race scripts and camera setups, the two preview models,
+// the cameras, the camera path and the controller that turns the model.
 //
 // Secrets: the password of the last successful login stays in memory only
 // for the silent re-login of SelectVWorld; it is never logged or written,
@@ -23,13 +24,16 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KMath.h"
 #include "core/KSingleton.h"
 #include "core/KVector.h"
+#include "input/KControllerBase.h"
 #include "login/LoginClient.h"
 #include "login/LoginMessages.h"
 
 class CLoginManager;
 class KGamePlayEngine;
+class KControllerBase;
 
 // Zeroes a string's units before emptying it (passwords, keys).
 inline void WipeLoginText(KBasicString& text) {
@@ -100,6 +104,33 @@ struct SVWorldInfo {
     KVector<uint8_t> vecBranchPKType;
 };
 
+// One camera setup of the login scene: an eye point and a target point.
+struct SLoginCameraSetup {
+    KVector3 vEye;
+    KVector3 vTarget;
+};
+
+// The scene data of one race (LoginData.KDat): model places 0 and 1 of the
+// creation screen and 2 of the character choice, their rotations, and the
+// six pawn scripts of the race and gender choice.
+struct SLoginRaceScene {
+    static constexpr int kPlaces = 3;
+    static constexpr int kScripts = 6;
+    KVector3 aPos[kPlaces];
+    int32_t aRot[kPlaces][3] = {};
+    KBasicString astrScript[kScripts];
+};
+
+// The login scene's controller: a left-button drag turns the shown model,
+// the wheel zooms the creation camera. Every override answers 1.
+class CLoginManagerController : public KControllerBase {
+public:
+    int OnLButtonDown(SClientPoint* point) override;
+    int OnLButtonUp(SClientPoint* point) override;
+    int OnMouseMove(SClientPoint* point, int32_t dx, int32_t dy) override;
+    int OnMouseWheel(SClientPoint* point, int32_t delta) override;
+};
+
 // One login server of the configuration.
 struct SIDSCServerInfo {
     char szAddr[32] = {};
@@ -164,12 +195,61 @@ public:
     // Shows the message of a failed LoginClient request; the action given to
     // the box (1: closing it ends the program).
     int HandleLoginClientRetError(int32_t result, const SLoginReplyHeader& header);
-    void FirstChooseIsFalse() { m_bFirstChoose = 0; }
     KBasicString GetAccountID() const;
 
-    // ---- the scene (its own work; least forms) ----
-    void SetController() {}
-    void DestroyLoginModel() {}
+    // ---- the login scene (LoginManager_Scene.cpp) ----
+    static constexpr int kRaces = 5;
+    static constexpr int kCameraSetups = 7;
+    static constexpr int kLoginDataColumns = 15;
+    static constexpr const char16_t* kLoginDataPath = u"..\\RiriData\\ClientSide1\\LoginData.KDat";
+    // Reads LoginData.KDat: 0, -1 when the file cannot be opened. Blank
+    // lines are passed over; a bad row is refused with a line naming it and
+    // the rest of the table is read.
+    int LoadLoginData();
+    // One row of the table (tab-separated): 1 taken, 0 refused (logged with
+    // the line number). previousRace: the last taken row's race, -1 first.
+    int ReadLoginDataRow(const KBasicString& line, int32_t lineNumber, int32_t& previousRace);
+    void InitLoginModel();
+    void DestroyLoginModel();
+    void SetLoginCurrentModel(int32_t race, int32_t gender);
+    void SetLoginModelPos(int32_t race);
+    // Creation screen: dress the model of the gender for the race.
+    void SetLoginModelLook(int32_t race, int32_t gender, int32_t dress, int32_t fade, int32_t fadeArgument);
+    // Character choice: the look of character playerIndex of the list.
+    void SetLoginModelLook(int32_t playerIndex);
+    // The creation dress items of a race: 30851 / 35851 + 1000 x race.
+    static uint32_t CreationDressItem(int32_t race, int32_t piece) {
+        return uint32_t((piece ? 35851 : 30851) + 1000 * race);
+    }
+    // The setup index the camera takes now (0-6; 7 the overview camera).
+    int32_t GetLoginCameraSetupIndex(int32_t race);
+    const SLoginCameraSetup& GetLoginCameraSetup(int32_t race);
+    void GetLoginModelCamera(int32_t race, KVector3& target, KRotation& rotation, float& distance);
+    void DirectSetLoginModelCamera(int32_t race);
+    void FadeInLoginModel(int32_t race, int32_t ignored);
+    void ZoomLoginModel(int32_t zoomIn);
+    void ToggleZoom();
+    void RotateLoginModel(int32_t step);
+    void ChooseRace();
+    void ChooseGender(int32_t keepOther, int32_t gender);
+    void FirstChooseIsFalse();
+    // The race release mask: bit r set when race r may be created.
+    static uint32_t GetReleaseRaceMask();
+    int32_t GetFirstEnableCreateRace();
+    int32_t GetLastEnableCreateRace();
+    int32_t GetNextEnableCreateRace(int32_t race);
+    int32_t GetPrevEnableCreateRace(int32_t race);
+    void PlayPath();
+    void StopPath();
+    // The login scene's controller becomes the input manager's.
+    void SetController();
+    KPlayerBase* GetCurrentLoginModel() { return m_pLoginModel[m_nCurModel & 1]; }
+    // The current model's hair colour bytes 1-3 (red, green, blue).
+    void GetLoginModelHairColor(uint8_t out[3]);
+    // The creation record takes type, face, hair and hair colour.
+    void SetNewCharAppearance(const SCreateGamePlayerInfo& look);
+    bool InCreateState() const;
+    bool InChosCharState() const;
 
     // ---- entries and exits of the states ----
     void OnEnterIDPwd();
@@ -195,7 +275,7 @@ public:
     int32_t m_bShowNotice = 1;
     SLoginWorldStateList* m_pVWorldStateList = nullptr;
     KBasicString m_strCharFolder;
-    void* m_pController = nullptr;
+    KControllerBase* m_pController = nullptr;  // owned: CLoginManagerController
     char m_szAccountID[64] = {};
     char m_szPassword[64] = {};
     KBasicString m_strLauncherAccount;
@@ -240,6 +320,10 @@ public:
     KVector<SIDSCServerInfo*> m_vecIDSCServer;
     // Set by CheckCharName when the name was refused.
     int32_t m_bCheckNameFailed = 0;
+    // ---- the login scene's data ----
+    SLoginRaceScene m_RaceScene[kRaces];
+    SLoginCameraSetup m_OverviewCamera;
+    SLoginCameraSetup m_RaceCamera[kRaces][kCameraSetups];
 
 private:
     CLoginManager();

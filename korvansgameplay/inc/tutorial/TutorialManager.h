@@ -47,6 +47,9 @@ public:
     std::array<int32_t, 4> m_arrbMovieStarted{};               // new-character, begin, give-up, finish
     int32_t m_bCanStartTutorial = 0;                            // the may-start flag
     int32_t m_nNowLesson = -1;
+    // ---- the tutorial check (set by the character choice after it
+    // re-creates the manager; read by the spawn of the main player) ----
+    int32_t m_bTutorialCheck = 0;
 
 private:
     CTutorialManager() = default;

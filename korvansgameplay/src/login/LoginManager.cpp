@@ -153,6 +153,10 @@ CLoginManager::~CLoginManager() {
     WipeLoginText(m_strLauncherToken);
     WipeLoginText(m_strAuthKey);
     WipeLoginText(m_strLauncherAccount);
+    if (CInputManager::Exists() && CInputManager::Instance()->m_pController == m_pController)
+        CInputManager::Instance()->m_pController = nullptr;
+    delete m_pController;
+    m_pController = nullptr;
 }
 
 void CLoginManager::Destroy() {
@@ -252,7 +256,10 @@ int CLoginManager::Init() {
     K_GUARD_BEGIN
     delete m_pVWorldStateList;
     m_pVWorldStateList = new SLoginWorldStateList();
+    LoadLoginData();
+    InitLoginModel();
     FreezeLoginWeather();
+    PlayPath();
     if (!m_bLauncherLogin) SetCurrentState(CLoginIDPwd::Instance());
     if (LoginClient* client = Client()) client->Init();
     ReadLoginServers();
@@ -474,6 +481,7 @@ void CLoginManager::OnEnterChosChar() {
         if (IsDecimal(remembered, &value) && value < m_vecPlayerList.Count()) m_bySelChar = uint8_t(value);
         if (m_bySelChar == kNoSelection && m_vecPlayerList.Count() > 0) m_bySelChar = 0;
     }
+    StopPath();
     dialog->InitPlayer(&m_vecPlayerList);
     ShowLoginDialog(0x12, KOrvanChosCharDlg::kKind);
 }
@@ -484,8 +492,12 @@ void CLoginManager::OnEnterCreateChar() {
     m_nCurModel = 0;
     m_bZoomIn = 0;
     m_bFirstChoose = 1;
+    StopPath();
     if (auto* dialog = dynamic_cast<KOrvanCreateCharDlg*>(LoginDialog(KOrvanCreateCharDlg::kKind))) {
         dialog->InitPlayer();
+        dialog->SetZoomPicState(0);
+        dialog->DisableRotateAndZoom();
+        dialog->SetAllSettingDlgButtonState(2);
         ShowLoginDialog(0x12, KOrvanCreateCharDlg::kKind);
     }
 }

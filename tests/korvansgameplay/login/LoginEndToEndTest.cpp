@@ -70,7 +70,7 @@ protected:
         testserver::LoginService::Config service;
         service.loginKeys = nettest::MakeTestSettings().loginKeys;
         service.gamePort = m_pGame->Port();
-        testserver::LoginAccount account{"tester", "secret", {}};
+        testserver::LoginAccount account{"tester", "secret", {}, {}};
         account.characters.push_back(testserver::LoginService::MakeCharacter(u"Hero", 0x1234, 0x1, 2));
         service.accounts.push_back(account);
         m_pService = std::make_unique<testserver::LoginService>(service);
@@ -185,7 +185,7 @@ TEST_F(LoginEndToEndTest, AFailingWorldSelectionMakesOneSilentReLogin) {
     m_pService.reset();
     testserver::LoginService::Config service;
     service.loginKeys = nettest::MakeTestSettings().loginKeys;
-    testserver::LoginAccount account{"tester", "secret", {}};
+    testserver::LoginAccount account{"tester", "secret", {}, {}};
     service.accounts.push_back(account);
     service.refuseWorldSelections = 1;
     m_pService = std::make_unique<testserver::LoginService>(service);
