@@ -159,7 +159,7 @@ public:
     // type: logged, nothing changes).
     void SetMarkBit(int32_t type, int32_t value);
     // Switches the main script to a timer script whose time lies in
-    // [from, to] (game hours; to < from passed midnight).
+    // (from, to] (game hours; to < from passed midnight); the last wins.
     void CheckAndRunTimerScript(float from, float to);
     // The length of the route still to walk (without z while on gravity).
     float GetMoveToLenght() const;

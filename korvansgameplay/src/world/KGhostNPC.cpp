@@ -228,7 +228,9 @@ void KGhostNPC::CheckAndRunTimerScript(float from, float to) {
     for (KTimerScriptData* timer : m_vecTimerScript) {
         if (!timer) continue;
         const float t = float(timer->m_fTimerHour * 60 + timer->m_fTimerMinute) / 60.0f;
-        if (from <= t && t <= to) m_strScriptName_A = timer->m_strScriptName_D;
+        // The window is open at its start: consecutive windows share their
+        // edge, and a timer on it fires in one of them only.
+        if (from < t && t <= to) m_strScriptName_A = timer->m_strScriptName_D;
     }
 }
 
