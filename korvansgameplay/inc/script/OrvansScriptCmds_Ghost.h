@@ -47,6 +47,9 @@ private:
 
 // The owner as a ghost NPC (kind 0x11400000), else null.
 KGhostNPC* AsGhost(KPawnBase* owner);
+// The live scene path of that name in the current level, or null (a
+// destroyed actor stays listed until the level reorganises its list).
+KScenePath* FindGhostScenePath(const KBasicString& name);
 
 // "G_JumpToScript type chance mark start end script".
 class KScriptG_JumpToScript : public KScriptCmd {

@@ -149,10 +149,8 @@ int KScriptG_WaitEvent::Run(double dt, KPawnBase*) {
     if (m_eEvent != 2) return m_bEventArrived ? eScriptRun_Next : eScriptRun_Wait;
     KScenePath* path = m_pScenePath.Get();
     if (!path) {
-        if (m_strScenePathName.IsEmpty() || !g_pActiveLevel) return eScriptRun_Skip;
-        KActor* actor = g_pActiveLevel->FindKActorByName(m_strScenePathName);
-        if (!actor || actor->IsDestroyed() || !actor->IsKindOf(KRUNTIME_CLASS(KScenePath))) return eScriptRun_Skip;
-        path = static_cast<KScenePath*>(actor);
+        path = FindGhostScenePath(m_strScenePathName);
+        if (!path) return eScriptRun_Skip;  // tried again on the next run
         m_pScenePath.Set(path);
     }
     return path->m_bFinished ? eScriptRun_Next : eScriptRun_Wait;

@@ -24,14 +24,6 @@ void GhostMoveChoices(const char16_t* cls, const char16_t* member,
     for (const auto& [label, value] : choices) CClassPropertiesRiri::Instance()->AddSelEnumName(cls, member, label, value);
 }
 
-// The scene path of that name in the current level, or null.
-KScenePath* GhostScenePath(const KBasicString& name) {
-    if (name.IsEmpty() || !g_pActiveLevel) return nullptr;
-    KActor* actor = g_pActiveLevel->FindKActorByName(name);
-    if (!actor || actor->IsDestroyed() || !actor->IsKindOf(KRUNTIME_CLASS(KScenePath))) return nullptr;
-    return static_cast<KScenePath*>(actor);
-}
-
 KLevelBase* GhostMoveLevel(KPawnBase* pawn) {
     return g_pActiveLevel ? static_cast<KLevelBase*>(g_pActiveLevel) : pawn->m_pLevel;
 }
@@ -62,6 +54,15 @@ void PlaceGhost(KPawnBase* pawn, const KVector3& point) {
 }
 
 }  // namespace
+
+KScenePath* FindGhostScenePath(const KBasicString& name) {
+    if (name.IsEmpty() || !g_pActiveLevel) return nullptr;
+    const KVector<KActor*>& list = g_pActiveLevel->m_vecpKActor[g_pActiveLevel->m_nActiveActorList];
+    for (KActor* actor : list)
+        if (actor && !actor->IsDestroyed() && actor->m_ActorName == name && actor->IsKindOf(KRUNTIME_CLASS(KScenePath)))
+            return static_cast<KScenePath*>(actor);
+    return nullptr;
+}
 
 // ---- G_MoveTo ----
 
@@ -115,11 +116,11 @@ int KScriptG_MoveTo::Run(double, KPawnBase* owner) {
             target = RelativePoint(*ghost, m_vTargetPos);
             break;
         case 3:
-            if (KScenePath* path = GhostScenePath(m_strScenePathName))
+            if (KScenePath* path = FindGhostScenePath(m_strScenePathName))
                 path->GetTimeToPos(target, m_fScenePathTime, 0.0f, 0);
             break;
         case 4:
-            if (KScenePath* path = GhostScenePath(m_strScenePathName)) {
+            if (KScenePath* path = FindGhostScenePath(m_strScenePathName)) {
                 KVector3 unused;
                 path->GetTimeToPos(unused, m_fScenePathTime, m_fShiftTime, int32_t(m_fShiftNum), &route);
             } else {
@@ -128,7 +129,7 @@ int KScriptG_MoveTo::Run(double, KPawnBase* owner) {
             if (ghost->m_pNPCData) ghost->m_vecPathNode.Swap(route);
             return eScriptRun_Next;
         case 5: {
-            KScenePath* path = GhostScenePath(m_strScenePathName);
+            KScenePath* path = FindGhostScenePath(m_strScenePathName);
             if (path && clockWindow()) {
                 if (u < m_fShiftTime)
                     path->GetTimeToPos(target, u, m_fShiftTime, int32_t(m_fShiftNum));
@@ -139,7 +140,7 @@ int KScriptG_MoveTo::Run(double, KPawnBase* owner) {
             return eScriptRun_Next;
         }
         case 6: {
-            KScenePath* path = GhostScenePath(m_strScenePathName);
+            KScenePath* path = FindGhostScenePath(m_strScenePathName);
             if (!path || !clockWindow()) return eScriptRun_Next;
             path->GetTimeToPos(target, u, 0.0f, 0);
             KLevelBase* level = GhostMoveLevel(ghost);
@@ -212,7 +213,7 @@ void KScriptG_SetScenePathCrtlActor::class_PropertiesSetup() {
 }
 
 int KScriptG_SetScenePathCrtlActor::Run(double, KPawnBase* owner) {
-    KScenePath* path = GhostScenePath(m_strScenePathName);
+    KScenePath* path = FindGhostScenePath(m_strScenePathName);
     if (!path) return eScriptRun_Next;
     path->m_pControllActor = owner;
     path->m_bRepeat = m_bRepeat ? 1 : 0;
@@ -342,7 +343,7 @@ int KScriptG_HappyTime::Run(double dt, KPawnBase* owner) {
     }
     const int32_t r = random->GetRandomNumber(60, 80);
     if (owner) owner->KSkeletalMeshActor::SetDefaultMotion(r % 2 ? m_strMotionNameD : m_strMotionNameC, 0.0);
-    KScenePath* path = GhostScenePath(m_strScenePathName);
+    KScenePath* path = FindGhostScenePath(m_strScenePathName);
     if (!path) return eScriptRun_Wait;
     KVector3 point;
     if (m_nType != 0) {
