@@ -91,8 +91,15 @@ struct GhostBenchWorld {
         npcs->m_vecNPCData[59999] = npc;
         CScriptManager::Instance()->Init();
         KOrvansScriptManager::Init();
-        FileGhostBenchScript(u"LOOP", {u"G_SetCurrentSpeed 35", u"G_MoveTo 2 0 30 0", u"G_WaitEvent 10 0",
-                                       u"G_TurnTo 0 0 0 0", u"G_MoveTo 2 0 -30 0", u"G_WaitEvent 10 0"});
+        // Thirty units along y and back, in the frame of a ghost that
+        // stands still (its rotation taken first): the walk a guard loops.
+        FileGhostBenchScript(u"LOOP", {u"G_SetCurrentSpeed 35", u"G_TurnTo 3 0 0 0 Anchor", u"G_MoveTo 2 0 30 0",
+                                       u"G_WaitEvent 10 0", u"G_TurnTo 3 0 0 0 Anchor", u"G_MoveTo 2 0 -30 0",
+                                       u"G_WaitEvent 10 0"});
+        auto* anchor = static_cast<KGhostNPC*>(
+            level->SpawnKActor(KRUNTIME_CLASS(KGhostNPC), KVector3{-250.0f, 250.0f, 0.0f}, KRotation{}, 0, 0, 0));
+        anchor->SetActorName(KBasicString(u"Anchor"));
+        anchor->InitProperties();
         // Ghosts over the open west of the map (columns 4 to 36).
         for (int i = 0; i < kGhostBenchCount; ++i) {
             const KVector3 at{float((i % 10) * 14 - 240), float((i / 10) * 24 - 230), 0.0f};
