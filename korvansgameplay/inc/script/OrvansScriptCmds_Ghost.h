@@ -50,6 +50,13 @@ KGhostNPC* AsGhost(KPawnBase* owner);
 // The live scene path of that name in the current level, or null (a
 // destroyed actor stays listed until the level reorganises its list).
 KScenePath* FindGhostScenePath(const KBasicString& name);
+// Shared with the movie-actor commands: a walk order from the pawn's
+// position to the target (the 12-byte move record), a placement at once,
+// and a turn by G_TurnTo's types (0 point, 1 main player, 2 the ghost named
+// otherName, 3 its rotation, 4 the camera).
+void SendGhostMove(KPawnBase* pawn, const KVector3& target);
+void PlaceGhost(KPawnBase* pawn, const KVector3& point);
+void TurnGhost(KGhostNPC* ghost, int32_t type, const KVector3& point, const KBasicString& otherName);
 
 // "G_JumpToScript type chance mark start end script".
 class KScriptG_JumpToScript : public KScriptCmd {

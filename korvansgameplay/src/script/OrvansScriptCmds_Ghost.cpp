@@ -266,23 +266,20 @@ void KScriptG_TurnTo::class_PropertiesSetup() {
     K_PROPERTY(KScriptG_TurnTo, m_strActorNameB, u"其他角色名稱", CLASSVAR_STRING, u"TurnTo");
 }
 
-int KScriptG_TurnTo::Run(double, KPawnBase* owner) {
-    KGhostNPC* ghost = AsGhost(owner);
-    if (!ghost) return eScriptRun_Skip;
-    switch (m_nType) {
+void TurnGhost(KGhostNPC* ghost, int32_t type, const KVector3& point, const KBasicString& otherName) {
+    switch (type) {
         case 0:
-            ghost->SetFaceTarget(m_vTargetPos);
+            ghost->SetFaceTarget(point);
             break;
         case 1:
             if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) ghost->SetFaceTarget(main->m_Pos);
             break;
         case 2:
-            if (KActor* other = KGhostManager::Instance()->FindKActorByName(m_strActorNameB))
+            if (KActor* other = KGhostManager::Instance()->FindKActorByName(otherName))
                 ghost->SetFaceTarget(other->m_Pos);
             break;
         case 3:
-            if (KActor* other = KGhostManager::Instance()->FindKActorByName(m_strActorNameB))
-                ghost->m_Rot = other->m_Rot;
+            if (KActor* other = KGhostManager::Instance()->FindKActorByName(otherName)) ghost->m_Rot = other->m_Rot;
             break;
         case 4:
             if (g_pActiveViewport) ghost->SetFaceTarget(g_pActiveViewport->m_Pos);
@@ -290,6 +287,12 @@ int KScriptG_TurnTo::Run(double, KPawnBase* owner) {
         default:
             break;
     }
+}
+
+int KScriptG_TurnTo::Run(double, KPawnBase* owner) {
+    KGhostNPC* ghost = AsGhost(owner);
+    if (!ghost) return eScriptRun_Skip;
+    TurnGhost(ghost, m_nType, m_vTargetPos, m_strActorNameB);
     return eScriptRun_Next;
 }
 

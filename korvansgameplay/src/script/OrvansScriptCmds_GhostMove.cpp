@@ -28,6 +28,8 @@ KLevelBase* GhostMoveLevel(KPawnBase* pawn) {
     return g_pActiveLevel ? static_cast<KLevelBase*>(g_pActiveLevel) : pawn->m_pLevel;
 }
 
+}  // namespace
+
 // A move order from the pawn's position to the target (the 12-byte record).
 void SendGhostMove(KPawnBase* pawn, const KVector3& target) {
     int32_t hw = 0, hh = 0;
@@ -52,8 +54,6 @@ void PlaceGhost(KPawnBase* pawn, const KVector3& point) {
     else
         pawn->SetPosition(point);
 }
-
-}  // namespace
 
 KScenePath* FindGhostScenePath(const KBasicString& name) {
     if (name.IsEmpty() || !g_pActiveLevel) return nullptr;
