@@ -197,7 +197,11 @@ void KGhostManager::RemoveAllGhost() {
     while (!m_vecGhost.IsEmpty()) {
         const int32_t last = m_vecGhost.Count() - 1;
         KGhostNPC* ghost = m_vecGhost[last];
-        if (ghost && !ghost->IsDestroyed()) {
+        if (!ghost) {
+            m_vecGhost.EraseAt(last);
+            continue;
+        }
+        if (!ghost->IsDestroyed()) {
             KLevelBase* level = ghost->m_pLevel ? ghost->m_pLevel : static_cast<KLevelBase*>(g_pActiveLevel);
             if (level)
                 level->DestroyKActor(ghost);
