@@ -1,6 +1,8 @@
 // The octree: building, filing levels, removal faults, region and ground queries.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -243,6 +245,46 @@ TEST_F(OctreeGroundTest, APawnDropsOntoTheHighestSurfaceAndHearsItsTouches) {
     EXPECT_EQ(tree.GetPawnNewPosition(&pawn, KVector3{2000, 100, 50}, point, distance, 1000.0f, 0), 0);
     EXPECT_EQ(point, (KVector3{7, 7, 7}));
     EXPECT_EQ(distance, -1.0f);
+}
+
+TEST_F(OctreeGroundTest, WithoutTouchesOnlyTheCellsUnderThePointAreAskedAndTheGroundIsTheSame) {
+    KOctree& tree = m_pLevel->m_Octree;
+    OctreeTestActor pawn;
+    OctreePlace(pawn, 0, 0, 200, 4, 20, u"pawn");
+    ASSERT_EQ(tree.AddKActor(&pawn), 1);
+    // Small stands on a grid (filed deep), a wide low one (filed high) and
+    // plain actors that are no ground.
+    std::vector<std::unique_ptr<OctreeStandActor>> stands;
+    std::vector<std::unique_ptr<KActor>> others;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            stands.push_back(std::make_unique<OctreeStandActor>());
+            OctreePlace(*stands.back(), -300.0f + 120.0f * float(i), -300.0f + 120.0f * float(j), 0, 20,
+                        float(20 + 5 * (i + j)));
+            stands.back()->m_bCanbeStand = 1;
+            others.push_back(std::make_unique<KActor>());
+            OctreePlace(*others.back(), -280.0f + 120.0f * float(i), -300.0f + 120.0f * float(j), 0, 5, 50);
+        }
+    stands.push_back(std::make_unique<OctreeStandActor>());
+    OctreePlace(*stands.back(), 0, 0, 0, 400, 8);
+    stands.back()->m_bCanbeStand = 1;
+    for (auto& a : stands) ASSERT_EQ(tree.AddKActor(a.get()), 1);
+    for (auto& a : others) ASSERT_EQ(tree.AddKActor(a.get()), 1);
+    // The full walk (touches collected) and the point walk agree everywhere.
+    for (float x = -420.0f; x <= 420.0f; x += 35.0f)
+        for (float y = -420.0f; y <= 420.0f; y += 35.0f) {
+            KVector3 full, pruned;
+            float fullDistance = -1.0f, prunedDistance = -1.0f;
+            pawn.SetActorFlag(1);
+            const int a = tree.GetPawnNewPosition(&pawn, KVector3{x, y, 200}, full, fullDistance, 1000.0f, 1);
+            pawn.SetActorFlag(0);
+            const int b = tree.GetPawnNewPosition(&pawn, KVector3{x, y, 200}, pruned, prunedDistance, 1000.0f, 0);
+            ASSERT_EQ(a, b) << x << " " << y;
+            EXPECT_EQ(full, pruned) << x << " " << y;
+            EXPECT_EQ(fullDistance, prunedDistance) << x << " " << y;
+        }
+    for (auto& a : stands) tree.DelKActor(a.get());
+    for (auto& a : others) tree.DelKActor(a.get());
 }
 
 }  // namespace

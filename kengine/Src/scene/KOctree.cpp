@@ -358,10 +358,30 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
             }
         }
     };
-    if (node) {
+    if (node && collectTouch) {
         for (KOctreeNode* p = node; p; p = p->m_pParent) visit(p);
         QueueDescendants(node);
         for (size_t i = 1; i < m_vecpQueue.size(); ++i) visit(m_vecpQueue[i]);
+    } else if (node) {
+        // Without touch notices only the actors whose ground bounds hold the
+        // point can be under it: nodes whose bounds miss it are passed over
+        // (the same answer, in time that does not grow with the actors
+        // filed elsewhere).
+        const float x = origin.x, y = origin.y;
+        auto holds = [x, y](const float reach[4]) {
+            return x >= reach[0] && y >= reach[1] && x <= reach[2] && y <= reach[3];
+        };
+        for (KOctreeNode* p = node; p; p = p->m_pParent)
+            if (p->m_vecpActor.Count() != 0 && holds(p->m_afOwnReach)) visit(p);
+        m_vecpQueue.clear();
+        for (KOctreeNode* child : node->m_apChild)
+            if (child && child->m_nCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
+        for (size_t i = 0; i < m_vecpQueue.size(); ++i) {
+            KOctreeNode* n = m_vecpQueue[i];
+            if (n->m_vecpActor.Count() != 0 && holds(n->m_afOwnReach)) visit(n);
+            for (KOctreeNode* child : n->m_apChild)
+                if (child && child->m_nCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
+        }
     }
     KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
     if (terrain) {

@@ -162,6 +162,15 @@ public:
     // The facing yaw the pawn had when initialised (NPCs and pets record it).
     int32_t GetInitialYaw() const { return m_nOrgYaw; }
 
+    // ---- walking helpers shared by pawns and ghost NPCs (KPawnBase_Walk.cpp) ----
+    // A direction (x, y) of length 1 in place: (0, 0) stays; an axis
+    // direction becomes +-1 by its sign; else divided by its length.
+    static void Normalize2D(float& x, float& y);
+    // x and y to half units, truncated toward zero; z stays.
+    static KVector3 SnapToHalfUnits(const KVector3& point);
+    // Two 16-bit map values as a point (x / 8, y / 8, 0), corner origin.
+    static KVector3 MapValuesToPoint(uint16_t x, uint16_t y);
+
     // ---- non-virtual operations ----
     // The two hostility rules: a fight id, or a camp mask (0 falls back to
     // the fight id).

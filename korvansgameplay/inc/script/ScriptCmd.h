@@ -80,6 +80,9 @@ public:
     // when the command refuses the count (the loader logs the class's
     // "::FromScript() error!" text and drops the line).
     virtual int FromScript(int32_t count, const KBasicString* tokens);
+    // The name a refused line's "::FromScript() error!" line begins with:
+    // the class name.
+    virtual KBasicString GetFromScriptErrorName();
 
     // ---- the shared line conventions ----
     // The engine's decimal reader (blanks, optional minus, digits).
@@ -101,9 +104,9 @@ public:
     // A display text token "with rest": when tokens[first] is the text
     // itself, every later token of the line joins it after one space each
     // (so repeated spaces survive), and the whole text takes the id. Tokens
-    // past the count read as empty.
+    // past the count read as empty. With zeroIsText a token "0" is text too.
     static void ReadScriptTextWithRest(int32_t count, const KBasicString* tokens, int32_t first, int32_t& id,
-                                       KBasicString& text);
+                                       KBasicString& text, int32_t zeroIsText = 0);
     // tokens[index], or an empty token past the count.
     static KBasicString TokenAt(int32_t count, const KBasicString* tokens, int32_t index);
     // The token of a display text: its id with useStringIds (an id taken

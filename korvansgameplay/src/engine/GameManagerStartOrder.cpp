@@ -156,7 +156,9 @@ const SManagerStartRow kStartOrder[] = {
     MANAGER_ROW(CPropertyManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
     MANAGER_ROW(CModifyManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
     MANAGER_ROW(PreLoadNPCManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
-    MANAGER_ROW(KGhostManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
+    // The ghost manager ticks on the script manager's wheel and interval, so
+    // that timer scripts fire (docs/ghost-npcs.md).
+    MANAGER_ROW(KGhostManager, 0, MANAGER_TICK_100MS, 5, -1, -1, nullptr),
     MANAGER_ROW(CMapManager, 1, MANAGER_TICK_1S, 4, -1, -1, nullptr),
     MANAGER_ROW(CWarpRecordManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),
     MANAGER_ROW(CBulletinManager, 0, MANAGER_TICK_NONE, 0, -1, -1, nullptr),

@@ -2,6 +2,7 @@
 // picking, the 3-D listener, destruction, the ban hooks and the dispatcher
 // of 36/4 (docs/pawns.md, "Player pawn").
 #include "pawn/KPlayerBase.h"
+#include "world/KGhostManager.h"
 
 #include <cmath>
 
@@ -288,6 +289,8 @@ void KPlayerBase::SetPosition(const KVector3& position) {
     K_GUARD_BEGIN
     KPawnBase::SetPosition(position);
     if (m_bMainPlayer) UpdatePlayerListener(this);
+    // Ghost NPCs: a moving player may start their approach scripts.
+    if (KGhostManager::Exists()) KGhostManager::Instance()->CheckDangerPosition(position);
     K_GUARD_END(u"KPlayerBase::SetPosition")
 }
 

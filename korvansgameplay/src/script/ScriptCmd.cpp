@@ -58,11 +58,13 @@ void KScriptCmd::ReadScriptText(const KBasicString& token, int32_t& id, KBasicSt
     id = CScriptManager::Instance()->TakeScriptStringID(text);
 }
 
+KBasicString KScriptCmd::GetFromScriptErrorName() { return KBasicString(GetRuntimeClass()->m_pszClassName); }
+
 void KScriptCmd::ReadScriptTextWithRest(int32_t count, const KBasicString* tokens, int32_t first, int32_t& id,
-                                        KBasicString& text) {
+                                        KBasicString& text, int32_t zeroIsText) {
     const KBasicString token = TokenAt(count, tokens, first);
     id = ReadInt(token);
-    if (id != 0 || token.IsEmpty() || token == u"0") {
+    if (id != 0 || token.IsEmpty() || (token == u"0" && !zeroIsText)) {
         CStringInfoManager::Instance()->GetScriptStringbyID(id, text);
         return;
     }

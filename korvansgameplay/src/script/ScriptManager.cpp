@@ -152,7 +152,7 @@ int CScriptManager::LoadScript(const KBasicString& path) {
         KScriptCmd* cmd = prototype->Clone();
         if (!cmd) continue;
         if (cmd->FromScript(count, tokens) != 0) {
-            KBasicString text(cmd->GetRuntimeClass()->m_pszClassName);
+            KBasicString text = cmd->GetFromScriptErrorName();
             text += u"::FromScript() error!";
             LogScriptLine(path, line, text.c_str());
             ++report.nErrors;

@@ -159,8 +159,13 @@ TEST_F(ScriptRuntimeTest, TheRegistryHoldsOnePrototypePerKeyword) {
         u"Timer", u"Board", u"Audio", u"MotionAudio", u"AudioVolumn", u"MoveTo", u"TurnTo", u"Zoom", u"PlayMotion",
         u"HideAllPlayer", u"CameraShader", u"PauseInput", u"PauseLoginMouse", u"MoveToForLogin",
         u"SetBoundingBoxForLogin", u"RestartScript", u"JumpToScript", u"CameraBlend", u"Camera", u"WaitEvent",
-        u"Return", u"TempScene", u"MovieMode", u"GuideTip", u"JumpByGuideTip", u"MovieFunction", u"MovieWait",
-        u"MovieSpeak", u"MovieTxt", u"Speak"};
+        u"Return", u"TempScene", u"G_JumpToScript", u"G_MoveTo", u"G_TurnTo", u"G_SetDefMotionAndRunRate",
+        u"G_SetDefaultMotion", u"G_SetShowOrHide", u"G_SetGravityState", u"G_SetMarkBit", u"G_SetScenePathCrtlActor",
+        u"G_SetCurrentSpeed", u"G_UseStack", u"G_HappyTime", u"G_SetFollowWho", u"G_WaitEvent", u"G_ByTimeSetSpeed",
+        u"MovieMode", u"GuideTip", u"JumpByGuideTip", u"MovieFunction", u"MovieWait", u"MovieSpeak", u"MovieTxt",
+        u"Speak", u"MMJumpToScript", u"MMSetActorMoveTo", u"MMSetActorTurnTo", u"MMSpawnActor", u"MMRemovActor",
+        u"MMSetActorDefaultMotionAndRunRate", u"MMSetActorCurrentSpeed", u"MMSetActorSpeak",
+        u"MMSetActorGravityState", u"MMByTimeSetSpeed"};
     for (const char16_t* keyword : keywords) {
         KScriptCmd* prototype = Scripts()->FindScriptCmd(KBasicString(keyword));
         ASSERT_NE(prototype, nullptr) << std::string(keyword, keyword + std::char_traits<char16_t>::length(keyword));
@@ -169,8 +174,8 @@ TEST_F(ScriptRuntimeTest, TheRegistryHoldsOnePrototypePerKeyword) {
         className += keyword;
         EXPECT_EQ(KBasicString(prototype->GetRuntimeClass()->m_pszClassName), className);
     }
-    EXPECT_EQ(KOrvansScriptManager::RegisteredCount(), 25);
-    EXPECT_EQ(Scripts()->GetScriptCmdCount(), 31);  // with the suite's probe
+    EXPECT_EQ(KOrvansScriptManager::RegisteredCount(), 50);
+    EXPECT_EQ(Scripts()->GetScriptCmdCount(), 56);  // with the suite's probe
     // A second prototype of a keyword is destroyed; the first stays.
     KScriptCmd* first = Scripts()->FindScriptCmd(KBasicString(u"Timer"));
     auto* second = static_cast<KScriptCmd*>(KObject::CreateObject(KRUNTIME_CLASS(KScriptTimer)));

@@ -72,7 +72,7 @@ bool IsTextTable(const fs::path& file) {
     std::string ext = file.extension().string();
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".kdat" || ext == ".dat" || ext == ".txt" || ext == ".ini" || ext == ".tran" || ext == ".des" ||
-           ext == ".sav" || ext == ".scp";
+           ext == ".sav" || ext == ".scp" || ext == ".gsd";
 }
 
 // A small, fixed generator so the sample tree is the same on every machine.

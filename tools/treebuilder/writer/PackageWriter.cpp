@@ -734,6 +734,18 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> marker;
     marker.push_back({u"006", TextureBlock(Picture(u"SKTX10", u"006", 32, 400, 1))});
     Add(out, eResKind_Material, u"SKTX10", 5000, std::move(marker));
+    // The ghost manager's count-down digits ("COUNT.NUM" and a digit) and
+    // the battleground title with its region-6 form.
+    std::vector<ArchiveObject> digits;
+    for (char16_t d = u'1'; d <= u'9'; ++d) {
+        const std::u16string name = std::u16string(u"NUM") + d;
+        digits.push_back({name, TextureBlock(Picture(u"COUNT", name.c_str(), 64, 600 + uint32_t(d)))});
+    }
+    Add(out, eResKind_Material, u"COUNT", 5000, std::move(digits));
+    std::vector<ArchiveObject> titles;
+    titles.push_back({u"BTLST00", TextureBlock(Picture(u"TITLE", u"BTLST00", 128, 620))});
+    titles.push_back({u"BTLST00TK", TextureBlock(Picture(u"TITLE", u"BTLST00TK", 128, 621))});
+    Add(out, eResKind_Material, u"TITLE", 5000, std::move(titles));
 }
 
 // The UI frames the demo layout, the message box, the time bar, the tips
