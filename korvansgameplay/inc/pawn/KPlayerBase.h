@@ -1033,6 +1033,19 @@ public:
     std::unique_ptr<CItemAreaMain> m_pItemAreaMain;
     std::unique_ptr<CItemAreaMain> m_pStorageArea;
 
+    // Head info: the player's head info is its name plate.
+    CHeadInfo* GetHeadInfo() override;
+    // Head info: the guild line, emblem and the extra gauge of the name plate and state window (least forms).
+    KBasicString m_strGuildName;     // empty: in no guild
+    int32_t m_nGuildLevel = 0;
+    uint16_t m_wGuildCapeID = 0;
+    KBasicString m_strGuildCapeIcon;  // the cape icon picture of m_wGuildCapeID, when known
+    const KBasicString* GetGuildCapeIcon() const { return m_strGuildCapeIcon.IsEmpty() ? nullptr : &m_strGuildCapeIcon; }
+    int32_t m_bExtraGauge = 0;
+    int32_t m_nExtraGauge = 0;
+    int32_t m_nExtraGaugeMax = 0;
+    uint8_t m_byMonsterBookActive = 0;  // the monster book's activation byte
+
 private:
     // The per-login flag buffer of a group, or null.
     uint8_t* FlagGroup(int32_t group) const;
