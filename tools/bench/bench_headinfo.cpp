@@ -36,6 +36,7 @@ public:
     int Draw3DText(void* camera, const KVector3& position, const char16_t* text, const KColor* color, int32_t effect,
                    float scale, float separation) override {
         if (!m_pFont || !text) return 0;
+        ++m_nWorldTexts;
         return m_pFont->Draw3DText(camera, position, color ? color->ToARGB() : 0xFFFFFFFFu, KBasicString(text), effect,
                                    scale, separation);
     }
@@ -61,6 +62,7 @@ public:
     }
     void SetTextColorOutline(const KColor*) override {}
     CD3DCacheFont* m_pFont = nullptr;
+    int64_t m_nWorldTexts = 0;
 };
 
 struct HeadInfoBenchWorld {
@@ -112,7 +114,7 @@ struct HeadInfoBenchWorld {
             controller->Init();
             player->m_strName.sprintf(u"Player%d", i);
             if (i % 2) player->m_strGuildName = u"Knights";
-            player->m_Pos = KVector3{float(i % 10) * 20.0f - 100.0f, 200.0f + float(i / 10) * 20.0f, 0.0f};
+            player->m_Pos = KVector3{float(i % 10) * 20.0f - 90.0f, 10.0f + float(i / 10) * 20.0f, 0.0f};
             player->m_fPawnHeight = 20.0f;
             CPlayerHeadInfo* plate = player->GetPlayerHeadInfo();
             if (i % 5 == 0) plate->SetBubbleMsg(KBasicString(u"Anyone for the dungeon?"), 0, KColor{255, 255, 255, 255});
@@ -181,8 +183,11 @@ void BM_HeadInfoFrame(benchmark::State& state, bool plates) {
         state.SkipWithError("sample faces not installed or no null device");
         return;
     }
+    world->renderer.m_nWorldTexts = 0;
     for (auto _ : state) world->Frame(plates);
     state.SetItemsProcessed(int64_t(state.iterations()));
+    // The world texts a frame draws (150 in both: every plate is within 370 units).
+    state.counters["texts"] = double(world->renderer.m_nWorldTexts) / double(state.iterations());
 }
 
 BENCHMARK_CAPTURE(BM_HeadInfoFrame, Plates, true)->Unit(benchmark::kMicrosecond);

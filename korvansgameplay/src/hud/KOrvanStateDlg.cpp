@@ -221,23 +221,33 @@ void KOrvanStateDlg::CreatePortrait() {
     }
 }
 
+namespace {
+// Gives up the window's reference to a portrait resource and ends it: the
+// resource manager's forced unload ends a registered one, the window ends
+// one that was never registered. A resource something else still holds is
+// left to its holders (logged).
+void EndPortraitResource(KResource* resource, const char16_t* object) {
+    if (!resource || resource->IsDestroyed()) return;
+    if (resource->m_nRefCount > 0) resource->Release();
+    if (resource->m_nRefCount != 0) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"KOrvanStateDlg: HEADSHOT.%s is still held; left to its holders\n", object);
+        return;
+    }
+    if (CResourceManager::Exists())
+        CResourceManager::Instance()->UnloadResource(KBasicString(u"HEADSHOT"), KBasicString(object), eResKind_Material, 1);
+    if (!resource->IsDestroyed()) resource->Destroy();
+}
+}  // namespace
+
 void KOrvanStateDlg::DestroyPortrait() {
-    CResourceManager* resources = CResourceManager::Exists() ? CResourceManager::Instance() : nullptr;
     if (m_pRhythm && !m_pRhythm->IsDestroyed()) m_pRhythm->Destroy();
     m_pRhythm = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
-    // A forced unload destroys the registered resource; what was never
-    // registered is destroyed here.
-    if (m_pCombiner) {
-        if (resources) resources->UnloadResource(KBasicString(u"HEADSHOT"), KBasicString(u"002"), eResKind_Material, 1);
-        if (!m_pCombiner->IsDestroyed()) m_pCombiner->Destroy();
-    }
+    EndPortraitResource(m_pCombiner, u"002");
     m_pCombiner = nullptr;
-    if (m_pRenderTexture) {
-        if (resources) resources->UnloadResource(KBasicString(u"HEADSHOT"), KBasicString(u"001"), eResKind_Material, 1);
-        if (!m_pRenderTexture->IsDestroyed()) m_pRenderTexture->Destroy();
-    }
+    EndPortraitResource(m_pRenderTexture, u"001");
     m_pRenderTexture = nullptr;
 }
 
