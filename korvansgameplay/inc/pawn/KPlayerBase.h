@@ -940,7 +940,8 @@ public:
 
     // Kept here for the messages that set them.
     void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }
-    void SetSloganText(const KBasicString& text) { m_strSloganText = text; }
+    // Keeps the slogan and puts it on the name plate in white.
+    void SetSloganText(const KBasicString& text);
     void SetPVPInfo(uint16_t info) { m_wPVPInfo = info; }
     void SetConsciousness(int32_t value) { m_nConsciousness = value; }
     uint32_t m_adwGuildStorageValue[3] = {};  // 44/29: payload offsets 16, 4, 8

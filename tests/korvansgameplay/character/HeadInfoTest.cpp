@@ -176,7 +176,9 @@ TEST_F(HeadInfoTest, PlatesFadeBetween370And400AndAreCutBeyond) {
 }
 
 TEST_F(HeadInfoTest, SloganAndStallMessageBoxes) {
-    m_pPlate->SetSloganText(KBasicString(u"a"), KColor{255, 255, 255, 255});  // 7 pixels
+    m_pPlayer->SetSloganText(KBasicString(u"a"));  // 7 pixels; the player hands it on in white
+    EXPECT_EQ(m_pPlate->m_strSlogan.View(), u"a");
+    EXPECT_EQ(m_pPlate->m_SloganColour, (KColor{255, 255, 255, 255}));
     EXPECT_EQ(m_pPlate->m_wSloganWidth, 40);
     EXPECT_EQ(m_pPlate->m_bySloganIndent, 6);  // (40 - 7) / 2 - 10
     m_Renderer.m_fCharWidth = 10.0f;
