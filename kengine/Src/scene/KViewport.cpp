@@ -1,6 +1,7 @@
 #include "scene/KViewport.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
@@ -11,6 +12,7 @@
 #include "PlatformCursor.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
+#include "render/Font.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "ui/KWindowManager.h"
@@ -33,7 +35,38 @@ void SetActiveViewport(KViewport* viewport) {
 
 // ---- KViewportBase -------------------------------------------------------------------------
 
-KViewportBase::KViewportBase() { m_Frustum.m_pViewport = this; }
+namespace {
+
+// The live viewports: world text may be given a viewport or a bare
+// STextCamera as its camera, and the reader tells them apart by this set.
+std::unordered_set<const void*>& LiveViewports() {
+    static std::unordered_set<const void*> live;
+    return live;
+}
+
+bool ReadViewportTextCamera(const void* camera, STextCamera* out) {
+    if (LiveViewports().count(camera)) {
+        const KViewportBase* viewport = static_cast<const KViewportBase*>(camera);
+        out->m_Pos = viewport->m_Pos;
+        out->m_LookAt = viewport->m_vLookAt;
+        out->m_Side = viewport->m_vSide;
+        return true;
+    }
+    *out = *static_cast<const STextCamera*>(camera);
+    return true;
+}
+
+}  // namespace
+
+KViewportBase::KViewportBase() {
+    m_Frustum.m_pViewport = this;
+    // The viewports' text camera reader, installed with the first viewport.
+    static const bool installed = (SetTextCameraReader(&ReadViewportTextCamera), true);
+    (void)installed;
+    LiveViewports().insert(static_cast<const KViewportBase*>(this));
+}
+
+KViewportBase::~KViewportBase() noexcept(false) { LiveViewports().erase(static_cast<const KViewportBase*>(this)); }
 
 void KViewportBase::class_PropertiesSetup() {}
 

@@ -41,7 +41,7 @@ public:
     static constexpr int kCursorCount = 22;
 
     KViewportBase();
-    ~KViewportBase() noexcept(false) override = default;
+    ~KViewportBase() noexcept(false) override;
 
     void class_PropertiesSetup() override;
     void Destroy() override;

@@ -1,10 +1,14 @@
 #pragma once
-// CModifyManager: the changes shown over pawns.
+// CModifyManager: the one place that turns a change of the main player's
+// data into the refresh of every window that shows it (docs/head-info.md).
 //
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature. The
-// windows' refresh requests of a pawn (RecvAllUpdateMessage) are kept, last
-// first out, until the windows that answer them exist.
+// Handlers call RecvAllUpdateMessage (pawn, update type 0-43, argument)
+// instead of refreshing windows themselves. Nothing happens for another
+// pawn than the main player, nor before the main layout exists (the
+// quest-record dialog 1030 and the NPC talk dialog 1024). Each type runs a
+// fixed list of steps (StepsOf); a step whose window is missing is skipped.
+//
+// Main thread only.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,17 +16,65 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
+class KPawnBase;
+
 class CModifyManager : public CManagerBase, public KSingleton<CModifyManager> {
     friend class KSingleton<CModifyManager>;
 
 public:
+    static constexpr int32_t kMaxUpdateType = 43;
+    static constexpr uint16_t kRecordDlg = 1030;
+    static constexpr uint16_t kNPCTalkDlg = 1024;
+
+    // The refresh steps, in the order a type performs them.
+    enum EStep : int32_t {
+        eStep_StatePageHpMp,        // state page of the character-state dialog: UpdateHpMp
+        eStep_StateRenderString,    // state window 258: UpdateRenderString
+        eStep_Shortcut,             // the shortcut bar: RefreshShortcutStateAll (type)
+        eStep_EquipHole,            // hole-punch dialog 801 / 817: UpdateEquipHole
+        eStep_PetFuseIcons,         // pet merge 1055 and soul pact 1056 (ENABLEPETFUSE)
+        eStep_PetBot2Count,         // pet-bot dialog 1051: RefreshIconCount
+        eStep_MapEquipDamage,       // map 1793: UpdateEquipDamage
+        eStep_StatePortrait,        // state window 258: doll reload and UpdatePlayerDoll
+        eStep_RingBar,              // ring bar 279: RefreshUI
+        eStep_RecordTextColour,     // quest record 1030: RefreshTextBtnColor
+        eStep_QuestMarks,           // every NPC's quest mark
+        eStep_MapLevelPrompt,       // map 1793: UpdateLevelUpPrompt (0 or 1 by type, 1)
+        eStep_DirtyBoth,            // quest record and NPC talk dialogs dirty
+        eStep_MobControl,           // mob control 1039: RefreshShortcutPic
+        eStep_QuestSweep01,         // quest sweep (0, 1)
+        eStep_QuestSweep11,         // quest sweep (1, 1)
+        eStep_MonsterQuests,        // type 21: the quests of the monster argument
+        eStep_TeamQuests,           // types 34-39: the team and guild requirement quests
+        eStep_BattleDetail,         // life-skill or battlefield page: UpdateSubDetailData
+        eStep_LifeSkillPage,        // life-skill page (or its extended form): OnUpdate
+        eStep_LookRefresh,          // dolls of 271, 269, 258 and 261
+        eStep_RolePageDoll,         // role page of the character-state dialog: UpdatePlayerDoll (1)
+        eStep_PetBots,              // pet-bot dialogs 1040 and 1051: RefreshUI
+    };
+    // The steps of an update type, in order (docs/head-info.md); types 24
+    // and those above 43 have none.
+    static std::vector<EStep> StepsOf(int32_t updateType);
+    // The character-state dialog of the feature switch ENABLEEXTNEWGAMEUI:
+    // 286 when on, 256 when off.
+    static uint16_t CharStateDialogKind();
+
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
 
-    // The windows showing the pawn refresh the kind of value (update type).
-    void RecvAllUpdateMessage(const void* pawn, int32_t updateType) { m_vecUpdates.emplace_back(pawn, updateType); }
+    // Refreshes the windows that show the data of the given type.
+    void RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, int32_t argument = 0);
+    void UpdateUI(KPawnBase* pawn, int32_t updateType) { RecvAllUpdateMessage(pawn, updateType, 0); }
+    void Destroy() override { DeleteSelf(); }
+
+    // The calls received (pawn, type), the last 64 kept, and the steps the
+    // last accepted call ran (the windows that were found).
+    static constexpr size_t kKeptUpdates = 64;
     std::vector<std::pair<const void*, int32_t>> m_vecUpdates;
+    std::vector<EStep> m_vecLastSteps;
 
 private:
     CModifyManager() = default;
+    // One step: true when its window (or service) was there.
+    bool RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument);
 };

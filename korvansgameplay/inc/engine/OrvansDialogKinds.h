@@ -30,6 +30,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_CharStateDlg = 0x0100,
     eDialog_EmotionDlg = 0x0101,
     eDialog_StateDlg = 0x0102,
+    eDialog_TargetBloodDlg = 0x0103,
     eDialog_SkillTreeDlg = 0x0104,
     eDialog_LifeSkillInstanceInputDlg = 0x0110,
     eDialog_StirPotentialDlg = 0x0111,

@@ -1,28 +1,225 @@
 #pragma once
-// KOrvanStateDlg: the main player's state window (dialog kind 0x102, the
-// portrait with the team's loot rules).
+// KOrvanStateDlg: the main player's state window, window 258 (docs/head-info.md).
 //
-// The least form: the loot-rule changes of the context menu (sent through
-// the raid manager while in a raid, the team manager otherwise) and the
-// callback of the team-to-raid confirmation.
+// A live portrait of the main player (a doll rendered into the 164 x 164
+// render texture HEADSHOT.001, masked by "NUSERINFO.PUI20" in the combiner
+// HEADSHOT.002 and pulsed by a rhythm), name and level, HP and MP bars with
+// optional numbers, the icons of the player's skill states (40 fixed and up
+// to 50 in the side column), the DNA key digits and three DNA bulbs, three
+// blinking beacons (mail, chat room, mentor), the deity-key and
+// monster-collection buttons, the count-down boxes, and the self pop-up
+// menu with the team's pick-up and allocation rules.
+//
+// Children are bound by position (the layout lists them in this order):
+// 1-3 beacons, 4-43 fixed state icons, 44-45 held, 46 deity key, 47 DNA key
+// frame, 48-49 DNA digits, 50-52 bulbs, 53-55 bulb tip areas, 56 bar, 57
+// team sign, 58 DNA key tip area, 59 monster collection, 60 level badge.
 //
 // Main thread only.
 #include <cstdint>
 
+#include "core/KBasicString.h"
+#include "core/KVector.h"
 #include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
+
+class KAcceleratePicture;
+class KCountDownBox;
+class KCombiner;
+class KPawnBase;
+class KPlayerBase;
+class KRenderTexture;
+class KRhythm;
+class KSkeletalMeshActor;
+class KTextureAnim;
+struct SPlayerSkillState;
 
 class KOrvanStateDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStateDlg)
 public:
     static constexpr uint16_t kKind = eDialog_StateDlg;
+    static constexpr int32_t kBeaconCount = 3;
+    static constexpr int32_t kFixedIconCount = 40;
+    static constexpr int32_t kMaxSideIcons = 50;
+    static constexpr int32_t kBarWidth = 139;
+    static constexpr int32_t kPortraitSize = 164;
+    static constexpr int32_t kCountDownTop = 22;
+    static constexpr int32_t kCountDownStep = 37;
+    // Tip sub ids of the bars, the DNA key and the bulbs.
+    enum ETipSubId : int32_t {
+        ESSTT_HP = 44,
+        ESSTT_MP = 45,
+        ESSTT_DNAKEY = 46,
+        ESSTT_DNABULB1 = 47,
+        ESSTT_DNABULB2 = 48,
+        ESSTT_DNABULB3 = 49,
+    };
+    // The child roles, by position (0-based).
+    enum EChildRole : int32_t {
+        eChild_Beacon0 = 0,
+        eChild_FixedIcon0 = 3,
+        eChild_DeityKey = 45,
+        eChild_DNAFrame = 46,
+        eChild_DNADigit0 = 47,
+        eChild_Bulb0 = 49,
+        eChild_BulbTip0 = 52,
+        eChild_Bar = 55,
+        eChild_TeamSign = 56,
+        eChild_DNATip = 57,
+        eChild_MonsterCollection = 58,
+        eChild_LevelBadge = 59,
+    };
 
+    KOrvanStateDlg();
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    void Init() override;
+    void Destroy() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    void OnLeaveWindow() override;
+    int MouseCursorInWindow(int32_t px, int32_t py) override;
+    void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
-    void ChangePickupType(uint8_t type);
-    void ChangeAllocateType(uint8_t type);
+    // ---- texts, icons and portrait ----
+    void UpdateRenderString();
+    void UpdateSpecState(KPawnBase* pawn);
+    void UpdatePlayerDoll();
+    void LoadingPlayerDoll();
+    void RenderPlayerDoll(const KPoint& at);
+    void SetFlashParam(uint32_t repeat, float duration, uint32_t colour);
+    void SetRhythmTexturePlay(int32_t on);
+    // The camera offsets of a character type (x, y, height); false for a
+    // type outside 0-9 (the offsets stay).
+    static bool DollCameraOffsets(int32_t characterType, float out[3]);
+    // The player's skill states as the pawn keeps them (null for pawns that
+    // keep none yet).
+    static const KVector<SPlayerSkillState>* SkillStatesOf(KPawnBase* pawn);
+    // Whether a state id is one the state icons never show (5136-5716).
+    static bool IsHiddenStateId(uint32_t id) { return id >= 5136 && id <= 5716; }
+    // Whether a state id belongs in the side column (7 in its top four bits).
+    static bool IsSideStateId(uint32_t id) { return (id & 0xF000) == 0x7000; }
+
+    // ---- DNA ----
+    void RefreshShowUI_DNAKeySign();
+    // Digit cells of a key value 0-49; any other value changes nothing (0).
+    int TransDNAKeyToSign(int32_t value);
+    void SetShowSingleDNABuffBulb(int32_t on, uint16_t id);
+    void SetShowTeamDNABuffBulb(int32_t on, uint16_t id);
+    void SetShowGuildDNABuffBulb(int32_t on, uint16_t id);
+    void PlayAnimation();
+    void PlayKeyEffect();
+    void SpawnDeityKeyEffect();
+    void SpawnDNAViewEffect();
+    void SpawnMobCollectEffect();
+
+    // ---- beacons and buttons ----
+    void SetNewMailTip(int32_t flag);
+    void RefreshGuideBtnState();
+    void TickBeacon(double dt);
+    void OnSysShortcutMailCallBack();
+    void OnSysShortcutChatRoomCallBack();
+    void OnSysShortcutGuildCallBack();
+    void OnButtonDeityKey();
+    void OnBtnMonsterCollection();
+
+    // ---- self menu ----
+    void UpdateMenuData(int32_t force);
+    void SetPickupType(int32_t) { UpdateMenuData(1); }
+    void SetAllocateType(int32_t) { UpdateMenuData(1); }
+    // Outside team and raid the change is logged and ignored (-1); 0 sent.
+    int ChangePickupType(uint8_t type);
+    int ChangeAllocateType(uint8_t type);
     // The team-to-raid confirmation: clears the pending flag; on 8 asks the
     // raid manager to turn the team into a raid.
     static void OnTransformRAIDCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+
+    // ---- count-down boxes ----
+    int32_t AddCountDown(float total, float remaining, const KBasicString* title);
+    int DelCountDown(int32_t id);
+    KCountDownBox* GetCountDownBox(int32_t id);
+    int32_t GetCountDownBox();
+    void TickCountDown(double dt);
+
+    // ---- children ----
+    KWindowBase* m_apBeacon[kBeaconCount] = {};
+    KAcceleratePicture* m_apFixedIcon[kFixedIconCount] = {};
+    KVector<KAcceleratePicture*> m_vecSideIcon;  // children of the window
+    KWindowBase* m_apHeld[2] = {};
+    KWindowBase* m_pDeityKeyBtn = nullptr;
+    KWindowBase* m_pDNAFrame = nullptr;
+    KWindowBase* m_apDNADigit[2] = {};
+    KWindowBase* m_apBulb[3] = {};
+    KWindowBase* m_apBulbTip[3] = {};
+    KWindowBase* m_pBarPic = nullptr;
+    KWindowBase* m_pTeamSignPic = nullptr;
+    KWindowBase* m_pDNATip = nullptr;
+    KWindowBase* m_pMonsterCollectionBtn = nullptr;
+    KWindowBase* m_pLevelBadge = nullptr;
+
+    // ---- beacons ----
+    KBasicString m_astrBeaconPic[kBeaconCount];
+    KBasicString m_astrBeaconBlinkPic[kBeaconCount];
+    int32_t m_abBlinking[kBeaconCount] = {};
+    int32_t m_abBeaconNormalSet[kBeaconCount] = {};
+    int32_t m_bNewMailTip = 0;
+    static float s_afBlinkTime[kBeaconCount];
+    static int32_t s_abBlinkDir[kBeaconCount];
+
+    // ---- shown values ----
+    KBasicString m_strLevelText;
+    KBasicString m_strLevelPrefix;
+    int32_t m_nHPBarWidth = 0;  // the last bars drawn
+    int32_t m_nMPBarWidth = 0;
+    int32_t m_nFixedShown = 0;  // fixed states counted by the last UpdateSpecState
+    int32_t m_nSideShown = 0;
+    int32_t m_bPlayerDead = 0;
+    int32_t m_bShowNumbers = 0;
+    float m_fChatRoomDelay = 0.0f;
+    int32_t m_nLeaderState = -1;
+    KBasicString m_strLastTip;  // the text of the last tip handed out
+    void* m_pMenuData = nullptr;  // the menu rows come with the pop-up menus
+
+    // ---- DNA ----
+    int32_t m_bDNAKeyShown = 0;
+    float m_afDigitCutX[2] = {};
+    int32_t m_bBulbShown[3] = {};
+    uint16_t m_wPersonalBulbId = 0;
+    uint16_t m_wGuildBulbId = 0;
+    KVector<uint16_t> m_vecTeamDNAIds;
+    int32_t m_bDNAKeyTipEnabled = 1;
+
+    // ---- portrait ----
+    KRenderTexture* m_pRenderTexture = nullptr;  // HEADSHOT.001
+    KCombiner* m_pCombiner = nullptr;            // HEADSHOT.002
+    KRhythm* m_pRhythm = nullptr;
+    KSkeletalMeshActor* m_pDoll = nullptr;
+    float m_afDollCamera[3] = {-8.8f, -0.5f, 16.65f};
+    int32_t m_bDollReloadPending = 1;
+    int32_t m_bPortraitReady = 0;
+    int32_t m_nPortraitDraws = 0;  // portraits drawn (the rhythm's centre)
+    uint32_t m_dwFlashRepeat = 0;
+    float m_fFlashDuration = 0.0f;
+    uint32_t m_dwFlashColour = 0;
+    int32_t m_bAnimationPlaying = 0;
+    KTextureAnim* m_pAnimation = nullptr;
+
+    // ---- count-down boxes ----
+    KVector<KCountDownBox*> m_vecCountDown;
+    KVector<int32_t> m_vecFreeCountDownId;
+
+private:
+    void BindChildren();
+    void CreatePortrait();
+    void DestroyPortrait();
+    void PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn);
+    void RestackCountDown();
+    void RemoveCountDownAt(int32_t index);
+    bool IsPersonalStateHeld(uint16_t id) const;
 };

@@ -11,8 +11,41 @@
 
 #include "items/CompItemData.h"
 
+// The item area's transfer record (28 bytes): what the last item move
+// asked for, kept until the server confirms it.
+struct SItemTransCmd {
+    uint8_t byKind = 0;
+    uint32_t dwValue1 = 0;
+    uint32_t dwValue2 = 0;
+    uint16_t wValue3 = 0;
+    uint8_t abyValue[4] = {};
+    uint16_t wValue4 = 0;
+    uint32_t dwValue5 = 0;
+    uint32_t dwValue6 = 0;
+    // Field by field (the padding is not copied).
+    void CopyFrom(const SItemTransCmd& other) {
+        byKind = other.byKind;
+        dwValue1 = other.dwValue1;
+        dwValue2 = other.dwValue2;
+        wValue3 = other.wValue3;
+        for (int i = 0; i < 4; ++i) abyValue[i] = other.abyValue[i];
+        wValue4 = other.wValue4;
+        dwValue5 = other.dwValue5;
+        dwValue6 = other.dwValue6;
+    }
+    bool operator==(const SItemTransCmd&) const = default;
+};
+static_assert(sizeof(SItemTransCmd) == 28, "the transfer record is 28 bytes");
+
 class CItemAreaMain {
 public:
+    // Item areas: page and slot on the page to the global slot index.
+    int32_t TransLocalIndex2Global(int32_t page, int32_t slot) const { return page * m_nSlotsPerPage + slot; }
+    // Zeroes the transfer record (the backpack reload tick).
+    void ClearTransRecord() { m_TransRecord = SItemTransCmd{}; }
+    int32_t m_nSlotsPerPage = 40;
+    SItemTransCmd m_TransRecord;
+
     static constexpr int32_t kFound = 0;
     static constexpr int32_t kOutOfRange = 4;
     static constexpr int32_t kEmptySlot = 5;

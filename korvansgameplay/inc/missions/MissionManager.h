@@ -5,6 +5,7 @@
 // nothing yet (0); its tables and operations come with its feature. The
 // mission records known so far are those added to m_vecMissionAttr.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/KSingleton.h"
@@ -28,6 +29,23 @@ public:
         return nullptr;
     }
     std::vector<SMissionAttr> m_vecMissionAttr;
+
+    // NPC quest marks (least form): per NPC quest index the state shown (a)
+    // and the state the mission checks computed (b), 0 none, 1-12 a mark,
+    // 13 no valid state. Unknown indexes read 0 (no mark).
+    static constexpr uint8_t kNoQuestState = 13;
+    uint8_t GetNpcQuestState(int32_t index) const {
+        auto it = m_mapNpcQuestState.find(index);
+        return it == m_mapNpcQuestState.end() ? 0 : it->second;
+    }
+    uint8_t GetNpcQuestStateTmp(int32_t index) const {
+        auto it = m_mapNpcQuestStateTmp.find(index);
+        return it == m_mapNpcQuestStateTmp.end() ? 0 : it->second;
+    }
+    void SetNpcQuestState(int32_t index, uint8_t state) { m_mapNpcQuestState[index] = state; }
+    void SetNpcQuestStateTmp(int32_t index, uint8_t state) { m_mapNpcQuestStateTmp[index] = state; }
+    std::unordered_map<int32_t, uint8_t> m_mapNpcQuestState;
+    std::unordered_map<int32_t, uint8_t> m_mapNpcQuestStateTmp;
 
 private:
     CMissionManager() = default;

@@ -18,6 +18,8 @@ struct SCHARACTER_MOTION;
 class KOrvansController;
 class CMessageReader;
 class KScriptController;
+class CHeadInfo;
+struct KColor;
 
 class KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
@@ -340,7 +342,11 @@ public:
     // The mount (while riding) or transformation actor that follows the pawn.
     KSkeletalMeshActor* GetMount() const { return m_nRideItemID ? m_pMountActor : nullptr; }
 
-    // Speech bubble: the text over the pawn through its head info (kind 0
-    // five seconds, 1 fifteen; colour -1 white); nothing without head info.
-    int SetBubbleMsg(const KBasicString& text, int32_t kind, int32_t colour);
+    // Head info: what floats over the pawn (the pawn's Tick and PostRender drive it; docs/head-info.md).
+    // Players answer their name plate; other pawns the head info they were given (owned, deleted by Destroy).
+    virtual CHeadInfo* GetHeadInfo() { return m_pHeadInfo; }
+    void SetHeadInfo(CHeadInfo* headInfo);
+    // Starts a bubble over the pawn (0 speech, 1 loudspeaker); -1 without head info or for another kind.
+    int SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor& colour);
+    CHeadInfo* m_pHeadInfo = nullptr;
 };

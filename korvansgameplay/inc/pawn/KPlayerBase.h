@@ -940,7 +940,8 @@ public:
 
     // Kept here for the messages that set them.
     void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }
-    void SetSloganText(const KBasicString& text) { m_strSloganText = text; }
+    // Keeps the slogan and puts it on the name plate in white.
+    void SetSloganText(const KBasicString& text);
     void SetPVPInfo(uint16_t info) { m_wPVPInfo = info; }
     void SetConsciousness(int32_t value) { m_nConsciousness = value; }
     uint32_t m_adwGuildStorageValue[3] = {};  // 44/29: payload offsets 16, 4, 8
@@ -1035,6 +1036,19 @@ public:
     // Team and raid: 1 when this is the main player and it leads its raid
     // (in a raid) or its team, else 0.
     int CheckPlayerIsLeader() const;
+
+    // Head info: the player's head info is its name plate.
+    CHeadInfo* GetHeadInfo() override;
+    // Head info: the guild line, emblem and the extra gauge of the name plate and state window (least forms).
+    KBasicString m_strGuildName;     // empty: in no guild
+    int32_t m_nGuildLevel = 0;
+    uint16_t m_wGuildCapeID = 0;
+    KBasicString m_strGuildCapeIcon;  // the cape icon picture of m_wGuildCapeID, when known
+    const KBasicString* GetGuildCapeIcon() const { return m_strGuildCapeIcon.IsEmpty() ? nullptr : &m_strGuildCapeIcon; }
+    int32_t m_bExtraGauge = 0;
+    int32_t m_nExtraGauge = 0;
+    int32_t m_nExtraGaugeMax = 0;
+    uint8_t m_byMonsterBookActive = 0;  // the monster book's activation byte
 
 private:
     // The per-login flag buffer of a group, or null.

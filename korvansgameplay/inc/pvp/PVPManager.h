@@ -5,6 +5,8 @@
 // type 1 stands only while the PvP data is held).
 #include <cstdint>
 
+#include "core/KBasicString.h"
+#include "core/KColor.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
@@ -19,6 +21,30 @@ public:
     int32_t m_bPVPDataLoaded = 0;
     // The main player's PvP flag (bit 15 of the login spawn's flags).
     uint8_t m_bPVPFlag = 0;
+
+    // ---- PvP stages shown on name plates (least: no stage table yet) ----
+    // The stage of a prestige value (0: no stage line).
+    int32_t GetPVPStagePrestige(int16_t prestige) const {
+        (void)prestige;
+        return 0;
+    }
+    // The stage's title and totem picture (empty without a stage table).
+    KBasicString GetPVPStagePrestigeTitle(int32_t stage, int32_t positive) const {
+        (void)stage;
+        (void)positive;
+        return KBasicString();
+    }
+    KBasicString GetPVPStagePrestigeTotem(int32_t stage, int32_t positive) const {
+        (void)stage;
+        (void)positive;
+        return KBasicString();
+    }
+    // 1 with the name colour of a prestige value, 0 when it gives none.
+    int32_t CalcNameColor(int16_t prestige, KColor& out) const {
+        (void)prestige;
+        (void)out;
+        return 0;
+    }
 
 private:
     CPVPManager() = default;

@@ -5,6 +5,7 @@
 // nothing yet (0); its tables and operations come with its feature.
 #include <cstdint>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
@@ -14,6 +15,24 @@ class CBattleGroundManager : public CManagerBase, public KSingleton<CBattleGroun
 public:
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
+
+    // ---- battleground state and exploit ranks (least) ----
+    // The battleground state of the current map (0: none); the head infos
+    // colour names by camp in states 3, 13 and 8 and show battle flags in
+    // 1, 11 and 7.
+    int32_t GetBattleState() const { return m_nBattleState; }
+    void SetBattleState(int32_t state) { m_nBattleState = state; }
+    int32_t m_nBattleState = 0;
+    // Whether the current map is a battleground map (map types 1 and 12).
+    int32_t m_bBattleGroundMap = 0;
+    // The exploit rank record of a rank id (null: no rank table yet).
+    struct SExploitRank {
+        KBasicString strName;
+    };
+    const SExploitRank* GetExploitRank(uint8_t rank) const {
+        (void)rank;
+        return nullptr;
+    }
 
 private:
     CBattleGroundManager() = default;

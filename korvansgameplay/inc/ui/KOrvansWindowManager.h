@@ -29,6 +29,7 @@
 #include "ui/KWindowManager.h"
 
 class KDialogBase;
+class KPawnBase;
 class KPlayerBase;
 class KActor;
 class KMenuItemData;
@@ -142,7 +143,8 @@ public:
     void UpdatePlayerDollUI(KPlayerBase* player);
     void UpdateCharStateUI(KPlayerBase* player, int32_t mode);
     void UpdateEquipmentUI(KPlayerBase* player);
-    void UpdateSkillStateUI(KPlayerBase* player);
+    // The state icons of the main player (258) and of his target (259).
+    void UpdateSkillStateUI(KPawnBase* pawn);
     // A message box of a string id's text formatted with up to three
     // arguments (typed; counted as present up to the first null/0).
     template <class A1 = std::nullptr_t, class A2 = std::nullptr_t, class A3 = int32_t>

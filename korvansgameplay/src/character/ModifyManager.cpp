@@ -1,3 +1,186 @@
 #include "character/ModifyManager.h"
 
+#include "engine/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "hud/KOrvanStateDlg.h"
+#include "pawn/KPawnBase.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+
 REGISTER_KSINGLETON(CModifyManager)
+
+namespace {
+
+using S = CModifyManager::EStep;
+
+KDialogBase* Present(uint16_t kind) {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+}
+
+KDialogBase* Live(uint16_t kind) {
+    KDialogBase* dialog = Present(kind);
+    return dialog && !dialog->IsDestroyed() ? dialog : nullptr;
+}
+
+}  // namespace
+
+uint16_t CModifyManager::CharStateDialogKind() {
+    return CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? 286 : 256;
+}
+
+std::vector<CModifyManager::EStep> CModifyManager::StepsOf(int32_t type) {
+    const std::vector<EStep> questsDirty{S::eStep_QuestMarks, S::eStep_DirtyBoth};
+    switch (type) {
+        case 0:
+        case 1:
+            return {S::eStep_StatePageHpMp, S::eStep_StateRenderString, S::eStep_Shortcut};
+        case 2:
+            return {S::eStep_Shortcut, S::eStep_EquipHole, S::eStep_PetFuseIcons, S::eStep_PetBot2Count};
+        case 3:
+            return {S::eStep_Shortcut, S::eStep_MapEquipDamage, S::eStep_StatePortrait, S::eStep_RingBar};
+        case 4:
+        case 6:
+            return {S::eStep_Shortcut};
+        case 5:
+            return {S::eStep_RecordTextColour, S::eStep_QuestMarks, S::eStep_MapLevelPrompt, S::eStep_DirtyBoth};
+        case 7:
+            return {S::eStep_Shortcut, S::eStep_MobControl};
+        case 9:
+            return {S::eStep_QuestMarks, S::eStep_MapLevelPrompt, S::eStep_DirtyBoth};
+        case 8:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 22:
+        case 23:
+        case 29:
+        case 31:
+        case 32:
+            return questsDirty;
+        case 15:
+            return {S::eStep_QuestMarks, S::eStep_DirtyBoth, S::eStep_QuestSweep01};
+        case 21:
+            return {S::eStep_QuestMarks, S::eStep_MonsterQuests, S::eStep_DirtyBoth};
+        case 25:
+        case 26:
+        case 27:
+            return {S::eStep_BattleDetail};
+        case 28:
+            return {S::eStep_LifeSkillPage};
+        case 30:
+            return {S::eStep_LookRefresh, S::eStep_RolePageDoll};
+        case 33:
+            return {S::eStep_RecordTextColour, S::eStep_QuestMarks, S::eStep_DirtyBoth, S::eStep_QuestSweep01};
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+            return {S::eStep_QuestMarks, S::eStep_TeamQuests};
+        case 40:
+            return {S::eStep_LookRefresh};
+        case 41:
+            return {S::eStep_RolePageDoll};
+        case 42:
+            return {S::eStep_PetBots};
+        case 43:
+            return {S::eStep_QuestMarks, S::eStep_DirtyBoth, S::eStep_QuestSweep11};
+        default:
+            return {};
+    }
+}
+
+void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, int32_t argument) {
+    if (m_vecUpdates.size() >= kKeptUpdates) m_vecUpdates.erase(m_vecUpdates.begin());
+    m_vecUpdates.emplace_back(pawn, updateType);
+    if (!pawn || !pawn->m_bMainPlayer) return;
+    if (!Present(kRecordDlg) || !Present(kNPCTalkDlg)) return;
+    m_vecLastSteps.clear();
+    if (updateType < 0 || updateType > kMaxUpdateType) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG: CModifyManager::RecvAllUpdateMessage() eUpdateType");
+        return;
+    }
+    for (EStep step : StepsOf(updateType))
+        if (RunStep(step, pawn, updateType, argument)) m_vecLastSteps.push_back(step);
+}
+
+bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, int32_t argument) {
+    (void)pawn;
+    (void)argument;
+    (void)updateType;
+    switch (step) {
+        case S::eStep_StateRenderString: {
+            KDialogBase* dialog = Present(KOrvanStateDlg::kKind);
+            if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) return false;
+            static_cast<KOrvanStateDlg*>(dialog)->UpdateRenderString();
+            return true;
+        }
+        case S::eStep_StatePortrait:
+        case S::eStep_LookRefresh: {
+            KDialogBase* dialog = Present(KOrvanStateDlg::kKind);
+            if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) return false;
+            static_cast<KOrvanStateDlg*>(dialog)->UpdatePlayerDoll();
+            return true;
+        }
+        case S::eStep_DirtyBoth: {
+            KDialogBase* record = Present(kRecordDlg);
+            KDialogBase* talk = Present(kNPCTalkDlg);
+            if (record) record->OnDirtyNotify();
+            if (talk) talk->OnDirtyNotify();
+            return record || talk;
+        }
+        case S::eStep_TeamQuests: {
+            // The quest sweep over the team requirements comes with the
+            // missions; the NPC talk dialog is dirtied now.
+            KDialogBase* talk = Present(kNPCTalkDlg);
+            if (talk) talk->OnDirtyNotify();
+            return talk != nullptr;
+        }
+        case S::eStep_StatePageHpMp:
+        case S::eStep_BattleDetail:
+        case S::eStep_LifeSkillPage:
+        case S::eStep_RolePageDoll: {
+            // The pages of the character-state dialog of the feature switch.
+            KDialogBase* dialog = Live(CharStateDialogKind());
+            if (!dialog) return false;
+            dialog->OnDirtyNotify();
+            return true;
+        }
+        case S::eStep_RecordTextColour:
+            return Present(kRecordDlg) != nullptr;
+        case S::eStep_RingBar:
+            return Live(279) != nullptr;
+        case S::eStep_MapEquipDamage:
+        case S::eStep_MapLevelPrompt:
+            return Present(1793) != nullptr;
+        case S::eStep_MobControl:
+            return Live(1039) != nullptr;
+        case S::eStep_EquipHole:
+            return Live(KSystemConfig::Instance()->IsEnglishRegion() ? 817 : 801) != nullptr;
+        case S::eStep_PetFuseIcons:
+            return CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && (Live(1055) || Live(1056));
+        case S::eStep_PetBot2Count:
+            return Live(1051) != nullptr;
+        case S::eStep_PetBots:
+            return Present(1040) || Present(1051);
+        case S::eStep_Shortcut:
+        case S::eStep_QuestMarks:
+        case S::eStep_QuestSweep01:
+        case S::eStep_QuestSweep11:
+        case S::eStep_MonsterQuests:
+            // The shortcut bar and the missions' quest data come with their
+            // features; the step is counted as run.
+            return true;
+    }
+    return false;
+}

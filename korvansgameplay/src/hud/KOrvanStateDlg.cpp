@@ -1,29 +1,900 @@
 #include "hud/KOrvanStateDlg.h"
 
+#include <algorithm>
+
+#include "actors/KSkeletalMeshActor.h"
+#include "bridge/GameMessage.h"
+#include "core/FrameTimer.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "hud/KCountDownBox.h"
+#include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
+#include "resources/ResourceManager.h"
+#include "skills/StateManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KPictureBase.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStateDlg, KDialogBase, 0)
 
-void KOrvanStateDlg::class_PropertiesSetup() {}
+namespace {
 
-void KOrvanStateDlg::ChangePickupType(uint8_t type) {
-    if (CRAIDManager::Instance()->IsInRaid())
-        CRAIDManager::Instance()->SetPickupType(type);
-    else if (CTeamManager::Instance()->IsInTeam())
-        CTeamManager::Instance()->SetPickupType(type);
+constexpr const char16_t* kStateDlgSource = u"src\\KOrvanStateDlg";
+constexpr int32_t kLevelPrefixString = 6402;
+constexpr int32_t kDNAKeyTipString = 17125;
+constexpr int32_t kStateIndexTipString = 14178;
+const KColor kStateWhite{255, 255, 255, 255};
+
+void LogStateDlg(const char16_t* text) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 0, text);
 }
 
-void KOrvanStateDlg::ChangeAllocateType(uint8_t type) {
-    if (CRAIDManager::Instance()->IsInRaid())
+KBasicString UIString(int32_t id) {
+    KBasicString text;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
+    return text;
+}
+
+void SetChildPic(KWindowBase* child, const KBasicString& picture) {
+    if (child && child->IsKindOf(KRUNTIME_CLASS(KButtonBase))) static_cast<KButtonBase*>(child)->SetPic(0, picture);
+}
+
+void SetButtonState(KWindowBase* child, int32_t state) {
+    if (child && child->IsKindOf(KRUNTIME_CLASS(KButtonBase)))
+        static_cast<KButtonBase*>(child)->SetButtonDefaultState(state);
+}
+
+void SendEight(uint8_t route, uint8_t mainType, uint8_t cmd, uint8_t b4, uint8_t b5) {
+    CMessageWriter message;
+    WriteProtoHeader(message, route, mainType, cmd);
+    message.WriteU8(b4);
+    message.WriteU8(b5);
+    message.WriteU8(0);
+    message.WriteU8(0);
+    SendGameMessage(message, false);
+}
+
+bool HasSkillState(KPlayerBase* player, uint16_t id) {
+    if (!player) return false;
+    for (int32_t i = 0; i < player->m_vecSkillState.Count(); ++i)
+        if (player->m_vecSkillState[i].wStateID == id) return true;
+    return false;
+}
+
+KAcceleratePicture* AsIcon(KWindowBase* child) {
+    return child && child->IsKindOf(KRUNTIME_CLASS(KAcceleratePicture)) ? static_cast<KAcceleratePicture*>(child)
+                                                                       : nullptr;
+}
+
+// The state record's show-icon column (docs/head-info.md).
+bool ShowsIcon(const SStateData* record) { return record && record->bCol109; }
+
+void ShowIcon(KAcceleratePicture* icon, int32_t sourceIndex, const SStateData* record) {
+    icon->SetSubID(uint8_t(sourceIndex));
+    icon->SetPic(record->strIconName);
+    icon->ShowWindow(eShow_Show, 0);
+    icon->SetInitData(4, record->wStateID, 0, uint8_t(sourceIndex), record->strIconName);
+}
+
+void HideIcon(KAcceleratePicture* icon) {
+    if (!icon || icon->IsHidden()) return;
+    icon->ShowWindow(eShow_Hide, 0);
+    icon->ClearData();
+}
+
+void SizeIcon(KAcceleratePicture* icon, int32_t size) {
+    icon->m_nWidth = size;
+    icon->m_nHeight = size;
+    icon->m_fStackScale = float(size) / 32.0f;
+}
+
+}  // namespace
+
+float KOrvanStateDlg::s_afBlinkTime[kBeaconCount] = {0.6f, 0.6f, 0.0f};
+int32_t KOrvanStateDlg::s_abBlinkDir[kBeaconCount] = {1, 1, 0};
+
+KOrvanStateDlg::KOrvanStateDlg() = default;
+
+void KOrvanStateDlg::class_PropertiesSetup() {}
+
+void KOrvanStateDlg::Init() {
+    KDialogBase::Init();
+    for (auto& icon : m_apFixedIcon) icon = nullptr;
+    m_vecTeamDNAIds.Resize(0);
+    for (auto& beacon : m_apBeacon) beacon = nullptr;
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+void KOrvanStateDlg::BindChildren() {
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    for (int32_t i = 0; i < kBeaconCount; ++i) m_apBeacon[i] = child(eChild_Beacon0 + i);
+    for (int32_t i = 0; i < kFixedIconCount; ++i) m_apFixedIcon[i] = AsIcon(child(eChild_FixedIcon0 + i));
+    m_apHeld[0] = child(43);
+    m_apHeld[1] = child(44);
+    m_pDeityKeyBtn = child(eChild_DeityKey);
+    m_pDNAFrame = child(eChild_DNAFrame);
+    for (int32_t i = 0; i < 2; ++i) m_apDNADigit[i] = child(eChild_DNADigit0 + i);
+    for (int32_t i = 0; i < 3; ++i) {
+        m_apBulb[i] = child(eChild_Bulb0 + i);
+        m_apBulbTip[i] = child(eChild_BulbTip0 + i);
+    }
+    m_pBarPic = child(eChild_Bar);
+    m_pTeamSignPic = child(eChild_TeamSign);
+    m_pDNATip = child(eChild_DNATip);
+    m_pMonsterCollectionBtn = child(eChild_MonsterCollection);
+    m_pLevelBadge = child(eChild_LevelBadge);
+    auto bind = [](KWindowBase* button, std::function<void()> action) {
+        if (button) button->m_pfnClickHandler = [action](const KPoint&, const KPoint&, int32_t) { action(); };
+    };
+    bind(m_apBeacon[0], [this] { OnSysShortcutMailCallBack(); });
+    bind(m_apBeacon[1], [this] { OnSysShortcutChatRoomCallBack(); });
+    bind(m_apBeacon[2], [this] { OnSysShortcutGuildCallBack(); });
+    bind(m_pDeityKeyBtn, [this] { OnButtonDeityKey(); });
+    bind(m_pMonsterCollectionBtn, [this] { OnBtnMonsterCollection(); });
+}
+
+void KOrvanStateDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    static const char16_t* const kBeacon[kBeaconCount] = {u"NUSERINFO.PUI35", u"NUSERINFO.PUI36", u"NUSERINFO.PUI37"};
+    for (int32_t i = 0; i < kBeaconCount; ++i) {
+        m_abBlinking[i] = 0;
+        m_abBeaconNormalSet[i] = 0;
+        m_astrBeaconPic[i] = kBeacon[i];
+        m_astrBeaconBlinkPic[i].sprintf(u"%sS", kBeacon[i]);
+    }
+    if (!m_pMenuData) m_pMenuData = KObject::CreateObject(u"KMenuItemData");
+    UpdateMenuData(1);
+    BindChildren();
+    if (m_pLevelBadge)
+        m_pLevelBadge->ShowWindow(CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI) ? eShow_Show : eShow_Hide,
+                                  0);
+    CreatePortrait();
+    UpdatePlayerDoll();
+    SetFlashParam(3, 0.8f, 0xFF800000u);
+    if (!m_pAnimation) {
+        KMaterialProperity* prop = CreateMaterialProperity();
+        if (prop) {
+            prop->SetFullPkgName(u"USERINFO.000");
+            KMaterial* material = prop->DirectGetResource();
+            if (material && material->IsKindOf(KRUNTIME_CLASS(KTextureAnim)))
+                m_pAnimation = static_cast<KTextureAnim*>(material);
+            prop->Destroy();
+        }
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    m_strLevelPrefix = UIString(kLevelPrefixString);
+    UpdateRenderString();
+    RefreshShowUI_DNAKeySign();
+    RefreshGuideBtnState();
+    K_GUARD_END(u"KOrvanStateDlg::InitWindow")
+}
+
+void KOrvanStateDlg::CreatePortrait() {
+    CResourceManager* resources = CResourceManager::Exists() ? CResourceManager::Instance() : nullptr;
+    if (!m_pRenderTexture) {
+        m_pRenderTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
+        if (m_pRenderTexture) {
+            m_pRenderTexture->Initial(kPortraitSize, kPortraitSize);
+            m_pRenderTexture->AddRef();
+            KBasicString package(u"HEADSHOT"), object(u"001");
+            uint32_t id = 0;
+            if (resources && resources->AddResourceObject(package, object, eResKind_Material, m_pRenderTexture, id) != 0)
+                LogStateDlg(u"KOrvanStateDlg: HEADSHOT.001 is registered already");
+        }
+    }
+    if (!m_pDoll) {
+        m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        if (m_pDoll) m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+    }
+    if (!m_pCombiner) {
+        m_pCombiner = static_cast<KCombiner*>(KObject::CreateObject(KRUNTIME_CLASS(KCombiner)));
+        if (m_pCombiner) {
+            if (m_pCombiner->m_pInputProp1) {
+                m_pCombiner->m_pInputProp1->SetFullPkgName(u"NUSERINFO.PUI20");
+                m_pCombiner->m_pInputProp1->DirectGetResource();
+            }
+            if (m_pCombiner->m_pInputProp2) m_pCombiner->m_pInputProp2->SetFullPkgName(u"HEADSHOT.001");
+            m_pCombiner->AddRef();
+            KBasicString package(u"HEADSHOT"), object(u"002");
+            uint32_t id = 0;
+            if (resources && resources->AddResourceObject(package, object, eResKind_Material, m_pCombiner, id) != 0)
+                LogStateDlg(u"KOrvanStateDlg: HEADSHOT.002 is registered already");
+        }
+    }
+    if (!m_pRhythm) {
+        m_pRhythm = static_cast<KRhythm*>(KObject::CreateObject(KRUNTIME_CLASS(KRhythm)));
+        if (m_pRhythm && m_pRhythm->m_pTextureProp) m_pRhythm->m_pTextureProp->SetFullPkgName(u"HEADSHOT.002");
+    }
+}
+
+namespace {
+// Gives up the window's reference to a portrait resource and ends it: the
+// resource manager's forced unload ends a registered one, the window ends
+// one that was never registered. A resource something else still holds is
+// left to its holders (logged).
+void EndPortraitResource(KResource* resource, const char16_t* object) {
+    if (!resource || resource->IsDestroyed()) return;
+    if (resource->m_nRefCount > 0) resource->Release();
+    if (resource->m_nRefCount != 0) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"KOrvanStateDlg: HEADSHOT.%s is still held; left to its holders\n", object);
+        return;
+    }
+    if (CResourceManager::Exists())
+        CResourceManager::Instance()->UnloadResource(KBasicString(u"HEADSHOT"), KBasicString(object), eResKind_Material, 1);
+    if (!resource->IsDestroyed()) resource->Destroy();
+}
+}  // namespace
+
+void KOrvanStateDlg::DestroyPortrait() {
+    if (m_pRhythm && !m_pRhythm->IsDestroyed()) m_pRhythm->Destroy();
+    m_pRhythm = nullptr;
+    if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
+    m_pDoll = nullptr;
+    EndPortraitResource(m_pCombiner, u"002");
+    m_pCombiner = nullptr;
+    EndPortraitResource(m_pRenderTexture, u"001");
+    m_pRenderTexture = nullptr;
+}
+
+void KOrvanStateDlg::Destroy() {
+    K_GUARD_BEGIN
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    if (m_pMenuData) {
+        KObject* menu = static_cast<KObject*>(m_pMenuData);
+        if (!menu->IsDestroyed()) menu->Destroy();
+        m_pMenuData = nullptr;
+    }
+    DestroyPortrait();
+    m_pAnimation = nullptr;
+    m_vecCountDown.Resize(0);
+    m_vecSideIcon.Resize(0);
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanStateDlg::Destroy")
+}
+
+// ---- texts ----------------------------------------------------------------------------------
+
+void KOrvanStateDlg::UpdateRenderString() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t level = player ? player->GetLev() : 0;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI))
+        m_strLevelText.sprintf(u"%d", level);
+    else
+        m_strLevelText.sprintf(u"%s%d", m_strLevelPrefix.c_str(), level);
+    OnDirtyNotify();
+}
+
+// ---- state icons ----------------------------------------------------------------------------
+
+const KVector<SPlayerSkillState>* KOrvanStateDlg::SkillStatesOf(KPawnBase* pawn) {
+    if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return nullptr;
+    return &static_cast<KPlayerBase*>(pawn)->m_vecSkillState;
+}
+
+void KOrvanStateDlg::PlaceSideIcon(KAcceleratePicture* icon, int32_t k, int32_t size, int32_t perColumn) {
+    int32_t screenW = 1024, screenH = 768;
+    KWindowBase::GetScreenSize(screenW, screenH);
+    const KPoint pos = GetWindowPos();
+    const int32_t x = screenW - size * (k / perColumn + 1) - 10;
+    const int32_t y = 325 + size * (k % perColumn);
+    SizeIcon(icon, size);
+    icon->SetRelativePos(x - pos.x, y - pos.y);
+}
+
+void KOrvanStateDlg::UpdateSpecState(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    const KVector<SPlayerSkillState>* states = SkillStatesOf(pawn);
+    if (!pawn) return;
+    CStateManager* table = CStateManager::Exists() ? CStateManager::Instance() : nullptr;
+    int32_t fixed = 0, side = 0;
+    const int32_t count = states ? states->Count() : 0;
+    for (int32_t j = 0; j < count; ++j) {
+        const uint16_t id = (*states)[j].wStateID;
+        if (id == 0 || IsHiddenStateId(id)) continue;
+        const SStateData* record = table ? table->GetStateData(id) : nullptr;
+        if (!ShowsIcon(record)) continue;
+        if (IsSideStateId(id)) {
+            if (side >= kMaxSideIcons) continue;
+            if (side == m_vecSideIcon.Count()) {
+                const int32_t size = side < 10 ? 32 : 16;
+                KAcceleratePicture* icon =
+                    AsIcon(AddClientWindow(u"KAcceleratePicture", 0, 0, size, size, 0, 1));
+                if (!icon) break;
+                PlaceSideIcon(icon, side, size, size == 32 ? 10 : 20);
+                icon->m_nDialogKind = kKind;
+                icon->SetCountColor(KColor{255, 220, 220, 0});
+                icon->SetShowMouseHover(1);
+                m_vecSideIcon.PushBack(icon);
+            }
+            ShowIcon(m_vecSideIcon[side], j, record);
+            ++side;
+        } else {
+            if (fixed < kFixedIconCount && m_apFixedIcon[fixed]) ShowIcon(m_apFixedIcon[fixed], j, record);
+            ++fixed;
+        }
+    }
+    for (int32_t i = fixed; i < kFixedIconCount; ++i) HideIcon(m_apFixedIcon[i]);
+    const int32_t fixedSize = fixed < 11 ? 32 : 16;
+    if (m_apFixedIcon[0] && m_apFixedIcon[0]->m_nWidth != fixedSize)
+        for (int32_t n = 0; n < kFixedIconCount; ++n)
+            if (KAcceleratePicture* icon = m_apFixedIcon[n]) {
+                SizeIcon(icon, fixedSize);
+                icon->SetRelativePos(90 + (n % 10) * fixedSize, 87 + (n / 10) * fixedSize);
+            }
+    for (int32_t i = side; i < m_vecSideIcon.Count(); ++i) HideIcon(m_vecSideIcon[i]);
+    const int32_t sideSize = side < 11 ? 32 : 16;
+    if (m_vecSideIcon.Count() > 0 && m_vecSideIcon[0]->m_nWidth != sideSize)
+        for (int32_t n = 0; n < m_vecSideIcon.Count(); ++n) {
+            PlaceSideIcon(m_vecSideIcon[n], n, sideSize, sideSize == 32 ? 10 : 20);
+            m_vecSideIcon[n]->m_bShowRemainTime = side < 11 ? 1 : 0;
+        }
+    m_nFixedShown = fixed;
+    m_nSideShown = side;
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStateDlg::UpdateSpecState")
+}
+
+void KOrvanStateDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
+    if (m_vecSideIcon.Count() == 0) return;
+    const int32_t size = m_vecSideIcon[0]->m_nWidth == 32 ? 32 : 16;
+    const int32_t perColumn = size == 32 ? 10 : 20;
+    const KPoint pos = GetWindowPos();
+    for (int32_t n = 0; n < m_vecSideIcon.Count(); ++n) {
+        KAcceleratePicture* icon = m_vecSideIcon[n];
+        icon->SetRelativePos(screenWidth - size * (n / perColumn + 1) - 10 - pos.x, icon->m_nY);
+    }
+}
+
+int KOrvanStateDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    if (KDialogBase::MouseCursorInWindow(px, py)) return 1;
+    for (KAcceleratePicture* icon : m_apFixedIcon)
+        if (icon && !icon->IsHidden() && icon->MouseCursorInWindow(px, py)) return 1;
+    for (int32_t i = 0; i < m_vecSideIcon.Count(); ++i)
+        if (!m_vecSideIcon[i]->IsHidden() && m_vecSideIcon[i]->MouseCursorInWindow(px, py)) return 1;
+    return 0;
+}
+
+// ---- portrait -------------------------------------------------------------------------------
+
+bool KOrvanStateDlg::DollCameraOffsets(int32_t type, float out[3]) {
+    static const float kOffsets[10][3] = {
+        {-8.8f, -0.5f, 16.65f},   {-8.8f, 1.0f, 16.02f},    {-11.2f, -0.5f, 21.36f}, {-8.75f, 0.0f, 18.69f},
+        {-9.25f, 0.0f, 6.66f},    {-9.25f, 0.0f, 6.3f},     {-8.775f, 0.2f, 20.075f}, {-7.995f, -0.2f, 18.9625f},
+        {-9.28f, 0.2f, 14.4f},    {-8.8f, 0.2f, 13.28f},
+    };
+    if (type < 0 || type > 9) return false;
+    for (int i = 0; i < 3; ++i) out[i] = kOffsets[type][i];
+    return true;
+}
+
+void KOrvanStateDlg::UpdatePlayerDoll() {
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) DollCameraOffsets(player->GetCharacterType(), m_afDollCamera);
+    m_bDollReloadPending = 1;
+    LoadingPlayerDoll();
+}
+
+void KOrvanStateDlg::LoadingPlayerDoll() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!m_bDollReloadPending || !player || !m_pDoll) return;
+    m_bDollReloadPending = 0;
+    OnDirtyNotify();
+}
+
+void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (m_bDollReloadPending || !m_pDoll || !m_pRenderTexture || !player || !g_KRenderInterface) return;
+    m_pRenderTexture->SetRenderTarget(0, 0);
+    m_pRenderTexture->RestoreRenderTarget(0, 0);
+    m_bPortraitReady = 1;
+    const KColor colour{uint8_t(m_bPlayerDead ? 127 : GetAlphaLevel(0)), 255, 255, 255};
+    // The centre of the pulsed portrait (texture coordinates 0.25-0.75).
+    g_KRenderInterface->DrawMaskTile(m_pRhythm, 0.25f, 0.25f, 0.75f, 0.75f, float(at.x + 1), float(at.y), 82.0f,
+                                     82.0f, &colour);
+    ++m_nPortraitDraws;
+}
+
+void KOrvanStateDlg::SetFlashParam(uint32_t repeat, float duration, uint32_t colour) {
+    m_dwFlashRepeat = repeat < 256 ? repeat : 0;
+    m_fFlashDuration = duration < 0.0f ? 0.0f : duration;
+    m_dwFlashColour = colour;
+    if (m_pRhythm) {
+        m_pRhythm->m_nTypeMode = KRhythm::ERHYTHMTYPE_BLINK;
+        m_pRhythm->m_fCycleTime = m_fFlashDuration;
+        m_pRhythm->m_oColor = KColor{uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
+    }
+}
+
+void KOrvanStateDlg::SetRhythmTexturePlay(int32_t on) {
+    if (!m_pRhythm) return;
+    m_pRhythm->m_bBlinkActive = on ? 1 : 0;
+    m_pRhythm->m_fBlinkStart = float(CFrameTimer::Instance()->m_dTotalTime);
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    // Without a main player there is nothing to show: the draw is skipped.
+    if (!player) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor text{alpha, 255, 255, 255};
+    const bool levelBadge = CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI);
+    if (!m_bCacheValid) {
+        StartCache();
+        if (m_pSpellTile) {
+            const SCutPicData* current = m_pSpellTile->AccessCutPic();
+            if (current && !current->m_strPicName.IsEmpty())
+                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, text, 1, -1,
+                                            1);
+        }
+        if (renderer) {
+            if (levelBadge) {
+                const int32_t w = int32_t(renderer->CalcTextWidth(player->m_strName.c_str(), 12, 0));
+                renderer->DrawText(175 - w / 2, 16, player->m_strName.c_str(), &text, int32_t(0), 1, 12);
+            } else {
+                renderer->DrawText(87, 14, m_strLevelText.c_str(), &text, int32_t(0), 1, 14);
+                renderer->DrawText(145, 14, player->m_strName.c_str(), &text, int32_t(0), 1, 14);
+            }
+        }
+        RenderChilds(KPoint{0, 0}, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer)
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kStateWhite, 0, 0, kTileBlendPremultiplied);
+    RenderChilds(abs, mode);
+    RenderPlayerDoll(abs);
+    const int32_t hp = player->GetHP(), maxHP = player->GetMaxHP();
+    const int32_t mp = player->GetMP(), maxMP = player->m_nMaxMP;
+    auto barWidth = [](int32_t value, int32_t max) {
+        if (value <= 0 || max <= 0) return 0;
+        return value >= max ? kBarWidth : int32_t(int64_t(kBarWidth) * value / max);
+    };
+    m_nHPBarWidth = barWidth(hp, maxHP);
+    m_nMPBarWidth = barWidth(mp, maxMP);
+    const KBasicString bar = m_pBarPic ? KBasicString(u"NUSERINFO.BAR") : KBasicString();
+    if (renderer && m_pBarPic) {
+        const KColor hpColour{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
+        if (m_nHPBarWidth > 0)
+            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 36), float(m_nHPBarWidth), 8, 1, 1, 0,
+                               &hpColour, 0, 0, 1);
+        if (m_nMPBarWidth > 0)
+            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), 8, 1, 1, 0,
+                               &mpColour, 0, 0, 1);
+        if (m_bShowNumbers) {
+            KBasicString value;
+            value.sprintf(u"%d", hp);
+            renderer->DrawText(abs.x + 142 - int32_t(renderer->CalcTextWidth(value.c_str(), 10, 0)), abs.y + 35,
+                               value.c_str(), &text, int32_t(0), 1, 10);
+            value.sprintf(u"%d", mp);
+            renderer->DrawText(abs.x + 142 - int32_t(renderer->CalcTextWidth(value.c_str(), 10, 0)), abs.y + 45,
+                               value.c_str(), &text, int32_t(0), 1, 10);
+            value.sprintf(u"  /  %d", maxHP);
+            renderer->DrawText(abs.x + 142, abs.y + 35, value.c_str(), &text, int32_t(0), 1, 10);
+            value.sprintf(u"  /  %d", maxMP);
+            renderer->DrawText(abs.x + 142, abs.y + 45, value.c_str(), &text, int32_t(0), 1, 10);
+        }
+    }
+    if (renderer && levelBadge && m_pLevelBadge && !m_pLevelBadge->IsHidden()) {
+        const KColor badge{alpha, 250, 240, 60};
+        const int32_t w = int32_t(renderer->CalcTextWidth(m_strLevelText.c_str(), 14, 0));
+        renderer->DrawText(m_pLevelBadge->m_nWidth / 2 - w / 2, 92, m_strLevelText.c_str(), &badge, int32_t(0), 1, 14);
+    }
+    K_GUARD_END(u"KOrvanStateDlg::RenderWindow")
+}
+
+void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
+    KDialogBase::TickWindow(viewport, elapsed);
+    if (m_bAnimationPlaying && (!m_pAnimation || !m_pAnimation->IsPlaying())) m_bAnimationPlaying = 0;
+    LoadingPlayerDoll();
+    TickCountDown(elapsed);
+    if (m_fChatRoomDelay > 0.0f) {
+        m_fChatRoomDelay -= float(elapsed);
+        if (m_fChatRoomDelay <= 0.0f) {
+            m_fChatRoomDelay = 0.0f;
+            SetButtonState(m_apBeacon[1], 0);
+        }
+    }
+    TickBeacon(elapsed);
+    K_GUARD_END(u"KOrvanStateDlg::TickWindow")
+}
+
+// ---- DNA --------------------------------------------------------------------------------------
+
+void KOrvanStateDlg::RefreshShowUI_DNAKeySign() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t value = player ? player->m_abyDNAData[0] : 0;
+    if (!player || player->GetLev() < 5)
+        m_bDNAKeyShown = 0;
+    else
+        m_bDNAKeyShown = value != 0 ? 1 : 0;
+    if (m_pDNATip) m_pDNATip->ShowWindow(m_bDNAKeyShown ? eShow_Show : eShow_Hide, 0);
+    TransDNAKeyToSign(value);
+}
+
+int KOrvanStateDlg::TransDNAKeyToSign(int32_t n) {
+    if (n < 0 || n / 10 > 4) return 0;
+    m_afDigitCutX[0] = float((n / 10) * 19);
+    m_afDigitCutX[1] = float((n % 10) * 19);
+    for (int32_t i = 0; i < 2; ++i)
+        if (m_apDNADigit[i] && m_apDNADigit[i]->m_pSpellTile) m_apDNADigit[i]->m_pSpellTile->CutPicX(m_afDigitCutX[i]);
+    OnDirtyNotify();
+    return 1;
+}
+
+void KOrvanStateDlg::SetShowSingleDNABuffBulb(int32_t on, uint16_t id) {
+    m_bBulbShown[0] = on ? 1 : 0;
+    m_wPersonalBulbId = on ? id : 0;
+    if (m_apBulbTip[0]) m_apBulbTip[0]->ShowWindow(on ? eShow_Show : eShow_Hide, 0);
+    OnDirtyNotify();
+}
+
+void KOrvanStateDlg::SetShowGuildDNABuffBulb(int32_t on, uint16_t id) {
+    m_bBulbShown[2] = on ? 1 : 0;
+    m_wGuildBulbId = on ? id : 0;
+    if (m_apBulbTip[2]) m_apBulbTip[2]->ShowWindow(on ? eShow_Show : eShow_Hide, 0);
+    OnDirtyNotify();
+}
+
+bool KOrvanStateDlg::IsPersonalStateHeld(uint16_t id) const { return HasSkillState(KPlayerBase::s_pMainPlayer, id); }
+
+void KOrvanStateDlg::SetShowTeamDNABuffBulb(int32_t on, uint16_t id) {
+    auto teamOn = [this, id] {
+        m_bBulbShown[1] = 1;
+        for (int32_t i = m_vecTeamDNAIds.Count() - 1; i >= 0; --i)
+            if (!IsPersonalStateHeld(m_vecTeamDNAIds[i])) m_vecTeamDNAIds.EraseAt(i);
+        bool present = false;
+        for (int32_t i = 0; i < m_vecTeamDNAIds.Count(); ++i) present = present || m_vecTeamDNAIds[i] == id;
+        if (!present) m_vecTeamDNAIds.PushBack(id);
+        if (m_apBulbTip[1]) m_apBulbTip[1]->ShowWindow(eShow_Show, 0);
+    };
+    if (on) {
+        const uint16_t personal = m_wPersonalBulbId;
+        if (personal == 0 || personal == id || IsPersonalStateHeld(personal)) {
+            teamOn();
+        } else {
+            const SStateData* row = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
+            if (id < personal && row && row->wStateKind == 1) {
+                m_bBulbShown[1] = 0;
+                if (m_apBulbTip[1]) m_apBulbTip[1]->ShowWindow(eShow_Hide, 0);
+            } else {
+                teamOn();
+            }
+            SetShowSingleDNABuffBulb(1, id);
+        }
+    } else {
+        for (int32_t i = 0; i < m_vecTeamDNAIds.Count(); ++i)
+            if (m_vecTeamDNAIds[i] == id) {
+                m_vecTeamDNAIds.EraseAt(i);
+                break;
+            }
+        if (m_vecTeamDNAIds.Count() == 0) {
+            m_bBulbShown[1] = 0;
+            if (m_apBulbTip[1]) m_apBulbTip[1]->ShowWindow(eShow_Hide, 0);
+        }
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanStateDlg::PlayAnimation() {
+    if (m_pAnimation) m_pAnimation->PlayAnimation(1);
+    m_bAnimationPlaying = 1;
+}
+
+namespace {
+void SpawnUIEffect(KWindowBase* window, const char16_t* package, int32_t dx, int32_t dy) {
+    if (!CEmitterManager::Exists()) return;
+    const KPoint pos = window->GetWindowPos();
+    const float x = float(pos.x + dx), y = float(pos.y + dy);
+    CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(package), 0, 0, x, x, y, y, false, false);
+}
+}  // namespace
+
+void KOrvanStateDlg::PlayKeyEffect() { SpawnUIEffect(this, u"UIEM01.002", 247, 58); }
+void KOrvanStateDlg::SpawnDeityKeyEffect() { SpawnUIEffect(this, u"UIEM02.B004", 210, 69); }
+void KOrvanStateDlg::SpawnDNAViewEffect() { SpawnUIEffect(this, u"UIEM02.C006", 210, 69); }
+void KOrvanStateDlg::SpawnMobCollectEffect() { SpawnUIEffect(this, u"UIEM02.D005", 186, 69); }
+
+// ---- beacons ----------------------------------------------------------------------------------
+
+void KOrvanStateDlg::SetNewMailTip(int32_t flag) {
+    m_bNewMailTip = flag;
+    m_abBlinking[0] = flag;
+}
+
+void KOrvanStateDlg::TickBeacon(double dt) {
+    for (int32_t i = 0; i < kBeaconCount; ++i) {
+        if (!m_abBlinking[i]) {
+            if (!m_abBeaconNormalSet[i]) {
+                SetChildPic(m_apBeacon[i], m_astrBeaconPic[i]);
+                m_abBeaconNormalSet[i] = 1;
+            }
+            continue;
+        }
+        m_abBeaconNormalSet[i] = 0;
+        s_afBlinkTime[i] -= float(dt);
+        if (s_afBlinkTime[i] < 0.0f) {
+            s_afBlinkTime[i] = 0.6f;
+            s_abBlinkDir[i] = s_abBlinkDir[i] ? 0 : 1;
+            SetChildPic(m_apBeacon[i], s_abBlinkDir[i] ? m_astrBeaconPic[i] : m_astrBeaconBlinkPic[i]);
+        }
+    }
+}
+
+void KOrvanStateDlg::OnSysShortcutMailCallBack() { SetNewMailTip(0); }
+
+void KOrvanStateDlg::OnSysShortcutChatRoomCallBack() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHATROOM)) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    // The lobby request goes at most once per 0.1 s (the button waits).
+    if (m_fChatRoomDelay > 0.0f) return;
+    if (player->m_nChatRoomId <= 0) {
+        SendEight(2, 21, 0, 0, 0);
+        m_fChatRoomDelay = 0.1f;
+        SetButtonState(m_apBeacon[1], 2);
+        return;
+    }
+    const uint16_t kind = KSystemConfig::Instance()->IsEnglishRegion() ? 2087 : 2052;
+    if (KWindowManager::Exists())
+        if (KDialogBase* room = KWindowManager::Instance()->GetDialog(kind)) room->ToggleShow();
+    OnDirtyNotify();
+}
+
+void KOrvanStateDlg::OnSysShortcutGuildCallBack() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (KWindowManager::Exists())
+        if (KDialogBase* guide = KWindowManager::Instance()->GetDialog(1558)) guide->ShowWindow(eShow_Show, 0);
+    if (player && !player->GetGameFunctionFlag(5, 0x14)) {
+        m_abBlinking[2] = 0;
+        player->SetGameFunctionFlag(5, 0x14, 1);
+        SendEight(3, 75, 10, 0, 0);
+    }
+}
+
+void KOrvanStateDlg::RefreshGuideBtnState() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) {
+        SetButtonState(m_apBeacon[2], 2);
+        return;
+    }
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t level = player ? player->GetLev() : 0;
+    SetButtonState(m_apBeacon[2], player && level >= 71 ? 0 : 2);
+    if (player && !player->GetGameFunctionFlag(5, 0x14)) {
+        if (level == 71 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(17534);
+        m_abBlinking[2] = 1;
+    }
+}
+
+void KOrvanStateDlg::OnButtonDeityKey() {
+    const uint16_t kind = KSystemConfig::Instance()->IsEnglishRegion() ? 287 : 263;
+    if (KWindowManager::Exists())
+        if (KDialogBase* window = KWindowManager::Instance()->GetDialog(kind)) window->ToggleShow();
+}
+
+void KOrvanStateDlg::OnBtnMonsterCollection() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMOBCOLLECT)) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    KWindowManager* manager = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (player->m_byMonsterBookActive == 0) {
+        if (manager)
+            if (KDialogBase* info = manager->GetDialog(2054)) info->ToggleShow();
+        return;
+    }
+    KDialogBase* book = manager ? manager->GetDialog(2053) : nullptr;
+    if (book && !book->IsHidden()) {
+        book->ToggleShow();
+        return;
+    }
+    // The book's own page and node come with the monster book; until then
+    // the first zone and node are asked for.
+    const uint8_t zone = 0, node = 0;
+    SendEight(3, 33, 1, zone, 0);
+    SendEight(3, 33, 3, zone, node);
+}
+
+// ---- menu -------------------------------------------------------------------------------------
+
+void KOrvanStateDlg::UpdateMenuData(int32_t force) {
+    CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
+    CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
+    const int32_t teamLeader = team && team->IsTeamLeader() ? 1 : 0;
+    if (!force && teamLeader == m_nLeaderState) return;
+    if (raid && raid->IsInRaid())
+        m_nLeaderState = raid->IsRaidLeader() ? 1 : 0;
+    else
+        m_nLeaderState = teamLeader;
+}
+
+int KOrvanStateDlg::ChangePickupType(uint8_t type) {
+    if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
+        CRAIDManager::Instance()->SetPickupType(type);
+        return 0;
+    }
+    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
+        CTeamManager::Instance()->SetPickupType(type);
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 933,
+                                        u"ChangePickupType error!! (not in a team or raid; ignored)");
+    return -1;
+}
+
+int KOrvanStateDlg::ChangeAllocateType(uint8_t type) {
+    if (type == 4 && !CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE)) return -1;
+    if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
         CRAIDManager::Instance()->SetDistributeType(type);
-    else if (CTeamManager::Instance()->IsInTeam())
+        return 0;
+    }
+    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
         CTeamManager::Instance()->SetDistributeType(type);
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s\n", kStateDlgSource, 947,
+                                        u"ChangeAllocateType error!! (not in a team or raid; ignored)");
+    return -1;
 }
 
 void KOrvanStateDlg::OnTransformRAIDCallBack(void* /*owner*/, int32_t answer, uint16_t /*tag*/, void* /*data*/,
                                              int32_t /*size*/) {
     if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
     if (answer == 8) CRAIDManager::Instance()->TransformRAID();
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+int KOrvanStateDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    KDialogBase::OnLButtonDown(origin, cursor);
+    return 1;
+}
+
+int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    if (!KDialogBase::OnLButtonUp(origin, cursor))
+        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetTargetPawn(player);
+    return 1;
+}
+
+int KOrvanStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) UpdateMenuData(0);
+    return KDialogBase::OnRButtonUp(origin, cursor);
+}
+
+void KOrvanStateDlg::OnLeaveWindow() { KDialogBase::OnLeaveWindow(); }
+
+int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                 int32_t* direction, int32_t index) {
+    (void)hovered;
+    (void)startMode;
+    (void)direction;
+    if (data) *data = nullptr;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return 1;
+    if (index == ESSTT_DNAKEY) {
+        if (!m_bDNAKeyShown || !m_bDNAKeyTipEnabled) return 1;
+        // The string is data: it goes through the checked formatter.
+        m_strLastTip.sprintf(UIString(kDNAKeyTipString).c_str(), int32_t(player->m_abyDNAData[0]));
+        return 0;
+    }
+    if (index >= 0 && index < ESSTT_HP) {
+        // A tip past the state list, or for an entry without a record, is no tip.
+        if (index >= player->m_vecSkillState.Count()) return 1;
+        const uint16_t id = player->m_vecSkillState[index].wStateID;
+        const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
+        if (!record) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s %d\n", kStateDlgSource, 0,
+                                                u"KOrvanStateDlg::QueryTipData() no state record for", int32_t(id));
+            return 1;
+        }
+        m_strLastTip = record->strSkillMemo;
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            line.sprintf(UIString(kStateIndexTipString).c_str(), index);
+            m_strLastTip += line;
+        }
+        return 0;
+    }
+    return 1;
+}
+
+// ---- count-down boxes -------------------------------------------------------------------------
+
+int32_t KOrvanStateDlg::GetCountDownBox() {
+    const int32_t n = m_vecCountDown.Count();
+    for (int32_t i = 0; i < m_vecFreeCountDownId.Count(); ++i)
+        if (m_vecFreeCountDownId[i] <= n) {
+            const int32_t id = m_vecFreeCountDownId[i];
+            m_vecFreeCountDownId.EraseAt(i);
+            return id;
+        }
+    for (int32_t id = n;; ++id) {
+        bool used = false;
+        for (int32_t i = 0; i < n && !used; ++i) used = m_vecCountDown[i]->m_nID == id;
+        if (!used) return id;
+    }
+}
+
+KCountDownBox* KOrvanStateDlg::GetCountDownBox(int32_t id) {
+    for (int32_t i = m_vecCountDown.Count() - 1; i >= 0; --i)
+        if (m_vecCountDown[i]->m_nID == id) return m_vecCountDown[i];
+    return nullptr;
+}
+
+int32_t KOrvanStateDlg::AddCountDown(float total, float remaining, const KBasicString* title) {
+    K_GUARD_BEGIN
+    const int32_t n = m_vecCountDown.Count();
+    KWindowBase* child = AddClientWindow(u"KCountDownBox", 267, kCountDownTop + kCountDownStep * n, 184, 50, 0, 0);
+    if (!child || !child->IsKindOf(KRUNTIME_CLASS(KCountDownBox))) return -1;
+    KCountDownBox* box = static_cast<KCountDownBox*>(child);
+    box->m_strTitle = title ? *title : KBasicString();
+    box->m_dStart = KCountDownBox::TimerNow();
+    box->m_fTotal = total;
+    box->m_fRemaining = remaining;
+    box->InitWindow();
+    box->m_nID = GetCountDownBox();
+    m_vecCountDown.PushBack(box);
+    return box->m_nID;
+    K_GUARD_END(u"KOrvanStateDlg::AddCountDown")
+}
+
+void KOrvanStateDlg::RestackCountDown() {
+    for (int32_t i = 0; i < m_vecCountDown.Count(); ++i)
+        m_vecCountDown[i]->MoveToY(kCountDownTop + kCountDownStep * i, 0);
+}
+
+void KOrvanStateDlg::RemoveCountDownAt(int32_t index) {
+    KCountDownBox* box = m_vecCountDown[index];
+    m_vecFreeCountDownId.PushBack(box->m_nID);
+    m_vecCountDown.EraseAt(index);
+    DelClientWindow(box);
+}
+
+int KOrvanStateDlg::DelCountDown(int32_t id) {
+    K_GUARD_BEGIN
+    if (id < 0) {
+        for (int32_t i = m_vecCountDown.Count() - 1; i >= 0; --i) DelCountDown(m_vecCountDown[i]->m_nID);
+        return 1;
+    }
+    for (int32_t i = m_vecCountDown.Count() - 1; i >= 0; --i)
+        if (m_vecCountDown[i]->m_nID == id) {
+            RemoveCountDownAt(i);
+            RestackCountDown();
+            return 1;
+        }
+    return 0;
+    K_GUARD_END(u"KOrvanStateDlg::DelCountDown")
+}
+
+void KOrvanStateDlg::TickCountDown(double dt) {
+    bool removed = false;
+    for (int32_t i = m_vecCountDown.Count() - 1; i >= 0; --i) {
+        m_vecCountDown[i]->TickWindow(nullptr, dt);
+        if (m_vecCountDown[i]->m_fTotal == 0.0f) {
+            RemoveCountDownAt(i);
+            removed = true;
+        }
+    }
+    if (removed) RestackCountDown();
 }

@@ -1,6 +1,7 @@
 #include "pawn/KPawnBase.h"
 
 #include "core/ClassPropertiesRiri.h"
+#include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "pawn/KOrvansController.h"
 #include "character/CharacterMotionManager.h"
@@ -42,6 +43,7 @@ void KPawnBase::Tick(double dt) {
     // The script runs around the animation step: commands freed by it (a
     // motion that ended) go on in the same frame.
     if (ready && IsScriptRunning()) ScriptTick(dt);
+    if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Tick(dt);
     if (m_bMeshTransformed) {
         if (m_pTransformMeshActor) m_pTransformMeshActor->Tick(dt);
     } else {
@@ -150,6 +152,7 @@ int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
 int KPawnBase::PostRender(KViewport* viewport, void* lights) {
     K_GUARD_BEGIN
     if (m_bHide || s_bHideAllPawns) return 0;
+    if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Render(viewport);
     const int ready = PossessResource();
     KStaticMeshActor* board = CCommonResource::s_pNameBoard;
     if (board && (ready ? s_nShadowType == 1 : true)) {
@@ -222,6 +225,8 @@ void KPawnBase::OnUpdateBuildInfo(double dt) {
 void KPawnBase::Destroy() {
     K_GUARD_BEGIN
     EndScripts();
+    delete m_pHeadInfo;
+    m_pHeadInfo = nullptr;
     if (CPawnDataChangeManager::Exists()) {
         CPawnDataChangeManager::Instance()->Notify(0, this);
         CPawnDataChangeManager::Instance()->DelPublisher(0, this);

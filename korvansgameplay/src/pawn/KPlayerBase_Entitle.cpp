@@ -39,8 +39,10 @@ int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
     return 0;
 }
 
+CHeadInfo* KPlayerBase::GetHeadInfo() { return GetPlayerHeadInfo(); }
+
 CPlayerHeadInfo* KPlayerBase::GetPlayerHeadInfo() {
-    if (!m_pPlayerHeadInfo) m_pPlayerHeadInfo = new CPlayerHeadInfo;
+    if (!m_pPlayerHeadInfo) m_pPlayerHeadInfo = new CPlayerHeadInfo(this);
     return m_pPlayerHeadInfo;
 }
 

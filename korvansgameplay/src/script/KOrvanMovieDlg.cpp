@@ -10,6 +10,7 @@
 #include "engine/SysFunctionManager.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "render/KBoardTransition.h"
 #include "render/KMovieTransition.h"
 #include "render/KRenderInterface.h"
@@ -174,6 +175,8 @@ int KOrvanMovieDlg::OnShowWindow(int32_t shown) {
         }
         KWindowManager::StartUIFade(2, 0.0f, 255);
         if (player) {
+            if (auto* controller = dynamic_cast<KMainPlayerController*>(player->GetController()))
+                controller->ClearPressKeyBoard();
             player->SetPlayerScriptState(uint8_t(player->m_byScriptState | 1u), 1);
             player->m_fVisableDist = kMovieVisibleDistance;
             player->m_bEnableVisableDist = 1;

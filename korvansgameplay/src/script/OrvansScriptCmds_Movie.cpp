@@ -1,6 +1,7 @@
 // MovieMode, MovieSpeak, MovieTxt, Speak, MovieFunction, MovieWait,
 // GuideTip and JumpByGuideTip.
 #include "core/ClassPropertiesRiri.h"
+#include "core/KColor.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
@@ -221,7 +222,7 @@ int KScriptSpeak::Run(double, KPawnBase* owner) {
     K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
-    pawn->SetBubbleMsg(m_strMsg, 0, -1);
+    pawn->SetBubbleMsg(m_strMsg, 0, KColor(255, 255, 255, 255));
     return eScriptRun_Next;
     K_GUARD_END(u"KScriptSpeak::Run")
 }

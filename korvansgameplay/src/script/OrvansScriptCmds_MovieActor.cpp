@@ -1,5 +1,6 @@
 // The ten movie-actor commands (MMSpawnActor ... MMSetActorTurnTo).
 #include "core/ClassPropertiesRiri.h"
+#include "core/KColor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/EngineManagers.h"
@@ -356,7 +357,7 @@ KScriptCmd* KScriptMMSetActorSpeak::Clone() {
 
 int KScriptMMSetActorSpeak::Run(double, KPawnBase*) {
     K_GUARD_BEGIN
-    if (KGhostNPC* actor = FindMovieActor(m_strActorName)) actor->SetBubbleMsg(m_strMsg, 0, -1);
+    if (KGhostNPC* actor = FindMovieActor(m_strActorName)) actor->SetBubbleMsg(m_strMsg, 0, KColor(255, 255, 255, 255));
     return eScriptRun_Next;
     K_GUARD_END(u"KScriptMMSetActorSpeak::Run")
 }

@@ -2,6 +2,8 @@
 // message box, the game-master window dump and the mouse item-select modes.
 #include <cstring>
 
+#include "hud/KOrvanStateDlg.h"
+#include "hud/KOrvanTargetBloodDlg.h"
 #include "audio/KAudioManager.h"
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
@@ -126,6 +128,9 @@ void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase*) {}
 
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    if (KWindowManager::Exists())
+        if (KDialogBase* state = KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind))
+            if (state->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) static_cast<KOrvanStateDlg*>(state)->UpdateRenderString();
     if (s_pFunctionDlg) {
         s_pFunctionDlg->UpdateRenderString();
         s_pFunctionDlg->RefreshMissionTipPos();
@@ -139,7 +144,18 @@ void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) {
     if (s_pFunctionDlg) s_pFunctionDlg->UpdateRenderString();
 }
 
-void KOrvansWindowManager::UpdateSkillStateUI(KPlayerBase*) {}
+void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!pawn || !main || !KWindowManager::Exists()) return;
+    KWindowManager* manager = KWindowManager::Instance();
+    if (pawn == main)
+        if (KDialogBase* state = manager->GetDialog(KOrvanStateDlg::kKind))
+            if (state->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) static_cast<KOrvanStateDlg*>(state)->UpdateSpecState(pawn);
+    if (pawn == main->GetTargetPawn())
+        if (KDialogBase* target = manager->GetDialog(KOrvanTargetBloodDlg::kKind))
+            if (target->IsKindOf(KRUNTIME_CLASS(KOrvanTargetBloodDlg)))
+                static_cast<KOrvanTargetBloodDlg*>(target)->UpdateSpecState(pawn);
+}
 
 // ---- message box -------------------------------------------------------------
 

@@ -1,0 +1,49 @@
+#include "character/HeadInfoRules.h"
+
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "world/NPCManager.h"
+
+namespace HeadInfoRules {
+
+int32_t PawnLevel(KPawnBase* pawn) {
+    if (!pawn) return 0;
+    if (pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return static_cast<KPlayerBase*>(pawn)->GetLev();
+    if (pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) {
+        const SNPCData* data = static_cast<KNPCBase*>(pawn)->m_pNPCData;
+        return data ? data->m_wLevel : 0;
+    }
+    return 0;
+}
+
+bool IsHostile(KPawnBase* pawn, KPawnBase* other) {
+    if (!pawn || !other || pawn == other) return false;
+    if (!pawn->m_bFightMode && !other->m_bFightMode)
+        return pawn->m_nCampMask != 0 && other->m_nCampMask != 0 && pawn->m_nCampMask != other->m_nCampMask;
+    return pawn->m_nFightID != other->m_nFightID;
+}
+
+bool IsMonster(KPawnBase* pawn) {
+    if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return false;
+    return !static_cast<KNPCBase*>(pawn)->IsFunctionNPC();
+}
+
+bool IsInMainPlayersTeam(KPawnBase* pawn) {
+    if (!pawn) return false;
+    const uint64_t id = pawn->GetObjectID();
+    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam() && CTeamManager::Instance()->IsTeamMember(id))
+        return true;
+    if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid())
+        for (const SRAIDMember& member : CRAIDManager::Instance()->m_vecMembers)
+            if (member.m_qwId == id) return true;
+    return false;
+}
+
+int32_t SkillStateCount(KPawnBase* pawn) {
+    if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return 0;
+    return static_cast<KPlayerBase*>(pawn)->m_vecSkillState.Count();
+}
+
+}  // namespace HeadInfoRules

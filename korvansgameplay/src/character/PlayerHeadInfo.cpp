@@ -1,0 +1,377 @@
+#include "character/PlayerHeadInfo.h"
+
+#include <algorithm>
+
+#include "character/HeadInfoRules.h"
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "options/KOrvansInputMapper.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pvp/PVPManager.h"
+#include "render/KRenderInterface.h"
+#include "resources/KMaterial.h"
+#include "resources/KTextureAnim.h"
+#include "scene/KViewport.h"
+#include "team/BattleGroundManager.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+constexpr const char16_t* kPlayerHeadInfoSource = u"src\\PlayerHeadInfo";
+constexpr uint32_t kTutorialPlayerKind = 0x11200001u;
+const KColor kPlateOutline{255, 0, 0, 0};
+const KColor kDeadGrey{255, 102, 102, 102};
+// The state that marks a player's name in the PvP colour.
+constexpr uint16_t kPVPNameState = 61291;
+
+float PlatePixelWidth(const KBasicString& text) {
+    if (!g_KRenderInterface || text.IsEmpty()) return 0.0f;
+    return g_KRenderInterface->CalcTextWidth(text.c_str(), CHeadInfo::kFontSize, 0);
+}
+
+float PlateWorldWidth(const KBasicString& text) {
+    if (!g_KRenderInterface || text.IsEmpty()) return 0.0f;
+    return g_KRenderInterface->CalcTextWidth(text.c_str(), CHeadInfo::kFontSize, 1);
+}
+
+float PlateFontHeight(uint32_t world) {
+    return g_KRenderInterface ? g_KRenderInterface->GetFontHeight(CHeadInfo::kFontSize, world) : 0.0f;
+}
+
+void PlateOutline(const KColor& colour) {
+    if (g_KRenderInterface) g_KRenderInterface->SetTextColorOutline(&colour);
+}
+
+bool PlateHasState(KPlayerBase* player, uint16_t id) {
+    for (int32_t i = 0; i < player->m_vecSkillState.Count(); ++i)
+        if (player->m_vecSkillState[i].wStateID == id) return true;
+    return false;
+}
+
+
+}  // namespace
+
+CPlayerHeadInfo::CPlayerHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
+    const uint32_t kind = owner->GetActorKind();
+    if (kind != KPawnBase::kPlayerActorKind && kind != kTutorialPlayerKind)
+        K_FATAL_ASSERT(kPlayerHeadInfoSource, 30, u"CPlayerHeadInfo::CPlayerHeadInfo EKACTORROLE_GAMEPLAY error!");
+    UpdateHeadInfoData();
+}
+
+CPlayerHeadInfo::~CPlayerHeadInfo() {
+    if (m_pEmotionAnim && m_bEmotionPlaying) m_pEmotionAnim->PlayAnimation(0);
+    m_pEmotionAnim = nullptr;
+}
+
+KPlayerBase* CPlayerHeadInfo::Player() const { return static_cast<KPlayerBase*>(m_pOwner); }
+
+bool CPlayerHeadInfo::IsShowSlogan() const { return Player()->m_bShowSlogan != 0; }
+
+// ---- frame ----------------------------------------------------------------------------
+
+void CPlayerHeadInfo::Tick(double dt) {
+    CHeadInfo::Tick(dt);
+    if (m_bEmotionPlaying && (!m_pEmotionAnim || !m_pEmotionAnim->IsPlaying())) m_bEmotionPlaying = 0;
+    KOrvansController* controller = Player()->GetController();
+    m_bInStall = (controller && controller->GetCurrentState() == EPS_Stall) ? 1 : 0;
+    const float fdt = float(dt);
+    if (IsShowSlogan()) {
+        m_fSloganFadeTime += fdt;
+        if (m_fSloganFadeTime >= 2.0f) {
+            m_fSloganFadeTime = 2.0f;
+            m_bySloganAlpha = 255;
+        } else {
+            m_bySloganAlpha = uint8_t(int32_t(m_fSloganFadeTime * 127.5f));
+        }
+    } else if (m_bySloganAlpha != 0) {
+        m_fSloganFadeTime -= fdt;
+        if (m_fSloganFadeTime <= 0.0f) {
+            m_fSloganFadeTime = 0.0f;
+            m_bySloganAlpha = 0;
+        } else {
+            m_bySloganAlpha = uint8_t(int32_t(m_fSloganFadeTime * 127.5f));
+        }
+    }
+}
+
+void CPlayerHeadInfo::Render(KViewport* viewport) {
+    KPlayerBase* player = Player();
+    if (!player->m_bMainPlayer && (KOrvansInputMapper::GetHideOtherPlayers() || !m_bShow || !m_byVisible)) return;
+    const float distance = CameraDistance(viewport);
+    m_fScale = ScaleForDistance(distance);
+    UpdatePos(viewport);
+    if (m_bShowText == 1) RenderTitle(viewport);
+    if (distance < kFadeFar) {
+        RenderTeamSign();
+        if (m_bInStall) RenderStall(viewport);
+        if (m_fBubbleTime > 0.0f) RenderBubble(viewport);
+        if (m_bEmotionPlaying) RenderEmotion(viewport);
+        if (m_bCampFlag) RenderBattleFlag(viewport);
+        if (IsShowSlogan()) RenderSlogan();
+    }
+}
+
+int32_t CPlayerHeadInfo::UpdatePos(KViewport* viewport) {
+    KPlayerBase* player = Player();
+    const float height = player->GetPawnHeight();
+    uint16_t bone = 0;
+    const bool scaled = player->m_vScaleSize.x != 1.0f;
+    if (!scaled && player->GetBoneIndexByName(m_strHeadBone, bone) == 1) {
+        m_vAnchor = player->GetBonePosition(bone);
+        m_vAnchor.z += height <= 10.0f ? 6.0f : 0.6f * height;
+    } else {
+        m_vAnchor = player->m_Pos;
+        m_vAnchor.z += height + 2.0f;
+    }
+    m_vAnchor.z += (m_fScale - 1.0f) * PlateFontHeight(1);
+    m_fNameWidth = 0.0f;
+    float k = 0.5f;
+    if (m_bShowText == 1) {
+        if (m_bShowSecondLine) k = 2.1f;
+        if (m_nPVPStage) k += 1.6f;
+        if (!m_strTitle.IsEmpty()) k += 1.6f;
+        if (m_bKeyFlag == 1) k += 1.0f;
+        m_fNameWidth = PlateWorldWidth(m_strName) * m_fScale;
+    }
+    const KVector3 up = CameraUp(viewport);
+    const KVector3 slogan = m_vAnchor + up * (k * m_fScale);
+    m_vSloganOffset = slogan - player->m_Pos;
+    float screen[4] = {0, 0, 0, 0};
+    if (viewport) viewport->WorldToScreen(viewport, slogan, screen);
+    m_nSloganX = int32_t(screen[0]) - m_wSloganWidth / 2;
+    m_nSloganY = int32_t(screen[1]) - m_wSloganHeight;
+    if (IsShowSlogan()) k += 5.0f;
+    if (m_bInStall) k += 8.0f;
+    PlaceRaisedPoint(viewport, k);
+    return m_nSignY;
+}
+
+// ---- the plate ----------------------------------------------------------------------------
+
+void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
+    KPlayerBase* player = Player();
+    m_nLastNameAlpha = -1;
+    const bool mainPlayer = player->m_bMainPlayer != 0;
+    if (!player->GetController()) return;
+    if (!IsUIOptionOn(mainPlayer ? u"SHOWMAINPLAYERNAME" : u"SHOWPLAYERNAME")) return;
+    const float distance = CameraDistance(viewport);
+    const int32_t alpha = FadeAlpha(distance, distance <= kFadeNear ? 255 : player->m_byAlphaLevel);
+    if (alpha < 0) return;
+    const uint8_t a = uint8_t(alpha);
+    m_NameColour.a = a;
+    KColor outline = kPlateOutline;
+    const bool dead = player->IsDead() != 0;
+    if (dead) {
+        m_NameColour = KColor{a, 102, 102, 102};
+        m_bDirty = 1;
+    } else {
+        if (m_bDirty) UpdateHeadInfoData();
+        const uint8_t n = m_NameColour.a;
+        if (m_bCampFlag) {
+            if (player->m_nCampMask == 1) {
+                m_NameColour = KColor{n, 255, 153, 255};
+                outline = KColor{n, 255, 63, 63};
+            } else if (player->m_nCampMask == 2) {
+                m_NameColour = KColor{n, 0, 204, 255};
+                outline = KColor{n, 54, 9, 255};
+            }
+        } else if (HeadInfoRules::IsInMainPlayersTeam(player)) {
+            m_NameColour = KColor{n, 0, 204, 255};
+        }
+    }
+    m_nLastNameAlpha = m_NameColour.a;
+    PlateOutline(outline);
+    m_bShowSecondLine = player->m_strGuildName.IsEmpty() ? 0 : 1;
+    if (m_bShowSecondLine) m_strSecondLine.sprintf(u"  [%s]  ", player->m_strGuildName.c_str());
+    const float s = m_fScale;
+    const KVector3 right = CameraRight(viewport);
+    const KVector3 up = CameraUp(viewport);
+    if (m_nPVPStage) {
+        DrawWorldText(viewport, m_vAnchor, m_strPVPStageTitle, m_NameColour, 1, s, distance);
+        if (!m_strPVPTotem.IsEmpty())
+            DrawIcon(viewport, m_vAnchor + right * (m_fTotemOffset * s) - up * (1.3f * s), 1.8f * s, 1.8f * s,
+                     m_strPVPTotem);
+    }
+    KVector3 p = m_vAnchor;
+    if (m_bCampFlag) p = p + right * (0.8f * s);
+    if (m_nPVPStage) p = p + up * (1.6f * s);
+    if (m_bShowSecondLine) {
+        DrawWorldText(viewport, p, m_strSecondLine, m_NameColour, 1, s, distance);
+        p = p + up * (1.6f * s);
+    }
+    if (!m_strTitle.IsEmpty()) {
+        if (player->m_nCampMask == 1 && m_bCampFlag) PlateOutline(kPlateOutline);
+        const KColor title = dead ? KColor{m_NameColour.a, 102, 102, 102} : m_TitleColour;
+        DrawWorldText(viewport, p, m_strTitle, title, 1, s, distance);
+        p = p + up * (1.6f * s);
+    }
+    PlateOutline(outline);
+    const bool pvpName = PlateHasState(player, kPVPNameState) && CPVPManager::Exists() &&
+                         CPVPManager::Instance()->m_bPVPDataLoaded;
+    DrawWorldText(viewport, p, m_strName, pvpName ? KColor{255, 255, 0, 255} : m_NameColour, 1, s, distance);
+    if (m_bShowSecondLine) {
+        const int32_t w = int32_t(std::max(PlatePixelWidth(m_strName), PlatePixelWidth(m_strSecondLine)));
+        const float off = float(int32_t(float(w / 2) * 0.1f + 2.0f));
+        KVector3 emblem = p - right * (off * s) - up * (2.4f * s);
+        if (!m_strTitle.IsEmpty()) emblem = emblem - up * (2.4f * s);
+        if (player->m_nGuildLevel >= 2) {
+            if (player->m_wGuildCapeID != 0) {
+                if (const KBasicString* icon = player->GetGuildCapeIcon()) DrawIcon(viewport, emblem, 2 * s, 2 * s, *icon);
+            } else {
+                DrawIcon(viewport, emblem, 2 * s, 2 * s, KBasicString(u"NSOCIAL.SOC050"));
+            }
+        }
+    }
+    PlateOutline(kPlateOutline);
+}
+
+int32_t CPlayerHeadInfo::SetEntitleString(const KBasicString& text, const uint8_t colour[4]) {
+    m_strTitle = text;
+    for (int i = 0; i < 4; ++i) m_abyEntitleColour[i] = colour[i];
+    m_TitleColour = KColor{colour[0], colour[1], colour[2], colour[3]};
+    return UpdatePos(g_pActiveViewport);
+}
+
+void CPlayerHeadInfo::SetSloganText(const KBasicString& text, const KColor& colour) {
+    uint8_t lines = 0;
+    m_strSlogan = text;
+    if (g_KRenderInterface)
+        g_KRenderInterface->GetResizeTextInWidth(kBubbleWrapWidth, text.c_str(), m_strSlogan, lines, kFontSize);
+    m_bySloganIndent = 0;
+    const float pixels = PlatePixelWidth(text);
+    int32_t width = int32_t(pixels + 20.0f);
+    if (width < 40) {
+        width = 40;
+        m_bySloganIndent = uint8_t(int32_t((40.0f - pixels) * 0.5f - 10.0f));
+    }
+    m_wSloganWidth = uint16_t(width);
+    m_wSloganHeight = uint16_t(int32_t(PlateFontHeight(0) + 34.0f));
+    m_SloganColour = colour;
+    m_bDirty = 1;
+}
+
+void CPlayerHeadInfo::RenderSlogan() {
+    if (!g_KRenderInterface) return;
+    const uint8_t a = m_bySloganAlpha;
+    DrawSpeechTiles(m_nSloganX, m_nSloganY, m_wSloganWidth, m_wSloganHeight, a,
+                    m_nSloganY + int32_t(PlateFontHeight(0)) + 5);
+    PlateOutline(KColor{a, 0, 0, 0});
+    KColor text = m_SloganColour;
+    text.a = a;
+    g_KRenderInterface->DrawText(m_nSloganX + m_bySloganIndent + 10, m_nSloganY + 10, m_strSlogan.c_str(), &text, 0,
+                                 1, kFontSize);
+    PlateOutline(kPlateOutline);
+}
+
+void CPlayerHeadInfo::SplitStallMessage(const KBasicString& message, KVector<KBasicString>& lines) {
+    lines.Resize(0);
+    if (message.IsEmpty()) return;
+    if (int32_t(PlatePixelWidth(message)) <= kStallMessageWidth || !g_KRenderInterface) {
+        lines.PushBack(message);
+        return;
+    }
+    KBasicString wrapped;
+    uint8_t count = 0;
+    g_KRenderInterface->GetResizeTextInWidth(kStallMessageWidth, message.c_str(), wrapped, count, kFontSize);
+    const std::u16string_view view = wrapped.View();
+    size_t start = 0;
+    while (start <= view.size()) {
+        const size_t end = view.find(u'\n', start);
+        const std::u16string_view line = view.substr(start, end == std::u16string_view::npos ? view.npos : end - start);
+        if (!line.empty()) lines.PushBack(KBasicString(std::u16string(line).c_str()));
+        if (end == std::u16string_view::npos) break;
+        start = end + 1;
+    }
+}
+
+void CPlayerHeadInfo::RenderStall(KViewport* viewport) {
+    if (!m_pIconMaterial) return;
+    KPlayerBase* player = Player();
+    const bool english = KSystemConfig::Instance()->IsEnglishRegion();
+    const KBasicString picture(KSystemConfig::Instance()->m_nRegionNo == 4 ? u"NSTALL.STALL008CN" : u"NSTALL.STALL008");
+    const KVector3 up = CameraUp(viewport);
+    const KVector3 right = CameraRight(viewport);
+    const KVector3 dir = viewport ? viewport->GetDir(0) : KVector3{0, 1, 0};
+    const float s = m_fScale;
+    const bool namesShown = IsUIOptionOn(player->m_bMainPlayer ? u"SHOWMAINPLAYERNAME" : u"SHOWPLAYERNAME");
+    KVector3 p = m_vAnchor;
+    if (m_nPVPStage) p = p + up * (1.6f * s);
+    if (m_bShowText == 1 && m_bShowSecondLine && namesShown) p = p + up * s;
+    if (IsShowSlogan()) p = p + up * (6.6f * s);
+    if (!m_strTitle.IsEmpty()) p = p + up * (1.6f * s);
+    p = p + dir * 0.2f + up * (1.2f * s);
+    DrawIcon(viewport, p, 20.8f * s, 10.4f * s, picture);
+    const float fx = english ? 0.9f : 1.0f, fy = english ? 1.2f : 1.0f, fz = english ? 1.4f : 1.0f;
+    p = p + up * (4.4f * s * fx) + right * (1.2f * s * fz);
+    const float distance = CameraDistance(viewport);
+    DrawWorldText(viewport, p, player->m_strStallName, KColor{255, 255, 255, 0}, 0, 0.95f * s, distance);
+    p = p - dir * 0.1f - up * (1.3f * s * fy);
+    KVector<KBasicString> lines;
+    SplitStallMessage(player->m_strStallMessage, lines);
+    for (int32_t i = 0; i < lines.Count(); ++i) {
+        DrawWorldText(viewport, p, lines[i], KColor{255, 0, 255, 0}, 0, 0.95f * s, distance);
+        p = p - up * (1.3f * s);
+    }
+}
+
+void CPlayerHeadInfo::PlayEmotionSymbol(const KBasicString& animation) {
+    if (m_bEmotionPlaying && m_pEmotionAnim) m_pEmotionAnim->PlayAnimation(0);
+    m_bEmotionPlaying = 1;
+    m_pEmotionAnim = nullptr;
+    if (!m_pIconMaterial || animation.IsEmpty()) return;
+    m_pIconMaterial->SetFullPkgName(animation);
+    KResource* resource = m_pIconMaterial->GetResource();
+    if (resource && resource->IsKindOf(KRUNTIME_CLASS(KTextureAnim))) {
+        m_pEmotionAnim = static_cast<KTextureAnim*>(resource);
+        m_pEmotionAnim->PlayAnimation(1);
+    }
+    m_pIconMaterial->SetFullPkgName(u"");
+}
+
+void CPlayerHeadInfo::RenderEmotion(KViewport* viewport) {
+    if (!m_pEmotionAnim) return;
+    KBasicString frame;
+    if (!m_pEmotionAnim->GetCurrentTextrueName(frame)) return;
+    const KVector3 dir = viewport ? viewport->GetDir(0) : KVector3{0, 1, 0};
+    const KVector3 at = m_vAnchor - KVector3{0, 0, 6} - dir * 6.0f + CameraUp(viewport) * 4.25f -
+                        CameraRight(viewport) * 5.75f;
+    DrawIcon(viewport, at, 7.5f, 7.5f, frame);
+}
+
+// ---- data -----------------------------------------------------------------------------------
+
+void CPlayerHeadInfo::UpdateHeadInfoData() {
+    UpdatePVPShowData();
+    UpdateShowArmyRank();
+}
+
+void CPlayerHeadInfo::UpdatePVPShowData() {
+    KPlayerBase* player = Player();
+    const int16_t prestige = int16_t(std::clamp(player->m_CharRecord.nPVPValue, -32768, 32767));
+    CPVPManager* pvp = CPVPManager::Instance();
+    m_nPVPStage = pvp->GetPVPStagePrestige(prestige);
+    m_strPVPStageTitle = pvp->GetPVPStagePrestigeTitle(m_nPVPStage, prestige > 0 ? 1 : 0);
+    m_strPVPTotem = pvp->GetPVPStagePrestigeTotem(m_nPVPStage, prestige > 0 ? 1 : 0);
+    if (!m_strPVPTotem.IsEmpty()) {
+        m_fTotemOffset = 0.9f;
+        if (!m_strPVPStageTitle.IsEmpty()) m_fTotemOffset += PlateWorldWidth(m_strPVPStageTitle) * 7.0f / 11.0f;
+    }
+    KColor colour{255, 255, 245, 0};
+    KColor pvpColour;
+    if (pvp->CalcNameColor(prestige, pvpColour)) colour = pvpColour;
+    m_NameColour = colour;
+    m_bDirty = 0;
+}
+
+void CPlayerHeadInfo::UpdateShowArmyRank() {
+    KPlayerBase* player = Player();
+    const CBattleGroundManager::SExploitRank* rank =
+        CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(player->m_byArmyRank) : nullptr;
+    if (rank && !rank->strName.IsEmpty())
+        m_strName.sprintf(u"[%s]%s", rank->strName.c_str(), player->m_strName.c_str());
+    else
+        m_strName = player->m_strName;
+}

@@ -1,0 +1,319 @@
+#include "hud/KOrvanTargetBloodDlg.h"
+
+#include "character/HeadInfoRules.h"
+#include "character/ModifyManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "hud/KOrvanStateDlg.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "skills/StateManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KWindowManager.h"
+#include "world/NPCManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTargetBloodDlg, KDialogBase, 0)
+
+namespace {
+
+constexpr const char16_t* kTargetSource = u"src\\KOrvanTargetBloodDlg";
+constexpr uint32_t kGhostKind = 0x11400000u;
+
+KBasicString TargetUIString(int32_t id) {
+    KBasicString text;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
+    return text;
+}
+
+KAcceleratePicture* TargetIcon(KWindowBase* child) {
+    return child && child->IsKindOf(KRUNTIME_CLASS(KAcceleratePicture)) ? static_cast<KAcceleratePicture*>(child)
+                                                                       : nullptr;
+}
+
+bool IsDeadPlayer(KPawnBase* pawn) {
+    return pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) && static_cast<KPlayerBase*>(pawn)->IsDead();
+}
+
+}  // namespace
+
+void KOrvanTargetBloodDlg::class_PropertiesSetup() {}
+
+void KOrvanTargetBloodDlg::Init() {
+    KDialogBase::Init();
+    for (auto& icon : m_apIcon) icon = nullptr;
+}
+
+void KOrvanTargetBloodDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    for (int32_t i = 0; i < kIconCount; ++i) m_apIcon[i] = TargetIcon(child(i));
+    m_pBarPic = child(kIconCount);
+    m_pTargetTargetFrame = child(kIconCount + 1);
+    m_pTimerFrame = child(kIconCount + 2);
+    m_pNameLabel = child(kIconCount + 3);
+    m_strLevelPrefix = TargetUIString(6402);
+    K_GUARD_END(u"KOrvanTargetBloodDlg::InitWindow")
+}
+
+// ---- rules ----------------------------------------------------------------------------------
+
+int32_t KOrvanTargetBloodDlg::BarWidth(float fraction) {
+    if (fraction <= 0.0f) return 0;
+    if (fraction >= 1.0f) return kBarWidth;
+    return int32_t(float(kBarWidth) * fraction);
+}
+
+KBasicString KOrvanTargetBloodDlg::FormatNPCTimer(float seconds) {
+    const int32_t whole = seconds > 0.0f ? int32_t(seconds) : 0;
+    KBasicString text;
+    // The string is data: the checked formatter takes its arguments by type.
+    text.sprintf(TargetUIString(kNPCTimerString).c_str(), whole / 60, whole % 60);
+    return text;
+}
+
+KColor KOrvanTargetBloodDlg::TargetNameColour(KPawnBase* target, KPawnBase* player) {
+    const uint32_t kind = target->GetActorKind();
+    if ((KPawnBase::IsNPCKind(kind) && !HeadInfoRules::IsMonster(target)) || kind == kGhostKind)
+        return KColor{255, 0, 255, 102};
+    if (IsDeadPlayer(target)) return KColor{255, 102, 102, 102};
+    if (!target->m_bFightMode && target->m_nCampMask != 0) {
+        if (target->m_nCampMask == 1) return KColor{255, 255, 153, 255};
+        if (target->m_nCampMask == 2) return KColor{255, 0, 204, 255};
+        return KColor{255, 255, 245, 0};
+    }
+    if (!HeadInfoRules::IsHostile(target, player)) {
+        if (HeadInfoRules::IsInMainPlayersTeam(target)) return KColor{255, 0, 204, 255};
+        return KColor{255, 255, 245, 0};
+    }
+    const int32_t v = HeadInfoRules::PawnLevel(target) - HeadInfoRules::PawnLevel(player);
+    if (v >= 5) return KColor{255, 255, 0, 0};
+    if (v >= 1) return KColor{255, 255, 91, 34};
+    if (v == 0) return KColor{255, 255, 135, 51};
+    if (v >= -4) return KColor{255, 255, 175, 120};
+    if (v >= -9) return KColor{255, 255, 255, 255};
+    return KColor{255, 166, 166, 166};
+}
+
+// ---- icons ----------------------------------------------------------------------------------
+
+void KOrvanTargetBloodDlg::UpdateSpecState(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    if (!pawn) return;
+    const KVector<SPlayerSkillState>* states = KOrvanStateDlg::SkillStatesOf(pawn);
+    CStateManager* table = CStateManager::Exists() ? CStateManager::Instance() : nullptr;
+    const bool pet = pawn->GetActorKind() == KPawnBase::kPetActorKind;
+    int32_t i = 0;
+    const int32_t count = states ? states->Count() : 0;
+    for (int32_t j = 0; j < count && i < kIconCount; ++j) {
+        const uint16_t id = (*states)[j].wStateID;
+        if (KOrvanStateDlg::IsHiddenStateId(id) || id == 0) continue;
+        if (!pet && KOrvanStateDlg::IsSideStateId(id)) continue;
+        const SStateData* record = table ? table->GetStateData(id) : nullptr;
+        if (!record || !record->bCol109) continue;
+        if (KAcceleratePicture* icon = m_apIcon[i]) {
+            icon->SetSubID(uint8_t(j));
+            icon->SetPic(record->strIconName);
+            icon->ShowWindow(eShow_Show, 0);
+            icon->SetInitData(4, id, 0, uint8_t(j), record->strIconName);
+        }
+        ++i;
+    }
+    for (int32_t n = i; n < kIconCount; ++n)
+        if (m_apIcon[n] && !m_apIcon[n]->IsHidden()) {
+            m_apIcon[n]->ShowWindow(eShow_Hide, 0);
+            m_apIcon[n]->ClearData();
+        }
+    const int32_t size = i <= 5 ? 32 : 16;
+    const int32_t perRow = i <= 5 ? 5 : 10;
+    const int32_t x0 = (m_nWidth - std::min(std::max(i, 1), perRow) * size) / 2;
+    for (int32_t n = 0; n < kIconCount; ++n)
+        if (KAcceleratePicture* icon = m_apIcon[n]) {
+            icon->m_nWidth = size;
+            icon->m_nHeight = size;
+            icon->m_fStackScale = float(size) / 32.0f;
+            icon->SetRelativePos(x0 + (n % perRow) * size, 74 + (n / perRow) * size);
+            icon->m_bShowRemainTime = 0;
+        }
+    m_nIconsShown = i;
+    m_nIconSize = size;
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetBloodDlg::UpdateSpecState")
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    if (!target) {
+        ShowWindow(eShow_Hide, 0);
+        OnDirtyNotify();
+        return;
+    }
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    const bool self = target == player;
+    auto fraction = [self](int32_t value, int32_t max) {
+        if (value < 0) return 0.0f;
+        if (self) return max > 0 ? float(value) / float(max) : 0.0f;
+        return float(value) / 100.0f;
+    };
+    m_fHPFraction = fraction(target->GetHP(), target->GetMaxHP());
+    const int32_t mp = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(target)->GetMP() : 0;
+    m_fMPFraction = fraction(mp, target->m_nMaxMP > 0 ? target->m_nMaxMP : 1);
+    m_ShownNameColour = TargetNameColour(target, player);
+    m_ShownNameColour.a = alpha;
+    KBasicString name = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(target)->m_strName
+                                                                      : target->m_strNickName;
+    int32_t shortened = 0;
+    KBasicString cut;
+    if (target->GetActorKind() != KPawnBase::kPetActorKind)
+        name = StringTooLongProcess1(cut, 145, 14, shortened, KBasicString(u"..."), name);
+    m_strShownName = name;
+    const int32_t level = HeadInfoRules::PawnLevel(target);
+    m_strShownLevel.sprintf(u"%s %d", m_strLevelPrefix.c_str(), level);
+    if (!m_bCacheValid) {
+        StartCache();
+        if (renderer) {
+            const KColor hp{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
+            const KBasicString bar(u"NUSERINFO.BAR");
+            if (m_pBarPic) {
+                renderer->DrawTile(bar, 0, 0, 18, 44, float(BarWidth(m_fHPFraction)), 8, 1, 1, 0, &hp, 0, 0, 1);
+                renderer->DrawTile(bar, 0, 0, 18, 54, float(BarWidth(m_fMPFraction)), 8, 1, 1, 0, &mpColour, 0, 0, 1);
+            }
+            const int32_t w = int32_t(renderer->CalcTextWidth(m_strShownLevel.c_str(), 14, 0));
+            renderer->DrawText(m_nWidth / 2 - w / 2, 15, m_strShownLevel.c_str(), &m_ShownNameColour, int32_t(0), 1, 14);
+        }
+        if (m_pNameLabel) {
+            m_pNameLabel->SetStaticText(m_strShownName, 0);
+            m_pNameLabel->MoveTo(m_nWidth / 2, 29, 0);
+        }
+        RenderChilds(KPoint{0, 0}, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        RenderChilds(abs, mode);
+    }
+    // The target's own target.
+    m_bTargetTargetShown = 0;
+    if (m_bShowTargetTarget && renderer) {
+        KPawnBase* next = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
+                              ? static_cast<KPlayerBase*>(target)->GetTargetPawn()
+                              : target->GetEnemyPawn();
+        if (next == target) next = nullptr;
+        if (next) {
+            const KBasicString nextName = next->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
+                                              ? static_cast<KPlayerBase*>(next)->m_strName
+                                              : next->m_strNickName;
+            const int32_t w = int32_t(renderer->CalcTextWidth(nextName.c_str(), 14, 0));
+            m_anTargetTargetRect[0] = abs.x + m_nWidth - 10;
+            m_anTargetTargetRect[1] = abs.y + 17;
+            m_anTargetTargetRect[2] = w + 23;
+            m_anTargetTargetRect[3] = 26;
+            m_bTargetTargetShown = 1;
+            const KColor colour{uint8_t(alpha * 0.75f), 255, 255, 255};
+            renderer->DrawText(abs.x + m_nWidth + 2, abs.y + 20, nextName.c_str(), &colour, int32_t(0), 1, 14);
+        }
+    }
+    // Percentages of hostile monsters.
+    if (m_bShowPercent && renderer && KPawnBase::IsNPCKind(target->GetActorKind()) &&
+        HeadInfoRules::IsMonster(target) && HeadInfoRules::IsHostile(target, player)) {
+        const KColor white{alpha, 255, 255, 255};
+        KBasicString text;
+        text.sprintf(u"%d %%", int32_t(m_fHPFraction * 100.0f));
+        int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 10, 0));
+        renderer->DrawText(abs.x + 18 + (kBarWidth - w) / 2, abs.y + 44, text.c_str(), &white, int32_t(0), 1, 10);
+        text.sprintf(u"%d %%", int32_t(m_fMPFraction * 100.0f));
+        w = int32_t(renderer->CalcTextWidth(text.c_str(), 10, 0));
+        renderer->DrawText(abs.x + 18 + (kBarWidth - w) / 2, abs.y + 54, text.c_str(), &white, int32_t(0), 1, 10);
+    }
+    K_GUARD_END(u"KOrvanTargetBloodDlg::RenderWindow")
+}
+
+// ---- input ----------------------------------------------------------------------------------
+
+int KOrvanTargetBloodDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (m_bGMInfoMode && player) player->C2SGMCmd(1009, KBasicString(), 3);
+    if (m_bTargetTargetShown && player && cursor.x >= m_anTargetTargetRect[0] &&
+        cursor.x <= m_anTargetTargetRect[0] + m_anTargetTargetRect[2] && cursor.y >= m_anTargetTargetRect[1] &&
+        cursor.y <= m_anTargetTargetRect[1] + m_anTargetTargetRect[3])
+        if (KPawnBase* target = player->GetTargetPawn()) {
+            KPawnBase* next = target->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
+                                  ? static_cast<KPlayerBase*>(target)->GetTargetPawn()
+                                  : target->GetEnemyPawn();
+            if (next) player->SetTargetPawn(next);
+        }
+    return 1;
+}
+
+int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    KDialogBase::OnRButtonUp(origin, cursor);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    if (!target) return 1;
+    // The menus come with the pop-up menu commands; here only who gets one.
+    if (target->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) && target != player && !PlayerGetsMenu(target->GetObjectID()))
+        return 1;
+    return 1;
+}
+
+int KOrvanTargetBloodDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (!shown && KPlayerBase::s_pMainPlayer && CModifyManager::Exists())
+        CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 7);
+    return result;
+}
+
+void KOrvanTargetBloodDlg::OnIntoWindow() {
+    KDialogBase::OnIntoWindow();
+    OnDirtyNotify();
+}
+
+void KOrvanTargetBloodDlg::OnLeaveWindow() {
+    KDialogBase::OnLeaveWindow();
+    OnDirtyNotify();
+}
+
+int KOrvanTargetBloodDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    if (KDialogBase::MouseCursorInWindow(px, py)) return 1;
+    for (KAcceleratePicture* icon : m_apIcon)
+        if (icon && !icon->IsHidden() && icon->MouseCursorInWindow(px, py)) return 1;
+    auto inside = [px, py](const int32_t r[4]) {
+        return px >= r[0] && px <= r[0] + r[2] && py >= r[1] && py <= r[1] + r[3];
+    };
+    if (m_bShowTargetTarget && m_bTargetTargetShown && inside(m_anTargetTargetRect)) return 1;
+    if (m_bTimerShown && inside(m_anTimerRect)) return 1;
+    return 0;
+}
+
+int KOrvanTargetBloodDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                       int32_t* direction, int32_t index) {
+    if (data) *data = nullptr;
+    if (index == -1) return 1;
+    if (index == 99) return 0;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    const KVector<SPlayerSkillState>* states = KOrvanStateDlg::SkillStatesOf(target);
+    if (!states || index < 0 || index >= states->Count()) return 1;
+    const uint16_t id = (*states)[index].wStateID;
+    const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
+    if (!record) {
+        // A missing record behind a tip: no tip and a log line, never a throw.
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s\n", kTargetSource, 968,
+                                            u"KOrvanStateDlg::QueryTipData() pStateAttr = NULL!!");
+        return 1;
+    }
+    m_strLastTip = record->strSkillMemo;
+    return 0;
+}

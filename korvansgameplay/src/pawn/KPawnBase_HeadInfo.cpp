@@ -1,0 +1,14 @@
+// KPawnBase: the head info over the pawn (docs/head-info.md).
+#include "character/HeadInfo.h"
+#include "pawn/KPawnBase.h"
+
+void KPawnBase::SetHeadInfo(CHeadInfo* headInfo) {
+    if (headInfo == m_pHeadInfo) return;
+    delete m_pHeadInfo;
+    m_pHeadInfo = headInfo;
+}
+
+int KPawnBase::SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor& colour) {
+    CHeadInfo* headInfo = GetHeadInfo();
+    return headInfo ? headInfo->SetBubbleMsg(text, kind, colour) : -1;
+}

@@ -1,0 +1,226 @@
+#include "world/NPCHeadInfo.h"
+
+#include "core/KException.h"
+#include "engine/SysFunctionManager.h"
+#include "missions/MissionManager.h"
+#include "particles/KEmitterActor.h"
+#include "character/HeadInfoRules.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KViewport.h"
+#include "team/BattleGroundManager.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr const char16_t* kNPCHeadInfoSource = u"src\\NPCHeadInfo";
+constexpr uint8_t kHiddenNameKind = 63;
+
+}  // namespace
+
+CNPCHeadInfo::CNPCHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
+    if (!owner) K_FATAL_ASSERT(kNPCHeadInfoSource, 22, u"CNPCHeadInfo::CNPCHeadInfo pOwner NULL!");
+    const uint32_t kind = owner->GetActorKind();
+    if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind) {
+        // The quest index of the NPC is its NPC id until the missions give
+        // it one of their own.
+        if (owner->IsKindOf(KRUNTIME_CLASS(KNPCBase))) m_nQuestNpcIndex = static_cast<KNPCBase*>(owner)->m_nNPCID;
+    } else if (kind != kGhostNPCKind) {
+        K_FATAL_ASSERT(kNPCHeadInfoSource, 41, u"CNPCHeadInfo::CNPCHeadInfo EKACTORROLE_GAMEPLAY error!");
+    }
+    m_strName = owner->m_strNickName;
+    m_bShowText = 1;
+    m_strSecondLine = u"1";
+}
+
+CNPCHeadInfo::~CNPCHeadInfo() {
+    EraseQuestEmitter(m_pExclEmitter);
+    EraseQuestEmitter(m_pQueryEmitter);
+    EraseQuestEmitter(m_pQueryEmitter2);
+}
+
+bool CNPCHeadInfo::IsGhost() const { return m_pOwner->GetActorKind() == kGhostNPCKind; }
+
+void CNPCHeadInfo::UpdateNPCName(const KBasicString& name) { m_strName = name; }
+
+// ---- mission marks ----------------------------------------------------------------------
+
+int32_t CNPCHeadInfo::MarkOfState(int32_t state) {
+    if (state < 1 || state > 12) return -1;
+    return (state - 1) % 3;
+}
+
+KBasicString CNPCHeadInfo::MarkPackage(int32_t state) {
+    const int32_t mark = MarkOfState(state);
+    if (mark < 0) return KBasicString();
+    static const char16_t* const kOff[3] = {u"SYSTEM.EXCL", u"SYSTEM.QUERY01", u"SYSTEM.QUERY"};
+    static const char16_t* const kChina[3] = {u"SYSTEM.EXCLCN", u"SYSTEM.QUERY01CN", u"SYSTEM.QUERYCN"};
+    static const char16_t* const kChinaLater[3] = {u"SYSTEM.EXCL4CN", u"SYSTEM.QUERY01CN", u"SYSTEM.QUERY4CN"};
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK)) return KBasicString(kOff[mark]);
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU) || state <= 3) return KBasicString(kChina[mark]);
+    return KBasicString(kChinaLater[mark]);
+}
+
+KEmitterActor** CNPCHeadInfo::MarkSlot(int32_t mark) {
+    switch (mark) {
+        case 0:
+            return &m_pExclEmitter;
+        case 1:
+            return &m_pQueryEmitter;
+        case 2:
+            return &m_pQueryEmitter2;
+        default:
+            return nullptr;
+    }
+}
+
+void CNPCHeadInfo::SpawnMark(int32_t state) {
+    KEmitterActor** slot = MarkSlot(MarkOfState(state));
+    if (!slot || *slot) return;
+    const KVector3 offset{0.0f, 0.0f, 2.0f * m_pOwner->GetPawnHeight() * 0.5f + 8.0f};
+    *slot = m_pOwner->SpawnEffect(MarkPackage(state), offset);
+}
+
+void CNPCHeadInfo::UpdateQuestStatus_Emitter() {
+    if (IsGhost() || !CMissionManager::Exists()) return;
+    CMissionManager* missions = CMissionManager::Instance();
+    const int32_t shown = missions->GetNpcQuestState(m_nQuestNpcIndex);
+    const int32_t now = missions->GetNpcQuestStateTmp(m_nQuestNpcIndex);
+    if (shown == CMissionManager::kNoQuestState || now >= CMissionManager::kNoQuestState) return;
+    if (now == 0) {
+        if (shown != 0) {
+            EraseQuestEmitter(m_pExclEmitter);
+            EraseQuestEmitter(m_pQueryEmitter);
+            EraseQuestEmitter(m_pQueryEmitter2);
+        }
+    } else {
+        const int32_t mark = MarkOfState(now);
+        if (*MarkSlot(mark) && shown == now) return;
+        for (int32_t other = 0; other < 3; ++other)
+            if (other != mark) EraseQuestEmitter(*MarkSlot(other));
+        SpawnMark(now);
+    }
+    missions->SetNpcQuestState(m_nQuestNpcIndex, uint8_t(now));
+}
+
+void CNPCHeadInfo::ResetQuestEmitter() {
+    if (IsGhost()) return;
+    for (KEmitterActor* mark : {m_pExclEmitter, m_pQueryEmitter, m_pQueryEmitter2})
+        if (mark) mark->ResetEmitter();
+}
+
+void CNPCHeadInfo::EraseQuestEmitter(KEmitterActor* emitter) {
+    if (!emitter) return;
+    for (int32_t mark = 0; mark < 3; ++mark) {
+        KEmitterActor** slot = MarkSlot(mark);
+        if (*slot == emitter) {
+            emitter->DestroyEmitter(true);
+            *slot = nullptr;
+            return;
+        }
+    }
+}
+
+int CNPCHeadInfo::ReleaseQuestEmitter(KEmitterActor* emitter) {
+    if (!emitter) return 0;
+    for (int32_t mark = 0; mark < 3; ++mark) {
+        KEmitterActor** slot = MarkSlot(mark);
+        if (*slot == emitter) {
+            *slot = nullptr;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---- name -----------------------------------------------------------------------------------
+
+uint32_t CNPCHeadInfo::LevelGapColourWord(int32_t v) {
+    if (v >= 5) return 0x0000FFu;
+    if (v >= 1) return 0x225BFFu;
+    if (v == 0) return 0x3387FFu;
+    if (v >= -4) return 0x78AFFFu;
+    if (v >= -9) return 0xFFFFFFu;
+    return 0xA6A6A6u;
+}
+
+KColor CNPCHeadInfo::ColourOfWord(uint32_t word, uint8_t alpha) {
+    return KColor{alpha, uint8_t(word & 0xFF), uint8_t((word >> 8) & 0xFF), uint8_t((word >> 16) & 0xFF)};
+}
+
+bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
+    KPawnBase* owner = m_pOwner;
+    const uint32_t kind = owner->GetActorKind();
+    if (owner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(owner)->m_byNPCKind == kHiddenNameKind)
+        return false;
+    word = kDefaultColourWord;
+    if (CBattleGroundManager::Exists()) {
+        CBattleGroundManager* ground = CBattleGroundManager::Instance();
+        const int32_t state = ground->GetBattleState();
+        if (ground->m_bBattleGroundMap && (state == 3 || state == 13 || state == 8)) {
+            if (owner->m_nCampMask == 1) word = 0xFF99FFu;
+            if (owner->m_nCampMask == 2) word = 0xFFCC00u;
+            return true;
+        }
+    }
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const bool npcOrPet = KPawnBase::IsNPCKind(kind);
+    if (player && npcOrPet && HeadInfoRules::IsHostile(owner, player)) {
+        if (!HeadInfoRules::IsMonster(owner) || !IsUIOptionOn(u"SHOWMOBNAME")) return false;
+        if (kind == KPawnBase::kPetActorKind) {
+            word = m_dwPetNameColour;
+            return true;
+        }
+        word = LevelGapColourWord(HeadInfoRules::PawnLevel(owner) - int32_t(player->GetLev()));
+        return true;
+    }
+    if (!IsUIOptionOn(u"SHOWNPCNAME")) return false;
+    if (kind == KPawnBase::kPetActorKind) word = m_dwPetNameColour;
+    return true;
+}
+
+void CNPCHeadInfo::RenderTitle(KViewport* viewport) {
+    m_nLastNameAlpha = -1;
+    if (KPawnBase::s_bHideAllPawns) return;
+    const float distance = CameraDistance(viewport);
+    const int32_t alpha = FadeAlpha(distance, m_pOwner->m_byAlphaLevel);
+    if (alpha < 0) return;
+    uint32_t word = 0;
+    if (!NameColourWord(word)) return;
+    m_LastNameColour = ColourOfWord(word, uint8_t(alpha));
+    m_nLastNameAlpha = alpha;
+    DrawWorldText(viewport, m_vAnchor, m_strName, m_LastNameColour, 1, m_fScale, distance);
+}
+
+void CNPCHeadInfo::RenderBattleFlag(KViewport* viewport) {
+    if (IsGhost() || !CBattleGroundManager::Exists()) return;
+    CBattleGroundManager* ground = CBattleGroundManager::Instance();
+    const int32_t state = ground->GetBattleState();
+    if (!ground->m_bBattleGroundMap || !(state == 1 || state == 11 || state == 7)) return;
+    if (!KPawnBase::IsNPCKind(m_pOwner->GetActorKind())) return;
+    if (m_pOwner->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(m_pOwner)->m_qwOwnerID != 0) return;
+    CHeadInfo::RenderBattleFlag(viewport);
+}
+
+// ---- interactive actors -------------------------------------------------------------------------
+
+CInteractiveHeadInfo::CInteractiveHeadInfo(KInteractiveActor* owner) : m_pOwner(owner) {
+    if (!owner) return;
+    KActor* inner = owner->m_pInnerActor ? owner->m_pInnerActor : owner;
+    m_vAnchor = inner->m_vWorldCenter;
+    m_vAnchor.z += inner->m_OBB.m_vExtent.z + 2.0f;
+}
+
+void CInteractiveHeadInfo::RenderTitle(KViewport* viewport) {
+    m_nLastNameAlpha = -1;
+    if (!m_pOwner || !viewport) return;
+    const float distance = (m_pOwner->m_Pos - viewport->m_Pos).Length();
+    const int32_t alpha = CHeadInfo::FadeAlpha(distance, m_pOwner->m_byAlphaLevel);
+    if (alpha < 0) return;
+    m_nLastNameAlpha = alpha;
+    const SInterActiveNPCData* data = m_pOwner->GetInterActiveNPCData();
+    if (!data) return;
+    CHeadInfo::DrawWorldText(viewport, m_vAnchor, data->m_strName, CNPCHeadInfo::ColourOfWord(0x66FF00u, uint8_t(alpha)),
+                             1, 1.0f, 1.0f);
+}

@@ -1,0 +1,207 @@
+// The head info over pawns and the player's name plate: bubbles, raise
+// factors, distance scale and fade, team signs, plate colours, slogan and
+// stall message.
+#include <gtest/gtest.h>
+
+#include "GameTestFixture.h"
+#include "HudTestSupport.h"
+#include "KLogCapture.h"
+#include "character/HeadInfo.h"
+#include "character/PlayerHeadInfo.h"
+#include "team/TeamSignManager.h"
+#include "world/NPCHeadInfo.h"
+
+namespace {
+
+class HeadInfoTest : public GameTestFixture {
+protected:
+    HeadInfoTest() {
+        UI();
+        m_pPlayer = m_Pawns.Player(u"Hero", 12, 77);
+        m_pPlate = m_pPlayer->GetPlayerHeadInfo();
+    }
+    HudTestRenderer m_Renderer;
+    HudPawns m_Pawns;
+    KPlayerBase* m_pPlayer = nullptr;
+    CPlayerHeadInfo* m_pPlate = nullptr;
+    SNPCData m_NPCData;
+};
+
+TEST_F(HeadInfoTest, BubbleBoxesFollowTheirLinesAndWidth) {
+    struct SCase {
+        std::u16string text;
+        uint8_t lines;  // what the wrap answers
+        uint16_t width, height;
+        uint8_t indent;
+    };
+    // Font 14 is 14 pixels high, a character 7 pixels wide.
+    const SCase cases[] = {
+        {u"ab", 1, 40, 14 + 44 - 10, 3},          // 14 + 20 = 34 < 40: indent (40 - 34) / 2
+        {u"abcdefghij", 1, 90, 14 + 44 - 10, 0},  // 70 + 20
+        {u"long text", 3, 256, 3 * 14 + 41, 0},   // 3 lines: 44 - 10 / 3
+        {u"wraps to nothing", 0, 132, 14 + 44 - 10, 0},  // no line counts as one
+    };
+    for (const SCase& c : cases) {
+        m_Renderer.m_byResizeLines = c.lines;
+        ASSERT_EQ(m_pPlate->SetBubbleMsg(KBasicString(c.text.c_str()), CHeadInfo::kBubbleSpeech, KColor{255, 1, 2, 3}),
+                  0);
+        EXPECT_EQ(m_pPlate->m_wBubbleWidth, c.width) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(m_pPlate->m_wBubbleHeight, c.height) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(m_pPlate->m_byBubbleIndent, c.indent);
+        EXPECT_GE(m_pPlate->m_byBubbleLines, 1);
+    }
+}
+
+TEST_F(HeadInfoTest, BubblesLastAndFadeByKindAndOtherKindsAreRefused) {
+    m_Renderer.m_byResizeLines = 1;
+    ASSERT_EQ(m_pPlate->SetBubbleMsg(KBasicString(u"hey"), CHeadInfo::kBubbleSpeech, KColor{255, 255, 255, 255}), 0);
+    EXPECT_FLOAT_EQ(m_pPlate->m_fBubbleTime, 5.0f);
+    ASSERT_EQ(m_pPlate->SetBubbleMsg(KBasicString(u"news"), CHeadInfo::kBubbleLoudspeaker, KColor{}), 0);
+    EXPECT_FLOAT_EQ(m_pPlate->m_fBubbleTime, 15.0f);
+    m_pPlate->Tick(13.0);
+    EXPECT_EQ(m_pPlate->m_byBubbleAlpha, 255);
+    m_pPlate->Tick(1.0);
+    EXPECT_EQ(m_pPlate->m_byBubbleAlpha, 127);  // 1 s left of the 2-second fade
+    m_pPlate->Tick(1.5);
+    EXPECT_EQ(m_pPlate->m_fBubbleTime, 0.0f);
+
+    // An unknown kind is refused with a log line and the bubble stays as it was.
+    KLogCapture log;
+    EXPECT_EQ(m_pPlate->SetBubbleMsg(KBasicString(u"x"), 2, KColor{}), -1);
+    EXPECT_TRUE(log.Contains(u"refused bubble kind 2"));
+    EXPECT_EQ(m_pPlate->m_nBubbleKind, CHeadInfo::kBubbleLoudspeaker);
+    // An empty text is a bubble of one line.
+    EXPECT_EQ(m_pPlate->SetBubbleMsg(KBasicString(), CHeadInfo::kBubbleSpeech, KColor{}), 0);
+    EXPECT_EQ(m_pPlate->m_wBubbleWidth, 40);
+}
+
+TEST_F(HeadInfoTest, RaiseFactorsFollowTheLinesOverTheHead) {
+    KNPCBase* npc = m_Pawns.NPC(u"Boar", 3, 900, &m_NPCData);
+    CNPCHeadInfo npcInfo(npc);
+    npcInfo.m_bKeyFlag = 1;
+    npcInfo.UpdatePos(nullptr);
+    EXPECT_FLOAT_EQ(npcInfo.m_fRaise, 3.4f);  // 0.5 + 1 + 1.9
+    npcInfo.m_bKeyFlag = 0;
+    npcInfo.m_bShowSecondLine = 1;
+    npcInfo.UpdatePos(nullptr);
+    EXPECT_FLOAT_EQ(npcInfo.m_fRaise, 2.1f);
+
+    struct SCase {
+        bool guild, title, key, slogan, stall;
+        float raise;
+    };
+    const SCase cases[] = {
+        {false, false, false, false, false, 0.5f},
+        {true, false, false, false, false, 2.1f},
+        {true, true, false, false, false, 3.7f},
+        {false, true, true, false, false, 3.1f},
+        {false, false, false, true, false, 5.5f},
+        {false, false, false, false, true, 8.5f},
+    };
+    const uint8_t colour[4] = {255, 0, 0, 0};
+    for (const SCase& c : cases) {
+        m_pPlate->m_bShowSecondLine = c.guild;
+        m_pPlate->SetEntitleString(KBasicString(c.title ? u"Brave" : u""), colour);
+        m_pPlate->m_bKeyFlag = c.key;
+        m_pPlayer->SetShowSlogan(c.slogan);
+        m_pPlate->m_bInStall = c.stall;
+        m_pPlate->UpdatePos(nullptr);
+        EXPECT_NEAR(m_pPlate->m_fRaise, c.raise, 1e-5f) << c.guild << c.title << c.key << c.slogan << c.stall;
+    }
+}
+
+TEST_F(HeadInfoTest, ScaleAndFadeFollowTheCameraDistance) {
+    EXPECT_FLOAT_EQ(CHeadInfo::ScaleForDistance(250.0f), 2.5f);
+    EXPECT_FLOAT_EQ(CHeadInfo::ScaleForDistance(80.0f), 1.0f);
+    struct SCase {
+        float distance;
+        uint8_t level;
+        int32_t alpha;
+    };
+    const SCase cases[] = {{100, 255, 255}, {370, 200, 200}, {385, 255, 127}, {385, 200, 100}, {400, 255, 0},
+                           {401, 255, -1}};
+    for (const SCase& c : cases) EXPECT_EQ(CHeadInfo::FadeAlpha(c.distance, c.level), c.alpha) << c.distance;
+}
+
+TEST_F(HeadInfoTest, TeamSignsPickTheirPictureAndChangeOnce) {
+    EXPECT_EQ(CHeadInfo::TeamSignPicture(9).View(), u"MINIMAP02.POINT00");
+    EXPECT_EQ(CHeadInfo::TeamSignPicture(0).View(), u"MINIMAP02.POINT01");
+    EXPECT_EQ(CHeadInfo::TeamSignPicture(8).View(), u"MINIMAP02.POINT09");
+    EXPECT_EQ(m_pPlate->SetTeamSign(3), 1);
+    EXPECT_EQ(m_pPlate->SetTeamSign(3), 0);  // already shown
+    CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId = 77;
+    m_pPlate->RenderTeamSign();
+    ASSERT_EQ(m_Renderer.Count("DrawTileName"), 1u);
+    EXPECT_EQ(m_Renderer.Last("DrawTileName").text, u"MINIMAP02.POINT04");
+    EXPECT_EQ(m_pPlate->SetTeamSign(12), 1);  // none
+    EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
+    CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId = CTeamSignManager::kEmptyActorId;
+    // A sign whose slot no longer names the pawn goes at the next draw.
+    m_pPlate->SetTeamSign(3);
+    m_pPlate->RenderTeamSign();
+    EXPECT_EQ(m_pPlate->m_nTeamSign, CHeadInfo::kNoTeamSign);
+}
+
+TEST_F(HeadInfoTest, PlateColoursFollowDeathAndCamp) {
+    KViewport* camera = &UI().Viewport();
+    camera->m_Pos = KVector3{0, -50, 0};
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_Renderer.WorldTextColour(u"Hero"), 0xFFFFF500u);  // the yellow of names
+    m_Renderer.ClearCalls();
+    m_pPlayer->SetCampMask(2);
+    m_pPlate->Tick(0.0);
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_Renderer.WorldTextColour(u"Hero"), 0xFF00CCFFu);
+    m_Renderer.ClearCalls();
+    m_pPlayer->GetPlayerController()->SetCurrentState(EPS_Die, 1, 0.0f);
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_Renderer.WorldTextColour(u"Hero"), 0xFF666666u);
+}
+
+TEST_F(HeadInfoTest, PlatesFadeBetween370And400AndAreCutBeyond) {
+    KViewport* camera = &UI().Viewport();
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    camera->m_Pos = KVector3{0, -385, 0};
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_pPlate->m_nLastNameAlpha, 127);
+    camera->m_Pos = KVector3{0, -400, 0};
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_pPlate->m_nLastNameAlpha, 0);
+    camera->m_Pos = KVector3{0, -401, 0};
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_pPlate->m_nLastNameAlpha, -1);
+    EXPECT_EQ(m_Renderer.Count("Draw3DText"), 0u);
+}
+
+TEST_F(HeadInfoTest, SloganAndStallMessageBoxes) {
+    m_pPlayer->SetSloganText(KBasicString(u"a"));  // 7 pixels; the player hands it on in white
+    EXPECT_EQ(m_pPlate->m_strSlogan.View(), u"a");
+    EXPECT_EQ(m_pPlate->m_SloganColour, (KColor{255, 255, 255, 255}));
+    EXPECT_EQ(m_pPlate->m_wSloganWidth, 40);
+    EXPECT_EQ(m_pPlate->m_bySloganIndent, 6);  // (40 - 7) / 2 - 10
+    m_Renderer.m_fCharWidth = 10.0f;
+    m_pPlate->SetSloganText(KBasicString(u"a"), KColor{255, 255, 255, 255});
+    EXPECT_EQ(m_pPlate->m_bySloganIndent, 5);
+    EXPECT_EQ(m_pPlate->m_wSloganHeight, 14 + 34);
+
+    KVector<KBasicString> lines;
+    m_Renderer.m_fCharWidth = 13.0f;
+    CPlayerHeadInfo::SplitStallMessage(KBasicString(u"0123456789"), lines);  // 130 pixels
+    EXPECT_EQ(lines.Count(), 1);
+    m_Renderer.m_fCharWidth = 13.1f;
+    CPlayerHeadInfo::SplitStallMessage(KBasicString(u"0123456789"), lines);  // 131 pixels: wrapped
+    EXPECT_EQ(m_Renderer.Count("GetResizeTextInWidth") >= 1, true);
+    EXPECT_EQ(m_Renderer.Last("GetResizeTextInWidth").args[0], 130.0);
+}
+
+TEST_F(HeadInfoTest, AnEmptyTitleLowersTheBoxes) {
+    const uint8_t colour[4] = {255, 0, 0, 0};
+    m_pPlate->SetEntitleString(KBasicString(u"Brave"), colour);
+    const float with = m_pPlate->m_fRaise;
+    m_pPlate->SetEntitleString(KBasicString(), colour);
+    EXPECT_NEAR(with - m_pPlate->m_fRaise, 1.6f, 1e-5f);
+}
+
+}  // namespace

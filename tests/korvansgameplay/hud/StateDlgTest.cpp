@@ -1,0 +1,293 @@
+// The state window: state-icon layouts, DNA digits and bulbs, count-down
+// boxes, the requests it sends and bad input.
+#include <gtest/gtest.h>
+
+#include "GameTestFixture.h"
+#include "HudTestSupport.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "core/FrameTimer.h"
+#include "engine/SysFunctionManager.h"
+#include "hud/KCountDownBox.h"
+#include "hud/KOrvanStateDlg.h"
+#include "skills/StateManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KTimeBar.h"
+
+namespace {
+
+class StateDlgTest : public GameTestFixture {
+protected:
+    StateDlgTest() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        SetUIStrings({{6402, u"Lv."}, {9205, u"h"}, {9206, u"m"}, {9207, u"s"}, {17125, u"Key %d"},
+                      {14178, u" #%d"}});
+        m_pStates = Singletons().Fresh<CStateManager>();
+        m_pPlayer = m_Pawns.Player(u"Hero", 30, 5);
+        m_pPlayer->m_bMainPlayer = 1;
+        m_Main.Set(m_pPlayer);
+        m_pDlg = static_cast<KOrvanStateDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 1));
+        // The layout's sixty children in their order.
+        for (int32_t i = 0; i < 60; ++i) {
+            const char16_t* kind = i < 3 ? u"KButton" : (i < 43 ? u"KAcceleratePicture" : u"KSimplePicture");
+            m_pDlg->AddClientWindow(kind, 0, 0, 32, 32, 0, 1);
+        }
+        m_pDlg->InitWindow();
+    }
+    ~StateDlgTest() override { CFrameTimer::Instance()->m_dTotalTime = 0.0; }
+    void AddState(uint16_t id, bool shown = true) {
+        auto* state = new SStateData;
+        state->wStateID = id;
+        state->strIconName = u"ICON.STATE";
+        state->strSkillMemo = u"Haste,Runs faster";
+        state->bCol109 = shown;
+        m_pStates->m_mapState.InsertUniqueResize(uint32_t(id), state);
+    }
+    void GiveStates(const std::vector<uint16_t>& ids) {
+        m_pPlayer->m_vecSkillState.Resize(0);
+        for (uint16_t id : ids) {
+            if (!m_pStates->GetStateData(id)) AddState(id);
+            SPlayerSkillState entry;
+            entry.wStateID = id;
+            m_pPlayer->m_vecSkillState.PushBack(entry);
+        }
+    }
+    int32_t VisibleFixed() const {
+        int32_t n = 0;
+        for (KAcceleratePicture* icon : m_pDlg->m_apFixedIcon) n += icon && !icon->IsHidden();
+        return n;
+    }
+
+    HudTestRenderer m_Renderer;
+    HudPawns m_Pawns;
+    MainPlayerScope m_Main;
+    CStateManager* m_pStates = nullptr;
+    KPlayerBase* m_pPlayer = nullptr;
+    KOrvanStateDlg* m_pDlg = nullptr;
+};
+
+TEST_F(StateDlgTest, IsMadeByNameWithItsChildrenAndLevel) {
+    ASSERT_NE(m_pDlg, nullptr);
+    EXPECT_EQ(UI().Manager()->GetDialog(258), m_pDlg);
+    EXPECT_NE(m_pDlg->m_apFixedIcon[39], nullptr);
+    EXPECT_NE(m_pDlg->m_pLevelBadge, nullptr);
+    EXPECT_EQ(m_pDlg->m_strLevelText.View(), u"Lv.30");
+    Switches().Set(FO_ENABLEMAINPLAYERLEVUI, 1);
+    m_pDlg->UpdateRenderString();
+    EXPECT_EQ(m_pDlg->m_strLevelText.View(), u"30");
+}
+
+TEST_F(StateDlgTest, StateIconLayouts) {
+    struct SCase {
+        std::vector<uint16_t> ids;
+        int32_t fixed, side, fixedSize;
+    };
+    std::vector<uint16_t> ten, eleven, fortyOne;
+    for (uint16_t i = 0; i < 41; ++i) {
+        if (i < 10) ten.push_back(100 + i);
+        if (i < 11) eleven.push_back(100 + i);
+        fortyOne.push_back(100 + i);
+    }
+    const SCase cases[] = {
+        {ten, 10, 0, 32},
+        {eleven, 11, 0, 16},
+        {fortyOne, 41, 0, 16},  // counted, but 40 icons
+        {{5136, 5716, 5135, 5717}, 2, 0, 32},
+        {{0x7000, 0x7FFF, 0x8000}, 1, 2, 32},
+        {{0, 200}, 1, 0, 32},
+    };
+    for (const SCase& c : cases) {
+        GiveStates(c.ids);
+        m_pDlg->UpdateSpecState(m_pPlayer);
+        EXPECT_EQ(m_pDlg->m_nFixedShown, c.fixed);
+        EXPECT_EQ(m_pDlg->m_nSideShown, c.side);
+        EXPECT_EQ(VisibleFixed(), std::min(c.fixed, 40));
+        EXPECT_EQ(m_pDlg->m_apFixedIcon[0]->m_nWidth, c.fixedSize);
+    }
+    // A state whose record does not show an icon is skipped.
+    AddState(300, false);
+    GiveStates({300, 301});
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    EXPECT_EQ(m_pDlg->m_nFixedShown, 1);
+    EXPECT_EQ(m_pDlg->m_apFixedIcon[0]->m_bySubId, 1);
+    // Icon n of 16-pixel icons sits in rows of ten from (90, 87).
+    GiveStates(eleven);
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    EXPECT_EQ(m_pDlg->m_apFixedIcon[13]->m_nX, 90 + 3 * 16);
+    EXPECT_EQ(m_pDlg->m_apFixedIcon[13]->m_nY, 87 + 16);
+}
+
+TEST_F(StateDlgTest, TheSideColumnShrinksAtItsEleventhIcon) {
+    std::vector<uint16_t> ids;
+    for (uint16_t i = 0; i < 11; ++i) ids.push_back(uint16_t(0x7000 + i));
+    GiveStates(std::vector<uint16_t>(ids.begin(), ids.begin() + 10));
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    ASSERT_EQ(m_pDlg->m_vecSideIcon.Count(), 10);
+    EXPECT_EQ(m_pDlg->m_vecSideIcon[0]->m_nWidth, 32);
+    GiveStates(ids);
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    EXPECT_EQ(m_pDlg->m_vecSideIcon[0]->m_nWidth, 16);
+    EXPECT_EQ(m_pDlg->m_vecSideIcon[0]->m_bShowRemainTime, 0);
+    // x = screen width - size * (k / per column + 1) - 10, y = 325 + size * (k % per column).
+    EXPECT_EQ(m_pDlg->m_vecSideIcon[10]->GetWindowPos().x, 1024 - 16 - 10);
+    EXPECT_EQ(m_pDlg->m_vecSideIcon[10]->GetWindowPos().y, 325 + 160);
+}
+
+TEST_F(StateDlgTest, DNADigitsAndBulbs) {
+    struct SCase {
+        int32_t value;
+        int ok;
+        float tens, units;
+    };
+    const SCase cases[] = {{0, 1, 0, 0}, {37, 1, 57, 133}, {49, 1, 76, 171}, {50, 0, 76, 171}, {-1, 0, 76, 171}};
+    for (const SCase& c : cases) {
+        EXPECT_EQ(m_pDlg->TransDNAKeyToSign(c.value), c.ok) << c.value;
+        EXPECT_FLOAT_EQ(m_pDlg->m_afDigitCutX[0], c.tens) << c.value;
+        EXPECT_FLOAT_EQ(m_pDlg->m_afDigitCutX[1], c.units) << c.value;
+    }
+    // Below level 5 the key is hidden whatever its value.
+    m_pPlayer->m_abyDNAData[0] = 12;
+    m_pPlayer->SetPlayerLev(4);
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 0);
+    m_pPlayer->SetPlayerLev(5);
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
+    // The team bulb keeps a list of ids; an id not in it changes nothing.
+    GiveStates({900, 901});
+    m_pDlg->SetShowTeamDNABuffBulb(1, 900);
+    m_pDlg->SetShowTeamDNABuffBulb(1, 901);
+    m_pDlg->SetShowTeamDNABuffBulb(0, 555);
+    EXPECT_EQ(m_pDlg->m_vecTeamDNAIds.Count(), 2);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[1], 1);
+    m_pDlg->SetShowTeamDNABuffBulb(0, 900);
+    m_pDlg->SetShowTeamDNABuffBulb(0, 901);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[1], 0);
+    m_pDlg->SetShowSingleDNABuffBulb(1, 42);
+    EXPECT_EQ(m_pDlg->m_wPersonalBulbId, 42);
+    m_pDlg->SetShowGuildDNABuffBulb(0, 43);
+    EXPECT_EQ(m_pDlg->m_wGuildBulbId, 0);
+}
+
+TEST_F(StateDlgTest, TipsGoThroughTheCheckedFormatterAndPastTheListGiveNone) {
+    m_pPlayer->m_abyDNAData[0] = 7;
+    m_pDlg->RefreshShowUI_DNAKeySign();
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY), 0);
+    EXPECT_EQ(m_pDlg->m_strLastTip.View(), u"Key 7");
+    // A string from data with a text conversion prints its own text.
+    SetUIStrings({{17125, u"Key %s"}});
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, KOrvanStateDlg::ESSTT_DNAKEY), 0);
+    EXPECT_EQ(m_pDlg->m_strLastTip.View(), u"Key %s");
+    GiveStates({100});
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 5), 1);  // past the list
+    SPlayerSkillState unknown;
+    unknown.wStateID = 4242;
+    m_pPlayer->m_vecSkillState.PushBack(unknown);
+    KLogCapture log;
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 1), 1);
+    EXPECT_TRUE(log.Contains(u"no state record"));
+}
+
+TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
+    CFrameTimer::Instance()->m_dTotalTime = 100.0;
+    const KBasicString title(u"Event");
+    EXPECT_EQ(m_pDlg->AddCountDown(10, 10, &title), 0);
+    EXPECT_EQ(m_pDlg->AddCountDown(10, 10, nullptr), 1);
+    EXPECT_EQ(m_pDlg->AddCountDown(10, 10, &title), 2);
+    EXPECT_EQ(m_pDlg->GetCountDownBox(2)->m_nY, 96);
+    EXPECT_EQ(m_pDlg->DelCountDown(1), 1);
+    EXPECT_EQ(m_pDlg->GetCountDownBox(2)->m_nY, 59);
+    EXPECT_EQ(m_pDlg->AddCountDown(10, 10, &title), 1);  // the free id
+    EXPECT_EQ(m_pDlg->DelCountDown(7), 0);
+    // A free id above the count waits; the next id is the first unused from the count up.
+    m_pDlg->DelCountDown(-1);
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
+    m_pDlg->m_vecFreeCountDownId.Resize(0);
+    m_pDlg->m_vecFreeCountDownId.PushBack(5);
+    m_pDlg->AddCountDown(10, 10, &title);
+    m_pDlg->AddCountDown(10, 10, &title);
+    EXPECT_EQ(m_pDlg->GetCountDownBox(), 2);
+    EXPECT_EQ(m_pDlg->m_vecFreeCountDownId.Count(), 1);
+
+    struct SCase {
+        float duration;
+        std::u16string text;
+    };
+    const SCase cases[] = {{3661, u"1h1m1s"}, {59, u"59s"}, {125, u"2m5s"}};
+    for (const SCase& c : cases) {
+        m_pDlg->DelCountDown(-1);
+        const int32_t id = m_pDlg->AddCountDown(c.duration, c.duration, &title);
+        KCountDownBox* box = m_pDlg->GetCountDownBox(id);
+        ASSERT_NE(box, nullptr);
+        CFrameTimer::Instance()->m_dTotalTime += 0.5;
+        m_pDlg->TickCountDown(0.5);
+        EXPECT_EQ(box->GetTimeText().View(), c.text);
+    }
+    // The box ends when its time has run out and leaves the column.
+    CFrameTimer::Instance()->m_dTotalTime += 200.0;
+    m_pDlg->TickCountDown(200.0);
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
+}
+
+TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
+    Sent();  // the bridge opens before anything is sent
+    Switches().Set(FO_ENABLEMOBCOLLECT, 1);
+    Switches().Set(FO_ENABLECHATROOM, 1);
+    Switches().Set(FO_ENABLEGUIDE, 1);
+    m_pPlayer->m_byMonsterBookActive = 1;
+    m_pDlg->OnBtnMonsterCollection();
+    // 33/1 with the zone at byte 4, 33/3 with the zone and the node; the rest zero.
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 1, {0, 0, 0, 0}}, {3, 33, 3, {0, 0, 0, 0}}}));
+    Sent().Clear();
+    // The chat-room lobby request goes once within 0.1 s.
+    m_pDlg->OnSysShortcutChatRoomCallBack();
+    m_pDlg->OnSysShortcutChatRoomCallBack();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    m_pDlg->TickWindow(nullptr, 0.2);
+    m_pDlg->OnSysShortcutChatRoomCallBack();
+    EXPECT_EQ(Sent().Sent().size(), 2u);
+    Sent().Clear();
+    m_pDlg->OnSysShortcutGuildCallBack();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 75, 10, {0, 0, 0, 0}}}));
+}
+
+TEST_F(StateDlgTest, PickUpOutsideTeamAndRaidIsLoggedAndIgnored) {
+    KLogCapture log;
+    EXPECT_EQ(m_pDlg->ChangePickupType(1), -1);
+    EXPECT_EQ(m_pDlg->ChangeAllocateType(2), -1);
+    EXPECT_TRUE(log.Contains(u"ChangePickupType error!!"));
+    EXPECT_TRUE(log.Contains(u"ChangeAllocateType error!!"));
+}
+
+TEST_F(StateDlgTest, DrawingNeedsAMainPlayerAndShowsBarsAndPortrait) {
+    m_Main.Set(nullptr);
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(m_Renderer.Sequence().empty());
+    m_Main.Set(m_pPlayer);
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(100);
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_pDlg->m_nHPBarWidth, 34);  // 139 * 50 / 200
+    EXPECT_EQ(m_pDlg->m_nMPBarWidth, 139);
+    EXPECT_EQ(m_pDlg->m_nPortraitDraws, 1);
+    ASSERT_EQ(m_Renderer.Count("DrawMaskTile"), 1u);
+    EXPECT_EQ(m_Renderer.Last("DrawMaskTile").args[6], 82.0);
+}
+
+TEST_F(StateDlgTest, DollCameraByCharacterType) {
+    float offsets[3] = {};
+    EXPECT_TRUE(KOrvanStateDlg::DollCameraOffsets(2, offsets));
+    EXPECT_FLOAT_EQ(offsets[0], -11.2f);
+    EXPECT_FLOAT_EQ(offsets[2], 21.36f);
+    EXPECT_TRUE(KOrvanStateDlg::DollCameraOffsets(7, offsets));
+    EXPECT_FLOAT_EQ(offsets[2], 18.9625f);
+    EXPECT_FALSE(KOrvanStateDlg::DollCameraOffsets(10, offsets));
+    EXPECT_FLOAT_EQ(offsets[2], 18.9625f);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The target window: name colours, bars, icon layouts, the NPC timer text,
+// who gets a menu, tips, and the item areas' three small operations.
+#include <gtest/gtest.h>
+
+#include "GameTestFixture.h"
+#include "HudTestSupport.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "hud/KOrvanTargetBloodDlg.h"
+#include "items/ItemAreaMain.h"
+#include "skills/StateManager.h"
+#include "ui/KAcceleratePicture.h"
+
+namespace {
+
+class TargetBloodDlgTest : public GameTestFixture {
+protected:
+    TargetBloodDlgTest() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        SetUIStrings({{6402, u"Lv."}, {8417, u"%d:%02d"}});
+        m_pStates = Singletons().Fresh<CStateManager>();
+        m_pPlayer = m_Pawns.Player(u"Hero", 20, 5);
+        m_pPlayer->m_bMainPlayer = 1;
+        m_Main.Set(m_pPlayer);
+    }
+    KOrvanTargetBloodDlg* MakeDialog() {
+        auto* dlg = static_cast<KOrvanTargetBloodDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanTargetBloodDlg", 300, 0, 200, 100, 2, 0, 1));
+        for (int32_t i = 0; i < 24; ++i)
+            dlg->AddClientWindow(i < 20 ? u"KAcceleratePicture" : u"KSimplePicture", 0, 0, 32, 32, 0, 1);
+        dlg->InitWindow();
+        return dlg;
+    }
+    HudTestRenderer m_Renderer;
+    HudPawns m_Pawns;
+    MainPlayerScope m_Main;
+    CStateManager* m_pStates = nullptr;
+    KPlayerBase* m_pPlayer = nullptr;
+    SNPCData m_Data[8];
+};
+
+uint32_t Rgb(const KColor& c) { return c.ToARGB() & 0xFFFFFFu; }
+
+TEST_F(TargetBloodDlgTest, NameColoursByRelationAndLevelGap) {
+    struct SCase {
+        int32_t levelGap;
+        uint32_t rgb;
+    };
+    const SCase cases[] = {{5, 0xFF0000}, {1, 0xFF5B22}, {0, 0xFF8733}, {-4, 0xFFAF78}, {-5, 0xFFFFFF}, {-10, 0xA6A6A6}};
+    int32_t n = 0;
+    for (const SCase& c : cases) {
+        KNPCBase* monster = m_Pawns.NPC(u"Wolf", uint16_t(20 + c.levelGap), 100 + n, &m_Data[n]);
+        monster->SetFightID(9);  // another side than the player's
+        EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(monster, m_pPlayer)), c.rgb) << c.levelGap;
+        ++n;
+    }
+    // A friendly NPC is green whatever its level; a function NPC is no monster.
+    KNPCBase* friendly = m_Pawns.NPC(u"Smith", 90, 200, &m_Data[6]);
+    friendly->m_byNPCKind = 30;
+    friendly->SetFightID(9);
+    EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(friendly, m_pPlayer)), 0x00FF66u);
+    KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
+    EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(other, m_pPlayer)), 0xFFF500u);
+    other->SetCampMask(1);
+    EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(other, m_pPlayer)), 0xFF99FFu);
+}
+
+TEST_F(TargetBloodDlgTest, BarsTimerAndMenus) {
+    EXPECT_EQ(KOrvanTargetBloodDlg::BarWidth(0.4f), 65);  // 40 / 100 of 163
+    EXPECT_EQ(KOrvanTargetBloodDlg::BarWidth(1.2f), 163);
+    EXPECT_EQ(KOrvanTargetBloodDlg::BarWidth(-0.1f), 0);
+    EXPECT_EQ(KOrvanTargetBloodDlg::FormatNPCTimer(125.7f).View(), u"2:05");
+    SetUIStrings({{8417, u"%s left"}});
+    EXPECT_EQ(KOrvanTargetBloodDlg::FormatNPCTimer(60.0f).View(), u"%s left");  // checked formatter
+    EXPECT_FALSE(KOrvanTargetBloodDlg::PlayerGetsMenu(4294000000ull));
+    EXPECT_TRUE(KOrvanTargetBloodDlg::PlayerGetsMenu(6));
+}
+
+TEST_F(TargetBloodDlgTest, IconsAndTips) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
+    auto give = [&](int32_t count) {
+        other->m_vecSkillState.Resize(0);
+        for (int32_t i = 0; i < count; ++i) {
+            const uint16_t id = uint16_t(400 + i);
+            if (!m_pStates->GetStateData(id)) {
+                auto* state = new SStateData;
+                state->wStateID = id;
+                state->strSkillMemo = u"A,B";
+                m_pStates->m_mapState.InsertUniqueResize(uint32_t(id), state);
+            }
+            SPlayerSkillState entry;
+            entry.wStateID = id;
+            other->m_vecSkillState.PushBack(entry);
+        }
+    };
+    give(5);
+    dlg->UpdateSpecState(other);
+    EXPECT_EQ(dlg->m_nIconsShown, 5);
+    EXPECT_EQ(dlg->m_nIconSize, 32);
+    EXPECT_EQ(dlg->m_apIcon[0]->m_nX, (200 - 5 * 32) / 2);
+    give(6);
+    dlg->UpdateSpecState(other);
+    EXPECT_EQ(dlg->m_nIconSize, 16);
+    give(25);
+    dlg->UpdateSpecState(other);
+    EXPECT_EQ(dlg->m_nIconsShown, 20);
+    // Tips: past the list none; a state without record none, with a log line.
+    m_pPlayer->SetTargetPawn(other);
+    EXPECT_EQ(dlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(dlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 30), 1);
+    SPlayerSkillState stray;
+    stray.wStateID = 4242;
+    other->m_vecSkillState.PushBack(stray);
+    KLogCapture log;
+    EXPECT_EQ(dlg->QueryTipData(nullptr, nullptr, nullptr, nullptr, 25), 1);
+    EXPECT_TRUE(log.Contains(u"pStateAttr = NULL!!"));
+}
+
+TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(dlg->IsHidden());
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
+    monster->SetFightID(9);
+    monster->SetHP(40);
+    m_pPlayer->SetTargetPawn(monster);
+    dlg->ShowWindow(eShow_Show, 0);
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_strShownName.View(), u"Wolf");
+    EXPECT_EQ(dlg->m_strShownLevel.View(), u"Lv. 25");
+    EXPECT_EQ(Rgb(dlg->m_ShownNameColour), 0xFF0000u);
+    EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.4f);
+}
+
+TEST(ItemAreaOperationsTest, GlobalIndexClearAndCopy) {
+    CItemAreaMain area;
+    EXPECT_EQ(area.TransLocalIndex2Global(2, 5), 85);
+    area.m_TransRecord.dwValue1 = 7;
+    area.ClearTransRecord();
+    EXPECT_EQ(area.m_TransRecord, SItemTransCmd{});
+    SItemTransCmd from;
+    from.byKind = 1;
+    from.dwValue1 = 2;
+    from.dwValue2 = 3;
+    from.wValue3 = 4;
+    from.abyValue[3] = 5;
+    from.wValue4 = 6;
+    from.dwValue5 = 7;
+    from.dwValue6 = 8;
+    SItemTransCmd to;
+    to.CopyFrom(from);
+    EXPECT_EQ(to, from);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The NPC head info: name colours by hostility and level gap, battleground
+// colours, mission marks by quest state and the mark packages by switch.
+#include <gtest/gtest.h>
+
+#include "GameTestFixture.h"
+#include "HudTestSupport.h"
+#include "WindowTestSupport.h"
+#include "engine/SysFunctionManager.h"
+#include "missions/MissionManager.h"
+#include "team/BattleGroundManager.h"
+#include "world/NPCHeadInfo.h"
+
+namespace {
+
+class NPCHeadInfoTest : public GameTestFixture {
+protected:
+    NPCHeadInfoTest() {
+        UI();
+        m_pPlayer = m_Pawns.Player(u"Hero", 20, 5);
+        m_pPlayer->m_bMainPlayer = 1;
+        m_Main.Set(m_pPlayer);
+        m_pMissions = Singletons().Fresh<CMissionManager>();
+    }
+    HudTestRenderer m_Renderer;
+    HudPawns m_Pawns;
+    MainPlayerScope m_Main;
+    CMissionManager* m_pMissions = nullptr;
+    KPlayerBase* m_pPlayer = nullptr;
+    SNPCData m_Data[4];
+};
+
+TEST_F(NPCHeadInfoTest, HostileMonstersAreNamedByLevelGap) {
+    struct SCase {
+        int32_t gap;
+        uint32_t word;
+    };
+    const SCase cases[] = {{6, 0x0000FF}, {5, 0x0000FF}, {4, 0x225BFF}, {1, 0x225BFF}, {0, 0x3387FF},
+                           {-1, 0x78AFFF}, {-4, 0x78AFFF}, {-5, 0xFFFFFF}, {-9, 0xFFFFFF}, {-10, 0xA6A6A6}};
+    for (const SCase& c : cases) EXPECT_EQ(CNPCHeadInfo::LevelGapColourWord(c.gap), c.word) << c.gap;
+    KNPCBase* wolf = m_Pawns.NPC(u"Wolf", 26, 100, &m_Data[0]);
+    wolf->SetFightID(9);
+    CNPCHeadInfo info(wolf);
+    uint32_t word = 0;
+    ASSERT_TRUE(info.NameColourWord(word));
+    EXPECT_EQ(word, 0x0000FFu);
+    // A friendly NPC keeps the default green.
+    wolf->SetFightID(0);
+    ASSERT_TRUE(info.NameColourWord(word));
+    EXPECT_EQ(word, CNPCHeadInfo::kDefaultColourWord);
+    // On a battleground in state 3 the camp decides.
+    CBattleGroundManager* ground = Singletons().Fresh<CBattleGroundManager>();
+    ground->m_bBattleGroundMap = 1;
+    ground->SetBattleState(3);
+    wolf->SetCampMask(2);
+    ASSERT_TRUE(info.NameColourWord(word));
+    EXPECT_EQ(word, 0xFFCC00u);
+    // The colour word's low byte is red.
+    EXPECT_EQ(CNPCHeadInfo::ColourOfWord(0x225BFF, 100), (KColor{100, 255, 91, 34}));
+}
+
+TEST_F(NPCHeadInfoTest, NamesFadeAndAreCutByDistance) {
+    KNPCBase* wolf = m_Pawns.NPC(u"Wolf", 20, 100, &m_Data[0]);
+    wolf->m_byAlphaLevel = 200;
+    CNPCHeadInfo info(wolf);
+    KViewport* camera = &UI().Viewport();
+    camera->m_Pos = KVector3{385, 0, 0};
+    info.Render(camera);
+    EXPECT_EQ(info.m_nLastNameAlpha, 100);
+    EXPECT_EQ(m_Renderer.WorldTexts(), (std::vector<std::u16string>{u"Wolf"}));
+    camera->m_Pos = KVector3{401, 0, 0};
+    info.Render(camera);
+    EXPECT_EQ(info.m_nLastNameAlpha, -1);
+}
+
+TEST_F(NPCHeadInfoTest, MissionMarksFollowTheQuestState) {
+    struct SCase {
+        int32_t state;
+        int32_t mark;
+    };
+    const SCase marks[] = {{0, -1}, {1, 0}, {4, 0}, {2, 1}, {11, 1}, {3, 2}, {12, 2}, {13, -1}};
+    for (const SCase& c : marks) EXPECT_EQ(CNPCHeadInfo::MarkOfState(c.state), c.mark) << c.state;
+
+    struct SPackage {
+        int32_t china, newMenu, state;
+        std::u16string package;
+    };
+    const SPackage packages[] = {
+        {0, 0, 1, u"SYSTEM.EXCL"},      {0, 0, 2, u"SYSTEM.QUERY01"},   {0, 1, 3, u"SYSTEM.QUERY"},
+        {1, 0, 1, u"SYSTEM.EXCLCN"},    {1, 0, 5, u"SYSTEM.QUERY01CN"}, {1, 0, 6, u"SYSTEM.QUERYCN"},
+        {1, 1, 1, u"SYSTEM.EXCLCN"},    {1, 1, 4, u"SYSTEM.EXCL4CN"},   {1, 1, 8, u"SYSTEM.QUERY01CN"},
+        {1, 1, 3, u"SYSTEM.QUERYCN"},   {1, 1, 12, u"SYSTEM.QUERY4CN"},
+    };
+    for (const SPackage& p : packages) {
+        Switches().Set(FO_ENABLECHINAMISSIONMARK, p.china);
+        Switches().Set(FO_ENABLENEWNPCMENU, p.newMenu);
+        EXPECT_EQ(CNPCHeadInfo::MarkPackage(p.state).View(), p.package) << p.china << p.newMenu << p.state;
+    }
+
+    // The shown state follows the computed one; an invalid state changes nothing.
+    KNPCBase* npc = m_Pawns.NPC(u"Elder", 10, 101, &m_Data[1]);
+    npc->m_nNPCID = 31;
+    CNPCHeadInfo info(npc);
+    EXPECT_EQ(info.m_nQuestNpcIndex, 31);
+    m_pMissions->SetNpcQuestStateTmp(31, 1);
+    info.UpdateQuestStatus_Emitter();
+    EXPECT_EQ(m_pMissions->GetNpcQuestState(31), 1);
+    m_pMissions->SetNpcQuestStateTmp(31, 2);
+    info.UpdateQuestStatus_Emitter();
+    EXPECT_EQ(m_pMissions->GetNpcQuestState(31), 2);
+    EXPECT_EQ(info.m_pExclEmitter, nullptr);
+    m_pMissions->SetNpcQuestStateTmp(31, 14);
+    info.UpdateQuestStatus_Emitter();
+    EXPECT_EQ(m_pMissions->GetNpcQuestState(31), 2);
+    m_pMissions->SetNpcQuestStateTmp(31, 0);
+    info.UpdateQuestStatus_Emitter();
+    EXPECT_EQ(m_pMissions->GetNpcQuestState(31), 0);
+    EXPECT_EQ(info.m_pQueryEmitter, nullptr);
+    // Releasing an emitter that is no mark answers 0.
+    EXPECT_EQ(info.ReleaseQuestEmitter(nullptr), 0);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// Support of the head-info and HUD suites: a renderer that also records the
+// world texts and masked tiles, and pawns made the way the game makes them
+// (not filed in the registry; the support deletes them).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "character/PlayerHeadInfo.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "world/NPCManager.h"
+
+class HudTestRenderer : public EngineTestRenderer {
+public:
+    HudTestRenderer() {
+        m_fCharWidth = 7.0f;    // a 14-point character is 7 pixels wide
+        m_fFontHeight = 14.0f;  // and 14 pixels high
+    }
+    // Recorded as "Draw3DText": x, y, z, colour (A8R8G8B8), centring, size, distance.
+    int Draw3DText(void* camera, const KVector3& position, const char16_t* text, const KColor* color, int32_t effect,
+                   float scale, float separation) override {
+        Record("Draw3DText",
+               {position.x, position.y, position.z, color ? double(color->ToARGB()) : 0.0, double(effect), scale,
+                separation},
+               text ? std::u16string(text) : std::u16string(), camera);
+        return 0;
+    }
+    // Recorded as "DrawMaskTile": u0, v0, u1, v1, x, y, width, height, colour.
+    void DrawMaskTile(KMaterial* material, float uLeft, float vTop, float uRight, float vBottom, float x, float y,
+                      float width, float height, const KColor* color) override {
+        Record("DrawMaskTile",
+               {uLeft, vTop, uRight, vBottom, x, y, width, height, color ? double(color->ToARGB()) : 0.0}, {},
+               material);
+    }
+    // The texts of every recorded world text, in order.
+    std::vector<std::u16string> WorldTexts() const {
+        std::vector<std::u16string> out;
+        for (const Call& call : Calls("Draw3DText")) out.push_back(call.text);
+        return out;
+    }
+    // The colour (A8R8G8B8) of the last world text with that text, 0 if none.
+    uint32_t WorldTextColour(const std::u16string& text) const {
+        uint32_t colour = 0;
+        for (const Call& call : Calls("Draw3DText"))
+            if (call.text == text) colour = uint32_t(call.args[3]);
+        return colour;
+    }
+};
+
+// Pawns the test owns: players with a controller, NPCs.
+class HudPawns {
+public:
+    ~HudPawns() {
+        for (KPawnBase* pawn : m_vecPawns) {
+            pawn->Destroy();
+            delete pawn;
+        }
+    }
+    KPlayerBase* Player(const char16_t* name, uint8_t level, uint64_t id) {
+        auto* player = new KPlayerBase;
+        player->m_bDestroyed = 0;
+        player->SetupProperties();
+        player->InitProperties();
+        auto* controller = new KPlayerController;
+        controller->SetPawn(player);
+        player->SetController(controller);
+        controller->Init();
+        player->m_strName = name;
+        player->SetPlayerLev(level);
+        player->m_nObjectID = int64_t(id);
+        player->m_fPawnHeight = 20.0f;
+        // As the login and spawn records do once the name is known.
+        player->GetPlayerHeadInfo()->UpdateHeadInfoData();
+        m_vecPawns.push_back(player);
+        return player;
+    }
+    KNPCBase* NPC(const char16_t* name, uint16_t level, uint64_t id, SNPCData* data) {
+        auto* npc = new KNPCBase;
+        npc->m_bDestroyed = 0;
+        npc->SetupProperties();
+        npc->InitProperties();
+        npc->m_strNickName = name;
+        data->m_wLevel = level;
+        npc->m_pNPCData = data;
+        npc->m_nObjectID = int64_t(id);
+        npc->m_fPawnHeight = 20.0f;
+        m_vecPawns.push_back(npc);
+        return npc;
+    }
+
+private:
+    std::vector<KPawnBase*> m_vecPawns;
+};
