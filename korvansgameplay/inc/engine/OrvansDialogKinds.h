@@ -46,8 +46,11 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_CalculateDlg = 0x0206,
     eDialog_GuideTipDlg = 0x0207,
     eDialog_GMBroadcastDlg = 0x0208,
+    eDialog_GraphicOptionDlg = 0x0209,
     eDialog_SystemDlg = 0x020A,
     eDialog_AudioOptionDlg = 0x020B,
+    eDialog_UIOptionDlg = 0x020D,
+    eDialog_HotKeyOptionDlg = 0x020E,
     eDialog_ShortcutDlg = 0x020F,
     eDialog_GMHelpDlg = 0x0211,
 

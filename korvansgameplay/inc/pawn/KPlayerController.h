@@ -53,4 +53,7 @@ public:
     // is kept here.
     void StartFollow(uint64_t targetId) { m_qwFollowTargetId = targetId; }
     uint64_t m_qwFollowTargetId = 0;
+    // camera-follows-direction option (set by the interface options window)
+    // 1: keyboard directions are taken from the camera every frame.
+    int32_t m_bDirFollowsCamera = 1;
 };

@@ -129,6 +129,31 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
     }
 }
 
+TEST_F(PopupMenuBuildTest, TeamSignEntriesCarryTheirSignNumber) {
+    CTeamSignManager::Instance()->UpdatePopupMenu(m_Request);
+    SMenuItem* root = m_pData->GetRoot();
+    ASSERT_EQ(root->m_vecChildren.Count(), 1);
+    SMenuItem* header = root->m_vecChildren[0];
+    EXPECT_EQ(header->m_nCmdID, 0);
+    ASSERT_EQ(header->m_vecChildren.Count(), CTeamSignManager::kTeamSignCount);
+    for (int32_t sign = 0; sign < CTeamSignManager::kTeamSignCount; ++sign) {
+        const SMenuItem* item = header->m_vecChildren[sign];
+        EXPECT_EQ(item->m_nCmdID, 39);
+        EXPECT_EQ(item->m_nItemParam, sign);
+        EXPECT_EQ(item->m_nParam1, 0x1234);
+        EXPECT_EQ(std::u16string(item->m_strCaption.View()), std::u16string(1, char16_t(u'0' + (sign + 1) % 10)));
+    }
+    // Choosing the fourth puts sign 3 on the target.
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = header->m_vecChildren[3];
+    m_pWindows->CommonPopupMenuCallback(choice);
+    ASSERT_FALSE(CTeamSignManager::Instance()->m_vecSignRequests.empty());
+    EXPECT_EQ(CTeamSignManager::Instance()->m_vecSignRequests.back().nSign, 3);
+    SPopupMenuData noMenu;
+    CTeamSignManager::Instance()->UpdatePopupMenu(noMenu);  // nothing to fill
+}
+
 TEST_F(PopupMenuBuildTest, MarriageStateWithoutCaptionLeavesTheProposalOut) {
     Switches().Set(FO_ENABLESWEETHEART, 1);
     CMarriageManager* marriage = CMarriageManager::Instance();
