@@ -77,6 +77,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_ItemListDlg = 0x0509,
 
     eDialog_SocialDlg = 0x0600,
+    eDialog_GuildMemberStateDlg = 0x0601,
     eDialog_GuildListDlg = 0x0604,
     eDialog_FacebookLinkPublishDlg = 0x0613,
     eDialog_AdmissionMarryDlg = 0x0623,

@@ -8,6 +8,9 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
 #include "hud/KOrvanStateDlg.h"
 #include "items/ItemManager.h"
@@ -349,8 +352,28 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
         case 39: CTeamSignManager::Instance()->LeaderRegisterTeamSign(item->m_nItemParam, id, 0); break;
         case 40: CGuildManager::Instance()->C2SGuildTerriorInvitation(name); break;
         case 41: CGuildManager::Instance()->C2SKickOutGuildTerriorInvitee(id); break;
-        // 35 and 36 (guild expulsion and member view) need the social
-        // window's guild page, which answers them once it exists.
+        case 35: {  // expel a guild member, after a question
+            KOrvanSocialDlg* social = PopupDialog<KOrvanSocialDlg>(KOrvanSocialDlg::kKind);
+            KGuildPage* page = social ? social->GetGuildPage() : nullptr;
+            const SGuildMemberInfo* member = page ? page->GetMemberInfoByUID(id) : nullptr;
+            if (!member || !main || main->m_bMessageBoxPending) break;
+            if (!CGuildManager::Instance()->CheckAuthority(16, member->m_nRank)) break;
+            main->m_bMessageBoxPending = 1;
+            const uint32_t data[2] = {uint32_t(id), uint32_t(id >> 32)};
+            MessageBox(3016, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
+                       9, 0, data, int32_t(sizeof(data)), 0.0f, 0, 0, 0);
+            break;
+        }
+        case 36: {  // the member's window, as the lock dialog
+            KOrvanSocialDlg* social = PopupDialog<KOrvanSocialDlg>(KOrvanSocialDlg::kKind);
+            KGuildPage* page = social ? social->GetGuildPage() : nullptr;
+            const SGuildMemberInfo* member = page ? page->GetMemberInfoByUID(id) : nullptr;
+            if (!member) break;
+            if (auto* view = PopupDialog<KOrvanGuildMemberStateDlg>(KOrvanGuildMemberStateDlg::kKind))
+                view->UpdateMemberData(*member);
+            KWindowManager::Instance()->LockDialog(KOrvanGuildMemberStateDlg::kKind, 0, 1, 0);
+            break;
+        }
         default: break;
     }
 }

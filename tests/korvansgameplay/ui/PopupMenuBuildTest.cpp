@@ -16,6 +16,10 @@
 #include "mail/MarriageManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanSocialDlg.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -377,6 +381,59 @@ TEST_F(PopupMenuBuildTest, EachPlayerCommandSendsItsRequest) {
     item.m_nCmdID = 9;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    const uint64_t target = 0x0000000511223344ull;
+    SMenuItem item;
+    item.m_nParam1 = 0x11223344;
+    item.m_nParam2 = 0x5;
+    item.m_strName = KBasicString(u"Ab");
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = &item;
+    // Without the social window: nothing.
+    for (int32_t command : {35, 36}) {
+        item.m_nCmdID = command;
+        m_pWindows->CommonPopupMenuCallback(choice);
+    }
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+
+    auto* social = static_cast<KOrvanSocialDlg*>(UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 300, 400, 2, 0, 0));
+    ASSERT_NE(social, nullptr);
+    auto* page = static_cast<KGuildPage*>(social->AddClientWindow(u"KGuildPage", 0, 0, 300, 380, 0, 1));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(social->GetGuildPage(), page);
+    auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
+    ASSERT_NE(view, nullptr);
+    page->m_vecMembers = {{0x77, KBasicString(u"Other"), 1}, {target, KBasicString(u"Ab"), 4}};
+
+    // 36: the member's record in the member window, shown as the lock dialog.
+    item.m_nCmdID = 36;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(view->m_Member.m_qwMemberId, target);
+    EXPECT_EQ(view->m_Member.m_nRank, 4);
+    EXPECT_EQ(UI().Manager()->IsLockedDialog(KOrvanGuildMemberStateDlg::kKind), 1);
+
+    // 35: only with authority 16 over the member's rank, once while pending.
+    CGuildManager* guild = CGuildManager::Instance();
+    guild->m_dwGuildWord = 1;
+    guild->m_dwRankAuthority = 16;
+    guild->m_nRank = 4;  // not above the member
+    item.m_nCmdID = 35;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    guild->m_nRank = 2;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    // A member not in the page: nothing.
+    m_pMain->m_bMessageBoxPending = 0;
+    item.m_nParam1 = 0x99;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
 }
 
 TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
