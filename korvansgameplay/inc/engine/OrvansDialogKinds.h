@@ -36,6 +36,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_ElemAtkPotentialDlg = 0x0113,
     eDialog_PetPotentialDlg = 0x0115,
     eDialog_HpMpPotentialDlg = 0x0116,
+    eDialog_CharStateExtendDlg = 0x011E,
 
     eDialog_MovieDlg = 0x0200,
     eDialog_ChannelSetDlg = 0x0201,

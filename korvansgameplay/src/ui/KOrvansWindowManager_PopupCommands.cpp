@@ -1,6 +1,7 @@
 // KOrvansWindowManager: carrying out a clicked player or item menu entry.
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/CharacterTables.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "chat/BlacksManager.h"
@@ -13,6 +14,7 @@
 #include "guild/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
 #include "hud/KOrvanStateDlg.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -200,10 +202,32 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
             if (item.m_nCmdID == 4) storage->OnDropItem4Real(slot);
             if (item.m_nCmdID == 5) storage->OnCutItem4Real(slot);
             return;
-        default:
-            // 5 (equipment slot): the role page and the doll's equipment
-            // answer these once they exist.
+        case 5: {  // an equipment slot of the character window's role page
+            const uint16_t kind = CharacterTables::Switch(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
+                                                                              : KOrvanCharStateDlg::kKind;
+            auto* character = PopupDialog<KOrvanCharStateDlg>(kind);
+            KRolePage* page = character ? character->GetRolePage() : nullptr;
+            if (!page) return;
+            if (item.m_nCmdID == 3) {
+                page->OnUsingEquip4Show(slot);
+                return;
+            }
+            if (item.m_nCmdID != 10 || !main) return;
+            // Try on what is worn: the item's own equipment position decides
+            // which worn record the dress-up window gets.
+            CCompItemData* worn = nullptr;
+            if (main->GetDollEquip(page->TransRegionView2Real(slot), worn) != 100 || !worn) return;
+            const SITEMATTR* attr = nullptr;
+            if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(worn->GetItemID(), attr) != 0 || !attr)
+                return;
+            CCompItemData* placed = nullptr;
+            if (main->GetDollEquip(CItemManager::TransEquipClassify2Index(attr->wClassify), placed) != 100 || !placed)
+                return;
+            if (auto* dressUp = PopupDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind))
+                dressUp->DressUp(placed->GetItemID(), character, placed->GetMergeID(), nullptr);
             return;
+        }
+        default: return;
     }
 }
 

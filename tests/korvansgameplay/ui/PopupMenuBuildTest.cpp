@@ -24,6 +24,7 @@
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
 #include "chat/BlacksManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "hud/KOrvanStateDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -434,6 +435,51 @@ TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
     item.m_nParam1 = 0x99;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+}
+
+TEST_F(PopupMenuBuildTest, EquipmentSlotsTakeOffAndTryOnThroughTheRolePage) {
+    UI().Layouts({{8, 32, 24, 16, 16, 8, 8, 8, 8, 0}});
+    auto* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(400);
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->wClassify = 102;  // worn at position 2
+    items->m_arrpItemAttr[300] = std::move(attr);
+    const uint8_t worn[16] = {0x2C, 0x01, 0, 1, 0, 0, 0x34, 0x12};  // item 300, merge id 0x1234
+    m_pMain->CreateUnfixDBData_NonLogin();  // the doll's positions
+    ASSERT_EQ(m_pMain->SetDollEquip(2, worn, 0), 0);
+    auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 0));
+    ASSERT_NE(dressUp, nullptr);
+
+    SMenuItem item;
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 1;
+    choice.m_dwSource = 5;
+    choice.m_pMenuItem = &item;
+    item.m_nItemParam = 2;
+    item.m_nCmdID = 10;
+    m_pWindows->CommonPopupMenuCallback(choice);  // no character window: nothing
+    EXPECT_TRUE(dressUp->m_vecTries.empty());
+
+    auto* character = static_cast<KOrvanCharStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanCharStateDlg", 0, 0, 300, 400, 2, 0, 0));
+    ASSERT_NE(character, nullptr);
+    auto* page = static_cast<KRolePage*>(character->AddClientWindow(u"KRolePage", 0, 0, 300, 380, 0, 1));
+    ASSERT_NE(page, nullptr);
+    for (int32_t command : {3, 10}) {
+        item.m_nCmdID = command;
+        m_pWindows->CommonPopupMenuCallback(choice);
+    }
+    EXPECT_EQ(page->m_vecUsedSlots, std::vector<int32_t>{2});
+    EXPECT_EQ(dressUp->m_vecTries, (std::vector<KOrvanDressUpDlg::STry>{{300, character, 0x1234}}));
+    // An empty slot tries nothing; the extended window is the one asked while
+    // its switch is on, and it has no role page here.
+    item.m_nItemParam = 5;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
+    item.m_nItemParam = 2;
+    item.m_nCmdID = 3;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(dressUp->m_vecTries.size(), 1u);
+    EXPECT_EQ(page->m_vecUsedSlots.size(), 1u);
 }
 
 TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
