@@ -2,7 +2,8 @@
 // The local test server's builders of the world's messages: whole game
 // messages (header, then payload) for spawning (7/0-7/5), destroying (8/0),
 // moving (35/1), fighting (43/x: lock and hunt, attacks, the answer to a
-// walk's interruption), information updates (36/x), gathering
+// walk's interruption), information updates (36/x: the GM level and the
+// password key pad among them), gathering
 // (39/0), the DNA board (31/x), the game-master replies (70) and the system
 // notices (73/x). The spawn records are the client's own (header-only).
 #include <cstdint>
@@ -120,6 +121,16 @@ inline std::vector<uint8_t> UpdateInfo(uint64_t id, uint8_t sub, std::vector<uin
 }
 inline std::vector<uint8_t> UpdatePawnInfo(uint64_t id, uint8_t type, int32_t value) {
     return UpdateInfo(id, 4, {type, 0, 0, 0, uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+}
+// 36/4 of kind 22: the player's game-master level (byte 9).
+inline std::vector<uint8_t> GMLevel(uint64_t id, uint8_t level) { return UpdateInfo(id, 4, {22, level}); }
+// 36/4 of kind 31: the answer to the change-password request (36/4, 31):
+// the key pad's ten digits right after the kind.
+inline std::vector<uint8_t> ChangePassWordKeyPad(uint64_t id, const std::vector<uint8_t>& digits) {
+    std::vector<uint8_t> bytes = {31};
+    bytes.insert(bytes.end(), digits.begin(), digits.end());
+    bytes.resize(11, 0);
+    return WorldMessage(36, 4, IdPayload(id, bytes));
 }
 // 39/0: a gather action.
 inline std::vector<uint8_t> Gather(uint64_t id, uint8_t action, uint8_t motion, uint8_t state) {

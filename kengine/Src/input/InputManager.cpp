@@ -195,6 +195,7 @@ int32_t CInputManager::OfferKeyDown(int32_t key, bool withPre) {
     KWindowManager* ui = InputManagerUI();
     if (withPre && m_pInputMapper && m_pInputMapper->PreOnKeyDown(key)) return 1;
     if (m_bFocusWindow && ui && ui->OnKeyDown(uint8_t(key))) return 1;
+    if (m_bKeyCapture) return 1;
     if (m_pInputMapper && m_pInputMapper->OnKeyDown(key)) return 1;
     if (m_pController && m_pController->OnKeyDown(key)) return 1;
     return 0;
@@ -257,6 +258,7 @@ void CInputManager::ProcessKey(double dt) {
             }
             CancelComposition();
             if (m_bFocusWindow && ui && ui->OnKeyUp(uint8_t(key))) continue;
+            if (m_bKeyCapture) continue;
             if (m_pInputMapper && m_pInputMapper->OnKeyUp(key)) continue;
             if (m_pController) m_pController->OnKeyUp(key);
         }
@@ -387,6 +389,13 @@ void CInputManager::LockSwitch(int32_t on) {
     if (KWindowManager* ui = InputManagerUI()) ui->OnInputLock();
     if (m_pController) m_pController->OnInputLock();
     K_GUARD_END(u"CInputManager::LockSwitch")
+}
+
+void CInputManager::SetKeyCapture(int32_t on) {
+    K_GUARD_BEGIN
+    m_bKeyCapture = on ? 1 : 0;
+    if (m_bKeyCapture && m_pController) m_pController->OnInputLock();
+    K_GUARD_END(u"CInputManager::SetKeyCapture")
 }
 
 void CInputManager::LockTime(float seconds) {

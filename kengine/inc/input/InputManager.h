@@ -109,6 +109,9 @@ public:
     void SetWin32MouseCapture(int32_t on);
     // A nonzero byte is ORed into the state byte; zero clears it.
     void SetInputState(uint8_t bits);
+    // Turns key capture on or off (see m_bKeyCapture); turning it on tells
+    // the controller as an input lock does, so held keys stop acting.
+    void SetKeyCapture(int32_t on);
 
     // ---- input method ----
     // Refreshes the input-language word and the indicator m_strIMEName.
@@ -139,6 +142,10 @@ public:
     double m_dRepeatTimer = 0.0;
     int32_t m_bIMEWindow = 0;
     int32_t m_bFocusWindow = 0;
+    // Key capture (a window waiting for the key to bind): while on, keys go
+    // to the windows only (and to the mapper's pre-window commands); the
+    // mapper's ordinary commands and the controller hear nothing.
+    int32_t m_bKeyCapture = 0;
     int32_t m_bMouseEventHook = 0;
     int32_t m_bComposing = 0;
     double m_dKeyBlockTime = 0.0;

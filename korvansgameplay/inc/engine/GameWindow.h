@@ -70,6 +70,9 @@ bool IsWindowRebuilding();
 // The windowed brightness overlay of the last construction, or null.
 class KBoardTransition;
 KBoardTransition* GetBrightnessOverlay();
+// The brightness overlay, spawned ("SYS.BLK", at the front) when there is
+// none yet (a full-screen start has none); null without a transition.
+KBoardTransition* ObtainBrightnessOverlay();
 // The line the last failed ConstructWindow, ReleaseWindow or rebuild logged
 // (empty when none failed yet), for the program entry's message to the player.
 const std::u16string& GetGameWindowError();

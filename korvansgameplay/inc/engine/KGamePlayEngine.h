@@ -210,6 +210,27 @@ public:
     int32_t m_bShowVisibleDist = 0;           // "!ShowVisibleDist"
     int32_t m_bFreeCamera = 0;                // "!FreeCamera"
 
+    // ---- interface options: the slots of m_aInterfaceOptions the interface options window sets ----
+    enum EInterfaceOption {
+        eIO_ShowMainPlayerName = 0,
+        eIO_ShowNpcName = 1,
+        eIO_ShowMobName = 2,
+        eIO_ShowPlayerName = 3,
+        eIO_ShowBubble = 4,
+        eIO_ShowGuildMemberLogin = 5,
+        eIO_ShowFriendLogin = 6,
+        eIO_LockShortcut = 7,
+        eIO_ShowTipOnCursor = 8,
+        eIO_CtrlRButtonClickNpc = 9,
+        eIO_AutoRemoveRide = 10,
+        eIO_ChooseSceneBranch = 11,
+        eIO_FreePvpMode = 12,
+        eIO_NoP2PTrade = 13,
+        eIO_NoTeamInvite = 14,
+        eIO_NoAddFriend = 17,
+    };
+    int32_t GetInterfaceOption(EInterfaceOption slot) const { return m_aInterfaceOptions[slot]; }
+
 private:
     GameStateBase* m_pCurrentState = nullptr;
 };

@@ -37,6 +37,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_ElemAtkPotentialDlg = 0x0113,
     eDialog_PetPotentialDlg = 0x0115,
     eDialog_HpMpPotentialDlg = 0x0116,
+    eDialog_CharStateExtendDlg = 0x011E,
 
     eDialog_MovieDlg = 0x0200,
     eDialog_ChannelSetDlg = 0x0201,
@@ -47,9 +48,12 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_CalculateDlg = 0x0206,
     eDialog_GuideTipDlg = 0x0207,
     eDialog_GMBroadcastDlg = 0x0208,
+    eDialog_GraphicOptionDlg = 0x0209,
     eDialog_SystemDlg = 0x020A,
     eDialog_AudioOptionDlg = 0x020B,
     eDialog_PaletteDlg = 0x020C,
+    eDialog_UIOptionDlg = 0x020D,
+    eDialog_HotKeyOptionDlg = 0x020E,
     eDialog_ShortcutDlg = 0x020F,
     eDialog_GMHelpDlg = 0x0211,
 
@@ -76,6 +80,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_ItemListDlg = 0x0509,
 
     eDialog_SocialDlg = 0x0600,
+    eDialog_GuildMemberStateDlg = 0x0601,
     eDialog_GuildListDlg = 0x0604,
     eDialog_FacebookLinkPublishDlg = 0x0613,
     eDialog_AdmissionMarryDlg = 0x0623,

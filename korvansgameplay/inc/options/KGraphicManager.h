@@ -62,7 +62,7 @@ public:
     // The window's darkening overlay alpha for a brightness in per cent:
     // (100 - brightness) x 2.55, kept within 0..255 (a brightness above 100
     // gives no overlay rather than a wrapped alpha).
-    static uint8_t OverlayAlpha(uint8_t brightness);
+    static uint8_t OverlayAlpha(int32_t brightness);
 
     // ---- members, in order ----
     uint8_t m_byGraphicQuality = 3;
@@ -88,6 +88,9 @@ public:
     // ConstructWindow.
     KBasicString m_strEffectName;
     KVector<SDisplayMode> m_vecSupportMode;
+    // The developer switch that lets the graphic options go below the
+    // brightness minimum of 30 (0 at start).
+    int32_t m_bLiftGammaLimit = 0;
 
 private:
     KGraphicManager() = default;

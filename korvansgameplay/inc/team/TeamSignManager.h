@@ -31,6 +31,8 @@ struct STeamSignSlot {
     STeamSignSlot& operator=(const STeamSignSlot&) = delete;
 };
 
+struct SPopupMenuData;
+
 class CTeamSignManager : public CManagerBase, public KSingleton<CTeamSignManager> {
     friend class KSingleton<CTeamSignManager>;
 
@@ -60,6 +62,11 @@ public:
         bool operator==(const SSignRequest&) const = default;
     };
     int LeaderRegisterTeamSign(int32_t sign, uint64_t targetId, int32_t spare = 0);
+    // The pop-up menu's team-sign entries for the request's target: a
+    // sub-menu (caption 16277) of ten entries, command 39 with the sign
+    // number 0-9 as parameter word, captioned by the sign keys' order
+    // ("1" ... "9", then "0"). Nothing without menu data.
+    void UpdatePopupMenu(SPopupMenuData& request);
     std::vector<SSignRequest> m_vecSignRequests;
 
 private:

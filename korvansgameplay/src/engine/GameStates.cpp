@@ -19,6 +19,7 @@
 #include "login/LoginManager.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
+#include "options/KOrvanUIOptionDlg.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "script/KOrvanMovieDlg.h"
@@ -323,6 +324,7 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
     windows->UpdateCharStateUI(pawn, 1);
     windows->UpdateEquipmentUI(pawn);
     windows->UpdateSkillStateUI(pawn);
+    if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->ApplySettings();
     CTransitionManager::SetTransitionSettled();
     if (g_pActiveViewport) g_pActiveViewport->SetCamera(pawn->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
     return ChangeState(engine, GameState_Playing::Instance());

@@ -67,6 +67,15 @@ bool IsWindowRebuilding() { return g_bWindowRebuilding; }
 
 KBoardTransition* GetBrightnessOverlay() { return g_pBrightnessOverlay; }
 
+KBoardTransition* ObtainBrightnessOverlay() {
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    if (g_pBrightnessOverlay && transitions->IsTransitionExist(g_pBrightnessOverlay)) return g_pBrightnessOverlay;
+    KTransition* spawned = transitions->SpawnTransition(TRANSITION_BOARD, 1, 1);
+    g_pBrightnessOverlay = static_cast<KBoardTransition*>(spawned);
+    if (g_pBrightnessOverlay) g_pBrightnessOverlay->SetMaterial(0, 0, KBasicString(u"SYS.BLK"));
+    return g_pBrightnessOverlay;
+}
+
 SGameWindowSettings& GetGameWindowSettings() {
     static SGameWindowSettings settings;
     return settings;

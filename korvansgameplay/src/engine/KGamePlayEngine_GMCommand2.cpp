@@ -24,6 +24,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "options/KGraphicManager.h"
+#include "options/KOrvanUIOptionDlg.h"
 #include "options/KOrvansInputMapper.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
@@ -33,8 +34,11 @@
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KViewport.h"
+#include "script/ScriptManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
@@ -311,7 +315,14 @@ int NpcEndMain(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!Np
 
 int ReloadScript(KGamePlayEngine& engine, const KBasicString&) {
     if (!IsExistingSceneName(engine.m_strCommandLine, u"!ReloadScript")) return 1;
-    return NotBuiltYet(u"!ReloadScript", u"the script list reload");
+    CScriptManager* scripts = CScriptManager::Instance();
+    scripts->ClearScriptList(1);
+    scripts->LoadScript(KBasicString(u"..\\RiriData\\ClientSide1\\ScriptList.sav"));
+    KBasicString scene(u"..\\RiriData\\ClientSide1\\SceneScript\\");
+    scene += engine.m_strCommandLine;
+    scene += u".Scp";
+    scripts->LoadScript(scene);
+    return 1;
 }
 
 int Broadcast(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!Broadcast", u"the bulletin writing window"); }
@@ -360,7 +371,22 @@ int SetBBPos(KGamePlayEngine&, const KBasicString&) {
     return 1;
 }
 
-int SetMapShow(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!SetMapShow", u"the interface option window"); }
+// Index 1: mark kinds 0 and 1; 2 to 6: that kind; others nothing.
+int SetMapShow(KGamePlayEngine&, const KBasicString& args) {
+    KBasicString words[2];
+    SplitWords(args, words, 2);
+    const int32_t index = Integer(words[0]);
+    const int32_t on = ParseBoolString(words[1]) ? 1 : 0;
+    KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find();
+    if (!options || index < 1 || index > 6) return 1;
+    if (index == 1) {
+        options->SetMapShow(0, on);
+        options->SetMapShow(1, on);
+    } else {
+        options->SetMapShow(index, on);
+    }
+    return 1;
+}
 
 int ActivateDNAOrb(KGamePlayEngine&, const KBasicString&) {
     const uint8_t payload[4] = {};
@@ -454,8 +480,29 @@ int ShowWindowString(KGamePlayEngine&, const KBasicString&) {
     return 1;
 }
 
-int ShowGuideTip(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ShowGuideTip", u"the guide tip's pop-up"); }
-int GotoHelpTag(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!GotoHelpTag", u"the help window"); }
+int ShowGuideTip(KGamePlayEngine&, const KBasicString& args) {
+    KBasicString words[2];
+    SplitWords(args, words, 2);
+    KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
+    if (!tips && KWindowManager::Exists()) {
+        KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanGuideTipDlg::kKind);
+        if (dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanGuideTipDlg))) tips = static_cast<KOrvanGuideTipDlg*>(dialog);
+    }
+    if (tips) tips->PopTip(0, int32_t(Fraction(words[1])), words[0], 0);
+    return 1;
+}
+
+int GotoHelpTag(KGamePlayEngine&, const KBasicString& args) {
+    if (!KWindowManager::Exists()) return 1;
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const uint16_t kind = english ? KOrvanSystemDlg::kHelpExtendKind : KOrvanSystemDlg::kHelpKind;
+    KWindowManager* windows = KWindowManager::Instance();
+    KDialogBase* dialog = windows->GetDialog(kind);
+    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanHelpDlg))) return 1;
+    windows->ShowDialog(eShow_Show, kind, 0);
+    static_cast<KOrvanHelpDlg*>(dialog)->GotoHelpTag(args, u'\\');
+    return 1;
+}
 
 int ShowCache(KGamePlayEngine&, const KBasicString& args) {
     // The colour's bytes in memory order; the words set bytes 1, 2, 3, then 0.

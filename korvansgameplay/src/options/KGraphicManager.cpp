@@ -7,6 +7,8 @@
 #include "files/KConfigTokenBase.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
+#include "options/KOrvanGraphicOptionDlg.h"
+#include "ui/KWindowManager.h"
 #include "render/KRenderInterface.h"
 
 REGISTER_KSINGLETON(KGraphicManager)
@@ -91,7 +93,10 @@ int KGraphicManager::RetainSupportDisplayMode(int32_t colorSelector) {
     g_KRenderInterface->GetSupportDisplayModeByColorFormat(m_vecSupportMode, int16_t(colorSelector & 0xFFFF));
     if (m_vecSupportMode.Count() == 0) return -1;
     TakeListedMode();
-    // The graphic options window refills its resolution list once it exists.
+    if (KWindowManager::Exists())
+        if (KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanGraphicOptionDlg::kKind))
+            if (dialog->IsKindOf(KRUNTIME_CLASS(KOrvanGraphicOptionDlg)))
+                static_cast<KOrvanGraphicOptionDlg*>(dialog)->RefreshResolutionSettings();
     return 0;
     K_GUARD_END(u"KGraphicManager::RetainSupportDisplayMode")
 }
@@ -142,7 +147,7 @@ int KGraphicManager::ApplySettings() {
     K_GUARD_END(u"KGraphicManager::ApplySettings")
 }
 
-uint8_t KGraphicManager::OverlayAlpha(uint8_t brightness) {
-    const int32_t alpha = int32_t((100 - int32_t(brightness)) * 2.55f);
+uint8_t KGraphicManager::OverlayAlpha(int32_t brightness) {
+    const int32_t alpha = int32_t((100 - std::clamp(brightness, -100, 300)) * 2.55f);
     return uint8_t(std::clamp(alpha, 0, 255));
 }

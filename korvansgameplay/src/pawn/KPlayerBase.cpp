@@ -492,7 +492,10 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 15: m_nCampMask = uint32_t(value); break;
         case 18: S2CGhostNPCTalk(payload); break;
         case 21: m_nLastDamageNumber = std::abs(value); break;
-        case 22: m_byGMLevel = byte13; break;
+        case 22:  // the record's byte and the level the game-master gate reads
+            m_byGMLevel = byte13;
+            m_nGMLevel = byte13;
+            break;
         case 24:
             m_wMapLayer = uint16_t(short14);
             ShowLayerCarrierPoint();
@@ -501,7 +504,9 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 26: S2CUpdateFollowMissionTarget(payload); break;
         case 28: S2CUpdateColorInfo(payload); break;
         case 29: S2CUpdatePotentialInfo(payload); break;
-        case 31: S2CGetChangePassWordKeyPadNum(payload); break;
+        case 31:  // the ten digits follow the kind
+            if (payload.Seek(9)) S2CGetChangePassWordKeyPadNum(payload);
+            break;
         case 32: S2CVerifyChangePassWord(payload); break;
         case 34: S2CSetActorMask(payload); break;
         case 35: S2CSetGuideExp(payload); break;

@@ -7,6 +7,7 @@
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
+#include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/HelpInfoManager.h"
@@ -85,7 +86,11 @@ int KTipInfo::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     // The close-guide-tips box (event 7) is the interface options' switch:
-    // it reaches the guide tips through that window, which is not built yet.
+    // that window keeps it, hides or shows the guide tips and stores it.
+    if (event == 7 && GuideTipSwitch(FO_ENABLENEWGUIDETIPUI)) {
+        if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->SetCloseGuideTip(int32_t(param & 0xFFFF) ? 1 : 0);
+        return 1;
+    }
     return 0;
     K_GUARD_END(u"KTipInfo::OnCommand")
 }

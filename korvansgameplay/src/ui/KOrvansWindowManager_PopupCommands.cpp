@@ -1,6 +1,7 @@
 // KOrvansWindowManager: carrying out a clicked player or item menu entry.
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/CharacterTables.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "chat/BlacksManager.h"
@@ -8,8 +9,12 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
 #include "hud/KOrvanStateDlg.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -197,10 +202,32 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
             if (item.m_nCmdID == 4) storage->OnDropItem4Real(slot);
             if (item.m_nCmdID == 5) storage->OnCutItem4Real(slot);
             return;
-        default:
-            // 5 (equipment slot): the role page and the doll's equipment
-            // answer these once they exist.
+        case 5: {  // an equipment slot of the character window's role page
+            const uint16_t kind = CharacterTables::Switch(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
+                                                                              : KOrvanCharStateDlg::kKind;
+            auto* character = PopupDialog<KOrvanCharStateDlg>(kind);
+            KRolePage* page = character ? character->GetRolePage() : nullptr;
+            if (!page) return;
+            if (item.m_nCmdID == 3) {
+                page->OnUsingEquip4Show(slot);
+                return;
+            }
+            if (item.m_nCmdID != 10 || !main) return;
+            // Try on what is worn: the item's own equipment position decides
+            // which worn record the dress-up window gets.
+            CCompItemData* worn = nullptr;
+            if (main->GetDollEquip(page->TransRegionView2Real(slot), worn) != 100 || !worn) return;
+            const SITEMATTR* attr = nullptr;
+            if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(worn->GetItemID(), attr) != 0 || !attr)
+                return;
+            CCompItemData* placed = nullptr;
+            if (main->GetDollEquip(CItemManager::TransEquipClassify2Index(attr->wClassify), placed) != 100 || !placed)
+                return;
+            if (auto* dressUp = PopupDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind))
+                dressUp->DressUp(placed->GetItemID(), character, placed->GetMergeID(), nullptr);
             return;
+        }
+        default: return;
     }
 }
 
@@ -349,8 +376,28 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
         case 39: CTeamSignManager::Instance()->LeaderRegisterTeamSign(item->m_nItemParam, id, 0); break;
         case 40: CGuildManager::Instance()->C2SGuildTerriorInvitation(name); break;
         case 41: CGuildManager::Instance()->C2SKickOutGuildTerriorInvitee(id); break;
-        // 35 and 36 (guild expulsion and member view) need the social
-        // window's guild page, which answers them once it exists.
+        case 35: {  // expel a guild member, after a question
+            KOrvanSocialDlg* social = PopupDialog<KOrvanSocialDlg>(KOrvanSocialDlg::kKind);
+            KGuildPage* page = social ? social->GetGuildPage() : nullptr;
+            const SGuildMemberInfo* member = page ? page->GetMemberInfoByUID(id) : nullptr;
+            if (!member || !main || main->m_bMessageBoxPending) break;
+            if (!CGuildManager::Instance()->CheckAuthority(16, member->m_nRank)) break;
+            main->m_bMessageBoxPending = 1;
+            const uint32_t data[2] = {uint32_t(id), uint32_t(id >> 32)};
+            MessageBox(3016, name, nullptr, 0, kPopupConfirmType, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1, 0,
+                       9, 0, data, int32_t(sizeof(data)), 0.0f, 0, 0, 0);
+            break;
+        }
+        case 36: {  // the member's window, as the lock dialog
+            KOrvanSocialDlg* social = PopupDialog<KOrvanSocialDlg>(KOrvanSocialDlg::kKind);
+            KGuildPage* page = social ? social->GetGuildPage() : nullptr;
+            const SGuildMemberInfo* member = page ? page->GetMemberInfoByUID(id) : nullptr;
+            if (!member) break;
+            if (auto* view = PopupDialog<KOrvanGuildMemberStateDlg>(KOrvanGuildMemberStateDlg::kKind))
+                view->UpdateMemberData(*member);
+            KWindowManager::Instance()->LockDialog(KOrvanGuildMemberStateDlg::kKind, 0, 1, 0);
+            break;
+        }
         default: break;
     }
 }

@@ -11,6 +11,7 @@
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CharacterTables.h"
@@ -474,7 +475,7 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
                 break;
             }
             case 27: command(38, PopupCaption(16717), grey); break;
-            case 28: break;  // team signs: their manager's entries once it builds them
+            case 28: CTeamSignManager::Instance()->UpdatePopupMenu(request); break;
             case 29: command(40, PopupCaption(18426), grey); break;
             case 30: command(41, PopupCaption(18427), grey); break;
             case 31:

@@ -23,6 +23,8 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvanHelpDlg.h"
 #include "ui/StringInfoManager.h"
 
 namespace {
@@ -277,6 +279,32 @@ TEST_F(GMLocalCommandTest, DisplaysSwitchesAndTheirMessages) {
     EXPECT_EQ(Line(u"!SetFontInfo 1 2 3"), 0);
     EXPECT_EQ(Line(u"!MsgTest 1 2"), 1);
     EXPECT_EQ(Line(u"!TutorialFinish"), 0);
+}
+
+TEST_F(GMLocalCommandTest, GuideTipsHelpAndMapMarksReachTheirWindows) {
+    auto* tips = static_cast<KOrvanGuideTipDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuideTipDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    ValueScope<KOrvanGuideTipDlg*> tipScope(KOrvansWindowManager::s_pGuideTipDlg, tips);
+    EXPECT_EQ(Line(u"!ShowGuideTip walking 612.9"), 1);
+    ASSERT_EQ(tips->m_vecTipButtons.size(), 1u);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_nHelpStringID, 612);
+    EXPECT_EQ(tips->m_vecTipButtons[0].m_pData->m_strText, KBasicString(u"walking"));
+
+    // The help window of the region opens on the tag.
+    auto* help = static_cast<KOrvanHelpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanHelpDlg", 0, 0, 600, 500, 2, 0, 0));
+    ASSERT_NE(help, nullptr);
+    help->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(Line(u"!GotoHelpTag Basics\\Moving"), 1);
+    EXPECT_FALSE(help->IsHidden());
+
+    // Map marks go through the interface options window; without it, or
+    // with index 0 or 7, nothing happens. The line is consumed either way.
+    EXPECT_EQ(Line(u"!SetMapShow 1 TRUE"), 1);
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanUIOptionDlg", 0, 0, 400, 600, 2, 0, 0), nullptr);
+    for (const char16_t* line : {u"!SetMapShow 1 TRUE", u"!SetMapShow 0 1", u"!SetMapShow 7 1", u"!SetMapShow 3 0"})
+        EXPECT_EQ(Line(line), 1);
+    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
 }
 
 TEST_F(GMLocalCommandTest, DirectMessagesOfOtherMainTypes) {

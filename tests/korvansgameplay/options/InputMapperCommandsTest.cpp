@@ -163,6 +163,21 @@ TEST_F(InputMapperKeysTest, KeysPassPreMapperFocusWindowMapperControllerAndRepea
     m_pInput->Process(0.0);
 }
 
+TEST_F(InputMapperKeysTest, KeyCaptureLeavesTheKeyToTheWindowsAndThePreStep) {
+    KTestDialog* dialog = UI().Dialog(0x0101, 0, 0, 100, 100, 2);
+    KTestWindow* focus = dialog->AddChild("W", 0, 0, 50, 20);
+    focus->m_nAnswer = 0;
+    UI().Manager()->SetFocus(focus);
+    m_Targets.m_bPresent = false;
+    m_pInput->SetKeyCapture(1);
+    WindowTestEvents().clear();
+    Press(0x3B);
+    EXPECT_EQ(Events(), (Calls{"pre 1", "W.Key"}));
+    m_pInput->SetKeyCapture(0);
+    Press(0x3B);
+    EXPECT_EQ(Events(), (Calls{"pre 1", "W.Key", "down 1", "controller 59"}));
+}
+
 TEST_F(InputMapperKeysTest, WithTheWorldMapShownOnlyItsKeyActsAndAudioWorksEverywhere) {
     KTestDialog* worldMap = UI().Dialog(1792, 0, 0, 100, 100, 2, 0, {0}, "Map");
     KTestDialog* backpack = UI().Dialog(775, 200, 0, 100, 100, 2, 1);

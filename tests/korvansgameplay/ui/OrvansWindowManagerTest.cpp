@@ -17,14 +17,20 @@
 #include "hud/KOrvanFunctionDlg.h"
 #include "npc/KOrvanBulletinDlg.h"
 #include "npc/KOrvanSimpleBulletinDlg.h"
+#include "options/KOrvanGraphicOptionDlg.h"
+#include "options/KOrvanHotKeyOptionDlg.h"
+#include "options/KOrvanUIOptionDlg.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvanHotKeyEdit.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvanPopupRichInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KSlider.h"
 #include "ui/StringInfoManager.h"
 
 namespace {
@@ -97,6 +103,31 @@ TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
     EXPECT_EQ(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
     EXPECT_EQ(KOrvansWindowManager::s_pBulletinDlg, nullptr);
     EXPECT_EQ(Toolkit()->GetDialog(0x201), nullptr);
+}
+
+TEST_F(OrvansWindowManagerTest, TheOptionWindowsComeWithAllTheirChildren) {
+    KLogCapture log;
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    auto* graphic = dynamic_cast<KOrvanGraphicOptionDlg*>(Toolkit()->GetDialog(521));
+    auto* options = dynamic_cast<KOrvanUIOptionDlg*>(Toolkit()->GetDialog(525));
+    auto* keys = dynamic_cast<KOrvanHotKeyOptionDlg*>(Toolkit()->GetDialog(526));
+    ASSERT_NE(graphic, nullptr);
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_FALSE(log.Contains(u"missing or")) << log.Dump();
+    for (KComboBox* combo : graphic->m_apCombo) EXPECT_NE(combo, nullptr);
+    for (KSlider* slider : graphic->m_apSlider) EXPECT_NE(slider, nullptr);
+    EXPECT_EQ(graphic->m_apCombo[KOrvanGraphicOptionDlg::eWindowMode]->GetCount(), 2);
+    for (int32_t option = 0; option < KOrvanUIOptionDlg::eOptionCount; ++option)
+        EXPECT_NE(options->m_apCheck[option], nullptr) << option;
+    for (KOrvanHotKeyEdit* field : keys->m_apField) EXPECT_NE(field, nullptr);
+    EXPECT_NE(keys->m_pScrollBar, nullptr);
+    // The list's texts are in the tables: titles, labels, formats.
+    ASSERT_EQ(keys->m_vecShown.size(), 133u);
+    EXPECT_EQ(keys->m_vecShown[2].m_strLabel, KBasicString(u"Shortcut 1"));
+    KBasicString text;
+    for (uint32_t id : {1249u, 2718u, 2719u, 16159u, 16160u, 16221u, 16364u, 16277u, 22031u})
+        EXPECT_EQ(CStringInfoManager::Instance()->GetStringInfoData(id, text, 1), 0) << id;
 }
 
 TEST_F(OrvansWindowManagerTest, TheSharedPopUpDialogsComeWithTheirChildren) {

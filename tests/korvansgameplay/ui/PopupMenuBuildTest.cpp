@@ -16,10 +16,15 @@
 #include "mail/MarriageManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanSocialDlg.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
 #include "chat/BlacksManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "hud/KOrvanStateDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -127,6 +132,31 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
         ASSERT_EQ(items.count(cmd), 1u) << cmd;
         EXPECT_EQ(items[cmd]->m_nEnableState, 1) << cmd;
     }
+}
+
+TEST_F(PopupMenuBuildTest, TeamSignEntriesCarryTheirSignNumber) {
+    CTeamSignManager::Instance()->UpdatePopupMenu(m_Request);
+    SMenuItem* root = m_pData->GetRoot();
+    ASSERT_EQ(root->m_vecChildren.Count(), 1);
+    SMenuItem* header = root->m_vecChildren[0];
+    EXPECT_EQ(header->m_nCmdID, 0);
+    ASSERT_EQ(header->m_vecChildren.Count(), CTeamSignManager::kTeamSignCount);
+    for (int32_t sign = 0; sign < CTeamSignManager::kTeamSignCount; ++sign) {
+        const SMenuItem* item = header->m_vecChildren[sign];
+        EXPECT_EQ(item->m_nCmdID, 39);
+        EXPECT_EQ(item->m_nItemParam, sign);
+        EXPECT_EQ(item->m_nParam1, 0x1234);
+        EXPECT_EQ(std::u16string(item->m_strCaption.View()), std::u16string(1, char16_t(u'0' + (sign + 1) % 10)));
+    }
+    // Choosing the fourth puts sign 3 on the target.
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = header->m_vecChildren[3];
+    m_pWindows->CommonPopupMenuCallback(choice);
+    ASSERT_FALSE(CTeamSignManager::Instance()->m_vecSignRequests.empty());
+    EXPECT_EQ(CTeamSignManager::Instance()->m_vecSignRequests.back().nSign, 3);
+    SPopupMenuData noMenu;
+    CTeamSignManager::Instance()->UpdatePopupMenu(noMenu);  // nothing to fill
 }
 
 TEST_F(PopupMenuBuildTest, MarriageStateWithoutCaptionLeavesTheProposalOut) {
@@ -352,6 +382,104 @@ TEST_F(PopupMenuBuildTest, EachPlayerCommandSendsItsRequest) {
     item.m_nCmdID = 9;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    const uint64_t target = 0x0000000511223344ull;
+    SMenuItem item;
+    item.m_nParam1 = 0x11223344;
+    item.m_nParam2 = 0x5;
+    item.m_strName = KBasicString(u"Ab");
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = &item;
+    // Without the social window: nothing.
+    for (int32_t command : {35, 36}) {
+        item.m_nCmdID = command;
+        m_pWindows->CommonPopupMenuCallback(choice);
+    }
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+
+    auto* social = static_cast<KOrvanSocialDlg*>(UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 300, 400, 2, 0, 0));
+    ASSERT_NE(social, nullptr);
+    auto* page = static_cast<KGuildPage*>(social->AddClientWindow(u"KGuildPage", 0, 0, 300, 380, 0, 1));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(social->GetGuildPage(), page);
+    auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
+    ASSERT_NE(view, nullptr);
+    page->m_vecMembers = {{0x77, KBasicString(u"Other"), 1}, {target, KBasicString(u"Ab"), 4}};
+
+    // 36: the member's record in the member window, shown as the lock dialog.
+    item.m_nCmdID = 36;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(view->m_Member.m_qwMemberId, target);
+    EXPECT_EQ(view->m_Member.m_nRank, 4);
+    EXPECT_EQ(UI().Manager()->IsLockedDialog(KOrvanGuildMemberStateDlg::kKind), 1);
+
+    // 35: only with authority 16 over the member's rank, once while pending.
+    CGuildManager* guild = CGuildManager::Instance();
+    guild->m_dwGuildWord = 1;
+    guild->m_dwRankAuthority = 16;
+    guild->m_nRank = 4;  // not above the member
+    item.m_nCmdID = 35;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    guild->m_nRank = 2;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    // A member not in the page: nothing.
+    m_pMain->m_bMessageBoxPending = 0;
+    item.m_nParam1 = 0x99;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+}
+
+TEST_F(PopupMenuBuildTest, EquipmentSlotsTakeOffAndTryOnThroughTheRolePage) {
+    UI().Layouts({{8, 32, 24, 16, 16, 8, 8, 8, 8, 0}});
+    auto* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(400);
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->wClassify = 102;  // worn at position 2
+    items->m_arrpItemAttr[300] = std::move(attr);
+    const uint8_t worn[16] = {0x2C, 0x01, 0, 1, 0, 0, 0x34, 0x12};  // item 300, merge id 0x1234
+    m_pMain->CreateUnfixDBData_NonLogin();  // the doll's positions
+    ASSERT_EQ(m_pMain->SetDollEquip(2, worn, 0), 0);
+    auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 0));
+    ASSERT_NE(dressUp, nullptr);
+
+    SMenuItem item;
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 1;
+    choice.m_dwSource = 5;
+    choice.m_pMenuItem = &item;
+    item.m_nItemParam = 2;
+    item.m_nCmdID = 10;
+    m_pWindows->CommonPopupMenuCallback(choice);  // no character window: nothing
+    EXPECT_TRUE(dressUp->m_vecTries.empty());
+
+    auto* character = static_cast<KOrvanCharStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanCharStateDlg", 0, 0, 300, 400, 2, 0, 0));
+    ASSERT_NE(character, nullptr);
+    auto* page = static_cast<KRolePage*>(character->AddClientWindow(u"KRolePage", 0, 0, 300, 380, 0, 1));
+    ASSERT_NE(page, nullptr);
+    for (int32_t command : {3, 10}) {
+        item.m_nCmdID = command;
+        m_pWindows->CommonPopupMenuCallback(choice);
+    }
+    EXPECT_EQ(page->m_vecUsedSlots, std::vector<int32_t>{2});
+    EXPECT_EQ(dressUp->m_vecTries, (std::vector<KOrvanDressUpDlg::STry>{{300, character, 0x1234}}));
+    // An empty slot tries nothing; the extended window is the one asked while
+    // its switch is on, and it has no role page here.
+    item.m_nItemParam = 5;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
+    item.m_nItemParam = 2;
+    item.m_nCmdID = 3;
+    m_pWindows->CommonPopupMenuCallback(choice);
+    EXPECT_EQ(dressUp->m_vecTries.size(), 1u);
+    EXPECT_EQ(page->m_vecUsedSlots.size(), 1u);
 }
 
 TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {

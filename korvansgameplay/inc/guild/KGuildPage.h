@@ -1,0 +1,30 @@
+#pragma once
+// KGuildPage: the guild page of the social window (KOrvanSocialDlg): the
+// main player's guild members as the guild messages list them.
+//
+// The least form: the member records and their lookup by object id, which
+// the player menu's guild commands use. The page's drawing, sorting and
+// the guild messages that fill it come with the guild feature.
+//
+// Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "core/KBasicString.h"
+#include "ui/KWindowBase.h"
+
+struct SGuildMemberInfo {
+    uint64_t m_qwMemberId = 0;
+    KBasicString m_strName;
+    int32_t m_nRank = 0;
+};
+
+class KGuildPage : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KGuildPage)
+public:
+    void class_PropertiesSetup() override;
+    // The member with that object id, or null.
+    const SGuildMemberInfo* GetMemberInfoByUID(uint64_t memberId) const;
+
+    std::vector<SGuildMemberInfo> m_vecMembers;
+};

@@ -1,0 +1,33 @@
+#include "guild/KOrvanSocialDlg.h"
+
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KGuildPage, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildMemberStateDlg, KDialogBase, 0)
+
+void KOrvanSocialDlg::class_PropertiesSetup() {}
+void KGuildPage::class_PropertiesSetup() {}
+void KOrvanGuildMemberStateDlg::class_PropertiesSetup() {}
+
+namespace {
+KGuildPage* SocialFindGuildPage(KWindowBase* window) {
+    for (KWindowBase* child : window->m_vecChild) {
+        if (!child) continue;
+        if (child->IsKindOf(KRUNTIME_CLASS(KGuildPage))) return static_cast<KGuildPage*>(child);
+        if (KGuildPage* page = SocialFindGuildPage(child)) return page;
+    }
+    return nullptr;
+}
+}  // namespace
+
+KGuildPage* KOrvanSocialDlg::GetGuildPage() { return SocialFindGuildPage(this); }
+
+const SGuildMemberInfo* KGuildPage::GetMemberInfoByUID(uint64_t memberId) const {
+    for (const SGuildMemberInfo& member : m_vecMembers)
+        if (member.m_qwMemberId == memberId) return &member;
+    return nullptr;
+}
+
+void KOrvanGuildMemberStateDlg::UpdateMemberData(const SGuildMemberInfo& member) { m_Member = member; }

@@ -1,0 +1,31 @@
+#include "team/TeamSignManager.h"
+
+#include "core/KException.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
+#include "ui/StringInfoManager.h"
+
+namespace {
+constexpr int32_t kTeamSignCommand = 39;
+constexpr uint32_t kTeamSignMenuCaption = 16277;
+constexpr KColor kTeamSignMenuColor{0xFF, 0xFF, 0xFF, 0xFF};
+}  // namespace
+
+void CTeamSignManager::UpdatePopupMenu(SPopupMenuData& request) {
+    K_GUARD_BEGIN
+    KMenuItemData* menu = request.m_pMenuData;
+    if (!menu) return;
+    KBasicString title;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kTeamSignMenuCaption, title);
+    SMenuItem* header = menu->AddMenuItem(0, title, 0, 0, 2, 0, 1, kTeamSignMenuColor);
+    if (!header) return;  // the menu is full
+    for (int32_t sign = 0; sign < kTeamSignCount; ++sign) {
+        KBasicString caption;
+        caption.sprintf(u"%d", (sign + 1) % kTeamSignCount);
+        SMenuItem* item = menu->AddMenuItem(kTeamSignCommand, header, caption, int32_t(request.m_dwTargetIdLow),
+                                            intptr_t(request.m_dwTargetIdHigh), 0, 0, 1, kTeamSignMenuColor);
+        if (!item) return;
+        item->m_nItemParam = sign;  // the entries share one command: each keeps its own sign
+    }
+    K_GUARD_END(u"CTeamSignManager::UpdatePopupMenu")
+}

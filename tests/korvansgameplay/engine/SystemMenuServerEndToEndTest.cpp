@@ -1,0 +1,150 @@
+// The game-master gate and the change of password against the local test
+// server: the server's pawn information of kind 22 gives the main player
+// its GM level, which opens the gate of an edition that keeps one; the
+// system menu's password request (36/4, 31) is answered by the server's
+// key-pad numbers (36/4 of kind 31), the input opens, and the typed texts
+// leave as the 40-byte 36/4 (32).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameEngineTestBase.h"
+#include "ValueScope.h"
+#include "WorldMessages.h"
+#include "engine/KOrvanSystemDlg.h"
+#include "files/KSystemConfig.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KEdit.h"
+#include "ui/KKeyPad.h"
+#include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr uint64_t kMainId = 0x1000000000000001ull;
+
+class SystemMenuServerEndToEndTest : public GameEngineTestBase {
+protected:
+    // The messages of a main type the server received since the last clear.
+    static std::vector<testserver::Message> Of(testserver::Server& server, uint8_t mainType) {
+        std::vector<testserver::Message> out;
+        for (const testserver::Message& m : server.Received())
+            if (m.mainType() == mainType) out.push_back(m);
+        return out;
+    }
+    // Runs frames (the client sends in its frame) until the server holds
+    // that many messages of the main type.
+    bool WaitForMainType(KGamePlayEngine& engine, testserver::Server& server, uint8_t mainType, size_t count) {
+        for (int i = 0; i < 500; ++i) {
+            Frame(engine);
+            const bool ready = server.WaitUntil(
+                [&](const testserver::Stats&, const std::vector<testserver::Message>& received) {
+                    size_t n = 0;
+                    for (const testserver::Message& m : received) n += m.mainType() == mainType ? 1 : 0;
+                    return n >= count;
+                },
+                20);
+            if (ready) return true;
+        }
+        return false;
+    }
+    static void Type(KEdit* edit, const char16_t* text) {
+        for (const char16_t* p = text; *p; ++p) {
+            const char16_t unit[2] = {*p, 0};
+            edit->OnChar(unit);
+        }
+    }
+};
+
+TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswordChange) {
+    WriteLevels();
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    testserver::Server& server = *started;
+    SSPAWNLOGINPLAYERINFO login;
+    login.dwMapID = 0;
+    login.fX = 272.0f;
+    login.fY = 224.0f;
+    Deliver(engine, server, {testserver::SpawnLoginPlayer(kMainId, login)});
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+
+    // Edition 3 keeps the gate: an ordinary player's lines are swallowed,
+    // the server lines and the local ones ("!GameInfo") alike.
+    ValueScope<int32_t> edition(KSystemConfig::Instance()->m_nOpenVersion, 3);
+    ASSERT_TRUE(server.WaitForSent(5000));
+    server.ClearReceived();
+    EXPECT_EQ(engine.ProcessCommand(KBasicString(u"!Gold 100")), 1);
+    const int32_t debugMode = engine.m_nDebugMode;
+    EXPECT_EQ(engine.ProcessCommand(KBasicString(u"!GameInfo")), 1);
+    EXPECT_EQ(engine.m_nDebugMode, debugMode);
+
+    // 36/4 of kind 22: the GM level is byte 9 of the update.
+    Deliver(engine, server, {testserver::GMLevel(kMainId, 2)});
+    EXPECT_EQ(main->m_nGMLevel, 2);
+    EXPECT_EQ(engine.ProcessCommand(KBasicString(u"!Gold 100")), 1);
+    ASSERT_TRUE(WaitForMainType(engine, server, 70, 1)) << m_Log.Dump();
+    const std::vector<testserver::Message> gm = Of(server, 70);
+    ASSERT_EQ(gm.size(), 1u);  // the line typed before the level was swallowed
+    EXPECT_EQ(gm[0].route(), 3);
+    const std::vector<uint8_t> payload = gm[0].payload();
+    ASSERT_GE(payload.size(), 6u);
+    EXPECT_EQ(payload[3], 3);  // "100": three characters
+    EXPECT_EQ(payload[4] | (payload[5] << 8), 1002);
+    EXPECT_EQ(engine.ProcessCommand(KBasicString(u"!GameInfo")), 1);
+    EXPECT_NE(engine.m_nDebugMode, debugMode);  // the local command now acts
+
+    // The password change: the request, the server's key-pad numbers, the texts.
+    auto* menu = static_cast<KOrvanSystemDlg*>(KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind));
+    ASSERT_NE(menu, nullptr);
+    server.ClearReceived();
+    menu->OnChangePassWord();
+    ASSERT_TRUE(WaitForMainType(engine, server, 36, 1)) << m_Log.Dump();
+    const std::vector<testserver::Message> request = Of(server, 36);
+    ASSERT_EQ(request.size(), 1u);
+    EXPECT_EQ(request[0].route(), 3);
+    EXPECT_EQ(request[0].subCommand(), 4);
+    EXPECT_EQ(request[0].payload(), (std::vector<uint8_t>{31, 0, 0, 0}));
+
+    // 36/4 of kind 31: the key pad's ten digits right after the kind.
+    Deliver(engine, server, {testserver::ChangePassWordKeyPad(kMainId, {3, 1, 4, 5, 9, 2, 6, 8, 7, 0})});
+    auto* pad = static_cast<KKeyPadBase*>(KWindowManager::Instance()->GetDialog(KKeyPadBase::kKeyPadDialogKind));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->GetShownDigit(0), 3);
+    EXPECT_EQ(pad->GetShownDigit(9), 0);
+    auto* input = static_cast<KOrvanPopupInputDlg*>(KWindowManager::Instance()->GetDialog(KOrvanPopupInputDlg::kKind));
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->IsHidden()) << m_Log.Dump();
+    EXPECT_EQ(input->m_pCallbackOwner, main);
+    EXPECT_EQ(input->m_pfnCallback, &KOrvanSystemDlg::OnCallBackChangePassWord);
+
+    // The player types the old and the new password and confirms.
+    ASSERT_NE(input->m_apEdit[0], nullptr);
+    ASSERT_NE(input->m_apEdit[2], nullptr);
+    KWindowManager::Instance()->ShowDialog(eShow_Hide, KKeyPadBase::kKeyPadDialogKind, 0);  // typed on the keyboard
+    Type(input->m_apEdit[0], u"old123");
+    if (input->m_apEdit[1]) Type(input->m_apEdit[1], u"new456");
+    Type(input->m_apEdit[2], u"new456");
+    server.ClearReceived();
+    input->OnOK();
+    ASSERT_TRUE(WaitForMainType(engine, server, 36, 1)) << m_Log.Dump();
+    const std::vector<testserver::Message> change = Of(server, 36);
+    ASSERT_EQ(change.size(), 1u);
+    std::vector<uint8_t> expected(36, 0);
+    expected[0] = 32;
+    const std::string first = "old123", second = "new456";
+    for (size_t i = 0; i < first.size(); ++i) expected[1 + i] = uint8_t(first[i]);
+    for (size_t i = 0; i < second.size(); ++i) expected[18 + i] = uint8_t(second[i]);
+    EXPECT_EQ(change[0].route(), 3);
+    EXPECT_EQ(change[0].subCommand(), 4);
+    EXPECT_EQ(change[0].payload(), expected);
+    EXPECT_FALSE(m_Log.Contains(u"new456"));
+
+    server.Stop();
+    engine.Destroy();
+}
+
+}  // namespace
