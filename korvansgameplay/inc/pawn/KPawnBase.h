@@ -330,4 +330,15 @@ public:
 
     // The mount (while riding) or transformation actor that follows the pawn.
     KSkeletalMeshActor* GetMount() const { return m_nRideItemID ? m_pMountActor : nullptr; }
+
+    // Spawning: set on another player's pawn that is in the main player's team or raid.
+    int32_t m_bPartyMember = 0;
+
+    // Destruction and stealth (KPawnBase.cpp).
+    // The hook Destroy runs after the motion focus is cleared; empty here.
+    virtual void OnDestroyHook() {}
+    // Forgets the registry's name and id bindings that lead to this pawn.
+    void UnbindFromRegistry();
+    // A stealthed pawn is given up as the main player's target and enemy.
+    void DropStealthedPawn();
 };

@@ -1033,6 +1033,12 @@ public:
     std::unique_ptr<CItemAreaMain> m_pItemAreaMain;
     std::unique_ptr<CItemAreaMain> m_pStorageArea;
 
+    // Carrier points of the map layer (KPlayerBase_GamePlay_CarrierPoint.cpp).
+    int IsShowCarrierPoint(uint32_t carrierPointId);
+    // Lock and hunt (KPlayerBase_GamePlay_Target.cpp): sends 43/0 with the
+    // mode and the pawn's id halves; the bridge's answer.
+    int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh);
+
 private:
     // The per-login flag buffer of a group, or null.
     uint8_t* FlagGroup(int32_t group) const;

@@ -14,6 +14,8 @@
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
 
+class KActor;
+
 // One sign number's slot.
 struct STeamSignSlot {
     int32_t m_nMiniMapReady = 0;   // m_aMiniMapPos is valid
@@ -61,6 +63,9 @@ public:
     };
     int LeaderRegisterTeamSign(int32_t sign, uint64_t targetId, int32_t spare = 0);
     std::vector<SSignRequest> m_vecSignRequests;
+
+    // Pawn destruction: the signs on the pawn are dropped (their slots free).
+    void TeamSignProcessWhenPawnBaseDestroy(KActor* pawn);
 
 private:
     CTeamSignManager() = default;
