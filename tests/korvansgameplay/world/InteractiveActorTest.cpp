@@ -7,6 +7,8 @@
 
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
+#include "MaterialTestSupport.h"
+#include "particles/KParticle.h"
 #include "actors/KMobileStaticMesh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -185,6 +187,24 @@ TEST_F(InteractiveActorTest, ASkeletalVisualCopiesTheTemplatesListsAndKeepsItsSe
     EXPECT_EQ(bare->m_bKeepResource, 0);
     bare->Destroy();
     model->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The crystals' effect packages are in the sample tree, under the names
+// the crystal uses for each side and state.
+TEST(CrystalSampleTree, EveryCrystalEffectPackageLoads) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    for (int32_t n = 1; n <= 10; ++n) {
+        const std::u16string package = n <= 5 ? u"SYSTEM" : u"SYSTEM02";
+        std::u16string object = u"BAT";
+        object += char16_t(u'0' + n / 10);
+        object += char16_t(u'0' + n % 10);
+        EXPECT_NE(env.Load<KParticle>(eResKind_Emitter, package, object), nullptr) << n;
+    }
 }
 
 }  // namespace
