@@ -23,6 +23,8 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/KPet.h"
+#include "skills/SkillManager.h"
 #include "team/TeamSignManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
@@ -591,6 +593,63 @@ TEST_F(PawnCoreTest, DestroyLeavesTheRegistryAndTheTeamSigns) {
     EXPECT_EQ(Bridge().FindKActor(1004, 0, &found), 1);
     EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, CTeamSignManager::kEmptyActorId);
     EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, 1004u);
+}
+
+TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* attr = new SSkillAttr;  // the manager owns its records
+    attr->wSkillID = 70;
+    attr->wCoolDownID = 12;
+    attr->fCoolDown = 4.5f;
+    attr->wMotionID = 0x0203;
+    skills->m_mapSkill.InsertUnique((uint32_t(70) << 4) | 1, attr);
+    KPlayerBase main;
+    main.m_bDestroyed = 0;
+    main.m_bMainPlayer = 1;
+    ValueScope<KPlayerBase*> mainScope(KPlayerBase::s_pMainPlayer, &main);
+    auto* pet = new KPet;
+    pet->m_pLevel = m_pLevel;
+    pet->m_nObjectID = 2001;
+    pet->m_bDestroyed = 0;
+    pet->m_pMotionAttr = m_pTable;
+    pet->InitProperties();
+    Bridge().BindKActor(2001, 0, pet);
+    auto* controller = dynamic_cast<KPetAIController*>(pet->GetController());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetPawn(), pet);
+    auto use = [&](uint8_t phase, uint16_t coolDownLeft) {
+        std::vector<uint8_t> r(36, 0);
+        r[11] = 1;
+        r[12] = phase;
+        r[14] = 70;
+        r[16] = uint8_t(coolDownLeft);
+        r[17] = uint8_t(coolDownLeft >> 8);
+        CMessageReader reader(r.data(), r.size());
+        return controller->UseSkill(reader);
+    };
+    // Not on duty for the player: nothing recorded.
+    EXPECT_EQ(use(0, 0), 0);
+    // On duty but not the summoned pet: the record's cool-down list only,
+    // emptied and refilled with the skill's group and time.
+    main.m_vecpOnDutyPet.push_back(std::make_unique<KPlayerBase::SOnDutyPet>());
+    KPlayerBase::SOnDutyPet* duty = main.m_vecpOnDutyPet.back().get();
+    duty->qwPetID = 2001;
+    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{1, 1.0f});
+    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{2, 2.0f});
+    EXPECT_EQ(use(17, 30), 0);
+    ASSERT_EQ(duty->vecCoolDown.Count(), 1);
+    EXPECT_EQ(duty->vecCoolDown[0], (KPlayerBase::SPetCoolDown{12, 4.5f}));
+    // Phase 5: neither the list nor anything else.
+    duty->vecCoolDown.Resize(0);
+    EXPECT_EQ(use(5, 0), 0);
+    EXPECT_EQ(duty->vecCoolDown.Count(), 0);
+    // The summoned pet without its window: the list still follows.
+    main.m_qwSummonPetID = 2001;
+    EXPECT_EQ(use(16, 0), 0);
+    EXPECT_EQ(duty->vecCoolDown.Count(), 1);
+    Bridge().UnBind(2001, 0);
+    pet->m_pLevel = nullptr;
+    delete pet;
 }
 
 TEST_F(PawnCoreTest, DestinationsStayInsideTheMap) {

@@ -1275,6 +1275,32 @@ SkeletalAnimRecord SampleCapeMotions() {
     return r;
 }
 
+// The pawns' idle and run motions of a character type's motion package
+// (CharacterMotion.KDat names them for motions 105, 106, 108 and 109): the
+// sample stance at other lengths, without hits or after-images, each a
+// little different so that a changed motion shows.
+void AddPawnMotions(SkeletalAnimRecord& r) {
+    const MotionEntry stance = r.motions[0];
+    struct Extra {
+        const char16_t* name;
+        uint16_t frames;
+        float rate;
+    };
+    for (const Extra& e : {Extra{u"N0ID02", 40, 30.0f}, Extra{u"N0ID03", 60, 30.0f}, Extra{u"N0RN02", 20, 30.0f},
+                           Extra{u"N0RN01", 24, 30.0f}}) {
+        MotionEntry m = stance;
+        m.name = e.name;
+        m.endFrame = e.frames;
+        m.totalFrame = float(e.frames);
+        m.frameRate = e.rate;
+        m.hits.clear();
+        m.remainImages.clear();
+        for (TrackEntry& t : m.tracks)
+            for (float& k : t.keyTimes) k = k * float(e.frames) / 30.0f;
+        r.motions.push_back(m);
+    }
+}
+
 // A body part of a character type's package: MAN's quad drawn as one
 // batch (a body part takes one material), "U01" the upper body and "L01"
 // the lower body, a quad over the hips a little in front of the upper body.
@@ -1523,6 +1549,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         SkeletalAnimRecord motions = SampleWalk(5000);
         motions.package = std::u16string(1, letter) + u"001";
         motions.object = u"001";
+        AddPawnMotions(motions);
         Add(out, eResKind_SkeletalAnim, motions.package, 5000, {{motions.object, SkeletalAnimBlock(motions)}});
         if (letter != u'A') {
             SkeletalMeshRecord typeCape = cape;
