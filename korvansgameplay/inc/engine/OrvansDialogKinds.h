@@ -75,6 +75,7 @@ enum EOrvansDialogKinds : uint16_t {
 
     eDialog_NPCTalkDlg = 0x0400,
     eDialog_RecordDlg = 0x0406,
+    eDialog_PetBotDlg = 0x0410,
 
     eDialog_NPCTradeDlg = 0x0503,
     eDialog_ItemListDlg = 0x0509,

@@ -9,6 +9,7 @@
 #include "pawn/KOrvansController.h"
 
 class KNPCBase;
+struct SSkillAttr;
 
 class KAIController : public KOrvansController {
 public:
@@ -29,6 +30,13 @@ public:
     static constexpr int32_t kSkillRecordSize = 36;
 
 protected:
+    // Run after UseSkill applied a known skill's phase; nothing for NPCs.
+    virtual void AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uint16_t coolDownLeft) {
+        (void)skill;
+        (void)phase;
+        (void)coolDownLeft;
+    }
+
     KNPCBase* m_pPawn = nullptr;
 };
 
@@ -36,6 +44,13 @@ class KPetAIController : public KAIController {
 public:
     KPawnBase* GetPawn() override { return m_pPet; }
     void SetPawn(KPawnBase* pawn) override { m_pPet = pawn; }
+
+protected:
+    // The local player's pet: the on-duty record's cool-down list takes the
+    // skill's group and time; for the summoned pet the pet-bot window marks
+    // the skill's buttons (10 at phases 0 and 16, 1 at 17 and 18) and, at
+    // the end phases, counts the record's cool-down left (tenths) down.
+    void AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uint16_t coolDownLeft) override;
 
 private:
     KPawnBase* m_pPet = nullptr;

@@ -349,4 +349,15 @@ public:
     // Starts a bubble over the pawn (0 speech, 1 loudspeaker); -1 without head info or for another kind.
     int SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor& colour);
     CHeadInfo* m_pHeadInfo = nullptr;
+
+    // Spawning: set on another player's pawn that is in the main player's team or raid.
+    int32_t m_bPartyMember = 0;
+
+    // Destruction and stealth (KPawnBase.cpp).
+    // The hook Destroy runs after the motion focus is cleared; empty here.
+    virtual void OnDestroyHook() {}
+    // Forgets the registry's name and id bindings that lead to this pawn.
+    void UnbindFromRegistry();
+    // A stealthed pawn is given up as the main player's target and enemy.
+    void DropStealthedPawn();
 };

@@ -1050,6 +1050,29 @@ public:
     int32_t m_nExtraGaugeMax = 0;
     uint8_t m_byMonsterBookActive = 0;  // the monster book's activation byte
 
+    // Carrier points of the map layer (KPlayerBase_GamePlay_CarrierPoint.cpp).
+    int IsShowCarrierPoint(uint32_t carrierPointId);
+    // Lock and hunt (KPlayerBase_GamePlay_Target.cpp): sends 43/0 with the
+    // mode and the pawn's id halves; the bridge's answer.
+    int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh);
+
+    // Pets on duty (least form until the pet features fill it): the local
+    // player's summoned pet and the on-duty records with their cool-down
+    // lists, which the pet controller refills.
+    struct SPetCoolDown {
+        uint32_t dwGroup = 0;  // an unsigned 16-bit cool-down group
+        float fTime = 0.0f;
+        bool operator==(const SPetCoolDown&) const = default;
+    };
+    struct SOnDutyPet {
+        uint64_t qwPetID = 0;
+        KVector<SPetCoolDown> vecCoolDown;
+    };
+    // The on-duty record of the pet with this object id, or null.
+    SOnDutyPet* GetOnDutyPetActor(uint64_t petId);
+    std::vector<std::unique_ptr<SOnDutyPet>> m_vecpOnDutyPet;
+    uint64_t m_qwSummonPetID = 0;
+
 private:
     // The per-login flag buffer of a group, or null.
     uint8_t* FlagGroup(int32_t group) const;

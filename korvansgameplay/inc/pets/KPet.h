@@ -13,4 +13,6 @@ public:
     ~KPet() noexcept(false) override = default;
     void class_PropertiesSetup() override;
     uint32_t GetActorKind() override { return kPetActorKind; }
+    // A pet is driven by a pet AI controller; then the NPC's set-up.
+    void InitProperties() override;
 };

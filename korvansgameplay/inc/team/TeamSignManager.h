@@ -14,6 +14,8 @@
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
 
+class KActor;
+
 // One sign number's slot.
 struct STeamSignSlot {
     int32_t m_nMiniMapReady = 0;   // m_aMiniMapPos is valid
@@ -68,6 +70,9 @@ public:
     // ("1" ... "9", then "0"). Nothing without menu data.
     void UpdatePopupMenu(SPopupMenuData& request);
     std::vector<SSignRequest> m_vecSignRequests;
+
+    // Pawn destruction: the signs on the pawn are dropped (their slots free).
+    void TeamSignProcessWhenPawnBaseDestroy(KActor* pawn);
 
 private:
     CTeamSignManager() = default;

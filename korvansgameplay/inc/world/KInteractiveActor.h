@@ -59,6 +59,10 @@ public:
     int S2CGather(const uint8_t* payload, int32_t length);
 
     int CreateSkeletalMesh();
+    // Visual kind 0: the inner actor takes its own copy of the template's
+    // section lists (sharing the sections and their meshes, which it keeps
+    // at its end), the template's animation property and default motion.
+    static void CopySkeletalTemplate(KSkeletalMeshActor* skeletal, KSkeletalMeshActor* model);
     int CreateStaticMesh();
     int CreateMobileStaticMesh();
     int CreateEmitterActor();

@@ -18,6 +18,7 @@
 #include "core/ManagerBase.h"
 #include "scene/KCarrierPoint.h"
 
+class KActor;
 class KScenePath;
 class KWindowBase;
 struct SMapInstanceInfo;
@@ -223,6 +224,12 @@ public:
     using FResourceExists = bool (*)(const KBasicString& package, const KBasicString& object);
     static FResourceExists s_pfnResourceExists;
 
+    // Tells the map windows that a pawn went away (the map marks are not
+    // built yet: nothing to remove).
+    void UpdateMap_DelPawn(KActor* pawn) { (void)pawn; }
+    // The main player's current map (the map of its spawn or last warp).
+    void SetCurrentMapID(uint32_t mapId) { m_dwSpawnMapID = mapId; }
+    uint32_t GetCurrentMapID() const { return m_dwSpawnMapID; }
     uint32_t m_dwSpawnMapID = 0;
     KVector<SMapData*> m_vecMapData;
     KVector<SWorldMapL1Data*> m_vecWorldMap;

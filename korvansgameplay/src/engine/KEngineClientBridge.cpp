@@ -35,7 +35,7 @@ SMapData* SpawnMapData(uint32_t mapId) {
 // when it does not load.
 bool LoadSpawnLevel(KGamePlayEngine& engine, SMapData& map) {
     KBasicString name = map.m_strSceneName;
-    if (engine.LoadLevel(name, nullptr, 1, 1) != 0) {
+    if (engine.LoadLevel(name, nullptr, 0, 1) != 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kBridgeLogCategory,
                                             u"KEngineClientBridge::CreateKActor map %s could not be loaded\n",
                                             map.m_strSceneName);
@@ -75,6 +75,7 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
                             int32_t(mapId));
             return nullptr;
         }
+        // The spawn applies the login record's music rule itself.
         if (!LoadSpawnLevel(*engine, *map)) return nullptr;
         KPlayerBase* pawn = engine->SpawnKPlayer(kind == 0 ? KRUNTIME_CLASS(KPlayerBase) : KRUNTIME_CLASS(KTutorialPlayer),
                                                  // the tutorial player's place is given in world coordinates
@@ -86,6 +87,9 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
         pawn->m_pNowMapData = map;
         if (kind == 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
             GameClientBridge::PendingOperation(u"KOrvanFunctionBar hide-players button", 0);
+        // The level shows other players within the map's view range.
+        if (kind == 0 && pawn->m_pLevel && map->m_nViewDistance > 0)
+            pawn->m_pLevel->m_nPlayerDistSq = map->m_nViewDistance * map->m_nViewDistance;
         if (map->m_nShaderType != -1) GameClientBridge::PendingOperation(u"CScriptManager::GetShaderNameByType", 0);
         if (kind == 0) {
             KGhostManager::Instance()->LoadGhost(map->m_strMapID);

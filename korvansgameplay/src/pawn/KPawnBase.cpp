@@ -4,6 +4,10 @@
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "bridge/GameClientBridge.h"
+#include "team/TeamSignManager.h"
+#include "world/MapManager.h"
 #include "character/CharacterMotionManager.h"
 #include "actors/KMeshActor.h"
 #include "pawn/PawnDataChangeManager.h"
@@ -103,7 +107,36 @@ void KPawnBase::TickPawnTransparent(double dt) {
             m_nFadePhase = kFadeInDone;
         }
     }
+    if (m_bStealth && !m_bMainPlayer) DropStealthedPawn();
     K_GUARD_END(u"KPawnBase::TickPawnTransparent")
+}
+
+void KPawnBase::DropStealthedPawn() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || main == this) return;
+    KPawnBase* target = main->GetTargetPawn();
+    KPawnBase* enemy = main->GetEnemyPawn();
+    if (target == this) {
+        if (enemy && enemy != this) {
+            main->SetEnemyPawn(nullptr);
+            main->C2SLockAndHunt(0, 0, 0);
+        } else {
+            main->SetTargetPawn(nullptr);
+            main->C2SLockAndHunt(1, 0, 0);
+        }
+        // The enemy may be this pawn too: looked at again below.
+        target = main->GetTargetPawn();
+        enemy = main->GetEnemyPawn();
+    }
+    if (enemy == this) {
+        if (target && target != this) {
+            main->SetTargetPawn(nullptr);
+            main->C2SLockAndHunt(0, 0, 0);
+        } else {
+            main->SetEnemyPawn(nullptr);
+            main->C2SLockAndHunt(1, 0, 0);
+        }
+    }
 }
 
 int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
@@ -224,6 +257,7 @@ void KPawnBase::OnUpdateBuildInfo(double dt) {
 
 void KPawnBase::Destroy() {
     K_GUARD_BEGIN
+    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->TeamSignProcessWhenPawnBaseDestroy(this);
     EndScripts();
     delete m_pHeadInfo;
     m_pHeadInfo = nullptr;
@@ -233,6 +267,8 @@ void KPawnBase::Destroy() {
     }
     m_pMotionFocusPawn = nullptr;
     m_qwMotionFocusID = 0;
+    OnDestroyHook();
+    if (CMapManager::Exists()) CMapManager::Instance()->UpdateMap_DelPawn(this);
     if (m_pMountActor) {
         if (!m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
         m_pMountActor = nullptr;
@@ -241,6 +277,7 @@ void KPawnBase::Destroy() {
         if (!m_pTransformMeshActor->IsDestroyed()) m_pTransformMeshActor->Destroy();
         m_pTransformMeshActor = nullptr;
     }
+    UnbindFromRegistry();
     KSkeletalMeshActor::Destroy();
     K_GUARD_END(u"KPawnBase::Destroy")
 }
@@ -259,6 +296,22 @@ void KPawnBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {
     }
     OnEvent(1);
     K_GUARD_END(u"KPawnBase::PlayMotionEndingFun")
+}
+
+void KPawnBase::UnbindFromRegistry() {
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    if (!bridge) bridge = KOrvansController::s_pBridge;
+    if (!bridge) return;
+    // Only the bindings that lead to this pawn: a name or id bound since
+    // to another actor stays.
+    KActor* bound = nullptr;
+    if (!m_strNickName.IsEmpty() && bridge->FindKActor(m_strNickName, &bound) == 1 && bound == this)
+        bridge->UnBind(m_strNickName);
+    if (m_nObjectID == -1) return;
+    const uint64_t id = uint64_t(m_nObjectID);
+    bound = nullptr;
+    if (bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &bound) == 1 && bound == this)
+        bridge->UnBind(uint32_t(id), uint32_t(id >> 32));
 }
 
 KPawnBase* KPawnBase::GetMotionFocusPawn() {

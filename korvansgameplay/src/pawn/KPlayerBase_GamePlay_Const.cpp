@@ -43,6 +43,4 @@ KPLAYERBASE_UNBUILT_UPDATE(SS2CShowMultiCareerMsg)
 KPLAYERBASE_UNBUILT_UPDATE(S2CSetMarriageExp)
 KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateRidingInfo)
 
-void KPlayerBase::ShowLayerCarrierPoint() {}
-
 void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) { m_vecSkillCoolDown.PushBack(SSkillCoolDown{groupId, seconds}); }

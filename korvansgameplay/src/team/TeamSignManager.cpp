@@ -1,5 +1,6 @@
 #include "team/TeamSignManager.h"
 
+#include "actors/KActor.h"
 #include "bridge/GameMessage.h"
 
 REGISTER_KSINGLETON(CTeamSignManager)
@@ -17,3 +18,13 @@ int CTeamSignManager::ProcRecvTeamSignCommand(uint8_t byCmdType, CMessageReader&
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_TeamSign, CTeamSignManager, ProcRecvTeamSignCommand)
+
+void CTeamSignManager::TeamSignProcessWhenPawnBaseDestroy(KActor* pawn) {
+    if (!pawn || pawn->m_nObjectID == -1) return;
+    const uint64_t id = uint64_t(pawn->m_nObjectID);
+    for (STeamSignSlot& slot : s_aTeamSignSlots) {
+        if (slot.m_qwActorId != id) continue;
+        slot.m_qwActorId = kEmptyActorId;
+        slot.m_nMiniMapReady = slot.m_nLargeMapReady = slot.m_nRaidMapReady = 0;
+    }
+}

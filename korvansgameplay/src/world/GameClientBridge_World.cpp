@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "actors/ActorManager.h"
+#include "audio/KAudioManager.h"
 #include "bridge/SpawnMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -21,6 +23,8 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KWeatherController.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
@@ -90,6 +94,29 @@ void LogLoginBanner(uint64_t id, bool tutorial) {
         log->LogMessage(LOG_DEBUG, kWorldLogCategory, u"Login Player RID => \t%d\t <= Login Player RID \n\n",
                         int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)));
     log->LogMessage(LOG_DEBUG, kWorldLogCategory, u"=========================================\n");
+}
+
+// The music of the main player's level: rule 0 starts the level's music
+// program now, any other value makes it the program that plays next.
+void ApplyLoginMusicRule(KPlayerBase* player, uint8_t rule) {
+    KBasicString name;
+    if (player->m_pLevel) name = player->m_pLevel->m_strLevelName;
+    if (name.IsEmpty() && player->m_pNowMapData) name = player->m_pNowMapData->m_strSceneName;
+    if (name.IsEmpty() || !KAudioManager::Exists()) return;
+    KAudioManager* audio = KAudioManager::Instance();
+    if (rule == 0)
+        audio->PlayMusicProgram(name);
+    else
+        audio->m_strCurrentProgram = name;
+}
+
+// Another player spawned while the main player is in a team: a member of
+// the team or of the raid is marked as a party member.
+void ApplyPartyMemberFlag(KPlayerBase* player, uint64_t id) {
+    if (!CTeamManager::Exists() || !CTeamManager::Instance()->IsInTeam()) return;
+    const bool member = CTeamManager::Instance()->IsTeamMember(id) ||
+                        (CRAIDManager::Exists() && CRAIDManager::Instance()->IsSameRAID(id));
+    player->m_bPartyMember = member ? 1 : 0;
 }
 
 // Half the size of the active level's terrain (0 without one).
@@ -180,12 +207,17 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         if (!player) return 0;
         LogLoginBanner(id, false);
         ApplyHostility(player, record.byHostilityRule, record.nFightValue);
+        ApplyLoginMusicRule(player, record.byMusicRule);
+        // The model loads again once the login record has dressed it.
+        player->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
         if (player->InitMainPlayerData(raw, rawLength) != 0) return 0;
         player->FallingDown();
         player->C2SSystemCmd(1);
+        if (CMapManager::Exists()) CMapManager::Instance()->SetCurrentMapID(record.dwMapID);
         // The steps of features not built yet, in their order.
         PendingOperation(u"CItemManager::C2SGetItemExtension", 1);
         PendingOperation(u"KPlayerBase after-spawn refresh", 0);
+        player->ShowLayerCarrierPoint();
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
             PendingOperation(u"KPlayerBase::C2GSUpdateFootholdInfo", 0);
         actor = player;
@@ -224,7 +256,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             }
             UpdateOtherPlayer(player, raw, rawLength, 1);
             player->FallingDown();
-            PendingOperation(u"CTeamManager party-member flag", 0);
+            ApplyPartyMemberFlag(player, id);
             created = true;
         }
         if (record.byPotentialLevel) {
@@ -313,6 +345,10 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         if (spawned) {
             LogLoginBanner(id, true);
             PendingOperation(u"KTutorialPlayer::BuildDefaultSkelMesh_Tutorial", int32_t(sizeof(record.abyAppearance)));
+            if (KPlayerBase* tutorial = AsPlayer(spawned)) {
+                ApplyLoginMusicRule(tutorial, 0);
+                tutorial->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
+            }
             spawned->FallingDown();
             actor = spawned;
             created = true;

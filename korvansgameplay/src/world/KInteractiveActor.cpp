@@ -1,5 +1,7 @@
 #include "world/KInteractiveActor.h"
 
+#include "actors/KSkeletalMeshSection.h"
+
 #include <cmath>
 
 #include "actors/KMeshActor.h"
@@ -175,6 +177,25 @@ int KInteractiveActor::CreateEmitterActor() {
     K_GUARD_END(u"KInteractiveActor::CreateEmitterActor")
 }
 
+void KInteractiveActor::CopySkeletalTemplate(KSkeletalMeshActor* skeletal, KSkeletalMeshActor* model) {
+    if (!skeletal || !model || skeletal == model) return;
+    // The inner actor's own (empty) sections and animation property go; it
+    // then holds its own list of the template's sections and the template's
+    // animation property, which stay the template's: the actor keeps them at
+    // its release and destruction.
+    for (KSkeletalMeshSection* section : skeletal->m_vecpMeshSection)
+        if (section && !section->IsDestroyed()) section->Destroy();
+    skeletal->m_bKeepResource = 0;
+    skeletal->m_vecpMeshSection = model->m_vecpMeshSection;
+    skeletal->m_vecSectionEffect = model->m_vecSectionEffect;
+    if (skeletal->m_pAnimResName && skeletal->m_pAnimResName != model->m_pAnimResName &&
+        !skeletal->m_pAnimResName->IsDestroyed())
+        skeletal->m_pAnimResName->Destroy();
+    skeletal->m_pAnimResName = model->m_pAnimResName;
+    skeletal->m_strDefaultMotion = model->m_strDefaultMotion;
+    skeletal->m_bKeepResource = 1;
+}
+
 int KInteractiveActor::CreateSkeletalMesh() {
     K_GUARD_BEGIN
     if (!m_pInterActiveNPCData || !m_pInterActiveNPCData->m_pResourceTemplate) return 0;
@@ -182,8 +203,7 @@ int KInteractiveActor::CreateSkeletalMesh() {
     if (!skeletal) return -1;
     skeletal->SetupProperties();
     skeletal->InitProperties();
-    // The template's sections are shared once the NPC manager prepares
-    // templates; until then the visual is the bare skeletal actor.
+    CopySkeletalTemplate(skeletal, m_pInterActiveNPCData->m_pResourceTemplate);
     m_pInnerActor = skeletal;
     CheckGround();
     SetPosition(m_Pos);

@@ -13,6 +13,8 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/SpawnMessages.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "team/TeamManager.h"
 
 namespace {
 
@@ -121,6 +123,50 @@ TEST_F(SpawnMessagesTest, ACreatedNPCIsBoundByIdAndNameAndASecondSpawnOnlyUpdate
     EXPECT_EQ(bridge.FindKActor(0x55, 0, &found), 0);
     EXPECT_EQ(bridge.FindKActor(KBasicString(u"NPC_A"), &found), 0);
     EXPECT_TRUE(made->IsDestroyed());
+    bridge.Close();
+}
+
+// A bridge whose player factory makes bare players (no level) for kind 1.
+class PlayerFactoryBridge : public GameClientBridge {
+public:
+    KActor* CreateKActor(uint32_t, int32_t kind, const KVector3&, const KRotation&, uint8_t) override {
+        if (kind != 1) return nullptr;
+        auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+        player->SetupProperties();
+        player->InitProperties();
+        created.push_back(player);
+        return player;
+    }
+    std::vector<KPlayerBase*> created;
+};
+
+TEST_F(SpawnMessagesTest, AnotherPlayerInTheMainPlayersTeamIsAPartyMember) {
+    KObjectSystemScope objects;
+    PlayerFactoryBridge bridge;
+    ASSERT_EQ(bridge.Open(), 1);
+    bridge.SetSender(&Sent());
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
+    team->m_vecMemberIds = {0x71};
+    auto dispatch = [&](const std::vector<uint8_t>& message) {
+        CMessageReader reader(message.data() + 4, message.size() - 4);
+        return bridge.DispatchMessage(message[2], message[3], reader);
+    };
+    SSPAWNOTHERPAWNINFO other;
+    EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x71, other)), 0);
+    EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x72, other)), 0);
+    ASSERT_EQ(bridge.created.size(), 2u);
+    EXPECT_EQ(bridge.created[0]->m_bPartyMember, 1);
+    EXPECT_EQ(bridge.created[1]->m_bPartyMember, 0);
+    // Outside a team nobody is marked.
+    team->m_bInTeam = 0;
+    EXPECT_EQ(dispatch(testserver::SpawnOtherPawn(0x73, other)), 0);
+    ASSERT_EQ(bridge.created.size(), 3u);
+    EXPECT_EQ(bridge.created[2]->m_bPartyMember, 0);
+    for (KPlayerBase* player : bridge.created) {
+        bridge.UnBind(uint32_t(player->m_nObjectID), 0);
+        player->Destroy();
+    }
     bridge.Close();
 }
 

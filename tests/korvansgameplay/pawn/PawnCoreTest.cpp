@@ -13,6 +13,7 @@
 #include "MaterialTestSupport.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
+#include "ValueScope.h"
 #include "ParticleTestSupport.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CharacterMotionManager.h"
@@ -21,6 +22,10 @@
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KPet.h"
+#include "skills/SkillManager.h"
+#include "team/TeamSignManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 
@@ -517,6 +522,134 @@ TEST_F(PawnCoreTest, TransparencyPhasesRunZeroTwoZeroOneFour) {
     phases.push_back(m_pNPC->m_nFadePhase);
     EXPECT_EQ(phases, (std::vector<int32_t>{0, 2, 0, 1, 4}));
     EXPECT_EQ(m_pNPC->m_byAlphaLevel, 255);
+}
+
+TEST_F(PawnCoreTest, AStealthedPawnIsGivenUpAsTargetAndEnemy) {
+    // The main player (not in a level) and another pawn it may have chosen.
+    KPlayerBase main;
+    main.m_bDestroyed = 0;
+    main.m_bMainPlayer = 1;
+    ValueScope<KPlayerBase*> mainScope(KPlayerBase::s_pMainPlayer, &main);
+    PawnCoreNPC* other = MakeNPC(1002, KVector3{50.0f, 0.0f, 0.0f});
+    enum Who { kNone, kThis, kOther };
+    struct Case {
+        Who target, enemy;
+        Who targetAfter, enemyAfter;
+        std::vector<uint8_t> modes;  // the 43/0 modes sent, in order
+    };
+    const Case cases[] = {
+        {kThis, kThis, kNone, kNone, {1, 1}},   // the target goes with 1, then the enemy with 1
+        {kThis, kNone, kNone, kNone, {1}},
+        {kThis, kOther, kThis, kNone, {0}},     // the other enemy is given up
+        {kNone, kThis, kNone, kNone, {1}},
+        {kOther, kThis, kNone, kThis, {0}},     // only the target goes
+        {kOther, kOther, kOther, kOther, {}},   // nothing of this pawn
+    };
+    auto pawn = [&](Who who) -> KPawnBase* { return who == kThis ? m_pNPC : who == kOther ? other : nullptr; };
+    m_pNPC->m_bStealth = 1;
+    for (const Case& c : cases) {
+        Sent().Clear();
+        main.SetTargetPawn(pawn(c.target));
+        main.SetEnemyPawn(pawn(c.enemy));
+        m_pNPC->TickPawnTransparent(0.1);
+        EXPECT_EQ(main.GetTargetPawn(), pawn(c.targetAfter));
+        EXPECT_EQ(main.GetEnemyPawn(), pawn(c.enemyAfter));
+        std::vector<uint8_t> modes;
+        for (const SSentGameMessage& m : Sent().Sent()) {
+            EXPECT_EQ(m.mainType, 43);
+            EXPECT_EQ(m.byCmdType, 0);
+            ASSERT_EQ(m.payload.size(), 12u);
+            modes.push_back(m.payload[0]);
+        }
+        EXPECT_EQ(modes, c.modes);
+    }
+    // Not stealthed, or the main player itself: nothing changes.
+    m_pNPC->m_bStealth = 0;
+    main.SetTargetPawn(m_pNPC);
+    m_pNPC->TickPawnTransparent(0.1);
+    EXPECT_EQ(main.GetTargetPawn(), m_pNPC);
+    main.m_bStealth = 1;
+    main.SetTargetPawn(&main);
+    Sent().Clear();
+    main.TickPawnTransparent(0.1);
+    EXPECT_EQ(main.GetTargetPawn(), &main);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(PawnCoreTest, DestroyLeavesTheRegistryAndTheTeamSigns) {
+    PawnCoreNPC* npc = MakeNPC(1003, KVector3{20.0f, 0.0f, 0.0f});
+    npc->m_strNickName = KBasicString(u"Wolf");
+    Bridge().BindKActor(npc->m_strNickName, npc);
+    // A name bound since to another actor stays bound.
+    PawnCoreNPC* other = MakeNPC(1004, KVector3{30.0f, 0.0f, 0.0f});
+    other->m_strNickName = KBasicString(u"Bear");
+    CTeamSignManager::Instance();
+    ValueScope<uint64_t> sign3(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, 1003);
+    ValueScope<uint64_t> sign4(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, 1004);
+    npc->Destroy();
+    KActor* found = nullptr;
+    EXPECT_EQ(Bridge().FindKActor(1003, 0, &found), 0);
+    EXPECT_EQ(Bridge().FindKActor(KBasicString(u"Wolf"), &found), 0);
+    EXPECT_EQ(Bridge().FindKActor(1004, 0, &found), 1);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, CTeamSignManager::kEmptyActorId);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, 1004u);
+}
+
+TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* attr = new SSkillAttr;  // the manager owns its records
+    attr->wSkillID = 70;
+    attr->wCoolDownID = 12;
+    attr->fCoolDown = 4.5f;
+    attr->wMotionID = 0x0203;
+    skills->m_mapSkill.InsertUnique((uint32_t(70) << 4) | 1, attr);
+    KPlayerBase main;
+    main.m_bDestroyed = 0;
+    main.m_bMainPlayer = 1;
+    ValueScope<KPlayerBase*> mainScope(KPlayerBase::s_pMainPlayer, &main);
+    auto* pet = new KPet;
+    pet->m_pLevel = m_pLevel;
+    pet->m_nObjectID = 2001;
+    pet->m_bDestroyed = 0;
+    pet->m_pMotionAttr = m_pTable;
+    pet->InitProperties();
+    Bridge().BindKActor(2001, 0, pet);
+    auto* controller = dynamic_cast<KPetAIController*>(pet->GetController());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetPawn(), pet);
+    auto use = [&](uint8_t phase, uint16_t coolDownLeft) {
+        std::vector<uint8_t> r(36, 0);
+        r[11] = 1;
+        r[12] = phase;
+        r[14] = 70;
+        r[16] = uint8_t(coolDownLeft);
+        r[17] = uint8_t(coolDownLeft >> 8);
+        CMessageReader reader(r.data(), r.size());
+        return controller->UseSkill(reader);
+    };
+    // Not on duty for the player: nothing recorded.
+    EXPECT_EQ(use(0, 0), 0);
+    // On duty but not the summoned pet: the record's cool-down list only,
+    // emptied and refilled with the skill's group and time.
+    main.m_vecpOnDutyPet.push_back(std::make_unique<KPlayerBase::SOnDutyPet>());
+    KPlayerBase::SOnDutyPet* duty = main.m_vecpOnDutyPet.back().get();
+    duty->qwPetID = 2001;
+    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{1, 1.0f});
+    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{2, 2.0f});
+    EXPECT_EQ(use(17, 30), 0);
+    ASSERT_EQ(duty->vecCoolDown.Count(), 1);
+    EXPECT_EQ(duty->vecCoolDown[0], (KPlayerBase::SPetCoolDown{12, 4.5f}));
+    // Phase 5: neither the list nor anything else.
+    duty->vecCoolDown.Resize(0);
+    EXPECT_EQ(use(5, 0), 0);
+    EXPECT_EQ(duty->vecCoolDown.Count(), 0);
+    // The summoned pet without its window: the list still follows.
+    main.m_qwSummonPetID = 2001;
+    EXPECT_EQ(use(16, 0), 0);
+    EXPECT_EQ(duty->vecCoolDown.Count(), 1);
+    Bridge().UnBind(2001, 0);
+    pet->m_pLevel = nullptr;
+    delete pet;
 }
 
 TEST_F(PawnCoreTest, DestinationsStayInsideTheMap) {

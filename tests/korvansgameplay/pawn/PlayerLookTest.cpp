@@ -37,6 +37,9 @@
 #include "skills/TurnManager.h"
 #include "ui/EventTipManager.h"
 #include "ui/StringInfoManager.h"
+#include "scene/KCarrierPoint.h"
+#include "scene/KLevel.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -934,3 +937,57 @@ TEST_F(PlayerLookTest, TurnSetsAreRestoredByIndex) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- carrier points of the layer
+
+TEST_F(PlayerLookTest, TheMapLayerShowsItsCarrierPoints) {
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_NE(level, nullptr);
+    struct Case {
+        uint32_t pointId;
+        uint16_t attrLayer;  // 0xFFFF: no warp attribute
+        uint32_t hidden;
+        int32_t hideBefore, hideAfter;
+    };
+    // The player's layer is 0x0102: group 1, bit 2.
+    const Case cases[] = {
+        {1, 0, 0, 1, 1},        // every layer, not marked hidden: left as it is
+        {2, 1, 1, 0, 1},        // every layer, marked hidden: hidden
+        {3, 0x0102, 0, 1, 0},   // the same group sharing a bit: shown
+        {4, 0x0106, 0, 1, 0},
+        {5, 0x0101, 0, 0, 1},   // the same group, no shared bit: hidden
+        {6, 0x0202, 0, 0, 1},   // another group: hidden
+        {7, 0x0004, 0, 1, 0},   // group 0 is every group: shown
+        {8, 0xFFFF, 0, 1, 1},   // no attribute: skipped
+    };
+    std::vector<std::unique_ptr<SCarrierPointInfo>> records;
+    std::vector<KCarrierPointBase*> actors;
+    for (const Case& c : cases) {
+        auto* actor = static_cast<KCarrierPointBase*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPointBase)));
+        actor->SetHide(c.hideBefore);
+        auto record = std::make_unique<SCarrierPointInfo>();
+        record->m_dwPointId = c.pointId;
+        record->m_pActor = actor;
+        level->m_vecpCarrierPointInfo.PushBack(record.get());
+        if (c.attrLayer != 0xFFFF) {
+            auto* attr = new SWarpAttrData;
+            attr->m_dwWarpID = c.pointId;
+            attr->m_wLayer = c.attrLayer;
+            attr->m_bHidden = c.hidden;
+            maps->m_vecWarpAttr.PushBack(attr);
+        }
+        records.push_back(std::move(record));
+        actors.push_back(actor);
+    }
+    m_pPlayer->m_pLevel = level;
+    m_pPlayer->m_wMapLayer = 0x0102;
+    m_pPlayer->ShowLayerCarrierPoint();
+    for (size_t i = 0; i < actors.size(); ++i) EXPECT_EQ(actors[i]->m_bHide, cases[i].hideAfter) << cases[i].pointId;
+    // A carrier point the table does not know counts as shown.
+    EXPECT_EQ(m_pPlayer->IsShowCarrierPoint(99), 1);
+    m_pPlayer->m_pLevel = nullptr;
+    level->m_vecpCarrierPointInfo.Resize(0);
+    for (KCarrierPointBase* actor : actors) actor->Destroy();
+    level->Destroy();
+}

@@ -7,7 +7,11 @@
 
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
+#include "MaterialTestSupport.h"
+#include "particles/KParticle.h"
 #include "actors/KMobileStaticMesh.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
@@ -141,6 +145,66 @@ TEST_F(InteractiveActorTest, ACrystalOfAnotherVisualKindShowsNoTransition) {
     EXPECT_EQ(crystal->S2CUpdateInfo(p.data(), int32_t(p.size())), 0);
     EXPECT_TRUE(crystal->m_strShownEffect.IsEmpty());
     crystal->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InteractiveActorTest, ASkeletalVisualCopiesTheTemplatesListsAndKeepsItsSections) {
+    auto* model = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    model->SetupProperties();
+    model->InitProperties();
+    model->m_pAnimResName->SetFullPkgName(u"A001.001");
+    model->AddSection(u"A01.U01", u"TEXTURE5000.CHECKER");
+    model->AddSection(u"A01.L01", u"TEXTURE5000.CHECKER");
+    model->m_strDefaultMotion = KBasicString(u"N0ID01");
+    auto* inner = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    inner->SetupProperties();
+    inner->InitProperties();
+    KSkelAnimProperity* ownAnim = inner->m_pAnimResName;
+
+    KInteractiveActor::CopySkeletalTemplate(inner, model);
+    ASSERT_EQ(inner->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(inner->m_vecpMeshSection[0], model->m_vecpMeshSection[0]);
+    EXPECT_EQ(inner->m_vecpMeshSection[1], model->m_vecpMeshSection[1]);
+    EXPECT_EQ(inner->m_pAnimResName, model->m_pAnimResName);
+    EXPECT_TRUE(ownAnim->IsDestroyed());
+    EXPECT_EQ(inner->m_strDefaultMotion, u"N0ID01");
+    EXPECT_EQ(inner->m_bKeepResource, 1);
+    // Its own list: a change to it leaves the template's alone.
+    inner->m_vecpMeshSection.Resize(1);
+    EXPECT_EQ(model->m_vecpMeshSection.Count(), 2);
+    // Its end keeps the template's sections and animation.
+    inner->Destroy();
+    EXPECT_FALSE(model->m_vecpMeshSection[0]->IsDestroyed());
+    EXPECT_FALSE(model->m_pAnimResName->IsDestroyed());
+    // Without a template nothing changes.
+    auto* bare = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    bare->SetupProperties();
+    bare->InitProperties();
+    KInteractiveActor::CopySkeletalTemplate(bare, nullptr);
+    EXPECT_EQ(bare->m_bKeepResource, 0);
+    bare->Destroy();
+    model->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The crystals' effect packages are in the sample tree, under the names
+// the crystal uses for each side and state.
+TEST(CrystalSampleTree, EveryCrystalEffectPackageLoads) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    for (int32_t n = 1; n <= 10; ++n) {
+        const std::u16string package = n <= 5 ? u"SYSTEM" : u"SYSTEM02";
+        std::u16string object = u"BAT";
+        object += char16_t(u'0' + n / 10);
+        object += char16_t(u'0' + n % 10);
+        EXPECT_NE(env.Load<KParticle>(eResKind_Emitter, package, object), nullptr) << n;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
+#include "audio/KAudioManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
@@ -29,6 +30,7 @@
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
+#include "world/MapManager.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -60,12 +62,21 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     login.dwMapID = 0;
     login.fX = 272.0f;
     login.fY = 224.0f;
+    login.byMusicRule = 1;  // the level's music plays next
+    m_Singletons.Fresh<KAudioManager>();
     Deliver(engine, server, {testserver::SpawnLoginPlayer(kMainId, login)});
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(Find(engine, kMainId), main);
     EXPECT_EQ(main->m_nObjectID, int64_t(kMainId));
+    // The map manager's current map, the level's view range from the map
+    // record (squared) and the next music program.
+    ASSERT_NE(main->m_pNowMapData, nullptr);
+    EXPECT_EQ(CMapManager::Instance()->GetCurrentMapID(), 0u);
+    ASSERT_NE(main->m_pLevel, nullptr);
+    EXPECT_EQ(main->m_pLevel->m_nPlayerDistSq, main->m_pNowMapData->m_nViewDistance * main->m_pNowMapData->m_nViewDistance);
+    EXPECT_EQ(std::u16string(KAudioManager::Instance()->m_strCurrentProgram.View()), std::u16string(main->m_pLevel->m_strLevelName.View()));
 
     // 7/1-7/5: another player, an NPC, a pet, a gathering point, a crystal.
     SSPAWNOTHERPAWNINFO other;

@@ -1287,6 +1287,64 @@ SkeletalAnimRecord SampleCapeMotions() {
     return r;
 }
 
+// The pawns' idle and run motions of a character type's motion package
+// (CharacterMotion.KDat names them for motions 105, 106, 108 and 109): the
+// sample stance at other lengths, without hits or after-images, each a
+// little different so that a changed motion shows.
+void AddPawnMotions(SkeletalAnimRecord& r) {
+    const MotionEntry stance = r.motions[0];
+    struct Extra {
+        const char16_t* name;
+        uint16_t frames;
+        float rate;
+    };
+    for (const Extra& e : {Extra{u"N0ID02", 40, 30.0f}, Extra{u"N0ID03", 60, 30.0f}, Extra{u"N0RN02", 20, 30.0f},
+                           Extra{u"N0RN01", 24, 30.0f}}) {
+        MotionEntry m = stance;
+        m.name = e.name;
+        m.endFrame = e.frames;
+        m.totalFrame = float(e.frames);
+        m.frameRate = e.rate;
+        m.hits.clear();
+        m.remainImages.clear();
+        for (TrackEntry& t : m.tracks)
+            for (float& k : t.keyTimes) k = k * float(e.frames) / 30.0f;
+        r.motions.push_back(m);
+    }
+}
+
+// A body part of a character type's package: MAN's quad drawn as one
+// batch (a body part takes one material), "U01" the upper body and "L01"
+// the lower body, a quad over the hips a little in front of the upper body.
+SkeletalMeshRecord SampleBodyPart(const std::u16string& package, bool lower) {
+    SkeletalMeshRecord r = SampleMan(5000);
+    r.package = package;
+    r.object = lower ? u"L01" : u"U01";
+    SkeletalLODEntry& l = r.lods[0];
+    if (lower) l.points = {{1, -1, 0, 0, -100, 0}, {9, -1, 0, 0, -100, 0}, {1, -1, 8, 0, -100, 0}, {9, -1, 8, 0, -100, 0}};
+    SSkelBatch both;
+    const uint32_t values[6] = {0, 0, 0, 5, 0, 2};
+    std::memcpy(both.m_adwValues, values, sizeof(values));
+    l.batches = {both};
+    r.particles.clear();
+    return r;
+}
+
+// A face or hair piece: an upright quad of width w and height h whose
+// bottom edge lies z units up, centred over MAN (x 5), a little in front.
+MeshRecord SampleFacePiece(const char16_t* object, const std::u16string& material, float w, float h, float z) {
+    MeshRecord m = SampleQuad(u"HEAD5000", object, material, w, h);
+    for (auto& v : m.vertices) {
+        v[0] += 5.0f;
+        v[1] -= 2.0f;
+        v[2] += z;
+    }
+    m.boxMin = {5.0f - w * 0.5f, -2.0f, z};
+    m.boxMax = {5.0f + w * 0.5f, -2.0f, z + h};
+    m.sphereCenter = {5.0f, -2.0f, z + h * 0.5f};
+    return m;
+}
+
 SoundRecord SampleBeep(int32_t version) {
     SoundRecord s;
     s.package = Ver(u"SOUND", version);
@@ -1485,19 +1543,45 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     const SkeletalAnimRecord capeMotions = SampleCapeMotions();
     Add(out, eResKind_SkeletalMesh, cape.package, 5000, {{cape.object, SkeletalMeshBlock(cape)}});
     Add(out, eResKind_SkeletalAnim, capeMotions.package, 5000, {{capeMotions.object, SkeletalAnimBlock(capeMotions)}});
-    // The eight characters the common resources keep resident ("A01.M01"
-    // with "A001.001" to "H01.M01" with "H001.001"): the sample man and his
-    // motions under each name.
-    for (char16_t letter = u'A'; letter <= u'H'; ++letter) {
+    // The character types' packages, one letter each (types 0-8 "A" to "I",
+    // type 9 "K"): the sample man "M01" (the eight the
+    // common resources keep resident are "A01.M01" with "A001.001" to
+    // "H01.M01" with "H001.001"), the body parts "U01" and "L01", his motions, and the
+    // cape "<letter>CIB01" the cloak items name for the type.
+    for (char16_t letter : std::u16string(u"ABCDEFGHIK")) {
         SkeletalMeshRecord character = SampleMan(5000);
         character.package = std::u16string(1, letter) + u"01";
         character.object = u"M01";
-        Add(out, eResKind_SkeletalMesh, character.package, 5000, {{character.object, SkeletalMeshBlock(character)}});
+        const SkeletalMeshRecord upper = SampleBodyPart(character.package, false);
+        const SkeletalMeshRecord lower = SampleBodyPart(character.package, true);
+        Add(out, eResKind_SkeletalMesh, character.package, 5000,
+            {{character.object, SkeletalMeshBlock(character)},
+             {upper.object, SkeletalMeshBlock(upper)},
+             {lower.object, SkeletalMeshBlock(lower)}});
         SkeletalAnimRecord motions = SampleWalk(5000);
         motions.package = std::u16string(1, letter) + u"001";
         motions.object = u"001";
+        AddPawnMotions(motions);
         Add(out, eResKind_SkeletalAnim, motions.package, 5000, {{motions.object, SkeletalAnimBlock(motions)}});
+        if (letter != u'A') {
+            SkeletalMeshRecord typeCape = cape;
+            typeCape.package[0] = letter;
+            SkeletalAnimRecord typeCapeMotions = capeMotions;
+            typeCapeMotions.package[0] = letter;
+            Add(out, eResKind_SkeletalMesh, typeCape.package, 5000, {{typeCape.object, SkeletalMeshBlock(typeCape)}});
+            Add(out, eResKind_SkeletalAnim, typeCapeMotions.package, 5000,
+                {{typeCapeMotions.object, SkeletalAnimBlock(typeCapeMotions)}});
+        }
     }
+    // The default faces and hair of the player models (static meshes on
+    // the face and hair attachments; a hair item names its mesh without the
+    // trailing "A").
+    const std::u16string checker = Full(Ver(u"TEXTURE", 5000), u"CHECKER");
+    Add(out, eResKind_StaticMesh, u"HEAD5000", 5000,
+        {{u"FACEM", StaticMeshBlock(SampleFacePiece(u"FACEM", checker, 6.0f, 6.0f, 22.0f))},
+         {u"FACEF", StaticMeshBlock(SampleFacePiece(u"FACEF", checker, 5.0f, 6.0f, 22.0f))},
+         {u"HAIRMA", StaticMeshBlock(SampleFacePiece(u"HAIRMA", checker, 8.0f, 3.0f, 28.0f))},
+         {u"HAIRFA", StaticMeshBlock(SampleFacePiece(u"HAIRFA", checker, 9.0f, 6.0f, 25.0f))}});
     // The particle packages, from their readable sources.
     if (!ParticleSourcePackages(dataFolder, out, error)) return false;
     // The door of the warp points, the name board, the mesh drawn in place

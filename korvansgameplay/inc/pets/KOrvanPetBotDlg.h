@@ -1,0 +1,42 @@
+#pragma once
+// KOrvanPetBotDlg: the pet-bot window (dialog kind 1040) of the local
+// player's pet: its skill buttons and their cool-down display.
+//
+// The least form the pet controller needs: the two calls it makes are kept
+// (in order) until the window's buttons and count-downs are built.
+#include <cstdint>
+#include <vector>
+
+#include "engine/OrvansDialogKinds.h"
+#include "ui/KDialogBase.h"
+
+struct SSkillAttr;
+
+class KOrvanPetBotDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanPetBotDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_PetBotDlg;
+
+    void class_PropertiesSetup() override {}
+    uint16_t GetDialogKind() override { return kKind; }
+
+    // Marks the buttons that hold the skill: 10 while a skill phase runs,
+    // 1 when it has ended.
+    void SetShortcutButtonResult(const SSkillAttr* skill, int32_t state);
+    // Starts the count-down of a pet skill's cool-down group on its button.
+    void SetAccelCountDown(uint16_t coolDownKey, float seconds, int32_t start);
+
+    struct SButtonResult {
+        uint16_t wSkillID = 0;
+        int32_t nState = 0;
+        bool operator==(const SButtonResult&) const = default;
+    };
+    struct SCountDown {
+        uint16_t wKey = 0;
+        float fSeconds = 0.0f;
+        int32_t nStart = 0;
+        bool operator==(const SCountDown&) const = default;
+    };
+    std::vector<SButtonResult> m_vecButtonResult;
+    std::vector<SCountDown> m_vecCountDown;
+};
