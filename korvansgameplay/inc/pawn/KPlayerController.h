@@ -315,9 +315,4 @@ private:
     void DropSlot(ControllerCmdBase*& slot);
     // Sends a built message to the game server.
     static int SendMessageBytes(const uint8_t* bytes, int32_t length);
-
-public:
-    // camera-follows-direction option (set by the interface options window)
-    // 1: keyboard directions are taken from the camera every frame.
-    int32_t m_bDirFollowsCamera = 1;
 };
