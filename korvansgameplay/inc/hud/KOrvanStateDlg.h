@@ -25,4 +25,16 @@ public:
     // The team-to-raid confirmation: clears the pending flag; on 8 asks the
     // raid manager to turn the team into a raid.
     static void OnTransformRAIDCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+
+    // The hit flash of the portrait (npc59: an NPC's hit on the main player).
+    void SetFlashParam(int32_t count, float seconds, uint32_t colour) {
+        m_nFlashCount = count;
+        m_fFlashSeconds = seconds;
+        m_dwFlashColour = colour;
+    }
+    void SetRhythmTexturePlay(int32_t play) { m_bRhythmTexturePlay = play; }
+    int32_t m_nFlashCount = 0;
+    float m_fFlashSeconds = 0.0f;
+    uint32_t m_dwFlashColour = 0;
+    int32_t m_bRhythmTexturePlay = 0;
 };

@@ -228,6 +228,9 @@ void KPawnBase::Destroy() {
     }
     m_pMotionFocusPawn = nullptr;
     m_qwMotionFocusID = 0;
+    ClearSkillStates();
+    m_vecTurnModel.Resize(0);
+    m_pNowTurnAttr = nullptr;
     if (m_pMountActor) {
         if (!m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
         m_pMountActor = nullptr;

@@ -1,0 +1,5 @@
+#include "world/NPCHeadInfo.h"
+
+void CNPCHeadInfo::UpdateQuestStatus_Emitter() { ++m_nQuestStatusUpdates; }
+
+void CNPCHeadInfo::ReleaseQuestEmitter() {}
