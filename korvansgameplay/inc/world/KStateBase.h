@@ -60,4 +60,5 @@ public:
     uint16_t m_wValuePair[2][2] = {{0, 0}, {0, 0}};
     int32_t m_bStarted = 0;
     int32_t m_nPeriodicCount = 0;  // periodic effects fired
+    uint16_t m_wPeriod = 0;        // the record's period, kept for the frame tick
 };

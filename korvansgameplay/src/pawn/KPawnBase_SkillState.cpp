@@ -37,12 +37,12 @@ void EndAndDestroy(KStateBase* state, int32_t finalEffect) {
     if (!state->IsDestroyed()) state->Destroy();
 }
 
-// The record's material names while it overrides materials (kind 3).
-bool MaterialNames(const SStateData& record, KBasicString& first, KBasicString& second) {
+// The record's material names while it overrides materials (kind 3); no
+// copies, as the recomputation runs every frame.
+bool MaterialNames(const SStateData& record, const KBasicString*& first, const KBasicString*& second) {
     if (record.byParamType != 3 || record.vecParamText.Count() < 1 || !record.vecParamText[0]) return false;
-    first = *record.vecParamText[0];
-    second = KBasicString();
-    if (record.vecParamText.Count() >= 2 && record.vecParamText[1]) second = *record.vecParamText[1];
+    first = record.vecParamText[0];
+    second = record.vecParamText.Count() >= 2 ? record.vecParamText[1] : nullptr;
     return true;
 }
 
@@ -165,20 +165,21 @@ void KPawnBase::CalcAttr_StateChange() {
         }
         ban = uint8_t(ban | r->byCol14);
         flags = uint16_t(flags | r->wCol21);
-        KBasicString first, second;
+        const KBasicString* first = nullptr;
+        const KBasicString* second = nullptr;
         if (MaterialNames(*r, first, second)) {
             materialOverride = 1;
             for (KSkeletalMeshSection* section : m_vecpMeshSection) {
                 if (!section || section->m_vecpStateMaterialProp.Count() > 0) continue;
                 auto* m = static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
                 if (!m) continue;
-                m->SetFullPkgName(first);
+                m->SetFullPkgName(*first);
                 section->m_vecpStateMaterialProp.PushBack(m);
-                if (!second.IsEmpty() && second != KBasicString(u"NONE")) {
+                if (second && !second->IsEmpty() && *second != KBasicString(u"NONE")) {
                     auto* m2 = static_cast<KSkelMaterialProperity*>(
                         KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
                     if (m2) {
-                        m2->SetFullPkgName(second);
+                        m2->SetFullPkgName(*second);
                         section->m_vecpStateMaterialProp.PushBack(m2);
                     }
                 }

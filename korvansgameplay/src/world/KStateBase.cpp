@@ -15,7 +15,10 @@ void KStateBase::Setup(KPawnBase* owner, SStateData* record, uint32_t casterLow,
     m_pStateData = record;
     m_dwCasterID[0] = casterLow;
     m_dwCasterID[1] = casterHigh;
-    if (record) m_dPeriodAccum = double(record->wTickPeriod) - double(record->wTickDelay);
+    if (record) {
+        m_wPeriod = record->wTickPeriod;
+        m_dPeriodAccum = double(record->wTickPeriod) - double(record->wTickDelay);
+    }
 }
 
 void KStateBase::InitState(int32_t start) {
@@ -40,13 +43,13 @@ void KStateBase::EndState(int32_t reason, int32_t finalEffect) {
 }
 
 void KStateBase::TickState(double dt) {
-    if (!m_pStateData || dt <= 0.0) return;
+    if (dt <= 0.0) return;
     m_dSecondAccum += dt;
     while (m_dSecondAccum >= 1.0) {
         m_dSecondAccum -= 1.0;
         if (m_dwRemainTime > 0) --m_dwRemainTime;
     }
-    const uint16_t period = m_pStateData->wTickPeriod;
+    const uint16_t period = m_wPeriod;
     if (period == 0 || period == 65535) return;
     m_dPeriodAccum += dt;
     while (m_dPeriodAccum >= double(period)) {

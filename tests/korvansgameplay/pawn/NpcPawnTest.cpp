@@ -116,7 +116,8 @@ protected:
         m_pTurns->m_mapTurn.InsertUnique(id, t);
     }
     KNPCBase* Make(int32_t npcId, uint64_t objectId) {
-        auto* npc = static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase)));
+        auto* npc = new KNPCBase;
+        npc->m_bDestroyed = 0;  // live, as CreateObject leaves it
         npc->m_pLevel = m_pLevel;
         npc->m_nObjectID = int64_t(objectId);
         npc->m_nNPCID = npcId;
@@ -392,7 +393,8 @@ TEST_F(NpcPawnTest, TransformationsFollowTheirPriorities) {
 
 TEST_F(NpcPawnTest, TurnRequestsWithoutControllerOrRecordAreIgnored) {
     KLogCapture log;
-    auto* bare = static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase)));
+    auto* bare = new KNPCBase;
+    bare->m_bDestroyed = 0;
     EXPECT_EQ(bare->TurnRequest(m_pStates->GetStateData(20), 0), 0);
     EXPECT_EQ(bare->m_pNowTurnAttr, nullptr);
     SStateData* ghost = State(30, 0, {});
