@@ -408,6 +408,9 @@ public:
     virtual int IsPeaceful() { return 1; }
     virtual uint64_t GetOwnerID() const { return 0; }
     int IsHostile(KPawnBase* other);
+    // The motion focus by object id: 0 set, -1 cleared (id 0, no actor, or
+    // an actor that is not a pawn, the last logged).
+    int SetMotionFocusPawnByRid(uint64_t id);
     // 1 and the guild id when the pawn belongs to a guild (players fill it).
     virtual int GetGuildID(uint64_t& id) {
         (void)id;

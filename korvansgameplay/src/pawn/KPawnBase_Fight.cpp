@@ -159,6 +159,20 @@ void KPawnBase::SetEnemyPawnByRid(uint64_t id) {
     K_GUARD_END(u"KPawnBase::SetEnemyPawnByRid")
 }
 
+int KPawnBase::SetMotionFocusPawnByRid(uint64_t id) {
+    K_GUARD_BEGIN
+    if (id != 0 && id == m_qwMotionFocusID && m_pMotionFocusPawn) return 0;
+    KActor* actor = FightFindActor(id);
+    auto* pawn = actor ? dynamic_cast<KPawnBase*>(actor) : nullptr;
+    if (actor && !pawn)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kFightLogCategory,
+                                            u"KPawnBase::SetMotionFocusPawnByRid() actor %d:%d is no pawn; focus cleared\n",
+                                            int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)));
+    SetMotionFocusPawn(pawn);
+    return pawn ? 0 : -1;
+    K_GUARD_END(u"KPawnBase::SetMotionFocusPawnByRid")
+}
+
 int KPawnBase::S2CFightState(const uint8_t* p, int32_t n) {
     K_GUARD_BEGIN
     if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CFightState", 4, n, 24);

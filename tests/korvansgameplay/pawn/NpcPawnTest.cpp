@@ -544,6 +544,16 @@ TEST_F(NpcPawnTest, PawnInfoUpdatesAndFightState) {
     f.WriteU64(0x55);
     ASSERT_EQ(Dispatch(43, 4, f), 0);
     EXPECT_EQ(m_pNPC->GetEnemyPawn(), attacker);
+
+    // The motion focus by id: a pawn is taken; a plain actor clears it, logged.
+    EXPECT_EQ(m_pNPC->SetMotionFocusPawnByRid(0x55), 0);
+    EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), attacker);
+    KActor plain;
+    Bridge().BindKActor(0x99, 0, &plain);
+    EXPECT_EQ(m_pNPC->SetMotionFocusPawnByRid(0x99), -1);
+    EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), nullptr);
+    EXPECT_TRUE(log.Contains(u"KPawnBase::SetMotionFocusPawnByRid() actor 153:0 is no pawn; focus cleared")) << log.Dump();
+    Bridge().UnBind(0x99, 0);
 }
 
 TEST_F(NpcPawnTest, SequenceLinesShareOneCounter) {
