@@ -9,11 +9,13 @@
 #include "BenchRatio.h"
 #include "core/KMath.h"
 #include "engine/EngineManagers.h"
+#include "items/WeaponManager.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -36,6 +38,14 @@ struct PawnBenchWorld {
         }
         level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass"));
+        // NPC id 0's record and the default weapon effect the pawns are built from.
+        auto* record = new SNPCData;
+        record->m_wSpeed1 = 40;
+        record->m_wSpeed2 = 40;
+        record->m_wCollision[0] = record->m_wCollision[1] = record->m_wCollision[2] = 20;
+        CNPCManager::Instance()->m_vecNPCData.PushBack(record);
+        CWeaponManager::Instance()->m_arrpWeaponAttr.resize(70000);
+        CWeaponManager::Instance()->m_arrpWeaponAttr[63000] = std::make_unique<SWEAPONATTR>();
         for (int i = 0; i < kPawnBenchCount; ++i) {
             auto* npc = static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase)));
             npc->SetPosition(KVector3{float((i % 25) * 32 - 400), float((i / 25) * 32 - 320), 0.0f});

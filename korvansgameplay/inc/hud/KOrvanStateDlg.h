@@ -214,6 +214,7 @@ public:
     KVector<KCountDownBox*> m_vecCountDown;
     KVector<int32_t> m_vecFreeCountDownId;
 
+
 private:
     void BindChildren();
     void CreatePortrait();

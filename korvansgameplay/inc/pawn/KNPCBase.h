@@ -1,17 +1,19 @@
 #pragma once
-// KNPCBase: the NPC and monster pawn, moved by its KAIController.
-//
-// The least form the pawn core needs: the class and its kind, the NPC
-// record values the controller and the pawn states read (kind byte, idle
-// action, walking and fighting speeds), InitProperties creating the
-// controller, and the motion-end notice handed to it. The NPC's table
-// loading, body, head info and server handlers come with the NPC pawn.
+// KNPCBase: the pawn of every non-player character and monster, moved by
+// its KAIController. One NPC id selects a row of the NPC table: body (the
+// kind's template), name, weapon effect, speeds, scale, transparency and
+// collision size come from it; HP and MP are percentages. The NPC's
+// server messages (36/1, 36/4, 42/1, 53/1, 29/4, 29/73) and the hit frames
+// of its attacks are handled here (KNPCBase_GamePlay.cpp, docs/pawns.md).
 #include <cstdint>
 
 #include "pawn/KPawnBase.h"
 
 struct SNPCData;
+struct SWEAPONATTR;
 class KAIController;
+class KNPCDescribe;
+class CNPCHeadInfo;
 
 class KNPCBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KNPCBase)
@@ -20,30 +22,80 @@ public:
     ~KNPCBase() noexcept(false) override;
     void class_PropertiesSetup() override;
     uint32_t GetActorKind() override { return kNPCActorKind; }
-    // The pawn's, then start values (HP 100, maximum 1, MP 100, maximum 1)
-    // and a KAIController bound to the NPC, in the Idle state.
+    // Builds the pawn from m_nNPCID: record, weapon effect (63000 when the
+    // record names none), describe of function NPCs, body, name, collision,
+    // scale, speeds, HP/MP 100 of maximum 1, friendly flag, the controller
+    // in Idle, the name plate and the target facing. An id without record
+    // (or negative) or a missing weapon effect refuses the pawn: logged,
+    // nothing built, IsInitialised() false.
     void InitProperties() override;
+    bool IsInitialised() const { return m_bInitialised != 0; }
+    // Controller (commands cleared), name plate, then the pawn's.
     void Destroy() override;
+    // Nothing while paused; the pawn's tick, the remaining time, mission
+    // marks every 2 s (function NPCs) and the owned NPC's visibility.
+    void Tick(double dt) override;
+    // Drawn only for the main player's side unless the record's
+    // always-visible flag is set.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // Static meshes of the NPC's link row in group 0 (once).
+    void OnUpdateBuildInfo(double dt) override;
     KOrvansController* GetController() override;
     // A script's move order goes to the controller's move handler.
     int S2CSpawnMove(const uint8_t* record, int32_t size) override;
     // The base behaviour, then the controller's MotionEnd with the number.
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
+    void DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
+    void PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
     void SetHP(int32_t hp) override { m_nHP = hp; }
     int32_t GetHP() override { return m_nHP; }
+    void SetMP(int32_t mp) { m_nMP = mp; }
+    int32_t GetMP() const { return m_nMP; }
+    int IsDead() const { return m_bDead; }
+    int IsPeaceful() override { return m_bPeaceful; }
+    uint64_t GetOwnerID() const override { return m_qwOwnerID; }
+    float GetNPCBaseScale() override;
+    int CanTurnByRecord() override;
+    void GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t boxKind) override;
+    // The pawn's restore, then the link meshes again in group 1.
+    int TurnRestoreSkelModel() override;
 
     // Takes the record's kind byte and speeds (the record stays the table's).
     void SetNPCData(SNPCData* data);
-    // NPC kind byte 22 to 51: an NPC with functions.
+    // Copies the body of the kind's template: skeleton and sections shared.
+    void SetNPCBody();
+    // Body, name, collision and scale again after m_nNPCID changed.
+    void ReSetNPCID();
+    static void ReSetNPCIDCallBackFun(KObject* object);
+
+    // Kind tests of the record's kind byte.
+    bool IsNPCKind2To9() const { return m_byNPCKind >= 2 && m_byNPCKind <= 9; }
+    bool IsMonster() const { return (m_byNPCKind >= 12 && m_byNPCKind <= 19) || (m_byNPCKind >= 72 && m_byNPCKind <= 74); }
     bool IsFunctionNPC() const { return m_byNPCKind >= 22 && m_byNPCKind <= 51; }
-    // The NPC says a line of its sequence (comes with the NPC talk).
-    void PlayScriptByNpcSequence(const KBasicString& group, const KBasicString& key) {
-        (void)group;
-        (void)key;
-    }
+    bool IsOwnedNPC() const { return m_byNPCKind >= 62 && m_byNPCKind <= 64; }
+
+    // ---- server messages (KNPCBase_GamePlay.cpp) ----
+    int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;
+    int UpdatePawnInfo(const uint8_t* payload, int32_t length) override;
+    int S2CUseSkill(const uint8_t* payload, int32_t length) override;
+    int S2CPlayMotion(const uint8_t* payload, int32_t length) override;
+    int S2CSetMotion(const uint8_t* payload, int32_t length);
+    int S2CBattleGrabResource(const uint8_t* payload, int32_t length);
+    int S2CSpawnBGEffect(const uint8_t* payload, int32_t length);
+    // The effect package of a battleground NPC id ("" for others).
+    static const char16_t* BGEffectName(int32_t npcId);
+    void NPCHitEvent(uint8_t kind);
+    // The message id shown to the main player for a hit result, 0 for none.
+    static uint32_t HitMessageId(uint8_t hitResult);
+    // A line of the describe table's section: with cycle the key gets the
+    // shared counter (1..6, 0, ...); with play it runs as the pawn's script.
+    void PlayScriptByNpcSequence(const KBasicString& section, const KBasicString& key, int32_t cycle = 1,
+                                 int32_t play = 1);
+    static int32_t s_nNpcSequenceCounter;
 
     int32_t m_nNPCID = 0;  // reflected
     SNPCData* m_pNPCData = nullptr;
+    const SWEAPONATTR* m_pWeaponEffect = nullptr;
     uint8_t m_byNPCKind = 13;
     int32_t m_bIdleAction = 1;  // non-zero: the Idle state picks random idle motions
     uint16_t m_wWalkSpeed = 40;
@@ -53,4 +105,24 @@ public:
     // monster's summoner) and the state byte the server keeps for it.
     uint64_t m_qwOwnerID = 0;
     uint8_t m_bySpawnState = 0;
+    double m_duQuestMarkTime = 1.0;
+    uint64_t m_nFollowPlayerID = 0;
+    int32_t m_nMP = 100;
+    int32_t m_bDead = 0;
+    KNPCDescribe* m_pNPCDescribe = nullptr;
+    int32_t m_bFriendly = 0;
+    int32_t m_bPeaceful = 0;
+    float m_fRemainTime = 0.0f;
+    CNPCHeadInfo* m_pHeadInfo = nullptr;  // owned name plate
+    int32_t m_bInitialised = 0;
+    int32_t m_nTargetYaw = 0;
+    int32_t m_nQuestMarkRefreshes = 0;
+    // The head info's number (36/1, 29/4): shown flag and text.
+    int32_t m_bShowHeadNumber = 0;
+    KBasicString m_strHeadNumber;
+    // 42/1 ends of a skill effect slot (the skills fill the slot work).
+    int32_t m_nSkillEndSlot = -1;
+    int32_t m_nSkillEnds = 0;
+    uint32_t m_nLastHitMessage = 0;
+    KBasicString m_strLastSequenceKey;
 };

@@ -20,6 +20,9 @@ class CMessageReader;
 class KScriptController;
 class CHeadInfo;
 struct KColor;
+class KStateBase;
+struct SStateData;
+struct STurnData;
 
 class KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
@@ -75,7 +78,8 @@ public:
         (void)payload;
         return 0;
     }
-    virtual void SkillTick(double dt) { (void)dt; }
+    // Ticks the skill states (KPawnBase_SkillState.cpp).
+    virtual void SkillTick(double dt) { Tick_SkillState(dt); }
     virtual void SetHP(int32_t hp) { m_nHP = hp; }
     virtual int32_t GetHP() { return m_nHP; }
     virtual int32_t GetMaxHP() { return m_nMaxHP > 0 ? m_nMaxHP : 1; }
@@ -90,7 +94,9 @@ public:
     // The object id the server knows the pawn by.
     uint64_t GetObjectID() const { return static_cast<uint64_t>(m_nObjectID); }
     // 0 while a skill state bans moving (bit 0x10 of the state flags).
-    int CanMove() const { return (m_wStateFlags & 0x10) ? 0 : 1; }
+    // 0 while a skill state bans moving (ban bit 0x10) or attacking (0x08).
+    int CanMove() const { return (m_byBanState & 0x10) ? 0 : 1; }
+    int CanAttack() const { return (m_byBanState & 0x08) ? 0 : 1; }
 
     // ---- motions by number (KPawnBase_Motion.cpp) ----
     // 0..99 the basic list, 100..139 the weapon set's first list, 140 and
@@ -360,4 +366,102 @@ public:
     void UnbindFromRegistry();
     // A stealthed pawn is given up as the main player's target and enemy.
     void DropStealthedPawn();
+
+    // ---- skill states, transformations, fight (npc59: KPawnBase_SkillState.cpp,
+    // KPawnBase_Turn.cpp, KPawnBase_Fight.cpp; docs/pawns.md) ----
+    // The state list: owned, in order of arrival.
+    KVector<KStateBase*> m_vecpSkillState;
+    int32_t m_bMaterialOverride = 0;
+    // Creates, starts and appends one state; null (logged) for an id the
+    // state table lacks.
+    virtual KStateBase* SetSkillState(uint16_t stateId, int16_t hp, int16_t mp, uint32_t casterLow,
+                                      uint32_t casterHigh, int32_t start);
+    virtual void CalcAttr_StateChange();
+    void Tick_SkillState(double dt);
+    KStateBase* GetSkillState(uint16_t stateId);
+    KStateBase* GetSkillStateCountDown(uint16_t stateId, uint8_t index);
+    int CheckSkillStatePileResult(uint16_t stateId);
+    int CheckSkillStateExculsiveResult(uint16_t stateId);
+    void S2CSetBanState(uint8_t ban);
+    virtual void OnBanAtk() {}
+    virtual void OnBanMove() {}
+    // Ends, destroys and removes every state (from the last).
+    void ClearSkillStates();
+    virtual void ReSpawnEffect();
+    // NPCs and pets: the NPC record's base size (1 for other pawns).
+    virtual float GetNPCBaseScale();
+    // Players change their cast times and weapons; other pawns nothing.
+    virtual void AdjustCastTimeRatio(float ratio) { (void)ratio; }
+    virtual void ReattachWeapons() {}
+    // The transformation requests: state records, the shown one last.
+    KVector<SStateData*> m_vecTurnModel;
+    STurnData* m_pNowTurnAttr = nullptr;
+    SStateData* m_pAssignTurnState = nullptr;
+    int32_t m_bAssignTurnChanged = 0;
+    int TurnRequest(SStateData* state, int32_t end);
+    int TurnProcess(SStateData* state, int32_t end);
+    void AssignTurnModel(SStateData* state);
+    void ResetTurnProcess();
+    virtual void SetNowTurnAttr(SStateData* state);
+    int32_t GetTurnEquipGroupByState(SStateData* state);
+    int IsTurnModel() const;
+    // The model switches (KPlayerBase has its own forms): 0.
+    virtual int TurnSkelModel();
+    virtual int TurnRestoreSkelModel();
+    virtual int TurnMeshModel();
+    virtual int TurnRestoreMeshModel();
+    virtual int TurnEquipment() { return 0; }
+    virtual int TurnRestoreEquipment(int32_t index) {
+        (void)index;
+        return 0;
+    }
+    virtual void GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t boxKind);
+    // The collision box of a size record (height x 10, width, depth, raise).
+    void SetupCollectionDataBox(const uint16_t box[4]);
+    // Turning toward a point within 0.1 s: 201 while turning, else 0.
+    int TurnPawn(const KVector3& point, double dt);
+    KVector3 m_vLastTurnTarget{-1.0e30f, -1.0e30f, -1.0e30f};
+    KVector3 m_vLastTurnOrigin{-1.0e30f, -1.0e30f, -1.0e30f};
+    int32_t m_nTurnStartYaw = 0;
+    int32_t m_nTurnTargetYaw = 0;
+    double m_dTurnElapsed = 0.0;
+    // Riding (KPawnBase_Fight.cpp).
+    int Riding(const KBasicString& anim, const KBasicString& mesh, const KBasicString& material, int32_t boxKind);
+    void Dismount();
+    int IsRiding() const { return m_nRideItemID != 0 ? 1 : 0; }
+    void SetRideRestriction(int32_t restriction);
+    float GetRideSpeed() const { return m_fRideSpeed + m_fRideSpeedBonus; }
+    int GetHorseColor(uint32_t& colour) const;
+    void SetHorseColor(uint32_t colour);
+    int S2CUpdateRidingInfo(const uint8_t* payload, int32_t length);
+    int SetSpeedInfo(const uint8_t* payload, int32_t length);
+    virtual int IsPeaceful() { return 1; }
+    virtual uint64_t GetOwnerID() const { return 0; }
+    int IsHostile(KPawnBase* other);
+    // The motion focus by object id: 0 set, -1 cleared (id 0, no actor, or
+    // an actor that is not a pawn, the last logged).
+    int SetMotionFocusPawnByRid(uint64_t id);
+    // 1 and the guild id when the pawn belongs to a guild (players fill it).
+    virtual int GetGuildID(uint64_t& id) {
+        (void)id;
+        return 0;
+    }
+    // The instance type of the pawn's map record, -1 without one.
+    int32_t GetMapType();
+    // Nonzero while the pawn is hidden from view.
+    virtual int IsReallyHide() { return m_bHide || s_bHideAllPawns ? 1 : 0; }
+    // NPC kinds turn only when their record allows it.
+    virtual int CanTurnByRecord() { return 1; }
+    // The damage emitter of a kind (0-8) by region and hostility; null above 8.
+    static const char16_t* DamageEmitterName(int32_t kind, int32_t region, int32_t hostile);
+    KEmitterActor* SpawnDamageEffect(const KVector3& position, int32_t kind, int32_t amount, int32_t hostile);
+    int SpawnDamageEffect(int32_t kind, int32_t amount);
+    int SpawnDamageEffect_MP(int32_t kind, int32_t amount) { return SpawnDamageEffect(kind, amount); }
+    void SetHitResultBlock() { m_byHitResult = 5; }
+    virtual void SetMaxHP(int32_t value) { m_nMaxHP = value; }
+    virtual void SetMaxMP(int32_t value) { m_nMaxMP = value; }
+    virtual int32_t GetMaxMP() { return m_nMaxMP > 0 ? m_nMaxMP : 1; }
+    // The amount shown by the last damage number (tests and the bench read it).
+    int32_t m_nLastDamageShown = 0;
+    KBasicString m_strLastDamageEmitter;
 };

@@ -24,6 +24,7 @@ struct KVector3;
 struct KRotation;
 class CU16TableReader;
 class KNPCDescribe;
+class KPawnBase;
 class KSkeletalMeshActor;
 
 // NPC function codes 0-111; 112 is none.
@@ -170,10 +171,15 @@ public:
     void InitNpcFuncString();
 
     int GetNPCData(int32_t npcId, SNPCData*& out);
-    // Prepares the NPC kind's template actor (mesh, materials, animations).
-    // The least form: the id is looked up; the template comes with the NPC
-    // spawn.
-    void InitNpcResource(int32_t npcId);
+    // Builds the NPC kind's template actor (animation, one section with
+    // the mesh, the material and a second one unless "NONE") when missing:
+    // 0, or -1 for an id without record.
+    int InitNpcResource(int32_t npcId);
+    // The same for an interactive kind of resource kind 0.
+    int InitInterActiveNPCResource(int32_t interactiveId);
+    // Releases the templates (on leaving a map); the next spawn builds anew.
+    void ReleaseAllNpcResource();
+    void ReleaseAllInterActiveNPCResource();
     int GetNPCLinkData(int32_t npcId, SNPCLinkData*& out);
     int GetInterActiveNPC(int32_t interactiveId, SInterActiveNPCData*& out);
     int GetNPCDescribe(int32_t npcId, KNPCDescribe*& out);
@@ -191,6 +197,12 @@ public:
     // a record of the id (logged), or when the class is not the kind asked.
     KNPCBase* SpawnNPC(KRuntimeClass* npcClass, uint16_t npcId, const KVector3& position, const KRotation& rotation,
                        int32_t reg);
+    // The tutorial's NPC and the script's ghost NPC: as SpawnNPC; a ghost
+    // needs no record.
+    KNPCBase* SpawnTutorialNPC(KRuntimeClass* npcClass, uint16_t npcId, const KVector3& position,
+                               const KRotation& rotation, int32_t reg);
+    KPawnBase* SpawnGhostNPC(KRuntimeClass* ghostClass, uint16_t npcId, const KVector3& position,
+                             const KRotation& rotation, int32_t reg);
     KInteractiveActor* SpawnInterActiveNPC(KRuntimeClass* actorClass, uint16_t interactiveId,
                                            const KVector3& position, const KRotation& rotation, int32_t reg);
     KCrystal* SpawnCrystal(KRuntimeClass* actorClass, uint16_t interactiveId, const KVector3& position,

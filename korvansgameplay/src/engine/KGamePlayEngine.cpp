@@ -4,6 +4,7 @@
 
 #include "skills/TurnManager.h"
 #include "world/MapManager.h"
+#include "world/NPCManager.h"
 
 #include <new>
 #include <string>
@@ -207,6 +208,12 @@ int KGamePlayEngine::ChangeState(GameStateBase* state) {
 
 int KGamePlayEngine::LoadLevel(KBasicString& name, KLevel* level, int32_t playMusic, int32_t applyMapData) {
     K_GUARD_BEGIN
+    // A new map: the NPC and interactive kind templates of the old one go;
+    // the next spawn of a kind builds its template again.
+    if (applyMapData && CNPCManager::Exists()) {
+        CNPCManager::Instance()->ReleaseAllNpcResource();
+        CNPCManager::Instance()->ReleaseAllInterActiveNPCResource();
+    }
     const int result = KEngine::LoadLevel(name, level, playMusic, applyMapData);
     if (result != 0 || !applyMapData) return result;
     if (playMusic) KAudioManager::Instance()->PlayMusicProgram(name);

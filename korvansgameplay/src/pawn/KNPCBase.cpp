@@ -1,43 +1,207 @@
 #include "pawn/KNPCBase.h"
 
+#include "actors/KSkeletalMeshSection.h"
+#include "bridge/GameClientBridge.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/WeaponManager.h"
 #include "MessageReader.h"
 #include "pawn/KAIController.h"
+#include "pawn/KPlayerBase.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KNPCBase, KPawnBase, 0)
+
+namespace {
+constexpr int32_t kNPCLogCategory = 13;
+constexpr uint32_t kDefaultWeaponEffect = 63000;
+}  // namespace
 
 KNPCBase::KNPCBase() = default;
 
 KNPCBase::~KNPCBase() noexcept(false) {
     delete m_pAIController;
     m_pAIController = nullptr;
+    delete m_pHeadInfo;
+    m_pHeadInfo = nullptr;
 }
 
 void KNPCBase::class_PropertiesSetup() {
-    K_PROPERTY(KNPCBase, m_nNPCID, u"m_nNPCID", CLASSVAR_INT, u"NPC");
+    K_PROPERTY_CB(KNPCBase, m_nNPCID, u"NPCID", CLASSVAR_INT, u"NPC", &KNPCBase::ReSetNPCIDCallBackFun);
 }
 
 void KNPCBase::InitProperties() {
     K_GUARD_BEGIN
+    m_bInitialised = 0;
+    SNPCData* data = nullptr;
+    if (m_nNPCID < 0 || CNPCManager::Instance()->GetNPCData(m_nNPCID, data) != 0 || !data) {
+        if (m_pNPCData && m_nNPCID >= 0) return;
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kNPCLogCategory,
+                                            u"KNPCBase::InitProperties() no NPC record for NPCID[%d]\n", m_nNPCID);
+        return;
+    }
+    const uint32_t effectId = data->m_dwWeaponEffectID ? data->m_dwWeaponEffectID : kDefaultWeaponEffect;
+    const SWEAPONATTR* effect = nullptr;
+    if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(effectId, effect) != 0 || !effect) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kNPCLogCategory,
+                                            u"KNPCBase::InitProperties() NPCID[%d] has no weapon effect %d\n",
+                                            m_nNPCID, int32_t(effectId));
+        return;
+    }
+    SetNPCData(data);
+    m_pWeaponEffect = effect;
+    if (IsFunctionNPC()) {
+        CNPCManager::Instance()->GetNPCDescribe(m_nNPCID, m_pNPCDescribe);
+        m_bIdleAction = 0;
+    }
+    SetNPCBody();
+    if (!data->m_strName.IsEmpty()) m_strNickName = data->m_strName;
+    SetupCollectionDataBox(data->m_wCollision);
+    if (data->m_fScale != 1.0f && data->m_fScale > 0.0f) SetScale(KVector3{data->m_fScale, data->m_fScale, data->m_fScale});
+    SetDestPosition(m_Pos);
     KPawnBase::InitProperties();
-    m_nHP = 100;
-    m_nMaxHP = 1;
-    m_nMaxMP = 1;
-    if (IsFunctionNPC()) m_bIdleWait = 0;
+    m_fMoveSpeed = float(data->m_wSpeed2);
+    m_fBaseSpeed = m_fMoveSpeed;
+    SetHP(100);
+    SetMaxHP(1);
+    SetMP(100);
+    SetMaxMP(1);
+    m_bFriendly = data->m_bN;
     if (!m_pAIController) m_pAIController = new KAIController();
     m_pAIController->SetPawn(this);
     m_pAIController->Init();
     m_pAIController->SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    if (!m_pHeadInfo) m_pHeadInfo = new CNPCHeadInfo(this);
+    m_nTargetYaw = m_Rot.yaw;
+    m_nOrgYaw = m_Rot.yaw;
+    m_bInitialised = 1;
     K_GUARD_END(u"KNPCBase::InitProperties")
+}
+
+void KNPCBase::SetNPCBody() {
+    K_GUARD_BEGIN
+    if (!m_pNPCData) return;
+    KSkeletalMeshActor* t = m_pNPCData->m_pResourceTemplate;
+    m_bMotionBlendingProperties = 0;
+    if (t) {
+        if (!m_bKeepResource && m_pAnimResName && !m_pAnimResName->IsDestroyed()) m_pAnimResName->Destroy();
+        m_pAnimResName = t->m_pAnimResName;
+        for (KSkeletalMeshSection* section : t->m_vecpMeshSection) m_vecpMeshSection.PushBack(section);
+        m_bKeepResource = 1;
+    }
+    m_byAlphaLevel = m_pNPCData->m_byM;
+    m_byFullAlphaLevel = m_pNPCData->m_byM;
+    K_GUARD_END(u"KNPCBase::SetNPCBody")
+}
+
+void KNPCBase::ReSetNPCID() {
+    K_GUARD_BEGIN
+    SNPCData* data = nullptr;
+    if (m_nNPCID < 0 || CNPCManager::Instance()->GetNPCData(m_nNPCID, data) != 0 || !data) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCLogCategory, u"KNPCBase::ReSetNPCID() no record for %d\n",
+                                            m_nNPCID);
+        return;
+    }
+    SetNPCData(data);
+    CNPCManager::Instance()->InitNpcResource(m_nNPCID);
+    m_vecpMeshSection.Resize(0);
+    SetNPCBody();
+    m_strNickName = data->m_strName;
+    SetupCollectionDataBox(data->m_wCollision);
+    SetScale(KVector3{1.0f, 1.0f, 1.0f});
+    if (data->m_fScale != 1.0f && data->m_fScale > 0.0f) SetScale(KVector3{data->m_fScale, data->m_fScale, data->m_fScale});
+    K_GUARD_END(u"KNPCBase::ReSetNPCID")
+}
+
+void KNPCBase::ReSetNPCIDCallBackFun(KObject* object) {
+    if (auto* npc = dynamic_cast<KNPCBase*>(object)) npc->ReSetNPCID();
 }
 
 void KNPCBase::Destroy() {
     K_GUARD_BEGIN
-    if (m_pAIController) m_pAIController->Destroy();
+    if (m_pAIController) {
+        m_pAIController->ClearCmd();
+        m_pAIController->Destroy();
+    }
+    delete m_pHeadInfo;
+    m_pHeadInfo = nullptr;
     KPawnBase::Destroy();
     K_GUARD_END(u"KNPCBase::Destroy")
+}
+
+void KNPCBase::Tick(double dt) {
+    K_GUARD_BEGIN
+    if (m_bPause) return;
+    KPawnBase::Tick(dt);
+    if (m_fRemainTime > 0.0f) m_fRemainTime -= float(dt);
+    if (IsFunctionNPC()) {
+        m_duQuestMarkTime -= dt;
+        if (m_duQuestMarkTime < 0.0) {
+            m_duQuestMarkTime = 2.0;
+            ++m_nQuestMarkRefreshes;
+            if (m_pHeadInfo) m_pHeadInfo->UpdateQuestStatus_Emitter();
+        }
+    }
+    if (IsOwnedNPC() && m_qwOwnerID != 0) {
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        bool visible = false;
+        if (main && uint64_t(main->m_nObjectID) == m_qwOwnerID) {
+            visible = true;
+        } else {
+            GameClientBridge* bridge = GameClientBridge::Dispatching() ? GameClientBridge::Dispatching()
+                                                                       : KOrvansController::s_pBridge;
+            KActor* master = nullptr;
+            if (bridge && bridge->FindKActor(uint32_t(m_qwOwnerID), uint32_t(m_qwOwnerID >> 32), &master) == 1 && master)
+                visible = (CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(m_qwOwnerID)) ||
+                          (CRAIDManager::Exists() && CRAIDManager::Instance()->IsSameRAID(m_qwOwnerID));
+        }
+        if (!m_bHide && !visible) SetHide(1);
+        else if (m_bHide && visible) SetHide(0);
+    }
+    K_GUARD_END(u"KNPCBase::Tick")
+}
+
+int KNPCBase::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    if (m_pNPCData && !m_pNPCData->m_bS && m_qwOwnerID != 0) {
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        const bool mine = main && uint64_t(main->m_nObjectID) == m_qwOwnerID;
+        if (!mine && !(CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(m_qwOwnerID))) return 0;
+    }
+    return KPawnBase::Render(viewport, lights, pass);
+    K_GUARD_END(u"KNPCBase::Render")
+}
+
+void KNPCBase::OnUpdateBuildInfo(double dt) {
+    K_GUARD_BEGIN
+    KPawnBase::OnUpdateBuildInfo(dt);
+    if (!m_vecpStaticMeshAttachment.IsEmpty()) return;
+    SNPCLinkData* link = nullptr;
+    if (CNPCManager::Instance()->GetNPCLinkData(m_nNPCID, link) != 0 || !link) return;
+    for (SNPCLinkPart* part : link->m_vecPart)
+        if (part)
+            CreateStaticMeshAttachment(part->m_strName[0], part->m_strName[1], part->m_strName[2],
+                                       KVector3{part->m_fValue[0], part->m_fValue[1], part->m_fValue[2]},
+                                       KRotation{part->m_nValue[0], part->m_nValue[1], part->m_nValue[2]}, 0);
+    K_GUARD_END(u"KNPCBase::OnUpdateBuildInfo")
+}
+
+int KNPCBase::TurnRestoreSkelModel() {
+    K_GUARD_BEGIN
+    KPawnBase::TurnRestoreSkelModel();
+    SNPCLinkData* link = nullptr;
+    if (CNPCManager::Instance()->GetNPCLinkData(m_nNPCID, link) != 0 || !link) return 0;
+    for (SNPCLinkPart* part : link->m_vecPart)
+        if (part)
+            CreateStaticMeshAttachment(part->m_strName[0], part->m_strName[1], part->m_strName[2],
+                                       KVector3{part->m_fValue[0], part->m_fValue[1], part->m_fValue[2]},
+                                       KRotation{part->m_nValue[0], part->m_nValue[1], part->m_nValue[2]}, 1);
+    return 0;
+    K_GUARD_END(u"KNPCBase::TurnRestoreSkelModel")
 }
 
 KOrvansController* KNPCBase::GetController() { return m_pAIController; }
@@ -67,4 +231,16 @@ void KNPCBase::SetNPCData(SNPCData* data) {
     m_fBaseSpeed = static_cast<float>(data->m_wSpeed1);
     m_fMoveSpeed = m_fBaseSpeed;
     m_bIdleWait = IsFunctionNPC() ? 0 : m_bIdleWait;
+}
+
+float KNPCBase::GetNPCBaseScale() { return m_pNPCData && m_pNPCData->m_fScale > 0.0f ? m_pNPCData->m_fScale : 1.0f; }
+
+int KNPCBase::CanTurnByRecord() { return m_pNPCData ? m_pNPCData->m_bO : 1; }
+
+void KNPCBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t boxKind) {
+    if (!m_pNPCData) {
+        KPawnBase::GetDefaultBoundingBoxData(out, riding, boxKind);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) out[i] = m_pNPCData->m_wCollision[i];
 }

@@ -269,6 +269,9 @@ void KPawnBase::Destroy() {
     m_qwMotionFocusID = 0;
     OnDestroyHook();
     if (CMapManager::Exists()) CMapManager::Instance()->UpdateMap_DelPawn(this);
+    ClearSkillStates();
+    m_vecTurnModel.Resize(0);
+    m_pNowTurnAttr = nullptr;
     if (m_pMountActor) {
         if (!m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
         m_pMountActor = nullptr;

@@ -11,21 +11,11 @@
         return GameClientBridge::PendingOperation(u"KPawnBase::" #Name, length); \
     }
 
-KPAWN_PENDING_OPERATION(GameRoar)
-KPAWN_PENDING_OPERATION(S2CSameMapWarp)
 KPAWN_PENDING_OPERATION(S2CUpdateInfo)
 KPAWN_PENDING_OPERATION(UpdatePawnInfo)
 KPAWN_PENDING_OPERATION(S2CUseSkill)
 KPAWN_PENDING_OPERATION(S2CPlayMotion)
 KPAWN_PENDING_OPERATION(S2CShareDamage)
-KPAWN_PENDING_OPERATION(S2CState)
-KPAWN_PENDING_OPERATION(S2CUpdateSkillState)
 KPAWN_PENDING_OPERATION(S2CSpawnEffect)
 KPAWN_PENDING_OPERATION(S2CSnockBack)
-KPAWN_PENDING_OPERATION(S2CFightState)
 KPAWN_PENDING_OPERATION(SetSkillCoolDown)
-
-void KPawnBase::SetEnemyPawnByRid(uint64_t id) {
-    (void)id;
-    GameClientBridge::PendingOperation(u"KPawnBase::SetEnemyPawnByRid", 8);
-}

@@ -1,6 +1,8 @@
 #include "world/NPCManager.h"
 
 #include "actors/KMobileStaticMesh.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "core/KException.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
@@ -333,9 +335,69 @@ int CNPCManager::GetNPCData(int32_t npcId, SNPCData*& out) {
     return out ? 0 : -1;
 }
 
-void CNPCManager::InitNpcResource(int32_t npcId) {
+namespace {
+KSkeletalMeshActor* BuildTemplate(const KBasicString& anim, const KBasicString& mesh, const KBasicString& material,
+                                  const KBasicString& material2) {
+    auto* t = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    if (!t) return nullptr;
+    t->SetupProperties();
+    if (!t->m_pAnimResName)
+        t->m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (t->m_pAnimResName) t->m_pAnimResName->SetFullPkgName(anim);
+    auto* section = static_cast<KSkeletalMeshSection*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshSection)));
+    if (section) {
+        section->m_strSkelMeshResname = mesh;
+        if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
+        for (const KBasicString* name : {&material, &material2}) {
+            if (name == &material2 && *name == KBasicString(u"NONE")) continue;
+            auto* m = static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
+            if (!m) continue;
+            m->SetFullPkgName(*name);
+            section->m_vecpSectionMaterialProp.PushBack(m);
+        }
+        t->m_vecpMeshSection.PushBack(section);
+    }
+    return t;
+}
+void ReleaseTemplate(KSkeletalMeshActor*& t) {
+    if (!t) return;
+    if (!t->IsDestroyed()) {
+        t->Destroy();
+        t = nullptr;
+    }
+}
+}  // namespace
+
+int CNPCManager::InitNpcResource(int32_t npcId) {
+    K_GUARD_BEGIN
     SNPCData* npc = nullptr;
-    if (GetNPCData(npcId, npc) != 0 || !npc) return;
+    if (GetNPCData(npcId, npc) != 0 || !npc) return -1;
+    if (npc->m_pResourceTemplate) return 0;
+    npc->m_pResourceTemplate =
+        BuildTemplate(npc->m_strAnimName, npc->m_strMeshName, npc->m_strMaterialName, npc->m_strMaterialName2);
+    return 0;
+    K_GUARD_END(u"CNPCManager::InitNpcResource")
+}
+
+int CNPCManager::InitInterActiveNPCResource(int32_t interactiveId) {
+    K_GUARD_BEGIN
+    SInterActiveNPCData* data = nullptr;
+    if (GetInterActiveNPC(interactiveId, data) != 0 || !data) return -1;
+    if (data->m_pResourceTemplate || data->m_byResourceKind != 0) return 0;
+    data->m_pResourceTemplate =
+        BuildTemplate(data->m_strAnimName, data->m_strMeshName, data->m_strMaterialName, data->m_strMaterialName2);
+    return 0;
+    K_GUARD_END(u"CNPCManager::InitInterActiveNPCResource")
+}
+
+void CNPCManager::ReleaseAllNpcResource() {
+    for (SNPCData* npc : m_vecNPCData)
+        if (npc) ReleaseTemplate(npc->m_pResourceTemplate);
+}
+
+void CNPCManager::ReleaseAllInterActiveNPCResource() {
+    for (auto it = m_InterActiveMap.Begin(); !it.IsEnd(); it.Next())
+        if (SInterActiveNPCData* data = it.Value()) ReleaseTemplate(data->m_pResourceTemplate);
 }
 
 void CNPCManager::ClearNPCData() {

@@ -6,6 +6,8 @@
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "world/MapManager.h"
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
@@ -32,6 +34,7 @@ Base* SpawnUninitialised(KRuntimeClass* actorClass, const KVector3& position, co
 template <class Actor>
 Actor* SpawnInteractive(CNPCManager& manager, KRuntimeClass* actorClass, uint16_t interactiveId,
                         const KVector3& position, const KRotation& rotation, int32_t reg) {
+    manager.InitInterActiveNPCResource(interactiveId);
     SInterActiveNPCData* data = nullptr;
     if (manager.GetInterActiveNPC(interactiveId, data) != 0 || !data) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kSpawnLogCategory,
@@ -48,23 +51,81 @@ Actor* SpawnInteractive(CNPCManager& manager, KRuntimeClass* actorClass, uint16_
 
 }  // namespace
 
-KNPCBase* CNPCManager::SpawnNPC(KRuntimeClass* npcClass, uint16_t npcId, const KVector3& position,
-                                const KRotation& rotation, int32_t reg) {
-    K_GUARD_BEGIN
+namespace {
+
+// The pawn's level must show the main player's map; a mismatch destroys
+// the new pawn (logged). Without a main player or its map record nothing is
+// checked. True when the pawn may stay.
+bool MapCheck(KPawnBase* pawn, const char16_t* what) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || !main->m_pNowMapData) return true;
+    auto* level = dynamic_cast<KLevel*>(pawn->m_pLevel);
+    const uint32_t levelMap = level ? uint32_t(level->m_nMapNo) : 0u;
+    if (levelMap == main->m_pNowMapData->m_dwMapID) {
+        pawn->m_pMapData = main->m_pNowMapData;
+        return true;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kSpawnLogCategory,
+                                        u"%s: the level shows map %d, the main player is on map %d\n", what,
+                                        int32_t(levelMap), int32_t(main->m_pNowMapData->m_dwMapID));
+    if (level)
+        level->DestroyKActor(pawn);
+    else
+        pawn->Destroy();
+    return false;
+}
+
+KNPCBase* SpawnNPCOf(CNPCManager& manager, const char16_t* what, KRuntimeClass* npcClass, uint16_t npcId,
+                     const KVector3& position, const KRotation& rotation, int32_t reg) {
     SNPCData* data = nullptr;
-    if (GetNPCData(npcId, data) != 0 || !data) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kSpawnLogCategory, u"CNPCManager::SpawnNPC no record for NPCID[%d]\n",
+    if (manager.GetNPCData(npcId, data) != 0 || !data) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kSpawnLogCategory, u"%s no record for NPCID[%d]\n", what,
                                             int32_t(npcId));
         return nullptr;
     }
+    manager.InitNpcResource(npcId);
     KNPCBase* npc = SpawnUninitialised<KNPCBase>(npcClass, position, rotation, reg);
     if (!npc) return nullptr;
     npc->m_nNPCID = npcId;
-    npc->SetNPCData(data);
-    if (!data->m_strName.IsEmpty()) npc->m_strNickName = data->m_strName;
     npc->InitProperties();
-    return npc;
+    if (!npc->IsInitialised()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kSpawnLogCategory, u"%s NPCID[%d] refused\n", what,
+                                            int32_t(npcId));
+        if (npc->m_pLevel)
+            npc->m_pLevel->DestroyKActor(npc);
+        else
+            npc->Destroy();
+        return nullptr;
+    }
+    return MapCheck(npc, what) ? npc : nullptr;
+}
+
+}  // namespace
+
+KNPCBase* CNPCManager::SpawnNPC(KRuntimeClass* npcClass, uint16_t npcId, const KVector3& position,
+                                const KRotation& rotation, int32_t reg) {
+    K_GUARD_BEGIN
+    return SpawnNPCOf(*this, u"CNPCManager::SpawnNPC", npcClass, npcId, position, rotation, reg);
     K_GUARD_END(u"CNPCManager::SpawnNPC")
+}
+
+KNPCBase* CNPCManager::SpawnTutorialNPC(KRuntimeClass* npcClass, uint16_t npcId, const KVector3& position,
+                                        const KRotation& rotation, int32_t reg) {
+    K_GUARD_BEGIN
+    return SpawnNPCOf(*this, u"CNPCManager::SpawnTutorialNPC", npcClass, npcId, position, rotation, reg);
+    K_GUARD_END(u"CNPCManager::SpawnTutorialNPC")
+}
+
+KPawnBase* CNPCManager::SpawnGhostNPC(KRuntimeClass* ghostClass, uint16_t npcId, const KVector3& position,
+                                      const KRotation& rotation, int32_t reg) {
+    K_GUARD_BEGIN
+    InitNpcResource(npcId);
+    KPawnBase* ghost = SpawnUninitialised<KPawnBase>(ghostClass, position, rotation, reg);
+    if (!ghost) return nullptr;
+    if (auto* npc = dynamic_cast<KNPCBase*>(ghost)) npc->m_nNPCID = npcId;
+    ghost->InitProperties();
+    return MapCheck(ghost, u"CNPCManager::SpawnGhostNPC") ? ghost : nullptr;
+    K_GUARD_END(u"CNPCManager::SpawnGhostNPC")
 }
 
 KInteractiveActor* CNPCManager::SpawnInterActiveNPC(KRuntimeClass* actorClass, uint16_t interactiveId,

@@ -19,6 +19,7 @@
 #include "character/CharacterMotionManager.h"
 #include "engine/EngineManagers.h"
 #include "engine/KGamePlayEngine.h"
+#include "items/WeaponManager.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
@@ -28,6 +29,7 @@
 #include "team/TeamSignManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -115,6 +117,16 @@ protected:
         m_pActive = std::make_unique<ActiveLevelScope>(m_pLevel);
         ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
         KOrvansController::s_pBridge = &Bridge();
+        // NPC id 0's record and the default weapon effect the pawns are built from.
+        CNPCManager* npcs = Singletons().Fresh<CNPCManager>();
+        auto* record = new SNPCData;
+        record->m_wSpeed1 = 40;
+        record->m_wSpeed2 = 40;
+        record->m_wCollision[0] = record->m_wCollision[1] = record->m_wCollision[2] = 20;
+        npcs->m_vecNPCData.PushBack(record);
+        CWeaponManager* weapons = Singletons().Fresh<CWeaponManager>();
+        weapons->m_arrpWeaponAttr.resize(70000);
+        weapons->m_arrpWeaponAttr[63000] = std::make_unique<SWEAPONATTR>();
         m_pTable = MakeMotionTable();
         m_pNPC = MakeNPC(1001, KVector3{0.0f, 0.0f, 0.0f});
     }
@@ -280,7 +292,7 @@ TEST_F(PawnCoreTest, ArrivalReturnsTheWalkerToIdle) {
     EXPECT_EQ(m_pNPC->LastMotion(), 105);
     // A move ban holds the walker where it is.
     ASSERT_EQ(Move(m_pNPC, MoveRecord(0, 0, 1, m_pNPC->m_Pos.x, 0.0f, -20.0f, 0.0f)), 0);
-    m_pNPC->m_wStateFlags = 0x10;
+    m_pNPC->m_byBanState = 0x10;
     const float x = m_pNPC->m_Pos.x;
     TickAll(5, 0.25);
     EXPECT_EQ(m_pNPC->m_Pos.x, x);

@@ -1,0 +1,324 @@
+// The NPC pawn's server messages (36/1 information, 36/4 updates, 42/1
+// skill use, 53/1 motion, 29/4 resource grab, 29/73 battleground effect),
+// the hit frames of its attacks and its scripted lines (docs/pawns.md).
+// Every message is read within its received length.
+#include "pawn/KNPCBase.h"
+
+#include <cstring>
+
+#include "bridge/GameMessage.h"
+#include "character/CharacterMotionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "hud/KOrvanStateDlg.h"
+#include "items/WeaponManager.h"
+#include "pawn/ControllerCmd.h"
+#include "pawn/KAIController.h"
+#include "pawn/KPlayerBase.h"
+#include "MessageReader.h"
+#include "scene/KLevel.h"
+#include "scene/KShakeViewport.h"
+#include "scene/KViewport.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/KNPCDescribe.h"
+#include "world/KStateBase.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr int32_t kNPCGameLogCategory = 13;
+
+template <class T>
+T ReadLeNPC(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+int32_t NPCInt32At(const uint8_t* p) { return ReadLeNPC<int32_t>(p); }
+
+}  // namespace
+
+int32_t KNPCBase::s_nNpcSequenceCounter = 0;
+
+int KNPCBase::S2CUpdateInfo(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    constexpr int32_t kFixed = 28;
+    constexpr int32_t kEntry = 12;
+    if (!p || n < kFixed) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUpdateInfo", 1, n, kFixed);
+    const int32_t count = p[9];
+    if (n < kFixed + count * kEntry) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory,
+                                            u"KNPCBase::S2CUpdateInfo() %d states need %d bytes, %d came\n", count,
+                                            kFixed + count * kEntry, n);
+        return -1;
+    }
+    float f = 0.0f;
+    std::memcpy(&f, p + 16, 4);
+    m_fRemainTime = f;
+    std::memcpy(&m_fAtkInterval, p + 20, 4);
+    std::memcpy(&m_fMoveSpeed, p + 24, 4);
+    if (p[11] == 0) {
+        if (p[10] == 255) {
+            m_bShowHeadNumber = 0;
+        } else {
+            m_bShowHeadNumber = 1;
+            m_strHeadNumber.sprintf(u"%d", int32_t(p[10]));
+        }
+        if (p[12] >= 33) SetMotion(p[12], 0.0, 0, 0.1f);
+    }
+    // Match the listed states in message order; unmatched states end.
+    KVector<uint8_t> matched;
+    matched.Resize(m_vecpSkillState.Count());
+    for (int32_t i = 0; i < matched.Count(); ++i) matched[i] = 0;
+    KVector<int32_t> fresh;
+    for (int32_t k = 0; k < count; ++k) {
+        const uint8_t* e = p + kFixed + k * kEntry;
+        const uint16_t id = ReadLeNPC<uint16_t>(e);
+        bool found = false;
+        for (int32_t i = 0; i < m_vecpSkillState.Count(); ++i) {
+            KStateBase* s = m_vecpSkillState[i];
+            if (matched[i] || !s || s->GetStateID() != id) continue;
+            matched[i] = 1;
+            s->m_dwRemainTime = ReadLeNPC<uint32_t>(e + 4);
+            s->m_nHPPerEffect = ReadLeNPC<int16_t>(e + 8);
+            s->m_nMPPerEffect = ReadLeNPC<int16_t>(e + 10);
+            found = true;
+            break;
+        }
+        if (!found) fresh.PushBack(k);
+    }
+    for (int32_t i = m_vecpSkillState.Count() - 1; i >= 0; --i) {
+        if (matched[i]) continue;
+        KStateBase* s = m_vecpSkillState[i];
+        if (s) {
+            s->EndState(0, 0);
+            if (!s->IsDestroyed()) s->Destroy();
+        }
+        m_vecpSkillState.EraseAt(i);
+    }
+    for (int32_t k : fresh) {
+        const uint8_t* e = p + kFixed + k * kEntry;
+        KStateBase* s = SetSkillState(ReadLeNPC<uint16_t>(e), ReadLeNPC<int16_t>(e + 8), ReadLeNPC<int16_t>(e + 10), 0, 0, 1);
+        if (s) s->m_dwRemainTime = ReadLeNPC<uint32_t>(e + 4);
+    }
+    CalcAttr_StateChange();
+    return 0;
+    K_GUARD_END(u"KNPCBase::S2CUpdateInfo")
+}
+
+int KNPCBase::UpdatePawnInfo(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 16) return GameMessageReceivers::DropShortPayload(u"KNPCBase::UpdatePawnInfo", 4, n, 16);
+    const uint8_t type = p[8];
+    const int32_t value = NPCInt32At(p + 12);
+    switch (type) {
+    case 3: SetHP(value); return 0;
+    case 4: SetMP(value); return 0;
+    case 6: return S2CUpdateRidingInfo(p, n) < 0 ? -1 : 0;
+    case 10: SetFightID(value); return 0;
+    case 12: return SetSpeedInfo(p, n) < 0 ? -1 : 0;
+    case 14:
+        if (!m_pAIController) return 1;
+        m_bDead = 1;
+        m_pAIController->SetCurrentState(ePawnState_Dead, 1, 0.0f);
+        return 0;
+    case 15: SetCampMask(value); return 0;
+    case 21: SpawnDamageEffect(0, value < 0 ? -value : value); return 0;
+    case 23: m_bPeaceful = p[9]; return 0;
+    case 30: m_bIdleWait = 0; return 0;
+    case 33: m_fRemainTime = float(ReadLeNPC<uint16_t>(p + 10)); return 0;
+    case 36: return S2CSetMotion(p, n);
+    case 37: SpawnDamageEffect_MP(0, value < 0 ? -value : value); return 0;
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory, u"byGamePlay_ConstType = %d\n", int32_t(type));
+        return -1;
+    }
+    K_GUARD_END(u"KNPCBase::UpdatePawnInfo")
+}
+
+int KNPCBase::S2CSetMotion(const uint8_t* p, int32_t n) {
+    if (!p || n < 10 || !m_pMotionAttr) return 0;
+    const int32_t m = p[9];
+    SCHARACTER_MOTION* entry = FindMotionEntry(m < 40 ? m : m + 60);
+    if (!entry) return 0;
+    SetPlayMotion(m, entry->strAnimName, 0.0, 1, 0.1f);
+    return 0;
+}
+
+int KNPCBase::S2CUseSkill(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 11) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUseSkill", 1, n, 11);
+    if (p[9] == 1) {
+        if (!m_pAIController) return -1;
+        CMessageReader reader(p, size_t(n));
+        m_pAIController->UseSkill(reader);
+        return 0;
+    }
+    const uint8_t slot = p[10];
+    if (slot >= 5) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kNPCGameLogCategory,
+                                            u"KNPCBase::S2CUseSkill() skill slot %d ignored\n", int32_t(slot));
+        return 0;
+    }
+    m_nSkillEndSlot = slot;
+    ++m_nSkillEnds;
+    return 0;
+    K_GUARD_END(u"KNPCBase::S2CUseSkill")
+}
+
+int KNPCBase::S2CPlayMotion(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 12) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CPlayMotion", 1, n, 12);
+    if (!m_pAIController) return 0;
+    auto* cmd = new MotionCmd(m_pAIController, MotionCmd::kHeldSkillMotion);
+    cmd->m_byMotion = p[11];
+    cmd->m_byAtkKind = 0x12;
+    cmd->m_bySecondMotion = 0x30;
+    cmd->m_dwAtkValue = 0;
+    cmd->m_bSkill = 1;
+    m_pAIController->InsertCtrlCmd(cmd);
+    return 0;
+    K_GUARD_END(u"KNPCBase::S2CPlayMotion")
+}
+
+const char16_t* KNPCBase::BGEffectName(int32_t id) {
+    switch (id) {
+    case 11018: case 11025: return u"SYSTEM02.BAT21";
+    case 11019: case 11026: return u"SYSTEM02.BAT22";
+    case 11020: case 11027: return u"SYSTEM02.BAT23";
+    case 11021: case 11028: return u"SYSTEM02.BAT24";
+    case 11022: case 11029: return u"SYSTEM02.BAT25";
+    default: return u"";
+    }
+}
+
+int KNPCBase::S2CSpawnBGEffect(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 8) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CSpawnBGEffect", 73, n, 8);
+    const KBasicString name(BGEffectName(m_nNPCID));
+    if (!name.IsEmpty()) SpawnEffectAttachment(name, KBasicString(u"NONE"), KVector3{}, 1);
+    return 0;
+    K_GUARD_END(u"KNPCBase::S2CSpawnBGEffect")
+}
+
+int KNPCBase::S2CBattleGrabResource(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 32) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CBattleGrabResource", 4, n, 32);
+    if (p[9] != 5) return 0;
+    if (p[11]) {
+        m_bShowHeadNumber = 0;
+        return 0;
+    }
+    const int32_t count = NPCInt32At(p + 12);
+    m_bShowHeadNumber = 1;
+    m_strHeadNumber.sprintf(u"%d", count);
+    return 0;
+    K_GUARD_END(u"KNPCBase::S2CBattleGrabResource")
+}
+
+uint32_t KNPCBase::HitMessageId(uint8_t hitResult) {
+    switch (hitResult) {
+    case 0: return 57201;
+    case 1: return 57202;
+    case 4: return 57203;
+    case 5: return 57204;
+    case 7: return 57205;
+    default: return 0;
+    }
+}
+
+void KNPCBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
+    (void)motion;
+    (void)index;
+    if (type > 4) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory,
+                                            u"KNPCBase::PHitEventFun() hit kind %d ignored\n", int32_t(type));
+        return;
+    }
+    if (type <= 1) {
+        NPCHitEvent(type);
+    } else {
+        auto* level = dynamic_cast<KLevel*>(m_pLevel);
+        auto* viewport = level ? dynamic_cast<KViewport*>(level->m_pViewport) : nullptr;
+        if (viewport && viewport->m_pShake) viewport->m_pShake->PlayShake(int32_t(type) - 2);
+    }
+}
+
+void KNPCBase::DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) {
+    PHitEventFun(motion, type, index);
+}
+
+void KNPCBase::NPCHitEvent(uint8_t kind) {
+    K_GUARD_BEGIN
+    KPawnBase* focus = GetMotionFocusPawn();
+    KVector3 point = m_vDeadFocusPos;
+    point.z += 3.0f;
+    if (focus) {
+        if (focus->m_bHitBlock) SetHitResultBlock();
+        if (m_byHitResult == 0 || m_byHitResult == 1) {
+            focus->StartHitFlash();
+            focus->StartInjureRecoil();
+        }
+    }
+    if (kind == 1) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const bool concernsMain =
+        main && (focus == main || (!focus && m_strDeadFocusName == main->m_strNickName));
+    const bool numberSkipped = m_nHitValue != 0 && focus && focus->m_nHitCount > 0;
+    if (!concernsMain) {
+        if (main && m_qwOwnerID == uint64_t(main->m_nObjectID) && !numberSkipped) {
+            if (focus)
+                focus->SpawnDamageEffect(m_byHitResult, m_nHitValue);
+            else
+                SpawnDamageEffect(point, m_byHitResult, m_nHitValue, 0);
+        }
+        return;
+    }
+    if (!numberSkipped) {
+        if (focus)
+            focus->SpawnDamageEffect(m_byHitResult, m_nHitValue);
+        else
+            SpawnDamageEffect(point, m_byHitResult, m_nHitValue, 0);
+    }
+    const uint32_t id = HitMessageId(m_byHitResult);
+    if (id == 0) return;
+    const bool withNumber = m_byHitResult == 0 || m_byHitResult == 1;
+    if (withNumber && numberSkipped) return;
+    m_nLastHitMessage = id;
+    if (CStringInfoManager::Exists()) {
+        const KBasicString name = m_pNPCData ? m_pNPCData->m_strName : m_strNickName;
+        if (withNumber)
+            CStringInfoManager::Instance()->ShowGameMessage(id, name, m_nHitValue);
+        else
+            CStringInfoManager::Instance()->ShowGameMessage(id, name);
+    }
+    if (withNumber && KWindowManager::Exists())
+        if (auto* dlg = dynamic_cast<KOrvanStateDlg*>(KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind))) {
+            dlg->SetFlashParam(3, 0.8f, 0x000080FFu);
+            dlg->SetRhythmTexturePlay(1);
+        }
+    K_GUARD_END(u"KNPCBase::NPCHitEvent")
+}
+
+void KNPCBase::PlayScriptByNpcSequence(const KBasicString& section, const KBasicString& key, int32_t cycle,
+                                       int32_t play) {
+    K_GUARD_BEGIN
+    KBasicString used = key;
+    if (cycle) {
+        s_nNpcSequenceCounter = s_nNpcSequenceCounter + 1 == 7 ? 0 : s_nNpcSequenceCounter + 1;
+        KBasicString number;
+        number.sprintf(u"%d", s_nNpcSequenceCounter);
+        used += number;
+    }
+    m_strLastSequenceKey = used;
+    if (!m_pNPCDescribe) return;
+    KBasicString value;
+    m_pNPCDescribe->GetVarValue(section, used, value);
+    if (!value.IsEmpty() && play) {
+        SetScript(value);
+        EnableScript(1, 0);
+    }
+    K_GUARD_END(u"KNPCBase::PlayScriptByNpcSequence")
+}

@@ -1,0 +1,398 @@
+// The pawn's fight pieces and common server messages: hostility, the
+// floating damage numbers, the enemy set by the fight-state message 43/4,
+// the roar 9/0, the same-map warp, the speeds, riding and the mount
+// (docs/pawns.md, "Fight, hostility and damage numbers", "Riding").
+#include "core/KColor.h"
+#include "pawn/KPawnBase.h"
+
+#include <cstring>
+
+#include "actors/KSkeletalMeshSection.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "particles/EmitterManager.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "team/TeamManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+constexpr int32_t kFightLogCategory = 13;
+constexpr int32_t kMountItemClass = 501;
+
+template <class T>
+T ReadLeFight(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+GameClientBridge* FightBridge() {
+    if (GameClientBridge* b = GameClientBridge::Dispatching()) return b;
+    return KOrvansController::s_pBridge;
+}
+
+KActor* FightFindActor(uint64_t id) {
+    GameClientBridge* b = FightBridge();
+    KActor* actor = nullptr;
+    if (!b || id == 0) return nullptr;
+    return b->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
+}
+
+bool FightTeamMember(uint64_t id) { return id != 0 && CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(id); }
+
+}  // namespace
+
+// ---- hostility ------------------------------------------------------------------------
+
+int KPawnBase::IsHostile(KPawnBase* o) {
+    K_GUARD_BEGIN
+    if (!o || o == this) return 0;
+    if (!m_bFightMode) return (m_nCampMask & o->m_nCampMask) == 0 ? 1 : 0;
+    if (o->m_nFightMask == 0xFFFF) return 0;
+    const uint32_t oKind = o->GetActorKind();
+    const bool oPlayer = oKind == kPlayerActorKind;
+    const bool oNPC = IsNPCKind(oKind);
+    if (oPlayer && FightTeamMember(o->GetObjectID())) return 0;
+    if (oNPC && o->GetOwnerID() != 0 && FightTeamMember(o->GetOwnerID())) return 0;
+    const bool sPlayer = GetActorKind() == kPlayerActorKind;
+    if (sPlayer) {
+        KPawnBase* g = nullptr;
+        bool skip = false;
+        if (oPlayer) {
+            g = o;
+        } else if (oNPC && o->GetOwnerID() != 0) {
+            if (o->GetOwnerID() == GetObjectID()) return 0;
+            KActor* owner = FightFindActor(o->GetOwnerID());
+            g = owner && owner->GetActorKind() == kPlayerActorKind ? dynamic_cast<KPawnBase*>(owner) : nullptr;
+            if (!g) skip = true;
+        } else {
+            skip = true;
+        }
+        uint64_t mine = 0, theirs = 0;
+        if (!skip && g && GetGuildID(mine) && g->GetGuildID(theirs) && mine == theirs) {
+            const int32_t type = GetMapType();
+            return type == 7 || type == 8 ? 1 : 0;
+        }
+    }
+    if (!(sPlayer && oPlayer) && IsPeaceful() && o->IsPeaceful()) return 0;
+    return (m_nFightMask & o->m_nFightMask) == 0 ? 1 : 0;
+    K_GUARD_END(u"KPawnBase::IsHostile")
+}
+
+int32_t KPawnBase::GetMapType() {
+    auto* data = static_cast<SMapData*>(m_pMapData);
+    if (!data && GetActorKind() == kPlayerActorKind) data = static_cast<KPlayerBase*>(this)->m_pNowMapData;
+    return data ? data->m_eInstanceType : -1;
+}
+
+// ---- damage numbers --------------------------------------------------------------------
+
+const char16_t* KPawnBase::DamageEmitterName(int32_t kind, int32_t region, int32_t hostile) {
+    const bool h = hostile != 0;
+    switch (kind) {
+    case 0: return h ? u"FONT.DAM001A" : u"FONT.DAM001B";
+    case 1: return h ? u"FONT.CRI001A" : u"FONT.CRI001B";
+    case 2: return h ? u"FONT.SKI001A" : u"FONT.SKI001B";
+    case 3: return h ? u"FONT.HEAL001A" : u"FONT.HEAL001B";
+    case 4:
+        if (region == 4) return u"FONT.MIS001BCN";
+        if (region == 6) return u"FONT.MIS001BTR";
+        return h ? u"FONT.MIS001A" : u"FONT.MIS001B";
+    case 5:
+        if (region == 4) return h ? u"FONT.BLO001ACN" : u"FONT.BLO001BCN";
+        return h ? u"FONT.BLO001A" : u"FONT.BLO001B";
+    case 6:
+        if (region == 4) return h ? u"FONT.RES001ACN" : u"FONT.RES001BCN";
+        return h ? u"FONT.RES001A" : u"FONT.RES001B";
+    case 7:
+        if (region == 4) return u"FONT.IMM001BCN";
+        if (region == 6) return u"FONT.IMM001BTR";
+        return h ? u"FONT.IMM001A" : u"FONT.IMM001B";
+    case 8: return h ? u"FONT.SCR001A" : u"FONT.SCR001B";
+    default: return nullptr;
+    }
+}
+
+KEmitterActor* KPawnBase::SpawnDamageEffect(const KVector3& position, int32_t kind, int32_t amount,
+                                            int32_t hostile) {
+    K_GUARD_BEGIN
+    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    const char16_t* name = DamageEmitterName(kind, region, hostile);
+    if (!name) return nullptr;
+    m_strLastDamageEmitter = KBasicString(name);
+    // The words (miss, block, resist, immune) carry no number.
+    const bool number = kind <= 3 || kind == 8;
+    m_nLastDamageShown = number ? amount : 0;
+    if (!CEmitterManager::Exists()) return nullptr;
+    return CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(position, KBasicString(name), nullptr, false,
+                                                                         false, 0, 0, 0);
+    K_GUARD_END(u"KPawnBase::SpawnDamageEffect")
+}
+
+int KPawnBase::SpawnDamageEffect(int32_t kind, int32_t amount) {
+    K_GUARD_BEGIN
+    if (const int hidden = IsReallyHide()) return hidden;
+    KVector3 top = m_Pos;
+    top.z += m_fPawnHeight;
+    KPawnBase* main = KPlayerBase::s_pMainPlayer;
+    const int32_t hostile = main ? main->IsHostile(this) : 0;
+    SpawnDamageEffect(top, kind, amount, hostile);
+    return 0;
+    K_GUARD_END(u"KPawnBase::SpawnDamageEffect")
+}
+
+// ---- enemy and fight state ------------------------------------------------------------
+
+void KPawnBase::SetEnemyPawnByRid(uint64_t id) {
+    K_GUARD_BEGIN
+    if (id == m_qwEnemyID && id != 0) return;
+    KActor* actor = FightFindActor(id);
+    SetEnemyPawn(actor ? dynamic_cast<KPawnBase*>(actor) : nullptr);
+    K_GUARD_END(u"KPawnBase::SetEnemyPawnByRid")
+}
+
+int KPawnBase::SetMotionFocusPawnByRid(uint64_t id) {
+    K_GUARD_BEGIN
+    if (id != 0 && id == m_qwMotionFocusID && m_pMotionFocusPawn) return 0;
+    KActor* actor = FightFindActor(id);
+    auto* pawn = actor ? dynamic_cast<KPawnBase*>(actor) : nullptr;
+    if (actor && !pawn)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kFightLogCategory,
+                                            u"KPawnBase::SetMotionFocusPawnByRid() actor %d:%d is no pawn; focus cleared\n",
+                                            int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)));
+    SetMotionFocusPawn(pawn);
+    return pawn ? 0 : -1;
+    K_GUARD_END(u"KPawnBase::SetMotionFocusPawnByRid")
+}
+
+int KPawnBase::S2CFightState(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CFightState", 4, n, 24);
+    KActor* attacker = FightFindActor(ReadLeFight<uint64_t>(p + 16));
+    if (attacker && IsPawnKind(attacker->GetActorKind()))
+        if (auto* pawn = dynamic_cast<KPawnBase*>(attacker)) SetEnemyPawn(pawn);
+    if (KOrvansController* controller = GetController()) {
+        int32_t halfW = 0, halfH = 0;
+        GetMapHalfSize(halfW, halfH);
+        const KVector3 at{float(int32_t(ReadLeFight<uint16_t>(p + 12)) - halfW), float(int32_t(ReadLeFight<uint16_t>(p + 14)) - halfH),
+                          m_Pos.z};
+        controller->IntoFightState(at, p[8]);
+    }
+    return 0;
+    K_GUARD_END(u"KPawnBase::S2CFightState")
+}
+
+int KPawnBase::GameRoar(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 12) return GameMessageReceivers::DropShortPayload(u"KPawnBase::GameRoar", 0, n, 12);
+    if (!CStringInfoManager::Exists()) return 0;
+    const uint16_t id = ReadLeFight<uint16_t>(p + 10);
+    KBasicString text;
+    if (CStringInfoManager::Instance()->GetStringInfoData(id, text) != 0 || text.IsEmpty()) return 0;
+    if (p[9] & 0x01) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(id));
+    if (p[9] & 0x02) SetBubbleMsg(text, 0, KColor(255, 255, 255, 255));
+    return 0;
+    K_GUARD_END(u"KPawnBase::GameRoar")
+}
+
+int KPawnBase::S2CSameMapWarp(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 20) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CSameMapWarp", 0, n, 20);
+    KRotation r;
+    r.yaw = ReadLeFight<int32_t>(p + 16);
+    SetRotation(r);
+    auto* level = dynamic_cast<KLevel*>(m_pLevel);
+    if (!level) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kFightLogCategory, u"KPawnBase::S2CSameMapWarp() no level\n");
+        return -1;
+    }
+    float x, y;
+    std::memcpy(&x, p + 8, 4);
+    std::memcpy(&y, p + 12, 4);
+    KVector3 ground{x, y, 0.0f};
+    if (level->GetCollisionMapZValue(ground) == 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kFightLogCategory,
+                                            u"KPawnBase::S2CSameMapWarp() no ground at %d, %d: the pawn stays\n",
+                                            int32_t(x), int32_t(y));
+        return -1;
+    }
+    ground.z += 20.0f;
+    level->MoveKActorPos(this, ground);
+    return 0;
+    K_GUARD_END(u"KPawnBase::S2CSameMapWarp")
+}
+
+int KPawnBase::SetSpeedInfo(const uint8_t* p, int32_t n) {
+    if (!p || n < 20) return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSpeedInfo", 4, n, 20);
+    std::memcpy(&m_fAtkInterval, p + 12, 4);
+    std::memcpy(&m_fMoveSpeed, p + 16, 4);
+    return 0;
+}
+
+// ---- riding ------------------------------------------------------------------------------
+
+int KPawnBase::GetHorseColor(uint32_t& colour) const {
+    if (!m_pMountActor || m_pMountActor->m_vecpMeshSectionColor.IsEmpty()) return -1;
+    const KSkelMeshSectionColor* c = m_pMountActor->m_vecpMeshSectionColor[0];
+    if (!c || !c->m_bEnableMeshSectionColor) return -1;
+    colour = c->m_oMeshSectionColor;
+    return 0;
+}
+
+void KPawnBase::SetHorseColor(uint32_t colour) {
+    if (!m_pMountActor) return;
+    if (m_pMountActor->m_vecpMeshSectionColor.IsEmpty())
+        m_pMountActor->m_vecpMeshSectionColor.PushBack(
+            static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor))));
+    KSkelMeshSectionColor* c = m_pMountActor->m_vecpMeshSectionColor[0];
+    if (!c) return;
+    c->m_bEnableMeshSectionColor = 1;
+    c->m_oMeshSectionColor = colour;
+}
+
+int KPawnBase::Riding(const KBasicString& anim, const KBasicString& mesh, const KBasicString& material,
+                      int32_t boxKind) {
+    K_GUARD_BEGIN
+    if (!m_pMountActor) {
+        m_pMountActor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        if (!m_pMountActor) return -1;
+        m_pMountActor->SetupProperties();
+        m_pMountActor->SetPosition(m_Pos);
+        m_pMountActor->SetRotation(m_Rot);
+        m_pMountActor->InitProperties();
+        m_pMountActor->m_pLevel = m_pLevel;
+    }
+    static const char16_t* const kTranslucent[] = {u"ARID05.MCT015", u"BRID05.MCT015", u"CRID05.MCT015",
+                                                   u"DRID05.MCT015", u"ERID05.MCT015", u"FRID05.MCT015",
+                                                   u"GRID05.MCT015", u"HID05.MCT015",  u"JRID05.MCT015",
+                                                   u"KRID05.MCT015"};
+    for (const char16_t* name : kTranslucent)
+        if (material == KBasicString(name)) {
+            m_pMountActor->m_byFullAlphaLevel = 254;
+            m_pMountActor->m_byAlphaLevel = 254;
+        }
+    SetHorseColor(0x7F7F7FFFu);
+    if (!m_pMountActor->m_pAnimResName)
+        m_pMountActor->m_pAnimResName =
+            static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (m_pMountActor->m_vecpMeshSection.IsEmpty())
+        m_pMountActor->m_vecpMeshSection.PushBack(
+            static_cast<KSkeletalMeshSection*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshSection))));
+    while (m_pMountActor->m_vecpMeshSection.Count() > 1) {
+        KSkeletalMeshSection* extra = m_pMountActor->m_vecpMeshSection[m_pMountActor->m_vecpMeshSection.Count() - 1];
+        if (extra && !extra->IsDestroyed()) extra->Destroy();
+        m_pMountActor->m_vecpMeshSection.EraseAt(m_pMountActor->m_vecpMeshSection.Count() - 1);
+    }
+    KSkeletalMeshSection* section = m_pMountActor->m_vecpMeshSection[0];
+    if (section) {
+        if (section->m_vecpSectionMaterialProp.IsEmpty())
+            section->m_vecpSectionMaterialProp.PushBack(
+                static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity))));
+        while (section->m_vecpSectionMaterialProp.Count() > 1) {
+            KSkelMaterialProperity* extra =
+                section->m_vecpSectionMaterialProp[section->m_vecpSectionMaterialProp.Count() - 1];
+            if (extra && !extra->IsDestroyed()) extra->Destroy();
+            section->m_vecpSectionMaterialProp.EraseAt(section->m_vecpSectionMaterialProp.Count() - 1);
+        }
+        section->m_strSkelMeshResname = mesh;
+        if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
+        if (section->m_vecpSectionMaterialProp[0]) section->m_vecpSectionMaterialProp[0]->SetFullPkgName(material);
+    }
+    if (m_pMountActor->m_pAnimResName) m_pMountActor->m_pAnimResName->SetFullPkgName(anim);
+    m_pMountActor->SetPosition(m_Pos);
+    m_pMountActor->SetRotation(m_Rot);
+    TransferMotionSector();
+    uint16_t box[4];
+    GetDefaultBoundingBoxData(box, 1, boxKind);
+    m_byMountLink = uint8_t(boxKind);
+    SetupCollectionDataBox(box);
+    return 0;
+    K_GUARD_END(u"KPawnBase::Riding")
+}
+
+void KPawnBase::Dismount() {
+    K_GUARD_BEGIN
+    TransferMotionSector();
+    uint16_t box[4];
+    GetDefaultBoundingBoxData(box, 0, 0);
+    SetupCollectionDataBox(box);
+    K_GUARD_END(u"KPawnBase::Dismount")
+}
+
+void KPawnBase::SetRideRestriction(int32_t restriction) {
+    m_nRideRestriction = 0;
+    if (restriction) HideWeapon(1);
+    m_nRideRestriction = restriction;
+}
+
+int KPawnBase::S2CUpdateRidingInfo(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 17) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateRidingInfo", 4, n, 17);
+    const uint8_t c1 = p[9], c2 = p[10], c3 = p[11];
+    const int32_t item = ReadLeFight<int32_t>(p + 12);
+    const float bonus = float(p[16]);
+    auto mountData = [&](const SITEMATTR*& attr) -> bool {
+        attr = nullptr;
+        if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(item), attr) != 0 || !attr) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, kFightLogCategory,
+                                                u"KPawnBase::S2CUpdateRidingInfo() no item %d\n", item);
+            return false;
+        }
+        if (attr->wClassify != kMountItemClass) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, kFightLogCategory,
+                                                u"KPawnBase::S2CUpdateRidingInfo() item %d is no mount\n", item);
+            return false;
+        }
+        return true;
+    };
+    auto arg = [](const SITEMATTR* attr, size_t i) { return i < attr->pnArgument.size() ? attr->pnArgument[i] : 0; };
+    auto colourOf = [&](const SITEMATTR* attr) -> uint32_t {
+        if (c1 || c2 || c3) return 0xFFu | uint32_t(c1) << 8 | uint32_t(c2) << 16 | uint32_t(c3) << 24;
+        return 0xFFu | uint32_t(arg(attr, 2) & 0xFF) << 8 | uint32_t(arg(attr, 3) & 0xFF) << 16 |
+               uint32_t(arg(attr, 4) & 0xFF) << 24;
+    };
+    if (item != m_nRideItemID) {
+        if (item == 0) {
+            if (IsRiding()) {
+                SetRideRestriction(0);
+                Dismount();
+                m_nRideItemID = 0;
+                if (m_pMountActor && !m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
+                m_pMountActor = nullptr;
+            }
+            return 0;
+        }
+        if (IsRiding()) return 0;
+        const SITEMATTR* attr = nullptr;
+        if (!mountData(attr)) return 0;
+        SetRideRestriction(arg(attr, 5) == 0 ? 1 : 0);
+        if (CItemManager::Instance()->CheckItemUseFlag(uint32_t(item), 0x20))
+            Riding(attr->strResourceName1, attr->strResourceName2, attr->strResourceName3, arg(attr, 6));
+        else
+            return 0;
+        m_nRideItemID = item;
+        SetHorseColor(colourOf(attr));
+        m_fRideSpeed = float(arg(attr, 0));
+        m_fRideSpeedBonus = bonus;
+        return 0;
+    }
+    if (item == 0) return 0;
+    const SITEMATTR* attr = nullptr;
+    if (!mountData(attr)) return 0;
+    uint32_t now = 0;
+    const uint32_t wanted = colourOf(attr);
+    if (!(c1 || c2 || c3) || GetHorseColor(now) != 0 || now != wanted) SetHorseColor(wanted);
+    m_fRideSpeed = float(arg(attr, 0));
+    m_fRideSpeedBonus = bonus;
+    return 0;
+    K_GUARD_END(u"KPawnBase::S2CUpdateRidingInfo")
+}

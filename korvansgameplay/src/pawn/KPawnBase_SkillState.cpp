@@ -1,0 +1,322 @@
+// The pawn's skill states: the list, the server's 42/4 and 42/5 messages,
+// the recomputation of everything derived from the states, the stacking
+// and exclusion checks and the ban bits (docs/pawns.md, "Skill states").
+// Server bytes are read only within the received length; a message that
+// does not fit, names an unknown state or an index past the list, or asks
+// for an unknown action is logged and dropped.
+#include "pawn/KPawnBase.h"
+
+#include <cstring>
+
+#include "actors/KSkeletalMeshSection.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "skills/StateManager.h"
+#include "skills/TurnManager.h"
+#include "world/KStateBase.h"
+
+namespace {
+
+constexpr int32_t kStateLogCategory = 13;
+
+template <class T>
+T ReadLeState(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+SStateData* StateRecord(uint32_t id) {
+    return CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
+}
+
+void EndAndDestroy(KStateBase* state, int32_t finalEffect) {
+    if (!state) return;
+    state->EndState(0, finalEffect);
+    if (!state->IsDestroyed()) state->Destroy();
+}
+
+// The record's material names while it overrides materials (kind 3); no
+// copies, as the recomputation runs every frame.
+bool MaterialNames(const SStateData& record, const KBasicString*& first, const KBasicString*& second) {
+    if (record.byParamType != 3 || record.vecParamText.Count() < 1 || !record.vecParamText[0]) return false;
+    first = record.vecParamText[0];
+    second = record.vecParamText.Count() >= 2 ? record.vecParamText[1] : nullptr;
+    return true;
+}
+
+}  // namespace
+
+KStateBase* KPawnBase::SetSkillState(uint16_t stateId, int16_t hp, int16_t mp, uint32_t casterLow,
+                                     uint32_t casterHigh, int32_t start) {
+    K_GUARD_BEGIN
+    SStateData* record = StateRecord(stateId);
+    if (!record) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kStateLogCategory,
+                                            u"Status Data Error !!!, nStateID = %d !!!\n", int32_t(stateId));
+        return nullptr;
+    }
+    auto* state = static_cast<KStateBase*>(KObject::CreateObject(KRUNTIME_CLASS(KStateBase)));
+    if (!state) return nullptr;
+    state->Setup(this, record, casterLow, casterHigh);
+    state->m_nHPPerEffect = hp;
+    state->m_nMPPerEffect = mp;
+    state->InitState(start);
+    m_vecpSkillState.PushBack(state);
+    return state;
+    K_GUARD_END(u"KPawnBase::SetSkillState")
+}
+
+void KPawnBase::ClearSkillStates() {
+    for (int32_t i = m_vecpSkillState.Count() - 1; i >= 0; --i) {
+        EndAndDestroy(m_vecpSkillState[i], 0);
+        m_vecpSkillState.EraseAt(i);
+    }
+}
+
+void KPawnBase::Tick_SkillState(double dt) {
+    for (int32_t i = 0; i < m_vecpSkillState.Count(); ++i)
+        if (KStateBase* state = m_vecpSkillState[i]) state->TickState(dt);
+}
+
+KStateBase* KPawnBase::GetSkillState(uint16_t stateId) {
+    for (KStateBase* state : m_vecpSkillState)
+        if (state && state->GetStateID() == stateId) return state;
+    return nullptr;
+}
+
+KStateBase* KPawnBase::GetSkillStateCountDown(uint16_t stateId, uint8_t index) {
+    if (index >= m_vecpSkillState.Count()) return nullptr;
+    KStateBase* state = m_vecpSkillState[index];
+    return state && state->GetStateID() == stateId ? state : nullptr;
+}
+
+int KPawnBase::CheckSkillStatePileResult(uint16_t stateId) {
+    const SStateData* n = StateRecord(stateId);
+    if (!n) return 1;
+    for (KStateBase* listed : m_vecpSkillState) {
+        const SStateData* e = listed ? listed->m_pStateData : nullptr;
+        if (!e) continue;
+        if (e->wStateID == n->wStateID && n->wPileType == 6)
+            return int64_t(listed->m_dwRemainTime) + n->nContinueTime >= 172801 ? 2 : 0;
+        if (e->wStateID == n->wStateID && n->wPileType == 8)
+            return int64_t(listed->m_dwRemainTime) + n->nContinueTime > n->nMaxPileTime ? 5 : 0;
+        if (e->wGroupID == n->wGroupID && e->bExclusive && e->wPileType == 3) {
+            if (n->wPileType == 6) return 1;
+            continue;
+        }
+        if (n->wPileType == 6 && e->wGroupID == n->wGroupID && e->wStateID != n->wStateID) return 3;
+    }
+    return 0;
+}
+
+int KPawnBase::CheckSkillStateExculsiveResult(uint16_t stateId) {
+    const SStateData* n = StateRecord(stateId);
+    if (!n || !n->bExclusive || n->wPileType != 3) return 0;
+    for (KStateBase* listed : m_vecpSkillState)
+        if (listed && listed->m_pStateData && listed->m_pStateData->wGroupID == n->wGroupID) return 4;
+    return 0;
+}
+
+void KPawnBase::S2CSetBanState(uint8_t ban) {
+    const uint8_t raised = uint8_t(ban & ~m_byBanState);
+    if (raised & 0x08) OnBanAtk();
+    if (raised & 0x10) OnBanMove();
+    m_byBanState = ban;
+}
+
+float KPawnBase::GetNPCBaseScale() { return 1.0f; }
+
+void KPawnBase::CalcAttr_StateChange() {
+    K_GUARD_BEGIN
+    const int32_t wasDisarmed = m_bDisarm;
+    const int32_t wasTransparent = m_bTransparent;
+    float size = 1.0f;
+    float cast = 1.0f;
+    m_fRangeBonus = 0.0f;
+    int32_t disarm = 0, transparent = 0, hitBlock = 0, materialOverride = 0;
+    uint8_t ban = 0;
+    uint16_t flags = 0;
+    for (KStateBase* state : m_vecpSkillState) {
+        const SStateData* r = state ? state->m_pStateData : nullptr;
+        if (!r) continue;
+        const KVector<int32_t>& p = r->vecFuncParam;
+        const int32_t p0 = p.Count() > 0 ? p[0] : 0;
+        switch (r->wStateFuncType) {
+        case 3: size *= float(p0) * 0.01f; break;
+        case 8: cast *= float(p0) * 0.01f; break;
+        case 23: disarm = 1; break;
+        case 24:
+            m_fRangeBonus = float(p0) / 10.0f;
+            if (p.Count() > 1) m_nWeaponClass = p[1];
+            break;
+        case 28:
+            if (p.Count() == 5) {
+                transparent = 1;
+                m_byTransparentAlpha = p[0];
+                m_fFadeInTime = float(p[1]) / 1000.0f;
+                m_fFadeOutTime = float(p[2]) / 1000.0f;
+                m_fTransparentParam = float(p[3]);
+            }
+            break;
+        case 31: hitBlock = 1; break;
+        default: break;
+        }
+        ban = uint8_t(ban | r->byCol14);
+        flags = uint16_t(flags | r->wCol21);
+        const KBasicString* first = nullptr;
+        const KBasicString* second = nullptr;
+        if (MaterialNames(*r, first, second)) {
+            materialOverride = 1;
+            for (KSkeletalMeshSection* section : m_vecpMeshSection) {
+                if (!section || section->m_vecpStateMaterialProp.Count() > 0) continue;
+                auto* m = static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
+                if (!m) continue;
+                m->SetFullPkgName(*first);
+                section->m_vecpStateMaterialProp.PushBack(m);
+                if (second && !second->IsEmpty() && *second != KBasicString(u"NONE")) {
+                    auto* m2 = static_cast<KSkelMaterialProperity*>(
+                        KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)));
+                    if (m2) {
+                        m2->SetFullPkgName(*second);
+                        section->m_vecpStateMaterialProp.PushBack(m2);
+                    }
+                }
+            }
+        }
+    }
+    m_bDisarm = disarm;
+    m_bTransparent = transparent;
+    m_bHitBlock = hitBlock;
+    m_bMaterialOverride = materialOverride;
+    m_bUseStateMaterial = materialOverride;
+    if (IsNPCKind(GetActorKind())) size *= GetNPCBaseScale();
+    if (IsTurnModel() && m_pNowTurnAttr && m_pNowTurnAttr->fCol15 > 0.0f) size *= m_pNowTurnAttr->fCol15;
+    if (size != m_fSizeRate) {
+        m_fSizeRate = size;
+        SetScale(KVector3{size, size, size});
+    }
+    S2CSetBanState(ban);
+    m_wStateFlags = flags;
+    if (cast != m_fCastTimeRate) {
+        if (m_fCastTimeRate != 0.0f) AdjustCastTimeRatio(cast / m_fCastTimeRate);
+        m_fCastTimeRate = cast;
+    }
+    if (m_bDisarm != wasDisarmed && GetActorKind() == kPlayerActorKind) ReattachWeapons();
+    if (m_bTransparent != wasTransparent) {
+        if (m_bTransparent) {
+            m_nFadePhase = kFadeOut;
+            m_dFadeInElapsed = 0.0;
+            m_dFadeOutElapsed = 0.0;
+        } else {
+            m_nFadePhase = kFadeIn;
+        }
+    }
+    if (!materialOverride) {
+        for (KSkeletalMeshSection* section : m_vecpMeshSection) {
+            if (!section) continue;
+            for (KSkelMaterialProperity* m : section->m_vecpStateMaterialProp)
+                if (m && !m->IsDestroyed()) m->Destroy();
+            section->m_vecpStateMaterialProp.Resize(0);
+        }
+    }
+    K_GUARD_END(u"KPawnBase::CalcAttr_StateChange")
+}
+
+void KPawnBase::ReSpawnEffect() {
+    for (KStateBase* state : m_vecpSkillState)
+        if (state && state->m_pStateData && state->m_pStateData->oEffect[0].Count() > 0)
+            state->m_pStateData->oEffect[0].Spawn(this, state->m_vecEmitter, 0);
+}
+
+int KPawnBase::S2CState(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    constexpr int32_t kFixed = 36;
+    if (!p || n < kFixed) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CState", 4, n, kFixed);
+    // A list out of step waits for the next full list (42/5).
+    if (p[9] != m_vecpSkillState.Count()) return 0;
+    const uint8_t action = p[10];
+    const uint8_t index = p[11];
+    if (action > 2) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kStateLogCategory, u"KPawnBase::S2CState() byAction=%d\n",
+                                            int32_t(action));
+        return -1;
+    }
+    if (action != 0 && index >= m_vecpSkillState.Count()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kStateLogCategory,
+                                            u"KPawnBase::S2CState() index %d past the %d states\n", int32_t(index),
+                                            m_vecpSkillState.Count());
+        return -1;
+    }
+    // The pairs the message holds within its length; the state keeps two.
+    int32_t pairs = p[8];
+    if (pairs > (n - kFixed) / 4) pairs = (n - kFixed) / 4;
+    if (p[8] > 2)
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kStateLogCategory,
+                                            u"KPawnBase::S2CState() %d value pairs, two kept\n", int32_t(p[8]));
+    if (pairs > 2) pairs = 2;
+    int32_t halfW = 0, halfH = 0;
+    GetMapHalfSize(halfW, halfH);
+    const KVector3 pos{float(ReadLeState<uint16_t>(p + 28)) / 10.0f - float(halfW),
+                       float(ReadLeState<uint16_t>(p + 30)) / 10.0f - float(halfH), 0.0f};
+    const uint32_t remain = ReadLeState<uint32_t>(p + 12);
+    auto fillPairs = [&](KStateBase* state) {
+        std::memset(state->m_wValuePair, 0, sizeof(state->m_wValuePair));
+        for (int32_t i = 0; i < pairs; ++i) {
+            state->m_wValuePair[i][0] = ReadLeState<uint16_t>(p + kFixed + 4 * i);
+            state->m_wValuePair[i][1] = ReadLeState<uint16_t>(p + kFixed + 4 * i + 2);
+        }
+    };
+    if (action == 0) {
+        const uint16_t id = ReadLeState<uint16_t>(p + 32);
+        KStateBase* state = SetSkillState(id, ReadLeState<int16_t>(p + 24), ReadLeState<int16_t>(p + 26),
+                                          ReadLeState<uint32_t>(p + 16), ReadLeState<uint32_t>(p + 20), 0);
+        if (!state) return -1;
+        state->m_vEffectPos = pos;
+        state->m_dwRemainTime = remain;
+        state->m_fEffectScale = p[35] ? float(p[35]) / 50.0f : KStateBase::kDefaultEffectScale;
+        fillPairs(state);
+    } else if (action == 1) {
+        KStateBase* state = m_vecpSkillState[index];
+        if (state) {
+            state->m_byStackCount = p[32];
+            state->m_dwRemainTime = remain;
+            state->m_vEffectPos = pos;
+            fillPairs(state);
+        }
+    } else {
+        KStateBase* state = m_vecpSkillState[index];
+        if (state && state->GetStateID() != 0) {
+            EndAndDestroy(state, p[34]);
+            m_vecpSkillState.EraseAt(index);
+        }
+    }
+    CalcAttr_StateChange();
+    return 0;
+    K_GUARD_END(u"KPawnBase::S2CState")
+}
+
+int KPawnBase::S2CUpdateSkillState(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    constexpr int32_t kFixed = 12;
+    constexpr int32_t kRecord = 16;
+    if (!p || n < kFixed) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateSkillState", 5, n, kFixed);
+    const int32_t count = p[8];
+    if (n < kFixed + count * kRecord) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kStateLogCategory,
+                                            u"KPawnBase::S2CUpdateSkillState() %d states need %d bytes, %d came\n",
+                                            count, kFixed + count * kRecord, n);
+        return -1;
+    }
+    ClearSkillStates();
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* r = p + kFixed + i * kRecord;
+        KStateBase* state =
+            SetSkillState(ReadLeState<uint16_t>(r), ReadLeState<int16_t>(r + 8), ReadLeState<int16_t>(r + 10), 0, 0, 1);
+        if (state) state->m_dwRemainTime = ReadLeState<uint32_t>(r + 4);
+    }
+    CalcAttr_StateChange();
+    return 0;
+    K_GUARD_END(u"KPawnBase::S2CUpdateSkillState")
+}

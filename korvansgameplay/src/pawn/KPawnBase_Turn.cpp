@@ -1,0 +1,350 @@
+// Transformations of pawns (the requests of skill states, ordered by
+// priority; the smallest number is shown), the model switches and their
+// restores, the collision box of a size record, and turning toward a point
+// (docs/pawns.md, "Transformations").
+#include "pawn/KPawnBase.h"
+
+#include <cmath>
+
+#include "actors/KMeshActor.h"
+#include <cstring>
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "resources/ResourceManager.h"
+#include "scene/KLevel.h"
+#include "skills/StateManager.h"
+#include "skills/TurnManager.h"
+
+namespace {
+
+constexpr int32_t kTurnLogCategory = 13;
+constexpr uint16_t kEquipmentPriority = 15;
+
+STurnData* TurnOf(const SStateData* state) {
+    if (!state || !CTurnManager::Exists()) return nullptr;
+    STurnData* turn = nullptr;
+    return CTurnManager::Instance()->GetTurnData(state->wTurnID, turn, -1, -1) == 0 ? turn : nullptr;
+}
+
+uint16_t PriorityOf(const SStateData* state) {
+    const STurnData* turn = TurnOf(state);
+    return turn ? turn->wTurnKind : 0xFFFF;
+}
+
+// From the end, the slot behind the first entry whose priority is not
+// below p; 0 when there is none.
+int32_t SlotBehind(const KVector<SStateData*>& list, uint16_t p) {
+    for (int32_t i = list.Count() - 1; i >= 0; --i)
+        if (PriorityOf(list[i]) >= p) return i + 1;
+    return 0;
+}
+
+}  // namespace
+
+int KPawnBase::IsTurnModel() const { return m_pNowTurnAttr && m_pNowTurnAttr->byTurnType != 3 ? 1 : 0; }
+
+int32_t KPawnBase::GetTurnEquipGroupByState(SStateData* state) {
+    if (!state) return 0;
+    const STurnData* turn = TurnOf(state);
+    if (!turn) return 0;
+    return int32_t(turn->byItemGroup) + 1;
+}
+
+void KPawnBase::SetNowTurnAttr(SStateData* state) {
+    m_pNowTurnAttr = nullptr;
+    m_pNowTurnAttr = TurnOf(state);
+}
+
+namespace {
+void ApplyByKind(KPawnBase& pawn) {
+    if (!pawn.m_pNowTurnAttr) return;
+    switch (pawn.m_pNowTurnAttr->byTurnType) {
+    case 1: pawn.TurnSkelModel(); break;
+    case 2: pawn.TurnMeshModel(); break;
+    case 3: pawn.TurnEquipment(); break;
+    default: break;
+    }
+}
+void RestoreByKind(KPawnBase& pawn) {
+    if (!pawn.m_pNowTurnAttr) return;
+    switch (pawn.m_pNowTurnAttr->byTurnType) {
+    case 1: pawn.TurnRestoreSkelModel(); break;
+    case 2: pawn.TurnRestoreMeshModel(); break;
+    default: break;
+    }
+}
+}  // namespace
+
+int KPawnBase::TurnRequest(SStateData* state, int32_t end) {
+    K_GUARD_BEGIN
+    if (!GetController()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kTurnLogCategory,
+                                            u"KPawnBase::TurnRequest() no controller, turn %d ignored\n",
+                                            state ? int32_t(state->wTurnID) : -1);
+        return 0;
+    }
+    if (!state || !TurnOf(state)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kTurnLogCategory,
+                                            u"KPawnBase::TurnRequest() unknown turn %d ignored\n",
+                                            state ? int32_t(state->wTurnID) : -1);
+        return 0;
+    }
+    TurnProcess(state, end);
+    return 0;
+    K_GUARD_END(u"KPawnBase::TurnRequest")
+}
+
+int KPawnBase::TurnProcess(SStateData* s, int32_t end) {
+    K_GUARD_BEGIN
+    if (!end) {
+        const STurnData* t = TurnOf(s);
+        if (!t) return 0;
+        const int32_t g = GetTurnEquipGroupByState(m_pAssignTurnState);
+        if (m_bAssignTurnChanged && t->wTurnKind == kEquipmentPriority && g != 0) {
+            const int32_t slot = SlotBehind(m_vecTurnModel, t->wTurnKind);
+            *m_vecTurnModel.InsertAt(slot) = s;
+            return 0;
+        }
+        if (m_vecTurnModel.IsEmpty()) {
+            m_vecTurnModel.PushBack(s);
+            SetNowTurnAttr(s);
+            ApplyByKind(*this);
+        } else {
+            const uint16_t last = PriorityOf(m_vecTurnModel[m_vecTurnModel.Count() - 1]);
+            if (t->wTurnKind <= last) {
+                RestoreByKind(*this);
+                m_vecTurnModel.PushBack(s);
+                SetNowTurnAttr(s);
+                ApplyByKind(*this);
+            } else {
+                const int32_t slot = SlotBehind(m_vecTurnModel, t->wTurnKind);
+                *m_vecTurnModel.InsertAt(slot) = s;
+            }
+        }
+        if (m_bAssignTurnChanged && GetTurnEquipGroupByState(m_pAssignTurnState) == 0) AssignTurnModel(s);
+        return 0;
+    }
+    int32_t at = -1;
+    for (int32_t i = m_vecTurnModel.Count() - 1; i >= 0; --i)
+        if (m_vecTurnModel[i] == s) {
+            at = i;
+            break;
+        }
+    if (at < 0) return -1;
+    if (m_pNowTurnAttr) {
+        RestoreByKind(*this);
+        if (m_pNowTurnAttr->byTurnType == 3) TurnRestoreEquipment(at);
+    }
+    const STurnData* own = TurnOf(s);
+    if (own && own->byTurnType == 3) TurnRestoreEquipment(at);
+    m_vecTurnModel.EraseAt(at);
+    if (!m_vecTurnModel.IsEmpty()) {
+        SStateData* last = m_vecTurnModel[m_vecTurnModel.Count() - 1];
+        const STurnData* r = TurnOf(last);
+        if (r && m_bAssignTurnChanged && r->wTurnKind >= kEquipmentPriority) {
+            if (m_pAssignTurnState) {
+                SetNowTurnAttr(m_pAssignTurnState);
+                ApplyByKind(*this);
+            }
+        } else {
+            SetNowTurnAttr(last);
+            ApplyByKind(*this);
+        }
+    } else {
+        m_pNowTurnAttr = nullptr;
+    }
+    return 0;
+    K_GUARD_END(u"KPawnBase::TurnProcess")
+}
+
+void KPawnBase::AssignTurnModel(SStateData* s) {
+    K_GUARD_BEGIN
+    if (s) {
+        const STurnData* t = TurnOf(s);
+        if (t && t->wTurnKind == kEquipmentPriority) {
+            m_pAssignTurnState = s;
+            m_bAssignTurnChanged = 1;
+        }
+    } else {
+        m_pAssignTurnState = nullptr;
+        m_bAssignTurnChanged = 1;
+    }
+    if (!m_vecTurnModel.IsEmpty() && PriorityOf(m_vecTurnModel[m_vecTurnModel.Count() - 1]) >= kEquipmentPriority) {
+        RestoreByKind(*this);
+        if (s) {
+            SetNowTurnAttr(s);
+            ApplyByKind(*this);
+        }
+    }
+    K_GUARD_END(u"KPawnBase::AssignTurnModel")
+}
+
+void KPawnBase::ResetTurnProcess() {
+    if (!m_vecTurnModel.IsEmpty()) {
+        SetNowTurnAttr(m_vecTurnModel[m_vecTurnModel.Count() - 1]);
+        ApplyByKind(*this);
+    } else {
+        m_pNowTurnAttr = nullptr;
+    }
+}
+
+void KPawnBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t boxKind) {
+    (void)riding;
+    (void)boxKind;
+    out[0] = 20;
+    out[1] = 20;
+    out[2] = 20;
+    out[3] = 0;
+}
+
+void KPawnBase::SetupCollectionDataBox(const uint16_t box[4]) {
+    KActor::SetupCollectionData(float(box[1]) / 20.0f, float(box[0]) / 20.0f, float(box[2]) / 20.0f, 0.0f, 0.0f,
+                                float(box[3]) / 10.0f + float(box[0]) / 20.0f);
+}
+
+namespace {
+void ReplaceCollision(KPawnBase& pawn, const uint16_t box[4]) {
+    KLevel* level = dynamic_cast<KLevel*>(pawn.m_pLevel);
+    if (level) level->UnRegKActor(&pawn);
+    pawn.SetupCollectionDataBox(box);
+    if (level) level->RegKActor(&pawn, 1);
+}
+}  // namespace
+
+int KPawnBase::TurnSkelModel() {
+    K_GUARD_BEGIN
+    if (!m_pNowTurnAttr) return 0;
+    const uint16_t box[4] = {m_pNowTurnAttr->wCol11, m_pNowTurnAttr->wCol12, m_pNowTurnAttr->wCol13,
+                             m_pNowTurnAttr->wCol14};
+    ReplaceCollision(*this, box);
+    STurnResource* resource = CTurnManager::Instance()->GetTurnResource(m_pNowTurnAttr->wTurnID);
+    if (resource) {
+        STurnSkel set;
+        set.m_pAnimResName = resource->pAnimProp;
+        set.m_vecpMeshSection = resource->vecpSection;
+        uint32_t tint = 0;
+        std::memcpy(&tint, m_pNowTurnAttr->byCol16, 4);
+        TurnSkel(&set, &tint);
+    }
+    for (STurnPart* part : m_pNowTurnAttr->vecPart)
+        if (part)
+            CreateStaticMeshAttachment(part->strName[0], part->strName[2], part->strName[1],
+                                       KVector3{part->fValue[0], part->fValue[1], part->fValue[2]}, KRotation{}, 1);
+    return 0;
+    K_GUARD_END(u"KPawnBase::TurnSkelModel")
+}
+
+int KPawnBase::TurnRestoreSkelModel() {
+    K_GUARD_BEGIN
+    uint16_t box[4];
+    GetDefaultBoundingBoxData(box, 0, 0);
+    ReplaceCollision(*this, box);
+    const uint32_t untinted = 0x000000FFu;
+    TurnSkel(nullptr, &untinted);
+    return 0;
+    K_GUARD_END(u"KPawnBase::TurnRestoreSkelModel")
+}
+
+int KPawnBase::TurnMeshModel() {
+    K_GUARD_BEGIN
+    if (!m_pNowTurnAttr) return 0;
+    const uint16_t box[4] = {m_pNowTurnAttr->wCol11, m_pNowTurnAttr->wCol12, m_pNowTurnAttr->wCol13,
+                             m_pNowTurnAttr->wCol14};
+    ReplaceCollision(*this, box);
+    if (m_pTransformMeshActor && !m_pTransformMeshActor->IsDestroyed()) m_pTransformMeshActor->Destroy();
+    m_pTransformMeshActor = nullptr;
+    const KBasicString& model = m_pNowTurnAttr->strMeshName;
+    const int32_t dot = model.Find(u".");
+    if (dot <= 0) return 0;
+    const KBasicString pkg = model.Mid(0, dot), obj = model.Mid(dot + 1, model.Length());
+    KRuntimeClass* cls = nullptr;
+    if (CResourceManager::Exists()) {
+        if (CResourceManager::Instance()->CheckResourceExisted(pkg, obj, 3) == 100)
+            cls = KRUNTIME_CLASS(KStaticMeshActor);
+        else if (CResourceManager::Instance()->CheckResourceExisted(pkg, obj, 4) == 100)
+            cls = KRUNTIME_CLASS(KAnimMeshActor);
+    }
+    if (!cls) return 0;
+    auto* actor = static_cast<KMeshActor*>(KObject::CreateObject(cls));
+    if (!actor) return 0;
+    actor->SetupProperties();
+    if (auto* anim = dynamic_cast<KAnimMeshActor*>(actor)) KSkeletalMeshActor::SetUpAnimatedAttachment(anim);
+    actor->InitProperties();
+    actor->SetPosition(m_Pos);
+    actor->SetRotation(m_Rot);
+    m_pTransformMeshActor = actor;
+    m_bMeshTransformed = 1;
+    return 0;
+    K_GUARD_END(u"KPawnBase::TurnMeshModel")
+}
+
+int KPawnBase::TurnRestoreMeshModel() {
+    K_GUARD_BEGIN
+    uint16_t box[4];
+    GetDefaultBoundingBoxData(box, 0, 0);
+    ReplaceCollision(*this, box);
+    const uint32_t untinted = 0x000000FFu;
+    TurnSkel(nullptr, &untinted);
+    m_bMeshTransformed = 0;
+    return 0;
+    K_GUARD_END(u"KPawnBase::TurnRestoreMeshModel")
+}
+
+int KPawnBase::TurnPawn(const KVector3& point, double dt) {
+    K_GUARD_BEGIN
+    if (IsNPCKind(GetActorKind()) && !CanTurnByRecord()) return 0;
+    const bool samePoint = point.x == m_Pos.x && point.y == m_Pos.y && point.z == m_Pos.z;
+    const bool changed = point.x != m_vLastTurnTarget.x || point.y != m_vLastTurnTarget.y ||
+                         point.z != m_vLastTurnTarget.z || m_Pos.x != m_vLastTurnOrigin.x ||
+                         m_Pos.y != m_vLastTurnOrigin.y || m_Pos.z != m_vLastTurnOrigin.z;
+    int32_t yaw = m_Rot.yaw;
+    if (changed && !samePoint) {
+        m_vLastTurnOrigin = m_Pos;
+        float dx = point.x - m_Pos.x, dy = point.y - m_Pos.y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        if (len > 0.0f) {
+            dx /= len;
+            dy /= len;
+        }
+        if (yaw < 0) yaw += 65535;
+        const int32_t h = int32_t(std::acos(double(dx)) * 10430.622);
+        int32_t target;
+        if (dy > 0.0f) {
+            target = h + 32768;
+            if (target - yaw > 32768) target -= 65535;
+        } else {
+            target = 32768 - h;
+            if (yaw - target > 32768) target += 65535;
+        }
+        target %= 65536;
+        m_dTurnElapsed = 0.0;
+        m_nTurnStartYaw = yaw;
+        m_nTurnTargetYaw = target;
+        m_vLastTurnTarget = point;
+    }
+    if (dt == 0.0) {
+        KRotation r = m_Rot;
+        r.yaw = m_nTurnTargetYaw;
+        SetRotation(r);
+        return 0;
+    }
+    if (m_Rot.yaw == m_nTurnTargetYaw) return 0;
+    m_dTurnElapsed += dt;
+    int32_t target = m_nTurnTargetYaw;
+    if (m_dTurnElapsed >= 0.1) {
+        yaw = target;
+    } else {
+        if (std::abs(target - m_nTurnStartYaw) > 32768) {
+            target += 65536;
+            m_nTurnTargetYaw = target;
+        }
+        yaw = m_nTurnStartYaw + int32_t(m_dTurnElapsed * double(target - m_nTurnStartYaw) / 0.1);
+    }
+    yaw %= 65536;
+    m_nTurnTargetYaw = target % 65536;
+    KRotation r = m_Rot;
+    r.yaw = yaw;
+    SetRotation(r);
+    return 201;
+    K_GUARD_END(u"KPawnBase::TurnPawn")
+}

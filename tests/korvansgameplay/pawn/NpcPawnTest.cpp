@@ -1,0 +1,588 @@
+// The NPC pawn: built from its record (refused without one or without a
+// weapon effect), its server messages (36/1, 36/4, 42/4, 42/5, 43/4), the
+// skill states and what they change, transformations, hostility, damage
+// emitters and hit messages, and bad server input dropped with a log line.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "LevelTestSupport.h"
+#include "MessageWriter.h"
+#include "bridge/GameClientBridge.h"
+#include "items/WeaponManager.h"
+#include "pawn/KAIController.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KOrvansController.h"
+#include "scene/KLevel.h"
+#include "scene/TerrainMaterialRiri.h"
+#include "skills/StateManager.h"
+#include "skills/TurnManager.h"
+#include "world/KStateBase.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr int32_t kMonster = 101;
+constexpr int32_t kFunctionNPC = 102;
+
+SStateData* State(uint16_t id, uint16_t func, std::vector<int32_t> params, uint16_t group = 0, uint16_t pile = 0,
+                  int32_t duration = 60) {
+    auto* s = new SStateData;
+    s->wStateID = id;
+    s->wStateFuncType = func;
+    for (int32_t p : params) s->vecFuncParam.PushBack(p);
+    s->wGroupID = group;
+    s->wPileType = pile;
+    s->nContinueTime = duration;
+    s->wTickPeriod = 2;
+    return s;
+}
+
+class NpcPawnTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        Singletons().Fresh<CTerrainMaterialRiri>();
+        LevelTestMaps::AddGrassCodeBook();
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        m_pActive = std::make_unique<ActiveLevelScope>(m_pLevel);
+        ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+        KOrvansController::s_pBridge = &Bridge();
+        m_pNPCs = Singletons().Fresh<CNPCManager>();
+        while (m_pNPCs->m_vecNPCData.Count() <= kFunctionNPC) m_pNPCs->m_vecNPCData.PushBack(nullptr);
+        m_pNPCs->m_vecNPCData[kMonster] = Record(kMonster, 12, 0);
+        m_pNPCs->m_vecNPCData[kFunctionNPC] = Record(kFunctionNPC, 51, 777);
+        m_pWeapons = Singletons().Fresh<CWeaponManager>();
+        m_pWeapons->m_arrpWeaponAttr.resize(70000);
+        m_pWeapons->m_arrpWeaponAttr[63000] = std::make_unique<SWEAPONATTR>();
+        m_pStates = Singletons().Fresh<CStateManager>();
+        Add(State(1, 3, {150}));                  // size x1.5
+        Add(State(2, 28, {100, 500, 500, 1, 0}));  // transparent
+        Add(State(3, 28, {100, 500, 500, 1}));     // four parameters: not transparent
+        SStateData* ban = State(4, 0, {});
+        ban->byCol14 = 0x18;
+        Add(ban);
+        Add(State(6, 0, {}, 7, 6, 8 * 3600));     // pile kind 6
+        SStateData* capped = State(8, 0, {}, 9, 8, 3600);
+        capped->nMaxPileTime = 2 * 3600;
+        Add(capped);
+        SStateData* excl = State(9, 0, {}, 11, 3);
+        excl->bExclusive = true;
+        Add(excl);
+        Add(State(10, 0, {}, 11, 0));
+        SStateData* turn = State(20, 0, {});
+        turn->wTurnID = 500;
+        Add(turn);
+        SStateData* turn2 = State(21, 0, {});
+        turn2->wTurnID = 501;
+        Add(turn2);
+        m_pTurns = Singletons().Fresh<CTurnManager>();
+        AddTurn(500, 3, 5);
+        AddTurn(501, 3, 2);
+        m_pNPC = Make(kMonster, 0x3000000000000003ull);
+    }
+    void TearDown() override {
+        for (KNPCBase* npc : m_vecNPC) {
+            Bridge().UnBind(uint32_t(npc->m_nObjectID), uint32_t(uint64_t(npc->m_nObjectID) >> 32));
+            if (!npc->IsDestroyed()) npc->Destroy();
+            npc->m_pLevel = nullptr;
+            delete npc;
+        }
+        KOrvansController::s_pBridge = nullptr;
+        m_pActive.reset();
+        if (m_pLevel) m_pLevel->Destroy();
+        delete m_pLevel;
+    }
+    static SNPCData* Record(int32_t id, uint8_t kind, uint32_t weapon) {
+        auto* r = new SNPCData;
+        r->wNpcID = uint16_t(id);
+        r->m_strName = KBasicString(u"Wolf");
+        r->m_byKind = kind;
+        r->m_dwWeaponEffectID = weapon;
+        r->m_wCollision[0] = 20;
+        r->m_wCollision[1] = 20;
+        r->m_wCollision[2] = 20;
+        r->m_wSpeed1 = 30;
+        r->m_wSpeed2 = 50;
+        return r;
+    }
+    void Add(SStateData* s) { m_pStates->m_mapState.InsertUniqueResize(s->wStateID, s); }
+    void AddTurn(uint16_t id, uint8_t kind, uint16_t priority) {
+        auto* t = new STurnData;
+        t->wTurnID = id;
+        t->byTurnType = kind;
+        t->wTurnKind = priority;
+        m_pTurns->m_mapTurn.InsertUnique(id, t);
+    }
+    KNPCBase* Make(int32_t npcId, uint64_t objectId) {
+        auto* npc = new KNPCBase;
+        npc->m_bDestroyed = 0;  // live, as CreateObject leaves it
+        npc->m_pLevel = m_pLevel;
+        npc->m_nObjectID = int64_t(objectId);
+        npc->m_nNPCID = npcId;
+        npc->InitProperties();
+        Bridge().BindKActor(uint32_t(objectId), uint32_t(objectId >> 32), npc);
+        m_vecNPC.push_back(npc);
+        return npc;
+    }
+    CMessageWriter& Id(CMessageWriter& w, KNPCBase* npc) {
+        w.WriteU64(uint64_t(npc->m_nObjectID));
+        return w;
+    }
+    // 42/4 of one state.
+    int State42(uint8_t count, uint8_t action, uint8_t index, uint16_t id, uint32_t remain,
+                std::vector<uint16_t> pairs = {}, uint8_t scale = 0, int32_t cut = 0) {
+        CMessageWriter w;
+        Id(w, m_pNPC);
+        w.WriteU8(uint8_t(pairs.size() / 2));
+        w.WriteU8(count);
+        w.WriteU8(action);
+        w.WriteU8(index);
+        w.WriteU32(remain);
+        w.WriteU64(0x77);
+        w.WriteU16(uint16_t(-5));
+        w.WriteU16(3);
+        w.WriteU16(1280 + 50);
+        w.WriteU16(1280 + 20);
+        w.WriteU16(id);
+        w.WriteU8(1);
+        w.WriteU8(scale);
+        for (uint16_t v : pairs) w.WriteU16(v);
+        if (cut > 0) {
+            CMessageWriter shorter;
+            shorter.WriteBytes(w.Data(), size_t(cut));
+            return Dispatch(42, 4, shorter);
+        }
+        return Dispatch(42, 4, w);
+    }
+    int FullList(std::vector<std::pair<uint16_t, uint32_t>> states, int32_t claimed = -1) {
+        CMessageWriter w;
+        Id(w, m_pNPC);
+        w.WriteU8(uint8_t(claimed >= 0 ? claimed : int32_t(states.size())));
+        w.WriteU8(0);
+        w.WriteU16(0);
+        for (auto [id, remain] : states) {
+            w.WriteU16(id);
+            w.WriteU16(0);
+            w.WriteU32(remain);
+            w.WriteU16(7);
+            w.WriteU16(8);
+            w.WriteU32(0);
+        }
+        return Dispatch(42, 5, w);
+    }
+    std::vector<uint16_t> Ids(KPawnBase* pawn) {
+        std::vector<uint16_t> out;
+        for (KStateBase* s : pawn->m_vecpSkillState) out.push_back(s->GetStateID());
+        return out;
+    }
+
+    KLevel* m_pLevel = nullptr;
+    std::unique_ptr<ActiveLevelScope> m_pActive;
+    CNPCManager* m_pNPCs = nullptr;
+    CWeaponManager* m_pWeapons = nullptr;
+    CStateManager* m_pStates = nullptr;
+    CTurnManager* m_pTurns = nullptr;
+    KNPCBase* m_pNPC = nullptr;
+    std::vector<KNPCBase*> m_vecNPC;
+};
+
+TEST_F(NpcPawnTest, TheRecordBuildsThePawnAndBadRecordsRefuseIt) {
+    ASSERT_TRUE(m_pNPC->IsInitialised());
+    EXPECT_EQ(m_pNPC->m_strNickName, KBasicString(u"Wolf"));
+    EXPECT_EQ(m_pNPC->GetHP(), 100);
+    EXPECT_EQ(m_pNPC->GetMaxHP(), 1);
+    EXPECT_EQ(m_pNPC->GetMaxMP(), 1);
+    EXPECT_EQ(m_pNPC->m_fMoveSpeed, 50.0f);
+    ASSERT_NE(m_pNPC->GetController(), nullptr);
+    EXPECT_EQ(m_pNPC->GetController()->m_pCurState, &m_pNPC->GetController()->m_IdleState);
+    EXPECT_TRUE(m_pNPC->IsMonster());
+    EXPECT_FALSE(m_pNPC->IsFunctionNPC());
+
+    KLogCapture log;
+    KNPCBase* unknown = Make(4000, 0x11);
+    KNPCBase* negative = Make(-3, 0x12);
+    KNPCBase* noEffect = Make(kFunctionNPC, 0x13);  // weapon effect 777 is missing
+    for (KNPCBase* npc : {unknown, negative, noEffect}) {
+        EXPECT_FALSE(npc->IsInitialised());
+        EXPECT_EQ(npc->GetController(), nullptr) << "no half-built pawn";
+    }
+    EXPECT_TRUE(log.Contains(u"KNPCBase::InitProperties() no NPC record for NPCID[4000]")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KNPCBase::InitProperties() NPCID[102] has no weapon effect 777")) << log.Dump();
+}
+
+TEST_F(NpcPawnTest, AStateAddedUpdatedAndRemovedBy42_4) {
+    ASSERT_EQ(State42(0, 0, 0, 1, 30, {1, 2, 3, 4, 5, 6}, 25), 0);
+    ASSERT_EQ(Ids(m_pNPC), (std::vector<uint16_t>{1}));
+    KStateBase* s = m_pNPC->m_vecpSkillState[0];
+    EXPECT_EQ(s->m_dwRemainTime, 30u);
+    EXPECT_FLOAT_EQ(s->m_fEffectScale, 0.5f);
+    EXPECT_EQ(s->m_nHPPerEffect, -5);
+    EXPECT_EQ(s->m_dwCasterID[0], 0x77u);
+    EXPECT_FLOAT_EQ(s->m_vEffectPos.x, 5.0f);  // 133.0 - 128
+    EXPECT_FLOAT_EQ(s->m_vEffectPos.y, 2.0f);
+    // Three pairs sent: the first two kept, the rest applied.
+    EXPECT_EQ(s->m_wValuePair[0][0], 1);
+    EXPECT_EQ(s->m_wValuePair[1][1], 4);
+    EXPECT_FLOAT_EQ(m_pNPC->m_fSizeRate, 1.5f) << "the buff scales the pawn";
+    EXPECT_FLOAT_EQ(m_pNPC->m_vScaleSize.x, 1.5f);
+
+    ASSERT_EQ(State42(1, 1, 0, 9, 99), 0);
+    EXPECT_EQ(s->m_dwRemainTime, 99u);
+    EXPECT_EQ(s->m_byStackCount, 9);
+    EXPECT_FLOAT_EQ(s->m_fEffectScale, 0.5f) << "an update keeps the scale";
+
+    // Stale count: dropped silently.
+    ASSERT_EQ(State42(3, 2, 0, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState.Count(), 1);
+    ASSERT_EQ(State42(1, 2, 0, 0, 0), 0);
+    EXPECT_TRUE(m_pNPC->m_vecpSkillState.IsEmpty());
+    EXPECT_FLOAT_EQ(m_pNPC->m_fSizeRate, 1.0f);
+}
+
+TEST_F(NpcPawnTest, BadStateMessagesAreDroppedAndLogged) {
+    ASSERT_EQ(State42(0, 0, 0, 1, 30), 0);
+    KLogCapture log;
+    EXPECT_EQ(State42(1, 0, 0, 1, 30, {}, 0, 20), -1) << "short 42/4";
+    EXPECT_EQ(State42(1, 1, 4, 0, 30), -1) << "index past the list";
+    EXPECT_EQ(State42(1, 7, 0, 0, 30), -1) << "unknown action";
+    EXPECT_EQ(State42(1, 0, 0, 999, 30), -1) << "unknown state";
+    EXPECT_EQ(m_pNPC->m_vecpSkillState.Count(), 1);
+    EXPECT_TRUE(log.Contains(u"KPawnBase::S2CState() index 4 past the 1 states")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KPawnBase::S2CState() byAction=7")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"Status Data Error !!!, nStateID = 999 !!!")) << log.Dump();
+    // A pair count past the received bytes reads only what came.
+    CMessageWriter w;
+    Id(w, m_pNPC);
+    for (uint8_t b : {uint8_t(40), uint8_t(1), uint8_t(1), uint8_t(0)}) w.WriteU8(b);
+    for (int i = 0; i < 20; ++i) w.WriteU8(0);
+    w.WriteU16(3);
+    w.WriteU8(0);
+    w.WriteU8(0);
+    w.WriteU16(11);
+    w.WriteU16(12);
+    ASSERT_EQ(Dispatch(42, 4, w), 0);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[0]->m_wValuePair[0][0], 11);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[0]->m_wValuePair[1][0], 0);
+    // 42/5 claiming more records than it holds: dropped whole.
+    EXPECT_EQ(FullList({{1, 5}}, 3), -1);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState.Count(), 1);
+    EXPECT_TRUE(log.Contains(u"KPawnBase::S2CUpdateSkillState() 3 states need 60 bytes, 28 came")) << log.Dump();
+    // 36/1 with more entries than bytes: dropped.
+    CMessageWriter info;
+    Id(info, m_pNPC);
+    info.WriteU8(0);
+    info.WriteU8(5);
+    for (int i = 0; i < 18; ++i) info.WriteU8(0);
+    EXPECT_EQ(Dispatch(36, 1, info), -1);
+    EXPECT_TRUE(log.Contains(u"KNPCBase::S2CUpdateInfo() 5 states need 88 bytes, 28 came")) << log.Dump();
+}
+
+TEST_F(NpcPawnTest, TheFullListResyncsAndDerivedFlagsFollow) {
+    ASSERT_EQ(State42(0, 0, 0, 1, 30), 0);
+    ASSERT_EQ(FullList({{2, 40}, {4, 50}}), 0);
+    EXPECT_EQ(Ids(m_pNPC), (std::vector<uint16_t>{2, 4}));
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_dwRemainTime, 50u);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_nMPPerEffect, 8);
+    EXPECT_EQ(m_pNPC->m_bTransparent, 1);
+    EXPECT_EQ(m_pNPC->m_nFadePhase, KPawnBase::kFadeOut);
+    EXPECT_FLOAT_EQ(m_pNPC->m_fSizeRate, 1.0f);
+    EXPECT_EQ(m_pNPC->CanMove(), 0);
+    EXPECT_EQ(m_pNPC->CanAttack(), 0);
+    EXPECT_FLOAT_EQ(m_pNPC->GetRunRate(), 0.0f);
+    ASSERT_EQ(FullList({{3, 40}}), 0);
+    EXPECT_EQ(m_pNPC->m_bTransparent, 0) << "four parameters do not make it transparent";
+    EXPECT_EQ(m_pNPC->m_nFadePhase, KPawnBase::kFadeIn);
+    EXPECT_EQ(m_pNPC->CanMove(), 1);
+    ASSERT_EQ(FullList({}), 0);
+    EXPECT_TRUE(m_pNPC->m_vecpSkillState.IsEmpty());
+}
+
+TEST_F(NpcPawnTest, The36_1StatesMatchInOrder) {
+    ASSERT_EQ(FullList({{1, 10}, {4, 10}, {1, 10}}), 0);
+    KStateBase* firstOne = m_pNPC->m_vecpSkillState[0];
+    CMessageWriter w;
+    Id(w, m_pNPC);
+    w.WriteU8(0);
+    w.WriteU8(2);    // two entries
+    w.WriteU8(7);    // head number 7
+    w.WriteU8(0);    // apply
+    w.WriteU8(32);   // motion below 33: none
+    w.WriteU8(0);
+    w.WriteU16(0);
+    float f[3] = {12.0f, 1.5f, 66.0f};
+    for (float v : f) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        w.WriteU32(bits);
+    }
+    for (uint16_t id : {uint16_t(1), uint16_t(6)}) {
+        w.WriteU16(id);
+        w.WriteU16(0);
+        w.WriteU32(77);
+        w.WriteU16(uint16_t(-2));
+        w.WriteU16(4);
+    }
+    ASSERT_EQ(Dispatch(36, 1, w), 0);
+    EXPECT_EQ(Ids(m_pNPC), (std::vector<uint16_t>{1, 6})) << "4 and the second 1 end; 6 is new";
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[0], firstOne);
+    EXPECT_EQ(firstOne->m_dwRemainTime, 77u);
+    EXPECT_EQ(firstOne->m_nHPPerEffect, -2);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_dwRemainTime, 77u);
+    EXPECT_FLOAT_EQ(m_pNPC->m_fMoveSpeed, 66.0f);
+    EXPECT_FLOAT_EQ(m_pNPC->m_fRemainTime, 12.0f);
+    EXPECT_EQ(m_pNPC->m_strHeadNumber, KBasicString(u"7"));
+}
+
+TEST_F(NpcPawnTest, PileAndExclusionResults) {
+    struct Row {
+        uint16_t listed;
+        uint32_t remain;
+        uint16_t asked;
+        int pile;
+        int exclusive;
+    };
+    const Row rows[] = {
+        {6, 40 * 3600, 6, 0, 0},          // 48 hours in all: allowed
+        {6, 40 * 3600 + 1, 6, 2, 0},      // one second more
+        {8, 3600, 8, 0, 0},               // two hours: the maximum
+        {8, 3601, 8, 5, 0},               // past the maximum
+        {9, 10, 10, 0, 0},                // exclusive group member, other pile kind
+        {10, 10, 9, 0, 4},                // 9 is exclusive with pile 3, 10 shares the group
+        {1, 10, 999, 1, 0},               // unknown state
+    };
+    for (const Row& r : rows) {
+        ASSERT_EQ(FullList({{r.listed, r.remain}}), 0);
+        EXPECT_EQ(m_pNPC->CheckSkillStatePileResult(r.asked), r.pile) << r.listed << " then " << r.asked;
+        EXPECT_EQ(m_pNPC->CheckSkillStateExculsiveResult(r.asked), r.exclusive) << r.listed << " then " << r.asked;
+    }
+}
+
+TEST_F(NpcPawnTest, StatesTickDownAndFireTheirPeriod) {
+    ASSERT_EQ(FullList({{1, 10}}), 0);
+    KStateBase* s = m_pNPC->m_vecpSkillState[0];
+    for (int i = 0; i < 10; ++i) m_pNPC->Tick_SkillState(0.5);
+    EXPECT_EQ(s->m_dwRemainTime, 5u);
+    EXPECT_EQ(s->m_nPeriodicCount, 3) << "without a delay the first effect comes at once, then every 2 s";
+}
+
+TEST_F(NpcPawnTest, TransformationsFollowTheirPriorities) {
+    SStateData* low = m_pStates->GetStateData(20);   // priority 5
+    SStateData* high = m_pStates->GetStateData(21);  // priority 2
+    ASSERT_EQ(FullList({{20, 10}}), 0);
+    ASSERT_NE(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr->wTurnID, 500);
+    ASSERT_EQ(State42(1, 0, 0, 21, 10), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr->wTurnID, 501) << "the smaller number is shown";
+    ASSERT_EQ(m_pNPC->m_vecTurnModel.Count(), 2);
+    EXPECT_EQ(m_pNPC->m_vecTurnModel[1], high);
+    // A larger number goes behind the shown one.
+    ASSERT_EQ(State42(2, 0, 0, 20, 10), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr->wTurnID, 501);
+    EXPECT_EQ(m_pNPC->m_vecTurnModel[0], low);
+    EXPECT_EQ(m_pNPC->m_vecTurnModel[1], low);
+    // Ending the shown one shows the next; ending all shows the own look.
+    ASSERT_EQ(State42(3, 2, 1, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr->wTurnID, 500);
+    ASSERT_EQ(FullList({}), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_TRUE(m_pNPC->m_vecTurnModel.IsEmpty());
+    EXPECT_EQ(m_pNPC->TurnProcess(low, 1), -1) << "ending a state that holds no request";
+}
+
+TEST_F(NpcPawnTest, TurnRequestsWithoutControllerOrRecordAreIgnored) {
+    KLogCapture log;
+    auto* bare = new KNPCBase;
+    bare->m_bDestroyed = 0;
+    EXPECT_EQ(bare->TurnRequest(m_pStates->GetStateData(20), 0), 0);
+    EXPECT_EQ(bare->m_pNowTurnAttr, nullptr);
+    SStateData* ghost = State(30, 0, {});
+    ghost->wTurnID = 4444;
+    Add(ghost);
+    EXPECT_EQ(m_pNPC->TurnRequest(ghost, 0), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_TRUE(log.Contains(u"KPawnBase::TurnRequest() no controller, turn 500 ignored")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KPawnBase::TurnRequest() unknown turn 4444 ignored")) << log.Dump();
+    bare->Destroy();
+    delete bare;
+}
+
+TEST_F(NpcPawnTest, TurnPawnWrapsAndSnaps) {
+    struct Row {
+        int32_t yaw;
+        KVector3 point;
+        int32_t target;
+    };
+    // acos(1) = 0: facing +x with ny = 0 gives 32768 - 0.
+    const Row rows[] = {
+        {0, {10.0f, 0.0f, 0.0f}, 32768},
+        {0, {0.0f, 10.0f, 0.0f}, (16384 + 32768 - 65535) % 65536},  // ny > 0, more than half a turn away
+        {-100, {-10.0f, 0.0f, 0.0f}, 65535},  // 0 lifted by 65535: the wrap kept as it is
+    };
+    for (const Row& r : rows) {
+        m_pNPC->m_vLastTurnTarget = KVector3{-1e30f, -1e30f, -1e30f};
+        KRotation rot;
+        rot.yaw = r.yaw;
+        m_pNPC->SetRotation(rot);
+        EXPECT_EQ(m_pNPC->TurnPawn(r.point, 0.0), 0);
+        EXPECT_NEAR(m_pNPC->m_Rot.yaw, r.target, 2) << r.point.x << "," << r.point.y;
+    }
+    KRotation rot;
+    m_pNPC->SetRotation(rot);
+    m_pNPC->m_vLastTurnTarget = KVector3{-1e30f, -1e30f, -1e30f};
+    EXPECT_EQ(m_pNPC->TurnPawn(KVector3{10.0f, 0.0f, 0.0f}, 0.05), 201);
+    EXPECT_EQ(m_pNPC->TurnPawn(KVector3{10.0f, 0.0f, 0.0f}, 0.05), 201);
+    EXPECT_EQ(m_pNPC->m_Rot.yaw, 32768) << "after 0.1 s the target";
+    EXPECT_EQ(m_pNPC->TurnPawn(KVector3{10.0f, 0.0f, 0.0f}, 0.05), 0);
+}
+
+TEST_F(NpcPawnTest, HostilityRules) {
+    KNPCBase* other = Make(kMonster, 0x44);
+    struct Row {
+        int32_t fightMode;
+        uint32_t campA, campB, fightA, fightB;
+        int32_t peacefulA, peacefulB;
+        int hostile;
+    };
+    const Row rows[] = {
+        {0, 0x3, 0x4, 0, 0, 0, 0, 1},       // camps without common bit
+        {0, 0x3, 0x2, 0, 0, 0, 0, 0},
+        {1, 0, 0, 0x1, 0xFFFF, 0, 0, 0},    // neutral fight mask
+        {1, 0, 0, 0x1, 0x2, 0, 0, 1},
+        {1, 0, 0, 0x1, 0x3, 0, 0, 0},
+        {1, 0, 0, 0x1, 0x2, 1, 1, 0},       // both peaceful
+        {1, 0, 0, 0x1, 0x2, 1, 0, 1},
+    };
+    for (const Row& r : rows) {
+        m_pNPC->m_bFightMode = r.fightMode;
+        m_pNPC->m_nCampMask = r.campA;
+        other->m_nCampMask = r.campB;
+        m_pNPC->m_nFightMask = r.fightA;
+        other->m_nFightMask = r.fightB;
+        m_pNPC->m_bPeaceful = r.peacefulA;
+        other->m_bPeaceful = r.peacefulB;
+        EXPECT_EQ(m_pNPC->IsHostile(other), r.hostile) << r.campA << " " << r.campB << " " << r.fightA << " " << r.fightB;
+    }
+    EXPECT_EQ(m_pNPC->IsHostile(m_pNPC), 0);
+    EXPECT_EQ(m_pNPC->IsHostile(nullptr), 0);
+    m_pNPC->SetCampMask(0);
+    EXPECT_EQ(m_pNPC->m_bFightMode, 1);
+    m_pNPC->SetCampMask(5);
+    EXPECT_EQ(m_pNPC->m_bFightMode, 0);
+}
+
+TEST_F(NpcPawnTest, DamageEmittersHitMessagesAndBattlegroundEffects) {
+    struct Row {
+        int32_t kind, region, hostile;
+        const char16_t* name;
+    };
+    const Row rows[] = {
+        {0, 0, 1, u"FONT.DAM001A"},   {0, 0, 0, u"FONT.DAM001B"},   {1, 4, 1, u"FONT.CRI001A"},
+        {3, 0, 0, u"FONT.HEAL001B"},  {4, 4, 1, u"FONT.MIS001BCN"}, {4, 6, 0, u"FONT.MIS001BTR"},
+        {4, 0, 1, u"FONT.MIS001A"},   {5, 4, 0, u"FONT.BLO001BCN"}, {5, 0, 1, u"FONT.BLO001A"},
+        {6, 4, 1, u"FONT.RES001ACN"}, {7, 6, 1, u"FONT.IMM001BTR"}, {7, 0, 0, u"FONT.IMM001B"},
+        {8, 0, 1, u"FONT.SCR001A"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(KBasicString(KPawnBase::DamageEmitterName(r.kind, r.region, r.hostile)), KBasicString(r.name));
+    EXPECT_EQ(KPawnBase::DamageEmitterName(9, 0, 1), nullptr);
+    const std::pair<uint8_t, uint32_t> messages[] = {{0, 57201}, {1, 57202}, {2, 0},     {3, 0},
+                                                     {4, 57203}, {5, 57204}, {6, 0},     {7, 57205}};
+    for (auto [result, id] : messages) EXPECT_EQ(KNPCBase::HitMessageId(result), id);
+    EXPECT_EQ(KBasicString(KNPCBase::BGEffectName(11025)), KBasicString(u"SYSTEM02.BAT21"));
+    EXPECT_EQ(KBasicString(KNPCBase::BGEffectName(11029)), KBasicString(u"SYSTEM02.BAT25"));
+    EXPECT_TRUE(KBasicString(KNPCBase::BGEffectName(11023)).IsEmpty());
+    // 36/4 type 21 shows an HP number; a hidden pawn shows none.
+    CMessageWriter w;
+    Id(w, m_pNPC);
+    w.WriteU8(21);
+    w.WriteU8(0);
+    w.WriteU16(0);
+    w.WriteU32(uint32_t(-42));
+    ASSERT_EQ(Dispatch(36, 4, w), 0);
+    EXPECT_EQ(m_pNPC->m_nLastDamageShown, 42);
+    EXPECT_EQ(m_pNPC->m_strLastDamageEmitter, KBasicString(u"FONT.DAM001B"));
+    m_pNPC->m_nLastDamageShown = 0;
+    m_pNPC->SetHide(1);
+    EXPECT_EQ(m_pNPC->SpawnDamageEffect(0, 5), 1);
+    EXPECT_EQ(m_pNPC->m_nLastDamageShown, 0);
+}
+
+TEST_F(NpcPawnTest, PawnInfoUpdatesAndFightState) {
+    auto info = [&](uint8_t type, uint8_t byteValue, int32_t value) {
+        CMessageWriter w;
+        Id(w, m_pNPC);
+        w.WriteU8(type);
+        w.WriteU8(byteValue);
+        w.WriteU16(uint16_t(value));
+        w.WriteU32(uint32_t(value));
+        w.WriteU32(0);
+        return Dispatch(36, 4, w);
+    };
+    EXPECT_EQ(info(3, 0, 55), 0);
+    EXPECT_EQ(m_pNPC->GetHP(), 55);
+    EXPECT_EQ(info(10, 0, 6), 0);
+    EXPECT_EQ(m_pNPC->m_nFightMask, 6u);
+    EXPECT_EQ(info(23, 1, 0), 0);
+    EXPECT_EQ(m_pNPC->m_bPeaceful, 1);
+    KLogCapture log;
+    EXPECT_EQ(info(99, 0, 0), -1);
+    EXPECT_TRUE(log.Contains(u"byGamePlay_ConstType = 99")) << log.Dump();
+    EXPECT_EQ(info(14, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->IsDead(), 1);
+
+    // 43/4: the attacker becomes the enemy.
+    KNPCBase* attacker = Make(kMonster, 0x55);
+    CMessageWriter f;
+    Id(f, m_pNPC);
+    f.WriteU8(1);
+    f.WriteU8(0);
+    f.WriteU16(0);
+    f.WriteU16(130);
+    f.WriteU16(120);
+    f.WriteU64(0x55);
+    ASSERT_EQ(Dispatch(43, 4, f), 0);
+    EXPECT_EQ(m_pNPC->GetEnemyPawn(), attacker);
+
+    // The motion focus by id: a pawn is taken; a plain actor clears it, logged.
+    EXPECT_EQ(m_pNPC->SetMotionFocusPawnByRid(0x55), 0);
+    EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), attacker);
+    KActor plain;
+    Bridge().BindKActor(0x99, 0, &plain);
+    EXPECT_EQ(m_pNPC->SetMotionFocusPawnByRid(0x99), -1);
+    EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), nullptr);
+    EXPECT_TRUE(log.Contains(u"KPawnBase::SetMotionFocusPawnByRid() actor 153:0 is no pawn; focus cleared")) << log.Dump();
+    Bridge().UnBind(0x99, 0);
+}
+
+TEST_F(NpcPawnTest, SequenceLinesShareOneCounter) {
+    KNPCBase::s_nNpcSequenceCounter = 0;
+    KNPCBase* other = Make(kMonster, 0x66);
+    std::vector<std::u16string> keys;
+    for (int i = 0; i < 8; ++i) {
+        KNPCBase* npc = i % 2 ? other : m_pNPC;
+        npc->PlayScriptByNpcSequence(KBasicString(u"BEHAVIOR"), KBasicString(u"SOLILOQUIZE"));
+        keys.push_back(npc->m_strLastSequenceKey.c_str());
+    }
+    EXPECT_EQ(keys.front(), u"SOLILOQUIZE1");
+    EXPECT_EQ(keys[5], u"SOLILOQUIZE6");
+    EXPECT_EQ(keys[6], u"SOLILOQUIZE0");
+    EXPECT_EQ(keys[7], u"SOLILOQUIZE1");
+}
+
+TEST_F(NpcPawnTest, BadHitKindsAndSkillSlotsAreIgnored) {
+    KLogCapture log;
+    m_pNPC->PHitEventFun(KBasicString(u"W0"), 9, 0);
+    EXPECT_TRUE(log.Contains(u"KNPCBase::PHitEventFun() hit kind 9 ignored")) << log.Dump();
+    CMessageWriter w;
+    Id(w, m_pNPC);
+    w.WriteU8(0);
+    w.WriteU8(2);  // end a skill
+    w.WriteU8(5);  // slot 5: none
+    ASSERT_EQ(Dispatch(42, 1, w), 0);
+    EXPECT_EQ(m_pNPC->m_nSkillEnds, 0);
+    EXPECT_TRUE(log.Contains(u"KNPCBase::S2CUseSkill() skill slot 5 ignored")) << log.Dump();
+}
+
+}  // namespace
