@@ -1,4 +1,5 @@
 #include "hud/KOrvanStateDlg.h"
+#include "world/KStateBase.h"
 
 #include <algorithm>
 
@@ -282,7 +283,23 @@ void KOrvanStateDlg::UpdateRenderString() {
 // ---- state icons ----------------------------------------------------------------------------
 
 const KVector<SPlayerSkillState>* KOrvanStateDlg::SkillStatesOf(KPawnBase* pawn) {
-    if (!pawn || !pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return nullptr;
+    if (!pawn) return nullptr;
+    // The pawn's live states (42/4, 42/5), as id and remaining seconds; a
+    // player without any shows the states of its login record. The list is
+    // rebuilt on every call (main thread only), read at once by the caller.
+    if (!pawn->m_vecpSkillState.IsEmpty()) {
+        static KVector<SPlayerSkillState> s_vecLive;
+        s_vecLive.Resize(0);
+        for (KStateBase* state : pawn->m_vecpSkillState) {
+            if (!state) continue;
+            SPlayerSkillState entry;
+            entry.wStateID = state->GetStateID();
+            entry.dwValue = state->m_dwRemainTime;
+            s_vecLive.PushBack(entry);
+        }
+        return &s_vecLive;
+    }
+    if (!pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return nullptr;
     return &static_cast<KPlayerBase*>(pawn)->m_vecSkillState;
 }
 

@@ -14,6 +14,7 @@
 #include "core/LogManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "world/KStateBase.h"
 
 namespace {
@@ -293,6 +294,7 @@ int KPawnBase::S2CState(const uint8_t* p, int32_t n) {
         }
     }
     CalcAttr_StateChange();
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(this);
     return 0;
     K_GUARD_END(u"KPawnBase::S2CState")
 }
@@ -317,6 +319,7 @@ int KPawnBase::S2CUpdateSkillState(const uint8_t* p, int32_t n) {
         if (state) state->m_dwRemainTime = ReadLeState<uint32_t>(r + 4);
     }
     CalcAttr_StateChange();
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(this);
     return 0;
     K_GUARD_END(u"KPawnBase::S2CUpdateSkillState")
 }

@@ -109,7 +109,7 @@ TEST_F(HudEndToEndTest, ABuffShowsItsIconOnBothWindows) {
     CMessageWriter add;
     add.WriteU64(kHeroId);
     add.WriteU8(0);
-    add.WriteU8(uint8_t(m_pHero->m_vecSkillState.Count()));
+    add.WriteU8(uint8_t(m_pHero->m_vecpSkillState.Count()));
     add.WriteU8(0);
     add.WriteU8(0);
     add.WriteU32(90);
@@ -121,9 +121,7 @@ TEST_F(HudEndToEndTest, ABuffShowsItsIconOnBothWindows) {
     Bridge().GetKActorHashMap().Bind(kHeroId, m_pHero);
     Dispatch(42, 4, add);
     Bridge().GetKActorHashMap().UnBindAll();
-    if (m_pHero->m_vecSkillState.Count() == 0)
-        GTEST_SKIP() << "the 42/4 handler does not fill the pawn's state list yet";
-    KOrvansWindowManager::Instance()->UpdateSkillStateUI(m_pHero);
+    ASSERT_EQ(m_pHero->m_vecpSkillState.Count(), 1);
     ASSERT_NE(m_pState->m_apFixedIcon[0], nullptr);
     EXPECT_FALSE(m_pState->m_apFixedIcon[0]->IsHidden());
     EXPECT_EQ(m_pState->m_apFixedIcon[0]->m_dwRealId, kHasteState);
