@@ -10,6 +10,7 @@
 #include "script/OrvansScriptCmds_Ghost.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
+#include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScriptMMSpawnActor, KScriptCmd, 0)
 IMPLEMENT_KRUNTIME_CLASS(KScriptMMRemovActor, KScriptCmd, 0)
@@ -84,11 +85,10 @@ int KScriptMMSpawnActor::Run(double, KPawnBase* owner) {
         }
         p = p + reference->m_Pos;
     }
-    auto* actor = static_cast<KGhostNPC*>(level->SpawnKActor(KRUNTIME_CLASS(KGhostNPC), p, m_Rot, 0, 0, 0));
-    if (!actor) return eScriptRun_Next;
-    actor->SetNPCID(m_nNPCID);
-    actor->InitProperties();
-    if (actor->IsDestroyed()) return eScriptRun_Next;
+    if (!CNPCManager::Exists() || m_nNPCID < 0 || m_nNPCID > 0xFFFF) return eScriptRun_Next;
+    auto* actor = dynamic_cast<KGhostNPC*>(
+        CNPCManager::Instance()->SpawnGhostNPC(KRUNTIME_CLASS(KGhostNPC), uint16_t(m_nNPCID), p, m_Rot, 0));
+    if (!actor || actor->IsDestroyed()) return eScriptRun_Next;
     level->RegKActor(actor, 1);
     actor->m_ActorName = m_strActorRealName;
     if (!m_strActorNickName.IsEmpty()) actor->m_strNickName = m_strActorNickName;

@@ -10,13 +10,15 @@
 #include "world/MapManager.h"
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"
+#include "world/KGhostNPC.h"
 #include "world/KInteractiveActor.h"
 
 namespace {
 
 constexpr int kSpawnLogCategory = 13;
 
-KLevel* SpawnLevel() { return g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr; }
+// The engine's active level (the active level itself where no engine runs).
+KLevel* SpawnLevel() { return g_pKEngine ? g_pKEngine->GetActiveKLevel() : g_pActiveLevel; }
 
 // Spawns an actor of the class that must be a 'Base', uninitialised.
 template <class Base>
@@ -122,7 +124,10 @@ KPawnBase* CNPCManager::SpawnGhostNPC(KRuntimeClass* ghostClass, uint16_t npcId,
     InitNpcResource(npcId);
     KPawnBase* ghost = SpawnUninitialised<KPawnBase>(ghostClass, position, rotation, reg);
     if (!ghost) return nullptr;
-    if (auto* npc = dynamic_cast<KNPCBase*>(ghost)) npc->m_nNPCID = npcId;
+    if (auto* npc = dynamic_cast<KNPCBase*>(ghost))
+        npc->m_nNPCID = npcId;
+    else if (auto* clientGhost = dynamic_cast<KGhostNPC*>(ghost))
+        clientGhost->SetNPCID(npcId);
     ghost->InitProperties();
     return MapCheck(ghost, u"CNPCManager::SpawnGhostNPC") ? ghost : nullptr;
     K_GUARD_END(u"CNPCManager::SpawnGhostNPC")

@@ -10,6 +10,7 @@
 #include "WindowTestSupport.h"
 #include "character/PlayerHeadInfo.h"
 #include "hud/KOrvanStateDlg.h"
+#include "world/KStateBase.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "skills/StateManager.h"
 #include "team/TeamSignManager.h"
@@ -118,10 +119,12 @@ TEST_F(HudEndToEndTest, ABuffShowsItsIconOnBothWindows) {
     add.WriteU16(kHasteState);
     add.WriteU8(0);
     add.WriteU8(0);
+    KOrvansWindowManager::Instance();  // the game's window manager refreshes the windows
     Bridge().GetKActorHashMap().Bind(kHeroId, m_pHero);
     Dispatch(42, 4, add);
     Bridge().GetKActorHashMap().UnBindAll();
     ASSERT_EQ(m_pHero->m_vecpSkillState.Count(), 1);
+    ASSERT_EQ(m_pHero->m_vecpSkillState[0]->GetStateID(), kHasteState);
     ASSERT_NE(m_pState->m_apFixedIcon[0], nullptr);
     EXPECT_FALSE(m_pState->m_apFixedIcon[0]->IsHidden());
     EXPECT_EQ(m_pState->m_apFixedIcon[0]->m_dwRealId, kHasteState);
