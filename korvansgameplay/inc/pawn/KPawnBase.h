@@ -356,6 +356,10 @@ public:
     int SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor& colour);
     CHeadInfo* m_pHeadInfo = nullptr;
 
+    // NPC bodies: the NPC manager's template of a kind lends its animation
+    // and mesh sections (shared, never destroyed by this pawn).
+    void TakeTemplateBody(KSkeletalMeshActor* bodyTemplate);
+
     // Spawning: set on another player's pawn that is in the main player's team or raid.
     int32_t m_bPartyMember = 0;
 

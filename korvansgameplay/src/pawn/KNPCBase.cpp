@@ -87,12 +87,7 @@ void KNPCBase::SetNPCBody() {
     if (!m_pNPCData) return;
     KSkeletalMeshActor* t = m_pNPCData->m_pResourceTemplate;
     m_bMotionBlendingProperties = 0;
-    if (t) {
-        if (!m_bKeepResource && m_pAnimResName && !m_pAnimResName->IsDestroyed()) m_pAnimResName->Destroy();
-        m_pAnimResName = t->m_pAnimResName;
-        for (KSkeletalMeshSection* section : t->m_vecpMeshSection) m_vecpMeshSection.PushBack(section);
-        m_bKeepResource = 1;
-    }
+    if (t) TakeTemplateBody(t);
     m_byAlphaLevel = m_pNPCData->m_byM;
     m_byFullAlphaLevel = m_pNPCData->m_byM;
     K_GUARD_END(u"KNPCBase::SetNPCBody")

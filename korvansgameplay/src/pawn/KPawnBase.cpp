@@ -1,5 +1,7 @@
 #include "pawn/KPawnBase.h"
 
+#include "actors/KSkeletalMeshSection.h"
+
 #include "core/ClassPropertiesRiri.h"
 #include "character/HeadInfo.h"
 #include "core/KException.h"
@@ -354,4 +356,12 @@ KEmitterActor* KPawnBase::SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffec
                                      KVector3{0.0f, m_fPawnHeight + 2.0f * m_fHeadOffset, 0.0f}, 0);
     return SpawnEffectAttachment(entry.strResName, boneName, KVector3{0.0f, 0.0f, 0.0f}, 0);
     K_GUARD_END(u"KPawnBase::SpawnEffectByLinkIndex")
+}
+
+void KPawnBase::TakeTemplateBody(KSkeletalMeshActor* bodyTemplate) {
+    if (!bodyTemplate || bodyTemplate == this) return;
+    if (!m_bKeepResource && m_pAnimResName && !m_pAnimResName->IsDestroyed()) m_pAnimResName->Destroy();
+    m_pAnimResName = bodyTemplate->m_pAnimResName;
+    for (KSkeletalMeshSection* section : bodyTemplate->m_vecpMeshSection) m_vecpMeshSection.PushBack(section);
+    m_bKeepResource = 1;
 }

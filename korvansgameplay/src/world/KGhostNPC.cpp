@@ -288,8 +288,9 @@ void KGhostNPC::InitProperties() {
 int KGhostNPC::SetNPCBody() {
     K_GUARD_BEGIN
     if (!m_pNPCData || !m_pNPCData->m_pResourceTemplate) return 0;
-    // The NPC manager's template is the body; the resources are asked for
-    // at once.
+    // The NPC manager's template lends the body; the resources are asked
+    // for at once.
+    if (m_vecpMeshSection.IsEmpty()) TakeTemplateBody(m_pNPCData->m_pResourceTemplate);
     return DirectQueryResource();
     K_GUARD_END(u"KGhostNPC::SetNPCBody")
 }

@@ -1573,6 +1573,29 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
                 {{typeCapeMotions.object, SkeletalAnimBlock(typeCapeMotions)}});
         }
     }
+    // The NPC bodies the NPC table names ("NPCMESH.GUIDE", "NPCMESH.WOLF",
+    // "NPCMESH.ELDER"): the sample man with his motions under the table's
+    // animation names, and a picture each for the table's materials.
+    {
+        std::vector<ArchiveObject> meshes, anims, skins;
+        uint32_t seed = 700;
+        for (const char16_t* body : {u"GUIDE", u"WOLF", u"ELDER"}) {
+            SkeletalMeshRecord npc = SampleMan(5000);
+            npc.package = u"NPCMESH";
+            npc.object = body;
+            meshes.push_back({npc.object, SkeletalMeshBlock(npc)});
+            SkeletalAnimRecord motions = SampleWalk(5000);
+            motions.package = u"NPCMESH";
+            motions.object = std::u16string(body) + u"ANIM";
+            AddPawnMotions(motions);
+            anims.push_back({motions.object, SkeletalAnimBlock(motions)});
+            const std::u16string skin = std::u16string(body) + u"MAT";
+            skins.push_back({skin, TextureBlock(Picture(u"NPCMESH", skin.c_str(), 32, seed++))});
+        }
+        Add(out, eResKind_SkeletalMesh, u"NPCMESH", 5000, std::move(meshes));
+        Add(out, eResKind_SkeletalAnim, u"NPCMESH", 5000, std::move(anims));
+        Add(out, eResKind_Material, u"NPCMESH", 5000, std::move(skins));
+    }
     // The default faces and hair of the player models (static meshes on
     // the face and hair attachments; a hair item names its mesh without the
     // trailing "A").
