@@ -16,15 +16,6 @@ namespace {
 
 class GhostCommandsTest : public GhostTestFixture {
 protected:
-    template <class T>
-    T* ReadAs(const std::u16string& line) {
-        return dynamic_cast<T*>(Read(line));
-    }
-    int RunLine(const std::u16string& line, KPawnBase* owner, double dt = 0.0) {
-        KScriptCmd* cmd = Read(line);
-        EXPECT_NE(cmd, nullptr) << std::string(line.begin(), line.end());
-        return cmd ? cmd->Run(dt, owner) : -1;
-    }
     // A scene path of the level with nodes along x, 100 units apart.
     KScenePath* Path(const char16_t* name, int nodes, float time) {
         auto* path = static_cast<KScenePath*>(

@@ -15,11 +15,6 @@ namespace {
 
 class MovieActorCommandsTest : public GhostTestFixture {
 protected:
-    int Run(const std::u16string& line, KPawnBase* owner = nullptr) {
-        KScriptCmd* cmd = Read(line);
-        EXPECT_NE(cmd, nullptr) << std::string(line.begin(), line.end());
-        return cmd ? cmd->Run(0.0, owner) : -1;
-    }
     std::vector<KGhostNPC*> Named(const std::u16string& name) {
         std::vector<KGhostNPC*> out;
         for (KActor* actor : m_pLevel->m_vecpKActor[m_pLevel->m_nActiveActorList])
@@ -88,7 +83,7 @@ TEST_F(MovieActorCommandsTest, EveryMovieActorKeywordReadsAndWritesItsLine) {
 
 TEST_F(MovieActorCommandsTest, SpawningPlacesANamedGhostOnceAndRemovalTakesItAway) {
     KGhostNPC* owner = MakeGhost(u"Director", KVector3{100, 50, 0});
-    EXPECT_EQ(Run(u"MMSpawnActor Guard1 0 59999 10 20 0 0 0 0 1 Walk Near Click", owner), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"MMSpawnActor Guard1 0 59999 10 20 0 0 0 0 1 Walk Near Click", owner), eScriptRun_Next);
     std::vector<KGhostNPC*> guards = Named(u"Guard1");
     ASSERT_EQ(guards.size(), 1u);
     KGhostNPC* guard = guards[0];
@@ -100,9 +95,9 @@ TEST_F(MovieActorCommandsTest, SpawningPlacesANamedGhostOnceAndRemovalTakesItAwa
     EXPECT_NEAR(guard->m_vFaceDir.y, 0.0f, 1e-5f);
     EXPECT_EQ(m_pGhosts->FindKActorByName(KBasicString(u"Guard1")), guard);
 
-    Run(u"MMSpawnActor Guard1 0 59999 10 20 0 0 0 0 1 Walk Near Click", owner);  // the name exists
+    RunLine(u"MMSpawnActor Guard1 0 59999 10 20 0 0 0 0 1 Walk Near Click", owner);  // the name exists
     EXPECT_EQ(Named(u"Guard1").size(), 1u);
-    Run(u"MMSpawnActor Guard2 Bob 59999 10 20 0 0 0 0 0 A B C 0", owner);
+    RunLine(u"MMSpawnActor Guard2 Bob 59999 10 20 0 0 0 0 0 A B C 0", owner);
     ASSERT_EQ(Named(u"Guard2").size(), 1u);
     EXPECT_FLOAT_EQ(Named(u"Guard2")[0]->m_Pos.x, 10.0f);  // absolute
     EXPECT_EQ(Named(u"Guard2")[0]->m_bGravity, 0);
@@ -113,43 +108,43 @@ TEST_F(MovieActorCommandsTest, SpawningPlacesANamedGhostOnceAndRemovalTakesItAwa
     KPlayerBase player;
     player.m_Pos = KVector3{-40, 0, 0};
     m_Main.Set(&player);
-    Run(u"MMSpawnActor Guard3 0 59999 10 0 0 0 0 0 1 A B C");
+    RunLine(u"MMSpawnActor Guard3 0 59999 10 0 0 0 0 0 1 A B C");
     ASSERT_EQ(Named(u"Guard3").size(), 1u);
     EXPECT_FLOAT_EQ(Named(u"Guard3")[0]->m_Pos.x, -30.0f);
     m_Main.Set(nullptr);
     KLogCapture log;
-    Run(u"MMSpawnActor Guard4 0 59999 10 0 0 0 0 0 1 A B C");
+    RunLine(u"MMSpawnActor Guard4 0 59999 10 0 0 0 0 0 1 A B C");
     EXPECT_TRUE(Named(u"Guard4").empty());
     EXPECT_TRUE(log.Contains(u"KScriptMMSpawnActor Guard4: relative to no owner and no main player, nothing spawned"));
 
-    EXPECT_EQ(Run(u"MMRemovActor Guard1"), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"MMRemovActor Guard1"), eScriptRun_Next);
     EXPECT_TRUE(guard->IsDestroyed());
     EXPECT_EQ(m_pGhosts->FindKActorByName(KBasicString(u"Guard1")), nullptr);
-    EXPECT_EQ(Run(u"MMRemovActor Nobody"), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"MMRemovActor Nobody"), eScriptRun_Next);
 }
 
 TEST_F(MovieActorCommandsTest, StateCommandsChangeTheNamedActor) {
     ASSERT_EQ(Load("Jump.Scp", u"BEGIN_SCRIPT Flee\nTimer 1\nEND_SCRIPT\n"), 0);
     KGhostNPC* guard = MakeGhost(u"Guard1");
-    EXPECT_EQ(Run(u"MMSetActorCurrentSpeed Guard1 25"), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"MMSetActorCurrentSpeed Guard1 25"), eScriptRun_Next);
     EXPECT_FLOAT_EQ(guard->m_fMoveSpeed, 25.0f);
-    Run(u"MMSetActorGravityState Guard1 False");
+    RunLine(u"MMSetActorGravityState Guard1 False");
     EXPECT_EQ(guard->m_bGravity, 0);
-    Run(u"MMSetActorGravityState Guard1 True");
+    RunLine(u"MMSetActorGravityState Guard1 True");
     EXPECT_EQ(guard->m_bGravity, 1);
 
     // By time: the route left divided by the time; 0 s changes nothing.
     guard->m_bGravity = 0;
     guard->m_vecPathNode.PushBack(KVector3{10, 0, 0});
-    Run(u"MMByTimeSetSpeed Guard1 4");
+    RunLine(u"MMByTimeSetSpeed Guard1 4");
     EXPECT_FLOAT_EQ(guard->m_fMoveSpeed, 2.5f);
-    Run(u"MMByTimeSetSpeed Guard1 0");
+    RunLine(u"MMByTimeSetSpeed Guard1 0");
     EXPECT_FLOAT_EQ(guard->m_fMoveSpeed, 2.5f);
 
     // Chance 100 always jumps, 0 never (the table still draws).
-    Run(u"MMJumpToScript Guard1 0 Flee");
+    RunLine(u"MMJumpToScript Guard1 0 Flee");
     EXPECT_NE(guard->m_strScriptName_A, u"Flee");
-    Run(u"MMJumpToScript Guard1 100 Flee");
+    RunLine(u"MMJumpToScript Guard1 100 Flee");
     EXPECT_EQ(guard->m_strScriptName_A, u"Flee");
     EXPECT_EQ(guard->m_strScriptName, u"Flee");
     auto* clamp = dynamic_cast<KScriptMMJumpToScript*>(Read(u"MMJumpToScript Guard1 -5 Flee"));
@@ -175,36 +170,36 @@ TEST_F(MovieActorCommandsTest, MovesAndTurnsFollowTheirReference) {
     KGhostNPC* leader = MakeGhost(u"Leader", KVector3{50, 0, 0});
     leader->m_Rot = KRotation{0, 0, 16384};
 
-    Run(u"MMSetActorMoveTo Guard1 0 100 200 5 0 True");
+    RunLine(u"MMSetActorMoveTo Guard1 0 100 200 5 0 True");
     EXPECT_FLOAT_EQ(guard->m_Pos.x, 100.0f);
     EXPECT_FLOAT_EQ(guard->m_Pos.y, 200.0f);
 
     // Relative to the main player: none, skip and nothing moves.
-    EXPECT_EQ(Run(u"MMSetActorMoveTo Guard1 1 0 10 0 0 True"), eScriptRun_Skip);
+    EXPECT_EQ(RunLine(u"MMSetActorMoveTo Guard1 1 0 10 0 0 True"), eScriptRun_Skip);
     KPlayerBase player;
     player.m_Pos = KVector3{50, 50, 0};
     m_Main.Set(&player);
-    Run(u"MMSetActorMoveTo Guard1 1 0 10 0 0 True");
+    RunLine(u"MMSetActorMoveTo Guard1 1 0 10 0 0 True");
     EXPECT_FLOAT_EQ(guard->m_Pos.x, 50.0f);
     EXPECT_FLOAT_EQ(guard->m_Pos.y, 60.0f);
     m_Main.Set(nullptr);
 
     // Relative to another actor, turned by its rotation (a quarter turn).
-    Run(u"MMSetActorMoveTo Guard1 2 10 0 0 Leader True");
+    RunLine(u"MMSetActorMoveTo Guard1 2 10 0 0 Leader True");
     const KVector3 expected = KScriptCmd::RelativePoint(*leader, KVector3{10, 0, 0});
     EXPECT_NEAR(guard->m_Pos.x, expected.x, 1e-3f);
     EXPECT_NEAR(guard->m_Pos.y, expected.y, 1e-3f);
     // An unknown reference: the actor's own position.
     const KVector3 before = guard->m_Pos;
-    Run(u"MMSetActorMoveTo Guard1 2 0 0 0 Nobody True");
+    RunLine(u"MMSetActorMoveTo Guard1 2 0 0 0 Nobody True");
     EXPECT_FLOAT_EQ(guard->m_Pos.x, before.x);
 
-    Run(u"MMSetActorTurnTo Guard1 0 1 2 3");
+    RunLine(u"MMSetActorTurnTo Guard1 0 1 2 3");
     EXPECT_FLOAT_EQ(guard->m_vFaceDir.x, 1.0f - guard->m_Pos.x);
-    Run(u"MMSetActorTurnTo Guard1 3 0 0 0 Leader");
+    RunLine(u"MMSetActorTurnTo Guard1 3 0 0 0 Leader");
     EXPECT_EQ(guard->m_Rot.yaw, 16384);
-    EXPECT_EQ(Run(u"MMSetActorTurnTo Guard1 9"), eScriptRun_Next);
-    EXPECT_EQ(Run(u"MMSetActorTurnTo Nobody 1"), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"MMSetActorTurnTo Guard1 9"), eScriptRun_Next);
+    EXPECT_EQ(RunLine(u"MMSetActorTurnTo Nobody 1"), eScriptRun_Next);
 }
 
 }  // namespace

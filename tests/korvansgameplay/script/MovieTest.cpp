@@ -73,10 +73,6 @@ protected:
         return out;
     }
 
-    template <class T>
-    T* ReadAs(const std::u16string& line) {
-        return dynamic_cast<T*>(Read(line));
-    }
 
     MovieTestRenderer m_Renderer;
     ValueScope<KRenderInterface*> m_RendererScope{g_KRenderInterface, &m_Renderer};

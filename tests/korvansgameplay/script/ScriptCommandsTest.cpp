@@ -34,19 +34,7 @@
 
 namespace {
 
-class ScriptCommandsTest : public ScriptTestFixture {
-protected:
-    template <class T>
-    T* ReadAs(const std::u16string& line) {
-        return dynamic_cast<T*>(Read(line));
-    }
-    // Runs one command line for the owner: its result.
-    int RunLine(const std::u16string& line, KPawnBase* owner, double dt = 0.0) {
-        KScriptCmd* cmd = Read(line);
-        EXPECT_NE(cmd, nullptr) << std::string(line.begin(), line.end());
-        return cmd ? cmd->Run(dt, owner) : -1;
-    }
-};
+class ScriptCommandsTest : public ScriptTestFixture {};
 
 // ---- the lines ----
 

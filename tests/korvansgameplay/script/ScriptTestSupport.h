@@ -101,6 +101,18 @@ protected:
     // The prototype of a keyword reads one line into a fresh clone: the
     // clone (owned by the object system) or null when the line is refused.
     KScriptCmd* Read(const std::u16string& line);
+    // Read as a command class (null when refused or of another class).
+    template <class T>
+    T* ReadAs(const std::u16string& line) {
+        return dynamic_cast<T*>(Read(line));
+    }
+    // Reads one command line and runs it for the owner: its result (-1 and
+    // a failure when the line is refused).
+    int RunLine(const std::u16string& line, KPawnBase* owner = nullptr, double dt = 0.0) {
+        KScriptCmd* cmd = Read(line);
+        EXPECT_NE(cmd, nullptr) << std::string(line.begin(), line.end());
+        return cmd ? cmd->Run(dt, owner) : -1;
+    }
     ScriptTestPawn* NewPawn(const KVector3& position = KVector3{});
 
     KObjectSystemScope m_Objects{true};
