@@ -36,6 +36,11 @@ public:
     // name outside 1-16 characters is logged; a name on the black list shows
     // 3039). Invitations need the guild feature (ENABLEGUILD).
     int C2SAddGuildMember(const KBasicString& name);
+    // Guild furniture: use it, attack it. The furniture requests come with
+    // the guild's territory; until then a line says so and nothing is sent
+    // (-1).
+    int C2SUseFurniture(int32_t furnitureId);
+    int C2SAtkFurniture(int32_t furnitureId);
     int C2SDelGuildMember(uint64_t memberId);
     int C2SGuildTerriorInvitation(const KBasicString& name);
     int C2SKickOutGuildTerriorInvitee(uint64_t visitorId);

@@ -180,6 +180,37 @@ public:
     uint8_t m_byInFront = 0;
 };
 
+// Walks to a ghost NPC and, within 25 units of its edge, asks it to talk
+// (its click script); type 6 as AutoRunCmd, in the target slot.
+class TalkGhostCmd : public ControllerCmdBase {
+public:
+    TalkGhostCmd(KOrvansController* controller, uint64_t ghost) : ControllerCmdBase(controller), m_GhostID(ghost) {}
+    uint8_t GetType() override { return eCtrlCmd_AutoRun; }
+    uint8_t Init() override;
+    int Execute() override;
+    void Exit() override;
+
+    uint64_t m_GhostID = 0;
+    KVector3 m_vGhostPos;
+    // The gap (distance less both collision radii) that starts the talk.
+    static constexpr float kTalkGap = 25.0f;
+};
+
+// Walks to a piece of guild furniture and uses it (mode 1, within 1 unit)
+// or attacks it (mode 2, within 20); type 12, in the temporary slot.
+class UseFurnitureCmd : public ControllerCmdBase {
+public:
+    UseFurnitureCmd(KOrvansController* controller, const KVector3& point, int32_t furnitureId, int32_t mode)
+        : ControllerCmdBase(controller), m_vPoint(point), m_nFurnitureID(furnitureId), m_nMode(mode) {}
+    uint8_t GetType() override { return eCtrlCmd_UseFurniture; }
+    uint8_t Init() override;
+    int Execute() override;
+
+    KVector3 m_vPoint;
+    int32_t m_nFurnitureID = -1;
+    int32_t m_nMode = 0;
+};
+
 // Follows another pawn while it stays within the follow range (type 11).
 class FollowCmd : public ControllerCmdBase {
 public:

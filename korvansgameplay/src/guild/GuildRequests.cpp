@@ -87,3 +87,17 @@ int64_t CGuildManager::GetMemberDonateAmount(uint32_t itemId) const {
         if (entry.unItemID == itemId) return entry.unAmount;
     return -1;
 }
+
+int CGuildManager::C2SUseFurniture(int32_t furnitureId) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                        u"CGuildManager::C2SUseFurniture(%d): guild furniture is not built yet\n",
+                                        furnitureId);
+    return -1;
+}
+
+int CGuildManager::C2SAtkFurniture(int32_t furnitureId) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                        u"CGuildManager::C2SAtkFurniture(%d): guild furniture is not built yet\n",
+                                        furnitureId);
+    return -1;
+}

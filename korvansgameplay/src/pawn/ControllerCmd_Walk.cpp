@@ -5,6 +5,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "guild/GuildManager.h"
 #include "options/KGraphicManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerController.h"
@@ -12,6 +13,8 @@
 #include "scene/KTerrain.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
+#include "world/KGhostManager.h"
+#include "world/KGhostNPC.h"
 
 namespace {
 
@@ -301,4 +304,84 @@ void FollowCmd::Exit() {
     ShowWalkMessage(kFollowEndMessage);
     if (m_pController) m_pController->StopChase(this);
     m_bDone = 1;
+}
+
+// ---- TalkGhostCmd ----
+
+namespace {
+
+KGhostNPC* FindTalkGhost(uint64_t id) {
+    if (!KGhostManager::Exists()) return nullptr;
+    KGhostNPC* ghost = KGhostManager::Instance()->FindKActorByUid(uint32_t(id & 0xFFFFFFFFu), uint32_t(id >> 32));
+    return ghost && !ghost->IsDestroyed() ? ghost : nullptr;
+}
+
+}  // namespace
+
+uint8_t TalkGhostCmd::Init() {
+    if (!m_pController) return 0;
+    KGhostNPC* ghost = FindTalkGhost(m_GhostID);
+    if (!ghost) {
+        m_bDone = 1;
+        return 0;
+    }
+    m_vGhostPos = ghost->m_Pos;
+    return 0x43;
+}
+
+int TalkGhostCmd::Execute() {
+    K_GUARD_BEGIN
+    KPawnBase* pawn = GetPawn();
+    if (!m_pController || !pawn) return 0;
+    KGhostNPC* ghost = FindTalkGhost(m_GhostID);
+    if (!ghost) {
+        m_bDone = 1;
+        return 0;
+    }
+    const float dx = ghost->m_Pos.x - pawn->m_Pos.x, dy = ghost->m_Pos.y - pawn->m_Pos.y;
+    const float gap = std::sqrt(dx * dx + dy * dy) - ghost->GetCollisionRadius() - pawn->GetCollisionRadius();
+    if (gap <= kTalkGap) {
+        m_pController->SetCurrentState(2, 1, 0.0f);
+        m_pController->StopChase(this);
+        ghost->OnPlayerClick();
+        return 0;
+    }
+    if (m_pController->GetCurrentState() != 0) m_pController->SetCurrentState(0, 0, 0.0f);
+    return 1;
+    K_GUARD_END(u"TalkGhostCmd::Execute")
+}
+
+void TalkGhostCmd::Exit() {
+    if (m_pController) m_pController->StopChase(this);
+    m_bDone = 1;
+}
+
+// ---- UseFurnitureCmd ----
+
+uint8_t UseFurnitureCmd::Init() {
+    if (KPawnBase* pawn = GetPawn()) pawn->SetDestPosition(m_vPoint);
+    return 0x12;
+}
+
+int UseFurnitureCmd::Execute() {
+    K_GUARD_BEGIN
+    if (!m_pController) return 0;
+    if (m_nMode != 1 && m_nMode != 2) return 0;
+    const int result = CheckDistance(m_vPoint, m_nMode == 1 ? 1 : 20);
+    if (result == KOrvansController::kWithinRange) {
+        m_bDone = 1;
+        if (CGuildManager::Exists()) {
+            if (m_nMode == 1)
+                CGuildManager::Instance()->C2SUseFurniture(m_nFurnitureID);
+            else
+                CGuildManager::Instance()->C2SAtkFurniture(m_nFurnitureID);
+        }
+        return 0;
+    }
+    if (result == KOrvansController::kFarther) {
+        m_pController->PawnMove(m_vPoint, 1, 1.0f);
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"UseFurnitureCmd::Execute")
 }

@@ -3,10 +3,15 @@
 // per node, following keeps to the follow range.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "MessageWriter.h"
+#include "KLogCapture.h"
 #include "WalkFixture.h"
+#include "world/KGhostManager.h"
+#include "world/KGhostNPC.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -172,6 +177,62 @@ TEST_F(WalkCommandsTest, FollowingStartsInRangeAndNotBeyondIt) {
     EXPECT_EQ(Main()->GetFollowTargetUID(), uint64_t(near->m_nObjectID));
     Main()->StopFollow();
     EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class TalkAndFurnitureTest : public WalkFixture {};
+
+TEST_F(TalkAndFurnitureTest, TheTalkStartsWithin25UnitsOfTheGhostsEdge) {
+    KGhostManager* ghosts = Singletons().Fresh<KGhostManager>();
+    CNPCManager* npcs = Singletons().Fresh<CNPCManager>();
+    npcs->m_vecNPCData.Resize(60000);
+    for (int32_t i = 0; i < 60000; ++i) npcs->m_vecNPCData[i] = nullptr;
+    auto record = std::make_unique<SNPCData>();
+    record->wNpcID = 59999;
+    record->m_nAvailability = 1;
+    npcs->m_vecNPCData[59999] = record.get();
+    auto* ghost = static_cast<KGhostNPC*>(
+        m_pLevel->SpawnKActor(KRUNTIME_CLASS(KGhostNPC), KVector3{-100.0f, 100.0f, 0.0f}, KRotation{}, 0, 0, 0));
+    ASSERT_NE(ghost, nullptr);
+    ghost->m_strScriptName_C = u"Talk";
+    ghost->SetNPCID(59999);
+    ghost->InitProperties();
+    const uint64_t id = uint64_t(ghost->m_nObjectID);
+    ASSERT_EQ(ghosts->FindKActorByUid(uint32_t(id & 0xFFFFFFFFu), uint32_t(id >> 32)), ghost);
+
+    TalkGhostCmd unknown(Main(), 0x1234);
+    EXPECT_EQ(unknown.Init(), 0);
+    EXPECT_EQ(unknown.m_bDone, 1);
+
+    TalkGhostCmd talk(Main(), id);
+    EXPECT_EQ(talk.Init(), 0x43);
+    const float edges = ghost->GetCollisionRadius() + m_pMain->GetCollisionRadius();
+    m_pMain->SetPosition(KVector3{-100.0f, 100.0f - edges - 30.0f, 0.0f});  // 30 beyond the edges
+    EXPECT_EQ(talk.Execute(), 1);
+    EXPECT_EQ(ghost->m_bClicked, 0);
+    m_pMain->SetPosition(KVector3{-100.0f, 100.0f - edges - 25.0f, 0.0f});  // exactly 25
+    EXPECT_EQ(talk.Execute(), 0);
+    EXPECT_EQ(ghost->m_bClicked, 1);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    npcs->m_vecNPCData[59999] = nullptr;
+}
+
+TEST_F(TalkAndFurnitureTest, FurnitureIsUsedAtOneUnitAndAttackedAtTwenty) {
+    const KVector3 point = m_pMain->m_Pos + KVector3{15.0f, 0.0f, 0.0f};
+    UseFurnitureCmd attack(Main(), point, 7, 2);
+    EXPECT_EQ(attack.Init(), 0x12);
+    KLogCapture log;
+    EXPECT_EQ(attack.Execute(), 0);  // within 20
+    EXPECT_EQ(attack.m_bDone, 1);
+    UseFurnitureCmd use(Main(), point, 7, 1);
+    EXPECT_EQ(use.Execute(), 1);  // 15 away: walks first
+    EXPECT_EQ(use.m_bDone, 0);
+    UseFurnitureCmd other(Main(), point, 7, 3);
+    EXPECT_EQ(other.Execute(), 0);
+    EXPECT_EQ(other.m_bDone, 0);
 }
 
 }  // namespace
