@@ -4,6 +4,13 @@
 add_library(korvans_options INTERFACE)
 target_compile_options(korvans_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
+# The usual build keeps line tables only: stack traces, perf and the
+# sanitizers' reports still name files and lines, and the debug information
+# the compiler writes (a third of a library batch's compile time) shrinks to
+# a third. KORVANS_FULL_DEBUG_INFO brings variables and types back for gdb.
+if(NOT KORVANS_FULL_DEBUG_INFO)
+  target_compile_options(korvans_options INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
 
 if(KORVANS_SANITIZE)
   set(KORVANS_POOLED_ALLOCATOR OFF CACHE BOOL "" FORCE)

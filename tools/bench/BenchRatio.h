@@ -5,7 +5,11 @@
 // Machines are shared and noisy, so absolute figures say little; the ratio
 // of two figures taken minutes apart in one process says more. By default
 // every benchmark runs three times and the ratio is taken between the
-// medians (pass --benchmark_repetitions=N to change that).
+// medians (pass --benchmark_repetitions=N to change that). The repetitions
+// of all the benchmarks run in a random order, interleaved
+// (--benchmark_enable_random_interleaving=false turns that off): on a
+// machine whose load swings, a figure and its reference then meet the same
+// swings, where one run after the other would meet different ones.
 //
 //     int main(int argc, char** argv) {
 //         return KBenchRatioMain(argc, argv, {
@@ -113,15 +117,19 @@ inline int KBenchMain(int argc, char** argv) {
 inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>& pairs) {
     KBenchSetHelp(argc > 0 ? argv[0] : nullptr, &pairs);
     std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
+    bool repetitionsGiven = false, interleavingGiven = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+        if (std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0) interleavingGiven = true;
+    }
     static char repetitions[] = "--benchmark_repetitions=3";
     static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     if (!repetitionsGiven) {
         args.push_back(repetitions);
         args.push_back(aggregatesOnly);
     }
+    if (!interleavingGiven) args.push_back(interleaving);
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data(), &KBenchPrintHelp);

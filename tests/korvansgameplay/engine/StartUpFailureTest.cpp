@@ -46,10 +46,13 @@ RunResult RunClient(const ConfigTestTree& tree, const std::string& environment =
         return result;
     }
     // A display is named, as on a desktop: under the offscreen driver the
-    // message boxes of a failure must still not wait for anyone.
+    // message boxes of a failure must still not wait for anyone. A client
+    // that has not ended after 120 s is stopped with SIGABRT, on which the
+    // sanitizer build prints the stack it was waiting in.
     const std::string command = "cd '" + tree.Game().string() +
-                                "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                                environment + " timeout 120 ./orvans S000R000 2>&1";
+                                "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
+                                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_abort=1\" " +
+                                environment + " timeout -s ABRT -k 10 120 ./orvans S000R000 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[1024];
