@@ -101,10 +101,17 @@ TEST_F(KEngineStartTest, InitEngineRunsItsStepsInOrderAndShutsDownInOrder) {
 
     // Objects made at run time (a board, with its material reference and
     // texture) are all deleted by the shutdown, before the managers go.
+    // An active level goes with them, and nothing names it afterwards.
     ASSERT_NE(KObject::CreateObject(u"KBoardTransition"), nullptr);
+    ASSERT_NE(engine.AddKLevel(KBasicString(u"A"), 1), nullptr);
+    g_pActiveLevel = engine.GetActiveKLevel();  // as a loaded level is made active
+    ASSERT_NE(g_pActiveLevel, nullptr);
     EXPECT_GT(KObject::GetObjectCount(), 0);
     EXPECT_EQ(engine.Destroy(), 0);
     EXPECT_EQ(KObject::GetObjectCount(), 0);
+    EXPECT_EQ(g_pActiveLevel, nullptr);
+    EXPECT_EQ(engine.m_nActiveLevel, -1);
+    EXPECT_EQ(engine.GetKLevelByNo(0), nullptr);
     EXPECT_FALSE(CManagerManagerer::Exists());
     EXPECT_FALSE(CResourceManager::Exists());
     EXPECT_EQ(engine.m_pFont, nullptr);

@@ -458,6 +458,11 @@ int KEngine::Destroy() {
     // The objects go first, as at the program's shutdown: textures, meshes,
     // material references and boards made at run time are freed with them.
     ShutdownObjectSystem();
+    // The levels went with the objects: the list and the active-level
+    // global must not name them afterwards.
+    m_vecLevel.Resize(0);
+    m_nActiveLevel = -1;
+    g_pActiveLevel = nullptr;
     // Resources go before anything they could still call into; the manager
     // reports any that someone else still holds when it goes down.
     if (CResourceManager::Exists()) CResourceManager::Instance()->ReleaseAllResources();
