@@ -59,6 +59,7 @@ public:
     void ChooseRace();
     void OnChooseGenderL();
     void OnChooseGenderR();
+    void ChooseGenderArrow(int32_t gender);
     void OnChooseGender(int32_t toggle);
     void OnChooseFaceL();
     void OnChooseFaceR();

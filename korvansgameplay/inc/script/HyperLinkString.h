@@ -92,9 +92,11 @@ public:
     int32_t m_bReleased = 0;
     float m_fVerticalPos = 0.0f;  // caption placement: a fraction of the screen height, 0 centred
 
-private:
-    void ClearChars();
-    // Back-buffer size for layout; never below 1 pixel so nothing divides
+    // Back-buffer size the texts are laid out on (the active window, else
+    // the window manager's screen); never below 1 pixel, so nothing divides
     // by zero on a tiny or absent window.
     static void GetBackBufferSize(int32_t& width, int32_t& height);
+
+private:
+    void ClearChars();
 };

@@ -68,9 +68,10 @@ void SendEight(uint8_t route, uint8_t mainType, uint8_t cmd, uint8_t b4, uint8_t
 }
 
 bool HasSkillState(KPlayerBase* player, uint16_t id) {
-    if (!player) return false;
-    for (int32_t i = 0; i < player->m_vecSkillState.Count(); ++i)
-        if (player->m_vecSkillState[i].wStateID == id) return true;
+    const KVector<SPlayerSkillState>* states = KOrvanStateDlg::SkillStatesOf(player);
+    if (!states) return false;
+    for (const SPlayerSkillState& state : *states)
+        if (state.wStateID == id) return true;
     return false;
 }
 
@@ -817,8 +818,9 @@ int KOrvanStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data
     }
     if (index >= 0 && index < ESSTT_HP) {
         // A tip past the state list, or for an entry without a record, is no tip.
-        if (index >= player->m_vecSkillState.Count()) return 1;
-        const uint16_t id = player->m_vecSkillState[index].wStateID;
+        const KVector<SPlayerSkillState>* states = SkillStatesOf(player);
+        if (!states || index >= states->Count()) return 1;
+        const uint16_t id = (*states)[index].wStateID;
         const SStateData* record = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
         if (!record) {
             CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"(%s:%d) %s %d\n", kStateDlgSource, 0,

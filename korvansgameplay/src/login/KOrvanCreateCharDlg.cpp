@@ -332,27 +332,13 @@ void KCharSettingDlg::ChooseRace() {
     K_GUARD_END(u"KCharSettingDlg::ChooseRace")
 }
 
-void KCharSettingDlg::OnChooseGenderL() {
-    K_GUARD_BEGIN
-    KOrvanCreateCharDlg* dialog = CreateDialog();
-    if (dialog) dialog->SwitchAutoRotateButtonState(1);
-    CLoginManager* login = CLoginManager::Instance();
-    if (login->IsOnPauseTime()) return;
-    if (login->m_bZoomIn) {
-        login->ZoomLoginModel(0);
-        m_bZoomAgain = 1;
-    }
-    if (login->m_bFirstChoose) {
-        m_nGender = 0;
-        login->FirstChooseIsFalse();
-        login->ChooseGender(1, 1);
-    } else {
-        login->ChooseGender(0, 1);
-    }
-    K_GUARD_END(u"KCharSettingDlg::OnChooseGenderL")
-}
+void KCharSettingDlg::OnChooseGenderL() { ChooseGenderArrow(0); }
 
-void KCharSettingDlg::OnChooseGenderR() {
+void KCharSettingDlg::OnChooseGenderR() { ChooseGenderArrow(1); }
+
+// Either gender arrow: the first choice after a race change takes the
+// arrow's gender; later ones toggle.
+void KCharSettingDlg::ChooseGenderArrow(int32_t gender) {
     K_GUARD_BEGIN
     KOrvanCreateCharDlg* dialog = CreateDialog();
     if (dialog) dialog->SwitchAutoRotateButtonState(1);
@@ -363,13 +349,13 @@ void KCharSettingDlg::OnChooseGenderR() {
         m_bZoomAgain = 1;
     }
     if (login->m_bFirstChoose) {
-        m_nGender = 1;
+        m_nGender = gender;
         login->FirstChooseIsFalse();
         login->ChooseGender(1, 1);
     } else {
         login->ChooseGender(0, 1);
     }
-    K_GUARD_END(u"KCharSettingDlg::OnChooseGenderR")
+    K_GUARD_END(u"KCharSettingDlg::ChooseGenderArrow")
 }
 
 void KCharSettingDlg::OnChooseGender(int32_t toggle) {

@@ -25,15 +25,6 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanMovieDlg, KDialogBase, 0)
 
 namespace {
 
-// Back-buffer size for placing the texts (never below one pixel).
-void BackBufferSize(int32_t& width, int32_t& height) {
-    width = 0;
-    height = 0;
-    KWindowBase::GetScreenSize(width, height);
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-}
-
 // The English caption data starts with four characters the break-line form
 // drops; at most this many characters follow.
 constexpr int32_t kCaptionSkip = 4;
@@ -78,7 +69,7 @@ void KOrvanMovieDlg::RenderWindow(const KPoint& origin, int32_t) {
     K_GUARD_BEGIN
     if (m_bTextClock) {
         int32_t w = 0, h = 0;
-        BackBufferSize(w, h);
+        CHyperLinkString::GetBackBufferSize(w, h);
         const float dt = m_fFrameTime;
         if (m_pSpeakName) m_pSpeakName->DrawString(dt, int32_t(float(w) * 0.1f), int32_t(float(h) * 0.84f));
         if (m_pSpeakInfo) m_pSpeakInfo->DrawString(dt, int32_t(float(w) * 0.08f), int32_t(float(h) * 0.92f));
@@ -306,7 +297,7 @@ void KOrvanMovieDlg::SetSpeakInfo(const KBasicString& text, int32_t waitInput, f
     KBasicString line = text;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEENGLISHBREAKLINE)) {
         int32_t w = 0, h = 0;
-        BackBufferSize(w, h);
+        CHyperLinkString::GetBackBufferSize(w, h);
         KWindowManager::BreakLine(line, w - 105, 5, 20);
     }
     delete m_pSpeakInfo;
@@ -339,7 +330,7 @@ void KOrvanMovieDlg::AddTxt(const KBasicString& text, float showWordTime, float 
                       ? text.Mid(kCaptionSkip, std::min(length - kCaptionSkip, kCaptionMaxChars))
                       : KBasicString();
         int32_t w = 0, h = 0;
-        BackBufferSize(w, h);
+        CHyperLinkString::GetBackBufferSize(w, h);
         KWindowManager::BreakLine(caption, w - 192, 6, 20);
     }
     ClearTextLines();
