@@ -719,6 +719,10 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     uint32_t seed = 100;
     for (const std::u16string& name : SystemTextureNames()) {
         TextureRecord t = Picture(u"SYS", name.c_str(), 16, seed++);
+        // The transitions' picture (the movie's letterbox bars, the black
+        // board) is opaque black.
+        if (name == u"007")
+            for (size_t i = 0; i < t.texels.size(); ++i) t.texels[i] = (i % 4 == 3) ? 255 : 0;
         objects.push_back({name, TextureBlock(t)});
     }
     // The windowed brightness overlay: opaque black (the board sets its alpha).
@@ -1583,6 +1587,12 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
             SkeletalMeshRecord npc = SampleMan(5000);
             npc.package = u"NPCMESH";
             npc.object = body;
+            // The table names one material a body (its second is NONE):
+            // both triangles in one batch, drawn with material slot 0.
+            SSkelBatch whole = npc.lods[0].batches[0];
+            whole.m_adwValues[5] = 2;
+            npc.lods[0].batches = {whole};
+            npc.lods[0].faces[1].m_wIndex[3] = 0;
             meshes.push_back({npc.object, SkeletalMeshBlock(npc)});
             SkeletalAnimRecord motions = SampleWalk(5000);
             motions.package = u"NPCMESH";
