@@ -72,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (KViewerLine* line : viewer->m_vecLines)
         if (!line || line->GetTotalWidth() < 0) __builtin_trap();
     viewer->Destroy();
+    KObject::RoutineWork(11.0);  // frees the destroyed viewer, its lines and labels
     return 0;
 }

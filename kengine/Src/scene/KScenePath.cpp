@@ -146,7 +146,10 @@ void KScenePath::InitProperties() {
 void KScenePath::SetControllActor() {
     K_GUARD_BEGIN
     if (m_eControllType != CONTROLL_ACTOR) return;
-    m_pControllActor = g_pActiveLevel ? g_pActiveLevel->FindKActorByName(m_strActorName) : nullptr;
+    // An empty name controls no actor: it would find the first actor
+    // without a name (an offline main player has none).
+    m_pControllActor =
+        g_pActiveLevel && !m_strActorName.IsEmpty() ? g_pActiveLevel->FindKActorByName(m_strActorName) : nullptr;
     K_GUARD_END(u"KScenePath::SetControllActor")
 }
 

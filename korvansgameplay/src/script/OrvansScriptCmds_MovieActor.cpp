@@ -10,6 +10,7 @@
 #include "script/OrvansScriptCmds_Ghost.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
+#include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScriptMMSpawnActor, KScriptCmd, 0)
@@ -91,7 +92,11 @@ int KScriptMMSpawnActor::Run(double, KPawnBase* owner) {
     if (!actor || actor->IsDestroyed()) return eScriptRun_Next;
     level->RegKActor(actor, 1);
     actor->m_ActorName = m_strActorRealName;
-    if (!m_strActorNickName.IsEmpty()) actor->m_strNickName = m_strActorNickName;
+    if (!m_strActorNickName.IsEmpty()) {
+        actor->m_strNickName = m_strActorNickName;
+        // The name plate shows the movie's name for the actor.
+        if (auto* plate = dynamic_cast<CNPCHeadInfo*>(actor->GetHeadInfo())) plate->UpdateNPCName(m_strActorNickName);
+    }
     actor->m_strScriptName_A = m_strScriptName_A;
     actor->m_strScriptName_B = m_strScriptName_B;
     actor->m_strScriptName_C = m_strScriptName_C;

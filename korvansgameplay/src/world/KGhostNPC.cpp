@@ -17,6 +17,7 @@
 #include "script/ScriptManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
+#include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTimerScriptData, KObject, 0)
@@ -265,6 +266,8 @@ void KGhostNPC::InitProperties() {
     m_nMaxHP = 1;
     SetMP(100);
     m_nMaxMP = 1;
+    // The name plate over the ghost (its nick name, set above).
+    SetHeadInfo(new CNPCHeadInfo(this));
     m_fMoveSpeed = 35.0f;
     m_nObjectID = int64_t(s_nNextGhostUid++);
     KGhostManager::Instance()->RegKActor(this);
@@ -309,6 +312,7 @@ int KGhostNPC::CheckIntersect(const KVector3& origin, const KVector3& direction,
 void KGhostNPC::OnUpdateBuildInfo(double dt) {
     K_GUARD_BEGIN
     KPawnBase::OnUpdateBuildInfo(dt);
+    if (auto* plate = dynamic_cast<CNPCHeadInfo*>(m_pHeadInfo)) plate->ResetQuestEmitter();
     SNPCLinkData* link = nullptr;
     if (!m_vecpStaticMeshAttachment.IsEmpty()) return;  // attached already
     if (CNPCManager::Instance()->GetNPCLinkData(m_nNPCID, link) != 0 || !link) return;
@@ -351,6 +355,7 @@ void KGhostNPC::Destroy() {
     m_vecRoughPath.Resize(0);
     m_vecSpeedStack.Resize(0);
     FreeMotionStack();
+    SetHeadInfo(nullptr);
     KPawnBase::Destroy();
     K_GUARD_END(u"KGhostNPC::Destroy")
 }

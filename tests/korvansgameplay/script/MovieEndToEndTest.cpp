@@ -37,6 +37,7 @@
 #include "script/MovieActorScriptCmds.h"
 #include "script/ScriptManager.h"
 #include "ui/KWindowManager.h"
+#include "character/HeadInfo.h"
 #include "world/KGhostNPC.h"
 #include "PlatformInput.h"
 #include "PlatformWindow.h"
@@ -190,6 +191,11 @@ TEST_F(MovieEndToEndTest, TheSampleMovieShowsItsBarsAndTextWalksItsActorAndEscap
     EXPECT_EQ(movie->m_bTextClock, 1);
     EXPECT_EQ(player->m_byScriptState & 1, 1);
     EXPECT_EQ(actor->m_strNickName, u"Ayla");
+    // Its name plate carries the movie's name and, once MMSetActorSpeak
+    // ran, the speech bubble.
+    ASSERT_NE(actor->GetHeadInfo(), nullptr);
+    EXPECT_EQ(actor->GetHeadInfo()->m_strName, u"Ayla");
+    EXPECT_EQ(actor->GetHeadInfo()->m_strBubble, u"Follow me.");
     const KVector3 start = actor->m_Pos;
 
     // Once the bars are in (1.2 s), the name and the first words show.
@@ -202,7 +208,6 @@ TEST_F(MovieEndToEndTest, TheSampleMovieShowsItsBarsAndTextWalksItsActorAndEscap
     EXPECT_GT(DarkShare(during, 200, 224, 320, 240), 0.95);  // the bottom bar, right of the text
     EXPECT_GT(Bright(during, 30, 198, 110, 222), 20u);       // "Ayla" at 0.1 W, 0.84 H
     EXPECT_GT(Bright(during, 22, 220, 200, 240), 20u);       // the speech at 0.08 W, 0.92 H
-    EXPECT_EQ(Bright(during, 200, 100, 320, 190), Bright(before, 200, 100, 320, 190));
 
     // The actor walks towards its mark beside the player, then the movie
     // takes it away and closes by itself.

@@ -44,7 +44,7 @@ TEST_P(ScriptSampleTree, TheMapsScriptsLoadAndUseEveryKeyword) {
     EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
     EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\ScriptList.sav: 34 scripts, 46 commands, 0 errors\n"))  // the NPC scripts and six login scripts per race
         << log.Dump();
-    EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\SceneScript\\S000R000.Scp: 16 scripts, 102 commands, 0 errors\n"))
+    EXPECT_TRUE(log.Contains(u"CScriptManager::LoadScript ..\\RiriData\\ClientSide1\\SceneScript\\S000R000.Scp: 16 scripts, 104 commands, 0 errors\n"))
         << log.Dump();
     std::set<std::u16string> used;
     for (const auto& [name, list] : scripts->m_mapScript)

@@ -19,6 +19,7 @@
 #include "resources/KMaterial.h"
 #include "resources/ResourceManager.h"
 #include "scene/KLevel.h"
+#include "scene/KScenePath.h"
 #include "scene/KSkyBox.h"
 #include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
@@ -248,6 +249,24 @@ int FillSampleLevel(KLevelBase* level) {
     if (auto* emitter =
             static_cast<KEmitterActor*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KEmitterActor), -60.0f, -60.0f)))
         emitter->m_strPackageName = KBasicString(std::u16string_view(PackageWriter::SampleEmitterActorPackage()));
+    // The ghosts' scene path "Path1": five nodes along the south of the
+    // unwalkable block, two seconds apart (the fisher walks it, the band
+    // beside it dances on it).
+    if (auto* path = static_cast<KScenePath*>(SampleLevelSpawn(level, KRUNTIME_CLASS(KScenePath), -60.0f, -150.0f))) {
+        path->SetActorName(KBasicString(u"Path1"));
+        path->m_eControllType = KScenePath::CONTROLL_ACTOR;
+        const float nodes[5][2] = {{-60.0f, -150.0f}, {-20.0f, -160.0f}, {20.0f, -160.0f}, {60.0f, -150.0f},
+                                   {100.0f, -140.0f}};
+        for (const auto& xy : nodes) {
+            auto* node =
+                static_cast<KScenePathControlNode*>(KObject::CreateObject(KRUNTIME_CLASS(KScenePathControlNode)));
+            if (!node) continue;
+            node->m_Pos = KVector3{xy[0], xy[1], 0.0f};
+            node->m_fTime = 2.0f;
+            path->m_vecControlNode.PushBack(node);
+        }
+        path->CalculateLength();
+    }
     SampleLevelGameRecords(level);
     return 0;
 }

@@ -1,0 +1,202 @@
+// Ghost NPCs as a new player meets them, on an offline start of the sample
+// map (an offscreen window): the map's ghosts stand there under their
+// names, each with its name plate; the player walking up to the guard
+// starts its approach script; the player's talk command (what a click on a
+// ghost gives) walks the player to the band and starts its click script;
+// a ghost sent across the map's unwalkable block walks round it, no step
+// of it touching a forbidden cell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "EngineTestTree.h"
+#include "GfxGLDeviceFixture.h"
+#include "KLogCapture.h"
+#include "KObjectSystemScope.h"
+#include "KSingletonScope.h"
+#include "LevelWriter.h"
+#include "MaterialTestSupport.h"
+#include "ValueScope.h"
+#include "character/HeadInfo.h"
+#include "core/FrameTimer.h"
+#include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "engine/KGamePlayEngine.h"
+#include "options/KGraphicManager.h"
+#include "pawn/ControllerCmd.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+#include "scene/KViewport.h"
+#include "script/OrvansScriptCmds.h"
+#include "world/KGhostManager.h"
+#include "world/KGhostNPC.h"
+#include "PlatformWindow.h"
+
+namespace {
+
+class GhostEndToEndTest : public ::testing::Test {
+public:
+    ~GhostEndToEndTest() noexcept override {}
+
+protected:
+    void TearDown() override {
+        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
+        CFrameTimer::Release();
+    }
+    void Frame(KGamePlayEngine& engine, uint32_t ms = 100) {
+        m_Clock.AdvanceMs(ms);
+        engine.Process();
+    }
+    static KGhostNPC* Ghost(const char16_t* name) {
+        return static_cast<KGhostNPC*>(KGhostManager::Instance()->FindKActorByName(KBasicString(name)));
+    }
+
+    KSingletonScope m_Singletons;
+    EngineTestTree m_Tree;
+    KObjectSystemScope m_Objects;
+    KLogCapture m_Log;
+    TestClockScope m_Clock;
+    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+};
+
+TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
+    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+    std::string error;
+    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
+    for (const auto& [key, value] : {std::pair{"LOGIN", "FALSE"}, std::pair{"CONNECTTOSERVER", "FALSE"},
+                                     std::pair{"SPAWNPOSITION", "120,-200,0"}})
+        user.Set("SYSTEMOPTION", key, value);
+    m_Tree.WriteIni("Game/User.INI", user);
+    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
+    GetGameWindowSettings().bVisible = false;
+    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    KGraphicManager* graphics = KGraphicManager::Instance();
+    graphics->m_bWindowed = 1;
+    graphics->m_nWidth = 320;
+    graphics->m_nHeight = 240;
+    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+    ASSERT_NE(viewport, nullptr);
+    if (ConstructWindow(&engine, viewport) != 0) {
+        viewport->Destroy();
+        engine.Destroy();
+        Platform::ShutdownVideo();
+        GTEST_SKIP() << "no OpenGL device here";
+    }
+    engine.m_strCommandLine = KBasicString(u"S000R000");
+    CFrameTimer::Instance()->Init();
+    for (int i = 0; i < 4; ++i) Frame(engine, 20);
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(g_pActiveLevel && g_pActiveLevel->m_pTerrain);
+    KTerrain* terrain = g_pActiveLevel->m_pTerrain;
+
+    // The map's ghosts, each under its name and with its name plate.
+    std::vector<std::u16string> names, plates;
+    for (KGhostNPC* ghost : KGhostManager::Instance()->m_vecGhost) {
+        names.emplace_back(ghost->m_strNickName.View());
+        plates.emplace_back(ghost->GetHeadInfo() ? std::u16string(ghost->GetHeadInfo()->m_strName.View()) : u"");
+    }
+    const std::vector<std::u16string> expected{u"Gate guard", u"Band leader", u"Band walker", u"Band walker",
+                                               u"Old fisher"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(plates, expected);
+    KGhostNPC* guard = Ghost(u"Guard");
+    KGhostNPC* band = Ghost(u"Band");
+    ASSERT_TRUE(guard && band);
+    for (int i = 0; i < 10; ++i) Frame(engine);  // their main scripts start by themselves
+    EXPECT_EQ(guard->m_strScriptName, u"GHOST_GUARD_MAIN");
+    EXPECT_EQ(band->m_strScriptName, u"GHOST_BAND_MAIN");
+
+    // The player walks up to the guard, five units a frame, from 300 away.
+    const KVector3 towards = guard->m_Pos;
+    KVector3 at = towards + KVector3{300.0f, 0.0f, 0.0f};
+    bool approached = false;
+    for (int i = 0; i < 60 && !approached; ++i) {
+        at.x -= 5.0f;
+        player->SetPosition(at);
+        Frame(engine, 20);
+        approached = guard->m_strScriptName == u"GHOST_GUARD_NEAR";
+    }
+    EXPECT_TRUE(approached) << m_Log.Dump();
+    EXPECT_LE((at - towards).Length(), guard->m_fCheckDangerRange + 10.0f);
+
+    // What a click on the band out of reach gives: a walk to within the
+    // talk gap (offline the ground click's walk), then the talk command.
+    // The band dances along its path, so the player clicks again each
+    // second until it gets there; then the band's click script runs.
+    for (int i = 0; i < 30; ++i) Frame(engine);  // the guard's approach script is over
+    player->SetPosition(band->m_Pos + KVector3{80.0f, 0.0f, 0.0f});
+    auto* controller = dynamic_cast<KMainPlayerController*>(player->GetPlayerController());
+    ASSERT_NE(controller, nullptr);
+    auto clickBand = [&]() {
+        KVector3 dir = band->m_Pos - player->m_Pos;
+        dir.z = 0.0f;
+        const float length = dir.Length();
+        if (length <= 0.0f) return;
+        const float gap = length - band->GetCollisionRadius() - player->GetCollisionRadius();
+        controller->ClickFloor(player->m_Pos + dir * (gap / length), nullptr);
+        controller->InsertCtrlCmd(new TalkGhostCmd(controller, uint64_t(band->m_nObjectID)));
+    };
+    bool clicked = false;
+    for (int i = 0; i < 200 && !clicked; ++i) {
+        if (i % 10 == 0) clickBand();
+        Frame(engine);
+        clicked = band->m_eScriptState == eGhostScript_Click;
+    }
+    EXPECT_TRUE(clicked) << "script state " << band->m_eScriptState << ", player at " << player->m_Pos.x << ","
+                         << player->m_Pos.y << m_Log.Dump();
+
+    // A ghost of no script south of the map's unwalkable block (x and y
+    // -96 to 96), sent north of it: it walks round the block, no step of it
+    // touching a forbidden cell.
+    auto* walker = static_cast<KGhostNPC*>(
+        g_pActiveLevel->SpawnKActor(KRUNTIME_CLASS(KGhostNPC), KVector3{0.0f, -150.0f, 0.0f}, KRotation{}, 1, 0, 0));
+    ASSERT_NE(walker, nullptr);
+    walker->SetActorName(KBasicString(u"Walker"));
+    walker->m_nNPCID = 50001;
+    walker->InitProperties();
+    walker->m_bGravity = 1;
+    const KVector3 goal{0.0f, 150.0f, 0.0f};
+    ASSERT_TRUE(terrain->CheckLineTouchForbidGrid(walker->m_Pos, goal, 1, 0));  // the block is in the way
+    SScriptMoveRecord order;
+    order.wTargetX = ScriptMapValue(goal.x, 256);
+    order.wTargetY = ScriptMapValue(goal.y, 256);
+    uint8_t bytes[12];
+    order.Pack(bytes);
+    ASSERT_EQ(walker->S2CSpawnMove(bytes, 12), 0);
+    EXPECT_GE(walker->m_vecPathNode.Count(), 2);  // a detour, not the straight line
+    KVector3 last{walker->m_Pos.x, walker->m_Pos.y, 0.0f};
+    float widest = 0.0f;
+    int touching = 0;
+    for (int i = 0; i < 600 && !walker->m_vecPathNode.IsEmpty(); ++i) {
+        Frame(engine);
+        const KVector3 now{walker->m_Pos.x, walker->m_Pos.y, 0.0f};
+        touching += terrain->CheckLineTouchForbidGrid(last, now, 1, 0) ? 1 : 0;
+        widest = std::max(widest, std::fabs(now.x));
+        last = now;
+    }
+    EXPECT_TRUE(walker->m_vecPathNode.IsEmpty());
+    EXPECT_NEAR(walker->m_Pos.x, goal.x, 1.0f);
+    EXPECT_NEAR(walker->m_Pos.y, goal.y, 1.0f);
+    EXPECT_EQ(touching, 0);
+    EXPECT_GT(widest, 96.0f);  // beside the block
+
+    ASSERT_EQ(ReleaseWindow(viewport), 0);
+    viewport->Destroy();
+    engine.Destroy();
+    Platform::ShutdownVideo();
+}
+
+}  // namespace
