@@ -29,6 +29,7 @@
 #include "particles/KEmitterActor.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
+#include "scene/KScenePath.h"
 #include "scene/KSkyBox.h"
 #include "scene/KTerrain.h"
 #include "scene/KTerrainSection.h"
@@ -180,18 +181,25 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
     EXPECT_EQ(m_Tree.Read("ServerData/Walkable/S000R000-map.dat").size(), 24u + size_t(columns * columns) * 3);
 
-    // Sixteen actors: two plain, three triggers with two targets each, the
-    // sound, the emitter, and the box, the post-render box and the water.
+    // Twenty-two actors: two plain, three triggers with two targets each,
+    // the sound, the emitter, the box, the post-render box and the water,
+    // and the ghosts' scene path with its five nodes.
     const KVector<KActor*> actors = m_pLevel->GetActorList();
-    ASSERT_EQ(actors.Count(), 16);
-    int timers = 0, areas = 0, sounds = 0, emitters = 0, meshes = 0;
+    ASSERT_EQ(actors.Count(), 22);
+    int timers = 0, areas = 0, sounds = 0, emitters = 0, meshes = 0, paths = 0;
     for (KActor* a : actors) {
-        EXPECT_EQ(a->m_bInOctree, 1);
+        // A path's nodes are listed with the level but not placed in space.
+        EXPECT_EQ(a->m_bInOctree, a->IsKindOf(KRUNTIME_CLASS(KScenePathControlNode)) ? 0 : 1);
         EXPECT_EQ(a->m_pLevel, m_pLevel);
         if (a->IsKindOf(KRUNTIME_CLASS(KTimerTriggerActor))) ++timers;
         if (a->IsKindOf(KRUNTIME_CLASS(KAreaTriggerActor))) ++areas;
         if (a->IsKindOf(KRUNTIME_CLASS(KAudioActor))) ++sounds;
         if (a->IsKindOf(KRUNTIME_CLASS(KStaticMeshActor))) ++meshes;
+        if (a->IsKindOf(KRUNTIME_CLASS(KScenePath))) {
+            ++paths;
+            EXPECT_EQ(a->m_ActorName, u"Path1");
+            EXPECT_EQ(static_cast<KScenePath*>(a)->m_vecControlNode.Count(), 5);
+        }
         if (a->IsKindOf(KRUNTIME_CLASS(KEmitterActor))) {
             ++emitters;
             EXPECT_EQ(static_cast<KEmitterActor*>(a)->m_strPackageName,
@@ -210,6 +218,7 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(emitters, 1);
     EXPECT_EQ(meshes, 3);
+    EXPECT_EQ(paths, 1);
     ASSERT_NE(m_pLevel->FindKActorByName(KBasicString(LevelWriter::kSamplePostRenderName)), nullptr);
     EXPECT_EQ(m_pLevel->FindKActorByName(KBasicString(LevelWriter::kSamplePostRenderName))->m_bIsPostRender, 1);
     EXPECT_EQ(m_pLevel->m_vecpTriggerActor.Count(), 6);
@@ -248,7 +257,7 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     EXPECT_EQ(map[20] | map[21] << 8, 5000);  // the map's revision
     EXPECT_EQ(m_Tree.Read("RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat"), GameTreeWriter::SampleSafeGrid());
     ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
-    EXPECT_EQ(m_pLevel->GetActorList().Count(), 16);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 22);
     // The hole cells keep the hole's paint index (3, the code book's last).
     int32_t holeSlots = 0;
     for (const KTerrainSection& section : m_pLevel->m_pTerrain->m_Sections)

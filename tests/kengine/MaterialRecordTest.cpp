@@ -462,7 +462,9 @@ TEST(MaterialRecordSystemTextures, TheEngineNamedSystemTexturesLoad) {
         EXPECT_EQ(tex->m_nWidth, 16);
         KColor texel;
         ASSERT_EQ(tex->GetPixelColorByUV(0.5f, 0.25f, texel), 1);
-        EXPECT_EQ(texel, GeneratedTexel(8, 4, seed++));
+        const KColor generated = GeneratedTexel(8, 4, seed++);
+        // The transitions' picture is opaque black; the others keep theirs.
+        EXPECT_EQ(texel, name == u"007" ? KColor(255, 0, 0, 0) : generated) << std::string(name.begin(), name.end());
     }
 }
 

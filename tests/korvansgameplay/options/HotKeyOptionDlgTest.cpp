@@ -204,6 +204,15 @@ TEST_F(HotKeyOptionDlgTest, AKeyTakenFromAnotherCommandIsSavedAsNoneForIt) {
         EXPECT_EQ(Press(dialog, key), 1);
         EXPECT_EQ(dialog->m_bWaiting, 1) << key;
     }
+    // A key without a name could not be saved: swallowed the same way.
+    uint8_t nameless = 0;
+    for (int key = 2; key < 256 && !nameless; ++key) {
+        KBasicString name;
+        if (!m_pMapper->GetStrByKey(uint16_t(key), name) || name.IsEmpty()) nameless = uint8_t(key);
+    }
+    ASSERT_NE(nameless, 0);
+    EXPECT_EQ(Press(dialog, nameless), 1);
+    EXPECT_EQ(dialog->m_bWaiting, 1) << int(nameless);
     EXPECT_EQ(Press(dialog, inventoryKey), 1);
     EXPECT_EQ(dialog->m_bWaiting, 0);
     EXPECT_EQ(m_pInput->m_bKeyCapture, 0);
