@@ -204,6 +204,18 @@ TEST_F(ScenePathTest, ADestroyedActorIsNotMovedAndThePathStillFinishes) {
     EXPECT_EQ(m_pPath->m_bFinished, 1);
 }
 
+TEST_F(ScenePathTest, AnEmptyActorNameControlsNoActorEvenAnUnnamedOne) {
+    m_pMover->m_ActorName = KBasicString();  // as an offline main player
+    m_pPath->m_eControllType = KScenePath::CONTROLL_ACTOR;
+    m_pPath->m_strActorName = KBasicString();
+    m_pPath->SetControllActor();
+    EXPECT_EQ(m_pPath->m_pControllActor, nullptr);
+    m_pMover->m_ActorName = KBasicString(u"Mover");
+    m_pPath->m_strActorName = KBasicString(u"Mover");
+    m_pPath->SetControllActor();
+    EXPECT_EQ(m_pPath->m_pControllActor, m_pMover);
+}
+
 TEST_F(ScenePathTest, CameraModePlacesTheLevelCamera) {
     KViewport* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
     ASSERT_NE(camera, nullptr);
