@@ -150,6 +150,7 @@ public:
     static constexpr uint32_t kTypeFurniture = 4;
     // Cursor types of the hit test.
     static constexpr int32_t kCursorNormal = 0;
+    static constexpr int32_t kCursorTalk = 3;  // an NPC or ghost NPC to talk to
     static constexpr int32_t kCursorGround = 7;
     // Mouse button in progress.
     static constexpr uint32_t kButtonNone = 128;
@@ -238,6 +239,12 @@ public:
     // Walks to the nearest walkable cell of the point: the InsertCtrlCmd
     // result online, 0 when nothing was started.
     int ClickFloor(const KVector3& point, KActor* actor);
+    // A click on an NPC or ghost NPC to talk to. A ghost in reach (a gap of
+    // at most 25 between the two edges) starts its talk at once; farther,
+    // the player walks to within the gap (MoveCmd) and TalkGhostCmd talks
+    // on arrival. NPCs of the NPC family are not handled yet (their
+    // functions come with the NPC menus): 0.
+    virtual int ClientEvent_ClickNPC(KActor* actor);
     // What a reached NPC or player does: nothing yet (the NPC functions and
     // stalls come with their features).
     virtual int ProcessNpcFunc(uint64_t id) {

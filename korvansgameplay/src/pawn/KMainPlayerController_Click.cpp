@@ -1,11 +1,14 @@
 // The road of a ground click: the left button reaches the controller when
 // no window takes it, the hit test finds walkable ground (cursor 7), the
 // select event walks there (ClickFloor), online through a MoveCmd in the
-// temporary slot (docs/walking.md). The other hit kinds, click events, the
-// mouse and keys come with the fight, targeting and input work.
+// temporary slot (docs/walking.md). A ghost NPC under the cursor gives the
+// talk cursor (3) and its click event walks to the ghost and talks to it.
+// The other hit kinds, click events, the mouse and keys come with the
+// fight, targeting and input work.
 #include "core/KException.h"
 #include "engine/KEngine.h"
 #include "engine/SysFunctionManager.h"
+#include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -13,6 +16,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
+#include "world/KGhostNPC.h"
 
 namespace {
 
@@ -38,6 +42,7 @@ bool KMainPlayerController::HitTest(int32_t x, int32_t y, KActor*& actor, int32_
         return true;
     }
     actor = hit;
+    if (KGhostNPC::IsGhostKind(hit->GetActorKind())) cursor = kCursorTalk;
     return true;
     K_GUARD_END(u"KMainPlayerController::HitTest")
 }
@@ -68,6 +73,7 @@ int KMainPlayerController::OnSelectDownEvent(const KVector3& point) {
     K_GUARD_BEGIN
     switch (m_nCursorType) {
         case kCursorGround: return ClickFloor(point, m_pHoverActor);
+        case kCursorTalk: return ClientEvent_ClickNPC(m_pHoverActor);
         default: return 0;
     }
     K_GUARD_END(u"KMainPlayerController::OnSelectDownEvent")
@@ -109,4 +115,32 @@ int KMainPlayerController::ClickFloor(const KVector3& point, KActor* actor) {
     }
     return InsertCtrlCmd(new MoveCmd(this, goal));
     K_GUARD_END(u"KMainPlayerController::ClickFloor")
+}
+
+int KMainPlayerController::ClientEvent_ClickNPC(KActor* actor) {
+    K_GUARD_BEGIN
+    KPlayerBase* pawn = m_pPawn;
+    if (!pawn || !actor || m_eCurPlayerState == EPS_Die) return 0;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && KWindowManager::Exists()) {
+        KDialogBase* soulPact = KWindowManager::Instance()->GetDialog(kSoulPactDialog);
+        if (soulPact && !soulPact->IsHidden()) return 0;
+    }
+    if (!KGhostNPC::IsGhostKind(actor->GetActorKind())) return 0;  // NPCs: with the NPC menus
+    if (m_eCurPlayerState == EPS_Talk || !pawn->CheckIsLegalCommand(16)) return 0;
+    auto* ghost = static_cast<KGhostNPC*>(actor);
+    m_dwPlayerFlags |= kFlagApproach;
+    HideClickMark();
+    pawn->SetTargetPawn(ghost);
+    KVector3 dir = ghost->m_Pos - pawn->m_Pos;
+    dir.z = 0.0f;
+    const float distance = dir.Length();
+    const float gap = distance - ghost->GetCollisionRadius() - pawn->GetCollisionRadius();
+    if (gap <= TalkGhostCmd::kTalkGap || distance <= 0.0f) {
+        ghost->OnPlayerClick();
+        return 0;
+    }
+    dir = dir * (1.0f / distance);
+    InsertCtrlCmd(new MoveCmd(this, pawn->m_Pos + dir * gap));
+    return InsertCtrlCmd(new TalkGhostCmd(this, uint64_t(ghost->m_nObjectID)));
+    K_GUARD_END(u"KMainPlayerController::ClientEvent_ClickNPC")
 }

@@ -217,6 +217,25 @@ TEST_F(TalkAndFurnitureTest, TheTalkStartsWithin25UnitsOfTheGhostsEdge) {
     EXPECT_EQ(talk.Execute(), 0);
     EXPECT_EQ(ghost->m_bClicked, 1);
     EXPECT_EQ(Main()->GetCurrentState(), 2);
+
+    // The click event on a ghost. Not a ghost, or in Talk: nothing.
+    ghost->m_bClicked = 0;
+    auto* plain = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{}, KRotation{}, 0, 0, 0);
+    EXPECT_EQ(Main()->ClientEvent_ClickNPC(plain), 0);
+    EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
+    // Out of reach: a walk to within the gap, then the talk command.
+    m_pMain->SetPosition(KVector3{-100.0f, 100.0f - edges - 100.0f, 0.0f});
+    Main()->ClientEvent_ClickNPC(ghost);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), ghost);
+    ASSERT_NE(Main()->GetTargetCmd(), nullptr);
+    EXPECT_NE(dynamic_cast<TalkGhostCmd*>(Main()->GetTargetCmd()), nullptr);
+    EXPECT_EQ(ghost->m_bClicked, 0);
+    EXPECT_NEAR(Main()->m_vMoveGoal.y, 100.0f - edges, 0.01f);  // the walk's goal: the gap closed
+    // In reach: the talk starts at once.
+    Main()->ClearCmd();
+    m_pMain->SetPosition(KVector3{-100.0f, 100.0f - edges - 20.0f, 0.0f});
+    EXPECT_EQ(Main()->ClientEvent_ClickNPC(ghost), 0);
+    EXPECT_EQ(ghost->m_bClicked, 1);
     npcs->m_vecNPCData[59999] = nullptr;
 }
 

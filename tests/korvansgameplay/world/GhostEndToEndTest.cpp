@@ -1,8 +1,8 @@
 // Ghost NPCs as a new player meets them, on an offline start of the sample
 // map (an offscreen window): the map's ghosts stand there under their
 // names, each with its name plate; the player walking up to the guard
-// starts its approach script; the player's talk command (what a click on a
-// ghost gives) walks the player to the band and starts its click script;
+// starts its approach script; a click on the band walks the player there
+// and starts its click script;
 // a ghost sent across the map's unwalkable block walks round it, no step
 // of it touching a forbidden cell.
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
+#include "input/KControllerBase.h"
 #include "options/KGraphicManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerBase.h"
@@ -132,26 +133,34 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     EXPECT_TRUE(approached) << m_Log.Dump();
     EXPECT_LE((at - towards).Length(), guard->m_fCheckDangerRange + 10.0f);
 
-    // What a click on the band out of reach gives: a walk to within the
-    // talk gap (offline the ground click's walk), then the talk command.
-    // The band dances along its path, so the player clicks again each
-    // second until it gets there; then the band's click script runs.
+    // A click on the band out of reach: the player walks to within the
+    // talk gap and the talk command talks on arrival. The band dances along
+    // its path, so the player clicks again each second until it gets there;
+    // then the band's click script runs.
     for (int i = 0; i < 30; ++i) Frame(engine);  // the guard's approach script is over
     player->SetPosition(band->m_Pos + KVector3{80.0f, 0.0f, 0.0f});
     auto* controller = dynamic_cast<KMainPlayerController*>(player->GetPlayerController());
     ASSERT_NE(controller, nullptr);
+    // The left button over the band (the input manager hands it to the
+    // controller when no window takes it): the hit test finds the ghost and
+    // gives the talk cursor, and its click event walks the player there.
     auto clickBand = [&]() {
-        KVector3 dir = band->m_Pos - player->m_Pos;
-        dir.z = 0.0f;
-        const float length = dir.Length();
-        if (length <= 0.0f) return;
-        const float gap = length - band->GetCollisionRadius() - player->GetCollisionRadius();
-        controller->ClickFloor(player->m_Pos + dir * (gap / length), nullptr);
-        controller->InsertCtrlCmd(new TalkGhostCmd(controller, uint64_t(band->m_nObjectID)));
+        float screen[4] = {};
+        viewport->WorldToScreen(nullptr, band->m_Pos + KVector3{0.0f, 0.0f, 10.0f}, screen);
+        SClientPoint point;
+        point.x = int32_t(screen[0]);
+        point.y = int32_t(screen[1]);
+        controller->OnLButtonDown(&point);
+        controller->OnLButtonUp(&point);
     };
+    for (int i = 0; i < 3; ++i) Frame(engine, 20);
+    clickBand();
+    EXPECT_EQ(controller->m_pHoverActor, band);
+    EXPECT_EQ(controller->m_nCursorType, KMainPlayerController::kCursorTalk);
+    EXPECT_NE(dynamic_cast<TalkGhostCmd*>(controller->GetTargetCmd()), nullptr);
     bool clicked = false;
     for (int i = 0; i < 200 && !clicked; ++i) {
-        if (i % 10 == 0) clickBand();
+        if (i % 10 == 9) clickBand();
         Frame(engine);
         clicked = band->m_eScriptState == eGhostScript_Click;
     }
