@@ -1,0 +1,350 @@
+// The main player's cursor per actor kind, its click events (monsters, NPCs
+// at the reach of 25, players), the targeting cycle, the Escape chain, the
+// right drag and wheel of the camera, the camera-key steps and the keyboard
+// movement's thresholds. Time comes from the frame timer and the frame times
+// the ticks are given.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "WalkFixture.h"
+#include "WindowTestSupport.h"
+#include "core/FrameTimer.h"
+#include "input/InputManager.h"
+#include "pawn/KNPCBase.h"
+#include "scene/KViewport.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint64_t kOtherId = 0x2000000000000002ull;
+
+class FightInputTest : public WalkFixture {
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        m_pMain->SetFightID(1);
+        m_pMain->m_fCollisionRadius = 5.0f;
+        KMainPlayerController::ResetTargetCycle();
+        CFrameTimer::Instance()->m_dTotalTime = 100.0;
+        m_pActiveCamera = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, nullptr);
+    }
+    void TearDown() override {
+        for (KNPCBase* npc : m_vecNPC) {
+            Bridge().UnBind(uint32_t(npc->m_nObjectID), uint32_t(uint64_t(npc->m_nObjectID) >> 32));
+            if (m_pLevel) m_pLevel->m_Octree.DelKActor(npc);
+            npc->m_pLevel = nullptr;
+            delete npc;
+        }
+        m_vecNPC.clear();
+        m_pActiveCamera.reset();
+        if (m_pCamera) {
+            m_pCamera->Destroy();
+            m_pCamera = nullptr;
+        }
+        CFrameTimer::Instance()->m_dTotalTime = 0.0;
+        WalkFixture::TearDown();
+    }
+    // An NPC of the kind at the point: fight id 2 (hostile to the player's
+    // 1) unless friendly, collision radius 5.
+    KNPCBase* MakeNPC(uint64_t id, const KVector3& at, uint8_t kind, bool friendly = false) {
+        auto* npc = new KNPCBase;
+        npc->m_bDestroyed = 0;
+        npc->m_pLevel = m_pLevel;
+        npc->m_Pos = at;
+        npc->m_nObjectID = int64_t(id);
+        npc->m_byNPCKind = kind;
+        npc->m_fCollisionRadius = 5.0f;
+        npc->m_bPossessResource = 1;
+        npc->SetFightID(friendly ? 1 : 2);
+        Bridge().BindKActor(uint32_t(id), uint32_t(id >> 32), npc);
+        m_vecNPC.push_back(npc);
+        return npc;
+    }
+    KViewport* Camera() {
+        if (!m_pCamera) {
+            m_pCamera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+            m_pCamera->m_rcScreen.nWidth = 640;
+            m_pCamera->m_rcScreen.nHeight = 480;
+            g_pActiveViewport = m_pCamera;  // the fixture's scope puts the old one back
+        }
+        return m_pCamera;
+    }
+    int32_t Cursor(KActor* actor) {
+        KActor* recorded = nullptr;
+        KActor* tip = nullptr;
+        KBasicString text;
+        return Main()->ActorCursor(actor, recorded, tip, text);
+    }
+    // The 43/0 modes sent so far.
+    std::vector<int32_t> LockModes() {
+        std::vector<int32_t> modes;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 43 && m.byCmdType == 0 && !m.payload.empty()) modes.push_back(m.payload[0]);
+        return modes;
+    }
+
+    std::vector<KNPCBase*> m_vecNPC;
+    KViewport* m_pCamera = nullptr;
+    std::unique_ptr<ValueScope<KViewport*>> m_pActiveCamera;
+};
+
+TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
+    KNPCBase* monster = MakeNPC(0x3001, KVector3{0, 0, 0}, 12);
+    KNPCBase* summoned = MakeNPC(0x3002, KVector3{0, 0, 0}, 12);
+    summoned->m_qwOwnerID = kMainId;
+    KNPCBase* friendlyMonster = MakeNPC(0x3003, KVector3{0, 0, 0}, 12, true);
+    KNPCBase* merchant = MakeNPC(0x3004, KVector3{0, 0, 0}, 30, true);
+    EXPECT_EQ(Cursor(monster), KMainPlayerController::kCursorAttack);
+    EXPECT_EQ(Cursor(summoned), KMainPlayerController::kCursorNormal);  // hostile, but the player's own
+    EXPECT_EQ(Cursor(friendlyMonster), KMainPlayerController::kCursorNormal);
+    EXPECT_EQ(Cursor(merchant), KMainPlayerController::kCursorTalk);
+    // A player of the same fight id: only a player-killing value of -10 or
+    // lower makes it attackable.
+    KPlayerBase* other = MakePlayer(kOtherId, KVector3{0, 0, 0}, false);
+    other->SetFightID(1);
+    for (const auto& [pk, cursor] : {std::pair{int16_t(-10), 1}, std::pair{int16_t(-9), 0}, std::pair{int16_t(0), 0}}) {
+        other->m_sPKValue = pk;
+        EXPECT_EQ(Cursor(other), cursor) << pk;
+    }
+    // A hostile player by camp mask shows the attack cursor.
+    other->m_sPKValue = 0;
+    m_pMain->SetCampMask(1);
+    other->SetCampMask(2);
+    EXPECT_EQ(Cursor(other), KMainPlayerController::kCursorAttack);
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(u"KCrystal"));
+    auto* gather = static_cast<KInteractiveActor*>(KObject::CreateObject(u"KInteractiveActor"));
+    auto* plain = static_cast<KActor*>(KObject::CreateObject(u"KActor"));
+    EXPECT_EQ(Cursor(crystal), KMainPlayerController::kCursorCrystal);
+    EXPECT_EQ(Cursor(gather), KMainPlayerController::kCursorGather);
+    EXPECT_EQ(Cursor(plain), KMainPlayerController::kCursorForbid);
+    // A carrier point the map manager does not know is off shelf: cursor 0, no tip.
+    auto* carrier = static_cast<KActor*>(KObject::CreateObject(u"KCarrierPoint"));
+    if (carrier) {
+        carrier->m_ActorName = KBasicString(u"77");
+        KActor* recorded = nullptr;
+        KActor* tip = nullptr;
+        KBasicString text;
+        EXPECT_EQ(Main()->ActorCursor(carrier, recorded, tip, text), KMainPlayerController::kCursorNormal);
+        EXPECT_EQ(tip, nullptr);
+        carrier->Destroy();
+    }
+    for (KActor* a : {static_cast<KActor*>(crystal), static_cast<KActor*>(gather), plain}) a->Destroy();
+}
+
+TEST_F(FightInputTest, ClickingAMonsterLocksItThenAttacks) {
+    KNPCBase* monster = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 12);
+    Main()->m_pHoverActor = monster;
+    Main()->m_nCursorType = KMainPlayerController::kCursorAttack;
+    Main()->OnSelectDownEvent(KVector3{});
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(m_pMain->GetTargetPawn(), monster);
+    Main()->OnSelectDownEvent(KVector3{});
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2, 3}));
+    // The 43/0 record: mode, the target flag, and the id.
+    const SSentGameMessage& lock = Sent().Sent().back();
+    ASSERT_GE(lock.payload.size(), 12u);
+    EXPECT_EQ(lock.payload[4], 0x01);
+    EXPECT_EQ(lock.payload[5], 0x30);
+}
+
+TEST_F(FightInputTest, AFunctionNpcAtAGapOf25TalksAtOnceAndAt2501WalksFirst) {
+    struct Case {
+        float gap;
+        bool talksNow;
+    };
+    for (const Case c : {Case{25.0f, true}, Case{25.01f, false}}) {
+        // Centre distance = gap + both radii (5 + 5).
+        KNPCBase* npc = MakeNPC(0x4000 + m_vecNPC.size(), KVector3{-150.0f + c.gap + 10.0f, -150.0f, 0.0f}, 51, true);
+        m_pMain->m_vecNpcFuncViewRequest.Resize(0);
+        Main()->ClientEvent_ClickNPC(npc);
+        EXPECT_EQ(m_pMain->GetTargetPawn(), npc);
+        EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), c.talksNow ? 1 : 0) << c.gap;
+        ControllerCmdBase* approach = Main()->GetTargetCmd();
+        EXPECT_EQ(approach != nullptr, !c.talksNow) << c.gap;
+        if (approach) {
+            ASSERT_EQ(approach->GetType(), eCtrlCmd_AutoRun);
+            // The arrival range: both radii, the reach and one more.
+            EXPECT_EQ(static_cast<AutoRunCmd*>(approach)->m_wRange, 36);
+        }
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+}
+
+TEST_F(FightInputTest, ClickingAFriendlyPlayerTwiceTargetsThenTargetActionFollows) {
+    KPlayerBase* other = MakePlayer(kOtherId, KVector3{-100.0f, -150.0f, 0.0f}, false);
+    other->SetFightID(1);
+    Main()->m_pHoverActor = other;
+    Main()->m_nCursorType = KMainPlayerController::kCursorNormal;
+    Main()->OnSelectDownEvent(KVector3{});
+    EXPECT_EQ(m_pMain->GetTargetPawn(), other);
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2}));
+    Main()->OnSelectDownEvent(KVector3{});  // cursor 0 on the target: nothing more
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
+    Main()->TargetAction();
+    EXPECT_EQ(Main()->GetFollowTargetUID(), kOtherId);
+}
+
+TEST_F(FightInputTest, TheEnemyTargetKeyCyclesNearestFirstAndRestartsAfterTwoSeconds) {
+    std::vector<KNPCBase*> mobs;
+    for (int i = 0; i < 3; ++i) {
+        KNPCBase* mob = MakeNPC(0x5000 + i, KVector3{-150.0f + 20.0f * float(3 - i), -150.0f, 0.0f}, 12);
+        m_pLevel->m_Octree.AddKActor(mob);
+        mobs.push_back(mob);
+    }
+    // Nearest first: mobs[2] (20 units), mobs[1], mobs[0].
+    std::vector<KPawnBase*> chosen;
+    for (int press = 0; press < 4; ++press) {
+        CFrameTimer::Instance()->m_dTotalTime += 1.0;
+        chosen.push_back(Main()->TargetNearPawn(1));
+    }
+    EXPECT_EQ(chosen, (std::vector<KPawnBase*>{mobs[2], mobs[1], mobs[0], mobs[2]}));
+    CFrameTimer::Instance()->m_dTotalTime += 2.5;
+    EXPECT_EQ(Main()->TargetNearPawn(1), mobs[2]);
+    // The nearest was already the target: no lock was sent again for it.
+    EXPECT_EQ(LockModes().size(), 4u);
+    // Friendly pawns are the other key's.
+    EXPECT_EQ(Main()->TargetNearPawn(0), nullptr);
+}
+
+TEST_F(FightInputTest, EscapeCancelsTheHuntThenTheTargetThenOpensTheSystemMenu) {
+    KDialogBase* menu = UI().Dialog(eDialog_SystemDlg, 0, 0, 100, 100, 2, 1);
+    ASSERT_NE(menu, nullptr);
+    menu->m_bNeedKeyFocus = 1;
+    KNPCBase* monster = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 12);
+    m_pMain->SetTargetPawn(monster);
+    m_pMain->SetEnemyPawn(monster);
+    EXPECT_EQ(Main()->OnKeyDown(KMainPlayerController::kEscapeKey), 1);
+    EXPECT_EQ(m_pMain->m_pEnemyPawn, nullptr);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), monster);
+    Main()->OnKeyDown(KMainPlayerController::kEscapeKey);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{1, 0}));
+    EXPECT_TRUE(menu->IsHidden());
+    Main()->OnKeyDown(KMainPlayerController::kEscapeKey);
+    EXPECT_FALSE(menu->IsHidden());
+    Main()->OnKeyDown(KMainPlayerController::kEscapeKey);  // the menu takes the focus: hidden again
+    EXPECT_TRUE(menu->IsHidden());
+    EXPECT_EQ(Main()->OnKeyDown(0x1E), 0);  // other keys are not the controller's
+}
+
+TEST_F(FightInputTest, ARightDragTurnsTheCameraAndItsReleaseOpensNoMenu) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    CFrameTimer::Instance()->m_dDeltaTime = 0.02;
+    SClientPoint at{320, 240};
+    EXPECT_EQ(Main()->OnRButtonDown(&at), 1);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonRight);
+    const int32_t yaw = camera->m_Rot.yaw, pitch = camera->m_Rot.pitch;
+    Main()->OnMouseMove(&at, 1, 0);
+    EXPECT_EQ(Main()->m_bMovingCamera, 1);
+    EXPECT_EQ(camera->m_Rot.yaw, yaw + 48);
+    Main()->OnMouseMove(&at, 0, 1);
+    EXPECT_EQ(camera->m_Rot.pitch, pitch - 32);
+    // A fast frame clamps a large step; a slow one does not.
+    Main()->OnMouseMove(&at, 100, 0);
+    EXPECT_EQ(camera->m_Rot.yaw, yaw + 48 + 2600);
+    CFrameTimer::Instance()->m_dDeltaTime = 0.06;
+    Main()->OnMouseMove(&at, 100, 0);
+    EXPECT_EQ(camera->m_Rot.yaw, yaw + 48 + 2600 + 4800);
+    EXPECT_EQ(Main()->OnRButtonUp(&at), 0);
+    EXPECT_EQ(Main()->m_bMovingCamera, 0);
+    EXPECT_EQ(Main()->m_nLastPopupKind, -1);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
+    CFrameTimer::Instance()->m_dDeltaTime = 0.0;
+}
+
+TEST_F(FightInputTest, TheWheelZoomsByMinusDeltaOver48) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    camera->m_fDistMin = 0.0f;
+    camera->m_fDistMax = 1000.0f;
+    camera->m_fDist = 100.0f;
+    SClientPoint at{0, 0};
+    Main()->OnMouseWheel(&at, 120);
+    // -2.5 is a small step: the viewport applies a tenth of it.
+    EXPECT_FLOAT_EQ(camera->m_fDist, 100.0f - 0.25f);
+}
+
+TEST_F(FightInputTest, CameraKeyStepsGrowFromTheirStartsToTheirCaps) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    Main()->SetPressKeyBoardCamera(5, 1);  // yaw right
+    EXPECT_EQ(Main()->m_nRotateStep, 50);
+    std::vector<int32_t> steps;
+    for (int i = 0; i < 8; ++i) {
+        const int32_t before = camera->m_Rot.yaw;
+        Main()->TickKeyboard(0.02);
+        steps.push_back(camera->m_Rot.yaw - before);
+    }
+    EXPECT_EQ(steps, (std::vector<int32_t>{75, 112, 168, 252, 378, 567, 600, 600}));
+    Main()->SetPressKeyBoardCamera(5, 0);
+    Main()->SetPressKeyBoardCamera(1, 1);  // far
+    EXPECT_EQ(Main()->m_nZoomStep, 15);
+    Main()->TickKeyboard(0.02);
+    EXPECT_EQ(Main()->m_nZoomStep, 20);  // 15 x 1.39999998, truncated
+    Main()->TickKeyboard(0.02);
+    EXPECT_EQ(Main()->m_nZoomStep, 24);
+    // While the mouse drags the camera a key press is refused.
+    Main()->SetPressKeyBoardCamera(1, 0);
+    Main()->m_bMovingCamera = 1;
+    Main()->SetPressKeyBoardCamera(0, 1);
+    EXPECT_EQ(Main()->m_bCameraKey[0], 0);
+    Main()->m_bMovingCamera = 0;
+}
+
+TEST_F(FightInputTest, KeyboardMovesFollowTheCosineAndClockThresholds) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    camera->m_vLookAt = camera->m_Pos + KVector3{1.0f, 0.0f, 0.0f};
+    Main()->m_bDirFollowsCamera = 0;
+    auto moves = [&] { return Moves().size() + 0; };
+    struct Case {
+        float angleDeg;  // between the last move and the new direction
+        double clock;
+        bool issued;
+    };
+    // Fewer than three path points left from a one-leg walk: the 0.3 s rule applies.
+    for (const Case c : {Case{61.0f, 0.0, true}, Case{30.0f, 0.08, false}, Case{30.0f, 0.081, true},
+                         Case{5.0f, 0.3, false}, Case{5.0f, 0.31, true}}) {
+        KMainPlayerController::s_vLastKeyDir = KVector3{1.0f, 0.0f, 0.0f};
+        KMainPlayerController::s_dKeyMoveClock = c.clock;
+        const float a = c.angleDeg * 3.14159265f / 180.0f;
+        Main()->m_bKeyDir[0] = 1;
+        Main()->m_vKeyDir[0] = KVector3{std::cos(a), std::sin(a), 0.0f};
+        const size_t before = moves();
+        const KVector3 lastBefore = KMainPlayerController::s_vLastKeyDir;
+        Main()->TickKeyboard(0.0);
+        const bool issued = KMainPlayerController::s_dKeyMoveClock == 0.0 &&
+                            !(KMainPlayerController::s_vLastKeyDir == lastBefore);
+        EXPECT_EQ(issued, c.issued) << c.angleDeg << " " << c.clock;
+        (void)before;
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    Main()->m_bKeyDir[0] = 0;
+}
+
+TEST_F(FightInputTest, OppositeDirectionKeysIssueOneStopAtThePawnsCellNotOneEveryFrame) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    camera->m_vLookAt = camera->m_Pos + KVector3{1.0f, 0.0f, 0.0f};
+    Main()->m_bDirFollowsCamera = 1;
+    KMainPlayerController::s_vLastKeyDir = KVector3{};
+    Main()->m_bKeyDir[0] = Main()->m_bKeyDir[1] = 1;  // forward and backward
+    int32_t issued = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        KMainPlayerController::s_dKeyMoveClock = 0.5;
+        Main()->TickKeyboard(0.02);
+        if (KMainPlayerController::s_dKeyMoveClock == 0.0) ++issued;
+    }
+    EXPECT_EQ(issued, 1);
+    Main()->m_bKeyDir[0] = Main()->m_bKeyDir[1] = 0;
+}
+
+}  // namespace
