@@ -11,8 +11,10 @@
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
+#include "engine/OrvansDialogKinds.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KViewport.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr uint64_t kOtherId = 0x2000000000000002ull;
+constexpr uint64_t kOtherPlayerId = 0x2000000000000002ull;
 
 class FightInputTest : public WalkFixture {
 protected:
@@ -37,6 +39,7 @@ protected:
             Bridge().UnBind(uint32_t(npc->m_nObjectID), uint32_t(uint64_t(npc->m_nObjectID) >> 32));
             if (m_pLevel) m_pLevel->m_Octree.DelKActor(npc);
             npc->m_pLevel = nullptr;
+            npc->m_bDestroyed = 1;  // never filed in the registry
             delete npc;
         }
         m_vecNPC.clear();
@@ -66,7 +69,7 @@ protected:
     }
     KViewport* Camera() {
         if (!m_pCamera) {
-            m_pCamera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+            m_pCamera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
             m_pCamera->m_rcScreen.nWidth = 640;
             m_pCamera->m_rcScreen.nHeight = 480;
             g_pActiveViewport = m_pCamera;  // the fixture's scope puts the old one back
@@ -104,7 +107,7 @@ TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
     EXPECT_EQ(Cursor(merchant), KMainPlayerController::kCursorTalk);
     // A player of the same fight id: only a player-killing value of -10 or
     // lower makes it attackable.
-    KPlayerBase* other = MakePlayer(kOtherId, KVector3{0, 0, 0}, false);
+    KPlayerBase* other = MakePlayer(kOtherPlayerId, KVector3{0, 0, 0}, false);
     other->SetFightID(1);
     for (const auto& [pk, cursor] : {std::pair{int16_t(-10), 1}, std::pair{int16_t(-9), 0}, std::pair{int16_t(0), 0}}) {
         other->m_sPKValue = pk;
@@ -115,14 +118,14 @@ TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
     m_pMain->SetCampMask(1);
     other->SetCampMask(2);
     EXPECT_EQ(Cursor(other), KMainPlayerController::kCursorAttack);
-    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(u"KCrystal"));
-    auto* gather = static_cast<KInteractiveActor*>(KObject::CreateObject(u"KInteractiveActor"));
-    auto* plain = static_cast<KActor*>(KObject::CreateObject(u"KActor"));
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    auto* gather = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    auto* plain = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
     EXPECT_EQ(Cursor(crystal), KMainPlayerController::kCursorCrystal);
     EXPECT_EQ(Cursor(gather), KMainPlayerController::kCursorGather);
     EXPECT_EQ(Cursor(plain), KMainPlayerController::kCursorForbid);
     // A carrier point the map manager does not know is off shelf: cursor 0, no tip.
-    auto* carrier = static_cast<KActor*>(KObject::CreateObject(u"KCarrierPoint"));
+    auto* carrier = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
     if (carrier) {
         carrier->m_ActorName = KBasicString(u"77");
         KActor* recorded = nullptr;
@@ -151,33 +154,46 @@ TEST_F(FightInputTest, ClickingAMonsterLocksItThenAttacks) {
     EXPECT_EQ(lock.payload[5], 0x30);
 }
 
-TEST_F(FightInputTest, AFunctionNpcAtAGapOf25TalksAtOnceAndAt2501WalksFirst) {
+TEST_F(FightInputTest, ANpcAtAGapOf25IsReachedAtOnceAndAt2501TheApproachWalks) {
     struct Case {
         float gap;
-        bool talksNow;
+        bool reachedNow;
     };
     for (const Case c : {Case{25.0f, true}, Case{25.01f, false}}) {
-        // Centre distance = gap + both radii (5 + 5).
-        KNPCBase* npc = MakeNPC(0x4000 + m_vecNPC.size(), KVector3{-150.0f + c.gap + 10.0f, -150.0f, 0.0f}, 51, true);
-        m_pMain->m_vecNpcFuncViewRequest.Resize(0);
+        // Centre distance = gap + both radii (5 + 5); kind 30: a function NPC
+        // that greets (the approach's range is the radii and the reach).
+        KNPCBase* npc = MakeNPC(0x4000 + m_vecNPC.size(), KVector3{-150.0f + c.gap + 10.0f, -150.0f, 0.0f}, 30, true);
         Main()->ClientEvent_ClickNPC(npc);
         EXPECT_EQ(m_pMain->GetTargetPawn(), npc);
-        EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), c.talksNow ? 1 : 0) << c.gap;
+        EXPECT_EQ(Main()->m_dwPlayerFlags & KMainPlayerController::kFlagApproach, KMainPlayerController::kFlagApproach);
         ControllerCmdBase* approach = Main()->GetTargetCmd();
-        EXPECT_EQ(approach != nullptr, !c.talksNow) << c.gap;
+        EXPECT_EQ(approach == nullptr, c.reachedNow) << c.gap;
         if (approach) {
             ASSERT_EQ(approach->GetType(), eCtrlCmd_AutoRun);
-            // The arrival range: both radii, the reach and one more.
-            EXPECT_EQ(static_cast<AutoRunCmd*>(approach)->m_wRange, 36);
+            EXPECT_EQ(static_cast<AutoRunCmd*>(approach)->m_wRange, 35);
+            EXPECT_EQ(Main()->GetCurrentState(), 0);  // it walks
         }
         Main()->ClearCmd();
         Main()->SetCurrentState(2, 1, 0.0f);
     }
+    // Kind 51 runs its function: at once in reach, else on the approach's
+    // arrival (its range has one unit more).
+    KNPCBase* keeper = MakeNPC(0x4100, KVector3{-150.0f + 35.0f, -150.0f, 0.0f}, 51, true);
+    m_pMain->m_vecNpcFuncViewRequest.Resize(0);
+    Main()->ClientEvent_ClickNPC(keeper);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
+    KNPCBase* far = MakeNPC(0x4101, KVector3{-150.0f + 60.0f, -150.0f, 0.0f}, 51, true);
+    Main()->ClientEvent_ClickNPC(far);
+    ASSERT_NE(Main()->GetTargetCmd(), nullptr);
+    EXPECT_EQ(static_cast<AutoRunCmd*>(Main()->GetTargetCmd())->m_wRange, 36);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
 }
 
 TEST_F(FightInputTest, ClickingAFriendlyPlayerTwiceTargetsThenTargetActionFollows) {
-    KPlayerBase* other = MakePlayer(kOtherId, KVector3{-100.0f, -150.0f, 0.0f}, false);
+    KPlayerBase* other = MakePlayer(kOtherPlayerId, KVector3{-100.0f, -150.0f, 0.0f}, false);
     other->SetFightID(1);
+    other->m_bPossessResource = 1;
     Main()->m_pHoverActor = other;
     Main()->m_nCursorType = KMainPlayerController::kCursorNormal;
     Main()->OnSelectDownEvent(KVector3{});
@@ -187,14 +203,16 @@ TEST_F(FightInputTest, ClickingAFriendlyPlayerTwiceTargetsThenTargetActionFollow
     EXPECT_EQ(LockModes(), (std::vector<int32_t>{2}));
     EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
     Main()->TargetAction();
-    EXPECT_EQ(Main()->GetFollowTargetUID(), kOtherId);
+    EXPECT_EQ(Main()->GetFollowTargetUID(), kOtherPlayerId);
 }
 
 TEST_F(FightInputTest, TheEnemyTargetKeyCyclesNearestFirstAndRestartsAfterTwoSeconds) {
+    m_pLevel->m_nActorViewDistMax = 50;  // a search box of 100 units each way, inside the map
     std::vector<KNPCBase*> mobs;
     for (int i = 0; i < 3; ++i) {
         KNPCBase* mob = MakeNPC(0x5000 + i, KVector3{-150.0f + 20.0f * float(3 - i), -150.0f, 0.0f}, 12);
-        m_pLevel->m_Octree.AddKActor(mob);
+        mob->m_vWorldCenter = mob->m_Pos;  // where the octree files it
+        ASSERT_EQ(m_pLevel->m_Octree.AddKActor(mob), 1);
         mobs.push_back(mob);
     }
     // Nearest first: mobs[2] (20 units), mobs[1], mobs[0].
@@ -213,6 +231,7 @@ TEST_F(FightInputTest, TheEnemyTargetKeyCyclesNearestFirstAndRestartsAfterTwoSec
 }
 
 TEST_F(FightInputTest, EscapeCancelsTheHuntThenTheTargetThenOpensTheSystemMenu) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
     KDialogBase* menu = UI().Dialog(eDialog_SystemDlg, 0, 0, 100, 100, 2, 1);
     ASSERT_NE(menu, nullptr);
     menu->m_bNeedKeyFocus = 1;
