@@ -244,7 +244,8 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     m_pController->ClientEvent_Sitdown(0);
     const auto sits = Received(*server, engine, 36, 4, 1);
     ASSERT_EQ(sits.size(), 1u);
-    m_pViewport->ChasePoint(m_pMain->m_Pos + KVector3{0.0f, 0.0f, 40.0f}, m_pViewport->m_Rot, 100.0f, KVector3{});
+    // Well above the seated body, whether or not its skeleton has loaded yet.
+    m_pViewport->ChasePoint(m_pMain->m_Pos + KVector3{0.0f, 0.0f, 400.0f}, m_pViewport->m_Rot, 100.0f, KVector3{});
     const float before = m_pViewport->GetChasingTarget().z;
     Deliver(engine, *server, {testserver::UpdateInfo(kFightMainId, 4, {5, 0, 0, 0, 8, 0, 0, 0})});
     EXPECT_EQ(m_pController->GetCurrentState(), KPlayerController::kStateSitDown) << m_Log.Dump();
