@@ -396,3 +396,110 @@ TEST_F(FightStatesTest, APauseLocksTheInputOfATeamMemberWhoDoesNotLead) {
 }
 
 }  // namespace
+
+namespace {
+
+// 36/4 type 5 (the change-state message): flag byte, parameter, then the
+// state id with the action above it.
+void ChangeState(CMessageWriter& w, uint64_t id, uint8_t state, uint8_t param, uint32_t action = 0) {
+    w.WriteU64(id);
+    w.WriteU8(5);
+    w.WriteU8(0);
+    w.WriteU8(param);
+    w.WriteU8(0);
+    w.WriteU32(uint32_t(state) | (action << 8));
+}
+
+void SkillUseMessage(CMessageWriter& w, uint64_t id, uint8_t result, uint8_t slot, uint8_t phase, uint16_t skill,
+                     uint16_t tenths) {
+    w.WriteU64(id);
+    w.WriteU8(0);
+    w.WriteU8(result);
+    w.WriteU8(slot);
+    w.WriteU8(1);
+    w.WriteU8(phase);
+    w.WriteU8(0);
+    w.WriteU16(skill);
+    w.WriteU16(tenths);
+}
+
+TEST_F(FightStatesTest, TheServersChangeStateMessageEntersEachStateOfTheTable) {
+    auto change = [&](uint8_t state, uint8_t param, uint32_t action = 0) {
+        CMessageWriter w;
+        ChangeState(w, kMainId, state, param, action);
+        return Dispatch(eMainFuncType_UpdateInfo, 4, w);
+    };
+    for (const uint8_t id : {3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 16, 17}) {
+        Main()->SetCurrentState(2, 1, 0.0f);
+        EXPECT_EQ(change(id, 0), 0) << int(id);
+        EXPECT_EQ(Main()->GetCurrentState(), id) << int(id);
+    }
+    Main()->SetCurrentState(2, 1, 0.0f);
+    // A seated change carries the posture; an id outside the table changes nothing.
+    change(8, 1);
+    EXPECT_EQ(Main()->m_SitdownState.m_bySitType, 1);
+    EXPECT_EQ(Motion(m_pMain), 30);
+    KLogCapture log;
+    change(13, 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 8);
+    // 255 with action 129 forces the dead state.
+    change(255, 0, 129);
+    EXPECT_EQ(Main()->GetCurrentState(), 3);
+}
+
+TEST_F(FightStatesTest, SkillUseMessagesRunCastLaunchAndStopThroughTheBridge) {
+    auto use = [&](uint8_t result, uint8_t slot, uint8_t phase, uint16_t skill, uint16_t tenths) {
+        CMessageWriter w;
+        SkillUseMessage(w, kMainId, result, slot, phase, skill, tenths);
+        return Dispatch(eMainFuncType_Skill, 1, w);
+    };
+    AddSkill(kSkill);
+    ASSERT_EQ(use(1, 0, 0, kSkill, 20), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 36);
+    // A stop result (12) breaks the cast off.
+    use(12, 0, 0, kSkill, 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    use(1, 1, 16, kSkill, 10);
+    EXPECT_EQ(Main()->GetCurrentState(), 37);
+    for (int i = 0; i < 6; ++i) Main()->Tick(0.2);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    // A short record is dropped before any field is read.
+    CMessageWriter shortRecord;
+    shortRecord.WriteU64(kMainId);
+    shortRecord.WriteU8(0);
+    EXPECT_NE(Dispatch(eMainFuncType_Skill, 1, shortRecord), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+}
+
+TEST_F(FightStatesTest, TheServersAttackPlaysTheOrderAndAnAttackWithoutItsTargetDoesNothing) {
+    m_pMain->m_fAtkInterval = 0.3f;
+    CMessageWriter attack;
+    attack.WriteU64(kMainId);
+    attack.WriteU8(0);
+    attack.WriteU8(0);  // an ordinary blow
+    attack.WriteU16(0);
+    attack.WriteU16(106);
+    attack.WriteU16(106);
+    attack.WriteU64(kOtherId);
+    std::set<int32_t> blows;
+    for (int i = 0; i < 4; ++i) {
+        Dispatch(eMainFuncType_Skill2, 1, attack);
+        EXPECT_EQ(Main()->GetCurrentState(), 1) << i;
+        blows.insert(Motion(m_pMain));
+        Main()->Tick(0.31);
+    }
+    EXPECT_EQ(blows, (std::set<int32_t>{100, 101, 102, 103}));
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    CMessageWriter stranger;
+    stranger.WriteU64(kMainId);
+    stranger.WriteU8(0);
+    stranger.WriteU8(0);
+    stranger.WriteU16(0);
+    stranger.WriteU16(106);
+    stranger.WriteU16(106);
+    stranger.WriteU64(0x9999);
+    Dispatch(eMainFuncType_Skill2, 1, stranger);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+}
+
+}  // namespace
