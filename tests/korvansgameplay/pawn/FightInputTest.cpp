@@ -367,3 +367,64 @@ TEST_F(FightInputTest, OppositeDirectionKeysIssueOneStopAtThePawnsCellNotOneEver
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FightInputTest, PressesDuringADragOrUnderTheFreeCameraAndRightClicksOfTheSkillTarget) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    SClientPoint at{320, 240};
+    // A left press during a camera drag is swallowed and starts no click.
+    Main()->m_bMovingCamera = 1;
+    EXPECT_EQ(Main()->OnLButtonDown(&at), 1);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
+    Main()->m_bMovingCamera = 0;
+    // A press of the other button while one is down is refused.
+    Main()->m_nButtonState = KMainPlayerController::kButtonLeft;
+    EXPECT_EQ(Main()->OnRButtonDown(&at), 0);
+    Main()->m_nButtonState = KMainPlayerController::kButtonNone;
+    // A right click during the ground-target confirmation cancels it.
+    Main()->SetControllerType(KMainPlayerController::kTypeSkillTarget);
+    EXPECT_EQ(Main()->OnRButtonDown(&at), 1);
+    EXPECT_EQ(Main()->OnRButtonUp(&at), 1);
+    EXPECT_EQ(Main()->m_nControllerType, KMainPlayerController::kTypeNormal);
+    // An input lock ends a drag.
+    Main()->OnStartMoveCamera();
+    Main()->OnInputLock();
+    EXPECT_EQ(Main()->m_bMovingCamera, 0);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
+}
+
+TEST_F(FightInputTest, WithSkipCursorUpdateTheCursorStaysAndNoTextIsShown) {
+    KViewport* camera = Camera();
+    camera->SetCursorType(9);
+    Main()->m_nCursorType = 9;
+    Main()->SetSkipCursorUpdate(1);
+    SClientPoint at{320, 240};
+    Main()->UpdateCursorState(&at);
+    EXPECT_EQ(camera->GetCursorType(), 9);
+    EXPECT_EQ(Main()->m_nCursorType, 9);
+    Main()->SetSkipCursorUpdate(0);
+    Main()->UpdateCursorState(&at);
+    EXPECT_NE(Main()->m_nCursorType, 9);  // the hit test ran
+}
+
+TEST_F(FightInputTest, WithAFullPathAKeyboardMoveInTheSameDirectionWaitsTwoSeconds) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    Main()->m_bDirFollowsCamera = 0;
+    Main()->m_bKeyDir[0] = 1;
+    Main()->m_vKeyDir[0] = KVector3{1.0f, 0.0f, 0.0f};
+    for (const auto& [clock, issued] : {std::pair{1.9, false}, std::pair{2.01, true}}) {
+        KMainPlayerController::s_vLastKeyDir = KVector3{1.0f, 0.0f, 0.0f};
+        KMainPlayerController::s_dKeyMoveClock = clock;
+        Main()->m_RunState.m_vecPathNode.Resize(3);  // three points left: the 0.3 s rule does not apply
+        Main()->TickKeyboard(0.0);
+        EXPECT_EQ(KMainPlayerController::s_dKeyMoveClock == 0.0, issued) << clock;
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    Main()->m_bKeyDir[0] = 0;
+}
+
+}  // namespace
