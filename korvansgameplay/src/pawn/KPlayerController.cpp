@@ -335,8 +335,10 @@ int KPlayerController::StopSkill(const uint8_t* payload, int32_t length) {
     static constexpr const char16_t* kReceiver = u"KPlayerController::StopSkill";
     SPlayerSkillUse use;
     if (!ReadPlayerSkillUse(payload, length, use, kReceiver)) return -1;
-    if (m_pPawn && m_pPawn->m_bMainPlayer)
+    if (m_pPawn && m_pPawn->m_bMainPlayer) {
         if (auto* main = dynamic_cast<KMainPlayerController*>(this)) main->ClearTempCmd();
+        if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->CloseBar(1);
+    }
     if (m_eCurPlayerState == 36 || m_eCurPlayerState == 37) {
         const int32_t state = m_eCurPlayerState;
         if (m_pCurPlayerState) m_pCurPlayerState->Interrupt();

@@ -14,7 +14,9 @@
 #include "WalkFixture.h"
 #include "character/CharacterMotionManager.h"
 #include "character/KOrvanTimeBarDlg.h"
+#include "WindowTestSupport.h"
 #include "engine/EngineManagers.h"
+#include "hud/KOrvanStateDlg.h"
 #include "input/InputManager.h"
 #include "skills/SkillManager.h"
 #include "skills/TurnManager.h"
@@ -500,6 +502,38 @@ TEST_F(FightStatesTest, TheServersAttackPlaysTheOrderAndAnAttackWithoutItsTarget
     stranger.WriteU64(0x9999);
     Dispatch(eMainFuncType_Skill2, 1, stranger);
     EXPECT_EQ(Main()->GetCurrentState(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FightStatesTest, TheCastBarFollowsTheCastAndContinuesFromWhereItStoodAfterARescale) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* bar = dynamic_cast<KOrvanTimeBarDlg*>(UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 0, 0, 200, 20, 2, 1, 1));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(KOrvanTimeBarDlg::Find(), bar);
+    AddSkill(kSkill);
+    const std::vector<uint8_t> use = SkillUse(kMainId, 0, 0, kSkill, 40);
+    Main()->UseSkill(use.data(), int32_t(use.size()));
+    EXPECT_FALSE(bar->IsHidden());
+    EXPECT_EQ(bar->m_nKind, 0);
+    EXPECT_EQ(bar->m_nStyle, 5);
+    EXPECT_FLOAT_EQ(bar->GetBarLength(), 4.0f);
+    for (int i = 0; i < 4; ++i) Main()->Tick(0.5);
+    EXPECT_NEAR(bar->GetPassTime(), 2.0f, 1e-5f);
+    Main()->m_CastState.AdjustRemainTime(0.5f);  // 1 s left of 3
+    Main()->Tick(0.5);
+    // Half of what is left: the bar goes half the rest of its length.
+    EXPECT_NEAR(bar->GetPassTime(), 3.0f, 1e-4f);
+    // The dead state hides the bar and sets the state window's dead flag.
+    auto* state = dynamic_cast<KOrvanStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 0));
+    ASSERT_NE(state, nullptr);
+    Main()->SetCurrentState(3, 1, 0.0f);
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_EQ(state->m_bPlayerDead, 1);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(state->m_bPlayerDead, 0);
 }
 
 }  // namespace
