@@ -8,12 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "SkillTableFill.h"
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
 #include "engine/OrvansDialogKinds.h"
 #include "input/InputManager.h"
+#include "engine/SysFunctionManager.h"
 #include "pawn/KNPCBase.h"
+#include "skills/SkillManager.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KViewport.h"
 #include "world/KCrystal.h"
@@ -425,6 +428,77 @@ TEST_F(FightInputTest, WithAFullPathAKeyboardMoveInTheSameDirectionWaitsTwoSecon
         Main()->SetCurrentState(2, 1, 0.0f);
     }
     Main()->m_bKeyDir[0] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The messages of a main type and sub command sent so far.
+size_t SentCount(RecordingGameMessageSender& sent, uint8_t mainType, uint8_t sub) {
+    size_t n = 0;
+    for (const SSentGameMessage& m : sent.Sent()) n += m.mainType == mainType && m.byCmdType == sub;
+    return n;
+}
+
+TEST_F(FightInputTest, AStallOpensOnAClickAtAGapOf25ButOnArrivalOnlyBelow25) {
+    KPlayerBase* seller = MakePlayer(kOtherPlayerId, KVector3{-150.0f + 35.0f, -150.0f, 0.0f}, false);
+    seller->m_fCollisionRadius = 5.0f;
+    seller->SetFightID(1);
+    seller->GetPlayerController()->SetCurrentState(11, 1, 0.0f);
+    Main()->ClientEvent_ClickPlayer(seller, 0);  // gap 25: at once
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 1u);
+    EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
+    Main()->RunCmdEndCheckClickPlayerFunc(kOtherPlayerId);  // arrival needs less than 25
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 1u);
+    seller->m_Pos.x -= 0.5f;
+    Main()->RunCmdEndCheckClickPlayerFunc(kOtherPlayerId);
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 2u);
+    // Farther away the click walks there first.
+    seller->m_Pos.x += 20.0f;
+    Main()->ClientEvent_ClickPlayer(seller, 0);
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 2u);
+    ASSERT_NE(Main()->GetTargetCmd(), nullptr);
+    EXPECT_EQ(Main()->GetTargetCmd()->GetType(), eCtrlCmd_AutoRun);
+}
+
+TEST_F(FightInputTest, AGroundClickWhileCastingInterruptsFirstAndInALaunchMoveOnlyMovesTheLaunch) {
+    Singletons().Fresh<CSkillManager>();
+    SkillTableFill::AddSkill(700, 1, 0, {});
+    SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(700, 1);
+    ASSERT_NE(skill, nullptr);
+    Switches().Set(FO_ENABLECANCELUSESKILL, 1);
+    m_pMain->GetSkillEffect(0)->pSkillData = skill;
+    Main()->m_CastState.m_bySkillSlot = 0;
+    Main()->m_CastState.m_fTime = 3.0f;
+    Main()->SetCurrentState(36, 1, 0.0f);
+    Sent().Clear();
+    Main()->ClickFloor(KVector3{-120.0f, -150.0f, 0.0f}, nullptr);
+    ASSERT_GE(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 43);  // the interruption (kind 2) first
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 2);
+    EXPECT_EQ(Sent().Sent()[0].payload[1], 2);
+    EXPECT_EQ(Main()->GetCurrentState(), 0);  // then the walk
+    // A launch skill with a launch-move value takes the point and nothing else.
+    skill->wLaunchMove = 1;
+    Main()->m_LaunchState.m_bySkillSlot = 0;
+    Main()->m_LaunchState.m_fTime = 3.0f;
+    Main()->SetCurrentState(37, 1, 0.0f);
+    Sent().Clear();
+    Main()->ClickFloor(KVector3{-130.0f, -150.0f, 0.0f}, nullptr);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 42);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 3);
+    EXPECT_EQ(Main()->GetCurrentState(), 37);
+}
+
+TEST_F(FightInputTest, NoMenuForAnNpcOfAPlayerWhoLeadsNoTeamNorForTheReservedPlayerId) {
+    KNPCBase* npc = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 30, true);
+    EXPECT_EQ(Main()->ClientEvent_RightClickNPC(npc, SClientPoint{10, 10}), 0);
+    EXPECT_EQ(Main()->m_nLastPopupKind, -1);
+    KPlayerBase* reserved = MakePlayer(KMainPlayerController::kNoMenuPlayerID, KVector3{-120.0f, -150.0f, 0.0f}, false);
+    EXPECT_EQ(Main()->ClientEvent_RightClickPlayer(reserved, SClientPoint{10, 10}), 0);
+    EXPECT_EQ(Main()->m_nLastPopupKind, -1);
 }
 
 }  // namespace
