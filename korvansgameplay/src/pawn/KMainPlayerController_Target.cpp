@@ -20,6 +20,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 #include "team/TeamManager.h"
+#include "ui/KFormattedTextData.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/KCrystal.h"
@@ -93,9 +94,13 @@ bool KMainPlayerController::HitTest(int32_t x, int32_t y, KActor*& actor, int32_
     }
     if (tipActor != m_pTipActor) {
         if (KWindowManager::Exists()) {
-            // The text tips of static meshes and carrier points come with the
-            // tip texts of the scene; a tip that is no longer chosen hides.
-            if (!tipActor) KWindowManager::Instance()->HideTip();
+            if (tipActor) {
+                KFormattedTextData data;
+                data.AddNewLineString(tip, KColor(255, 255, 255, 255), 0, 0);
+                KWindowManager::Instance()->ShowTip(KPoint{x, y}, &data, 0, 0, 0, 0);
+            } else {
+                KWindowManager::Instance()->HideTip();
+            }
         }
         m_pTipActor = tipActor;
     }
@@ -148,7 +153,7 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
             if (!maps || maps->GetCarrierPointInfoByID(id, info) != 100 || !maps->CheckIsOnShelfByToCarrierID(int32_t(id)))
                 return kCursorNormal;
             SWarpAttrData* warp = nullptr;
-            tip = maps->GetWarpAttr(id, warp) == 100 && warp ? warp->m_strName : KBasicString(u"NONE");
+            tip = maps->GetWarpAttr(id, warp) == 0 && warp ? warp->m_strName : KBasicString(u"NONE");
             if (DebugLevel() != kDefaultDebugLevel) {
                 tip += u" (DEBUG)";
                 tip += hit->m_ActorName;

@@ -17,6 +17,7 @@
 #include "engine/SysFunctionManager.h"
 #include "pawn/KNPCBase.h"
 #include "skills/SkillManager.h"
+#include "actors/KMeshActor.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KViewport.h"
 #include "world/KCrystal.h"
@@ -138,7 +139,22 @@ TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
         EXPECT_EQ(tip, nullptr);
         carrier->Destroy();
     }
-    for (KActor* a : {static_cast<KActor*>(crystal), static_cast<KActor*>(gather), plain}) a->Destroy();
+    // A static mesh with a tip: its text is chosen; ground when it collides with the camera.
+    auto* mesh = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    mesh->m_bShowTip = 1;
+    mesh->m_strTipText = KBasicString(u"Well");
+    for (const auto& [collides, cursor] : {std::pair{uint8_t(1), 7}, std::pair{uint8_t(0), 0}}) {
+        mesh->m_bCollisionWithCamera = collides;
+        KActor* recorded = nullptr;
+        KActor* tip = nullptr;
+        KBasicString text;
+        EXPECT_EQ(Main()->ActorCursor(mesh, recorded, tip, text), cursor);
+        EXPECT_EQ(recorded, nullptr);  // a mesh gives no click
+        EXPECT_EQ(tip, mesh);
+        EXPECT_EQ(text.View(), u"Well");
+    }
+    for (KActor* a : {static_cast<KActor*>(crystal), static_cast<KActor*>(gather), plain, static_cast<KActor*>(mesh)})
+        a->Destroy();
 }
 
 TEST_F(FightInputTest, ClickingAMonsterLocksItThenAttacks) {
