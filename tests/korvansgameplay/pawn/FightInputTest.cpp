@@ -518,3 +518,58 @@ TEST_F(FightInputTest, NoMenuForAnNpcOfAPlayerWhoLeadsNoTeamNorForTheReservedPla
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FightInputTest, GatheringAndGrabbingInReachSendTheirRequestsFartherTheyApproach) {
+    SInterActiveNPCData record;
+    record.m_wReach = 20;
+    auto* gather = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    gather->SetInterActiveNPCData(&record);
+    crystal->SetInterActiveNPCData(&record);
+    gather->m_nObjectID = 0x6001;
+    crystal->m_nObjectID = 0x6002;
+    Bridge().BindKActor(0x6001, 0, gather);
+    Bridge().BindKActor(0x6002, 0, crystal);
+    // The gather reach counts from the player's edge (radius 5), the crystal's from its centre.
+    gather->m_Pos = KVector3{-150.0f + 25.0f, -150.0f, 0.0f};
+    crystal->m_Pos = KVector3{-150.0f + 20.0f, -150.0f, 0.0f};
+    Main()->ClientEvent_ClickInteractiveNPC(gather);
+    Main()->ClientEvent_ClickCrystal(crystal);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 39);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+    EXPECT_EQ(Sent().Sent()[0].payload[4], 0x01);
+    EXPECT_EQ(Sent().Sent()[0].payload[5], 0x60);
+    EXPECT_EQ(Sent().Sent()[1].mainType, 29);
+    EXPECT_EQ(Sent().Sent()[1].byCmdType, 4);
+    EXPECT_EQ(Sent().Sent()[1].payload[0], 0x02);
+    // One unit farther each approaches instead.
+    gather->m_Pos.x += 1.5f;
+    Main()->ClientEvent_ClickInteractiveNPC(gather);
+    ASSERT_NE(Main()->GetTargetCmd(), nullptr);
+    EXPECT_EQ(static_cast<AutoRunCmd*>(Main()->GetTargetCmd())->m_wRange, 21);
+    EXPECT_EQ(SentCount(Sent(), 39, 0), 1u);  // it walks (35/1) and gathers on arrival
+    EXPECT_EQ(Main()->GetCurrentState(), 0);
+    Main()->ClearCmd();
+    Main()->SetCurrentState(2, 1, 0.0f);
+    // The gather state: the tool is worn, and taken off when the server reported it done.
+    Main()->SetCurrentState(10, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 1);
+    Main()->m_GatherState.SetGatherFinished(1);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 0);
+    // Unfinished, the tool stays on.
+    Main()->SetCurrentState(10, 1, 0.0f);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 1);
+    Bridge().UnBind(0x6001, 0);
+    Bridge().UnBind(0x6002, 0);
+    gather->SetInterActiveNPCData(nullptr);
+    crystal->SetInterActiveNPCData(nullptr);
+    gather->Destroy();
+    crystal->Destroy();
+}
+
+}  // namespace
