@@ -74,6 +74,12 @@ inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uin
     for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
     return WorldMessage(43, 1, IdPayload(id, b));
 }
+// 43/1 with the attack kind (0 an ordinary blow, 1 the strong blow).
+inline std::vector<uint8_t> StartAttack(uint64_t id, uint8_t kind, uint16_t x, uint16_t y, uint64_t target) {
+    std::vector<uint8_t> b = {0, kind, 0, 0, uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
+    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
+    return WorldMessage(43, 1, IdPayload(id, b));
+}
 // 43/2: the attack stops.
 inline std::vector<uint8_t> StopAttack(uint64_t id) { return WorldMessage(43, 2, IdPayload(id, {}, 24)); }
 // 43/2 for the main player: the result (0: the waiting walk failed), the

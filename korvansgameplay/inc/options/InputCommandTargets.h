@@ -37,14 +37,16 @@ public:
     virtual bool ShortcutGotoPage(int32_t page) { return false; }
 
     // ---- the main player's controller ----
-    virtual bool TargetNearPawn(int32_t enemy) { return false; }
-    virtual bool TargetTarget() { return false; }
+    // The main player's controller (KMainPlayerController) carries these
+    // out; false without one.
+    virtual bool TargetNearPawn(int32_t enemy);
+    virtual bool TargetTarget();
     // The controller of the current player (the tutorial player's in the
     // tutorial state).
-    virtual bool TargetAction(int32_t tutorial) { return false; }
-    virtual bool ClickPlayer(KActor* player) { return false; }
-    virtual bool SetPressKeyBoardCamera(int32_t movement, int32_t pressed) { return false; }
-    virtual bool RecoverDirection() { return false; }
+    virtual bool TargetAction(int32_t tutorial);
+    virtual bool ClickPlayer(KActor* player);
+    virtual bool SetPressKeyBoardCamera(int32_t movement, int32_t pressed);
+    virtual bool RecoverDirection();
     // The team member's actor (index 0..3), or null.
     virtual KActor* TeamMemberActor(int32_t index) { return nullptr; }
 

@@ -73,6 +73,9 @@ public:
     bool IsMonster() const { return (m_byNPCKind >= 12 && m_byNPCKind <= 19) || (m_byNPCKind >= 72 && m_byNPCKind <= 74); }
     bool IsFunctionNPC() const { return m_byNPCKind >= 22 && m_byNPCKind <= 51; }
     bool IsOwnedNPC() const { return m_byNPCKind >= 62 && m_byNPCKind <= 64; }
+    // The NPC the main player's follow mission names (none while the
+    // player's follow-mission-off flag is set).
+    bool IsFollowMissionNPC() const;
 
     // ---- server messages (KNPCBase_GamePlay.cpp) ----
     int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;

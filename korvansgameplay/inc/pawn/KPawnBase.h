@@ -7,6 +7,7 @@
 // fade of stealth states, and the order in which all of this is ticked and
 // drawn (docs/pawns.md).
 #include <cstdint>
+#include <memory>
 
 #include "actors/KSkeletalMeshActor.h"
 #include "core/KBasicString.h"
@@ -23,6 +24,14 @@ struct KColor;
 class KStateBase;
 struct SStateData;
 struct STurnData;
+struct SSkillAttr;
+
+// One of the pawn's five skill-effect slots (least form: what the player
+// states read; the skills fill the rest of the slot work).
+struct SSkillEffect {
+    SSkillAttr* pSkillData = nullptr;  // the table's record the slot performs
+    uint64_t qwTargetID = 0;           // the skill's target
+};
 
 class KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
@@ -270,6 +279,15 @@ public:
     uint32_t m_dwCloakColor = 0x000000FF;
     float m_fCastTimeRate = 1.0f;
     uint8_t m_byCurSkillEffect = 255;
+    // The five skill-effect slots, made by InitProperties.
+    static constexpr int32_t kSkillEffectSlots = 5;
+    std::unique_ptr<SSkillEffect> m_pSkillEffect[kSkillEffectSlots];
+    // The slot of an index (null outside 0..4 or before InitProperties).
+    SSkillEffect* GetSkillEffect(int32_t slot) const {
+        return slot >= 0 && slot < kSkillEffectSlots ? m_pSkillEffect[slot].get() : nullptr;
+    }
+    // The two skill-movement words of the moving skill kinds (3, 10, 26).
+    int32_t m_anSkillMoveWord[2] = {};
     int32_t m_bDisarm = 0;
     float m_fRangeBonus = 0.0f;
     int32_t m_nWeaponClass = -1;

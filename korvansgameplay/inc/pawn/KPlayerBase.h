@@ -1073,6 +1073,48 @@ public:
     std::vector<std::unique_ptr<SOnDutyPet>> m_vecpOnDutyPet;
     uint64_t m_qwSummonPetID = 0;
 
+    // ---- what the fight and the player states read (least forms) ----
+    // The player-killing value: -10 or lower makes the player attackable.
+    int16_t m_sPKValue = 0;
+    // The chips of the deity key the player carries (the deity-key
+    // feature fills them): kind and level.
+    struct SDeityKeyChip {
+        uint8_t byKind = 0;
+        uint8_t byLevel = 0;
+    };
+    KVector<SDeityKeyChip> m_vecDeityKeyChip;
+    // The stall list and the copy the next stall setup offers again.
+    KVector<uint64_t> m_vecStallItem;
+    KVector<uint64_t> m_vecStallItemTemp;
+    void BackupStallItemTemp() { m_vecStallItemTemp = m_vecStallItem; }
+    void ClearStallItemList() { m_vecStallItem.Resize(0); }
+    // The gathering tool is worn (SetGatherMotion) until UndressGatherItem.
+    int32_t m_bGatherItemDressed = 0;
+    void UndressGatherItem() { m_bGatherItemDressed = 0; }
+    // Plays motion 9; the local player's time bar opens (6 s).
+    void SetGatherMotion();
+    // The walk toward a carrier point and its companion word.
+    int32_t m_bTravel = 0;
+    int32_t m_nTravelWord = 0;
+    // A revive offer (message box 46) waits for the player's answer.
+    int32_t m_bReviveOfferPending = 0;
+    static constexpr uint16_t kReviveOfferBox = 46;
+    // The revive answer 42/9 (8 bytes): byte 0 = accepted.
+    int C2SReviveAnswer(uint8_t accepted);
+    // 1 when either player's level is below 30.
+    int IsLevelRestriction(KPawnBase* other) const;
+    // The idle motion (105, 107 in a fight) as the looping default; play
+    // also starts it at once.
+    void IdleMotion(uint8_t play);
+    // The server changed the cast speed: the running cast's remaining time
+    // is scaled by the ratio.
+    void AdjustCastTimeRatio(float ratio) override;
+    // 47/5 (12 bytes, the id): another player's stall; -1 when the state
+    // forbids it (command 5) or the id names no player.
+    int C2SUpdateStall(uint64_t playerId);
+    // 29/4 (16 bytes): grab a battleground crystal.
+    int C2SGrabResourceReq(uint64_t crystalId);
+
 private:
     // The per-login flag buffer of a group, or null.
     uint8_t* FlagGroup(int32_t group) const;

@@ -20,6 +20,7 @@
 class KActor;
 class KEmitterActor;
 class KMenuItemData;
+class KNPCBase;
 
 class KPlayerController : public KOrvansController {
 public:
@@ -148,13 +149,31 @@ public:
     static constexpr uint32_t kTypeSkillTarget = 2;
     static constexpr uint32_t kTypeLargeMap = 3;
     static constexpr uint32_t kTypeFurniture = 4;
-    // Cursor types of the hit test.
+    // Cursor types of the hit test (indices of the viewport's cursors).
     static constexpr int32_t kCursorNormal = 0;
-    static constexpr int32_t kCursorTalk = 3;  // an NPC or ghost NPC to talk to
+    static constexpr int32_t kCursorAttack = 1;
+    static constexpr int32_t kCursorCrystal = 2;
+    static constexpr int32_t kCursorTalk = 3;
+    static constexpr int32_t kCursorForbid = 5;
+    static constexpr int32_t kCursorSkill = 6;
     static constexpr int32_t kCursorGround = 7;
+    static constexpr int32_t kCursorGather = 13;
+    static constexpr int32_t kCursorHint = 15;
+    static constexpr int32_t kCursorFurnitureEdit = 16;
+    static constexpr int32_t kCursorFurniture = 18;
     // Mouse button in progress.
     static constexpr uint32_t kButtonNone = 128;
     static constexpr uint32_t kButtonLeft = 1;
+    static constexpr uint32_t kButtonRight = 2;
+    // The click events' reach: a gap of this much or less is in reach.
+    static constexpr float kClickReach = 25.0f;
+    // The player id that gets no pop-up menu.
+    static constexpr uint64_t kNoMenuPlayerID = 0xFFF13D80ull;
+    // The keyboard's move and camera commands.
+    static constexpr uint16_t kCmdMoveForward = 72;
+    static constexpr uint16_t kCmdCameraNear = 76;
+    static constexpr uint16_t kCmdRecoverDirection = 92;
+    static constexpr int32_t kEscapeKey = 1;
     // Player flag word bits of the main player.
     static constexpr uint32_t kFlagLockedEnemy = 0x01;
     static constexpr uint32_t kFlagApproach = 0x10;
@@ -175,6 +194,18 @@ public:
     void Tick(double dt) override;
     int OnLButtonDown(SClientPoint* point) override;
     int OnLButtonUp(SClientPoint* point) override;
+    int OnLButtonDBClick(SClientPoint* point) override;
+    int OnRButtonDown(SClientPoint* point) override;
+    int OnRButtonUp(SClientPoint* point) override;
+    int OnRButtonDBClick(SClientPoint* point) override { return OnRButtonDown(point); }
+    int OnMouseMove(SClientPoint* point, int32_t dx, int32_t dy) override;
+    int OnMouseWheel(SClientPoint* point, int32_t delta) override;
+    // Escape (key code 1): the chain of what it cancels; other keys 0.
+    int OnKeyDown(int32_t key) override;
+    void OnInputLock() override;
+    // Event 6: a pop-up entry chosen (data: the menu item).
+    int OnCommand(int32_t command, intptr_t data) override;
+    void UpdateCursorState(SClientPoint* point) override;
     // 43/2 for the main player: ends the queue and the hunt on the attacker,
     // confirms the waiting walk of the serial.
     int S2CStopAtk(CMessageReader& record) override;
@@ -230,31 +261,76 @@ public:
     int IsPressKeyBoardDir() const;
     void ClearPressKeyBoard();
 
-    // ---- the click road ----
-    // What lies under the mouse: the actor (null for the ground) and the
-    // cursor type (7 walkable ground); false when the ray hits nothing.
+    // ---- hit test, cursor and targeting (KMainPlayerController_Target.cpp) ----
+    // What lies under the mouse: the actor (null for the ground and what
+    // gives no click) and the cursor type; false when the ray hits nothing.
     bool HitTest(int32_t x, int32_t y, KActor*& actor, int32_t& cursor, KVector3& point, int32_t pickFlags);
+    // The cursor of an actor hit by kind code; the record's actor, and the
+    // actor chosen for the tip with its text.
+    int32_t ActorCursor(KActor* hit, KActor*& actor, KActor*& tipActor, KBasicString& tip);
+    void SetSkipCursorUpdate(int32_t on);
+    // Faded out completely or stealthed: no tip, no click, no target.
+    static bool IsUnselectable(KPawnBase* pawn);
+    // The next of the nearest pawns (hostile ones with enemy 1) locked as
+    // the target; the pawn chosen, or null.
+    KPawnBase* TargetNearPawn(int32_t enemy);
+    virtual void TargetTarget();
+    virtual int TargetAction();
+    // The cycle counter and clock of TargetNearPawn back to their start.
+    static void ResetTargetCycle();
+    bool IsTargetCandidate(KPawnBase* pawn, int32_t enemy);
+    // 43/0 with the mode and the pawn's id (0 without a pawn).
+    int LockAndHunt(uint8_t mode, KPawnBase* pawn);
+
+    // ---- click events (KMainPlayerController_Click.cpp) ----
     // Acts on the last hit test's cursor type and actor.
     virtual int OnSelectDownEvent(const KVector3& point);
     // Walks to the nearest walkable cell of the point: the InsertCtrlCmd
     // result online, 0 when nothing was started.
     int ClickFloor(const KVector3& point, KActor* actor);
-    // A click on an NPC or ghost NPC to talk to. A ghost in reach (a gap of
-    // at most 25 between the two edges) starts its talk at once; farther,
-    // the player walks to within the gap (MoveCmd) and TalkGhostCmd talks
-    // on arrival. NPCs of the NPC family are not handled yet (their
-    // functions come with the NPC menus): 0.
-    virtual int ClientEvent_ClickNPC(KActor* actor);
-    // What a reached NPC or player does: nothing yet (the NPC functions and
-    // stalls come with their features).
-    virtual int ProcessNpcFunc(uint64_t id) {
-        (void)id;
-        return 0;
-    }
-    int RunCmdEndCheckClickPlayerFunc(uint64_t id) {
-        (void)id;
-        return 0;
-    }
+    virtual int ClientEvent_ClickPlayer(KPawnBase* player, int32_t follow);
+    virtual int ClientEvent_ClickMob(KPawnBase* pawn);
+    virtual int ClientEvent_ClickNPC(KPawnBase* pawn);
+    virtual int ClientEvent_ClickInteractiveNPC(KActor* actor);
+    virtual int ClientEvent_ClickCrystal(KActor* actor);
+    virtual int ClientEvent_ClickFurniture(KActor* actor);
+    virtual int ClientEvent_RightClickPlayer(KPawnBase* player, const SClientPoint& point);
+    virtual int ClientEvent_RightClickNPC(KPawnBase* npc, const SClientPoint& point);
+    // An approach command arrived at the actor of the id.
+    virtual int ProcessNpcFunc(uint64_t id);
+    int RunCmdEndCheckClickPlayerFunc(uint64_t id);
+    // The right-click menu of the hover actor (OnRButtonUp).
+    int OnActiveEvent();
+    // The gap between the player and a pawn: the horizontal distance less
+    // both collision radii.
+    float GapTo(KPawnBase* pawn) const;
+    // The talk of a reached NPC of kind 51 (the NPC function view).
+    int NpcTalk(KNPCBase* npc);
+    // The menus' data and the last pop-up shown (kind, mouse position).
+    int32_t m_nLastPopupKind = -1;
+    int32_t m_nNpcMenuEntries = 0;
+
+    // ---- mouse, keyboard and camera (KMainPlayerController_Input.cpp) ----
+    void MouseEventHook();
+    void MouseEventHookEnd();
+    void OnStartMoveCamera();
+    void OnEndMoveCamera();
+    // The free-camera mode refuses the presses (1 while refused).
+    bool FreeCameraRefuses() const;
+    void PollKeyBoardDir();
+    void SetPressKeyBoardDir(int32_t index, int32_t pressed);
+    int SetPressKeyBoardCamera(int32_t index, int32_t pressed);
+    void RecoverDirection();
+    // The keyboard part of the frame: movement and the camera keys.
+    void TickKeyboard(double dt);
+    // The live direction of a direction key (0 forward, 1 back, 2 left, 3 right).
+    KVector3 KeyDirection(int32_t index) const;
+    // Process-wide: the keyboard-move clock and the last move's direction.
+    static double s_dKeyMoveClock;
+    static KVector3 s_vLastKeyDir;
+    // The keyboard move issued the last frame went to the pawn's own cell
+    // (opposite keys): no new one until the direction changes.
+    int32_t m_bKeyStopIssued = 0;
     void ShowClickMark(const KVector3& point);
     void HideClickMark();
     // The pawn's attrition amount (what SpellAttrit takes off a cast).
@@ -310,6 +386,7 @@ public:
     KMenuItemData* m_pPlayerMenu = nullptr;
     KMenuItemData* m_pNpcMenu = nullptr;
     int32_t m_bSkipCursorUpdate = 0;
+    KBasicString m_strHoverTip;  // the tip text of the actor chosen for the tip
     // The ground projector is on (operating type 2) with this size.
     int32_t m_bProjectorOn = 0;
     float m_fProjectorSize = 0.0f;

@@ -142,15 +142,100 @@ private:
     bool CurrentGoal(KVector3& goal, bool& chasing);
 };
 
-// The states whose own behaviour comes with their features: they answer
-// their id and keep the fields the controllers read.
+// ---- attack, cast and launch (PlayerState_Fight.cpp) ----
+
+// 1: one blow of a normal attack per entry, held for the attack interval.
+// The blow order survives between entries, so consecutive blows walk through
+// one order; a used-up order draws a new one (Platform::Rand).
 class PlayerState_Attack : public PlayerStateBase {
 public:
+    static constexpr int32_t kFourBlowOrders = 24;
+    static constexpr int32_t kTwoBlowOrders = 2;
+    // The blow of order 'combo' at 'step' (motions 100 to 103).
+    static int32_t FourBlowMotion(int32_t combo, int32_t step);
+    static int32_t TwoBlowMotion(int32_t combo, int32_t step);
+
+    void BeginState(float param) override;
+    void Process(double* dt) override;
+    void EndState() override;
+    int CanChange() override { return m_fActTime == 0.0f ? 1 : 0; }
     int32_t GetStateId() override { return 1; }
+    // The next blow: the attack interval, then the motion of the order.
+    void NextMotion();
+
+    uint8_t m_byCombo = 0;
+    uint8_t m_byComboStep = 0;
+
+protected:
+    // Step 3 of the blow choice: a used-up order draws a new one.
+    void ResetOrderWhenUsedUp();
+    bool UsesTwoBlowOrders() const;
 };
-class PlayerState_AttackM : public PlayerState_Attack {};
+
+// 1 of the main player: needs a motion focus (the attack's target); without
+// one the state logs and the player stands. Keeps the focus at the end.
+class PlayerState_AttackM : public PlayerState_Attack {
+public:
+    void BeginState(float param) override;
+    void EndState() override {}
+};
+
+// 36: the cast of a skill slot, its time bar, and the rescale of the
+// remaining time when the server changes the cast speed.
+class PlayerState_Cast : public PlayerStateBase {
+public:
+    static constexpr uint8_t kNoSlot = 255;
+    void BeginState(float param) override;
+    void Process(double* dt) override;
+    void EndState() override;
+    void Interrupt() override {
+        if (m_bySkillSlot != kNoSlot && !m_bDone) m_bDone = 1;
+    }
+    int CanChange() override { return m_bySkillSlot == kNoSlot ? 1 : m_bDone; }
+    int32_t GetStateId() override { return 36; }
+    // Scales the remaining cast time; a result of 0 or less finishes it.
+    void AdjustRemainTime(float factor);
+
+    uint8_t m_bySkillSlot = kNoSlot;  // the pawn's skill slot that casts
+    int32_t m_bDone = 0;
+    int32_t m_bBarRescaled = 0;
+    float m_fRescalePassTime = 0.0f;
+    float m_fRescaleBarTime = 0.0f;
+};
+
+// 37: the launch (channel) of a skill slot for m_fTime seconds.
+class PlayerState_Launch : public PlayerStateBase {
+public:
+    static constexpr uint8_t kNoSlot = 255;
+    // A deity-key chip of kind 2 and this level makes the launch last this
+    // many seconds (5 at level 1, 10 at level 98).
+    static float DeityChipLaunchTime(int32_t level) { return float(level - 1) * 5.0f / 97.0f + 5.0f; }
+    static bool IsDeityKeySkill(uint16_t skillId) { return (skillId & 0xF000) == 0x5000; }
+
+    void BeginState(float param) override;
+    void Process(double* dt) override;
+    void EndState() override;
+    void Interrupt() override {
+        if (m_bySkillSlot != kNoSlot && !m_bDone) m_bDone = 1;
+    }
+    int CanChange() override { return m_bySkillSlot == kNoSlot ? 1 : m_bDone; }
+    int32_t GetStateId() override { return 37; }
+
+    uint8_t m_bySkillSlot = kNoSlot;
+    int32_t m_bLaunchBar = 0;  // the launch shows its time bar
+    int32_t m_bDone = 0;
+};
+
+// ---- the other states (PlayerState_Other.cpp) ----
+
+// 3: the body is laid down once the dying motion ended; message 1211 once
+// per death; leaving declines a pending revive offer.
 class PlayerState_Dead : public PlayerStateBase {
 public:
+    static constexpr uint32_t kDeathMessage = 1211;
+    void BeginState(float param) override;
+    void Process(double* dt) override;
+    void EndState() override;
     int32_t GetStateId() override { return 3; }
     int32_t m_bDeadMsgShown = 0;
 };
@@ -162,64 +247,91 @@ public:
 };
 class PlayerState_PC2PCTrade : public PlayerStateBase {
 public:
+    void BeginState(float param) override;
     int32_t GetStateId() override { return 5; }
 };
 class PlayerState_Talk : public PlayerStateBase {
 public:
+    void BeginState(float param) override;
+    void EndState() override;
     int32_t GetStateId() override { return 7; }
 };
+// 8: seated (posture 0 on the ground, 1 the second); the local player's
+// camera sinks toward the seated body, except for race 2.
 class PlayerState_Sitdown : public PlayerStateBase {
 public:
+    static constexpr float kCameraSinkStep = 0.2f;
+    void BeginState(float param) override;
+    void Process(double* dt) override;
+    void EndState() override;
     int32_t GetStateId() override { return 8; }
     // The seated posture the server's change-state message carries.
     void SetParam(int32_t param) override { SetType(uint8_t(param)); }
-    void SetType(uint8_t type) { m_bySitType = type; }
+    // Shows a new posture with blending while current; otherwise only stored.
+    void SetType(uint8_t type);
     uint8_t m_bySitType = 0;
+    KVector3 m_vCamTarget;
+    uint16_t m_wBone = 0;
+    KVector3 m_vBonePos;
+    float m_fCamHeight = 0.0f;
+
+private:
+    bool SinksCamera() const;
 };
+// 9: the pawn and its animation stop; a team member who does not lead is
+// locked out of input.
 class PlayerState_Pause : public PlayerStateBase {
 public:
+    static constexpr uint32_t kPauseMessage = 51016;
+    void BeginState(float param) override;
+    void EndState() override;
     int32_t GetStateId() override { return 9; }
 };
 class PlayerState_Gather : public PlayerStateBase {
 public:
+    static constexpr uint32_t kGatherDoneMessage = 2372;
+    void BeginState(float param) override;
+    void EndState() override;
     int32_t GetStateId() override { return 10; }
+    void SetGatherFinished(int32_t finished);
     int32_t m_bFinished = 0;
     int32_t m_bBarShown = 0;
 };
 class PlayerState_Stall : public PlayerStateBase {
 public:
+    void BeginState(float param) override;
+    void EndState() override;
     int32_t GetStateId() override { return 11; }
 };
 class PlayerState_Logout : public PlayerStateBase {
 public:
+    void BeginState(float param) override;
+    void EndState() override;
     int32_t GetStateId() override { return 12; }
 };
+// 14: a motion held until the next change, or for m_fTime when timed. The
+// motion is "none" until a caller stores one: a freeze without it plays on
+// whatever motion runs.
 class PlayerState_Freeze : public PlayerStateBase {
 public:
+    static constexpr int32_t kNoMotion = -1;
+    void BeginState(float param) override;
+    void Process(double* dt) override;
     int32_t GetStateId() override { return 14; }
     void SetTimedEnd() {
         m_bTimed = 1;
         m_fTime = 0.0f;
     }
     int32_t m_bTimed = 0;
-    int32_t m_nFreezeMotion = 0;
+    int32_t m_nFreezeMotion = kNoMotion;
 };
 class PlayerState_PreStall : public PlayerStateBase {
 public:
+    void BeginState(float param) override;
     int32_t GetStateId() override { return 16; }
 };
 class PlayerState_StallBuy : public PlayerStateBase {
 public:
+    void EndState() override;
     int32_t GetStateId() override { return 17; }
-};
-class PlayerState_Cast : public PlayerStateBase {
-public:
-    int32_t GetStateId() override { return 36; }
-    uint8_t m_bySkillSlot = 0;  // the pawn's skill slot that casts
-};
-class PlayerState_Launch : public PlayerStateBase {
-public:
-    int32_t GetStateId() override { return 37; }
-    uint8_t m_bySkillSlot = 0;
-    int32_t m_bLaunchBar = 0;  // the launch shows its time bar
 };

@@ -21,6 +21,8 @@ public:
     int32_t m_bPVPDataLoaded = 0;
     // The main player's PvP flag (bit 15 of the login spawn's flags).
     uint8_t m_bPVPFlag = 0;
+    // The main player stands in a PvP zone (the zone messages set it).
+    int32_t m_bPVPZone = 0;
 
     // ---- PvP stages shown on name plates (least: no stage table yet) ----
     // The stage of a prestige value (0: no stage line).

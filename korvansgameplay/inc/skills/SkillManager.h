@@ -80,6 +80,12 @@ struct SSkillAttr {
     uint8_t byCol68 = 0;
     bool bCol69 = true;
     int32_t nCol70 = 0;
+    // What the player states read (their columns are not read yet: a
+    // record shows no cast or launch motion, no launch bar, no launch move).
+    uint16_t wCastMotion = 0xFFFF;
+    uint16_t wLaunchMotion = 0xFFFF;
+    uint8_t byLaunchBar = 0;
+    uint16_t wLaunchMove = 0;
 
     uint32_t GetKey() const { return (uint32_t(wSkillID) << 4) | byLev; }
     // 1 when the class is one of vecEquipClass and the player wears a usable

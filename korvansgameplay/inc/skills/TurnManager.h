@@ -49,6 +49,9 @@ struct STurnData {
     bool bCol19 = false;
     bool bCol20 = false;
     uint8_t byItemGroup = 255;    // 0-2, or 255 for none
+    // Non-zero: the transformed pawn attacks with the two-blow orders (its
+    // column is not read yet).
+    uint16_t wTwoBlow = 0;
 
     void ClearParts();
 };

@@ -64,6 +64,7 @@ struct SNPCData {
     uint16_t m_wCollision[4] = {};   // cols 75-78
     float m_fScale = 1.0f;           // col 79
     uint8_t m_byKind = 13;           // col 81
+    int32_t m_bSelectable = 1;       // clicks and targeting take the NPC (column not read yet)
     uint16_t m_wSpeed1 = 0;          // col 82 / 10
     uint16_t m_wSpeed2 = 0;          // col 83 / 10
     KBasicString m_strName87;
@@ -105,6 +106,7 @@ struct SInterActiveNPCData {
     uint8_t m_byKind = 0;            // col 5: 0-6
     uint8_t m_byV = 0;               // col 6
     uint16_t m_wFunctionFlag = 0;    // col 7
+    uint16_t m_wReach = 25;          // the click reach (column not read yet)
     KVector<SUserFuncFlagInfo> vecUserFuncFlagInfo;  // col 8
     int32_t m_nAvailability = 1;     // cols 9-35
     KBasicString m_strMeshName;      // col 36

@@ -1,5 +1,7 @@
 #include "options/InputCommandTargets.h"
 
+#include "pawn/KPlayerController.h"
+
 namespace {
 
 KInputCommandTargets g_DefaultInputCommandTargets;
@@ -13,4 +15,56 @@ KInputCommandTargets* KInputCommandTargets::Install(KInputCommandTargets* target
     KInputCommandTargets* previous = g_pInputCommandTargets;
     g_pInputCommandTargets = targets ? targets : &g_DefaultInputCommandTargets;
     return previous;
+}
+
+// ---- the main player's controller ---------------------------------------------------
+
+namespace {
+KMainPlayerController* TargetsMainController() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return main ? dynamic_cast<KMainPlayerController*>(main->GetPlayerController()) : nullptr;
+}
+}  // namespace
+
+bool KInputCommandTargets::TargetNearPawn(int32_t enemy) {
+    KMainPlayerController* controller = TargetsMainController();
+    if (!controller) return false;
+    controller->TargetNearPawn(enemy);
+    return true;
+}
+
+bool KInputCommandTargets::TargetTarget() {
+    KMainPlayerController* controller = TargetsMainController();
+    if (!controller) return false;
+    controller->TargetTarget();
+    return true;
+}
+
+bool KInputCommandTargets::TargetAction(int32_t tutorial) {
+    (void)tutorial;  // the tutorial player's controller comes with the tutorial
+    KMainPlayerController* controller = TargetsMainController();
+    if (!controller) return false;
+    controller->TargetAction();
+    return true;
+}
+
+bool KInputCommandTargets::ClickPlayer(KActor* player) {
+    KMainPlayerController* controller = TargetsMainController();
+    if (!controller || !player || player->GetActorKind() != KPawnBase::kPlayerActorKind) return false;
+    controller->ClientEvent_ClickPlayer(static_cast<KPawnBase*>(player), 0);
+    return true;
+}
+
+bool KInputCommandTargets::SetPressKeyBoardCamera(int32_t movement, int32_t pressed) {
+    KMainPlayerController* controller = TargetsMainController();
+    if (!controller) return false;
+    controller->SetPressKeyBoardCamera(movement, pressed);
+    return true;
+}
+
+bool KInputCommandTargets::RecoverDirection() {
+    KMainPlayerController* controller = TargetsMainController();
+    if (!controller) return false;
+    controller->RecoverDirection();
+    return true;
 }

@@ -316,8 +316,9 @@ void KMainPlayerController::Tick(double dt) {
     K_GUARD_BEGIN
     KPlayerBase* pawn = m_pPawn;
     if (!pawn || !pawn->m_pLevel) return;
-    // The keyboard movement and the camera keys come with the main player's
-    // keyboard input.
+    s_dKeyMoveClock += dt;
+    PollKeyBoardDir();
+    TickKeyboard(dt);
     if (m_pClickMark && !m_pClickMark->m_bHide) {
         m_pClickMark->Tick(dt);
         if (m_pClickMark->IsDestroyed()) m_pClickMark = nullptr;  // ended by something else: forgotten

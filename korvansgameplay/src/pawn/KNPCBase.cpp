@@ -239,3 +239,8 @@ void KNPCBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_
     }
     for (int i = 0; i < 4; ++i) out[i] = m_pNPCData->m_wCollision[i];
 }
+
+bool KNPCBase::IsFollowMissionNPC() const {
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return main && main->m_qwFollowMissionTarget != 0 && main->m_qwFollowMissionTarget == GetObjectID();
+}

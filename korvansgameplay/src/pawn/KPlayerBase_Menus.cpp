@@ -34,6 +34,11 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         return;
     }
     if (player) player->m_bMessageBoxPending = 0;
+    // A revive offer that is not confirmed is declined, once.
+    if (functionCode == kReviveOfferBox && answer != kPlayerMenuAnswerConfirmed) {
+        if (player && player->m_bReviveOfferPending) player->C2SReviveAnswer(0);
+        return;
+    }
     if (answer != kPlayerMenuAnswerConfirmed) return;
     switch (functionCode) {
         case kPlayerMenuDelFriend: {

@@ -2,6 +2,7 @@
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "character/KOrvanTimeBarDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
@@ -282,24 +283,45 @@ int KPlayerController::UseSkill(const uint8_t* payload, int32_t length) {
         return -1;
     }
     const float seconds = float(use.wTime) / 10.0f;
+    // The slot performs the skill (the least part of SetSkillData).
+    if (m_pPawn && (use.byPhase == 0 || use.byPhase == 16))
+        if (SSkillEffect* slot = m_pPawn->GetSkillEffect(use.bySlot)) slot->pSkillData = skill;
+    KOrvanTimeBarDlg* bar = m_pPawn && m_pPawn->m_bMainPlayer ? KOrvanTimeBarDlg::Find() : nullptr;
     switch (use.byPhase) {
         case 0:
+            // The slot and the time first: the state's BeginState keeps them.
             m_CastState.m_bySkillSlot = use.bySlot;
-            SetCurrentState(36, 1, 0.0f);
             m_CastState.m_fTime = seconds;
+            SetCurrentState(36, 1, 0.0f);
+            if (bar) {
+                if (skill->byBarStyle) bar->BeginBar(2, 2, seconds, 0);
+                else bar->BeginBar(0, 5, seconds, 0);
+                bar->SetPassTime(0.0f);
+            }
             break;
         case 16:
+            if (bar && skill->byLaunchBar) {
+                if (skill->byBarStyle) bar->BeginBar(3, 2, seconds, 0);
+                else bar->BeginBar(1, 5, seconds, 0);
+                bar->SetPassTime(seconds);
+            } else if (bar && !bar->IsHidden()) {
+                bar->CloseBar(0);
+            }
             m_LaunchState.m_bySkillSlot = use.bySlot;
-            SetCurrentState(37, 1, 0.0f);
             m_LaunchState.m_fTime = seconds;
+            SetCurrentState(37, 1, 0.0f);
+            break;
+        case 17:
+            if (bar && skill->byLaunchBar && !bar->IsHidden()) bar->CloseBar(0);
             break;
         case 18:
             if (m_eCurPlayerState == 36) {
                 m_CastState.Interrupt();
                 EndAction(36);
             }
+            if (bar && !bar->IsHidden()) bar->CloseBar(0);
             break;
-        default: break;  // 17: the effect; the cool-down comes with the shortcut bar
+        default: break;  // the cool-downs come with the shortcut bar
     }
     // The hunt goes on against the enemy.
     if ((use.byPhase == 17 || use.byPhase == 18) && m_pPawn && m_pPawn->m_bMainPlayer && m_pPawn->m_pEnemyPawn)
@@ -313,8 +335,10 @@ int KPlayerController::StopSkill(const uint8_t* payload, int32_t length) {
     static constexpr const char16_t* kReceiver = u"KPlayerController::StopSkill";
     SPlayerSkillUse use;
     if (!ReadPlayerSkillUse(payload, length, use, kReceiver)) return -1;
-    if (m_pPawn && m_pPawn->m_bMainPlayer)
+    if (m_pPawn && m_pPawn->m_bMainPlayer) {
         if (auto* main = dynamic_cast<KMainPlayerController*>(this)) main->ClearTempCmd();
+        if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->CloseBar(1);
+    }
     if (m_eCurPlayerState == 36 || m_eCurPlayerState == 37) {
         const int32_t state = m_eCurPlayerState;
         if (m_pCurPlayerState) m_pCurPlayerState->Interrupt();

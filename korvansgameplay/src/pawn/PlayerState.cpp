@@ -21,22 +21,12 @@ constexpr SPlayerStateName kPlayerStateNames[] = {
 constexpr uint32_t kUnknownPlayerStateText = 1251;
 
 // Idle motions of the stand state.
-constexpr int32_t kPeaceIdleMotion = 105;
-constexpr int32_t kFightIdleMotion = 107;
 constexpr int32_t kIdleMotionA = 110;
 constexpr int32_t kIdleMotionB = 111;
 
 int32_t StandRandom(int32_t low, int32_t high) {
     if (CProbabilityManager::Exists()) return CProbabilityManager::Instance()->GetRandomNumber(low, high);
     return RandomRange(low, high);
-}
-
-// The player's idle motion (105 in peace, 107 in a fight); play starts it
-// at once, otherwise it only becomes the loop behind the running motion.
-void PlayIdleMotion(KPlayerBase* pawn, KPlayerController* controller, bool play) {
-    if (!pawn || !play) return;
-    const int32_t motion = controller && controller->m_bFightState ? kFightIdleMotion : kPeaceIdleMotion;
-    pawn->SetMotion(motion, 0.0, 1, 0.2f);
 }
 
 bool PlaysBlow(const KPlayerBase* pawn) {
@@ -76,7 +66,7 @@ void PlayerState_Stand::BeginState(float param) {
     if (m_pPawn) {
         if (m_pPawn->m_bMainPlayer)
             if (auto* main = dynamic_cast<KMainPlayerController*>(m_pController)) main->HideClickMark();
-        PlayIdleMotion(m_pPawn, m_pController, !PlaysBlow(m_pPawn));
+        m_pPawn->IdleMotion(PlaysBlow(m_pPawn) ? 0 : 1);
     }
     m_fIdleTimer = float(StandRandom(20, 30));
     K_GUARD_END(u"PlayerState_Stand::BeginState")
@@ -92,10 +82,12 @@ void PlayerState_Stand::Process(double* dt) {
     if (m_pPawn->IsTurnModel()) return;  // a transformed pawn has no idle motions of its own
     const int32_t playing = m_pPawn->m_nPlayMotionEndEvent;
     if (m_pPawn->IsPlayMotionRunning() && (playing == 40 || playing == 42)) return;
-    if (m_pPawn->m_nRideItemID) return;
+    if (m_pPawn->IsRiding()) return;
     const int32_t r = StandRandom(1, 100);
     m_pPawn->SetMotion(r >= 60 ? kIdleMotionB : kIdleMotionA, 0.0, 0, 0.1f);
     K_GUARD_END(u"PlayerState_Stand::Process")
 }
 
-void PlayerState_Stand::PlayMotionByState() { PlayIdleMotion(m_pPawn, m_pController, true); }
+void PlayerState_Stand::PlayMotionByState() {
+    if (m_pPawn) m_pPawn->IdleMotion(1);
+}

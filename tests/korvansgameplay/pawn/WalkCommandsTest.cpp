@@ -218,10 +218,9 @@ TEST_F(TalkAndFurnitureTest, TheTalkStartsWithin25UnitsOfTheGhostsEdge) {
     EXPECT_EQ(ghost->m_bClicked, 1);
     EXPECT_EQ(Main()->GetCurrentState(), 2);
 
-    // The click event on a ghost. Not a ghost, or in Talk: nothing.
+    // The click event on a ghost. No pawn: nothing.
     ghost->m_bClicked = 0;
-    auto* plain = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{}, KRotation{}, 0, 0, 0);
-    EXPECT_EQ(Main()->ClientEvent_ClickNPC(plain), 0);
+    EXPECT_EQ(Main()->ClientEvent_ClickNPC(nullptr), 0);
     EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
     // Out of reach: a walk to within the gap, then the talk command.
     m_pMain->SetPosition(KVector3{-100.0f, 100.0f - edges - 100.0f, 0.0f});
@@ -234,7 +233,8 @@ TEST_F(TalkAndFurnitureTest, TheTalkStartsWithin25UnitsOfTheGhostsEdge) {
     // In reach: the talk starts at once.
     Main()->ClearCmd();
     m_pMain->SetPosition(KVector3{-100.0f, 100.0f - edges - 20.0f, 0.0f});
-    EXPECT_EQ(Main()->ClientEvent_ClickNPC(ghost), 0);
+    Main()->ClientEvent_ClickNPC(ghost);
+    EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
     EXPECT_EQ(ghost->m_bClicked, 1);
     npcs->m_vecNPCData[59999] = nullptr;
 }

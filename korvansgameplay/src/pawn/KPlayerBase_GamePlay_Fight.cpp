@@ -1,0 +1,87 @@
+// What the player states and the fight read of a player (least forms until
+// their features fill them): the idle motion, the gathering motion, the
+// revive answer and the level restriction.
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "character/KOrvanTimeBarDlg.h"
+#include "core/KException.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+
+namespace {
+constexpr int32_t kPeaceIdleMotion = 105;
+constexpr int32_t kFightIdleMotion = 107;
+constexpr int32_t kGatherMotion = 9;
+constexpr uint8_t kLevelRestriction = 30;
+}  // namespace
+
+void KPlayerBase::IdleMotion(uint8_t play) {
+    K_GUARD_BEGIN
+    if (!play) return;  // the default loop comes back behind the running motion
+    KPlayerController* controller = GetPlayerController();
+    const int32_t motion = controller && controller->m_bFightState ? kFightIdleMotion : kPeaceIdleMotion;
+    SetMotion(motion, 0.0, 1, 0.2f);
+    K_GUARD_END(u"KPlayerBase::IdleMotion")
+}
+
+void KPlayerBase::SetGatherMotion() {
+    K_GUARD_BEGIN
+    m_bGatherItemDressed = 1;
+    SetMotion(kGatherMotion, 0.0, 0, 0.1f);
+    if (!m_bMainPlayer) return;
+    if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) {
+        bar->BeginBar(2, 0, 6.0f, 1);
+        bar->SetPassTime(0.0f);
+        KPlayerController* controller = GetPlayerController();
+        if (controller && controller->GetCurrentStateID() == 10) controller->m_GatherState.m_bBarShown = 1;
+    }
+    K_GUARD_END(u"KPlayerBase::SetGatherMotion")
+}
+
+int KPlayerBase::C2SReviveAnswer(uint8_t accepted) {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_Skill, 9);
+    message.WriteU8(accepted);
+    message.WriteZeros(3);
+    m_bReviveOfferPending = 0;
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SReviveAnswer")
+}
+
+int KPlayerBase::IsLevelRestriction(KPawnBase* other) const {
+    if (GetLev() < kLevelRestriction) return 1;
+    auto* player = dynamic_cast<KPlayerBase*>(other);
+    return player && player->GetLev() < kLevelRestriction ? 1 : 0;
+}
+
+void KPlayerBase::AdjustCastTimeRatio(float ratio) {
+    K_GUARD_BEGIN
+    KPlayerController* controller = GetPlayerController();
+    if (controller && controller->GetCurrentStateID() == 36) controller->m_CastState.AdjustRemainTime(ratio);
+    K_GUARD_END(u"KPlayerBase::AdjustCastTimeRatio")
+}
+
+int KPlayerBase::C2SUpdateStall(uint64_t playerId) {
+    K_GUARD_BEGIN
+    if (!CheckIsLegalCommand(5)) return -1;
+    KActor* actor = nullptr;
+    if (GameClientBridge* bridge = KOrvansController::s_pBridge)
+        bridge->FindKActor(uint32_t(playerId), uint32_t(playerId >> 32), &actor);
+    if (!actor || actor->GetActorKind() != kPlayerActorKind) return -1;
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_StallItem, 5);
+    message.WriteU64(playerId);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SUpdateStall")
+}
+
+int KPlayerBase::C2SGrabResourceReq(uint64_t crystalId) {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 4);
+    message.WriteU64(crystalId);
+    message.WriteZeros(4);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SGrabResourceReq")
+}

@@ -1,0 +1,258 @@
+// Fighting and the mouse and keys as a new user meets them, against the local
+// test server: the cursor over a wolf (a hostile monster), the guide (a
+// friendly NPC) and the ground; a click on the wolf locks it (43/0 mode 2),
+// a second attacks (mode 3); the server's attacks play blows through one
+// blow order; Escape cancels the hunt, then the target, then opens the
+// system menu; a right drag turns the camera; sitting tells the server
+// (36/4) and the server's change to the seated state sinks the view.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "GameEngineTestBase.h"
+#include "PlatformWindow.h"
+#include "TestServer.h"
+#include "ValueScope.h"
+#include "WorldMessages.h"
+#include "engine/OrvansDialogKinds.h"
+#include "input/InputManager.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "script/KOrvanMovieDlg.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr uint64_t kFightMainId = 0x1000000000000001ull;
+constexpr uint64_t kWolfId = 0x3000000000000003ull;
+constexpr uint64_t kGuideId = 0x3000000000000004ull;
+
+class FightInputEndToEndTest : public GameEngineTestBase {
+protected:
+    void End(KGamePlayEngine& engine, testserver::Server& server) {
+        server.Stop();
+        m_pActive.reset();
+        if (m_pViewport) m_pViewport->Destroy();
+        m_pViewport = nullptr;
+        engine.Destroy();
+    }
+    // The main player at world (-150, -150), the wolf at (-100, -150), the
+    // guide at (-150, -100).
+    void Enter(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
+        WriteLevels();
+        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
+        SSPAWNLOGINPLAYERINFO login;
+        login.dwMapID = 0;
+        login.fX = 106.0f;
+        login.fY = 106.0f;
+        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kFightMainId, login)});
+        ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        m_pMain = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(m_pMain, nullptr);
+        m_pController = dynamic_cast<KMainPlayerController*>(m_pMain->GetPlayerController());
+        ASSERT_NE(m_pController, nullptr);
+        SSPAWNKNPCMONSTERINFO wolf;
+        wolf.fX = 156.0f;
+        wolf.fY = 106.0f;
+        wolf.wNPCID = 10;
+        SSPAWNKNPCMONSTERINFO guide;
+        guide.fX = 106.0f;
+        guide.fY = 156.0f;
+        guide.wNPCID = 20;
+        Deliver(engine, *server, {testserver::SpawnNPC(kWolfId, wolf), testserver::SpawnNPC(kGuideId, guide)});
+        m_pWolf = dynamic_cast<KNPCBase*>(Find(engine, kWolfId));
+        m_pGuide = dynamic_cast<KNPCBase*>(Find(engine, kGuideId));
+        ASSERT_NE(m_pWolf, nullptr) << m_Log.Dump();
+        ASSERT_NE(m_pGuide, nullptr);
+        // Bodies loaded, so the pick ray meets them.
+        for (int i = 0; i < 50 && !(m_pWolf->PossessResource() && m_pGuide->PossessResource()); ++i) Frame(engine, 20);
+        ASSERT_NO_FATAL_FAILURE(LookDownAt(m_pMain->m_Pos.x, m_pMain->m_Pos.y));
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+        m_pActive = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, m_pViewport);
+        auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
+        if (movie && KWindowManager::Instance()->GetCurrentLayout()) {
+            KWindowManager::Instance()->GetCurrentLayout()->UnLockDialog(movie, 1);
+            movie->SetBlack(0);
+        }
+        for (int i = 0; i < 5; ++i) Frame(engine);  // the entering board fades out
+    }
+    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
+        KActor* actor = nullptr;
+        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
+    }
+    // A camera 1000 units above the point, looking straight down.
+    void LookDownAt(float x, float y) {
+        if (!m_pViewport) m_pViewport = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+        ASSERT_NE(m_pViewport, nullptr);
+        m_pViewport->m_rcScreen.nWidth = 640;
+        m_pViewport->m_rcScreen.nHeight = 480;
+        m_pViewport->m_matProj.SetIdentity();
+        KMatrix camera;
+        camera.m[2][2] = -1.0f;
+        camera.m[3][0] = x;
+        camera.m[3][1] = y;
+        camera.m[3][2] = 1000.0f;
+        camera.Inverse(m_pViewport->m_matView);
+    }
+    void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) {
+        Platform::WindowMessage message;
+        message.message = kind;
+        message.wParam = button;
+        message.x = x;
+        message.y = y;
+        CInputManager::Instance()->OnWindowMessage(message);
+    }
+    // The mouse rests at the screen's centre, the camera above the point,
+    // until the cursor refresh has run. (A frame moves the hand-set camera,
+    // so it is set again after the frame in which the windows see the mouse.)
+    int32_t HoverCentre(KGamePlayEngine& engine, float x, float y) {
+        for (int32_t dx : {1, 0}) {  // the windows learn the mouse left them over two moves
+            Window(Platform::WindowMsg::MouseMove, 0, 320 + dx, 240);
+            CInputManager::Instance()->Process(0.02);
+        }
+        Frame(engine);
+        LookDownAt(x, y);
+        for (int i = 0; i < 3; ++i) CInputManager::Instance()->Process(0.2);
+        return m_pViewport->GetCursorType();
+    }
+    void ClickCentre(KGamePlayEngine& engine, float x, float y) {
+        LookDownAt(x, y);
+        Window(Platform::WindowMsg::ButtonDown, 1, 320, 240);
+        Window(Platform::WindowMsg::ButtonUp, 1, 320, 240);
+        CInputManager::Instance()->Process(0.02);
+        Frame(engine);
+    }
+    void Escape(KGamePlayEngine& engine) {
+        CInputManager::Instance()->Process(0.2);  // a click's input-method cancel blocks keys for 0.1 s
+        CInputManager::Instance()->m_KeyboardReceiver.KeyDown(KMainPlayerController::kEscapeKey);
+        CInputManager::Instance()->Process(0.02);
+        CInputManager::Instance()->m_KeyboardReceiver.KeyUp(KMainPlayerController::kEscapeKey);
+        CInputManager::Instance()->Process(0.02);
+        Frame(engine);
+    }
+    // The client's messages of a main type and sub command the server holds,
+    // once it holds 'count'.
+    std::vector<std::vector<uint8_t>> Received(testserver::Server& server, KGamePlayEngine& engine, uint8_t mainType,
+                                               uint8_t sub, size_t count) {
+        engine.m_pBridge->FlushMessage();
+        std::vector<std::vector<uint8_t>> out;
+        nettest::WaitFor(
+            [&] {
+                out.clear();
+                for (const testserver::Message& m : server.Received())
+                    if (m.mainType() == mainType && m.subCommand() == sub) out.push_back(m.bytes);
+                return out.size() >= count;
+            },
+            10000);
+        return out;
+    }
+
+    KViewport* m_pViewport = nullptr;
+    std::unique_ptr<ValueScope<KViewport*>> m_pActive;
+    KPlayerBase* m_pMain = nullptr;
+    KNPCBase* m_pWolf = nullptr;
+    KNPCBase* m_pGuide = nullptr;
+    KMainPlayerController* m_pController = nullptr;
+};
+
+TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+
+    // The cursor over the wolf, the guide and bare ground.
+    EXPECT_EQ(HoverCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y), KMainPlayerController::kCursorAttack);
+    EXPECT_EQ(HoverCentre(engine, m_pGuide->m_Pos.x, m_pGuide->m_Pos.y), KMainPlayerController::kCursorTalk);
+    EXPECT_EQ(HoverCentre(engine, -200.0f, -200.0f), KMainPlayerController::kCursorGround);
+
+    // Clicking the wolf locks it; clicking again attacks it.
+    server->ClearReceived();
+    ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf);
+    ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
+    const auto locks = Received(*server, engine, 43, 0, 2);
+    ASSERT_EQ(locks.size(), 2u) << m_Log.Dump();
+    EXPECT_EQ(locks[0][4], 2);
+    EXPECT_EQ(locks[1][4], 3);
+    for (const auto& lock : locks) {
+        ASSERT_EQ(lock.size(), 16u);
+        EXPECT_EQ(lock[8], uint8_t(kWolfId));
+        EXPECT_EQ(lock[15], uint8_t(kWolfId >> 56));
+    }
+
+    // The server starts the hunt and plays four blows: one order.
+    Deliver(engine, *server,
+            {testserver::LockAndHunt(kFightMainId, 3, kWolfId, kFightMainId, 100, 100, 156.0f, 106.0f)});
+    EXPECT_EQ(m_pMain->GetEnemyPawn(), m_pWolf);
+    std::set<int32_t> blows;
+    for (int i = 0; i < 4; ++i) {
+        Deliver(engine, *server, {testserver::StartAttack(kFightMainId, 0, 106, 106, kWolfId)});
+        EXPECT_EQ(m_pController->GetCurrentState(), 1) << i << m_Log.Dump();
+        blows.insert(m_pMain->m_nPlayMotionEndEvent);
+        EXPECT_EQ(m_pController->m_AttackState.m_byComboStep, i + 1);
+    }
+    EXPECT_EQ(blows, (std::set<int32_t>{100, 101, 102, 103}));
+
+    // Escape: the hunt, then the target, then the system menu.
+    server->ClearReceived();
+    m_pController->SetCurrentState(2, 1, 0.0f);
+    // The keys reach the scene when no window holds the key focus (the
+    // centre text took it when it last showed).
+    KWindowManager::Instance()->SetFocus(nullptr);
+    Escape(engine);
+    EXPECT_EQ(m_pMain->GetEnemyPawn(), nullptr);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf);
+    Escape(engine);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    const auto drops = Received(*server, engine, 43, 0, 2);
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0][4], 1);
+    EXPECT_EQ(drops[1][4], 0);
+    KDialogBase* menu = KWindowManager::Instance()->GetDialog(eDialog_SystemDlg);
+    ASSERT_NE(menu, nullptr);
+    menu->ShowWindow(eShow_Hide, 0);
+    // Each Escape first hides the topmost window that takes the focus;
+    // with none left it opens the system menu.
+    for (int i = 0; i < 8 && menu->IsHidden(); ++i) Escape(engine);
+    EXPECT_FALSE(menu->IsHidden());
+    EXPECT_EQ(KWindowManager::Instance()->GetNextNeedFocusDialog(nullptr, 0), menu);
+
+    // A right drag turns the camera; the release opens no menu.
+    m_pViewport->m_nCameraMode = 1;
+    const int32_t yaw = m_pViewport->m_Rot.yaw;
+    Window(Platform::WindowMsg::ButtonDown, 2, 320, 240);
+    CInputManager::Instance()->Process(0.02);
+    Window(Platform::WindowMsg::MouseMove, 0, 330, 240);
+    CInputManager::Instance()->Process(0.02);
+    EXPECT_EQ(m_pController->m_bMovingCamera, 1);
+    EXPECT_NE(m_pViewport->m_Rot.yaw, yaw);
+    Window(Platform::WindowMsg::ButtonUp, 2, 320, 240);
+    CInputManager::Instance()->Process(0.02);
+    EXPECT_EQ(m_pController->m_bMovingCamera, 0);
+    EXPECT_EQ(m_pController->m_nLastPopupKind, -1);
+    m_pViewport->m_nCameraMode = 0;
+
+    // Sitting: the request, then the server's change to the seated state,
+    // and the view sinks toward the seated body.
+    server->ClearReceived();
+    m_pController->ClientEvent_Sitdown(0);
+    const auto sits = Received(*server, engine, 36, 4, 1);
+    ASSERT_EQ(sits.size(), 1u);
+    // Well above the seated body, whether or not its skeleton has loaded yet.
+    m_pViewport->ChasePoint(m_pMain->m_Pos + KVector3{0.0f, 0.0f, 400.0f}, m_pViewport->m_Rot, 100.0f, KVector3{});
+    const float before = m_pViewport->GetChasingTarget().z;
+    Deliver(engine, *server, {testserver::UpdateInfo(kFightMainId, 4, {5, 0, 0, 0, 8, 0, 0, 0})});
+    EXPECT_EQ(m_pController->GetCurrentState(), KPlayerController::kStateSitDown) << m_Log.Dump();
+    for (int i = 0; i < 5; ++i) Frame(engine);
+    EXPECT_LT(m_pViewport->GetChasingTarget().z, before);
+    EXPECT_EQ(m_Log.Count(u"message dropped"), 0u) << m_Log.Dump();
+    End(engine, *server);
+}
+
+}  // namespace

@@ -1,0 +1,575 @@
+// The main player's cursor per actor kind, its click events (monsters, NPCs
+// at the reach of 25, players), the targeting cycle, the Escape chain, the
+// right drag and wheel of the camera, the camera-key steps and the keyboard
+// movement's thresholds. Time comes from the frame timer and the frame times
+// the ticks are given.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "SkillTableFill.h"
+#include "WalkFixture.h"
+#include "WindowTestSupport.h"
+#include "core/FrameTimer.h"
+#include "engine/OrvansDialogKinds.h"
+#include "input/InputManager.h"
+#include "engine/SysFunctionManager.h"
+#include "pawn/KNPCBase.h"
+#include "skills/SkillManager.h"
+#include "actors/KMeshActor.h"
+#include "scene/KCarrierPoint.h"
+#include "scene/KViewport.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint64_t kOtherPlayerId = 0x2000000000000002ull;
+
+class FightInputTest : public WalkFixture {
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        m_pMain->SetFightID(1);
+        m_pMain->m_fCollisionRadius = 5.0f;
+        KMainPlayerController::ResetTargetCycle();
+        CFrameTimer::Instance()->m_dTotalTime = 100.0;
+        m_pActiveCamera = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, nullptr);
+    }
+    void TearDown() override {
+        for (KNPCBase* npc : m_vecNPC) {
+            Bridge().UnBind(uint32_t(npc->m_nObjectID), uint32_t(uint64_t(npc->m_nObjectID) >> 32));
+            if (m_pLevel) m_pLevel->m_Octree.DelKActor(npc);
+            npc->m_pLevel = nullptr;
+            npc->m_bDestroyed = 1;  // never filed in the registry
+            delete npc;
+        }
+        m_vecNPC.clear();
+        m_pActiveCamera.reset();
+        if (m_pCamera) {
+            m_pCamera->Destroy();
+            m_pCamera = nullptr;
+        }
+        CFrameTimer::Instance()->m_dTotalTime = 0.0;
+        WalkFixture::TearDown();
+    }
+    // An NPC of the kind at the point: fight id 2 (hostile to the player's
+    // 1) unless friendly, collision radius 5.
+    KNPCBase* MakeNPC(uint64_t id, const KVector3& at, uint8_t kind, bool friendly = false) {
+        auto* npc = new KNPCBase;
+        npc->m_bDestroyed = 0;
+        npc->m_pLevel = m_pLevel;
+        npc->m_Pos = at;
+        npc->m_nObjectID = int64_t(id);
+        npc->m_byNPCKind = kind;
+        npc->m_fCollisionRadius = 5.0f;
+        npc->m_bPossessResource = 1;
+        npc->SetFightID(friendly ? 1 : 2);
+        Bridge().BindKActor(uint32_t(id), uint32_t(id >> 32), npc);
+        m_vecNPC.push_back(npc);
+        return npc;
+    }
+    KViewport* Camera() {
+        if (!m_pCamera) {
+            m_pCamera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+            m_pCamera->m_rcScreen.nWidth = 640;
+            m_pCamera->m_rcScreen.nHeight = 480;
+            g_pActiveViewport = m_pCamera;  // the fixture's scope puts the old one back
+        }
+        return m_pCamera;
+    }
+    int32_t Cursor(KActor* actor) {
+        KActor* recorded = nullptr;
+        KActor* tip = nullptr;
+        KBasicString text;
+        return Main()->ActorCursor(actor, recorded, tip, text);
+    }
+    // The 43/0 modes sent so far.
+    std::vector<int32_t> LockModes() {
+        std::vector<int32_t> modes;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 43 && m.byCmdType == 0 && !m.payload.empty()) modes.push_back(m.payload[0]);
+        return modes;
+    }
+
+    std::vector<KNPCBase*> m_vecNPC;
+    KViewport* m_pCamera = nullptr;
+    std::unique_ptr<ValueScope<KViewport*>> m_pActiveCamera;
+};
+
+TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
+    KNPCBase* monster = MakeNPC(0x3001, KVector3{0, 0, 0}, 12);
+    KNPCBase* summoned = MakeNPC(0x3002, KVector3{0, 0, 0}, 12);
+    summoned->m_qwOwnerID = kMainId;
+    KNPCBase* friendlyMonster = MakeNPC(0x3003, KVector3{0, 0, 0}, 12, true);
+    KNPCBase* merchant = MakeNPC(0x3004, KVector3{0, 0, 0}, 30, true);
+    EXPECT_EQ(Cursor(monster), KMainPlayerController::kCursorAttack);
+    EXPECT_EQ(Cursor(summoned), KMainPlayerController::kCursorNormal);  // hostile, but the player's own
+    EXPECT_EQ(Cursor(friendlyMonster), KMainPlayerController::kCursorNormal);
+    EXPECT_EQ(Cursor(merchant), KMainPlayerController::kCursorTalk);
+    // A player of the same fight id: only a player-killing value of -10 or
+    // lower makes it attackable.
+    KPlayerBase* other = MakePlayer(kOtherPlayerId, KVector3{0, 0, 0}, false);
+    other->SetFightID(1);
+    for (const auto& [pk, cursor] : {std::pair{int16_t(-10), 1}, std::pair{int16_t(-9), 0}, std::pair{int16_t(0), 0}}) {
+        other->m_sPKValue = pk;
+        EXPECT_EQ(Cursor(other), cursor) << pk;
+    }
+    // A hostile player by camp mask shows the attack cursor.
+    other->m_sPKValue = 0;
+    m_pMain->SetCampMask(1);
+    other->SetCampMask(2);
+    EXPECT_EQ(Cursor(other), KMainPlayerController::kCursorAttack);
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    auto* gather = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    auto* plain = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    EXPECT_EQ(Cursor(crystal), KMainPlayerController::kCursorCrystal);
+    EXPECT_EQ(Cursor(gather), KMainPlayerController::kCursorGather);
+    EXPECT_EQ(Cursor(plain), KMainPlayerController::kCursorForbid);
+    // A carrier point the map manager does not know is off shelf: cursor 0, no tip.
+    auto* carrier = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
+    if (carrier) {
+        carrier->m_ActorName = KBasicString(u"77");
+        KActor* recorded = nullptr;
+        KActor* tip = nullptr;
+        KBasicString text;
+        EXPECT_EQ(Main()->ActorCursor(carrier, recorded, tip, text), KMainPlayerController::kCursorNormal);
+        EXPECT_EQ(tip, nullptr);
+        carrier->Destroy();
+    }
+    // A static mesh with a tip: its text is chosen; ground when it collides with the camera.
+    auto* mesh = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
+    mesh->m_bShowTip = 1;
+    mesh->m_strTipText = KBasicString(u"Well");
+    for (const auto& [collides, cursor] : {std::pair{uint8_t(1), 7}, std::pair{uint8_t(0), 0}}) {
+        mesh->m_bCollisionWithCamera = collides;
+        KActor* recorded = nullptr;
+        KActor* tip = nullptr;
+        KBasicString text;
+        EXPECT_EQ(Main()->ActorCursor(mesh, recorded, tip, text), cursor);
+        EXPECT_EQ(recorded, nullptr);  // a mesh gives no click
+        EXPECT_EQ(tip, mesh);
+        EXPECT_EQ(text.View(), u"Well");
+    }
+    for (KActor* a : {static_cast<KActor*>(crystal), static_cast<KActor*>(gather), plain, static_cast<KActor*>(mesh)})
+        a->Destroy();
+}
+
+TEST_F(FightInputTest, ClickingAMonsterLocksItThenAttacks) {
+    KNPCBase* monster = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 12);
+    Main()->m_pHoverActor = monster;
+    Main()->m_nCursorType = KMainPlayerController::kCursorAttack;
+    Main()->OnSelectDownEvent(KVector3{});
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(m_pMain->GetTargetPawn(), monster);
+    Main()->OnSelectDownEvent(KVector3{});
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2, 3}));
+    // The 43/0 record: mode, the target flag, and the id.
+    const SSentGameMessage& lock = Sent().Sent().back();
+    ASSERT_GE(lock.payload.size(), 12u);
+    EXPECT_EQ(lock.payload[4], 0x01);
+    EXPECT_EQ(lock.payload[5], 0x30);
+}
+
+TEST_F(FightInputTest, ANpcAtAGapOf25IsReachedAtOnceAndAt2501TheApproachWalks) {
+    struct Case {
+        float gap;
+        bool reachedNow;
+    };
+    for (const Case c : {Case{25.0f, true}, Case{25.01f, false}}) {
+        // Centre distance = gap + both radii (5 + 5); kind 30: a function NPC
+        // that greets (the approach's range is the radii and the reach).
+        KNPCBase* npc = MakeNPC(0x4000 + m_vecNPC.size(), KVector3{-150.0f + c.gap + 10.0f, -150.0f, 0.0f}, 30, true);
+        Main()->ClientEvent_ClickNPC(npc);
+        EXPECT_EQ(m_pMain->GetTargetPawn(), npc);
+        EXPECT_EQ(Main()->m_dwPlayerFlags & KMainPlayerController::kFlagApproach, KMainPlayerController::kFlagApproach);
+        ControllerCmdBase* approach = Main()->GetTargetCmd();
+        EXPECT_EQ(approach == nullptr, c.reachedNow) << c.gap;
+        if (approach) {
+            ASSERT_EQ(approach->GetType(), eCtrlCmd_AutoRun);
+            EXPECT_EQ(static_cast<AutoRunCmd*>(approach)->m_wRange, 35);
+            EXPECT_EQ(Main()->GetCurrentState(), 0);  // it walks
+        }
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    // Kind 51 runs its function: at once in reach, else on the approach's
+    // arrival (its range has one unit more).
+    KNPCBase* keeper = MakeNPC(0x4100, KVector3{-150.0f + 35.0f, -150.0f, 0.0f}, 51, true);
+    m_pMain->m_vecNpcFuncViewRequest.Resize(0);
+    Main()->ClientEvent_ClickNPC(keeper);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
+    KNPCBase* far = MakeNPC(0x4101, KVector3{-150.0f + 60.0f, -150.0f, 0.0f}, 51, true);
+    Main()->ClientEvent_ClickNPC(far);
+    ASSERT_NE(Main()->GetTargetCmd(), nullptr);
+    EXPECT_EQ(static_cast<AutoRunCmd*>(Main()->GetTargetCmd())->m_wRange, 36);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
+}
+
+TEST_F(FightInputTest, ClickingAFriendlyPlayerTwiceTargetsThenTargetActionFollows) {
+    KPlayerBase* other = MakePlayer(kOtherPlayerId, KVector3{-100.0f, -150.0f, 0.0f}, false);
+    other->SetFightID(1);
+    other->m_bPossessResource = 1;
+    Main()->m_pHoverActor = other;
+    Main()->m_nCursorType = KMainPlayerController::kCursorNormal;
+    Main()->OnSelectDownEvent(KVector3{});
+    EXPECT_EQ(m_pMain->GetTargetPawn(), other);
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2}));
+    Main()->OnSelectDownEvent(KVector3{});  // cursor 0 on the target: nothing more
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
+    Main()->TargetAction();
+    EXPECT_EQ(Main()->GetFollowTargetUID(), kOtherPlayerId);
+}
+
+TEST_F(FightInputTest, TheEnemyTargetKeyCyclesNearestFirstAndRestartsAfterTwoSeconds) {
+    m_pLevel->m_nActorViewDistMax = 50;  // a search box of 100 units each way, inside the map
+    std::vector<KNPCBase*> mobs;
+    for (int i = 0; i < 3; ++i) {
+        KNPCBase* mob = MakeNPC(0x5000 + i, KVector3{-150.0f + 20.0f * float(3 - i), -150.0f, 0.0f}, 12);
+        mob->m_vWorldCenter = mob->m_Pos;  // where the octree files it
+        ASSERT_EQ(m_pLevel->m_Octree.AddKActor(mob), 1);
+        mobs.push_back(mob);
+    }
+    // Nearest first: mobs[2] (20 units), mobs[1], mobs[0].
+    std::vector<KPawnBase*> chosen;
+    for (int press = 0; press < 4; ++press) {
+        CFrameTimer::Instance()->m_dTotalTime += 1.0;
+        chosen.push_back(Main()->TargetNearPawn(1));
+    }
+    EXPECT_EQ(chosen, (std::vector<KPawnBase*>{mobs[2], mobs[1], mobs[0], mobs[2]}));
+    CFrameTimer::Instance()->m_dTotalTime += 2.5;
+    EXPECT_EQ(Main()->TargetNearPawn(1), mobs[2]);
+    // The nearest was already the target: no lock was sent again for it.
+    EXPECT_EQ(LockModes().size(), 4u);
+    // Friendly pawns are the other key's.
+    EXPECT_EQ(Main()->TargetNearPawn(0), nullptr);
+}
+
+TEST_F(FightInputTest, EscapeCancelsTheHuntThenTheTargetThenOpensTheSystemMenu) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KDialogBase* menu = UI().Dialog(eDialog_SystemDlg, 0, 0, 100, 100, 2, 1);
+    ASSERT_NE(menu, nullptr);
+    menu->m_bNeedKeyFocus = 1;
+    KNPCBase* monster = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 12);
+    m_pMain->SetTargetPawn(monster);
+    m_pMain->SetEnemyPawn(monster);
+    EXPECT_EQ(Main()->OnKeyDown(KMainPlayerController::kEscapeKey), 1);
+    EXPECT_EQ(m_pMain->m_pEnemyPawn, nullptr);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), monster);
+    Main()->OnKeyDown(KMainPlayerController::kEscapeKey);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    EXPECT_EQ(LockModes(), (std::vector<int32_t>{1, 0}));
+    EXPECT_TRUE(menu->IsHidden());
+    Main()->OnKeyDown(KMainPlayerController::kEscapeKey);
+    EXPECT_FALSE(menu->IsHidden());
+    Main()->OnKeyDown(KMainPlayerController::kEscapeKey);  // the menu takes the focus: hidden again
+    EXPECT_TRUE(menu->IsHidden());
+    EXPECT_EQ(Main()->OnKeyDown(0x1E), 0);  // other keys are not the controller's
+}
+
+TEST_F(FightInputTest, ARightDragTurnsTheCameraAndItsReleaseOpensNoMenu) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    CFrameTimer::Instance()->m_dDeltaTime = 0.02;
+    SClientPoint at{320, 240};
+    EXPECT_EQ(Main()->OnRButtonDown(&at), 1);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonRight);
+    const int32_t yaw = camera->m_Rot.yaw, pitch = camera->m_Rot.pitch;
+    Main()->OnMouseMove(&at, 1, 0);
+    EXPECT_EQ(Main()->m_bMovingCamera, 1);
+    EXPECT_EQ(camera->m_Rot.yaw, yaw + 48);
+    Main()->OnMouseMove(&at, 0, 1);
+    EXPECT_EQ(camera->m_Rot.pitch, pitch - 32);
+    // A fast frame clamps a large step; a slow one does not.
+    Main()->OnMouseMove(&at, 100, 0);
+    EXPECT_EQ(camera->m_Rot.yaw, yaw + 48 + 2600);
+    CFrameTimer::Instance()->m_dDeltaTime = 0.06;
+    Main()->OnMouseMove(&at, 100, 0);
+    EXPECT_EQ(camera->m_Rot.yaw, yaw + 48 + 2600 + 4800);
+    EXPECT_EQ(Main()->OnRButtonUp(&at), 0);
+    EXPECT_EQ(Main()->m_bMovingCamera, 0);
+    EXPECT_EQ(Main()->m_nLastPopupKind, -1);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
+    CFrameTimer::Instance()->m_dDeltaTime = 0.0;
+}
+
+TEST_F(FightInputTest, TheWheelZoomsByMinusDeltaOver48) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    camera->m_fDistMin = 0.0f;
+    camera->m_fDistMax = 1000.0f;
+    camera->m_fDist = 100.0f;
+    SClientPoint at{0, 0};
+    Main()->OnMouseWheel(&at, 120);
+    // -2.5 is a small step: the viewport applies a tenth of it.
+    EXPECT_FLOAT_EQ(camera->m_fDist, 100.0f - 0.25f);
+}
+
+TEST_F(FightInputTest, CameraKeyStepsGrowFromTheirStartsToTheirCaps) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    Main()->SetPressKeyBoardCamera(5, 1);  // yaw right
+    EXPECT_EQ(Main()->m_nRotateStep, 50);
+    std::vector<int32_t> steps;
+    for (int i = 0; i < 8; ++i) {
+        const int32_t before = camera->m_Rot.yaw;
+        Main()->TickKeyboard(0.02);
+        steps.push_back(camera->m_Rot.yaw - before);
+    }
+    EXPECT_EQ(steps, (std::vector<int32_t>{75, 112, 168, 252, 378, 567, 600, 600}));
+    Main()->SetPressKeyBoardCamera(5, 0);
+    Main()->SetPressKeyBoardCamera(1, 1);  // far
+    EXPECT_EQ(Main()->m_nZoomStep, 15);
+    Main()->TickKeyboard(0.02);
+    EXPECT_EQ(Main()->m_nZoomStep, 20);  // 15 x 1.39999998, truncated
+    Main()->TickKeyboard(0.02);
+    EXPECT_EQ(Main()->m_nZoomStep, 24);
+    // While the mouse drags the camera a key press is refused.
+    Main()->SetPressKeyBoardCamera(1, 0);
+    Main()->m_bMovingCamera = 1;
+    Main()->SetPressKeyBoardCamera(0, 1);
+    EXPECT_EQ(Main()->m_bCameraKey[0], 0);
+    Main()->m_bMovingCamera = 0;
+}
+
+TEST_F(FightInputTest, KeyboardMovesFollowTheCosineAndClockThresholds) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    camera->m_vLookAt = camera->m_Pos + KVector3{1.0f, 0.0f, 0.0f};
+    Main()->m_bDirFollowsCamera = 0;
+    auto moves = [&] { return Moves().size() + 0; };
+    struct Case {
+        float angleDeg;  // between the last move and the new direction
+        double clock;
+        bool issued;
+    };
+    // Fewer than three path points left from a one-leg walk: the 0.3 s rule applies.
+    for (const Case c : {Case{61.0f, 0.0, true}, Case{30.0f, 0.08, false}, Case{30.0f, 0.081, true},
+                         Case{5.0f, 0.3, false}, Case{5.0f, 0.31, true}}) {
+        KMainPlayerController::s_vLastKeyDir = KVector3{1.0f, 0.0f, 0.0f};
+        KMainPlayerController::s_dKeyMoveClock = c.clock;
+        const float a = c.angleDeg * 3.14159265f / 180.0f;
+        Main()->m_bKeyDir[0] = 1;
+        Main()->m_vKeyDir[0] = KVector3{std::cos(a), std::sin(a), 0.0f};
+        const size_t before = moves();
+        const KVector3 lastBefore = KMainPlayerController::s_vLastKeyDir;
+        Main()->TickKeyboard(0.0);
+        const bool issued = KMainPlayerController::s_dKeyMoveClock == 0.0 &&
+                            !(KMainPlayerController::s_vLastKeyDir == lastBefore);
+        EXPECT_EQ(issued, c.issued) << c.angleDeg << " " << c.clock;
+        (void)before;
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    Main()->m_bKeyDir[0] = 0;
+}
+
+TEST_F(FightInputTest, OppositeDirectionKeysIssueOneStopAtThePawnsCellNotOneEveryFrame) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    camera->m_vLookAt = camera->m_Pos + KVector3{1.0f, 0.0f, 0.0f};
+    Main()->m_bDirFollowsCamera = 1;
+    KMainPlayerController::s_vLastKeyDir = KVector3{};
+    Main()->m_bKeyDir[0] = Main()->m_bKeyDir[1] = 1;  // forward and backward
+    int32_t issued = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        KMainPlayerController::s_dKeyMoveClock = 0.5;
+        Main()->TickKeyboard(0.02);
+        if (KMainPlayerController::s_dKeyMoveClock == 0.0) ++issued;
+    }
+    EXPECT_EQ(issued, 1);
+    Main()->m_bKeyDir[0] = Main()->m_bKeyDir[1] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FightInputTest, PressesDuringADragOrUnderTheFreeCameraAndRightClicksOfTheSkillTarget) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    SClientPoint at{320, 240};
+    // A left press during a camera drag is swallowed and starts no click.
+    Main()->m_bMovingCamera = 1;
+    EXPECT_EQ(Main()->OnLButtonDown(&at), 1);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
+    Main()->m_bMovingCamera = 0;
+    // A press of the other button while one is down is refused.
+    Main()->m_nButtonState = KMainPlayerController::kButtonLeft;
+    EXPECT_EQ(Main()->OnRButtonDown(&at), 0);
+    Main()->m_nButtonState = KMainPlayerController::kButtonNone;
+    // A right click during the ground-target confirmation cancels it.
+    Main()->SetControllerType(KMainPlayerController::kTypeSkillTarget);
+    EXPECT_EQ(Main()->OnRButtonDown(&at), 1);
+    EXPECT_EQ(Main()->OnRButtonUp(&at), 1);
+    EXPECT_EQ(Main()->m_nControllerType, KMainPlayerController::kTypeNormal);
+    // An input lock ends a drag.
+    Main()->OnStartMoveCamera();
+    Main()->OnInputLock();
+    EXPECT_EQ(Main()->m_bMovingCamera, 0);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
+}
+
+TEST_F(FightInputTest, WithSkipCursorUpdateTheCursorStaysAndNoTextIsShown) {
+    KViewport* camera = Camera();
+    camera->SetCursorType(9);
+    Main()->m_nCursorType = 9;
+    Main()->SetSkipCursorUpdate(1);
+    SClientPoint at{320, 240};
+    Main()->UpdateCursorState(&at);
+    EXPECT_EQ(camera->GetCursorType(), 9);
+    EXPECT_EQ(Main()->m_nCursorType, 9);
+    Main()->SetSkipCursorUpdate(0);
+    Main()->UpdateCursorState(&at);
+    EXPECT_NE(Main()->m_nCursorType, 9);  // the hit test ran
+}
+
+TEST_F(FightInputTest, WithAFullPathAKeyboardMoveInTheSameDirectionWaitsTwoSeconds) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    Main()->m_bDirFollowsCamera = 0;
+    Main()->m_bKeyDir[0] = 1;
+    Main()->m_vKeyDir[0] = KVector3{1.0f, 0.0f, 0.0f};
+    for (const auto& [clock, issued] : {std::pair{1.9, false}, std::pair{2.01, true}}) {
+        KMainPlayerController::s_vLastKeyDir = KVector3{1.0f, 0.0f, 0.0f};
+        KMainPlayerController::s_dKeyMoveClock = clock;
+        Main()->m_RunState.m_vecPathNode.Resize(3);  // three points left: the 0.3 s rule does not apply
+        Main()->TickKeyboard(0.0);
+        EXPECT_EQ(KMainPlayerController::s_dKeyMoveClock == 0.0, issued) << clock;
+        Main()->ClearCmd();
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    Main()->m_bKeyDir[0] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The messages of a main type and sub command sent so far.
+size_t SentCount(RecordingGameMessageSender& sent, uint8_t mainType, uint8_t sub) {
+    size_t n = 0;
+    for (const SSentGameMessage& m : sent.Sent()) n += m.mainType == mainType && m.byCmdType == sub;
+    return n;
+}
+
+TEST_F(FightInputTest, AStallOpensOnAClickAtAGapOf25ButOnArrivalOnlyBelow25) {
+    KPlayerBase* seller = MakePlayer(kOtherPlayerId, KVector3{-150.0f + 35.0f, -150.0f, 0.0f}, false);
+    seller->m_fCollisionRadius = 5.0f;
+    seller->SetFightID(1);
+    seller->GetPlayerController()->SetCurrentState(11, 1, 0.0f);
+    Main()->ClientEvent_ClickPlayer(seller, 0);  // gap 25: at once
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 1u);
+    EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
+    Main()->RunCmdEndCheckClickPlayerFunc(kOtherPlayerId);  // arrival needs less than 25
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 1u);
+    seller->m_Pos.x -= 0.5f;
+    Main()->RunCmdEndCheckClickPlayerFunc(kOtherPlayerId);
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 2u);
+    // Farther away the click walks there first.
+    seller->m_Pos.x += 20.0f;
+    Main()->ClientEvent_ClickPlayer(seller, 0);
+    EXPECT_EQ(SentCount(Sent(), 47, 5), 2u);
+    ASSERT_NE(Main()->GetTargetCmd(), nullptr);
+    EXPECT_EQ(Main()->GetTargetCmd()->GetType(), eCtrlCmd_AutoRun);
+}
+
+TEST_F(FightInputTest, AGroundClickWhileCastingInterruptsFirstAndInALaunchMoveOnlyMovesTheLaunch) {
+    Singletons().Fresh<CSkillManager>();
+    SkillTableFill::AddSkill(700, 1, 0, {});
+    SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(700, 1);
+    ASSERT_NE(skill, nullptr);
+    Switches().Set(FO_ENABLECANCELUSESKILL, 1);
+    m_pMain->GetSkillEffect(0)->pSkillData = skill;
+    Main()->m_CastState.m_bySkillSlot = 0;
+    Main()->m_CastState.m_fTime = 3.0f;
+    Main()->SetCurrentState(36, 1, 0.0f);
+    Sent().Clear();
+    Main()->ClickFloor(KVector3{-120.0f, -150.0f, 0.0f}, nullptr);
+    ASSERT_GE(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 43);  // the interruption (kind 2) first
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 2);
+    EXPECT_EQ(Sent().Sent()[0].payload[1], 2);
+    EXPECT_EQ(Main()->GetCurrentState(), 0);  // then the walk
+    // A launch skill with a launch-move value takes the point and nothing else.
+    skill->wLaunchMove = 1;
+    Main()->m_LaunchState.m_bySkillSlot = 0;
+    Main()->m_LaunchState.m_fTime = 3.0f;
+    Main()->SetCurrentState(37, 1, 0.0f);
+    Sent().Clear();
+    Main()->ClickFloor(KVector3{-130.0f, -150.0f, 0.0f}, nullptr);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 42);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 3);
+    EXPECT_EQ(Main()->GetCurrentState(), 37);
+}
+
+TEST_F(FightInputTest, NoMenuForAnNpcOfAPlayerWhoLeadsNoTeamNorForTheReservedPlayerId) {
+    KNPCBase* npc = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 30, true);
+    EXPECT_EQ(Main()->ClientEvent_RightClickNPC(npc, SClientPoint{10, 10}), 0);
+    EXPECT_EQ(Main()->m_nLastPopupKind, -1);
+    KPlayerBase* reserved = MakePlayer(KMainPlayerController::kNoMenuPlayerID, KVector3{-120.0f, -150.0f, 0.0f}, false);
+    EXPECT_EQ(Main()->ClientEvent_RightClickPlayer(reserved, SClientPoint{10, 10}), 0);
+    EXPECT_EQ(Main()->m_nLastPopupKind, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FightInputTest, GatheringAndGrabbingInReachSendTheirRequestsFartherTheyApproach) {
+    SInterActiveNPCData record;
+    record.m_wReach = 20;
+    auto* gather = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    gather->SetInterActiveNPCData(&record);
+    crystal->SetInterActiveNPCData(&record);
+    gather->m_nObjectID = 0x6001;
+    crystal->m_nObjectID = 0x6002;
+    Bridge().BindKActor(0x6001, 0, gather);
+    Bridge().BindKActor(0x6002, 0, crystal);
+    // The gather reach counts from the player's edge (radius 5), the crystal's from its centre.
+    gather->m_Pos = KVector3{-150.0f + 25.0f, -150.0f, 0.0f};
+    crystal->m_Pos = KVector3{-150.0f + 20.0f, -150.0f, 0.0f};
+    Main()->ClientEvent_ClickInteractiveNPC(gather);
+    Main()->ClientEvent_ClickCrystal(crystal);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 39);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+    EXPECT_EQ(Sent().Sent()[0].payload[4], 0x01);
+    EXPECT_EQ(Sent().Sent()[0].payload[5], 0x60);
+    EXPECT_EQ(Sent().Sent()[1].mainType, 29);
+    EXPECT_EQ(Sent().Sent()[1].byCmdType, 4);
+    EXPECT_EQ(Sent().Sent()[1].payload[0], 0x02);
+    // One unit farther each approaches instead.
+    gather->m_Pos.x += 1.5f;
+    Main()->ClientEvent_ClickInteractiveNPC(gather);
+    ASSERT_NE(Main()->GetTargetCmd(), nullptr);
+    EXPECT_EQ(static_cast<AutoRunCmd*>(Main()->GetTargetCmd())->m_wRange, 21);
+    EXPECT_EQ(SentCount(Sent(), 39, 0), 1u);  // it walks (35/1) and gathers on arrival
+    EXPECT_EQ(Main()->GetCurrentState(), 0);
+    Main()->ClearCmd();
+    Main()->SetCurrentState(2, 1, 0.0f);
+    // The gather state: the tool is worn, and taken off when the server reported it done.
+    Main()->SetCurrentState(10, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 1);
+    Main()->m_GatherState.SetGatherFinished(1);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 0);
+    // Unfinished, the tool stays on.
+    Main()->SetCurrentState(10, 1, 0.0f);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(m_pMain->m_bGatherItemDressed, 1);
+    Bridge().UnBind(0x6001, 0);
+    Bridge().UnBind(0x6002, 0);
+    gather->SetInterActiveNPCData(nullptr);
+    crystal->SetInterActiveNPCData(nullptr);
+    gather->Destroy();
+    crystal->Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,539 @@
+// The fight and other player states: blow orders, the strong blow, the
+// attack interval, cast and launch with their bad inputs, the deity-key
+// launch, the stand state's idle motions, the freeze, the dead state, sitting
+// and pausing. Random numbers and time are injected (Platform::SRand, the
+// pre-drawn number table, the frame times given to the ticks).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "KLogCapture.h"
+#include "SkillTableFill.h"
+#include "PlatformClock.h"
+#include "WalkFixture.h"
+#include "character/CharacterMotionManager.h"
+#include "character/KOrvanTimeBarDlg.h"
+#include "WindowTestSupport.h"
+#include "engine/EngineManagers.h"
+#include "hud/KOrvanStateDlg.h"
+#include "input/InputManager.h"
+#include "skills/SkillManager.h"
+#include "skills/TurnManager.h"
+#include "team/TeamManager.h"
+
+namespace {
+
+constexpr uint64_t kOtherId = 0x2000000000000002ull;
+constexpr uint16_t kSkill = 700;
+
+// Every basic motion 0-39 and the weapon set's 100-139, so any number plays.
+SCHARACTERTYPE_MOTION_ATTR* MakeFullMotionTable() {
+    auto* attr = new SCHARACTERTYPE_MOTION_ATTR;
+    for (int32_t n = 0; n < 40; ++n) {
+        auto* m = new SCHARACTER_MOTION;
+        m->nMotionKey = n;
+        m->strAnimName = KBasicString(u"B00");
+        attr->vecCommon.PushBack(m);
+    }
+    auto* set = new SCHARACTER_MOTIONTYPE_ATTR;
+    for (int32_t i = 0; i < 40; ++i) {
+        auto* m = new SCHARACTER_MOTION;
+        m->nMotionKey = 100 + i;
+        m->strAnimName = KBasicString(u"W1");
+        set->vecMotion.PushBack(m);
+    }
+    attr->vecWeaponGroup.PushBack(set);
+    return attr;
+}
+
+// The 42/1 record from the object id: result 1, slot, level 1, phase, skill, time.
+std::vector<uint8_t> SkillUse(uint64_t id, uint8_t slot, uint8_t phase, uint16_t skill, uint16_t tenths) {
+    std::vector<uint8_t> b(18, 0);
+    for (int i = 0; i < 8; ++i) b[size_t(i)] = uint8_t(id >> (8 * i));
+    b[9] = 1;
+    b[10] = slot;
+    b[11] = 1;
+    b[12] = phase;
+    b[14] = uint8_t(skill);
+    b[15] = uint8_t(skill >> 8);
+    b[16] = uint8_t(tenths);
+    b[17] = uint8_t(tenths >> 8);
+    return b;
+}
+
+class FightStatesTest : public WalkFixture {
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        m_pTable = MakeFullMotionTable();
+        m_pMain->m_pMotionAttr = m_pTable;
+        m_pOther = MakePlayer(kOtherId, KVector3{-140.0f, -150.0f, 0.0f}, false);
+        m_pOther->m_pMotionAttr = m_pTable;
+        m_pOther->m_nHP = 100;
+        m_pSkills = Singletons().Fresh<CSkillManager>();
+        m_pNumbers = Singletons().Fresh<CProbabilityManager>();
+        m_pNumbers->m_vecNumbers.Resize(CProbabilityManager::kNumberCount);
+        for (int32_t i = 0; i < m_pNumbers->m_vecNumbers.Count(); ++i) m_pNumbers->m_vecNumbers[i] = 0;
+        m_pNumbers->m_nNumberCursor = 0;
+    }
+    void TearDown() override {
+        m_pMain->m_pNowTurnAttr = nullptr;
+        WalkFixture::TearDown();
+        delete m_pTable;
+    }
+    SSkillAttr* AddSkill(uint16_t id) {
+        SkillTableFill::AddSkill(id, 1, 0, {});
+        return m_pSkills->GetSkillData(id, 1);
+    }
+    // The motion the pawn plays now and its play time.
+    static int32_t Motion(KPlayerBase* pawn) { return pawn->m_nPlayMotionEndEvent; }
+
+    SCHARACTERTYPE_MOTION_ATTR* m_pTable = nullptr;
+    KPlayerBase* m_pOther = nullptr;
+    CSkillManager* m_pSkills = nullptr;
+    CProbabilityManager* m_pNumbers = nullptr;
+};
+
+TEST_F(FightStatesTest, TheFourBlowOrdersAreThe24OrdersOfFourMotionsInLexicographicOrder) {
+    EXPECT_EQ((std::vector<int32_t>{PlayerState_Attack::FourBlowMotion(0, 0), PlayerState_Attack::FourBlowMotion(0, 1),
+                                    PlayerState_Attack::FourBlowMotion(0, 2), PlayerState_Attack::FourBlowMotion(0, 3)}),
+              (std::vector<int32_t>{100, 101, 102, 103}));
+    EXPECT_EQ(PlayerState_Attack::FourBlowMotion(1, 2), 103);
+    EXPECT_EQ(PlayerState_Attack::FourBlowMotion(1, 3), 102);
+    EXPECT_EQ((std::vector<int32_t>{PlayerState_Attack::FourBlowMotion(23, 0), PlayerState_Attack::FourBlowMotion(23, 1),
+                                    PlayerState_Attack::FourBlowMotion(23, 2), PlayerState_Attack::FourBlowMotion(23, 3)}),
+              (std::vector<int32_t>{103, 102, 101, 100}));
+    std::set<std::vector<int32_t>> orders;
+    for (int32_t c = 0; c < 24; ++c) {
+        std::vector<int32_t> o;
+        for (int32_t s = 0; s < 4; ++s) o.push_back(PlayerState_Attack::FourBlowMotion(c, s));
+        EXPECT_EQ(std::set<int32_t>(o.begin(), o.end()), (std::set<int32_t>{100, 101, 102, 103})) << c;
+        if (c > 0) EXPECT_LT(*orders.rbegin(), o) << c;
+        orders.insert(o);
+    }
+    EXPECT_EQ(orders.size(), 24u);
+    EXPECT_EQ(PlayerState_Attack::TwoBlowMotion(0, 0), 100);
+    EXPECT_EQ(PlayerState_Attack::TwoBlowMotion(0, 1), 101);
+    EXPECT_EQ(PlayerState_Attack::TwoBlowMotion(1, 0), 101);
+    EXPECT_EQ(PlayerState_Attack::TwoBlowMotion(1, 1), 100);
+}
+
+TEST_F(FightStatesTest, TwentyFiveBlowsWalkThroughOneOrderAndDrawANewOneAfterEveryFourth) {
+    Platform::SRand(12345);
+    m_pMain->m_fAtkInterval = 0.8f;
+    m_pMain->SetMotionFocusPawn(m_pOther);
+    PlayerState_AttackM& attack = Main()->m_AttackState;
+    std::vector<int32_t> blows;
+    std::vector<int32_t> combos;
+    for (int i = 0; i < 25; ++i) {
+        ASSERT_EQ(Main()->SetCurrentState(1, 1, 0.0f), 0);
+        blows.push_back(Motion(m_pMain));
+        combos.push_back(attack.m_byCombo);
+        EXPECT_LT(attack.m_byCombo, 24);
+        EXPECT_EQ(attack.m_byComboStep, i % 4 + 1) << i;
+        EXPECT_DOUBLE_EQ(m_pMain->m_dPlayTrackTime, double(0.8f));  // the blow lasts the interval
+        EXPECT_FLOAT_EQ(attack.m_fActTime, 0.8f);
+    }
+    for (int g = 0; g < 6; ++g) {
+        std::set<int32_t> group(blows.begin() + 4 * g, blows.begin() + 4 * g + 4);
+        EXPECT_EQ(group, (std::set<int32_t>{100, 101, 102, 103})) << g;
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(blows[size_t(4 * g + s)], PlayerState_Attack::FourBlowMotion(combos[size_t(4 * g)], s));
+    }
+    EXPECT_EQ(m_pMain->GetMotionFocusPawn(), m_pOther);  // the local form keeps the focus
+}
+
+TEST_F(FightStatesTest, TheStrongBlowPlays104OrWithTheTwoBlowWord100AndLeavesTheOrder) {
+    m_pMain->SetMotionFocusPawn(m_pOther);
+    m_pMain->m_fAtkInterval = 1.0f;
+    PlayerState_AttackM& attack = Main()->m_AttackState;
+    attack.m_byCombo = 5;
+    attack.m_byComboStep = 2;
+    m_pMain->m_byPendingAtkKind = 1;
+    Main()->SetCurrentState(1, 1, 0.0f);
+    EXPECT_EQ(Motion(m_pMain), 104);
+    EXPECT_EQ(attack.m_byCombo, 5);
+    EXPECT_EQ(attack.m_byComboStep, 2);
+    STurnData turn;
+    turn.wTwoBlow = 1;
+    m_pMain->m_pNowTurnAttr = &turn;
+    Main()->SetCurrentState(1, 1, 0.0f);
+    EXPECT_EQ(Motion(m_pMain), 100);
+    // With the two-blow word the ordinary blows walk the two-blow orders.
+    m_pMain->m_byPendingAtkKind = 0;
+    Main()->SetCurrentState(1, 1, 0.0f);
+    EXPECT_LT(attack.m_byCombo, 2);
+    EXPECT_EQ(attack.m_byComboStep, 1);
+    m_pMain->m_pNowTurnAttr = nullptr;
+}
+
+TEST_F(FightStatesTest, AnAttackHoldsForTheIntervalThenTheNextCommandOrStand) {
+    m_pOther->m_fAtkInterval = 0.5f;
+    m_pOther->SetMotionFocusPawn(m_pMain);
+    KPlayerController* other = m_pOther->GetPlayerController();
+    other->SetCurrentState(1, 1, 0.0f);
+    EXPECT_EQ(other->NeedQue(), 1);
+    other->Tick(0.3);
+    EXPECT_EQ(other->GetCurrentState(), 1);
+    EXPECT_EQ(other->NeedQue(), 1);
+    other->Tick(0.3);
+    EXPECT_EQ(other->GetCurrentState(), 2);
+    EXPECT_EQ(other->NeedQue(), 0);
+    // The plain form gives up the focus at the end.
+    EXPECT_EQ(m_pOther->GetMotionFocusPawn(), nullptr);
+}
+
+TEST_F(FightStatesTest, ALocalAttackWithoutFocusIsLoggedAndThePlayerStands) {
+    KLogCapture log;
+    m_pMain->SetMotionFocusPawn(nullptr);
+    Main()->SetCurrentState(1, 1, 0.0f);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_TRUE(log.Contains(u"no motion focus")) << testing::PrintToString(log.Messages());
+}
+
+TEST_F(FightStatesTest, CastRunsItsTimeAndAdjustRemainTimeScalesWhatIsLeft) {
+    SSkillAttr* skill = AddSkill(kSkill);
+    skill->wCastMotion = 5;
+    const std::vector<uint8_t> use = SkillUse(kMainId, 2, 0, kSkill, 40);
+    ASSERT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), 0);
+    PlayerState_Cast& cast = Main()->m_CastState;
+    ASSERT_EQ(Main()->GetCurrentState(), 36);
+    EXPECT_EQ(cast.m_bySkillSlot, 2);
+    EXPECT_FLOAT_EQ(cast.m_fTime, 4.0f);
+    EXPECT_EQ(Motion(m_pMain), 105);  // the cast motion as a skill motion (+100)
+    EXPECT_EQ(Main()->NeedQue(), 1);
+    for (int i = 0; i < 4; ++i) Main()->Tick(0.5);
+    EXPECT_NEAR(cast.m_fPassTime, 2.0f, 1e-5f);
+    cast.AdjustRemainTime(0.5f);  // halfway through a 4 s cast: 1 s left
+    EXPECT_NEAR(cast.m_fTime - cast.m_fPassTime, 1.0f, 1e-5f);
+    Main()->Tick(0.5);
+    EXPECT_EQ(Main()->NeedQue(), 1);
+    Main()->Tick(0.6);
+    EXPECT_EQ(cast.m_bDone, 1);
+    EXPECT_EQ(Main()->GetCurrentState(), 36);  // finished, the state stays until phase 18
+    EXPECT_EQ(cast.CanChange(), 1);
+    const std::vector<uint8_t> end = SkillUse(kMainId, 2, 18, kSkill, 0);
+    Main()->UseSkill(end.data(), int32_t(end.size()));
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_EQ(cast.m_bySkillSlot, PlayerState_Cast::kNoSlot);
+}
+
+TEST_F(FightStatesTest, ARescaleToNothingFinishesTheCastAtOnce) {
+    AddSkill(kSkill);
+    const std::vector<uint8_t> use = SkillUse(kMainId, 0, 0, kSkill, 30);
+    Main()->UseSkill(use.data(), int32_t(use.size()));
+    Main()->Tick(1.0);
+    m_pMain->AdjustCastTimeRatio(0.0f);
+    EXPECT_EQ(Main()->m_CastState.m_bDone, 1);
+    EXPECT_FLOAT_EQ(Main()->m_CastState.m_fTime, 0.0f);
+    EXPECT_EQ(Main()->NeedQue(), 0);
+}
+
+TEST_F(FightStatesTest, CastOrLaunchWithoutARecordOrWithSlotFiveIsLoggedAndThePlayerStands) {
+    AddSkill(kSkill);
+    struct Case {
+        uint8_t slot;
+        uint8_t phase;
+        uint16_t skill;
+    };
+    for (const Case c : {Case{5, 0, kSkill}, Case{9, 16, kSkill}, Case{1, 0, 999}, Case{1, 16, 999}}) {
+        KLogCapture log;
+        const std::vector<uint8_t> use = SkillUse(kMainId, c.slot, c.phase, c.skill, 20);
+        EXPECT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), -1);
+        EXPECT_EQ(Main()->GetCurrentState(), 2);
+        EXPECT_GT(log.Entries().size(), 0u);
+    }
+    // A state entered for a slot that holds no skill record.
+    for (int32_t id : {36, 37}) {
+        KLogCapture log;
+        m_pMain->GetSkillEffect(3)->pSkillData = nullptr;
+        if (id == 36) Main()->m_CastState.m_bySkillSlot = 3;
+        else Main()->m_LaunchState.m_bySkillSlot = 3;
+        Main()->SetCurrentState(id, 1, 0.0f);
+        EXPECT_EQ(Main()->GetCurrentState(), 2) << id;
+        EXPECT_TRUE(log.Contains(u"holds no skill record")) << id;
+        Main()->Tick(0.1);
+    }
+}
+
+TEST_F(FightStatesTest, ADeityKeyLaunchWithALevelOneChipLastsFiveSeconds) {
+    EXPECT_FLOAT_EQ(PlayerState_Launch::DeityChipLaunchTime(1), 5.0f);
+    EXPECT_FLOAT_EQ(PlayerState_Launch::DeityChipLaunchTime(98), 10.0f);
+    AddSkill(0x5001);
+    m_pMain->m_vecDeityKeyChip.PushBack(KPlayerBase::SDeityKeyChip{1, 40});  // another kind: ignored
+    m_pMain->m_vecDeityKeyChip.PushBack(KPlayerBase::SDeityKeyChip{2, 1});
+    const std::vector<uint8_t> use = SkillUse(kMainId, 1, 16, 0x5001, 20);
+    ASSERT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), 0);
+    ASSERT_EQ(Main()->GetCurrentState(), 37);
+    EXPECT_FLOAT_EQ(Main()->m_LaunchState.m_fTime, 5.0f);
+    for (int i = 0; i < 24; ++i) Main()->Tick(0.2);
+    EXPECT_EQ(Main()->GetCurrentState(), 37);
+    Main()->Tick(0.21);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+}
+
+TEST_F(FightStatesTest, ALaunchWithItsBarEndsEarlyWhenItsTargetIsGoneOrDead) {
+    SSkillAttr* skill = AddSkill(kSkill);
+    skill->byLaunchBar = 1;
+    struct Case {
+        bool bound;
+        int32_t hp;
+        int32_t stateAfter;
+    };
+    for (const Case c : {Case{true, 100, 37}, Case{true, 0, 2}, Case{false, 100, 2}}) {
+        const uint64_t target = c.bound ? kOtherId : 0x7777ull;
+        m_pOther->m_nHP = c.hp;
+        const std::vector<uint8_t> use = SkillUse(kMainId, 4, 16, kSkill, 50);
+        ASSERT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), 0);
+        m_pMain->GetSkillEffect(4)->qwTargetID = target;
+        ASSERT_EQ(Main()->GetCurrentState(), 37);
+        EXPECT_EQ(Main()->m_LaunchState.m_bLaunchBar, 1);
+        Main()->Tick(0.1);
+        EXPECT_EQ(Main()->GetCurrentState(), c.stateAfter) << c.bound << " " << c.hp;
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+}
+
+TEST_F(FightStatesTest, StandPlaysAnIdleMotionOnlyWhenTheTimerFallsBelowZero) {
+    struct Case {
+        int32_t draw;  // the 1-100 draw after the timer's
+        int32_t motion;
+    };
+    for (const Case c : {Case{59, 110}, Case{60, 111}}) {
+        m_pNumbers->m_nNumberCursor = 0;
+        m_pNumbers->m_vecNumbers[1] = 0;           // the timer: 20 s
+        m_pNumbers->m_vecNumbers[3] = c.draw - 1;  // the draw (1 + n mod 100)
+        Main()->SetCurrentState(2, 1, 0.0f);
+        EXPECT_FLOAT_EQ(Main()->m_StandState.m_fIdleTimer, 20.0f);
+        m_pMain->m_nPlayMotionEndEvent = -1;
+        Main()->Tick(20.0);  // exactly the timer: it reaches 0, nothing plays
+        EXPECT_EQ(Motion(m_pMain), -1);
+        Main()->Tick(0.02);
+        EXPECT_EQ(Motion(m_pMain), c.motion) << c.draw;
+    }
+    // In a fight the timer stands still.
+    Main()->m_bFightState = 1;
+    const float timer = Main()->m_StandState.m_fIdleTimer;
+    Main()->Tick(100.0);
+    EXPECT_EQ(Main()->m_StandState.m_fIdleTimer, timer);
+    Main()->m_bFightState = 0;
+}
+
+TEST_F(FightStatesTest, ATimedFreezeEndsOnTheFrameThatPassesItsTime) {
+    PlayerState_Freeze& freeze = Main()->m_FreezeState;
+    freeze.m_nFreezeMotion = 9;
+    Main()->SetCurrentState(14, 1, 0.0f);
+    EXPECT_EQ(Motion(m_pMain), 9);
+    freeze.SetTimedEnd();
+    freeze.m_fTime = 0.3f;
+    Main()->Tick(0.2);
+    EXPECT_EQ(Main()->GetCurrentState(), 14);
+    Main()->Tick(0.2);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    // SetTimedEnd without a time ends on the next tick with a frame time.
+    Main()->SetCurrentState(14, 1, 0.0f);
+    freeze.SetTimedEnd();
+    Main()->Tick(0.0);
+    EXPECT_EQ(Main()->GetCurrentState(), 14);
+    Main()->Tick(0.02);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+}
+
+TEST_F(FightStatesTest, AFreezeBeforeAnyStoredMotionSetsNone) {
+    EXPECT_EQ(Main()->m_FreezeState.m_nFreezeMotion, PlayerState_Freeze::kNoMotion);
+    m_pMain->SetMotion(24, 0.0, 0, 0.1f);
+    Main()->SetCurrentType(0, 14, 0.0f);  // the server's change to 14 carries no motion
+    ASSERT_EQ(Main()->GetCurrentState(), 14);
+    Main()->Tick(0.1);
+    EXPECT_EQ(Motion(m_pMain), 24);  // the current motion plays on
+}
+
+TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
+    Main()->SetCurrentType(KPlayerController::kActionForceDead, KPlayerController::kStateForce, 0.0f);
+    ASSERT_EQ(Main()->GetCurrentState(), 3);
+    EXPECT_EQ(Main()->m_DeadState.m_bDeadMsgShown, 0);
+    m_pMain->m_bReviveOfferPending = 1;
+    Sent().Clear();
+    Main()->SetCurrentState(2, 1, 0.0f);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 42);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 9);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(m_pMain->m_bReviveOfferPending, 0);
+    // Without an offer nothing is sent.
+    Main()->SetCurrentState(3, 1, 0.0f);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+}
+
+TEST_F(FightStatesTest, SetTypeShowsTheNewPostureOnlyWhileSeated) {
+    Main()->m_SitdownState.SetType(1);  // not current: stored only
+    EXPECT_EQ(Main()->m_SitdownState.m_bySitType, 1);
+    m_pMain->m_nPlayMotionEndEvent = -1;
+    EXPECT_EQ(Motion(m_pMain), -1);
+    Main()->m_SitdownState.SetType(0);
+    Main()->SetCurrentState(8, 1, 0.0f);
+    EXPECT_EQ(Motion(m_pMain), 0);
+    Main()->m_SitdownState.SetType(1);
+    EXPECT_EQ(Motion(m_pMain), 30);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(Main()->m_SitdownState.m_bySitType, 0);  // EndState clears it
+}
+
+TEST_F(FightStatesTest, APauseLocksTheInputOfATeamMemberWhoDoesNotLead) {
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    for (const bool leader : {false, true}) {
+        team->m_bInTeam = 1;
+        team->m_bLeader = leader ? 1 : 0;
+        CInputManager::Instance()->m_bLockSwitch = 0;
+        Main()->SetCurrentState(9, 1, 0.0f);
+        EXPECT_EQ(m_pMain->m_bPause, 1);
+        EXPECT_EQ(CInputManager::Instance()->m_bLockSwitch, leader ? 0 : 1) << leader;
+        Main()->SetCurrentState(2, 1, 0.0f);
+        EXPECT_EQ(CInputManager::Instance()->m_bLockSwitch, 0);
+        EXPECT_EQ(m_pMain->m_bPause, 0);
+    }
+    team->m_bInTeam = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// 36/4 type 5 (the change-state message): flag byte, parameter, then the
+// state id with the action above it.
+void ChangeState(CMessageWriter& w, uint64_t id, uint8_t state, uint8_t param, uint32_t action = 0) {
+    w.WriteU64(id);
+    w.WriteU8(5);
+    w.WriteU8(0);
+    w.WriteU8(param);
+    w.WriteU8(0);
+    w.WriteU32(uint32_t(state) | (action << 8));
+}
+
+void SkillUseMessage(CMessageWriter& w, uint64_t id, uint8_t result, uint8_t slot, uint8_t phase, uint16_t skill,
+                     uint16_t tenths) {
+    w.WriteU64(id);
+    w.WriteU8(0);
+    w.WriteU8(result);
+    w.WriteU8(slot);
+    w.WriteU8(1);
+    w.WriteU8(phase);
+    w.WriteU8(0);
+    w.WriteU16(skill);
+    w.WriteU16(tenths);
+}
+
+TEST_F(FightStatesTest, TheServersChangeStateMessageEntersEachStateOfTheTable) {
+    auto change = [&](uint8_t state, uint8_t param, uint32_t action = 0) {
+        CMessageWriter w;
+        ChangeState(w, kMainId, state, param, action);
+        return Dispatch(eMainFuncType_UpdateInfo, 4, w);
+    };
+    for (const uint8_t id : {3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 16, 17}) {
+        Main()->SetCurrentState(2, 1, 0.0f);
+        EXPECT_EQ(change(id, 0), 0) << int(id);
+        EXPECT_EQ(Main()->GetCurrentState(), id) << int(id);
+    }
+    Main()->SetCurrentState(2, 1, 0.0f);
+    // A seated change carries the posture; an id outside the table changes nothing.
+    change(8, 1);
+    EXPECT_EQ(Main()->m_SitdownState.m_bySitType, 1);
+    EXPECT_EQ(Motion(m_pMain), 30);
+    KLogCapture log;
+    change(13, 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 8);
+    // 255 with action 129 forces the dead state.
+    change(255, 0, 129);
+    EXPECT_EQ(Main()->GetCurrentState(), 3);
+}
+
+TEST_F(FightStatesTest, SkillUseMessagesRunCastLaunchAndStopThroughTheBridge) {
+    auto use = [&](uint8_t result, uint8_t slot, uint8_t phase, uint16_t skill, uint16_t tenths) {
+        CMessageWriter w;
+        SkillUseMessage(w, kMainId, result, slot, phase, skill, tenths);
+        return Dispatch(eMainFuncType_Skill, 1, w);
+    };
+    AddSkill(kSkill);
+    ASSERT_EQ(use(1, 0, 0, kSkill, 20), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 36);
+    // A stop result (12) breaks the cast off.
+    use(12, 0, 0, kSkill, 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    use(1, 1, 16, kSkill, 10);
+    EXPECT_EQ(Main()->GetCurrentState(), 37);
+    for (int i = 0; i < 6; ++i) Main()->Tick(0.2);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    // A short record is dropped before any field is read.
+    CMessageWriter shortRecord;
+    shortRecord.WriteU64(kMainId);
+    shortRecord.WriteU8(0);
+    EXPECT_NE(Dispatch(eMainFuncType_Skill, 1, shortRecord), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+}
+
+TEST_F(FightStatesTest, TheServersAttackPlaysTheOrderAndAnAttackWithoutItsTargetDoesNothing) {
+    m_pMain->m_fAtkInterval = 0.3f;
+    CMessageWriter attack;
+    attack.WriteU64(kMainId);
+    attack.WriteU8(0);
+    attack.WriteU8(0);  // an ordinary blow
+    attack.WriteU16(0);
+    attack.WriteU16(106);
+    attack.WriteU16(106);
+    attack.WriteU64(kOtherId);
+    std::set<int32_t> blows;
+    for (int i = 0; i < 4; ++i) {
+        Dispatch(eMainFuncType_Skill2, 1, attack);
+        EXPECT_EQ(Main()->GetCurrentState(), 1) << i;
+        blows.insert(Motion(m_pMain));
+        Main()->Tick(0.31);
+    }
+    EXPECT_EQ(blows, (std::set<int32_t>{100, 101, 102, 103}));
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    CMessageWriter stranger;
+    stranger.WriteU64(kMainId);
+    stranger.WriteU8(0);
+    stranger.WriteU8(0);
+    stranger.WriteU16(0);
+    stranger.WriteU16(106);
+    stranger.WriteU16(106);
+    stranger.WriteU64(0x9999);
+    Dispatch(eMainFuncType_Skill2, 1, stranger);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FightStatesTest, TheCastBarFollowsTheCastAndContinuesFromWhereItStoodAfterARescale) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* bar = dynamic_cast<KOrvanTimeBarDlg*>(UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 0, 0, 200, 20, 2, 1, 1));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(KOrvanTimeBarDlg::Find(), bar);
+    AddSkill(kSkill);
+    const std::vector<uint8_t> use = SkillUse(kMainId, 0, 0, kSkill, 40);
+    Main()->UseSkill(use.data(), int32_t(use.size()));
+    EXPECT_FALSE(bar->IsHidden());
+    EXPECT_EQ(bar->m_nKind, 0);
+    EXPECT_EQ(bar->m_nStyle, 5);
+    EXPECT_FLOAT_EQ(bar->GetBarLength(), 4.0f);
+    for (int i = 0; i < 4; ++i) Main()->Tick(0.5);
+    EXPECT_NEAR(bar->GetPassTime(), 2.0f, 1e-5f);
+    Main()->m_CastState.AdjustRemainTime(0.5f);  // 1 s left of 3
+    Main()->Tick(0.5);
+    // Half of what is left: the bar goes half the rest of its length.
+    EXPECT_NEAR(bar->GetPassTime(), 3.0f, 1e-4f);
+    // The dead state hides the bar and sets the state window's dead flag.
+    auto* state = dynamic_cast<KOrvanStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 0));
+    ASSERT_NE(state, nullptr);
+    Main()->SetCurrentState(3, 1, 0.0f);
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_EQ(state->m_bPlayerDead, 1);
+    Main()->SetCurrentState(2, 1, 0.0f);
+    EXPECT_EQ(state->m_bPlayerDead, 0);
+}
+
+}  // namespace
