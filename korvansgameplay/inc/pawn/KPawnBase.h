@@ -23,6 +23,7 @@ struct KColor;
 class KStateBase;
 struct SStateData;
 struct STurnData;
+struct SSkillAttr;
 
 class KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
@@ -86,6 +87,10 @@ public:
     virtual float GetAtkInterval() { return m_fAtkInterval; }
     virtual uint16_t GetAtkRange() { return m_wAtkRange; }
     virtual float GetCollisionRadius() { return m_fCollisionRadius; }
+    // The cast reach of a skill: its record's range (players add their bonuses).
+    virtual uint16_t CalculateSkillDistance(const SSkillAttr* skill);
+    // Non-zero when the safe grid of the level's terrain marks the pawn's cell.
+    int IsInSafeArea() const;
     // The current movement speed while the pawn may move, else 0.
     virtual float GetRunRate() { return CanMove() ? m_fMoveSpeed : 0.0f; }
     // Walk-grid values of the pawn (non-player pawns: 1 and 16).

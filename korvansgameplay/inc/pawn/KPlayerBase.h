@@ -1055,6 +1055,19 @@ public:
     // Lock and hunt (KPlayerBase_GamePlay_Target.cpp): sends 43/0 with the
     // mode and the pawn's id halves; the bridge's answer.
     int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh);
+    // 43/1 (16 bytes): the attack on the enemy starts, with the player's
+    // terrain position. Refused (-1) without an enemy, and in a safe area
+    // unless the current map is an instance of a kind outside 104-106.
+    int C2SStartAtk();
+    // Skill use checks (least forms until the skill features decide them):
+    // 1 when the skill can be used now; 0 without caster or skill; for a
+    // skill aimed at a pawn, 2 without a pawn to aim at (a friendly skill of
+    // target type 0 or 1 passes), 7 beyond the cast range, 8 inside the
+    // minimum distance (squared horizontal distances).
+    static int CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target);
+    // Reports a skill-check code other than 1 to the player (a log line
+    // until the skill features show its message).
+    static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t show);
 
     // Pets on duty (least form until the pet features fill it): the local
     // player's summoned pet and the on-duty records with their cool-down
