@@ -48,6 +48,10 @@ public:
     // NPC-type pawn (NPC, pet, monster master, tutorial NPC) with 0x11100000.
     static bool IsPawnKind(uint32_t kind) { return (kind & kPawnActorKind) == kPawnActorKind; }
     static bool IsNPCKind(uint32_t kind) { return (kind & kNPCActorKind) == kNPCActorKind; }
+    // The actor as a pawn, or null: the runtime class chain's answer, which
+    // the message handlers ask for every message (cheaper than a dynamic
+    // cast across the class tree).
+    static KPawnBase* FromActor(KActor* actor);
 
     // ---- the actor's slots ----
     uint32_t GetActorKind() override { return kPawnActorKind; }

@@ -335,6 +335,10 @@ void KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
     m_qwEnemyID = pawn ? pawn->GetObjectID() : 0;
 }
 
+KPawnBase* KPawnBase::FromActor(KActor* actor) {
+    return actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
+}
+
 uint16_t KPawnBase::CalculateSkillDistance(const SSkillAttr* skill) { return skill ? skill->wMaxDistance : 0; }
 
 int KPawnBase::IsInSafeArea() const {
