@@ -400,7 +400,7 @@ public:
     virtual void OnBanMove() {}
     // Ends, destroys and removes every state (from the last).
     void ClearSkillStates();
-    virtual void ReSpawnEffect();
+    void ReSpawnEffect() override;
     // NPCs and pets: the NPC record's base size (1 for other pawns).
     virtual float GetNPCBaseScale();
     // Players change their cast times and weapons; other pawns nothing.
@@ -462,7 +462,7 @@ public:
     // The instance type of the pawn's map record, -1 without one.
     int32_t GetMapType();
     // Nonzero while the pawn is hidden from view.
-    virtual int IsReallyHide() { return m_bHide || s_bHideAllPawns ? 1 : 0; }
+    int IsReallyHide() override { return m_bHide || s_bHideAllPawns ? 1 : 0; }
     // NPC kinds turn only when their record allows it.
     virtual int CanTurnByRecord() { return 1; }
     // The damage emitter of a kind (0-8) by region and hostility; null above 8.

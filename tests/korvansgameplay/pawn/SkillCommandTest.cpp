@@ -284,6 +284,11 @@ TEST_F(SkillCommandTest, AHuntEndsOnAPawnThatIsNoEnemyAndStartsTheAttackInReach)
     EXPECT_EQ(p[0] | (p[1] << 8), 256 - 150);
     EXPECT_EQ(p[2] | (p[3] << 8), 256 - 150);
     EXPECT_EQ(U64(p, 4), kSkillTargetId);
+    // Its Interrupt leaves it running.
+    auto* hunt = dynamic_cast<HuntCmd*>(Main()->GetTargetCmd());
+    ASSERT_NE(hunt, nullptr);
+    hunt->Interrupt();
+    EXPECT_EQ(hunt->m_bDone, 0);
 }
 
 TEST_F(SkillCommandTest, TheAttackStartIsRefusedInASafeAreaOutsideAnInstance) {
