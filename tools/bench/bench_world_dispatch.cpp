@@ -6,6 +6,9 @@
 // the same run (target >= 0.25x).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -13,11 +16,13 @@
 #include "bridge/GameClientBridge.h"
 #include "core/LogManager.h"
 #include "core/KMath.h"
+#include "items/WeaponManager.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -50,12 +55,25 @@ struct WorldDispatchBench {
         }
         level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass"));
+        // NPC id 0's record and the default weapon effect the pawns are
+        // built from (a pawn without them is refused and has no controller).
+        auto* record = new SNPCData;
+        record->m_wSpeed1 = 40;
+        record->m_wSpeed2 = 40;
+        record->m_wCollision[0] = record->m_wCollision[1] = record->m_wCollision[2] = 20;
+        CNPCManager::Instance()->m_vecNPCData.PushBack(record);
+        CWeaponManager::Instance()->m_arrpWeaponAttr.resize(70000);
+        CWeaponManager::Instance()->m_arrpWeaponAttr[63000] = std::make_unique<SWEAPONATTR>();
         for (int i = 0; i < kWorldPawns; ++i) {
             auto* npc = static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase)));
             const float x = float((i % 25) * 32 - 400), y = float((i / 25) * 32 - 320);
             npc->SetPosition(KVector3{x, y, 0.0f});
             level->RegKActor(npc, 1);
             npc->InitProperties();
+            if (!npc->GetController()) {
+                std::fprintf(stderr, "bench_world_dispatch: NPC %d was refused\n", i);
+                std::exit(1);
+            }
             npcs.push_back(npc);
             const uint64_t id = 0x100000000ull + uint64_t(i);
             bridge.BindKActor(uint32_t(id), uint32_t(id >> 32), npc);

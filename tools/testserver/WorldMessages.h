@@ -80,6 +80,26 @@ inline std::vector<uint8_t> StartAttack(uint64_t id, uint8_t kind, uint16_t x, u
     for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
     return WorldMessage(43, 1, IdPayload(id, b));
 }
+// 55/1: the end of an exchange at an NPC (result 1: done); 55/3: the
+// limited goods left on a page of an NPC shop (result 0 applies them), each
+// entry the item id, the page and the count left. Neither carries an id.
+inline std::vector<uint8_t> NpcExchangeResult(uint8_t result) { return WorldMessage(55, 1, {result}); }
+struct SLimitGoods {
+    uint32_t item = 0;
+    uint8_t page = 1;
+    uint16_t remain = 0;
+};
+inline std::vector<uint8_t> NpcLimitTrade(uint16_t shopId, uint8_t result, const std::vector<SLimitGoods>& goods) {
+    std::vector<uint8_t> p = {uint8_t(goods.size()), result, uint8_t(shopId), uint8_t(shopId >> 8)};
+    for (const SLimitGoods& g : goods) {
+        for (int i = 0; i < 4; ++i) p.push_back(uint8_t(g.item >> (8 * i)));
+        p.push_back(g.page);
+        p.push_back(0);
+        p.push_back(uint8_t(g.remain));
+        p.push_back(uint8_t(g.remain >> 8));
+    }
+    return WorldMessage(55, 3, p);
+}
 // 43/2: the attack stops.
 inline std::vector<uint8_t> StopAttack(uint64_t id) { return WorldMessage(43, 2, IdPayload(id, {}, 24)); }
 // 43/2 for the main player: the result (0: the waiting walk failed), the

@@ -20,7 +20,7 @@ class CGameInfoManager;
 class GameStateBase;
 class KLevel;
 class KPlayerBase;
-class KRuntimeClass;
+struct KRuntimeClass;
 
 // The engine's bridge: the game-client bridge whose factory slots create the
 // game's actors.

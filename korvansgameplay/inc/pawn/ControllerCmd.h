@@ -137,6 +137,46 @@ public:
     int32_t m_bAttacking = 0;
 };
 
+// The main player casts a skill, walking into range first when needed
+// (type 2): Init sends a cast that may go at once (4), or keeps the command
+// in the temporary slot (2) to walk into range or, for a ground skill, to
+// wait for the clicked point; Execute casts once the caster is in range.
+struct SSkillAttr;
+class UseSkillCmd : public ControllerCmdBase {
+public:
+    UseSkillCmd(KOrvansController* controller, uint16_t skillId, uint8_t level, int32_t option, uint64_t target)
+        : ControllerCmdBase(controller), m_wSkillID(skillId), m_byLevel(level), m_nOption(option),
+          m_TargetID(target) {}
+    uint8_t GetType() override { return eCtrlCmd_UseSkill; }
+    uint8_t Init() override;
+    int Execute() override;
+    void Interrupt() override;
+    void Exit() override;
+    // 1 for every target type but a ground point (4); for the ground point
+    // 11 while it waits for the click, 7 out of cast range, 8 inside the
+    // minimum distance, 20 when the path or the cell is forbidden.
+    int CheckSkillTarget(const SSkillAttr* skill);
+    // The clicked ground point (a charge's point held to the ground radius).
+    void SetTargetPos(float x, float y);
+    // The caster when the friendly skill may not aim at the target.
+    KPawnBase* FriendlyFallback(KPawnBase* target) const;
+
+    KPawnBase* m_pCaster = nullptr;
+    uint16_t m_wSkillID = 0;
+    uint8_t m_byLevel = 0;
+    int32_t m_nOption = 0;
+    uint64_t m_TargetID = 0;
+    float m_fTargetX = 0.0f;
+    float m_fTargetY = 0.0f;
+    SSkillAttr* m_pSkill = nullptr;  // the skill table's record
+    int32_t m_bWaiting = 0;
+
+private:
+    KMainPlayerController* Main() const;
+    // Stops the chase, stands a running caster and sends the cast: 0.
+    int Cast();
+};
+
 // Walks to a clicked ground point (type 1). While the player is busy it
 // first asks the server to stop the attack (43/2 kind 0 with a serial) and
 // waits for the stop-attack message that carries the serial.

@@ -56,6 +56,10 @@ public:
     // NPC-type pawn (NPC, pet, monster master, tutorial NPC) with 0x11100000.
     static bool IsPawnKind(uint32_t kind) { return (kind & kPawnActorKind) == kPawnActorKind; }
     static bool IsNPCKind(uint32_t kind) { return (kind & kNPCActorKind) == kNPCActorKind; }
+    // The actor as a pawn, or null: the runtime class chain's answer, which
+    // the message handlers ask for every message (cheaper than a dynamic
+    // cast across the class tree).
+    static KPawnBase* FromActor(KActor* actor);
 
     // ---- the actor's slots ----
     uint32_t GetActorKind() override { return kPawnActorKind; }
@@ -95,6 +99,10 @@ public:
     virtual float GetAtkInterval() { return m_fAtkInterval; }
     virtual uint16_t GetAtkRange() { return m_wAtkRange; }
     virtual float GetCollisionRadius() { return m_fCollisionRadius; }
+    // The cast reach of a skill: its record's range (players add their bonuses).
+    virtual uint16_t CalculateSkillDistance(const SSkillAttr* skill);
+    // Non-zero when the safe grid of the level's terrain marks the pawn's cell.
+    int IsInSafeArea() const;
     // The current movement speed while the pawn may move, else 0.
     virtual float GetRunRate() { return CanMove() ? m_fMoveSpeed : 0.0f; }
     // Walk-grid values of the pawn (non-player pawns: 1 and 16).
@@ -409,7 +417,7 @@ public:
     virtual void OnBanMove() {}
     // Ends, destroys and removes every state (from the last).
     void ClearSkillStates();
-    virtual void ReSpawnEffect();
+    void ReSpawnEffect() override;
     // NPCs and pets: the NPC record's base size (1 for other pawns).
     virtual float GetNPCBaseScale();
     // Players change their cast times and weapons; other pawns nothing.
@@ -471,7 +479,7 @@ public:
     // The instance type of the pawn's map record, -1 without one.
     int32_t GetMapType();
     // Nonzero while the pawn is hidden from view.
-    virtual int IsReallyHide() { return m_bHide || s_bHideAllPawns ? 1 : 0; }
+    int IsReallyHide() override { return m_bHide || s_bHideAllPawns ? 1 : 0; }
     // NPC kinds turn only when their record allows it.
     virtual int CanTurnByRecord() { return 1; }
     // The damage emitter of a kind (0-8) by region and hostility; null above 8.

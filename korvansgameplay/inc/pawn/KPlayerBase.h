@@ -257,8 +257,8 @@ public:
     int IsDead();
     // A skill state forbids attacking / moving: the attack / run state ends
     // in the stand state (the attack ban also drops the enemy).
-    void OnBanAtk();
-    void OnBanMove();
+    void OnBanAtk() override;
+    void OnBanMove() override;
 
     // ---- creation helpers ----
     // The character type (race x 2 + gender, 0-9 for players).
@@ -368,14 +368,15 @@ public:
     void UpdateShortcutUI();
     // Transformations.
     int IsTurnModel() const { return m_pTurnData ? 1 : 0; }
-    int TurnSkelModel();
-    int TurnRestoreSkelModel();
-    int TurnMeshModel();
-    int TurnRestoreMeshModel();
-    int TurnEquipment();
-    int TurnRestoreEquipment(int32_t index);
+    int TurnSkelModel() override;
+    int TurnRestoreSkelModel() override;
+    int TurnMeshModel() override;
+    int TurnRestoreMeshModel() override;
+    int TurnEquipment() override;
+    int TurnRestoreEquipment(int32_t index) override;
     // 0, or -1 (logged) for a state without turn record.
     int SetNowTurnAttr(uint32_t turnKey);
+    using KPawnBase::SetNowTurnAttr;
     // The fitting room's try-on by turn key (the item's skill state names it).
     int DressUpTurnEquipment(uint32_t turnKey);
     void UnDressUpTurnEquipment();
@@ -742,7 +743,7 @@ public:
     int S2CSetupPassportRes(const uint8_t* payload, int32_t length);
     int S2CPassportWarpRes(const uint8_t* payload, int32_t length);
     int S2CConcourseWarpInfoRes(const uint8_t* payload, int32_t length);
-    int S2CSameMapWarp(const uint8_t* payload, int32_t length);
+    int S2CSameMapWarp(const uint8_t* payload, int32_t length) override;
     int S2COtherMapWarp(const uint8_t* payload, int32_t length);
     int S2CReviverRes(const uint8_t* payload, int32_t length);
     int S2CReviverInvi(const uint8_t* payload, int32_t length);
@@ -750,17 +751,17 @@ public:
     int S2CSetPos(const uint8_t* payload, int32_t length);
     int S2CommonInsWarpRes(const uint8_t* payload, int32_t length);
     // information, instances, gathering, skills, motions (9, 36, 37, 39, 42, 53)
-    int S2CUpdateInfo(const uint8_t* payload, int32_t length);
-    int UpdatePawnInfo(const uint8_t* payload, int32_t length);
+    int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;
+    int UpdatePawnInfo(const uint8_t* payload, int32_t length) override;
     int S2CEnableWarp(const uint8_t* payload, int32_t length);
     int S2CDNAInsInfo(const uint8_t* payload, int32_t length);
     int S2CGather(const uint8_t* payload, int32_t length);
     int S2CReviveSkillConfirm(const uint8_t* payload, int32_t length);
-    int S2CUseSkill(const uint8_t* payload, int32_t length);
+    int S2CUseSkill(const uint8_t* payload, int32_t length) override;
     int S2CPoisonManufacture(const uint8_t* payload, int32_t length);
     int UpdateGWSkillShortCut(const uint8_t* payload, int32_t length);
-    int S2CPlayMotion(const uint8_t* payload, int32_t length);
-    int S2CPlayEmotionSymbol(const uint8_t* payload, int32_t length);
+    int S2CPlayMotion(const uint8_t* payload, int32_t length) override;
+    int S2CPlayEmotionSymbol(const uint8_t* payload, int32_t length) override;
     // mob control and the play-time limit (65, 68)
     int S2CMobControlSetMoveType(const uint8_t* payload, int32_t length);
     int S2CMobControlSetAtkType(const uint8_t* payload, int32_t length);
@@ -1055,6 +1056,19 @@ public:
     // Lock and hunt (KPlayerBase_GamePlay_Target.cpp): sends 43/0 with the
     // mode and the pawn's id halves; the bridge's answer.
     int C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh);
+    // 43/1 (16 bytes): the attack on the enemy starts, with the player's
+    // terrain position. Refused (-1) without an enemy, and in a safe area
+    // unless the current map is an instance of a kind outside 104-106.
+    int C2SStartAtk();
+    // Skill use checks (least forms until the skill features decide them):
+    // 1 when the skill can be used now; 0 without caster or skill; for a
+    // skill aimed at a pawn, 2 without a pawn to aim at (a friendly skill of
+    // target type 0 or 1 passes), 7 beyond the cast range, 8 inside the
+    // minimum distance (squared horizontal distances).
+    static int CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target);
+    // Reports a skill-check code other than 1 to the player (a log line
+    // until the skill features show its message).
+    static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t show);
 
     // Pets on duty (least form until the pet features fill it): the local
     // player's summoned pet and the on-duty records with their cool-down

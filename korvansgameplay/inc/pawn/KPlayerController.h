@@ -241,6 +241,11 @@ public:
     void StopFollow();
     uint64_t GetFollowTargetUID();
 
+    // ---- skill use ----
+    // A UseSkillCmd against the current target (0 without one), after any
+    // skill waiting for its ground point: the InsertCtrlCmd result.
+    int UseSkill(uint16_t skillId, uint8_t level, int32_t option);
+    using KPlayerController::UseSkill;
     // ---- skill ground targets ----
     void ConfirmSkillTarget(ControllerCmdBase* command, float areaRadius);
     void ClearSkillConfirm(ControllerCmdBase* command);

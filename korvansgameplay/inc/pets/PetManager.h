@@ -9,7 +9,7 @@
 #include "core/ManagerBase.h"
 
 class KPet;
-class KRuntimeClass;
+struct KRuntimeClass;
 struct KVector3;
 struct KRotation;
 

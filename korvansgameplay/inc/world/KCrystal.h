@@ -29,7 +29,7 @@ public:
     static constexpr uint8_t kNoState = 255;
 
     KCrystal() = default;
-    ~KCrystal() noexcept(false) override = default;
+    ~KCrystal() noexcept(false) override;
     void class_PropertiesSetup() override;
 
     uint32_t GetActorKind() override { return kCrystalActorKind; }
@@ -58,7 +58,7 @@ public:
     uint8_t m_abyStatePair[2] = {kNoState, kNoState};  // state, side
     KBasicString m_strEffect[eEffectCount];
     KBasicString m_strShownEffect;  // the package attached last
-    CInteractiveHeadInfo* m_pHeadInfo = nullptr;
+    CInteractiveHeadInfo* m_pHeadInfo = nullptr;  // the name plate, owned; created by InitProperties
 
 private:
     void ShowEffect(EEffect effect);

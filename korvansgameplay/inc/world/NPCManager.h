@@ -19,7 +19,7 @@ class CMobile;
 class KCrystal;
 class KInteractiveActor;
 class KNPCBase;
-class KRuntimeClass;
+struct KRuntimeClass;
 struct KVector3;
 struct KRotation;
 class CU16TableReader;

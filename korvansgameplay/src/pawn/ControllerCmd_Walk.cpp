@@ -77,6 +77,11 @@ int HuntCmd::Execute() {
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kWalkLog, u"HuntCmd::Execute()!! Pawn is not exist!!\n");
         return 0;
     }
+    if (pawn->IsHostile(target) == 0) {
+        m_bDone = 1;
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kWalkLog, u"HuntCmd::Execute()!! Pawn is not my enemy!!\n");
+        return 0;
+    }
     const float radii = target->GetCollisionRadius() + float(pawn->GetAtkRange()) + pawn->GetCollisionRadius();
     const int result = CheckDistance(target->m_Pos, uint16_t(radii + 3.0f));
     if (result == KOrvansController::kWithinRange) {
@@ -87,6 +92,7 @@ int HuntCmd::Execute() {
         m_bAttacking = 1;
         m_pController->SetCurrentState(2, 1, 0.0f);
         m_pController->StopChase(this);
+        if (auto* player = dynamic_cast<KPlayerBase*>(pawn)) player->C2SStartAtk();
         return 1;
     }
     if (result == KOrvansController::kFarther) {

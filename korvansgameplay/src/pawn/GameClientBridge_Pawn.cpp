@@ -21,7 +21,7 @@ constexpr size_t kSloganOffset = 12;
 
 // The found pawn's controller (the pawn's own, or the player's), or null.
 KOrvansController* PawnController(KActor* actor) {
-    if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GetController();
+    if (auto* pawn = KPawnBase::FromActor(actor)) return pawn->GetController();
     if (auto* player = GameClientBridge::AsPlayer(actor)) return dynamic_cast<KOrvansController*>(player->GetController());
     return nullptr;
 }

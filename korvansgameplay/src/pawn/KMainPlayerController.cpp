@@ -110,9 +110,11 @@ void KMainPlayerController::EndSlot(ControllerCmdBase*& slot, bool interrupt) {
     slot = nullptr;
     if (m_pCurCmd == command) m_pCurCmd = nullptr;
     if (m_pConfirmCmd == command) m_pConfirmCmd = nullptr;
-    if (m_pSkillConfirmCmd == command) m_pSkillConfirmCmd = nullptr;
     if (interrupt) command->Interrupt();
+    // A skill command's Exit ends its ground-target confirmation (cursor
+    // and operating type) while the confirmation still names it.
     command->Exit();
+    if (m_pSkillConfirmCmd == command) m_pSkillConfirmCmd = nullptr;
     delete command;
 }
 
@@ -520,6 +522,16 @@ uint64_t KMainPlayerController::GetFollowTargetUID() {
 }
 
 // ---- skill ground targets and operating types ------------------------------------------
+
+int KMainPlayerController::UseSkill(uint16_t skillId, uint8_t level, int32_t option) {
+    K_GUARD_BEGIN
+    auto* player = dynamic_cast<KPlayerBase*>(m_pPawn);
+    const KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
+    auto* command = new UseSkillCmd(this, skillId, level, option, target ? target->GetObjectID() : 0);
+    ClearSkillCmd();
+    return InsertCtrlCmd(command);
+    K_GUARD_END(u"KMainPlayerController::UseSkill")
+}
 
 void KMainPlayerController::ConfirmSkillTarget(ControllerCmdBase* command, float areaRadius) {
     m_pSkillConfirmCmd = command;

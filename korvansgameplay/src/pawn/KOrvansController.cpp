@@ -169,7 +169,9 @@ int KOrvansController::GetNextCmd() {
 void KOrvansController::ClearCmd() {
     K_GUARD_BEGIN
     for (int32_t i = 0; i < m_vecCmd.Count(); ++i) delete m_vecCmd[i];
-    m_vecCmd.Resize(0);
+    // The queue keeps its storage: a pawn's queue empties and fills again
+    // with every server move and attack.
+    while (m_vecCmd.Count() > 0) m_vecCmd.EraseAt(m_vecCmd.Count() - 1);
     m_pCurCmd = nullptr;
     m_pChaseCmd = nullptr;
     K_GUARD_END(u"KOrvansController::ClearCmd")
@@ -233,7 +235,7 @@ KPawnBase* KOrvansController::GetPawnByID(uint64_t id) {
     KActor* actor = nullptr;
     bridge->FindKActor(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32), &actor);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return nullptr;
-    return dynamic_cast<KPawnBase*>(actor);
+    return KPawnBase::FromActor(actor);
 }
 
 void KOrvansController::StartChase(uint64_t id, uint16_t range, ControllerCmdBase* command) {

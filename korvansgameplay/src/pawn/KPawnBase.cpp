@@ -18,6 +18,7 @@
 #include "scene/KSceneMap.h"
 #include "scene/KTerrain.h"
 #include "skills/EffectPack.h"
+#include "skills/SkillManager.h"
 #include "ui/CommonResource.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPawnBase, KSkeletalMeshActor, 0)
@@ -333,6 +334,17 @@ void KPawnBase::SetMotionFocusPawn(KPawnBase* pawn) {
 void KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
     m_pEnemyPawn = pawn;
     m_qwEnemyID = pawn ? pawn->GetObjectID() : 0;
+}
+
+KPawnBase* KPawnBase::FromActor(KActor* actor) {
+    return actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
+}
+
+uint16_t KPawnBase::CalculateSkillDistance(const SSkillAttr* skill) { return skill ? skill->wMaxDistance : 0; }
+
+int KPawnBase::IsInSafeArea() const {
+    const KTerrain* terrain = m_pLevel ? m_pLevel->m_pTerrain : nullptr;
+    return terrain ? terrain->CheckSafeGrid(m_Pos) : 0;
 }
 
 bool KPawnBase::GetMapHalfSize(int32_t& halfWidth, int32_t& halfHeight) const {

@@ -1,9 +1,16 @@
 // KPlayerBase: the on-duty pet records, and the lock-and-hunt request 43/0
 // (mode 0 the target was given up, 1 the enemy was given up, 2 a pawn was
 // selected, 3 one was selected to be attacked).
+#include <algorithm>
+
 #include "MessageWriter.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+#include "skills/SkillManager.h"
+#include "world/MapManager.h"
 #include "pawn/KPlayerBase.h"
 
 int KPlayerBase::C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) {
@@ -16,6 +23,55 @@ int KPlayerBase::C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) {
     message.WriteU32(idHigh);
     return SendGameMessage(message, false);
     K_GUARD_END(u"KPlayerBase::C2SLockAndHunt")
+}
+
+int KPlayerBase::C2SStartAtk() {
+    K_GUARD_BEGIN
+    if (IsInSafeArea()) {
+        // An instance map fights in its safe areas unless its instance is
+        // one of 104-106 (the instance id: instance types stop at 16).
+        const KPlayerBase* main = s_pMainPlayer ? s_pMainPlayer : this;
+        const SMapData* map = main->m_pNowMapData;
+        const SMapInstanceInfo* instance = map ? map->m_pInstance : nullptr;
+        if (!instance || (instance->m_nInstanceID >= 104 && instance->m_nInstanceID <= 106)) return -1;
+    }
+    if (!m_pEnemyPawn) return -1;
+    int32_t hw = 0, hh = 0;
+    GetMapHalfSize(hw, hh);
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, 43, 1);
+    message.WriteU16(uint16_t(int32_t(m_Pos.x + float(hw))));
+    message.WriteU16(uint16_t(int32_t(m_Pos.y + float(hh))));
+    message.WriteU64(m_pEnemyPawn->GetObjectID());
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SStartAtk")
+}
+
+int KPlayerBase::CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target) {
+    K_GUARD_BEGIN
+    if (!caster || !skill) return 0;
+    const uint8_t type = skill->wTargetType;
+    const bool aimsAtPawn = type == 0 || type == 1 || (type >= 6 && type <= 11) || type == 13;
+    if (!aimsAtPawn) return 1;
+    const uint32_t kind = target ? target->GetActorKind() : 0;
+    if (kind != kPlayerActorKind && kind != kNPCActorKind && kind != kPetActorKind) target = nullptr;
+    if (!target) return (type == 0 || type == 1) && (skill->wTargetFlag & 0x3) ? 1 : 2;
+    // The distance test (squared, horizontal, truncated).
+    const float dx = target->m_Pos.x - caster->m_Pos.x, dy = target->m_Pos.y - caster->m_Pos.y;
+    const int64_t d = std::max<int64_t>(0, int64_t(dx * dx + dy * dy));
+    const int64_t range = caster->CalculateSkillDistance(skill);
+    if (d > range * range) return 7;
+    if (d < int64_t(skill->wMinDistance) * skill->wMinDistance) return 8;
+    return 1;
+    K_GUARD_END(u"KPlayerBase::CheckSkill")
+}
+
+void KPlayerBase::ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t show) {
+    (void)caster;
+    (void)show;
+    if (code == 1) return;
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KPlayerBase::ResponseSkillError skill %d level %d code %d\n",
+                                        int32_t(skillId), int32_t(level), code);
 }
 
 KPlayerBase::SOnDutyPet* KPlayerBase::GetOnDutyPetActor(uint64_t petId) {

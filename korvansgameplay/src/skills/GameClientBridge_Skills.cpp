@@ -19,7 +19,7 @@ float FloatAt(const uint8_t* p) {
 }
 
 KOrvansController* SkillController(KActor* actor) {
-    if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GetController();
+    if (auto* pawn = KPawnBase::FromActor(actor)) return pawn->GetController();
     if (auto* player = GameClientBridge::AsPlayer(actor)) return dynamic_cast<KOrvansController*>(player->GetController());
     return nullptr;
 }
@@ -95,7 +95,7 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     KPlayerBase* player = AsPlayer(actor);
-    auto* pawn = dynamic_cast<KPawnBase*>(actor);
+    KPawnBase* pawn = KPawnBase::FromActor(actor);
     switch (byCmdType) {
     case 0: {
         if (!player || !player->m_bMainPlayer) return -1;

@@ -7,6 +7,7 @@
 #include "core/KException.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
+#include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCrystal, KInteractiveActor, 0)
@@ -29,6 +30,8 @@ void SetLightColor(KLight* light, const KColor& color) {
 }
 
 }  // namespace
+
+KCrystal::~KCrystal() noexcept(false) { delete m_pHeadInfo; }
 
 void KCrystal::class_PropertiesSetup() {}
 
@@ -65,15 +68,20 @@ void KCrystal::InitProperties() {
             }
         }
     }
+    delete m_pHeadInfo;
+    m_pHeadInfo = new CInteractiveHeadInfo(this);
     K_GUARD_END(u"KCrystal::InitProperties")
 }
 
 int KCrystal::PostRender(KViewport* viewport, void* lights) {
     KInteractiveActor::PostRender(viewport, lights);
+    if (m_pHeadInfo) m_pHeadInfo->Render(viewport);
     return 0;
 }
 
 void KCrystal::Destroy() {
+    delete m_pHeadInfo;
+    m_pHeadInfo = nullptr;
     m_pMobileMesh = nullptr;
     KInteractiveActor::Destroy();
 }

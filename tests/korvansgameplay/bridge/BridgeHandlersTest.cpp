@@ -261,4 +261,31 @@ TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
     EXPECT_EQ(Send(eMainFuncType_NPCTrade, 2, Payload(kMainId)), -1);
 }
 
+TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
+    Run(eMainFuncType_Gather,
+        {{0, Payload(kOtherId), 0, u"KPlayerBase::S2CGather not built yet"},
+         {0, Payload(kUnknownId), -1, nullptr},  // an unbound id: nothing, whatever the sub command
+         {1, Payload(kUnknownId), -1, nullptr},
+         {1, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=1"}});
+    Run(eMainFuncType_SerialItem,
+        {{12, Payload(kMainId), 0, nullptr},   // the history window is not open
+         {12, Payload(kOtherId), -1, nullptr},  // the main player's only
+         {27, Payload(kMainId), 0, nullptr},
+         {27, Payload(kMainId, {}, 22), -1, u"byCmdType=27 payload of 22 bytes, 23 needed, message dropped"},
+         {22, Payload(kMainId, {0}), 0, nullptr},
+         {22, Payload(kMainId, {}, 8), -1, u"byCmdType=22 payload of 8 bytes, 9 needed, message dropped"},
+         {16, Payload(kMainId, {5, 0}), -1, u"GameClientBridge::ProcessSerialItemCommand()  byResult=5"},
+         {16, Payload(kMainId, {}, 9), -1, u"byCmdType=16 payload of 9 bytes, 10 needed, message dropped"},
+         {99, Payload(kMainId), -1, nullptr}});  // the debug line is off
+    Switches().Set(FO_ENABLEFACEBOOKCONNECT, 1);
+    Run(eMainFuncType_SocialNetwork,
+        {{4, {}, 0, u"KOrvanFacebookLinkPublishDlg::GetFBDataFromServer not built yet"},
+         {3, {}, -1, u"byCmdType=3 payload of 0 bytes, 1 needed, message dropped"},
+         {3, {2}, -1, u"byCmdType=3 payload of 1 bytes, 2 needed, message dropped"},
+         {3, {1}, 0, u"KOrvanTopPanel::SetFacebookBtnState not built yet"},
+         {3, {0}, 0, u"KOrvanFacebookLinkPublishDlg::PublishToWall not built yet"},
+         {3, {7}, 0, nullptr},
+         {9, {}, 0, nullptr}});
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
+#include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -94,6 +95,9 @@ TEST_F(InteractiveActorTest, ACrystalFollowsItsTransitions) {
     EXPECT_EQ(crystal->m_pInnerActor, mesh);
     EXPECT_EQ(crystal->m_strShownEffect, u"SYSTEM.BAT01");
     EXPECT_EQ(crystal->m_abyStatePair[0], 255);
+    // Its name plate comes with it.
+    ASSERT_NE(crystal->m_pHeadInfo, nullptr);
+    EXPECT_EQ(crystal->m_pHeadInfo->m_pOwner, crystal);
 
     auto update = [&](uint8_t state, uint8_t side) {
         std::vector<uint8_t> p = Bytes8To15(state, 0, 1, side);
@@ -131,6 +135,7 @@ TEST_F(InteractiveActorTest, ACrystalFollowsItsTransitions) {
     EXPECT_EQ(mesh->m_BlendToColor, KCrystal::kSideOtherColor);
     EXPECT_DOUBLE_EQ(mesh->m_dBlendDuration, 1.0);
     crystal->Destroy();
+    EXPECT_EQ(crystal->m_pHeadInfo, nullptr);
     EXPECT_TRUE(mesh->IsDestroyed());
 }
 
@@ -144,7 +149,11 @@ TEST_F(InteractiveActorTest, ACrystalOfAnotherVisualKindShowsNoTransition) {
     std::vector<uint8_t> p = Bytes8To15(1, 0, 1, 2);
     EXPECT_EQ(crystal->S2CUpdateInfo(p.data(), int32_t(p.size())), 0);
     EXPECT_TRUE(crystal->m_strShownEffect.IsEmpty());
+    // A crystal of any kind has its name plate.
+    EXPECT_NE(crystal->m_pHeadInfo, nullptr);
+    EXPECT_EQ(crystal->PostRender(nullptr, nullptr), 0);
     crystal->Destroy();
+    EXPECT_EQ(crystal->m_pHeadInfo, nullptr);
 }
 
 }  // namespace

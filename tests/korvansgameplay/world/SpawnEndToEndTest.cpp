@@ -22,6 +22,7 @@
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
+#include "pawn/ControllerCmd.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
@@ -144,7 +145,16 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     const int32_t queued = controller->GetCmdQueue().Count();
     Deliver(engine, server, {testserver::Move(kNPCId, 0, 290 * 8, 240 * 8, 300 * 8, 250 * 8)});
     EXPECT_GT(controller->GetCmdQueue().Count() + (npcPawn->m_vDestPos.x != 0.0f ? 1 : 0), queued) << m_Log.Dump();
-    Deliver(engine, server, {testserver::StartAttack(kNPCId, 290, 240, kMainId), testserver::StopAttack(kNPCId)});
+    Deliver(engine, server, {testserver::StartAttack(kNPCId, 290, 240, kMainId)});
+    bool attackQueued = controller->m_bAttacking != 0;
+    for (ControllerCmdBase* command : controller->GetCmdQueue())
+        attackQueued = attackQueued || command->GetType() == eCtrlCmd_Motion;
+    EXPECT_TRUE(attackQueued) << m_Log.Dump();
+    Deliver(engine, server, {testserver::StopAttack(kNPCId)});
+
+    // 55/1 and 55/3 (no object id): the exchange's end and the limited goods.
+    Deliver(engine, server, {testserver::NpcExchangeResult(1), testserver::NpcLimitTrade(77, 0, {{500, 1, 3}})});
+    EXPECT_TRUE(m_Log.Contains(u"KOrvanExchangeDlg::DoAfterExchange not built yet")) << m_Log.Dump();
 
     // 36/4 on the gathering point, 36/3 on the crystal: a side takes it,
     // then holds it (the same side: the finished capture still applies).
