@@ -10,16 +10,23 @@
 #include "KLogCapture.h"
 #include "LevelTestSupport.h"
 #include "MessageWriter.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameClientBridge.h"
+#include "items/ItemManager.h"
 #include "items/WeaponManager.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "ValueScope.h"
+#include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "world/KStateBase.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/MapManager.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -583,6 +590,211 @@ TEST_F(NpcPawnTest, BadHitKindsAndSkillSlotsAreIgnored) {
     ASSERT_EQ(Dispatch(42, 1, w), 0);
     EXPECT_EQ(m_pNPC->m_nSkillEnds, 0);
     EXPECT_TRUE(log.Contains(u"KNPCBase::S2CUseSkill() skill slot 5 ignored")) << log.Dump();
+}
+
+// 36/4 type 6: a mount item (class 501) mounts the pawn, a second mount is
+// ignored until the pawn dismounts, colours 0/0/0 take the item's own, other
+// colours change only what differs, and items that are not mounts or not in
+// the table change nothing.
+TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(6000);
+    auto item = [&](uint32_t id, uint16_t cls, uint32_t useFlags) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        attr->byFunction = 2;
+        attr->pnArgument = {120, 0, 10, 20, 30, 1, 1, 0};
+        attr->nArgumentCount = 8;
+        attr->dwItemUseFlag = useFlags;
+        attr->strResourceName1 = KBasicString(u"NPCMESH.WOLFANIM");
+        attr->strResourceName2 = KBasicString(u"NPCMESH.WOLF");
+        attr->strResourceName3 = KBasicString(u"NPCMESH.WOLFMAT");
+        items->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(5001, 501, 0x20);
+    item(5002, 501, 0x20);
+    item(5003, 501, 0);  // no form of its own: an NPC does not mount it
+    item(5004, 100, 0x20);  // not a mount
+    auto ride = [&](int32_t id, uint8_t bonus, uint8_t c1 = 0, uint8_t c2 = 0, uint8_t c3 = 0, int32_t cut = 0) {
+        CMessageWriter w;
+        Id(w, m_pNPC);
+        w.WriteU8(6);
+        w.WriteU8(c1);
+        w.WriteU8(c2);
+        w.WriteU8(c3);
+        w.WriteI32(id);
+        w.WriteU8(bonus);
+        w.WriteZeros(3);
+        if (cut > 0) {
+            CMessageWriter shorter;
+            shorter.WriteBytes(w.Data(), size_t(cut));
+            return Dispatch(36, 4, shorter);
+        }
+        return Dispatch(36, 4, w);
+    };
+    auto colour = [&]() {
+        uint32_t c = 0;
+        return m_pNPC->GetHorseColor(c) == 0 ? c : 0u;
+    };
+    KLogCapture log;
+    // Not a mount, not in the table, or no form of its own: nothing.
+    for (int32_t id : {5003, 5004, 4444}) {
+        EXPECT_EQ(ride(id, 0), 0) << id;
+        EXPECT_EQ(m_pNPC->IsRiding(), 0) << id;
+        EXPECT_EQ(m_pNPC->m_pMountActor, nullptr) << id;
+    }
+    EXPECT_TRUE(log.Contains(u"item 5004 is no mount")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"no item 4444")) << log.Dump();
+
+    ASSERT_EQ(ride(5001, 5), 0);
+    ASSERT_EQ(m_pNPC->IsRiding(), 1);
+    ASSERT_NE(m_pNPC->GetMount(), nullptr);
+    EXPECT_EQ(m_pNPC->m_nRideItemID, 5001);
+    EXPECT_FLOAT_EQ(m_pNPC->GetRideSpeed(), 125.0f);
+    EXPECT_EQ(m_pNPC->m_nRideRestriction, 0) << "argument 5 is 1: the weapon stays";
+    EXPECT_EQ(colour(), 0x1E140AFFu) << "255 and the item's colours 10, 20, 30";
+    ASSERT_EQ(m_pNPC->GetMount()->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(m_pNPC->GetMount()->m_vecpMeshSection[0]->m_strSkelMeshResname, u"NPCMESH.WOLF");
+    KSkeletalMeshActor* mount = m_pNPC->GetMount();
+
+    // A second mount while riding: ignored.
+    EXPECT_EQ(ride(5002, 0), 0);
+    EXPECT_EQ(m_pNPC->m_nRideItemID, 5001);
+    EXPECT_EQ(m_pNPC->GetMount(), mount);
+    // The same mount with colours: recoloured; with 0/0/0: the item's again.
+    EXPECT_EQ(ride(5001, 9, 1, 2, 3), 0);
+    EXPECT_EQ(colour(), 0x030201FFu);
+    EXPECT_FLOAT_EQ(m_pNPC->GetRideSpeed(), 129.0f);
+    EXPECT_EQ(ride(5001, 0), 0);
+    EXPECT_EQ(colour(), 0x1E140AFFu);
+    // A short record: dropped, the mount stays.
+    EXPECT_EQ(ride(0, 0, 0, 0, 0, 14), -1);
+    EXPECT_EQ(m_pNPC->IsRiding(), 1);
+
+    // Item 0: the mount goes.
+    EXPECT_EQ(ride(0, 0), 0);
+    EXPECT_EQ(m_pNPC->IsRiding(), 0);
+    EXPECT_EQ(m_pNPC->m_pMountActor, nullptr);
+    EXPECT_TRUE(mount->IsDestroyed());
+    EXPECT_EQ(ride(0, 0), 0) << "not riding and 0: nothing";
+    EXPECT_EQ(ride(5002, 0), 0);
+    EXPECT_EQ(m_pNPC->m_nRideItemID, 5002) << "after dismounting another mount is taken";
+    EXPECT_EQ(ride(0, 0), 0);
+}
+
+// The NPC manager's spawns: one template per kind (a second material only
+// when named), the refusals, the map check against the main player's map,
+// and the interactive kinds (a resource kind other than 0 has no template).
+TEST_F(NpcPawnTest, SpawnsShareTheKindsTemplateAndCheckTheMap) {
+    SNPCData* monster = m_pNPCs->m_vecNPCData[kMonster];
+    monster->m_strMeshName = KBasicString(u"NPCMESH.WOLF");
+    monster->m_strAnimName = KBasicString(u"NPCMESH.WOLFANIM");
+    monster->m_strMaterialName = KBasicString(u"NPCMESH.WOLFMAT");
+    monster->m_strMaterialName2 = KBasicString(u"NONE");
+    constexpr int32_t kOwned = 103;
+    while (m_pNPCs->m_vecNPCData.Count() <= kOwned) m_pNPCs->m_vecNPCData.PushBack(nullptr);
+    m_pNPCs->m_vecNPCData[kOwned] = Record(kOwned, 62, 0);
+    m_pNPCs->m_vecNPCData[kOwned]->m_strMaterialName = KBasicString(u"NPCMESH.WOLFMAT");
+    m_pNPCs->m_vecNPCData[kOwned]->m_strMaterialName2 = KBasicString(u"NPCMESH.GUIDEMAT");
+    const KRotation facing;
+    auto actors = [&] {  // the level's live actors (destroyed ones wait for its sweep)
+        int32_t live = 0;
+        for (KActor* a : m_pLevel->GetActorList()) live += a && !a->IsDestroyed() ? 1 : 0;
+        return live;
+    };
+    std::vector<KActor*> spawned;  // the level's, destroyed through it at the end
+    auto keep = [&](KActor* actor) {
+        if (actor) spawned.push_back(actor);
+        return actor;
+    };
+    KLogCapture log;
+
+    auto* first = static_cast<KNPCBase*>(
+        keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{10.0f, 10.0f, 0.0f}, facing, 1)));
+    auto* second = static_cast<KNPCBase*>(
+        keep(m_pNPCs->SpawnTutorialNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{20.0f, 10.0f, 0.0f}, facing, 0)));
+    ASSERT_NE(first, nullptr) << log.Dump();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->m_nNPCID, kMonster);
+    EXPECT_EQ(first->m_pMapData, nullptr) << "no main player: no map check and no map record";
+    KSkeletalMeshActor* kind = monster->m_pResourceTemplate;
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(kind->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(kind->m_vecpMeshSection[0]->m_vecpSectionMaterialProp.Count(), 1) << "second material NONE";
+    EXPECT_EQ(first->m_vecpMeshSection[0], second->m_vecpMeshSection[0]) << "both wear the kind's sections";
+    ASSERT_NE(keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kOwned, KVector3{}, facing, 1)), nullptr);
+    ASSERT_NE(m_pNPCs->m_vecNPCData[kOwned]->m_pResourceTemplate, nullptr);
+    EXPECT_EQ(m_pNPCs->m_vecNPCData[kOwned]->m_pResourceTemplate->m_vecpMeshSection[0]->m_vecpSectionMaterialProp.Count(),
+              2);
+
+    // No record, or a record the pawn refuses (no weapon effect 777): no
+    // pawn, nothing left in the level, a line each.
+    const int32_t before = actors();
+    EXPECT_EQ(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), 4321, KVector3{}, facing, 1), nullptr);
+    EXPECT_EQ(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kFunctionNPC, KVector3{}, facing, 1), nullptr);
+    EXPECT_EQ(actors(), before);
+    EXPECT_TRUE(log.Contains(u"CNPCManager::SpawnNPC no record for NPCID[4321]")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CNPCManager::SpawnNPC NPCID[102] refused")) << log.Dump();
+
+    // With a main player the level's map must be the player's: a mismatch
+    // destroys the new pawn (logged), a match gives the pawn the map record.
+    SMapData map;
+    map.m_dwMapID = 7;
+    auto* main = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(main, nullptr);
+    main->m_pNowMapData = &map;
+    {
+        ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, main);
+        m_pLevel->m_nMapNo = 3;
+        EXPECT_EQ(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 1), nullptr);
+        EXPECT_EQ(m_pNPCs->SpawnTutorialNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 0), nullptr);
+        EXPECT_EQ(actors(), before);
+        EXPECT_TRUE(log.Contains(u"CNPCManager::SpawnNPC: the level shows map 3, the main player is on map 7"))
+            << log.Dump();
+        m_pLevel->m_nMapNo = 7;
+        auto* matched = static_cast<KNPCBase*>(
+            keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 1)));
+        ASSERT_NE(matched, nullptr);
+        EXPECT_EQ(matched->m_pMapData, &map);
+    }
+    main->m_pNowMapData = nullptr;
+    main->Destroy();
+
+    // Interactive kinds: no record gives nothing; resource kind 1 spawns
+    // without a template; a crystal takes its record like an actor.
+    auto* mesh = new SInterActiveNPCData;
+    mesh->wInteractiveID = 5;
+    mesh->m_strMeshName = KBasicString(u"NPCMESH.WOLF");
+    mesh->m_strMaterialName2 = KBasicString(u"NONE");
+    auto* plain = new SInterActiveNPCData;
+    plain->wInteractiveID = 6;
+    plain->m_byResourceKind = 1;
+    m_pNPCs->m_InterActiveMap.InsertUniqueResize(5, mesh);
+    m_pNPCs->m_InterActiveMap.InsertUniqueResize(6, plain);
+    EXPECT_EQ(m_pNPCs->SpawnInterActiveNPC(KRUNTIME_CLASS(KInteractiveActor), 99, KVector3{}, facing, 1), nullptr);
+    KInteractiveActor* actor =
+        m_pNPCs->SpawnInterActiveNPC(KRUNTIME_CLASS(KInteractiveActor), 5, KVector3{}, facing, 1);
+    ASSERT_NE(actor, nullptr) << log.Dump();
+    EXPECT_NE(mesh->m_pResourceTemplate, nullptr);
+    KCrystal* crystal = m_pNPCs->SpawnCrystal(KRUNTIME_CLASS(KCrystal), 6, KVector3{}, facing, 1);
+    ASSERT_NE(crystal, nullptr) << log.Dump();
+    EXPECT_EQ(plain->m_pResourceTemplate, nullptr);
+
+    // Leaving the map: every template goes; the next spawn builds anew.
+    KSkeletalMeshActor* interactiveKind = mesh->m_pResourceTemplate;
+    m_pNPCs->ReleaseAllNpcResource();
+    m_pNPCs->ReleaseAllInterActiveNPCResource();
+    EXPECT_EQ(monster->m_pResourceTemplate, nullptr);
+    EXPECT_EQ(mesh->m_pResourceTemplate, nullptr);
+    EXPECT_TRUE(kind->IsDestroyed());
+    EXPECT_TRUE(interactiveKind->IsDestroyed());
+    ASSERT_EQ(m_pNPCs->InitNpcResource(kMonster), 0);
+    EXPECT_NE(monster->m_pResourceTemplate, nullptr);
+    EXPECT_EQ(m_pNPCs->InitNpcResource(4321), -1);
+    spawned.push_back(actor);
+    spawned.push_back(crystal);
+    for (KActor* a : spawned) m_pLevel->DestroyKActor(a);
 }
 
 }  // namespace
