@@ -475,7 +475,7 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 7: S2CUpdateGatherInfo(payload); break;
         case 8: S2CUpdateStallInfo(payload); break;
         case 9: S2CSetGameFuncFlag(payload); break;
-        case 10: m_nFightID = value; break;
+        case 10: SetFightID(value); break;  // the side number, and fight mode
         case 11: S2CSetJobExp(payload); break;
         case 12: {
             float rate = 0.0f, run = 0.0f;
@@ -489,7 +489,7 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         }
         case 13: S2CChangeCareer(payload); break;
         case 14: S2CDeadTime(payload); break;
-        case 15: m_nCampMask = uint32_t(value); break;
+        case 15: SetCampMask(value); break;  // fight mode exactly when the camp is 0
         case 18: S2CGhostNPCTalk(payload); break;
         case 21: m_nLastDamageNumber = std::abs(value); break;
         case 22:  // the record's byte and the level the game-master gate reads

@@ -21,7 +21,10 @@
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "files/Archive.h"
 #include "skills/StateManager.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
 #include "skills/TurnManager.h"
 #include "world/KStateBase.h"
 #include "world/KCrystal.h"
@@ -795,6 +798,133 @@ TEST_F(NpcPawnTest, SpawnsShareTheKindsTemplateAndCheckTheMap) {
     spawned.push_back(actor);
     spawned.push_back(crystal);
     for (KActor* a : spawned) m_pLevel->DestroyKActor(a);
+}
+
+// The frame of an NPC: a function NPC's mission marks every 2 s (the first
+// after 1 s, not at exactly 0), nothing while paused; an owned NPC shown to
+// its master's group only; the side test of drawing; a new NPC id rebuilds
+// name, body and size; the level record ends with the NPC id.
+TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
+    m_pNPCs->m_vecNPCData[kFunctionNPC]->m_dwWeaponEffectID = 0;
+    KNPCBase* guide = Make(kFunctionNPC, 0x71);
+    ASSERT_TRUE(guide->IsInitialised());
+    EXPECT_EQ(guide->m_bIdleWait, 0) << "a function NPC plays no alternative idle motions";
+    const struct {
+        double dt;
+        int32_t refreshes;
+    } marks[] = {{0.5, 0}, {0.5, 0}, {0.01, 1}, {1.0, 1}, {1.0, 1}, {0.5, 2}, {1.5, 2}, {0.6, 3}};
+    for (const auto& step : marks) {
+        guide->Tick(step.dt);
+        EXPECT_EQ(guide->m_nQuestMarkRefreshes, step.refreshes) << step.dt;
+    }
+    guide->m_bPause = 1;
+    guide->Tick(5.0);
+    EXPECT_EQ(guide->m_nQuestMarkRefreshes, 3) << "a paused NPC does nothing";
+    guide->m_bPause = 0;
+    m_pNPC->Tick(5.0);
+    EXPECT_EQ(m_pNPC->m_nQuestMarkRefreshes, 0) << "monsters carry no mission marks";
+
+    // An owned NPC (kind 62) of player 0x900: shown to that player, to its
+    // team and its raid, hidden from others and while the master is not in view.
+    constexpr int32_t kOwned = 103;
+    while (m_pNPCs->m_vecNPCData.Count() <= kOwned) m_pNPCs->m_vecNPCData.PushBack(nullptr);
+    m_pNPCs->m_vecNPCData[kOwned] = Record(kOwned, 62, 0);
+    KNPCBase* wolf = Make(kOwned, 0x72);
+    wolf->m_qwOwnerID = 0x900;
+    auto* main = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(main, nullptr);
+    auto* master = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(master, nullptr);
+    master->m_nObjectID = 0x900;
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    Singletons().Fresh<CRAIDManager>();
+    {
+        ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, main);
+        main->m_nObjectID = 0x800;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1) << "the master is not in view";
+        Bridge().BindKActor(0x900, 0, master);
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1) << "a stranger's wolf";
+        team->m_bInTeam = 1;
+        team->m_vecMemberIds = {0x900};
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 0) << "the master is in the main player's team";
+        team->m_vecMemberIds.clear();
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1);
+        main->m_nObjectID = 0x900;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 0) << "the main player's own wolf";
+        Bridge().UnBind(0x900, 0);
+
+        // Drawing: an NPC that is not always visible is drawn for the main
+        // player's side only.
+        SNPCData* record = m_pNPCs->m_vecNPCData[kMonster];
+        record->m_bS = 0;
+        main->SetFightID(3);
+        m_pNPC->SetFightID(3);
+        EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide());
+        m_pNPC->SetFightID(4);
+        EXPECT_FALSE(m_pNPC->IsOnMainPlayersSide());
+        EXPECT_EQ(m_pNPC->Render(nullptr, nullptr, 0), 0) << "not drawn";
+        m_pNPC->SetFightID(0);  // side 0: the master's team
+        m_pNPC->m_qwOwnerID = 0x901;
+        EXPECT_FALSE(m_pNPC->IsOnMainPlayersSide());
+        team->m_vecMemberIds = {0x901};
+        EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide());
+        m_pNPC->m_qwOwnerID = 0;
+        main->SetCampMask(5);
+        m_pNPC->SetCampMask(5);  // the camp was set last
+        EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide());
+        m_pNPC->SetCampMask(6);
+        EXPECT_FALSE(m_pNPC->IsOnMainPlayersSide());
+        record->m_bS = 1;
+    }
+    EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide()) << "without a main player every NPC is drawn";
+    main->Destroy();
+    master->Destroy();
+
+    // A new NPC id: name, size and scale of the new record.
+    SNPCData* other = m_pNPCs->m_vecNPCData[kOwned];
+    other->m_strName = KBasicString(u"Spirit");
+    other->m_fScale = 2.0f;
+    m_pNPC->m_nNPCID = kOwned;
+    KNPCBase::ReSetNPCIDCallBackFun(m_pNPC);
+    EXPECT_EQ(m_pNPC->m_strNickName, KBasicString(u"Spirit"));
+    EXPECT_EQ(m_pNPC->m_pNPCData, other);
+    EXPECT_FLOAT_EQ(m_pNPC->m_vScaleSize.x, 2.0f);
+    KLogCapture log;
+    m_pNPC->m_nNPCID = 4321;
+    m_pNPC->ReSetNPCID();
+    EXPECT_TRUE(log.Contains(u"KNPCBase::ReSetNPCID() no record for 4321")) << log.Dump();
+    EXPECT_EQ(m_pNPC->m_pNPCData, other) << "a missing record changes nothing";
+
+    // The level record: the pawn's, then the NPC id; a record cut before the
+    // id is refused with a line.
+    m_pNPC->m_nNPCID = 0x12345;
+    const std::vector<uint8_t> bytes =
+        CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(m_pNPC->SaveActorProperties(a), 0); });
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ((std::vector<uint8_t>(bytes.end() - 4, bytes.end())), (std::vector<uint8_t>{0x45, 0x23, 0x01, 0x00}));
+    const std::vector<uint8_t> bare = CKArchive::SaveToBytes(
+        [&](CKArchive* a) { EXPECT_EQ(m_pNPC->KPawnBase::SaveActorProperties(a), 0); });
+    EXPECT_EQ(bytes.size(), bare.size() + 4);
+    constexpr size_t kLevelHead = 25;  // position, rotation and switch: the level's
+    ASSERT_GT(bytes.size(), kLevelHead);
+    KNPCBase copy;
+    {
+        CKArchive archive;
+        archive.AttachLoadedCopy(u"NPC", bytes.data() + kLevelHead, bytes.size() - kLevelHead);
+        EXPECT_EQ(copy.LoadActorProperties(&archive), 0);
+    }
+    EXPECT_EQ(copy.m_nNPCID, 0x12345);
+    {
+        CKArchive archive;
+        archive.AttachLoadedCopy(u"NPC", bytes.data() + kLevelHead, bytes.size() - kLevelHead - 2);
+        EXPECT_EQ(copy.LoadActorProperties(&archive), -1);
+    }
+    EXPECT_TRUE(log.Contains(u"the record is cut short")) << log.Dump();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "WalkFixture.h"
 #include "bridge/GameMessage.h"
 #include "pawn/PlayerState.h"
+#include "skills/SkillManager.h"
 
 namespace {
 
@@ -145,6 +146,77 @@ TEST_F(PlayerControllerTest, BadSkillUseRecordsAreDroppedWithALogLine) {
     EXPECT_EQ(c->GetCurrentState(), 2);
     EXPECT_TRUE(log.Contains(u"skill slot 5 out of range")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"no skill 238 level 0")) << log.Dump();
+}
+
+// The skill-use record by phase: 0 casts (36) and 16 launches (37) for the
+// record's time, 18 interrupts a cast and stands; the stop record ends a
+// cast or launch; the attrition of a hit shortens them; the operating types;
+// a play motion of the server stands the player first.
+TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* attr = new SSkillAttr;  // the manager owns its records
+    attr->wSkillID = 70;
+    skills->m_mapSkill.InsertUnique((uint32_t(70) << 4) | 1, attr);
+    KMainPlayerController* c = Main();
+    auto use = [&](uint8_t phase, uint16_t tenths, bool stop = false) {
+        std::vector<uint8_t> record(18, 0);
+        record[9] = 1;  // the result code: used
+        record[10] = 2;  // skill slot
+        record[11] = 1;  // level
+        record[12] = phase;
+        record[14] = 70;
+        record[16] = uint8_t(tenths);
+        record[17] = uint8_t(tenths >> 8);
+        return stop ? c->StopSkill(record.data(), int32_t(record.size()))
+                    : c->UseSkill(record.data(), int32_t(record.size()));
+    };
+    ASSERT_EQ(use(0, 25), 0);
+    EXPECT_EQ(c->GetCurrentState(), 36);
+    EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 2.5f);
+    EXPECT_EQ(c->m_CastState.m_bySkillSlot, 2);
+    // A hit's attrition: 2.5 - 0.5 = 2.0; then 1.2 - 1.0 = 0.2, not above 1.0: 0.
+    c->m_fAttrition = 0.5f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 2.0f);
+    c->m_CastState.m_fTime = 1.2f;
+    c->m_fAttrition = 1.0f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 0.0f);
+    ASSERT_EQ(use(18, 0), 0);
+    EXPECT_EQ(c->GetCurrentState(), 2) << "phase 18 interrupts the cast";
+    ASSERT_EQ(use(16, 40), 0);
+    EXPECT_EQ(c->GetCurrentState(), 37);
+    EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 4.0f);
+    c->m_fAttrition = 1.0f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 4.0f) << "a launch without its bar keeps its time";
+    c->m_LaunchState.m_bLaunchBar = 1;
+    c->m_fAttrition = 5.0f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 0.0f);
+    ASSERT_EQ(use(0, 0, true), 0);
+    EXPECT_EQ(c->GetCurrentState(), 2) << "the stop record ends the launch";
+    ASSERT_EQ(use(17, 0), 0);
+    EXPECT_EQ(c->GetCurrentState(), 2) << "phase 17 is the effect alone";
+
+    // The operating type 2 switches the ground projector on for twice the
+    // skill's area; back to 1 switches it off; the same type changes nothing.
+    c->m_fSkillConfirmArea = 12.0f;
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeNormal), 0);
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeSkillTarget), 1);
+    EXPECT_EQ(c->m_bProjectorOn, 1);
+    EXPECT_FLOAT_EQ(c->m_fProjectorSize, 24.0f);
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeNormal), 1);
+    EXPECT_EQ(c->m_bProjectorOn, 0);
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeLargeMap), 1);
+    EXPECT_EQ(c->m_bProjectorOn, 0);
+    c->SetControllerType(KMainPlayerController::kTypeNormal);
+
+    // A play motion from the server: only while the state may change; it
+    // stands the player first.
+    c->SetCurrentState(8, 1, 0.0f);
+    c->ServerEvent_PlayMotion(30);
+    EXPECT_EQ(c->GetCurrentState(), 2);
 }
 
 }  // namespace
