@@ -8,7 +8,10 @@
 #include "WalkFixture.h"
 #include "bridge/GameMessage.h"
 #include "pawn/PlayerState.h"
+#include "MessageWriter.h"
 #include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "world/KStateBase.h"
 
 namespace {
 
@@ -217,6 +220,87 @@ TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
     c->SetCurrentState(8, 1, 0.0f);
     c->ServerEvent_PlayMotion(30);
     EXPECT_EQ(c->GetCurrentState(), 2);
+}
+
+// The states a skill needs (rules 0, 1, 2, others), the cool-down of 42/14
+// (the 64-bit time narrowed, the group key at offset 22, players only, short
+// records dropped) and the state counter of 42/13.
+TEST_F(PlayerControllerTest, RequiredStatesCoolDownsAndTheStateCounter) {
+    CStateManager* states = Singletons().Fresh<CStateManager>();
+    for (uint16_t id : {1, 2, 3}) {
+        auto* s = new SStateData;  // the manager owns its records
+        s->wStateID = id;
+        s->nContinueTime = 60;
+        states->m_mapState.InsertUniqueResize(id, s);
+    }
+    ASSERT_NE(m_pMain->SetSkillState(1, 0, 0, 0, 0, 1), nullptr);
+    ASSERT_NE(m_pMain->SetSkillState(2, 0, 0, 0, 0, 1), nullptr);
+    auto skill = [](SSkillAttr& attr, uint16_t rule, const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+        attr.wStateCheckMode = rule;
+        for (uint16_t id : a) attr.vecNeedStateA.PushBack(id);
+        for (uint16_t id : b) attr.vecNeedStateB.PushBack(id);
+    };
+    const struct {
+        uint16_t rule;
+        std::vector<uint16_t> a, b;
+        int expected;
+    } cases[] = {
+        {0, {}, {}, 1},        {7, {}, {}, 1},         // nothing needed
+        {0, {3, 2}, {}, 1},    {0, {3}, {}, 14},       // any
+        {1, {1, 2}, {}, 1},    {1, {1, 3}, {}, 14},    // all
+        {2, {1}, {3, 2}, 1},   {2, {1}, {3}, 14},      // all, and one of the second
+        {2, {1}, {}, 14},      {2, {3}, {2}, 14},      //
+        {3, {1}, {}, 14},                              // no such rule
+    };
+    for (const auto& c : cases) {
+        SSkillAttr attr;
+        skill(attr, c.rule, c.a, c.b);
+        EXPECT_EQ(m_pMain->CheckSkillState(&attr), c.expected) << "rule " << c.rule;
+    }
+    EXPECT_EQ(m_pMain->CheckSkillState(nullptr), 14);
+
+    auto coolDown = [&](uint64_t id, double seconds, uint16_t key, int32_t cut = 0) {
+        CMessageWriter w;
+        w.WriteU64(id);
+        w.WriteF64(seconds);
+        w.WriteZeros(6);
+        w.WriteU16(key);
+        if (cut > 0) {
+            CMessageWriter shorter;
+            shorter.WriteBytes(w.Data(), size_t(cut));
+            return Dispatch(42, 14, shorter);
+        }
+        return Dispatch(42, 14, w);
+    };
+    m_pMain->m_vecSkillCoolDown.Resize(0);
+    EXPECT_EQ(coolDown(kMainId, 12.5, 33), 0);
+    ASSERT_EQ(m_pMain->m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecSkillCoolDown[0].wGroup, 33);
+    EXPECT_FLOAT_EQ(m_pMain->m_vecSkillCoolDown[0].fSeconds, 12.5f);
+    KLogCapture log;
+    coolDown(kMainId, 1.0, 34, 23);
+    EXPECT_EQ(m_pMain->m_vecSkillCoolDown.Count(), 1) << "a short record starts nothing";
+    EXPECT_TRUE(log.Contains(u"KPawnBase::SetSkillCoolDown")) << log.Dump();
+
+    // 42/13: a value while the counter runs becomes its value; 0 (or a
+    // counter that does not run) clears it.
+    auto counter = [&](int32_t value) {
+        CMessageWriter w;
+        w.WriteU64(kMainId);
+        w.WriteI32(value);
+        return Dispatch(42, 13, w);
+    };
+    m_pMain->m_bPendingSkillValue = 1;
+    m_pMain->m_nPendingSkillCompanion = 9;
+    counter(5);
+    EXPECT_EQ(m_pMain->m_bPendingSkillValue, 1);
+    EXPECT_EQ(m_pMain->m_nPendingSkillValue, 5);
+    counter(0);
+    EXPECT_EQ(m_pMain->m_bPendingSkillValue, 0);
+    EXPECT_EQ(m_pMain->m_nPendingSkillValue, 0);
+    EXPECT_EQ(m_pMain->m_nPendingSkillCompanion, 0);
+    counter(6);
+    EXPECT_EQ(m_pMain->m_nPendingSkillValue, 0) << "a counter that does not run stays clear";
 }
 
 }  // namespace
