@@ -437,4 +437,34 @@ TEST_F(LoginScreensBareLayoutTest, MissingPanelsAndLookRecordsAreLoggedNotFatal)
     login->m_pCurLoginState = nullptr;
 }
 
+// The branch's PK type as the choice asks for it, and region 6's rule that
+// a character of level 61 or more does not enter a branch of PK type 0: the
+// refusal is a message, Enter stays usable and nothing starts.
+TEST_F(LoginScreensTest, RegionSixKeepsHighLevelsOutOfPeacefulBranches) {
+    m_pWorlds->m_vecBranchType.Resize(0);
+    m_pWorlds->m_vecBranchType.PushBack(0);
+    m_pWorlds->m_vecBranchType.PushBack(1);
+    const struct {
+        uint8_t index;
+        int32_t type;
+    } types[] = {{0, 0}, {1, 1}, {2, -1}, {255, -1}};
+    for (const auto& t : types) {
+        m_pWorlds->m_byBranchIndex = t.index;
+        EXPECT_EQ(m_pWorlds->GetBranchType(), t.type) << int32_t(t.index);
+    }
+    Region().Set(6);
+    SLoginPlayerInfo strong = ScreenCharacter(u"Strong", 2);
+    strong.byLevel = 61;
+    Characters({strong});
+    m_pLogin->m_bySelChar = 0;
+    m_pChoice->m_pEnterButton->m_nButtonState = 0;
+    m_pWorlds->m_byBranchIndex = 0;
+    m_pChoice->OnEnterGame();
+    EXPECT_EQ(m_pChoice->m_pEnterButton->m_nButtonState, 0) << "refused before anything starts";
+    EXPECT_EQ(m_pLogin->m_pCurLoginState, CLoginChosChar::Instance());
+    KBasicString role;
+    KOptionConfig::Instance()->GetVarValue(KBasicString(u"GAMELOGIN"), KBasicString(u"DEFAULTROLEID"), role);
+    EXPECT_TRUE(role.IsEmpty()) << "no entry was started";
+}
+
 }  // namespace
