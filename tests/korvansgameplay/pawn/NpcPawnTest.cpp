@@ -927,4 +927,69 @@ TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
     EXPECT_TRUE(log.Contains(u"the record is cut short")) << log.Dump();
 }
 
+// A mesh transformation changes the collision box to the turn's and back to
+// the NPC's own when it ends; an assigned equipment transformation goes
+// with the state that shows it.
+TEST_F(NpcPawnTest, MeshTurnsSwapTheBoxAndAssignmentsEndWithTheirState) {
+    auto* stone = new STurnData;  // the manager owns its records
+    stone->wTurnID = 510;
+    stone->byTurnType = 2;
+    stone->wTurnKind = 5;
+    stone->strMeshName = KBasicString(u"STONE.STATUE01");
+    stone->wCol11 = 200;  // height 10 units
+    stone->wCol12 = 400;  // half width 20
+    stone->wCol13 = 600;  // half depth 30
+    m_pTurns->m_mapTurn.InsertUnique(510, stone);
+    SStateData* petrify = State(40, 0, {});
+    petrify->wTurnID = 510;
+    Add(petrify);
+    // The pawn is the level's, as a spawned one is (the box changes while
+    // the level holds it out of its octree).
+    m_pLevel->AddKActor(m_pNPC);
+    const KVector3 own = m_pNPC->m_OBB.m_vExtent;
+    ASSERT_EQ(State42(0, 0, 0, 40, 10), 0);
+    ASSERT_EQ(m_pNPC->m_pNowTurnAttr, stone);
+    EXPECT_EQ(m_pNPC->IsTurnModel(), 1);
+    EXPECT_FLOAT_EQ(m_pNPC->m_OBB.m_vExtent.x, 30.0f);
+    EXPECT_FLOAT_EQ(m_pNPC->m_OBB.m_vExtent.y, 20.0f);
+    EXPECT_EQ(m_pNPC->m_bMeshTransformed, 0) << "no resource manager answers for the mesh: no mesh form";
+    ASSERT_EQ(State42(1, 2, 0, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_EQ(m_pNPC->m_OBB.m_vExtent, own) << "the NPC's own box again";
+
+    // An equipment transformation (priority 15, group 1) is assigned; the
+    // stone is shown and the assigned state joins the list behind it; when
+    // the assigned state ends under the stone (no equipment turn) the
+    // assignment goes with it and the stone stays.
+    auto* armour = new STurnData;
+    armour->wTurnID = 511;
+    armour->byTurnType = 3;
+    armour->wTurnKind = 15;
+    armour->byItemGroup = 1;
+    m_pTurns->m_mapTurn.InsertUnique(511, armour);
+    SStateData* dress = State(41, 0, {});
+    dress->wTurnID = 511;
+    Add(dress);
+    m_pNPC->AssignTurnModel(dress);
+    EXPECT_EQ(m_pNPC->m_pAssignTurnState, dress);
+    EXPECT_EQ(m_pNPC->m_bAssignTurnChanged, 1);
+    m_pNPC->AssignTurnModel(petrify);  // not an equipment turn: the assignment stays
+    EXPECT_EQ(m_pNPC->m_pAssignTurnState, dress);
+    ASSERT_EQ(State42(0, 0, 0, 40, 10), 0);
+    ASSERT_EQ(State42(1, 0, 0, 41, 10), 0);
+    ASSERT_EQ(m_pNPC->m_vecTurnModel.Count(), 2);
+    EXPECT_EQ(m_pNPC->m_vecTurnModel[0], dress) << "the assigned group joins the list in front";
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, stone);
+    ASSERT_EQ(State42(2, 2, 1, 0, 0), 0);  // the assigned state ends
+    EXPECT_EQ(m_pNPC->m_pAssignTurnState, nullptr) << "the assignment ended with its state";
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, stone);
+    EXPECT_FLOAT_EQ(m_pNPC->m_OBB.m_vExtent.x, 30.0f);
+    ASSERT_EQ(State42(1, 2, 0, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_EQ(m_pNPC->m_OBB.m_vExtent, own);
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(dress), 2);
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(nullptr), 0);
+    m_pLevel->RemoveKActor(m_pNPC);
+}
+
 }  // namespace
