@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "LoginScreensLayout.h"
+#include "PlatformClock.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "chat/IgnoreWordManager.h"
@@ -465,6 +466,33 @@ TEST_F(LoginScreensTest, RegionSixKeepsHighLevelsOutOfPeacefulBranches) {
     KBasicString role;
     KOptionConfig::Instance()->GetVarValue(KBasicString(u"GAMELOGIN"), KBasicString(u"DEFAULTROLEID"), role);
     EXPECT_TRUE(role.IsEmpty()) << "no entry was started";
+}
+
+// The random look draws the face and then the hair style from the seedable
+// generator (0-32767), within the race's faces and the hair styles, for the
+// shown gender only.
+TEST_F(LoginScreensTest, TheRandomLookDrawsFaceThenHairFromTheGenerator) {
+    KCharSettingDlg* setting = m_pCreate->m_pSettingDlg;
+    setting->m_nRace = 1;
+    setting->m_nGender = 0;
+    setting->m_anFace[1] = 3;
+    setting->m_anHairStyle[1] = 2;
+    Platform::SRand(77);
+    const int face = Platform::Rand() % setting->GetFaceCount(1);
+    const int hair = Platform::Rand() % KCharSettingDlg::kHairStyles;
+    Platform::SRand(77);
+    setting->OnRandom();
+    EXPECT_EQ(setting->m_anFace[0], face);
+    EXPECT_EQ(setting->m_anHairStyle[0], hair);
+    EXPECT_EQ(setting->m_anFace[1], 3) << "the other gender keeps its look";
+    EXPECT_EQ(setting->m_anHairStyle[1], 2);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        Platform::SRand(seed);
+        setting->OnRandom();
+        EXPECT_GE(setting->m_anFace[0], 0);
+        EXPECT_LT(setting->m_anFace[0], setting->GetFaceCount(1));
+        EXPECT_LT(setting->m_anHairStyle[0], KCharSettingDlg::kHairStyles);
+    }
 }
 
 }  // namespace
