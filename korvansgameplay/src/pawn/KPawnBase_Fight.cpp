@@ -199,7 +199,9 @@ int KPawnBase::GameRoar(const uint8_t* p, int32_t n) {
     if (!CStringInfoManager::Exists()) return 0;
     const uint16_t id = ReadLeFight<uint16_t>(p + 10);
     KBasicString text;
-    if (CStringInfoManager::Instance()->GetStringInfoData(id, text) != 0 || text.IsEmpty()) return 0;
+    // An id the table lacks shows nothing (the look-up logs it), not the
+    // table's error text.
+    if (CStringInfoManager::Instance()->GetStringInfoData(id, text, 1) != 0 || text.IsEmpty()) return 0;
     if (p[9] & 0x01) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(id));
     if (p[9] & 0x02) SetBubbleMsg(text, 0, KColor(255, 255, 255, 255));
     return 0;
