@@ -10,6 +10,7 @@
 #include "KLogCapture.h"
 #include "LevelTestSupport.h"
 #include "MessageWriter.h"
+#include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
@@ -990,6 +991,65 @@ TEST_F(NpcPawnTest, MeshTurnsSwapTheBoxAndAssignmentsEndWithTheirState) {
     EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(dress), 2);
     EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(nullptr), 0);
     m_pLevel->RemoveKActor(m_pNPC);
+}
+
+// The hit frames of an NPC's attack on the main player: the hit flashes
+// the target, the number and the message name the NPC (57201 with the
+// value, 57204 for a block, none for kinds that show no message), a target
+// that blocks turns the hit into a block, kind 1 shows no number or message;
+// a hit of the main player's own NPC on another pawn shows the number only.
+TEST_F(NpcPawnTest, HitFramesFlashNumberAndNameTheHit) {
+    m_pWeapons->m_arrpWeaponAttr[63000]->strHitEmitter1 = KBasicString(u"FFX001.013");
+    m_pWeapons->m_arrpWeaponAttr[63000]->strBoneName = KBasicString(u"NONE");
+    auto* main = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(main, nullptr);
+    main->m_nObjectID = 0x700;
+    main->m_pLevel = m_pLevel;
+    main->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();  // shown: numbers appear over it
+    ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, main);
+    m_pNPC->SetMotionFocusPawn(main);
+    struct Case {
+        uint8_t kind, result;
+        int32_t value;
+        int32_t block;
+        uint32_t message;
+        int32_t number;
+        bool flash;
+    } const cases[] = {
+        {0, 0, 25, 0, 57201, 25, true},  {0, 1, 40, 0, 57202, 40, true},  {0, 4, 0, 0, 57203, 0, false},
+        {0, 0, 25, 1, 57204, 0, false},  // the target blocks: a block
+        {0, 2, 0, 0, 0, 0, false},       {1, 0, 30, 0, 0, -1, true},      // kind 1: the flash alone
+    };
+    for (const Case& c : cases) {
+        main->m_bHitFlash = 0;
+        main->m_bHitBlock = c.block;
+        main->m_nLastDamageShown = -1;
+        m_pNPC->m_nLastHitMessage = 0;
+        m_pNPC->m_byHitResult = c.result;
+        m_pNPC->m_nHitValue = c.value;
+        m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), c.kind, 0);
+        EXPECT_EQ(m_pNPC->m_nLastHitMessage, c.message) << int(c.kind) << "/" << int(c.result);
+        EXPECT_EQ(main->m_nLastDamageShown, c.number) << int(c.kind) << "/" << int(c.result);
+        EXPECT_EQ(main->m_bHitFlash != 0, c.flash) << int(c.kind) << "/" << int(c.result);
+    }
+    main->m_bHitBlock = 0;
+
+    // The main player's own NPC hits another pawn: the number, no message.
+    KNPCBase* other = Make(kMonster, 0x701);
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pNPC->m_qwOwnerID = 0x700;
+    m_pNPC->SetMotionFocusPawn(other);
+    m_pNPC->m_byHitResult = 0;
+    m_pNPC->m_nHitValue = 12;
+    m_pNPC->m_nLastHitMessage = 0;
+    m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
+    EXPECT_EQ(other->m_nLastDamageShown, 12);
+    EXPECT_EQ(m_pNPC->m_nLastHitMessage, 0u);
+    EXPECT_NE(other->m_bHitFlash, 0);
+    m_pNPC->m_qwOwnerID = 0;
+    m_pNPC->SetMotionFocusPawn(nullptr);
+    main->m_pLevel = nullptr;
+    main->Destroy();
 }
 
 }  // namespace
