@@ -127,12 +127,12 @@ int KNPCBase::UpdatePawnInfo(const uint8_t* p, int32_t n) {
         m_pAIController->SetCurrentState(ePawnState_Dead, 1, 0.0f);
         return 0;
     case 15: SetCampMask(value); return 0;
-    case 21: SpawnDamageEffect(0, value < 0 ? -value : value); return 0;
+    case 21: SpawnDamageEffect(0, DamageAmount(value)); return 0;
     case 23: m_bPeaceful = p[9]; return 0;
     case 30: m_bIdleWait = 0; return 0;
     case 33: m_fRemainTime = float(ReadLeNPC<uint16_t>(p + 10)); return 0;
     case 36: return S2CSetMotion(p, n);
-    case 37: SpawnDamageEffect_MP(0, value < 0 ? -value : value); return 0;
+    case 37: SpawnDamageEffect_MP(0, DamageAmount(value)); return 0;
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory, u"byGamePlay_ConstType = %d\n", int32_t(type));
         return -1;

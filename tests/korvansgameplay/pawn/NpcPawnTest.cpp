@@ -514,6 +514,16 @@ TEST_F(NpcPawnTest, DamageEmittersHitMessagesAndBattlegroundEffects) {
     ASSERT_EQ(Dispatch(36, 4, w), 0);
     EXPECT_EQ(m_pNPC->m_nLastDamageShown, 42);
     EXPECT_EQ(m_pNPC->m_strLastDamageEmitter, KBasicString(u"FONT.DAM001B"));
+    // The most negative change shows the largest number (no overflow).
+    CMessageWriter lowest;
+    Id(lowest, m_pNPC);
+    lowest.WriteU8(21);
+    lowest.WriteU8(0);
+    lowest.WriteU16(0);
+    lowest.WriteI32(INT32_MIN);
+    lowest.WriteU32(0);
+    ASSERT_EQ(Dispatch(36, 4, lowest), 0);
+    EXPECT_EQ(m_pNPC->m_nLastDamageShown, INT32_MAX);
     m_pNPC->m_nLastDamageShown = 0;
     m_pNPC->SetHide(1);
     EXPECT_EQ(m_pNPC->SpawnDamageEffect(0, 5), 1);

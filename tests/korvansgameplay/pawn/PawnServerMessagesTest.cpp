@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "EngineScopes.h"
+#include "actors/ActorManager.h"
 #include "character/HeadInfo.h"
+#include "MessageReader.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
@@ -149,6 +152,19 @@ TEST_F(PawnServerMessagesTest, SpeedsWarpsAndUnsetMaximaOfAPawn) {
     EXPECT_EQ(warp(5000.0f, 5000.0f, 0), -1);
     EXPECT_EQ(m_pPawn->m_Pos, before);
     EXPECT_TRUE(log.Contains(u"KPawnBase::S2CSameMapWarp() no ground at 5000, 5000: the pawn stays")) << log.Dump();
+
+    // 36/4 types 21 and 37 of a player: the floating number over it.
+    m_pPawn->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    for (const auto& [type, value, shown] : {std::tuple<uint8_t, int32_t, int32_t>{21, -42, 42}, {37, 17, 17},
+                                             {21, INT32_MIN, INT32_MAX}}) {
+        std::vector<uint8_t> update(20, 0);
+        update[8] = type;
+        std::memcpy(update.data() + 12, &value, 4);
+        CMessageReader reader(update.data(), update.size());
+        m_pPawn->m_nLastDamageShown = 0;
+        m_pPawn->UpdatePawnInfo(reader);
+        EXPECT_EQ(m_pPawn->m_nLastDamageShown, shown) << int(type);
+    }
 
     // Unset maxima answer 1 (no division by zero in the bars).
     KPlayerBase bare;
