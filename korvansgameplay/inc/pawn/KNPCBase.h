@@ -38,6 +38,13 @@ public:
     // Drawn only for the main player's side unless the record's
     // always-visible flag is set.
     int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // The side test of Render: a side number (the fight id, set last) of 0
+    // is the master's team, any other must be the main player's; a camp
+    // (set last) must be the main player's camp. True without a main player.
+    bool IsOnMainPlayersSide();
+    // The level record: the pawn's, then m_nNPCID (4 bytes).
+    int LoadActorProperties(CKArchive* archive) override;
+    int SaveActorProperties(CKArchive* archive) override;
     // Static meshes of the NPC's link row in group 0 (once).
     void OnUpdateBuildInfo(double dt) override;
     KOrvansController* GetController() override;

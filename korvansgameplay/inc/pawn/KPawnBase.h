@@ -487,6 +487,9 @@ public:
     KEmitterActor* SpawnDamageEffect(const KVector3& position, int32_t kind, int32_t amount, int32_t hostile);
     int SpawnDamageEffect(int32_t kind, int32_t amount);
     int SpawnDamageEffect_MP(int32_t kind, int32_t amount) { return SpawnDamageEffect(kind, amount); }
+    // The shown size of a server's change: its absolute value, the most
+    // negative 32-bit value held to the largest (no overflow).
+    static int32_t DamageAmount(int32_t value) { return value < 0 ? (value == INT32_MIN ? INT32_MAX : -value) : value; }
     void SetHitResultBlock() { m_byHitResult = 5; }
     virtual void SetMaxHP(int32_t value) { m_nMaxHP = value; }
     virtual void SetMaxMP(int32_t value) { m_nMaxMP = value; }

@@ -191,6 +191,8 @@ struct SGMTextCell {
 };
 GAME_MESSAGE_RECORD(SGMTextCell);
 
+struct SSkillAttr;
+
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
 public:
@@ -412,6 +414,10 @@ public:
     int S2CUpdateRidingInfo(CMessageReader& payload);
     void ShowLayerCarrierPoint();
     void StartCoolDown(uint16_t groupId, float seconds);
+    // Does the pawn carry the states the skill needs: 1, else 14 (rule 0
+    // any of the first list, 1 all of it, 2 all of it and one of the
+    // second; an empty first list needs nothing, another rule fails).
+    int CheckSkillState(const SSkillAttr* skill);
     // The 36/4 types and the names of their handlers (docs and tests).
     static const char16_t* UpdatePawnInfoHandlerName(uint8_t type);
 

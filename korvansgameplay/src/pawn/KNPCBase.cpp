@@ -5,6 +5,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/Archive.h"
 #include "items/WeaponManager.h"
 #include "MessageReader.h"
 #include "pawn/KAIController.h"
@@ -105,6 +106,7 @@ void KNPCBase::ReSetNPCID() {
     CNPCManager::Instance()->InitNpcResource(m_nNPCID);
     m_vecpMeshSection.Resize(0);
     SetNPCBody();
+    DirectQueryResource();
     m_strNickName = data->m_strName;
     SetupCollectionDataBox(data->m_wCollision);
     SetScale(KVector3{1.0f, 1.0f, 1.0f});
@@ -160,15 +162,43 @@ void KNPCBase::Tick(double dt) {
     K_GUARD_END(u"KNPCBase::Tick")
 }
 
+bool KNPCBase::IsOnMainPlayersSide() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main) return true;
+    if (m_bFightMode) {
+        if (m_nFightID == 0)
+            return m_qwOwnerID != 0 && CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(m_qwOwnerID);
+        return m_nFightID == main->m_nFightID;
+    }
+    return m_nCampMask == main->m_nCampMask;
+}
+
 int KNPCBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
-    if (m_pNPCData && !m_pNPCData->m_bS && m_qwOwnerID != 0) {
-        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        const bool mine = main && uint64_t(main->m_nObjectID) == m_qwOwnerID;
-        if (!mine && !(CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(m_qwOwnerID))) return 0;
-    }
+    if (m_pNPCData && !m_pNPCData->m_bS && !IsOnMainPlayersSide()) return 0;
     return KPawnBase::Render(viewport, lights, pass);
     K_GUARD_END(u"KNPCBase::Render")
+}
+
+int KNPCBase::SaveActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    const int result = KPawnBase::SaveActorProperties(archive);
+    archive->SaveI32(m_nNPCID);
+    return result;
+    K_GUARD_END(u"KNPCBase::SaveActorProperties")
+}
+
+int KNPCBase::LoadActorProperties(CKArchive* archive) {
+    K_GUARD_BEGIN
+    const int result = KPawnBase::LoadActorProperties(archive);
+    if (result != 0) return result;
+    if (!archive->LoadI32(m_nNPCID)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCLogCategory,
+                                            u"KNPCBase::LoadActorProperties %s: the record is cut short\n", m_ActorName);
+        return -1;
+    }
+    return result;
+    K_GUARD_END(u"KNPCBase::LoadActorProperties")
 }
 
 void KNPCBase::OnUpdateBuildInfo(double dt) {

@@ -15,6 +15,8 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/KAIController.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "particles/EmitterManager.h"
 #include "MessageReader.h"
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"
@@ -125,12 +127,12 @@ int KNPCBase::UpdatePawnInfo(const uint8_t* p, int32_t n) {
         m_pAIController->SetCurrentState(ePawnState_Dead, 1, 0.0f);
         return 0;
     case 15: SetCampMask(value); return 0;
-    case 21: SpawnDamageEffect(0, value < 0 ? -value : value); return 0;
+    case 21: SpawnDamageEffect(0, DamageAmount(value)); return 0;
     case 23: m_bPeaceful = p[9]; return 0;
     case 30: m_bIdleWait = 0; return 0;
     case 33: m_fRemainTime = float(ReadLeNPC<uint16_t>(p + 10)); return 0;
     case 36: return S2CSetMotion(p, n);
-    case 37: SpawnDamageEffect_MP(0, value < 0 ? -value : value); return 0;
+    case 37: SpawnDamageEffect_MP(0, DamageAmount(value)); return 0;
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory, u"byGamePlay_ConstType = %d\n", int32_t(type));
         return -1;
@@ -238,6 +240,11 @@ void KNPCBase::PHitEventFun(const KBasicString& motion, uint8_t type, int32_t in
         return;
     }
     if (type <= 1) {
+        // The main player reacts to the hit (stands up, leaves a talk, ...).
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        if (main && GetMotionFocusPawn() == main)
+            if (auto* controller = dynamic_cast<KMainPlayerController*>(main->GetPlayerController()))
+                controller->BeHitCmd();
         NPCHitEvent(type);
     } else {
         auto* level = dynamic_cast<KLevel*>(m_pLevel);
@@ -255,15 +262,37 @@ void KNPCBase::NPCHitEvent(uint8_t kind) {
     KPawnBase* focus = GetMotionFocusPawn();
     KVector3 point = m_vDeadFocusPos;
     point.z += 3.0f;
-    if (focus) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    // The weapon's hit effect of a normal (0) or critical (1) hit.
+    const KBasicString* hitEffect = nullptr;
+    if (m_pWeaponEffect && (m_byHitResult == 0 || m_byHitResult == 1)) {
+        const KBasicString& name = m_byHitResult == 0 ? m_pWeaponEffect->strHitEmitter1 : m_pWeaponEffect->strHitEmitter2;
+        if (!name.IsEmpty() && name != u"NONE") hitEffect = &name;
+    }
+    auto shakeAlong = [&](const KVector3& direction) {
+        auto* level = dynamic_cast<KLevel*>(m_pLevel);
+        auto* viewport = level ? dynamic_cast<KViewport*>(level->m_pViewport) : nullptr;
+        if (viewport && viewport->m_pShake)
+            viewport->m_pShake->PlayShake(direction.x, direction.y, direction.z, 3.0f, 0.03f, 0.06f);
+    };
+    if (!focus) {
+        // The target is gone: the effect plays where it stood.
+        if (hitEffect && CEmitterManager::Exists())
+            CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(point, *hitEffect, nullptr, true, false, 0, 0, 0);
+    } else {
         if (focus->m_bHitBlock) SetHitResultBlock();
+        KEmitterActor* effect = nullptr;
         if (m_byHitResult == 0 || m_byHitResult == 1) {
+            if (hitEffect) effect = focus->SpawnEffectAttachment(*hitEffect, m_pWeaponEffect->strBoneName, KVector3{}, 1);
             focus->StartHitFlash();
             focus->StartInjureRecoil();
+            if (m_byHitResult == 1 && focus == main) shakeAlong(focus->m_Pos - m_Pos);
+        } else if (m_byHitResult == 5 && focus == main) {
+            shakeAlong(m_Pos - focus->m_Pos);
         }
+        focus->SetEmitterScale(effect);
     }
     if (kind == 1) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     const bool concernsMain =
         main && (focus == main || (!focus && m_strDeadFocusName == main->m_strNickName));
     const bool numberSkipped = m_nHitValue != 0 && focus && focus->m_nHitCount > 0;

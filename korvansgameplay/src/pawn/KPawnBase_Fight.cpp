@@ -18,8 +18,10 @@
 #include "particles/EmitterManager.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "team/TeamManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/MapManager.h"
 
@@ -197,7 +199,9 @@ int KPawnBase::GameRoar(const uint8_t* p, int32_t n) {
     if (!CStringInfoManager::Exists()) return 0;
     const uint16_t id = ReadLeFight<uint16_t>(p + 10);
     KBasicString text;
-    if (CStringInfoManager::Instance()->GetStringInfoData(id, text) != 0 || text.IsEmpty()) return 0;
+    // An id the table lacks shows nothing (the look-up logs it), not the
+    // table's error text.
+    if (CStringInfoManager::Instance()->GetStringInfoData(id, text, 1) != 0 || text.IsEmpty()) return 0;
     if (p[9] & 0x01) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(id));
     if (p[9] & 0x02) SetBubbleMsg(text, 0, KColor(255, 255, 255, 255));
     return 0;
@@ -360,7 +364,12 @@ int KPawnBase::S2CUpdateRidingInfo(const uint8_t* p, int32_t n) {
         return 0xFFu | uint32_t(arg(attr, 2) & 0xFF) << 8 | uint32_t(arg(attr, 3) & 0xFF) << 16 |
                uint32_t(arg(attr, 4) & 0xFF) << 24;
     };
+    // A player leaves its fight state on any change of mount, and stands to
+    // mount; other pawns have no player state.
+    KPlayerBase* player = GetActorKind() == kPlayerActorKind ? dynamic_cast<KPlayerBase*>(this) : nullptr;
+    KPlayerController* playerController = player ? player->GetPlayerController() : nullptr;
     if (item != m_nRideItemID) {
+        if (playerController) playerController->IntoFightState(m_Pos, 0);
         if (item == 0) {
             if (IsRiding()) {
                 SetRideRestriction(0);
@@ -368,21 +377,37 @@ int KPawnBase::S2CUpdateRidingInfo(const uint8_t* p, int32_t n) {
                 m_nRideItemID = 0;
                 if (m_pMountActor && !m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
                 m_pMountActor = nullptr;
+                if (player && player->m_bMainPlayer && KOrvansWindowManager::Exists())
+                    KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
             }
             return 0;
         }
         if (IsRiding()) return 0;
         const SITEMATTR* attr = nullptr;
         if (!mountData(attr)) return 0;
+        if (playerController) playerController->SetCurrentState(2, 1, 0.0f);
         SetRideRestriction(arg(attr, 5) == 0 ? 1 : 0);
-        if (CItemManager::Instance()->CheckItemUseFlag(uint32_t(item), 0x20))
+        if (CItemManager::Instance()->CheckItemUseFlag(uint32_t(item), 0x20)) {
             Riding(attr->strResourceName1, attr->strResourceName2, attr->strResourceName3, arg(attr, 6));
-        else
+        } else if (player) {
+            // A mount without its own form for every body takes the rider's
+            // character-type packages.
+            KBasicString anim = attr->strResourceName1, mesh = attr->strResourceName2,
+                         material = attr->strResourceName3;
+            const uint8_t type = player->GetCharacterType() <= 9 ? player->GetCharacterType() : 0;
+            CItemManager::AutoRenameItemResource(anim, type);
+            CItemManager::AutoRenameItemResource(mesh, type);
+            CItemManager::AutoRenameItemResource(material, type);
+            Riding(anim, mesh, material, arg(attr, 6));
+        } else {
             return 0;
+        }
         m_nRideItemID = item;
         SetHorseColor(colourOf(attr));
         m_fRideSpeed = float(arg(attr, 0));
         m_fRideSpeedBonus = bonus;
+        if (player && player->m_bMainPlayer && KOrvansWindowManager::Exists())
+            KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
         return 0;
     }
     if (item == 0) return 0;

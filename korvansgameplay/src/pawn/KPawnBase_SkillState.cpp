@@ -12,6 +12,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -322,4 +323,19 @@ int KPawnBase::S2CUpdateSkillState(const uint8_t* p, int32_t n) {
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(this);
     return 0;
     K_GUARD_END(u"KPawnBase::S2CUpdateSkillState")
+}
+
+// 42/14: a cool-down of a player's skill group: the 64-bit time at offset 8
+// (narrowed to 32 bits), the group key at offset 22.
+int KPawnBase::SetSkillCoolDown(const uint8_t* p, int32_t n) {
+    K_GUARD_BEGIN
+    if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSkillCoolDown", 14, n, 24);
+    if (GetActorKind() != kPlayerActorKind) return 0;
+    auto* player = dynamic_cast<KPlayerBase*>(this);
+    if (!player) return 0;
+    double seconds = 0.0;
+    std::memcpy(&seconds, p + 8, 8);
+    player->StartCoolDown(ReadLeState<uint16_t>(p + 22), float(seconds));
+    return 0;
+    K_GUARD_END(u"KPawnBase::SetSkillCoolDown")
 }

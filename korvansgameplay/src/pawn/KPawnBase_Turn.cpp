@@ -131,6 +131,25 @@ int KPawnBase::TurnProcess(SStateData* s, int32_t end) {
             break;
         }
     if (at < 0) return -1;
+    // The assignment goes with the state that shows it: the shown turn is
+    // one of the assignment's race-sex forms (or it names a form of 0) and
+    // both carry the same equipment group, or the shown turn is no
+    // equipment turn and the state is the assigned one.
+    if (m_bAssignTurnChanged && m_pAssignTurnState) {
+        const STurnData* assigned = TurnOf(m_pAssignTurnState);
+        const STurnData* ending = TurnOf(s);
+        const STurnData* shown = m_pNowTurnAttr;
+        bool form = false;
+        if (assigned && shown)
+            for (const auto& pair : assigned->wRaceSexTurnID)
+                form = form || shown->wTurnID == pair[0] || shown->wTurnID == pair[1] || pair[0] == 0 || pair[1] == 0;
+        const bool sameGroup = assigned && ending && assigned->byItemGroup == ending->byItemGroup;
+        if ((form && sameGroup) ||
+            (shown && shown->wTurnKind < kEquipmentPriority && m_pAssignTurnState->wStateID == s->wStateID)) {
+            m_bAssignTurnChanged = 1;
+            m_pAssignTurnState = nullptr;
+        }
+    }
     if (m_pNowTurnAttr) {
         RestoreByKind(*this);
         if (m_pNowTurnAttr->byTurnType == 3) TurnRestoreEquipment(at);

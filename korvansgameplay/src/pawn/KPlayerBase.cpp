@@ -475,7 +475,7 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 7: S2CUpdateGatherInfo(payload); break;
         case 8: S2CUpdateStallInfo(payload); break;
         case 9: S2CSetGameFuncFlag(payload); break;
-        case 10: m_nFightID = value; break;
+        case 10: SetFightID(value); break;  // the side number, and fight mode
         case 11: S2CSetJobExp(payload); break;
         case 12: {
             float rate = 0.0f, run = 0.0f;
@@ -489,9 +489,12 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         }
         case 13: S2CChangeCareer(payload); break;
         case 14: S2CDeadTime(payload); break;
-        case 15: m_nCampMask = uint32_t(value); break;
+        case 15: SetCampMask(value); break;  // fight mode exactly when the camp is 0
         case 18: S2CGhostNPCTalk(payload); break;
-        case 21: m_nLastDamageNumber = std::abs(value); break;
+        case 21:  // the floating HP number over the player
+            m_nLastDamageNumber = DamageAmount(value);
+            SpawnDamageEffect(0, m_nLastDamageNumber);
+            break;
         case 22:  // the record's byte and the level the game-master gate reads
             m_byGMLevel = byte13;
             m_nGMLevel = byte13;
@@ -510,7 +513,10 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
         case 32: S2CVerifyChangePassWord(payload); break;
         case 34: S2CSetActorMask(payload); break;
         case 35: S2CSetGuideExp(payload); break;
-        case 37: m_nLastDamageNumber = std::abs(value); break;
+        case 37:  // the floating MP number
+            m_nLastDamageNumber = DamageAmount(value);
+            SpawnDamageEffect_MP(0, m_nLastDamageNumber);
+            break;
         case 38:
             if (byte13 >= 1 && byte13 <= 4) m_byOpenRings = byte13;
             break;

@@ -41,6 +41,10 @@ KPLAYERBASE_UNBUILT_UPDATE(S2CSetMultiCareerInfo)
 KPLAYERBASE_UNBUILT_UPDATE(S2CSetupMultiCareerInfo)
 KPLAYERBASE_UNBUILT_UPDATE(SS2CShowMultiCareerMsg)
 KPLAYERBASE_UNBUILT_UPDATE(S2CSetMarriageExp)
-KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateRidingInfo)
 
 void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) { m_vecSkillCoolDown.PushBack(SSkillCoolDown{groupId, seconds}); }
+
+// 36/4 type 6: the pawn's riding update over the payload from the object id.
+int KPlayerBase::S2CUpdateRidingInfo(CMessageReader& payload) {
+    return KPawnBase::S2CUpdateRidingInfo(payload.Data(), int32_t(payload.Size()));
+}

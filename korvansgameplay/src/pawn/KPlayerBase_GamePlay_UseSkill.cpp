@@ -5,6 +5,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/SkillManager.h"
 #include "pawn/KPlayerController.h"
 
 int KPlayerBase::S2CUseSkill(const uint8_t* payload, int32_t length) {
@@ -21,4 +22,27 @@ int KPlayerBase::S2CUseSkill(const uint8_t* payload, int32_t length) {
         default: return 0;
     }
     K_GUARD_END(u"KPlayerBase::S2CUseSkill")
+}
+
+int KPlayerBase::CheckSkillState(const SSkillAttr* skill) {
+    constexpr int kHasStates = 1, kLacksStates = 14;
+    if (!skill) return kLacksStates;
+    if (skill->vecNeedStateA.IsEmpty()) return kHasStates;
+    auto has = [this](uint16_t id) { return GetSkillState(id) != nullptr; };
+    auto all = [&](const KVector<uint16_t>& ids) {
+        for (uint16_t id : ids)
+            if (!has(id)) return false;
+        return true;
+    };
+    auto any = [&](const KVector<uint16_t>& ids) {
+        for (uint16_t id : ids)
+            if (has(id)) return true;
+        return false;
+    };
+    switch (skill->wStateCheckMode) {
+        case 0: return any(skill->vecNeedStateA) ? kHasStates : kLacksStates;
+        case 1: return all(skill->vecNeedStateA) ? kHasStates : kLacksStates;
+        case 2: return all(skill->vecNeedStateA) && any(skill->vecNeedStateB) ? kHasStates : kLacksStates;
+        default: return kLacksStates;
+    }
 }

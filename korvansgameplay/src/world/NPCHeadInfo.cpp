@@ -22,7 +22,9 @@ constexpr uint8_t kHiddenNameKind = 63;
 CNPCHeadInfo::CNPCHeadInfo(KPawnBase* owner) : CHeadInfo(owner) {
     if (!owner) K_FATAL_ASSERT(kNPCHeadInfoSource, 22, u"CNPCHeadInfo::CNPCHeadInfo pOwner NULL!");
     const uint32_t kind = owner->GetActorKind();
-    if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind) {
+    // Every NPC pawn class carries one: a monster master (its own kind code)
+    // read from a level with its NPC id is an NPC pawn too.
+    if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind || owner->IsKindOf(KRUNTIME_CLASS(KNPCBase))) {
         // The quest index of the NPC is its NPC id until the missions give
         // it one of their own.
         if (owner->IsKindOf(KRUNTIME_CLASS(KNPCBase))) m_nQuestNpcIndex = static_cast<KNPCBase*>(owner)->m_nNPCID;

@@ -4,8 +4,13 @@
 // the forced rename, the character choice on the preview model, deletion
 // and its undo with the second password typed on the key pad, a new
 // character designed and created, and the entry with the second password.
-// Every step is checked in the window tree and in the requests the service
-// recorded; the second password never reaches the log.
+// The buttons (OK, Delete, Enter, New, the race, gender, face and hair
+// arrows, Create) are pressed with the mouse as the game window hands it to
+// the input manager; rows are chosen through the lists' callbacks and text
+// is typed into the edits. Every step is checked in the window tree and in
+// the requests the service recorded; the second password never reaches the
+// log. The preview model's look is read back on the OpenGL device in
+// LoginModelGLTest.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,6 +46,8 @@
 #include "ui/KListCtrl.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
+#include "input/InputManager.h"
+#include "PlatformWindow.h"
 
 namespace {
 
@@ -124,6 +131,23 @@ protected:
         ADD_FAILURE() << dialogClass << " is not in the tree:\n" << dump;
         return false;
     }
+    // A left click in the middle of a window, as the game window hands the
+    // mouse over to the input manager, then the input manager's frame.
+    void Click(KWindowBase* window) {
+        ASSERT_NE(window, nullptr);
+        const KPoint at = window->GetWindowPos();
+        const int32_t x = at.x + window->m_nWidth / 2, y = at.y + window->m_nHeight / 2;
+        for (uint32_t kind : {Platform::WindowMsg::MouseMove, Platform::WindowMsg::ButtonDown,
+                              Platform::WindowMsg::ButtonUp}) {
+            Platform::WindowMessage message;
+            message.message = kind;
+            message.wParam = kind == Platform::WindowMsg::MouseMove ? 0 : 1;
+            message.x = x;
+            message.y = y;
+            CInputManager::Instance()->OnWindowMessage(message);
+            CInputManager::Instance()->Process(0.02);
+        }
+    }
     KOrvanPopupInputDlg* Prompt() {
         auto* prompt = Dialog<KOrvanPopupInputDlg>();
         EXPECT_NE(prompt, nullptr);
@@ -178,7 +202,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(Types(), (std::vector<uint32_t>{0}));
     KOrvanSelectVWDlg::ListCtrl_BranchItemClickCallback(worlds->m_pBranchList, 1);
     EXPECT_EQ(worlds->m_pOKButton->m_nButtonState, 0);
-    EXPECT_EQ(worlds->OnKey(28), 1);
+    // OK with the mouse.
+    ASSERT_NO_FATAL_FAILURE(Click(worlds->m_pOKButton));
     ASSERT_EQ(login->m_pCurLoginState, CLoginChosChar::Instance()) << log.Dump();
     EXPECT_EQ(Types(), (std::vector<uint32_t>{0, 5, 1}));
     EXPECT_EQ(m_pService->Requests()[1].body[0], 0);  // world 0
@@ -232,7 +257,7 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     KCharListDlg::ListCharacterSelectCallback(panel->m_pCharList, 0);
     ASSERT_EQ(panel->m_pDeleteButton->m_nButtonState, 0);
     m_pService->ClearRequests();
-    panel->OnDelete();
+    ASSERT_NO_FATAL_FAILURE(Click(panel->m_pDeleteButton));
     ASSERT_FALSE(prompt->IsHidden());
     KeyPad(prompt->m_apEdit[0], "2718");
     prompt->OnOK();
@@ -243,13 +268,13 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
 
     // ---- undo: the enter button reads "undo" and takes the mark away ----
     m_pService->ClearRequests();
-    choice->OnEnter();
+    ASSERT_NO_FATAL_FAILURE(Click(choice->m_pEnterButton));
     EXPECT_EQ(Types(), (std::vector<uint32_t>{6}));
     EXPECT_EQ(login->m_vecPlayerList[0].byWaitDelete, 0);
 
     // ---- New: race, gender, face and hair on the preview models, Create ----
     m_pService->ClearRequests();
-    panel->OnNew();
+    ASSERT_NO_FATAL_FAILURE(Click(panel->m_pNewButton));
     ASSERT_EQ(login->m_pCurLoginState, CLoginCreateChar::Instance());
     auto* create = Dialog<KOrvanCreateCharDlg>();
     ASSERT_NE(create, nullptr);
@@ -257,24 +282,24 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_FALSE(Shown("KOrvanChosCharDlg"));
     KCharSettingDlg* setting = create->m_pSettingDlg;
     EXPECT_EQ(create->m_pCreateButton->m_nButtonState, 2);  // first choice
-    setting->OnChooseRaceR();  // race 1 (no board: at once)
+    ASSERT_NO_FATAL_FAILURE(Click(setting->m_pRaceRButton));  // race 1 (no board: at once)
     EXPECT_EQ(setting->m_nRace, 1);
     EXPECT_EQ(login->m_pLoginModel[0]->GetRace(), 1);
     EXPECT_EQ(login->m_pLoginModel[1]->GetRace(), 1);
     CFrameTimer::Instance()->m_dTotalTime += 1.0;  // the race's pause is over
-    setting->OnChooseGenderR();  // first pick, right: gender index 0
+    ASSERT_NO_FATAL_FAILURE(Click(setting->m_pGenderRButton));  // first pick, right: gender index 0
     EXPECT_EQ(setting->m_nGender, 0);
     EXPECT_EQ(login->m_bFirstChoose, 0);
     EXPECT_EQ(setting->GetCharType(), 3);
-    setting->OnChooseFaceR();
-    setting->OnChooseHairStyleL();
+    ASSERT_NO_FATAL_FAILURE(Click(setting->m_pFaceRButton));
+    ASSERT_NO_FATAL_FAILURE(Click(setting->m_pHairLButton));
     EXPECT_EQ(setting->m_anFace[0], 1);
     EXPECT_EQ(setting->m_anHairStyle[0], 4);
     EXPECT_EQ(login->m_CreateInfo.byCharType, 3);
     TypeText(setting->m_pNameEdit, u"Newbie");
     create->RefreshEnableButton();
     EXPECT_EQ(create->m_pCreateButton->m_nButtonState, 0);
-    create->OnCreate();
+    ASSERT_NO_FATAL_FAILURE(Click(create->m_pCreateButton));
     ASSERT_FALSE(prompt->IsHidden());
     KeyPad(prompt->m_apEdit[0], "4242");
     KeyPad(prompt->m_apEdit[1], "4242");

@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "LoginScreensLayout.h"
+#include "PlatformClock.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "chat/IgnoreWordManager.h"
@@ -435,6 +436,63 @@ TEST_F(LoginScreensBareLayoutTest, MissingPanelsAndLookRecordsAreLoggedNotFatal)
     worlds->OnOK();
     EXPECT_TRUE(log.Contains(u"KOrvanCreateCharDlg::OnCreate without the setting panel")) << log.Dump();
     login->m_pCurLoginState = nullptr;
+}
+
+// The branch's PK type as the choice asks for it, and region 6's rule that
+// a character of level 61 or more does not enter a branch of PK type 0: the
+// refusal is a message, Enter stays usable and nothing starts.
+TEST_F(LoginScreensTest, RegionSixKeepsHighLevelsOutOfPeacefulBranches) {
+    m_pWorlds->m_vecBranchType.Resize(0);
+    m_pWorlds->m_vecBranchType.PushBack(0);
+    m_pWorlds->m_vecBranchType.PushBack(1);
+    const struct {
+        uint8_t index;
+        int32_t type;
+    } types[] = {{0, 0}, {1, 1}, {2, -1}, {255, -1}};
+    for (const auto& t : types) {
+        m_pWorlds->m_byBranchIndex = t.index;
+        EXPECT_EQ(m_pWorlds->GetBranchType(), t.type) << int32_t(t.index);
+    }
+    Region().Set(6);
+    SLoginPlayerInfo strong = ScreenCharacter(u"Strong", 2);
+    strong.byLevel = 61;
+    Characters({strong});
+    m_pLogin->m_bySelChar = 0;
+    m_pChoice->m_pEnterButton->m_nButtonState = 0;
+    m_pWorlds->m_byBranchIndex = 0;
+    m_pChoice->OnEnterGame();
+    EXPECT_EQ(m_pChoice->m_pEnterButton->m_nButtonState, 0) << "refused before anything starts";
+    EXPECT_EQ(m_pLogin->m_pCurLoginState, CLoginChosChar::Instance());
+    KBasicString role;
+    KOptionConfig::Instance()->GetVarValue(KBasicString(u"GAMELOGIN"), KBasicString(u"DEFAULTROLEID"), role);
+    EXPECT_TRUE(role.IsEmpty()) << "no entry was started";
+}
+
+// The random look draws the face and then the hair style from the seedable
+// generator (0-32767), within the race's faces and the hair styles, for the
+// shown gender only.
+TEST_F(LoginScreensTest, TheRandomLookDrawsFaceThenHairFromTheGenerator) {
+    KCharSettingDlg* setting = m_pCreate->m_pSettingDlg;
+    setting->m_nRace = 1;
+    setting->m_nGender = 0;
+    setting->m_anFace[1] = 3;
+    setting->m_anHairStyle[1] = 2;
+    Platform::SRand(77);
+    const int face = Platform::Rand() % setting->GetFaceCount(1);
+    const int hair = Platform::Rand() % KCharSettingDlg::kHairStyles;
+    Platform::SRand(77);
+    setting->OnRandom();
+    EXPECT_EQ(setting->m_anFace[0], face);
+    EXPECT_EQ(setting->m_anHairStyle[0], hair);
+    EXPECT_EQ(setting->m_anFace[1], 3) << "the other gender keeps its look";
+    EXPECT_EQ(setting->m_anHairStyle[1], 2);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        Platform::SRand(seed);
+        setting->OnRandom();
+        EXPECT_GE(setting->m_anFace[0], 0);
+        EXPECT_LT(setting->m_anFace[0], setting->GetFaceCount(1));
+        EXPECT_LT(setting->m_anHairStyle[0], KCharSettingDlg::kHairStyles);
+    }
 }
 
 }  // namespace

@@ -10,16 +10,27 @@
 #include "KLogCapture.h"
 #include "LevelTestSupport.h"
 #include "MessageWriter.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameClientBridge.h"
+#include "items/ItemManager.h"
 #include "items/WeaponManager.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "ValueScope.h"
+#include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
+#include "files/Archive.h"
 #include "skills/StateManager.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
 #include "skills/TurnManager.h"
 #include "world/KStateBase.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/MapManager.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -503,6 +514,16 @@ TEST_F(NpcPawnTest, DamageEmittersHitMessagesAndBattlegroundEffects) {
     ASSERT_EQ(Dispatch(36, 4, w), 0);
     EXPECT_EQ(m_pNPC->m_nLastDamageShown, 42);
     EXPECT_EQ(m_pNPC->m_strLastDamageEmitter, KBasicString(u"FONT.DAM001B"));
+    // The most negative change shows the largest number (no overflow).
+    CMessageWriter lowest;
+    Id(lowest, m_pNPC);
+    lowest.WriteU8(21);
+    lowest.WriteU8(0);
+    lowest.WriteU16(0);
+    lowest.WriteI32(INT32_MIN);
+    lowest.WriteU32(0);
+    ASSERT_EQ(Dispatch(36, 4, lowest), 0);
+    EXPECT_EQ(m_pNPC->m_nLastDamageShown, INT32_MAX);
     m_pNPC->m_nLastDamageShown = 0;
     m_pNPC->SetHide(1);
     EXPECT_EQ(m_pNPC->SpawnDamageEffect(0, 5), 1);
@@ -583,6 +604,462 @@ TEST_F(NpcPawnTest, BadHitKindsAndSkillSlotsAreIgnored) {
     ASSERT_EQ(Dispatch(42, 1, w), 0);
     EXPECT_EQ(m_pNPC->m_nSkillEnds, 0);
     EXPECT_TRUE(log.Contains(u"KNPCBase::S2CUseSkill() skill slot 5 ignored")) << log.Dump();
+}
+
+// 36/4 type 6: a mount item (class 501) mounts the pawn, a second mount is
+// ignored until the pawn dismounts, colours 0/0/0 take the item's own, other
+// colours change only what differs, and items that are not mounts or not in
+// the table change nothing.
+TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(6000);
+    auto item = [&](uint32_t id, uint16_t cls, uint32_t useFlags) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        attr->byFunction = 2;
+        attr->pnArgument = {120, 0, 10, 20, 30, 1, 1, 0};
+        attr->nArgumentCount = 8;
+        attr->dwItemUseFlag = useFlags;
+        attr->strResourceName1 = KBasicString(u"NPCMESH.WOLFANIM");
+        attr->strResourceName2 = KBasicString(u"NPCMESH.WOLF");
+        attr->strResourceName3 = KBasicString(u"NPCMESH.WOLFMAT");
+        items->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(5001, 501, 0x20);
+    item(5002, 501, 0x20);
+    item(5003, 501, 0);  // no form of its own: an NPC does not mount it
+    item(5004, 100, 0x20);  // not a mount
+    auto ride = [&](int32_t id, uint8_t bonus, uint8_t c1 = 0, uint8_t c2 = 0, uint8_t c3 = 0, int32_t cut = 0) {
+        CMessageWriter w;
+        Id(w, m_pNPC);
+        w.WriteU8(6);
+        w.WriteU8(c1);
+        w.WriteU8(c2);
+        w.WriteU8(c3);
+        w.WriteI32(id);
+        w.WriteU8(bonus);
+        w.WriteZeros(3);
+        if (cut > 0) {
+            CMessageWriter shorter;
+            shorter.WriteBytes(w.Data(), size_t(cut));
+            return Dispatch(36, 4, shorter);
+        }
+        return Dispatch(36, 4, w);
+    };
+    auto colour = [&]() {
+        uint32_t c = 0;
+        return m_pNPC->GetHorseColor(c) == 0 ? c : 0u;
+    };
+    KLogCapture log;
+    // Not a mount, not in the table, or no form of its own: nothing.
+    for (int32_t id : {5003, 5004, 4444}) {
+        EXPECT_EQ(ride(id, 0), 0) << id;
+        EXPECT_EQ(m_pNPC->IsRiding(), 0) << id;
+        EXPECT_EQ(m_pNPC->m_pMountActor, nullptr) << id;
+    }
+    EXPECT_TRUE(log.Contains(u"item 5004 is no mount")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"no item 4444")) << log.Dump();
+
+    ASSERT_EQ(ride(5001, 5), 0);
+    ASSERT_EQ(m_pNPC->IsRiding(), 1);
+    ASSERT_NE(m_pNPC->GetMount(), nullptr);
+    EXPECT_EQ(m_pNPC->m_nRideItemID, 5001);
+    EXPECT_FLOAT_EQ(m_pNPC->GetRideSpeed(), 125.0f);
+    EXPECT_EQ(m_pNPC->m_nRideRestriction, 0) << "argument 5 is 1: the weapon stays";
+    EXPECT_EQ(colour(), 0x1E140AFFu) << "255 and the item's colours 10, 20, 30";
+    ASSERT_EQ(m_pNPC->GetMount()->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(m_pNPC->GetMount()->m_vecpMeshSection[0]->m_strSkelMeshResname, u"NPCMESH.WOLF");
+    KSkeletalMeshActor* mount = m_pNPC->GetMount();
+
+    // A second mount while riding: ignored.
+    EXPECT_EQ(ride(5002, 0), 0);
+    EXPECT_EQ(m_pNPC->m_nRideItemID, 5001);
+    EXPECT_EQ(m_pNPC->GetMount(), mount);
+    // The same mount with colours: recoloured; with 0/0/0: the item's again.
+    EXPECT_EQ(ride(5001, 9, 1, 2, 3), 0);
+    EXPECT_EQ(colour(), 0x030201FFu);
+    EXPECT_FLOAT_EQ(m_pNPC->GetRideSpeed(), 129.0f);
+    EXPECT_EQ(ride(5001, 0), 0);
+    EXPECT_EQ(colour(), 0x1E140AFFu);
+    // A short record: dropped, the mount stays.
+    EXPECT_EQ(ride(0, 0, 0, 0, 0, 14), -1);
+    EXPECT_EQ(m_pNPC->IsRiding(), 1);
+
+    // Item 0: the mount goes.
+    EXPECT_EQ(ride(0, 0), 0);
+    EXPECT_EQ(m_pNPC->IsRiding(), 0);
+    EXPECT_EQ(m_pNPC->m_pMountActor, nullptr);
+    EXPECT_TRUE(mount->IsDestroyed());
+    EXPECT_EQ(ride(0, 0), 0) << "not riding and 0: nothing";
+    EXPECT_EQ(ride(5002, 0), 0);
+    EXPECT_EQ(m_pNPC->m_nRideItemID, 5002) << "after dismounting another mount is taken";
+    EXPECT_EQ(ride(0, 0), 0);
+}
+
+// The NPC manager's spawns: one template per kind (a second material only
+// when named), the refusals, the map check against the main player's map,
+// and the interactive kinds (a resource kind other than 0 has no template).
+TEST_F(NpcPawnTest, SpawnsShareTheKindsTemplateAndCheckTheMap) {
+    SNPCData* monster = m_pNPCs->m_vecNPCData[kMonster];
+    monster->m_strMeshName = KBasicString(u"NPCMESH.WOLF");
+    monster->m_strAnimName = KBasicString(u"NPCMESH.WOLFANIM");
+    monster->m_strMaterialName = KBasicString(u"NPCMESH.WOLFMAT");
+    monster->m_strMaterialName2 = KBasicString(u"NONE");
+    constexpr int32_t kOwned = 103;
+    while (m_pNPCs->m_vecNPCData.Count() <= kOwned) m_pNPCs->m_vecNPCData.PushBack(nullptr);
+    m_pNPCs->m_vecNPCData[kOwned] = Record(kOwned, 62, 0);
+    m_pNPCs->m_vecNPCData[kOwned]->m_strMaterialName = KBasicString(u"NPCMESH.WOLFMAT");
+    m_pNPCs->m_vecNPCData[kOwned]->m_strMaterialName2 = KBasicString(u"NPCMESH.GUIDEMAT");
+    const KRotation facing;
+    auto actors = [&] {  // the level's live actors (destroyed ones wait for its sweep)
+        int32_t live = 0;
+        for (KActor* a : m_pLevel->GetActorList()) live += a && !a->IsDestroyed() ? 1 : 0;
+        return live;
+    };
+    std::vector<KActor*> spawned;  // the level's, destroyed through it at the end
+    auto keep = [&](KActor* actor) {
+        if (actor) spawned.push_back(actor);
+        return actor;
+    };
+    KLogCapture log;
+
+    auto* first = static_cast<KNPCBase*>(
+        keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{10.0f, 10.0f, 0.0f}, facing, 1)));
+    auto* second = static_cast<KNPCBase*>(
+        keep(m_pNPCs->SpawnTutorialNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{20.0f, 10.0f, 0.0f}, facing, 0)));
+    ASSERT_NE(first, nullptr) << log.Dump();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->m_nNPCID, kMonster);
+    EXPECT_EQ(first->m_pMapData, nullptr) << "no main player: no map check and no map record";
+    KSkeletalMeshActor* kind = monster->m_pResourceTemplate;
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(kind->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(kind->m_vecpMeshSection[0]->m_vecpSectionMaterialProp.Count(), 1) << "second material NONE";
+    EXPECT_EQ(first->m_vecpMeshSection[0], second->m_vecpMeshSection[0]) << "both wear the kind's sections";
+    ASSERT_NE(keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kOwned, KVector3{}, facing, 1)), nullptr);
+    ASSERT_NE(m_pNPCs->m_vecNPCData[kOwned]->m_pResourceTemplate, nullptr);
+    EXPECT_EQ(m_pNPCs->m_vecNPCData[kOwned]->m_pResourceTemplate->m_vecpMeshSection[0]->m_vecpSectionMaterialProp.Count(),
+              2);
+
+    // No record, or a record the pawn refuses (no weapon effect 777): no
+    // pawn, nothing left in the level, a line each.
+    const int32_t before = actors();
+    EXPECT_EQ(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), 4321, KVector3{}, facing, 1), nullptr);
+    EXPECT_EQ(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kFunctionNPC, KVector3{}, facing, 1), nullptr);
+    EXPECT_EQ(actors(), before);
+    EXPECT_TRUE(log.Contains(u"CNPCManager::SpawnNPC no record for NPCID[4321]")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"CNPCManager::SpawnNPC NPCID[102] refused")) << log.Dump();
+
+    // With a main player the level's map must be the player's: a mismatch
+    // destroys the new pawn (logged), a match gives the pawn the map record.
+    SMapData map;
+    map.m_dwMapID = 7;
+    auto* main = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(main, nullptr);
+    main->m_pNowMapData = &map;
+    {
+        ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, main);
+        m_pLevel->m_nMapNo = 3;
+        EXPECT_EQ(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 1), nullptr);
+        EXPECT_EQ(m_pNPCs->SpawnTutorialNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 0), nullptr);
+        EXPECT_EQ(actors(), before);
+        EXPECT_TRUE(log.Contains(u"CNPCManager::SpawnNPC: the level shows map 3, the main player is on map 7"))
+            << log.Dump();
+        m_pLevel->m_nMapNo = 7;
+        auto* matched = static_cast<KNPCBase*>(
+            keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 1)));
+        ASSERT_NE(matched, nullptr);
+        EXPECT_EQ(matched->m_pMapData, &map);
+    }
+    main->m_pNowMapData = nullptr;
+    main->Destroy();
+
+    // Interactive kinds: no record gives nothing; resource kind 1 spawns
+    // without a template; a crystal takes its record like an actor.
+    auto* mesh = new SInterActiveNPCData;
+    mesh->wInteractiveID = 5;
+    mesh->m_strMeshName = KBasicString(u"NPCMESH.WOLF");
+    mesh->m_strMaterialName2 = KBasicString(u"NONE");
+    auto* plain = new SInterActiveNPCData;
+    plain->wInteractiveID = 6;
+    plain->m_byResourceKind = 1;
+    m_pNPCs->m_InterActiveMap.InsertUniqueResize(5, mesh);
+    m_pNPCs->m_InterActiveMap.InsertUniqueResize(6, plain);
+    EXPECT_EQ(m_pNPCs->SpawnInterActiveNPC(KRUNTIME_CLASS(KInteractiveActor), 99, KVector3{}, facing, 1), nullptr);
+    KInteractiveActor* actor =
+        m_pNPCs->SpawnInterActiveNPC(KRUNTIME_CLASS(KInteractiveActor), 5, KVector3{}, facing, 1);
+    ASSERT_NE(actor, nullptr) << log.Dump();
+    EXPECT_NE(mesh->m_pResourceTemplate, nullptr);
+    KCrystal* crystal = m_pNPCs->SpawnCrystal(KRUNTIME_CLASS(KCrystal), 6, KVector3{}, facing, 1);
+    ASSERT_NE(crystal, nullptr) << log.Dump();
+    EXPECT_EQ(plain->m_pResourceTemplate, nullptr);
+
+    // Leaving the map: every template goes; the next spawn builds anew.
+    KSkeletalMeshActor* interactiveKind = mesh->m_pResourceTemplate;
+    m_pNPCs->ReleaseAllNpcResource();
+    m_pNPCs->ReleaseAllInterActiveNPCResource();
+    EXPECT_EQ(monster->m_pResourceTemplate, nullptr);
+    EXPECT_EQ(mesh->m_pResourceTemplate, nullptr);
+    EXPECT_TRUE(kind->IsDestroyed());
+    EXPECT_TRUE(interactiveKind->IsDestroyed());
+    ASSERT_EQ(m_pNPCs->InitNpcResource(kMonster), 0);
+    EXPECT_NE(monster->m_pResourceTemplate, nullptr);
+    EXPECT_EQ(m_pNPCs->InitNpcResource(4321), -1);
+    spawned.push_back(actor);
+    spawned.push_back(crystal);
+    for (KActor* a : spawned) m_pLevel->DestroyKActor(a);
+}
+
+// The frame of an NPC: a function NPC's mission marks every 2 s (the first
+// after 1 s, not at exactly 0), nothing while paused; an owned NPC shown to
+// its master's group only; the side test of drawing; a new NPC id rebuilds
+// name, body and size; the level record ends with the NPC id.
+TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
+    m_pNPCs->m_vecNPCData[kFunctionNPC]->m_dwWeaponEffectID = 0;
+    KNPCBase* guide = Make(kFunctionNPC, 0x71);
+    ASSERT_TRUE(guide->IsInitialised());
+    EXPECT_EQ(guide->m_bIdleWait, 0) << "a function NPC plays no alternative idle motions";
+    const struct {
+        double dt;
+        int32_t refreshes;
+    } marks[] = {{0.5, 0}, {0.5, 0}, {0.01, 1}, {1.0, 1}, {1.0, 1}, {0.5, 2}, {1.5, 2}, {0.6, 3}};
+    for (const auto& step : marks) {
+        guide->Tick(step.dt);
+        EXPECT_EQ(guide->m_nQuestMarkRefreshes, step.refreshes) << step.dt;
+    }
+    guide->m_bPause = 1;
+    guide->Tick(5.0);
+    EXPECT_EQ(guide->m_nQuestMarkRefreshes, 3) << "a paused NPC does nothing";
+    guide->m_bPause = 0;
+    m_pNPC->Tick(5.0);
+    EXPECT_EQ(m_pNPC->m_nQuestMarkRefreshes, 0) << "monsters carry no mission marks";
+
+    // An owned NPC (kind 62) of player 0x900: shown to that player, to its
+    // team and its raid, hidden from others and while the master is not in view.
+    constexpr int32_t kOwned = 103;
+    while (m_pNPCs->m_vecNPCData.Count() <= kOwned) m_pNPCs->m_vecNPCData.PushBack(nullptr);
+    m_pNPCs->m_vecNPCData[kOwned] = Record(kOwned, 62, 0);
+    KNPCBase* wolf = Make(kOwned, 0x72);
+    wolf->m_qwOwnerID = 0x900;
+    auto* main = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(main, nullptr);
+    auto* master = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(master, nullptr);
+    master->m_nObjectID = 0x900;
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    Singletons().Fresh<CRAIDManager>();
+    {
+        ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, main);
+        main->m_nObjectID = 0x800;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1) << "the master is not in view";
+        Bridge().BindKActor(0x900, 0, master);
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1) << "a stranger's wolf";
+        team->m_bInTeam = 1;
+        team->m_vecMemberIds = {0x900};
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 0) << "the master is in the main player's team";
+        team->m_vecMemberIds.clear();
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 1);
+        main->m_nObjectID = 0x900;
+        wolf->Tick(0.1);
+        EXPECT_EQ(wolf->m_bHide, 0) << "the main player's own wolf";
+        Bridge().UnBind(0x900, 0);
+
+        // Drawing: an NPC that is not always visible is drawn for the main
+        // player's side only.
+        SNPCData* record = m_pNPCs->m_vecNPCData[kMonster];
+        record->m_bS = 0;
+        main->SetFightID(3);
+        m_pNPC->SetFightID(3);
+        EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide());
+        m_pNPC->SetFightID(4);
+        EXPECT_FALSE(m_pNPC->IsOnMainPlayersSide());
+        EXPECT_EQ(m_pNPC->Render(nullptr, nullptr, 0), 0) << "not drawn";
+        m_pNPC->SetFightID(0);  // side 0: the master's team
+        m_pNPC->m_qwOwnerID = 0x901;
+        EXPECT_FALSE(m_pNPC->IsOnMainPlayersSide());
+        team->m_vecMemberIds = {0x901};
+        EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide());
+        m_pNPC->m_qwOwnerID = 0;
+        main->SetCampMask(5);
+        m_pNPC->SetCampMask(5);  // the camp was set last
+        EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide());
+        m_pNPC->SetCampMask(6);
+        EXPECT_FALSE(m_pNPC->IsOnMainPlayersSide());
+        record->m_bS = 1;
+    }
+    EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide()) << "without a main player every NPC is drawn";
+    main->Destroy();
+    master->Destroy();
+
+    // A new NPC id: name, size and scale of the new record.
+    SNPCData* other = m_pNPCs->m_vecNPCData[kOwned];
+    other->m_strName = KBasicString(u"Spirit");
+    other->m_fScale = 2.0f;
+    m_pNPC->m_nNPCID = kOwned;
+    KNPCBase::ReSetNPCIDCallBackFun(m_pNPC);
+    EXPECT_EQ(m_pNPC->m_strNickName, KBasicString(u"Spirit"));
+    EXPECT_EQ(m_pNPC->m_pNPCData, other);
+    EXPECT_FLOAT_EQ(m_pNPC->m_vScaleSize.x, 2.0f);
+    KLogCapture log;
+    m_pNPC->m_nNPCID = 4321;
+    m_pNPC->ReSetNPCID();
+    EXPECT_TRUE(log.Contains(u"KNPCBase::ReSetNPCID() no record for 4321")) << log.Dump();
+    EXPECT_EQ(m_pNPC->m_pNPCData, other) << "a missing record changes nothing";
+
+    // The level record: the pawn's, then the NPC id; a record cut before the
+    // id is refused with a line.
+    m_pNPC->m_nNPCID = 0x12345;
+    const std::vector<uint8_t> bytes =
+        CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(m_pNPC->SaveActorProperties(a), 0); });
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ((std::vector<uint8_t>(bytes.end() - 4, bytes.end())), (std::vector<uint8_t>{0x45, 0x23, 0x01, 0x00}));
+    const std::vector<uint8_t> bare = CKArchive::SaveToBytes(
+        [&](CKArchive* a) { EXPECT_EQ(m_pNPC->KPawnBase::SaveActorProperties(a), 0); });
+    EXPECT_EQ(bytes.size(), bare.size() + 4);
+    constexpr size_t kLevelHead = 25;  // position, rotation and switch: the level's
+    ASSERT_GT(bytes.size(), kLevelHead);
+    KNPCBase copy;
+    {
+        CKArchive archive;
+        archive.AttachLoadedCopy(u"NPC", bytes.data() + kLevelHead, bytes.size() - kLevelHead);
+        EXPECT_EQ(copy.LoadActorProperties(&archive), 0);
+    }
+    EXPECT_EQ(copy.m_nNPCID, 0x12345);
+    {
+        CKArchive archive;
+        archive.AttachLoadedCopy(u"NPC", bytes.data() + kLevelHead, bytes.size() - kLevelHead - 2);
+        EXPECT_EQ(copy.LoadActorProperties(&archive), -1);
+    }
+    EXPECT_TRUE(log.Contains(u"the record is cut short")) << log.Dump();
+}
+
+// A mesh transformation changes the collision box to the turn's and back to
+// the NPC's own when it ends; an assigned equipment transformation goes
+// with the state that shows it.
+TEST_F(NpcPawnTest, MeshTurnsSwapTheBoxAndAssignmentsEndWithTheirState) {
+    auto* stone = new STurnData;  // the manager owns its records
+    stone->wTurnID = 510;
+    stone->byTurnType = 2;
+    stone->wTurnKind = 5;
+    stone->strMeshName = KBasicString(u"STONE.STATUE01");
+    stone->wCol11 = 200;  // height 10 units
+    stone->wCol12 = 400;  // half width 20
+    stone->wCol13 = 600;  // half depth 30
+    m_pTurns->m_mapTurn.InsertUnique(510, stone);
+    SStateData* petrify = State(40, 0, {});
+    petrify->wTurnID = 510;
+    Add(petrify);
+    // The pawn is the level's, as a spawned one is (the box changes while
+    // the level holds it out of its octree).
+    m_pLevel->AddKActor(m_pNPC);
+    const KVector3 own = m_pNPC->m_OBB.m_vExtent;
+    ASSERT_EQ(State42(0, 0, 0, 40, 10), 0);
+    ASSERT_EQ(m_pNPC->m_pNowTurnAttr, stone);
+    EXPECT_EQ(m_pNPC->IsTurnModel(), 1);
+    EXPECT_FLOAT_EQ(m_pNPC->m_OBB.m_vExtent.x, 30.0f);
+    EXPECT_FLOAT_EQ(m_pNPC->m_OBB.m_vExtent.y, 20.0f);
+    EXPECT_EQ(m_pNPC->m_bMeshTransformed, 0) << "no resource manager answers for the mesh: no mesh form";
+    ASSERT_EQ(State42(1, 2, 0, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_EQ(m_pNPC->m_OBB.m_vExtent, own) << "the NPC's own box again";
+
+    // An equipment transformation (priority 15, group 1) is assigned; the
+    // stone is shown and the assigned state joins the list behind it; when
+    // the assigned state ends under the stone (no equipment turn) the
+    // assignment goes with it and the stone stays.
+    auto* armour = new STurnData;
+    armour->wTurnID = 511;
+    armour->byTurnType = 3;
+    armour->wTurnKind = 15;
+    armour->byItemGroup = 1;
+    m_pTurns->m_mapTurn.InsertUnique(511, armour);
+    SStateData* dress = State(41, 0, {});
+    dress->wTurnID = 511;
+    Add(dress);
+    m_pNPC->AssignTurnModel(dress);
+    EXPECT_EQ(m_pNPC->m_pAssignTurnState, dress);
+    EXPECT_EQ(m_pNPC->m_bAssignTurnChanged, 1);
+    m_pNPC->AssignTurnModel(petrify);  // not an equipment turn: the assignment stays
+    EXPECT_EQ(m_pNPC->m_pAssignTurnState, dress);
+    ASSERT_EQ(State42(0, 0, 0, 40, 10), 0);
+    ASSERT_EQ(State42(1, 0, 0, 41, 10), 0);
+    ASSERT_EQ(m_pNPC->m_vecTurnModel.Count(), 2);
+    EXPECT_EQ(m_pNPC->m_vecTurnModel[0], dress) << "the assigned group joins the list in front";
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, stone);
+    ASSERT_EQ(State42(2, 2, 1, 0, 0), 0);  // the assigned state ends
+    EXPECT_EQ(m_pNPC->m_pAssignTurnState, nullptr) << "the assignment ended with its state";
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, stone);
+    EXPECT_FLOAT_EQ(m_pNPC->m_OBB.m_vExtent.x, 30.0f);
+    ASSERT_EQ(State42(1, 2, 0, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_EQ(m_pNPC->m_OBB.m_vExtent, own);
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(dress), 2);
+    EXPECT_EQ(m_pNPC->GetTurnEquipGroupByState(nullptr), 0);
+    m_pLevel->RemoveKActor(m_pNPC);
+}
+
+// The hit frames of an NPC's attack on the main player: the hit flashes
+// the target, the number and the message name the NPC (57201 with the
+// value, 57204 for a block, none for kinds that show no message), a target
+// that blocks turns the hit into a block, kind 1 shows no number or message;
+// a hit of the main player's own NPC on another pawn shows the number only.
+TEST_F(NpcPawnTest, HitFramesFlashNumberAndNameTheHit) {
+    m_pWeapons->m_arrpWeaponAttr[63000]->strHitEmitter1 = KBasicString(u"FFX001.013");
+    m_pWeapons->m_arrpWeaponAttr[63000]->strBoneName = KBasicString(u"NONE");
+    auto* main = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(main, nullptr);
+    main->m_nObjectID = 0x700;
+    main->m_pLevel = m_pLevel;
+    main->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();  // shown: numbers appear over it
+    ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, main);
+    m_pNPC->SetMotionFocusPawn(main);
+    struct Case {
+        uint8_t kind, result;
+        int32_t value;
+        int32_t block;
+        uint32_t message;
+        int32_t number;
+        bool flash;
+    } const cases[] = {
+        {0, 0, 25, 0, 57201, 25, true},  {0, 1, 40, 0, 57202, 40, true},  {0, 4, 0, 0, 57203, 0, false},
+        {0, 0, 25, 1, 57204, 0, false},  // the target blocks: a block
+        {0, 2, 0, 0, 0, 0, false},       {1, 0, 30, 0, 0, -1, true},      // kind 1: the flash alone
+    };
+    for (const Case& c : cases) {
+        main->m_bHitFlash = 0;
+        main->m_bHitBlock = c.block;
+        main->m_nLastDamageShown = -1;
+        m_pNPC->m_nLastHitMessage = 0;
+        m_pNPC->m_byHitResult = c.result;
+        m_pNPC->m_nHitValue = c.value;
+        m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), c.kind, 0);
+        EXPECT_EQ(m_pNPC->m_nLastHitMessage, c.message) << int(c.kind) << "/" << int(c.result);
+        EXPECT_EQ(main->m_nLastDamageShown, c.number) << int(c.kind) << "/" << int(c.result);
+        EXPECT_EQ(main->m_bHitFlash != 0, c.flash) << int(c.kind) << "/" << int(c.result);
+    }
+    main->m_bHitBlock = 0;
+
+    // The main player's own NPC hits another pawn: the number, no message.
+    KNPCBase* other = Make(kMonster, 0x701);
+    other->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pNPC->m_qwOwnerID = 0x700;
+    m_pNPC->SetMotionFocusPawn(other);
+    m_pNPC->m_byHitResult = 0;
+    m_pNPC->m_nHitValue = 12;
+    m_pNPC->m_nLastHitMessage = 0;
+    m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
+    EXPECT_EQ(other->m_nLastDamageShown, 12);
+    EXPECT_EQ(m_pNPC->m_nLastHitMessage, 0u);
+    EXPECT_NE(other->m_bHitFlash, 0);
+    m_pNPC->m_qwOwnerID = 0;
+    m_pNPC->SetMotionFocusPawn(nullptr);
+    main->m_pLevel = nullptr;
+    main->Destroy();
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "WalkFixture.h"
 #include "bridge/GameMessage.h"
 #include "pawn/PlayerState.h"
+#include "MessageWriter.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "world/KStateBase.h"
 
 namespace {
 
@@ -145,6 +149,158 @@ TEST_F(PlayerControllerTest, BadSkillUseRecordsAreDroppedWithALogLine) {
     EXPECT_EQ(c->GetCurrentState(), 2);
     EXPECT_TRUE(log.Contains(u"skill slot 5 out of range")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"no skill 238 level 0")) << log.Dump();
+}
+
+// The skill-use record by phase: 0 casts (36) and 16 launches (37) for the
+// record's time, 18 interrupts a cast and stands; the stop record ends a
+// cast or launch; the attrition of a hit shortens them; the operating types;
+// a play motion of the server stands the player first.
+TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* attr = new SSkillAttr;  // the manager owns its records
+    attr->wSkillID = 70;
+    skills->m_mapSkill.InsertUnique((uint32_t(70) << 4) | 1, attr);
+    KMainPlayerController* c = Main();
+    auto use = [&](uint8_t phase, uint16_t tenths, bool stop = false) {
+        std::vector<uint8_t> record(18, 0);
+        record[9] = 1;  // the result code: used
+        record[10] = 2;  // skill slot
+        record[11] = 1;  // level
+        record[12] = phase;
+        record[14] = 70;
+        record[16] = uint8_t(tenths);
+        record[17] = uint8_t(tenths >> 8);
+        return stop ? c->StopSkill(record.data(), int32_t(record.size()))
+                    : c->UseSkill(record.data(), int32_t(record.size()));
+    };
+    ASSERT_EQ(use(0, 25), 0);
+    EXPECT_EQ(c->GetCurrentState(), 36);
+    EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 2.5f);
+    EXPECT_EQ(c->m_CastState.m_bySkillSlot, 2);
+    // A hit's attrition: 2.5 - 0.5 = 2.0; then 1.2 - 1.0 = 0.2, not above 1.0: 0.
+    c->m_fAttrition = 0.5f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 2.0f);
+    c->m_CastState.m_fTime = 1.2f;
+    c->m_fAttrition = 1.0f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 0.0f);
+    ASSERT_EQ(use(18, 0), 0);
+    EXPECT_EQ(c->GetCurrentState(), 2) << "phase 18 interrupts the cast";
+    ASSERT_EQ(use(16, 40), 0);
+    EXPECT_EQ(c->GetCurrentState(), 37);
+    EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 4.0f);
+    c->m_fAttrition = 1.0f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 4.0f) << "a launch without its bar keeps its time";
+    c->m_LaunchState.m_bLaunchBar = 1;
+    c->m_fAttrition = 5.0f;
+    c->SpellAttrit();
+    EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 0.0f);
+    ASSERT_EQ(use(0, 0, true), 0);
+    EXPECT_EQ(c->GetCurrentState(), 2) << "the stop record ends the launch";
+    ASSERT_EQ(use(17, 0), 0);
+    EXPECT_EQ(c->GetCurrentState(), 2) << "phase 17 is the effect alone";
+
+    // The operating type 2 switches the ground projector on for twice the
+    // skill's area; back to 1 switches it off; the same type changes nothing.
+    c->m_fSkillConfirmArea = 12.0f;
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeNormal), 0);
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeSkillTarget), 1);
+    EXPECT_EQ(c->m_bProjectorOn, 1);
+    EXPECT_FLOAT_EQ(c->m_fProjectorSize, 24.0f);
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeNormal), 1);
+    EXPECT_EQ(c->m_bProjectorOn, 0);
+    EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeLargeMap), 1);
+    EXPECT_EQ(c->m_bProjectorOn, 0);
+    c->SetControllerType(KMainPlayerController::kTypeNormal);
+
+    // A play motion from the server: only while the state may change; it
+    // stands the player first.
+    c->SetCurrentState(8, 1, 0.0f);
+    c->ServerEvent_PlayMotion(30);
+    EXPECT_EQ(c->GetCurrentState(), 2);
+}
+
+// The states a skill needs (rules 0, 1, 2, others), the cool-down of 42/14
+// (the 64-bit time narrowed, the group key at offset 22, players only, short
+// records dropped) and the state counter of 42/13.
+TEST_F(PlayerControllerTest, RequiredStatesCoolDownsAndTheStateCounter) {
+    CStateManager* states = Singletons().Fresh<CStateManager>();
+    for (uint16_t id : {1, 2, 3}) {
+        auto* s = new SStateData;  // the manager owns its records
+        s->wStateID = id;
+        s->nContinueTime = 60;
+        states->m_mapState.InsertUniqueResize(id, s);
+    }
+    ASSERT_NE(m_pMain->SetSkillState(1, 0, 0, 0, 0, 1), nullptr);
+    ASSERT_NE(m_pMain->SetSkillState(2, 0, 0, 0, 0, 1), nullptr);
+    auto skill = [](SSkillAttr& attr, uint16_t rule, const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+        attr.wStateCheckMode = rule;
+        for (uint16_t id : a) attr.vecNeedStateA.PushBack(id);
+        for (uint16_t id : b) attr.vecNeedStateB.PushBack(id);
+    };
+    const struct {
+        uint16_t rule;
+        std::vector<uint16_t> a, b;
+        int expected;
+    } cases[] = {
+        {0, {}, {}, 1},        {7, {}, {}, 1},         // nothing needed
+        {0, {3, 2}, {}, 1},    {0, {3}, {}, 14},       // any
+        {1, {1, 2}, {}, 1},    {1, {1, 3}, {}, 14},    // all
+        {2, {1}, {3, 2}, 1},   {2, {1}, {3}, 14},      // all, and one of the second
+        {2, {1}, {}, 14},      {2, {3}, {2}, 14},      //
+        {3, {1}, {}, 14},                              // no such rule
+    };
+    for (const auto& c : cases) {
+        SSkillAttr attr;
+        skill(attr, c.rule, c.a, c.b);
+        EXPECT_EQ(m_pMain->CheckSkillState(&attr), c.expected) << "rule " << c.rule;
+    }
+    EXPECT_EQ(m_pMain->CheckSkillState(nullptr), 14);
+
+    auto coolDown = [&](uint64_t id, double seconds, uint16_t key, int32_t cut = 0) {
+        CMessageWriter w;
+        w.WriteU64(id);
+        w.WriteF64(seconds);
+        w.WriteZeros(6);
+        w.WriteU16(key);
+        if (cut > 0) {
+            CMessageWriter shorter;
+            shorter.WriteBytes(w.Data(), size_t(cut));
+            return Dispatch(42, 14, shorter);
+        }
+        return Dispatch(42, 14, w);
+    };
+    m_pMain->m_vecSkillCoolDown.Resize(0);
+    EXPECT_EQ(coolDown(kMainId, 12.5, 33), 0);
+    ASSERT_EQ(m_pMain->m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecSkillCoolDown[0].wGroup, 33);
+    EXPECT_FLOAT_EQ(m_pMain->m_vecSkillCoolDown[0].fSeconds, 12.5f);
+    KLogCapture log;
+    coolDown(kMainId, 1.0, 34, 23);
+    EXPECT_EQ(m_pMain->m_vecSkillCoolDown.Count(), 1) << "a short record starts nothing";
+    EXPECT_TRUE(log.Contains(u"KPawnBase::SetSkillCoolDown")) << log.Dump();
+
+    // 42/13: a value while the counter runs becomes its value; 0 (or a
+    // counter that does not run) clears it.
+    auto counter = [&](int32_t value) {
+        CMessageWriter w;
+        w.WriteU64(kMainId);
+        w.WriteI32(value);
+        return Dispatch(42, 13, w);
+    };
+    m_pMain->m_bPendingSkillValue = 1;
+    m_pMain->m_nPendingSkillCompanion = 9;
+    counter(5);
+    EXPECT_EQ(m_pMain->m_bPendingSkillValue, 1);
+    EXPECT_EQ(m_pMain->m_nPendingSkillValue, 5);
+    counter(0);
+    EXPECT_EQ(m_pMain->m_bPendingSkillValue, 0);
+    EXPECT_EQ(m_pMain->m_nPendingSkillValue, 0);
+    EXPECT_EQ(m_pMain->m_nPendingSkillCompanion, 0);
+    counter(6);
+    EXPECT_EQ(m_pMain->m_nPendingSkillValue, 0) << "a counter that does not run stays clear";
 }
 
 }  // namespace

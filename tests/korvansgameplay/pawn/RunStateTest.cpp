@@ -10,6 +10,7 @@
 
 #include "MessageWriter.h"
 #include "WalkFixture.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -161,6 +162,40 @@ TEST_F(RunStateTest, AnotherPlayerRunsToTheServersPointAndStands) {
     EXPECT_EQ(other->m_Pos.y, -150.0f);
     EXPECT_EQ(other->GetPlayerController()->GetCurrentState(), 2);
     EXPECT_TRUE(Moves().empty());  // other players send nothing
+}
+
+// On the map with the two gate yards (1380000) a walk that starts or ends in
+// a yard goes in one straight line, even through the wall; elsewhere, and
+// outside the yards, the wall is walked around.
+TEST_F(RunStateTest, OnTheStraightWalkMapAYardWalkIsOneLine) {
+    SMapData straight;
+    straight.m_dwMapID = PlayerState_RunM::kStraightWalkMap;
+    SMapData other;
+    other.m_dwMapID = 1;
+    const struct {
+        SMapData* map;
+        KVector3 start, goal;
+        bool oneLine;
+    } cases[] = {
+        {&straight, {-150.0f, -200.0f, 0.0f}, {200.0f, -200.0f, 0.0f}, true},   // from yard 1
+        {&straight, {200.0f, 200.0f, 0.0f}, {-150.0f, 200.0f, 0.0f}, true},     // into yard 2
+        {&straight, {-50.0f, -200.0f, 0.0f}, {200.0f, -200.0f, 0.0f}, false},   // no yard
+        {&other, {-150.0f, -200.0f, 0.0f}, {200.0f, -200.0f, 0.0f}, false},     // another map
+    };
+    for (const auto& c : cases) {
+        m_pMain->m_Pos = c.start;
+        m_pMain->m_vDestPos = c.start;
+        m_pMain->m_pNowMapData = c.map;
+        ASSERT_EQ(Terrain()->CheckLineTouchForbidGrid(c.start, c.goal, 1, 16), 1) << "the wall is in the way";
+        Main()->ClickFloor(c.goal, nullptr);
+        ASSERT_EQ(Main()->GetCurrentState(), 0) << c.start.x << "," << c.start.y;
+        if (c.oneLine)
+            EXPECT_EQ(RunM().m_vecPathNode.Count(), 1) << c.start.x << "," << c.start.y;
+        else
+            EXPECT_GT(RunM().m_vecPathNode.Count(), 1) << c.start.x << "," << c.start.y;
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    m_pMain->m_pNowMapData = nullptr;
 }
 
 }  // namespace

@@ -179,6 +179,32 @@ TEST_F(WalkCommandsTest, FollowingStartsInRangeAndNotBeyondIt) {
     EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
 }
 
+// The walk to a pawn (AutoRunCmd): it runs until the pawn is within the
+// command's range and stands there, just inside it; a pawn already in range
+// or gone ends the command without a step.
+TEST_F(WalkCommandsTest, AutoRunWalksIntoRangeOfItsTarget) {
+    KPlayerBase* other = MakePlayer(0x2000000000000006ull, KVector3{-150.0f, -50.0f, 0.0f}, false);  // 100 north
+    const uint64_t otherId = uint64_t(other->m_nObjectID);
+    Main()->InsertCtrlCmd(new AutoRunCmd(otherId, 40, 0, Main(), 0));
+    EXPECT_EQ(Main()->GetCurrentState(), 0) << "it runs toward the pawn";
+    for (int i = 0; i < 300 && Main()->GetCurrentState() == 0; ++i) Run(0.02);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    const float gap = (m_pMain->m_Pos - other->m_Pos).Length();
+    EXPECT_LE(gap, 40.5f);
+    EXPECT_GE(gap, 30.0f) << "it stops at the edge of the range, not on the pawn";
+    const KVector3 stood = m_pMain->m_Pos;
+    // In range already: done at once, no step.
+    Main()->InsertCtrlCmd(new AutoRunCmd(otherId, 40, 0, Main(), 0));
+    Run(0.2);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_EQ(m_pMain->m_Pos, stood);
+    // A pawn that is not there: nothing.
+    Main()->InsertCtrlCmd(new AutoRunCmd(0x2000000000000099ull, 40, 0, Main(), 0));
+    Run(0.2);
+    EXPECT_EQ(Main()->GetCurrentState(), 2);
+    EXPECT_EQ(m_pMain->m_Pos, stood);
+}
+
 }  // namespace
 
 namespace {

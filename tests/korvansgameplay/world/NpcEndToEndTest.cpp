@@ -1,8 +1,9 @@
 // NPCs as a new player meets them, from the local test server: monsters
 // spawned by 7/2 share their kind's template, which goes when the player
 // leaves the map; a buff added by 42/4 scales the pawn, 42/5 resyncs the
-// list, a state's transformation is shown and ends with it, and 43/4
-// makes the attacker the pawn's enemy.
+// list, a state tints and turns a wolf into another body and back, 43/4
+// makes the attacker the pawn's enemy, the main player mounts and
+// dismounts, and a function NPC shows its link attachment.
 #include <gtest/gtest.h>
 
 #include "GameEngineTestBase.h"
@@ -15,6 +16,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
 #include "world/KStateBase.h"
 #include "world/NPCManager.h"
@@ -25,6 +27,8 @@ constexpr uint64_t kNpcE2EMainId = 0x1000000000000001ull;
 constexpr uint64_t kNpcE2EWolfA = 0x3000000000000003ull;
 constexpr uint64_t kNpcE2EWolfB = 0x3000000000000004ull;
 constexpr uint64_t kNpcE2EStranger = 0x3000000000000005ull;
+constexpr uint64_t kNpcE2EGuide = 0x3000000000000006ull;
+constexpr int32_t kNpcE2EMountItem = 5001;  // the sample tree's mount (class 501)
 
 class NpcEndToEndTest : public GameEngineTestBase {
 protected:
@@ -56,14 +60,29 @@ TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
     second.fX = 295.0f;
     SSPAWNKNPCMONSTERINFO stranger = wolf;
     stranger.wNPCID = 4321;
+    // And the guide (NPC 20): a function NPC with its describe, holding its
+    // link attachment (NPCLink.KDat) once its body is built.
+    SSPAWNKNPCMONSTERINFO guide = wolf;
+    guide.fX = 280.0f;
+    guide.wNPCID = 20;
     Deliver(engine, server,
-            {testserver::SpawnNPC(kNpcE2EWolfA, wolf), testserver::SpawnNPC(kNpcE2EWolfB, second), testserver::SpawnNPC(kNpcE2EStranger, stranger)});
+            {testserver::SpawnNPC(kNpcE2EWolfA, wolf), testserver::SpawnNPC(kNpcE2EWolfB, second),
+             testserver::SpawnNPC(kNpcE2EStranger, stranger), testserver::SpawnNPC(kNpcE2EGuide, guide)});
     auto* a = dynamic_cast<KNPCBase*>(Find(engine, kNpcE2EWolfA));
     auto* b = dynamic_cast<KNPCBase*>(Find(engine, kNpcE2EWolfB));
+    auto* g = dynamic_cast<KNPCBase*>(Find(engine, kNpcE2EGuide));
     ASSERT_NE(a, nullptr) << m_Log.Dump();
     ASSERT_NE(b, nullptr);
+    ASSERT_NE(g, nullptr);
     EXPECT_EQ(Find(engine, kNpcE2EStranger), nullptr) << "no pawn for an unknown NPC id";
     EXPECT_TRUE(a->IsMonster());
+    EXPECT_TRUE(g->IsFunctionNPC());
+    EXPECT_FALSE(g->IsMonster());
+    EXPECT_NE(g->m_pNPCDescribe, nullptr);
+    // (The headless engine has no camera that brings bodies in: the guide's
+    // is built at once.)
+    g->DirectQueryResource();
+    ASSERT_EQ(g->m_vecpStaticMeshAttachment.Count(), 1) << "the guide's sword";
     SNPCData* record = nullptr;
     ASSERT_EQ(CNPCManager::Instance()->GetNPCData(10, record), 0);
     ASSERT_NE(record->m_pResourceTemplate, nullptr);
@@ -83,23 +102,56 @@ TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
     EXPECT_EQ(a->m_vecpSkillState[1]->m_dwRemainTime, 20u);
     EXPECT_EQ(a->CanMove(), 0) << "state 5 roots the wolf";
 
-    // State 2 turns the wolf (transformation 1); its end turns it back.
+    // State 2 tints the wolf (its state materials) and turns it
+    // (transformation 1: the turn's body replaces the kind's); its end turns
+    // it back to the kind's body, untinted.
+    KSkeletalMeshSection* own = b->m_vecpMeshSection[0];
     Deliver(engine, server, {testserver::SkillState(kNpcE2EWolfB, 0, 0, 0, 2, 60)});
     ASSERT_NE(b->m_pNowTurnAttr, nullptr) << m_Log.Dump();
     EXPECT_EQ(b->m_pNowTurnAttr->wTurnID, 1);
+    EXPECT_EQ(b->IsTurnModel(), 1);
+    EXPECT_EQ(b->m_bMaterialOverride, 1);
+    ASSERT_FALSE(b->m_vecpMeshSection.IsEmpty());
+    EXPECT_NE(b->m_vecpMeshSection[0], own) << "the turn's body is worn";
     Deliver(engine, server, {testserver::SkillState(kNpcE2EWolfB, 1, 2, 0, 0, 0)});
     EXPECT_EQ(b->m_pNowTurnAttr, nullptr);
     EXPECT_TRUE(b->m_vecpSkillState.IsEmpty());
+    EXPECT_EQ(b->m_bMaterialOverride, 0);
+    ASSERT_FALSE(b->m_vecpMeshSection.IsEmpty());
+    EXPECT_EQ(b->m_vecpMeshSection[0], own) << "the kind's body again";
 
     // 43/4: the main player attacks wolf B.
     Deliver(engine, server, {testserver::FightState(kNpcE2EWolfB, 1, 290, 240, kNpcE2EMainId)});
     EXPECT_EQ(b->GetEnemyPawn(), static_cast<KPawnBase*>(KPlayerBase::s_pMainPlayer));
 
-    // Leaving the map releases the kind's template; the next wolf builds a new one.
+    // The main player mounts the sample mount (36/4 type 6) and gets off again.
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+    Deliver(engine, server, {testserver::RidingInfo(kNpcE2EMainId, kNpcE2EMountItem, 5)});
+    ASSERT_EQ(main->IsRiding(), 1) << m_Log.Dump();
+    ASSERT_NE(main->GetMount(), nullptr);
+    KSkeletalMeshActor* mount = main->GetMount();
+    ASSERT_FALSE(mount->m_vecpMeshSection.IsEmpty());
+    EXPECT_EQ(mount->m_vecpMeshSection[0]->m_strSkelMeshResname, u"NPCMESH.WOLF");
+    EXPECT_FLOAT_EQ(main->GetRideSpeed(), 125.0f);
+    EXPECT_EQ(main->GetPlayerController()->GetCurrentStateID(), 2) << "a player stands to mount";
+    for (int i = 0; i < 3; ++i) Frame(engine, 100);
+    EXPECT_EQ(mount->m_Pos.x, main->m_Pos.x) << "the mount goes where its rider goes";
+    Deliver(engine, server, {testserver::RidingInfo(kNpcE2EMainId, 0, 0)});
+    EXPECT_EQ(main->IsRiding(), 0);
+    EXPECT_EQ(main->m_pMountActor, nullptr);
+    EXPECT_TRUE(mount->IsDestroyed());
+
+    // Leaving the map (the level of a map loads) releases the kinds'
+    // templates; the next wolf builds a new one.
     KSkeletalMeshActor* first = record->m_pResourceTemplate;
-    CNPCManager::Instance()->ReleaseAllNpcResource();
+    KBasicString scene(u"S000R000");
+    ASSERT_EQ(engine.LoadLevel(scene, nullptr, 0, 1), 0) << m_Log.Dump();
     EXPECT_EQ(record->m_pResourceTemplate, nullptr);
     EXPECT_TRUE(first->IsDestroyed());
+    ASSERT_EQ(CNPCManager::Instance()->InitNpcResource(10), 0);
+    EXPECT_NE(record->m_pResourceTemplate, nullptr);
+    EXPECT_NE(record->m_pResourceTemplate, first);
     EXPECT_EQ(m_Log.Count(u"message dropped"), 0u) << m_Log.Dump();
     server.Stop();
     engine.Destroy();

@@ -1,0 +1,168 @@
+// The character choice's preview model drawn on the OpenGL device: the
+// login manager dresses its model from a character record (type 0, the
+// sample look items) and the record's worn cape shows beside the body when
+// the picture is read back; a character without the cape shows none.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
+#include "RendererTestSupport.h"
+#include "StreamTestSupport.h"
+#include "actors/ActorManager.h"
+#include "actors/KCloakMeshActor.h"
+#include "character/PlayerAttrManager.h"
+#include "core/FrameTimer.h"
+#include "items/ItemManager.h"
+#include "login/LoginManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr const char16_t* kChecker = u"TEXTURE5000.CHECKER";
+constexpr uint32_t kCape = 1105;
+constexpr int kCapeHead = 192;  // the record's cloak head
+
+std::unique_ptr<SITEMATTR> LookItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body,
+                                    const char16_t* animation = u"NONE") {
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = id;
+    attr->wClassify = cls;
+    attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
+    attr->strStatMeshMaterial1PkName = {KBasicString(kChecker)};
+    attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
+    attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
+    attr->strResourceName1 = KBasicString(body);
+    attr->strResourceName2 = KBasicString(kChecker);
+    attr->strResourceName3 = KBasicString(animation);
+    if (cls == 109 || cls == 110) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
+    return attr;
+}
+
+// The choice record of a type-0 character, with the cape when asked.
+SLoginPlayerInfo Character(bool cape) {
+    SLoginPlayerInfo player;
+    player.byCharType = 0;
+    if (cape) {
+        SLoginItemHead* head = player.HeadAt(kCapeHead);
+        head->abyData[0] = uint8_t(kCape & 0xFF);
+        head->abyData[1] = uint8_t(kCape >> 8);
+    }
+    return player;
+}
+
+TEST(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
+    RecordTestEnvironment env;
+    TestClockScope clock;
+    KSingletonScope singletons;
+    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
+    timer->Init();
+    GLRendererFixture gl(96, 96);
+    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+    env.WriteSamplePackages();
+
+    CItemManager* items = singletons.Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(2000);
+    items->m_arrpItemAttr[101] = LookItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
+    items->m_arrpItemAttr[102] = LookItem(102, 600, u"HEAD5000.FACEM", u"NONE");
+    items->m_arrpItemAttr[103] = LookItem(103, 109, u"NONE", u"A01.U01");
+    items->m_arrpItemAttr[104] = LookItem(104, 110, u"NONE", u"A01.L01");
+    items->m_arrpItemAttr[kCape] = LookItem(kCape, 114, u"ACIB01.001", u"NONE", u"ACIB01.A01");
+    CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
+    look.m_unHairItemID = 101;
+    look.m_unFaceItemID = 102;
+    look.m_unUpperBodyItemID = 103;
+    look.m_unLowBodyItemID = 104;
+    look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
+    attrs->SetSkelMeshData(0, look);
+
+    // The two preview models, as the login scene spawns them.
+    CLoginManager* login = singletons.Fresh<CLoginManager>();
+    for (KPlayerBase*& slot : login->m_pLoginModel) {
+        slot = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+        ASSERT_NE(slot, nullptr);
+        slot->SetupProperties();
+        slot->InitProperties();
+    }
+    login->m_vecPlayerList.PushBack(Character(false));
+    login->m_vecPlayerList.PushBack(Character(true));
+
+    // Seen from -y: world x to the left of the screen, z up, 30 units each way.
+    KMatrix projection;
+    projection.m[0][0] = -1.0f / 30.0f;
+    projection.m[1][1] = 0.0f;
+    projection.m[2][1] = 1.0f / 30.0f;
+    projection.m[2][2] = 0.0f;
+    projection.m[3][1] = -10.0f / 30.0f;
+    projection.m[3][2] = 0.5f;
+    const KMatrix identity;
+    const KColor black(255, 0, 0, 0);
+    auto shown = [&]() {
+        KPlayerBase* model = login->GetCurrentLoginModel();
+        model->m_bLighting = 0;
+        for (KActor* attachment : model->m_apAttachment)
+            if (auto* cloak = dynamic_cast<KCloakMeshActor*>(attachment))
+                if (cloak->m_pSkelMeshActor) cloak->m_pSkelMeshActor->m_bLighting = 0;
+        // The model fades in over the next ticks (the cape's own actor a
+        // little later).
+        for (int k = 0; k < 10; ++k) {
+            clock.AdvanceMs(100);
+            timer->Update();
+            model->Tick(0.1);
+        }
+        // Both looks are seen in one pose: the idle motion's first frame.
+        model->SetKeyFrame(0.0f);
+        model->GetCurrentBonesCoords(0);
+        model->SetPosition(KVector3{});
+        model->SetRotation(KRotation{});
+        gl->Lock(gl.Record());
+        gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
+        gl->SetTransform(2, &identity);
+        gl->SetTransform(3, &projection);
+        model->Render(nullptr, nullptr, 0);
+        gl->UnLock();
+        return gl.ReadBack();
+    };
+    // Screen x = 48 - 48 wx / 30, screen y = 48 - 48 (wz - 10) / 30.
+    auto covered = [](const std::vector<uint32_t>& px, int x0, int x1, int y0, int y1) {
+        size_t n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += (px[size_t(y) * 96 + size_t(x)] & 0x00FFFFFFu) ? 1 : 0;
+        return n;
+    };
+
+    // The first character wears no cape: the body alone.
+    login->SetLoginModelLook(0);
+    KPlayerBase* model = login->GetCurrentLoginModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->m_bHide, 0);
+    EXPECT_EQ(model->m_apAttachment[3], nullptr);
+    const std::vector<uint32_t> plain = shown();
+    ASSERT_EQ(plain.size(), 96u * 96u);
+    EXPECT_GT(covered(plain, 32, 48, 32, 64), 150u);  // the body (wx 0 to 10, wz 0 to 20)
+    EXPECT_EQ(covered(plain, 51, 67, 32, 64), 0u);
+
+    // Switching to the second character: the same model, with its cape
+    // beside the body (wx -12 to -2).
+    login->SetLoginModelLook(1);
+    EXPECT_EQ(login->GetCurrentLoginModel(), model);
+    ASSERT_NE(model->m_apAttachment[3], nullptr) << "the record's cape is worn";
+    const std::vector<uint32_t> caped = shown();
+    EXPECT_GT(covered(caped, 32, 48, 32, 64), 150u);
+    EXPECT_GT(covered(caped, 51, 67, 32, 64), 40u);
+    // And back: the cape comes off.
+    login->SetLoginModelLook(0);
+    EXPECT_EQ(model->m_apAttachment[3], nullptr);
+    EXPECT_EQ(covered(shown(), 51, 67, 32, 64), 0u);
+
+    for (KPlayerBase*& slot : login->m_pLoginModel) {
+        slot->Destroy();
+        slot = nullptr;
+    }
+}
+
+}  // namespace
