@@ -17,6 +17,9 @@ namespace {
 constexpr int32_t kPlayerMenuAnswerConfirmed = 8;
 constexpr int32_t kPlayerMenuDelFriend = 12;
 constexpr int32_t kPlayerMenuDelGuildMember = 9;
+constexpr int32_t kPlayerMenuAnswerCancel = 32;
+constexpr uint16_t kPlayerMenuQuitCountDown = 19;
+constexpr uint16_t kPlayerMenuReturnCountDown = 22;
 
 uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
     uint32_t value = 0;
@@ -34,6 +37,13 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         return;
     }
     if (player) player->m_bMessageBoxPending = 0;
+    // The logout count-down boxes (19 quitting, 22 returning): their one
+    // button answers Cancel (32), which cancels the count-down.
+    if (functionCode == kPlayerMenuQuitCountDown || functionCode == kPlayerMenuReturnCountDown) {
+        if (player && answer == kPlayerMenuAnswerCancel)
+            player->C2SLogoutReq(0, functionCode == kPlayerMenuQuitCountDown ? 3 : 7);
+        return;
+    }
     if (answer != kPlayerMenuAnswerConfirmed) return;
     switch (functionCode) {
         case kPlayerMenuDelFriend: {

@@ -1,0 +1,139 @@
+// KPlayerBase: the logout answers with their count-down boxes, the
+// server-close count-down, the play-time notices and the server's position
+// correction (docs/warps.md, "Logout and server close").
+#include "pawn/KPlayerBase.h"
+
+#include "bridge/GameClientBridge.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "scene/KLevel.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/KGhostManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+constexpr int kLogoutLogCategory = 13;
+constexpr uint32_t kLogoutRefusedText = 11010;
+constexpr uint32_t kCountDownBoxType = 0x20;
+constexpr float kLogoutCountDownSeconds = 10.0f;
+constexpr double kServerCloseSeconds = 60.0;
+
+}  // namespace
+
+int KPlayerBase::S2CLogoutRes(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SLogoutAnswerRecord answer;
+    if (!payload || !answer.Read(reader))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CLogoutRes", 0, length, 3);
+    if (answer.byAccepted != 1) {
+        ShowPlayerText(kLogoutRefusedText);
+        return 0;
+    }
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    switch (answer.byKind) {
+    case 1:
+    case 5: {
+        // One count-down box at a time: a second start opens none.
+        if (m_bMessageBoxPending) return 0;
+        const uint32_t textId = answer.byKind == 1 ? 11011 : 11012;
+        const uint16_t code = answer.byKind == 1 ? 19 : 22;
+        m_bMessageBoxPending = 1;
+        m_nLastAnswerBoxCode = code;
+        m_dwLastShownText = textId;
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
+        if (KWindowManager::Exists())
+            KWindowManager::Instance()->MessageBox(&text, kCountDownBoxType, this, &KPlayerBase::MessageDlgCallBack, 4, 4,
+                                                   1, 0, code, 0, nullptr, 0, kLogoutCountDownSeconds, 1, 0, 0);
+        return 0;
+    }
+    case 2:
+        if (engine) engine->ChangeState(GameState_Shutdown::Instance());
+        return 0;
+    case 6:
+        if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 11)
+            GameClientBridge::PendingOperation(u"KGhostManager::ShowCounterTitleTransitionBoard", 0);
+        if (engine) engine->ChangeState(GameState_Logout::Instance());
+        return 0;
+    case 3:
+    case 7: m_bMessageBoxPending = 0; return 0;
+    default: return 0;
+    }
+    K_GUARD_END(u"KPlayerBase::S2CLogoutRes")
+}
+
+void KPlayerBase::StartServerCloseTime() {
+    m_bServerCloseCountDown = 1;
+    m_adServerCloseTime[1] = 0.0;
+}
+
+void KPlayerBase::TickServerCloseTime(double dt) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer || !m_bServerCloseCountDown) return;
+    double& elapsed = m_adServerCloseTime[0];
+    double& second = m_adServerCloseTime[1];
+    elapsed += dt;
+    second += dt;
+    if (second < 1.0) return;
+    second = 0.0;
+    if (elapsed >= kServerCloseSeconds) {
+        elapsed = 0.0;
+        m_bServerCloseCountDown = 0;
+    }
+    if (elapsed <= 0.0) return;
+    const int32_t left = int32_t(kServerCloseSeconds - elapsed);
+    m_nLastServerCloseSeconds = left;
+    m_dwLastShownText = 1269;
+    if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
+    // The table's text is a format: the checked formatter writes a wrong
+    // conversion as text. The centre window shows it (in white once the
+    // window has its colours).
+    KBasicString format, text;
+    if (CStringInfoManager::Instance()->GetStringInfoData(1269, format) != 0) return;
+    text.sprintf(format.c_str(), left);
+    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(KOrvanCenterInfoDlg::kKind)))
+        centre->ShowCenterInfo(text, 0);
+    K_GUARD_END(u"KPlayerBase::TickServerCloseTime")
+}
+
+int KPlayerBase::S2CGameTimeLimitNotify(const uint8_t* payload, int32_t length) {
+    if (!payload || length < 9) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGameTimeLimitNotify", 0, length, 9);
+    static const uint16_t kTexts[] = {0, 4002, 4004, 4003, 4008, 4005, 4006, 4007};
+    const uint8_t kind = payload[8];
+    if (kind >= 1 && kind < sizeof(kTexts) / sizeof(kTexts[0])) ShowPlayerText(kTexts[kind]);
+    return 0;
+}
+
+int KPlayerBase::S2CSetPos(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SSetPosRecord record;
+    if (!payload || !record.Read(reader)) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetPos", 44, length, 20);
+    CLogManager* log = CLogManager::Instance();
+    if (!IsFiniteWarpPoint(record.fX, record.fY)) {
+        log->LogMessage(LOG_ERROR, kLogoutLogCategory, u"KPlayerBase::S2CSetPos() the position is not a number: dropped\n");
+        return -1;
+    }
+    auto* level = dynamic_cast<KLevel*>(m_pLevel);
+    if (!level) {
+        log->LogMessage(LOG_ERROR, kLogoutLogCategory, u"Error!! Not Level\n");
+        return -1;
+    }
+    KVector3 place{record.fX, record.fY, 0.0f};
+    if (level->GetCollisionMapZValue(place) == 0) {
+        log->LogMessage(LOG_ERROR, kLogoutLogCategory, u"Error!! FallingDown out of range\n");
+        return -1;
+    }
+    place.z += 20.0f;
+    KVector3 standing;
+    float distance = 0.0f;
+    if (level->m_Octree.GetPawnNewPosition(this, place, standing, distance, 1000.0f, 0)) level->MoveKActorPos(this, standing);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetPos")
+}
