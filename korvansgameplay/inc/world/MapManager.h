@@ -10,6 +10,7 @@
 // every 4 s; the logout state destroys it and registers a new one.
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -251,10 +252,13 @@ public:
     // The marks' tick: queued actors that are found and loaded get their
     // marks; actors gone leave the queue; loading ones stay. 0.
     int TickMarks(double dt);
-    KVector<SPendingPawnMark> m_vecPendingMark;
+    std::vector<SPendingPawnMark> m_vecPendingMark;
     // Marks handed to the map windows (object id, icon type), newest last;
     // the map windows keep their own lists.
-    KVector<SPendingPawnMark> m_vecPlacedMark;
+    std::vector<SPendingPawnMark> m_vecPlacedMark;
+    std::vector<uint8_t> m_vecMarkKeep;  // the tick's per-entry decisions (reused)
+    // The pawn's marks and its first queued entry leave.
+    void DropMarks(uint64_t id);
     // Size and picture answers of the icon types (0, -1 for another type).
     static int GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height);
     static const char16_t* GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark);

@@ -4,6 +4,8 @@
 // and pictures of the icon types are answered here for every window.
 #include "world/MapManager.h"
 
+#include <algorithm>
+
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -29,7 +31,7 @@ void MarkDebugText(const char16_t* text) {
 KActor* FindMarkActor(uint32_t low, uint32_t high) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
-    if (!bridge || bridge->FindKActor(low, high, &actor) != 0) return nullptr;
+    if (!bridge || bridge->FindKActor(low, high, &actor) != 1) return nullptr;
     return actor;
 }
 
@@ -146,8 +148,15 @@ void CMapManager::UpdateMap_AddPawn(KActor* actor) {
     } else {
         return;
     }
-    m_vecPendingMark.PushBack(mark);
+    m_vecPendingMark.push_back(mark);
     K_GUARD_END(u"CMapManager::UpdateMap_AddPawn")
+}
+
+void CMapManager::DropMarks(uint64_t id) {
+    auto same = [id](const SPendingPawnMark& m) { return m.dwIDLow == uint32_t(id) && m.dwIDHigh == uint32_t(id >> 32); };
+    std::erase_if(m_vecPlacedMark, same);
+    const auto queued = std::find_if(m_vecPendingMark.begin(), m_vecPendingMark.end(), same);
+    if (queued != m_vecPendingMark.end()) m_vecPendingMark.erase(queued);
 }
 
 void CMapManager::UpdateMap_DelPawn(KActor* pawn) {
@@ -155,15 +164,7 @@ void CMapManager::UpdateMap_DelPawn(KActor* pawn) {
     if (!pawn) return;
     const uint32_t kind = pawn->GetActorKind();
     if (kind != kMarkPlayerKind && kind != kMarkNpcKind && kind != kMarkPetKind) return;
-    const uint64_t id = MarkObjectId(pawn);
-    for (int32_t i = 0; i < m_vecPlacedMark.Count(); ++i)
-        if (m_vecPlacedMark[i].dwIDLow == uint32_t(id) && m_vecPlacedMark[i].dwIDHigh == uint32_t(id >> 32))
-            m_vecPlacedMark.EraseAt(i--);
-    for (int32_t i = 0; i < m_vecPendingMark.Count(); ++i)
-        if (m_vecPendingMark[i].dwIDLow == uint32_t(id) && m_vecPendingMark[i].dwIDHigh == uint32_t(id >> 32)) {
-            m_vecPendingMark.EraseAt(i);
-            break;
-        }
+    DropMarks(MarkObjectId(pawn));
     K_GUARD_END(u"CMapManager::UpdateMap_DelPawn")
 }
 
@@ -172,15 +173,7 @@ void CMapManager::UpdateMap_DelInteractiveActor(KActor* actor) {
     if (!actor) return;
     const uint32_t kind = actor->GetActorKind();
     if (kind != KInteractiveActor::kInteractiveActorKind && kind != KCrystal::kCrystalActorKind) return;
-    const uint64_t id = MarkObjectId(actor);
-    for (int32_t i = 0; i < m_vecPlacedMark.Count(); ++i)
-        if (m_vecPlacedMark[i].dwIDLow == uint32_t(id) && m_vecPlacedMark[i].dwIDHigh == uint32_t(id >> 32))
-            m_vecPlacedMark.EraseAt(i--);
-    for (int32_t i = 0; i < m_vecPendingMark.Count(); ++i)
-        if (m_vecPendingMark[i].dwIDLow == uint32_t(id) && m_vecPendingMark[i].dwIDHigh == uint32_t(id >> 32)) {
-            m_vecPendingMark.EraseAt(i);
-            break;
-        }
+    DropMarks(MarkObjectId(actor));
     K_GUARD_END(u"CMapManager::UpdateMap_DelInteractiveActor")
 }
 
@@ -193,7 +186,7 @@ void CMapManager::UpdateMap_Reload() {
     K_GUARD_BEGIN
     // A new map: the marks of the old one go; the windows reload their
     // map pictures and warp icons when they exist.
-    m_vecPlacedMark.Resize(0);
+    m_vecPlacedMark.clear();
     GameClientBridge::PendingOperation(u"CMapManager::UpdateMap_Reload map windows", 0);
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
@@ -206,17 +199,25 @@ void CMapManager::UpdateVisited(uint32_t mapId) {
 int CMapManager::TickMarks(double dt) {
     K_GUARD_BEGIN
     (void)dt;
-    for (int32_t i = m_vecPendingMark.Count() - 1; i >= 0; --i) {
-        const SPendingPawnMark mark = m_vecPendingMark[i];
+    // From the last entry to the first: each is handed on, dropped (its
+    // actor is gone) or kept (still loading); then the kept ones close up
+    // in their order.
+    const size_t count = m_vecPendingMark.size();
+    m_vecMarkKeep.assign(count, 0);
+    for (size_t k = count; k-- > 0;) {
+        const SPendingPawnMark& mark = m_vecPendingMark[k];
         KActor* actor = FindMarkActor(mark.dwIDLow, mark.dwIDHigh);
-        if (!actor) {
-            m_vecPendingMark.EraseAt(i);
+        if (!actor) continue;
+        if (!actor->PossessResource()) {
+            m_vecMarkKeep[k] = 1;
             continue;
         }
-        if (!actor->PossessResource()) continue;  // not loaded yet: a later tick
-        m_vecPlacedMark.PushBack(mark);
-        m_vecPendingMark.EraseAt(i);
+        m_vecPlacedMark.push_back(mark);
     }
+    size_t kept = 0;
+    for (size_t k = 0; k < count; ++k)
+        if (m_vecMarkKeep[k]) m_vecPendingMark[kept++] = m_vecPendingMark[k];
+    m_vecPendingMark.resize(kept);
     return 0;
     K_GUARD_END(u"CMapManager::TickMarks")
 }
