@@ -831,6 +831,11 @@ public:
 
     // ================= logout and server close (KPlayerBase_GamePlay_Logout.cpp) =================
     void StartServerCloseTime();
+    // 36/4 kind 17 with the facing over 256; 78/1.
+    int C2SSetPlayerYaw();
+    int C2GSUpdateFootholdInfo();
+    // Why a command is refused in the player's state, in the centre window.
+    void ShowCommonLegalCommandMsg(uint32_t commandTextId);
     // The last count-down text (string 1269's seconds), -1 before any.
     int32_t m_nLastServerCloseSeconds = -1;
 

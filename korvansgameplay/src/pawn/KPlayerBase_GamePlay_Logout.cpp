@@ -9,6 +9,7 @@
 #include "core/LogManager.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
+#include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
@@ -136,4 +137,101 @@ int KPlayerBase::S2CSetPos(const uint8_t* payload, int32_t length) {
     if (level->m_Octree.GetPawnNewPosition(this, place, standing, distance, 1000.0f, 0)) level->MoveKActorPos(this, standing);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetPos")
+}
+
+// ---- small player messages -----------------------------------------------------------------------
+
+int KPlayerBase::C2SSetPlayerYaw() {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, 36, 4);
+    message.WriteU8(17);
+    message.WriteU8(uint8_t(m_Rot.yaw >> 8));  // the facing over 256, one byte
+    message.WriteZeros(2);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SSetPlayerYaw")
+}
+
+int KPlayerBase::C2GSUpdateFootholdInfo() {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, 78, 1);
+    message.WriteU8(0);
+    message.WriteZeros(3);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2GSUpdateFootholdInfo")
+}
+
+int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    uint8_t result = 0;
+    if (!payload.ReadU8(result)) return -1;
+    const uint32_t textId = result == 0 ? 1258 : result == 1 ? 1259 : result == 3 ? 1257 : 18945;
+    m_dwLastShownText = textId;
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, 1, this, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CVerifyChangePassWord")
+}
+
+int KPlayerBase::S2CGather(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!payload || length < 20) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGather", 0, length, 20);
+    const uint8_t result = payload[9];
+    const uint8_t value = payload[10];
+    uint64_t target = 0;
+    for (int i = 0; i < 8; ++i) target |= uint64_t(payload[12 + i]) << (8 * i);
+    switch (result) {
+    case 0: GameClientBridge::PendingOperation(u"KInteractiveActor gather result texts", value); return 0;
+    case 1: {
+        if (value != 2 && value != 10) return 0;
+        if (m_pController && m_pController->GetCurrentStateID() != value) m_pController->SetCurrentState(value, 1, 0.0f);
+        if (m_bMainPlayer) {
+            GameClientBridge* bridge = GameClientBridge::OpenBridge();
+            KActor* actor = nullptr;
+            if (bridge && bridge->FindKActor(uint32_t(target), uint32_t(target >> 32), &actor) == 1 && actor)
+                TurnPawn(actor->m_Pos, 0.0);
+        }
+        return 0;
+    }
+    case 5: ShowPlayerText(1701); return 0;
+    case 6:
+        m_dwLastShownText = 1702;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(1702, int32_t(result));
+        return 0;
+    case 7: return 0;
+    case 8: ShowPlayerText(1715); return 0;
+    case 9: ShowPlayerText(1747); return 0;
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogoutLogCategory, u"KPlayerBase::S2CGather()  byResult = %d\n",
+                                            int32_t(result));
+        return 0;
+    }
+    K_GUARD_END(u"KPlayerBase::S2CGather")
+}
+
+void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
+    K_GUARD_BEGIN
+    if (!m_pController) return;
+    const int32_t state = m_pController->GetCurrentStateID();
+    uint32_t reason = 0;
+    if (state == EPS_Gather) reason = 1263;
+    else if (state == EPS_Stall) reason = 1262;
+    else if (state != EPS_Cast && state != EPS_Launch && IsRiding()) reason = 1261;
+    else if (state != EPS_Cast && state != EPS_Launch && IsTurnModel()) reason = 1264;
+    if (reason == 0) {
+        ShowPlayerText(1112);
+        return;
+    }
+    m_dwLastShownText = reason;
+    if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
+    KBasicString why, what;
+    CStringInfoManager::Instance()->GetStringInfoData(reason, why);
+    CStringInfoManager::Instance()->GetStringInfoData(commandTextId, what);
+    why += what;
+    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(KOrvanCenterInfoDlg::kKind)))
+        centre->ShowCenterInfo(why, 0);
+    K_GUARD_END(u"KPlayerBase::ShowCommonLegalCommandMsg")
 }

@@ -76,9 +76,10 @@ void KPlayerBase::StartZoomOut(KActor* target, float blendSeconds) {
         return;
     }
     if (camera) {
+        // At the saved eye, looking along the saved rotation (kept exactly).
         camera->StopMoveBlend();
-        const KVector3 forward = m_ZoomSavedRot.GetXAxis();
-        camera->SetCamera(m_vZoomSavedEye, m_vZoomSavedEye + forward, KVector3{0.0f, 0.0f, 1.0f});
+        camera->SetPosition(m_vZoomSavedEye);
+        camera->SetRotation(m_ZoomSavedRot);
     }
     OnEndZoomOut();
     K_GUARD_END(u"KPlayerBase::StartZoomOut")

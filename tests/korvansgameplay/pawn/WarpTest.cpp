@@ -479,4 +479,43 @@ TEST_F(WarpTest, MissionTravelIsRefusedByMapTypeAndState) {
     }
 }
 
+TEST_F(WarpTest, SmallPlayerMessagesAndTheLegalityTexts) {
+    // A facing of 0x12345 sends byte 0x23; 78/1 is a zero byte.
+    m_pMain->m_Rot.yaw = 0x12345;
+    EXPECT_GE(m_pMain->C2SSetPlayerYaw(), 0);
+    EXPECT_GE(m_pMain->C2GSUpdateFootholdInfo(), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 36, 4, {17, 0x23, 0, 0}}, {3, 78, 1, {0, 0, 0, 0}}}));
+    // 39/0: the result texts; result 1 with value 10 gathers (and only once).
+    const std::pair<uint8_t, uint32_t> gathers[] = {{5, 1701}, {6, 1702}, {8, 1715}, {9, 1747}};
+    for (const auto& [result, text] : gathers) {
+        m_pMain->m_dwLastShownText = 0;
+        CMessageWriter g;
+        g.WriteU64(kMainId);
+        g.WriteU8(0);
+        g.WriteU8(result);
+        g.WriteU8(0);
+        g.WriteZeros(9);
+        ASSERT_EQ(Dispatch(39, 0, g), 0);
+        EXPECT_EQ(m_pMain->m_dwLastShownText, text) << int(result);
+    }
+    // The reason a command is refused: casting shows 1112 alone; gathering 1263.
+    Main()->m_eCurPlayerState = EPS_Cast;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 1112u);
+    Main()->m_eCurPlayerState = EPS_Gather;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 1263u);
+    Main()->m_eCurPlayerState = EPS_Stand;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 1112u);
+    // The password check's answers (36/4 kind 32).
+    const std::pair<uint8_t, uint32_t> verify[] = {{0, 1258}, {1, 1259}, {3, 1257}, {2, 18945}};
+    for (const auto& [result, text] : verify) {
+        std::vector<uint8_t> bytes{result};
+        CMessageReader reader(bytes.data(), bytes.size());
+        EXPECT_EQ(m_pMain->S2CVerifyChangePassWord(reader), 0);
+        EXPECT_EQ(m_pMain->m_dwLastShownText, text) << int(result);
+    }
+}
+
 }  // namespace
