@@ -125,6 +125,14 @@ protected:
             waitMs);
         return found;
     }
+    // A frame with the top-level boards drawn, as the window's render pass
+    // draws them (the headless frame leaves the pass out): the fade-out the
+    // warp asks for runs there.
+    void DrawnFrame(KGamePlayEngine& engine, uint32_t ms) {
+        Frame(engine, ms);
+        CTransitionManager::Instance()->TopLevelRender(m_pViewport);
+        engine.m_pBridge->FlushMessage();
+    }
     bool ServerHas(testserver::Server& server, uint8_t main, uint8_t sub) {
         for (const testserver::Message& m : server.Received())
             if (m.mainType() == main && m.subCommand() == sub) return true;
@@ -222,6 +230,61 @@ TEST_F(WarpEndToEndTest, AWarpWithinTheMapAndTheServerCloseCountDown) {
     for (int i = 0; i < 30; ++i) Frame(engine, 100);
     EXPECT_GE(m_pMain->m_nLastServerCloseSeconds, 55);
     EXPECT_LE(m_pMain->m_nLastServerCloseSeconds, 58);
+    End(engine, *server);
+}
+
+TEST_F(WarpEndToEndTest, TravelToS003R000WarpsAt101And202ThenWalksThere) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    m_pMain->m_fMoveSpeed = 200.0f;
+    // Carrier point 101 of the table stands at world (200, -100) of S001R000.
+    ASSERT_NE(PlacePoint(u"101", u"201", 200.0f, -100.0f), nullptr);
+    server->ClearReceived();
+    ASSERT_EQ(m_pMain->GotoDestination(KBasicString(u"S003R000"), KVector3{-150.0f, -120.0f, 0.0f}), 1) << m_Log.Dump();
+    EXPECT_EQ(std::vector<uint32_t>(m_pMain->m_vecTravelRoute.begin(), m_pMain->m_vecTravelRoute.end()),
+              (std::vector<uint32_t>{202}));
+    for (int i = 0; i < 300 && !ServerHas(*server, 34, 0); ++i) {
+        DrawnFrame(engine, 100);
+    }
+    std::vector<uint8_t> ask = ServerGot(*server, engine, 34, 0, 2000);
+    ASSERT_EQ(ask.size(), 12u) << m_pMain->m_Pos.x << "," << m_pMain->m_Pos.y << " state "
+                               << int(m_pController->GetCurrentState()) << " goal " << m_pController->m_vMoveGoal.x << ","
+                               << m_pController->m_vMoveGoal.y << " moves " << ServerHas(*server, 35, 1);
+    EXPECT_EQ(ask[8], 101);
+    // Into S002R000 at point 201; its point 202 at (200, 100).
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.dwMapID = 20000;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    server->ClearReceived();
+    Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+    for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) DrawnFrame(engine, 100);
+    ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
+    ASSERT_NE(PlacePoint(u"202", u"301", 200.0f, 100.0f), nullptr);
+    m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    for (int i = 0; i < 300 && !ServerHas(*server, 34, 0); ++i) {
+        DrawnFrame(engine, 100);
+    }
+    ask = ServerGot(*server, engine, 34, 0, 2000);
+    ASSERT_EQ(ask.size(), 12u) << m_pMain->m_Pos.x << "," << m_pMain->m_Pos.y << " state "
+                               << int(m_pController->GetCurrentState()) << " goal " << m_pController->m_vMoveGoal.x << ","
+                               << m_pController->m_vMoveGoal.y << " travel " << m_pMain->m_bAutoTravel << " route "
+                               << m_pMain->m_vecTravelRoute.Count() << " fade "
+                               << CTransitionManager::Instance()->m_bFadeOutDefaultBoards;
+    EXPECT_EQ(ask[8], 202);
+    // Into S003R000; then the walk to the destination.
+    order.dwMapID = 30000;
+    order.fX = -200.0f;
+    order.fY = -100.0f;
+    Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+    for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) DrawnFrame(engine, 100);
+    ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 30000u);
+    m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    for (int i = 0; i < 100; ++i) DrawnFrame(engine, 100);
+    EXPECT_NEAR(m_pMain->m_Pos.x, -150.0f, 2.0f);
+    EXPECT_NEAR(m_pMain->m_Pos.y, -120.0f, 2.0f);
     End(engine, *server);
 }
 
