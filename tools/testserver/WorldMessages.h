@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bridge/SpawnMessages.h"
+#include "pawn/WarpMessages.h"
 
 namespace testserver {
 
@@ -38,6 +39,15 @@ std::vector<uint8_t> IdAndRecord(uint64_t id, const R& record, const std::vector
     record.Write(w);
     w.WriteBytes(further.data(), further.size());
     return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+}
+
+// A message of a record (the record writes its object id itself): the
+// warp orders and answers of main type 34 (pawn/WarpMessages.h).
+template <class R>
+std::vector<uint8_t> RecordMessage(uint8_t mainType, uint8_t sub, const R& record) {
+    CMessageWriter w;
+    record.Write(w);
+    return WorldMessage(mainType, sub, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
 
 // 7/x: the spawn of each kind.

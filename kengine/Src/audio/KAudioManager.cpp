@@ -444,6 +444,17 @@ void KAudioManager::IntoWarp() {
     K_GUARD_END(u"KAudioManager::IntoWarp")
 }
 
+void KAudioManager::StopAllSoundMusic() {
+    K_GUARD_BEGIN
+    StopAllPlayingSound(0);
+    StopAllPlayingSound(1);
+    if (KSoundInterface* sound = GetSoundInterface()) {
+        sound->StopMusic(0, 0.5f);
+        sound->StopMusic(1, 0.5f);
+    }
+    K_GUARD_END(u"KAudioManager::StopAllSoundMusic")
+}
+
 // --- the frame --------------------------------------------------------------------------------
 
 int KAudioManager::UpdateAudio(double frameSeconds) {

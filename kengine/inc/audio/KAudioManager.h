@@ -118,6 +118,8 @@ public:
     // A warp begins: volumes to 0, every sound stopped, both music channels
     // faded out over 0.5 s.
     void IntoWarp();
+    // The same without the volume step: sounds stopped, music faded out.
+    void StopAllSoundMusic();
     // -1 when the device is not ready, else 0.
     int UpdateAudio(double frameSeconds);
 

@@ -138,6 +138,7 @@ public:
     int32_t m_bFadeOutDefaultBoards = 0;           // the next TopLevelRender fades boards 0 and 1 out
     KMovieTransition* m_pDefaultMovie = nullptr;
     double m_dLastPresentTime = 0.0;               // engine-clock time of the last SinglyPresentRender frame
+    double m_dLoadingStartTime = 0.0;              // elapsed seconds when the last loading board started
 
 private:
     CTransitionManager() = default;

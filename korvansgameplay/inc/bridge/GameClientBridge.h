@@ -137,6 +137,8 @@ public:
     // Restricted mode (a scripted scene in a temporary level): nothing is
     // dispatched and only 1/41 is sent.
     void SetRestrictedMode(bool on) { m_bRestricted = on; }
+    // The bridge SendGameMessage sends through (the one opened last), or null.
+    static GameClientBridge* OpenBridge();
     bool IsRestrictedMode() const { return m_bRestricted; }
 
     // The world-object registry.

@@ -31,9 +31,12 @@
 #include "core/KVector.h"
 #include "items/CompItemData.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
 
 class KControllerBase;
+class KCarrierPointBase;
+class KMainPlayerController;
 class KPlayerController;
 class KEmitterActor;
 class KSkeletalMeshActor;
@@ -428,7 +431,8 @@ public:
     void TickMissionTimer(double dt) { (void)dt; }
     void TickAssignTurnEquip(double dt) { (void)dt; }
     void TickReloadBackpack(double dt) { (void)dt; }
-    void TickServerCloseTime(double dt) { (void)dt; }
+    // The server-close count-down (KPlayerBase_GamePlay_Logout.cpp).
+    void TickServerCloseTime(double dt);
     void TickDeityKey(double dt) { (void)dt; }
     void TickChatBanTime(double dt) { (void)dt; }
 
@@ -734,6 +738,113 @@ public:
 
     // The item table's record of an id: true with it, false (null) otherwise.
     static bool LookupItem(uint32_t itemId, const SITEMATTR*& attr);
+
+    // ================= warps (KPlayerBase_GamePlay_Warp.cpp, docs/warps.md) =================
+    // The board finish callbacks take the player as their user value; each
+    // acts only while that player is still the main player.
+    static int OnSameMapWarpCallBack(uintptr_t player);
+    static int OnOtherMapWarpCallBack(uintptr_t player);
+    static int OnWarpEndCallBack(uintptr_t player);
+    static void OnWarpPathCallBack(KPlayerBase* player);
+    void OnSameMapWarp();
+    void OnWarpPath();
+    // The map change: 0, or -1 when the target map or its level is missing
+    // (checked before anything is torn down: 8000 shown, input unlocked).
+    int OnOtherMapWarp();
+    void OnWarpEnd();
+    void OnWarpUICallBack();
+    void Hide3DSceneOtherMapCarrierPoint();
+    int IsOtherMapCarrierPoint(KCarrierPointBase* actor);
+    // The start of a warp into another map from a parsed order (34/33, or a
+    // login spawn on another map): 0, -1 when refused.
+    int StartOtherMapWarp(const SOtherMapWarpInfo& info);
+    // 34/43 after a warp: byte 5 = otherMap, the current map id.
+    int SendWarpArrival(uint8_t otherMap);
+    // The slogan again after a warp (main type 60, sub 0).
+    int SendSloganAgain();
+    // The warp lock: pressed keys cleared, input locked; and its release.
+    void LockInputForWarp();
+    void UnlockInputForWarp();
+    // The bridge's restricted flag (only 1/41 is sent while it is set).
+    static void SetWarpRestricted(bool on);
+    // The main player's controller, or null.
+    KMainPlayerController* GetMainController() const;
+    // The loading board and its icon (or the map change at once without a
+    // loading picture or board); the map's title board; the fade board's
+    // finish callback set to OnWarpEnd with its fade-out asked (false when
+    // there is no fade board: the caller ends the warp itself).
+    int ShowLoadingBoards();
+    void ShowMapTitleBoard(const SMapData& map);
+    bool ArmWarpEndBoard();
+    SSameMapWarpInfo m_SameMapWarpInfo;
+    SOtherMapWarpInfo m_OtherMapWarpInfo;
+    // 1 from a warp's start to its 34/43 (the restricted span).
+    int32_t m_bWarping = 0;
+    int32_t m_bWarpPathRunning = 0;
+    // Carrier-point travel: the point of the player's own warp request, the
+    // branch code of 34/45, the automatic travel and its route.
+    uint32_t m_dwTargetCarrierPointID = 0;
+    uint8_t m_byBranchCode = 0;
+    int32_t m_bAutoTravel = 0;
+    KVector<uint32_t> m_vecTravelRoute;
+    KVector3 m_vTravelDest;
+    // The string id the player's warp, revive and logout handlers showed
+    // last (0 none); tests and the debug overlay read it.
+    uint32_t m_dwLastShownText = 0;
+    void ShowPlayerText(uint32_t stringId);
+
+    // ================= warp requests and results (KPlayerBase_GamePlay_WarpRequest.cpp) =================
+    // 34/0 for the target carrier point: the Send result, 0 (nothing sent)
+    // for a closed map, the path answer while the travel should walk.
+    int StartWarpBySelf(uint8_t mode);
+    int StartLocationSubBranchWarp();
+    int C2SPetInstanceWarp(uint8_t tier);
+    int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
+    void UnLockInputDeviceForWarp();
+    // Shows the text of a result code and releases the warp lock.
+    int ShowWarpResult(uint8_t code, uint16_t instanceId = 0);
+    void ShowGameInfoByWarpEvent(uint8_t event);
+    // The string id of a 34/0 code (the plain table; special codes apart).
+    static uint32_t WarpResultText(uint8_t code);
+    static uint32_t SetupPassportText(uint8_t result);
+    // The carrier-point and trigger touches of the main player.
+    void OnTouch(KActor* other) override;
+    // Travel to a point of a map: the travelling flag.
+    int GotoDestination(const KBasicString& sceneName, const KVector3& point);
+    // The mission-target form: map id, x, y.
+    void GotoDestination(uint32_t mapId, int32_t x, int32_t y);
+    // The controller walks to the goal (its move goal).
+    void WalkToMoveGoal(const KVector3& goal);
+
+    // ================= revival and the camera (KPlayerBase_GamePlay_Revive.cpp) =================
+    int C2SSetRevive(const uint8_t record[12]);
+    int C2SRevive(uint16_t choice);
+    // Another pawn died: its ground mark goes; the target clears when it was the target.
+    void RelevantNotify_Death(KPawnBase* pawn);
+    virtual void CameraChasingMe();
+    void UpdatePlayerListener();
+    // The revive offer of 34/41: the common option window's content, its
+    // buttons (ids and string ids), the map's key value (kind 256) and the
+    // seconds the choice stays open.
+    struct SReviveOffer {
+        int32_t nContent = -1;
+        KVector<uint16_t> vecButton;
+        KVector<uint32_t> vecButtonText;
+        uint16_t wKeyValue = 0;
+        float fSeconds = 0.0f;
+    };
+    static void BuildReviveOffer(uint16_t kind, uint16_t keyValue, SReviveOffer& offer);
+    SReviveOffer m_ReviveOffer;
+
+    // ================= logout and server close (KPlayerBase_GamePlay_Logout.cpp) =================
+    void StartServerCloseTime();
+    // 36/4 kind 17 with the facing over 256; 78/1.
+    int C2SSetPlayerYaw();
+    int C2GSUpdateFootholdInfo();
+    // Why a command is refused in the player's state, in the centre window.
+    void ShowCommonLegalCommandMsg(uint32_t commandTextId);
+    // The last count-down text (string 1269's seconds), -1 before any.
+    int32_t m_nLastServerCloseSeconds = -1;
 
     // ---- the server's messages (the bridge's handlers call these) ----
     // Operations whose features are not built yet log "KPlayerBase::<name>

@@ -10,6 +10,7 @@
 // every 4 s; the logout state destroys it and registers a new one.
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -62,6 +63,10 @@ struct SMapData {
 
     // The string id of the first restriction whose flag bit equals key, or 0.
     uint32_t GetKeyValue(uint32_t key) const;
+    // The instance types in which the player may not change branch.
+    static bool IsRestrictedInstanceType(int32_t type) {
+        return type == 0 || type == 1 || type == 4 || type == 11 || type == 12 || type == 15;
+    }
 };
 
 // One row of the warp attributes.
@@ -166,8 +171,8 @@ public:
     int Init() override;
     // The icon types in the order the minimap and the large map draw them.
     const KVector<int32_t>& GetMarkDrawOrder() const { return m_vecMarkOrder; }
-    // The map marks' tick (not built yet).
-    void Tick(double, int32_t) override {}
+    // Every 4 s: the map marks' tick.
+    void Tick(double dt, int32_t) override { TickMarks(dt); }
 
     // --- maps ---
     int LoadMapData();
@@ -224,9 +229,41 @@ public:
     using FResourceExists = bool (*)(const KBasicString& package, const KBasicString& object);
     static FResourceExists s_pfnResourceExists;
 
-    // Tells the map windows that a pawn went away (the map marks are not
-    // built yet: nothing to remove).
-    void UpdateMap_DelPawn(KActor* pawn) { (void)pawn; }
+    // ---- map marks (MapManager_Marks.cpp) ----
+    // One pawn still waiting for its mark: the object id's halves, the icon
+    // type and the index (NPC id, -1 for players, interactive-actor id).
+    struct SPendingPawnMark {
+        uint32_t dwIDLow = 0;
+        uint32_t dwIDHigh = 0;
+        int32_t nIconType = 0;
+        int32_t nIndex = -1;
+        bool operator==(const SPendingPawnMark&) const = default;
+    };
+    // Queues the actor's mark by its kind (nothing is drawn until the tick).
+    void UpdateMap_AddPawn(KActor* actor);
+    // The windows drop the pawn's marks; its first queued entry goes.
+    void UpdateMap_DelPawn(KActor* pawn);
+    void UpdateMap_DelInteractiveActor(KActor* actor);
+    void UpdateMap_PawnPos(KActor* pawn);
+    // Rebuilds the map windows for the current map.
+    void UpdateMap_Reload();
+    void SetVisited(uint32_t mapId);
+    void UpdateVisited(uint32_t mapId);
+    // The marks' tick: queued actors that are found and loaded get their
+    // marks; actors gone leave the queue; loading ones stay. 0.
+    int TickMarks(double dt);
+    std::vector<SPendingPawnMark> m_vecPendingMark;
+    // Marks handed to the map windows (object id, icon type), newest last;
+    // the map windows keep their own lists.
+    std::vector<SPendingPawnMark> m_vecPlacedMark;
+    std::vector<uint8_t> m_vecMarkKeep;  // the tick's per-entry decisions (reused)
+    // The pawn's marks and its first queued entry leave.
+    void DropMarks(uint64_t id);
+    // Size and picture answers of the icon types (0, -1 for another type).
+    static int GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height);
+    static const char16_t* GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark);
+    static int GetCircleMarkSize(int32_t iconType, int32_t& width, int32_t& height);
+    static int GetFlashMarkSize(int32_t iconType, int32_t& width, int32_t& height);
     // The main player's current map (the map of its spawn or last warp).
     void SetCurrentMapID(uint32_t mapId) { m_dwSpawnMapID = mapId; }
     uint32_t GetCurrentMapID() const { return m_dwSpawnMapID; }

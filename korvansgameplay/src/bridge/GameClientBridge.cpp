@@ -31,6 +31,8 @@ GameClientBridge* s_pOpenBridge = nullptr;
 int GameClientBridge::ProcessConnectionCommand(uint8_t, CMessageReader&) { return 0; }
 GAME_MESSAGE_HANDLER(eMainFuncType_Connection, GameClientBridge, ProcessConnectionCommand)
 
+GameClientBridge* GameClientBridge::OpenBridge() { return s_pOpenBridge; }
+
 int SendGameMessage(const CMessageWriter& message, bool flush) {
     if (!s_pOpenBridge) return -1;
     return s_pOpenBridge->Send(message, flush);

@@ -193,9 +193,7 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
     case 5: {
         if (!PayloadHolds(message, 5)) return -1;
         if (p[4] != 0) {
-            player->m_bServerCloseCountDown = 1;
-            player->m_adServerCloseTime[0] = 0.0;
-            player->m_adServerCloseTime[1] = 0.0;
+            player->StartServerCloseTime();
             return 0;
         }
         CStringInfoManager::Instance()->ShowGameMessage(1268, LoadLe<int32_t>(p));

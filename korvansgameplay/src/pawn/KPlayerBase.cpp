@@ -267,28 +267,26 @@ int KPlayerBase::IsReallyHide() {
     return KSkeletalMeshActor::IsReallyHide();
 }
 
-namespace {
-
-// The main player's 3-D listener follows it while the camera chases.
-void UpdatePlayerListener(KPlayerBase* player) {
+// The main player's 3-D listener follows it while the camera chases: the
+// forward vector is the listener's front, its top (0, 0, 1).
+void KPlayerBase::UpdatePlayerListener() {
     KViewport* view = g_pActiveViewport;
-    if (!view || view->m_nCameraMode != 1 || view->m_nChaseKind != KViewport::CHASE_ACTOR || !view->m_pChaseActor)
+    if (!view || view->m_nCameraMode != 1 || view->m_nLookMode != 1 || view->m_nChaseKind != KViewport::CHASE_ACTOR ||
+        !view->m_pChaseActor)
         return;
     if (!KAudioManager::Exists()) return;
-    const KMatrix& m = player->m_matWorld;
+    const KMatrix& m = m_matWorld;
     // (-1, 0, 0) through the world matrix's rotation rows.
     const float front[3] = {-m.m[0][0], -m.m[0][1], -m.m[0][2]};
-    const float position[3] = {player->m_Pos.x, player->m_Pos.y, player->m_Pos.z};
+    const float position[3] = {m_Pos.x, m_Pos.y, m_Pos.z};
     const float orientation[6] = {front[0], front[1], front[2], 0.0f, 0.0f, 1.0f};
     KAudioManager::Instance()->SetListenerPosition(position, nullptr, orientation);
 }
 
-}  // namespace
-
 void KPlayerBase::SetPosition(const KVector3& position) {
     K_GUARD_BEGIN
     KPawnBase::SetPosition(position);
-    if (m_bMainPlayer) UpdatePlayerListener(this);
+    if (m_bMainPlayer) UpdatePlayerListener();
     // Ghost NPCs: a moving player may start their approach scripts.
     if (KGhostManager::Exists()) KGhostManager::Instance()->CheckDangerPosition(position);
     K_GUARD_END(u"KPlayerBase::SetPosition")
@@ -297,7 +295,7 @@ void KPlayerBase::SetPosition(const KVector3& position) {
 void KPlayerBase::SetRotation(const KRotation& rotation) {
     K_GUARD_BEGIN
     KPawnBase::SetRotation(rotation);
-    if (m_bMainPlayer) UpdatePlayerListener(this);
+    if (m_bMainPlayer) UpdatePlayerListener();
     K_GUARD_END(u"KPlayerBase::SetRotation")
 }
 

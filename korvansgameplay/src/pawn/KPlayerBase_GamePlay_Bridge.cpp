@@ -14,23 +14,9 @@
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
-KPLAYER_PENDING_OPERATION(S2CLogoutRes)
 KPLAYER_PENDING_OPERATION(S2CWarpPassportConfirm)
-KPLAYER_PENDING_OPERATION(S2CBranchWarp)
-KPLAYER_PENDING_OPERATION(S2CWarpResult)
 KPLAYER_PENDING_OPERATION(S2CWarpPassportInfo)
-KPLAYER_PENDING_OPERATION(S2CSetupPassportRes)
-KPLAYER_PENDING_OPERATION(S2CPassportWarpRes)
-KPLAYER_PENDING_OPERATION(S2CConcourseWarpInfoRes)
-KPLAYER_PENDING_OPERATION(S2CSameMapWarp)
-KPLAYER_PENDING_OPERATION(S2COtherMapWarp)
-KPLAYER_PENDING_OPERATION(S2CReviverRes)
-KPLAYER_PENDING_OPERATION(S2CReviverInvi)
-KPLAYER_PENDING_OPERATION(S2CSetRevive)
-KPLAYER_PENDING_OPERATION(S2CSetPos)
 KPLAYER_PENDING_OPERATION(S2CommonInsWarpRes)
-KPLAYER_PENDING_OPERATION(S2CEnableWarp)
-KPLAYER_PENDING_OPERATION(S2CGather)
 KPLAYER_PENDING_OPERATION(S2CReviveSkillConfirm)
 KPLAYER_PENDING_OPERATION(S2CPoisonManufacture)
 KPLAYER_PENDING_OPERATION(UpdateGWSkillShortCut)
@@ -43,7 +29,6 @@ KPLAYER_PENDING_OPERATION(S2CMobControlAtkTarget)
 KPLAYER_PENDING_OPERATION(S2CMobControlUseSkill)
 KPLAYER_PENDING_OPERATION(S2CMobControlSummonMob)
 KPLAYER_PENDING_OPERATION(S2CMobControlPetSetUIInfo)
-KPLAYER_PENDING_OPERATION(S2CGameTimeLimitNotify)
 KPLAYER_PENDING_OPERATION(S2CUpdateLearnSkill)
 KPLAYER_PENDING_OPERATION(S2CLearnLifeSkill)
 KPLAYER_PENDING_OPERATION(S2CSetLifeSkillExp)
@@ -208,14 +193,6 @@ int KPlayerBase::S2CDNAInsInfo(const uint8_t* payload, int32_t length) {
     return S2CDNAInsInfo(reader);
 }
 
-int KPlayerBase::S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte) {
-    (void)mapId;
-    (void)x;
-    (void)y;
-    (void)yaw;
-    (void)warpByte;
-    return GameClientBridge::PendingOperation(u"KPlayerBase::S2COtherMapWarp", 0);
-}
 
 
 void KPlayerBase::SetPotentialLev(uint8_t level) {

@@ -17,6 +17,9 @@ namespace {
 constexpr int32_t kPlayerMenuAnswerConfirmed = 8;
 constexpr int32_t kPlayerMenuDelFriend = 12;
 constexpr int32_t kPlayerMenuDelGuildMember = 9;
+constexpr int32_t kPlayerMenuAnswerCancel = 32;
+constexpr uint16_t kPlayerMenuQuitCountDown = 19;
+constexpr uint16_t kPlayerMenuReturnCountDown = 22;
 
 uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
     uint32_t value = 0;
@@ -37,6 +40,13 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     // A revive offer that is not confirmed is declined, once.
     if (functionCode == kReviveOfferBox && answer != kPlayerMenuAnswerConfirmed) {
         if (player && player->m_bReviveOfferPending) player->C2SReviveAnswer(0);
+        return;
+    }
+    // The logout count-down boxes (19 quitting, 22 returning): their one
+    // button answers Cancel (32), which cancels the count-down.
+    if (functionCode == kPlayerMenuQuitCountDown || functionCode == kPlayerMenuReturnCountDown) {
+        if (player && answer == kPlayerMenuAnswerCancel)
+            player->C2SLogoutReq(0, functionCode == kPlayerMenuQuitCountDown ? 3 : 7);
         return;
     }
     if (answer != kPlayerMenuAnswerConfirmed) return;

@@ -1,27 +1,46 @@
-// The main player's camera close-up of a pawn (the script's Zoom).
-#include <cmath>
-
+// The main player's camera close-up of a pawn (the script's Zoom and the
+// tutorial): the camera goes free, to a point in front of the target seen
+// a sixteenth of a turn off its facing, and back to the saved camera.
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "input/InputManager.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
 
 namespace {
 
-// How far in front of the box centre the close-up stands: three box
-// half-heights, at least 40 units.
-float ZoomDistance(const KActor& target) {
-    const float d = 3.0f * target.m_OBB.m_vExtent.z;
-    return d > 40.0f ? d : 40.0f;
+bool IsZoomTarget(KActor* target) { return target && KPawnBase::IsPawnKind(target->GetActorKind()); }
+
+void LogBadZoomTarget(const char16_t* name) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: the target is not a pawn\n", name);
 }
 
-bool IsZoomTarget(KActor* target) { return target && KPawnBase::IsPawnKind(target->GetActorKind()); }
+// The facing turned 1/16 turn (4096 units) and the eye and look-at point of
+// the close-up (the target's box: height 2 z-extents, width 2 x-extents).
+void ZoomCloseUp(const KActor& target, KRotation facing, KRotation& outRot, KVector3& outEye, KVector3& outLook) {
+    facing.yaw -= 4096;
+    outRot = facing;
+    const KVector3 d = facing.GetXAxis() * -1.0f;
+    const float height = 2.0f * target.m_OBB.m_vExtent.z;
+    const float width = 2.0f * target.m_OBB.m_vExtent.x;
+    KVector3 look = target.m_Pos;
+    look.z += height * 0.5f;
+    look = look + KVector3{-d.y, d.x, 0.0f} * (3.3f * width);
+    outLook = look;
+    outEye = look + d * (10.0f * width);
+}
 
 }  // namespace
 
 void KPlayerBase::StartZoomIn(KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera) {
     K_GUARD_BEGIN
-    K_FATAL_CHECK(IsZoomTarget(target), u"src\\KPlayerBase_GamePlay_Camera", 0, u"KPlayerBase::StartZoomIn error!");
+    // A target that is no pawn changes nothing (a script's error must not
+    // end the game).
+    if (!IsZoomTarget(target)) {
+        LogBadZoomTarget(u"KPlayerBase::StartZoomIn");
+        return;
+    }
     KViewport* camera = g_pActiveViewport;
     if (camera) {
         if (saveCamera) {
@@ -30,16 +49,15 @@ void KPlayerBase::StartZoomIn(KActor* target, int32_t useTargetFacing, float ble
         }
         camera->SetMode(0);
         KRotation facing = useTargetFacing ? target->m_Rot : m_Rot;
-        if (!useTargetFacing) facing.yaw += 32768;
-        const KVector3 centre = target->m_OBB.m_vWorldCenter;
-        const KVector3 eye = centre + facing.GetXAxis() * ZoomDistance(*target);
-        const KRotation look = (centre - eye).ToRotation();
-        if (blendSeconds > 0.0f) {
-            camera->MoveBlend(eye, look, blendSeconds);
+        if (!useTargetFacing) facing.yaw += 0x8000;
+        KRotation rotation;
+        KVector3 eye, look;
+        ZoomCloseUp(*target, facing, rotation, eye, look);
+        if (blendSeconds != 0.0f) {
+            camera->MoveBlend(eye, rotation, blendSeconds);
         } else {
             camera->StopMoveBlend();
-            camera->SetPosition(eye);
-            camera->SetRotation(look);
+            camera->SetCamera(eye, look, KVector3{0.0f, 0.0f, 1.0f});
         }
     }
     KPawnBase::s_bHideAllPawns = 1;
@@ -48,22 +66,26 @@ void KPlayerBase::StartZoomIn(KActor* target, int32_t useTargetFacing, float ble
 
 void KPlayerBase::StartZoomOut(KActor* target, float blendSeconds) {
     K_GUARD_BEGIN
-    K_FATAL_CHECK(IsZoomTarget(target), u"src\\KPlayerBase_GamePlay_Camera", 0, u"KPlayerBase::StartZoomOut error!");
+    // Whatever the target, the camera comes back and the input is freed.
+    if (!IsZoomTarget(target)) LogBadZoomTarget(u"KPlayerBase::StartZoomOut");
     KPawnBase::s_bHideAllPawns = 0;
     KViewport* camera = g_pActiveViewport;
-    if (!camera) return;
-    if (blendSeconds > 0.0f) {
+    if (camera && blendSeconds != 0.0f && IsZoomTarget(target)) {
         camera->MoveBlend(m_vZoomSavedEye, m_ZoomSavedRot, blendSeconds);
         camera->SetMode(1);
         return;
     }
-    camera->StopMoveBlend();
-    camera->SetPosition(m_vZoomSavedEye);
-    camera->SetRotation(m_ZoomSavedRot);
+    if (camera) {
+        // At the saved eye, looking along the saved rotation (kept exactly).
+        camera->StopMoveBlend();
+        camera->SetPosition(m_vZoomSavedEye);
+        camera->SetRotation(m_ZoomSavedRot);
+    }
     OnEndZoomOut();
     K_GUARD_END(u"KPlayerBase::StartZoomOut")
 }
 
 void KPlayerBase::OnEndZoomOut() {
     if (g_pActiveViewport) g_pActiveViewport->SetMode(1);
+    CInputManager::Instance()->LockSwitch(0);
 }

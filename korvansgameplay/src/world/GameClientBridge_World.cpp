@@ -219,7 +219,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         PendingOperation(u"KPlayerBase after-spawn refresh", 0);
         player->ShowLayerCarrierPoint();
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
-            PendingOperation(u"KPlayerBase::C2GSUpdateFootholdInfo", 0);
+            player->C2GSUpdateFootholdInfo();
         actor = player;
         created = true;
         break;

@@ -76,13 +76,13 @@ protected:
 };
 
 TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
-    Run(eMainFuncType_Logout, {{0, Payload(kUnknownId), 0, u"KPlayerBase::S2CLogoutRes not built yet"},
+    Run(eMainFuncType_Logout, {{0, Payload(kUnknownId), 0, nullptr},
                                {1, Payload(kMainId), 0, nullptr}});
     Run(eMainFuncType_Warp,
         {{8, Payload(kUnknownId), 0, u"KPlayerBase::S2CWarpPassportConfirm not built yet"},  // no lookup
-         {45, Payload(kUnknownId), 0, u"KPlayerBase::S2CBranchWarp not built yet"},
-         {0, Payload(kOtherId), 0, u"KPlayerBase::S2CWarpResult not built yet"},
-         {33, Payload(kOtherId), 0, u"KPlayerBase::S2COtherMapWarp not built yet"},
+         {45, Payload(kUnknownId), -1, u"CWarpRecordManager::SetBranchInstanceInfo not built yet"},
+         {0, Payload(kOtherId, {0, 0, 0, 0}), 0, nullptr},
+         {33, Payload(kOtherId), -1, u"KPlayerBase::S2COtherMapWarp"},
          {46, Payload(kMainId), 0, u"KPlayerBase::S2CommonInsWarpRes not built yet"},
          {13, Payload(kOtherId), -1, u"KPlayerBase::ProcessWarpCommand()  byCmdType = 13"},
          {0, Payload(kUnknownId), -1, nullptr}});
@@ -122,8 +122,8 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_MonsterCollect, {{8, Payload(kOtherId), 0, u"KPlayerBase::S2CActivateMonsterCollection not built yet"}});
     Run(eMainFuncType_MobControl, {{9, Payload(kMainId), 0, u"KPlayerBase::S2CMobControlSetMoveType not built yet"},
                                    {7, Payload(kMainId), -1, nullptr}});
-    Run(eMainFuncType_GameTimeLimit, {{0, Payload(kMainId), 0, u"KPlayerBase::S2CGameTimeLimitNotify not built yet"}});
-    Run(eMainFuncType_Instance, {{9, Payload(kMainId), 0, u"KPlayerBase::S2CEnableWarp not built yet"},
+    Run(eMainFuncType_GameTimeLimit, {{0, Payload(kMainId, {1}), 0, nullptr}});
+    Run(eMainFuncType_Instance, {{9, Payload(kMainId, {0, 0, 0, 0}), 0, nullptr},
                                  {21, Payload(kMainId), 0, nullptr},
                                  {9, Payload(kOtherId), -1, nullptr}});
     Run(eMainFuncType_UI, {{0, Payload(kMainId, {3}), 0, u"CPlayerShortcut::S2CSwapShortcut not built yet"},

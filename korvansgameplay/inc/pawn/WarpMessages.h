@@ -1,0 +1,229 @@
+#pragma once
+// The records of the warp messages (main type 34) and their neighbours:
+// the server's warp orders and results, the client's requests and the
+// arrival message (docs/warps.md).
+#include <cmath>
+#include <cstdint>
+
+#include "bridge/GameMessage.h"
+
+// 34/32: a warp within the map (21 bytes from the object id).
+struct SSameMapWarpInfo {
+    uint64_t qwObjectID = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    int32_t nYaw = 0;
+    uint8_t byWarpEvent = 0;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU64(qwObjectID);
+        message.ReadF32(fX);
+        message.ReadF32(fY);
+        message.ReadI32(nYaw);
+        message.ReadU8(byWarpEvent);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU64(qwObjectID);
+        message.WriteF32(fX);
+        message.WriteF32(fY);
+        message.WriteI32(nYaw);
+        message.WriteU8(byWarpEvent);
+    }
+    bool operator==(const SSameMapWarpInfo&) const = default;
+};
+GAME_MESSAGE_RECORD(SSameMapWarpInfo);
+
+// 34/33: a warp into another map (32 bytes from the object id).
+struct SOtherMapWarpInfo {
+    uint64_t qwObjectID = 0;
+    uint32_t dwMapID = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    int32_t nYaw = 0;
+    uint16_t wPathFrom = 0;  // world-map path keys: map group x 100 + index
+    uint16_t wPathTo = 0;
+    uint8_t byWarpEvent = 0;
+    uint8_t byBranch = 0;
+    uint8_t byClearDice = 0;
+    uint8_t byReserved = 0;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU64(qwObjectID);
+        message.ReadU32(dwMapID);
+        message.ReadF32(fX);
+        message.ReadF32(fY);
+        message.ReadI32(nYaw);
+        message.ReadU16(wPathFrom);
+        message.ReadU16(wPathTo);
+        message.ReadU8(byWarpEvent);
+        message.ReadU8(byBranch);
+        message.ReadU8(byClearDice);
+        message.ReadU8(byReserved);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU64(qwObjectID);
+        message.WriteU32(dwMapID);
+        message.WriteF32(fX);
+        message.WriteF32(fY);
+        message.WriteI32(nYaw);
+        message.WriteU16(wPathFrom);
+        message.WriteU16(wPathTo);
+        message.WriteU8(byWarpEvent);
+        message.WriteU8(byBranch);
+        message.WriteU8(byClearDice);
+        message.WriteU8(byReserved);
+    }
+    bool operator==(const SOtherMapWarpInfo&) const = default;
+};
+GAME_MESSAGE_RECORD(SOtherMapWarpInfo);
+
+// 34/43 (client): the player stands ready after a warp. Byte 5 is 1 after
+// a warp into another map, 0 within the map; then the map id.
+struct SWarpArrivalRecord {
+    uint8_t byReserved = 0;
+    uint8_t byOtherMap = 0;
+    uint16_t wReserved = 0;
+    uint32_t dwMapID = 0;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU8(byReserved);
+        message.ReadU8(byOtherMap);
+        message.ReadU16(wReserved);
+        message.ReadU32(dwMapID);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU8(byReserved);
+        message.WriteU8(byOtherMap);
+        message.WriteU16(wReserved);
+        message.WriteU32(dwMapID);
+    }
+    bool operator==(const SWarpArrivalRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SWarpArrivalRecord);
+
+// 34/0 (client): warp through the target carrier point. Mode 0 for a
+// touched point or automatic travel, 1 and 2 the answers of the instance
+// choice; the branch option byte.
+struct SWarpBySelfRecord {
+    uint16_t wReserved = 0;
+    uint8_t byMode = 0;
+    uint8_t byBranchOption = 1;
+    uint32_t dwCarrierPointID = 0;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU16(wReserved);
+        message.ReadU8(byMode);
+        message.ReadU8(byBranchOption);
+        message.ReadU32(dwCarrierPointID);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU16(wReserved);
+        message.WriteU8(byMode);
+        message.WriteU8(byBranchOption);
+        message.WriteU32(dwCarrierPointID);
+    }
+    bool operator==(const SWarpBySelfRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SWarpBySelfRecord);
+
+// A server message of a pawn that carries one result byte at message offset
+// 12 (34/0 code, 34/6) or 13 (34/40, 34/42, 34/7): the object id, then the
+// bytes up to the result and the one after it (34/0's instance id at 14).
+struct SWarpResultRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byCode = 0;
+    uint8_t bySecond = 0;
+    uint16_t wInstanceID = 0;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU64(qwObjectID);
+        message.ReadU8(byCode);
+        message.ReadU8(bySecond);
+        message.ReadU16(wInstanceID);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU64(qwObjectID);
+        message.WriteU8(byCode);
+        message.WriteU8(bySecond);
+        message.WriteU16(wInstanceID);
+    }
+    bool operator==(const SWarpResultRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SWarpResultRecord);
+
+// 34/41 (server): the revive offer: kind at 14, the seconds at 16.
+struct SReviveOfferRecord {
+    uint64_t qwObjectID = 0;
+    uint16_t wReserved = 0;
+    uint16_t wKind = 0;
+    float fSeconds = 0.0f;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU64(qwObjectID);
+        message.ReadU16(wReserved);
+        message.ReadU16(wKind);
+        message.ReadF32(fSeconds);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU64(qwObjectID);
+        message.WriteU16(wReserved);
+        message.WriteU16(wKind);
+        message.WriteF32(fSeconds);
+    }
+    bool operator==(const SReviveOfferRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SReviveOfferRecord);
+
+// 34/44 (server): the server's correction of the pawn's position.
+struct SSetPosRecord {
+    uint64_t qwObjectID = 0;
+    uint32_t dwReserved = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU64(qwObjectID);
+        message.ReadU32(dwReserved);
+        message.ReadF32(fX);
+        message.ReadF32(fY);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU64(qwObjectID);
+        message.WriteU32(dwReserved);
+        message.WriteF32(fX);
+        message.WriteF32(fY);
+    }
+    bool operator==(const SSetPosRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSetPosRecord);
+
+// 3/0 (server): the logout answer: byte 5 accepted (1), byte 6 the answer kind.
+struct SLogoutAnswerRecord {
+    uint8_t byReserved = 0;
+    uint8_t byAccepted = 0;
+    uint8_t byKind = 0;
+
+    bool Read(CMessageReader& message) {
+        message.ReadU8(byReserved);
+        message.ReadU8(byAccepted);
+        message.ReadU8(byKind);
+        return message.Ok();
+    }
+    void Write(CMessageWriter& message) const {
+        message.WriteU8(byReserved);
+        message.WriteU8(byAccepted);
+        message.WriteU8(byKind);
+    }
+    bool operator==(const SLogoutAnswerRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SLogoutAnswerRecord);
+
+// A position from the server is used only when it is a finite number.
+inline bool IsFiniteWarpPoint(float x, float y) { return std::isfinite(x) && std::isfinite(y); }

@@ -1,0 +1,237 @@
+// KPlayerBase: the logout answers with their count-down boxes, the
+// server-close count-down, the play-time notices and the server's position
+// correction (docs/warps.md, "Logout and server close").
+#include "pawn/KPlayerBase.h"
+
+#include "bridge/GameClientBridge.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KLevel.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/KGhostManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+constexpr int kLogoutLogCategory = 13;
+constexpr uint32_t kLogoutRefusedText = 11010;
+constexpr uint32_t kCountDownBoxType = 0x20;
+constexpr float kLogoutCountDownSeconds = 10.0f;
+constexpr double kServerCloseSeconds = 60.0;
+
+}  // namespace
+
+int KPlayerBase::S2CLogoutRes(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SLogoutAnswerRecord answer;
+    if (!payload || !answer.Read(reader))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CLogoutRes", 0, length, 3);
+    if (answer.byAccepted != 1) {
+        ShowPlayerText(kLogoutRefusedText);
+        return 0;
+    }
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    switch (answer.byKind) {
+    case 1:
+    case 5: {
+        // One count-down box at a time: a second start opens none.
+        if (m_bMessageBoxPending) return 0;
+        const uint32_t textId = answer.byKind == 1 ? 11011 : 11012;
+        const uint16_t code = answer.byKind == 1 ? 19 : 22;
+        m_bMessageBoxPending = 1;
+        m_nLastAnswerBoxCode = code;
+        m_dwLastShownText = textId;
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
+        if (KWindowManager::Exists())
+            KWindowManager::Instance()->MessageBox(&text, kCountDownBoxType, this, &KPlayerBase::MessageDlgCallBack, 4, 4,
+                                                   1, 0, code, 0, nullptr, 0, kLogoutCountDownSeconds, 1, 0, 0);
+        return 0;
+    }
+    case 2:
+        if (engine) engine->ChangeState(GameState_Shutdown::Instance());
+        return 0;
+    case 6:
+        if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 11)
+            GameClientBridge::PendingOperation(u"KGhostManager::ShowCounterTitleTransitionBoard", 0);
+        if (engine) engine->ChangeState(GameState_Logout::Instance());
+        return 0;
+    case 3:
+    case 7: m_bMessageBoxPending = 0; return 0;
+    default: return 0;
+    }
+    K_GUARD_END(u"KPlayerBase::S2CLogoutRes")
+}
+
+void KPlayerBase::StartServerCloseTime() {
+    m_bServerCloseCountDown = 1;
+    m_adServerCloseTime[1] = 0.0;
+}
+
+void KPlayerBase::TickServerCloseTime(double dt) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer || !m_bServerCloseCountDown) return;
+    double& elapsed = m_adServerCloseTime[0];
+    double& second = m_adServerCloseTime[1];
+    elapsed += dt;
+    second += dt;
+    if (second < 1.0) return;
+    second = 0.0;
+    if (elapsed >= kServerCloseSeconds) {
+        elapsed = 0.0;
+        m_bServerCloseCountDown = 0;
+    }
+    if (elapsed <= 0.0) return;
+    const int32_t left = int32_t(kServerCloseSeconds - elapsed);
+    m_nLastServerCloseSeconds = left;
+    m_dwLastShownText = 1269;
+    if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
+    // The table's text is a format: the checked formatter writes a wrong
+    // conversion as text. The centre window shows it (in white once the
+    // window has its colours).
+    KBasicString format, text;
+    if (CStringInfoManager::Instance()->GetStringInfoData(1269, format) != 0) return;
+    text.sprintf(format.c_str(), left);
+    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(KOrvanCenterInfoDlg::kKind)))
+        centre->ShowCenterInfo(text, 0);
+    K_GUARD_END(u"KPlayerBase::TickServerCloseTime")
+}
+
+int KPlayerBase::S2CGameTimeLimitNotify(const uint8_t* payload, int32_t length) {
+    if (!payload || length < 9) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGameTimeLimitNotify", 0, length, 9);
+    static const uint16_t kTexts[] = {0, 4002, 4004, 4003, 4008, 4005, 4006, 4007};
+    const uint8_t kind = payload[8];
+    if (kind >= 1 && kind < sizeof(kTexts) / sizeof(kTexts[0])) ShowPlayerText(kTexts[kind]);
+    return 0;
+}
+
+int KPlayerBase::S2CSetPos(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SSetPosRecord record;
+    if (!payload || !record.Read(reader)) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetPos", 44, length, 20);
+    CLogManager* log = CLogManager::Instance();
+    if (!IsFiniteWarpPoint(record.fX, record.fY)) {
+        log->LogMessage(LOG_ERROR, kLogoutLogCategory, u"KPlayerBase::S2CSetPos() the position is not a number: dropped\n");
+        return -1;
+    }
+    auto* level = dynamic_cast<KLevel*>(m_pLevel);
+    if (!level) {
+        log->LogMessage(LOG_ERROR, kLogoutLogCategory, u"Error!! Not Level\n");
+        return -1;
+    }
+    KVector3 place{record.fX, record.fY, 0.0f};
+    if (level->GetCollisionMapZValue(place) == 0) {
+        log->LogMessage(LOG_ERROR, kLogoutLogCategory, u"Error!! FallingDown out of range\n");
+        return -1;
+    }
+    place.z += 20.0f;
+    KVector3 standing;
+    float distance = 0.0f;
+    if (level->m_Octree.GetPawnNewPosition(this, place, standing, distance, 1000.0f, 0)) level->MoveKActorPos(this, standing);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetPos")
+}
+
+// ---- small player messages -----------------------------------------------------------------------
+
+int KPlayerBase::C2SSetPlayerYaw() {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, 36, 4);
+    message.WriteU8(17);
+    message.WriteU8(uint8_t(m_Rot.yaw >> 8));  // the facing over 256, one byte
+    message.WriteZeros(2);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SSetPlayerYaw")
+}
+
+int KPlayerBase::C2GSUpdateFootholdInfo() {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, 78, 1);
+    message.WriteU8(0);
+    message.WriteZeros(3);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2GSUpdateFootholdInfo")
+}
+
+int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    uint8_t result = 0;
+    if (!payload.ReadU8(result)) return -1;
+    const uint32_t textId = result == 0 ? 1258 : result == 1 ? 1259 : result == 3 ? 1257 : 18945;
+    m_dwLastShownText = textId;
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, 1, this, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CVerifyChangePassWord")
+}
+
+int KPlayerBase::S2CGather(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!payload || length < 20) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGather", 0, length, 20);
+    const uint8_t result = payload[9];
+    const uint8_t value = payload[10];
+    uint64_t target = 0;
+    for (int i = 0; i < 8; ++i) target |= uint64_t(payload[12 + i]) << (8 * i);
+    switch (result) {
+    case 0: GameClientBridge::PendingOperation(u"KInteractiveActor gather result texts", value); return 0;
+    case 1: {
+        if (value != 2 && value != 10) return 0;
+        if (m_pController && m_pController->GetCurrentStateID() != value) m_pController->SetCurrentState(value, 1, 0.0f);
+        if (m_bMainPlayer) {
+            GameClientBridge* bridge = GameClientBridge::OpenBridge();
+            KActor* actor = nullptr;
+            if (bridge && bridge->FindKActor(uint32_t(target), uint32_t(target >> 32), &actor) == 1 && actor)
+                TurnPawn(actor->m_Pos, 0.0);
+        }
+        return 0;
+    }
+    case 5: ShowPlayerText(1701); return 0;
+    case 6:
+        m_dwLastShownText = 1702;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(1702, int32_t(result));
+        return 0;
+    case 7: return 0;
+    case 8: ShowPlayerText(1715); return 0;
+    case 9: ShowPlayerText(1747); return 0;
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogoutLogCategory, u"KPlayerBase::S2CGather()  byResult = %d\n",
+                                            int32_t(result));
+        return 0;
+    }
+    K_GUARD_END(u"KPlayerBase::S2CGather")
+}
+
+void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
+    K_GUARD_BEGIN
+    if (!m_pController) return;
+    const int32_t state = m_pController->GetCurrentStateID();
+    uint32_t reason = 0;
+    if (state == EPS_Gather) reason = 1263;
+    else if (state == EPS_Stall) reason = 1262;
+    else if (state != EPS_Cast && state != EPS_Launch && IsRiding()) reason = 1261;
+    else if (state != EPS_Cast && state != EPS_Launch && IsTurnModel()) reason = 1264;
+    if (reason == 0) {
+        ShowPlayerText(1112);
+        return;
+    }
+    m_dwLastShownText = reason;
+    if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
+    KBasicString why, what;
+    CStringInfoManager::Instance()->GetStringInfoData(reason, why);
+    CStringInfoManager::Instance()->GetStringInfoData(commandTextId, what);
+    why += what;
+    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(KOrvanCenterInfoDlg::kKind)))
+        centre->ShowCenterInfo(why, 0);
+    K_GUARD_END(u"KPlayerBase::ShowCommonLegalCommandMsg")
+}

@@ -1,0 +1,160 @@
+// KPlayerBase: revival (the revive point, the revive offer and the server's
+// answers), death notices between pawns and the camera behind the player
+// (docs/warps.md, "Revival and the camera").
+#include "pawn/KPlayerBase.h"
+
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KViewport.h"
+#include "ui/StringInfoManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+constexpr uint8_t kReviveMainType = 34;
+constexpr uint8_t kSkillMainType = 42;
+
+}  // namespace
+
+int KPlayerBase::C2SSetRevive(const uint8_t record[12]) {
+    K_GUARD_BEGIN
+    if (!record) return -1;
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kReviveMainType, 42);
+    message.WriteZeros(4);
+    message.WriteBytes(record + 4, 8);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SSetRevive")
+}
+
+int KPlayerBase::C2SRevive(uint16_t choice) {
+    K_GUARD_BEGIN
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kReviveMainType, 41);
+    message.WriteZeros(9);
+    message.WriteU8(1);
+    message.WriteU16(choice);
+    message.WriteZeros(4);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SRevive")
+}
+
+int KPlayerBase::S2CSetRevive(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetRevive", 42, length, 10);
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    switch (payload[9]) {
+    case 0: ShowPlayerText(8053); break;
+    case 2: ShowPlayerText(8052); break;
+    case 1:
+    case 3: {
+        if (!m_pNowMapData) break;
+        const uint32_t text = payload[9] == 1 ? 1209 : 1206;
+        m_dwLastShownText = text;
+        // Through the checked formatter: the table's text names one string.
+        if (strings) strings->ShowGameMessage(text, m_pNowMapData->m_strMapName);
+        break;
+    }
+    default: break;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetRevive")
+}
+
+int KPlayerBase::S2CReviverRes(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverRes", 40, length, 10);
+    switch (payload[9]) {
+    case 0: ShowPlayerText(12003); break;
+    case 1: ShowPlayerText(12007); break;
+    case 2: ShowPlayerText(12013); break;
+    case 3:
+        if (m_nReviveSkillConfirm == 0) {
+            CMessageWriter refuse;
+            WriteProtoHeader(refuse, eDestServerType_Game, kSkillMainType, 9);
+            refuse.WriteU8(0);
+            refuse.WriteZeros(3);
+            SendGameMessage(refuse, false);
+        }
+        break;
+    default: break;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CReviverRes")
+}
+
+void KPlayerBase::BuildReviveOffer(uint16_t kind, uint16_t keyValue, SReviveOffer& offer) {
+    offer = SReviveOffer();
+    auto add = [&](uint16_t id, uint32_t text) {
+        offer.vecButton.PushBack(id);
+        offer.vecButtonText.PushBack(text);
+    };
+    switch (kind) {
+    case 64: offer.nContent = 32; break;
+    case 256:
+        offer.nContent = 33;
+        offer.wKeyValue = keyValue;
+        break;
+    case 512:
+        offer.nContent = 80;
+        add(81, 12016);
+        add(82, 12017);
+        break;
+    case 1024:
+        offer.nContent = 96;
+        add(97, 12019);
+        break;
+    case 2048:
+        offer.nContent = 112;
+        add(113, 12017);
+        break;
+    default:
+        offer.nContent = 0;
+        if (kind & 1) add(1, 12004);
+        if (kind & 2) add(2, 12005);
+        if (kind & 4) add(3, 12006);
+        break;
+    }
+}
+
+int KPlayerBase::S2CReviverInvi(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) return -1;
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SReviveOfferRecord record;
+    if (!payload || !record.Read(reader))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverInvi", 41, length, 16);
+    const uint16_t keyValue = m_pNowMapData ? uint16_t(m_pNowMapData->GetKeyValue(1)) : 0;
+    BuildReviveOffer(record.wKind, keyValue, m_ReviveOffer);
+    m_ReviveOffer.fSeconds = record.fSeconds;
+    // The common option window shows the offer once it is built.
+    GameClientBridge::PendingOperation(u"KOrvanCommonOptionDlg::SetOptionFunc", m_ReviveOffer.nContent);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CReviverInvi")
+}
+
+void KPlayerBase::RelevantNotify_Death(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    if (!pawn) return;
+    pawn->ClearDisplayMark();
+    if (pawn == m_pTargetPawn) {
+        m_pTargetPawn = nullptr;
+        m_qwTargetID = 0;
+        GameClientBridge::PendingOperation(u"CModifyManager::UpdateUI", 7);
+    }
+    K_GUARD_END(u"KPlayerBase::RelevantNotify_Death")
+}
+
+void KPlayerBase::CameraChasingMe() {
+    K_GUARD_BEGIN
+    KViewport* view = g_pActiveViewport;
+    if (!view) return;
+    KRotation rotation;
+    rotation.pitch = -3900;
+    rotation.yaw = m_Rot.yaw + 0x8000;
+    view->Chasing(this, rotation, 90.0f, m_vCameraOffset, -1);
+    if (m_bMainPlayer) UpdatePlayerListener();
+    K_GUARD_END(u"KPlayerBase::CameraChasingMe")
+}

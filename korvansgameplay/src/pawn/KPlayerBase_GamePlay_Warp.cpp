@@ -1,0 +1,559 @@
+// KPlayerBase: the warp sequences (docs/warps.md). A warp within the map
+// (34/32) fades board (0, 0) in, moves the pawn and fades out; a warp into
+// another map (34/33) shows the loading board, replaces the level keeping
+// the game clock, places the player and shows the map's title board. Both
+// tell the server with 34/43 and end in OnWarpEnd once the boards fade out.
+// While a warp runs the bridge sends only 1/41 and the input is locked.
+#include "pawn/KPlayerBase.h"
+
+#include <cmath>
+
+#include "PlatformPath.h"
+#include "audio/KAudioManager.h"
+#include "bridge/GameClientBridge.h"
+#include "core/FrameTimer.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/SysFunctionManager.h"
+#include "files/Archive.h"
+#include "files/KSystemConfig.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "input/InputManager.h"
+#include "pawn/KPlayerController.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
+#include "actors/KMeshActor.h"
+#include "scene/KCarrierPoint.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
+#include "ui/CommonResource.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/KGhostManager.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
+#include "world/PreLoadNPCManager.h"
+
+namespace {
+
+constexpr uint8_t kWarpMainType = 34;
+constexpr uint8_t kWarpArrivalSub = 43;
+constexpr uint8_t kSloganMainType = 60;
+constexpr uint8_t kPetMainType = 82;
+constexpr uint32_t kWarpFailText = 8000;
+constexpr int kWarpLogCategory = 13;
+constexpr const char16_t* kSameMapBoard = u"SYS.007";
+constexpr const char16_t* kLoadingIcon = u"BGM00.BGM00";
+constexpr uint32_t kTitleTextColor = 0xA0F2F3FFu;
+constexpr uint32_t kTitleOutlineColor = 0x8C4D1CFFu;
+constexpr int32_t kSloganMaxUnits = 255;
+
+// The board callbacks name the player by its address; they act only while
+// it is still the main player (a player gone meanwhile is never touched).
+KPlayerBase* WarpCallbackPlayer(uintptr_t value) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return main && reinterpret_cast<uintptr_t>(main) == value ? main : nullptr;
+}
+
+// A colour word 0xRRGGBBAA as the board's colour.
+KColor WarpTextColor(uint32_t rgba) {
+    return KColor(uint8_t(rgba & 0xFF), uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8));
+}
+
+void WarpDebugText(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+bool IsBlockMapType(int32_t type) { return type == 1 || type == 12; }
+
+// Whether the level of a map record can be loaded: its scene file exists.
+bool WarpLevelFileExists(const SMapData& map) {
+    if (map.m_strSceneName.IsEmpty()) return false;
+    const KBasicString path = CArchiveManager::Instance()->GetArchivePath(ARCHIVE_SCENE, map.m_strSceneName.c_str());
+    return !path.IsEmpty() && Platform::GameFileExists(path.View());
+}
+
+}  // namespace
+
+// ---- shared steps -------------------------------------------------------------------
+
+KMainPlayerController* KPlayerBase::GetMainController() const {
+    return dynamic_cast<KMainPlayerController*>(m_pController);
+}
+
+void KPlayerBase::SetWarpRestricted(bool on) {
+    if (GameClientBridge* bridge = GameClientBridge::OpenBridge()) bridge->SetRestrictedMode(on);
+}
+
+void KPlayerBase::LockInputForWarp() {
+    CInputManager* input = CInputManager::Instance();
+    if (!input->IsLock()) input->LockSwitch(1);
+    if (KMainPlayerController* controller = GetMainController()) controller->ClearPressKeyBoard();
+}
+
+void KPlayerBase::UnlockInputForWarp() {
+    CInputManager* input = CInputManager::Instance();
+    if (input->IsLock()) input->LockSwitch(0);
+    if (KMainPlayerController* controller = GetMainController()) controller->m_bClickBlocked = 0;
+}
+
+void KPlayerBase::ShowPlayerText(uint32_t stringId) {
+    m_dwLastShownText = stringId;
+    if (stringId != 0 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(stringId);
+}
+
+int KPlayerBase::SendWarpArrival(uint8_t otherMap) {
+    SWarpArrivalRecord arrival;
+    arrival.byOtherMap = otherMap;
+    arrival.dwMapID = m_pNowMapData ? m_pNowMapData->m_dwMapID : 0;
+    return SendRecord(eDestServerType_Game, kWarpMainType, kWarpArrivalSub, arrival);
+}
+
+int KPlayerBase::SendSloganAgain() {
+    // [4] the number of units n, [5..7] unset, the n units and a zero unit:
+    // 10 + 2n bytes, or 8 without text. The text is held to 255 units, the
+    // most the count byte can say.
+    const int32_t units = m_strSloganText.Length() > kSloganMaxUnits ? kSloganMaxUnits : m_strSloganText.Length();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kSloganMainType, 0);
+    message.WriteU8(uint8_t(units));
+    message.WriteZeros(3);
+    if (units > 0) {
+        for (int32_t i = 0; i < units; ++i) message.WriteU16(uint16_t(m_strSloganText.c_str()[i]));
+        message.WriteU16(0);
+    }
+    return SendGameMessage(message, false);
+}
+
+bool KPlayerBase::ArmWarpEndBoard() {
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
+    if (!board) return false;
+    board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
+    board->m_pfnEndCallBack = &KPlayerBase::OnWarpEndCallBack;
+    transitions->m_bFadeOutDefaultBoards = 1;
+    return true;
+}
+
+// ---- a warp within the map (34/32) ---------------------------------------------------------
+
+int KPlayerBase::S2CSameMapWarp(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SSameMapWarpInfo info;
+    if (!payload || !info.Read(reader))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSameMapWarp", 32, length, 21);
+    if (!IsFiniteWarpPoint(info.fX, info.fY)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kWarpLogCategory,
+                                            u"KPlayerBase::S2CSameMapWarp() the target is not a number: dropped\n");
+        return -1;
+    }
+    if (!m_bMainPlayer) {
+        // Another player moves at once: no board, lock or arrival message.
+        const int result = KPawnBase::S2CSameMapWarp(payload, length);
+        if (m_pController) m_pController->StopWarpThePawn();
+        return result;
+    }
+    ShowLayerCarrierPoint();
+    LockInputForWarp();
+    if (KAudioManager::Exists()) {
+        KAudioManager* audio = KAudioManager::Instance();
+        audio->IntoWarp();
+        if (m_pLevel) audio->PlayMusicProgram(m_pLevel->GetLevelName());
+    }
+    SetWarpRestricted(true);
+    m_bWarping = 1;
+    if (m_pController) m_pController->StartWarpThePawn();
+    m_SameMapWarpInfo = info;
+    if (KWindowManager::Exists()) {
+        KWindowManager::Instance()->NotifyGameUIEvent(2);
+        KWindowManager::Instance()->NotifyGameUIEvent(0);
+    }
+    KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0);
+    if (board) {
+        board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
+        board->m_pfnEndCallBack = &KPlayerBase::OnSameMapWarpCallBack;
+        board->SetMaterial(0, 0, KBasicString(kSameMapBoard));
+        board->ShowIn(0.3f, 2, 0);
+    } else {
+        // No fade board: the move runs at once, so the warp never hangs.
+        OnSameMapWarp();
+    }
+    ShowGameInfoByWarpEvent(info.byWarpEvent);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSameMapWarp")
+}
+
+int KPlayerBase::OnSameMapWarpCallBack(uintptr_t player) {
+    if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnSameMapWarp();
+    return 0;
+}
+
+void KPlayerBase::OnSameMapWarp() {
+    K_GUARD_BEGIN
+    CMessageWriter stored;
+    m_SameMapWarpInfo.Write(stored);
+    KPawnBase::S2CSameMapWarp(stored.Data(), int32_t(stored.Position()));
+    if (m_pController) m_pController->StopWarpThePawn();
+    SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
+    const bool endBoard = ArmWarpEndBoard();
+    SetWarpRestricted(false);
+    m_bWarping = 0;
+    SendWarpArrival(0);
+    if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();
+    UnlockInputForWarp();
+    CameraChasingMe();
+    if (!endBoard) OnWarpEnd();
+    K_GUARD_END(u"KPlayerBase::OnSameMapWarp")
+}
+
+// ---- a warp into another map (34/33) -------------------------------------------------------
+
+int KPlayerBase::S2COtherMapWarp(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SOtherMapWarpInfo info;
+    if (!payload || !info.Read(reader))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2COtherMapWarp", 33, length, 32);
+    return StartOtherMapWarp(info);
+    K_GUARD_END(u"KPlayerBase::S2COtherMapWarp")
+}
+
+int KPlayerBase::S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte) {
+    // The spawn gives the map, the place, the facing and the branch; the
+    // path keys and the other bytes are 0.
+    SOtherMapWarpInfo info;
+    info.qwObjectID = uint64_t(m_nObjectID);
+    info.dwMapID = mapId;
+    info.fX = x;
+    info.fY = y;
+    info.nYaw = yaw;
+    info.byBranch = warpByte;
+    return StartOtherMapWarp(info);
+}
+
+int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) {
+        WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()Not MainPlayer but got S2CSameServerOtherMapWarp "
+                      u"protocol! please check");
+        return -1;
+    }
+    CLogManager* log = CLogManager::Instance();
+    if (!IsFiniteWarpPoint(info.fX, info.fY)) {
+        log->LogMessage(LOG_ERROR, kWarpLogCategory, u"KPlayerBase::S2COtherMapWarp() the target is not a number: dropped\n");
+        return -1;
+    }
+    // The map change cannot fail half-way for want of its map: the record
+    // and the level file are checked before anything is locked or torn down.
+    SMapData* target = nullptr;
+    if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(info.dwMapID, target) != 0 || !target ||
+        !WarpLevelFileExists(*target)) {
+        log->LogMessage(LOG_ERROR, kWarpLogCategory,
+                        u"KPlayerBase::S2COtherMapWarp() map %d has no record or no level: the warp is refused\n",
+                        int32_t(info.dwMapID));
+        ShowPlayerText(kWarpFailText);
+        UnlockInputForWarp();
+        return -1;
+    }
+    LockInputForWarp();
+    if (KMainPlayerController* controller = GetMainController()) controller->ClearTempCmd();
+    if (KAudioManager::Exists()) KAudioManager::Instance()->StopAllSoundMusic();
+    SetWarpRestricted(true);
+    m_bWarping = 1;
+    if (m_pController) m_pController->StartWarpThePawn();
+    m_OtherMapWarpInfo = info;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->NotifyGameUIEvent(2);
+    ShowGameInfoByWarpEvent(info.byWarpEvent);
+    m_nBranchNumber = info.byBranch;
+
+    // Path travel on the world map: only when the path starts in this map's group.
+    m_bWarpPathRunning = 0;
+    const uint32_t nowMap = m_pNowMapData ? m_pNowMapData->m_dwMapID : 0;
+    if (nowMap / 10000 == uint32_t(info.wPathFrom / 100)) {
+        int32_t reverse = 0;
+        SWorldMapPathData* path = CMapManager::Instance()->GetWorldMapPathDataByID(info.wPathFrom, info.wPathTo, reverse);
+        if (path) {
+            // The world map window runs the path and calls OnWarpPathCallBack
+            // at its end; the map windows are not built yet, so the path
+            // ends at once.
+            GameClientBridge::PendingOperation(u"KOrvanWorldMapDlg::StartPathRun", 0);
+        } else {
+            WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()no data in WorldMapPath");
+        }
+    }
+    if (target->m_eInstanceType == 12 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPRELOADEMITTER))
+        GameClientBridge::PendingOperation(u"CResourceManager::PreLoadEmitter", 0);
+    if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 12 && target->m_eInstanceType != 12)
+        GameClientBridge::PendingOperation(u"KPlayerBase battleground windows hidden", 0);
+    int result = 0;
+    if (!m_bWarpPathRunning) result = ShowLoadingBoards();
+    if (info.byClearDice && CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE))
+        GameClientBridge::PendingOperation(u"KOrvanDiceAllocateDlg::ClearData", 0);
+    return result;
+    K_GUARD_END(u"KPlayerBase::StartOtherMapWarp")
+}
+
+int KPlayerBase::ShowLoadingBoards() {
+    K_GUARD_BEGIN
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    transitions->m_dLoadingStartTime = GetElapsedSeconds();
+    KBasicString picture;
+    if (CCommonResource::Exists()) CCommonResource::Instance()->GetLoadingBackGroundPic(picture);
+    KBoardTransition* loading = picture.IsEmpty() ? nullptr : transitions->GetDefaultBoardTransition(1, 0);
+    if (!loading) {
+        // Without a loading picture, or without the loading board, the map
+        // changes at once: the warp never waits for a board that is not there.
+        if (picture.IsEmpty()) WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()no data in BackGroundPic");
+        else WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()GetDefaultBoardTransition NULL");
+        return OnOtherMapWarp();
+    }
+    transitions->PreTransition();
+    loading->m_pEndCallBackData = reinterpret_cast<uintptr_t>(this);
+    loading->m_pfnEndCallBack = &KPlayerBase::OnOtherMapWarpCallBack;
+    loading->SetMaterial(0, 0, picture);
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->AddLoadingTipToBoard(loading);
+    loading->ShowIn(1.0f, 2, 0);
+    if (KBoardTransition* icon = transitions->GetDefaultBoardTransition(1, 1)) {
+        transitions->PreTransition();
+        icon->SetMaterial(0, 0, KBasicString(kLoadingIcon));
+        int32_t width = 0, height = 0;
+        KWindowBase::GetScreenSize(width, height);
+        icon->SetRect(width - 80, height - 80, 60, 60);
+        icon->ShowIn(1.0f, 2, 0);
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::ShowLoadingBoards")
+}
+
+void KPlayerBase::OnWarpPathCallBack(KPlayerBase* player) {
+    if (player && player == s_pMainPlayer) player->OnWarpPath();
+}
+
+void KPlayerBase::OnWarpPath() {
+    K_GUARD_BEGIN
+    m_bWarpPathRunning = 0;
+    ShowLoadingBoards();
+    K_GUARD_END(u"KPlayerBase::OnWarpPath")
+}
+
+int KPlayerBase::OnOtherMapWarpCallBack(uintptr_t player) {
+    if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnOtherMapWarp();
+    return 0;
+}
+
+int KPlayerBase::OnOtherMapWarp() {
+    K_GUARD_BEGIN
+    CLogManager* log = CLogManager::Instance();
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    SMapData* target = nullptr;
+    const SOtherMapWarpInfo& info = m_OtherMapWarpInfo;
+    // The start checked the record and the level file; a map table or
+    // level folder that changed since then still ends the warp cleanly.
+    if (!engine || !CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(info.dwMapID, target) != 0 ||
+        !target || !WarpLevelFileExists(*target)) {
+        log->LogMessage(LOG_ERROR, kWarpLogCategory, u"KPlayerBase::OnOtherMapWarp() map %d is gone: the warp ends\n",
+                        int32_t(info.dwMapID));
+        SetWarpRestricted(false);
+        m_bWarping = 0;
+        if (m_pController) m_pController->StopWarpThePawn();
+        ShowPlayerText(kWarpFailText);
+        UnlockInputForWarp();
+        return -1;
+    }
+    if (KAudioManager::Exists()) KAudioManager::Instance()->IntoWarp();
+    if (CNPCManager::Exists()) {
+        CNPCManager::Instance()->ReleaseAllNpcResource();
+        CNPCManager::Instance()->ReleaseAllInterActiveNPCResource();
+    }
+    GameClientBridge::PendingOperation(u"KD3DInterface::ReleaseAllSkelBufferResource", 0);
+    KLevel* oldLevel = dynamic_cast<KLevel*>(m_pLevel);
+    SMapData* oldMap = m_pNowMapData;
+    bool block = oldMap && IsBlockMapType(oldMap->m_eInstanceType);
+    double gameTime = 0.0;
+    bool keepTime = false;
+    if (oldLevel) {
+        oldLevel->DelAllCarrierPointInfo();
+        if (oldLevel->m_pWeatherController) {
+            gameTime = oldLevel->m_pWeatherController->m_dGameSeconds;
+            keepTime = true;
+        }
+        oldLevel->UnRegKActor(this);
+        K_FATAL_CHECK(oldLevel->RemoveKActor(this) == 0, u"src\\KPlayerBase_GamePlay_Warp", __LINE__, u"Fatal error!!");
+        // The camera belongs to the scene, not to the level that goes.
+        if (oldLevel->m_pViewport == g_pActiveViewport) oldLevel->m_pViewport = nullptr;
+        oldLevel->m_vecpViewport.Resize(0);
+        engine->DelKLevel(oldLevel);
+    }
+    m_pLevel = nullptr;
+    KBasicString scene = target->m_strSceneName;
+    K_FATAL_CHECK(engine->LoadLevel(scene, nullptr, 0, 1) == 0, u"src\\KPlayerBase_GamePlay_Warp", __LINE__,
+                  u"Fatal error!!");
+    KLevel* level = engine->GetActiveKLevel();
+    K_FATAL_CHECK(level != nullptr, u"src\\KPlayerBase_GamePlay_Warp", __LINE__, u"Fatal error!!");
+    m_pLevel = level;
+    m_pNowMapData = target;
+    if (CMapManager::Exists()) CMapManager::Instance()->SetCurrentMapID(target->m_dwMapID);
+    ShowLayerCarrierPoint();
+    if (keepTime && level->m_pWeatherController) level->m_pWeatherController->SetGameTime(gameTime);
+    KGhostManager::Instance()->GetNowTime();
+    if (PreLoadNPCManager::Instance()->LoadNPC(target->m_strSceneName, 0) != 0)
+        log->LogMessage(LOG_ERROR, kWarpLogCategory, u"ERROR!!! %s的PreLoadNPC file occur error\n",
+                        target->m_strMapID.c_str());
+    GameClientBridge::PendingOperation(u"CModifyManager::RecvAllUpdateMessage", 23);
+    if (GameClientBridge* bridge = GameClientBridge::OpenBridge()) {
+        bridge->UnBindAllKActor();
+        const uint64_t id = uint64_t(m_nObjectID);
+        bridge->BindKActor(uint32_t(id), uint32_t(id >> 32), this);
+        if (!m_strName.IsEmpty()) bridge->BindKActor(m_strName, this);
+    }
+    KRotation facing;
+    facing.yaw = info.nYaw;
+    SetRotation(facing);
+    if (g_pActiveViewport) level->AddKViewport(g_pActiveViewport);
+    SetPosition(KVector3{info.fX, info.fY, 0.0f});
+    level->RegKActor(this, 1);
+    K_FATAL_CHECK(engine->SetActiveKLevel(level) == 0, u"src\\KPlayerBase_GamePlay_Warp", __LINE__, u"Fatal error!!");
+    level->AddKActor(this);
+    OnChangeLevel();
+    level->MoveKActorPos(this, m_Pos);
+    FallingDown();
+    CInputManager::Instance()->ResetReceiver();
+    if (oldMap && oldMap->m_nShaderType != -1) GameClientBridge::PendingOperation(u"CScriptManager::GetShaderNameByType", 0);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
+        GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer", 0);
+    level->m_nPlayerDistSq = target->m_nViewDistance * target->m_nViewDistance;
+    if (CMapManager::Exists()) {
+        CMapManager* maps = CMapManager::Instance();
+        maps->UpdateMap_Reload();
+        if (g_bConnectToServer) {
+            maps->UpdateMap_AddPawn(this);
+            maps->SetVisited(target->m_dwMapID);
+            maps->UpdateVisited(target->m_dwMapID);
+        }
+    }
+    if (IsBlockMapType(target->m_eInstanceType)) block = true;
+    Hide3DSceneOtherMapCarrierPoint();
+    if (block) OnWarpUICallBack();
+    KGhostManager::Instance()->LoadGhost(target->m_strMapID);
+    if (m_pController) m_pController->StopWarpThePawn();
+    if (m_pController) m_pController->m_vMoveGoal = m_Pos;
+    SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
+    const bool endBoard = ArmWarpEndBoard();
+    if (target->m_nShaderType != -1) GameClientBridge::PendingOperation(u"CScriptManager::GetShaderNameByType", 1);
+    ShowMapTitleBoard(*target);
+    SetWarpRestricted(false);
+    m_bWarping = 0;
+    SendWarpArrival(1);
+    if (block) {
+        SetShowSlogan(0);
+    } else if (m_bShowSlogan) {
+        SendSloganAgain();
+    }
+    if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();
+    UnlockInputForWarp();
+    CameraChasingMe();
+    GameClientBridge::PendingOperation(u"CChatManager::SwitchCountryWarMode", target->m_eInstanceType == 12 ? 1 : 0);
+    if (m_nGMLevel != 0 && target->m_eInstanceType == 12) C2SGMCmd(1010, KBasicString(u"1"), 3);
+    const int32_t type = target->m_eInstanceType;
+    if ((type == 1 || type == 7 || type == 8 || type == 12) && m_qwSummonPetID != 0) {
+        CMessageWriter pet;
+        WriteProtoHeader(pet, eDestServerType_Game, kPetMainType, 0);
+        pet.WriteU64(m_qwSummonPetID);
+        pet.WriteU8(2);
+        pet.WriteZeros(3);
+        SendGameMessage(pet, false);
+    }
+    if (!endBoard) OnWarpEnd();
+    return 0;
+    K_GUARD_END(u"KPlayerBase::OnOtherMapWarp")
+}
+
+void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
+    K_GUARD_BEGIN
+    auto* board = static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 0, 1));
+    if (!board) return;
+    int32_t width = 0, height = 0;
+    KWindowBase::GetScreenSize(width, height);
+    const KColor text = WarpTextColor(kTitleTextColor);
+    const KColor outline = WarpTextColor(kTitleOutlineColor);
+    const int32_t region = KSystemConfig::Instance()->m_nRegionNo;
+    if (region == 6 || region == 7) {
+        board->AddTxt(map.m_strMapName, 0, height / 5, width, 42, text, 2, outline);
+    } else {
+        board->SetMaterial(0, 0, map.m_strTitlePic);
+        // A texture gives the board its size; any other picture a board of size 0.
+        int32_t pictureWidth = 0, pictureHeight = 0;
+        if (board->m_pMaterialProp)
+            if (auto* texture = dynamic_cast<KTexture*>(board->m_pMaterialProp->GetResource())) {
+                pictureWidth = texture->m_nWidth;
+                pictureHeight = texture->m_nHeight;
+            }
+        board->SetRect((width - pictureWidth) / 2, height / 5, pictureWidth, pictureHeight);
+        board->AddTxt(map.m_strMapName, (width - 330) / 2, height / 5 + 83, 330, 26, text, 2, outline);
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
+        GameClientBridge::PendingOperation(u"CFootholdWarManager::GetFootholdDataByMapID", int32_t(map.m_dwMapID));
+    board->ShowInOut(1.5f, 3.0f, 1.5f, 2, 2, 1);
+    K_GUARD_END(u"KPlayerBase::ShowMapTitleBoard")
+}
+
+int KPlayerBase::OnWarpEndCallBack(uintptr_t player) {
+    if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnWarpEnd();
+    return 0;
+}
+
+void KPlayerBase::OnWarpEnd() {
+    K_GUARD_BEGIN
+    ReSpawnEffect();
+    if (m_bMainPlayer && m_pNowMapData && m_pNowMapData->m_eInstanceType != 9)
+        GameClientBridge::PendingOperation(u"CGuildManager house edit values cleared", 0);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->NotifyGameUIEvent(3);
+    if (!m_bMainPlayer || !m_bAutoTravel) return;
+    KVector3 goal = m_vTravelDest;
+    if (m_vecTravelRoute.Count() > 0) {
+        const uint32_t id = m_vecTravelRoute[0];
+        m_vecTravelRoute.EraseAt(0);
+        goal = m_Pos;
+        SCarrierPointInfo* point = nullptr;
+        if (CMapManager::Exists() && CMapManager::Instance()->GetCarrierPointInfoByID(id, point) == 100 && point)
+            goal = point->m_vPos;
+    }
+    WalkToMoveGoal(goal);
+    K_GUARD_END(u"KPlayerBase::OnWarpEnd")
+}
+
+void KPlayerBase::OnWarpUICallBack() {
+    K_GUARD_BEGIN
+    const int32_t block = m_pNowMapData && IsBlockMapType(m_pNowMapData->m_eInstanceType) ? 1 : 0;
+    GameClientBridge::PendingOperation(u"KOrvanChatDlg::SetUIBlock", block);
+    K_GUARD_END(u"KPlayerBase::OnWarpUICallBack")
+}
+
+void KPlayerBase::Hide3DSceneOtherMapCarrierPoint() {
+    K_GUARD_BEGIN
+    if (!m_pLevel) return;
+    for (KActor* actor : m_pLevel->GetActorList()) {
+        if (!actor) continue;
+        const int kind = actor->GetClassKind();
+        if (kind != KCarrierPointBase::kClassKind && kind != KDoorCarrierPoint::kClassKind) continue;
+        auto* point = dynamic_cast<KCarrierPointBase*>(actor);
+        if (!point || !IsOtherMapCarrierPoint(point)) continue;
+        if (auto* door = dynamic_cast<KDoorCarrierPoint*>(point))
+            if (door->m_pCarrierMesh) door->m_pCarrierMesh->SetHide(1);
+        if (auto* effect = dynamic_cast<KCarrierPoint*>(point))
+            if (effect->m_pCarrierEffect) effect->m_pCarrierEffect->SetHide(1);
+        point->SetHide(1);
+    }
+    K_GUARD_END(u"KPlayerBase::Hide3DSceneOtherMapCarrierPoint")
+}
+
+int KPlayerBase::IsOtherMapCarrierPoint(KCarrierPointBase* actor) {
+    if (!actor || !m_pNowMapData) return 0;
+    const uint32_t id = KCarrierPointBase::PointIdOf(actor->m_strCarrierPointName);
+    const KBasicString scene = CMapManager::TransMapIDToSceneName(id / 100 * 10000);
+    return scene == m_pNowMapData->m_strMapID ? 0 : 1;
+}

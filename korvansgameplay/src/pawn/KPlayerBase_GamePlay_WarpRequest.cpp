@@ -1,0 +1,398 @@
+// KPlayerBase: the main player's warp requests and the server's answers
+// (docs/warps.md, "Requests and results"): 34/0 through a touched carrier
+// point or the travel, the branch and pet-instance requests, the result
+// texts of 34/0, the passport answers, the concourse state, the shown warp
+// points of 37/9; touching carrier points; travel to a destination.
+//
+// Every request that locks the input and is then not sent (refused here,
+// held back by the bridge, or without a connection) releases the lock at
+// once: a warp path never ends locked.
+#include "pawn/KPlayerBase.h"
+
+#include <cmath>
+
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/KGamePlayEngine.h"
+#include "engine/SysFunctionManager.h"
+#include "input/InputManager.h"
+#include "pawn/ControllerCmd.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KCarrierPoint.h"
+#include "scene/KLevel.h"
+#include "ui/StringInfoManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+// The interface option CHOOSESCENEBRANCH (1 without a game engine).
+int32_t ChooseSceneBranchOption() {
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    return engine ? engine->GetInterfaceOption(KGamePlayEngine::eIO_ChooseSceneBranch) : 1;
+}
+
+constexpr uint8_t kWarpRequestMainType = 34;
+constexpr int kWarpRequestLogCategory = 13;
+constexpr uint32_t kWarpFallbackText = 8000;
+constexpr int32_t kWarpLegalEvent = 10;
+
+// A request that was not sent leaves nothing locked.
+bool WarpRequestSent(int result) { return result >= 0; }
+
+}  // namespace
+
+// ---- texts --------------------------------------------------------------------------------------
+
+uint32_t KPlayerBase::WarpResultText(uint8_t code) {
+    static const struct {
+        uint8_t code;
+        uint16_t text;
+    } kTable[] = {
+        {0, 8012},    {1, 8001},    {2, 8003},    {3, 8004},    {4, 8002},    {5, 8005},    {6, 8006},
+        {7, 8000},    {10, 8000},   {8, 8007},    {11, 8041},   {12, 8011},   {13, 8013},   {14, 8014},
+        {15, 8015},   {16, 8016},   {18, 8082},   {19, 8010},   {20, 8009},   {21, 8024},   {22, 8026},
+        {23, 8027},   {24, 8028},   {25, 8029},   {26, 8031},   {27, 8032},   {28, 8069},   {33, 8510},
+        {34, 8511},   {35, 8060},   {38, 8064},   {39, 8065},   {40, 8066},   {41, 8067},   {42, 8068},
+        {43, 8076},   {44, 8074},   {45, 8078},   {46, 8079},   {47, 8081},   {48, 8083},   {49, 8084},
+        {50, 8090},   {51, 8086},   {52, 8085},   {53, 8088},   {54, 8093},   {55, 8092},   {56, 8097},
+        {57, 8098},   {58, 11202},  {59, 11208},  {60, 8091},   {62, 11200},  {63, 11201},  {64, 8526},
+        {65, 11211},  {66, 11212},  {67, 11214},  {68, 11215},  {70, 11203},  {71, 11204},  {72, 11219},
+        {100, 8508},  {101, 8507},  {102, 8500},  {103, 8501},  {104, 8502},  {105, 8504},  {106, 8503},
+        {107, 8506},  {108, 8505},  {109, 8509},  {110, 8517},  {111, 8518},  {112, 8519},  {113, 8524},
+        {130, 11205}, {141, 11220}, {142, 13401}, {143, 13413}, {144, 13415},
+    };
+    for (const auto& row : kTable)
+        if (row.code == code) return row.text;
+    return kWarpFallbackText;
+}
+
+uint32_t KPlayerBase::SetupPassportText(uint8_t result) {
+    static const uint16_t kTexts[] = {8073, 8072, 8080, 8081, 8087, 8095, 8096, 8126, 11207, 11210, 11213, 11221};
+    return result < sizeof(kTexts) / sizeof(kTexts[0]) ? kTexts[result] : 0;
+}
+
+int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
+    K_GUARD_BEGIN
+    if (m_bMainPlayer) UnlockInputForWarp();
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    switch (code) {
+    case 9:
+        ShowPlayerText(8008);
+        GameClientBridge::PendingOperation(u"KOrvanCommonOptionDlg instance choice hidden", 16);
+        return 0;
+    case 17:
+    case 32:
+        m_dwLastShownText = 0;
+        return 0;
+    case 36:
+    case 37: {
+        SMapInstanceInfo* instance = nullptr;
+        const bool found = CMapManager::Exists() &&
+                           CMapManager::Instance()->GetInstanceInfoByInstanceID(instanceId, instance) == 0 && instance;
+        uint32_t text = code == 36 ? 8062 : 8008;
+        if (found && instance->m_wDescTextID != 0) {
+            KBasicString probe;
+            if (code == 37 || (strings && strings->GetStringInfoData(instance->m_wDescTextID, probe) == 0 && !probe.IsEmpty()))
+                text = instance->m_wDescTextID;
+        }
+        ShowPlayerText(text);
+        return 0;
+    }
+    case 61:
+        ShowPlayerText(8099);
+        GameClientBridge::PendingOperation(u"CGuildManager::OnEndEditHomeMode2", 0);
+        return 0;
+    case 114: {
+        ShowPlayerText(8525);
+        GameClientBridge::PendingOperation(u"KWindowManager::MessageBox 8525", 0);
+        return 0;
+    }
+    default: ShowPlayerText(WarpResultText(code)); return 0;
+    }
+    K_GUARD_END(u"KPlayerBase::ShowWarpResult")
+}
+
+void KPlayerBase::ShowGameInfoByWarpEvent(uint8_t event) {
+    switch (event) {
+    case 1: ShowWarpResult(27); break;
+    case 2: ShowWarpResult(106); break;
+    case 4: ShowWarpResult(114); break;
+    case 5: ShowWarpResult(53); break;
+    case 22: ShowWarpResult(61); break;
+    default: break;
+    }
+}
+
+// ---- the server's answers -------------------------------------------------------------------------
+
+int KPlayerBase::S2CWarpResult(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
+    SWarpResultRecord record;
+    if (!payload || !record.Read(reader))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpResult", 0, length, 12);
+    return ShowWarpResult(record.byCode, record.wInstanceID);
+    K_GUARD_END(u"KPlayerBase::S2CWarpResult")
+}
+
+int KPlayerBase::S2CSetupPassportRes(const uint8_t* payload, int32_t length) {
+    if (!payload || length < 9) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetupPassportRes", 6, length, 9);
+    const uint32_t text = SetupPassportText(payload[8]);
+    if (text) ShowPlayerText(text);
+    return 0;
+}
+
+int KPlayerBase::S2CPassportWarpRes(const uint8_t* payload, int32_t length) {
+    if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPassportWarpRes", 7, length, 10);
+    if (payload[9] == 0) ShowPlayerText(8078);
+    else if (payload[9] == 1) ShowPlayerText(8081);
+    return 0;
+}
+
+int KPlayerBase::S2CConcourseWarpInfoRes(const uint8_t* payload, int32_t length) {
+    if (!payload || length < 12)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CConcourseWarpInfoRes", 12, length, 12);
+    if (!m_pConcourseTimer) return 0;
+    m_pConcourseTimer->bActive = payload[8];
+    m_pConcourseTimer->dSeconds = double(uint16_t(payload[10] | payload[11] << 8));
+    GameClientBridge::PendingOperation(u"KOrvanTopPanel::SetConcourseBtnState", payload[8]);
+    return 0;
+}
+
+int KPlayerBase::S2CEnableWarp(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!payload || length < 12) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CEnableWarp", 9, length, 12);
+    // The count is held to the entries received: four bytes each from 12.
+    const int32_t count = payload[8];
+    const int32_t held = (length - 12) / 4;
+    if (count > held) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kWarpRequestLogCategory,
+                                            u"KPlayerBase::S2CEnableWarp() %d entries named, %d received: dropped\n",
+                                            count, held);
+        return -1;
+    }
+    if (!m_pLevel) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = payload + 12 + 4 * i;
+        const uint32_t id = uint32_t(entry[2] | entry[3] << 8);
+        for (SCarrierPointInfo* record : m_pLevel->m_vecpCarrierPointInfo) {
+            if (!record || record->m_dwPointId != id) continue;
+            if (record->m_pActor) record->m_pActor->SetHide(entry[0] ? 0 : 1);
+            break;
+        }
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CEnableWarp")
+}
+
+// ---- requests ---------------------------------------------------------------------------------------
+
+void KPlayerBase::UnLockInputDeviceForWarp() {
+    CInputManager* input = CInputManager::Instance();
+    input->ResetReceiver();
+    if (input->IsLock()) input->LockSwitch(0);
+    if (KMainPlayerController* controller = GetMainController()) controller->m_bClickBlocked = 1;
+}
+
+int KPlayerBase::StartWarpBySelf(uint8_t mode) {
+    K_GUARD_BEGIN
+    if (m_bMainPlayer && CMapManager::Exists()) {
+        CMapManager* maps = CMapManager::Instance();
+        SCarrierPointInfo* point = nullptr;
+        if (maps->GetCarrierPointInfoByID(m_dwTargetCarrierPointID, point) == 100 && point &&
+            maps->CheckIsOnShelfByToCarrierID(int32_t(point->m_dwTargetId)) == 0)
+            return 0;
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONAUTOFINDPATH) && !m_bAutoTravel)
+            if (const int path = maps->IsWorldMapPathData(m_dwTargetCarrierPointID)) return path;
+    }
+    if (m_bMainPlayer) LockInputForWarp();
+    SWarpBySelfRecord request;
+    request.byMode = mode;
+    request.byBranchOption =
+        CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) ? uint8_t(ChooseSceneBranchOption()) : 1;
+    request.dwCarrierPointID = m_dwTargetCarrierPointID;
+    const int result = SendRecord(eDestServerType_Game, kWarpRequestMainType, 0, request);
+    if (m_bMainPlayer && !WarpRequestSent(result)) UnlockInputForWarp();
+    return result;
+    K_GUARD_END(u"KPlayerBase::StartWarpBySelf")
+}
+
+int KPlayerBase::StartLocationSubBranchWarp() {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) return ShowWarpResult(39);
+    KMainPlayerController* controller = GetMainController();
+    const bool refused = !CheckIsLegalCommand(kWarpLegalEvent) || IsDead() ||
+                         (m_pNowMapData && SMapData::IsRestrictedInstanceType(m_pNowMapData->m_eInstanceType)) ||
+                         (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow);
+    if (refused) {
+        ShowWarpResult(39);
+        return -1;
+    }
+    LockInputForWarp();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, 4);
+    message.WriteZeros(8);
+    const int result = SendGameMessage(message, false);
+    if (!WarpRequestSent(result)) UnlockInputForWarp();
+    return result;
+    K_GUARD_END(u"KPlayerBase::StartLocationSubBranchWarp")
+}
+
+int KPlayerBase::C2SPetInstanceWarp(uint8_t tier) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) return 0;
+    if (!CheckIsLegalCommand(kWarpLegalEvent) || !m_pController || m_pController->GetCurrentStateID() != EPS_Talk) {
+        ShowWarpResult(49);
+        return -1;
+    }
+    if (int32_t(GetLev()) < int32_t(tier) * 10 - 10) {
+        // No instance is named for a level too low: the plain text of code 36.
+        ShowWarpResult(36, 0);
+        return -1;
+    }
+    LockInputForWarp();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, 13);
+    message.WriteZeros(8);
+    message.WriteU8(tier);
+    message.WriteZeros(3);
+    const int result = SendGameMessage(message, false);
+    if (!WarpRequestSent(result)) {
+        UnlockInputForWarp();
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::C2SPetInstanceWarp")
+}
+
+int KPlayerBase::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) return -1;
+    // The branch window is not built yet: the request goes out as if it had
+    // been chosen there.
+    LockInputForWarp();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, m_byBranchCode);
+    message.WriteZeros(8);
+    message.WriteU16(uint16_t(m_dwTargetCarrierPointID));
+    message.WriteU8(0);
+    message.WriteU8(autoFlag);
+    message.WriteU32(first);
+    message.WriteU32(second);
+    const int result = SendGameMessage(message, false);
+    if (!WarpRequestSent(result)) {
+        UnlockInputForWarp();
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::C2SBranchWarp")
+}
+
+int KPlayerBase::S2CBranchWarp(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!payload || length < 20) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CBranchWarp", 45, length, 20);
+    m_dwTargetCarrierPointID = uint32_t(payload[0] | payload[1] << 8);
+    m_byBranchCode = payload[3];
+    const uint32_t first = uint32_t(payload[12] | payload[13] << 8 | payload[14] << 16 | uint32_t(payload[15]) << 24);
+    const uint32_t second = uint32_t(payload[16] | payload[17] << 8 | payload[18] << 16 | uint32_t(payload[19]) << 24);
+    GameClientBridge::PendingOperation(u"CWarpRecordManager::SetBranchInstanceInfo", length);
+    if (ChooseSceneBranchOption() == 0 && m_byBranchCode == 45 &&
+        CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN))
+        return C2SBranchWarp(first, second, 1);
+    // The branch window (268) is not built yet: the offer cannot be shown,
+    // so the lock of the request goes as the window would take it.
+    UnLockInputDeviceForWarp();
+    GameClientBridge::PendingOperation(u"KOrvanBranchInstanceDlg::UpdateData", 0);
+    return -1;
+    K_GUARD_END(u"KPlayerBase::S2CBranchWarp")
+}
+
+// ---- touching ---------------------------------------------------------------------------------------
+
+void KPlayerBase::OnTouch(KActor* other) {
+    K_GUARD_BEGIN
+    if (!other || !m_bMainPlayer) return;
+    const int kind = other->GetClassKind();
+    if (kind != KCarrierPointBase::kClassKind && kind != KDoorCarrierPoint::kClassKind) return;
+    auto* point = dynamic_cast<KCarrierPointBase*>(other);
+    if (!point || point->m_strToCarrierPointName.IsEmpty() || point->m_bHide) return;
+    // A warp that runs already is not asked for again.
+    if (m_bWarping) return;
+    m_dwTargetCarrierPointID = KCarrierPointBase::PointIdOf(point->m_strCarrierPointName);
+    StartWarpBySelf(0);
+    K_GUARD_END(u"KPlayerBase::OnTouch")
+}
+
+// ---- travel to a destination --------------------------------------------------------------------------
+
+void KPlayerBase::WalkToMoveGoal(const KVector3& goal) {
+    K_GUARD_BEGIN
+    if (!m_pController) return;
+    m_pController->m_vMoveGoal = goal;
+    m_vDestPos = goal;
+    if (m_pController->GetCurrentStateID() != EPS_Run) m_pController->SetCurrentState(EPS_Run, 1, 0.0f);
+    else m_pController->ChangeDest(goal, 1.0f);
+    K_GUARD_END(u"KPlayerBase::WalkToMoveGoal")
+}
+
+int KPlayerBase::GotoDestination(const KBasicString& sceneName, const KVector3& point) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer || !m_pNowMapData || !CMapManager::Exists()) {
+        m_bAutoTravel = 0;
+        return 0;
+    }
+    CMapManager* maps = CMapManager::Instance();
+    const uint32_t from = CMapManager::TransSceneNameToMapID(m_pNowMapData->m_strMapID.c_str());
+    const uint32_t to = CMapManager::TransSceneNameToMapID(sceneName.c_str());
+    m_vecTravelRoute.Resize(0);
+    if (!maps->SearchWarpRoute(from, to, m_vecTravelRoute)) {
+        m_bAutoTravel = 0;
+        return 0;
+    }
+    m_vTravelDest = point;
+    m_bAutoTravel = 1;
+    KVector3 goal = point;
+    if (m_vecTravelRoute.Count() > 0) {
+        const uint32_t first = m_vecTravelRoute[0];
+        SCarrierPointInfo* info = nullptr;
+        const bool found = maps->GetCarrierPointInfoByID(first, info) == 100 && info;
+        if (found && info->m_vPos.x == m_Pos.x && info->m_vPos.y == m_Pos.y) {
+            m_vecTravelRoute.EraseAt(0);
+            m_dwTargetCarrierPointID = info->m_dwPointId;
+            StartWarpBySelf(0);
+            return m_bAutoTravel;
+        }
+        goal = found ? info->m_vPos : m_Pos;
+        m_vecTravelRoute.EraseAt(0);
+    }
+    WalkToMoveGoal(goal);
+    return m_bAutoTravel;
+    K_GUARD_END(u"KPlayerBase::GotoDestination")
+}
+
+void KPlayerBase::GotoDestination(uint32_t mapId, int32_t x, int32_t y) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer || !m_pNowMapData || !CMapManager::Exists()) return;
+    static const int32_t kRefusedTypes[] = {0, 1, 4, 10, 11, 12, 14, 15};
+    for (int32_t type : kRefusedTypes)
+        if (m_pNowMapData->m_eInstanceType == type) {
+            ShowPlayerText(7099);
+            return;
+        }
+    if (m_pController) {
+        static const int32_t kRefusedStates[] = {3, 4, 5, 7, 9, 10, 11, 12, 14, 16, 17, 36, 37};
+        const int32_t state = m_pController->GetCurrentStateID();
+        for (int32_t refused : kRefusedStates)
+            if (state == refused) {
+                ShowPlayerText(7099);
+                return;
+            }
+    }
+    SMapData* target = nullptr;
+    if (CMapManager::Instance()->GetMapDataByIDNum(mapId, target) != 0 || !target) return;
+    const KVector3 point{float(x), float(y), 0.0f};
+    if (std::fabs(point.x - m_Pos.x) <= 0.1f && std::fabs(point.y - m_Pos.y) <= 0.1f) return;
+    GotoDestination(CMapManager::TransMapIDToSceneName(mapId), point);
+    K_GUARD_END(u"KPlayerBase::GotoDestination")
+}

@@ -1,0 +1,223 @@
+// CMapManager: the marks of pawns on the map windows (docs/warps.md, "Map
+// marks"). A pawn's mark is queued when the pawn appears and handed to the
+// windows by the 4-second tick once the pawn is found and loaded; the sizes
+// and pictures of the icon types are answered here for every window.
+#include "world/MapManager.h"
+
+#include <algorithm>
+
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/StringInfoManager.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint32_t kMarkNpcKind = 0x11100000u;
+constexpr uint32_t kMarkPetKind = 0x11100001u;
+constexpr uint32_t kMarkPlayerKind = 0x11200000u;
+constexpr int kMarkLogCategory = 13;
+
+void MarkDebugText(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+KActor* FindMarkActor(uint32_t low, uint32_t high) {
+    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    KActor* actor = nullptr;
+    if (!bridge || bridge->FindKActor(low, high, &actor) != 1) return nullptr;
+    return actor;
+}
+
+uint64_t MarkObjectId(KActor* actor) { return uint64_t(actor->m_nObjectID); }
+
+}  // namespace
+
+int CMapManager::GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height) {
+    switch (iconType) {
+    case 1:
+    case 2:
+    case 4: width = 10; height = 10; return 0;
+    case 8: width = 12; height = 13; return 0;
+    case 16:
+    case 2048: width = 13; height = 13; return 0;
+    case 32: width = 15; height = 20; return 0;
+    case 64: width = 11; height = 11; return 0;
+    case 128:
+    case 256:
+    case 512:
+    case 65536: width = 16; height = 16; return 0;
+    case 1024: width = 33; height = 24; return 0;
+    case 4096:
+    case 8192:
+    case 16384:
+    case 32768: width = 11; height = 12; return 0;
+    default: MarkDebugText(u"Debug：CMapManager::GetPawnMarkSize() eIconType"); return -1;
+    }
+}
+
+const char16_t* CMapManager::GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark) {
+    switch (iconType) {
+    case 1: return u"NMINIMAP.SYM001";
+    case 2: return u"NMINIMAP.SYM002";
+    case 4: return u"NMINIMAP.SYM003";
+    case 8: return u"NMINIMAP.TEST09";
+    case 32: return u"NMINIMAP.MAPB06";
+    case 64: return u"NMINIMAP.MAPB05";
+    case 128: return chinaMissionMark ? u"MINIMAP.MIS02CN" : u"MISSION.MIS008";
+    case 256: return chinaMissionMark ? u"MINIMAP.MIS01CN" : u"MINIMAP.TEST11";
+    case 512: return region == 4 ? u"MINIMAP.WARPCN" : u"NMINIMAP.MAPWARP";
+    case 1024: return region == 4 ? u"LARGEMAP.LAM012CN" : u"LARGEMAP.LAM012";
+    case 4096: return u"NMINIMAP.TEST04";
+    case 8192: return u"NMINIMAP.NPC017";
+    case 16384: return u"NMINIMAP.NPC018";
+    case 32768: return u"NMINIMAP.NPC016";
+    case 65536: return u"NMINIMAP.SYM004";
+    default: return nullptr;  // 16 and 2048: the NPC record's own picture
+    }
+}
+
+int CMapManager::GetCircleMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
+    if (iconType == 1 || iconType == 2 || iconType == 4) {
+        width = height = 32;
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
+                                        u"CMapManager::GetCircleMarkSize() TYPE ERROR!! eIconType = %d\n", iconType);
+    K_FATAL_CHECK(false, u"src\\MapManager", 1594, u"ERROR");
+    return -1;
+}
+
+int CMapManager::GetFlashMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
+    const int32_t group = (iconType >> 4) & 0xF;
+    if (group == 0 || group == 1) {
+        width = group == 0 ? 11 : 14;
+        height = group == 0 ? 12 : 32;
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
+                                        u"CMapManager::GetFlashMarkSize() TYPE ERROR!! eIconType = %d\n", iconType);
+    K_FATAL_CHECK(false, u"src\\MapManager", 1617, u"ERROR");
+    return -1;
+}
+
+void CMapManager::UpdateMap_AddPawn(KActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor) return;
+    const uint64_t id = MarkObjectId(actor);
+    SPendingPawnMark mark;
+    mark.dwIDLow = uint32_t(id);
+    mark.dwIDHigh = uint32_t(id >> 32);
+    const uint32_t kind = actor->GetActorKind();
+    if (kind == kMarkNpcKind) {
+        auto* npc = dynamic_cast<KNPCBase*>(actor);
+        if (!npc || !npc->m_pNPCData) return;
+        if (npc->m_pNPCData->m_strName68 == u"NONE") return;
+        mark.nIconType = npc->IsMonster() ? 1 : CNPCManager::Instance()->GetNPCPawnIconType(*npc->m_pNPCData);
+        mark.nIndex = npc->m_nNPCID;
+    } else if (kind == kMarkPlayerKind) {
+        auto* player = dynamic_cast<KPlayerBase*>(actor);
+        mark.nIconType = player && player == KPlayerBase::s_pMainPlayer ? 32 : 2;
+        mark.nIndex = -1;
+    } else if (kind == KInteractiveActor::kInteractiveActorKind) {
+        auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
+        SInterActiveNPCData* record = interactive ? interactive->GetInterActiveNPCData() : nullptr;
+        if (!record) {
+            MarkDebugText(u"Debug：CMapManager::UpdateMap_AddPawn() GetInterActiveNPC");
+            return;
+        }
+        switch (record->m_byKind) {
+        case 0: mark.nIconType = 8192; break;
+        case 1: mark.nIconType = 16384; break;
+        case 2: mark.nIconType = 32768; break;
+        case 5: mark.nIconType = 4096; break;
+        default: return;
+        }
+        mark.nIndex = record->wInteractiveID;
+    } else if (kind == KCrystal::kCrystalActorKind) {
+        auto* crystal = dynamic_cast<KInteractiveActor*>(actor);
+        SInterActiveNPCData* record = crystal ? crystal->GetInterActiveNPCData() : nullptr;
+        mark.nIconType = 4096;
+        mark.nIndex = record ? record->wInteractiveID : -1;
+    } else {
+        return;
+    }
+    m_vecPendingMark.push_back(mark);
+    K_GUARD_END(u"CMapManager::UpdateMap_AddPawn")
+}
+
+void CMapManager::DropMarks(uint64_t id) {
+    auto same = [id](const SPendingPawnMark& m) { return m.dwIDLow == uint32_t(id) && m.dwIDHigh == uint32_t(id >> 32); };
+    std::erase_if(m_vecPlacedMark, same);
+    const auto queued = std::find_if(m_vecPendingMark.begin(), m_vecPendingMark.end(), same);
+    if (queued != m_vecPendingMark.end()) m_vecPendingMark.erase(queued);
+}
+
+void CMapManager::UpdateMap_DelPawn(KActor* pawn) {
+    K_GUARD_BEGIN
+    if (!pawn) return;
+    const uint32_t kind = pawn->GetActorKind();
+    if (kind != kMarkPlayerKind && kind != kMarkNpcKind && kind != kMarkPetKind) return;
+    DropMarks(MarkObjectId(pawn));
+    K_GUARD_END(u"CMapManager::UpdateMap_DelPawn")
+}
+
+void CMapManager::UpdateMap_DelInteractiveActor(KActor* actor) {
+    K_GUARD_BEGIN
+    if (!actor) return;
+    const uint32_t kind = actor->GetActorKind();
+    if (kind != KInteractiveActor::kInteractiveActorKind && kind != KCrystal::kCrystalActorKind) return;
+    DropMarks(MarkObjectId(actor));
+    K_GUARD_END(u"CMapManager::UpdateMap_DelInteractiveActor")
+}
+
+void CMapManager::UpdateMap_PawnPos(KActor* pawn) {
+    // The map windows move their marks themselves once they exist.
+    (void)pawn;
+}
+
+void CMapManager::UpdateMap_Reload() {
+    K_GUARD_BEGIN
+    // A new map: the marks of the old one go; the windows reload their
+    // map pictures and warp icons when they exist.
+    m_vecPlacedMark.clear();
+    GameClientBridge::PendingOperation(u"CMapManager::UpdateMap_Reload map windows", 0);
+    K_GUARD_END(u"CMapManager::UpdateMap_Reload")
+}
+
+void CMapManager::SetVisited(uint32_t mapId) { GameClientBridge::PendingOperation(u"KOrvanWorldMapDlg::SetVisited", int32_t(mapId)); }
+void CMapManager::UpdateVisited(uint32_t mapId) {
+    GameClientBridge::PendingOperation(u"KOrvanWorldMapDlg::UpdateVisited", int32_t(mapId));
+}
+
+int CMapManager::TickMarks(double dt) {
+    K_GUARD_BEGIN
+    (void)dt;
+    // From the last entry to the first: each is handed on, dropped (its
+    // actor is gone) or kept (still loading); then the kept ones close up
+    // in their order.
+    const size_t count = m_vecPendingMark.size();
+    m_vecMarkKeep.assign(count, 0);
+    for (size_t k = count; k-- > 0;) {
+        const SPendingPawnMark& mark = m_vecPendingMark[k];
+        KActor* actor = FindMarkActor(mark.dwIDLow, mark.dwIDHigh);
+        if (!actor) continue;
+        if (!actor->PossessResource()) {
+            m_vecMarkKeep[k] = 1;
+            continue;
+        }
+        m_vecPlacedMark.push_back(mark);
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < count; ++k)
+        if (m_vecMarkKeep[k]) m_vecPendingMark[kept++] = m_vecPendingMark[k];
+    m_vecPendingMark.resize(kept);
+    return 0;
+    K_GUARD_END(u"CMapManager::TickMarks")
+}

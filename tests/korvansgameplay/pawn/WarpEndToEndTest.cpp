@@ -1,0 +1,291 @@
+// Warps as a new user meets them, against the local test server: the main
+// player stands on map S001R000 of the sample tree; walking into carrier
+// point 101 asks for its warp (34/0, mode 0, point 101); the server's 34/33
+// brings the map change into S002R000 under its title board, the client
+// says it stands there (34/43 [5] = 1, map 20000), a request made during
+// the warp is held back, and the next click walks on the new map. A warp
+// within the map (34/32) fades, grounds the player and answers 34/43 [5] =
+// 0; the server's close notice (73/5) counts down; the travel to S003R000
+// walks to carrier point 101 first.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GameEngineTestBase.h"
+#include "PlatformWindow.h"
+#include "TestServer.h"
+#include "ValueScope.h"
+#include "WorldMessages.h"
+#include "engine/SysFunctionManager.h"
+#include "input/InputManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/WarpMessages.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
+#include "scene/KCarrierPoint.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "script/KOrvanMovieDlg.h"
+#include "ui/KWindowManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+constexpr uint64_t kWarpMainId = 0x1000000000000001ull;
+
+class WarpEndToEndTest : public GameEngineTestBase {
+protected:
+    void End(KGamePlayEngine& engine, testserver::Server& server) {
+        server.Stop();
+        if (m_pViewport) m_pViewport->Destroy();
+        m_pViewport = nullptr;
+        engine.Destroy();
+    }
+    // Connected, the main player spawned on map 10000 (S001R000) at world
+    // (-150, -150).
+    void Enter(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
+        WriteLevels();
+        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
+        SSPAWNLOGINPLAYERINFO login;
+        login.dwMapID = 10000;
+        login.fX = 106.0f;
+        login.fY = 106.0f;
+        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kWarpMainId, login)});
+        ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        m_pMain = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(m_pMain, nullptr);
+        ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
+        ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 10000u);
+        m_pController = dynamic_cast<KMainPlayerController*>(m_pMain->GetPlayerController());
+        ASSERT_NE(m_pController, nullptr);
+        if (m_pMain->m_fMoveSpeed <= 0.0f) m_pMain->m_fMoveSpeed = 40.0f;
+        m_pMain->m_bActorFlag = 1;  // the walk reports what it touches
+        ASSERT_NO_FATAL_FAILURE(LookDownAt(m_pMain->m_Pos.x, m_pMain->m_Pos.y));
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+        auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
+        if (movie && KWindowManager::Instance()->GetCurrentLayout()) {
+            KWindowManager::Instance()->GetCurrentLayout()->UnLockDialog(movie, 1);
+            movie->SetBlack(0);
+        }
+    }
+    KCarrierPoint* PlacePoint(const char16_t* name, const char16_t* target, float x, float y) {
+        KLevel* level = dynamic_cast<KLevel*>(m_pMain->m_pLevel);
+        if (!level) return nullptr;
+        auto* point = static_cast<KCarrierPoint*>(
+            level->SpawnKActor(KRUNTIME_CLASS(KCarrierPoint), KVector3{x, y, 0.0f}, KRotation{}, 1, 1, 0));
+        if (!point) return nullptr;
+        point->m_strCarrierPointName = name;
+        point->m_strToCarrierPointName = target;
+        point->m_bCollision = 1;
+        point->SetBounding();
+        return point;
+    }
+    void LookDownAt(float x, float y) {
+        if (!m_pViewport) m_pViewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(m_pViewport, nullptr);
+        m_pViewport->m_rcScreen.nWidth = 640;
+        m_pViewport->m_rcScreen.nHeight = 480;
+        m_pViewport->m_matProj.SetIdentity();
+        KMatrix camera;
+        camera.m[2][2] = -1.0f;
+        camera.m[3][0] = x;
+        camera.m[3][1] = y;
+        camera.m[3][2] = 1000.0f;
+        camera.Inverse(m_pViewport->m_matView);
+    }
+    void ClickCentre(KGamePlayEngine& engine) {
+        ValueScope<KViewport*> active(g_pActiveViewport, m_pViewport);
+        for (uint32_t kind : {Platform::WindowMsg::ButtonDown, Platform::WindowMsg::ButtonUp}) {
+            Platform::WindowMessage message;
+            message.message = kind;
+            message.wParam = 1;
+            message.x = 320;
+            message.y = 240;
+            CInputManager::Instance()->OnWindowMessage(message);
+        }
+        CInputManager::Instance()->Process(0.02);
+        Frame(engine);
+    }
+    // The first message of the type the server holds, once it holds it.
+    std::vector<uint8_t> ServerGot(testserver::Server& server, KGamePlayEngine& engine, uint8_t main, uint8_t sub,
+                                   int waitMs = 10000) {
+        engine.m_pBridge->FlushMessage();
+        std::vector<uint8_t> found;
+        nettest::WaitFor(
+            [&] {
+                for (const testserver::Message& m : server.Received())
+                    if (m.mainType() == main && m.subCommand() == sub) {
+                        found = m.bytes;
+                        return true;
+                    }
+                return false;
+            },
+            waitMs);
+        return found;
+    }
+    // A frame with the top-level boards drawn, as the window's render pass
+    // draws them (the headless frame leaves the pass out): the fade-out the
+    // warp asks for runs there.
+    void DrawnFrame(KGamePlayEngine& engine, uint32_t ms) {
+        Frame(engine, ms);
+        CTransitionManager::Instance()->TopLevelRender(m_pViewport);
+        engine.m_pBridge->FlushMessage();
+    }
+    bool ServerHas(testserver::Server& server, uint8_t main, uint8_t sub) {
+        for (const testserver::Message& m : server.Received())
+            if (m.mainType() == main && m.subCommand() == sub) return true;
+        return false;
+    }
+
+    KViewport* m_pViewport = nullptr;
+    KPlayerBase* m_pMain = nullptr;
+    KMainPlayerController* m_pController = nullptr;
+};
+
+TEST_F(WarpEndToEndTest, WalkingIntoCarrierPoint101WarpsIntoS002R000UnderItsTitle) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    // The point ahead; the click beyond it (a click on the point itself
+    // would pick the point, not the ground).
+    KCarrierPoint* point = PlacePoint(u"101", u"201", -40.0f, -150.0f);
+    // The sample tree lets the world map travel its paths: a point with a
+    // path (101) then asks nothing when touched. Here the touch warps.
+    CSysFunctionManager::Instance()->m_pFunctionOption->SetValue(FO_ENABLEMISSIONAUTOFINDPATH, 0);
+    ASSERT_NE(point, nullptr);
+    server->ClearReceived();
+    ASSERT_NO_FATAL_FAILURE(LookDownAt(0.0f, -150.0f));
+    ClickCentre(engine);
+    for (int i = 0; i < 60 && !ServerHas(*server, 34, 0); ++i) {
+        Frame(engine, 100);
+        engine.m_pBridge->FlushMessage();
+    }
+    const std::vector<uint8_t> ask = ServerGot(*server, engine, 34, 0);
+    const uint8_t branch = uint8_t(engine.GetInterfaceOption(KGamePlayEngine::eIO_ChooseSceneBranch));
+    ASSERT_EQ(ask, (std::vector<uint8_t>{3, 0, 34, 0, 0, 0, 0, branch, 101, 0, 0, 0})) << m_Log.Dump();
+    EXPECT_NE(CInputManager::Instance()->IsLock(), 0);
+
+    // The order: map 20000 at world (-150, -120).
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.dwMapID = 20000;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    server->ClearReceived();
+    Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+    // Until the map change has run, a request is held back.
+    if (m_pMain->m_bWarping) {
+        EXPECT_LT(m_pMain->C2SRevive(1), 0);
+        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+    }
+    ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+    const std::vector<uint8_t> arrived = ServerGot(*server, engine, 34, 43);
+    EXPECT_EQ(arrived, (std::vector<uint8_t>{3, 0, 34, 43, 0, 1, 0, 0, 0x20, 0x4E, 0, 0})) << m_Log.Dump();
+    EXPECT_FALSE(ServerHas(*server, 34, 41));
+    ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
+    EXPECT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
+    EXPECT_EQ(CMapManager::Instance()->GetCurrentMapID(), 20000u);
+    EXPECT_EQ(g_pActiveLevel, m_pMain->m_pLevel);
+    EXPECT_NEAR(m_pMain->m_Pos.x, -150.0f, 0.5f);
+    EXPECT_NEAR(m_pMain->m_Pos.y, -120.0f, 0.5f);
+    EXPECT_EQ(CInputManager::Instance()->IsLock(), 0);
+    EXPECT_FALSE(engine.m_pBridge->IsRestrictedMode());
+    // The title board shows the map's name over its picture.
+    bool title = false;
+    for (KTransition* t : CTransitionManager::Instance()->m_vecNormal)
+        if (auto* board = dynamic_cast<KBoardTransition*>(t))
+            for (SBoardText* text : board->m_vecText)
+                if (text && text->m_strText == m_pMain->m_pNowMapData->m_strMapName) title = true;
+    EXPECT_TRUE(title);
+
+    // The next click walks on the new map.
+    server->ClearReceived();
+    m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    ASSERT_NO_FATAL_FAILURE(LookDownAt(-100.0f, -120.0f));
+    ClickCentre(engine);
+    for (int i = 0; i < 20 && !ServerHas(*server, 35, 1); ++i) Frame(engine, 100);
+    EXPECT_FALSE(ServerGot(*server, engine, 35, 1).empty())
+        << m_Log.Dump();
+    End(engine, *server);
+}
+
+TEST_F(WarpEndToEndTest, AWarpWithinTheMapAndTheServerCloseCountDown) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    server->ClearReceived();
+    Deliver(engine, *server, {testserver::RecordMessage(34, 32, SSameMapWarpInfo{kWarpMainId, 30.0f, 20.0f, 0, 0})});
+    EXPECT_NE(CInputManager::Instance()->IsLock(), 0);
+    for (int i = 0; i < 30 && m_pMain->m_bWarping; ++i) Frame(engine, 50);
+    EXPECT_EQ(m_pMain->m_bWarping, 0);
+    EXPECT_NEAR(m_pMain->m_Pos.x, 30.0f, 0.5f);
+    EXPECT_EQ(ServerGot(*server, engine, 34, 43), (std::vector<uint8_t>{3, 0, 34, 43, 0, 0, 0, 0, 0x10, 0x27, 0, 0}));
+    EXPECT_EQ(CInputManager::Instance()->IsLock(), 0);
+
+    // 73/5 with byte 8 set: the count-down runs on the player's tick.
+    Deliver(engine, *server, {testserver::WorldMessage(73, 5, {0, 0, 0, 0, 1, 0, 0, 0})});
+    EXPECT_EQ(m_pMain->m_bServerCloseCountDown, 1);
+    for (int i = 0; i < 30; ++i) Frame(engine, 100);
+    EXPECT_GE(m_pMain->m_nLastServerCloseSeconds, 55);
+    EXPECT_LE(m_pMain->m_nLastServerCloseSeconds, 58);
+    End(engine, *server);
+}
+
+TEST_F(WarpEndToEndTest, TravelToS003R000WarpsAt101And202ThenWalksThere) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    m_pMain->m_fMoveSpeed = 200.0f;
+    // Carrier point 101 of the table stands at world (200, -100) of S001R000.
+    ASSERT_NE(PlacePoint(u"101", u"201", 200.0f, -100.0f), nullptr);
+    server->ClearReceived();
+    ASSERT_EQ(m_pMain->GotoDestination(KBasicString(u"S003R000"), KVector3{-150.0f, -120.0f, 0.0f}), 1) << m_Log.Dump();
+    EXPECT_EQ(std::vector<uint32_t>(m_pMain->m_vecTravelRoute.begin(), m_pMain->m_vecTravelRoute.end()),
+              (std::vector<uint32_t>{202}));
+    for (int i = 0; i < 300 && !ServerHas(*server, 34, 0); ++i) {
+        DrawnFrame(engine, 100);
+    }
+    std::vector<uint8_t> ask = ServerGot(*server, engine, 34, 0, 2000);
+    ASSERT_EQ(ask.size(), 12u) << m_pMain->m_Pos.x << "," << m_pMain->m_Pos.y << " state "
+                               << int(m_pController->GetCurrentState()) << " goal " << m_pController->m_vMoveGoal.x << ","
+                               << m_pController->m_vMoveGoal.y << " moves " << ServerHas(*server, 35, 1);
+    EXPECT_EQ(ask[8], 101);
+    // Into S002R000 at point 201; its point 202 at (200, 100).
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.dwMapID = 20000;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    server->ClearReceived();
+    Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+    for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) DrawnFrame(engine, 100);
+    ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
+    ASSERT_NE(PlacePoint(u"202", u"301", 200.0f, 100.0f), nullptr);
+    m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    for (int i = 0; i < 300 && !ServerHas(*server, 34, 0); ++i) {
+        DrawnFrame(engine, 100);
+    }
+    ask = ServerGot(*server, engine, 34, 0, 2000);
+    ASSERT_EQ(ask.size(), 12u) << m_pMain->m_Pos.x << "," << m_pMain->m_Pos.y << " state "
+                               << int(m_pController->GetCurrentState()) << " goal " << m_pController->m_vMoveGoal.x << ","
+                               << m_pController->m_vMoveGoal.y << " travel " << m_pMain->m_bAutoTravel << " route "
+                               << m_pMain->m_vecTravelRoute.Count() << " fade "
+                               << CTransitionManager::Instance()->m_bFadeOutDefaultBoards;
+    EXPECT_EQ(ask[8], 202);
+    // Into S003R000; then the walk to the destination.
+    order.dwMapID = 30000;
+    order.fX = -200.0f;
+    order.fY = -100.0f;
+    Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+    for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) DrawnFrame(engine, 100);
+    ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 30000u);
+    m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    for (int i = 0; i < 100; ++i) DrawnFrame(engine, 100);
+    EXPECT_NEAR(m_pMain->m_Pos.x, -150.0f, 2.0f);
+    EXPECT_NEAR(m_pMain->m_Pos.y, -120.0f, 2.0f);
+    End(engine, *server);
+}
+
+}  // namespace

@@ -1,0 +1,521 @@
+// Warps of the main player on the walking tests' level: the warp within the
+// map and its boards on the injected clock, the refused warp into a map that
+// does not exist, the requests and their exact bytes, the result texts,
+// carrier-point layers and touches, revival, the chase camera, the logout
+// answers with their count-down boxes and the server-close count-down.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "KLogCapture.h"
+#include "MaterialTestSupport.h"
+#include "WalkFixture.h"
+#include "input/InputManager.h"
+#include "pawn/WarpMessages.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
+#include "scene/KCarrierPoint.h"
+#include "scene/KViewport.h"
+#include "world/MapManager.h"
+
+namespace {
+
+constexpr uint64_t kOtherPlayerId = 0x2000000000000002ull;
+
+class WarpTest : public WalkFixture {
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        m_pLevel->BuildCollisionHeightMap();
+        m_pMaps = Singletons().Fresh<CMapManager>();
+        m_pHere = AddMap(10000, u"S001R000", 2);
+        m_pMain->m_pNowMapData = m_pHere;
+        Singletons().Fresh<CTransitionManager>();
+        CInputManager::Instance()->LockSwitch(0);
+    }
+    void TearDown() override {
+        CInputManager::Instance()->LockSwitch(0);
+        Bridge().SetRestrictedMode(false);
+        for (KObject* point : m_vecPoints) {
+            if (auto* actor = dynamic_cast<KActor*>(point)) actor->m_pLevel = nullptr;
+            point->Destroy();
+        }
+        m_vecPoints.clear();
+        // The boards go with the manager of this test.
+        CTransitionManager* transitions = CTransitionManager::Instance();
+        std::vector<KTransition*> boards;
+        for (KTransition* t : transitions->m_vecNormal) boards.push_back(t);
+        for (KTransition* t : transitions->m_vecTopLevel) boards.push_back(t);
+        transitions->m_vecNormal.Resize(0);
+        transitions->m_vecTopLevel.Resize(0);
+        transitions->m_vecDefaultBoard.Resize(0);
+        for (KTransition* t : boards) {
+            t->Destroy();
+        }
+        WalkFixture::TearDown();
+    }
+    SMapData* AddMap(uint32_t id, const char16_t* name, int32_t type) {
+        auto* map = new SMapData;
+        map->m_dwMapID = id;
+        map->m_strMapID = name;
+        map->m_strSceneName = name;
+        map->m_eInstanceType = type;
+        map->m_bOnShelf = 1;
+        m_pMaps->m_vecMapData.PushBack(map);
+        return map;
+    }
+    SCarrierPointInfo* AddPoint(uint32_t id, uint32_t target, float x, float y) {
+        auto* point = new SCarrierPointInfo;
+        point->m_dwPointId = id;
+        point->m_dwMapNo = id / 100 * 10000;
+        point->m_dwTargetId = target;
+        point->m_vPos = KVector3{x, y, 0.0f};
+        m_pMaps->m_CarrierPoint.m_vecRecords.PushBack(point);
+        m_pMaps->m_CarrierPoint.m_Table.InsertUniqueResize(id, point);
+        return point;
+    }
+    KCarrierPoint* PointActor(const char16_t* name, const char16_t* target) {
+        auto* actor = static_cast<KCarrierPoint*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
+        actor->m_strCarrierPointName = name;
+        actor->m_strToCarrierPointName = target;
+        m_vecPoints.push_back(actor);
+        return actor;
+    }
+    template <class R>
+    int Warp(uint8_t sub, const R& record) {
+        return Dispatch(34, sub, record);
+    }
+    bool Locked() { return CInputManager::Instance()->IsLock() != 0; }
+
+    CMapManager* m_pMaps = nullptr;
+    SMapData* m_pHere = nullptr;
+    std::vector<KObject*> m_vecPoints;
+    TestClockScope m_Clock;
+};
+
+TEST_F(WarpTest, AWarpWithinTheMapFadesGroundsThePawnAndSaysItIsThere) {
+    SSameMapWarpInfo order{kMainId, 100.0f, 50.0f, 0x4000, 0};
+    ASSERT_EQ(Warp(32, order), 0);
+    // Locked, restricted, the fade board coming in; nothing sent yet.
+    EXPECT_TRUE(Locked());
+    EXPECT_TRUE(Bridge().IsRestrictedMode());
+    KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_FLOAT_EQ(board->m_fInTime, 0.3f);
+    EXPECT_TRUE(Sent().Sent().empty());
+    CTransitionManager::Instance()->Tick(0.2, 0);
+    EXPECT_TRUE(Locked());
+    CTransitionManager::Instance()->Tick(0.11, 0);
+    EXPECT_TRUE(Locked());
+    CTransitionManager::Instance()->Tick(0.02, 0);
+    // Faded in: the pawn stands at the target, 34/43 [5] = 0, all unlocked.
+    EXPECT_NEAR(m_pMain->m_Pos.x, 100.0f, 0.01f);
+    EXPECT_NEAR(m_pMain->m_Pos.y, 50.0f, 0.01f);
+    EXPECT_FALSE(Locked());
+    EXPECT_FALSE(Bridge().IsRestrictedMode());
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 34, 43, {0, 0, 0, 0, 0x10, 0x27, 0, 0}}}));
+    EXPECT_EQ(CTransitionManager::Instance()->m_bFadeOutDefaultBoards, 1);
+}
+
+TEST_F(WarpTest, AnotherPlayersWarpMovesItAtOnceWithoutBoardLockOrMessage) {
+    KPlayerBase* other = MakePlayer(kOtherPlayerId, KVector3{-100.0f, -100.0f, 0.0f}, false);
+    ASSERT_EQ(Warp(32, SSameMapWarpInfo{kOtherPlayerId, 60.0f, -20.0f, 0, 0}), 0);
+    EXPECT_NEAR(other->m_Pos.x, 60.0f, 0.01f);
+    EXPECT_FALSE(Locked());
+    EXPECT_FALSE(Bridge().IsRestrictedMode());
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(CTransitionManager::Instance()->m_vecDefaultBoard.Count() > 0 &&
+                  CTransitionManager::Instance()->m_vecDefaultBoard[0] != nullptr,
+              false);
+}
+
+TEST_F(WarpTest, BadWarpOrdersChangeNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const KVector3 before = m_pMain->m_Pos;
+    KLogCapture log;
+    EXPECT_EQ(Warp(32, SSameMapWarpInfo{kMainId, nan, 0.0f, 0, 0}), -1);
+    SOtherMapWarpInfo other;
+    other.qwObjectID = kMainId;
+    other.dwMapID = 20000;
+    other.fY = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Warp(33, other), -1);
+    CMessageWriter cut;
+    cut.WriteU64(kMainId);
+    cut.WriteZeros(4);
+    EXPECT_EQ(Dispatch(34, 33, cut), -1);
+    EXPECT_EQ(m_pMain->m_Pos.x, before.x);
+    EXPECT_FALSE(Locked());
+    EXPECT_FALSE(Bridge().IsRestrictedMode());
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(log.Contains(u"not a number"));
+}
+
+TEST_F(WarpTest, AWarpIntoAMapWithoutRecordOrLevelIsRefusedUnlocked) {
+    AddMap(20000, u"S002R000", 4);  // a record, but no level file in this tree
+    for (uint32_t map : {20000u, 990000u}) {
+        SOtherMapWarpInfo order;
+        order.qwObjectID = kMainId;
+        order.dwMapID = map;
+        EXPECT_EQ(Warp(33, order), -1) << map;
+        EXPECT_EQ(m_pMain->m_dwLastShownText, 8000u);
+        EXPECT_FALSE(Locked());
+        EXPECT_FALSE(Bridge().IsRestrictedMode());
+        EXPECT_EQ(m_pMain->m_pNowMapData, m_pHere);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(WarpTest, TheResultCodesShowTheirTextsAndReleaseTheLock) {
+    const struct {
+        uint8_t code;
+        uint32_t text;
+    } cases[] = {{0, 8012},  {7, 8000},   {10, 8000},   {99, 8000}, {17, 0},    {32, 0},     {9, 8008},
+                 {36, 8062}, {37, 8008},  {61, 8099},   {114, 8525}, {144, 13415}, {58, 11202}, {4, 8002}};
+    for (const auto& c : cases) {
+        CInputManager::Instance()->LockSwitch(1);
+        m_pMain->m_dwLastShownText = 12345;
+        ASSERT_EQ(Warp(0, SWarpResultRecord{kMainId, c.code, 0, 0}), 0);
+        EXPECT_EQ(m_pMain->m_dwLastShownText, c.text) << int(c.code);
+        EXPECT_FALSE(Locked()) << int(c.code);
+    }
+    EXPECT_EQ(KPlayerBase::SetupPassportText(0), 8073u);
+    EXPECT_EQ(KPlayerBase::SetupPassportText(11), 11221u);
+    EXPECT_EQ(KPlayerBase::SetupPassportText(12), 0u);
+}
+
+TEST_F(WarpTest, TouchingACarrierPointAsksForItsWarpExactly) {
+    AddMap(20000, u"S002R000", 4);
+    AddPoint(101, 201, 200.0f, -100.0f);
+    KCarrierPoint* point = PointActor(u"101", u"201");
+    m_pMain->OnTouch(point);
+    EXPECT_TRUE(Locked());
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 34, 0, {0, 0, 0, 1, 101, 0, 0, 0}}}));
+    Sent().Clear();
+    CInputManager::Instance()->LockSwitch(0);
+    // No target, hidden, or a closed target map: nothing is asked.
+    m_pMain->OnTouch(PointActor(u"102", u""));
+    KCarrierPoint* hidden = PointActor(u"101", u"201");
+    hidden->SetHide(1);
+    m_pMain->OnTouch(hidden);
+    m_pMaps->m_vecMapData[1]->m_bOnShelf = 0;
+    m_pMain->OnTouch(point);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_FALSE(Locked());
+}
+
+TEST_F(WarpTest, ARequestThatIsHeldBackLeavesNothingLocked) {
+    AddPoint(101, 201, 200.0f, -100.0f);
+    AddMap(20000, u"S002R000", 4);
+    Bridge().SetRestrictedMode(true);  // a warp runs: only 1/41 goes out
+    m_pMain->m_dwTargetCarrierPointID = 101;
+    EXPECT_LT(m_pMain->StartWarpBySelf(0), 0);
+    EXPECT_FALSE(Locked());
+    EXPECT_LT(m_pMain->StartLocationSubBranchWarp(), 0);
+    EXPECT_FALSE(Locked());
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(WarpTest, BranchAndPetRequestsAreRefusedByMapTypeStateAndLevel) {
+    m_pHere->m_eInstanceType = 15;
+    EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), -1);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8065u);  // code 39
+    m_pHere->m_eInstanceType = 2;
+    EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 34, 4, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    Sent().Clear();
+    CInputManager::Instance()->LockSwitch(0);
+    // The pet instance: only while talking, and from tier x 10 - 10.
+    EXPECT_EQ(m_pMain->C2SPetInstanceWarp(3), -1);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8084u);  // code 49
+    ASSERT_EQ(Main()->SetCurrentState(EPS_Talk, 1, 0.0f), 0);
+    m_pMain->SetPlayerLev(19);
+    EXPECT_EQ(m_pMain->C2SPetInstanceWarp(3), -1);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8062u);  // code 36 without an instance
+    m_pMain->SetPlayerLev(20);
+    EXPECT_EQ(m_pMain->C2SPetInstanceWarp(3), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 34, 13, {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}}}));
+}
+
+TEST_F(WarpTest, CarrierPointsFollowThePlayersLayer) {
+    auto* attr = new SWarpAttrData;
+    attr->m_dwWarpID = 4203;
+    attr->m_wLayer = 0x0203;
+    m_pMaps->m_vecWarpAttr.PushBack(attr);
+    KCarrierPoint* actor = PointActor(u"4203", u"4204");
+    auto* record = new SCarrierPointInfo;
+    record->m_dwPointId = 4203;
+    record->m_pActor = actor;
+    m_pLevel->m_vecpCarrierPointInfo.PushBack(record);
+    const struct {
+        uint16_t layer;
+        int32_t hidden;
+    } cases[] = {{0x0201, 0}, {0x0204, 1}, {0x0301, 1}, {0x0202, 0}};
+    for (const auto& c : cases) {
+        m_pMain->m_wMapLayer = c.layer;
+        m_pMain->ShowLayerCarrierPoint();
+        EXPECT_EQ(actor->m_bHide, c.hidden) << std::hex << c.layer;
+    }
+    record->m_pActor = nullptr;
+}
+
+TEST_F(WarpTest, PointsOfOtherMapsAreHiddenAfterAMapChange) {
+    KCarrierPoint* here = PointActor(u"101", u"201");
+    KCarrierPoint* there = PointActor(u"201", u"101");
+    EXPECT_EQ(m_pMain->IsOtherMapCarrierPoint(here), 0);
+    EXPECT_EQ(m_pMain->IsOtherMapCarrierPoint(there), 1);
+}
+
+TEST_F(WarpTest, TheReviveOffersAndAnswers) {
+    const struct {
+        uint16_t kind;
+        int32_t content;
+        std::vector<uint16_t> buttons;
+        std::vector<uint32_t> texts;
+    } cases[] = {{6, 0, {2, 3}, {12005, 12006}},
+                 {8, 0, {}, {}},
+                 {7, 0, {1, 2, 3}, {12004, 12005, 12006}},
+                 {64, 32, {}, {}},
+                 {512, 80, {81, 82}, {12016, 12017}},
+                 {1024, 96, {97}, {12019}},
+                 {2048, 112, {113}, {12017}}};
+    for (const auto& c : cases) {
+        KPlayerBase::SReviveOffer offer;
+        KPlayerBase::BuildReviveOffer(c.kind, 0, offer);
+        EXPECT_EQ(offer.nContent, c.content) << c.kind;
+        EXPECT_EQ(std::vector<uint16_t>(offer.vecButton.begin(), offer.vecButton.end()), c.buttons) << c.kind;
+        EXPECT_EQ(std::vector<uint32_t>(offer.vecButtonText.begin(), offer.vecButtonText.end()), c.texts) << c.kind;
+    }
+    // A refused revive skill (3) is answered only without a pending offer.
+    m_pMain->m_nReviveSkillConfirm = 1;
+    EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 3, 0}), 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pMain->m_nReviveSkillConfirm = 0;
+    EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 3, 0}), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 42, 9, {0, 0, 0, 0}}}));
+    EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 1, 0}), 0);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 12007u);
+    EXPECT_EQ(Warp(42, SWarpResultRecord{kMainId, 0, 2, 0}), 0);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8052u);
+    EXPECT_EQ(Warp(42, SWarpResultRecord{kMainId, 0, 3, 0}), 0);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 1206u);
+    // The choice: 34/41 with [13] 1 and the choice at 14.
+    Sent().Clear();
+    EXPECT_GE(m_pMain->C2SRevive(0x0102), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {3, 34, 41, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0, 0}}}));
+}
+
+TEST_F(WarpTest, TheChaseCameraLooksFromBehind) {
+    auto* view = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    ASSERT_NE(view, nullptr);
+    ValueScope<KViewport*> active(g_pActiveViewport, view);
+    m_vecPoints.push_back(view);
+    KRotation facing;
+    facing.yaw = 0x1234;
+    m_pMain->m_Rot = facing;
+    m_pMain->CameraChasingMe();
+    EXPECT_EQ(view->m_pChaseActor, m_pMain);
+    EXPECT_EQ(view->m_Rot.yaw, 0x1234 + 0x8000);
+    EXPECT_EQ(view->m_Rot.pitch, -3900);
+    EXPECT_FLOAT_EQ(view->m_fDist, 90.0f);
+    EXPECT_EQ(view->m_nCameraMode, 1);
+}
+
+TEST_F(WarpTest, ZoomOnANonPawnChangesNothingAndZoomOutStillRestores) {
+    auto* view = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    ASSERT_NE(view, nullptr);
+    ValueScope<KViewport*> active(g_pActiveViewport, view);
+    m_vecPoints.push_back(view);
+    view->SetMode(1);
+    KLogCapture log;
+    KCarrierPoint* notPawn = PointActor(u"1", u"2");
+    m_pMain->StartZoomIn(nullptr, 0, 0.0f, 1);
+    m_pMain->StartZoomIn(notPawn, 0, 0.0f, 1);
+    EXPECT_EQ(view->m_nCameraMode, 1);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 0);
+    CInputManager::Instance()->LockSwitch(1);
+    m_pMain->StartZoomOut(notPawn, 0.5f);
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(view->m_nCameraMode, 1);
+    EXPECT_TRUE(log.Contains(u"the target is not a pawn"));
+}
+
+TEST_F(WarpTest, LogoutAnswersOpenOneCountDownBoxAndCancelSendsItsKind) {
+    CMessageWriter accepted;
+    ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 1}), 0);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_nLastAnswerBoxCode, 19);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 11011u);
+    // A second start while the box is open opens none.
+    m_pMain->m_dwLastShownText = 0;
+    ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 1}), 0);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 0u);
+    // Its button answers Cancel (32): kind 3; the returning box kind 7.
+    KPlayerBase::MessageDlgCallBack(m_pMain, 32, 19, nullptr, 0);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 5}), 0);
+    EXPECT_EQ(m_pMain->m_nLastAnswerBoxCode, 22);
+    KPlayerBase::MessageDlgCallBack(m_pMain, 32, 22, nullptr, 0);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 3);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 3);
+    EXPECT_EQ(Sent().Sent()[1].payload[0], 7);
+    // The cancelled answers clear the flag; a refused one shows 11010.
+    m_pMain->m_bMessageBoxPending = 1;
+    ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 7}), 0);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 0, 1}), 0);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 11010u);
+}
+
+TEST_F(WarpTest, TheServerCloseCountsDownOncePerSecondAndStops) {
+    m_pMain->StartServerCloseTime();
+    std::vector<int32_t> shown;
+    for (int i = 0; i < 130; ++i) {
+        m_pMain->m_nLastServerCloseSeconds = -1;
+        m_pMain->TickServerCloseTime(0.5);
+        if (m_pMain->m_nLastServerCloseSeconds >= 0) shown.push_back(m_pMain->m_nLastServerCloseSeconds);
+    }
+    ASSERT_EQ(shown.size(), 59u);
+    EXPECT_EQ(shown.front(), 59);
+    EXPECT_EQ(shown.back(), 1);
+    EXPECT_EQ(m_pMain->m_bServerCloseCountDown, 0);
+}
+
+TEST_F(WarpTest, PlayTimeNoticesAndPositionCorrections) {
+    const std::pair<uint8_t, uint32_t> notices[] = {{1, 4002}, {2, 4004}, {3, 4003}, {4, 4008},
+                                                    {5, 4005}, {6, 4006}, {7, 4007}, {8, 0}};
+    for (const auto& [kind, text] : notices) {
+        m_pMain->m_dwLastShownText = 0;
+        CMessageWriter notice;
+        notice.WriteU64(kMainId);
+        notice.WriteU8(kind);
+        ASSERT_EQ(Dispatch(68, 0, notice), 0);
+        EXPECT_EQ(m_pMain->m_dwLastShownText, text) << int(kind);
+    }
+    ASSERT_EQ(Warp(44, SSetPosRecord{kMainId, 0, -60.0f, 30.0f}), 0);
+    EXPECT_NEAR(m_pMain->m_Pos.x, -60.0f, 0.01f);
+    EXPECT_NEAR(m_pMain->m_Pos.y, 30.0f, 0.01f);
+    KLogCapture log;
+    EXPECT_EQ(Warp(44, SSetPosRecord{kMainId, 0, 9000.0f, 30.0f}), -1);
+    EXPECT_TRUE(log.Contains(u"Error!! FallingDown out of range"));
+    EXPECT_EQ(Warp(44, SSetPosRecord{kMainId, 0, std::numeric_limits<float>::quiet_NaN(), 0.0f}), -1);
+    EXPECT_NEAR(m_pMain->m_Pos.x, -60.0f, 0.01f);
+}
+
+TEST_F(WarpTest, TheShownWarpPointsAreBoundedByWhatArrived) {
+    KCarrierPoint* actor = PointActor(u"4203", u"4204");
+    auto* record = new SCarrierPointInfo;
+    record->m_dwPointId = 4203;
+    record->m_pActor = actor;
+    m_pLevel->m_vecpCarrierPointInfo.PushBack(record);
+    CMessageWriter enable;
+    enable.WriteU64(kMainId);
+    enable.WriteU8(1);
+    enable.WriteZeros(3);
+    enable.WriteU8(0);
+    enable.WriteU8(0);
+    enable.WriteU16(4203);
+    EXPECT_EQ(Dispatch(37, 9, enable), 0);
+    EXPECT_EQ(actor->m_bHide, 1);
+    CMessageWriter past;
+    past.WriteU64(kMainId);
+    past.WriteU8(3);  // three named, one sent
+    past.WriteZeros(3);
+    past.WriteU8(1);
+    past.WriteU8(0);
+    past.WriteU16(4203);
+    KLogCapture log;
+    EXPECT_EQ(Dispatch(37, 9, past), -1);
+    EXPECT_EQ(actor->m_bHide, 1);
+    EXPECT_TRUE(log.Contains(u"3 entries named, 1 received"));
+    record->m_pActor = nullptr;
+}
+
+TEST_F(WarpTest, TravelWalksToTheFirstCarrierPointOrWarpsWhereItStands) {
+    // Map 1 (here) -> point 101 -> map 2.
+    SMapData* there = AddMap(20000, u"S002R000", 4);
+    SCarrierPointInfo* door = AddPoint(101, 201, 200.0f, -100.0f);
+    SCarrierPointInfo* arrival = AddPoint(201, 101, -200.0f, 100.0f);
+    m_pHere->m_vecCarrierPoint.PushBack(door);
+    there->m_vecCarrierPoint.PushBack(arrival);
+    // On the same map: straight to the point.
+    EXPECT_EQ(m_pMain->GotoDestination(KBasicString(u"S001R000"), KVector3{-100.0f, -150.0f, 0.0f}), 1);
+    EXPECT_EQ(Main()->GetCurrentStateID(), EPS_Run);
+    EXPECT_NEAR(Main()->m_vMoveGoal.x, -100.0f, 0.01f);
+    // Another map: to the first carrier point.
+    EXPECT_EQ(m_pMain->GotoDestination(KBasicString(u"S002R000"), KVector3{10.0f, 10.0f, 0.0f}), 1);
+    EXPECT_NEAR(Main()->m_vMoveGoal.x, 200.0f, 0.01f);
+    EXPECT_NEAR(Main()->m_vMoveGoal.y, -100.0f, 0.01f);
+    // Standing on it: the warp at once.
+    Sent().Clear();
+    m_pMain->m_Pos = KVector3{200.0f, -100.0f, 0.0f};
+    EXPECT_EQ(m_pMain->GotoDestination(KBasicString(u"S002R000"), KVector3{10.0f, 10.0f, 0.0f}), 1);
+    ASSERT_FALSE(Sent().Sent().empty());
+    EXPECT_EQ(Sent().Sent().back().mainType, 34);
+    EXPECT_EQ(Sent().Sent().back().byCmdType, 0);
+    EXPECT_EQ(Sent().Sent().back().payload[4], 101);
+    // An unknown map: no travel.
+    EXPECT_EQ(m_pMain->GotoDestination(KBasicString(u"S077R000"), KVector3{}), 0);
+    EXPECT_EQ(m_pMain->m_bAutoTravel, 0);
+}
+
+TEST_F(WarpTest, MissionTravelIsRefusedByMapTypeAndState) {
+    AddMap(20000, u"S002R000", 4);
+    const struct {
+        int32_t type;
+        int32_t state;
+        uint32_t text;
+    } cases[] = {{11, 2, 7099}, {0, 2, 7099}, {4, EPS_Trade, 7099}, {4, EPS_Cast, 7099}, {4, EPS_Talk, 7099}};
+    for (const auto& c : cases) {
+        m_pHere->m_eInstanceType = c.type;
+        Main()->m_eCurPlayerState = c.state;
+        m_pMain->m_dwLastShownText = 0;
+        m_pMain->GotoDestination(20000, 5, 5);
+        EXPECT_EQ(m_pMain->m_dwLastShownText, c.text) << c.type << " " << c.state;
+        EXPECT_EQ(m_pMain->m_bAutoTravel, 0);
+    }
+}
+
+TEST_F(WarpTest, SmallPlayerMessagesAndTheLegalityTexts) {
+    // A facing of 0x12345 sends byte 0x23; 78/1 is a zero byte.
+    m_pMain->m_Rot.yaw = 0x12345;
+    EXPECT_GE(m_pMain->C2SSetPlayerYaw(), 0);
+    EXPECT_GE(m_pMain->C2GSUpdateFootholdInfo(), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 36, 4, {17, 0x23, 0, 0}}, {3, 78, 1, {0, 0, 0, 0}}}));
+    // 39/0: the result texts; result 1 with value 10 gathers (and only once).
+    const std::pair<uint8_t, uint32_t> gathers[] = {{5, 1701}, {6, 1702}, {8, 1715}, {9, 1747}};
+    for (const auto& [result, text] : gathers) {
+        m_pMain->m_dwLastShownText = 0;
+        CMessageWriter g;
+        g.WriteU64(kMainId);
+        g.WriteU8(0);
+        g.WriteU8(result);
+        g.WriteU8(0);
+        g.WriteZeros(9);
+        ASSERT_EQ(Dispatch(39, 0, g), 0);
+        EXPECT_EQ(m_pMain->m_dwLastShownText, text) << int(result);
+    }
+    // The reason a command is refused: casting shows 1112 alone; gathering 1263.
+    Main()->m_eCurPlayerState = EPS_Cast;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 1112u);
+    Main()->m_eCurPlayerState = EPS_Gather;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 1263u);
+    Main()->m_eCurPlayerState = EPS_Stand;
+    m_pMain->ShowCommonLegalCommandMsg(5000);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 1112u);
+    // The password check's answers (36/4 kind 32).
+    const std::pair<uint8_t, uint32_t> verify[] = {{0, 1258}, {1, 1259}, {3, 1257}, {2, 18945}};
+    for (const auto& [result, text] : verify) {
+        std::vector<uint8_t> bytes{result};
+        CMessageReader reader(bytes.data(), bytes.size());
+        EXPECT_EQ(m_pMain->S2CVerifyChangePassWord(reader), 0);
+        EXPECT_EQ(m_pMain->m_dwLastShownText, text) << int(result);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// An other-map warp of the main player (34/33 up to its 34/43: the order's
+// checks and start, then the map change: the old level deleted, the new one
+// loaded by name, the player placed, the title board, the arrival message)
+// against loading the same level alone (the old level deleted and
+// KGamePlayEngine::LoadLevel), measured in the same run over the null
+// graphics device (target 0.8x). The loading board's second of fade is
+// left out: the map change is called where the board's end would call it.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "BenchRatio.h"
+#include "ConfigTreeWriter.h"
+#include "GfxNullDevice.h"
+#include "LevelWriter.h"
+#include "PackageWriter.h"
+#include "PlatformPath.h"
+#include "core/FrameTimer.h"
+#include "engine/GameStates.h"
+#include "engine/GameWindow.h"
+#include "engine/KGamePlayEngine.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/WarpMessages.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "world/MapManager.h"
+
+namespace {
+
+struct WarpWorld {
+    KGamePlayEngine* engine = nullptr;
+    KViewport* viewport = nullptr;
+    bool ready = false;
+    std::string error;
+
+    WarpWorld() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("korvans_bench_warp_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        GameTreeWriter::SampleTreeOptions options;
+        options.dataFolder = KORVANS_SOURCE_DIR "/data";
+        options.outFolder = root;
+        if (!GameTreeWriter::BuildSampleTree(options, &error) ||
+            !PackageWriter::WriteSamplePackages(root, options.dataFolder, &error) ||
+            !LevelWriter::WriteSampleLevel(root, &error))
+            return;
+        Platform::SetGameFolder(root / "Game");
+        GetGameWindowSettings().bVisible = false;
+        GetGameWindowSettings().systemFactory = []() -> Platform::GfxSystem* { return new Platform::NullGfxSystem(); };
+        engine = new KGamePlayEngine();
+        g_pKEngine = engine;
+        if (engine->InitEngine(nullptr) != 0) {
+            error = "InitEngine failed";
+            return;
+        }
+        viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        if (!viewport || ConstructWindow(engine, viewport) != 0) {
+            error = "the window could not be built";
+            return;
+        }
+        engine->m_strCommandLine = KBasicString(u"S000R000");
+        CFrameTimer::Instance()->Init();
+        for (int i = 0; i < 3 && engine->GetState() != GameState_Playing::Instance(); ++i) engine->Process();
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        if (engine->GetState() != GameState_Playing::Instance() || !main) {
+            error = "the test start did not reach the playing state with a main player";
+            return;
+        }
+        SMapData* map = nullptr;
+        if (CMapManager::Instance()->GetMapDataByIDNum(0, map) == 0) main->m_pNowMapData = map;
+        ready = main->m_pNowMapData != nullptr;
+        if (!ready) error = "no map record for the main player";
+    }
+};
+
+WarpWorld& World() {
+    static WarpWorld* world = new WarpWorld();
+    return *world;
+}
+
+void Game_OtherMapWarp(benchmark::State& state) {
+    WarpWorld& w = World();
+    if (!w.ready) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    uint32_t next = 10000;
+    for (auto _ : state) {
+        SOtherMapWarpInfo order;
+        order.dwMapID = next;
+        order.fX = -150.0f;
+        order.fY = -150.0f;
+        main->StartOtherMapWarp(order);
+        if (main->m_bWarping) main->OnOtherMapWarp();
+        next = next == 10000 ? 20000 : 10000;
+        state.PauseTiming();
+        KObject::RoutineWork(11.0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(Game_OtherMapWarp)->Unit(benchmark::kMillisecond);
+
+void Reference_LoadLevelAlone(benchmark::State& state) {
+    WarpWorld& w = World();
+    if (!w.ready) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    for (auto _ : state) {
+        KLevel* old = w.engine->GetActiveKLevel();
+        if (old) {
+            old->UnRegKActor(main);
+            old->RemoveKActor(main);
+            old->m_vecpViewport.Resize(0);
+            old->m_pViewport = nullptr;
+            w.engine->DelKLevel(old);
+        }
+        KBasicString name(u"S000R000");
+        benchmark::DoNotOptimize(w.engine->LoadLevel(name, nullptr, 0, 1));
+        KLevel* level = w.engine->GetActiveKLevel();
+        if (level) {
+            level->RegKActor(main, 1);
+            level->AddKActor(main);
+            main->m_pLevel = level;
+        }
+        state.PauseTiming();
+        KObject::RoutineWork(11.0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(Reference_LoadLevelAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return KBenchRatioMain(argc, argv, {{"Game_OtherMapWarp", "Reference_LoadLevelAlone", 0.8}});
+}
