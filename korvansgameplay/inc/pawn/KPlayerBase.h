@@ -367,7 +367,10 @@ public:
     void UpdateTargetBloodUI();
     void UpdateShortcutUI();
     // Transformations.
-    int IsTurnModel() const { return m_pTurnData ? 1 : 0; }
+    // Turned into another model: the player's own turn record when it has
+    // one (dress-up, the turn key), else the pawn's (a state's turn); an
+    // equipment turn (kind 3) changes no model.
+    int IsTurnModel() const;
     int TurnSkelModel();
     int TurnRestoreSkelModel();
     int TurnMeshModel();
@@ -695,10 +698,13 @@ public:
     // ---- what the debug commands and the overlay read ----
     // The DNA record is m_abyDNAData (main type 31). The pawn the player
     // has targeted (m_pTargetPawn), or null; an actor that is no pawn is
-    // no target.
-    void SetTargetPawn(KActor* actor) {
-        m_pTargetPawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
-    }
+    // no target (KPlayerBase_GamePlay_Target.cpp). For the main player a
+    // new target shows the target window (259) with the target's state
+    // icons, plays system sound 21 and refreshes the shortcut bar (update
+    // type 7); losing the target hides the window and plays sound 22.
+    // 0 when a new target was set, -1 otherwise (null, or the same pawn).
+    // The target marks and the NPC guide tips come with the targeting work.
+    int SetTargetPawn(KActor* actor);
     KPawnBase* GetTargetPawn() const { return m_pTargetPawn; }
     // "!ShowCircle": a circle of the radius is drawn around the player.
     int32_t m_bShowCircle = 0;
