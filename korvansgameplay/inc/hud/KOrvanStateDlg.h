@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KMath.h"
 #include "core/KVector.h"
 #include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
@@ -26,6 +27,7 @@
 class KAcceleratePicture;
 class KCountDownBox;
 class KCombiner;
+class KLight;
 class KPawnBase;
 class KPlayerBase;
 class KRenderTexture;
@@ -90,9 +92,21 @@ public:
     // ---- texts, icons and portrait ----
     void UpdateRenderString();
     void UpdateSpecState(KPawnBase* pawn);
+    // The doll camera of the main player's character type; the doll is
+    // loaded again at the next tick.
     void UpdatePlayerDoll();
+    // Once the main player's model is loaded: the doll takes the player's
+    // body parts, skeleton and attachments (all but the cape and the two
+    // hand slots, as copies of their mesh and material names), stands in
+    // the idle motion W0ID01 and loads. Nothing while no reload is pending.
     void LoadingPlayerDoll();
+    // Draws the doll into HEADSHOT.001 through its camera (field of view
+    // 1.0471731, near 1, far 11000), then the rhythm's centre 82 x 82 at
+    // the window (alpha 127 for a dead player). Skipped while the doll
+    // waits for the player's model.
     void RenderPlayerDoll(const KPoint& at);
+    // Whether the pawn's model is loaded (fading in or in use).
+    static bool ModelLoaded(const KSkeletalMeshActor* actor);
     void SetFlashParam(uint32_t repeat, float duration, uint32_t colour);
     void SetRhythmTexturePlay(int32_t on);
     // The camera offsets of a character type (x, y, height); false for a
@@ -202,6 +216,10 @@ public:
     KSkeletalMeshActor* m_pDoll = nullptr;
     float m_afDollCamera[3] = {-8.8f, -0.5f, 16.65f};
     int32_t m_bDollReloadPending = 1;
+    KVector<KLight*> m_vecpDollLight;  // one owned sun light
+    KMatrix m_matDollProjection;
+    int32_t m_bDollProjectionBuilt = 0;
+    int32_t m_nDollRenders = 0;  // frames the doll was drawn into the texture
     int32_t m_bPortraitReady = 0;
     int32_t m_nPortraitDraws = 0;  // portraits drawn (the rhythm's centre)
     uint32_t m_dwFlashRepeat = 0;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameMessage.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
@@ -17,7 +20,10 @@
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
+#include "resources/KResourceProperity.h"
 #include "resources/ResourceManager.h"
+#include "scene/KLight.h"
+#include "scene/KViewport.h"
 #include "skills/StateManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
@@ -200,8 +206,19 @@ void KOrvanStateDlg::CreatePortrait() {
     }
     if (!m_pDoll) {
         m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
-        if (m_pDoll) m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+        if (m_pDoll) {
+            m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+            m_pDoll->SetupProperties();
+            m_pDoll->InitProperties();
+            static const char16_t* const kDollBones[KSkeletalMeshActor::kAttachSlots] = {
+                u"Link Head", u"Link Head", u"Link Head", u"Link Back", u"Link L Foot", u"Link R Foot",
+                u"Link L Hand", u"Link R Hand", u"Link Head", u"Link Head", u"Bip01"};
+            for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+                m_pDoll->m_astrAttachBoneName[slot] = kDollBones[slot];
+        }
     }
+    if (m_vecpDollLight.IsEmpty())
+        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
     if (!m_pCombiner) {
         m_pCombiner = static_cast<KCombiner*>(KObject::CreateObject(KRUNTIME_CLASS(KCombiner)));
         if (m_pCombiner) {
@@ -247,6 +264,9 @@ void KOrvanStateDlg::DestroyPortrait() {
     m_pRhythm = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
+    for (KLight* light : m_vecpDollLight)
+        if (light && !light->IsDestroyed()) light->Destroy();
+    m_vecpDollLight.Resize(0);
     EndPortraitResource(m_pCombiner, u"002");
     m_pCombiner = nullptr;
     EndPortraitResource(m_pRenderTexture, u"001");
@@ -407,23 +427,92 @@ void KOrvanStateDlg::UpdatePlayerDoll() {
     LoadingPlayerDoll();
 }
 
+bool KOrvanStateDlg::ModelLoaded(const KSkeletalMeshActor* actor) {
+    return actor && (actor->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
+                     actor->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance());
+}
+
+namespace {
+
+KBasicString FirstMaterialName(const KVector<KSkelMaterialProperity*>& materials) {
+    return materials.Count() > 0 && materials[0] ? materials[0]->GetFullName() : KBasicString(u"NONE");
+}
+
+// The doll's own copy of a body, skeleton and attachments: the names are
+// copied, the doll loads them itself, so the player may change or end its
+// model while the doll is drawn.
+void CopyPlayerModel(KSkeletalMeshActor* doll, KPlayerBase* player) {
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        if (doll->m_apAttachment[slot] && !doll->m_apAttachment[slot]->IsDestroyed()) doll->m_apAttachment[slot]->Destroy();
+        doll->m_apAttachment[slot] = nullptr;
+    }
+    for (KSkeletalMeshSection* section : doll->m_vecpMeshSection)
+        if (section && !section->IsDestroyed()) section->Destroy();
+    doll->m_vecpMeshSection.Resize(0);
+    if (!doll->m_pAnimResName)
+        doll->m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (doll->m_pAnimResName && player->m_pAnimResName)
+        doll->m_pAnimResName->SetFullPkgName(player->m_pAnimResName->GetFullName());
+    for (KSkeletalMeshSection* section : player->m_vecpMeshSection)
+        if (section) doll->AddSection(section->m_strSkelMeshResname, FirstMaterialName(section->m_vecpSectionMaterialProp));
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        // The cape and the two hand slots are left out of the portrait.
+        if (slot == 3 || slot == 6 || slot == 7) continue;
+        auto* worn = dynamic_cast<KMeshActor*>(player->m_apAttachment[slot]);
+        if (!worn || worn->IsDestroyed() || worn->m_strMeshResProp.IsEmpty()) continue;
+        const KBasicString material = worn->m_vecpMeshMaterialProp.Count() > 0 && worn->m_vecpMeshMaterialProp[0]
+                                          ? worn->m_vecpMeshMaterialProp[0]->GetFullName()
+                                          : KBasicString(u"NONE");
+        doll->m_apAttachment[slot] = doll->CreatAttachment(worn->m_strMeshResProp, material, slot, 0);
+        doll->m_abAttachmentShow[slot] = player->m_abAttachmentShow[slot];
+    }
+}
+
+}  // namespace
+
 void KOrvanStateDlg::LoadingPlayerDoll() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!m_bDollReloadPending || !player || !m_pDoll) return;
+    if (!m_bDollReloadPending || !player || !m_pDoll || !ModelLoaded(player)) return;
     m_bDollReloadPending = 0;
+    CopyPlayerModel(m_pDoll, player);
+    m_pDoll->m_strDefaultMotion = u"W0ID01";
+    m_pDoll->m_strPlayMotion = u"W0ID01";
+    m_pDoll->DirectQueryResource();
+    m_pDoll->RefreshMeshSectionEffectAttachment();
+    m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
     OnDirtyNotify();
 }
 
 void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (m_bDollReloadPending || !m_pDoll || !m_pRenderTexture || !player || !g_KRenderInterface) return;
-    m_pRenderTexture->SetRenderTarget(0, 0);
-    m_pRenderTexture->RestoreRenderTarget(0, 0);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (m_bDollReloadPending || !m_pDoll || !m_pRenderTexture || !player || !renderer || !ModelLoaded(player)) return;
+    if (!m_bDollProjectionBuilt) {
+        m_matDollProjection = KPerspectiveFovLHMatrix(1.0471731f, float(kPortraitSize), float(kPortraitSize), 1.0f, 11000.0f);
+        m_bDollProjectionBuilt = 1;
+    }
+    m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    const float x = m_afDollCamera[0], y = m_afDollCamera[1], height = m_afDollCamera[2];
+    const KMatrix view = KLookAtLHMatrix(KVector3{x, y + 0.4f, height}, KVector3{0.0f, y - 0.4f, height},
+                                         KVector3{0.0f, 0.0f, 1.0f});
+    const KColor clear{0, 0, 0, 0};
+    if (m_pRenderTexture->SetRenderTarget(0, 0) == 0) {
+        KViewport* viewport = g_pActiveViewport;
+        renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
+        renderer->SetTransform(2, &view);
+        renderer->SetTransform(3, &m_matDollProjection);
+        m_pDoll->Render(nullptr, &m_vecpDollLight, 0);
+        ++m_nDollRenders;
+        m_pRenderTexture->RestoreRenderTarget(0, 0);
+        if (viewport) {
+            renderer->SetTransform(2, &viewport->m_matView);
+            renderer->SetTransform(3, &viewport->m_matProj);
+        }
+    }
     m_bPortraitReady = 1;
     const KColor colour{uint8_t(m_bPlayerDead ? 127 : GetAlphaLevel(0)), 255, 255, 255};
     // The centre of the pulsed portrait (texture coordinates 0.25-0.75).
-    g_KRenderInterface->DrawMaskTile(m_pRhythm, 0.25f, 0.25f, 0.75f, 0.75f, float(at.x + 1), float(at.y), 82.0f,
-                                     82.0f, &colour);
+    renderer->DrawMaskTile(m_pRhythm, 0.25f, 0.25f, 0.75f, 0.75f, float(at.x + 1), float(at.y), 82.0f, 82.0f, &colour);
     ++m_nPortraitDraws;
 }
 
@@ -526,6 +615,8 @@ void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_bAnimationPlaying && (!m_pAnimation || !m_pAnimation->IsPlaying())) m_bAnimationPlaying = 0;
     LoadingPlayerDoll();
+    // The doll fades in and plays its idle motion like a pawn in the world.
+    if (m_pDoll && !m_bDollReloadPending) m_pDoll->Tick(elapsed);
     TickCountDown(elapsed);
     if (m_fChatRoomDelay > 0.0f) {
         m_fChatRoomDelay -= float(elapsed);

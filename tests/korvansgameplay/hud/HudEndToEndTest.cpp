@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestFixture.h"
+#include "actors/ActorManager.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
 #include "character/PlayerHeadInfo.h"
@@ -75,6 +76,9 @@ protected:
 };
 
 TEST_F(HudEndToEndTest, TheStateWindowShowsThePlayer) {
+    // The spawned player's model is loaded; the window's tick dresses the doll.
+    m_pHero->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pState->TickWindow(nullptr, 0.02);
     m_pState->RenderWindow(KPoint{0, 0}, 0);
     // The portrait: the doll's texture is the registered HEADSHOT.001, drawn
     // through the combiner and rhythm into the window.

@@ -2,6 +2,10 @@
 // boxes, the requests it sends and bad input.
 #include <gtest/gtest.h>
 
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
@@ -274,9 +278,42 @@ TEST_F(StateDlgTest, DrawingNeedsAMainPlayerAndShowsBarsAndPortrait) {
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(m_pDlg->m_nHPBarWidth, 34);  // 139 * 50 / 200
     EXPECT_EQ(m_pDlg->m_nMPBarWidth, 139);
+    // The doll waits for the player's model: no portrait yet.
+    EXPECT_EQ(m_pDlg->m_nPortraitDraws, 0);
+    EXPECT_EQ(m_Renderer.Count("DrawMaskTile"), 0u);
+
+    // The model is loaded: the next tick gives the doll the player's body,
+    // skeleton and attachments but the cape and hand slots, and the portrait
+    // is drawn into its texture and shown.
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.L01"), KBasicString(u"TEX.L01")), nullptr);
+    m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pDlg->TickWindow(nullptr, 0.02);
+    EXPECT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    KSkeletalMeshActor* doll = m_pDlg->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A01.U01");
+    EXPECT_EQ(doll->m_vecpMeshSection[1]->m_vecpSectionMaterialProp[0]->GetFullName(), u"TEX.L01");
+    EXPECT_NE(doll->m_vecpMeshSection[0], m_pPlayer->m_vecpMeshSection[0]) << "the doll keeps copies";
+    EXPECT_EQ(doll->m_strDefaultMotion, u"W0ID01");
+    EXPECT_EQ(doll->m_astrAttachBoneName[10], u"Bip01");
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_pDlg->m_nDollRenders, 1);
     EXPECT_EQ(m_pDlg->m_nPortraitDraws, 1);
+    bool intoTexture = false;
+    for (const auto& call : m_Renderer.Calls("SetRenderTarget")) intoTexture = intoTexture || call.object == m_pDlg->m_pRenderTexture;
+    EXPECT_TRUE(intoTexture);
     ASSERT_EQ(m_Renderer.Count("DrawMaskTile"), 1u);
     EXPECT_EQ(m_Renderer.Last("DrawMaskTile").args[6], 82.0);
+
+    // A change of look loads the doll again from the player's new parts.
+    m_pPlayer->m_vecpMeshSection[0]->m_strSkelMeshResname = u"A02.U01";
+    m_pDlg->UpdatePlayerDoll();
+    EXPECT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A02.U01");
 }
 
 TEST_F(StateDlgTest, DollCameraByCharacterType) {
