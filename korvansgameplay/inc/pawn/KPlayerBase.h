@@ -940,7 +940,10 @@ public:
     void SetEleDefPotentialLev(uint8_t element, uint8_t level);
     void SetHPPotentialLev(uint8_t level);
     void SetMPPotentialLev(uint8_t level);
-    void SetTargetPawnByRid(uint64_t id);
+    // The target by its object id (the server's 43/0 and 43/3): -1 for the
+    // current target's id, else SetTargetPawn with the pawn the bridge
+    // knows by it (null when none).
+    int SetTargetPawnByRid(uint64_t id);
     void StartItemCoolDown(uint32_t value);
     void DelItemCoolDown(uint32_t value);
 

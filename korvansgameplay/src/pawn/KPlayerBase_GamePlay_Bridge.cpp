@@ -235,10 +235,6 @@ void KPlayerBase::SetHPPotentialLev(uint8_t level) {
 void KPlayerBase::SetMPPotentialLev(uint8_t level) {
     GameClientBridge::PendingOperation(u"KPlayerBase::SetMPPotentialLev", level);
 }
-void KPlayerBase::SetTargetPawnByRid(uint64_t id) {
-    (void)id;
-    GameClientBridge::PendingOperation(u"KPlayerBase::SetTargetPawnByRid", 8);
-}
 void KPlayerBase::StartItemCoolDown(uint32_t value) {
     (void)value;
     GameClientBridge::PendingOperation(u"KPlayerBase::StartItemCoolDown", 4);

@@ -3,10 +3,12 @@
 // selected, 3 one was selected to be attacked).
 #include "MessageWriter.h"
 #include "audio/SystemSoundManager.h"
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "hud/KOrvanTargetBloodDlg.h"
+#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -55,6 +57,17 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, kShortcutRefreshUpdate);
     return 0;
     K_GUARD_END(u"KPlayerBase::SetTargetPawn")
+}
+
+int KPlayerBase::SetTargetPawnByRid(uint64_t id) {
+    K_GUARD_BEGIN
+    if (id == m_qwTargetID) return -1;
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    if (!bridge) bridge = KOrvansController::s_pBridge;
+    KActor* actor = nullptr;
+    if (!bridge || id == 0 || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) actor = nullptr;
+    return SetTargetPawn(actor);
+    K_GUARD_END(u"KPlayerBase::SetTargetPawnByRid")
 }
 
 int KPlayerBase::C2SLockAndHunt(uint8_t mode, uint32_t idLow, uint32_t idHigh) {

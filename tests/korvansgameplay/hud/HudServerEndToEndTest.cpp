@@ -1,0 +1,145 @@
+// The heads-up display as a new player meets it on a whole engine against
+// the local test server: after the spawn the sample layout's state window
+// (258) shows the player's name, level and bars; a monster the server
+// spawns carries its name plate, drawn over it; choosing it as target (what a click on it
+// does) opens the target window (259) with its name coloured; a 42/4 buff
+// shows its icon on the state window for the player and on the target
+// window for the monster.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameEngineTestBase.h"
+#include "HudTestSupport.h"
+#include "TestServer.h"
+#include "WorldMessages.h"
+#include "hud/KOrvanStateDlg.h"
+#include "hud/KOrvanTargetBloodDlg.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KWindowManager.h"
+#include "world/NPCHeadInfo.h"
+
+namespace {
+
+constexpr uint64_t kHudMainId = 0x1000000000000001ull;
+constexpr uint64_t kHudWolfId = 0x3000000000000007ull;
+constexpr uint16_t kHudBuff = 4;  // a sample state with an icon
+
+class HudServerEndToEndTest : public GameEngineTestBase {
+protected:
+    // A camera over the player in the level: the frames draw the level and
+    // the windows through it.
+    void AddCamera(KPlayerBase* main) {
+        m_pViewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(m_pViewport, nullptr);
+        m_pViewport->m_rcScreen.nWidth = 640;
+        m_pViewport->m_rcScreen.nHeight = 480;
+        // 60 units behind and 40 above the player, looking at him: well
+        // inside the plates' 370 units.
+        const KVector3 eye{main->m_Pos.x, main->m_Pos.y - 60.0f, main->m_Pos.z + 40.0f};
+        m_pViewport->m_Pos = eye;
+        m_pViewport->m_matView = KLookAtLHMatrix(eye, main->m_Pos, KVector3{0.0f, 0.0f, 1.0f});
+        m_pViewport->m_matProj = KPerspectiveFovLHMatrix(1.0f, 640.0f, 480.0f, 1.0f, 5000.0f);
+        ASSERT_NE(main->m_pLevel, nullptr);
+        main->m_pLevel->AddKViewport(m_pViewport);
+        // The frames draw through a renderer that keeps what was drawn.
+        m_pRenderer = std::make_unique<HudTestRenderer>();
+        m_pActive = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, m_pViewport);
+    }
+    KViewport* m_pViewport = nullptr;
+    std::unique_ptr<HudTestRenderer> m_pRenderer;
+    std::unique_ptr<ValueScope<KViewport*>> m_pActive;
+};
+
+TEST_F(HudServerEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
+    WriteLevels();
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    testserver::Server& server = *started;
+    SSPAWNLOGINPLAYERINFO login;
+    login.dwMapID = 0;
+    login.fX = 272.0f;
+    login.fY = 224.0f;
+    Deliver(engine, server, {testserver::SpawnLoginPlayer(kHudMainId, login)});
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AddCamera(main));
+    Deliver(engine, server, {testserver::UpdatePawnInfo(kHudMainId, 3, 150)});
+    EXPECT_EQ(main->GetHP(), 150);
+
+    // The state window of the main layout shows the player.
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* state = dynamic_cast<KOrvanStateDlg*>(windows->GetDialog(KOrvanStateDlg::kKind));
+    ASSERT_NE(state, nullptr) << m_Log.Dump();
+    auto* target = dynamic_cast<KOrvanTargetBloodDlg*>(windows->GetDialog(KOrvanTargetBloodDlg::kKind));
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->IsHidden()) << "no target yet";
+    Frame(engine);
+    EXPECT_FALSE(state->IsHidden());
+    KBasicString level;
+    level.sprintf(u"%d", int32_t(main->GetLev()));
+    EXPECT_NE(state->m_strLevelText.View().find(level.View()), std::u16string::npos);
+    EXPECT_GT(state->m_nHPBarWidth, 0);
+
+    // A monster from the server, with its name plate.
+    SSPAWNKNPCMONSTERINFO wolf;
+    wolf.fX = 290.0f;
+    wolf.fY = 240.0f;
+    wolf.wNPCID = 10;
+    Deliver(engine, server, {testserver::SpawnNPC(kHudWolfId, wolf)});
+    KActor* actor = nullptr;
+    engine.m_pBridge->FindKActor(uint32_t(kHudWolfId), uint32_t(kHudWolfId >> 32), &actor);
+    auto* monster = dynamic_cast<KNPCBase*>(actor);
+    ASSERT_NE(monster, nullptr) << m_Log.Dump();
+    ASSERT_NE(monster->GetNPCHeadInfo(), nullptr);
+    EXPECT_EQ(monster->GetHeadInfo(), monster->GetNPCHeadInfo()) << "the plate drawn is the NPC's";
+    EXPECT_EQ(monster->GetNPCHeadInfo()->m_strName.View(), monster->m_strNickName.View());
+
+    // The monster's name floats over it (drawn after the pawn, as the
+    // scene's draw of each visible pawn does).
+    m_pRenderer->ClearCalls();
+    monster->PostRender(m_pViewport, nullptr);
+    const std::vector<std::u16string> names = m_pRenderer->WorldTexts();
+    EXPECT_NE(std::find(names.begin(), names.end(), monster->m_strNickName.View()), names.end());
+
+    // Chosen as target, the monster opens the target window with its name.
+    EXPECT_EQ(main->SetTargetPawn(monster), 0);
+    EXPECT_FALSE(target->IsHidden());
+    Frame(engine);
+    EXPECT_EQ(target->m_strShownName.View(), monster->m_strNickName.View());
+    EXPECT_EQ(target->m_ShownNameColour.ToARGB() & 0xFFFFFFu,
+              KOrvanTargetBloodDlg::TargetNameColour(monster, main).ToARGB() & 0xFFFFFFu);
+
+    // A buff on each: the player's shows on the state window, the
+    // monster's on the target window.
+    Deliver(engine, server, {testserver::SkillState(kHudMainId, 0, 0, 0, kHudBuff, 60),
+                             testserver::SkillState(kHudWolfId, 0, 0, 0, kHudBuff, 60)});
+    ASSERT_EQ(main->m_vecpSkillState.Count(), 1) << m_Log.Dump();
+    ASSERT_EQ(monster->m_vecpSkillState.Count(), 1);
+    ASSERT_NE(state->m_apFixedIcon[0], nullptr);
+    EXPECT_FALSE(state->m_apFixedIcon[0]->IsHidden());
+    EXPECT_EQ(state->m_apFixedIcon[0]->m_dwRealId, kHudBuff);
+    EXPECT_EQ(target->m_nIconsShown, 1);
+    EXPECT_EQ(target->m_apIcon[0]->m_dwRealId, kHudBuff);
+
+    // The monster goes: the target window closes and forgets it.
+    monster->Destroy();
+    EXPECT_EQ(main->GetTargetPawn(), nullptr);
+    EXPECT_TRUE(target->IsHidden());
+    Frame(engine);
+    server.Stop();
+    m_pActive.reset();
+    m_pViewport->Destroy();
+    engine.Destroy();
+    m_pRenderer.reset();
+}
+
+}  // namespace
