@@ -35,6 +35,7 @@ class KRhythm;
 class KSkeletalMeshActor;
 class KTextureAnim;
 struct SPlayerSkillState;
+struct SPopupMenuData;
 
 class KOrvanStateDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStateDlg)
@@ -82,7 +83,12 @@ public:
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    // While in a team: the self menu (the team's pick-up and allocation
+    // rules) at the mouse.
     int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    // A chosen entry of the self menu (eCmd_MenuItem with its record) goes
+    // to the common player-menu commands; 0 for anything else.
+    int OnCommand(uint32_t command, intptr_t param) override;
     void OnLeaveWindow() override;
     int MouseCursorInWindow(int32_t px, int32_t py) override;
     void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;
@@ -144,7 +150,12 @@ public:
     void OnBtnMonsterCollection();
 
     // ---- self menu ----
+    // Rebuilds the self menu (a player menu of UI kind 0 for the main
+    // player) when forced or when the leader state changed.
     void UpdateMenuData(int32_t force);
+    // The self menu's request: the main player's id and name, this window
+    // as owner.
+    SPopupMenuData SelfMenuRequest(KPlayerBase* player);
     void SetPickupType(int32_t) { UpdateMenuData(1); }
     void SetAllocateType(int32_t) { UpdateMenuData(1); }
     // Outside team and raid the change is logged and ignored (-1); 0 sent.

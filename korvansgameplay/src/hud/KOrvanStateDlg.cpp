@@ -30,6 +30,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KPictureBase.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
@@ -836,6 +837,40 @@ void KOrvanStateDlg::UpdateMenuData(int32_t force) {
         m_nLeaderState = raid->IsRaidLeader() ? 1 : 0;
     else
         m_nLeaderState = teamLeader;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !m_pMenuData || !KOrvansWindowManager::Exists()) return;
+    SPopupMenuData request = SelfMenuRequest(player);
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+}
+
+SPopupMenuData KOrvanStateDlg::SelfMenuRequest(KPlayerBase* player) {
+    SPopupMenuData request;
+    request.m_nMenuClass = 0;
+    request.m_nUIKind = 0;
+    request.m_pTargetPawn = player;
+    request.m_pOwner = this;
+    request.m_nPopupKind = 0;  // a window owns the menu
+    request.m_pMenuData = static_cast<KMenuItemData*>(m_pMenuData);
+    const uint64_t id = uint64_t(player->GetObjectID());
+    request.m_dwTargetIdLow = uint32_t(id);
+    request.m_dwTargetIdHigh = uint32_t(id >> 32);
+    request.m_strTargetName = player->m_strName;
+    return request;
+}
+
+int KOrvanStateDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if ((command & 0xFFFF) != uint32_t(eCmd_MenuItem) || !param || !KOrvansWindowManager::Exists()) return 0;
+    // The self menu holds player entries (the team's rules): a player-menu
+    // choice, whatever the toolkit's default kind of choice is.
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = reinterpret_cast<SMenuItem*>(param);
+    choice.m_pMenuData = static_cast<KMenuItemData*>(m_pMenuData);
+    choice.m_nParam = -1;
+    KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+    return 1;
+    K_GUARD_END(u"KOrvanStateDlg::OnCommand")
 }
 
 int KOrvanStateDlg::ChangePickupType(uint8_t type) {
@@ -887,7 +922,16 @@ int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
 }
 
 int KOrvanStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
-    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) UpdateMenuData(0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
+        UpdateMenuData(0);
+        if (m_pMenuData && KOrvansWindowManager::Exists()) {
+            SPopupMenuData request = SelfMenuRequest(player);
+            request.m_nX = cursor.x;
+            request.m_nY = cursor.y;
+            KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
+        }
+    }
     return KDialogBase::OnRButtonUp(origin, cursor);
 }
 
