@@ -130,7 +130,11 @@ void KOrvanStateDlg::Init() {
 void KOrvanStateDlg::BindChildren() {
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     for (int32_t i = 0; i < kBeaconCount; ++i) m_apBeacon[i] = child(eChild_Beacon0 + i);
-    for (int32_t i = 0; i < kFixedIconCount; ++i) m_apFixedIcon[i] = AsIcon(child(eChild_FixedIcon0 + i));
+    for (int32_t i = 0; i < kFixedIconCount; ++i) {
+        m_apFixedIcon[i] = AsIcon(child(eChild_FixedIcon0 + i));
+        // The icons show the main player's states: their owner is this window.
+        if (m_apFixedIcon[i]) m_apFixedIcon[i]->m_nDialogKind = kKind;
+    }
     m_apHeld[0] = child(43);
     m_apHeld[1] = child(44);
     m_pDeityKeyBtn = child(eChild_DeityKey);

@@ -4,7 +4,7 @@
 // spawns carries its name plate, drawn over it; choosing it as target (what a click on it
 // does) opens the target window (259) with its name coloured; a 42/4 buff
 // shows its icon on the state window for the player and on the target
-// window for the monster.
+// window for the monster, the player's with its remaining time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +129,12 @@ TEST_F(HudServerEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuf
     EXPECT_EQ(state->m_apFixedIcon[0]->m_dwRealId, kHudBuff);
     EXPECT_EQ(target->m_nIconsShown, 1);
     EXPECT_EQ(target->m_apIcon[0]->m_dwRealId, kHudBuff);
+    // The next frame draws the player's buff with its remaining time (60 s).
+    m_pRenderer->ClearCalls();
+    Frame(engine);
+    bool remaining = false;
+    for (const auto& call : m_pRenderer->Calls("DrawText")) remaining = remaining || call.text == u"1m";
+    EXPECT_TRUE(remaining);
 
     // The monster goes: the target window closes and forgets it.
     monster->Destroy();

@@ -2,7 +2,10 @@
 // boxes, the requests it sends and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actors/ActorManager.h"
+#include "world/KStateBase.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 
@@ -314,6 +317,43 @@ TEST_F(StateDlgTest, DrawingNeedsAMainPlayerAndShowsBarsAndPortrait) {
     EXPECT_EQ(m_pDlg->m_bDollReloadPending, 0);
     ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
     EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A02.U01");
+}
+
+TEST_F(StateDlgTest, AStateIconShowsItsStackCountAndRemainingTime) {
+    AddState(130);
+    m_pStates->GetStateData(130)->nContinueTime = 3661;
+    KStateBase* live = m_pPlayer->SetSkillState(130, 0, 0, 0, 0, 1);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->m_dwRemainTime, 3661u);
+    live->m_byStackCount = 3;
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    KAcceleratePicture* icon = m_pDlg->m_apFixedIcon[0];
+    ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->IsHidden());
+    EXPECT_EQ(icon->m_nDialogKind, int32_t(KOrvanStateDlg::kKind));
+    auto texts = [this] {
+        std::vector<std::u16string> out;
+        for (const auto& call : m_Renderer.Calls("DrawText")) out.push_back(call.text);
+        return out;
+    };
+    m_Renderer.ClearCalls();
+    icon->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> drawn = texts();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"1h"), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"3"), drawn.end());
+    // A minute later: minutes; a single state shows no count.
+    live->m_dwRemainTime = 59;
+    live->m_byStackCount = 1;
+    m_Renderer.ClearCalls();
+    icon->RenderWindow(KPoint{0, 0}, 0);
+    drawn = texts();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"59"), drawn.end());
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), u"1"), drawn.end());
+    // The state gone from the list: the icon draws nothing of it.
+    m_pPlayer->ClearSkillStates();
+    m_Renderer.ClearCalls();
+    icon->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(texts().empty());
 }
 
 TEST_F(StateDlgTest, DollCameraByCharacterType) {

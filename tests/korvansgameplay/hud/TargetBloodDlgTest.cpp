@@ -155,6 +155,11 @@ TEST_F(TargetBloodDlgTest, ChoosingATargetShowsTheWindowWithItsIconsAndLosingItH
     EXPECT_EQ(dlg->m_nIconsShown, 1);
     EXPECT_EQ(dlg->m_apIcon[0]->m_dwRealId, 410u);
     EXPECT_EQ(m_pPlayer->SetTargetPawn(monster), -1);  // the same target again
+    // The icon belongs to the target window and reads the target's state; a
+    // monster's states show no remaining time.
+    EXPECT_EQ(dlg->m_apIcon[0]->m_nDialogKind, int32_t(KOrvanTargetBloodDlg::kKind));
+    EXPECT_EQ(dlg->m_apIcon[0]->QueryOwner(), monster);
+    EXPECT_EQ(dlg->m_apIcon[0]->m_bShowRemainTime, 0);
 
     // The window's bars are drawn anew after a change of HP.
     dlg->RenderWindow(KPoint{0, 0}, 0);
