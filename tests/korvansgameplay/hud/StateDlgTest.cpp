@@ -238,6 +238,36 @@ TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
     EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
 }
 
+TEST_F(StateDlgTest, TheServersCountDownOpensAndClosesTheBoxes) {
+    CFrameTimer::Instance()->m_dTotalTime = 100.0;
+    // 56/16: the id, show byte at 8, seconds at 10, the title's string id at 12.
+    auto message = [](uint8_t show, uint16_t seconds, uint32_t stringId) {
+        std::vector<uint8_t> p(16, 0);
+        p[8] = show;
+        p[10] = uint8_t(seconds), p[11] = uint8_t(seconds >> 8);
+        for (int i = 0; i < 4; ++i) p[size_t(12 + i)] = uint8_t(stringId >> (8 * i));
+        return p;
+    };
+    KLogCapture log;
+    std::vector<uint8_t> start = message(1, 3661, 99999);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(start.data(), int32_t(start.size())), 0);
+    ASSERT_EQ(m_pDlg->m_vecCountDown.Count(), 1);
+    KCountDownBox* box = m_pDlg->m_vecCountDown[0];
+    EXPECT_TRUE(box->m_strTitle.IsEmpty()) << "no text for that id: no title";
+    EXPECT_FLOAT_EQ(box->m_fTotal, 3661.0f);
+    m_pDlg->TickCountDown(0.5);
+    EXPECT_EQ(box->GetTimeText().View(), u"1h1m1s");
+    m_pPlayer->S2CSSetupGameCountDown(start.data(), int32_t(start.size()));
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 2);
+    // Show byte 0 closes every box; a short message is dropped with a line.
+    std::vector<uint8_t> stop = message(0, 0, 0);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(stop.data(), int32_t(stop.size())), 0);
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(start.data(), 12), -1);
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
+    EXPECT_TRUE(log.Contains(u"S2CSSetupGameCountDown")) << log.Dump();
+}
+
 TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
     Sent();  // the bridge opens before anything is sent
     Switches().Set(FO_ENABLEMOBCOLLECT, 1);
