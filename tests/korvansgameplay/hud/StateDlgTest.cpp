@@ -10,6 +10,7 @@
 #include "actors/KSkeletalMeshSection.h"
 
 #include "GameTestFixture.h"
+#include "MessageWriter.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -255,6 +256,7 @@ TEST_F(StateDlgTest, TheServersCountDownOpensAndClosesTheBoxes) {
     KCountDownBox* box = m_pDlg->m_vecCountDown[0];
     EXPECT_TRUE(box->m_strTitle.IsEmpty()) << "no text for that id: no title";
     EXPECT_FLOAT_EQ(box->m_fTotal, 3661.0f);
+    CFrameTimer::Instance()->m_dTotalTime += 0.5;
     m_pDlg->TickCountDown(0.5);
     EXPECT_EQ(box->GetTimeText().View(), u"1h1m1s");
     m_pPlayer->S2CSSetupGameCountDown(start.data(), int32_t(start.size()));
@@ -266,6 +268,43 @@ TEST_F(StateDlgTest, TheServersCountDownOpensAndClosesTheBoxes) {
     EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(start.data(), 12), -1);
     EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
     EXPECT_TRUE(log.Contains(u"S2CSSetupGameCountDown")) << log.Dump();
+}
+
+TEST_F(StateDlgTest, TheServersDNAMessagesLightTheBulbsAndTheKey) {
+    // 31/x for the main player: the id, then the value (u16) at 8 and, for
+    // 31/7, the switch at 10 (1 on, 2 off).
+    Bridge().GetKActorHashMap().Bind(5, m_pPlayer);
+    auto dna = [this](uint8_t sub, std::vector<uint8_t> bytes) {
+        CMessageWriter message;
+        message.WriteU64(5);
+        for (uint8_t b : bytes) message.WriteU8(b);
+        return Dispatch(31, sub, message);
+    };
+    EXPECT_EQ(dna(8, {42, 0}), 0);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[0], 1);
+    EXPECT_EQ(m_pDlg->m_wPersonalBulbId, 42);
+    EXPECT_EQ(dna(9, {42, 0}), 0);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[0], 0);
+    EXPECT_EQ(dna(24, {0x34, 0x12}), 0);
+    EXPECT_EQ(m_pDlg->m_wGuildBulbId, 0x1234);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[2], 1);
+    EXPECT_EQ(dna(25, {0x34, 0x12}), 0);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[2], 0);
+    EXPECT_EQ(dna(7, {0x84, 0x03, 1}), 0);
+    EXPECT_EQ(m_pDlg->m_vecTeamDNAIds.Count(), 1);
+    EXPECT_EQ(dna(7, {0x84, 0x03, 2}), 0);
+    EXPECT_EQ(m_pDlg->m_vecTeamDNAIds.Count(), 0);
+    EXPECT_EQ(dna(7, {0x84, 0x03, 3}), 0);  // neither on nor off: nothing
+    // 31/11 (the change-key window hidden or missing): the key's sign follows.
+    m_pPlayer->SetPlayerLev(10);
+    EXPECT_EQ(dna(11, {12}), 0);
+    EXPECT_EQ(m_pPlayer->m_abyDNAData[0], 12);
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
+    EXPECT_EQ(dna(11, {0}), 0);
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 0);
+    // Short messages are dropped.
+    EXPECT_EQ(dna(25, {1}), -1);
+    Bridge().GetKActorHashMap().UnBindAll();
 }
 
 TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
