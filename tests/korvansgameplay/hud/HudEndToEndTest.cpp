@@ -1,10 +1,12 @@
 // The heads-up display as a new player meets it on a whole engine against
 // the local test server: after the spawn the sample layout's state window
-// (258) shows the player's name, level and bars; a monster the server
-// spawns carries its name plate, drawn over it; choosing it as target (what a click on it
-// does) opens the target window (259) with its name coloured; a 42/4 buff
-// shows its icon on the state window for the player and on the target
-// window for the monster, the player's with its remaining time.
+// (258) shows the player's name, level and bars, and once his model is
+// loaded (the loader works in the background) his doll in the portrait; a
+// monster the server spawns carries its name plate, drawn over it;
+// choosing it as target (what a click on it does) opens the target window
+// (259) with its name coloured; a 42/4 buff shows its icon on the state
+// window for the player and on the target window for the monster, the
+// player's with its remaining time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "HudTestSupport.h"
 #include "TestServer.h"
 #include "WorldMessages.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "hud/KOrvanStateDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "pawn/KNPCBase.h"
@@ -88,6 +91,21 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     level.sprintf(u"%d", int32_t(main->GetLev()));
     EXPECT_NE(state->m_strLevelText.View().find(level.View()), std::u16string::npos);
     EXPECT_GT(state->m_nHPBarWidth, 0);
+    // The player's model loads in the background; once it is in, the window's
+    // tick dresses the doll and the frames draw it into the portrait.
+    EXPECT_TRUE(nettest::WaitFor(
+        [&] {
+            Frame(engine);
+            return state->m_bDollReloadPending == 0;
+        },
+        10000))
+        << m_Log.Dump();
+    Frame(engine);
+    EXPECT_GT(state->m_nDollRenders, 0);
+    EXPECT_GT(state->m_nPortraitDraws, 0);
+    ASSERT_NE(state->m_pDoll, nullptr);
+    EXPECT_EQ(state->m_pDoll->m_vecpMeshSection.Count(), main->m_vecpMeshSection.Count());
+    EXPECT_GT(state->m_pDoll->m_vecpMeshSection.Count(), 0);
 
     // A monster from the server, with its name plate.
     SSPAWNKNPCMONSTERINFO wolf;
