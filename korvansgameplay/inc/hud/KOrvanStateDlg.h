@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
+#include "core/KMath.h"
 #include "core/KVector.h"
 #include "engine/OrvansDialogKinds.h"
 #include "ui/KDialogBase.h"
@@ -26,6 +27,7 @@
 class KAcceleratePicture;
 class KCountDownBox;
 class KCombiner;
+class KLight;
 class KPawnBase;
 class KPlayerBase;
 class KRenderTexture;
@@ -33,6 +35,7 @@ class KRhythm;
 class KSkeletalMeshActor;
 class KTextureAnim;
 struct SPlayerSkillState;
+struct SPopupMenuData;
 
 class KOrvanStateDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStateDlg)
@@ -80,7 +83,12 @@ public:
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    // While in a team: the self menu (the team's pick-up and allocation
+    // rules) at the mouse.
     int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    // A chosen entry of the self menu (eCmd_MenuItem with its record) goes
+    // to the common player-menu commands; 0 for anything else.
+    int OnCommand(uint32_t command, intptr_t param) override;
     void OnLeaveWindow() override;
     int MouseCursorInWindow(int32_t px, int32_t py) override;
     void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;
@@ -90,9 +98,21 @@ public:
     // ---- texts, icons and portrait ----
     void UpdateRenderString();
     void UpdateSpecState(KPawnBase* pawn);
+    // The doll camera of the main player's character type; the doll is
+    // loaded again at the next tick.
     void UpdatePlayerDoll();
+    // Once the main player's model is loaded: the doll takes the player's
+    // body parts, skeleton and attachments (all but the cape and the two
+    // hand slots, as copies of their mesh and material names), stands in
+    // the idle motion W0ID01 and loads. Nothing while no reload is pending.
     void LoadingPlayerDoll();
+    // Draws the doll into HEADSHOT.001 through its camera (field of view
+    // 1.0471731, near 1, far 11000), then the rhythm's centre 82 x 82 at
+    // the window (alpha 127 for a dead player). Skipped while the doll
+    // waits for the player's model.
     void RenderPlayerDoll(const KPoint& at);
+    // Whether the pawn's model is loaded (fading in or in use).
+    static bool ModelLoaded(const KSkeletalMeshActor* actor);
     void SetFlashParam(uint32_t repeat, float duration, uint32_t colour);
     void SetRhythmTexturePlay(int32_t on);
     // The camera offsets of a character type (x, y, height); false for a
@@ -130,7 +150,12 @@ public:
     void OnBtnMonsterCollection();
 
     // ---- self menu ----
+    // Rebuilds the self menu (a player menu of UI kind 0 for the main
+    // player) when forced or when the leader state changed.
     void UpdateMenuData(int32_t force);
+    // The self menu's request: the main player's id and name, this window
+    // as owner.
+    SPopupMenuData SelfMenuRequest(KPlayerBase* player);
     void SetPickupType(int32_t) { UpdateMenuData(1); }
     void SetAllocateType(int32_t) { UpdateMenuData(1); }
     // Outside team and raid the change is logged and ignored (-1); 0 sent.
@@ -202,6 +227,10 @@ public:
     KSkeletalMeshActor* m_pDoll = nullptr;
     float m_afDollCamera[3] = {-8.8f, -0.5f, 16.65f};
     int32_t m_bDollReloadPending = 1;
+    KVector<KLight*> m_vecpDollLight;  // one owned sun light
+    KMatrix m_matDollProjection;
+    int32_t m_bDollProjectionBuilt = 0;
+    int32_t m_nDollRenders = 0;  // frames the doll was drawn into the texture
     int32_t m_bPortraitReady = 0;
     int32_t m_nPortraitDraws = 0;  // portraits drawn (the rhythm's centre)
     uint32_t m_dwFlashRepeat = 0;

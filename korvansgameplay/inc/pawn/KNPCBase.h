@@ -30,8 +30,15 @@ public:
     // nothing built, IsInitialised() false.
     void InitProperties() override;
     bool IsInitialised() const { return m_bInitialised != 0; }
-    // Controller (commands cleared), name plate, then the pawn's.
+    // Controller (commands cleared), then the pawn's (which ends the name plate).
     void Destroy() override;
+    // The NPC's name plate: the pawn's head info (KPawnBase::SetHeadInfo),
+    // null before InitProperties.
+    CNPCHeadInfo* GetNPCHeadInfo();
+    // An emitter the NPC lets go of (its own end, or a stop): a mission mark
+    // among them is forgotten by the name plate first, so the plate never
+    // keeps a removed emitter; then the pawn's list lets it go.
+    void EraseEmitter(KActor* emitter) override;
     // Nothing while paused; the pawn's tick, the remaining time, mission
     // marks every 2 s (function NPCs) and the owned NPC's visibility.
     void Tick(double dt) override;
@@ -123,7 +130,6 @@ public:
     int32_t m_bFriendly = 0;
     int32_t m_bPeaceful = 0;
     float m_fRemainTime = 0.0f;
-    CNPCHeadInfo* m_pHeadInfo = nullptr;  // owned name plate
     int32_t m_bInitialised = 0;
     int32_t m_nTargetYaw = 0;
     int32_t m_nQuestMarkRefreshes = 0;

@@ -372,7 +372,10 @@ public:
     void UpdateTargetBloodUI();
     void UpdateShortcutUI();
     // Transformations.
-    int IsTurnModel() const { return m_pTurnData ? 1 : 0; }
+    // Turned into another model: the player's own turn record when it has
+    // one (dress-up, the turn key), else the pawn's (a state's turn); an
+    // equipment turn (kind 3) changes no model.
+    int IsTurnModel() const;
     int TurnSkelModel() override;
     int TurnRestoreSkelModel() override;
     int TurnMeshModel() override;
@@ -706,10 +709,13 @@ public:
     // ---- what the debug commands and the overlay read ----
     // The DNA record is m_abyDNAData (main type 31). The pawn the player
     // has targeted (m_pTargetPawn), or null; an actor that is no pawn is
-    // no target.
-    void SetTargetPawn(KActor* actor) {
-        m_pTargetPawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
-    }
+    // no target (KPlayerBase_GamePlay_Target.cpp). For the main player a
+    // new target shows the target window (259) with the target's state
+    // icons, plays system sound 21 and refreshes the shortcut bar (update
+    // type 7); losing the target hides the window and plays sound 22.
+    // 0 when a new target was set, -1 otherwise (null, or the same pawn).
+    // The target marks and the NPC guide tips come with the targeting work.
+    int SetTargetPawn(KActor* actor);
     KPawnBase* GetTargetPawn() const { return m_pTargetPawn; }
     // "!ShowCircle": a circle of the radius is drawn around the player.
     int32_t m_bShowCircle = 0;
@@ -1052,7 +1058,10 @@ public:
     void SetEleDefPotentialLev(uint8_t element, uint8_t level);
     void SetHPPotentialLev(uint8_t level);
     void SetMPPotentialLev(uint8_t level);
-    void SetTargetPawnByRid(uint64_t id);
+    // The target by its object id (the server's 43/0 and 43/3): -1 for the
+    // current target's id, else SetTargetPawn with the pawn the bridge
+    // knows by it (null when none).
+    int SetTargetPawnByRid(uint64_t id);
     void StartItemCoolDown(uint32_t value);
     void DelItemCoolDown(uint32_t value);
 

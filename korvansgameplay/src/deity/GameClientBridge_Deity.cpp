@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/LogManager.h"
+#include "hud/KOrvanStateDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/DNABuffManager.h"
 #include "skills/StateManager.h"
@@ -20,6 +21,13 @@ namespace {
 
 constexpr int kDeityLogCategory = 13;
 constexpr uint16_t kDNAChangeKeyDlg = 1029;
+
+// The main layout's state window, when it exists.
+KOrvanStateDlg* DNAStateDlg() {
+    KDialogBase* dialog = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind) : nullptr;
+    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg)) ? static_cast<KOrvanStateDlg*>(dialog) : nullptr;
+}
+uint16_t DNAValueAt8(const uint8_t* p) { return uint16_t(p[8] | (p[9] << 8)); }
 // 31/17: a name slot of the team list (17 units).
 constexpr size_t kDNANameSlotBytes = 34;
 
@@ -91,6 +99,9 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
     case 3:
         if (!PayloadHolds(message, 18)) return -1;
         for (int32_t i = 0; i < 10; ++i) dna[i] = p[8 + i];
+        // The key's effects on the portrait come with the DNA windows; its
+        // signs follow the new key at once.
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->RefreshShowUI_DNAKeySign();
         PendingOperation(u"KOrvanStateDlg DNA key effect", n);
         strings->ShowGameMessage(17356, int32_t(p[8]));
         return 0;
@@ -108,13 +119,16 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
     case 7:
         if (!PayloadHolds(message, 11)) return -1;
         if (p[10] != 1 && p[10] != 2) return 0;
-        return PendingOperation(u"KOrvanStateDlg::SetShowTeamDNABuffBulb", n);
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowTeamDNABuffBulb(p[10] == 1 ? 1 : 0, DNAValueAt8(p));
+        return 0;
     case 8:
         if (!PayloadHolds(message, 10)) return -1;
-        return PendingOperation(u"KOrvanStateDlg::SetShowSingleDNABuffBulb", n);
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(1, DNAValueAt8(p));
+        return 0;
     case 9:
         if (!PayloadHolds(message, 10)) return -1;
         ResetOrbs(player);
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(0, DNAValueAt8(p));
         return PendingOperation(u"KDeityKeyDNAViewPage::ResetDNAOrbState", n);
     case 11: {
         if (!PayloadHolds(message, 9)) return -1;
@@ -124,8 +138,8 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         // the state window's key signs are refreshed.
         if (changeKey && !changeKey->IsHidden())
             PendingOperation(u"KOrvanNPCDNAChangeKeyDlg::CountDown", n);
-        else
-            PendingOperation(u"KOrvanStateDlg::RefreshShowUI_DNAKeySign", n);
+        else if (KOrvanStateDlg* state = DNAStateDlg())
+            state->RefreshShowUI_DNAKeySign();
         return PendingOperation(u"KDeityKeyDNAViewPage::ChangeFirstDNAOrb", n);
     }
     case 13: {
@@ -213,9 +227,13 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         return PendingOperation(u"KDeityKeyDNAViewPage::S2CActivateDNAByGuardKey", n);
     case 24:
         if (!PayloadHolds(message, 10)) return -1;
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowGuildDNABuffBulb(1, DNAValueAt8(p));
         strings->ShowGameMessage(17370);
-        return PendingOperation(u"KOrvanStateDlg::SetShowGuildDNABuffBulb", n);
-    case 25: return PendingOperation(u"KOrvanStateDlg::SetShowGuildDNABuffBulb", n);
+        return 0;
+    case 25:
+        if (!PayloadHolds(message, 10)) return -1;
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowGuildDNABuffBulb(0, DNAValueAt8(p));
+        return 0;
     case 27: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateDNAGuildBuffData", n);
     case 34: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateBingoData", n);
     case 35: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateTeamBingoData", n);

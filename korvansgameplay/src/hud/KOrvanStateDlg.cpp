@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameMessage.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
@@ -17,13 +20,17 @@
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
+#include "resources/KResourceProperity.h"
 #include "resources/ResourceManager.h"
+#include "scene/KLight.h"
+#include "scene/KViewport.h"
 #include "skills/StateManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KPictureBase.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
@@ -123,7 +130,11 @@ void KOrvanStateDlg::Init() {
 void KOrvanStateDlg::BindChildren() {
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     for (int32_t i = 0; i < kBeaconCount; ++i) m_apBeacon[i] = child(eChild_Beacon0 + i);
-    for (int32_t i = 0; i < kFixedIconCount; ++i) m_apFixedIcon[i] = AsIcon(child(eChild_FixedIcon0 + i));
+    for (int32_t i = 0; i < kFixedIconCount; ++i) {
+        m_apFixedIcon[i] = AsIcon(child(eChild_FixedIcon0 + i));
+        // The icons show the main player's states: their owner is this window.
+        if (m_apFixedIcon[i]) m_apFixedIcon[i]->m_nDialogKind = kKind;
+    }
     m_apHeld[0] = child(43);
     m_apHeld[1] = child(44);
     m_pDeityKeyBtn = child(eChild_DeityKey);
@@ -200,8 +211,19 @@ void KOrvanStateDlg::CreatePortrait() {
     }
     if (!m_pDoll) {
         m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
-        if (m_pDoll) m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+        if (m_pDoll) {
+            m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+            m_pDoll->SetupProperties();
+            m_pDoll->InitProperties();
+            static const char16_t* const kDollBones[KSkeletalMeshActor::kAttachSlots] = {
+                u"Link Head", u"Link Head", u"Link Head", u"Link Back", u"Link L Foot", u"Link R Foot",
+                u"Link L Hand", u"Link R Hand", u"Link Head", u"Link Head", u"Bip01"};
+            for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+                m_pDoll->m_astrAttachBoneName[slot] = kDollBones[slot];
+        }
     }
+    if (m_vecpDollLight.IsEmpty())
+        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
     if (!m_pCombiner) {
         m_pCombiner = static_cast<KCombiner*>(KObject::CreateObject(KRUNTIME_CLASS(KCombiner)));
         if (m_pCombiner) {
@@ -247,6 +269,9 @@ void KOrvanStateDlg::DestroyPortrait() {
     m_pRhythm = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
+    for (KLight* light : m_vecpDollLight)
+        if (light && !light->IsDestroyed()) light->Destroy();
+    m_vecpDollLight.Resize(0);
     EndPortraitResource(m_pCombiner, u"002");
     m_pCombiner = nullptr;
     EndPortraitResource(m_pRenderTexture, u"001");
@@ -407,23 +432,92 @@ void KOrvanStateDlg::UpdatePlayerDoll() {
     LoadingPlayerDoll();
 }
 
+bool KOrvanStateDlg::ModelLoaded(const KSkeletalMeshActor* actor) {
+    return actor && (actor->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
+                     actor->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance());
+}
+
+namespace {
+
+KBasicString FirstMaterialName(const KVector<KSkelMaterialProperity*>& materials) {
+    return materials.Count() > 0 && materials[0] ? materials[0]->GetFullName() : KBasicString(u"NONE");
+}
+
+// The doll's own copy of a body, skeleton and attachments: the names are
+// copied, the doll loads them itself, so the player may change or end its
+// model while the doll is drawn.
+void CopyPlayerModel(KSkeletalMeshActor* doll, KPlayerBase* player) {
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        if (doll->m_apAttachment[slot] && !doll->m_apAttachment[slot]->IsDestroyed()) doll->m_apAttachment[slot]->Destroy();
+        doll->m_apAttachment[slot] = nullptr;
+    }
+    for (KSkeletalMeshSection* section : doll->m_vecpMeshSection)
+        if (section && !section->IsDestroyed()) section->Destroy();
+    doll->m_vecpMeshSection.Resize(0);
+    if (!doll->m_pAnimResName)
+        doll->m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (doll->m_pAnimResName && player->m_pAnimResName)
+        doll->m_pAnimResName->SetFullPkgName(player->m_pAnimResName->GetFullName());
+    for (KSkeletalMeshSection* section : player->m_vecpMeshSection)
+        if (section) doll->AddSection(section->m_strSkelMeshResname, FirstMaterialName(section->m_vecpSectionMaterialProp));
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        // The cape and the two hand slots are left out of the portrait.
+        if (slot == 3 || slot == 6 || slot == 7) continue;
+        auto* worn = dynamic_cast<KMeshActor*>(player->m_apAttachment[slot]);
+        if (!worn || worn->IsDestroyed() || worn->m_strMeshResProp.IsEmpty()) continue;
+        const KBasicString material = worn->m_vecpMeshMaterialProp.Count() > 0 && worn->m_vecpMeshMaterialProp[0]
+                                          ? worn->m_vecpMeshMaterialProp[0]->GetFullName()
+                                          : KBasicString(u"NONE");
+        doll->m_apAttachment[slot] = doll->CreatAttachment(worn->m_strMeshResProp, material, slot, 0);
+        doll->m_abAttachmentShow[slot] = player->m_abAttachmentShow[slot];
+    }
+}
+
+}  // namespace
+
 void KOrvanStateDlg::LoadingPlayerDoll() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!m_bDollReloadPending || !player || !m_pDoll) return;
+    if (!m_bDollReloadPending || !player || !m_pDoll || !ModelLoaded(player)) return;
     m_bDollReloadPending = 0;
+    CopyPlayerModel(m_pDoll, player);
+    m_pDoll->m_strDefaultMotion = u"W0ID01";
+    m_pDoll->m_strPlayMotion = u"W0ID01";
+    m_pDoll->DirectQueryResource();
+    m_pDoll->RefreshMeshSectionEffectAttachment();
+    m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
     OnDirtyNotify();
 }
 
 void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (m_bDollReloadPending || !m_pDoll || !m_pRenderTexture || !player || !g_KRenderInterface) return;
-    m_pRenderTexture->SetRenderTarget(0, 0);
-    m_pRenderTexture->RestoreRenderTarget(0, 0);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (m_bDollReloadPending || !m_pDoll || !m_pRenderTexture || !player || !renderer || !ModelLoaded(player)) return;
+    if (!m_bDollProjectionBuilt) {
+        m_matDollProjection = KPerspectiveFovLHMatrix(1.0471731f, float(kPortraitSize), float(kPortraitSize), 1.0f, 11000.0f);
+        m_bDollProjectionBuilt = 1;
+    }
+    m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    const float x = m_afDollCamera[0], y = m_afDollCamera[1], height = m_afDollCamera[2];
+    const KMatrix view = KLookAtLHMatrix(KVector3{x, y + 0.4f, height}, KVector3{0.0f, y - 0.4f, height},
+                                         KVector3{0.0f, 0.0f, 1.0f});
+    const KColor clear{0, 0, 0, 0};
+    if (m_pRenderTexture->SetRenderTarget(0, 0) == 0) {
+        KViewport* viewport = g_pActiveViewport;
+        renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
+        renderer->SetTransform(2, &view);
+        renderer->SetTransform(3, &m_matDollProjection);
+        m_pDoll->Render(nullptr, &m_vecpDollLight, 0);
+        ++m_nDollRenders;
+        m_pRenderTexture->RestoreRenderTarget(0, 0);
+        if (viewport) {
+            renderer->SetTransform(2, &viewport->m_matView);
+            renderer->SetTransform(3, &viewport->m_matProj);
+        }
+    }
     m_bPortraitReady = 1;
     const KColor colour{uint8_t(m_bPlayerDead ? 127 : GetAlphaLevel(0)), 255, 255, 255};
     // The centre of the pulsed portrait (texture coordinates 0.25-0.75).
-    g_KRenderInterface->DrawMaskTile(m_pRhythm, 0.25f, 0.25f, 0.75f, 0.75f, float(at.x + 1), float(at.y), 82.0f,
-                                     82.0f, &colour);
+    renderer->DrawMaskTile(m_pRhythm, 0.25f, 0.25f, 0.75f, 0.75f, float(at.x + 1), float(at.y), 82.0f, 82.0f, &colour);
     ++m_nPortraitDraws;
 }
 
@@ -526,6 +620,8 @@ void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
     if (m_bAnimationPlaying && (!m_pAnimation || !m_pAnimation->IsPlaying())) m_bAnimationPlaying = 0;
     LoadingPlayerDoll();
+    // The doll fades in and plays its idle motion like a pawn in the world.
+    if (m_pDoll && !m_bDollReloadPending) m_pDoll->Tick(elapsed);
     TickCountDown(elapsed);
     if (m_fChatRoomDelay > 0.0f) {
         m_fChatRoomDelay -= float(elapsed);
@@ -745,6 +841,40 @@ void KOrvanStateDlg::UpdateMenuData(int32_t force) {
         m_nLeaderState = raid->IsRaidLeader() ? 1 : 0;
     else
         m_nLeaderState = teamLeader;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !m_pMenuData || !KOrvansWindowManager::Exists()) return;
+    SPopupMenuData request = SelfMenuRequest(player);
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+}
+
+SPopupMenuData KOrvanStateDlg::SelfMenuRequest(KPlayerBase* player) {
+    SPopupMenuData request;
+    request.m_nMenuClass = 0;
+    request.m_nUIKind = 0;
+    request.m_pTargetPawn = player;
+    request.m_pOwner = this;
+    request.m_nPopupKind = 0;  // a window owns the menu
+    request.m_pMenuData = static_cast<KMenuItemData*>(m_pMenuData);
+    const uint64_t id = uint64_t(player->GetObjectID());
+    request.m_dwTargetIdLow = uint32_t(id);
+    request.m_dwTargetIdHigh = uint32_t(id >> 32);
+    request.m_strTargetName = player->m_strName;
+    return request;
+}
+
+int KOrvanStateDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if ((command & 0xFFFF) != uint32_t(eCmd_MenuItem) || !param || !KOrvansWindowManager::Exists()) return 0;
+    // The self menu holds player entries (the team's rules): a player-menu
+    // choice, whatever the toolkit's default kind of choice is.
+    SPopupMenuChoice choice;
+    choice.m_nMenuClass = 0;
+    choice.m_pMenuItem = reinterpret_cast<SMenuItem*>(param);
+    choice.m_pMenuData = static_cast<KMenuItemData*>(m_pMenuData);
+    choice.m_nParam = -1;
+    KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+    return 1;
+    K_GUARD_END(u"KOrvanStateDlg::OnCommand")
 }
 
 int KOrvanStateDlg::ChangePickupType(uint8_t type) {
@@ -796,7 +926,16 @@ int KOrvanStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
 }
 
 int KOrvanStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
-    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) UpdateMenuData(0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
+        UpdateMenuData(0);
+        if (m_pMenuData && KOrvansWindowManager::Exists()) {
+            SPopupMenuData request = SelfMenuRequest(player);
+            request.m_nX = cursor.x;
+            request.m_nY = cursor.y;
+            KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
+        }
+    }
     return KDialogBase::OnRButtonUp(origin, cursor);
 }
 

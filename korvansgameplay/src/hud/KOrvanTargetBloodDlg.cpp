@@ -50,7 +50,11 @@ void KOrvanTargetBloodDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
-    for (int32_t i = 0; i < kIconCount; ++i) m_apIcon[i] = TargetIcon(child(i));
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        m_apIcon[i] = TargetIcon(child(i));
+        // The icons' states are the target's: their owner is this window.
+        if (m_apIcon[i]) m_apIcon[i]->m_nDialogKind = kKind;
+    }
     m_pBarPic = child(kIconCount);
     m_pTargetTargetFrame = child(kIconCount + 1);
     m_pTimerFrame = child(kIconCount + 2);
@@ -130,13 +134,16 @@ void KOrvanTargetBloodDlg::UpdateSpecState(KPawnBase* pawn) {
     const int32_t size = i <= 5 ? 32 : 16;
     const int32_t perRow = i <= 5 ? 5 : 10;
     const int32_t x0 = (m_nWidth - std::min(std::max(i, 1), perRow) * size) / 2;
+    // Remaining times only on the states of the main player's own pet on duty.
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const int32_t ownPet = pet && main && main->GetOnDutyPetActor(uint64_t(pawn->GetObjectID())) ? 1 : 0;
     for (int32_t n = 0; n < kIconCount; ++n)
         if (KAcceleratePicture* icon = m_apIcon[n]) {
             icon->m_nWidth = size;
             icon->m_nHeight = size;
             icon->m_fStackScale = float(size) / 32.0f;
             icon->SetRelativePos(x0 + (n % perRow) * size, 74 + (n / perRow) * size);
-            icon->m_bShowRemainTime = 0;
+            icon->m_bShowRemainTime = ownPet;
         }
     m_nIconsShown = i;
     m_nIconSize = size;

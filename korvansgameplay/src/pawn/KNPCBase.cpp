@@ -8,6 +8,7 @@
 #include "files/Archive.h"
 #include "items/WeaponManager.h"
 #include "MessageReader.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KAIController.h"
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
@@ -27,8 +28,6 @@ KNPCBase::KNPCBase() = default;
 KNPCBase::~KNPCBase() noexcept(false) {
     delete m_pAIController;
     m_pAIController = nullptr;
-    delete m_pHeadInfo;
-    m_pHeadInfo = nullptr;
 }
 
 void KNPCBase::class_PropertiesSetup() {
@@ -76,7 +75,7 @@ void KNPCBase::InitProperties() {
     m_pAIController->SetPawn(this);
     m_pAIController->Init();
     m_pAIController->SetCurrentState(ePawnState_Idle, 1, 0.0f);
-    if (!m_pHeadInfo) m_pHeadInfo = new CNPCHeadInfo(this);
+    if (!GetNPCHeadInfo()) SetHeadInfo(new CNPCHeadInfo(this));
     m_nTargetYaw = m_Rot.yaw;
     m_nOrgYaw = m_Rot.yaw;
     m_bInitialised = 1;
@@ -124,10 +123,19 @@ void KNPCBase::Destroy() {
         m_pAIController->ClearCmd();
         m_pAIController->Destroy();
     }
-    delete m_pHeadInfo;
-    m_pHeadInfo = nullptr;
     KPawnBase::Destroy();
     K_GUARD_END(u"KNPCBase::Destroy")
+}
+
+CNPCHeadInfo* KNPCBase::GetNPCHeadInfo() { return dynamic_cast<CNPCHeadInfo*>(GetHeadInfo()); }
+
+void KNPCBase::EraseEmitter(KActor* emitter) {
+    K_GUARD_BEGIN
+    if (!emitter) return;
+    if (CNPCHeadInfo* plate = GetNPCHeadInfo())
+        if (emitter->IsKindOf(KRUNTIME_CLASS(KEmitterActor))) plate->ReleaseQuestEmitter(static_cast<KEmitterActor*>(emitter));
+    KPawnBase::EraseEmitter(emitter);
+    K_GUARD_END(u"KNPCBase::EraseEmitter")
 }
 
 void KNPCBase::Tick(double dt) {
@@ -140,7 +148,7 @@ void KNPCBase::Tick(double dt) {
         if (m_duQuestMarkTime < 0.0) {
             m_duQuestMarkTime = 2.0;
             ++m_nQuestMarkRefreshes;
-            if (m_pHeadInfo) m_pHeadInfo->UpdateQuestStatus_Emitter();
+            if (CNPCHeadInfo* plate = GetNPCHeadInfo()) plate->UpdateQuestStatus_Emitter();
         }
     }
     if (IsOwnedNPC() && m_qwOwnerID != 0) {

@@ -262,9 +262,18 @@ void KPawnBase::OnUpdateBuildInfo(double dt) {
 void KPawnBase::Destroy() {
     K_GUARD_BEGIN
     if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->TeamSignProcessWhenPawnBaseDestroy(this);
+    // The main player never keeps a pawn that is gone as target or enemy:
+    // the target window and the overlay read them every frame.
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && main != this) {
+        if (main->GetTargetPawn() == this) main->SetTargetPawn(nullptr);
+        if (main->GetEnemyPawn() == this) main->SetEnemyPawn(nullptr);
+    }
     EndScripts();
-    delete m_pHeadInfo;
+    // The plate is let go of before it ends: the marks it stops come back
+    // through EraseEmitter, which must not find it half gone.
+    CHeadInfo* plate = m_pHeadInfo;
     m_pHeadInfo = nullptr;
+    delete plate;
     if (CPawnDataChangeManager::Exists()) {
         CPawnDataChangeManager::Instance()->Notify(0, this);
         CPawnDataChangeManager::Instance()->DelPublisher(0, this);

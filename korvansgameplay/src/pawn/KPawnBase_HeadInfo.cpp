@@ -4,7 +4,9 @@
 
 void KPawnBase::SetHeadInfo(CHeadInfo* headInfo) {
     if (headInfo == m_pHeadInfo) return;
-    delete m_pHeadInfo;
+    CHeadInfo* old = m_pHeadInfo;
+    m_pHeadInfo = nullptr;
+    delete old;
     m_pHeadInfo = headInfo;
 }
 

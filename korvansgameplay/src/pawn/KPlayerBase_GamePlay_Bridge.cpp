@@ -143,7 +143,6 @@ KPLAYER_PENDING_OPERATION(S2CSetBonusCount)
 KPLAYER_PENDING_OPERATION(S2CSetBonusQuestID)
 KPLAYER_PENDING_OPERATION(S2CSetFailTimerMission)
 KPLAYER_PENDING_OPERATION(S2CShowMissionMessage)
-KPLAYER_PENDING_OPERATION(S2CSSetupGameCountDown)
 KPLAYER_PENDING_OPERATION(S2CSetFailFollowMission)
 KPLAYER_PENDING_OPERATION(S2CSetFollowMissionState)
 KPLAYER_PENDING_OPERATION(S2CSetMissionTip)
@@ -211,10 +210,6 @@ void KPlayerBase::SetHPPotentialLev(uint8_t level) {
 }
 void KPlayerBase::SetMPPotentialLev(uint8_t level) {
     GameClientBridge::PendingOperation(u"KPlayerBase::SetMPPotentialLev", level);
-}
-void KPlayerBase::SetTargetPawnByRid(uint64_t id) {
-    (void)id;
-    GameClientBridge::PendingOperation(u"KPlayerBase::SetTargetPawnByRid", 8);
 }
 void KPlayerBase::StartItemCoolDown(uint32_t value) {
     (void)value;

@@ -52,8 +52,6 @@ int KPlayerBase::S2CChangeState(CMessageReader& payload) {
     K_GUARD_END(u"KPlayerBase::S2CChangeState")
 }
 
-void KPlayerBase::UpdateTargetBloodUI() {}
-
 void KPlayerBase::UpdateShortcutUI() {}
 
 int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
@@ -378,6 +376,11 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
 void KPlayerBase::TurnWeaponRefresh(uint32_t itemId) {
     SetWeaponAttr(itemId);
     SetWeaponToRemainImage();
+}
+
+int KPlayerBase::IsTurnModel() const {
+    if (m_pTurnData) return m_pTurnData->byTurnType != 3 ? 1 : 0;
+    return KPawnBase::IsTurnModel();
 }
 
 int KPlayerBase::TurnSkelModel() {

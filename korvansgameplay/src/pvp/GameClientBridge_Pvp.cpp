@@ -5,6 +5,7 @@
 // handlers drop their messages with a NOTICE line ("... not built yet ...")
 // until their bodies are written here.
 #include "bridge/GameClientBridge.h"
+#include "character/PlayerHeadInfo.h"
 
 #include "pawn/KPlayerBase.h"
 
@@ -18,7 +19,9 @@ int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& messa
         if (player->m_bMainPlayer) return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n - 8);
         if (!PayloadHolds(message, 10)) return -1;
         player->SetPVPInfo(LoadLe<uint16_t>(message.Data() + 8));
-        return PendingOperation(u"CPlayerHeadInfo::UpdateHeadInfoData", n);
+        // The name plate shows the new stage at once.
+        if (CPlayerHeadInfo* plate = player->GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
+        return 0;
     }
     case 1: return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n);
     case 2: return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_Billboard", n);

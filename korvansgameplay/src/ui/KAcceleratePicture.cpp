@@ -18,6 +18,7 @@
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
+#include "world/KStateBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KEdit.h"
 #include "ui/KLayoutReader.h"
@@ -220,9 +221,10 @@ KActor* KAcceleratePicture::QueryOwner() {
     const int32_t k = m_nDialogKind;
     if (k == 807 || k == 812) return nullptr;
     if (k == 259) {
-        // The main player's current target: the target window keeps it; a
-        // slot without one shows nothing of its own.
-        return nullptr;
+        // The target window's icons are the states of the main player's
+        // current target.
+        KPlayerBase* main = AccelMainPlayer();
+        return main ? main->GetTargetPawn() : nullptr;
     }
     if (AccelKindIn(k, {256, 258, 260, 273, 275, 286, 527, 1039, 1040, 1044, 1538, 1563}) || IsBackpackDialogKind(k))
         return AccelMainPlayer();
@@ -525,9 +527,32 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
             break;
         case 4: {
             DrawNormalIcon(x, y);
+            const KColor debugColour(GetAlphaLevel(0), 200, 200, 200);
             if (IsDebugOutputOn())
-                AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg_OffsetY(), AccelNumber(m_dwRealId),
-                              KColor(GetAlphaLevel(0), 200, 200, 200), 14);
+                AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg_OffsetY(), AccelNumber(m_dwRealId), debugColour, 14);
+            KActor* owner = QueryOwner();
+            auto* pawn = owner && owner->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(owner) : nullptr;
+            KStateBase* entry = pawn ? pawn->GetSkillStateCountDown(uint16_t(m_dwRealId), m_byIndex) : nullptr;
+            if (!entry || m_dwRealId > 0xFFFF) break;
+            if (entry->m_byStackCount > 1) {
+                const KBasicString count = AccelNumber(entry->m_byStackCount);
+                AccelDrawText(int32_t(x + float(m_nFrameWidth) * m_fStackScale) - AccelTextWidth(count, 12),
+                              int32_t(y + float(m_nFrameHeight) * m_fStackScale) - 12, count,
+                              KColor(GetAlphaLevel(0), 220, 220, 0), 12);
+            }
+            if (IsDebugOutputOn()) {
+                const int32_t full = entry->m_pStateData ? entry->m_pStateData->nContinueTime : 0;
+                if (full == 0) {
+                    AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg2_OffsetY(), KBasicString(u"Permanent"),
+                                  debugColour, 14);
+                } else {
+                    AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg2_OffsetY(),
+                                  KBasicString(u"Max") + AccelNumber(uint32_t(full)), debugColour, 14);
+                    AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg3_OffsetY(),
+                                  KBasicString(u"Remain") + AccelNumber(entry->m_dwRemainTime), debugColour, 14);
+                }
+            }
+            DrawRemainTime(x, y, int32_t(entry->m_dwRemainTime > 0x7FFFFFFFu ? 0x7FFFFFFF : entry->m_dwRemainTime));
             break;
         }
         case 5: case 6: case 8: case 22:

@@ -2,6 +2,7 @@
 // approach check, clicks, mark bits, timer scripts, its making live and its
 // end (docs/ghost-npcs.md).
 #include "world/KGhostNPC.h"
+#include "world/NPCHeadInfo.h"
 
 #include <cmath>
 
@@ -261,6 +262,9 @@ void KGhostNPC::InitProperties() {
     }
     SetDestPosition(m_Pos);
     KPawnBase::InitProperties();
+    // The ghost's name plate: its name (and, when a script makes it speak,
+    // its bubble) floats over it as over any NPC; ghosts carry no marks.
+    if (!GetHeadInfo()) SetHeadInfo(new CNPCHeadInfo(this));
     m_fBaseSpeed = static_cast<float>(m_pNPCData->m_wSpeed1);
     SetHP(100);
     m_nMaxHP = 1;

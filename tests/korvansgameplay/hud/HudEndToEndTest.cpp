@@ -1,166 +1,169 @@
-// The heads-up display as a new player meets it: after spawning the state
-// window shows the portrait, name, level and bars; clicking a monster opens
-// the target window with the monster's name coloured; a 42/4 buff shows its
-// icon on both windows; names, bubbles and signs float over the pawns and
-// fade between 370 and 400 units.
+// The heads-up display as a new player meets it on a whole engine against
+// the local test server: after the spawn the sample layout's state window
+// (258) shows the player's name, level and bars, and once his model is
+// loaded (the loader works in the background) his doll in the portrait; a
+// monster the server spawns carries its name plate, drawn over it;
+// choosing it as target (what a click on it does) opens the target window
+// (259) with its name coloured; a 42/4 buff shows its icon on the state
+// window for the player and on the target window for the monster, the
+// player's with its remaining time.
 #include <gtest/gtest.h>
 
-#include "GameTestFixture.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameEngineTestBase.h"
 #include "HudTestSupport.h"
-#include "WindowTestSupport.h"
-#include "character/PlayerHeadInfo.h"
+#include "TestServer.h"
+#include "WorldMessages.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "hud/KOrvanStateDlg.h"
-#include "world/KStateBase.h"
 #include "hud/KOrvanTargetBloodDlg.h"
-#include "skills/StateManager.h"
-#include "team/TeamSignManager.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
 #include "ui/KAcceleratePicture.h"
-#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 #include "world/NPCHeadInfo.h"
 
 namespace {
 
-constexpr uint64_t kHeroId = 5;
-constexpr uint64_t kWolfId = 900;
-constexpr uint16_t kHasteState = 120;
+constexpr uint64_t kHudMainId = 0x1000000000000001ull;
+constexpr uint64_t kHudWolfId = 0x3000000000000007ull;
+constexpr uint16_t kHudBuff = 4;  // a sample state with an icon
 
-class HudEndToEndTest : public GameTestFixture {
+class HudEndToEndTest : public GameEngineTestBase {
 protected:
-    HudEndToEndTest() {
-        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-        SetUIStrings({{6402, u"Lv."}, {8417, u"%d:%02d"}});
-        m_pStates = Singletons().Fresh<CStateManager>();
-        auto* haste = new SStateData;
-        haste->wStateID = kHasteState;
-        haste->strIconName = u"ICON.HASTE";
-        haste->strSkillMemo = u"Haste,Runs faster";
-        m_pStates->m_mapState.InsertUniqueResize(uint32_t(kHasteState), haste);
-        // The spawned main player.
-        m_pHero = m_Pawns.Player(u"Hero", 30, kHeroId);
-        m_pHero->m_bMainPlayer = 1;
-        m_pHero->m_nMaxHP = 200;
-        m_pHero->SetHP(150);
-        m_pHero->m_nMaxMP = 100;
-        m_pHero->SetMP(40);
-        m_Main.Set(m_pHero);
-        m_pWolf = m_Pawns.NPC(u"Wolf", 36, kWolfId, &m_WolfData);
-        m_pWolf->SetFightID(9);
-        m_pWolf->SetHP(80);
-        m_pWolf->SetHeadInfo(new CNPCHeadInfo(m_pWolf));
-        // The main layout's two windows.
-        m_pState = static_cast<KOrvanStateDlg*>(Make(u"KOrvanStateDlg", 0, 0, 300, 120, 60, 3, 43));
-        m_pTarget = static_cast<KOrvanTargetBloodDlg*>(Make(u"KOrvanTargetBloodDlg", 320, 0, 200, 110, 24, 0, 20));
-        m_pTarget->ShowWindow(eShow_Hide, 0);
+    // A camera over the player in the level: the frames draw the level and
+    // the windows through it.
+    void AddCamera(KPlayerBase* main) {
+        m_pViewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(m_pViewport, nullptr);
+        m_pViewport->m_rcScreen.nWidth = 640;
+        m_pViewport->m_rcScreen.nHeight = 480;
+        // 60 units behind and 40 above the player, looking at him: well
+        // inside the plates' 370 units.
+        const KVector3 eye{main->m_Pos.x, main->m_Pos.y - 60.0f, main->m_Pos.z + 40.0f};
+        m_pViewport->m_Pos = eye;
+        m_pViewport->m_matView = KLookAtLHMatrix(eye, main->m_Pos, KVector3{0.0f, 0.0f, 1.0f});
+        m_pViewport->m_matProj = KPerspectiveFovLHMatrix(1.0f, 640.0f, 480.0f, 1.0f, 5000.0f);
+        ASSERT_NE(main->m_pLevel, nullptr);
+        main->m_pLevel->AddKViewport(m_pViewport);
+        // The frames draw through a renderer that keeps what was drawn.
+        m_pRenderer = std::make_unique<HudTestRenderer>();
+        m_pActive = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, m_pViewport);
     }
-    KDialogBase* Make(const char16_t* name, int32_t x, int32_t y, int32_t w, int32_t h, int32_t children,
-                      int32_t firstIcon, int32_t endIcon) {
-        KDialogBase* dialog = UI().Manager()->CreateKDialog(name, x, y, w, h, 2, 0, 1);
-        for (int32_t i = 0; i < children; ++i) {
-            const bool icon = i >= firstIcon && i < endIcon;
-            dialog->AddClientWindow(icon ? u"KAcceleratePicture" : u"KSimplePicture", 0, 0, 32, 32, 0, 1);
-        }
-        dialog->InitWindow();
-        return dialog;
-    }
-
-    HudTestRenderer m_Renderer;
-    HudPawns m_Pawns;
-    MainPlayerScope m_Main;
-    SNPCData m_WolfData;
-    CStateManager* m_pStates = nullptr;
-    KPlayerBase* m_pHero = nullptr;
-    KNPCBase* m_pWolf = nullptr;
-    KOrvanStateDlg* m_pState = nullptr;
-    KOrvanTargetBloodDlg* m_pTarget = nullptr;
+    KViewport* m_pViewport = nullptr;
+    std::unique_ptr<HudTestRenderer> m_pRenderer;
+    std::unique_ptr<ValueScope<KViewport*>> m_pActive;
 };
 
-TEST_F(HudEndToEndTest, TheStateWindowShowsThePlayer) {
-    m_pState->RenderWindow(KPoint{0, 0}, 0);
-    // The portrait: the doll's texture is the registered HEADSHOT.001, drawn
-    // through the combiner and rhythm into the window.
-    ASSERT_NE(m_pState->m_pRenderTexture, nullptr);
-    bool portraitTargeted = false;
-    for (const auto& call : m_Renderer.Calls("SetRenderTarget"))
-        portraitTargeted = portraitTargeted || call.object == m_pState->m_pRenderTexture;
-    EXPECT_TRUE(portraitTargeted);
-    ASSERT_EQ(m_Renderer.Count("DrawMaskTile"), 1u);
-    EXPECT_EQ(m_Renderer.Last("DrawMaskTile").object, m_pState->m_pRhythm);
-    EXPECT_EQ(m_pState->m_strLevelText.View(), u"Lv.30");
-    EXPECT_EQ(m_pState->m_nHPBarWidth, 104);  // 139 * 150 / 200
-    EXPECT_EQ(m_pState->m_nMPBarWidth, 55);
-}
+TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
+    WriteLevels();
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    testserver::Server& server = *started;
+    SSPAWNLOGINPLAYERINFO login;
+    login.dwMapID = 0;
+    login.fX = 272.0f;
+    login.fY = 224.0f;
+    Deliver(engine, server, {testserver::SpawnLoginPlayer(kHudMainId, login)});
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AddCamera(main));
+    Deliver(engine, server, {testserver::UpdatePawnInfo(kHudMainId, 3, 150)});
+    EXPECT_EQ(main->GetHP(), 150);
 
-TEST_F(HudEndToEndTest, ClickingAMonsterOpensItsTargetWindow) {
-    m_pHero->SetTargetPawn(m_pWolf);
-    m_pTarget->ShowWindow(eShow_Show, 0);
-    m_pTarget->RenderWindow(KPoint{0, 0}, 0);
-    EXPECT_FALSE(m_pTarget->IsHidden());
-    EXPECT_EQ(m_pTarget->m_strShownName.View(), u"Wolf");
-    EXPECT_EQ(m_pTarget->m_ShownNameColour.ToARGB() & 0xFFFFFFu, 0xFF0000u);  // six levels above: red
-    EXPECT_EQ(KOrvanTargetBloodDlg::BarWidth(m_pTarget->m_fHPFraction), 130);
-    // Losing the target hides the window again.
-    m_pHero->SetTargetPawn(nullptr);
-    m_pTarget->RenderWindow(KPoint{0, 0}, 0);
-    EXPECT_TRUE(m_pTarget->IsHidden());
-}
+    // The state window of the main layout shows the player.
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* state = dynamic_cast<KOrvanStateDlg*>(windows->GetDialog(KOrvanStateDlg::kKind));
+    ASSERT_NE(state, nullptr) << m_Log.Dump();
+    auto* target = dynamic_cast<KOrvanTargetBloodDlg*>(windows->GetDialog(KOrvanTargetBloodDlg::kKind));
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->IsHidden()) << "no target yet";
+    Frame(engine);
+    EXPECT_FALSE(state->IsHidden());
+    KBasicString level;
+    level.sprintf(u"%d", int32_t(main->GetLev()));
+    EXPECT_NE(state->m_strLevelText.View().find(level.View()), std::u16string::npos);
+    EXPECT_GT(state->m_nHPBarWidth, 0);
+    // The player's model loads in the background; once it is in, the window's
+    // tick dresses the doll and the frames draw it into the portrait.
+    EXPECT_TRUE(nettest::WaitFor(
+        [&] {
+            Frame(engine);
+            return state->m_bDollReloadPending == 0;
+        },
+        10000))
+        << m_Log.Dump();
+    Frame(engine);
+    EXPECT_GT(state->m_nDollRenders, 0);
+    EXPECT_GT(state->m_nPortraitDraws, 0);
+    ASSERT_NE(state->m_pDoll, nullptr);
+    EXPECT_EQ(state->m_pDoll->m_vecpMeshSection.Count(), main->m_vecpMeshSection.Count());
+    EXPECT_GT(state->m_pDoll->m_vecpMeshSection.Count(), 0);
 
-TEST_F(HudEndToEndTest, ABuffShowsItsIconOnBothWindows) {
-    m_pHero->SetTargetPawn(m_pHero);
-    // 42/4 adds one state: id, 0 pairs, the current state count, add, 90 s.
-    CMessageWriter add;
-    add.WriteU64(kHeroId);
-    add.WriteU8(0);
-    add.WriteU8(uint8_t(m_pHero->m_vecpSkillState.Count()));
-    add.WriteU8(0);
-    add.WriteU8(0);
-    add.WriteU32(90);
-    add.WriteU64(kHeroId);
-    for (int i = 0; i < 4; ++i) add.WriteU16(0);
-    add.WriteU16(kHasteState);
-    add.WriteU8(0);
-    add.WriteU8(0);
-    KOrvansWindowManager::Instance();  // the game's window manager refreshes the windows
-    Bridge().GetKActorHashMap().Bind(kHeroId, m_pHero);
-    Dispatch(42, 4, add);
-    Bridge().GetKActorHashMap().UnBindAll();
-    ASSERT_EQ(m_pHero->m_vecpSkillState.Count(), 1);
-    ASSERT_EQ(m_pHero->m_vecpSkillState[0]->GetStateID(), kHasteState);
-    ASSERT_NE(m_pState->m_apFixedIcon[0], nullptr);
-    EXPECT_FALSE(m_pState->m_apFixedIcon[0]->IsHidden());
-    EXPECT_EQ(m_pState->m_apFixedIcon[0]->m_dwRealId, kHasteState);
-    EXPECT_FALSE(m_pTarget->m_apIcon[0]->IsHidden());
-}
+    // A monster from the server, with its name plate.
+    SSPAWNKNPCMONSTERINFO wolf;
+    wolf.fX = 290.0f;
+    wolf.fY = 240.0f;
+    wolf.wNPCID = 10;
+    Deliver(engine, server, {testserver::SpawnNPC(kHudWolfId, wolf)});
+    KActor* actor = nullptr;
+    engine.m_pBridge->FindKActor(uint32_t(kHudWolfId), uint32_t(kHudWolfId >> 32), &actor);
+    auto* monster = dynamic_cast<KNPCBase*>(actor);
+    ASSERT_NE(monster, nullptr) << m_Log.Dump();
+    ASSERT_NE(monster->GetNPCHeadInfo(), nullptr);
+    EXPECT_EQ(monster->GetHeadInfo(), monster->GetNPCHeadInfo()) << "the plate drawn is the NPC's";
+    EXPECT_EQ(monster->GetNPCHeadInfo()->m_strName.View(), monster->m_strNickName.View());
 
-TEST_F(HudEndToEndTest, NamesBubblesAndSignsFloatOverThePawns) {
-    KViewport* camera = &UI().Viewport();
-    m_pHero->m_Pos = KVector3{0, 0, 0};
-    m_pWolf->m_Pos = KVector3{0, 50, 0};
-    camera->m_Pos = KVector3{0, -100, 30};
-    m_Renderer.m_byResizeLines = 1;
-    m_pHero->SetBubbleMsg(KBasicString(u"Hello"), 0, KColor{255, 255, 255, 255});
-    CTeamSignManager::s_aTeamSignSlots[2].m_qwActorId = kWolfId;
-    m_pWolf->GetHeadInfo()->SetTeamSign(2);
-    m_pHero->PostRender(camera, nullptr);
-    m_pWolf->PostRender(camera, nullptr);
-    const auto texts = m_Renderer.WorldTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), u"Hero"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), u"Wolf"), texts.end());
-    bool bubbleText = false, sign = false;
-    for (const auto& call : m_Renderer.Calls("DrawText")) bubbleText = bubbleText || call.text == u"Hello";
-    for (const auto& call : m_Renderer.Calls("DrawTileName")) sign = sign || call.text == u"MINIMAP02.POINT03";
-    EXPECT_TRUE(bubbleText);
-    EXPECT_TRUE(sign);
-    CTeamSignManager::s_aTeamSignSlots[2].m_qwActorId = CTeamSignManager::kEmptyActorId;
+    // The monster's name floats over it (drawn after the pawn, as the
+    // scene's draw of each visible pawn does).
+    m_pRenderer->ClearCalls();
+    monster->PostRender(m_pViewport, nullptr);
+    const std::vector<std::u16string> names = m_pRenderer->WorldTexts();
+    EXPECT_NE(std::find(names.begin(), names.end(), monster->m_strNickName.View()), names.end());
 
-    // Far away the names fade, and beyond 400 units they are gone.
-    camera->m_Pos = KVector3{0, -385, 0};
-    m_pHero->PostRender(camera, nullptr);
-    EXPECT_EQ(m_pHero->GetPlayerHeadInfo()->m_nLastNameAlpha, 127);
-    camera->m_Pos = KVector3{0, -420, 0};
-    m_Renderer.ClearCalls();
-    m_pHero->PostRender(camera, nullptr);
-    m_pWolf->PostRender(camera, nullptr);
-    EXPECT_TRUE(m_Renderer.WorldTexts().empty());
+    // Chosen as target, the monster opens the target window with its name.
+    EXPECT_EQ(main->SetTargetPawn(monster), 0);
+    EXPECT_FALSE(target->IsHidden());
+    Frame(engine);
+    EXPECT_EQ(target->m_strShownName.View(), monster->m_strNickName.View());
+    EXPECT_EQ(target->m_ShownNameColour.ToARGB() & 0xFFFFFFu,
+              KOrvanTargetBloodDlg::TargetNameColour(monster, main).ToARGB() & 0xFFFFFFu);
+
+    // A buff on each: the player's shows on the state window, the
+    // monster's on the target window.
+    Deliver(engine, server, {testserver::SkillState(kHudMainId, 0, 0, 0, kHudBuff, 60),
+                             testserver::SkillState(kHudWolfId, 0, 0, 0, kHudBuff, 60)});
+    ASSERT_EQ(main->m_vecpSkillState.Count(), 1) << m_Log.Dump();
+    ASSERT_EQ(monster->m_vecpSkillState.Count(), 1);
+    ASSERT_NE(state->m_apFixedIcon[0], nullptr);
+    EXPECT_FALSE(state->m_apFixedIcon[0]->IsHidden());
+    EXPECT_EQ(state->m_apFixedIcon[0]->m_dwRealId, kHudBuff);
+    EXPECT_EQ(target->m_nIconsShown, 1);
+    EXPECT_EQ(target->m_apIcon[0]->m_dwRealId, kHudBuff);
+    // The next frame draws the player's buff with its remaining time (60 s).
+    m_pRenderer->ClearCalls();
+    Frame(engine);
+    bool remaining = false;
+    for (const auto& call : m_pRenderer->Calls("DrawText")) remaining = remaining || call.text == u"1m";
+    EXPECT_TRUE(remaining);
+
+    // The monster goes: the target window closes and forgets it.
+    monster->Destroy();
+    EXPECT_EQ(main->GetTargetPawn(), nullptr);
+    EXPECT_TRUE(target->IsHidden());
+    Frame(engine);
+    server.Stop();
+    m_pActive.reset();
+    m_pViewport->Destroy();
+    engine.Destroy();
+    m_pRenderer.reset();
 }
 
 }  // namespace

@@ -2,7 +2,15 @@
 // boxes, the requests it sends and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "actors/ActorManager.h"
+#include "world/KStateBase.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+
 #include "GameTestFixture.h"
+#include "MessageWriter.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -231,6 +239,74 @@ TEST_F(StateDlgTest, CountDownIdsStackingAndTexts) {
     EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
 }
 
+TEST_F(StateDlgTest, TheServersCountDownOpensAndClosesTheBoxes) {
+    CFrameTimer::Instance()->m_dTotalTime = 100.0;
+    // 56/16: the id, show byte at 8, seconds at 10, the title's string id at 12.
+    auto message = [](uint8_t show, uint16_t seconds, uint32_t stringId) {
+        std::vector<uint8_t> p(16, 0);
+        p[8] = show;
+        p[10] = uint8_t(seconds), p[11] = uint8_t(seconds >> 8);
+        for (int i = 0; i < 4; ++i) p[size_t(12 + i)] = uint8_t(stringId >> (8 * i));
+        return p;
+    };
+    KLogCapture log;
+    std::vector<uint8_t> start = message(1, 3661, 99999);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(start.data(), int32_t(start.size())), 0);
+    ASSERT_EQ(m_pDlg->m_vecCountDown.Count(), 1);
+    KCountDownBox* box = m_pDlg->m_vecCountDown[0];
+    EXPECT_TRUE(box->m_strTitle.IsEmpty()) << "no text for that id: no title";
+    EXPECT_FLOAT_EQ(box->m_fTotal, 3661.0f);
+    CFrameTimer::Instance()->m_dTotalTime += 0.5;
+    m_pDlg->TickCountDown(0.5);
+    EXPECT_EQ(box->GetTimeText().View(), u"1h1m1s");
+    m_pPlayer->S2CSSetupGameCountDown(start.data(), int32_t(start.size()));
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 2);
+    // Show byte 0 closes every box; a short message is dropped with a line.
+    std::vector<uint8_t> stop = message(0, 0, 0);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(stop.data(), int32_t(stop.size())), 0);
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(start.data(), 12), -1);
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
+    EXPECT_TRUE(log.Contains(u"S2CSSetupGameCountDown")) << log.Dump();
+}
+
+TEST_F(StateDlgTest, TheServersDNAMessagesLightTheBulbsAndTheKey) {
+    // 31/x for the main player: the id, then the value (u16) at 8 and, for
+    // 31/7, the switch at 10 (1 on, 2 off).
+    Bridge().GetKActorHashMap().Bind(5, m_pPlayer);
+    auto dna = [this](uint8_t sub, std::vector<uint8_t> bytes) {
+        CMessageWriter message;
+        message.WriteU64(5);
+        for (uint8_t b : bytes) message.WriteU8(b);
+        return Dispatch(31, sub, message);
+    };
+    EXPECT_EQ(dna(8, {42, 0}), 0);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[0], 1);
+    EXPECT_EQ(m_pDlg->m_wPersonalBulbId, 42);
+    EXPECT_EQ(dna(9, {42, 0}), 0);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[0], 0);
+    EXPECT_EQ(dna(24, {0x34, 0x12}), 0);
+    EXPECT_EQ(m_pDlg->m_wGuildBulbId, 0x1234);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[2], 1);
+    EXPECT_EQ(dna(25, {0x34, 0x12}), 0);
+    EXPECT_EQ(m_pDlg->m_bBulbShown[2], 0);
+    EXPECT_EQ(dna(7, {0x84, 0x03, 1}), 0);
+    EXPECT_EQ(m_pDlg->m_vecTeamDNAIds.Count(), 1);
+    EXPECT_EQ(dna(7, {0x84, 0x03, 2}), 0);
+    EXPECT_EQ(m_pDlg->m_vecTeamDNAIds.Count(), 0);
+    EXPECT_EQ(dna(7, {0x84, 0x03, 3}), 0);  // neither on nor off: nothing
+    // 31/11 (the change-key window hidden or missing): the key's sign follows.
+    m_pPlayer->SetPlayerLev(10);
+    EXPECT_EQ(dna(11, {12}), 0);
+    EXPECT_EQ(m_pPlayer->m_abyDNAData[0], 12);
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 1);
+    EXPECT_EQ(dna(11, {0}), 0);
+    EXPECT_EQ(m_pDlg->m_bDNAKeyShown, 0);
+    // Short messages are dropped.
+    EXPECT_EQ(dna(25, {1}), -1);
+    Bridge().GetKActorHashMap().UnBindAll();
+}
+
 TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
     Sent();  // the bridge opens before anything is sent
     Switches().Set(FO_ENABLEMOBCOLLECT, 1);
@@ -274,9 +350,79 @@ TEST_F(StateDlgTest, DrawingNeedsAMainPlayerAndShowsBarsAndPortrait) {
     m_pDlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(m_pDlg->m_nHPBarWidth, 34);  // 139 * 50 / 200
     EXPECT_EQ(m_pDlg->m_nMPBarWidth, 139);
+    // The doll waits for the player's model: no portrait yet.
+    EXPECT_EQ(m_pDlg->m_nPortraitDraws, 0);
+    EXPECT_EQ(m_Renderer.Count("DrawMaskTile"), 0u);
+
+    // The model is loaded: the next tick gives the doll the player's body,
+    // skeleton and attachments but the cape and hand slots, and the portrait
+    // is drawn into its texture and shown.
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.L01"), KBasicString(u"TEX.L01")), nullptr);
+    m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pDlg->TickWindow(nullptr, 0.02);
+    EXPECT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    KSkeletalMeshActor* doll = m_pDlg->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A01.U01");
+    EXPECT_EQ(doll->m_vecpMeshSection[1]->m_vecpSectionMaterialProp[0]->GetFullName(), u"TEX.L01");
+    EXPECT_NE(doll->m_vecpMeshSection[0], m_pPlayer->m_vecpMeshSection[0]) << "the doll keeps copies";
+    EXPECT_EQ(doll->m_strDefaultMotion, u"W0ID01");
+    EXPECT_EQ(doll->m_astrAttachBoneName[10], u"Bip01");
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_pDlg->m_nDollRenders, 1);
     EXPECT_EQ(m_pDlg->m_nPortraitDraws, 1);
+    bool intoTexture = false;
+    for (const auto& call : m_Renderer.Calls("SetRenderTarget")) intoTexture = intoTexture || call.object == m_pDlg->m_pRenderTexture;
+    EXPECT_TRUE(intoTexture);
     ASSERT_EQ(m_Renderer.Count("DrawMaskTile"), 1u);
     EXPECT_EQ(m_Renderer.Last("DrawMaskTile").args[6], 82.0);
+
+    // A change of look loads the doll again from the player's new parts.
+    m_pPlayer->m_vecpMeshSection[0]->m_strSkelMeshResname = u"A02.U01";
+    m_pDlg->UpdatePlayerDoll();
+    EXPECT_EQ(m_pDlg->m_bDollReloadPending, 0);
+    ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A02.U01");
+}
+
+TEST_F(StateDlgTest, AStateIconShowsItsStackCountAndRemainingTime) {
+    AddState(130);
+    m_pStates->GetStateData(130)->nContinueTime = 3661;
+    KStateBase* live = m_pPlayer->SetSkillState(130, 0, 0, 0, 0, 1);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->m_dwRemainTime, 3661u);
+    live->m_byStackCount = 3;
+    m_pDlg->UpdateSpecState(m_pPlayer);
+    KAcceleratePicture* icon = m_pDlg->m_apFixedIcon[0];
+    ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->IsHidden());
+    EXPECT_EQ(icon->m_nDialogKind, int32_t(KOrvanStateDlg::kKind));
+    auto texts = [this] {
+        std::vector<std::u16string> out;
+        for (const auto& call : m_Renderer.Calls("DrawText")) out.push_back(call.text);
+        return out;
+    };
+    m_Renderer.ClearCalls();
+    icon->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> drawn = texts();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"1h"), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"3"), drawn.end());
+    // A minute later: minutes; a single state shows no count.
+    live->m_dwRemainTime = 59;
+    live->m_byStackCount = 1;
+    m_Renderer.ClearCalls();
+    icon->RenderWindow(KPoint{0, 0}, 0);
+    drawn = texts();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"59"), drawn.end());
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), u"1"), drawn.end());
+    // The state gone from the list: the icon draws nothing of it.
+    m_pPlayer->ClearSkillStates();
+    m_Renderer.ClearCalls();
+    icon->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(texts().empty());
 }
 
 TEST_F(StateDlgTest, DollCameraByCharacterType) {

@@ -10,6 +10,7 @@
 #include "items/ItemAreaMain.h"
 #include "skills/StateManager.h"
 #include "ui/KAcceleratePicture.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -132,6 +133,57 @@ TEST_F(TargetBloodDlgTest, HidesWithoutTargetAndShowsTheTargetsName) {
     EXPECT_EQ(dlg->m_strShownLevel.View(), u"Lv. 25");
     EXPECT_EQ(Rgb(dlg->m_ShownNameColour), 0xFF0000u);
     EXPECT_FLOAT_EQ(dlg->m_fHPFraction, 0.4f);
+}
+
+TEST_F(TargetBloodDlgTest, ChoosingATargetShowsTheWindowWithItsIconsAndLosingItHides) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowWindow(eShow_Hide, 0);
+    KOrvansWindowManager::Instance();  // the game's window manager refreshes the icons
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
+    auto* state = new SStateData;
+    state->wStateID = 410;
+    state->strSkillMemo = u"A,B";
+    state->bCol109 = 1;
+    m_pStates->m_mapState.InsertUniqueResize(uint32_t(410), state);
+    ASSERT_NE(monster->SetSkillState(410, 0, 0, 0, 0, 1), nullptr);
+    ASSERT_EQ(monster->m_vecpSkillState.Count(), 1);
+
+    EXPECT_EQ(m_pPlayer->SetTargetPawn(monster), 0);
+    EXPECT_FALSE(dlg->IsHidden());
+    EXPECT_EQ(m_pPlayer->m_qwTargetID, 300u);
+    EXPECT_EQ(dlg->m_nIconsShown, 1);
+    EXPECT_EQ(dlg->m_apIcon[0]->m_dwRealId, 410u);
+    EXPECT_EQ(m_pPlayer->SetTargetPawn(monster), -1);  // the same target again
+    // The icon belongs to the target window and reads the target's state; a
+    // monster's states show no remaining time.
+    EXPECT_EQ(dlg->m_apIcon[0]->m_nDialogKind, int32_t(KOrvanTargetBloodDlg::kKind));
+    EXPECT_EQ(dlg->m_apIcon[0]->QueryOwner(), monster);
+    EXPECT_EQ(dlg->m_apIcon[0]->m_bShowRemainTime, 0);
+
+    // The window's bars are drawn anew after a change of HP.
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_NE(dlg->m_bCacheValid, 0);
+    m_pPlayer->UpdateTargetBloodUI();
+    EXPECT_EQ(dlg->m_bCacheValid, 0);
+
+    EXPECT_EQ(m_pPlayer->SetTargetPawn(nullptr), -1);
+    EXPECT_TRUE(dlg->IsHidden());
+    EXPECT_EQ(m_pPlayer->m_qwTargetID, 0u);
+
+    // A target that goes (its pawn destroyed) is no target any more.
+    auto* gone = new KNPCBase;
+    gone->m_bDestroyed = 0;
+    gone->SetupProperties();
+    gone->m_nObjectID = 301;
+    m_pPlayer->SetTargetPawn(gone);
+    m_pPlayer->SetEnemyPawn(gone);
+    EXPECT_FALSE(dlg->IsHidden());
+    gone->Destroy();
+    delete gone;
+    EXPECT_EQ(m_pPlayer->GetTargetPawn(), nullptr);
+    EXPECT_EQ(m_pPlayer->GetEnemyPawn(), nullptr);
+    EXPECT_TRUE(dlg->IsHidden());
 }
 
 TEST(ItemAreaOperationsTest, GlobalIndexClearAndCopy) {

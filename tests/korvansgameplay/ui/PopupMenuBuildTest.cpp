@@ -686,4 +686,56 @@ TEST_F(PopupMenuBuildTest, ItemRowsByClassUsabilityAndFlags) {
     }
 }
 
+TEST_F(PopupMenuBuildTest, TheStateWindowsSelfMenuShowsTheTeamsRulesAndItsChoiceChangesThem) {
+    Sent();  // the bridge opens before anything is sent
+    m_pMain->m_strName = KBasicString(u"Hero");
+    CTeamManager* team = CTeamManager::Instance();
+    team->m_bInTeam = 1;
+    team->m_bLeader = 1;
+    team->m_vecMemberIds = {77, 2};
+    team->m_byPickupType = 1;
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    UI().Manager()->InitPopupMenu();
+    auto* state = static_cast<KOrvanStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 1));
+    ASSERT_NE(state, nullptr);
+    state->InitWindow();
+    auto* menu = static_cast<KMenuItemData*>(state->m_pMenuData);
+    ASSERT_NE(menu, nullptr);
+    std::map<int32_t, SMenuItem*> items;
+    const auto walk = [&items](SMenuItem* item, auto&& self) -> void {
+        for (int32_t i = 0; i < item->m_vecChildren.Count(); ++i) {
+            if (item->m_vecChildren[i]->m_nCmdID) items[item->m_vecChildren[i]->m_nCmdID] = item->m_vecChildren[i];
+            self(item->m_vecChildren[i], self);
+        }
+    };
+    walk(menu->GetRoot(), walk);
+    // The team's pick-up rule 1 is checked, the entries name the player.
+    ASSERT_EQ(items.count(13), 1u);
+    EXPECT_EQ(items[13]->m_nCheckState, 2);
+    ASSERT_EQ(items.count(14), 1u);
+    EXPECT_EQ(std::u16string(items[14]->m_strName.View()), u"Hero");
+
+    // The right click in a team opens it at the mouse, owned by the window.
+    KPopupMenu* popup = UI().Manager()->m_pPopupMenu;
+    ASSERT_NE(popup, nullptr);
+    state->OnRButtonUp(KPoint{0, 0}, KPoint{40, 30});
+    EXPECT_FALSE(popup->IsHidden());
+    EXPECT_EQ(popup->m_pOwner, static_cast<void*>(state));
+
+    // Choosing pick-up rule 2 asks the team for it (22/60); other commands
+    // of the window are not menu choices.
+    Sent().Clear();
+    EXPECT_EQ(state->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(items[14])), 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 22);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 60);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 2);
+    EXPECT_EQ(state->OnCommand(eCmd_MenuItem, 0), 0);
+    EXPECT_EQ(state->OnCommand(eCmd_LClick, reinterpret_cast<intptr_t>(items[14])), 0);
+    UI().Manager()->DestroyKDialog(state);
+    team->m_bInTeam = 0;
+    team->m_bLeader = 0;
+    team->m_vecMemberIds.clear();
+}
+
 }  // namespace

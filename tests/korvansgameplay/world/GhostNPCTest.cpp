@@ -6,6 +6,7 @@
 #include "KLogCapture.h"
 #include "ParticleTestSupport.h"
 #include "script/ScriptController.h"
+#include "world/NPCHeadInfo.h"
 
 namespace {
 
@@ -198,6 +199,13 @@ TEST_F(GhostNPCTest, InitRegistersAndDestroyUnregisters) {
     EXPECT_EQ(m_pGhosts->FindKActorByName(KBasicString(u"B")), nullptr);
     EXPECT_EQ(m_pGhosts->FindKActorByUid(0xFD000000u, 0), first);
     EXPECT_EQ(m_pGhosts->FindKActorByUid(0xFD000001u, 1), nullptr);
+    // Each carries an NPC name plate with its name; a script's words show
+    // in its bubble.
+    auto* plate = dynamic_cast<CNPCHeadInfo*>(first->GetHeadInfo());
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->m_strName.View(), first->m_strNickName.View());
+    EXPECT_EQ(plate->m_nQuestNpcIndex, 0);
+    EXPECT_EQ(first->SetBubbleMsg(KBasicString(u"Welcome"), 0, KColor{255, 255, 255, 255}), 0);
     // An NPC id the table lacks: inert, not registered.
     auto* inert = static_cast<KGhostNPC*>(m_pLevel->SpawnKActor(KRUNTIME_CLASS(KGhostNPC), KVector3{}, KRotation{}, 0, 0, 0));
     inert->SetNPCID(12345);

@@ -7,6 +7,7 @@
 #include "WindowTestSupport.h"
 #include "engine/SysFunctionManager.h"
 #include "missions/MissionManager.h"
+#include "particles/KEmitterActor.h"
 #include "team/BattleGroundManager.h"
 #include "world/NPCHeadInfo.h"
 
@@ -117,6 +118,44 @@ TEST_F(NPCHeadInfoTest, MissionMarksFollowTheQuestState) {
     EXPECT_EQ(info.m_pQueryEmitter, nullptr);
     // Releasing an emitter that is no mark answers 0.
     EXPECT_EQ(info.ReleaseQuestEmitter(nullptr), 0);
+}
+
+TEST_F(NPCHeadInfoTest, TheNPCsPlateIsThePawnsAndForgetsAMarkTheNPCLetsGo) {
+    // The NPC keeps one plate, the pawn's: the one drawn is the one whose
+    // marks the NPC's tick refreshes every 2 s.
+    KNPCBase* npc = m_Pawns.NPC(u"Elder", 10, 102, &m_Data[2]);
+    EXPECT_EQ(npc->GetNPCHeadInfo(), nullptr);
+    npc->SetHeadInfo(new CNPCHeadInfo(npc));
+    CNPCHeadInfo* plate = npc->GetNPCHeadInfo();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(npc->GetHeadInfo(), plate);
+    npc->m_byNPCKind = 30;  // a function NPC
+    plate->m_nQuestNpcIndex = 32;
+    m_pMissions->SetNpcQuestStateTmp(32, 2);
+    npc->m_duQuestMarkTime = 0.01;
+    npc->Tick(0.05);
+    EXPECT_EQ(m_pMissions->GetNpcQuestState(32), 2);
+
+    // An emitter ending by itself tells its owner: a mark among the three is
+    // forgotten (not destroyed twice), another emitter leaves the marks alone.
+    for (int32_t mark = 0; mark < 3; ++mark) {
+        SCOPED_TRACE(mark);
+        auto* emitter = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        auto* other = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        ASSERT_NE(emitter, nullptr);
+        KEmitterActor** slots[3] = {&plate->m_pExclEmitter, &plate->m_pQueryEmitter, &plate->m_pQueryEmitter2};
+        *slots[mark] = emitter;
+        emitter->SetOwnerActor(npc);
+        npc->EraseEmitter(other);
+        EXPECT_EQ(*slots[mark], emitter);
+        npc->EraseEmitter(emitter);
+        EXPECT_EQ(*slots[mark], nullptr);
+        EXPECT_FALSE(emitter->IsDestroyed());
+        emitter->SetOwnerActor(nullptr);
+        emitter->Destroy();
+        other->Destroy();
+    }
+    npc->EraseEmitter(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The state window's portrait on the OpenGL device: the main player of the
+// sample look (body parts "U01" and "L01" of package "A01", face and hair of
+// "HEAD5000") is dressed onto the window's doll once his model is loaded,
+// and the doll is drawn into the portrait texture HEADSHOT.001, read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "GfxDevice.h"
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
+#include "RendererTestSupport.h"
+#include "StreamTestSupport.h"
+#include "ValueScope.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "character/PlayerAttrManager.h"
+#include "core/FrameTimer.h"
+#include "hud/KOrvanStateDlg.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KD3DInterface.h"
+#include "resources/KTexture.h"
+
+namespace {
+
+constexpr const char16_t* kPortraitChecker = u"TEXTURE5000.CHECKER";
+
+std::unique_ptr<SITEMATTR> PortraitItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body) {
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = id;
+    attr->wClassify = cls;
+    attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
+    attr->strStatMeshMaterial1PkName = {KBasicString(kPortraitChecker)};
+    attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
+    attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
+    attr->strResourceName1 = KBasicString(body);
+    attr->strResourceName2 = KBasicString(kPortraitChecker);
+    attr->strResourceName3 = KBasicString(u"NONE");
+    if (cls == 109 || cls == 110) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
+    return attr;
+}
+
+TEST(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {
+    RecordTestEnvironment env;
+    TestClockScope clock;
+    KSingletonScope singletons;
+    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
+    timer->Init();
+    GLRendererFixture gl(256, 256);
+    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+    env.WriteSamplePackages();
+
+    CItemManager* items = singletons.Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(200);
+    items->m_arrpItemAttr[101] = PortraitItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
+    items->m_arrpItemAttr[102] = PortraitItem(102, 600, u"HEAD5000.FACEM", u"NONE");
+    items->m_arrpItemAttr[103] = PortraitItem(103, 109, u"NONE", u"A01.U01");
+    items->m_arrpItemAttr[104] = PortraitItem(104, 110, u"NONE", u"A01.L01");
+    CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
+    look.m_unHairItemID = 101;
+    look.m_unFaceItemID = 102;
+    look.m_unUpperBodyItemID = 103;
+    look.m_unLowBodyItemID = 104;
+    look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
+    attrs->SetSkelMeshData(0, look);
+
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->SetupProperties();
+    player->InitProperties();
+    player->SetCharacterType(0);
+    ASSERT_EQ(player->InitMeshData(), 0);
+    player->m_bMainPlayer = 1;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, player);
+
+    auto* dlg = static_cast<KOrvanStateDlg*>(KObject::CreateObject(KRUNTIME_CLASS(KOrvanStateDlg)));
+    ASSERT_NE(dlg, nullptr);
+    dlg->InitWindow();
+    ASSERT_NE(dlg->m_pDoll, nullptr);
+    ASSERT_NE(dlg->m_pRenderTexture, nullptr);
+    auto tick = [&](double seconds) {
+        clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));
+        timer->Update();
+        dlg->TickWindow(nullptr, seconds);
+    };
+    // The player's model is not loaded yet: the doll waits, nothing is drawn.
+    tick(0.1);
+    EXPECT_EQ(dlg->m_bDollReloadPending, 1);
+    gl->Lock(gl.Record());
+    dlg->RenderPlayerDoll(KPoint{0, 0});
+    gl->UnLock();
+    EXPECT_EQ(dlg->m_nDollRenders, 0);
+
+    player->DirectQueryResource();
+    tick(0.1);
+    ASSERT_EQ(dlg->m_bDollReloadPending, 0);
+    KSkeletalMeshActor* doll = dlg->m_pDoll;
+    ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
+    EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A01.U01");
+    EXPECT_NE(doll->m_apAttachment[KPlayerBase::kAttachFace], nullptr);
+    EXPECT_NE(doll->m_apAttachment[KPlayerBase::kAttachHair], nullptr);
+    doll->m_bLighting = 0;
+    for (int k = 0; k < 10; ++k) tick(0.1);
+    EXPECT_EQ(doll->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+
+    // The camera of character type 0; the sample body is a flat test mesh
+    // beside the origin, not a figure around it, so the camera stands back
+    // along the same line of sight.
+    EXPECT_FLOAT_EQ(dlg->m_afDollCamera[0], -8.8f);
+    EXPECT_FLOAT_EQ(dlg->m_afDollCamera[2], 16.65f);
+    dlg->m_afDollCamera[0] = -30.0f;
+    gl->Lock(gl.Record());
+    dlg->RenderPlayerDoll(KPoint{0, 0});
+    gl->UnLock();
+    ASSERT_EQ(dlg->m_nDollRenders, 1);
+    EXPECT_EQ(dlg->m_nPortraitDraws, 1);
+
+    Platform::GfxRef<Platform::GfxSurface> surface;
+    auto* texture = static_cast<Platform::GfxTexture*>(gl->FindDeviceTexture(dlg->m_pRenderTexture));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetSurfaceLevel(0, surface.Out()), Platform::GfxResult::Ok);
+    std::vector<uint32_t> px;
+    uint32_t width = 0, height = 0;
+    ASSERT_EQ(gl->GetDevice()->ReadSurfacePixels(surface.Get(), &px, &width, &height), Platform::GfxResult::Ok);
+    ASSERT_EQ(width, uint32_t(KOrvanStateDlg::kPortraitSize));
+    ASSERT_EQ(px.size(), size_t(width) * height);
+    size_t covered = 0;
+    for (uint32_t word : px) covered += (word & 0x00FFFFFFu) ? 1 : 0;
+    // The doll's body and head show, and the cleared texture around them.
+    EXPECT_GT(covered, 300u) << covered;
+    EXPECT_LT(covered, px.size()) << covered;
+
+    dlg->Destroy();
+    player->Destroy();
+}
+
+}  // namespace
