@@ -758,6 +758,11 @@ public:
     // (checked before anything is torn down: 8000 shown, input unlocked).
     int OnOtherMapWarp();
     void OnWarpEnd();
+    // The marks and emitters the player spawned into its level go with that
+    // level: destroyed and forgotten before it is deleted (the activity mark
+    // comes back in the new level from the script state, the equipment
+    // emitters at the warp's end).
+    void ReleaseLevelEmitters();
     void OnWarpUICallBack();
     void Hide3DSceneOtherMapCarrierPoint();
     int IsOtherMapCarrierPoint(KCarrierPointBase* actor);

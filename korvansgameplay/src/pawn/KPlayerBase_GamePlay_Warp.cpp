@@ -386,6 +386,7 @@ int KPlayerBase::OnOtherMapWarp() {
         // The camera belongs to the scene, not to the level that goes.
         if (oldLevel->m_pViewport == g_pActiveViewport) oldLevel->m_pViewport = nullptr;
         oldLevel->m_vecpViewport.Resize(0);
+        ReleaseLevelEmitters();
         engine->DelKLevel(oldLevel);
     }
     m_pLevel = nullptr;
@@ -419,6 +420,7 @@ int KPlayerBase::OnOtherMapWarp() {
     K_FATAL_CHECK(engine->SetActiveKLevel(level) == 0, u"src\\KPlayerBase_GamePlay_Warp", __LINE__, u"Fatal error!!");
     level->AddKActor(this);
     OnChangeLevel();
+    if (m_byScriptState == 1 || m_byScriptState == 2) SetPlayerScriptState(m_byScriptState, 1);
     level->MoveKActorPos(this, m_Pos);
     FallingDown();
     CInputManager::Instance()->ResetReceiver();
@@ -504,6 +506,15 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
 int KPlayerBase::OnWarpEndCallBack(uintptr_t player) {
     if (KPlayerBase* p = WarpCallbackPlayer(player)) p->OnWarpEnd();
     return 0;
+}
+
+void KPlayerBase::ReleaseLevelEmitters() {
+    for (KEmitterActor** emitter : {&m_pTargetMark, &m_pEnemyMark, &m_pActivityEmitter}) {
+        if (*emitter && !(*emitter)->m_bDestroyed) (*emitter)->Destroy();
+        *emitter = nullptr;
+    }
+    m_bActivityMarkShown = 0;
+    ClearDefenseItemEmitter();
 }
 
 void KPlayerBase::OnWarpEnd() {

@@ -263,7 +263,7 @@ TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
 
 TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
     Run(eMainFuncType_Gather,
-        {{0, Payload(kOtherId), 0, u"KPlayerBase::S2CGather not built yet"},
+        {{0, Payload(kOtherId), 0, u"KInteractiveActor gather result texts not built yet"},
          {0, Payload(kUnknownId), -1, nullptr},  // an unbound id: nothing, whatever the sub command
          {1, Payload(kUnknownId), -1, nullptr},
          {1, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=1"}});
