@@ -135,7 +135,10 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
             if (!plainName) break;
             if (!OptionAllowed(*verb, name)) return fail("'" + step.strVerb + "' takes no option '" + name + "'");
             if (step.mapOptions.count(name)) return fail("option '" + name + "' twice");
-            step.mapOptions[name] = w.substr(eq + 1);
+            std::string value = w.substr(eq + 1);
+            // name="a value with spaces": the quotes are the writing's, not the value's.
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            step.mapOptions[name] = value;
             --last;
         }
         step.vecArgs.assign(words.begin() + 1, words.begin() + std::ptrdiff_t(last));

@@ -33,7 +33,13 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id) {
 Reaction SessionWorld::React(const Message& m, bool handshake) {
     Reaction reaction;
     if (handshake) {
-        if (m_options.spawnSample) reaction.replies.push_back(SampleSpawn(LoginCharacterId(m)));
+        if (m_options.spawnSample) {
+            const uint64_t id = LoginCharacterId(m);
+            reaction.replies.push_back(SampleSpawn(id));
+            // Its running speed (36/5: 40.0 units a second): the spawn record
+            // carries none, and a player without one cannot walk.
+            reaction.replies.push_back(UpdateInfo(id, 5, {0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42}));
+        }
         return reaction;
     }
     if (m_options.closeMain >= 0 && m.mainType() == m_options.closeMain && m.subCommand() == m_options.closeSub &&

@@ -21,7 +21,7 @@ public:
     struct Options {
         // Spawn the main player on map 0 (the sample map) at server
         // (106, 106), world (-150, -150), with the character's id of the
-        // handshake (its words 2 and 3).
+        // handshake (its words 2 and 3), and its running speed (36/5, 40.0).
         bool spawnSample = false;
         // Close after the closeAfter-th game message of this main type and
         // sub command (-1: never).
