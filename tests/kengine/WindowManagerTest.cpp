@@ -474,7 +474,8 @@ TEST_F(WindowManagerTest, TheTreeDumpListsKindsLayersStatesPlacesAndTexts) {
 
 // What a tool that drives the client needs to find: the focus window, a
 // text with quotes and a line break kept on its line, and each row of a
-// list at its scrolled screen place with its texts.
+// list at its scrolled screen place with its texts. (Edits, rich editors
+// and disabled buttons: the played sessions, tools/session.)
 TEST_F(WindowManagerTest, TheTreeDumpMarksTheFocusEscapesTextsAndListsRows) {
     m_ui.Layouts(kMainLayouts);
     KTestDialog* a = m_ui.Dialog(0x0102, 40, 50, 300, 200, 2);

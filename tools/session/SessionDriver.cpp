@@ -185,7 +185,8 @@ bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report)
 bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     const std::string& verb = step.strVerb;
     Platform::Window* window = m_pClient->Window();
-    if (verb == "wait-window" || verb == "assert-text" || verb == "assert-rows" || verb == "assert-no-text") {
+    if (verb == "wait-window" || verb == "assert-text" || verb == "assert-rows" || verb == "assert-no-text" ||
+        verb == "assert-focus") {
         CSessionWindowTree tree;
         tree.Read(m_pClient->WindowTree());
         std::string why;
@@ -206,6 +207,10 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         if (!w || !w->bVisible) {
             report.strDetail = w ? step.vecArgs[0] + " is not shown" : why;
             return false;
+        }
+        if (verb == "assert-focus") {
+            report.strDetail = step.vecArgs[0] + " has no focus";
+            return w->bFocus;
         }
         if (verb == "assert-rows") {
             const int32_t want = std::atoi(step.vecArgs[1].c_str());

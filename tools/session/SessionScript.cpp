@@ -21,6 +21,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"assert-text", 2, 2, "", "assert-text PATH TEXT: the control (or a row or child of it) shows the text"},
         {"assert-no-text", 2, 2, "", "assert-no-text PATH TEXT: it does not (checked once)"},
         {"assert-rows", 2, 2, "", "assert-rows PATH N: the list holds N rows"},
+        {"assert-focus", 1, 1, "", "assert-focus PATH: the control has the keyboard focus"},
         {"frames", 1, 1, "", "frames N: let N frames pass"},
         {"close-window", 0, 0, "", "close-window: the window's close button"},
         {"end", 0, 0, "", "end: the client ends by itself"},

@@ -14,6 +14,7 @@
 #include "ui/KEdit.h"
 #include "ui/KKeyPad.h"
 #include "ui/KListCtrl.h"
+#include "ui/KRichEditor.h"
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KTip.h"
@@ -739,6 +740,10 @@ void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, K
         SStaticText* text = window->m_vecStaticText[i];
         if (text) out += " \"" + WindowManagerQuoted(text->m_strText.View()) + "\"";
     }
+    // A rich editor's texts as they were added (a message box's message).
+    if (window->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)))
+        for (KBasicString* text : static_cast<KRichEditorBase*>(window)->m_vecTexts)
+            if (text) out += " \"" + WindowManagerQuoted(text->View()) + "\"";
     out += '\n';
     // A list's rows are no windows: each gets a line of its own under the
     // list, with its screen place (scrolled) and its label and text cells,
