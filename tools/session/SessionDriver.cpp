@@ -9,6 +9,9 @@
 
 namespace {
 
+// Passes a click with until=TEXT waits for its text before clicking again.
+constexpr int32_t kUntilPasses = 10;
+
 uint32_t NowMs() {
     using namespace std::chrono;
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -179,7 +182,30 @@ bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report)
         report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
     }
     const bool right = step.vecArgs.size() > 1 && step.vecArgs[1] == "right";
-    return ClickAt(m_nTargetX, m_nTargetY, right ? 2 : 1, step.strVerb == "double-click");
+    const std::string* until = step.Option("until");
+    if (!until) return ClickAt(m_nTargetX, m_nTargetY, right ? 2 : 1, step.strVerb == "double-click");
+    if (m_nPhase < 3) {
+        ClickAt(m_nTargetX, m_nTargetY, right ? 2 : 1, false);
+        return false;
+    }
+    // until=TEXT: the click counts once its dialog shows the text; a click
+    // the client let pass (a screen still in its pause) is made again, as a
+    // player clicks again.
+    CSessionWindowTree tree;
+    tree.Read(m_pClient->WindowTree());
+    std::vector<std::string> segments;
+    const SSessionWindow* dialog = SplitSessionPath(step.vecArgs[0], &segments) ? tree.Find(segments[0]) : nullptr;
+    // "A|B": any of the texts.
+    size_t from = 0;
+    while (dialog && from <= until->size()) {
+        const size_t bar = until->find('|', from);
+        if (dialog->HasTextBelow(until->substr(from, bar == std::string::npos ? std::string::npos : bar - from))) return true;
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    report.strDetail = "no \"" + *until + "\" after the click";
+    if (++m_nPhase > 3 + kUntilPasses) m_nPhase = 0;
+    return false;
 }
 
 bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {

@@ -10,7 +10,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"launcher", 1, 1, "", "launcher LINE: the client's launcher line (not a step; default OrvansLauncher)"},
         {"allow-log", 1, 1, "", "allow-log TEXT: an ERROR line holding TEXT is expected (not a step)"},
         {"wait-window", 1, 2, "", "wait-window DIALOG [shown|hidden]: a dialog of the layout by its class"},
-        {"click", 1, 2, "", "click PATH [right]: the centre of a shown control, as the mouse clicks it"},
+        {"click", 1, 2, "until", "click PATH [right] [until=TEXT]: the centre of a shown control, as the mouse clicks it"},
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
         {"wheel", 2, 2, "", "wheel PATH N: the mouse over a control, N wheel notches (negative: toward you)"},
         {"type", 1, 1, "", "type TEXT: typed text, to the window with the focus"},

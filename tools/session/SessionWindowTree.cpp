@@ -14,7 +14,7 @@ bool SSessionWindow::HasText(const std::string& text) const {
 bool SSessionWindow::HasTextBelow(const std::string& text) const {
     if (HasText(text)) return true;
     for (const auto& child : vecChildren)
-        if (child->HasTextBelow(text)) return true;
+        if (child->bShown && child->HasTextBelow(text)) return true;
     return false;
 }
 

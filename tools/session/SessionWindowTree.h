@@ -35,7 +35,8 @@ struct SSessionWindow {
     std::vector<std::unique_ptr<SSessionWindow>> vecChildren;
 
     bool HasText(const std::string& text) const;
-    // The text here or on any window or row below.
+    // The text here or on any shown window or row below (what the player
+    // can see of it).
     bool HasTextBelow(const std::string& text) const;
     int32_t RowCount() const;
 };
