@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "SessionScript.h"
 #include "SessionWindowTree.h"
 #include "TestPaths.h"
+#include "bridge/SpawnMessages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVANS_SESSION_SLOW_BUILD 1
@@ -345,6 +347,8 @@ struct SPlayedCase {
     const char* session;
     const char* proves;
 };
+
+void PrintTo(const SPlayedCase& c, std::ostream* os) { *os << c.session; }
 
 class PlayedSessionTest : public ::testing::TestWithParam<SPlayedCase> {};
 
