@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/EngineManagers.h"
 #include "core/FrameTimer.h"
@@ -42,6 +46,9 @@
 #include "PlatformPath.h"
 #include "PlatformSystem.h"
 #include "render/TransitionManager.h"
+#include "SessionDriver.h"
+#include "SessionGameClient.h"
+#include "SessionScript.h"
 
 namespace {
 
@@ -50,13 +57,48 @@ constexpr const char16_t* kTitle = u"Orvans";
 constexpr double kSceneSeconds = 4.5;
 
 constexpr const char* kUsage =
-    "usage: orvans [--seconds N] COMMANDLINE...\n"
+    "usage: orvans [--seconds N] [--session FILE [--session-record FILE]] COMMANDLINE...\n"
     "  Runs in the Game/ folder of a game tree (scripts/run writes the sample tree).\n"
     "  --seconds N   end the scene after N seconds (default 4.5; 0: when the window is closed)\n"
+    "  --session FILE         play the step list (tools/session/*.session, docs/played-session.md)\n"
+    "                         through scripted input, print its summary and end; exit code 1\n"
+    "                         when a step failed\n"
+    "  --session-record FILE  the test server's record of what the client sent (its --record)\n"
     "  COMMANDLINE   the launcher's fields, or a scene name such as S000R000 for a test start;\n"
     "                anything else starts the launcher (..\\Game\\ZuLauncher.exe) instead\n";
 
 CLogManager* Log() { return CLogManager::Instance(); }
+
+// A played session (--session): its step list, read before the engine
+// starts, and what became of it.
+struct SPlayedSession {
+    std::string strScriptFile;
+    std::string strRecordFile;
+    std::vector<SSessionStep> vecSteps;
+    bool bRan = false;
+    bool bPassed = false;
+};
+SPlayedSession& PlayedSession() {
+    static SPlayedSession session;
+    return session;
+}
+
+// Reads the step list; false with the reason on standard error.
+bool ReadSessionScript(SPlayedSession& session) {
+    std::ifstream in(session.strScriptFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "orvans: cannot read the session %s\n", session.strScriptFile.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseSessionScript(text.str(), &session.vecSteps, &error)) {
+        std::fprintf(stderr, "orvans: %s: %s\n", session.strScriptFile.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
 
 // The program's command line: its arguments after the options, joined by
 // single spaces.
@@ -149,7 +191,27 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
     g_KRenderInterface->Present(viewport->GetWindowRecord());
     SSampleSceneRun run;
     run.dSceneSeconds = sceneSeconds;
+    SPlayedSession& session = PlayedSession();
+    std::unique_ptr<CSessionGameClient> sessionClient;
+    std::unique_ptr<CSessionDriver> driver;
+    if (!session.strScriptFile.empty()) {
+        // The session runs until its steps are done; the scene does not end it.
+        run.dSceneSeconds = 0.0;
+        sessionClient = std::make_unique<CSessionGameClient>(viewport);
+        SSessionOptions options;
+        options.strScriptName = session.strScriptFile;
+        options.strRecordFile = session.strRecordFile;
+        driver = std::make_unique<CSessionDriver>(session.vecSteps, options, sessionClient.get());
+        run.fnBeforePass = [&driver](int32_t) { driver->BeforePass(); };
+        run.fnAfterRender = [&driver] { driver->AfterRender(); };
+    }
     const int exitCode = RunMainLoop(engine, *viewport, &run);
+    if (driver) {
+        driver->Finish(true);
+        driver->PrintSummary(stdout);
+        session.bRan = true;
+        session.bPassed = driver->Passed();
+    }
     if (!run.strFailure.empty()) return Tell(run.strFailure);
     return exitCode;
 }
@@ -200,6 +262,13 @@ bool ReadArguments(int argc, char** argv, double* sceneSeconds, bool* help) {
                 return false;
             }
             *sceneSeconds = value;
+        } else if (std::strcmp(argv[i], "--session") == 0 || std::strcmp(argv[i], "--session-record") == 0) {
+            const bool record = argv[i][9] == '-';
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "orvans: %s needs a file\n", argv[i]);
+                return false;
+            }
+            (record ? PlayedSession().strRecordFile : PlayedSession().strScriptFile) = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             std::fprintf(stderr, "orvans: unknown argument '%s'\n", argv[i]);
             return false;
@@ -227,6 +296,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (!PlayedSession().strScriptFile.empty() && !ReadSessionScript(PlayedSession())) return 2;
     // Only the launcher, or a scene name for a test start, may start the
     // client; anything else starts the launcher and ends here.
     if (!ApplyLauncherGate(CommandLine())) return 0;
@@ -247,7 +317,11 @@ int main(int argc, char** argv) {
 
     // The frame timer starts with the main loop (RunMainLoop), not here:
     // the first frame's step must not hold the start-up.
-    const int exitCode = RunGame(sceneSeconds);
+    int exitCode = RunGame(sceneSeconds);
+    // A played session that did not pass fails the run, whatever the loop's
+    // own exit code.
+    if (!PlayedSession().strScriptFile.empty() && (!PlayedSession().bRan || !PlayedSession().bPassed) && exitCode == 0)
+        exitCode = 1;
     Platform::FinishGfxDriverWarmUp();
     Platform::FinishAudioDeviceOpen();
     CFrameTimer::Release();

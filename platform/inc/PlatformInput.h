@@ -118,6 +118,8 @@ bool Text(Window* window, std::string_view utf8);
 bool Composition(Window* window, std::string_view utf8, int32_t cursor);
 // FocusGained / FocusLost. Losing the focus releases the scripted keys.
 bool Focus(Window* window, bool gained);
+// Close: the player asked to close the window (its title bar's close button).
+bool Close(Window* window);
 // Every scripted key up and every scripted focus forgotten (tests call it
 // between cases); queued messages stay queued.
 void Reset();

@@ -269,6 +269,8 @@ bool Focus(Window* window, bool gained) {
     return PlatformInputQueueScripted(window, gained ? WindowMsg::FocusGained : WindowMsg::FocusLost, 0, 0, 0, 0);
 }
 
+bool Close(Window* window) { return PlatformInputQueueScripted(window, WindowMsg::Close, 0, 0, 0, 0); }
+
 void Reset() {
     g_scriptedKeys.fill(false);
     g_scriptedFocus.clear();

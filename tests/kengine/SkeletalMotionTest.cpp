@@ -828,7 +828,11 @@ TEST_F(SkeletalMotionTest, MaterialsAndTheReuseFlagPerSection) {
     EXPECT_EQ(actor->GetMaterial(0, 5, 0), nullptr);
     EXPECT_EQ(actor->GetMaterial(3, 0, 0), nullptr);
     EXPECT_EQ(actor->GetMaterial(0, 0, 1), nullptr);  // nothing worn from another set
-    EXPECT_EQ(log.Count(u"KSkeletalMeshActor::GetMaterial"), 3u);
+    // Each gap once per actor: the renderer asks again every frame.
+    EXPECT_EQ(log.Count(u"KSkeletalMeshActor::GetMaterial"), 2u);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(actor->GetMaterial(0, 5, 0), nullptr);
+    EXPECT_EQ(log.Count(u"KSkeletalMeshActor::GetMaterial: material 5 of 2 in section 0"), 1u);
+    EXPECT_EQ(log.Count(u"KSkeletalMeshActor::GetMaterial"), 2u);
 
     KSkeletalMesh* mesh = actor->MeshSectionReuseResource(0, 1, 0);
     ASSERT_NE(mesh, nullptr);

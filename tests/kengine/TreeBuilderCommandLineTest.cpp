@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
@@ -78,6 +80,9 @@ TEST(TreeBuilderCommandLine, TheProgramRefusesAMisspeltOptionWithItsUsage) {
         {"--out x --region abc", 2, "--region needs a whole number, not 'abc'"},
         {"archive --out x --version 5k", 2, "--version needs a whole number"},
         {"--help", 0, "usage: treebuilder --out <dir>"},
+        {"servers --out x --login 1.2.3:5 --game 127.0.0.1:6", 2, "--login needs host:port, not '1.2.3:5'"},
+        {"servers --out x --login 127.0.0.1:6 --game 127.0.0.1:70000", 2, "--game needs host:port"},
+        {"servers --out x --login 127.0.0.1:6", 2, "servers needs --out, --login and --game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -105,6 +110,38 @@ void WriteTreeTestFile(const fs::path& path, const std::string& text) {
 std::string ReadTreeTestFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "servers" points a tree the builder wrote at servers (User.INI again from
+// the sample, with the login and the servers' addresses) and leaves any
+// other folder alone.
+TEST(TreeBuilderFolder, ServersPointOnlyABuilderTreeAtTheServers) {
+    const fs::path root = fs::temp_directory_path() / ("korvans-servers-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto run = [](const fs::path& out) {
+        const std::string command = "'" + (KorvansBinaryDir() / "tools" / "treebuilder").string() + "' servers --out '" +
+                                    out.string() + "' --data '" + (KorvansSourceDir() / "data").string() +
+                                    "' --login 127.0.0.1:6200 --game 127.0.0.1:6210 >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const fs::path foreign = root / "foreign";
+    WriteTreeTestFile(foreign / "Game" / "User.INI", "mine");
+    EXPECT_EQ(run(foreign), 1);
+    EXPECT_EQ(ReadTreeTestFile(foreign / "Game" / "User.INI"), "mine");
+    const fs::path tree = root / "tree";
+    WriteTreeTestFile(tree / kSampleTreeMarker, "");
+    WriteTreeTestFile(tree / "Game" / "User.INI", "old");
+    ASSERT_EQ(run(tree), 0);
+    const std::string written = ReadTreeTestFile(tree / "Game" / "User.INI");
+    std::string ascii;  // the UTF-16 file's ASCII
+    for (size_t i = 2; i + 1 < written.size(); i += 2)
+        if (written[i + 1] == 0) ascii.push_back(written[i]);
+    for (const char* line : {"LOGIN=TRUE", "CONNECTTOSERVER=TRUE", "IDSCSERVER0=127.0.0.1:6200", "GAMESERVERPORT=6210",
+                             "DISPATCHDESKEY="})
+        EXPECT_NE(ascii.find(line), std::string::npos) << line << "\n" << ascii;
+    EXPECT_FALSE(fs::exists(tree / "Game" / "User.INI.new"));
+    fs::remove_all(root);
 }
 
 TEST(TreeBuilderFolder, AFolderTheBuilderDidNotWriteIsNeverChanged) {

@@ -8,6 +8,7 @@
 
 #include "EngineTestRenderer.h"
 #include "KLogCapture.h"
+#include "ListTestSupport.h"
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
@@ -469,6 +470,33 @@ TEST_F(WindowManagerTest, TheTreeDumpListsKindsLayersStatesPlacesAndTexts) {
               "KTestDialog kind=0x0103 layer=0 hidden pos=0,0 size=10x10\n"
               "KTestDialog kind=0x0102 layer=2 shown pos=40,50 size=100x60\n"
               "  KTestWindow shown pos=45,56 size=7x8 \"OK\"\n");
+}
+
+// What a tool that drives the client needs to find: the focus window, a
+// text with quotes and a line break kept on its line, and each row of a
+// list at its scrolled screen place with its texts. (Edits, rich editors
+// and disabled buttons: the played sessions, tools/session.)
+TEST_F(WindowManagerTest, TheTreeDumpMarksTheFocusEscapesTextsAndListsRows) {
+    m_ui.Layouts(kMainLayouts);
+    KTestDialog* a = m_ui.Dialog(0x0102, 40, 50, 300, 200, 2);
+    KTestWindow* edit = a->AddChild("E", 5, 6, 70, 18);
+    edit->AddStaticText(KBasicString(u"say \"hi\"\nnow"), 0, 0, KColor{}, KColor{});
+    Manager()->SetFocus(edit);
+    KListCtrl* list = MakeListFromLayout(a, "<L X=\"10\" Y=\"30\" Width=\"200\" Height=\"100\"/>");
+    ASSERT_NE(list, nullptr);
+    for (const char16_t* name : {u"North", u"South"}) {
+        KListItem* row = list->AddItem(KBasicString(name), KBasicString(), 0, 0, 20, 0);
+        static_cast<KListItemLabel*>(row->AddContent(eListContent_Label, -1))->SetLabel(KBasicString(u"open"));
+    }
+    list->m_nScrollOffset = 5;
+    const std::string dump = Manager()->DumpWindowTree();
+    EXPECT_NE(dump.find("  KTestWindow shown pos=45,56 size=70x18 focus \"say \\\"hi\\\"\\nnow\"\n"), std::string::npos) << dump;
+    const KListCtrl::ListItemPack* second = list->m_vecItems[1];
+    const std::string row = "    row 1 pos=" + std::to_string(50 + second->m_nX) + "," + std::to_string(80 + second->m_nY - 5) +
+                            " size=" + std::to_string(list->m_vecItems[1]->GetWidth()) + "x" +
+                            std::to_string(list->m_vecItems[1]->GetHeight()) + " \"South\" \"open\"\n";
+    EXPECT_NE(dump.find(row), std::string::npos) << dump;
+    EXPECT_GT(second->m_nY, list->m_vecItems[0]->m_nY);
 }
 
 TEST(WindowManagerLifetime, DestroyWithoutAnInstanceDoesNothing) {

@@ -78,6 +78,7 @@ TEST_F(PlatformInputTest, ScriptedInputArrivesAsWholeMessagesInOrderWithPostedOn
     ASSERT_TRUE(ScriptedInput::Composition(w, "\xE4\xBD\xA0", 1));
     // 'a', U+4F60, U+1F600 (a surrogate pair), then a cut sequence.
     ASSERT_TRUE(ScriptedInput::Text(w, "a\xE4\xBD\xA0\xF0\x9F\x98\x80\xE4\xBD"));
+    ASSERT_TRUE(ScriptedInput::Close(w));  // the title bar's close button
     // Refused: no window, a button or scancode that does not exist.
     EXPECT_FALSE(ScriptedInput::MouseMove(nullptr, 1, 1));
     EXPECT_FALSE(ScriptedInput::Button(w, 3, true, 0, 0));
@@ -103,10 +104,11 @@ TEST_F(PlatformInputTest, ScriptedInputArrivesAsWholeMessagesInOrderWithPostedOn
         {WindowMsg::Char, 0xD83D, 0, 0, 0, u""},
         {WindowMsg::Char, 0xDE00, 0, 0, 0, u""},
         {WindowMsg::Char, 0xFFFD, 0, 0, 0, u""},
+        {WindowMsg::Close, 0, 0, 0, 0, u""},
     };
     std::vector<WindowMessage> got;
     for (const WindowMessage& m : m_window.Pump())
-        if (m.message >= WindowMsg::MouseMove) got.push_back(m);
+        if (m.message >= WindowMsg::MouseMove || m.message == WindowMsg::Close) got.push_back(m);
     ASSERT_EQ(got.size(), std::size(expected));
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(i);

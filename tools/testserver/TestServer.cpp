@@ -440,18 +440,34 @@ void Server::HandleMessage(Session& s, const uint8_t* data, size_t n) {
     m.sequence = s.stats.messages;
     if (m_config.requestHandler) {
         ++s.stats.messages;
+        if (m_config.observer) m_config.observer(s.stats.session, m);
         RecordLocked(s, std::move(m));
         QueueMessagesLocked(s, m_config.requestHandler(data, n), false);
         return;
     }
     const bool handshake = n >= 4 && data[0] == 4 && data[2] == 1 && data[3] == 5 && !s.stats.handshakeDone;
+    const bool mapped = !handshake && s.mapping;
     if (handshake) {
         HandshakeLocked(s, data, n);
-    } else if (s.mapping && n > 2) {
+    } else if (mapped && n > 2) {
         m.bytes[2] = m_inverse[m.bytes[2]];
     }
     ++s.stats.messages;
+    if (m_config.observer) m_config.observer(s.stats.session, m);
+    if (handshake && s.stats.handshakeDone) ReactLocked(s, m, true);
+    else if (mapped) ReactLocked(s, m, false);
     if (m_config.keepMessages || handshake) RecordLocked(s, std::move(m));
+}
+
+void Server::ReactLocked(Session& s, const Message& m, bool handshake) {
+    if (!m_config.reactor) return;
+    const Reaction reaction = m_config.reactor(m, handshake);
+    if (!reaction.replies.empty()) QueueMessagesLocked(s, reaction.replies, true);
+    if (!reaction.close) return;
+    if (s.out.empty())
+        CloseSessionLocked(s, kCloseNone);
+    else
+        s.closeWhenSent = true;
 }
 
 void Server::QueueDueEchoesLocked(Session& s, std::chrono::steady_clock::time_point now) {
@@ -577,6 +593,10 @@ void Server::WriteLocked(Session& s) {
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
         CloseSessionLocked(s, kCloseSendFailed);
+    }
+    if (s.closeWhenSent && s.out.empty() && s.fd >= 0) {
+        s.closeWhenSent = false;
+        CloseSessionLocked(s, kCloseNone);
     }
 }
 

@@ -36,6 +36,16 @@ namespace testserver {
 
 constexpr size_t kTableWords = 2048;
 
+struct Message;
+
+// What the game's side of the server does about a message (Config::reactor):
+// the replies go out mapped, in one block; with close the server then ends
+// the session from its side, once the replies are written.
+struct Reaction {
+    std::vector<std::vector<uint8_t>> replies;
+    bool close = false;
+};
+
 struct Config {
     uint16_t port = 0;  // 0: a free port chosen by the system
     bool keepAlive = true;
@@ -80,6 +90,15 @@ struct Config {
     // The clock of the idle timeout; the steady clock when empty. Tests give
     // their own and move it.
     std::function<std::chrono::steady_clock::time_point()> clock;
+    // Called with every message a client sends, as it is recorded (main type
+    // unmapped; a request handler's server hands the request), on the
+    // server's thread with its lock held: keep it short (the executable
+    // writes a line of its record file).
+    std::function<void(uint64_t session, const Message& m)> observer;
+    // The game's own answers: called once the handshake was accepted (with
+    // handshake true and the login message) and for every later game
+    // message. Not called on a request handler's server.
+    std::function<Reaction(const Message& m, bool handshake)> reactor;
 };
 
 // Why the server closed a session: the numbers of the transport's own close
@@ -219,6 +238,7 @@ private:
         size_t receivedBytes = 0;
         std::deque<DueEcho> echoes;     // ping echoes waiting for their time
         std::chrono::steady_clock::time_point lastHeard;  // on the idle clock
+        bool closeWhenSent = false;  // a reaction's close, once 'out' is written
     };
 
     void Run();
@@ -238,6 +258,7 @@ private:
     void HandleBlock(Session& s, const uint8_t* block, size_t size, std::chrono::steady_clock::time_point arrived);
     void HandleMessage(Session& s, const uint8_t* data, size_t n);
     void RecordLocked(Session& s, Message m);
+    void ReactLocked(Session& s, const Message& m, bool handshake);
     void HandshakeLocked(Session& s, const uint8_t* data, size_t n);
     void QueueMessagesLocked(Session& s, const std::vector<std::vector<uint8_t>>& messages, bool map);
     void QueueDueEchoesLocked(Session& s, std::chrono::steady_clock::time_point now);

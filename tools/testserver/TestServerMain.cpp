@@ -2,6 +2,8 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
+//   testserver ... [--record FILE] [--world-sample] [--close-after MAIN:SUB[:N]]
+//              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
 // FILE holds section [NETWORK] with DISPATCHDESKEY and
@@ -15,10 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LoginService.h"
+#include "SessionWorld.h"
 #include "TestServer.h"
 
 namespace {
@@ -29,7 +34,9 @@ void OnSignal(int) { g_stop = 1; }
 const char kUsage[] =
     "usage: testserver --keys FILE [--table-folder DIR] [--port N] [--scramble] [--no-keepalive]\n"
     "                  [--identity-permutation] [--idle-timeout S]\n"
-    "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]]\n"
+    "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
+    "                   [--login-refuse TYPE:RESULT]]\n"
+    "                  [--record FILE] [--world-sample] [--close-after MAIN:SUB[:N]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -46,9 +53,21 @@ const char kUsage[] =
     "                           needs LOGINDESKEY in the key file; its character selection names\n"
     "                           this server's port\n"
     "  --login-account N:P      an account of the login service (repeatable), with one character\n"
-    "  --login-world TEXT       the world list text (default \"Sample,0,0,0,Line1\")\n"
+    "  --login-world TEXT       the world list text (default \"Sample,0,0,0,Line1\", its one\n"
+    "                           branch open)\n"
     "  --login-sample           the sample worlds (every branch status) and characters (pending\n"
-    "                           deletion, deletion restriction, rename flag) for every account\n";
+    "                           deletion, deletion restriction, rename flag) for every account\n"
+    "  --login-refuse TYPE:RES  refuse every login request of TYPE with result field RES\n"
+    "                           (e.g. 4:7: character creation, the name is taken)\n"
+    "  --record FILE            append a line per message a client sends, as it arrives:\n"
+    "                           \"game SESSION MAIN SUB HEX\" (the whole message, main type unmapped)\n"
+    "                           or \"login SESSION TYPE 0 -\" (login bytes carry the password:\n"
+    "                           not written)\n"
+    "  --world-sample           enter the client into the sample map once its handshake is\n"
+    "                           accepted: the main player (the character's id) on map 0 at\n"
+    "                           server (106, 106)\n"
+    "  --close-after M:S[:N]    close the client's session from the server's side after its\n"
+    "                           N-th (default 1st) game message of main type M, sub command S\n";
 
 constexpr uint32_t kDefaultIdleTimeoutMs = 60000;
 
@@ -68,6 +87,25 @@ int main(int argc, char** argv) {
     long loginPort = 0;
     testserver::LoginService::Config loginConfig;
     bool loginSample = false;
+    bool customWorld = false;
+    std::string recordPath;
+    testserver::SessionWorld::Options world;
+    // N:M[:K] of whole numbers within their limits; false for anything else.
+    auto numbers = [](const std::string& v, size_t least, std::vector<long>* out) {
+        out->clear();
+        size_t at = 0;
+        while (at <= v.size()) {
+            const size_t colon = v.find(':', at);
+            const std::string part = v.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+            char* end = nullptr;
+            const long n = std::strtol(part.c_str(), &end, 10);
+            if (part.empty() || *end != '\0' || n < -32768 || n > 65535) return false;
+            out->push_back(n);
+            if (colon == std::string::npos) break;
+            at = colon + 1;
+        }
+        return out->size() >= least && out->size() <= 3;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -123,9 +161,35 @@ int main(int argc, char** argv) {
             loginConfig.accounts.push_back(account);
         } else if (a == "--login-sample") {
             loginSample = true;
+        } else if (a == "--login-refuse") {
+            std::vector<long> v;
+            if (!numbers(next(), 2, &v) || v.size() != 2 || v[0] < 0) {
+                std::fprintf(stderr, "testserver: --login-refuse needs TYPE:RESULT (two numbers)\n");
+                return 2;
+            }
+            loginConfig.refusals[uint32_t(v[0])] = int16_t(v[1]);
+        } else if (a == "--record") {
+            recordPath = next();
+            if (recordPath.empty()) {
+                std::fprintf(stderr, "testserver: --record needs a file\n");
+                return 2;
+            }
+        } else if (a == "--world-sample") {
+            world.spawnSample = true;
+        } else if (a == "--close-after") {
+            std::vector<long> v;
+            if (!numbers(next(), 2, &v) || v[0] < 0 || v[0] > 255 || v[1] < 0 || v[1] > 255 ||
+                (v.size() == 3 && v[2] < 1)) {
+                std::fprintf(stderr, "testserver: --close-after needs MAIN:SUB[:N] (0-255, N from 1)\n");
+                return 2;
+            }
+            world.closeMain = int(v[0]);
+            world.closeSub = int(v[1]);
+            world.closeAfter = v.size() == 3 ? int(v[2]) : 1;
         } else if (a == "--login-world") {
             const std::string v = next();
             loginConfig.worldText.assign(v.begin(), v.end());
+            customWorld = true;
         } else if (a == "--identity-permutation") {
             config.permutation = testserver::IdentityPermutation();
         } else {
@@ -146,6 +210,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "testserver: %s\n", error.c_str());
         return 1;
     }
+    // The record file: one line per message, written as it arrives (each
+    // line flushed, so a reader can follow it while the server runs).
+    std::FILE* record = nullptr;
+    if (!recordPath.empty()) {
+        record = std::fopen(recordPath.c_str(), "a");
+        if (!record) {
+            std::fprintf(stderr, "testserver: cannot write the record file %s\n", recordPath.c_str());
+            return 1;
+        }
+    }
+    std::mutex recordMutex;
+    auto recordLine = [&](const char* server, uint64_t session, const testserver::Message& m, bool bytes) {
+        if (!record) return;
+        std::lock_guard<std::mutex> lock(recordMutex);
+        if (bytes) {
+            std::fprintf(record, "%s %llu %u %u ", server, static_cast<unsigned long long>(session), unsigned(m.mainType()),
+                         unsigned(m.subCommand()));
+            for (uint8_t b : m.bytes) std::fprintf(record, "%02x", unsigned(b));
+            std::fputc('\n', record);
+        } else {
+            const uint32_t type = m.bytes.size() >= 4 ? uint32_t(m.bytes[0] | (m.bytes[1] << 8) | (m.bytes[2] << 16) |
+                                                                 (uint32_t(m.bytes[3]) << 24))
+                                                      : 0;
+            std::fprintf(record, "%s %llu %u 0 -\n", server, static_cast<unsigned long long>(session), unsigned(type));
+        }
+        std::fflush(record);
+    };
+    config.observer = [&](uint64_t session, const testserver::Message& m) { recordLine("game", session, m, true); };
+    testserver::SessionWorld sessionWorld(world);
+    config.reactor = [&](const testserver::Message& m, bool handshake) { return sessionWorld.React(m, handshake); };
     testserver::Server server(config);
     if (!server.Start()) {
         std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%u\n", unsigned(config.port));
@@ -161,12 +255,20 @@ int main(int argc, char** argv) {
             for (testserver::LoginAccount& account : loginConfig.accounts)
                 account.characters = testserver::LoginService::SampleCharacters();
         }
+        // The default world's one branch is open: without a state entry the
+        // world list shows the world with no branch to enter.
+        if (!loginSample && loginConfig.worldStates.empty() && !customWorld)
+            loginConfig.worldStates = {{0, 0, 1, 0, 0}};
         loginConfig.loginKeys = config.loginKeys;
         loginConfig.gamePort = server.Port();
         loginService = std::make_unique<testserver::LoginService>(loginConfig);
         testserver::Config loginServerConfig = config;
         loginServerConfig.port = uint16_t(loginPort);
         loginServerConfig.requestHandler = [&](const uint8_t* data, size_t size) { return loginService->Handle(data, size); };
+        loginServerConfig.observer = [&](uint64_t session, const testserver::Message& m) {
+            recordLine("login", session, m, false);
+        };
+        loginServerConfig.reactor = nullptr;
         loginServer = std::make_unique<testserver::Server>(loginServerConfig);
         if (!loginServer->Start()) {
             std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%ld for the login service\n", loginPort);
@@ -210,5 +312,6 @@ int main(int argc, char** argv) {
     }
     if (loginServer) loginServer->Stop();
     server.Stop();
+    if (record) std::fclose(record);
     return 0;
 }

@@ -13,6 +13,11 @@
 //       the client's logs, screenshots and settings files (Option.ini,
 //       User.INI) stay; --fresh removes the tree first. A folder the builder
 //       did not write (no .korvans-sample-tree) is refused, never changed.
+//   treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>]
+//       points a sample tree at servers: Game/User.INI again from the sample
+//       with LOGIN=TRUE, CONNECTTOSERVER=TRUE, the login server and the game
+//       server (scripts/run and the played session use it for the local
+//       test server); the tree must be one the builder wrote
 //   treebuilder pack --from <folder> --out <file> [--prefix <text>]
 //       a data pack of every file under the folder, named prefix + path
 //       (prefix default "..\RiriData\")
@@ -52,6 +57,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh]\n"
+    "       treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>]\n"
     "       treebuilder pack --from <folder> --out <file> [--prefix <text>]\n"
     "       treebuilder inc --in <file> --out <file> [--utf8]\n"
     "       treebuilder archive --out <file> [--version N] [NAME=<file>...] [--list <file>]\n"
@@ -89,6 +95,61 @@ using Kind = TreeBuilderOptionKind;
 
 // The installed sources: <prefix>/share/korvans/data beside <prefix>/bin.
 fs::path InstalledDataFolder() { return Platform::ExecutableFolder().parent_path() / "share" / "korvans"; }
+
+// "host:port" of a server on this machine's network: a dotted IPv4 address
+// and a port from 1 to 65535 (the value reaches the configuration as it is).
+bool ReadServerAddress(const std::string& text, std::string* host, std::string* port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    *host = text.substr(0, colon);
+    *port = text.substr(colon + 1);
+    int dots = 0;
+    for (char c : *host) {
+        if (c == '.') ++dots;
+        else if (c < '0' || c > '9') return false;
+    }
+    if (dots != 3 || port->empty() || port->size() > 5) return false;
+    for (char c : *port)
+        if (c < '0' || c > '9') return false;
+    const long value = std::strtol(port->c_str(), nullptr, 10);
+    return value >= 1 && value <= 65535;
+}
+
+int PointAtServers(const Args& args) {
+    const std::string* out = args.Get("--out");
+    const std::string* login = args.Get("--login");
+    const std::string* game = args.Get("--game");
+    if (!out || !login || !game) return Usage("servers needs --out, --login and --game");
+    std::string loginHost, loginPort, gameHost, gamePort;
+    if (!ReadServerAddress(*login, &loginHost, &loginPort)) return Usage("--login needs host:port, not '" + *login + "'");
+    if (!ReadServerAddress(*game, &gameHost, &gamePort)) return Usage("--game needs host:port, not '" + *game + "'");
+    if (ClassifyTreeFolder(*out) != TreeFolderKind::SampleTree)
+        return Fail("'" + *out + "' is not a tree the builder wrote (no " + kSampleTreeMarker + "): left alone");
+    const std::string* data = args.Get("--data");
+    fs::path dataFolder = FindDataFolder(data ? fs::path(*data) : fs::path(), fs::current_path());
+    if (dataFolder.empty() && !data) dataFolder = FindDataFolder(fs::path(), Platform::ExecutableFolder());
+    if (dataFolder.empty() && !data) dataFolder = FindDataFolder(fs::path(), InstalledDataFolder());
+    if (dataFolder.empty()) return Fail("no data folder found (give --data <dir>)");
+    std::optional<ConfigFile> user = LoadSampleConfig(dataFolder, "User.ini", 0);
+    if (!user) return Fail("cannot read the sample User.ini in " + dataFolder.string());
+    user->Set("SYSTEMOPTION", "LOGIN", "TRUE");
+    user->Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
+    user->Set("SYSTEMOPTION", "GAMESERVERIP", gameHost);
+    user->Set("SYSTEMOPTION", "GAMESERVERPORT", gamePort);
+    user->Set("IDSCSERVERINFO", "NUMIDSCSERVER", "1");
+    user->Set("IDSCSERVERINFO", "IDSCSERVER0", *login);
+    // Written whole to a temporary name first, so a failed write leaves the
+    // old file. (A tree of scrambled .INC files is not pointed anywhere.)
+    const fs::path target = fs::path(*out) / "Game" / "User.INI";
+    const fs::path temporary = fs::path(*out) / "Game" / "User.INI.new";
+    if (!WriteFileBytes(temporary, user->Ini())) return Fail("cannot write " + temporary.string());
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) return Fail("cannot write " + target.string() + ": " + ec.message());
+    std::printf("treebuilder: %s points at the login server %s and the game server %s\n", target.string().c_str(),
+                login->c_str(), game->c_str());
+    return 0;
+}
 
 int BuildTree(const Args& args) {
     const std::string* out = args.Get("--out");
@@ -203,6 +264,9 @@ int main(int argc, char** argv) {
     static const TreeBuilderOptionSpec kInc[] = {{"--in", Kind::Text}, {"--out", Kind::Text}, {"--utf8", Kind::Flag}};
     static const TreeBuilderOptionSpec kArchive[] = {
         {"--out", Kind::Text}, {"--version", Kind::Number}, {"--list", Kind::Text}};
+    static const TreeBuilderOptionSpec kServers[] = {
+        {"--out", Kind::Text}, {"--login", Kind::Text}, {"--game", Kind::Text}, {"--data", Kind::Text}};
+    if (command == "servers") return RunCommand({argv + 2, argv + argc}, kServers, false, &PointAtServers);
     if (command == "pack") return RunCommand({argv + 2, argv + argc}, kPack, false, &BuildPack);
     if (command == "inc") return RunCommand({argv + 2, argv + argc}, kInc, false, &BuildInc);
     if (command == "archive") return RunCommand({argv + 2, argv + argc}, kArchive, true, &BuildArchive);

@@ -369,8 +369,10 @@ KMaterial* KSkeletalMeshActor::GetMaterial(int32_t section, int32_t material, in
     KVector<KSkeletalMeshSection*>* sections = GetSectionList(uint32_t(turned));
     const int32_t count = sections ? sections->Count() : 0;
     if (section < 0 || section >= count) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KSkeletalMeshActor::GetMaterial: section %d of %d\n", section, count);
+        if (!(m_byMaterialGapLogged & 1))
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"KSkeletalMeshActor::GetMaterial: section %d of %d\n", section, count);
+        m_byMaterialGapLogged |= 1;
         return nullptr;
     }
     KSkeletalMeshSection* s = (*sections)[section];
@@ -379,9 +381,11 @@ KMaterial* KSkeletalMeshActor::GetMaterial(int32_t section, int32_t material, in
     if (!turned && m_bUseStateMaterial && material >= 0 && material < s->m_vecpStateMaterialProp.Count())
         list = &s->m_vecpStateMaterialProp;
     if (material < 0 || material >= list->Count()) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"KSkeletalMeshActor::GetMaterial: material %d of %d in section %d\n",
-                                            material, list->Count(), section);
+        if (!(m_byMaterialGapLogged & 2))
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"KSkeletalMeshActor::GetMaterial: material %d of %d in section %d\n",
+                                                material, list->Count(), section);
+        m_byMaterialGapLogged |= 2;
         return nullptr;
     }
     KSkelMaterialProperity* slot = (*list)[material];

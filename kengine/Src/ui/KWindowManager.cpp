@@ -10,7 +10,11 @@
 #include "scene/KViewport.h"
 #include "ui/KDragDrop.h"
 #include "ui/KDialogBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
 #include "ui/KKeyPad.h"
+#include "ui/KListCtrl.h"
+#include "ui/KRichEditor.h"
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KTip.h"
@@ -695,6 +699,21 @@ std::string WindowManagerUtf8(std::u16string_view text) {
     return out;
 }
 
+// A text as the dump quotes it: one line, a quote or backslash escaped.
+std::string WindowManagerQuoted(std::u16string_view text) {
+    std::string out;
+    for (char c : WindowManagerUtf8(text)) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        if (c == '\r') continue;
+        out += c;
+    }
+    return out;
+}
+
 void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, KWindowManager* manager) {
     if (!window) return;
     char line[256];
@@ -710,11 +729,48 @@ void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, K
     std::snprintf(line, sizeof line, " %s pos=%d,%d size=%dx%d", window->m_bHidden ? "hidden" : "shown",
                   int(pos.x), int(pos.y), int(window->m_nWidth), int(window->m_nHeight));
     out += line;
+    if (window == manager->m_pFocus) out += " focus";
+    if (window->IsKindOf(KRUNTIME_CLASS(KButtonBase)) &&
+        static_cast<KButtonBase*>(window)->m_nDisplayState == eButtonState_Disabled)
+        out += " disabled";
+    // An edit's shown text (stars for a password: the text never appears).
+    if (window->IsKindOf(KRUNTIME_CLASS(KEdit)))
+        out += " edit=\"" + WindowManagerQuoted(static_cast<KEdit*>(window)->GetDisplayText().View()) + "\"";
     for (int32_t i = 0; i < window->GetStaticTextCount(); ++i) {
         SStaticText* text = window->m_vecStaticText[i];
-        if (text) out += " \"" + WindowManagerUtf8(text->m_strText.View()) + "\"";
+        if (text) out += " \"" + WindowManagerQuoted(text->m_strText.View()) + "\"";
     }
+    // A rich editor's texts as they were added (a message box's message).
+    if (window->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)))
+        for (KBasicString* text : static_cast<KRichEditorBase*>(window)->m_vecTexts)
+            if (text) out += " \"" + WindowManagerQuoted(text->View()) + "\"";
     out += '\n';
+    // A list's rows are no windows: each gets a line of its own under the
+    // list, with its screen place (scrolled) and its label and text cells,
+    // so that a tool can find and click a row as the player would.
+    if (window->IsKindOf(KRUNTIME_CLASS(KListCtrl))) {
+        auto* list = static_cast<KListCtrl*>(window);
+        for (int32_t i = 0; i < list->m_vecItems.Count(); ++i) {
+            KListCtrl::ListItemPack* row = list->m_vecItems[i];
+            if (!row) continue;
+            out.append(size_t(depth + 1) * 2, ' ');
+            std::snprintf(line, sizeof line, "row %d pos=%d,%d size=%dx%d%s", int(i), int(pos.x + row->m_nX),
+                          int(pos.y + row->m_nY - list->m_nScrollOffset), int(row->GetWidth()), int(row->GetHeight()),
+                          row->m_nSelected ? " selected" : "");
+            out += line;
+            if (!row->m_Label.m_strText.IsEmpty()) out += " \"" + WindowManagerQuoted(row->m_Label.m_strText.View()) + "\"";
+            for (int32_t c = 0; c < row->m_vecContents.Count(); ++c)
+                for (KListItemContent* cell = row->m_vecContents[c]; cell; cell = cell->m_pNext) {
+                    KBasicString text;
+                    if (auto* textCell = dynamic_cast<KListItemTextCell*>(cell))
+                        text = textCell->m_strText;
+                    else
+                        cell->GetString(text);
+                    if (!text.IsEmpty()) out += " \"" + WindowManagerQuoted(text.View()) + "\"";
+                }
+            out += '\n';
+        }
+    }
     for (KWindowBase* child : window->m_vecChild) WindowManagerDumpWindow(out, child, depth + 1, manager);
 }
 }  // namespace

@@ -356,7 +356,8 @@ public:
     int32_t SetAttachmentShow(int32_t slot);
     // The material of slot `material` of section `section` (turned: the
     // worn foreign set), loaded at once; null with a log line for an index
-    // past the lists.
+    // past the lists. The renderer asks every frame, so each of the two
+    // gaps (no such section, no such material) is logged once per actor.
     virtual KMaterial* GetMaterial(int32_t section, int32_t material, int32_t turned);
     // Stores value in the section's skeletal mesh's reuse field (set: the
     // renderer binds the skinned buffer as it is) and answers the mesh; null
@@ -538,6 +539,7 @@ public:
     double m_dElapsed = 0.0;
     double m_dTrackTime = 0.0;
     int32_t m_bUseStateMaterial = 0;
+    uint8_t m_byMaterialGapLogged = 0;  // GetMaterial's gaps logged: 1 section, 2 material
     int32_t m_bRenderColor = 0;
     uint32_t m_dwRenderColor = 255;
     CMeshActorState* m_pResourceState = nullptr;  // shared state singleton, not owned

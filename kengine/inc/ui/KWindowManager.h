@@ -328,7 +328,12 @@ public:
 
     // A text dump of the current layout's windows for tests and tools: one
     // line per window (indented by depth) with its class, dialog kind and
-    // layer, shown flag, position, size and static texts.
+    // layer, shown flag, position, size, "focus" on the focus window,
+    // "disabled" on a button that takes no click, a rich editor's texts, an
+    // edit's shown text (edit="...", stars for a password) and the static
+    // texts; under a list, a line per row ("row N pos=x,y size=wxh", scrolled,
+    // "selected", its label and text cells). Texts are quoted on one line
+    // (\" \\ \n escaped).
     std::string DumpWindowTree();
 
     // ---- process-wide lists ----

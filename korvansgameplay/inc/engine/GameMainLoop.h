@@ -38,6 +38,9 @@ struct SSampleSceneRun {
     // before the window's messages: tests move their clock and post
     // messages here. Empty in the program.
     std::function<void(int32_t pass)> fnBeforePass;
+    // Called once a pass's frame is drawn, before it is shown (a played
+    // session takes its screenshots here). Empty in the program.
+    std::function<void()> fnAfterRender;
 
     // ---- what the run did ----
     // The screenshot's file name (empty: none was taken).

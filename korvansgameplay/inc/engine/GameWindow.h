@@ -108,7 +108,8 @@ int Shutdown(KEngine*& engine, KViewport*& viewport);
 // The window's close request, by game state: outside the playing state the
 // login models go and the game shuts down; while playing with input locked
 // it shuts down; while playing otherwise the system menu asks for the forced
-// exit (the state does not change here).
+// exit (the state does not change here; its Yes shuts down), and without a
+// system menu or a main player the game shuts down.
 void OnCloseRequest(KEngine* engine);
 // The window command that toggles full screen.
 constexpr uint64_t kCommandToggleFullScreen = 32771;

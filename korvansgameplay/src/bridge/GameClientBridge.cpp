@@ -185,7 +185,9 @@ EConnDispResult GameClientBridge::ConnectDispatchServer(const char* ip, int port
             }
             message->Release();
             if (result.byAccepted == 1) {
-                LogFatal(u"dispatch-connect success\n");
+                // A success, so not at the fatal level the failures use:
+                // a log watcher takes a fatal line for a failed run.
+                CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"dispatch-connect success\n");
                 CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"=========================================\n");
                 return eConnDispResult_Success;
             }

@@ -99,6 +99,7 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
             LoopLog()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (scene time %.2f s, board alpha %d)\n",
                                   name, run->dShotSceneTime, run->nShotBoardAlpha);
         }
+        if (run->fnAfterRender) run->fnAfterRender();
         if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure(run);
     }
     run->bBoardFadedOut = board && !transitions->IsTransitionExist(board);

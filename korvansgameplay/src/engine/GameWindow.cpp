@@ -5,6 +5,8 @@
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
+#include "engine/KOrvanSystemDlg.h"
+#include "pawn/KPlayerBase.h"
 #include "login/LoginManager.h"
 #include "options/KGraphicManager.h"
 #include "render/KBoardTransition.h"
@@ -266,8 +268,15 @@ void OnCloseRequest(KEngine* engine) {
         game->ChangeState(GameState_Shutdown::Instance());
         return;
     }
-    // The system menu asks for the forced exit once it is built (dialog
-    // kind 522); the state does not change here.
+    // The system menu asks for the forced exit (its Yes shuts down); the
+    // state does not change here. A layout without the menu leaves the
+    // player no other way out of the window, so the game shuts down.
+    KDialogBase* menu = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind) : nullptr;
+    if (menu && menu->IsKindOf(KRUNTIME_CLASS(KOrvanSystemDlg)) && KPlayerBase::s_pMainPlayer) {
+        static_cast<KOrvanSystemDlg*>(menu)->OnForceExitGame();
+        return;
+    }
+    game->ChangeState(GameState_Shutdown::Instance());
     K_GUARD_END(u"OnCloseRequest")
 }
 

@@ -62,6 +62,8 @@ void KOrvanVerIDDlg::InitWindow() {
     m_pRememberCheck = VerIDChild<KCheckBox>(this, 4);
     m_pLoginButton = VerIDChild<KButtonBase>(this, 5);
     m_pExtraWnd = VerIDChild<KWindowBase>(this, 6);
+    // The login button logs in as Enter in the password edit does.
+    if (m_pLoginButton) m_pLoginButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnOK(); };
     const int32_t region = VerIDRegion();
     if (KPictureBase* logo = dynamic_cast<KPictureBase*>(m_pLogoPicWnd)) {
         KBasicString name;

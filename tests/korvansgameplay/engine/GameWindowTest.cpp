@@ -239,8 +239,9 @@ TEST_F(GameWindowTest, ClosingTheWindowGoesByTheGameState) {
     } const cases[] = {
         {"login screens: shut down at once", GameState_Login::Instance(), false, GameState_Shutdown::Instance()},
         {"playing, input locked: shut down", GameState_Playing::Instance(), true, GameState_Shutdown::Instance()},
-        {"playing: the system menu asks; no change", GameState_Playing::Instance(), false,
-         GameState_Playing::Instance()},
+        // (With a system menu it asks first: SystemMenuTest.)
+        {"playing without a system menu: shut down", GameState_Playing::Instance(), false,
+         GameState_Shutdown::Instance()},
     };
     for (const Case& c : cases) {
         // Straight into the state, without its BeginState.

@@ -12,6 +12,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "engine/GameStates.h"
+#include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanGMHelpDlg.h"
 #include "engine/KOrvanSystemDlg.h"
@@ -121,6 +122,22 @@ TEST_F(SystemMenuTest, TogglesKeepTheMenuOpenAndLeavingAsksOnce) {
     // One disconnect box for the menu's life.
     EXPECT_EQ(KOrvanSystemDlg::MessageBox_ServerDisconnect(), 1);
     EXPECT_EQ(KOrvanSystemDlg::MessageBox_ServerDisconnect(), 0);
+}
+
+// The window's close button while playing: the menu asks (the forced exit,
+// whatever the leave-box flag says) and the game goes on until Yes.
+TEST_F(SystemMenuTest, ClosingTheWindowWhilePlayingAsksForTheForcedExit) {
+    KOrvanSystemDlg* menu = MakeMenu(0);
+    ASSERT_NE(menu, nullptr);
+    m_Engine.SetCurrentState(GameState_Playing::Instance());
+    OnCloseRequest(&m_Engine);
+    EXPECT_EQ(m_Engine.GetState(), GameState_Playing::Instance());
+    EXPECT_EQ(m_Player.m_bLeaveBoxShown, 1);
+    KPlayerBase::MessageDlgCallBack(&m_Player, 8, KPlayerBase::kLeaveCodeForcedExit, nullptr, 0);
+    EXPECT_EQ(m_Engine.GetState(), GameState_Shutdown::Instance());
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_Engine.SetCurrentState(nullptr);
+    GameState_Playing::ReleaseInstance();
 }
 
 TEST_F(SystemMenuTest, TheChangeOfPasswordSendsTheFortyByteMessageAndWipesIt) {

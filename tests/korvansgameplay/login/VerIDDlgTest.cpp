@@ -121,6 +121,11 @@ TEST_F(VerIDDlgTest, AnUntickedBoxForgetsTheAccountAndATickedOneKeepsItEscaped) 
     dialog->m_pRememberCheck->SetCheck(0);
     dialog->OnOK();
     EXPECT_TRUE(Remembered().IsEmpty());
+    // The login button's click logs in as OK does.
+    dialog->m_pRememberCheck->SetCheck(1);
+    ASSERT_TRUE(dialog->m_pLoginButton->m_pfnClickHandler);
+    dialog->m_pLoginButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_EQ(Remembered(), u"a%3Db");
 }
 
 TEST_F(VerIDDlgTest, RegionSixWidensTheDialogButStopsTheAccountAtTwelve) {

@@ -1,0 +1,395 @@
+// The played sessions (tools/session/*.session) run as a player meets the
+// client: the tree builder writes a fresh sample tree, the local test server
+// runs with its record, and the real client plays the step list through
+// the platform's scripted input (tools/session/run-session). A session
+// fails on a failed step, an ERROR or FATAL line of the client's log that
+// the session does not expect, or a step past its time-out; nothing here
+// depends on the machine's speed beyond those generous time-outs.
+//
+// Below them, the step list's reading, the window tree's paths, the
+// record's lines and the driver's own steps, against a client of the test's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "PlatformInput.h"
+#include "PlatformWindow.h"
+#include "ScriptedWindow.h"
+#include "SessionWorld.h"
+#include "SessionDriver.h"
+#include "SessionScript.h"
+#include "SessionWindowTree.h"
+#include "TestPaths.h"
+#include "bridge/SpawnMessages.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANS_SESSION_SLOW_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KORVANS_SESSION_SLOW_BUILD 1
+#endif
+#endif
+
+namespace {
+
+// ---- the step list -----------------------------------------------------------------------
+
+TEST(PlayedSessionScript, StepsOptionsStagesAndQuotedTextsAreRead) {
+    const std::string text =
+        "# a comment\n"
+        "server --login-refuse 4:7\n"
+        "allow-log \"a text = with spaces\"\n"
+        "stage login\n"
+        "  wait-window KOrvanVerIDDlg timeout=90   # waits\n"
+        "type \"say \\\"hi\\\"\"\n"
+        "click KOrvanSelectVWDlg/\"Leave game\"\n"
+        "wait-message game 35 1 match=\"03 00 23 01 ..\"\n"
+        "stage walk\n"
+        "key Enter Escape\n";
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript(text, &steps, &error)) << error;
+    ASSERT_EQ(steps.size(), 5u);  // server, allow-log and stage are no steps
+    EXPECT_EQ(steps[0].strVerb, "wait-window");
+    EXPECT_EQ(steps[0].strStage, "login");
+    EXPECT_EQ(steps[0].nLine, 5);
+    EXPECT_DOUBLE_EQ(steps[0].dTimeoutSeconds, 90.0);
+    EXPECT_EQ(steps[1].vecArgs, (std::vector<std::string>{"say \"hi\""}));
+    EXPECT_EQ(steps[2].vecArgs, (std::vector<std::string>{"KOrvanSelectVWDlg/\"Leave game\""}));
+    ASSERT_NE(steps[3].Option("match"), nullptr);
+    EXPECT_EQ(*steps[3].Option("match"), "03 00 23 01 ..");
+    EXPECT_EQ(steps[4].strStage, "walk");
+    EXPECT_EQ(steps[4].vecArgs.size(), 2u);
+}
+
+TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } const cases[] = {
+        {"wait-windw KOrvanVerIDDlg", "unknown step 'wait-windw'"},
+        {"click", "'click' takes 1 to 2 arguments, not 0"},
+        {"click A/B left", "click takes 'right'"},
+        {"wait-window A sometimes", "shown or hidden"},
+        {"wait-message chat 35 1", "the game or the login server"},
+        {"wait-message game 300 1", "from 0 to 255"},
+        {"wait-message game 35 1 match=0g", "whole bytes"},
+        {"wait-message game 35 1 match=031", "whole bytes"},
+        {"type \"open", "a quote is not closed"},
+        {"key Enter timeout=0", "timeout needs seconds"},
+        {"frames 0", "frames needs a count"},
+        {"wheel A/B 0", "notches"},
+        {"screenshot ../up", "letters, digits"},
+        {"type hello colour=red", "takes no option 'colour'"},
+        {"click-ground 1 north", "needs numbers"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SSessionStep> steps;
+        std::string error;
+        EXPECT_FALSE(ParseSessionScript(std::string("end\n") + c.line + "\n", &steps, &error)) << c.line;
+        EXPECT_NE(error.find("line 2: "), std::string::npos) << c.line << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << ": " << error;
+    }
+    std::vector<SSessionStep> steps;
+    std::string error;
+    EXPECT_FALSE(ParseSessionScript("# nothing\nstage a\n", &steps, &error));
+    EXPECT_NE(error.find("no steps"), std::string::npos);
+}
+
+TEST(PlayedSessionScript, EveryCheckedInSessionReads) {
+    for (const char* name : {"first", "wrong-password", "refused-name", "lost-link"}) {
+        std::ifstream in(KorvansSourceDir() / "tools" / "session" / (std::string(name) + ".session"));
+        ASSERT_TRUE(in) << name;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<SSessionStep> steps;
+        std::string error;
+        EXPECT_TRUE(ParseSessionScript(text, &steps, &error)) << name << ": " << error;
+        ASSERT_FALSE(steps.empty()) << name;
+        EXPECT_EQ(steps.back().strVerb, "end") << name << ": a session ends with the client";
+    }
+}
+
+// ---- the window tree ---------------------------------------------------------------------
+
+constexpr char kDump[] =
+    "KOrvanVerIDDlg kind=0x0007 layer=2 shown pos=362,440 size=300x160\n"
+    "  KEdit shown pos=452,500 size=180x20 focus edit=\"*****\"\n"
+    "  KEdit hidden pos=452,300 size=180x20 edit=\"\"\n"
+    "  KEdit shown pos=452,470 size=180x20 edit=\"tester\"\n"
+    "  KButton shown pos=472,560 size=85x24 disabled \"Log \\\"in\\\"\"\n"
+    "KOrvanSelectVWDlg kind=0x0009 layer=0 hidden pos=312,200 size=400x360\n"
+    "  KListCtrl shown pos=322,210 size=180x300\n"
+    "    row 0 pos=322,210 size=84x27 \"Sample\"\n"
+    "    row 1 pos=322,237 size=61x27 selected \"Duel\" \"PK\"\n";
+
+TEST(PlayedSessionTree, PathsGoByReadingOrderShownChildrenTextsAndRows) {
+    CSessionWindowTree tree;
+    tree.Read(kDump);
+    ASSERT_EQ(tree.TopLevel().size(), 2u);
+    // KEdit#0 is the upper shown edit, whatever the children's order; the
+    // hidden one does not count.
+    const SSessionWindow* account = tree.Find("KOrvanVerIDDlg/KEdit#0");
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->y, 470);
+    EXPECT_TRUE(account->HasText("tester"));
+    const SSessionWindow* password = tree.Find("KOrvanVerIDDlg/KEdit#1");
+    ASSERT_NE(password, nullptr);
+    EXPECT_TRUE(password->bFocus);
+    EXPECT_EQ(tree.Find("KOrvanVerIDDlg/KEdit#2"), nullptr);
+    const SSessionWindow* button = tree.Find("KOrvanVerIDDlg/\"Log \"in\"\"");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->bDisabled);
+    // Rows by number and by text; a hidden dialog hides what is in it.
+    const SSessionWindow* duel = tree.Find("KOrvanSelectVWDlg/KListCtrl/row\"Duel\"");
+    ASSERT_NE(duel, nullptr);
+    EXPECT_EQ(duel->nRow, 1);
+    EXPECT_TRUE(duel->bSelected);
+    EXPECT_FALSE(duel->bVisible);
+    EXPECT_EQ(tree.Find("KOrvanSelectVWDlg/KListCtrl#0/row#0")->y, 210);
+    EXPECT_EQ(tree.Find("KOrvanSelectVWDlg/KListCtrl")->RowCount(), 2);
+    EXPECT_TRUE(tree.Find("KOrvanSelectVWDlg")->HasTextBelow("PK"));
+    std::string why;
+    EXPECT_EQ(tree.Find("KOrvanSelectVWDlg/KButton", &why), nullptr);
+    EXPECT_NE(why.find("nothing matches 'KButton'"), std::string::npos) << why;
+    EXPECT_EQ(tree.Find("KNoSuchDlg", &why), nullptr);
+    EXPECT_NE(why.find("no dialog KNoSuchDlg"), std::string::npos) << why;
+}
+
+// ---- the record and the keys ---------------------------------------------------------------
+
+TEST(PlayedSessionRecord, LinesPatternsAndKeyNames) {
+    CSessionDriver::SRecordLine line;
+    ASSERT_TRUE(CSessionDriver::ReadRecordLine("game 3 35 1 03002301", &line));
+    EXPECT_EQ(line.strServer, "game");
+    EXPECT_EQ(line.nMain, 35u);
+    EXPECT_EQ(line.vecBytes, (std::vector<uint8_t>{3, 0, 0x23, 1}));
+    ASSERT_TRUE(CSessionDriver::ReadRecordLine("login 1 4 0 -", &line));
+    EXPECT_TRUE(line.vecBytes.empty());
+    for (const char* bad : {"chat 1 2 3 00", "game 1 35 1 0", "game 1 35 1 zz", "game x"})
+        EXPECT_FALSE(CSessionDriver::ReadRecordLine(bad, &line)) << bad;
+    const std::vector<uint8_t> bytes = {3, 0, 0x23, 1, 1, 9};
+    EXPECT_TRUE(CSessionDriver::MatchBytes("03 00 23 01", bytes));
+    EXPECT_TRUE(CSessionDriver::MatchBytes("03 .. 23 01 01 09", bytes));
+    EXPECT_FALSE(CSessionDriver::MatchBytes("03 00 23 01 03", bytes));
+    EXPECT_FALSE(CSessionDriver::MatchBytes("03 00 23 01 01 09 00", bytes));  // longer than the message
+    EXPECT_EQ(CSessionDriver::KeyScancode("Enter"), 40u);
+    EXPECT_EQ(CSessionDriver::KeyScancode("A"), 4u);
+    EXPECT_EQ(CSessionDriver::KeyScancode("0"), 39u);
+    EXPECT_EQ(CSessionDriver::KeyScancode("F12"), 69u);
+    EXPECT_EQ(CSessionDriver::KeyScancode("F13"), 0u);
+    EXPECT_EQ(CSessionDriver::KeyScancode("enter"), 0u);
+}
+
+// ---- the driver ----------------------------------------------------------------------------
+
+// A client of the test's: a hidden window, a tree the test sets, no camera.
+class FakeSessionClient : public ISessionClient {
+public:
+    explicit FakeSessionClient(Platform::Window* window) : m_pWindow(window) {}
+    Platform::Window* Window() override { return m_pWindow; }
+    std::string WindowTree() override { return m_strTree; }
+    bool WorldToScreen(float, float, float, bool, int32_t*, int32_t*) override { return false; }
+    bool ScreenShot(const std::string& fileName) override {
+        m_vecShots.push_back(fileName);
+        return true;
+    }
+    Platform::Window* m_pWindow;
+    std::string m_strTree;
+    std::vector<std::string> m_vecShots;
+};
+
+TEST(PlayedSessionDriver, ClicksGoThroughTheScriptedInputAndWaitsTakeTheRecordInOrder) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    const std::filesystem::path record =
+        std::filesystem::temp_directory_path() / ("korvans-session-record-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(record);
+        out << "game 1 35 1 0300230101\n";
+    }
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("click KOrvanVerIDDlg/KEdit#0\n"
+                                   "type \"ab\"\n"
+                                   "wait-message game 35 1 match=\"03 00 23 01 03\"\n"
+                                   "screenshot map\n"
+                                   "assert-text KOrvanVerIDDlg/KEdit#0 \"tester\"\n"
+                                   "end\n",
+                                   &steps, &error))
+        << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    SSessionOptions options;
+    options.strRecordFile = record.string();
+    CSessionDriver driver(steps, options, &client);
+    std::vector<Platform::WindowMessage> seen;
+    for (int pass = 0; pass < 6; ++pass) {
+        driver.BeforePass();
+        driver.AfterRender();
+        for (const Platform::WindowMessage& m : window.Pump()) seen.push_back(m);
+    }
+    // The focus as a new window gets it, then the click at the edit's
+    // centre (one message a pass), then the typed text.
+    std::vector<uint32_t> kinds;
+    for (const auto& m : seen) kinds.push_back(m.message);
+    using namespace Platform::WindowMsg;
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{FocusGained, MouseMove, ButtonDown, ButtonUp, Char, Char}));
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[1].x, 452 + 90);
+    EXPECT_EQ(seen[1].y, 470 + 10);
+    // The stop (kind 3) is not there yet: the first leg does not match it.
+    EXPECT_EQ(driver.Reports()[2].eResult, ESessionStepResult::Pending);
+    {
+        std::ofstream out(record, std::ios::app);
+        out << "game 1 35 1 0300230103\n";
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+        driver.BeforePass();
+        driver.AfterRender();
+    }
+    EXPECT_EQ(driver.Reports()[2].eResult, ESessionStepResult::Passed);
+    EXPECT_EQ(driver.Reports()[2].strDetail, "5 bytes, after 1 other");
+    ASSERT_EQ(client.m_vecShots.size(), 1u);
+    EXPECT_EQ(client.m_vecShots[0], "../Game/Screenshots/session-04-map.jpg");
+    EXPECT_EQ(driver.Reports()[4].eResult, ESessionStepResult::Passed);
+    EXPECT_FALSE(driver.Done());  // "end" waits for the client to end
+    driver.Finish(true);
+    EXPECT_TRUE(driver.Passed());
+    std::filesystem::remove(record);
+}
+
+TEST(PlayedSessionDriver, AStepPastItsTimeOutFailsTheSessionAndTheRestIsNotRun) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("wait-window KOrvanSelectVWDlg timeout=0.1\nend\n", &steps, &error)) << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;  // the world dialog stays hidden
+    CSessionDriver driver(steps, SSessionOptions(), &client);
+    bool quit = false;
+    for (int pass = 0; pass < 2000 && !driver.Done(); ++pass) {
+        driver.BeforePass();
+        ::usleep(1000);
+    }
+    for (const Platform::WindowMessage& m : window.Pump()) quit = quit || m.message == Platform::WindowMsg::Quit;
+    ASSERT_TRUE(driver.Done());
+    EXPECT_FALSE(driver.Passed());
+    EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Failed);
+    EXPECT_NE(driver.Reports()[0].strDetail.find("time-out after 0 s: KOrvanSelectVWDlg is hidden"), std::string::npos)
+        << driver.Reports()[0].strDetail;
+    EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::NotRun);
+    EXPECT_TRUE(quit) << "the failed session ends the client";
+    // The summary names the step, its line and why.
+    char buffer[8192] = {};
+    std::FILE* out = fmemopen(buffer, sizeof buffer - 1, "w");
+    ASSERT_NE(out, nullptr);
+    driver.PrintSummary(out);
+    std::fclose(out);
+    const std::string summary(buffer);
+    EXPECT_NE(summary.find("FAIL"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("(line 1: time-out"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("not run"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("0 of 2 steps passed: FAILED"), std::string::npos) << summary;
+}
+
+// ---- the test server's side ---------------------------------------------------------------
+
+TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessageCloses) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    options.closeMain = 35;
+    options.closeSub = 1;
+    options.closeAfter = 2;
+    testserver::SessionWorld world(options);
+    // The dispatch login: words 2 and 3 are the character's id.
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
+    const testserver::Reaction entered = world.React(login, true);
+    ASSERT_EQ(entered.replies.size(), 2u);
+    const std::vector<uint8_t>& spawn = entered.replies[0];
+    ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
+    EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
+    EXPECT_EQ(spawn[4], 0x34);
+    EXPECT_EQ(spawn[8], 0x01);
+    EXPECT_EQ(spawn[4 + 8 + 52 + 7] & 0x80, 0x80);  // flag 63 of group 0: the entering movie was seen
+    EXPECT_EQ(entered.replies[1][2], 36);           // the running speed
+    EXPECT_EQ(entered.replies[1][3], 5);
+    EXPECT_FALSE(entered.close);
+    testserver::Message leg;
+    leg.bytes = {3, 0, 35, 1, 1};
+    EXPECT_FALSE(world.React(leg, false).close);
+    testserver::Message other;
+    other.bytes = {3, 0, 35, 2};
+    EXPECT_FALSE(world.React(other, false).close);
+    EXPECT_TRUE(world.React(leg, false).close);  // the second 35/1
+    EXPECT_FALSE(world.React(leg, false).close);
+    // A login too short for its words enters no one in particular.
+    testserver::Message shortLogin;
+    shortLogin.bytes = {4, 0, 1, 5, 1};
+    EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(shortLogin), 0u);
+}
+
+// ---- the sessions, played ------------------------------------------------------------------
+
+struct SPlayedCase {
+    const char* session;
+    const char* proves;
+};
+
+void PrintTo(const SPlayedCase& c, std::ostream* os) { *os << c.session; }
+
+class PlayedSessionTest : public ::testing::TestWithParam<SPlayedCase> {};
+
+TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
+    const SPlayedCase& c = GetParam();
+    const std::filesystem::path tree = KorvansBinaryDir() / "session-trees" / c.session;
+    std::error_code ec;
+    std::filesystem::remove_all(tree, ec);
+    std::filesystem::create_directories(tree.parent_path(), ec);
+    std::string scale;
+#ifdef KORVANS_SESSION_SLOW_BUILD
+    scale = "KORVANS_SESSION_TIMEOUT_SCALE=4 ";
+#endif
+    const std::string command = scale + "'" + (KorvansSourceDir() / "tools" / "session" / "run-session").string() +
+                                "' --build '" + KorvansBinaryDir().string() + "' --tree '" + tree.string() + "' '" +
+                                (KorvansSourceDir() / "tools" / "session" / (std::string(c.session) + ".session")).string() +
+                                "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.proves << "\n" << output;
+    EXPECT_NE(output.find("run-session: PASSED"), std::string::npos) << output;
+    EXPECT_NE(output.find("(0 unexpected ERROR or FATAL lines)"), std::string::npos) << output;
+    if (!HasFailure()) std::filesystem::remove_all(tree, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PlayedSessionTest,
+    ::testing::Values(
+        SPlayedCase{"first", "launcher line, login, world, characters, creation, entry, a walk around the wall, quit"},
+        SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
+        SPlayedCase{"refused-name", "the refusal's text, nothing created"},
+        SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"}),
+    [](const ::testing::TestParamInfo<SPlayedCase>& info) {
+        std::string name;
+        for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;
+        return name;
+    });
+
+}  // namespace

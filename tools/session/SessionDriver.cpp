@@ -1,0 +1,466 @@
+#include "SessionDriver.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include "PlatformInput.h"
+#include "PlatformWindow.h"
+
+namespace {
+
+// Passes a click with until=TEXT waits for its text before clicking again.
+constexpr int32_t kUntilPasses = 10;
+
+uint32_t NowMs() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+const char* ResultWord(ESessionStepResult r) {
+    switch (r) {
+        case ESessionStepResult::Passed: return "pass";
+        case ESessionStepResult::Failed: return "FAIL";
+        case ESessionStepResult::NotRun: return "not run";
+        default: return "pending";
+    }
+}
+
+}  // namespace
+
+CSessionDriver::CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions options, ISessionClient* client)
+    : m_vecSteps(std::move(steps)), m_Options(std::move(options)), m_pClient(client), m_vecReports(m_vecSteps.size()) {
+    if (const char* scale = std::getenv("KORVANS_SESSION_TIMEOUT_SCALE")) {
+        const double factor = std::strtod(scale, nullptr);
+        if (factor >= 1.0 && factor <= 100.0) m_Options.dDefaultTimeoutSeconds *= factor;
+    }
+}
+
+uint32_t CSessionDriver::KeyScancode(const std::string& name) {
+    static const struct {
+        const char* name;
+        uint32_t code;
+    } kKeys[] = {{"Enter", 40},  {"Escape", 41}, {"Backspace", 42}, {"Tab", 43},   {"Space", 44},
+                 {"Right", 79},  {"Left", 80},   {"Down", 81},      {"Up", 82},    {"PrintScreen", 70},
+                 {"Insert", 73}, {"Home", 74},   {"PageUp", 75},    {"Delete", 76}, {"End", 77},
+                 {"PageDown", 78}, {"LeftShift", 225}, {"LeftCtrl", 224}, {"LeftAlt", 226}};
+    for (const auto& k : kKeys)
+        if (name == k.name) return k.code;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return uint32_t(4 + (name[0] - 'A'));
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') return uint32_t(30 + (name[0] - '1'));
+    if (name == "0") return 39;
+    if (name.size() >= 2 && name[0] == 'F') {
+        const int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 12 && name == "F" + std::to_string(n)) return uint32_t(58 + n - 1);
+    }
+    return 0;
+}
+
+bool CSessionDriver::ReadRecordLine(const std::string& line, SRecordLine* out) {
+    char server[16] = {};
+    unsigned long long session = 0;
+    unsigned main = 0, sub = 0;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%15s %llu %u %u %n", server, &session, &main, &sub, &used) < 4 || used <= 0)
+        return false;
+    out->strServer = server;
+    if (out->strServer != "game" && out->strServer != "login") return false;
+    out->nMain = main;
+    out->nSub = sub;
+    out->vecBytes.clear();
+    const std::string hex = line.substr(size_t(used));
+    if (hex == "-") return true;
+    if (hex.size() % 2 != 0) return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out->vecBytes.push_back(uint8_t(hi * 16 + lo));
+    }
+    return true;
+}
+
+bool CSessionDriver::MatchBytes(const std::string& pattern, const std::vector<uint8_t>& bytes) {
+    std::string hex;
+    for (char c : pattern)
+        if (c != ' ' && c != '_') hex += c;
+    if (hex.size() % 2 != 0 || hex.size() / 2 > bytes.size()) return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        if (hex[i] == '.' && hex[i + 1] == '.') continue;
+        const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0 || bytes[i / 2] != uint8_t(hi * 16 + lo)) return false;
+    }
+    return true;
+}
+
+double CSessionDriver::Elapsed() const { return double(NowMs() - m_nStepStartMs) / 1000.0; }
+
+double CSessionDriver::TimeoutOf(const SSessionStep& step) const {
+    double seconds = step.dTimeoutSeconds > 0.0 ? step.dTimeoutSeconds : m_Options.dDefaultTimeoutSeconds;
+    if (step.dTimeoutSeconds > 0.0)
+        if (const char* scale = std::getenv("KORVANS_SESSION_TIMEOUT_SCALE")) {
+            const double factor = std::strtod(scale, nullptr);
+            if (factor >= 1.0 && factor <= 100.0) seconds *= factor;
+        }
+    return seconds;
+}
+
+void CSessionDriver::Start(size_t index) {
+    m_nCurrent = index;
+    m_nStepStartMs = NowMs();
+    m_nPhase = 0;
+    m_nFramesLeft = 0;
+    m_bShotDue = m_bShotDone = m_bShotOk = false;
+    m_vecKeys.clear();
+}
+
+void CSessionDriver::Fail(SSessionStepReport& report, const std::string& why) {
+    report.eResult = ESessionStepResult::Failed;
+    report.strDetail = why;
+    m_bFailed = true;
+    m_strFailTree = m_pClient ? m_pClient->WindowTree() : std::string();
+    for (size_t i = m_nCurrent + 1; i < m_vecReports.size(); ++i) m_vecReports[i].eResult = ESessionStepResult::NotRun;
+    if (!m_bQuitPosted) {
+        m_bQuitPosted = true;
+        Platform::PostQuitMessage(1);
+    }
+}
+
+void CSessionDriver::ReadRecord() {
+    if (m_Options.strRecordFile.empty()) return;
+    std::ifstream in(m_Options.strRecordFile, std::ios::binary);
+    if (!in) return;
+    in.seekg(std::streamoff(m_nRecordOffset));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    m_nRecordOffset += chunk.size();
+    m_strRecordTail += chunk;
+    size_t at = 0, end;
+    while ((end = m_strRecordTail.find('\n', at)) != std::string::npos) {
+        SRecordLine line;
+        if (ReadRecordLine(m_strRecordTail.substr(at, end - at), &line)) m_vecRecord.push_back(std::move(line));
+        at = end + 1;
+    }
+    m_strRecordTail.erase(0, at);
+}
+
+bool CSessionDriver::ClickAt(int32_t x, int32_t y, uint32_t button, bool twice) {
+    Platform::Window* window = m_pClient->Window();
+    // One message a pass, so every frame sees the mouse where a player's
+    // would be: over the control first, then pressed, then let go.
+    switch (m_nPhase++) {
+        case 0: Platform::ScriptedInput::MouseMove(window, x, y); return false;
+        case 1: Platform::ScriptedInput::Button(window, button, true, x, y); return false;
+        case 2: Platform::ScriptedInput::Button(window, button, false, x, y); return !twice;
+        case 3: Platform::ScriptedInput::DoubleClick(window, button, x, y); return false;
+        default: Platform::ScriptedInput::Button(window, button, false, x, y); return true;
+    }
+}
+
+bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report) {
+    if (m_nPhase == 0) {
+        CSessionWindowTree tree;
+        tree.Read(m_pClient->WindowTree());
+        std::string why;
+        const SSessionWindow* w = tree.Find(step.vecArgs[0], &why);
+        if (!w || !w->bVisible || w->w <= 0 || w->h <= 0) {
+            report.strDetail = w ? step.vecArgs[0] + " is not shown" : why;
+            return false;
+        }
+        // A player waits for a button to become enabled before clicking it.
+        if (w->bDisabled) {
+            report.strDetail = step.vecArgs[0] + " is disabled";
+            return false;
+        }
+        m_nTargetX = w->x + w->w / 2;
+        m_nTargetY = w->y + w->h / 2;
+        report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
+    }
+    const bool right = step.vecArgs.size() > 1 && step.vecArgs[1] == "right";
+    const std::string* until = step.Option("until");
+    if (!until) return ClickAt(m_nTargetX, m_nTargetY, right ? 2 : 1, step.strVerb == "double-click");
+    if (m_nPhase < 3) {
+        ClickAt(m_nTargetX, m_nTargetY, right ? 2 : 1, false);
+        return false;
+    }
+    // until=TEXT: the click counts once its dialog shows the text; a click
+    // the client let pass (a screen still in its pause) is made again, as a
+    // player clicks again.
+    CSessionWindowTree tree;
+    tree.Read(m_pClient->WindowTree());
+    std::vector<std::string> segments;
+    const SSessionWindow* dialog = SplitSessionPath(step.vecArgs[0], &segments) ? tree.Find(segments[0]) : nullptr;
+    // "A|B": any of the texts.
+    size_t from = 0;
+    while (dialog && from <= until->size()) {
+        const size_t bar = until->find('|', from);
+        if (dialog->HasTextBelow(until->substr(from, bar == std::string::npos ? std::string::npos : bar - from))) return true;
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    report.strDetail = "no \"" + *until + "\" after the click";
+    if (++m_nPhase > 3 + kUntilPasses) m_nPhase = 0;
+    return false;
+}
+
+bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
+    const std::string& verb = step.strVerb;
+    Platform::Window* window = m_pClient->Window();
+    if (verb == "wait-window" || verb == "assert-text" || verb == "assert-rows" || verb == "assert-no-text" ||
+        verb == "assert-focus") {
+        CSessionWindowTree tree;
+        tree.Read(m_pClient->WindowTree());
+        std::string why;
+        const SSessionWindow* w = tree.Find(step.vecArgs[0], &why);
+        if (verb == "wait-window") {
+            const bool wantShown = step.vecArgs.size() < 2 || step.vecArgs[1] == "shown";
+            const bool shown = w && w->bVisible;
+            report.strDetail = shown ? step.vecArgs[0] + " is shown" : (w ? step.vecArgs[0] + " is hidden" : why);
+            return shown == wantShown;
+        }
+        if (verb == "assert-no-text") {
+            if (w && w->bVisible && w->HasTextBelow(step.vecArgs[1])) {
+                Fail(report, step.vecArgs[0] + " shows \"" + step.vecArgs[1] + "\"");
+                return true;
+            }
+            return true;
+        }
+        if (!w || !w->bVisible) {
+            report.strDetail = w ? step.vecArgs[0] + " is not shown" : why;
+            return false;
+        }
+        if (verb == "assert-focus") {
+            report.strDetail = step.vecArgs[0] + " has no focus";
+            return w->bFocus;
+        }
+        if (verb == "assert-rows") {
+            const int32_t want = std::atoi(step.vecArgs[1].c_str());
+            report.strDetail = std::to_string(w->RowCount()) + " rows";
+            return w->RowCount() == want;
+        }
+        report.strDetail = "no text \"" + step.vecArgs[1] + "\" in " + step.vecArgs[0];
+        if (!w->HasTextBelow(step.vecArgs[1])) return false;
+        report.strDetail.clear();
+        return true;
+    }
+    if (verb == "click" || verb == "double-click") return Click(step, report);
+    if (verb == "wheel") {
+        if (m_nPhase == 0) {
+            CSessionWindowTree tree;
+            tree.Read(m_pClient->WindowTree());
+            std::string why;
+            const SSessionWindow* w = tree.Find(step.vecArgs[0], &why);
+            if (!w || !w->bVisible) {
+                report.strDetail = w ? step.vecArgs[0] + " is not shown" : why;
+                return false;
+            }
+            m_nTargetX = w->x + w->w / 2;
+            m_nTargetY = w->y + w->h / 2;
+            m_nFramesLeft = std::atoi(step.vecArgs[1].c_str());
+            Platform::ScriptedInput::MouseMove(window, m_nTargetX, m_nTargetY);
+            m_nPhase = 1;
+            return false;
+        }
+        // One notch a pass, as a wheel turns.
+        const int32_t notch = m_nFramesLeft < 0 ? -1 : 1;
+        Platform::ScriptedInput::Wheel(window, notch);
+        m_nFramesLeft -= notch;
+        ++m_nPhase;
+        return m_nFramesLeft == 0;
+    }
+    if (verb == "click-ground") {
+        if (m_nPhase == 0) {
+            const float x = float(std::strtod(step.vecArgs[0].c_str(), nullptr));
+            const float y = float(std::strtod(step.vecArgs[1].c_str(), nullptr));
+            const bool ground = step.vecArgs.size() < 3;
+            const float z = ground ? 0.0f : float(std::strtod(step.vecArgs[2].c_str(), nullptr));
+            if (!m_pClient->WorldToScreen(x, y, z, ground, &m_nTargetX, &m_nTargetY)) {
+                report.strDetail = "no camera shows the point";
+                return false;
+            }
+            report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
+        }
+        return ClickAt(m_nTargetX, m_nTargetY, 1, false);
+    }
+    if (verb == "type") {
+        if (!Platform::ScriptedInput::Text(window, step.vecArgs[0])) Fail(report, "the text could not be queued");
+        return true;
+    }
+    if (verb == "key") {
+        if (m_nPhase == 0)
+            for (const std::string& name : step.vecArgs) {
+                const uint32_t code = KeyScancode(name);
+                if (!code) {
+                    Fail(report, "no key is named '" + name + "'");
+                    return true;
+                }
+                m_vecKeys.push_back(code);
+            }
+        // Each key down for one pass, then up: the keyboard is read once a
+        // frame, as the player's would be.
+        const size_t key = size_t(m_nPhase / 2);
+        if (key >= m_vecKeys.size()) return true;
+        Platform::ScriptedInput::Key(window, m_vecKeys[key], m_nPhase % 2 == 0);
+        ++m_nPhase;
+        return false;
+    }
+    if (verb == "wait-message") {
+        ReadRecord();
+        const std::string& server = step.vecArgs[0];
+        const uint32_t main = uint32_t(std::atoi(step.vecArgs[1].c_str()));
+        const uint32_t sub = uint32_t(std::atoi(step.vecArgs[2].c_str()));
+        const std::string key = server + " " + step.vecArgs[1] + " " + step.vecArgs[2];
+        size_t* cursor = nullptr;
+        for (auto& c : m_vecRecordCursor)
+            if (c.first == key) cursor = &c.second;
+        if (!cursor) {
+            m_vecRecordCursor.emplace_back(key, 0);
+            cursor = &m_vecRecordCursor.back().second;
+        }
+        const std::string* pattern = step.Option("match");
+        int32_t passedOver = 0;
+        for (size_t i = *cursor; i < m_vecRecord.size(); ++i) {
+            const SRecordLine& r = m_vecRecord[i];
+            if (r.strServer != server || r.nMain != main || r.nSub != sub) continue;
+            if (pattern && !MatchBytes(*pattern, r.vecBytes)) {
+                ++passedOver;
+                continue;
+            }
+            *cursor = i + 1;
+            report.strDetail = r.vecBytes.size() ? std::to_string(r.vecBytes.size()) + " bytes" : "";
+            if (passedOver) report.strDetail += (report.strDetail.empty() ? "" : ", ") + std::string("after ") +
+                                                std::to_string(passedOver) + " other" + (passedOver > 1 ? "s" : "");
+            return true;
+        }
+        report.strDetail = m_Options.strRecordFile.empty() ? "no record file" : "not received";
+        if (passedOver) report.strDetail += " (" + std::to_string(passedOver) + " others did not match)";
+        return false;
+    }
+    if (verb == "screenshot") {
+        if (!m_bShotDue && !m_bShotDone) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", int(m_nCurrent + 1));
+            m_strShotName = m_Options.strShotFolder + "session-" + number + "-" + step.vecArgs[0] + ".jpg";
+            m_bShotDue = true;
+            return false;
+        }
+        if (!m_bShotDone) return false;
+        report.strScreenShot = m_strShotName;
+        if (!m_bShotOk) Fail(report, "the screenshot could not be written");
+        return true;
+    }
+    if (verb == "frames") {
+        if (m_nPhase == 0) {
+            m_nFramesLeft = std::atoll(step.vecArgs[0].c_str());
+            m_nPhase = 1;
+        }
+        return --m_nFramesLeft <= 0;
+    }
+    if (verb == "close-window") {
+        if (!Platform::ScriptedInput::Close(window)) Fail(report, "the close could not be queued");
+        return true;
+    }
+    if (verb == "end") {
+        report.strDetail = "the client has not ended";
+        return false;
+    }
+    Fail(report, "the driver has no step '" + verb + "'");
+    return true;
+}
+
+void CSessionDriver::BeforePass() {
+    if (Done()) {
+        // Every step passed and none waits for the client's end: the driver
+        // ends it as the desktop would.
+        if (!m_bFailed && !m_bQuitPosted) {
+            m_bQuitPosted = true;
+            Platform::PostQuitMessage(0);
+        }
+        return;
+    }
+    Platform::Window* window = m_pClient->Window();
+    if (!window) return;
+    if (!m_bFocusGiven) {
+        // The window system gives a new window the keyboard focus.
+        m_bFocusGiven = true;
+        Platform::ScriptedInput::Focus(window, true);
+    }
+    if (!m_bStarted) {
+        m_bStarted = true;
+        Start(0);
+    }
+    // A step that passes at once lets the next one start in the same pass,
+    // as long as it queued nothing for the client to take first.
+    for (int32_t guard = 0; guard < 64 && !Done(); ++guard) {
+        const SSessionStep& step = m_vecSteps[m_nCurrent];
+        SSessionStepReport& report = m_vecReports[m_nCurrent];
+        const bool finished = Run(step, report);
+        if (m_bFailed) return;
+        if (!finished) {
+            if (Elapsed() > TimeoutOf(step)) {
+                const std::string seen = report.strDetail;
+                char limit[64];
+                std::snprintf(limit, sizeof limit, "time-out after %.0f s", TimeoutOf(step));
+                Fail(report, std::string(limit) + (seen.empty() ? "" : ": " + seen));
+            }
+            return;
+        }
+        report.eResult = ESessionStepResult::Passed;
+        report.dSeconds = Elapsed();
+        const bool queuedInput = step.strVerb == "type" || step.strVerb == "close-window" || m_nPhase > 0;
+        Start(m_nCurrent + 1);
+        if (queuedInput) return;
+    }
+}
+
+void CSessionDriver::AfterRender() {
+    if (!m_bShotDue || Done()) return;
+    m_bShotDue = false;
+    m_bShotDone = true;
+    m_bShotOk = m_pClient->ScreenShot(m_strShotName);
+}
+
+void CSessionDriver::Finish(bool loopEnded) {
+    if (m_bFailed || m_nCurrent >= m_vecSteps.size()) return;
+    SSessionStepReport& report = m_vecReports[m_nCurrent];
+    if (loopEnded && m_vecSteps[m_nCurrent].strVerb == "end" && m_nCurrent + 1 == m_vecSteps.size()) {
+        report.eResult = ESessionStepResult::Passed;
+        report.strDetail.clear();
+        report.dSeconds = Elapsed();
+        m_nCurrent = m_vecSteps.size();
+        return;
+    }
+    m_bQuitPosted = true;  // the loop is over: nothing to post
+    Fail(report, "the client ended before this step");
+}
+
+void CSessionDriver::PrintSummary(std::FILE* out) const {
+    std::fprintf(out, "session %s: %zu steps\n", m_Options.strScriptName.c_str(), m_vecSteps.size());
+    std::string stage;
+    size_t passed = 0;
+    for (size_t i = 0; i < m_vecSteps.size(); ++i) {
+        const SSessionStep& step = m_vecSteps[i];
+        const SSessionStepReport& r = m_vecReports[i];
+        if (step.strStage != stage) {
+            stage = step.strStage;
+            std::fprintf(out, "  [%s]\n", stage.c_str());
+        }
+        if (r.eResult == ESessionStepResult::Passed) ++passed;
+        std::string line = step.strText;
+        if (line.size() > 60) line = line.substr(0, 57) + "...";
+        std::fprintf(out, "  %3zu %-7s %-60s", i + 1, ResultWord(r.eResult), line.c_str());
+        if (!r.strScreenShot.empty()) std::fprintf(out, " %s", r.strScreenShot.c_str());
+        if (r.eResult == ESessionStepResult::Failed) std::fprintf(out, " (line %d: %s)", step.nLine, r.strDetail.c_str());
+        std::fputc('\n', out);
+        if (r.eResult == ESessionStepResult::Failed && !m_strFailTree.empty())
+            std::fprintf(out, "  the window tree when it failed:\n%s", m_strFailTree.c_str());
+    }
+    std::fprintf(out, "session %s: %zu of %zu steps passed: %s\n", m_Options.strScriptName.c_str(), passed,
+                 m_vecSteps.size(), Passed() ? "PASSED" : "FAILED");
+    std::fflush(out);
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The driver of a played session: runs a step list (SessionScript.h)
+// against the running client, one main-loop pass at a time. Everything it
+// does to the client goes through the platform layer's scripted input
+// (Platform::ScriptedInput: the same window messages SDL's events become);
+// what it looks at is the window tree's dump, the camera (to find a world
+// point on the screen), the drawn frame (screenshots) and the test server's
+// record file. It never calls game code to make something happen.
+//
+//     CSessionDriver driver(steps, options, client);
+//     run.fnBeforePass = [&](int32_t) { driver.BeforePass(); };
+//     run.fnAfterRender = [&] { driver.AfterRender(); };
+//     RunMainLoop(...);
+//     driver.Finish(true);   // the loop ended
+//     driver.PrintSummary(stdout);
+//
+// Each step has a wall-clock limit (its timeout=S, or the default, both
+// times KORVANS_SESSION_TIMEOUT_SCALE when set): the limits only catch a
+// session that is stuck, so they are generous; nothing else in a session
+// depends on how fast the machine is. A step that fails ends the session:
+// the rest are not run, and the driver posts the platform's quit message.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SessionScript.h"
+#include "SessionWindowTree.h"
+
+namespace Platform {
+class Window;
+}
+
+// What the driver needs of the client; the game's is SessionGameClient.h,
+// tests give their own.
+class ISessionClient {
+public:
+    virtual ~ISessionClient() = default;
+    // The game window (null until it exists).
+    virtual Platform::Window* Window() = 0;
+    // KWindowManager::DumpWindowTree of the current layout ("" without one).
+    virtual std::string WindowTree() = 0;
+    // The screen point of a world point through the active camera; false
+    // without a camera or behind it. With 'useGroundHeight' z is the main
+    // player's height (the ground it stands on).
+    virtual bool WorldToScreen(float x, float y, float z, bool useGroundHeight, int32_t* sx, int32_t* sy) = 0;
+    // Saves the frame just drawn under the game path's file name; false
+    // when it could not be written.
+    virtual bool ScreenShot(const std::string& fileName) = 0;
+};
+
+struct SSessionOptions {
+    std::string strScriptName;     // for the summary
+    std::string strRecordFile;     // the test server's record file ("" none)
+    std::string strShotFolder = "../Game/Screenshots/";  // game path the screenshots go to
+    double dDefaultTimeoutSeconds = 60.0;
+};
+
+enum class ESessionStepResult { Pending, Passed, Failed, NotRun };
+
+struct SSessionStepReport {
+    ESessionStepResult eResult = ESessionStepResult::Pending;
+    std::string strDetail;       // why it failed, or what it saw
+    std::string strScreenShot;   // the file of a screenshot step
+    double dSeconds = 0.0;       // wall-clock time it took
+};
+
+class CSessionDriver {
+public:
+    CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions options, ISessionClient* client);
+
+    // At the start of every main-loop pass.
+    void BeforePass();
+    // After the pass's frame was drawn, before it is shown.
+    void AfterRender();
+    // The main loop has ended: an "end" step waiting passes; any other step
+    // not done fails ("the client ended").
+    void Finish(bool loopEnded);
+    bool Done() const { return m_nCurrent >= m_vecSteps.size() || m_bFailed; }
+    bool Passed() const { return !m_bFailed && m_nCurrent >= m_vecSteps.size(); }
+    // The summary: one line per step (number, pass/FAIL/not run, the step,
+    // its screenshot's file), then the total. The failing step's window tree
+    // follows it.
+    void PrintSummary(std::FILE* out) const;
+
+    const std::vector<SSessionStepReport>& Reports() const { return m_vecReports; }
+    const std::vector<SSessionStep>& Steps() const { return m_vecSteps; }
+
+    // One line of the record file: "game SESSION MAIN SUB HEX" or
+    // "login SESSION TYPE 0 -".
+    struct SRecordLine {
+        std::string strServer;
+        uint32_t nMain = 0, nSub = 0;
+        std::vector<uint8_t> vecBytes;
+    };
+    static bool ReadRecordLine(const std::string& line, SRecordLine* out);
+    // A match pattern ("03..2301", spaces allowed) against the bytes: each
+    // pair of hex digits must equal its byte, ".." takes any.
+    static bool MatchBytes(const std::string& pattern, const std::vector<uint8_t>& bytes);
+    // The USB usage id (SDL scancode) of a key name; 0 for none.
+    static uint32_t KeyScancode(const std::string& name);
+
+private:
+    void Start(size_t index);
+    // Runs the current step for this pass: true when it has finished (passed
+    // or failed).
+    bool Run(const SSessionStep& step, SSessionStepReport& report);
+    bool Click(const SSessionStep& step, SSessionStepReport& report);
+    bool ClickAt(int32_t x, int32_t y, uint32_t button, bool twice);
+    void ReadRecord();
+    void Fail(SSessionStepReport& report, const std::string& why);
+    double Elapsed() const;
+    double TimeoutOf(const SSessionStep& step) const;
+
+    std::vector<SSessionStep> m_vecSteps;
+    SSessionOptions m_Options;
+    ISessionClient* m_pClient;
+    std::vector<SSessionStepReport> m_vecReports;
+    size_t m_nCurrent = 0;
+    bool m_bStarted = false;
+    bool m_bFailed = false;
+    bool m_bQuitPosted = false;
+    bool m_bFocusGiven = false;
+    std::string m_strFailTree;
+
+    // The current step's progress.
+    uint32_t m_nStepStartMs = 0;
+    int32_t m_nPhase = 0;
+    int32_t m_nTargetX = 0, m_nTargetY = 0;
+    int64_t m_nFramesLeft = 0;
+    bool m_bShotDue = false;
+    bool m_bShotDone = false;
+    bool m_bShotOk = false;
+    std::string m_strShotName;
+    std::vector<uint32_t> m_vecKeys;
+
+    // The record file as read so far, and how far each server, main type
+    // and sub command has been taken by wait-message steps.
+    std::vector<SRecordLine> m_vecRecord;
+    size_t m_nRecordOffset = 0;
+    std::string m_strRecordTail;
+    std::vector<std::pair<std::string, size_t>> m_vecRecordCursor;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The session driver's view of the running game (ISessionClient): the game
+// window of the main loop's camera, the window manager's tree dump, the
+// active camera's projection of a world point, and the renderer's
+// screenshot of the frame just drawn. It only reads the game; the driver's
+// input goes through the platform's scripted input.
+#include "SessionDriver.h"
+
+class KViewport;
+
+class CSessionGameClient : public ISessionClient {
+public:
+    // The camera the main loop draws through (the one the window belongs to).
+    explicit CSessionGameClient(KViewport* viewport) : m_pViewport(viewport) {}
+
+    Platform::Window* Window() override;
+    std::string WindowTree() override;
+    bool WorldToScreen(float x, float y, float z, bool useGroundHeight, int32_t* sx, int32_t* sy) override;
+    bool ScreenShot(const std::string& fileName) override;
+
+private:
+    KViewport* m_pViewport;
+};

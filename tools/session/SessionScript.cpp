@@ -1,0 +1,208 @@
+#include "SessionScript.h"
+
+#include <cstddef>
+#include <cstdlib>
+
+const std::vector<SSessionVerb>& SessionVerbs() {
+    static const std::vector<SSessionVerb> verbs = {
+        {"stage", 1, 1, "", "stage NAME: a heading for the steps below it"},
+        {"server", 1, 8, "", "server OPTION...: test server options the runner adds (not a step)"},
+        {"launcher", 1, 1, "", "launcher LINE: the client's launcher line (not a step; default OrvansLauncher)"},
+        {"allow-log", 1, 1, "", "allow-log TEXT: an ERROR line holding TEXT is expected (not a step)"},
+        {"wait-window", 1, 2, "", "wait-window DIALOG [shown|hidden]: a dialog of the layout by its class"},
+        {"click", 1, 2, "until", "click PATH [right] [until=TEXT]: the centre of a shown control, as the mouse clicks it"},
+        {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
+        {"wheel", 2, 2, "", "wheel PATH N: the mouse over a control, N wheel notches (negative: toward you)"},
+        {"type", 1, 1, "", "type TEXT: typed text, to the window with the focus"},
+        {"key", 1, 8, "", "key NAME...: each key pressed and let go (Enter, Escape, Tab, Up, A, F1, ...)"},
+        {"click-ground", 2, 3, "", "click-ground X Y [Z]: a left click on the world point (Z: the player's height)"},
+        {"wait-message", 3, 3, "match", "wait-message game|login MAIN SUB [match=HEX]: the next such message"},
+        {"screenshot", 1, 1, "", "screenshot NAME: the next drawn frame to Screenshots/session-NN-NAME.jpg"},
+        {"assert-text", 2, 2, "", "assert-text PATH TEXT: the control (or a row or child of it) shows the text"},
+        {"assert-no-text", 2, 2, "", "assert-no-text PATH TEXT: it does not (checked once)"},
+        {"assert-rows", 2, 2, "", "assert-rows PATH N: the list holds N rows"},
+        {"assert-focus", 1, 1, "", "assert-focus PATH: the control has the keyboard focus"},
+        {"frames", 1, 1, "", "frames N: let N frames pass"},
+        {"close-window", 0, 0, "", "close-window: the window's close button"},
+        {"end", 0, 0, "", "end: the client ends by itself"},
+    };
+    return verbs;
+}
+
+bool SplitSessionLine(const std::string& line, std::vector<std::string>* words) {
+    words->clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string word;
+        // A word that starts with a quote is a quoted text (its quotes go);
+        // a quote inside a word is kept (the paths' "text" segments).
+        bool quoted = line[i] == '"';
+        bool inner = false;  // inside a path's quoted segment (spaces kept)
+        if (quoted) ++i;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (quoted && c == '"') {
+                quoted = false;
+                ++i;
+                break;
+            }
+            if (quoted && c == '\\' && i + 1 < line.size()) {
+                word += line[i + 1];
+                i += 2;
+                continue;
+            }
+            if (!quoted && c == '"') inner = !inner;
+            if (!quoted && !inner && (c == ' ' || c == '\t')) break;
+            word += c;
+            ++i;
+        }
+        if (inner) return false;
+        if (quoted) return false;
+        if (i < line.size() && line[i] != ' ' && line[i] != '\t') return false;  // "text"more
+        words->push_back(word);
+    }
+    return true;
+}
+
+namespace {
+
+const SSessionVerb* FindVerb(const std::string& name) {
+    for (const SSessionVerb& v : SessionVerbs())
+        if (name == v.pszName) return &v;
+    return nullptr;
+}
+
+bool OptionAllowed(const SSessionVerb& verb, const std::string& name) {
+    if (name == "timeout") return true;
+    const std::string list = std::string(" ") + verb.pszOptions + " ";
+    return list.find(" " + name + " ") != std::string::npos;
+}
+
+bool ReadNumber(const std::string& text, double least, double most, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(value >= least && value <= most)) return false;
+    *out = value;
+    return true;
+}
+
+std::string Trimmed(const std::string& line) {
+    size_t b = 0, e = line.size();
+    while (b < e && (line[b] == ' ' || line[b] == '\t')) ++b;
+    while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t' || line[e - 1] == '\r')) --e;
+    return line.substr(b, e - b);
+}
+
+}  // namespace
+
+bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* steps, std::string* error) {
+    steps->clear();
+    std::string stage;
+    int32_t lineNumber = 0;
+    size_t at = 0;
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+    while (at <= text.size()) {
+        const size_t end = text.find('\n', at);
+        const std::string line = Trimmed(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() + 1 : end + 1;
+        ++lineNumber;
+        std::vector<std::string> words;
+        if (!SplitSessionLine(line, &words)) return fail("a quote is not closed");
+        if (words.empty()) continue;
+        const SSessionVerb* verb = FindVerb(words[0]);
+        if (!verb) return fail("unknown step '" + words[0] + "'");
+        SSessionStep step;
+        step.nLine = lineNumber;
+        step.strVerb = words[0];
+        step.strText = line;
+        // Options are the trailing name=value words (a quoted argument that
+        // holds '=' stays an argument only before them, so texts with '='
+        // are written in quotes and come before any option).
+        size_t last = words.size();
+        while (last > 1) {
+            const std::string& w = words[last - 1];
+            const size_t eq = w.find('=');
+            if (eq == std::string::npos || eq == 0) break;
+            const std::string name = w.substr(0, eq);
+            bool plainName = true;
+            for (char c : name)
+                if (!((c >= 'a' && c <= 'z') || c == '-')) plainName = false;
+            if (!plainName) break;
+            if (!OptionAllowed(*verb, name)) return fail("'" + step.strVerb + "' takes no option '" + name + "'");
+            if (step.mapOptions.count(name)) return fail("option '" + name + "' twice");
+            std::string value = w.substr(eq + 1);
+            // name="a value with spaces": the quotes are the writing's, not the value's.
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            step.mapOptions[name] = value;
+            --last;
+        }
+        step.vecArgs.assign(words.begin() + 1, words.begin() + std::ptrdiff_t(last));
+        const int32_t count = int32_t(step.vecArgs.size());
+        if (count < verb->nLeastArgs || count > verb->nMostArgs)
+            return fail("'" + step.strVerb + "' takes " +
+                        (verb->nLeastArgs == verb->nMostArgs ? std::to_string(verb->nLeastArgs)
+                                                             : std::to_string(verb->nLeastArgs) + " to " +
+                                                                   std::to_string(verb->nMostArgs)) +
+                        " arguments, not " + std::to_string(count) + " (" + verb->pszHelp + ")");
+        if (const std::string* t = step.Option("timeout"))
+            if (!ReadNumber(*t, 0.1, 3600.0, &step.dTimeoutSeconds))
+                return fail("timeout needs seconds from 0.1 to 3600, not '" + *t + "'");
+        double number = 0.0;
+        if (step.strVerb == "stage") {
+            stage = step.vecArgs[0];
+            continue;
+        }
+        // The runner's lines (tools/session/run-session reads them).
+        if (step.strVerb == "server" || step.strVerb == "launcher" || step.strVerb == "allow-log") continue;
+        if (step.strVerb == "wait-window" && count == 2 && step.vecArgs[1] != "shown" && step.vecArgs[1] != "hidden")
+            return fail("wait-window takes shown or hidden, not '" + step.vecArgs[1] + "'");
+        if (step.strVerb == "click" && count == 2 && step.vecArgs[1] != "right")
+            return fail("click takes 'right' or nothing after the path, not '" + step.vecArgs[1] + "'");
+        if (step.strVerb == "wait-message") {
+            if (step.vecArgs[0] != "game" && step.vecArgs[0] != "login")
+                return fail("wait-message names the game or the login server, not '" + step.vecArgs[0] + "'");
+            if (!ReadNumber(step.vecArgs[1], 0, 255, &number) || !ReadNumber(step.vecArgs[2], 0, 255, &number))
+                return fail("wait-message needs a main type and a sub command from 0 to 255");
+            if (const std::string* m = step.Option("match")) {
+                std::string hex;
+                for (char c : *m)
+                    if (c != ' ' && c != '_') hex += c;
+                if (hex.empty() || hex.size() % 2 != 0) return fail("match needs whole bytes: two hex digits or '..' each");
+                for (size_t i = 0; i < hex.size(); i += 2) {
+                    const bool wild = hex[i] == '.' && hex[i + 1] == '.';
+                    auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+                    if (!wild && !(isHex(hex[i]) && isHex(hex[i + 1])))
+                        return fail("match needs whole bytes: two hex digits or '..' each");
+                }
+            }
+        }
+        if (step.strVerb == "click-ground")
+            for (const std::string& a : step.vecArgs)
+                if (!ReadNumber(a, -1e6, 1e6, &number)) return fail("click-ground needs numbers, not '" + a + "'");
+        if (step.strVerb == "wheel" && (!ReadNumber(step.vecArgs[1], -1000, 1000, &number) || number == 0))
+            return fail("wheel needs a count of notches from -1000 to 1000, not 0");
+        if (step.strVerb == "frames" && !ReadNumber(step.vecArgs[0], 1, 100000, &number))
+            return fail("frames needs a count from 1 to 100000");
+        if (step.strVerb == "assert-rows" && !ReadNumber(step.vecArgs[1], 0, 100000, &number))
+            return fail("assert-rows needs a count of rows");
+        if (step.strVerb == "screenshot") {
+            for (char c : step.vecArgs[0])
+                if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+                    return fail("a screenshot's name is letters, digits, '-' and '_' only");
+            if (step.vecArgs[0].empty() || step.vecArgs[0].size() > 40) return fail("a screenshot's name is 1 to 40 characters");
+        }
+        step.strStage = stage;
+        steps->push_back(std::move(step));
+    }
+    if (steps->empty()) {
+        *error = "the step list has no steps";
+        return false;
+    }
+    return true;
+}

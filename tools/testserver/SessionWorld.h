@@ -1,0 +1,50 @@
+#pragma once
+// The game's side of the test server in a played session (the executable's
+// --world-sample and --close-after): once the dispatch handshake is
+// accepted it enters the main player into the sample map, and it closes the
+// session from the server's side after a chosen message, for the session
+// that loses its link. It is the Config::reactor of the server:
+//
+//     testserver::SessionWorld world(options);
+//     config.reactor = [&](const testserver::Message& m, bool handshake) { return world.React(m, handshake); };
+//
+// Called on the server's thread only.
+#include <cstdint>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace testserver {
+
+class SessionWorld {
+public:
+    struct Options {
+        // Spawn the main player on map 0 (the sample map) at server
+        // (106, 106), world (-150, -150), with the character's id of the
+        // handshake (its words 2 and 3), and its running speed (36/5, 40.0).
+        bool spawnSample = false;
+        // Close after the closeAfter-th game message of this main type and
+        // sub command (-1: never).
+        int closeMain = -1;
+        int closeSub = -1;
+        int closeAfter = 1;
+    };
+
+    explicit SessionWorld(const Options& options) : m_options(options) {}
+
+    Reaction React(const Message& m, bool handshake);
+
+    // The spawn of the sample main player: 7/0 with the id, on map 0 at
+    // server (106, 106), the entering movie marked as seen (game-function
+    // flag 63 of group 0), so the world shows at once.
+    static std::vector<uint8_t> SampleSpawn(uint64_t id);
+    // The character's id the dispatch login carries (words 2 and 3), or 0
+    // for a message that is no whole login.
+    static uint64_t LoginCharacterId(const Message& login);
+
+private:
+    Options m_options;
+    int m_nCloseSeen = 0;
+};
+
+}  // namespace testserver
