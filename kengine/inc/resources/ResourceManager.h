@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KDeque.h"
@@ -241,6 +242,8 @@ public:
     int AddRequestInfo(const SResourceRequestInfo& request);
     // Pops the front into out. 0, or -1 when empty.
     int GetRequestInfo(SResourceRequestInfo& out);
+    // Moves every request, in order, to the back of out. How many moved.
+    size_t MoveAllTo(std::vector<SResourceRequestInfo>& out);
     size_t GetCount() const { return m_Queue.Size(); }
 
 private:
@@ -289,12 +292,23 @@ struct SResourceLoader {
     static constexpr int kMaxBatch = 8;
     SResourceRequestInfo m_aBatch[kMaxBatch];
     std::atomic<int32_t> m_nBatchCount{0};
+    // Set (with busy) when a flush wakes this loader to take from the
+    // flush's shared list instead of its slots.
+    std::atomic<int32_t> m_bFlushShare{0};
     CResourceManager* m_pManager = nullptr;
     // The package file of the last request, kept open for the next one of
     // the same package (loader thread only; closed by PreDestroy).
-    std::FILE* m_pOpenFile = nullptr;
-    KBasicString m_strOpenPackage;
-    int32_t m_nOpenKind = -1;
+    // A few are kept (the least recently used goes first), since a flush's
+    // loaders take requests from several packages in turn.
+    struct SOpenPackage {
+        std::FILE* m_pFile = nullptr;
+        KBasicString m_strPackage;
+        int32_t m_nKind = -1;
+        uint64_t m_qwLastUse = 0;
+    };
+    static constexpr int kOpenPackages = 4;
+    SOpenPackage m_aOpen[kOpenPackages];
+    uint64_t m_qwUseCount = 0;
 };
 
 // --- the manager -------------------------------------------------------------------
@@ -379,19 +393,38 @@ public:
     // A loader thread's body; 0 when it ends.
     int ResourceLoader(SResourceLoader* loader);
     // Reads one request's block and queues the result (loader threads).
-    void LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request);
+    // With `delivered` (a flush's request): the result is queued only by
+    // the first reader to finish it, a later one frees its block.
+    void LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request,
+                        std::atomic<int32_t>* delivered = nullptr);
     // Runs the kind's prepare function over a block just read (the reading
     // thread); a failing one leaves nothing prepared.
     void PrepareBlock(SResourceResultInfo& result);
     // Hands the waiting requests to the idle loaders, in loader order: one
     // each (maxBatch 1), or an even share of the queue, at most maxBatch
     // each (main thread).
-    // maxBusy: hand out only while fewer loaders than this are busy;
-    // mainReads: the main thread reads requests too and keeps a share.
-    void HandOutRequests(int32_t maxBatch, int32_t maxBusy = kResourceLoaderCount, bool mainReads = false);
-    // How many loaders a flush keeps busy at once: the processors other work
-    // leaves free, at least one (the main thread reads too).
+    void HandOutRequests(int32_t maxBatch);
+    // How many loaders a flush wakes to take from its shared list beside
+    // the main thread (by the list's stored and compressed blocks).
     int32_t FlushLoaderLimit() const;
+    // Moves the waiting requests to the flush's shared list and wakes the
+    // loaders that take from it (main thread; no loader takes from the
+    // list any more).
+    void StartFlushShare();
+    // A loader woken by a flush: claims and reads requests of the shared
+    // list until none is left.
+    void TakeFlushShare(SResourceLoader* loader);
+    // Claims the next request of the shared list: its index, or -1 when
+    // none is left.
+    int64_t ClaimFlushRequest();
+    bool FlushShareLeft() const { return m_nFlushNext.load(std::memory_order_acquire) < m_nFlushShareCount; }
+    // Reads, on the main thread, a request of the list that a loader claimed
+    // and has not delivered: a loader the machine holds back between two
+    // time slices would keep the flush waiting. False when there is none.
+    bool ReadStalledFlushRequest();
+    // Puts the requests nobody has claimed back into the request queue (a
+    // flush that runs out of time).
+    void ReturnFlushShare();
     // Builds every finished block into its object (the despatch's second half).
     void DigestResults();
     // Runs despatch passes until no request waits, no loader is busy and no
@@ -480,6 +513,19 @@ private:
     // The main thread's own reader: a flush whose requests no loader may
     // take reads them itself (created and ended with the loaders).
     SResourceLoader* m_pFlushReader = nullptr;
+    // A flush's requests: the loaders it wakes and the main thread claim
+    // them one at a time (m_nFlushNext, counting past the end when none is
+    // left), so a loader is woken once per flush; a request a held-back
+    // loader claimed is read again by the main thread, and the first reader
+    // to finish delivers it. The list is refilled only while no loader takes
+    // from it (m_nFlushSharers).
+    std::vector<SResourceRequestInfo> m_vecFlushShare;
+    // Per request: 0 waiting, 1 claimed, 2 delivered (its result queued).
+    std::vector<std::atomic<int32_t>> m_vecFlushState;
+    size_t m_nFlushShareCount = 0;
+    std::atomic<size_t> m_nFlushNext{0};
+    std::atomic<size_t> m_nFlushDelivered{0};
+    std::atomic<int32_t> m_nFlushSharers{0};
 
     CPackageCatalog* m_apPackageCatalog[kResourceKindCount] = {};
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};
