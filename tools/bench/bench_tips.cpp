@@ -198,6 +198,8 @@ BENCHMARK(BM_MeasureTooltipLines)->Unit(benchmark::kMicrosecond);
 // reference): UpdateViewerData against it must reach 1.0x.
 void BM_TooltipBudget(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(0.0005);
+    state.SetItemsProcessed(state.iterations() * 40);  // counted as the figure counts
+    state.SetLabel("items = tooltip lines");
 }
 BENCHMARK(BM_TooltipBudget)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 

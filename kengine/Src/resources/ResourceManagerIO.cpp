@@ -729,6 +729,11 @@ CPackageCatalog::~CPackageCatalog() {
     m_Packages.Clear();
 }
 
+void CResourceManager::ForgetUnavailablePackages() {
+    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind)
+        if (CPackageCatalog* catalogs = GetPackageCatalog(kind)) catalogs->m_Unavailable.Clear();
+}
+
 CObjectCatalog* CPackageCatalog::FindObjectCatalog(const KBasicString& packageName) {
     CObjectCatalog** found = m_Packages.FindValue(packageName);
     return found ? *found : nullptr;
@@ -810,11 +815,16 @@ int CResourceManager::AddNewCatalogInfo(const KBasicString& packageName, uint32_
     K_GUARD_BEGIN
     CPackageCatalog* catalogs = GetPackageCatalog(kind);
     if (!catalogs) return -1;
+    if (catalogs->m_Unavailable.Contains(packageName)) return -1;
     std::FILE* file = OpenArchiveFile(packageName, kind, 0);
-    if (!file) return -1;
+    if (!file) {
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
+        return -1;
+    }
     CObjectCatalog* catalog = ReadObjectCatalog(file);
     if (!catalog) {
         LogUnreadableCatalog(packageName, kind);
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
         return -1;
     }
     catalogs->AddNewObjectCatalog(packageName, catalog);
@@ -838,11 +848,13 @@ int CResourceManager::GetObjectInfo(const KBasicString& packageName, const KBasi
                                             packageName, objectName, int32_t(kind));
         return -1;
     }
+    if (catalogs->m_Unavailable.Contains(packageName)) return -1;  // logged when it was found so
     std::FILE* file = OpenArchiveFile(packageName, kind, 0);
     if (!file) {
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
                                             u"File can't open: file[%s] not found, please patch new Resource...\n",
                                             packageName);
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
         return -1;
     }
     SResourceObjectInfo found;
@@ -850,6 +862,7 @@ int CResourceManager::GetObjectInfo(const KBasicString& packageName, const KBasi
     CObjectCatalog* catalog = ReadObjectCatalog(file, &objectName, &found, &wasFound);
     if (!catalog) {
         LogUnreadableCatalog(packageName, kind);
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
         return -1;
     }
     outVersion = catalog->m_dwArchiveVersion;

@@ -105,6 +105,10 @@ public:
     uint32_t GetPackageCount() const { return m_Packages.Count(); }
 
     KHashMap<KBasicString, CObjectCatalog*> m_Packages;
+    // Packages whose file could not be opened or whose catalogue could not
+    // be read: asked again (a window drawing a picture of such a package
+    // every frame), they answer at once instead of searching the folders.
+    KHashMap<KBasicString, int32_t> m_Unavailable;
 };
 
 // --- per-kind records ------------------------------------------------------------
@@ -454,6 +458,10 @@ public:
     // 0 and the object names of a catalogued package; -1 (list untouched) otherwise.
     int GetObjNameListByPkgName(const KBasicString& packageName, uint32_t kind, KVector<KBasicString>& outList);
     CPackageCatalog* GetPackageCatalog(uint32_t kind);
+    // Forgets the packages found missing or unreadable, so they are looked
+    // for again (for tools and tests that write packages while the manager
+    // runs; package files do not change under a running client).
+    void ForgetUnavailablePackages();
     // Reads the catalogue at the start of an open package file into a new
     // CObjectCatalog and closes the file. When objectWanted is given, its
     // entry is copied to outFound (outWasFound tells whether it was there).
