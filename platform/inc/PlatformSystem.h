@@ -19,10 +19,8 @@ MemoryStatus GetMemoryStatus();
 // an x86.
 uint32_t ProcessorFeatureWord();
 
-// Processors that other work leaves free: the processors this process may
-// run on less the system's one-minute load average (rounded), at least 0.
-// Where the load cannot be read, every processor counts as free.
-uint32_t IdleProcessorCount();
+// The processors online, at least 1.
+uint32_t ProcessorCount();
 
 // Debug output (a debugger's channel); goes to standard
 // error when enabled with SetDebugOutput or KORVANS_DEBUG_OUTPUT=1.

@@ -31,13 +31,9 @@ bool HasEnvironmentValue(const char* name) {
 }
 }  // namespace
 
-uint32_t IdleProcessorCount() {
+uint32_t ProcessorCount() {
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    const uint32_t processors = online > 0 ? uint32_t(online) : 1u;
-    double load = 0.0;
-    if (::getloadavg(&load, 1) != 1 || !(load >= 0.0)) return processors;
-    const double busy = load + 0.5;
-    return busy >= double(processors) ? 0u : processors - uint32_t(busy);
+    return online > 0 ? uint32_t(online) : 1u;
 }
 
 uint32_t ProcessorFeatureWord() {

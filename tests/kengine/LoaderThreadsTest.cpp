@@ -132,6 +132,45 @@ TEST_F(LoaderThreadsTest, OnePassHandsOneRequestToEachIdleLoader) {
     EXPECT_EQ(mgr->GetResourceHashTable(eResKind_Material)->GetObjectCount(), 25u);
 }
 
+// A flush shares its requests out to loaders and reads some itself (and
+// again any a held-back loader claimed): every object is still built once,
+// from its own record, and the next flush starts a new share.
+TEST_F(LoaderThreadsTest, AFlushOfSeveralPackagesBuildsEachObjectOnce) {
+    const int n = 60;
+    const struct {
+        const char* name;
+        int32_t version;
+    } packages[] = {{"FLA", 4999}, {"FLB", 5000}, {"FLC", 4999}, {"FLD", 5000}};
+    for (const auto& p : packages) {
+        const std::u16string name(p.name, p.name + std::strlen(p.name));
+        env.WritePackage(eResKind_Material, p.name, p.version, Objects(name, n));
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        KTestResource::s_nBuildCount = 0;
+        for (const auto& p : packages)
+            for (int i = 0; i < n; ++i) {
+                const std::u16string name(p.name, p.name + std::strlen(p.name));
+                uint32_t id = 0;
+                ASSERT_EQ(mgr->RequestResource(name.c_str(), Name("O", i).c_str(), eResKind_Material, id), 0);
+            }
+        ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+        EXPECT_EQ(KTestResource::s_nBuildCount, 4 * n);
+        EXPECT_EQ(mgr->GetPendingRequestCount(), 0u);
+        EXPECT_EQ(mgr->GetPendingResultCount(), 0u);
+        EXPECT_EQ(mgr->GetResourceHashTable(eResKind_Material)->GetObjectCount(), uint32_t(4 * n));
+        for (const auto& p : packages) {
+            const std::u16string name(p.name, p.name + std::strlen(p.name));
+            for (int i = 0; i < n; i += 7) {
+                KResource* r = Loaded(name.c_str(), Name("O", i), eResKind_Material);
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(AsTest(r)->m_strPayload.View(), Payload(i));
+            }
+        }
+        env.DropAllResources();
+    }
+}
+
 TEST_F(LoaderThreadsTest, SynchronousLoadOvertakesAQueuedOne) {
     env.WritePackage(eResKind_StaticMesh, "BOX", 5000, Objects(u"BOX", 1));
     uint32_t queued = 0, direct = 0;

@@ -3,6 +3,8 @@
 // the null device and, where pixels tell, on the OpenGL device.
 #include <gtest/gtest.h>
 
+#include "KLogCapture.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -193,7 +195,15 @@ TEST(SpriteResourceTile, ResourceFormsFindTheDeviceTexture) {
     EXPECT_EQ(r.Device().Draws()[1].state.Render(GfxRenderState::DestBlend), GfxBlend::One);
     // No name, or a material that loads nowhere (and no fallback picture): nothing.
     g_pKD3DSprite->DrawTile(KBasicString(), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
-    g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.NOTHING"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+    {
+        // Drawn again (a window draws its pictures every frame), a missing
+        // name is not looked up again: one failure line, however many draws.
+        g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.OTHER"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+        KLogCapture log;
+        for (int i = 0; i < 3; ++i)
+            g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.NOTHING"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+        EXPECT_EQ(log.Count(u"DirectGetResourceBase(), Error!!"), 1u);
+    }
     EXPECT_EQ(r.Device().Draws().size(), 2u);
     KTexture* none = nullptr;
     g_pKD3DSprite->DrawTile(&none, 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);

@@ -125,6 +125,8 @@ std::filesystem::path ResourceTestEnvironment::PackagePath(uint32_t kind, const 
 void ResourceTestEnvironment::WritePackage(uint32_t kind, const std::string& package, int32_t version,
                                            const std::vector<GameTreeWriter::ArchiveObject>& objects) {
     GameTreeWriter::WriteFileBytes(PackagePath(kind, package), GameTreeWriter::BuildArchivePackage(version, objects));
+    // A package written while the manager runs may have been asked for before.
+    if (CResourceManager* manager = Manager()) manager->ForgetUnavailablePackages();
 }
 
 void ResourceTestEnvironment::RemovePackage(uint32_t kind, const std::string& package) {

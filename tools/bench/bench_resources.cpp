@@ -6,7 +6,10 @@
 // per hardware thread at most; version 4999 packages store blocks as they
 // are, so there the loaders' reads race the main thread's despatch, which
 // builds every sound. Bytes per second count the decoded block bytes. The
-// ratios compare the loaders with the one thread at the same version.
+// ratios compare the loaders with the one thread at the same version: the
+// thread reading every block into the one buffer it frees again (the
+// targets), and the thread keeping every block it read, as loads do (so its
+// blocks land in memory that is not in the cache; reported).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,8 +132,10 @@ void BM_LoadThroughLoaderThreads(benchmark::State& state) {
     KObject::SetSystemUp(false);
 }
 
-void BM_ReadArchivesOnOneThread(benchmark::State& state) {
+template <bool kKeep>
+void ReadArchivesOnOneThread(benchmark::State& state) {
     const int version = int(state.range(0));
+    std::vector<std::unique_ptr<uint8_t[]>> kept;
     BenchTree& tree = BenchTree::Get();
     CArchiveManager* archives = CArchiveManager::Instance();
     CKArchive archive;
@@ -154,9 +160,15 @@ void BM_ReadArchivesOnOneThread(benchmark::State& state) {
                     break;
                 }
                 checksum += archive.GetBlock()[archive.GetBlockSize() - 1];
-                archive.FreeBlock();
+                if (kKeep) kept.push_back(archive.DetachBlock());
+                else archive.FreeBlock();
             }
             archive.Close();
+        }
+        if (kKeep) {
+            state.PauseTiming();
+            kept.clear();
+            state.ResumeTiming();
         }
     }
     benchmark::DoNotOptimize(checksum);
@@ -164,8 +176,12 @@ void BM_ReadArchivesOnOneThread(benchmark::State& state) {
     CArchiveManager::Destroy();
 }
 
+void BM_ReadArchivesOnOneThread(benchmark::State& state) { ReadArchivesOnOneThread<false>(state); }
+void BM_ReadArchivesKeepingBlocks(benchmark::State& state) { ReadArchivesOnOneThread<true>(state); }
+
 }  // namespace
 
+BENCHMARK(BM_ReadArchivesKeepingBlocks)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadThroughLoaderThreads)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadArchivesOnOneThread)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -176,5 +192,9 @@ int main(int argc, char** argv) {
                                 "BM_ReadArchivesOnOneThread/4999/real_time", 1.5},
                                {"BM_LoadThroughLoaderThreads/5000/real_time",
                                 "BM_ReadArchivesOnOneThread/5000/real_time", 2.5},
+                               {"BM_LoadThroughLoaderThreads/4999/real_time",
+                                "BM_ReadArchivesKeepingBlocks/4999/real_time", 0.0},
+                               {"BM_LoadThroughLoaderThreads/5000/real_time",
+                                "BM_ReadArchivesKeepingBlocks/5000/real_time", 0.0},
                            });
 }

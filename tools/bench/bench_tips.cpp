@@ -1,7 +1,8 @@
 // UI text layout: mode-0 line breaking (every prefix of the remaining text
 // measured) against the word-list form (each word measured once) on one
 // 4,000-character text, and the tip content viewer laying out a 40-line
-// tooltip against measuring the same 40 lines alone, in one run.
+// tooltip against measuring the same 40 lines alone, in one run, and
+// against its budget of 0.5 ms.
 //
 // Widths come from the glyph-cache font over the null graphics device, with
 // the sample set's faces (Debian's fonts-dejavu-core and fonts-wqy-microhei)
@@ -193,10 +194,20 @@ void BM_MeasureTooltipLines(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureTooltipLines)->Unit(benchmark::kMicrosecond);
 
+// The budget of a tooltip's layout, half a millisecond (a manual-time
+// reference): UpdateViewerData against it must reach 1.0x.
+void BM_TooltipBudget(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(0.0005);
+    state.SetItemsProcessed(state.iterations() * 40);  // counted as the figure counts
+    state.SetLabel("items = tooltip lines");
+}
+BENCHMARK(BM_TooltipBudget)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {{"BM_BreakLineMode0", "BM_BreakLineWordList", 0.0},
-                            {"BM_UpdateViewerData", "BM_MeasureTooltipLines", 0.0}});
+                            {"BM_UpdateViewerData", "BM_MeasureTooltipLines", 0.0},
+                            {"BM_UpdateViewerData", "BM_TooltipBudget/iterations:3/manual_time", 1.0}});
 }

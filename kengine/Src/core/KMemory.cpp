@@ -334,6 +334,11 @@ void* KMemoryPool::CachedAlloc(size_t nBytes, bool bArray) {
     if (pBlock) {
         bin.pHead = pBlock->pListNext;
         if (!bin.pHead) bin.pTail = nullptr;
+        // A class hands out its oldest block, whose header has long left the
+        // processor's cache: the next one's is asked for now, so the next
+        // request of the class finds it there (its link and the header this
+        // call writes are on that line).
+        else __builtin_prefetch(bin.pHead, 1);
         --bin.nCount;
         c.nCachedBytes -= pBlock->nSize;
     } else {

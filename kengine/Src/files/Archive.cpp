@@ -1,5 +1,7 @@
 #include "files/Archive.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -18,13 +20,20 @@
 
 namespace {
 
-// Bytes between the file's current position and its end, or -1.
+// Bytes between the file's current position and its end, or -1. The size
+// comes from the file itself, so the stream neither seeks nor drops its
+// buffer.
 int64_t RemainingBytes(std::FILE* f) {
     const long pos = std::ftell(f);
-    if (pos < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(f);
-    if (std::fseek(f, pos, SEEK_SET) != 0 || end < pos) return -1;
-    return end - pos;
+    struct stat st {};
+    if (pos < 0 || ::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Not a plain file (a pipe, a device): measure by seeking.
+        if (pos < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+        const long end = std::ftell(f);
+        if (std::fseek(f, pos, SEEK_SET) != 0 || end < pos) return -1;
+        return end - pos;
+    }
+    return st.st_size < pos ? -1 : int64_t(st.st_size) - pos;
 }
 
 std::unique_ptr<uint8_t[]> AllocateBlock(size_t size, int line) {

@@ -295,8 +295,12 @@ void KD3DSprite::DrawTile(const KBasicString& materialName, float srcX, float sr
                           const KColor* color, int32_t alphaWrite, uint32_t alphaRef, int32_t blendMode) {
     K_GUARD_BEGIN
     if (materialName.IsEmpty() || !m_pMaterialProp) return;
-    m_pMaterialProp->SetFullPkgName(materialName);
-    KMaterial* material = m_pMaterialProp->DirectGetResource();
+    KMaterial* material = nullptr;
+    if (m_strMissingMaterial.IsEmpty() || m_strMissingMaterial != materialName) {
+        m_pMaterialProp->SetFullPkgName(materialName);
+        material = m_pMaterialProp->DirectGetResource();
+        m_strMissingMaterial = material ? KBasicString() : materialName;
+    }
     if (!material && CCommonResource::s_pSpriteMaterial) material = CCommonResource::s_pSpriteMaterial->GetResource();
     if (!material || material->GetClassKind() != eClassKind_Texture) return;
     KTexture* texture = static_cast<KTexture*>(material);

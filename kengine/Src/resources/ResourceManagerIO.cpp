@@ -32,6 +32,18 @@ int CRequestResourceQueue::AddRequestInfo(const SResourceRequestInfo& request) {
     K_GUARD_END(u"CRequestResourceQueue::AddRequestInfo")
 }
 
+size_t CRequestResourceQueue::MoveAllTo(std::vector<SResourceRequestInfo>& out) {
+    K_GUARD_BEGIN
+    size_t moved = 0;
+    while (SResourceRequestInfo* request = m_Queue.PopFront()) {
+        out.push_back(std::move(*request));
+        delete request;
+        ++moved;
+    }
+    return moved;
+    K_GUARD_END(u"CRequestResourceQueue::MoveAllTo")
+}
+
 int CRequestResourceQueue::GetRequestInfo(SResourceRequestInfo& out) {
     K_GUARD_BEGIN
     SResourceRequestInfo* request = m_Queue.PopFront();
@@ -208,27 +220,46 @@ bool CResourceManager::WaitIdleGeneration(uint64_t generation, std::chrono::stea
 
 std::FILE* CResourceManager::LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName,
                                                int32_t kind) {
-    if (loader->m_pOpenFile && loader->m_nOpenKind == kind && loader->m_strOpenPackage == packageName)
-        return loader->m_pOpenFile;
-    CloseLoaderPackageFile(loader);
+    SResourceLoader::SOpenPackage* slot = &loader->m_aOpen[0];
+    for (SResourceLoader::SOpenPackage& open : loader->m_aOpen) {
+        if (open.m_pFile && open.m_nKind == kind && open.m_strPackage == packageName) {
+            open.m_qwLastUse = ++loader->m_qwUseCount;
+            return open.m_pFile;
+        }
+        if (!open.m_pFile || (slot->m_pFile && open.m_qwLastUse < slot->m_qwLastUse)) slot = &open;
+    }
+    if (slot->m_pFile) std::fclose(slot->m_pFile);
+    *slot = SResourceLoader::SOpenPackage();
     std::FILE* file = OpenArchiveFile(packageName, uint32_t(kind), 0);
     if (!file) return nullptr;
-    loader->m_pOpenFile = file;
-    loader->m_strOpenPackage = packageName;
-    loader->m_nOpenKind = kind;
+    // A loader only seeks and reads whole blocks: without the stream's
+    // buffer a seek is one system call and a block one read.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    slot->m_pFile = file;
+    slot->m_strPackage = packageName;
+    slot->m_nKind = kind;
+    slot->m_qwLastUse = ++loader->m_qwUseCount;
     return file;
 }
 
 void CResourceManager::CloseLoaderPackageFile(SResourceLoader* loader) {
-    if (loader->m_pOpenFile) std::fclose(loader->m_pOpenFile);
-    loader->m_pOpenFile = nullptr;
-    loader->m_strOpenPackage = KBasicString();
-    loader->m_nOpenKind = -1;
+    for (SResourceLoader::SOpenPackage& open : loader->m_aOpen) {
+        if (open.m_pFile) std::fclose(open.m_pFile);
+        open = SResourceLoader::SOpenPackage();
+    }
 }
 
 int CResourceManager::ResourceLoader(SResourceLoader* loader) {
     while (loader->m_bRun.load(std::memory_order_acquire)) {
         loader->m_WakeUp.Wait();
+        if (loader->m_bFlushShare.load(std::memory_order_acquire) != 0) {
+            TakeFlushShare(loader);
+            loader->m_bFlushShare.store(0, std::memory_order_relaxed);
+            m_nFlushSharers.fetch_sub(1, std::memory_order_acq_rel);
+            loader->m_bBusy.store(0, std::memory_order_release);
+            NotifyLoaderIdle();
+            continue;
+        }
         const int32_t count = loader->m_nBatchCount.load(std::memory_order_acquire);
         if (count <= 0) continue;  // a wake-up for shutdown
         for (int32_t i = 0; i < count && i < SResourceLoader::kMaxBatch; ++i) {
@@ -247,7 +278,8 @@ int CResourceManager::ResourceLoader(SResourceLoader* loader) {
     return 0;
 }
 
-void CResourceManager::LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request) {
+void CResourceManager::LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request,
+                                      std::atomic<int32_t>* delivered) {
     CKArchive* archive = loader->m_pArchive;
     SResourceResultInfo result;
     result.m_nKind = request.m_nKind;
@@ -279,7 +311,12 @@ void CResourceManager::LoadOneRequest(SResourceLoader* loader, const SResourceRe
         result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
     }
     try {
-        m_pResultQueue->AddRequestInfo(result);
+        if (delivered && delivered->exchange(2, std::memory_order_acq_rel) == 2) {
+            result.FreeBlock();  // another reader delivered it first
+        } else {
+            m_pResultQueue->AddRequestInfo(result);
+            if (delivered) m_nFlushDelivered.fetch_add(1, std::memory_order_acq_rel);
+        }
         if (archive) {
             // The package file stays open with the loader for its next
             // request; after a failed read it is closed.
@@ -325,28 +362,92 @@ void CResourceManager::DigestResults() {
 }
 
 int32_t CResourceManager::FlushLoaderLimit() const {
-    const uint32_t idle = Platform::IdleProcessorCount();
-    return idle < 1 ? 1 : idle > uint32_t(kResourceLoaderCount) ? kResourceLoaderCount : int32_t(idle);
+    // The main thread takes requests too. Waking a loader costs about as
+    // much as reading a dozen stored blocks on a busy machine (200-300 us),
+    // and loaders beyond the processors the machine gives the process only
+    // take time from the main thread, which builds every object: a loader
+    // per 64 stored blocks, one per 4 compressed blocks (each is a decode
+    // of a few milliseconds), no more than the other processors.
+    size_t stored = 0, packed = 0;
+    for (size_t i = 0; i < m_nFlushShareCount; ++i)
+        ++(m_vecFlushShare[i].m_dwArchiveVersion >= uint32_t(ARCHIVE_COMPRESSED_VERSION) ? packed : stored);
+    size_t loaders = (stored + 63) / 64 + (packed + 3) / 4;
+    const uint32_t processors = Platform::ProcessorCount();
+    const size_t others = processors > 1 ? size_t(processors - 1) : 1;
+    if (loaders > others) loaders = others;
+    if (loaders > size_t(kResourceLoaderCount)) loaders = size_t(kResourceLoaderCount);
+    return int32_t(loaders);
 }
 
-void CResourceManager::HandOutRequests(int32_t maxBatch, int32_t maxBusy, bool mainReads) {
+void CResourceManager::StartFlushShare() {
+    m_vecFlushShare.clear();
+    m_pRequestQueue->MoveAllTo(m_vecFlushShare);
+    m_nFlushShareCount = m_vecFlushShare.size();
+    if (m_vecFlushState.size() < m_nFlushShareCount) m_vecFlushState = std::vector<std::atomic<int32_t>>(m_nFlushShareCount);
+    for (size_t i = 0; i < m_nFlushShareCount; ++i) m_vecFlushState[i].store(0, std::memory_order_relaxed);
+    m_nFlushDelivered.store(0, std::memory_order_relaxed);
+    m_nFlushNext.store(0, std::memory_order_release);
+    int32_t wake = FlushLoaderLimit();
+    for (SResourceLoader* loader : m_apLoaders) {
+        if (wake <= 0) break;
+        if (!loader || loader->m_bBusy.load(std::memory_order_acquire) != 0) continue;
+        m_nFlushSharers.fetch_add(1, std::memory_order_acq_rel);
+        loader->m_bBusy.store(1, std::memory_order_relaxed);
+        loader->m_bFlushShare.store(1, std::memory_order_release);
+        loader->m_WakeUp.Set();
+        --wake;
+    }
+}
+
+int64_t CResourceManager::ClaimFlushRequest() {
+    // Past the end once every request is claimed; the list is not refilled
+    // before its loaders have left it, so the count stays far from wrapping.
+    if (!FlushShareLeft()) return -1;
+    const size_t i = m_nFlushNext.fetch_add(1, std::memory_order_acq_rel);
+    if (i >= m_nFlushShareCount) return -1;
+    int32_t waiting = 0;
+    m_vecFlushState[i].compare_exchange_strong(waiting, 1, std::memory_order_acq_rel);
+    return int64_t(i);
+}
+
+void CResourceManager::TakeFlushShare(SResourceLoader* loader) {
+    for (int64_t i; (i = ClaimFlushRequest()) >= 0;) {
+        LoadOneRequest(loader, m_vecFlushShare[size_t(i)], &m_vecFlushState[size_t(i)]);
+        NotifyLoaderIdle();  // wakes the main thread only when it waits
+    }
+}
+
+bool CResourceManager::ReadStalledFlushRequest() {
+    if (FlushShareLeft()) return false;
+    for (size_t i = 0; i < m_nFlushShareCount; ++i) {
+        if (m_vecFlushState[i].load(std::memory_order_acquire) != 1) continue;
+        LoadOneRequest(m_pFlushReader, m_vecFlushShare[i], &m_vecFlushState[i]);
+        return true;
+    }
+    return false;
+}
+
+void CResourceManager::ReturnFlushShare() {
+    for (int64_t i; (i = ClaimFlushRequest()) >= 0;) {
+        m_vecFlushState[size_t(i)].store(2, std::memory_order_release);
+        m_nFlushDelivered.fetch_add(1, std::memory_order_acq_rel);
+        m_pRequestQueue->AddRequestInfo(m_vecFlushShare[size_t(i)]);
+    }
+}
+
+void CResourceManager::HandOutRequests(int32_t maxBatch) {
     if (maxBatch < 1) maxBatch = 1;
     if (maxBatch > SResourceLoader::kMaxBatch) maxBatch = SResourceLoader::kMaxBatch;
     size_t waiting = m_pRequestQueue->GetCount();
     if (waiting == 0) return;
-    int idle = 0, busy = 0;
+    int idle = 0;
     for (SResourceLoader* loader : m_apLoaders)
-        if (loader) ++(loader->m_bBusy.load(std::memory_order_acquire) == 0 ? idle : busy);
-    if (busy >= maxBusy) return;
-    if (idle > maxBusy - busy) idle = maxBusy - busy;
+        if (loader && loader->m_bBusy.load(std::memory_order_acquire) == 0) ++idle;
     for (SResourceLoader* loader : m_apLoaders) {
         if (waiting == 0 || idle == 0) break;
         if (!loader || loader->m_bBusy.load(std::memory_order_acquire) != 0) continue;
-        // An even share of what still waits over the loaders still idle (and
-        // the main thread, when it reads too: it keeps a share for itself,
-        // so it does not wait at the end for a loader's long batch).
-        size_t share = mainReads ? waiting / size_t(idle + 1) : (waiting + size_t(idle) - 1) / size_t(idle);
-        if (share == 0) break;
+        // An even share of what still waits over the loaders still idle.
+        size_t share = (waiting + size_t(idle) - 1) / size_t(idle);
         if (share > size_t(maxBatch)) share = size_t(maxBatch);
         int32_t count = 0;
         while (count < int32_t(share) && m_pRequestQueue->GetRequestInfo(loader->m_aBatch[count]) == 0) ++count;
@@ -429,31 +530,43 @@ int CResourceManager::WaitLoadersIdle(int64_t timeoutMs) {
 int CResourceManager::FlushPendingLoads(int64_t timeoutMs) {
     K_GUARD_BEGIN
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    // On a busy machine twenty loaders and the main thread fight for the
-    // few free processors and lose to one thread doing it all: a flush keeps
-    // only as many loaders busy as processors are free (at least one), and
-    // the main thread reads the requests no loader may take itself.
-    const int32_t maxBusy = FlushLoaderLimit();
+    const bool share = m_bLoadersRunning && m_pFlushReader && m_pRequestQueue;
     for (;;) {
         const uint64_t generation = m_qwIdleGeneration.load(std::memory_order_seq_cst);
-        // A flush shares the queue out, a batch per loader it may use, so
-        // each loader is woken once for several requests; then it builds
-        // what has arrived.
-        if (m_bLoadersRunning && m_pRequestQueue) HandOutRequests(SResourceLoader::kMaxBatch, maxBusy, true);
         DigestResults();
-        const int busy = GetBusyLoaderCount();
-        const size_t waiting = GetPendingRequestCount();
-        if (waiting == 0 && busy == 0 && GetPendingResultCount() == 0) return 0;
-        if (waiting > 0 && m_bLoadersRunning && m_pFlushReader) {
-            SResourceRequestInfo request;
-            if (m_pRequestQueue->GetRequestInfo(request) == 0) {
-                LoadOneRequest(m_pFlushReader, request);
+        // The waiting requests go to a shared list that the loaders woken
+        // for it and the main thread claim one at a time. Building what
+        // arrived comes first; with nothing to build, the main thread reads
+        // the next request itself instead of waiting for a loader.
+        const bool shareDone = m_nFlushDelivered.load(std::memory_order_acquire) >= m_nFlushShareCount;
+        if (share && shareDone && GetPendingRequestCount() > 0) {
+            if (m_nFlushSharers.load(std::memory_order_acquire) == 0) {
+                StartFlushShare();
+            } else {
+                // A loader still leaves the last list: read from the queue.
+                SResourceRequestInfo request;
+                if (m_pRequestQueue->GetRequestInfo(request) == 0) LoadOneRequest(m_pFlushReader, request);
                 continue;
             }
         }
-        if (busy == 0) {
-            // Results arrived between the pass and the count: go round again.
-            if (GetPendingResultCount() != 0) continue;
+        if (share && GetPendingResultCount() == 0) {
+            const int64_t i = ClaimFlushRequest();
+            if (i >= 0) {
+                LoadOneRequest(m_pFlushReader, m_vecFlushShare[size_t(i)], &m_vecFlushState[size_t(i)]);
+                continue;
+            }
+        }
+        // Loaders busy with what the frame's despatch handed them (a flush's
+        // loaders may still be reading requests already delivered).
+        int busy = 0;
+        for (const SResourceLoader* loader : m_apLoaders)
+            if (loader && loader->m_bBusy.load(std::memory_order_acquire) != 0 &&
+                loader->m_bFlushShare.load(std::memory_order_acquire) == 0)
+                ++busy;
+        const bool delivered = m_nFlushDelivered.load(std::memory_order_acquire) >= m_nFlushShareCount;
+        if (GetPendingRequestCount() == 0 && delivered && busy == 0 && GetPendingResultCount() == 0) return 0;
+        if (GetPendingResultCount() != 0 || (share && FlushShareLeft())) continue;
+        if (busy == 0 && delivered) {
             // Requests wait and no loader runs to take them.
             if (!m_bLoadersRunning) return -1;
             continue;
@@ -461,8 +574,14 @@ int CResourceManager::FlushPendingLoads(int64_t timeoutMs) {
         // Some loader finished since the pass began, or does so within a
         // moment: despatch again at once, without being woken.
         if (LookForIdleGeneration(generation)) continue;
+        // A loader that claimed a request and has not delivered it since is
+        // held back: read the request here.
+        if (!delivered && ReadStalledFlushRequest()) continue;
         // Wait until some loader finishes a request.
-        if (!WaitIdleGeneration(generation, deadline, timeoutMs < 0)) return -1;
+        if (!WaitIdleGeneration(generation, deadline, timeoutMs < 0)) {
+            ReturnFlushShare();
+            return -1;
+        }
     }
     K_GUARD_END(u"CResourceManager::FlushPendingLoads")
 }
@@ -610,6 +729,11 @@ CPackageCatalog::~CPackageCatalog() {
     m_Packages.Clear();
 }
 
+void CResourceManager::ForgetUnavailablePackages() {
+    for (uint32_t kind = 0; kind < kResourceKindCount; ++kind)
+        if (CPackageCatalog* catalogs = GetPackageCatalog(kind)) catalogs->m_Unavailable.Clear();
+}
+
 CObjectCatalog* CPackageCatalog::FindObjectCatalog(const KBasicString& packageName) {
     CObjectCatalog** found = m_Packages.FindValue(packageName);
     return found ? *found : nullptr;
@@ -691,11 +815,16 @@ int CResourceManager::AddNewCatalogInfo(const KBasicString& packageName, uint32_
     K_GUARD_BEGIN
     CPackageCatalog* catalogs = GetPackageCatalog(kind);
     if (!catalogs) return -1;
+    if (catalogs->m_Unavailable.Contains(packageName)) return -1;
     std::FILE* file = OpenArchiveFile(packageName, kind, 0);
-    if (!file) return -1;
+    if (!file) {
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
+        return -1;
+    }
     CObjectCatalog* catalog = ReadObjectCatalog(file);
     if (!catalog) {
         LogUnreadableCatalog(packageName, kind);
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
         return -1;
     }
     catalogs->AddNewObjectCatalog(packageName, catalog);
@@ -719,11 +848,13 @@ int CResourceManager::GetObjectInfo(const KBasicString& packageName, const KBasi
                                             packageName, objectName, int32_t(kind));
         return -1;
     }
+    if (catalogs->m_Unavailable.Contains(packageName)) return -1;  // logged when it was found so
     std::FILE* file = OpenArchiveFile(packageName, kind, 0);
     if (!file) {
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
                                             u"File can't open: file[%s] not found, please patch new Resource...\n",
                                             packageName);
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
         return -1;
     }
     SResourceObjectInfo found;
@@ -731,6 +862,7 @@ int CResourceManager::GetObjectInfo(const KBasicString& packageName, const KBasi
     CObjectCatalog* catalog = ReadObjectCatalog(file, &objectName, &found, &wasFound);
     if (!catalog) {
         LogUnreadableCatalog(packageName, kind);
+        catalogs->m_Unavailable.InsertUniqueResize(packageName, 1);
         return -1;
     }
     outVersion = catalog->m_dwArchiveVersion;

@@ -699,7 +699,11 @@ int KLevel::Tick(double seconds) {
     if (m_pWeatherController) m_pWeatherController->Tick(seconds);
     s_nTickedActorCount = 0;
     KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    // Actors lie apart in memory, and the check and the call read each one's
+    // first line: it is asked for a few actors ahead.
+    constexpr int32_t kTickAhead = 8;
     for (int32_t i = 0; i < list.Count(); ++i) {  // the count is read again: actors spawned now are ticked too
+        if (i + kTickAhead < list.Count()) __builtin_prefetch(list[i + kTickAhead]);
         KActor* a = list[i];
         if (!a || a->IsDestroyed()) continue;
         ++s_nTickedActorCount;

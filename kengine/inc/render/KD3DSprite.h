@@ -75,6 +75,10 @@ public:
     const KVector3* LastCorners() const { return m_LastCorners; }
 
     KMaterialProperity* m_pMaterialProp = nullptr;
+    // The last material name DrawTile could not find: drawn again (a window
+    // draws its pictures every frame), it goes to the fallback at once,
+    // without a look-up and its log lines per draw.
+    KBasicString m_strMissingMaterial;
     KMatrix m_matRotation, m_matCenter, m_matCombined, m_matScaling, m_matPlacement;
 
 private:

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KDeque.h"
@@ -104,6 +105,10 @@ public:
     uint32_t GetPackageCount() const { return m_Packages.Count(); }
 
     KHashMap<KBasicString, CObjectCatalog*> m_Packages;
+    // Packages whose file could not be opened or whose catalogue could not
+    // be read: asked again (a window drawing a picture of such a package
+    // every frame), they answer at once instead of searching the folders.
+    KHashMap<KBasicString, int32_t> m_Unavailable;
 };
 
 // --- per-kind records ------------------------------------------------------------
@@ -241,6 +246,8 @@ public:
     int AddRequestInfo(const SResourceRequestInfo& request);
     // Pops the front into out. 0, or -1 when empty.
     int GetRequestInfo(SResourceRequestInfo& out);
+    // Moves every request, in order, to the back of out. How many moved.
+    size_t MoveAllTo(std::vector<SResourceRequestInfo>& out);
     size_t GetCount() const { return m_Queue.Size(); }
 
 private:
@@ -289,12 +296,23 @@ struct SResourceLoader {
     static constexpr int kMaxBatch = 8;
     SResourceRequestInfo m_aBatch[kMaxBatch];
     std::atomic<int32_t> m_nBatchCount{0};
+    // Set (with busy) when a flush wakes this loader to take from the
+    // flush's shared list instead of its slots.
+    std::atomic<int32_t> m_bFlushShare{0};
     CResourceManager* m_pManager = nullptr;
     // The package file of the last request, kept open for the next one of
     // the same package (loader thread only; closed by PreDestroy).
-    std::FILE* m_pOpenFile = nullptr;
-    KBasicString m_strOpenPackage;
-    int32_t m_nOpenKind = -1;
+    // A few are kept (the least recently used goes first), since a flush's
+    // loaders take requests from several packages in turn.
+    struct SOpenPackage {
+        std::FILE* m_pFile = nullptr;
+        KBasicString m_strPackage;
+        int32_t m_nKind = -1;
+        uint64_t m_qwLastUse = 0;
+    };
+    static constexpr int kOpenPackages = 4;
+    SOpenPackage m_aOpen[kOpenPackages];
+    uint64_t m_qwUseCount = 0;
 };
 
 // --- the manager -------------------------------------------------------------------
@@ -379,19 +397,38 @@ public:
     // A loader thread's body; 0 when it ends.
     int ResourceLoader(SResourceLoader* loader);
     // Reads one request's block and queues the result (loader threads).
-    void LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request);
+    // With `delivered` (a flush's request): the result is queued only by
+    // the first reader to finish it, a later one frees its block.
+    void LoadOneRequest(SResourceLoader* loader, const SResourceRequestInfo& request,
+                        std::atomic<int32_t>* delivered = nullptr);
     // Runs the kind's prepare function over a block just read (the reading
     // thread); a failing one leaves nothing prepared.
     void PrepareBlock(SResourceResultInfo& result);
     // Hands the waiting requests to the idle loaders, in loader order: one
     // each (maxBatch 1), or an even share of the queue, at most maxBatch
     // each (main thread).
-    // maxBusy: hand out only while fewer loaders than this are busy;
-    // mainReads: the main thread reads requests too and keeps a share.
-    void HandOutRequests(int32_t maxBatch, int32_t maxBusy = kResourceLoaderCount, bool mainReads = false);
-    // How many loaders a flush keeps busy at once: the processors other work
-    // leaves free, at least one (the main thread reads too).
+    void HandOutRequests(int32_t maxBatch);
+    // How many loaders a flush wakes to take from its shared list beside
+    // the main thread (by the list's stored and compressed blocks).
     int32_t FlushLoaderLimit() const;
+    // Moves the waiting requests to the flush's shared list and wakes the
+    // loaders that take from it (main thread; no loader takes from the
+    // list any more).
+    void StartFlushShare();
+    // A loader woken by a flush: claims and reads requests of the shared
+    // list until none is left.
+    void TakeFlushShare(SResourceLoader* loader);
+    // Claims the next request of the shared list: its index, or -1 when
+    // none is left.
+    int64_t ClaimFlushRequest();
+    bool FlushShareLeft() const { return m_nFlushNext.load(std::memory_order_acquire) < m_nFlushShareCount; }
+    // Reads, on the main thread, a request of the list that a loader claimed
+    // and has not delivered: a loader the machine holds back between two
+    // time slices would keep the flush waiting. False when there is none.
+    bool ReadStalledFlushRequest();
+    // Puts the requests nobody has claimed back into the request queue (a
+    // flush that runs out of time).
+    void ReturnFlushShare();
     // Builds every finished block into its object (the despatch's second half).
     void DigestResults();
     // Runs despatch passes until no request waits, no loader is busy and no
@@ -421,6 +458,10 @@ public:
     // 0 and the object names of a catalogued package; -1 (list untouched) otherwise.
     int GetObjNameListByPkgName(const KBasicString& packageName, uint32_t kind, KVector<KBasicString>& outList);
     CPackageCatalog* GetPackageCatalog(uint32_t kind);
+    // Forgets the packages found missing or unreadable, so they are looked
+    // for again (for tools and tests that write packages while the manager
+    // runs; package files do not change under a running client).
+    void ForgetUnavailablePackages();
     // Reads the catalogue at the start of an open package file into a new
     // CObjectCatalog and closes the file. When objectWanted is given, its
     // entry is copied to outFound (outWasFound tells whether it was there).
@@ -480,6 +521,19 @@ private:
     // The main thread's own reader: a flush whose requests no loader may
     // take reads them itself (created and ended with the loaders).
     SResourceLoader* m_pFlushReader = nullptr;
+    // A flush's requests: the loaders it wakes and the main thread claim
+    // them one at a time (m_nFlushNext, counting past the end when none is
+    // left), so a loader is woken once per flush; a request a held-back
+    // loader claimed is read again by the main thread, and the first reader
+    // to finish delivers it. The list is refilled only while no loader takes
+    // from it (m_nFlushSharers).
+    std::vector<SResourceRequestInfo> m_vecFlushShare;
+    // Per request: 0 waiting, 1 claimed, 2 delivered (its result queued).
+    std::vector<std::atomic<int32_t>> m_vecFlushState;
+    size_t m_nFlushShareCount = 0;
+    std::atomic<size_t> m_nFlushNext{0};
+    std::atomic<size_t> m_nFlushDelivered{0};
+    std::atomic<int32_t> m_nFlushSharers{0};
 
     CPackageCatalog* m_apPackageCatalog[kResourceKindCount] = {};
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};
