@@ -379,29 +379,11 @@ TEST_F(GameStatesTest, ASpawnWaitWithoutAConnectionShutsDown) {
 }
 
 TEST_F(GameStatesTest, AHeadlessTestStartDrawsTheMapItSpawnedOn) {
-    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
     WriteLevels();
-    WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "FALSE"}, {"SPAWNPOSITION", "0,0,0"}});
-    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
-    GetGameWindowSettings().bVisible = false;
-    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
     KGamePlayEngine engine;
-    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
-    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-    KGraphicManager* graphics = KGraphicManager::Instance();
-    graphics->m_bWindowed = 1;
-    graphics->m_nWidth = 64;
-    graphics->m_nHeight = 48;
-    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-    ASSERT_NE(viewport, nullptr);
-    if (ConstructWindow(&engine, viewport) != 0) {
-        viewport->Destroy();
-        engine.Destroy();
-        Platform::ShutdownVideo();
-        GTEST_SKIP() << "no OpenGL device here";
-    }
-    engine.m_strCommandLine = KBasicString(u"S000R000");
-    CFrameTimer::Instance()->Init();
+    KViewport* viewport = nullptr;
+    StartOnScreen(engine, 64, 48, viewport);
+    if (IsSkipped() || HasFatalFailure()) return;
     for (int i = 0; i < 4; ++i) Frame(engine, 20);  // start, spawn, then frames of play
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestTree.h"
+#include "GameEngineTestBase.h"
 #include "GfxGLDeviceFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -33,15 +34,11 @@
 
 namespace {
 
-class SystemMenuEndToEndTest : public ::testing::Test {
+class SystemMenuEndToEndTest : public GameEngineTestBase {
 public:
     ~SystemMenuEndToEndTest() noexcept override {}
 
 protected:
-    void TearDown() override {
-        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
-        CFrameTimer::Release();
-    }
     void Frame(KGamePlayEngine& engine, uint32_t ms) {
         m_Clock.AdvanceMs(ms);
         engine.Process();
@@ -55,43 +52,13 @@ protected:
         return n;
     }
 
-    KSingletonScope m_Singletons;
-    EngineTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KLogCapture m_Log;
-    TestClockScope m_Clock;
-    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
 };
 
 TEST_F(SystemMenuEndToEndTest, GameInfoTypedInTheChatShowsAndLeavingAsksFirst) {
-    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
-    std::string error;
-    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
-    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
-    for (const auto& [key, value] : {std::pair{"LOGIN", "FALSE"}, std::pair{"CONNECTTOSERVER", "FALSE"},
-                                     std::pair{"SPAWNPOSITION", "0,0,0"}})
-        user.Set("SYSTEMOPTION", key, value);
-    m_Tree.WriteIni("Game/User.INI", user);
-    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
-    GetGameWindowSettings().bVisible = false;
-    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
     KGamePlayEngine engine;
-    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
-    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-    KGraphicManager* graphics = KGraphicManager::Instance();
-    graphics->m_bWindowed = 1;
-    graphics->m_nWidth = 320;
-    graphics->m_nHeight = 240;
-    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-    ASSERT_NE(viewport, nullptr);
-    if (ConstructWindow(&engine, viewport) != 0) {
-        viewport->Destroy();
-        engine.Destroy();
-        Platform::ShutdownVideo();
-        GTEST_SKIP() << "no OpenGL device here";
-    }
-    engine.m_strCommandLine = KBasicString(u"S000R000");
-    CFrameTimer::Instance()->Init();
+    KViewport* viewport = nullptr;
+    StartOnScreen(engine, 320, 240, viewport);
+    if (IsSkipped() || HasFatalFailure()) return;
     for (int i = 0; i < 4; ++i) Frame(engine, 20);
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);

@@ -96,15 +96,14 @@ KOrvanMovieDlg* MovieDialog() {
     return static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
 }
 
-class MovieEndToEndTest : public ::testing::Test {
+class MovieEndToEndTest : public GameEngineTestBase {
 public:
     ~MovieEndToEndTest() noexcept override {}
 
 protected:
     void TearDown() override {
         Platform::ScriptedInput::Reset();
-        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
-        CFrameTimer::Release();
+        GameEngineTestBase::TearDown();
     }
     // One frame: the window's queued messages, then a main-loop pass.
     void Frame(KGamePlayEngine& engine, KViewport* viewport, uint32_t ms) {
@@ -122,43 +121,13 @@ protected:
         return px;
     }
 
-    KSingletonScope m_Singletons;
-    EngineTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KLogCapture m_Log;
-    TestClockScope m_Clock;
-    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
 };
 
 TEST_F(MovieEndToEndTest, TheSampleMovieShowsItsBarsAndTextWalksItsActorAndEscapeEndsIt) {
-    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
-    std::string error;
-    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
-    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
-    for (const auto& [key, value] : {std::pair{"LOGIN", "FALSE"}, std::pair{"CONNECTTOSERVER", "FALSE"},
-                                     std::pair{"SPAWNPOSITION", "0,0,0"}})
-        user.Set("SYSTEMOPTION", key, value);
-    m_Tree.WriteIni("Game/User.INI", user);
-    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
-    GetGameWindowSettings().bVisible = false;
-    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
     KGamePlayEngine engine;
-    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
-    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-    KGraphicManager* graphics = KGraphicManager::Instance();
-    graphics->m_bWindowed = 1;
-    graphics->m_nWidth = int32_t(kShotWidth);
-    graphics->m_nHeight = int32_t(kShotHeight);
-    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-    ASSERT_NE(viewport, nullptr);
-    if (ConstructWindow(&engine, viewport) != 0) {
-        viewport->Destroy();
-        engine.Destroy();
-        Platform::ShutdownVideo();
-        GTEST_SKIP() << "no OpenGL device here";
-    }
-    engine.m_strCommandLine = KBasicString(u"S000R000");
-    CFrameTimer::Instance()->Init();
+    KViewport* viewport = nullptr;
+    StartOnScreen(engine, kShotWidth, kShotHeight, viewport);
+    if (IsSkipped() || HasFatalFailure()) return;
     Platform::Window* window = viewport->GetWindowRecord()->hWnd;
     ASSERT_NE(window, nullptr);
     Platform::ScriptedInput::Focus(window, true);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EngineTestTree.h"
+#include "GameEngineTestBase.h"
 #include "GfxGLDeviceFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -42,15 +43,11 @@
 
 namespace {
 
-class GhostEndToEndTest : public ::testing::Test {
+class GhostEndToEndTest : public GameEngineTestBase {
 public:
     ~GhostEndToEndTest() noexcept override {}
 
 protected:
-    void TearDown() override {
-        if (CTransitionManager::Exists()) CTransitionManager::Instance()->Destroy();
-        CFrameTimer::Release();
-    }
     void Frame(KGamePlayEngine& engine, uint32_t ms = 100) {
         m_Clock.AdvanceMs(ms);
         engine.Process();
@@ -59,43 +56,13 @@ protected:
         return static_cast<KGhostNPC*>(KGhostManager::Instance()->FindKActorByName(KBasicString(name)));
     }
 
-    KSingletonScope m_Singletons;
-    EngineTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KLogCapture m_Log;
-    TestClockScope m_Clock;
-    ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
 };
 
 TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
-    if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
-    std::string error;
-    ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
-    GameTreeWriter::ConfigFile user = ConfigTestTree::SampleConfig("User.ini");
-    for (const auto& [key, value] : {std::pair{"LOGIN", "FALSE"}, std::pair{"CONNECTTOSERVER", "FALSE"},
-                                     std::pair{"SPAWNPOSITION", "120,-200,0"}})
-        user.Set("SYSTEMOPTION", key, value);
-    m_Tree.WriteIni("Game/User.INI", user);
-    ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
-    GetGameWindowSettings().bVisible = false;
-    GetGameWindowSettings().systemFactory = []() { return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL); };
     KGamePlayEngine engine;
-    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
-    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-    KGraphicManager* graphics = KGraphicManager::Instance();
-    graphics->m_bWindowed = 1;
-    graphics->m_nWidth = 320;
-    graphics->m_nHeight = 240;
-    KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-    ASSERT_NE(viewport, nullptr);
-    if (ConstructWindow(&engine, viewport) != 0) {
-        viewport->Destroy();
-        engine.Destroy();
-        Platform::ShutdownVideo();
-        GTEST_SKIP() << "no OpenGL device here";
-    }
-    engine.m_strCommandLine = KBasicString(u"S000R000");
-    CFrameTimer::Instance()->Init();
+    KViewport* viewport = nullptr;
+    StartOnScreen(engine, 320, 240, viewport, "120,-200,0");
+    if (IsSkipped() || HasFatalFailure()) return;
     for (int i = 0; i < 4; ++i) Frame(engine, 20);
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;

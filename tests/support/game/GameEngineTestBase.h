@@ -21,11 +21,14 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "EngineTestTree.h"
+#include "GfxDevice.h"
+#include "PlatformWindow.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -37,8 +40,11 @@
 #include "bridge/GameClientBridge.h"
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
+#include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
+#include "options/KGraphicManager.h"
 #include "render/TransitionManager.h"
+#include "scene/KViewport.h"
 
 class GameEngineTestBase : public ::testing::Test {
 public:
@@ -65,6 +71,43 @@ protected:
     void Frame(KGamePlayEngine& engine, uint32_t ms = 20) {
         m_Clock.AdvanceMs(ms);
         engine.Process();
+    }
+    // An offline test start on the sample map ("S000R000", at the spawn
+    // position) in an offscreen OpenGL window of the given size: the sample
+    // level and the user file are written, the engine starts and builds its
+    // window; the caller runs the frames. On a machine without video or
+    // OpenGL the test is skipped: callers check IsSkipped() (and
+    // HasFatalFailure()) after the call. The window settings and the main
+    // engine pointer are put back when the test ends.
+    void StartOnScreen(KGamePlayEngine& engine, uint32_t width, uint32_t height, KViewport*& viewport,
+                       const char* spawn = "0,0,0") {
+        viewport = nullptr;
+        if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+        std::string error;
+        ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
+        WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "FALSE"}, {"SPAWNPOSITION", spawn}});
+        m_WindowSettings.emplace(GetGameWindowSettings(), SGameWindowSettings{});
+        GetGameWindowSettings().bVisible = false;
+        GetGameWindowSettings().systemFactory = []() {
+            return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL);
+        };
+        m_MainEngine.emplace(g_pKEngine, &engine);
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        KGraphicManager* graphics = KGraphicManager::Instance();
+        graphics->m_bWindowed = 1;
+        graphics->m_nWidth = int32_t(width);
+        graphics->m_nHeight = int32_t(height);
+        auto* made = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(made, nullptr);
+        if (ConstructWindow(&engine, made) != 0) {
+            made->Destroy();
+            engine.Destroy();
+            Platform::ShutdownVideo();
+            GTEST_SKIP() << "no OpenGL device here";
+        }
+        viewport = made;
+        engine.m_strCommandLine = KBasicString(u"S000R000");
+        CFrameTimer::Instance()->Init();
     }
     // A connected start without login: the engine starts on a user file
     // that asks for the server, the test server listens, the first frame
@@ -121,4 +164,6 @@ protected:
     KLogCapture m_Log;
     TestClockScope m_Clock;
     ValueScope<int32_t> m_Connect{g_bConnectToServer, 0};
+    std::optional<ValueScope<SGameWindowSettings>> m_WindowSettings;
+    std::optional<ValueScope<KEngine*>> m_MainEngine;
 };
