@@ -72,6 +72,7 @@ TEST(Octree, DepthFollowsTheSizeAndBadSizesKeepTheOldTree) {
         {-16, 1024, -1, 8, 256, 64},
         {1024, 256, 0, 4, 16, 128},    // the smaller side decides
         {16, 16, 0, 0, 1, 32},
+        {1 << 30, 1 << 30, 0, 8, 256, 8388607},  // the full width stops at 2^31 - 1: cells of no power of two
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tree.CreateOctree(c.a, c.b), c.result) << c.a << " x " << c.b;
@@ -81,6 +82,12 @@ TEST(Octree, DepthFollowsTheSizeAndBadSizesKeepTheOldTree) {
         EXPECT_EQ(tree.m_nLevelCount, c.depth + 1);
         EXPECT_EQ(tree.m_bBuilt, 1);
     }
+    // In the tree of odd cells a small rectangle beside the centre still
+    // lands one above the leaves.
+    ASSERT_EQ(tree.CreateOctree(1 << 30, 1 << 30), 0);
+    const KOctreeNode* odd = tree.qtLocateRegion(KVector2{0.0f, 0.0f}, KVector2{10.0f, 10.0f});
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->m_nLevel, 7);
     tree.CreateOctree(1024, 1024);
     EXPECT_EQ(tree.m_pRoot->m_nX, -1024);
     EXPECT_EQ(tree.m_pRoot->m_nWidth, 2048);

@@ -1,7 +1,10 @@
 // Ghost NPCs, each beside a reference measured in the same run:
 // - the frame of 200 ghosts walking on looping scripts (script state
 //   machine, G_ commands, path finding of each move order, turning and
-//   walking) against the frame of 200 bare pawns (target >= 0.3x);
+//   walking) against the frame of 200 pawns that walk the same legs with
+//   the pawn's own walking step (PawnStateBase::PawnRun) after their bare
+//   tick (target >= 0.3x), and, reported only, against 200 bare pawn ticks
+//   that do not walk at all;
 // - a ghost's path finding for a move order round the sample map's wall
 //   (rough route, fine legs, smoothing, string pulling) against the bare
 //   fine-grid path finder between the same ends (target >= 0.5x).
@@ -16,6 +19,7 @@
 #include "core/LogManager.h"
 #include "engine/EngineManagers.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/PawnState.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
@@ -54,6 +58,11 @@ struct GhostBenchWorld {
     KTerrain* terrain = nullptr;
     std::vector<KGhostNPC*> ghosts;
     std::vector<KPawnBase*> pawns;
+    // The same pawns walk the ghosts' legs in the fair reference, each with
+    // the walking step of a pawn state (no controller: the state's pawn is
+    // set directly); the level holds the same actors for every figure.
+    std::vector<PawnStateBase> walkSteps;
+    std::vector<KVector3> walkHomes;
 
     GhostBenchWorld() {
         KObject::SystemStaticInit();
@@ -109,7 +118,12 @@ struct GhostBenchWorld {
             ghosts.push_back(ghost);
             auto* pawn = static_cast<KPawnBase*>(level->SpawnKActor(KRUNTIME_CLASS(KPawnBase), at, KRotation{}, 0, 1, 0));
             pawns.push_back(pawn);
+            pawn->m_fMoveSpeed = 35.0f;  // the ghosts' G_SetCurrentSpeed
+            pawn->SetDestPosition(at + KVector3{0.0f, 30.0f, 0.0f});
+            walkHomes.push_back(at);
         }
+        walkSteps.resize(pawns.size());
+        for (size_t i = 0; i < pawns.size(); ++i) walkSteps[i].m_pPawn = pawns[i];
     }
 };
 
@@ -137,6 +151,30 @@ void Pawns_TickBare(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kGhostBenchCount);
 }
 BENCHMARK(Pawns_TickBare);
+
+// The fair pairing of the ghost frame: the bare tick, then one walking step
+// of the pawn's own move code toward the end of the leg (range 1, as a
+// pawn's walk state uses); arrived, the pawn turns back, 30 units along y
+// and back as the ghosts' script walks.
+void Pawns_TickWalkingSameLegs(benchmark::State& state) {
+    GhostBenchWorld& w = GhostWorld();
+    for (auto _ : state)
+        for (size_t i = 0; i < w.pawns.size(); ++i) {
+            KPawnBase* pawn = w.pawns[i];
+            pawn->Tick(kGhostBenchFrame);
+            if (w.walkSteps[i].PawnRun(pawn->m_vDestPos, 1.0f, kGhostBenchFrame, 1.0f) != 201) {
+                const KVector3& home = w.walkHomes[i];
+                const bool out = pawn->m_vDestPos.y > home.y;
+                pawn->SetDestPosition(out ? home : home + KVector3{0.0f, 30.0f, 0.0f});
+            }
+        }
+    int walking = 0;
+    for (size_t i = 0; i < w.pawns.size(); ++i)
+        walking += w.pawns[i]->m_Pos == w.walkHomes[i] ? 0 : 1;
+    state.counters["walking"] = walking;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kGhostBenchCount);
+}
+BENCHMARK(Pawns_TickWalkingSameLegs);
 
 void Ghost_UpdatePathRoundTheWall(benchmark::State& state) {
     GhostBenchWorld& w = GhostWorld();
@@ -170,7 +208,8 @@ BENCHMARK(Terrain_GetPathNodeRoundTheWall);
 int main(int argc, char** argv) {
     return KBenchRatioMain(argc, argv,
                            {
-                               {"Ghosts_TickWalkingOnScripts", "Pawns_TickBare", 0.3},
+                               {"Ghosts_TickWalkingOnScripts", "Pawns_TickWalkingSameLegs", 0.3},
+                               {"Ghosts_TickWalkingOnScripts", "Pawns_TickBare", 0.0},
                                {"Ghost_UpdatePathRoundTheWall", "Terrain_GetPathNodeRoundTheWall", 0.5},
                            });
 }

@@ -1,6 +1,7 @@
 #include "scene/KOctree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "actors/KActor.h"
@@ -157,16 +158,22 @@ KOctreeNode* KOctree::qtLocateRegion(const KVector2& min, const KVector2& max) {
     if (!OctreeCellCoordinate(m_nHalfWidth, max.x, ix1) || !OctreeCellCoordinate(m_nHalfHeight, max.y, iy1) ||
         ix1 < 0 || iy1 < 0)
         return nullptr;
-    const int64_t x1 = ix1 / m_nCellWidth + 1, y1 = iy1 / m_nCellHeight + 1;
+    // Coordinates are not negative here: a cell width of a power of two
+    // (every tree but one of the largest size) divides by a shift.
+    const int32_t shiftX = (m_nCellWidth & (m_nCellWidth - 1)) == 0 ? std::countr_zero(uint32_t(m_nCellWidth)) : -1;
+    const int32_t shiftY = (m_nCellHeight & (m_nCellHeight - 1)) == 0 ? std::countr_zero(uint32_t(m_nCellHeight)) : -1;
+    auto columnOf = [this, shiftX](int64_t v) { return shiftX >= 0 ? v >> shiftX : v / m_nCellWidth; };
+    auto rowOf = [this, shiftY](int64_t v) { return shiftY >= 0 ? v >> shiftY : v / m_nCellHeight; };
+    const int64_t x1 = columnOf(ix1) + 1, y1 = rowOf(iy1) + 1;
     if (x1 >= m_nCellsPerSide || y1 >= m_nCellsPerSide) return nullptr;
     if (!OctreeCellCoordinate(m_nHalfWidth, min.x, ix0) || !OctreeCellCoordinate(m_nHalfHeight, min.y, iy0) ||
-        ix0 < 0 || iy0 < 0 || ix0 / m_nCellWidth > x1 || iy0 / m_nCellHeight > y1) {
+        ix0 < 0 || iy0 < 0 || columnOf(ix0) > x1 || rowOf(iy0) > y1) {
         // A rectangle that starts left of or below the tree.
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"Warning!! KOctree Failed!! cell = null\uFF0CPlease Check!!!\n");
         return nullptr;
     }
-    const int64_t x0 = ix0 / m_nCellWidth, y0 = iy0 / m_nCellHeight;
+    const int64_t x0 = columnOf(ix0), y0 = rowOf(iy0);
     int32_t h = -1;
     for (int32_t bit = m_nDepth; bit >= 0; --bit) {
         if (((x0 ^ x1) >> bit & 1) || ((y0 ^ y1) >> bit & 1)) {
