@@ -143,7 +143,7 @@ int KPlayerBase::S2CReviverInvi(const uint8_t* payload, int32_t length) {
         return 0;
     }
     window->SetOptionFunc(m_ReviveOffer.nContent);
-    for (uint32_t k = 0; k < m_ReviveOffer.vecButton.Count() && k < m_ReviveOffer.vecButtonText.Count(); ++k)
+    for (int32_t k = 0; k < m_ReviveOffer.vecButton.Count() && k < m_ReviveOffer.vecButtonText.Count(); ++k)
         window->AddOptionButton(m_ReviveOffer.vecButton[k], m_ReviveOffer.vecButtonText[k]);
     window->SetTimer(std::isfinite(record.fSeconds) ? record.fSeconds : 0.0f);
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
