@@ -32,6 +32,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_StateDlg = 0x0102,
     eDialog_TargetBloodDlg = 0x0103,
     eDialog_SkillTreeDlg = 0x0104,
+    eDialog_CommonOptionDlg = 0x0106,
     eDialog_LifeSkillInstanceInputDlg = 0x0110,
     eDialog_StirPotentialDlg = 0x0111,
     eDialog_ElemAtkPotentialDlg = 0x0113,
@@ -89,6 +90,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_WorldMapDlg = 0x0700,
     eDialog_MapDlg = 0x0701,
     eDialog_LargeMapDlg = 0x0702,
+    eDialog_RaidMapDlg = 0x0703,
     eDialog_BulletinDlg = 0x0708,
     eDialog_SimpleBulletinDlg = 0x0709,
 

@@ -720,6 +720,8 @@ public:
     // "!ShowCircle": a circle of the radius is drawn around the player.
     int32_t m_bShowCircle = 0;
     float m_fCircleRadius = 0.0f;
+    // Drawn by Render while the GM sphere flag or "!ShowCircle" is on.
+    void ShowGMGoundingSphere(KActor* actor);
     // The battle-information value ("!BattleInfo").
     int32_t m_nBattleInfo = 0;
 

@@ -22,6 +22,8 @@
 class KActor;
 class KScenePath;
 class KWindowBase;
+struct SCIRCLEICON2;
+struct SFLASHICON2;
 struct SMapInstanceInfo;
 
 // Instance type of a map that no instance claims.
@@ -257,8 +259,15 @@ public:
     // the map windows keep their own lists.
     std::vector<SPendingPawnMark> m_vecPlacedMark;
     std::vector<uint8_t> m_vecMarkKeep;  // the tick's per-entry decisions (reused)
-    // The pawn's marks and its first queued entry leave.
-    void DropMarks(uint64_t id);
+    // The pawn's marks (on every map window that exists; a crystal's
+    // flashing spot too) and its first queued entry leave.
+    void DropMarks(uint64_t id, int32_t flashMark);
+    // Hands a loaded actor's mark to the map windows that exist.
+    void PlaceMark(const SPendingPawnMark& mark, KActor* actor);
+    // The circle's and the flashing spot's pictures (and blink mode) by
+    // their type; an index outside the list logs and changes nothing.
+    static void RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index);
+    static void RefreshFlashIcon2(std::vector<SFLASHICON2>& flashes, uint16_t index);
     // Size and picture answers of the icon types (0, -1 for another type).
     static int GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height);
     static const char16_t* GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark);

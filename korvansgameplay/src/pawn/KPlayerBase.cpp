@@ -21,6 +21,7 @@
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "particles/KEmitterActor.h"
+#include "render/KRenderInterface.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
 #include "ui/KItemLinkText.h"
@@ -232,6 +233,7 @@ void KPlayerBase::PlaceActivityMark() {
 int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
     if (!m_bSceneVisible) return 0;
+    if (m_bGMBoundingSphere || m_bShowCircle) ShowGMGoundingSphere(this);
     const int32_t hideAll = HideAllPlayers();
     if (hideAll != m_bHideAllPlayersCached) {
         m_bHideAllPlayersCached = hideAll;
@@ -244,6 +246,23 @@ int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     if (!m_bMainPlayer && (m_bStealth || m_bHide)) HideAttachEmitter(1);
     return result;
     K_GUARD_END(u"KPlayerBase::Render")
+}
+
+// The game master's sphere: three circles of the "!ShowCircle" radius
+// around the player, one in each axis plane, drawn in world space.
+void KPlayerBase::ShowGMGoundingSphere(KActor* actor) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || !actor) return;
+    constexpr uint32_t kWorldTransform = 256;
+    const KMatrix identity;
+    renderer->SetTransform(kWorldTransform, &identity);
+    const KColor color(0x00, 0x00, 0xFF, 0xFF);  // the colour value 0xFFFF
+    const float radius = std::isfinite(m_fCircleRadius) ? m_fCircleRadius : 0.0f;
+    const KVector3 x{1.0f, 0.0f, 0.0f}, y{0.0f, 1.0f, 0.0f}, z{0.0f, 0.0f, 1.0f};
+    renderer->Draw3DCircle(&color, actor->m_Pos, radius, x, y, 32);
+    renderer->Draw3DCircle(&color, actor->m_Pos, radius, x, z, 32);
+    renderer->Draw3DCircle(&color, actor->m_Pos, radius, y, z, 32);
+    renderer->SetTransform(kWorldTransform, &actor->m_matWorld);
 }
 
 int KPlayerBase::PostRender(KViewport* viewport, void* lights) {

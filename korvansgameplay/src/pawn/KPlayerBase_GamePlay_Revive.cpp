@@ -3,6 +3,11 @@
 // (docs/warps.md, "Revival and the camera").
 #include "pawn/KPlayerBase.h"
 
+#include <cmath>
+
+#include "npc/KOrvanCommonOptionDlg.h"
+#include "ui/KWindowManager.h"
+
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -129,8 +134,20 @@ int KPlayerBase::S2CReviverInvi(const uint8_t* payload, int32_t length) {
     const uint16_t keyValue = m_pNowMapData ? uint16_t(m_pNowMapData->GetKeyValue(1)) : 0;
     BuildReviveOffer(record.wKind, keyValue, m_ReviveOffer);
     m_ReviveOffer.fSeconds = record.fSeconds;
-    // The common option window shows the offer once it is built.
-    GameClientBridge::PendingOperation(u"KOrvanCommonOptionDlg::SetOptionFunc", m_ReviveOffer.nContent);
+    auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
+                                                  KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
+                                            : nullptr;
+    if (!window) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KPlayerBase::S2CReviverInvi() no option window: kind %d\n",
+                                            int32_t(record.wKind));
+        return 0;
+    }
+    window->SetOptionFunc(m_ReviveOffer.nContent);
+    for (int32_t k = 0; k < m_ReviveOffer.vecButton.Count() && k < m_ReviveOffer.vecButtonText.Count(); ++k)
+        window->AddOptionButton(m_ReviveOffer.vecButton[k], m_ReviveOffer.vecButtonText[k]);
+    window->SetTimer(std::isfinite(record.fSeconds) ? record.fSeconds : 0.0f);
+    KWindowManager::Instance()->HideAllExclusiveDialog(0);
+    KWindowManager::Instance()->ShowDialog(0x12, KOrvanCommonOptionDlg::kKind, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CReviverInvi")
 }

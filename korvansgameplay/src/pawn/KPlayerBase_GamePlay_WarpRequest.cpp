@@ -17,10 +17,12 @@
 #include "engine/KGamePlayEngine.h"
 #include "engine/SysFunctionManager.h"
 #include "input/InputManager.h"
+#include "npc/KOrvanCommonOptionDlg.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
+#include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/MapManager.h"
 
@@ -306,6 +308,47 @@ int KPlayerBase::S2CBranchWarp(const uint8_t* payload, int32_t length) {
     GameClientBridge::PendingOperation(u"KOrvanBranchInstanceDlg::UpdateData", 0);
     return -1;
     K_GUARD_END(u"KPlayerBase::S2CBranchWarp")
+}
+
+int KPlayerBase::S2CommonInsWarpRes(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) return -1;
+    // From the object id: the target carrier point (u32), the instance (u16).
+    if (!payload || length < 14)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CommonInsWarpRes", 46, length, 14);
+    const uint32_t carrier = uint32_t(payload[8] | payload[9] << 8 | payload[10] << 16 | uint32_t(payload[11]) << 24);
+    const uint16_t instanceId = uint16_t(payload[12] | payload[13] << 8);
+    SMapInstanceInfo* instance = nullptr;
+    if (CMapManager::Exists()) CMapManager::Instance()->GetInstanceInfoByInstanceID(instanceId, instance);
+    auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
+                                                  KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
+                                            : nullptr;
+    // The offer answers this player's request: without an offer to show,
+    // the request's lock still goes, or the player could not move again.
+    UnLockInputDeviceForWarp();
+    if (!instance || !window) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KPlayerBase::S2CommonInsWarpRes() instance %d found %d, option window %d: no offer\n",
+                                            int32_t(instanceId), instance ? 1 : 0, window ? 1 : 0);
+        return -1;
+    }
+    m_dwTargetCarrierPointID = carrier;
+    window->SetOptionFunc(KOrvanCommonOptionDlg::kOptionCommonInstance);
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    auto text = [strings](uint32_t id) {
+        KBasicString out;
+        if (strings && id != 0) strings->GetStringInfoData(id, out);
+        return out;
+    };
+    window->AddMainMessage(text(8056) + instance->m_strName);
+    window->AddMainMessage(text(8057) + text(instance->m_wFirstTextID));
+    window->AddMainMessage(text(8058) + text(instance->m_wSecondTextID));
+    window->AddMainMessage(KBasicString(u" "));
+    window->AddMainMessage(text(instance->m_wDescTextID), 0xFFFF);
+    KWindowManager::Instance()->HideAllExclusiveDialog(0);
+    KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 1);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CommonInsWarpRes")
 }
 
 // ---- touching ---------------------------------------------------------------------------------------

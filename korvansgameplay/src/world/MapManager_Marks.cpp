@@ -9,9 +9,14 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "maps/KOrvanLargeMapDlg.h"
+#include "maps/KOrvanMapDlg.h"
+#include "maps/KOrvanRaidMapDlg.h"
+#include "maps/KOrvanWorldMapDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
@@ -36,6 +41,18 @@ KActor* FindMarkActor(uint32_t low, uint32_t high) {
 }
 
 uint64_t MarkObjectId(KActor* actor) { return uint64_t(actor->m_nObjectID); }
+
+// The map window of a kind, when the layout has it.
+template <class Window>
+Window* MapWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<Window*>(KWindowManager::Instance()->GetDialog(Window::kKind));
+}
+
+KBasicString MarkName(KActor* actor) {
+    auto* pawn = dynamic_cast<KPawnBase*>(actor);
+    return pawn ? pawn->m_strNickName : KBasicString();
+}
 
 }  // namespace
 
@@ -107,6 +124,57 @@ int CMapManager::GetFlashMarkSize(int32_t iconType, int32_t& width, int32_t& hei
     return -1;
 }
 
+void CMapManager::RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index) {
+    if (index >= circles.size()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
+                                            u"CMapManager::RefreshCircleIcon2 index %d of %d\n", int32_t(index),
+                                            int32_t(circles.size()));
+        return;
+    }
+    SCIRCLEICON2& circle = circles[index];
+    switch (circle.nIconType) {
+    case 1: circle.strPicture = u"MINIMAP.TEST01"; return;
+    case 2:
+    case 4: circle.strPicture = u"MINIMAP.TEST08"; return;
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory, u"CMapManager::RefreshCircleIcon2 eIconType = %d\n",
+                                            circle.nIconType);
+        K_FATAL_CHECK(false, u"src\\MapManager", 1802, u"ERROR");
+    }
+}
+
+void CMapManager::RefreshFlashIcon2(std::vector<SFLASHICON2>& flashes, uint16_t index) {
+    if (index >= flashes.size()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
+                                            u"CMapManager::RefreshFlashIcon2() index %d of %d\n", int32_t(index),
+                                            int32_t(flashes.size()));
+        return;
+    }
+    static constexpr struct {
+        int32_t type;
+        const char16_t* first;
+        const char16_t* second;  // null: static
+    } kFlashPictures[] = {{0, u"NMINIMAP.TEST04", nullptr},           {1, u"NMINIMAP.TEST02", nullptr},
+                          {2, u"NMINIMAP.TEST03", nullptr},           {3, u"NMINIMAP.TEST04", u"NMINIMAP.TEST03"},
+                          {4, u"NMINIMAP.TEST04", u"NMINIMAP.TEST02"}, {5, u"NMINIMAP.TEST02", u"NMINIMAP.TEST03"},
+                          {16, u"NMINIMAP.TEST06", u"NMINIMAP.TEST05"}};
+    SFLASHICON2& flash = flashes[index];
+    for (const auto& row : kFlashPictures) {
+        if (row.type != flash.nIconType) continue;
+        flash.strPicture = row.first;
+        if (row.second) {
+            flash.SetSecondPicture(row.second);
+            flash.SetFlashing();
+        } else {
+            flash.SetStatic();
+        }
+        return;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
+                                        u"CMapManager::RefreshFlashIcon2() ERROR!! eIconType = %d\n", flash.nIconType);
+    K_FATAL_CHECK(false, u"src\\MapManager", 1857, u"ERROR");
+}
+
 void CMapManager::UpdateMap_AddPawn(KActor* actor) {
     K_GUARD_BEGIN
     if (!actor) return;
@@ -152,7 +220,19 @@ void CMapManager::UpdateMap_AddPawn(KActor* actor) {
     K_GUARD_END(u"CMapManager::UpdateMap_AddPawn")
 }
 
-void CMapManager::DropMarks(uint64_t id) {
+void CMapManager::DropMarks(uint64_t id, int32_t flashMark) {
+    if (auto* minimap = MapWindow<KOrvanMapDlg>()) {
+        if (flashMark) {
+            KActor* actor = FindMarkActor(uint32_t(id), uint32_t(id >> 32));
+            auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
+            SInterActiveNPCData* record = interactive ? interactive->GetInterActiveNPCData() : nullptr;
+            if (record) minimap->DelFlashIcon(record->wInteractiveID);
+        }
+        minimap->DelPawnIcon(id);
+    }
+    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) raid->DelPawnIcon(id);
+    if (auto* large = MapWindow<KOrvanLargeMapDlg>()) large->DelPawnIcon(id);
+    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->DelPawnIcon(id);
     auto same = [id](const SPendingPawnMark& m) { return m.dwIDLow == uint32_t(id) && m.dwIDHigh == uint32_t(id >> 32); };
     std::erase_if(m_vecPlacedMark, same);
     const auto queued = std::find_if(m_vecPendingMark.begin(), m_vecPendingMark.end(), same);
@@ -164,7 +244,7 @@ void CMapManager::UpdateMap_DelPawn(KActor* pawn) {
     if (!pawn) return;
     const uint32_t kind = pawn->GetActorKind();
     if (kind != kMarkPlayerKind && kind != kMarkNpcKind && kind != kMarkPetKind) return;
-    DropMarks(MarkObjectId(pawn));
+    DropMarks(MarkObjectId(pawn), 0);
     K_GUARD_END(u"CMapManager::UpdateMap_DelPawn")
 }
 
@@ -173,13 +253,19 @@ void CMapManager::UpdateMap_DelInteractiveActor(KActor* actor) {
     if (!actor) return;
     const uint32_t kind = actor->GetActorKind();
     if (kind != KInteractiveActor::kInteractiveActorKind && kind != KCrystal::kCrystalActorKind) return;
-    DropMarks(MarkObjectId(actor));
+    DropMarks(MarkObjectId(actor), 1);  // spots of both kinds go too
     K_GUARD_END(u"CMapManager::UpdateMap_DelInteractiveActor")
 }
 
 void CMapManager::UpdateMap_PawnPos(KActor* pawn) {
-    // The map windows move their marks themselves once they exist.
-    (void)pawn;
+    if (!pawn) return;
+    const uint32_t kind = pawn->GetActorKind();
+    if (kind != kMarkPlayerKind && (kind & kMarkNpcKind) != kMarkNpcKind) return;
+    const uint64_t id = MarkObjectId(pawn);
+    const float x = pawn->m_Pos.x, y = pawn->m_Pos.y;
+    if (auto* minimap = MapWindow<KOrvanMapDlg>()) minimap->UpdatePawnIcon(id, x, y);
+    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) raid->UpdatePawnIcon(id, float(int32_t(x)), float(int32_t(y)));
+    if (auto* large = MapWindow<KOrvanLargeMapDlg>()) large->UpdatePawnIcon(id, float(int32_t(x)), float(int32_t(y)));
 }
 
 void CMapManager::UpdateMap_Reload() {
@@ -187,13 +273,67 @@ void CMapManager::UpdateMap_Reload() {
     // A new map: the marks of the old one go; the windows reload their
     // map pictures and warp icons when they exist.
     m_vecPlacedMark.clear();
-    GameClientBridge::PendingOperation(u"CMapManager::UpdateMap_Reload map windows", 0);
+    if (auto* minimap = MapWindow<KOrvanMapDlg>()) {
+        minimap->UpdateMapData();
+        minimap->PreLoadWarpIcon();
+    }
+    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) {
+        raid->UpdateMapData();
+        raid->PreLoadNPCIcon();
+    }
+    if (auto* large = MapWindow<KOrvanLargeMapDlg>()) {
+        large->UpdateMapData();
+        large->PreLoadNPCPawnIcon();
+        large->PreLoadWarpIcon();
+    }
+    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->UpdataMapData();
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
 
-void CMapManager::SetVisited(uint32_t mapId) { GameClientBridge::PendingOperation(u"KOrvanWorldMapDlg::SetVisited", int32_t(mapId)); }
+void CMapManager::SetVisited(uint32_t mapId) {
+    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->SetVisited(mapId);
+}
 void CMapManager::UpdateVisited(uint32_t mapId) {
-    GameClientBridge::PendingOperation(u"KOrvanWorldMapDlg::UpdateVisited", int32_t(mapId));
+    if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->UpdateVisited(mapId);
+}
+
+void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor) {
+    const uint64_t id = uint64_t(mark.dwIDLow) | (uint64_t(mark.dwIDHigh) << 32);
+    const float x = actor->m_Pos.x, y = actor->m_Pos.y;
+    const KBasicString name = MarkName(actor);
+    const uint32_t kind = actor->GetActorKind();
+    const bool interactive = kind == KInteractiveActor::kInteractiveActorKind;
+    const bool crystal = kind == KCrystal::kCrystalActorKind;
+    auto* pawn = dynamic_cast<KPawnBase*>(actor);
+    if (auto* minimap = MapWindow<KOrvanMapDlg>()) {
+        if (interactive || crystal) {
+            // The record has no pawn-style flag yet: every interactive actor
+            // and crystal is a flashing spot, typed by its gather state.
+            auto* item = static_cast<KInteractiveActor*>(actor);
+            const int32_t state = item->m_nGatherState;
+            const int32_t flashType = state == 1 || state == 2 ? state : 0;
+            if (interactive) minimap->SetFlashIcon(0, 0, mark.nIndex, x, y, name, flashType);
+            else minimap->SetFlashIcon(id, mark.nIndex, x, y, name, flashType);
+        } else if (pawn) {
+            minimap->AddPawnIcon(id, mark.nIndex, x, y, name, mark.nIconType);
+        } else {
+            MarkDebugText(u"Debug：CMapManager::Tick() 1 eKPawnBase_Role");
+        }
+        if (actor == KPlayerBase::s_pMainPlayer) minimap->UpdatePawnIcon(id, x, y);
+    }
+    if (interactive || crystal) return;
+    auto toWindow = [&](KOrvanMapMarkDlg* window, const char16_t* debugText, bool follow) {
+        if (!window) return;
+        if (!pawn) {
+            MarkDebugText(debugText);
+            return;
+        }
+        window->AddPawnIcon(id, mark.nIndex, x, y, name, mark.nIconType);
+        if (follow && actor == KPlayerBase::s_pMainPlayer) window->UpdatePawnIcon(id, x, y);
+    };
+    toWindow(MapWindow<KOrvanRaidMapDlg>(), u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);
+    toWindow(MapWindow<KOrvanLargeMapDlg>(), u"Debug：CMapManager::Tick() 3 eKPawnBase_Role", true);
+    toWindow(MapWindow<KOrvanWorldMapDlg>(), u"Debug：CMapManager::Tick() 4 eKPawnBase_Role", false);
 }
 
 int CMapManager::TickMarks(double dt) {
@@ -213,6 +353,7 @@ int CMapManager::TickMarks(double dt) {
             continue;
         }
         m_vecPlacedMark.push_back(mark);
+        PlaceMark(mark, actor);
     }
     size_t kept = 0;
     for (size_t k = 0; k < count; ++k)

@@ -83,7 +83,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
          {45, Payload(kUnknownId), -1, u"CWarpRecordManager::SetBranchInstanceInfo not built yet"},
          {0, Payload(kOtherId, {0, 0, 0, 0}), 0, nullptr},
          {33, Payload(kOtherId), -1, u"KPlayerBase::S2COtherMapWarp"},
-         {46, Payload(kMainId), 0, u"KPlayerBase::S2CommonInsWarpRes not built yet"},
+         {46, Payload(kMainId), -1, u"KPlayerBase::S2CommonInsWarpRes() instance 0 found 0, option window 0: no offer"},
          {13, Payload(kOtherId), -1, u"KPlayerBase::ProcessWarpCommand()  byCmdType = 13"},
          {0, Payload(kUnknownId), -1, nullptr}});
     Run(eMainFuncType_LifeSkill, {{2, Payload(kMainId), 0, u"KPlayerBase::S2CSetLifeSkillExp not built yet"},

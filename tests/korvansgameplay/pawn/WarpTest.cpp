@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "MaterialTestSupport.h"
 #include "WalkFixture.h"
@@ -19,6 +20,8 @@
 #include "scene/KCarrierPoint.h"
 #include "scene/KViewport.h"
 #include "world/MapManager.h"
+#include "npc/KOrvanCommonOptionDlg.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -305,6 +308,86 @@ TEST_F(WarpTest, TheReviveOffersAndAnswers) {
     EXPECT_GE(m_pMain->C2SRevive(0x0102), 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  {3, 34, 41, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0, 0}}}));
+}
+
+TEST_F(WarpTest, ACommonInstanceOfferFillsTheOptionWindowAndReleasesTheLock) {
+    auto send = [this](uint32_t carrier, uint16_t instance) {
+        CMessageWriter w;
+        w.WriteU64(kMainId);
+        w.WriteU32(carrier);
+        w.WriteU16(instance);
+        return Warp(46, w);
+    };
+    // Without the instance or the window: no offer, but never locked for ever.
+    CInputManager::Instance()->LockSwitch(1);
+    EXPECT_EQ(send(301, 7), -1);
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(m_pMain->m_dwTargetCarrierPointID, 0u);
+    // Short: dropped, nothing changes.
+    CMessageWriter cut;
+    cut.WriteU64(kMainId);
+    cut.WriteU32(301);
+    EXPECT_EQ(Warp(46, cut), -1);
+
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* window = dynamic_cast<KOrvanCommonOptionDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCommonOptionDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(window, nullptr);
+    auto* instance = new SMapInstanceInfo;
+    instance->m_nInstanceID = 7;
+    instance->m_strName = u"Deep Cave";
+    instance->m_wFirstTextID = 501;
+    instance->m_wSecondTextID = 502;
+    instance->m_wDescTextID = 503;
+    m_pMaps->m_vecInstance.PushBack(instance);
+    CInputManager::Instance()->LockSwitch(1);
+    EXPECT_EQ(send(301, 7), 0);
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(m_pMain->m_dwTargetCarrierPointID, 301u);
+    EXPECT_EQ(window->GetOptionFunc(), 16);
+    std::vector<std::u16string> lines;
+    for (const auto& line : window->GetMainMessages()) lines.emplace_back(line.strText.View());
+    // The game texts are not loaded here: the lines' shape (the 8056 line
+    // ends with the instance's name, the fourth is the blank line).
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(lines[0].ends_with(u"Deep Cave"));
+    EXPECT_EQ(lines[3], u" ");
+    EXPECT_EQ(window->GetMainMessages().back().dwValue, 0xFFFFu);
+    ASSERT_NE(UI().Manager()->GetCurrentLayout(), nullptr);
+    EXPECT_EQ(UI().Manager()->GetCurrentLayout()->GetLockDialog(), window);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A revive offer (kind 6) takes the same window: content, buttons 2 and
+    // 3, and its time bar; the instance lines go.
+    EXPECT_EQ(Warp(41, SReviveOfferRecord{kMainId, 0, 6, 12.5f}), 0);
+    EXPECT_EQ(window->GetOptionFunc(), 0);
+    EXPECT_EQ(window->GetOptionButtons(), (std::vector<KOrvanCommonOptionDlg::SOptionButton>{{2, 12005}, {3, 12006}}));
+    EXPECT_FLOAT_EQ(window->GetTimer(), 12.5f);
+    EXPECT_TRUE(window->GetMainMessages().empty());
+}
+
+TEST_F(WarpTest, TheGameMastersSphereIsThreeCirclesOfTheRadiusAroundThePlayer) {
+    EngineTestRenderer renderer;
+    m_pMain->m_Pos = KVector3{100.0f, 200.0f, 5.0f};
+    m_pMain->m_bSceneVisible = 1;
+    m_pMain->m_bHide = 1;  // the sphere is drawn before the pawn (which is not drawn here)
+    m_pMain->Render(nullptr, nullptr, 0);
+    EXPECT_EQ(renderer.Count("Draw3DCircle"), 0u);  // switch off
+    m_pMain->m_bShowCircle = 1;
+    m_pMain->m_fCircleRadius = 30.0f;
+    m_pMain->Render(nullptr, nullptr, 0);
+    const auto circles = renderer.Calls("Draw3DCircle");
+    ASSERT_EQ(circles.size(), 3u);
+    // colour, centre, radius, segments, then the two axes of the plane.
+    const std::vector<std::vector<double>> planes{{1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
+    for (size_t k = 0; k < 3; ++k) {
+        const auto& a = circles[k].args;
+        ASSERT_EQ(a.size(), 12u);
+        EXPECT_EQ(a[0], double(0x0000FFFFu));
+        EXPECT_EQ(std::vector<double>(a.begin() + 1, a.begin() + 4), (std::vector<double>{100, 200, 5}));
+        EXPECT_EQ(a[4], 30.0);
+        EXPECT_EQ(a[5], 32.0);
+        EXPECT_EQ(std::vector<double>(a.begin() + 6, a.end()), planes[k]) << k;
+    }
 }
 
 TEST_F(WarpTest, TheChaseCameraLooksFromBehind) {

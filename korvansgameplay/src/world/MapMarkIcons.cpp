@@ -1,0 +1,108 @@
+// The circle and flash mark records of the map windows (docs/warps.md,
+// "Map marks").
+#include "world/MapMarkIcons.h"
+
+#include <cmath>
+
+#include "core/KColor.h"
+#include "core/KException.h"
+#include "maps/KOrvanMapDlg.h"
+#include "render/KRenderInterface.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr const char16_t* kFlashSource = u"src\\MapManager";
+
+// The minimap's zoom level (0 when there is no minimap).
+int32_t MinimapZoomLevel() {
+    if (!KWindowManager::Exists()) return 0;
+    auto* minimap = dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind));
+    return minimap ? minimap->GetZoomLevel() : 0;
+}
+
+}  // namespace
+
+// ---- circle ----
+
+SCIRCLEICON2::SCIRCLEICON2(int32_t iconType, int32_t width, int32_t height, const KBasicString& picture)
+    : nIconType(iconType), nWidth(width), nHeight(height), strPicture(picture) {}
+
+void SCIRCLEICON2::Reset() {
+    bActive = 1;
+    fElapsed = 0.0f;
+    fAlpha = 0.0f;
+}
+
+void SCIRCLEICON2::Tick(double seconds) {
+    if (!bActive) return;
+    if (!std::isfinite(seconds) || seconds < 0.0) return;  // a clock step that is no step
+    const float t = fElapsed + float(seconds);
+    if (!(fDuration > t)) {
+        bActive = 0;
+        return;
+    }
+    fElapsed = t;
+    fScale = float(int32_t(t * 100.0f) % 100) / 100.0f;
+    nOffsetX = int32_t((1.0f - fScale) * float(nWidth) * 0.5f);
+    nOffsetY = int32_t((1.0f - fScale) * float(nHeight) * 0.5f);
+    fAlpha = KWindowManager::Exists() ? KWindowManager::Instance()->GetDisappearAlpha(uint8_t(int32_t(t * 40.0f) % 40))
+                                      : 255.0f;
+}
+
+void SCIRCLEICON2::Render(const KPoint& origin, uint8_t alpha) const {
+    if (!bActive || !g_KRenderInterface) return;
+    const uint8_t grey = uint8_t(std::lround(std::fmin(std::fmax(fAlpha, 0.0f), 255.0f)));
+    const KColor color(uint8_t(std::lround(float(grey) / 255.0f * float(alpha))), grey, grey, grey);
+    g_KRenderInterface->DrawTile(strPicture, 0.0f, 0.0f, float(origin.x + nOffsetX), float(origin.y + nOffsetY),
+                                 float(nWidth), float(nHeight), fScale, fScale, 0, &color, 0, 0, 1);
+}
+
+// ---- flash ----
+
+SFLASHICON2::SFLASHICON2(uint32_t word1, uint32_t word2, int32_t iconType, int32_t width, int32_t height,
+                         const KBasicString& name, const KBasicString& picture, const KBasicString& label, float mapX,
+                         float mapY)
+    : dwWord1(word1), dwWord2(word2), nIconType(iconType), nWidth(width), nHeight(height), strName(name),
+      strPicture(picture), strLabel(label), fMapX(mapX), fMapY(mapY) {}
+
+void SFLASHICON2::SetStatic() {
+    bStatic = 1;
+    bFlashing = 0;
+}
+
+void SFLASHICON2::SetFlashing() {
+    bFlashing = 1;
+    fBlinkTimer = 0.0f;
+    byBlinkPhase = 0;
+    bStatic = 0;
+}
+
+void SFLASHICON2::Tick(double seconds) {
+    if (!bFlashing) return;
+    if (!std::isfinite(seconds) || seconds < 0.0) return;
+    fBlinkTimer += float(seconds);
+    byBlinkPhase = uint8_t((int32_t(fBlinkTimer * 10.0f) / 3) % 2);
+}
+
+void SFLASHICON2::Render(const KPoint& origin, uint8_t alpha, int32_t zoomFlag) const {
+    if (!g_KRenderInterface) return;
+    const int32_t zoom = zoomFlag ? MinimapZoomLevel() : 0;
+    const KBasicString* picture = nullptr;
+    if (bStatic) {
+        picture = &strPicture;
+    } else if (bFlashing) {
+        if (byBlinkPhase == 0) picture = &strPicture;
+        else if (byBlinkPhase == 1) picture = &strSecondPicture;
+        else K_FATAL_ASSERT(kFlashSource, zoom == 0 ? 218 : 257, u"KFlashPicture ERROR");
+    }
+    const float scale = zoom == 0 ? 1.0f : 2.0f / float(zoom);
+    const KColor white(alpha, 255, 255, 255);
+    if (picture)
+        g_KRenderInterface->DrawTile(*picture, 0.0f, 0.0f, float(origin.x), float(origin.y), float(nWidth),
+                                     float(nHeight), scale, scale, 0, &white, 0, 0, 1);
+    if (strLabel.IsEmpty()) return;
+    const KColor yellow(alpha, 255, 255, 0);
+    const int32_t labelX = zoom == 0 ? origin.x + nWidth : origin.x + (nWidth + 10) / zoom;
+    g_KRenderInterface->DrawText(labelX, origin.y, strLabel.c_str(), &yellow, 2, 0, 14);
+}
