@@ -61,6 +61,12 @@ public:
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
     void DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
     void PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
+    // Injure recoil and hit flash; the motion is not used.
+    void Event_PlayMotion(int32_t motion) override {
+        (void)motion;
+        StartInjureRecoil();
+        StartHitFlash();
+    }
     void SetHP(int32_t hp) override { m_nHP = hp; }
     int32_t GetHP() override { return m_nHP; }
     void SetMP(int32_t mp) { m_nMP = mp; }
@@ -101,7 +107,14 @@ public:
     int S2CSpawnBGEffect(const uint8_t* payload, int32_t length);
     // The effect package of a battleground NPC id ("" for others).
     static const char16_t* BGEffectName(int32_t npcId);
+    // A hit frame (kind 0 or 1) of the NPC's motion on its motion focus:
+    // the current skill slot's hit step, or the weapon's hit effect, the
+    // target's reaction and shake, the number and chat line (not for kind
+    // 1), then the NPC's on-hit skill at the target.
     void NPCHitEvent(uint8_t kind);
+    void ShowHitDamage(KPawnBase* focus, const KVector3& point);
+    // A track ball of the record's on-hit skill from slot 0 at the focus.
+    void LaunchOnHitSkill(KPawnBase* focus);
     // The message id shown to the main player for a hit result, 0 for none.
     static uint32_t HitMessageId(uint8_t hitResult);
     // A line of the describe table's section: with cycle the key gets the

@@ -26,11 +26,38 @@ struct SStateData;
 struct STurnData;
 struct SSkillAttr;
 
-// One of the pawn's five skill-effect slots (least form: what the player
-// states read; the skills fill the rest of the slot work).
+class KSkillEmitterBase;
+
+// One result of a skill use for one hit pawn, as the server sends it.
+struct SSkillTarget {
+    uint64_t qwTargetID = 0;
+    int32_t nHPChange = 0;   // negative: damage, positive: heal
+    int32_t nMPChange = 0;
+    uint8_t byHitKind = 0;   // the damage-number kind
+};
+
+// One of the pawn's five skill-effect slots: one use of a skill, from its
+// start (active) until its effect and process phases have both ended and
+// its results were shown (KPawnBase_Skill.cpp).
 struct SSkillEffect {
-    SSkillAttr* pSkillData = nullptr;  // the table's record the slot performs
-    uint64_t qwTargetID = 0;           // the skill's target
+    uint8_t bActive = 0;              // the slot holds a skill use
+    uint8_t bEffectDone = 0;          // the emitter's effect phase has ended
+    uint8_t bProcessDone = 0;         // the process phase has ended
+    int32_t bResultApplied = 0;
+    int32_t bResultPending = 0;       // results are stored and not shown yet
+    SSkillAttr* pSkillData = nullptr; // the table's record the slot performs
+    uint64_t qwTargetID = 0;          // the skill's target
+    float fTargetX = 0.0f;
+    float fTargetY = 0.0f;
+    KSkillEmitterBase* pEmitter = nullptr;  // destroyed when the slot is cleared
+    KVector<SSkillTarget> vecTarget;
+};
+
+// One record of the pawn's damage list (read by the player's damage
+// calculation): who hit, and how much.
+struct SPawnDamage {
+    uint64_t qwAttackerID = 0;
+    int32_t nDamage = 0;
 };
 
 class KPawnBase : public KSkeletalMeshActor {
@@ -49,7 +76,7 @@ public:
     static constexpr int32_t kFadeInDone = 4;
 
     KPawnBase();
-    ~KPawnBase() noexcept(false) override = default;
+    ~KPawnBase() noexcept(false) override;
     void class_PropertiesSetup() override;
 
     // An actor is a pawn when its kind code has all bits of 0x11000000, an
@@ -91,8 +118,11 @@ public:
         (void)payload;
         return 0;
     }
-    // Ticks the skill states (KPawnBase_SkillState.cpp).
-    virtual void SkillTick(double dt) { Tick_SkillState(dt); }
+    // Ticks the skill-effect slots' emitters, then the skill states.
+    virtual void SkillTick(double dt);
+    // The struck pawn's reaction to a hit (32: hurt): nothing here; NPCs
+    // and players bend and flash.
+    virtual void Event_PlayMotion(int32_t motion) { (void)motion; }
     virtual void SetHP(int32_t hp) { m_nHP = hp; }
     virtual int32_t GetHP() { return m_nHP; }
     virtual int32_t GetMaxHP() { return m_nMaxHP > 0 ? m_nMaxHP : 1; }
@@ -294,6 +324,33 @@ public:
     SSkillEffect* GetSkillEffect(int32_t slot) const {
         return slot >= 0 && slot < kSkillEffectSlots ? m_pSkillEffect[slot].get() : nullptr;
     }
+    // Slot completion (KPawnBase_Skill.cpp). ClearSkillInfo destroys the
+    // slot's emitter and empties the slot; when it is the current slot,
+    // the current index goes back to 255. SkillDirectFinish ends an active
+    // slot at once (an inactive one is left alone); SkillProcessFinish and
+    // SkillEffectFinish mark their phase and clear the slot once both
+    // phases ended and the results were shown.
+    void ClearSkillInfo(int32_t slot);
+    void SkillDirectFinish(int32_t slot);
+    void SkillProcessFinish(int32_t slot);
+    void SkillEffectFinish(int32_t slot);
+    // The slot's results as a finished effect shows them (a transfer
+    // skill's share for the caster too), leaving none pending.
+    void ShowSkillResults(int32_t slot);
+    // Stores the current slot index when the stored one is 0..4 or 255.
+    void SetCurSkillSlot(int32_t slot);
+    // Shows the slot's stored results (least form: marks them shown, the
+    // numbers come with the skill play); nothing while none are pending.
+    virtual void ApplySkillResult(int32_t slot, int32_t applied, int32_t pending, float ratio, uint8_t type);
+    virtual void ApplySkillResultTransfer(int32_t slot, int32_t applied, int32_t pending, float ratio, uint8_t type);
+    // How often results were shown (the numbers and lines come with the
+    // skill play; tests read these).
+    int32_t m_nSkillResultsApplied = 0;
+    int32_t m_nSkillResultsTransferred = 0;
+    // Set while a skill use runs; cleared with the current slot.
+    int32_t m_bSkillInProgress = 0;
+    // The damage list: owned records, freed by Destroy.
+    KOwnedPtrVector<SPawnDamage> m_vecpDamage;
     // The two skill-movement words of the moving skill kinds (3, 10, 26).
     int32_t m_anSkillMoveWord[2] = {};
     int32_t m_bDisarm = 0;

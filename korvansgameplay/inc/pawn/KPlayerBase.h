@@ -237,6 +237,12 @@ public:
     int PostRender(KViewport* viewport, void* lights) override;
     void SetPosition(const KVector3& position) override;
     void SetRotation(const KRotation& rotation) override;
+    // The struck player's reaction: injure recoil and hit flash.
+    void Event_PlayMotion(int32_t motion) override {
+        (void)motion;
+        StartInjureRecoil();
+        StartHitFlash();
+    }
     // Hidden pawns and the main player are never hit; other players once
     // their resources are ready.
     int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
@@ -372,19 +378,21 @@ public:
     void UpdateTargetBloodUI();
     void UpdateShortcutUI();
     // Transformations.
-    // Turned into another model: the player's own turn record when it has
-    // one (dress-up, the turn key), else the pawn's (a state's turn); an
-    // equipment turn (kind 3) changes no model.
-    int IsTurnModel() const;
+    // The player's transformation is the pawn's one record
+    // (m_pNowTurnAttr), whoever set it: a server state's turn, the turn key,
+    // the fitting room's dress-up. Its model switches add the player's
+    // weapons, head parts and attachments around the pawn's.
     int TurnSkelModel() override;
     int TurnRestoreSkelModel() override;
     int TurnMeshModel() override;
     int TurnRestoreMeshModel() override;
     int TurnEquipment() override;
     int TurnRestoreEquipment(int32_t index) override;
-    // 0, or -1 (logged) for a state without turn record.
+    // The record of the turn key for the player's race and gender: 0, or
+    // -1 (logged, no record) for a key without one.
     int SetNowTurnAttr(uint32_t turnKey);
-    using KPawnBase::SetNowTurnAttr;
+    // A state's turn, by the state's turn key (as above).
+    void SetNowTurnAttr(SStateData* state) override;
     // The fitting room's try-on by turn key (the item's skill state names it).
     int DressUpTurnEquipment(uint32_t turnKey);
     void UnDressUpTurnEquipment();
@@ -596,7 +604,6 @@ public:
     int32_t m_nLastEquipSound = -1;  // the last system sound played (tests read it)
 
     // ---- transformations ----
-    STurnData* m_pTurnData = nullptr;  // the table's record, not owned
     const SITEMATTR* m_apTurnAttach[kDollPositions] = {};
     KVector<KVector<uint32_t>*> m_vecTurnEquipSets;  // owned lists
     KVector<int32_t> m_vecTurnRestore;

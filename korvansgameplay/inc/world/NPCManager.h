@@ -65,6 +65,7 @@ struct SNPCData {
     float m_fScale = 1.0f;           // col 79
     uint8_t m_byKind = 13;           // col 81
     int32_t m_bSelectable = 1;       // clicks and targeting take the NPC (column not read yet)
+    uint16_t m_wOnHitSkillID = 0;    // skill launched at the target of each hit; 0 none (column not read yet)
     uint16_t m_wSpeed1 = 0;          // col 82 / 10
     uint16_t m_wSpeed2 = 0;          // col 83 / 10
     KBasicString m_strName87;

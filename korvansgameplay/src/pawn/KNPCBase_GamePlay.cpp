@@ -21,6 +21,8 @@
 #include "scene/KLevel.h"
 #include "scene/KShakeViewport.h"
 #include "scene/KViewport.h"
+#include "skills/KSkillEmitter_TrackBall.h"
+#include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/KNPCDescribe.h"
@@ -259,6 +261,18 @@ void KNPCBase::DHitEventFun(const KBasicString& motion, uint8_t type, int32_t in
 
 void KNPCBase::NPCHitEvent(uint8_t kind) {
     K_GUARD_BEGIN
+    // A hit frame of a skill motion: the skill's emitter takes the hit.
+    if (SSkillEffect* effect = GetSkillEffect(m_byCurSkillEffect)) {
+        const int32_t slot = m_byCurSkillEffect;
+        if (effect->pEmitter) effect->pEmitter->StartMainEffectStep2();
+        // The emitter may have ended the use (and emptied the slot).
+        const SSkillAttr* skill = effect->pSkillData;
+        const uint8_t launch = skill ? skill->byLaunchKind : 0;
+        // Balls, bolts and plasma hand their results over themselves.
+        if (launch == 1 || launch == 4 || launch == 5) return;
+        if (effect->bResultPending == 1) ShowSkillResults(slot);
+        return;
+    }
     KPawnBase* focus = GetMotionFocusPawn();
     KVector3 point = m_vDeadFocusPos;
     point.z += 3.0f;
@@ -284,15 +298,69 @@ void KNPCBase::NPCHitEvent(uint8_t kind) {
         KEmitterActor* effect = nullptr;
         if (m_byHitResult == 0 || m_byHitResult == 1) {
             if (hitEffect) effect = focus->SpawnEffectAttachment(*hitEffect, m_pWeaponEffect->strBoneName, KVector3{}, 1);
-            focus->StartHitFlash();
-            focus->StartInjureRecoil();
+            focus->Event_PlayMotion(0x20);
             if (m_byHitResult == 1 && focus == main) shakeAlong(focus->m_Pos - m_Pos);
         } else if (m_byHitResult == 5 && focus == main) {
             shakeAlong(m_Pos - focus->m_Pos);
         }
         focus->SetEmitterScale(effect);
     }
-    if (kind == 1) return;
+    if (kind != 1) ShowHitDamage(focus, point);
+    if (focus) LaunchOnHitSkill(focus);
+    K_GUARD_END(u"KNPCBase::NPCHitEvent")
+}
+
+void KNPCBase::LaunchOnHitSkill(KPawnBase* focus) {
+    K_GUARD_BEGIN
+    const uint16_t skillId = m_pNPCData ? m_pNPCData->m_wOnHitSkillID : 0;
+    if (skillId == 0) return;
+    SSkillAttr* skill = nullptr;
+    if (CSkillManager::Exists()) skill = CSkillManager::Instance()->GetSkillData(skillId, 1);
+    if (!skill) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory,
+                                            u"KNPCBase::NPCHitEvent() on-hit skill %d of NPC %d not in the skill table\n",
+                                            int32_t(skillId), m_nNPCID);
+        return;
+    }
+    SSkillEffect* slot = GetSkillEffect(0);
+    if (!slot) return;
+    if (slot->bActive || slot->pEmitter) SkillDirectFinish(0);
+    auto* emitter = static_cast<KSkillEmitter_TrackBall*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
+    if (!emitter) return;
+    SSkillEmitterSpawn spawn;
+    spawn.bySlot = 0;
+    spawn.pCaster = this;
+    spawn.qwTargetID = uint64_t(focus->m_nObjectID);
+    spawn.vTargetPos = focus->m_Pos;
+    spawn.vTargetPos.z += 2.0f * focus->m_OBB.m_vExtent.z;
+    spawn.pSkillData = skill;
+    if (emitter->SetDefaultValue(&spawn) != 0) {
+        // The track ball logged why; the slot stays free.
+        emitter->Destroy();
+        return;
+    }
+    emitter->InitProperties();
+    slot->pEmitter = emitter;
+    slot->pSkillData = skill;
+    slot->fTargetX = 0.0f;
+    slot->fTargetY = 0.0f;
+    // In use with its process done: the ball's arrival (SkillEffectFinish)
+    // frees the slot.
+    slot->bActive = 1;
+    slot->bProcessDone = 1;
+    slot->bResultPending = 1;
+    SSkillTarget* target = slot->vecTarget.PushBackEmpty();
+    *target = SSkillTarget{};
+    target->byHitKind = 0x12;
+    SetCurSkillSlot(0);
+    emitter->StartMainEffectStep2();
+    emitter->SetMainEffectRot();
+    K_GUARD_END(u"KNPCBase::LaunchOnHitSkill")
+}
+
+void KNPCBase::ShowHitDamage(KPawnBase* focus, const KVector3& point) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     const bool concernsMain =
         main && (focus == main || (!focus && m_strDeadFocusName == main->m_strNickName));
     const bool numberSkipped = m_nHitValue != 0 && focus && focus->m_nHitCount > 0;
@@ -328,7 +396,7 @@ void KNPCBase::NPCHitEvent(uint8_t kind) {
             dlg->SetFlashParam(3, 0.8f, 0x000080FFu);
             dlg->SetRhythmTexturePlay(1);
         }
-    K_GUARD_END(u"KNPCBase::NPCHitEvent")
+    K_GUARD_END(u"KNPCBase::ShowHitDamage")
 }
 
 void KNPCBase::PlayScriptByNpcSequence(const KBasicString& section, const KBasicString& key, int32_t cycle,

@@ -27,6 +27,8 @@ int32_t KPawnBase::s_bHideAllPawns = 0;
 int32_t KPawnBase::s_nShadowType = 0;
 
 KPawnBase::KPawnBase() = default;
+// The damage list's records and the slots go with their vectors and owners.
+KPawnBase::~KPawnBase() noexcept(false) = default;
 
 void KPawnBase::class_PropertiesSetup() {
     K_PROPERTY_CB(KPawnBase, m_bEnableScript, u"是否使用腳本", CLASSVAR_BOOL, u"腳本", &KPawnBase::EnableScriptCallBack);
@@ -285,6 +287,13 @@ void KPawnBase::Destroy() {
     ClearSkillStates();
     m_vecTurnModel.Resize(0);
     m_pNowTurnAttr = nullptr;
+    // Every skill use ends at once, its emitter with it; then the slots go.
+    for (int32_t slot = 0; slot < kSkillEffectSlots; ++slot) {
+        if (!m_pSkillEffect[slot]) continue;
+        SkillDirectFinish(slot);
+        m_pSkillEffect[slot].reset();
+    }
+    m_byCurSkillEffect = 255;
     if (m_pMountActor) {
         if (!m_pMountActor->IsDestroyed()) m_pMountActor->Destroy();
         m_pMountActor = nullptr;
@@ -294,6 +303,7 @@ void KPawnBase::Destroy() {
         m_pTransformMeshActor = nullptr;
     }
     UnbindFromRegistry();
+    m_vecpDamage.DeleteAll();
     KSkeletalMeshActor::Destroy();
     K_GUARD_END(u"KPawnBase::Destroy")
 }

@@ -402,7 +402,7 @@ int KPlayerBase::SetDollEquip(int32_t position, const uint8_t compact[16], int32
 
 void KPlayerBase::UpdateTempEquipState(int32_t position, uint32_t itemId, int32_t check) {
     K_GUARD_BEGIN
-    if (IsTurnModel() && !(m_pTurnData && m_pTurnData->bCol19)) return;
+    if (IsTurnModel() && !(m_pNowTurnAttr && m_pNowTurnAttr->bCol19)) return;
     auto usable = [this, check](uint32_t id) { return !check || CheckItemUsable(id) == 0; };
     auto classOf = [](uint32_t id) -> int32_t {
         const SITEMATTR* attr = nullptr;

@@ -16,6 +16,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "ui/StringInfoManager.h"
 
@@ -378,17 +379,12 @@ void KPlayerBase::TurnWeaponRefresh(uint32_t itemId) {
     SetWeaponToRemainImage();
 }
 
-int KPlayerBase::IsTurnModel() const {
-    if (m_pTurnData) return m_pTurnData->byTurnType != 3 ? 1 : 0;
-    return KPawnBase::IsTurnModel();
-}
-
 int KPlayerBase::TurnSkelModel() {
     K_GUARD_BEGIN
-    if (!m_pTurnData) return 0;
-    const bool keeps = m_pTurnData->bCol19;
+    if (!m_pNowTurnAttr) return 0;
+    const bool keeps = m_pNowTurnAttr->bCol19;
     if (!keeps) TurnWeaponRefresh(0);
-    const uint8_t mode = m_pTurnData->byCol8;
+    const uint8_t mode = m_pNowTurnAttr->byCol8;
     auto hide = [this](int32_t slot) {
         if (m_apAttachment[slot]) m_apAttachment[slot]->SetHide(1);
     };
@@ -401,13 +397,15 @@ int KPlayerBase::TurnSkelModel() {
         if (mode > 1) hide(0);
         for (int32_t slot : {1, 2, 6, 7}) hide(slot);
     }
+    KPawnBase::TurnSkelModel();
     return 1;
     K_GUARD_END(u"KPlayerBase::TurnSkelModel")
 }
 
 int KPlayerBase::TurnRestoreSkelModel() {
     K_GUARD_BEGIN
-    if (m_pTurnData && m_pTurnData->byCol8 > 1) RefreshHairType(1, 0);
+    KPawnBase::TurnRestoreSkelModel();
+    if (m_pNowTurnAttr && m_pNowTurnAttr->byCol8 > 1) RefreshHairType(1, 0);
     for (int32_t slot = 0; slot < kAttachSlots; ++slot)
         if (m_apAttachment[slot]) m_apAttachment[slot]->SetHide(0);
     CCompItemData* record = nullptr;
@@ -422,6 +420,7 @@ int KPlayerBase::TurnRestoreSkelModel() {
 int KPlayerBase::TurnMeshModel() {
     K_GUARD_BEGIN
     TurnWeaponRefresh(0);
+    KPawnBase::TurnMeshModel();
     for (int32_t slot = 0; slot < kAttachSlots; ++slot)
         if (auto* mesh = dynamic_cast<KMeshActor*>(m_apAttachment[slot])) mesh->HideAttachEmitter(1);
     HideAttachEmitter(1);
@@ -431,6 +430,7 @@ int KPlayerBase::TurnMeshModel() {
 
 int KPlayerBase::TurnRestoreMeshModel() {
     K_GUARD_BEGIN
+    KPawnBase::TurnRestoreMeshModel();
     CCompItemData* record = nullptr;
     if (GetDollEquip(6, record) == 100) TurnWeaponRefresh(record->GetItemID());
     const SITEMATTR* attr = nullptr;
@@ -449,12 +449,12 @@ bool IsTwoHandedTurnClass(int32_t c) { return c == 3 || c == 4 || c == 5 || c ==
 
 int KPlayerBase::TurnEquipment() {
     K_GUARD_BEGIN
-    if (!m_pTurnData) return 0;
+    if (!m_pNowTurnAttr) return 0;
     auto* set = new KVector<uint32_t>;
     m_vecTurnRestore.Resize(0);
     bool turn6 = false, turn8 = false;
     uint32_t turnWeapon = 0;
-    for (int32_t param : m_pTurnData->vecParam) {
+    for (int32_t param : m_pNowTurnAttr->vecParam) {
         const SITEMATTR* attr = nullptr;
         if (!LookupItem(uint32_t(param), attr)) continue;
         const int32_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
@@ -523,7 +523,7 @@ int KPlayerBase::TurnRestoreEquipment(int32_t index) {
 
 int KPlayerBase::SetNowTurnAttr(uint32_t turnKey) {
     K_GUARD_BEGIN
-    m_pTurnData = nullptr;
+    m_pNowTurnAttr = nullptr;
     STurnData* turn = nullptr;
     if (!CTurnManager::Exists() || CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) != 0 ||
         !turn) {
@@ -533,8 +533,16 @@ int KPlayerBase::SetNowTurnAttr(uint32_t turnKey) {
                                             int32_t(turnKey));
         return -1;
     }
-    m_pTurnData = turn;
+    m_pNowTurnAttr = turn;
     return 0;
+    K_GUARD_END(u"KPlayerBase::SetNowTurnAttr")
+}
+
+void KPlayerBase::SetNowTurnAttr(SStateData* state) {
+    K_GUARD_BEGIN
+    m_pNowTurnAttr = nullptr;
+    if (!state) return;
+    SetNowTurnAttr(uint32_t(state->wTurnID));
     K_GUARD_END(u"KPlayerBase::SetNowTurnAttr")
 }
 
@@ -542,11 +550,11 @@ int KPlayerBase::DressUpTurnEquipment(uint32_t turnKey) {
     K_GUARD_BEGIN
     STurnData* turn = nullptr;
     if (!CTurnManager::Exists() || CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) != 0 ||
-        !turn || turn == m_pTurnData)
+        !turn || turn == m_pNowTurnAttr)
         return 0;
     UnDressUpTurnEquipment();
     if (turn->byItemGroup == 255) return 0;
-    m_pTurnData = turn;
+    m_pNowTurnAttr = turn;
     switch (turn->byTurnType) {
         case 1: TurnSkelModel(); break;
         case 2: TurnMeshModel(); break;
@@ -559,9 +567,9 @@ int KPlayerBase::DressUpTurnEquipment(uint32_t turnKey) {
 
 void KPlayerBase::UnDressUpTurnEquipment() {
     K_GUARD_BEGIN
-    if (m_pTurnData && m_pTurnData->byTurnType == 1) TurnRestoreSkelModel();
-    else if (m_pTurnData && m_pTurnData->byTurnType == 2) TurnRestoreMeshModel();
-    m_pTurnData = nullptr;
+    if (m_pNowTurnAttr && m_pNowTurnAttr->byTurnType == 1) TurnRestoreSkelModel();
+    else if (m_pNowTurnAttr && m_pNowTurnAttr->byTurnType == 2) TurnRestoreMeshModel();
+    m_pNowTurnAttr = nullptr;
     K_GUARD_END(u"KPlayerBase::UnDressUpTurnEquipment")
 }
 
@@ -571,14 +579,14 @@ int KPlayerBase::TargetDollTurnEquipment(uint32_t turnKey, int32_t apply) {
     if (!apply) return 0;
     STurnData* turn = nullptr;
     if (CTurnManager::Exists() && CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) == 0 && turn)
-        m_pTurnData = turn;
+        m_pNowTurnAttr = turn;
     return 0;
     K_GUARD_END(u"KPlayerBase::TargetDollTurnEquipment")
 }
 
 void KPlayerBase::ClearTurnState() {
     m_vecTurnState.Resize(0);
-    m_pTurnData = nullptr;
+    m_pNowTurnAttr = nullptr;
 }
 
 // ---------------------------------------------------------------- 36/4 type 8

@@ -18,11 +18,14 @@
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/KPlayerController.h"
 #include "ValueScope.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "files/Archive.h"
+#include "skills/KSkillEmitter_TrackBall.h"
+#include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
@@ -143,9 +146,9 @@ protected:
     }
     // 42/4 of one state.
     int State42(uint8_t count, uint8_t action, uint8_t index, uint16_t id, uint32_t remain,
-                std::vector<uint16_t> pairs = {}, uint8_t scale = 0, int32_t cut = 0) {
+                std::vector<uint16_t> pairs = {}, uint8_t scale = 0, int32_t cut = 0, KPawnBase* to = nullptr) {
         CMessageWriter w;
-        Id(w, m_pNPC);
+        w.WriteU64(uint64_t((to ? to : m_pNPC)->m_nObjectID));
         w.WriteU8(uint8_t(pairs.size() / 2));
         w.WriteU8(count);
         w.WriteU8(action);
@@ -1060,6 +1063,237 @@ TEST_F(NpcPawnTest, HitFramesFlashNumberAndNameTheHit) {
     m_pNPC->SetMotionFocusPawn(nullptr);
     main->m_pLevel = nullptr;
     main->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+KSkillEmitter_TrackBall* NewNpcTrackBall() {
+    return static_cast<KSkillEmitter_TrackBall*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
+}
+
+// A hit frame while a skill slot is current goes to that slot: its emitter
+// takes the hit step; the emitters that hand results over themselves
+// (launch kinds 1, 4, 5) end it there, the others show the pending results
+// (and a transfer skill's transfer). No weapon hit, number or line then.
+TEST_F(NpcPawnTest, AHitFrameOfASkillGoesToTheCurrentSkillSlot) {
+    KNPCBase* target = Make(kMonster, 0x801);
+    m_pNPC->SetMotionFocusPawn(target);
+    const struct {
+        uint8_t launch, skillKind;
+        int32_t pending;
+        int32_t shown, transferred;
+    } cases[] = {
+        {1, 0, 1, 0, 0}, {4, 0, 1, 0, 0}, {5, 0, 1, 0, 0}, {2, 0, 1, 1, 0},
+        {6, 11, 1, 1, 1}, {2, 0, 0, 0, 0},  // nothing pending: nothing shown
+    };
+    SSkillAttr skill;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.launch));
+        skill.byLaunchKind = c.launch;
+        skill.bySkillKind = c.skillKind;
+        KSkillEmitter_TrackBall* emitter = NewNpcTrackBall();
+        SSkillEffect& slot = *m_pNPC->GetSkillEffect(2);
+        slot.bActive = 1;
+        slot.pSkillData = &skill;
+        slot.pEmitter = emitter;
+        slot.bResultPending = c.pending;
+        slot.vecTarget.PushBackEmpty();
+        m_pNPC->m_byCurSkillEffect = 2;
+        m_pNPC->m_nSkillResultsApplied = 0;
+        m_pNPC->m_nSkillResultsTransferred = 0;
+        m_pNPC->m_byHitResult = 0;
+        m_pNPC->m_nHitValue = 10;
+        target->m_bHitFlash = 0;
+        target->m_bInjureRecoil = 0;
+        m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
+        EXPECT_EQ(emitter->m_bFired, 1) << "the emitter took the hit step";
+        EXPECT_EQ(m_pNPC->m_nSkillResultsApplied, c.shown);
+        EXPECT_EQ(m_pNPC->m_nSkillResultsTransferred, c.transferred);
+        EXPECT_EQ(target->m_bHitFlash, 0) << "no weapon hit on the target";
+        m_pNPC->SkillDirectFinish(2);
+        EXPECT_TRUE(emitter->IsDestroyed());
+    }
+    m_pNPC->SetMotionFocusPawn(nullptr);
+}
+
+// A normal hit makes the target react (injure recoil and hit flash), NPC or
+// player alike; a miss does not.
+TEST_F(NpcPawnTest, ANormalHitMakesTheTargetReact) {
+    KNPCBase* npc = Make(kMonster, 0x802);
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->m_nObjectID = 0x803;
+    for (KPawnBase* target : {static_cast<KPawnBase*>(npc), static_cast<KPawnBase*>(player)}) {
+        for (uint8_t result : {uint8_t(0), uint8_t(1), uint8_t(4)}) {
+            target->m_bHitFlash = 0;
+            target->m_bInjureRecoil = 0;
+            m_pNPC->SetMotionFocusPawn(target);
+            m_pNPC->m_byHitResult = result;
+            m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 1, 0);
+            const bool reacts = result != 4;
+            EXPECT_EQ(target->m_bHitFlash != 0, reacts) << int(result);
+            EXPECT_EQ(target->m_bInjureRecoil != 0, reacts) << int(result);
+        }
+    }
+    m_pNPC->SetMotionFocusPawn(nullptr);
+    player->Destroy();
+}
+
+// An NPC whose record names an on-hit skill launches a track ball of it from
+// slot 0 at the target with each hit: a running use of slot 0 ends first;
+// the ball's end hands the result over and frees the slot. A skill the
+// table lacks, or one with too few parameters, launches nothing (logged).
+TEST_F(NpcPawnTest, AHitLaunchesTheOnHitSkillAtTheTarget) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* ball = new SSkillAttr;  // the manager owns its records
+    ball->wSkillID = 900;
+    ball->byLaunchKind = 1;
+    for (int32_t p : {0, 120, 1, 0, 0}) ball->vecParam.PushBack(p);
+    skills->m_mapSkill.InsertUnique((uint32_t(900) << 4) | 1, ball);
+    auto* thin = new SSkillAttr;
+    thin->wSkillID = 901;
+    thin->vecParam.PushBack(1);
+    skills->m_mapSkill.InsertUnique((uint32_t(901) << 4) | 1, thin);
+
+    KNPCBase* target = Make(kMonster, 0x804);
+    target->m_Pos = KVector3{10.0f, 5.0f, 2.0f};
+    target->m_OBB.m_vExtent.z = 8.0f;
+    m_pNPC->SetMotionFocusPawn(target);
+    m_pNPC->m_pNPCData->m_wOnHitSkillID = 900;
+    KSkillEmitter_TrackBall* running = NewNpcTrackBall();
+    m_pNPC->GetSkillEffect(0)->bActive = 1;
+    m_pNPC->GetSkillEffect(0)->pEmitter = running;
+    m_pNPC->m_byHitResult = 0;
+    m_pNPC->m_nHitValue = 10;
+    m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
+    EXPECT_TRUE(running->IsDestroyed()) << "the running use of slot 0 ended first";
+    SSkillEffect& slot = *m_pNPC->GetSkillEffect(0);
+    auto* emitter = dynamic_cast<KSkillEmitter_TrackBall*>(slot.pEmitter);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->m_pCaster, m_pNPC);
+    EXPECT_EQ(emitter->m_qwTargetID, 0x804u);
+    EXPECT_EQ(emitter->m_vTargetPos, (KVector3{10.0f, 5.0f, 18.0f})) << "raised by the target's height";
+    EXPECT_EQ(emitter->m_wSpeed, 120);
+    EXPECT_EQ(emitter->m_bFired, 1);
+    EXPECT_EQ(slot.pSkillData, ball);
+    EXPECT_EQ(slot.bActive, 1);
+    EXPECT_EQ(slot.bResultPending, 1);
+    ASSERT_EQ(slot.vecTarget.Num(), 1);
+    EXPECT_EQ(slot.vecTarget[0].byHitKind, 0x12);
+    EXPECT_EQ(m_pNPC->m_byCurSkillEffect, 0);
+    EXPECT_NE(target->m_bHitFlash, 0) << "the weapon hit happened too";
+    // The ball's end: the result is handed over and the slot is free.
+    m_pNPC->m_nSkillResultsApplied = 0;
+    m_pNPC->SkillTick(0.05);
+    EXPECT_EQ(m_pNPC->m_nSkillResultsApplied, 1);
+    EXPECT_TRUE(emitter->IsDestroyed());
+    EXPECT_EQ(slot.pEmitter, nullptr);
+    EXPECT_EQ(slot.bActive, 0);
+    EXPECT_EQ(m_pNPC->m_byCurSkillEffect, 255);
+    // The next hit is a weapon hit again, with a new ball.
+    target->m_bHitFlash = 0;
+    m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
+    EXPECT_NE(target->m_bHitFlash, 0);
+    EXPECT_NE(m_pNPC->GetSkillEffect(0)->pEmitter, nullptr);
+    m_pNPC->SkillDirectFinish(0);
+
+    const struct {
+        uint16_t skill;
+        const char16_t* line;
+    } refused[] = {{902, u"on-hit skill 902"}, {901, u"SKILLTYPE_TRACKBALL param size < 5"}};
+    for (const auto& c : refused) {
+        KLogCapture log;
+        m_pNPC->m_pNPCData->m_wOnHitSkillID = c.skill;
+        m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_EQ(m_pNPC->GetSkillEffect(0)->pEmitter, nullptr);
+        EXPECT_EQ(m_pNPC->GetSkillEffect(0)->bActive, 0);
+        EXPECT_EQ(m_pNPC->m_byCurSkillEffect, 255);
+    }
+    m_pNPC->m_pNPCData->m_wOnHitSkillID = 0;
+    m_pNPC->SetMotionFocusPawn(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A player turned by a server state (42/4 of a state with a turn) takes the
+// turn's model: the pawn's one turn record names it (for the player's race
+// and sex), the skeleton is the turn's and the box the turn's; the state's
+// end gives the player its own skeleton and box back. The dress-up after it
+// still reads the same record.
+TEST_F(NpcPawnTest, AServerStatesTurnChangesAPlayersModelAndRestoresIt) {
+    auto* wolf = new STurnData;  // the manager owns its records
+    wolf->wTurnID = 530;
+    wolf->byTurnType = 1;
+    wolf->wTurnKind = 4;
+    wolf->wCol11 = 300;  // height 15 units
+    wolf->wCol12 = 500;  // half width 25
+    wolf->wCol13 = 700;  // half depth 35
+    wolf->wRaceSexTurnID[1][1] = 531;  // race 1, sex 1 has its own form
+    m_pTurns->m_mapTurn.InsertUnique(530, wolf);
+    auto* wolfOther = new STurnData;
+    wolfOther->wTurnID = 531;
+    wolfOther->byTurnType = 1;
+    wolfOther->wTurnKind = 4;
+    wolfOther->wCol11 = 300;
+    wolfOther->wCol12 = 500;
+    wolfOther->wCol13 = 700;
+    wolfOther->byItemGroup = 0;  // a fitting-room form (255 would be none)
+    m_pTurns->m_mapTurn.InsertUnique(531, wolfOther);
+    m_pTurns->m_mapTurnResource.InsertUnique(531, new STurnResource);
+    SStateData* howl = State(42, 0, {});
+    howl->wTurnID = 530;
+    Add(howl);
+
+    auto* player = new KPlayerBase;
+    player->m_bDestroyed = 0;
+    player->SetupProperties();
+    player->InitProperties();
+    auto* controller = new KPlayerController;
+    controller->SetPawn(player);
+    player->SetController(controller);
+    controller->Init();
+    player->m_pLevel = m_pLevel;
+    player->m_nObjectID = 0x900;
+    player->SetCharacterType(3);  // race 1, sex 1
+    Bridge().BindKActor(0x900u, 0u, player);
+    m_pLevel->AddKActor(player);  // as a spawned player is
+    ASSERT_EQ(player->GetRace(), 1);
+    ASSERT_EQ(player->GetGender(), 1);
+    const KVector3 own = player->m_OBB.m_vExtent;
+    ASSERT_EQ(player->m_bOwnSkeleton, 1);
+
+    ASSERT_EQ(State42(0, 0, 0, 42, 10, {}, 0, 0, player), 0);
+    EXPECT_EQ(player->m_pNowTurnAttr, wolfOther) << "the record of the player's race and sex";
+    EXPECT_EQ(player->IsTurnModel(), 1);
+    EXPECT_EQ(player->m_bOwnSkeleton, 0) << "the turn's skeleton is worn";
+    EXPECT_FLOAT_EQ(player->m_OBB.m_vExtent.x, 35.0f);
+    EXPECT_FLOAT_EQ(player->m_OBB.m_vExtent.y, 25.0f);
+
+    ASSERT_EQ(State42(1, 2, 0, 0, 0, {}, 0, 0, player), 0);
+    EXPECT_EQ(player->m_pNowTurnAttr, nullptr);
+    EXPECT_EQ(player->IsTurnModel(), 0);
+    EXPECT_EQ(player->m_bOwnSkeleton, 1) << "the player's own skeleton again";
+    EXPECT_NE(player->m_OBB.m_vExtent, (KVector3{35.0f, 25.0f, 7.5f}));
+
+    // The fitting room's dress-up and its end use the same record.
+    EXPECT_EQ(player->DressUpTurnEquipment(530), 1);
+    EXPECT_EQ(player->m_pNowTurnAttr, wolfOther);
+    EXPECT_EQ(player->m_bOwnSkeleton, 0);
+    player->UnDressUpTurnEquipment();
+    EXPECT_EQ(player->m_pNowTurnAttr, nullptr);
+    EXPECT_EQ(player->m_bOwnSkeleton, 1);
+    (void)own;
+
+    Bridge().UnBind(0x900u, 0u);
+    m_pLevel->RemoveKActor(player);
+    player->m_pLevel = nullptr;
+    player->Destroy();
+    delete player;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KPet.h"
+#include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
 #include "team/TeamSignManager.h"
 #include "scene/KLevel.h"
@@ -724,6 +725,129 @@ TEST_F(PawnCoreTest, AnAttackCommandWaitsWhileAnAttackPlays) {
     EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion);
     EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), target);
     EXPECT_EQ(m_pNPC->m_dwPendingAtkValue, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+KSkillEmitter_TrackBall* NewCoreTrackBall() {
+    return static_cast<KSkillEmitter_TrackBall*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
+}
+
+// Destroy ends every skill use at once (its emitter with it), frees the five
+// slots and the damage list, and leaves no current slot.
+TEST_F(PawnCoreTest, DestroyEndsTheSkillEffectSlotsAndFreesTheDamageList) {
+    PawnCoreNPC* npc = MakeNPC(1005, KVector3{20.0f, 0.0f, 0.0f});
+    KSkillEmitter_TrackBall* active = NewCoreTrackBall();
+    KSkillEmitter_TrackBall* stray = NewCoreTrackBall();
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(stray, nullptr);
+    npc->GetSkillEffect(0)->bActive = 1;
+    npc->GetSkillEffect(0)->pEmitter = active;
+    npc->GetSkillEffect(2)->pEmitter = stray;  // an emitter on a slot never marked active
+    npc->GetSkillEffect(4)->bActive = 1;
+    npc->m_byCurSkillEffect = 4;
+    npc->m_bSkillInProgress = 1;
+    npc->m_vecpDamage.PushBack(SPawnDamage{77, 12});
+    npc->m_vecpDamage.PushBack(SPawnDamage{78, 30});
+    npc->Destroy();
+    EXPECT_TRUE(active->IsDestroyed());
+    EXPECT_TRUE(stray->IsDestroyed());
+    for (int32_t slot = 0; slot < KPawnBase::kSkillEffectSlots; ++slot) EXPECT_EQ(npc->GetSkillEffect(slot), nullptr);
+    EXPECT_EQ(npc->m_byCurSkillEffect, 255);
+    EXPECT_EQ(npc->m_bSkillInProgress, 0);
+    EXPECT_EQ(npc->m_vecpDamage.Num(), 0);
+    // A pawn destroyed before its properties were made has no slots to end.
+    auto* bare = new PawnCoreNPC;
+    bare->m_bDestroyed = 0;
+    bare->Destroy();
+    delete bare;
+}
+
+// How a slot ends: the direct finish ends an active use at once; the
+// process and effect finishes mark their phase and clear the slot when
+// both phases ended and the results were shown; the effect finish shows
+// pending results first (a transfer skill's transfer too).
+TEST_F(PawnCoreTest, ASkillSlotEndsWhenBothPhasesEndedAndItsResultsWereShown) {
+    enum Call { kDirect, kProcess, kEffect };
+    struct Case {
+        const char* name;
+        uint8_t active, effectDone, processDone;
+        int32_t applied, pending;
+        uint8_t skillKind;
+        Call call;
+        bool cleared;
+        int32_t shown, transferred;
+    } const cases[] = {
+        {"direct, active", 1, 0, 0, 0, 1, 0, kDirect, true, 0, 0},
+        {"direct, free slot", 0, 0, 0, 0, 0, 0, kDirect, false, 0, 0},
+        {"process, effect ended and shown", 1, 1, 0, 1, 0, 0, kProcess, true, 0, 0},
+        {"process, results not shown", 1, 1, 0, 0, 0, 0, kProcess, false, 0, 0},
+        {"process, effect running", 1, 0, 0, 1, 0, 0, kProcess, false, 0, 0},
+        {"effect, pending results shown, process done", 1, 0, 1, 0, 1, 0, kEffect, true, 1, 0},
+        {"effect, pending results, process running", 1, 0, 0, 0, 1, 0, kEffect, false, 1, 0},
+        {"effect, transfer skill", 1, 0, 1, 0, 1, 11, kEffect, true, 1, 1},
+        {"effect, nothing pending", 1, 0, 1, 0, 0, 0, kEffect, false, 0, 0},
+    };
+    SSkillAttr skill;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        skill.bySkillKind = c.skillKind;
+        SSkillEffect& slot = *m_pNPC->GetSkillEffect(1);
+        KSkillEmitter_TrackBall* emitter = NewCoreTrackBall();
+        slot.bActive = c.active;
+        slot.bEffectDone = c.effectDone;
+        slot.bProcessDone = c.processDone;
+        slot.bResultApplied = c.applied;
+        slot.bResultPending = c.pending;
+        slot.pSkillData = &skill;
+        slot.pEmitter = c.active ? emitter : nullptr;
+        slot.vecTarget.PushBackEmpty();
+        m_pNPC->m_byCurSkillEffect = 1;
+        m_pNPC->m_bSkillInProgress = 1;
+        m_pNPC->m_nSkillResultsApplied = 0;
+        m_pNPC->m_nSkillResultsTransferred = 0;
+        switch (c.call) {
+        case kDirect: m_pNPC->SkillDirectFinish(1); break;
+        case kProcess: m_pNPC->SkillProcessFinish(1); break;
+        case kEffect: m_pNPC->SkillEffectFinish(1); break;
+        }
+        EXPECT_EQ(slot.pSkillData == nullptr, c.cleared);
+        EXPECT_EQ(emitter->IsDestroyed(), c.cleared && c.active);
+        EXPECT_EQ(m_pNPC->m_byCurSkillEffect, c.cleared ? 255 : 1);
+        EXPECT_EQ(m_pNPC->m_bSkillInProgress, c.cleared ? 0 : 1);
+        EXPECT_EQ(m_pNPC->m_nSkillResultsApplied, c.shown);
+        EXPECT_EQ(m_pNPC->m_nSkillResultsTransferred, c.transferred);
+        if (c.cleared) EXPECT_EQ(slot.vecTarget.Num(), 0);
+        if (!emitter->IsDestroyed()) emitter->Destroy();
+        m_pNPC->ClearSkillInfo(1);
+    }
+    // Clearing another slot leaves the current one alone.
+    m_pNPC->m_byCurSkillEffect = 3;
+    m_pNPC->m_bSkillInProgress = 1;
+    m_pNPC->ClearSkillInfo(1);
+    EXPECT_EQ(m_pNPC->m_byCurSkillEffect, 3);
+    EXPECT_EQ(m_pNPC->m_bSkillInProgress, 1);
+    // Indexes outside 0-4 name no slot.
+    m_pNPC->SkillDirectFinish(5);
+    m_pNPC->SkillEffectFinish(-1);
+    EXPECT_EQ(m_pNPC->GetSkillEffect(5), nullptr);
+}
+
+// The current slot index changes only from a valid index or from none.
+TEST_F(PawnCoreTest, TheCurrentSkillSlotChangesOnlyFromAValidIndexOrNone) {
+    const struct {
+        uint8_t stored;
+        int32_t asked;
+        uint8_t expected;
+    } cases[] = {{255, 2, 2}, {0, 4, 4}, {4, 0, 0}, {7, 1, 7}, {254, 3, 254}};
+    for (const auto& c : cases) {
+        m_pNPC->m_byCurSkillEffect = c.stored;
+        m_pNPC->SetCurSkillSlot(c.asked);
+        EXPECT_EQ(m_pNPC->m_byCurSkillEffect, c.expected) << int(c.stored) << " <- " << c.asked;
+    }
+    m_pNPC->m_byCurSkillEffect = 255;
 }
 
 }  // namespace

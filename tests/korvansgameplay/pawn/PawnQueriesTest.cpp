@@ -33,17 +33,12 @@ TEST_F(PawnQueriesTest, TurnModelByTheTurnKind) {
         STurnData* record = c.kind < 0 ? nullptr : &turn;
         npc->m_pNowTurnAttr = record;
         EXPECT_EQ(npc->IsTurnModel(), c.expected);
-        // A player turned by a state (the pawn's record) ...
+        // A player has the same one record, whoever set it.
         player->m_pNowTurnAttr = record;
-        player->m_pTurnData = nullptr;
-        EXPECT_EQ(player->IsTurnModel(), c.expected);
-        // ... or by its own turn record: an equipment turn is no model.
-        player->m_pNowTurnAttr = nullptr;
-        player->m_pTurnData = record;
         EXPECT_EQ(player->IsTurnModel(), c.expected);
     }
     npc->m_pNowTurnAttr = nullptr;
-    player->m_pTurnData = nullptr;
+    player->m_pNowTurnAttr = nullptr;
 }
 
 TEST_F(PawnQueriesTest, AttackAndMoveByTheBanBits) {

@@ -734,11 +734,11 @@ TEST_F(PlayerLookTest, ArmourGlowsFromMergeLevelFour) {
               (std::vector<std::u16string>{u"KCE00.0002@Bip01 L Forearm", u"KCE00.0102@Bip01 R Forearm"}));
     for (KEmitterActor*& e : gloves->m_apDefenseItemEmitter) e = nullptr;
     STurnData turn;
-    gloves->m_pTurnData = &turn;
+    gloves->m_pNowTurnAttr = &turn;
     gloves->m_vecSpawned.clear();
     gloves->AttachEquip(114, 17);
     EXPECT_TRUE(gloves->m_vecSpawned.empty());
-    gloves->m_pTurnData = nullptr;
+    gloves->m_pNowTurnAttr = nullptr;
 }
 
 TEST_F(PlayerLookTest, EquipSoundsFollowTheClass) {
@@ -932,7 +932,7 @@ TEST_F(PlayerLookTest, TurnSetsAreRestoredByIndex) {
     // A state without turn record is ignored with a log line.
     KLogCapture log;
     EXPECT_EQ(m_pPlayer->SetNowTurnAttr(77), -1);
-    EXPECT_EQ(m_pPlayer->m_pTurnData, nullptr);
+    EXPECT_EQ(m_pPlayer->m_pNowTurnAttr, nullptr);
     EXPECT_TRUE(log.Contains(u"no turn record 77"));
 }
 
