@@ -402,7 +402,7 @@ int KMainPlayerController::OnActiveEvent() {
 int KMainPlayerController::ClientEvent_RightClickPlayer(KPawnBase* player, const SClientPoint& point) {
     K_GUARD_BEGIN
     if (!player || player->GetActorKind() != KPawnBase::kPlayerActorKind || IsUnselectable(player)) return 0;
-    if (m_eCurPlayerState == 3 || !m_pPlayerMenu || player->GetObjectID() == kNoMenuPlayerID) return 0;
+    if (m_eCurPlayerState == 3 || player->GetObjectID() == kNoMenuPlayerID) return 0;
     return ShowPlayerMenu(player, point, 1, 0);
     K_GUARD_END(u"KMainPlayerController::ClientEvent_RightClickPlayer")
 }

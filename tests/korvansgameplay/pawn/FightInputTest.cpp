@@ -643,6 +643,11 @@ TEST_F(FightInputTest, TheTargetWindowsRightClickMenusAreOwnedByTheController) {
     EXPECT_EQ(popup->m_pOwner, owner);
     EXPECT_EQ(Main()->m_nLastPopupKind, 0);
     EXPECT_GT(Main()->m_pPlayerMenu->GetItemCount(), 0);
+    // A right click on him in the scene gives the same owner.
+    popup->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(Main()->ClientEvent_RightClickPlayer(other, SClientPoint{200, 100}), 1);
+    EXPECT_FALSE(popup->IsHidden());
+    EXPECT_EQ(popup->m_pOwner, owner);
     KPlayerBase* reserved = MakePlayer(KMainPlayerController::kNoMenuPlayerID, KVector3{-130.0f, -150.0f, 0.0f}, false);
     EXPECT_FALSE(rightClick(reserved));
     m_pMain->m_pTargetPawn = nullptr;
