@@ -8,6 +8,8 @@
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
 
+class KFurnitureActor;
+
 class CGuildManager : public CManagerBase, public KSingleton<CGuildManager> {
     friend class KSingleton<CGuildManager>;
 
@@ -42,6 +44,26 @@ public:
     int C2SUseFurniture(int32_t furnitureId);
     int C2SAtkFurniture(int32_t furnitureId);
     int C2SDelGuildMember(uint64_t memberId);
+
+    // ---- furniture use (GuildFurniture.cpp) ----
+    // Makes the actor (or none) the selected furniture, deselecting the old
+    // one; with flag 1 in edit mode it also starts moving it.
+    void SetSelectFurniture(KFurnitureActor* actor, int32_t flag);
+    // 26/83 (20 bytes): may the selected, placed furniture be used? -1
+    // without one.
+    int C2SPreCheckUseFurniture();
+    // 26/89 (16 bytes): the player stops using the selected furniture; the
+    // using flag drops. -1 without a selected, placed furniture.
+    int C2SNotUseFurniture();
+    // The territory's host id, or the main player's own while none is set.
+    uint64_t HostId() const;
+    KFurnitureActor* m_pSelectedFurniture = nullptr;  // not owned
+    KFurnitureActor* m_pHoverFurniture = nullptr;     // not owned; the hit test's
+    int32_t m_bUseFurniture = 0;    // the player is using a furniture
+    int32_t m_bEditHome = 0;        // the house is being furnished
+    int32_t m_bMovingFurniture = 0;
+    uint32_t m_dwHostIdLow = 0;
+    uint32_t m_dwHostIdHigh = 0;
     int C2SGuildTerriorInvitation(const KBasicString& name);
     int C2SKickOutGuildTerriorInvitee(uint64_t visitorId);
 

@@ -1247,6 +1247,9 @@ public:
     void UndressGatherItem() { m_bGatherItemDressed = 0; }
     // Plays motion 9; the local player's time bar opens (6 s).
     void SetGatherMotion();
+    // The gathering motion of a kind: 0 plays 7, 1 plays 6, 2 plays 8, 3 is
+    // SetGatherMotion(), any other kind 105.
+    void SetGatherMotion(int32_t kind);
     // The walk toward a carrier point and its companion word.
     int32_t m_bTravel = 0;
     int32_t m_nTravelWord = 0;

@@ -273,6 +273,10 @@ public:
     // The cursor of an actor hit by kind code; the record's actor, and the
     // actor chosen for the tip with its text.
     int32_t ActorCursor(KActor* hit, KActor*& actor, KActor*& tipActor, KBasicString& tip);
+    // The cursor of a furniture actor: 16 while furnishing, 18 on a usable
+    // skeletal piece (its first rest shows the head info and sends 26/99),
+    // else 7 or 0 by its placement.
+    int32_t FurnitureCursor(KActor* hit);
     void SetSkipCursorUpdate(int32_t on);
     // Faded out completely or stealthed: no tip, no click, no target.
     static bool IsUnselectable(KPawnBase* pawn);
@@ -301,6 +305,12 @@ public:
     virtual int ClientEvent_ClickFurniture(KActor* actor);
     virtual int ClientEvent_RightClickPlayer(KPawnBase* player, const SClientPoint& point);
     virtual int ClientEvent_RightClickNPC(KPawnBase* npc, const SClientPoint& point);
+    // The team-sign menu of a pawn (the team-sign entries and command 42),
+    // shown with the controller as owner (menu kind 1): 1 when shown.
+    int ShowTeamSignMenu(KPawnBase* pawn, const SClientPoint& point);
+    // The player menu of another player (player-menu table key uiKind), the
+    // controller its owner; nameFirst puts the name in as entry 0 first.
+    int ShowPlayerMenu(KPawnBase* player, const SClientPoint& point, int32_t uiKind, int32_t nameFirst);
     // An approach command arrived at the actor of the id.
     virtual int ProcessNpcFunc(uint64_t id);
     int RunCmdEndCheckClickPlayerFunc(uint64_t id);

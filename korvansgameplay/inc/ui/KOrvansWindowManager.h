@@ -57,7 +57,9 @@ struct SPopupMenuData {
     int32_t m_nUIKind = 8;           // player menu: where it was opened (key of table player 4)
     uint32_t m_dwItemMenuType = 6;   // item menu: where the item lies (key of table item 1)
     KActor* m_pTargetPawn = nullptr;
-    KWindowBase* m_pOwner = nullptr;
+    // Who receives the chosen entry: a window (KWindowBase) for pop-up kind
+    // 0, a controller (KControllerBase) for kind 1.
+    void* m_pOwner = nullptr;
     int32_t m_nPopupKind = 2;
     KMenuItemData* m_pMenuData = nullptr;
     uint8_t m_byTargetOnline = 1;

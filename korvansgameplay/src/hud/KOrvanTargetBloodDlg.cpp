@@ -6,6 +6,7 @@
 #include "core/LogManager.h"
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -269,9 +270,21 @@ int KOrvanTargetBloodDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     KPawnBase* target = player ? player->GetTargetPawn() : nullptr;
     if (!target) return 1;
-    // The menus come with the pop-up menu commands; here only who gets one.
-    if (target->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) && target != player && !PlayerGetsMenu(target->GetObjectID()))
+    const bool otherPlayer = target != player && target->IsKindOf(KRUNTIME_CLASS(KPlayerBase));
+    // Anyone but another player gets the team-sign menu, and only from a
+    // leader, and only NPCs, pets and the player himself.
+    if (!otherPlayer && target != player &&
+        !(player->CheckPlayerIsLeader() && KPawnBase::IsNPCKind(target->GetActorKind())))
         return 1;
+    KMainPlayerController* controller = player->GetMainController();
+    if (!controller) return 1;
+    const SClientPoint at{cursor.x, cursor.y};
+    if (otherPlayer) {
+        if (!PlayerGetsMenu(target->GetObjectID())) return 1;
+        controller->ShowPlayerMenu(target, at, 1, 1);
+        return 1;
+    }
+    if (target != player || player->CheckPlayerIsLeader()) controller->ShowTeamSignMenu(target, at);
     return 1;
 }
 

@@ -21,6 +21,8 @@
 #include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
+#include "guild/GuildManager.h"
+#include "furniture/KFurnitureActor.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/KCrystal.h"
@@ -118,7 +120,9 @@ int KMainPlayerController::OnSelectDownEvent(const KVector3& point) {
         case kCursorGather: return ClientEvent_ClickInteractiveNPC(hover);
         case kCursorFurniture: return ClientEvent_ClickFurniture(hover);
         case kCursorGround:
-            // The use of a furniture (which a ground click ends) comes with the guild house.
+            // A ground click ends the use of a furniture first.
+            if (CGuildManager::Exists() && CGuildManager::Instance()->m_bUseFurniture)
+                return CGuildManager::Instance()->C2SNotUseFurniture() == 0 ? 1 : 0;
             return ClickFloor(point, hover);
         case kCursorFurnitureEdit:
             // Setting down, picking up and storing furniture come with the guild house.
@@ -336,8 +340,12 @@ int KMainPlayerController::ClientEvent_ClickFurniture(KActor* actor) {
     KPlayerBase* self = m_pPawn;
     if (!self || !self->CheckIsLegalCommand(12) || !self->CanMove()) return 0;
     if (self->m_fSizeRate == 1.0f && actor && actor->GetActorKind() == kFurnitureActorKind) {
-        // Selecting and using furniture come with the guild house.
-        return 0;
+        auto* furniture = dynamic_cast<KFurnitureActor*>(actor);
+        if (!furniture || !CGuildManager::Exists()) return 0;
+        CGuildManager* guild = CGuildManager::Instance();
+        if (guild->m_bUseFurniture) return 0;
+        guild->SetSelectFurniture(furniture, 0);
+        return guild->C2SPreCheckUseFurniture() == 0 ? 1 : 0;
     }
     ClickMessage(kFurnitureRefusedMessage);
     return 0;
@@ -394,43 +402,35 @@ int KMainPlayerController::OnActiveEvent() {
 int KMainPlayerController::ClientEvent_RightClickPlayer(KPawnBase* player, const SClientPoint& point) {
     K_GUARD_BEGIN
     if (!player || player->GetActorKind() != KPawnBase::kPlayerActorKind || IsUnselectable(player)) return 0;
-    if (m_eCurPlayerState == 3 || !m_pPlayerMenu || player->GetObjectID() == kNoMenuPlayerID) return 0;
-    SPopupMenuData request;
-    request.m_nMenuClass = 0;
-    request.m_nUIKind = 1;
-    request.m_pTargetPawn = player;
-    request.m_nPopupKind = 1;
-    request.m_pMenuData = m_pPlayerMenu;
-    request.m_dwTargetIdLow = uint32_t(player->GetObjectID());
-    request.m_dwTargetIdHigh = uint32_t(player->GetObjectID() >> 32);
-    request.m_strTargetName = player->m_strNickName;
-    request.m_nX = point.x;
-    request.m_nY = point.y;
-    m_nLastPopupKind = 0;
-    if (KOrvansWindowManager::Exists()) {
-        KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
-        KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
-    }
-    return 1;
+    if (m_eCurPlayerState == 3 || player->GetObjectID() == kNoMenuPlayerID) return 0;
+    return ShowPlayerMenu(player, point, 1, 0);
     K_GUARD_END(u"KMainPlayerController::ClientEvent_RightClickPlayer")
 }
 
 int KMainPlayerController::ClientEvent_RightClickNPC(KPawnBase* npc, const SClientPoint& point) {
     K_GUARD_BEGIN
     if (!npc || npc->GetActorKind() != KPawnBase::kNPCActorKind || m_eCurPlayerState == 3) return 0;
-    if (!m_pNpcMenu) m_pNpcMenu = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
-    if (!m_pNpcMenu || npc->GetObjectID() == kNoMenuPlayerID) return 0;
+    if (npc->GetObjectID() == kNoMenuPlayerID) return 0;
     if (!m_pPawn || !m_pPawn->CheckPlayerIsLeader()) return 0;
+    return ShowTeamSignMenu(npc, point);
+    K_GUARD_END(u"KMainPlayerController::ClientEvent_RightClickNPC")
+}
+
+int KMainPlayerController::ShowTeamSignMenu(KPawnBase* pawn, const SClientPoint& point) {
+    K_GUARD_BEGIN
+    if (!pawn) return 0;
+    if (!m_pNpcMenu) m_pNpcMenu = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
+    if (!m_pNpcMenu) return 0;
     m_pNpcMenu->Clear();
     SPopupMenuData request;
-    request.m_pTargetPawn = npc;
+    request.m_pTargetPawn = pawn;
     request.m_pMenuData = m_pNpcMenu;
-    request.m_dwTargetIdLow = uint32_t(npc->GetObjectID());
-    request.m_dwTargetIdHigh = uint32_t(npc->GetObjectID() >> 32);
+    request.m_dwTargetIdLow = uint32_t(pawn->GetObjectID());
+    request.m_dwTargetIdHigh = uint32_t(pawn->GetObjectID() >> 32);
     if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->UpdatePopupMenu(request);
     KBasicString caption;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kTeamSignCaption, caption);
-    m_pNpcMenu->AddMenuItem(kTeamSignCommand, caption, 0, intptr_t(npc->GetObjectID()), 0, 0, 1,
+    m_pNpcMenu->AddMenuItem(kTeamSignCommand, caption, 0, intptr_t(pawn->GetObjectID()), 0, 0, 1,
                             KColor(255, 255, 255, 255));
     m_nNpcMenuEntries = m_pNpcMenu->GetItemCount();
     if (m_nNpcMenuEntries <= 0 || !KWindowManager::Exists()) return 0;
@@ -438,7 +438,39 @@ int KMainPlayerController::ClientEvent_RightClickNPC(KPawnBase* npc, const SClie
     const KPoint at{point.x, point.y};
     KWindowManager::Instance()->ShowPopupMenu(1, static_cast<KControllerBase*>(this), &at, m_pNpcMenu, 0.66f);
     return 1;
-    K_GUARD_END(u"KMainPlayerController::ClientEvent_RightClickNPC")
+    K_GUARD_END(u"KMainPlayerController::ShowTeamSignMenu")
+}
+
+int KMainPlayerController::ShowPlayerMenu(KPawnBase* player, const SClientPoint& point, int32_t uiKind,
+                                          int32_t nameFirst) {
+    K_GUARD_BEGIN
+    if (!player) return 0;
+    if (!m_pPlayerMenu) m_pPlayerMenu = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
+    if (!m_pPlayerMenu) return 0;
+    SPopupMenuData request;
+    request.m_nMenuClass = 0;
+    request.m_nUIKind = uiKind;
+    request.m_pTargetPawn = player;
+    // The controller owns the menu: the chosen entry comes to OnCommand.
+    request.m_pOwner = static_cast<KControllerBase*>(this);
+    request.m_nPopupKind = 1;
+    request.m_pMenuData = m_pPlayerMenu;
+    request.m_dwTargetIdLow = uint32_t(player->GetObjectID());
+    request.m_dwTargetIdHigh = uint32_t(player->GetObjectID() >> 32);
+    request.m_strTargetName = player->m_strNickName;
+    request.m_nX = point.x;
+    request.m_nY = point.y;
+    if (nameFirst) {
+        m_pPlayerMenu->Clear();
+        m_pPlayerMenu->AddMenuItem(0, player->m_strNickName, 0, 0, 0, 0, 1, KColor(255, 255, 255, 255));
+    }
+    m_nLastPopupKind = 0;
+    if (KOrvansWindowManager::Exists()) {
+        KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+        KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
+    }
+    return 1;
+    K_GUARD_END(u"KMainPlayerController::ShowPlayerMenu")
 }
 
 int KMainPlayerController::OnCommand(int32_t command, intptr_t data) {

@@ -10,6 +10,8 @@
 #include "core/KException.h"
 #include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
+#include "furniture/KFurnitureActor.h"
+#include "guild/GuildManager.h"
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
@@ -171,13 +173,32 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
             return kCursorCrystal;
         case kFurnitureActorKind:
             actor = hit;
-            // The placement records and the use kinds come with the guild house.
-            return g_pActiveViewport && g_pActiveViewport->m_nCameraMode == kFurnitureEditCameraMode
-                       ? kCursorFurnitureEdit
-                       : kCursorGround;
+            return FurnitureCursor(hit);
         default:
             return kCursorForbid;
     }
+}
+
+int32_t KMainPlayerController::FurnitureCursor(KActor* hit) {
+    K_GUARD_BEGIN
+    if (g_pActiveViewport && g_pActiveViewport->m_nCameraMode == kFurnitureEditCameraMode) return kCursorFurnitureEdit;
+    auto* furniture = dynamic_cast<KFurnitureActor*>(hit);
+    if (!furniture) return kCursorGround;
+    const SFurniturePlacement* placement = furniture->GetPlacement();
+    if (furniture->IsSkeletalFurniture()) {
+        if (!placement || !placement->IsUsable()) return kCursorGround;
+        // The first rest on a usable piece shows its head info and asks for
+        // its information (26/99).
+        if (!furniture->IsShowHeadInfo()) {
+            furniture->SetShowHeadInfo(1);
+            if (CGuildManager::Exists()) CGuildManager::Instance()->m_pHoverFurniture = furniture;
+            SendFurnitureInfo(placement->byInstance, placement->wFurnitureID);
+        }
+        return kCursorFurniture;
+    }
+    if (!furniture->m_bCollisionWithCamera) return kCursorGround;
+    return placement && placement->byClass == 5 ? kCursorGround : kCursorNormal;
+    K_GUARD_END(u"KMainPlayerController::FurnitureCursor")
 }
 
 void KMainPlayerController::UpdateCursorState(SClientPoint* point) {

@@ -2,8 +2,9 @@
 // the local test server: after the spawn the sample layout's state window
 // (258) shows the player's name, level and bars, and once his model is
 // loaded (the loader works in the background) his doll in the portrait; a
-// monster the server spawns carries its name plate, drawn over it;
-// choosing it as target (what a click on it does) opens the target window
+// monster the server spawns carries its name plate, drawn over it; a
+// mouse click on it (through the input manager, the controller's hit test
+// and its monster click) makes it the target and opens the target window
 // (259) with its name coloured; a 42/4 buff shows its icon on the state
 // window for the player and on the target window for the monster, the
 // player's with its remaining time.
@@ -15,15 +16,19 @@
 
 #include "GameEngineTestBase.h"
 #include "HudTestSupport.h"
+#include "PlatformWindow.h"
 #include "TestServer.h"
 #include "WorldMessages.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "hud/KOrvanStateDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
+#include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "script/KOrvanMovieDlg.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCHeadInfo.h"
@@ -54,6 +59,47 @@ protected:
         // The frames draw through a renderer that keeps what was drawn.
         m_pRenderer = std::make_unique<HudTestRenderer>();
         m_pActive = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, m_pViewport);
+    }
+    // The camera 1000 units above the point, looking straight down, so the
+    // screen's centre picks what lies there.
+    void LookDownAt(float x, float y) {
+        m_pViewport->m_matProj.SetIdentity();
+        KMatrix camera;
+        camera.m[2][2] = -1.0f;
+        camera.m[3][0] = x;
+        camera.m[3][1] = y;
+        camera.m[3][2] = 1000.0f;
+        camera.Inverse(m_pViewport->m_matView);
+    }
+    static void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) {
+        Platform::WindowMessage message;
+        message.message = kind;
+        message.wParam = button;
+        message.x = x;
+        message.y = y;
+        CInputManager::Instance()->OnWindowMessage(message);
+    }
+    // The user puts the mouse on the screen's centre over the pawn and
+    // clicks: the cursor refresh runs the controller's hit test, the press
+    // its click event. Returns the cursor shown before the click. (A frame
+    // moves the hand-set camera, so it is set again after each frame.)
+    int32_t ClickOn(KGamePlayEngine& engine, KPawnBase* pawn) {
+        const KMatrix view = m_pViewport->m_matView;
+        const KMatrix proj = m_pViewport->m_matProj;
+        for (int32_t dx : {1, 0}) {  // the windows learn the mouse left them over two moves
+            Window(Platform::WindowMsg::MouseMove, 0, 320 + dx, 240);
+            CInputManager::Instance()->Process(0.02);
+        }
+        Frame(engine);
+        LookDownAt(pawn->m_Pos.x, pawn->m_Pos.y);
+        for (int i = 0; i < 3; ++i) CInputManager::Instance()->Process(0.2);
+        const int32_t cursor = m_pViewport->GetCursorType();
+        Window(Platform::WindowMsg::ButtonDown, 1, 320, 240);
+        Window(Platform::WindowMsg::ButtonUp, 1, 320, 240);
+        CInputManager::Instance()->Process(0.02);
+        m_pViewport->m_matView = view;
+        m_pViewport->m_matProj = proj;
+        return cursor;
     }
     KViewport* m_pViewport = nullptr;
     std::unique_ptr<HudTestRenderer> m_pRenderer;
@@ -128,8 +174,20 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     const std::vector<std::u16string> names = m_pRenderer->WorldTexts();
     EXPECT_NE(std::find(names.begin(), names.end(), monster->m_strNickName.View()), names.end());
 
-    // Chosen as target, the monster opens the target window with its name.
-    EXPECT_EQ(main->SetTargetPawn(monster), 0);
+    // Clicked, the monster becomes the target and opens the target window
+    // with its name. Its body must be in for the pick ray to meet it, and
+    // the entering board must have gone from the screen's centre.
+    for (int i = 0; i < 50 && !monster->PossessResource(); ++i) Frame(engine, 20);
+    ASSERT_TRUE(monster->PossessResource());
+    auto* movie = static_cast<KOrvanMovieDlg*>(windows->GetDialog(KOrvanMovieDlg::kKind));
+    if (movie && windows->GetCurrentLayout()) {
+        windows->GetCurrentLayout()->UnLockDialog(movie, 1);
+        movie->SetBlack(0);
+    }
+    for (int i = 0; i < 5; ++i) Frame(engine);
+    EXPECT_TRUE(target->IsHidden());
+    EXPECT_EQ(ClickOn(engine, monster), KMainPlayerController::kCursorAttack);
+    EXPECT_EQ(main->GetTargetPawn(), monster) << m_Log.Dump();
     EXPECT_FALSE(target->IsHidden());
     Frame(engine);
     EXPECT_EQ(target->m_strShownName.View(), monster->m_strNickName.View());

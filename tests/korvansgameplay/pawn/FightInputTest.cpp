@@ -15,6 +15,15 @@
 #include "engine/OrvansDialogKinds.h"
 #include "input/InputManager.h"
 #include "engine/SysFunctionManager.h"
+#include "furniture/KFurnitureActor.h"
+#include "guild/GuildManager.h"
+#include "hud/KOrvanTargetBloodDlg.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KWindowManager.h"
 #include "pawn/KNPCBase.h"
 #include "skills/SkillManager.h"
 #include "actors/KMeshActor.h"
@@ -570,6 +579,169 @@ TEST_F(FightInputTest, GatheringAndGrabbingInReachSendTheirRequestsFartherTheyAp
     crystal->SetInterActiveNPCData(nullptr);
     gather->Destroy();
     crystal->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The target window's right click: the menus belong to the main player's
+// controller (menu kind 1), so their choices come back to its OnCommand.
+TEST_F(FightInputTest, TheTargetWindowsRightClickMenusAreOwnedByTheController) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    UI().Manager()->InitPopupMenu();
+    auto* dlg = static_cast<KOrvanTargetBloodDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTargetBloodDlg", 300, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(dlg, nullptr);
+    for (int32_t i = 0; i < 24; ++i)
+        dlg->AddClientWindow(i < 20 ? u"KAcceleratePicture" : u"KSimplePicture", 0, 0, 32, 32, 0, 1);
+    dlg->InitWindow();
+    KPopupMenu* popup = UI().Manager()->m_pPopupMenu;
+    ASSERT_NE(popup, nullptr);
+    CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    Singletons().Fresh<CRAIDManager>();
+    Singletons().Fresh<KOrvansWindowManager>();
+    auto* owner = static_cast<void*>(static_cast<KControllerBase*>(Main()));
+    const auto rightClick = [&](KPawnBase* target) {
+        popup->ShowWindow(eShow_Hide, 0);
+        m_pMain->m_pTargetPawn = target;
+        Main()->m_nLastPopupKind = -1;
+        EXPECT_EQ(dlg->OnRButtonUp(KPoint{0, 0}, KPoint{320, 40}), 1);
+        return !popup->IsHidden();
+    };
+
+    // A monster, or the player himself, while the player leads no team: none.
+    KNPCBase* wolf = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 0);
+    EXPECT_FALSE(rightClick(wolf));
+    EXPECT_FALSE(rightClick(m_pMain));
+    EXPECT_FALSE(rightClick(nullptr));
+
+    // As team leader: the team-sign menu, its last entry command 42 with the
+    // monster's id, owned by the controller.
+    team->m_bInTeam = 1;
+    team->m_bLeader = 1;
+    ASSERT_TRUE(rightClick(wolf));
+    EXPECT_EQ(popup->m_pOwner, owner);
+    EXPECT_EQ(Main()->m_nLastPopupKind, 1);
+    ASSERT_NE(Main()->m_pNpcMenu, nullptr);
+    SMenuItem* root = Main()->m_pNpcMenu->GetRoot();
+    ASSERT_GE(root->m_vecChildren.Count(), 1);
+    SMenuItem* last = root->m_vecChildren[root->m_vecChildren.Count() - 1];
+    EXPECT_EQ(last->m_nCmdID, 42);
+    EXPECT_EQ(uint64_t(last->m_nParam2), 0x3001u);
+    // Its choice reaches the controller's OnCommand through the menu.
+    EXPECT_EQ(UI().Manager()->PopupMenuCallBack(1, popup->m_pOwner, 6, reinterpret_cast<intptr_t>(last)), 1);
+    EXPECT_TRUE(rightClick(m_pMain));  // the leader himself
+    team->m_bInTeam = 0;
+    team->m_bLeader = 0;
+
+    // Another player: the player menu, the controller its owner; the reserved
+    // id gets none.
+    KPlayerBase* other = MakePlayer(kOtherPlayerId, KVector3{-120.0f, -150.0f, 0.0f}, false);
+    other->m_strNickName = KBasicString(u"Other");
+    ASSERT_TRUE(rightClick(other));
+    EXPECT_EQ(popup->m_pOwner, owner);
+    EXPECT_EQ(Main()->m_nLastPopupKind, 0);
+    EXPECT_GT(Main()->m_pPlayerMenu->GetItemCount(), 0);
+    // A right click on him in the scene gives the same owner.
+    popup->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(Main()->ClientEvent_RightClickPlayer(other, SClientPoint{200, 100}), 1);
+    EXPECT_FALSE(popup->IsHidden());
+    EXPECT_EQ(popup->m_pOwner, owner);
+    KPlayerBase* reserved = MakePlayer(KMainPlayerController::kNoMenuPlayerID, KVector3{-130.0f, -150.0f, 0.0f}, false);
+    EXPECT_FALSE(rightClick(reserved));
+    m_pMain->m_pTargetPawn = nullptr;
+    UI().Manager()->DestroyKDialog(dlg);
+}
+
+}  // namespace
+
+namespace {
+
+// Guild-house furniture: the cursor by placement, the first rest's 26/99,
+// the click's use pre-check (26/83) and the ground click that ends a use
+// (26/89).
+TEST_F(FightInputTest, UsableFurnitureShowsItsCursorAsksOnceAndAClickPreChecksItsUse) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    KSkeletalMeshActor body;
+    KFurnitureActor chair;
+    chair.m_pMeshActor = &body;
+    chair.m_Pos = KVector3{-120.0f, -150.0f, 0.0f};
+    // Without a placement, or with one that cannot be used: ground.
+    EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorGround);
+    chair.m_bHasPlacement = 1;
+    chair.m_Placement.wFurnitureID = 0x0203;
+    chair.m_Placement.byInstance = 7;
+    chair.m_Placement.byUseKind = 3;
+    EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorGround);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A usable one: cursor 18; the first rest shows its head info and asks
+    // for its information once.
+    for (uint8_t use : {uint8_t(1), uint8_t(2)}) {
+        Sent().Clear();
+        chair.SetShowHeadInfo(0);
+        chair.m_Placement.byUseKind = use;
+        EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorFurniture);
+        EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorFurniture);
+        EXPECT_EQ(chair.IsShowHeadInfo(), 1);
+        EXPECT_EQ(guild->m_pHoverFurniture, &chair);
+        ASSERT_EQ(Sent().Sent().size(), 1u) << int(use);
+        const SSentGameMessage& info = Sent().Sent()[0];
+        EXPECT_EQ(info.mainType, 26);
+        EXPECT_EQ(info.byCmdType, 99);
+        ASSERT_EQ(info.payload.size(), 4u);
+        EXPECT_EQ(info.payload[0], 7);
+        EXPECT_EQ(info.payload[2] | (info.payload[3] << 8), 0x0203);
+    }
+    // Static-mesh furniture: 7 unless it meets the camera, then 0, or 7 for class 5.
+    KFurnitureActor shelf;
+    EXPECT_EQ(Main()->FurnitureCursor(&shelf), KMainPlayerController::kCursorGround);
+    shelf.m_bCollisionWithCamera = 1;
+    EXPECT_EQ(Main()->FurnitureCursor(&shelf), KMainPlayerController::kCursorNormal);
+    shelf.m_bHasPlacement = 1;
+    shelf.m_Placement.byClass = 5;
+    EXPECT_EQ(Main()->FurnitureCursor(&shelf), KMainPlayerController::kCursorGround);
+
+    // The click selects the chair and sends the pre-check: slot, furniture
+    // id at 6 and the host id (the player's own while no host is set) at 8.
+    Sent().Clear();
+    EXPECT_EQ(Main()->ClientEvent_ClickFurniture(&chair), 1);
+    EXPECT_EQ(guild->m_pSelectedFurniture, &chair);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& check = Sent().Sent()[0];
+    EXPECT_EQ(check.mainType, 26);
+    EXPECT_EQ(check.byCmdType, 83);
+    ASSERT_EQ(check.payload.size(), 16u);
+    EXPECT_EQ(check.payload[0], 7);
+    EXPECT_EQ(check.payload[6] | (check.payload[7] << 8), 0x0203);
+    uint64_t host = 0;
+    for (int i = 7; i >= 0; --i) host = (host << 8) | check.payload[size_t(8 + i)];
+    EXPECT_EQ(host, uint64_t(m_pMain->GetObjectID()));
+    // While in use, another furniture click does nothing, and a ground click
+    // ends the use (26/89) instead of walking.
+    guild->m_bUseFurniture = 1;
+    Sent().Clear();
+    EXPECT_EQ(Main()->ClientEvent_ClickFurniture(&chair), 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    Main()->m_nCursorType = KMainPlayerController::kCursorGround;
+    Main()->m_pHoverActor = nullptr;
+    guild->m_dwHostIdLow = 0x55;
+    Main()->OnSelectDownEvent(KVector3{-100.0f, -150.0f, 0.0f});
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& stop = Sent().Sent()[0];
+    EXPECT_EQ(stop.byCmdType, 89);
+    ASSERT_EQ(stop.payload.size(), 12u);
+    EXPECT_EQ(stop.payload[0], 7);
+    EXPECT_EQ(stop.payload[2] | (stop.payload[3] << 8), 0x0203);
+    EXPECT_EQ(stop.payload[4], 0x55);
+    EXPECT_EQ(guild->m_bUseFurniture, 0);
+    EXPECT_TRUE(Moves().empty()) << "no walk";
+    // With nothing placed chosen, no pre-check goes out.
+    guild->SetSelectFurniture(&shelf, 0);
+    shelf.m_bHasPlacement = 0;
+    EXPECT_EQ(guild->C2SPreCheckUseFurniture(), -1);
+    guild->SetSelectFurniture(nullptr, 0);
+    guild->m_pHoverFurniture = nullptr;
 }
 
 }  // namespace

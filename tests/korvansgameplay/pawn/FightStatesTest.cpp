@@ -537,3 +537,60 @@ TEST_F(FightStatesTest, TheCastBarFollowsTheCastAndContinuesFromWhereItStoodAfte
 }
 
 }  // namespace
+
+namespace {
+
+// 36/4 type 7 from the object id: start flag, motion kind, tool, target.
+void GatherUpdate(CMessageWriter& w, uint64_t id, uint8_t start, uint8_t kind, uint32_t tool, uint64_t target) {
+    w.WriteU64(id);
+    w.WriteU8(7);
+    w.WriteU8(start);
+    w.WriteU8(kind);
+    w.WriteU8(0);
+    w.WriteU32(tool);
+    w.WriteU64(target);
+}
+
+TEST_F(FightStatesTest, TheServersGatherUpdatePlaysTheKindsMotionAndFinishesTheGatherState) {
+    // The motion of each kind.
+    const std::pair<int32_t, int32_t> kinds[] = {{0, 7}, {1, 6}, {2, 8}, {3, 9}, {4, 105}, {200, 105}};
+    for (const auto& [kind, motion] : kinds) {
+        m_pOther->SetGatherMotion(kind);
+        EXPECT_EQ(Motion(m_pOther), motion) << kind;
+    }
+    // The main player gathering at the other pawn: the kind's motion, and
+    // the gather state is told the gathering is under way.
+    CMessageWriter change;
+    ChangeState(change, kMainId, 10, 0);
+    Dispatch(eMainFuncType_UpdateInfo, 4, change);
+    ASSERT_EQ(Main()->GetCurrentState(), 10);
+    CMessageWriter start;
+    GatherUpdate(start, kMainId, 1, 1, 0, kOtherId);
+    EXPECT_EQ(Dispatch(eMainFuncType_UpdateInfo, 4, start), 0);
+    EXPECT_EQ(Motion(m_pMain), 6);
+    EXPECT_EQ(Main()->m_GatherState.m_bFinished, 1);
+    // Another player gathering: the end of his gathering stops the motion.
+    m_pOther->GetPlayerController()->SetCurrentState(10, 0, 0.0f);
+    CMessageWriter other;
+    GatherUpdate(other, kOtherId, 1, 2, 77, kMainId);
+    Dispatch(eMainFuncType_UpdateInfo, 4, other);
+    EXPECT_EQ(Motion(m_pOther), 8);
+    CMessageWriter end;
+    GatherUpdate(end, kOtherId, 0, 2, 77, kMainId);
+    Dispatch(eMainFuncType_UpdateInfo, 4, end);
+    EXPECT_EQ(Motion(m_pOther), 105);
+    // An update too short for its target is logged and changes nothing.
+    KLogCapture log;
+    m_pOther->SetGatherMotion(0);
+    CMessageWriter shortUpdate;
+    shortUpdate.WriteU64(kOtherId);
+    shortUpdate.WriteU8(7);
+    shortUpdate.WriteU8(1);
+    shortUpdate.WriteU8(2);
+    shortUpdate.WriteU8(0);
+    Dispatch(eMainFuncType_UpdateInfo, 4, shortUpdate);
+    EXPECT_EQ(Motion(m_pOther), 7);
+    EXPECT_TRUE(log.Contains(u"short update"));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// CGuildManager: choosing a guild-house furniture and the requests of its
+// use (game server, main type 26).
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "furniture/KFurnitureActor.h"
+#include "guild/GuildManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr uint8_t kFurnitureRoute = 3, kFurnitureMainType = 26;
+constexpr uint8_t kPreCheckUseSub = 83, kNotUseSub = 89;
+
+}  // namespace
+
+void CGuildManager::SetSelectFurniture(KFurnitureActor* actor, int32_t flag) {
+    K_GUARD_BEGIN
+    m_pSelectedFurniture = actor;
+    m_bMovingFurniture = (actor && flag && m_bEditHome) ? 1 : 0;
+    K_GUARD_END(u"CGuildManager::SetSelectFurniture")
+}
+
+uint64_t CGuildManager::HostId() const {
+    if (m_dwHostIdLow || m_dwHostIdHigh) return (uint64_t(m_dwHostIdHigh) << 32) | m_dwHostIdLow;
+    return KPlayerBase::s_pMainPlayer ? uint64_t(KPlayerBase::s_pMainPlayer->GetObjectID()) : 0;
+}
+
+int CGuildManager::C2SPreCheckUseFurniture() {
+    K_GUARD_BEGIN
+    const SFurniturePlacement* placement = m_pSelectedFurniture ? m_pSelectedFurniture->GetPlacement() : nullptr;
+    if (!placement) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"CGuildManager::C2SPreCheckUseFurniture: no placed furniture chosen\n");
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kFurnitureRoute, kFurnitureMainType, kPreCheckUseSub);
+    message.WriteU8(placement->byInstance);
+    message.WriteU8(0);
+    message.WriteU16(0);
+    message.WriteU16(0);
+    message.WriteU16(placement->wFurnitureID);
+    message.WriteU64(HostId());
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SPreCheckUseFurniture")
+}
+
+int CGuildManager::C2SNotUseFurniture() {
+    K_GUARD_BEGIN
+    const SFurniturePlacement* placement = m_pSelectedFurniture ? m_pSelectedFurniture->GetPlacement() : nullptr;
+    if (!placement) return -1;
+    CMessageWriter message;
+    WriteProtoHeader(message, kFurnitureRoute, kFurnitureMainType, kNotUseSub);
+    message.WriteU8(placement->byInstance);
+    message.WriteU8(0);
+    message.WriteU16(placement->wFurnitureID);
+    message.WriteU64(HostId());
+    m_bUseFurniture = 0;
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SNotUseFurniture")
+}
