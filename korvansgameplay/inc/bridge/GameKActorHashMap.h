@@ -45,6 +45,11 @@ private:
     KHashMap<uint64_t, KActor*> m_IdTable;
     KHashMap<KBasicString, KActor*> m_NameTable;
     KActor* m_pLastIdFound = nullptr;    // the result of the last lookup by id
+    // The last id found bound and its actor: the server sends several
+    // messages about one object in a row, so the next lookup is often the
+    // same id. Forgotten whenever the id table changes.
+    uint64_t m_qwHitId = 0;
+    KActor* m_pHitActor = nullptr;  // null: nothing kept
     KActor* m_pLastNameFound = nullptr;  // the result of the last lookup by name
     KBasicString m_strLastBound;         // scratch copy of the last name bound
 };

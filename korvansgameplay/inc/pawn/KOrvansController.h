@@ -98,6 +98,9 @@ public:
     }
 
     ControllerCmdBase* GetCurCmd() const { return m_pCurCmd; }
+    // The server's attack into the empty queue: InsertCtrlCmd's steps
+    // without the command's allocation (S2CStartAtk).
+    void RunAttackNow(MotionCmd& attack);
     const KVector<ControllerCmdBase*>& GetCmdQueue() const { return m_vecCmd; }
 
     int32_t m_bFightState = 0;

@@ -13,6 +13,7 @@ GameKActorHashMap::~GameKActorHashMap() {
 }
 
 int GameKActorHashMap::Bind(uint64_t id, KActor* actor) {
+    m_pHitActor = nullptr;
     if (m_IdTable.Contains(id)) return 0;
     return m_IdTable.InsertUniqueResize(id, actor).inserted ? 1 : 0;
 }
@@ -24,8 +25,15 @@ int GameKActorHashMap::Bind(const KBasicString& name, KActor* actor) {
 }
 
 int GameKActorHashMap::Find(uint64_t id, KActor** actor) {
+    if (m_pHitActor && id == m_qwHitId) {
+        m_pLastIdFound = m_pHitActor;
+        if (actor) *actor = m_pLastIdFound;
+        return 1;
+    }
     KActor** value = m_IdTable.FindValue(id);
     m_pLastIdFound = value ? *value : nullptr;
+    m_qwHitId = id;
+    m_pHitActor = m_pLastIdFound;
     if (actor) *actor = m_pLastIdFound;
     return m_pLastIdFound ? 1 : 0;
 }
@@ -38,7 +46,10 @@ int GameKActorHashMap::Find(const KBasicString& name, KActor** actor) {
     return 1;
 }
 
-int GameKActorHashMap::UnBind(uint64_t id) { return m_IdTable.Erase(id) ? 1 : 0; }
+int GameKActorHashMap::UnBind(uint64_t id) {
+    m_pHitActor = nullptr;
+    return m_IdTable.Erase(id) ? 1 : 0;
+}
 
 int GameKActorHashMap::UnBind(const KBasicString& name) { return m_NameTable.Erase(name) ? 1 : 0; }
 
@@ -47,4 +58,5 @@ void GameKActorHashMap::UnBindAll() {
     m_NameTable.Clear();
     m_pLastIdFound = nullptr;
     m_pLastNameFound = nullptr;
+    m_pHitActor = nullptr;
 }

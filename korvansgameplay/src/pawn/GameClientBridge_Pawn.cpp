@@ -9,6 +9,7 @@
 #include "items/RentManager.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/StringInfoManager.h"
 #include "world/KInteractiveActor.h"
@@ -24,6 +25,31 @@ KOrvansController* PawnController(KActor* actor) {
     if (auto* pawn = KPawnBase::FromActor(actor)) return pawn->GetController();
     if (auto* player = GameClientBridge::AsPlayer(actor)) return dynamic_cast<KOrvansController*>(player->GetController());
     return nullptr;
+}
+
+// A server move, and the update and attack that tend to follow it, read
+// the pawn's place and level, its motion and fight fields and most of its
+// controller. With hundreds of pawns in the world these lines are seldom in
+// the cache, and the steps of the move would wait for them one after
+// another: their loads are started together here instead.
+void PrefetchMoveFields(KPawnBase* pawn) {
+    if (KPawnBase::IsNPCKind(pawn->GetActorKind()) && pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase)))
+        __builtin_prefetch(&static_cast<KNPCBase*>(pawn)->m_pAIController);
+    __builtin_prefetch(&pawn->m_Pos);
+    __builtin_prefetch(&pawn->m_pLevel);
+    __builtin_prefetch(&pawn->m_vDestPos);
+    __builtin_prefetch(&pawn->m_byPendingAtkKind);
+    __builtin_prefetch(&pawn->m_pMotionAttr);
+    __builtin_prefetch(&pawn->m_nFightID);
+}
+
+void PrefetchController(const KOrvansController* controller) {
+    // The controller's own fields and the first line of a derived
+    // controller's (an NPC's controller keeps its pawn there), then the
+    // command queue's storage.
+    const char* at = reinterpret_cast<const char*>(controller);
+    for (size_t offset = 0; offset < sizeof(KOrvansController) + 64; offset += 64) __builtin_prefetch(at + offset);
+    __builtin_prefetch(controller->GetCmdQueue().GetData());
 }
 
 }  // namespace
@@ -72,8 +98,10 @@ int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& mess
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
     switch (byCmdType) {
     case 1: {
+        if (KPawnBase* pawn = KPawnBase::FromActor(actor)) PrefetchMoveFields(pawn);
         KOrvansController* controller = PawnController(actor);
         if (!controller) return -1;  // a pawn without a controller cannot be moved
+        PrefetchController(controller);
         CMessageReader record(message.Data(), message.Size());
         record.Skip(8);
         return controller->S2CSpawnMove(record);

@@ -138,6 +138,23 @@ int KOrvansController::InsertCtrlCmd(ControllerCmdBase* command) {
     K_GUARD_END(u"KOrvansController::InsertCtrlCmd")
 }
 
+// InsertCtrlCmd's steps for an attack into the empty queue. An attack acts
+// in Execute and answers 0, so it leaves at once: it runs from the caller's
+// frame, without an allocation per server attack. Were it to answer 1, it
+// would be queued as InsertCtrlCmd queues it.
+void KOrvansController::RunAttackNow(MotionCmd& attack) {
+    K_GUARD_BEGIN
+    if (attack.Init() == kQueueRefuse) return;
+    if (attack.Execute() == 1) {
+        auto* queued = new MotionCmd(attack);
+        m_vecCmd.PushBack(queued);
+        m_pCurCmd = queued;
+        return;
+    }
+    attack.Exit();
+    K_GUARD_END(u"KOrvansController::RunAttackNow")
+}
+
 int KOrvansController::ExecuteCmd() {
     K_GUARD_BEGIN
     if (m_vecCmd.Count() == 0) return 0;
@@ -422,11 +439,15 @@ int KOrvansController::S2CStartAtk(CMessageReader& record) {
     if (count >= 2 && m_vecCmd[count - 1]->GetType() == eCtrlCmd_Motion &&
         m_vecCmd[count - 2]->GetType() == eCtrlCmd_Motion)
         return 0;
-    auto* command = new MotionCmd(this, MotionCmd::kAttack);
-    command->m_byAtkKind = kind;
-    command->m_dwAtkValue = value;
-    command->m_TargetID = targetID;
-    InsertCtrlCmd(command);
+    MotionCmd attack(this, MotionCmd::kAttack);
+    attack.m_byAtkKind = kind;
+    attack.m_dwAtkValue = value;
+    attack.m_TargetID = targetID;
+    if (m_vecCmd.Count() == 0) {
+        RunAttackNow(attack);
+        return 0;
+    }
+    InsertCtrlCmd(new MotionCmd(attack));
     return 0;
     K_GUARD_END(u"KOrvansController::S2CStartAtk")
 }

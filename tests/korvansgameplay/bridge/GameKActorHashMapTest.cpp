@@ -33,6 +33,37 @@ TEST(GameKActorHashMapTest, BindsIdsOnceAndFindsThem) {
     EXPECT_EQ(map.Find(0x123456789ABCDEF0ull, &found), 0);
 }
 
+// A repeated lookup of one id answers from the last hit; every change of
+// the id table must show in the next lookup all the same.
+TEST(GameKActorHashMapTest, RepeatedLookupsFollowUnbindRebindAndUnbindAll) {
+    GameKActorHashMap map;
+    ASSERT_EQ(map.Bind(42, Actor(1)), 1);
+    ASSERT_EQ(map.Bind(43, Actor(2)), 1);
+    KActor* found = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(map.Find(42, &found), 1);
+        EXPECT_EQ(found, Actor(1));
+    }
+    EXPECT_EQ(map.UnBind(42), 1);
+    found = Actor(9);
+    EXPECT_EQ(map.Find(42, &found), 0);
+    EXPECT_EQ(found, nullptr);
+    ASSERT_EQ(map.Bind(42, Actor(3)), 1);
+    ASSERT_EQ(map.Find(42, &found), 1);
+    EXPECT_EQ(found, Actor(3));
+    ASSERT_EQ(map.Find(43, &found), 1);  // another id after the kept one
+    EXPECT_EQ(found, Actor(2));
+    ASSERT_EQ(map.Find(42, nullptr), 1);  // no out value asked for
+    map.UnBindAll();
+    found = Actor(9);
+    EXPECT_EQ(map.Find(42, &found), 0);
+    EXPECT_EQ(found, nullptr);
+    // An id bound to nothing is not kept as a hit.
+    ASSERT_EQ(map.Bind(44, nullptr), 1);
+    EXPECT_EQ(map.Find(44, &found), 0);
+    EXPECT_EQ(map.Find(44, &found), 0);
+}
+
 TEST(GameKActorHashMapTest, GrowsPastItsBucketCountAndKeepsEveryId) {
     GameKActorHashMap map;
     for (uint64_t i = 0; i < 193; ++i) ASSERT_EQ(map.Bind(i * 1000003ull + (i << 40), Actor(i + 1)), 1);

@@ -346,6 +346,12 @@ TEST_F(PawnCoreTest, ShortAndOutOfMapRecordsAreDroppedAndTheStateStays) {
 
 TEST_F(PawnCoreTest, StartAttackPlays100Or101OverTheIntervalAndQueuesAtMostTwo) {
     PawnCoreNPC* target = MakeNPC(2002, KVector3{10.0f, 0.0f, 0.0f});
+    // An attack on a pawn nobody knows is refused: nothing queued or played.
+    AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    ASSERT_EQ(StartAtk(m_pNPC, StartAtkRecord(3, 77, 0.0f, 0.0f, 9999)), 0);
+    EXPECT_EQ(AI().GetCmdQueue().Count(), 0);
+    EXPECT_EQ(AI().GetCurrentState(), ePawnState_Idle);
+    EXPECT_EQ(AI().m_bAttacking, 0);
     for (int32_t draw : {0, 1}) {
         AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
         QueueDraws({draw});
