@@ -19,7 +19,7 @@ int KSkillEmitter_TrackBall::SetDefaultValue(const SSkillEmitterSpawn* spawn) {
     const KVector<int32_t>& param = spawn->pSkillData->vecParam;
     if (param.Num() < 5) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kSkillEmitterLogCategory,
-                                            u"Skill[%d] type SKILLTYPE_TRACKBALL param size < 5! skill.dat error!",
+                                            u"Skill[%d] type SKILLTYPE_TRACKBALL param size < 5! skill.dat error!\n",
                                             int32_t(spawn->pSkillData->wSkillID));
         return -1;
     }
