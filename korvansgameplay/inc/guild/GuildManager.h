@@ -2,13 +2,16 @@
 // The manager of guilds. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
+#include "core/KMath.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
 
 class KFurnitureActor;
+struct SFurniturePlacement;
 
 class CGuildManager : public CManagerBase, public KSingleton<CGuildManager> {
     friend class KSingleton<CGuildManager>;
@@ -64,6 +67,57 @@ public:
     int32_t m_bMovingFurniture = 0;
     uint32_t m_dwHostIdLow = 0;
     uint32_t m_dwHostIdHigh = 0;
+
+    // ---- furniture editing (GuildFurnitureEdit.cpp) ----
+    // One room of the guild territory: its id and floor rectangle.
+    struct SGuildRoom {
+        uint16_t wRoomID = 0;
+        int32_t nMinX = 0, nMaxX = 0, nMinY = 0, nMaxY = 0;
+    };
+    // One pending edit (the furniture list's 12-byte entry).
+    struct SFurnitureEditEntry {
+        uint16_t wFurnitureID = 0;
+        uint16_t wCondition = 0;
+        uint8_t byFacing = 0;
+        uint8_t byStored = 0;
+        uint8_t bySlot = 0;
+        uint32_t dwGridIndex = 0;
+    };
+    static constexpr size_t kMaxPendingEdits = 150;
+    // The camera point of a room: the centre of its rectangle (integer
+    // halves), z 1060 for rooms 2 and 5, 2060 for 3 and 6, else 60; (0, 0,
+    // 60) for a room without a row.
+    KVector3 GetCameraPosInEditHomeMode(uint16_t roomId) const;
+    // 1 when the point lies within 80 units (both axes) of the current
+    // room's camera point.
+    int32_t CheckCameraInGuildTerriorArea(const KVector3& point) const;
+    // 0 when the selected piece may be set down where it stands, 1 when it
+    // collides (or nothing is selected).
+    int32_t CheckSelectedFurnitureCollision() const;
+    // Puts the point 4 units inside the wall of the record's side; 0 when
+    // usable, -1 when refused.
+    int32_t GetFurnitureWallPos(KFurnitureActor* actor, const SFurniturePlacement& record, KVector3& point) const;
+    // Stores the changed placement in the pending edit list.
+    void OnEditFurnitureInfo(const SFurniturePlacement& record);
+    void UpdateAllFurnitureActorZValue();
+    void OnStopMoveSelectedFurniture();
+    // 26/76 (24 bytes): the selected piece goes into storage; it leaves the
+    // furniture list and is deselected.
+    int OnPutFurnitureIntoStorage();
+    // Places a stored piece under the mouse; -1 (with a line) while pieces
+    // cannot be spawned from the furniture table.
+    int OnTakeFurnitureOutOfStorage(SFurniturePlacement* record);
+    void OnMoveSelectFurniture(const KVector3& point);
+    // A quarter turn of the selected piece (nonzero: facing + 1).
+    void OnRotateSelectFurniture(int32_t direction);
+    const SGuildRoom* FindRoom(uint16_t roomId) const;
+
+    std::vector<KFurnitureActor*> m_FurnitureActors;  // placed pieces; not owned
+    std::vector<SGuildRoom> m_Rooms;
+    std::vector<SFurnitureEditEntry> m_PendingEdits;
+    SFurniturePlacement* m_pTakeOutRecord = nullptr;  // not owned
+    int32_t m_bPutAwayMode = 0;
+    uint16_t m_wCurrentRoom = 1;
     int C2SGuildTerriorInvitation(const KBasicString& name);
     int C2SKickOutGuildTerriorInvitee(uint64_t visitorId);
 

@@ -297,6 +297,9 @@ public:
     // Walks to the nearest walkable cell of the point: the InsertCtrlCmd
     // result online, 0 when nothing was started.
     int ClickFloor(const KVector3& point, KActor* actor);
+    // A cursor-16 click of the guild house's edit mode: sets the moved piece
+    // down, picks a piece up (or stores it) or takes the waiting one out.
+    int ClickEditFurniture(const KVector3& point, KActor* hover);
     virtual int ClientEvent_ClickPlayer(KPawnBase* player, int32_t follow);
     virtual int ClientEvent_ClickMob(KPawnBase* pawn);
     virtual int ClientEvent_ClickNPC(KPawnBase* pawn);

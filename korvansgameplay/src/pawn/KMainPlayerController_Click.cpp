@@ -124,12 +124,53 @@ int KMainPlayerController::OnSelectDownEvent(const KVector3& point) {
             if (CGuildManager::Exists() && CGuildManager::Instance()->m_bUseFurniture)
                 return CGuildManager::Instance()->C2SNotUseFurniture() == 0 ? 1 : 0;
             return ClickFloor(point, hover);
-        case kCursorFurnitureEdit:
-            // Setting down, picking up and storing furniture come with the guild house.
-            return 0;
+        case kCursorFurnitureEdit: return ClickEditFurniture(point, hover);
         default: return 0;
     }
     K_GUARD_END(u"KMainPlayerController::OnSelectDownEvent")
+}
+
+int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hover) {
+    K_GUARD_BEGIN
+    (void)point;
+    if (!CGuildManager::Exists()) return 0;
+    CGuildManager* guild = CGuildManager::Instance();
+    if (guild->m_bMovingFurniture) {
+        KFurnitureActor* moved = guild->m_pSelectedFurniture;
+        SFurniturePlacement* record = moved ? moved->GetPlacement() : nullptr;
+        if (record && guild->CheckSelectedFurnitureCollision() == 0) {
+            KVector3 where = moved->m_Pos;
+            if (record->byPlaceKind == 4) {
+                // A refused wall position keeps the piece in hand.
+                if (guild->GetFurnitureWallPos(moved, *record, where) != 0) return 0;
+            }
+            KTerrain* terrain = m_pPawn && m_pPawn->m_pLevel ? m_pPawn->m_pLevel->m_pTerrain : nullptr;
+            if (terrain) {
+                const int32_t index = terrain->GetWalkableGridIndex(where);
+                if (index >= 0) {
+                    record->nGridIndex = index;
+                    const KVector3 centre = terrain->GetWalkableGridPos(index, where.z);
+                    moved->MoveFurniture(KVector3{centre.x, centre.y, moved->m_Pos.z});
+                }
+            }
+            guild->OnEditFurnitureInfo(*record);
+            guild->UpdateAllFurnitureActorZValue();
+        }
+        guild->OnStopMoveSelectedFurniture();
+        return 1;
+    }
+    if (hover && hover->GetActorKind() == KFurnitureActor::kFurnitureActorKind) {
+        guild->SetSelectFurniture(static_cast<KFurnitureActor*>(hover), 1);
+        if (guild->m_bPutAwayMode) {
+            guild->OnPutFurnitureIntoStorage();
+        } else if (guild->m_pSelectedFurniture) {
+            guild->m_bMovingFurniture = 1;
+        }
+        return 1;
+    }
+    if (!hover && guild->m_pTakeOutRecord) return guild->OnTakeFurnitureOutOfStorage(guild->m_pTakeOutRecord) == 0 ? 1 : 0;
+    return 0;
+    K_GUARD_END(u"KMainPlayerController::ClickEditFurniture")
 }
 
 int KMainPlayerController::ClickFloor(const KVector3& point, KActor* actor) {

@@ -11,6 +11,7 @@
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/OrvansDialogKinds.h"
+#include "guild/GuildManager.h"
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "pawn/KPlayerController.h"
@@ -203,7 +204,8 @@ int KMainPlayerController::OnLButtonUp(SClientPoint* point) {
             MouseEventHookEnd();
             HitTest(point->x, point->y, actor, cursor, where, 3);
             m_pHoverActor = actor;
-            m_nCursorType = cursor;  // the guild house's edit mode shows 16
+            m_nCursorType = CGuildManager::Exists() && CGuildManager::Instance()->m_bEditHome ? kCursorFurnitureEdit
+                                                                                                  : cursor;
             if (g_pActiveViewport) g_pActiveViewport->SetCursorType(uint8_t(cursor));
             OnSelectDownEvent(where);
             break;
@@ -251,7 +253,7 @@ int KMainPlayerController::OnRButtonDown(SClientPoint* point) {
             m_nButtonState = kButtonRight;
             break;
         case kTypeFurniture:
-            // The quarter turn of the selected furniture comes with the guild house.
+            if (CGuildManager::Exists()) CGuildManager::Instance()->OnRotateSelectFurniture(1);
             break;
         default: break;
     }
@@ -338,7 +340,16 @@ int KMainPlayerController::OnMouseMove(SClientPoint* point, int32_t dx, int32_t 
         if (input) input->m_MouseReceiver.ResoreMouse();
         return 1;
     }
-    // Type 4: moving furniture follows the mouse with the guild house.
+    if (m_nControllerType == kTypeFurniture && camera->m_nCameraMode == kFurnitureCameraMode && point &&
+        CGuildManager::Exists()) {
+        CGuildManager* guild = CGuildManager::Instance();
+        if (m_nButtonState == kButtonLeft && !guild->m_bMovingFurniture && guild->m_pSelectedFurniture)
+            guild->m_bMovingFurniture = 1;
+        if (guild->m_bMovingFurniture) {
+            KVector3 hit;
+            if (camera->ScreenHitToWorld(nullptr, point->x, point->y, hit, 3)) guild->OnMoveSelectFurniture(hit);
+        }
+    }
     return 1;
     K_GUARD_END(u"KMainPlayerController::OnMouseMove")
 }
@@ -526,9 +537,11 @@ void KMainPlayerController::TickKeyboard(double dt) {
             for (int32_t i = 0; i < 4; ++i)
                 if (m_bKeyDir[i]) dir = dir + m_vKeyDir[i];
             dir = Flat(dir);
-            // The guild territory check of the point comes with the guild house.
-            camera->SetOrbitCenter(camera->m_vOrbitCenter + dir * 10.0f * 0.1f);
-            s_dKeyMoveClock = 0.0;
+            const KVector3 step = dir * 10.0f * 0.1f;
+            if (CGuildManager::Exists() && CGuildManager::Instance()->CheckCameraInGuildTerriorArea(camera->m_Pos + step)) {
+                camera->SetOrbitCenter(camera->m_vOrbitCenter + step);
+                s_dKeyMoveClock = 0.0;
+            }
         }
         if (m_bCameraKey[4] || m_bCameraKey[5]) {
             m_nZoomStep = std::min(int32_t(double(m_nZoomStep) * double(1.4f)), kZoomStepCap);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "SkillTableFill.h"
@@ -742,6 +743,180 @@ TEST_F(FightInputTest, UsableFurnitureShowsItsCursorAsksOnceAndAClickPreChecksIt
     EXPECT_EQ(guild->C2SPreCheckUseFurniture(), -1);
     guild->SetSelectFurniture(nullptr, 0);
     guild->m_pHoverFurniture = nullptr;
+}
+
+
+// One edit-mode click: how the house stands before it and what it holds after.
+struct SEditClickCase {
+    const char* name;
+    int moving;          // a piece is in hand
+    uint8_t placeKind;   // of the piece in hand or clicked
+    int blocker;         // a floor piece stands in the same cell
+    int room;            // the current room has its rectangle
+    int hoverPiece;      // the click is on a piece
+    int putAway;         // the put-away tool is on
+    int takeOut;         // a stored piece waits to be taken out
+    int result;
+    int setDown;         // the piece was set down (an edit is pending)
+    int stillMoving;
+    int selected;        // the piece is the selection afterwards
+    int storeSent;       // 26/76 went out
+};
+
+TEST_F(FightInputTest, EditModeClicksSetDownPickUpStoreAndTakeOutFurniture) {
+    const SEditClickCase cases[] = {
+        {"set down a floor piece", 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"a colliding piece is not set down", 1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0},
+        {"a wall piece without its wall stays in hand", 1, 4, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0},
+        {"a wall piece goes against its wall", 1, 4, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"a click on a piece picks it up", 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0},
+        {"in the put-away mode it is stored", 0, 1, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1},
+        {"taking out is refused without the furniture table", 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
+        {"an empty click does nothing", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    ASSERT_NE(terrain, nullptr);
+    for (const SEditClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+        guild->m_bEditHome = 1;
+        KFurnitureActor piece, blocker;
+        piece.m_bHasPlacement = 1;
+        piece.m_Placement = SFurniturePlacement{};
+        piece.m_Placement.wFurnitureID = 0x0412;
+        piece.m_Placement.byInstance = 9;
+        piece.m_Placement.byPlaceKind = c.placeKind;
+        piece.m_Placement.byWallSide = 1;
+        piece.m_Pos = KVector3{-101.0f, -143.0f, 35.0f};
+        blocker.m_bHasPlacement = 1;
+        blocker.m_Placement.byPlaceKind = 1;
+        blocker.m_Pos = c.blocker ? KVector3{-102.0f, -142.0f, 0.0f} : KVector3{200.0f, 200.0f, 0.0f};
+        guild->m_FurnitureActors = {&piece, &blocker};
+        if (c.room) guild->m_Rooms.push_back(CGuildManager::SGuildRoom{1, -180, -60, -200, -100});
+        if (c.moving) {
+            guild->m_pSelectedFurniture = &piece;
+            guild->m_bMovingFurniture = 1;
+        }
+        guild->m_bPutAwayMode = c.putAway;
+        SFurniturePlacement stored;
+        stored.wFurnitureID = 0x0500;
+        if (c.takeOut) guild->m_pTakeOutRecord = &stored;
+        Main()->m_nCursorType = KMainPlayerController::kCursorFurnitureEdit;
+        Main()->m_pHoverActor = c.hoverPiece ? &piece : nullptr;
+        Sent().Clear();
+        EXPECT_EQ(Main()->OnSelectDownEvent(piece.m_Pos), c.result);
+        EXPECT_EQ(guild->m_PendingEdits.size(), size_t(c.setDown));
+        EXPECT_EQ(guild->m_bMovingFurniture, c.stillMoving);
+        EXPECT_EQ(guild->m_pSelectedFurniture == &piece, c.selected != 0);
+        if (c.setDown) {
+            // The grid index of the (wall-moved) point; the piece stands on
+            // that cell's centre and keeps its height.
+            const KVector3 at = c.placeKind == 4 ? KVector3{-64.0f, -143.0f, 35.0f} : KVector3{-101.0f, -143.0f, 35.0f};
+            const int32_t index = terrain->GetWalkableGridIndex(at);
+            const KVector3 centre = terrain->GetWalkableGridPos(index, 0.0f);
+            EXPECT_EQ(piece.m_Placement.nGridIndex, index);
+            EXPECT_FLOAT_EQ(piece.m_Pos.x, centre.x);
+            EXPECT_FLOAT_EQ(piece.m_Pos.y, centre.y);
+            EXPECT_FLOAT_EQ(piece.m_Pos.z, 35.0f);
+            EXPECT_EQ(guild->m_PendingEdits[0].wFurnitureID, 0x0412);
+            EXPECT_EQ(guild->m_PendingEdits[0].bySlot, 9);
+            EXPECT_EQ(guild->m_PendingEdits[0].dwGridIndex, uint32_t(index));
+        } else {
+            EXPECT_EQ(piece.m_Placement.nGridIndex, -1);
+        }
+        if (c.storeSent) {
+            ASSERT_EQ(Sent().Sent().size(), 1u);
+            const SSentGameMessage& put = Sent().Sent()[0];
+            EXPECT_EQ(put.mainType, 26);
+            EXPECT_EQ(put.byCmdType, 76);
+            ASSERT_EQ(put.payload.size(), 20u);
+            uint64_t own = 0;
+            for (int i = 7; i >= 0; --i) own = (own << 8) | put.payload[size_t(i)];
+            EXPECT_EQ(own, uint64_t(m_pMain->GetObjectID()));
+            EXPECT_EQ(put.payload[8] | (put.payload[9] << 8), 0x0412);
+            EXPECT_EQ(put.payload[10] | (put.payload[11] << 8), 0);
+            EXPECT_EQ(put.payload[12], 9);
+            EXPECT_EQ(guild->m_FurnitureActors.size(), 1u) << "the stored piece leaves the list";
+        } else {
+            EXPECT_TRUE(Sent().Sent().empty());
+        }
+        guild->m_pSelectedFurniture = nullptr;
+        guild->m_FurnitureActors.clear();
+        guild->m_pTakeOutRecord = nullptr;
+        Main()->m_pHoverActor = nullptr;
+    }
+}
+
+TEST_F(FightInputTest, EditModeTurnsMovesAndBoundsTheCameraToTheRoom) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    guild->m_bEditHome = 1;
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 4;
+    Main()->SetControllerType(KMainPlayerController::kTypeFurniture);
+    camera->m_nCameraMode = 4;
+    KSkeletalMeshActor body;
+    KFurnitureActor piece;
+    piece.m_pMeshActor = &body;
+    piece.m_bHasPlacement = 1;
+    piece.m_Placement.byPlaceKind = 1;
+    piece.m_Placement.byWallSide = 4;
+    piece.m_Pos = KVector3{-101.0f, -143.0f, 0.0f};
+    guild->m_FurnitureActors = {&piece};
+    guild->m_pSelectedFurniture = &piece;
+
+    // A right press turns the piece a quarter: facing 4 wraps to 1, yaw 0;
+    // the other way from 1 wraps to 4, yaw 49152.
+    piece.m_Rot.yaw = 1234;
+    SClientPoint at{320, 240};
+    EXPECT_EQ(Main()->OnRButtonDown(&at), 1);
+    EXPECT_EQ(piece.m_Placement.byWallSide, 1);
+    EXPECT_EQ(piece.m_Rot.yaw, 0);
+    EXPECT_EQ(body.m_Rot.yaw, 0);
+    EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
+    guild->OnRotateSelectFurniture(0);
+    EXPECT_EQ(piece.m_Placement.byWallSide, 4);
+    EXPECT_EQ(body.m_Rot.yaw, 49152);
+
+    // Moving with the left button down picks the piece up; it follows the point.
+    Main()->m_nButtonState = KMainPlayerController::kButtonLeft;
+    EXPECT_EQ(Main()->OnMouseMove(&at, 3, 0), 1);
+    EXPECT_EQ(guild->m_bMovingFurniture, 1);
+    guild->OnMoveSelectFurniture(KVector3{-90.0f, -130.0f, 2.0f});
+    EXPECT_FLOAT_EQ(piece.m_Pos.x, -90.0f);
+    EXPECT_FLOAT_EQ(piece.m_Pos.y, -130.0f);
+    // The left release acts with cursor 16 in the edit mode: it sets the piece down.
+    EXPECT_EQ(Main()->OnLButtonUp(&at), 1);
+    EXPECT_EQ(Main()->m_nCursorType, KMainPlayerController::kCursorFurnitureEdit);
+    EXPECT_EQ(guild->m_bMovingFurniture, 0);
+    EXPECT_EQ(guild->m_pSelectedFurniture, nullptr);
+    ASSERT_EQ(guild->m_PendingEdits.size(), 1u);
+    EXPECT_EQ(guild->m_PendingEdits[0].byFacing, 4);
+    EXPECT_TRUE(Sent().Sent().empty());
+
+    // The camera bound: 80 units around the room's camera point, both axes.
+    EXPECT_EQ(guild->CheckCameraInGuildTerriorArea(KVector3{0.0f, 0.0f, 0.0f}), 1) << "no room: (0, 0)";
+    guild->m_Rooms.push_back(CGuildManager::SGuildRoom{1, -181, -60, -200, -100});
+    guild->m_Rooms.push_back(CGuildManager::SGuildRoom{2, 0, 100, 0, 100});
+    const KVector3 centre = guild->GetCameraPosInEditHomeMode(1);
+    EXPECT_FLOAT_EQ(centre.x, -120.0f) << "the half rounds toward zero";
+    EXPECT_FLOAT_EQ(centre.y, -150.0f);
+    EXPECT_FLOAT_EQ(centre.z, 60.0f);
+    EXPECT_FLOAT_EQ(guild->GetCameraPosInEditHomeMode(2).z, 1060.0f);
+    EXPECT_FLOAT_EQ(guild->GetCameraPosInEditHomeMode(9).z, 60.0f);
+    for (const auto& [x, y, inside] : {std::tuple{-40.0f, -70.0f, 1}, std::tuple{-39.5f, -150.0f, 0},
+                                       std::tuple{-200.0f, -230.0f, 1}, std::tuple{-120.0f, -230.5f, 0}})
+        EXPECT_EQ(guild->CheckCameraInGuildTerriorArea(KVector3{x, y, 0.0f}), inside) << x << " " << y;
+    // A direction key pans the orbit centre only while the camera stays inside.
+    Main()->m_bKeyDir[0] = 1;
+    Main()->m_vKeyDir[0] = KVector3{1.0f, 0.0f, 0.0f};
+    for (const auto& [x, pans] : {std::pair{-120.0f, true}, std::pair{-40.5f, false}}) {
+        camera->m_Pos = KVector3{x, -150.0f, 60.0f};
+        camera->SetOrbitCenter(KVector3{0.0f, 0.0f, 0.0f});
+        Main()->TickKeyboard(0.0);
+        EXPECT_FLOAT_EQ(camera->m_vOrbitCenter.x, pans ? 1.0f : 0.0f) << x;
+    }
+    Main()->m_bKeyDir[0] = 0;
+    guild->m_FurnitureActors.clear();
 }
 
 }  // namespace
