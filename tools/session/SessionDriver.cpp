@@ -1,5 +1,6 @@
 #include "SessionDriver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -301,11 +302,18 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
                 }
                 m_vecKeys.push_back(code);
             }
-        // Each key down for one pass, then up: the keyboard is read once a
-        // frame, as the player's would be.
-        const size_t key = size_t(m_nPhase / 2);
+        // Each key down for one pass (hold=N: N passes), then up: the
+        // keyboard is read once a frame, as the player's would be; a key the
+        // game polls (the movement keys) is seen only while it is held over
+        // a frame.
+        const std::string* holdOption = step.Option("hold");
+        const int32_t hold = holdOption ? std::max(1, std::atoi(holdOption->c_str())) : 1;
+        const int32_t span = hold + 1;
+        const size_t key = size_t(m_nPhase / span);
         if (key >= m_vecKeys.size()) return true;
-        Platform::ScriptedInput::Key(window, m_vecKeys[key], m_nPhase % 2 == 0);
+        const int32_t at = m_nPhase % span;
+        if (at == 0) Platform::ScriptedInput::Key(window, m_vecKeys[key], true);
+        else if (at == hold) Platform::ScriptedInput::Key(window, m_vecKeys[key], false);
         ++m_nPhase;
         return false;
     }

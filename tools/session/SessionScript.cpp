@@ -14,7 +14,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
         {"wheel", 2, 2, "", "wheel PATH N: the mouse over a control, N wheel notches (negative: toward you)"},
         {"type", 1, 1, "", "type TEXT: typed text, to the window with the focus"},
-        {"key", 1, 8, "", "key NAME...: each key pressed and let go (Enter, Escape, Tab, Up, A, F1, ...)"},
+        {"key", 1, 8, "hold", "key NAME... [hold=N]: each key pressed and let go (Enter, Escape, Tab, Up, A, F1, ...); held N passes"},
         {"click-ground", 2, 3, "", "click-ground X Y [Z]: a left click on the world point (Z: the player's height)"},
         {"wait-message", 3, 3, "match", "wait-message game|login MAIN SUB [match=HEX]: the next such message"},
         {"screenshot", 1, 1, "", "screenshot NAME: the next drawn frame to Screenshots/session-NN-NAME.jpg"},
@@ -182,6 +182,9 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
                 }
             }
         }
+        if (step.strVerb == "key")
+            if (const std::string* h = step.Option("hold"))
+                if (!ReadNumber(*h, 1, 10000, &number)) return fail("hold needs a count of passes from 1 to 10000, not '" + *h + "'");
         if (step.strVerb == "click-ground")
             for (const std::string& a : step.vecArgs)
                 if (!ReadNumber(a, -1e6, 1e6, &number)) return fail("click-ground needs numbers, not '" + a + "'");

@@ -30,17 +30,73 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id) {
     return message;
 }
 
+std::vector<uint8_t> SessionWorld::SampleWolf() {
+    SSPAWNKNPCMONSTERINFO wolf;
+    wolf.fX = kWolfServerX;
+    wolf.fY = kWolfServerY;
+    wolf.wNPCID = kWolfNpcId;
+    return SpawnNPC(kWolfId, wolf);
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId) {
+    std::vector<std::vector<uint8_t>> out;
+    out.push_back(LockAndHunt(mainId, 3, kWolfId, mainId, 30, 30, kWolfServerX, kWolfServerY));
+    // Three blows of one order, the wolf's HP falling with each, then its
+    // death (36/4 type 14).
+    for (int blow = 0; blow < 3; ++blow) {
+        out.push_back(StartAttack(mainId, 0, 106, 106, kWolfId));
+        out.push_back(UpdatePawnInfo(kWolfId, 3, 20 - 10 * blow));
+    }
+    out.push_back(UpdatePawnInfo(kWolfId, 14, 0));
+    return out;
+}
+
+std::vector<uint8_t> SessionWorld::LogoutAnswer(int32_t reason) {
+    // Leaving (0) and the server list (4) start their count-down (kinds 1
+    // and 5); the count-down's end (3, 7) ends the game or goes back to the
+    // login (kinds 2 and 6).
+    uint8_t kind = 0;
+    switch (reason) {
+        case 0: kind = 1; break;
+        case 4: kind = 5; break;
+        case 3: kind = 2; break;
+        case 7: kind = 6; break;
+        default: return WorldMessage(3, 0, {0, 0, 0});
+    }
+    return WorldMessage(3, 0, {0, 1, kind});
+}
+
 Reaction SessionWorld::React(const Message& m, bool handshake) {
     Reaction reaction;
     if (handshake) {
         if (m_options.spawnSample) {
             const uint64_t id = LoginCharacterId(m);
+            m_qwMainId = id;
             reaction.replies.push_back(SampleSpawn(id));
             // Its running speed (36/5: 40.0 units a second): the spawn record
             // carries none, and a player without one cannot walk.
             reaction.replies.push_back(UpdateInfo(id, 5, {0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42}));
+            reaction.replies.push_back(SampleWolf());
         }
         return reaction;
+    }
+    if (m_options.spawnSample) {
+        // 43/0 mode 3 on the wolf (the main player attacks it): the hunt, the
+        // blows and its death, once.
+        if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !m_bWolfDead) {
+            uint64_t target = 0;
+            for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
+            if (target == kWolfId) {
+                m_bWolfDead = true;
+                for (auto& reply : FightAnswer(m_qwMainId)) reaction.replies.push_back(std::move(reply));
+            }
+        }
+        // 3/0: the logout request with its reason.
+        if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
+            const int32_t reason = int32_t(uint32_t(m.bytes[4]) | (uint32_t(m.bytes[5]) << 8) |
+                                           (uint32_t(m.bytes[6]) << 16) | (uint32_t(m.bytes[7]) << 24));
+            reaction.replies.push_back(LogoutAnswer(reason));
+        }
     }
     if (m_options.closeMain >= 0 && m.mainType() == m_options.closeMain && m.subCommand() == m_options.closeSub &&
         ++m_nCloseSeen == m_options.closeAfter)

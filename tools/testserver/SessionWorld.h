@@ -21,7 +21,9 @@ public:
     struct Options {
         // Spawn the main player on map 0 (the sample map) at server
         // (106, 106), world (-150, -150), with the character's id of the
-        // handshake (its words 2 and 3), and its running speed (36/5, 40.0).
+        // handshake (its words 2 and 3), and its running speed (36/5, 40.0);
+        // the wolf beside it, which fights and dies when attacked; the
+        // logout requests (3/0) answered as a server does.
         bool spawnSample = false;
         // Close after the closeAfter-th game message of this main type and
         // sub command (-1: never).
@@ -42,8 +44,24 @@ public:
     // for a message that is no whole login.
     static uint64_t LoginCharacterId(const Message& login);
 
+    // The wolf of the sample map (NPC 10, a hostile monster) at server
+    // (156, 106), world (-100, -150), spawned after the main player.
+    static constexpr uint64_t kWolfId = 0x3000000000000003ull;
+    static constexpr uint16_t kWolfNpcId = 10;
+    static constexpr float kWolfServerX = 156.0f;
+    static constexpr float kWolfServerY = 106.0f;
+    static std::vector<uint8_t> SampleWolf();
+    // The answer to the main player's attack on the wolf (43/0 mode 3): the
+    // hunt (43/0), three blows (43/1) with the wolf's HP (36/4 type 3), and
+    // its death (36/4 type 14).
+    static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId);
+    // The answer to a logout request (3/0) of a reason.
+    static std::vector<uint8_t> LogoutAnswer(int32_t reason);
+
 private:
     Options m_options;
+    uint64_t m_qwMainId = 0;
+    bool m_bWolfDead = false;
     int m_nCloseSeen = 0;
 };
 

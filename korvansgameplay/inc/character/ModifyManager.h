@@ -9,6 +9,7 @@
 // fixed list of steps (StepsOf); a step whose window is missing is skipped.
 //
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -13,6 +13,7 @@
 
 #include "character/HeadInfo.h"
 #include "core/KBasicString.h"
+#include "core/KVector.h"
 
 class KPlayerBase;
 class KTextureAnim;

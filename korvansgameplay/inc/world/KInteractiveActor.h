@@ -11,6 +11,8 @@
 #include "actors/KActor.h"
 #include "core/KVector.h"
 
+class KSkeletalMeshActor;
+
 struct SInterActiveNPCData;
 struct SCHARACTERTYPE_MOTION_ATTR;
 class KTriggerActor;

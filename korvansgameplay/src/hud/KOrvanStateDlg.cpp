@@ -30,6 +30,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KPictureBase.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"

@@ -17,6 +17,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
+#include "skills/SkillManager.h"
 #include "team/TeamSignManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/wait.h>
@@ -90,6 +91,8 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
         {"screenshot ../up", "letters, digits"},
         {"type hello colour=red", "takes no option 'colour'"},
         {"click-ground 1 north", "needs numbers"},
+        {"key W hold=0", "hold needs a count of passes"},
+        {"click A/B hold=3", "takes no option 'hold'"},
     };
     for (const Case& c : cases) {
         std::vector<SSessionStep> steps;
@@ -266,6 +269,31 @@ TEST(PlayedSessionDriver, ClicksGoThroughTheScriptedInputAndWaitsTakeTheRecordIn
     std::filesystem::remove(record);
 }
 
+// A held key (hold=N) stays down over N passes, then goes up: the movement
+// keys are polled once a frame and a key down for one pass only may never
+// be seen down.
+TEST(PlayedSessionDriver, AHeldKeyStaysDownForItsPassesThenGoesUp) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("key W Enter hold=3\nend\n", &steps, &error)) << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    CSessionDriver driver(steps, SSessionOptions{}, &client);
+    std::vector<std::pair<int, uint32_t>> keys;  // pass, message
+    for (int pass = 0; pass < 10; ++pass) {
+        driver.BeforePass();
+        driver.AfterRender();
+        for (const Platform::WindowMessage& m : window.Pump())
+            if (m.message == Platform::WindowMsg::KeyDown || m.message == Platform::WindowMsg::KeyUp)
+                keys.emplace_back(pass, m.message);
+    }
+    using namespace Platform::WindowMsg;
+    EXPECT_EQ(keys, (std::vector<std::pair<int, uint32_t>>{{0, KeyDown}, {3, KeyUp}, {4, KeyDown}, {7, KeyUp}}));
+    EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
+}
+
 TEST(PlayedSessionDriver, AStepPastItsTimeOutFailsTheSessionAndTheRestIsNotRun) {
     ScriptedWindow window;
     if (!window.Get()) GTEST_SKIP() << "no video";
@@ -317,7 +345,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 2u);
+    ASSERT_EQ(entered.replies.size(), 3u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -326,6 +354,8 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(spawn[4 + 8 + 52 + 7] & 0x80, 0x80);  // flag 63 of group 0: the entering movie was seen
     EXPECT_EQ(entered.replies[1][2], 36);           // the running speed
     EXPECT_EQ(entered.replies[1][3], 5);
+    EXPECT_EQ((std::vector<uint8_t>(entered.replies[2].begin(), entered.replies[2].begin() + 4)),
+              (std::vector<uint8_t>{9, 0, 7, eSpawnActor_NPCMonster}));  // the wolf
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};
@@ -339,6 +369,50 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     testserver::Message shortLogin;
     shortLogin.bytes = {4, 0, 1, 5, 1};
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(shortLogin), 0u);
+}
+
+TEST(PlayedSessionWorld, AnAttackOnTheWolfFightsItToDeathOnceAndLogoutsAreAnswered) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    testserver::SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    world.React(login, true);
+    const uint64_t wolf = testserver::SessionWorld::kWolfId;
+    auto lock = [&](uint8_t mode, uint64_t target) {
+        testserver::Message m;
+        m.bytes = {3, 0, 43, 0, mode, 0, 0, 0};
+        for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(target >> (8 * i)));
+        return m;
+    };
+    // Locking (mode 2), another target or a short message start no fight.
+    EXPECT_TRUE(world.React(lock(2, wolf), false).replies.empty());
+    EXPECT_TRUE(world.React(lock(3, wolf + 1), false).replies.empty());
+    testserver::Message shortLock;
+    shortLock.bytes = {3, 0, 43, 0, 3};
+    EXPECT_TRUE(world.React(shortLock, false).replies.empty());
+    const testserver::Reaction fight = world.React(lock(3, wolf), false);
+    ASSERT_EQ(fight.replies.size(), 8u);
+    EXPECT_EQ(fight.replies[0][2], 43);  // the hunt, for the main player
+    EXPECT_EQ(fight.replies[0][3], 0);
+    EXPECT_EQ(fight.replies[0][4], 0x34);
+    EXPECT_EQ(fight.replies[1][2], 43);  // a blow
+    EXPECT_EQ(fight.replies[1][3], 1);
+    const std::vector<uint8_t>& death = fight.replies.back();
+    EXPECT_EQ((std::vector<uint8_t>(death.begin(), death.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
+    EXPECT_EQ(death[4 + 8], 14);
+    EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());  // a dead wolf fights no more
+    // Each logout reason and its answer's kind; an unknown reason is refused.
+    for (const auto& [reason, accepted, kind] :
+         std::vector<std::tuple<uint8_t, uint8_t, uint8_t>>{{0, 1, 1}, {4, 1, 5}, {3, 1, 2}, {7, 1, 6}, {9, 0, 0}}) {
+        testserver::Message logout;
+        logout.bytes = {3, 0, 3, 0, reason, 0, 0, 0};
+        const testserver::Reaction answer = world.React(logout, false);
+        ASSERT_EQ(answer.replies.size(), 1u);
+        EXPECT_EQ(answer.replies[0], (std::vector<uint8_t>{9, 0, 3, 0, 0, accepted, kind})) << int(reason);
+    }
 }
 
 // ---- the sessions, played ------------------------------------------------------------------
