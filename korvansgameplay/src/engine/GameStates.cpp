@@ -326,7 +326,13 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
     windows->UpdateSkillStateUI(pawn);
     if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->ApplySettings();
     CTransitionManager::SetTransitionSettled();
-    if (g_pActiveViewport) g_pActiveViewport->SetCamera(pawn->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
+    if (g_pActiveViewport) {
+        // A camera blend the character screens started (3 s) must not carry
+        // into the world: on a fast machine it would still run here and take
+        // the camera away from the player.
+        g_pActiveViewport->StopMoveBlend();
+        g_pActiveViewport->SetCamera(pawn->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
+    }
     return ChangeState(engine, GameState_Playing::Instance());
     K_GUARD_END(u"GameState_SpawnMainPlayer::Process")
 }

@@ -384,8 +384,14 @@ TEST_F(GameStatesTest, AHeadlessTestStartDrawsTheMapItSpawnedOn) {
     KViewport* viewport = nullptr;
     StartOnScreen(engine, 64, 48, viewport);
     if (IsSkipped() || HasFatalFailure()) return;
+    // A camera blend of the character screens (3 s) still running at the
+    // spawn does not carry into the world.
+    ASSERT_NE(g_pActiveViewport, nullptr);
+    g_pActiveViewport->MoveBlend(KVector3{5000.0f, 5000.0f, 5000.0f}, KRotation{}, 3.0f);
     for (int i = 0; i < 4; ++i) Frame(engine, 20);  // start, spawn, then frames of play
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    ASSERT_NE(g_pActiveViewport, nullptr);
+    EXPECT_FALSE(g_pActiveViewport->IsBlending());
     auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = GfxReadBackPixels(renderer->GetDevice(), nullptr, &width, &height);

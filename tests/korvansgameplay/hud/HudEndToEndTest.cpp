@@ -71,14 +71,7 @@ protected:
         camera.m[3][2] = 1000.0f;
         camera.Inverse(m_pViewport->m_matView);
     }
-    static void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) {
-        Platform::WindowMessage message;
-        message.message = kind;
-        message.wParam = button;
-        message.x = x;
-        message.y = y;
-        CInputManager::Instance()->OnWindowMessage(message);
-    }
+    static void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) { SendMouseMessage(kind, button, x, y); }
     // The user puts the mouse on the screen's centre over the pawn and
     // clicks: the cursor refresh runs the controller's hit test, the press
     // its click event. Returns the cursor shown before the click. (A frame

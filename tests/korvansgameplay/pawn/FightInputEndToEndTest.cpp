@@ -87,27 +87,8 @@ protected:
         return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
     }
     // A camera 1000 units above the point, looking straight down.
-    void LookDownAt(float x, float y) {
-        if (!m_pViewport) m_pViewport = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
-        ASSERT_NE(m_pViewport, nullptr);
-        m_pViewport->m_rcScreen.nWidth = 640;
-        m_pViewport->m_rcScreen.nHeight = 480;
-        m_pViewport->m_matProj.SetIdentity();
-        KMatrix camera;
-        camera.m[2][2] = -1.0f;
-        camera.m[3][0] = x;
-        camera.m[3][1] = y;
-        camera.m[3][2] = 1000.0f;
-        camera.Inverse(m_pViewport->m_matView);
-    }
-    void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) {
-        Platform::WindowMessage message;
-        message.message = kind;
-        message.wParam = button;
-        message.x = x;
-        message.y = y;
-        CInputManager::Instance()->OnWindowMessage(message);
-    }
+    void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }
+    static void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) { SendMouseMessage(kind, button, x, y); }
     // The mouse rests at the screen's centre, the camera above the point,
     // until the cursor refresh has run. (A frame moves the hand-set camera,
     // so it is set again after the frame in which the windows see the mouse.)

@@ -81,31 +81,13 @@ protected:
     }
     // A camera 1000 units above the point, looking straight down: the
     // centre of its 640 x 480 screen shows the point.
-    void LookDownAt(float x, float y) {
-        if (!m_pViewport) m_pViewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-        ASSERT_NE(m_pViewport, nullptr);
-        m_pViewport->m_rcScreen.nWidth = 640;
-        m_pViewport->m_rcScreen.nHeight = 480;
-        m_pViewport->m_matProj.SetIdentity();
-        KMatrix camera;  // rows: right, up, forward, eye
-        camera.m[2][2] = -1.0f;
-        camera.m[3][0] = x;
-        camera.m[3][1] = y;
-        camera.m[3][2] = 1000.0f;
-        camera.Inverse(m_pViewport->m_matView);
-    }
+    void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }
     // A left click at the screen's centre, as the window hands it over to the
     // input manager.
     void ClickCentre(KGamePlayEngine& engine) {
         ValueScope<KViewport*> active(g_pActiveViewport, m_pViewport);
-        for (uint32_t kind : {Platform::WindowMsg::ButtonDown, Platform::WindowMsg::ButtonUp}) {
-            Platform::WindowMessage message;
-            message.message = kind;
-            message.wParam = 1;
-            message.x = 320;
-            message.y = 240;
-            CInputManager::Instance()->OnWindowMessage(message);
-        }
+        for (uint32_t kind : {Platform::WindowMsg::ButtonDown, Platform::WindowMsg::ButtonUp})
+            SendMouseMessage(kind, 1, 320, 240);
         // The input manager's part of the frame (the headless engine has no
         // input devices, so its frame leaves the manager out).
         CInputManager::Instance()->Process(0.02);

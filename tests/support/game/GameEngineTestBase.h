@@ -42,6 +42,7 @@
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
+#include "input/InputManager.h"
 #include "options/KGraphicManager.h"
 #include "render/TransitionManager.h"
 #include "scene/KViewport.h"
@@ -108,6 +109,31 @@ protected:
         viewport = made;
         engine.m_strCommandLine = KBasicString(u"S000R000");
         CFrameTimer::Instance()->Init();
+    }
+    // A camera 1000 units above the point, looking straight down: the
+    // centre of its 640 x 480 screen shows the point. The viewport is made
+    // on first use.
+    static void PointCameraDown(KViewport*& viewport, float x, float y) {
+        if (!viewport) viewport = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+        ASSERT_NE(viewport, nullptr);
+        viewport->m_rcScreen.nWidth = 640;
+        viewport->m_rcScreen.nHeight = 480;
+        viewport->m_matProj.SetIdentity();
+        KMatrix camera;  // rows: right, up, forward, eye
+        camera.m[2][2] = -1.0f;
+        camera.m[3][0] = x;
+        camera.m[3][1] = y;
+        camera.m[3][2] = 1000.0f;
+        camera.Inverse(viewport->m_matView);
+    }
+    // A mouse message as the game window hands it over to the input manager.
+    static void SendMouseMessage(uint32_t kind, uint32_t button, int32_t x, int32_t y) {
+        Platform::WindowMessage message;
+        message.message = kind;
+        message.wParam = button;
+        message.x = x;
+        message.y = y;
+        CInputManager::Instance()->OnWindowMessage(message);
     }
     // A connected start without login: the engine starts on a user file
     // that asks for the server, the test server listens, the first frame
