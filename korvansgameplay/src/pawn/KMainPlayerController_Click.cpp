@@ -42,8 +42,8 @@ constexpr uint32_t kTeamSignCaption = 16053;
 constexpr int32_t kTeamSignCommand = 42;
 constexpr int32_t kTeamSignRegisterCommand = 39;
 constexpr int32_t kPopupChosenEvent = 6;
-constexpr uint32_t kGhostActorKind = 0x11400000u;
-constexpr uint32_t kFurnitureActorKind = 0x12400000u;
+constexpr uint32_t kGhostActorKind = KGhostNPC::kGhostActorKind;
+constexpr uint32_t kFurnitureActorKind = KFurnitureActor::kFurnitureActorKind;
 constexpr uint8_t kReachOnArrivalNpcKind = 51;
 // The pet soul-pact window: while it shows, a ground click walks nowhere.
 constexpr uint16_t kSoulPactDialog = 1056;

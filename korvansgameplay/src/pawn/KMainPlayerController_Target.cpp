@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr uint32_t kGhostActorKind = 0x11400000u;
+constexpr uint32_t kGhostActorKind = KGhostNPC::kGhostActorKind;
 constexpr uint32_t kCarrierPointKind1 = 0x12000003u;
 constexpr uint32_t kCarrierPointKind2 = 0x12000004u;
-constexpr uint32_t kFurnitureActorKind = 0x12400000u;
+constexpr uint32_t kFurnitureActorKind = KFurnitureActor::kFurnitureActorKind;
 constexpr int32_t kFurnitureEditCameraMode = 4;
 constexpr uint16_t kPvPZoneState = 61291;
 constexpr int32_t kDefaultDebugLevel = 14;
