@@ -258,3 +258,17 @@ TEST(DragDropGallery, TheGallerysSourceDialogDragsOntoItsTargetDialog) {
     EXPECT_EQ(seen, drag);
     EXPECT_EQ(KWindowManager::IsDragging(), 0);
 }
+
+TEST_F(DragDropTest, TheCursorOverTheIdleDragWindowIsNoErrorButACaptureWithoutADragIs) {
+    // The idle drag window is shown, one pixel at the top left corner.
+    KLogCapture log;
+    Move(0, 0);
+    EXPECT_FALSE(log.Contains(u"m_pDragWnd = NULL"));
+    EXPECT_EQ(KWindowManager::GetCapture(), nullptr);
+
+    // Holding the capture with nothing dragged is released and reported.
+    Manager()->SetCapture(m_pDrag);
+    Move(5, 5);
+    EXPECT_TRUE(log.Contains(u"KDragDrop::OnMouseMove m_pDragWnd = NULL!"));
+    EXPECT_EQ(KWindowManager::GetCapture(), nullptr);
+}

@@ -57,6 +57,9 @@ int KDragDrop::Drag(KWindowBase* source, int32_t offsetX, int32_t offsetY, int32
 int KDragDrop::OnMouseMove(const KPoint&, const KPoint& cursor, int32_t, int32_t) {
     K_GUARD_BEGIN
     if (!m_pDragWnd) {
+        // The idle drag window stays shown (one pixel at the corner), so the
+        // cursor can pass over it: only a capture without a drag is wrong.
+        if (KWindowManager::GetCapture() != this) return 0;
         ReleaseCapture();
         CLogManager::Instance()->LogMessage(LOG_ERROR, kDragDropLogCategory,
                                             u"KDragDrop::OnMouseMove m_pDragWnd = NULL!\n");
