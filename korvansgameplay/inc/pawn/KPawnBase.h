@@ -242,6 +242,10 @@ public:
     void SetMotionFocusPawn(KPawnBase* pawn);
     void SetEnemyPawn(KPawnBase* pawn);
     KPawnBase* GetEnemyPawn() const { return m_pEnemyPawn; }
+    // Drops every pointer this pawn keeps to a pawn that is being destroyed
+    // (enemy, motion focus; a player's target too), so that nothing reads
+    // it after it is gone.
+    virtual void ForgetPawn(KPawnBase* gone);
     // Stores the point only inside the scene map (bounds included).
     void SetDestPosition(const KVector3& position);
     void TickPawnTransparent(double dt);

@@ -723,6 +723,7 @@ public:
     // 0 when a new target was set, -1 otherwise (null, or the same pawn).
     // The target marks and the NPC guide tips come with the targeting work.
     int SetTargetPawn(KActor* actor);
+    void ForgetPawn(KPawnBase* gone) override;
     KPawnBase* GetTargetPawn() const { return m_pTargetPawn; }
     // "!ShowCircle": a circle of the radius is drawn around the player.
     int32_t m_bShowCircle = 0;

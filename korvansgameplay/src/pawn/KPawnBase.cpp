@@ -264,11 +264,16 @@ void KPawnBase::OnUpdateBuildInfo(double dt) {
 void KPawnBase::Destroy() {
     K_GUARD_BEGIN
     if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->TeamSignProcessWhenPawnBaseDestroy(this);
-    // The main player never keeps a pawn that is gone as target or enemy:
-    // the target window and the overlay read them every frame.
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && main != this) {
-        if (main->GetTargetPawn() == this) main->SetTargetPawn(nullptr);
-        if (main->GetEnemyPawn() == this) main->SetEnemyPawn(nullptr);
+    // No pawn keeps a pawn that is gone as target, enemy or focus: the
+    // target window and the overlay read the main player's every frame, the
+    // target window its target's enemy, each player its enemy's place.
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main && main != this) main->ForgetPawn(this);
+    if (m_pLevel) {
+        for (KActor* actor : m_pLevel->GetActorList()) {
+            KPawnBase* other = FromActor(actor);
+            if (other && other != this && other != main) other->ForgetPawn(this);
+        }
     }
     EndScripts();
     // The plate is let go of before it ends: the marks it stops come back
@@ -348,6 +353,12 @@ KPawnBase* KPawnBase::GetMotionFocusPawn() {
 void KPawnBase::SetMotionFocusPawn(KPawnBase* pawn) {
     m_pMotionFocusPawn = pawn;
     m_qwMotionFocusID = pawn ? pawn->GetObjectID() : 0;
+}
+
+void KPawnBase::ForgetPawn(KPawnBase* gone) {
+    if (!gone) return;
+    if (m_pEnemyPawn == gone) SetEnemyPawn(nullptr);
+    if (m_pMotionFocusPawn == gone) SetMotionFocusPawn(nullptr);
 }
 
 void KPawnBase::SetEnemyPawn(KPawnBase* pawn) {

@@ -39,6 +39,11 @@ void KPlayerBase::UpdateTargetBloodUI() {
     if (KDialogBase* target = KWindowManager::Instance()->GetDialog(KOrvanTargetBloodDlg::kKind)) target->OnDirtyNotify();
 }
 
+void KPlayerBase::ForgetPawn(KPawnBase* gone) {
+    KPawnBase::ForgetPawn(gone);
+    if (gone && m_pTargetPawn == gone) SetTargetPawn(nullptr);
+}
+
 int KPlayerBase::SetTargetPawn(KActor* actor) {
     K_GUARD_BEGIN
     KPawnBase* pawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;

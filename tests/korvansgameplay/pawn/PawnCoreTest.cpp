@@ -771,6 +771,26 @@ TEST_F(PawnCoreTest, DestroyEndsTheSkillEffectSlotsAndFreesTheDamageList) {
     delete bare;
 }
 
+// A pawn that goes is forgotten by every pawn of its level that pointed at
+// it (as enemy or motion focus), whatever else they point at stays.
+TEST_F(PawnCoreTest, DestroyIsForgottenByThePawnsOfItsLevelThatPointedAtIt) {
+    PawnCoreNPC* hunter = MakeNPC(1006, KVector3{10.0f, 0.0f, 0.0f});
+    PawnCoreNPC* watcher = MakeNPC(1007, KVector3{-10.0f, 0.0f, 0.0f});
+    PawnCoreNPC* gone = MakeNPC(1008, KVector3{0.0f, 10.0f, 0.0f});
+    for (PawnCoreNPC* npc : {hunter, watcher, gone}) m_pLevel->AddKActor(npc);
+    hunter->SetEnemyPawn(gone);
+    hunter->SetMotionFocusPawn(watcher);
+    watcher->SetMotionFocusPawn(gone);
+    watcher->SetEnemyPawn(hunter);
+    gone->Destroy();
+    EXPECT_EQ(hunter->GetEnemyPawn(), nullptr);
+    EXPECT_EQ(hunter->m_qwEnemyID, 0u);
+    EXPECT_EQ(hunter->m_pMotionFocusPawn, watcher);
+    EXPECT_EQ(watcher->m_pMotionFocusPawn, nullptr);
+    EXPECT_EQ(watcher->GetEnemyPawn(), hunter);
+    for (PawnCoreNPC* npc : {hunter, watcher, gone}) m_pLevel->RemoveKActor(npc);
+}
+
 // How a slot ends: the direct finish ends an active use at once; the
 // process and effect finishes mark their phase and clear the slot when
 // both phases ended and the results were shown; the effect finish shows
