@@ -24,6 +24,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/WarpMessages.h"
+#include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "world/MapManager.h"
@@ -78,6 +79,21 @@ struct WarpWorld {
     }
 };
 
+// The seconds between two warps as the game's frames spend them: the
+// objects' routine work, and the boards' fades drawn frame by frame, so that
+// the warp ends (its fade-out and OnWarpEnd) and the title board of 6 s goes
+// as it does on screen, instead of every warp's boards staying for ever.
+void PassSecondsBetweenWarps(WarpWorld& w, double seconds) {
+    KObject::RoutineWork(seconds);
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    constexpr double kFrame = 0.1;
+    for (double t = 0.0; t < seconds; t += kFrame) {
+        transitions->Tick(kFrame, 0);
+        transitions->Render(w.viewport);
+        transitions->TopLevelRender(w.viewport);
+    }
+}
+
 WarpWorld& World() {
     static WarpWorld* world = new WarpWorld();
     return *world;
@@ -100,7 +116,7 @@ void Game_OtherMapWarp(benchmark::State& state) {
         if (main->m_bWarping) main->OnOtherMapWarp();
         next = next == 10000 ? 20000 : 10000;
         state.PauseTiming();
-        KObject::RoutineWork(11.0);
+        PassSecondsBetweenWarps(w, 11.0);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -132,7 +148,7 @@ void Reference_LoadLevelAlone(benchmark::State& state) {
             main->m_pLevel = level;
         }
         state.PauseTiming();
-        KObject::RoutineWork(11.0);
+        PassSecondsBetweenWarps(w, 11.0);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));

@@ -23,6 +23,7 @@
 #include "input/InputManager.h"
 #include "pawn/KPlayerController.h"
 #include "render/KBoardTransition.h"
+#include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
 #include "actors/KMeshActor.h"
 #include "scene/KCarrierPoint.h"
@@ -482,9 +483,17 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
     KWindowBase::GetScreenSize(width, height);
     const KColor text = WarpTextColor(kTitleTextColor);
     const KColor outline = WarpTextColor(kTitleOutlineColor);
+    // The name is centred on the screen as measured in its font (a name
+    // wider than its line starts where the line starts).
+    auto centredX = [&](int32_t fontSize, int32_t lineWidth) {
+        const float measured =
+            g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(map.m_strMapName.c_str(), fontSize, 0) : 0.0f;
+        const int32_t textWidth = measured > 0.0f && measured < float(lineWidth) ? int32_t(measured) : lineWidth;
+        return (width - textWidth) / 2;
+    };
     const int32_t region = KSystemConfig::Instance()->m_nRegionNo;
     if (region == 6 || region == 7) {
-        board->AddTxt(map.m_strMapName, 0, height / 5, width, 42, text, 2, outline);
+        board->AddTxt(map.m_strMapName, centredX(42, width), height / 5, width, 42, text, 2, outline);
     } else {
         board->SetMaterial(0, 0, map.m_strTitlePic);
         // A texture gives the board its size; any other picture a board of size 0.
@@ -495,7 +504,7 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
                 pictureHeight = texture->m_nHeight;
             }
         board->SetRect((width - pictureWidth) / 2, height / 5, pictureWidth, pictureHeight);
-        board->AddTxt(map.m_strMapName, (width - 330) / 2, height / 5 + 83, 330, 26, text, 2, outline);
+        board->AddTxt(map.m_strMapName, centredX(26, 330), height / 5 + 83, 330, 26, text, 2, outline);
     }
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
         GameClientBridge::PendingOperation(u"CFootholdWarManager::GetFootholdDataByMapID", int32_t(map.m_dwMapID));

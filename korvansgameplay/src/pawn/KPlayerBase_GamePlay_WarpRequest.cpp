@@ -79,10 +79,21 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
     if (m_bMainPlayer) UnlockInputForWarp();
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     switch (code) {
-    case 9:
+    case 9: {
         ShowPlayerText(8008);
-        GameClientBridge::PendingOperation(u"KOrvanCommonOptionDlg instance choice hidden", 16);
+        // The instance can no longer be entered: its choice, if shown, goes.
+        auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
+                                                      KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
+                                                : nullptr;
+        if (window && window->IsVisible() && window->GetOptionFunc() == KOrvanCommonOptionDlg::kOptionCommonInstance) {
+            KWindowManager::LayerManager* layout = KWindowManager::Instance()->GetCurrentLayout();
+            if (layout && layout->GetLockDialog() == window)
+                layout->UnLockDialog(window, 1);
+            else
+                window->ShowWindow(eShow_Hide, 0);
+        }
         return 0;
+    }
     case 17:
     case 32:
         m_dwLastShownText = 0;

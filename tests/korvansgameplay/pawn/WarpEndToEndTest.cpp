@@ -6,13 +6,24 @@
 // the warp is held back, and the next click walks on the new map. A warp
 // within the map (34/32) fades, grounds the player and answers 34/43 [5] =
 // 0; the server's close notice (73/5) counts down; the travel to S003R000
-// walks to carrier point 101 first.
+// walks to carrier point 101 first. On screen (an offscreen OpenGL
+// window), the same warp shows the loading board over the whole screen and
+// then S002R000 under its title picture, read back from the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "GameEngineTestBase.h"
+#include "GfxGLDeviceFixture.h"
+#include "PackageWriter.h"
 #include "PlatformWindow.h"
 #include "TestServer.h"
 #include "ValueScope.h"
@@ -22,6 +33,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
+#include "render/KD3DInterface.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "scene/KCarrierPoint.h"
@@ -34,6 +46,72 @@
 namespace {
 
 constexpr uint64_t kWarpMainId = 0x1000000000000001ull;
+
+// The on-screen warp: a 640 x 480 frame, read back as A8R8G8B8 rows from
+// the top.
+constexpr uint32_t kShotWidth = 640;
+constexpr uint32_t kShotHeight = 480;
+
+bool Near(uint32_t argb, const KColor& c, int tolerance) {
+    auto close = [&](uint32_t v, uint8_t want) { return std::abs(int(v & 0xFF) - int(want)) <= tolerance; };
+    return close(argb >> 16, c.r) && close(argb >> 8, c.g) && close(argb, c.b);
+}
+
+// The loading board's picture of the sample tree at a 4:3 screen, BGR00.R54
+// (16 x 16 generated texels, seed 300), stretched over the whole screen and
+// filtered, its texels' alpha over the frame behind it: the colour the
+// board gives pixel (x, y), red, green, blue.
+std::array<float, 3> LoadingBoardPixel(uint32_t x, uint32_t y, uint32_t behind) {
+    constexpr int32_t kTexels = 16;
+    constexpr uint32_t kSeed = 300;
+    const float tx = (float(x) + 0.5f) / float(kShotWidth) * kTexels - 0.5f;
+    const float ty = (float(y) + 0.5f) / float(kShotHeight) * kTexels - 0.5f;
+    const int32_t i0 = int32_t(std::floor(tx)), j0 = int32_t(std::floor(ty));
+    const float fx = tx - float(i0), fy = ty - float(j0);
+    float rgba[4] = {0, 0, 0, 0};
+    for (int32_t dj = 0; dj < 2; ++dj)
+        for (int32_t di = 0; di < 2; ++di) {
+            const KColor c = PackageWriter::GeneratedTexel(std::clamp(i0 + di, 0, kTexels - 1),
+                                                           std::clamp(j0 + dj, 0, kTexels - 1), kSeed);
+            const float weight = (di ? fx : 1.0f - fx) * (dj ? fy : 1.0f - fy);
+            rgba[0] += weight * c.r;
+            rgba[1] += weight * c.g;
+            rgba[2] += weight * c.b;
+            rgba[3] += weight * c.a;
+        }
+    const float a = rgba[3] / 255.0f;
+    const float back[3] = {float((behind >> 16) & 0xFF), float((behind >> 8) & 0xFF), float(behind & 0xFF)};
+    return {rgba[0] * a + back[0] * (1.0f - a), rgba[1] * a + back[1] * (1.0f - a), rgba[2] * a + back[2] * (1.0f - a)};
+}
+
+// The share of sample points of a box (every 'step' pixels) whose colour
+// passes the test.
+template <typename Test>
+double Share(const std::vector<uint32_t>& px, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint32_t step,
+             Test test) {
+    size_t hit = 0, all = 0;
+    for (uint32_t y = y0; y < y1; y += step)
+        for (uint32_t x = x0; x < x1; x += step) {
+            hit += test(px[size_t(y) * kShotWidth + x]) ? 1 : 0;
+            ++all;
+        }
+    return all ? double(hit) / double(all) : 0.0;
+}
+
+// With KORVANS_TEST_SHOTS set to a folder, a frame is kept there as a PPM
+// picture to look at.
+void KeepShot(const std::vector<uint32_t>& px, const char* name) {
+    const char* folder = std::getenv("KORVANS_TEST_SHOTS");
+    if (!folder || px.size() != size_t(kShotWidth) * kShotHeight) return;
+    FILE* f = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6\n%u %u\n255\n", kShotWidth, kShotHeight);
+    for (uint32_t c : px) {
+        const unsigned char rgb[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
 
 class WarpEndToEndTest : public GameEngineTestBase {
 protected:
@@ -121,7 +199,85 @@ protected:
         return false;
     }
 
+    // The connected start of Enter in an offscreen OpenGL window of the
+    // shot's size; skipped where there is no video or no OpenGL.
+    void EnterOnScreen(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
+        if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
+        WriteLevels();
+        WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
+        m_WindowSettings.emplace(GetGameWindowSettings(), SGameWindowSettings{});
+        GetGameWindowSettings().bVisible = false;
+        GetGameWindowSettings().systemFactory = []() {
+            return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL);
+        };
+        m_MainEngine.emplace(g_pKEngine, &engine);
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        KGraphicManager* graphics = KGraphicManager::Instance();
+        graphics->m_bWindowed = 1;
+        graphics->m_nWidth = int32_t(kShotWidth);
+        graphics->m_nHeight = int32_t(kShotHeight);
+        auto* window = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(window, nullptr);
+        if (ConstructWindow(&engine, window) != 0) {
+            window->Destroy();
+            engine.Destroy();
+            Platform::ShutdownVideo();
+            GTEST_SKIP() << "no OpenGL device here";
+        }
+        m_pWindowViewport = window;
+        testserver::Config config;
+        std::string error;
+        ASSERT_TRUE(
+            testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
+            << error;
+        config.permutation = testserver::ScrambledPermutation();
+        server = std::make_unique<testserver::Server>(config);
+        ASSERT_TRUE(server->Start());
+        CFrameTimer::Instance()->Init();
+        Frame(engine);
+        ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
+        ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server->Port(), 11, 22, 33, 44, 55, -66),
+                  eConnDispResult_Success);
+        SSPAWNLOGINPLAYERINFO login;
+        login.dwMapID = 10000;
+        login.fX = 106.0f;
+        login.fY = 106.0f;
+        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kWarpMainId, login)});
+        for (int i = 0; i < 4; ++i) Frame(engine, 20);
+        ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        m_pMain = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(m_pMain, nullptr);
+        ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
+        // The map, not the movie window's black screen of the spawn.
+        auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
+        if (movie && KWindowManager::Instance()->GetCurrentLayout()) {
+            KWindowManager::Instance()->GetCurrentLayout()->UnLockDialog(movie, 1);
+            movie->SetBlack(0);
+        }
+        // The spawn's fades settle.
+        for (int i = 0; i < 60; ++i) Frame(engine, 50);
+    }
+    void EndOnScreen(KGamePlayEngine& engine, testserver::Server* server) {
+        if (server) server->Stop();
+        if (m_pWindowViewport) {
+            ReleaseWindow(m_pWindowViewport);
+            m_pWindowViewport->Destroy();
+        }
+        m_pWindowViewport = nullptr;
+        engine.Destroy();
+        Platform::ShutdownVideo();
+    }
+    std::vector<uint32_t> Shot() {
+        auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);
+        uint32_t width = 0, height = 0;
+        std::vector<uint32_t> px =
+            renderer ? GfxReadBackPixels(renderer->GetDevice(), nullptr, &width, &height) : std::vector<uint32_t>{};
+        if (width != kShotWidth || height != kShotHeight) px.clear();
+        return px;
+    }
+
     KViewport* m_pViewport = nullptr;
+    KViewport* m_pWindowViewport = nullptr;
     KPlayerBase* m_pMain = nullptr;
     KMainPlayerController* m_pController = nullptr;
 };
@@ -191,6 +347,96 @@ TEST_F(WarpEndToEndTest, WalkingIntoCarrierPoint101WarpsIntoS002R000UnderItsTitl
     EXPECT_FALSE(ServerGot(*server, engine, 35, 1).empty())
         << m_Log.Dump();
     End(engine, *server);
+}
+
+TEST_F(WarpEndToEndTest, OnScreenTheLoadingBoardThenS002R000UnderItsTitlePicture) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    EnterOnScreen(engine, server);
+    if (IsSkipped() || HasFatalFailure()) {
+        if (!IsSkipped()) EndOnScreen(engine, server.get());
+        return;
+    }
+    const KColor title = PackageWriter::MapTitlePictureColor(2);  // MAPPIC.TITLE2, S002R000's
+    auto titlePixel = [&](uint32_t argb) { return Near(argb, title, 10); };
+    // The middle of the screen, clear of the loading tip (top left) and the
+    // loading icon (bottom right): the share of its points where a frame
+    // shows the loading picture over the map of the frame before the warp.
+    std::vector<uint32_t> before;
+    auto loadingShare = [&](const std::vector<uint32_t>& px) {
+        size_t hit = 0, all = 0;
+        for (uint32_t y = 105; y < 375; y += 10)
+            for (uint32_t x = 100; x < 540; x += 10) {
+                const size_t at = size_t(y) * kShotWidth + x;
+                const std::array<float, 3> want = LoadingBoardPixel(x, y, before[at]);
+                const uint32_t got = px[at];
+                const float got3[3] = {float((got >> 16) & 0xFF), float((got >> 8) & 0xFF), float(got & 0xFF)};
+                bool close = true;
+                for (int k = 0; k < 3; ++k) close = close && std::fabs(got3[k] - want[size_t(k)]) <= 12.0f;
+                hit += close ? 1 : 0;
+                ++all;
+            }
+        return all ? double(hit) / double(all) : 0.0;
+    };
+    // The title picture: 128 x 64 at the top centre, a fifth of the height down.
+    const uint32_t tx = (kShotWidth - PackageWriter::kMapTitlePictureWidth) / 2, ty = kShotHeight / 5;
+    auto titleShare = [&](const std::vector<uint32_t>& px) {
+        return Share(px, tx + 4, ty + 4, tx + PackageWriter::kMapTitlePictureWidth - 4,
+                     ty + PackageWriter::kMapTitlePictureHeight - 4, 4, titlePixel);
+    };
+    before = Shot();
+    ASSERT_FALSE(before.empty());
+    KeepShot(before, "warp-0-before");
+    EXPECT_LT(loadingShare(before), 0.2);
+    EXPECT_LT(titleShare(before), 0.1);
+
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.dwMapID = 20000;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    server->ClearReceived();
+    Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+    // The loading board fades in over a second; its last frame before the
+    // map change covers the screen.
+    ASSERT_EQ(m_pMain->m_bWarping, 1) << "the warp did not wait for its loading board";
+    std::vector<uint32_t> loading;
+    for (int i = 0; i < 60 && m_pMain->m_bWarping; ++i) {
+        loading = Shot();
+        Frame(engine, 50);
+    }
+    ASSERT_EQ(m_pMain->m_bWarping, 0) << m_Log.Dump();
+    KeepShot(loading, "warp-1-loading");
+    ASSERT_FALSE(loading.empty());
+    EXPECT_GT(loadingShare(loading), 0.9);
+    EXPECT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
+    EXPECT_EQ(ServerGot(*server, engine, 34, 43), (std::vector<uint8_t>{3, 0, 34, 43, 0, 1, 0, 0, 0x20, 0x4E, 0, 0}));
+
+    // Three seconds on: the loading board has faded out, the title board
+    // holds its picture over the new map.
+    for (int i = 0; i < 60; ++i) Frame(engine, 50);
+    const std::vector<uint32_t> arrived = Shot();
+    KeepShot(arrived, "warp-2-title");
+    ASSERT_FALSE(arrived.empty());
+    EXPECT_GT(titleShare(arrived), 0.9);
+    EXPECT_LT(loadingShare(arrived), 0.2);
+    // The map's name under the picture, centred on the screen: the span of
+    // its light pixels (the text colour A0 F2 F3, outlined) on its line.
+    uint32_t left = kShotWidth, right = 0;
+    for (uint32_t y = ty + 83; y < ty + 83 + 34; ++y)
+        for (uint32_t x = 0; x < kShotWidth; ++x)
+            if (Near(arrived[size_t(y) * kShotWidth + x], KColor(255, 0xA0, 0xF2, 0xF3), 40)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right) << "no name under the title picture";
+    EXPECT_NEAR((left + right) / 2.0, kShotWidth / 2.0, 12.0) << left << " .. " << right;
+    // Below the title the map: neither the title's colour nor black.
+    const double mapShare = Share(arrived, 20, 300, 620, 470, 10, [&](uint32_t argb) {
+        return !titlePixel(argb) && (argb & 0x00FFFFFFu) != 0;
+    });
+    EXPECT_GT(mapShare, 0.5);
+    EndOnScreen(engine, server.get());
 }
 
 TEST_F(WarpEndToEndTest, AWarpWithinTheMapAndTheServerCloseCountDown) {

@@ -356,6 +356,14 @@ TEST_F(WarpTest, ACommonInstanceOfferFillsTheOptionWindowAndReleasesTheLock) {
     ASSERT_NE(UI().Manager()->GetCurrentLayout(), nullptr);
     EXPECT_EQ(UI().Manager()->GetCurrentLayout()->GetLockDialog(), window);
     EXPECT_TRUE(Sent().Sent().empty());
+    // The server's code 9 (the instance cannot be entered now): text 8008,
+    // and the choice in front of the player goes with its lock.
+    EXPECT_EQ(Warp(0, SWarpResultRecord{kMainId, 9, 0, 0}), 0);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8008u);
+    EXPECT_EQ(window->IsVisible(), 0);
+    EXPECT_NE(UI().Manager()->GetCurrentLayout()->GetLockDialog(), window);
+    EXPECT_EQ(send(301, 7), 0);  // offered again
+    EXPECT_NE(window->IsVisible(), 0);
     // A revive offer (kind 6) takes the same window: content, buttons 2 and
     // 3, and its time bar; the instance lines go.
     EXPECT_EQ(Warp(41, SReviveOfferRecord{kMainId, 0, 6, 12.5f}), 0);

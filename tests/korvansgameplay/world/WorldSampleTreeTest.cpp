@@ -62,6 +62,17 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_NE(maps->GetWorldMapPathDataByID(101, 201, reverse), nullptr);
     SMapInstanceInfo* instance = nullptr;
     EXPECT_EQ(maps->GetInstanceInfoByInstanceID(1, instance), 0);
+    // The warp's sample: S002R000's title picture, a map of instance type
+    // 12, and the layered carrier point 203 (layer 0x0203).
+    SMapData* map = nullptr;
+    ASSERT_EQ(maps->GetMapDataByIDNum(20000, map), 0);
+    EXPECT_EQ(map->m_strTitlePic.View(), u"MAPPIC.TITLE2");
+    ASSERT_EQ(maps->GetMapDataByIDNum(40000, map), 0);
+    EXPECT_EQ(map->m_eInstanceType, 12);
+    SWarpAttrData* layered = nullptr;
+    ASSERT_EQ(maps->GetWarpAttr(203, layered), 0);
+    EXPECT_EQ(layered->m_wLayer, 0x0203);
+    EXPECT_EQ(maps->CheckIsOnShelfByToCarrierID(203), 1);
     ASSERT_EQ(maps->m_vecWorldMap.Count(), 1);
     EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry.Count(), 3);
     KVector<STeamSearchOption*> options;

@@ -532,6 +532,12 @@ UiButtonCutRect UiButtonCut(int32_t index) {
 
 KColor UiButtonStateColor(int32_t index) { return UiButtonCut(index).color; }
 
+KColor MapTitlePictureColor(int32_t index) {
+    static const KColor kColors[kMapTitlePictureCount] = {
+        {255, 200, 40, 40}, {255, 40, 180, 60}, {255, 230, 60, 200}, {255, 40, 90, 220}};
+    return index >= 0 && index < kMapTitlePictureCount ? kColors[index] : KColor{};
+}
+
 Bytes UiButtonTexels() {
     Bytes texels = GeneratePicture(kUiButtonPictureWidth, kUiButtonPictureHeight, 410);
     for (size_t i = 3; i < texels.size(); i += 4) texels[i] = 255;
@@ -950,6 +956,49 @@ void AddBackgroundPictures(std::vector<SamplePackage>& out) {
             objects.push_back({shape, TextureBlock(t)});
         }
         Add(out, eResKind_Material, package, 5000, std::move(objects));
+    }
+}
+
+// The map pictures and the map marks. MAPPIC holds each sample map's large
+// map, minimap and title pictures (the map table's columns 49 to 51); the
+// mark pictures are the ones the map manager names by mark type (pawn and
+// symbol marks, circles, flashing spots, the warp and mission marks).
+void AddMapPictures(std::vector<SamplePackage>& out) {
+    std::vector<ArchiveObject> maps;
+    uint32_t seed = 700;
+    for (int32_t i = 0; i < kMapTitlePictureCount; ++i) {
+        const std::u16string digit(1, char16_t(u'0' + i));
+        const std::u16string large = u"LARGE" + digit, mini = u"MINI" + digit, title = u"TITLE" + digit;
+        maps.push_back({large, TextureBlock(Picture(u"MAPPIC", large.c_str(), 64, seed++))});
+        maps.push_back({mini, TextureBlock(Picture(u"MAPPIC", mini.c_str(), 64, seed++))});
+        TextureRecord board;
+        board.head = Head(u"MAPPIC", title.c_str());
+        board.states.width = kMapTitlePictureWidth;
+        board.states.height = kMapTitlePictureHeight;
+        const KColor c = MapTitlePictureColor(i);
+        for (int32_t n = 0; n < kMapTitlePictureWidth * kMapTitlePictureHeight; ++n)
+            board.texels.insert(board.texels.end(), {c.b, c.g, c.r, c.a});
+        maps.push_back({title, TextureBlock(board)});
+    }
+    Add(out, eResKind_Material, u"MAPPIC", 5000, std::move(maps));
+    // The frame behind the loading board's tip line.
+    Add(out, eResKind_Material, u"BGLOGO", 5000,
+        {{u"FRAME", TextureBlock(Picture(u"BGLOGO", u"FRAME", 32, seed++, KTexture::STATE_OP_ALPHABLENDING))}});
+    const struct {
+        const char16_t* package;
+        std::vector<const char16_t*> objects;
+    } marks[] = {
+        {u"NMINIMAP", {u"SYM001", u"SYM002", u"SYM003", u"SYM004", u"TEST02", u"TEST03", u"TEST04", u"TEST05",
+                       u"TEST06", u"TEST09", u"MAPB05", u"MAPB06", u"MAPWARP", u"NPC016", u"NPC017", u"NPC018"}},
+        {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN"}},
+        {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
+        {u"MISSION", {u"MIS008"}},
+    };
+    for (const auto& package : marks) {
+        std::vector<ArchiveObject> objects;
+        for (const char16_t* name : package.objects)
+            objects.push_back({name, TextureBlock(Picture(package.package, name, 16, seed++, KTexture::STATE_OP_ALPHABLENDING))});
+        Add(out, eResKind_Material, package.package, 5000, std::move(objects));
     }
 }
 
@@ -1517,6 +1566,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     out.clear();
     AddSystemTextures(out);
     AddBackgroundPictures(out);
+    AddMapPictures(out);
     AddTerrainAtlases(out);
     AddSkyPackages(out);
     AddUiPictures(out);

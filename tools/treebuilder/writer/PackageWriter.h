@@ -333,6 +333,14 @@ Bytes UiButtonTexels();
 UiButtonCutRect UiButtonCut(int32_t index);
 KColor UiButtonStateColor(int32_t index);
 
+// MAPPIC.TITLE0 to TITLE3, the title boards of the sample maps (MAPPIC.TITLEn
+// of the map table): opaque pictures of one colour each, so that a board
+// drawn over the map shows as a block of that colour.
+constexpr int32_t kMapTitlePictureWidth = 128;
+constexpr int32_t kMapTitlePictureHeight = 64;
+constexpr int32_t kMapTitlePictureCount = 4;
+KColor MapTitlePictureColor(int32_t index);
+
 // NCHAT.CHB06, the grid control's hover bar (a generated picture).
 constexpr int32_t kGridHoverBarWidth = 58;
 constexpr int32_t kGridHoverBarHeight = 15;

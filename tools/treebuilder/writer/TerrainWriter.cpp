@@ -116,6 +116,9 @@ Bytes SampleCarrierPointFile() {
         u"101,S001R000,200.000000,-100.000000,0.000000,10,10,0,0,0,201,WARP.EFFECT,0\n"
         u"201,S002R000,-200.000000,100.000000,0.000000,10,10,0,0,16384,101,WARP.EFFECT,0\n"
         u"202,S002R000,200.000000,100.000000,0.000000,10,10,0,0,0,301,WARP.EFFECT,0\n"
+        // A layered point (warp attribute layer 0x0203): shown to players of
+        // layer 0x02xx with bit 1 or 2 of the low byte.
+        u"203,S002R000,0.000000,200.000000,0.000000,10,10,0,0,0,101,WARP.EFFECT,1\n"
         u"301,S003R000,-200.000000,-100.000000,0.000000,10,10,0,0,49152,202,WARP.EFFECT,0\n");
 }
 
