@@ -407,12 +407,17 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
             return x >= reach[0] && y >= reach[1] && x <= reach[2] && y <= reach[3];
         };
         // Only the standable actors are read (each node's own list of
-        // them, in filing order), and only nodes that hold some.
-        for (KOctreeNode* p = node; p; p = p->m_pParent)
-            if (p->m_vecpStandActor.Count() != 0 && holds(p->m_afOwnReach)) visitStand(p);
+        // them, in filing order), and only nodes that hold some: the counts
+        // tell whether any ancestor or any descendant does.
+        const int32_t own = node->m_vecpStandActor.Count();
+        if (own != 0 && holds(node->m_afOwnReach)) visitStand(node);
+        if (m_pRoot->m_nStandCount != node->m_nStandCount)
+            for (KOctreeNode* p = node->m_pParent; p; p = p->m_pParent)
+                if (p->m_vecpStandActor.Count() != 0 && holds(p->m_afOwnReach)) visitStand(p);
         m_vecpQueue.clear();
-        for (KOctreeNode* child : node->m_apChild)
-            if (child && child->m_nStandCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
+        if (node->m_nStandCount != own)
+            for (KOctreeNode* child : node->m_apChild)
+                if (child && child->m_nStandCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
         for (size_t i = 0; i < m_vecpQueue.size(); ++i) {
             KOctreeNode* n = m_vecpQueue[i];
             if (n->m_vecpStandActor.Count() != 0 && holds(n->m_afOwnReach)) visitStand(n);
