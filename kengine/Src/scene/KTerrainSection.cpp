@@ -28,31 +28,6 @@ KVector3 SectionFaceNormal(const KVector3& p0, const KVector3& p1, const KVector
 }
 
 KVector3 SectionVertexPos(const STerrainVertex& v) { return KVector3{v.x, v.y, v.z}; }
-
-void TerrainPrefetchFaces(const KTerrainSection& section, const STerrainCell& cell, const KVector3& direction) {
-    // The faces' corners, then the vertices of the faces the ray can meet,
-    // are asked for together: read one by one in the tests, each waits for
-    // the one before. Only records the tests read are touched; an index out
-    // of range is left for the tests to refuse.
-    const STerrainFace* faces[2] = {nullptr, nullptr};
-    for (int k = 0; k < 2; ++k) {
-        const int32_t f = cell.anFace[k];
-        if (uint32_t(f) >= uint32_t(section.m_vecFace.GetArraySize())) return;
-        faces[k] = section.m_vecFace.GetData() + f;
-    }
-    const int32_t corners = section.m_vecCorner.GetArraySize(), vertices = section.m_vecVertex.GetArraySize();
-    for (const STerrainFace* face : faces)
-        for (int32_t c : face->anCorner)
-            if (uint32_t(c) < uint32_t(corners)) __builtin_prefetch(section.m_vecCorner.GetData() + c);
-    for (const STerrainFace* face : faces) {
-        if (KVector3{face->nx, face->ny, face->nz}.Dot(direction) > 0.0f) continue;
-        for (int32_t c : face->anCorner) {
-            if (uint32_t(c) >= uint32_t(corners)) break;
-            const int32_t v = section.m_vecCorner.GetData()[c].nVertex;
-            if (uint32_t(v) < uint32_t(vertices)) __builtin_prefetch(section.m_vecVertex.GetData() + v);
-        }
-    }
-}
 }  // namespace
 
 KTerrainSection::~KTerrainSection() {
@@ -382,7 +357,6 @@ int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, 
     const int32_t cell = CellAtPosition(position);
     if (cell < 0) return 0;
     const KVector3 down{0.0f, 0.0f, -1.0f};
-    TerrainPrefetchFaces(*this, m_vecCell[cell], down);
     float best = 1e8f;
     bool hit = false;
     for (int32_t f : m_vecCell[cell].anFace) {
