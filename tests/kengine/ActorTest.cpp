@@ -308,7 +308,8 @@ TEST(Actor, TheReflectedTableStoresItsCallbacks) {
     EXPECT_EQ(scale->m_pfnCallBack, &KActor::PostSetScaleCallBackFunction);
     EXPECT_EQ(props->GetVarStructByName(u"KActor", u"m_bCollision")->m_pfnCallBack, nullptr);
     // A tool's stand edit reaches the octree cell's list of standable actors.
-    EXPECT_EQ(props->GetVarStructByName(u"KActor", u"m_bCanbeStand")->m_pfnCallBack, &KActor::PostStandCallBackFunction);
+    EXPECT_EQ(props->GetVarStructByName(u"KActor", u"m_bCanbeStand")->m_pfnCallBack,
+              &KActor::PostStandCallBackFunction);
 
     // A tool's scale edit: kept before, applied after, the box scaled by new / old.
     KActor actor;

@@ -49,7 +49,8 @@ void KActor::class_PropertiesSetup() {
     K_PROPERTY_VECTOR(KActor, m_vecpTriggerActorData, u"KTriggerActorData", u"觸發 Actor", u"觸發");
     K_PROPERTY(KActor, m_bCollision, u"接受碰撞", CLASSVAR_BYTEBOOL, u"碰撞");
     K_PROPERTY(KActor, m_bCollisionWithCamera, u"是否與攝影機碰撞", CLASSVAR_BYTEBOOL, u"碰撞");
-    K_PROPERTY_CB(KActor, m_bCanbeStand, u"是否可站在其上", CLASSVAR_BYTEBOOL, u"碰撞", &KActor::PostStandCallBackFunction);
+    K_PROPERTY_CB(KActor, m_bCanbeStand, u"是否可站在其上", CLASSVAR_BYTEBOOL, u"碰撞",
+                  &KActor::PostStandCallBackFunction);
     K_PROPERTY(KActor, m_bCanbeProject, u"是否可被投影", CLASSVAR_BYTEBOOL, u"碰撞");
     K_PROPERTY(KActor, m_bDrawBoundingBox, u"Draw Bounding Box", CLASSVAR_BYTEBOOL, u"碰撞");
     K_PROPERTY(KActor, m_ActorName, u"Actor Name", CLASSVAR_STRING, u"Actor");
