@@ -106,7 +106,7 @@ TEST(Actor, SaveThenLoadRestoresEveryFieldAndAppendsTriggerTargets) {
     source.m_bInOctree = 1;
     source.m_ActorName = u"Lamp7";
     source.m_vScaleSize = KVector3{2, 3, 4};
-    source.m_bCanbeStand = 1;
+    source.SetCanbeStand(1);
     source.m_bCanbeProject = 1;
     for (const char16_t* name : {u"Torch1", u"Torch2"}) {
         auto* data = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
@@ -307,6 +307,9 @@ TEST(Actor, TheReflectedTableStoresItsCallbacks) {
     EXPECT_EQ(scale->m_pfnPreCallBack, &KActor::PreSetScaleCallBackFunction);
     EXPECT_EQ(scale->m_pfnCallBack, &KActor::PostSetScaleCallBackFunction);
     EXPECT_EQ(props->GetVarStructByName(u"KActor", u"m_bCollision")->m_pfnCallBack, nullptr);
+    // A tool's stand edit reaches the octree cell's list of standable actors.
+    EXPECT_EQ(props->GetVarStructByName(u"KActor", u"m_bCanbeStand")->m_pfnCallBack,
+              &KActor::PostStandCallBackFunction);
 
     // A tool's scale edit: kept before, applied after, the box scaled by new / old.
     KActor actor;
@@ -634,7 +637,7 @@ TEST_F(ActorLevelTest, FallingDownLandsOrWarnsAndStays) {
     ActiveLevelScope active(m_pLevel);
 
     KActor table;  // a stand-on surface whose top is the box estimate's
-    table.m_bCanbeStand = 1;
+    table.SetCanbeStand(1);
     table.SetupCollectionData(10.0f, 10.0f);
     table.SetPosition(KVector3{100, 100, 0});
     m_pLevel->RegKActor(&table, 1);

@@ -250,7 +250,7 @@ TEST_F(CameraTest, CollisionSnapsBehindStandableWallsAndEasesBehindOthers) {
 
     // The terrain (no actor) and a standable actor: wall - 4 at once.
     for (uint8_t standable : {uint8_t(2), uint8_t(1)}) {
-        pillar.m_bCanbeStand = standable == 1;
+        pillar.SetCanbeStand(standable == 1);
         level.m_pWallActor = standable == 2 ? nullptr : &pillar;
         level.m_fWall = 50.0f;
         m_pCamera->Tick(0.02);
@@ -261,7 +261,7 @@ TEST_F(CameraTest, CollisionSnapsBehindStandableWallsAndEasesBehindOthers) {
     }
 
     // Another actor: the drop of 54 eases in over 54 x 0.004 = 0.216 s.
-    pillar.m_bCanbeStand = 0;
+    pillar.SetCanbeStand(0);
     level.m_pWallActor = &pillar;
     level.m_fWall = 50.0f;
     m_pCamera->Tick(0.02);  // starts the easing

@@ -362,6 +362,7 @@ TEST_F(LevelMapTest, MeshesNeededAtOnceLoadThroughTheLoadingScreensQuery) {
             m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelMapMeshProbe), KVector3{10, 10, 0}, KRotation{}, 1, 1, 0);
         ASSERT_NE(mesh, nullptr);
         if (c.member) mesh->*(c.member) = 1;
+        mesh->SetCanbeStand(mesh->m_bCanbeStand);  // its cell learns of the byte written directly
         ASSERT_EQ(m_pLevel->SaveMap(KBasicString(u"S005R000"), 0), 0);
         NewActiveLevel();
         KLevelMapMeshProbe::s_nPlain = KLevelMapMeshProbe::s_nForLoadMap = 0;
@@ -395,7 +396,7 @@ TEST_F(LevelMapTest, TheCollisionMapHasOneProbedHeightPerCell) {
     for (int32_t i = 0; i < sunk->m_vecVertex.Count(); ++i) deep.PushBack(-100000.0f);
     ASSERT_EQ(sunk->SetHeightField(deep), 1);
     KActor* probe = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KLevelMapProbeActor), KVector3{-254, -126, 0}, KRotation{}, 1, 1, 0);
-    probe->m_bCanbeStand = 1;
+    probe->SetCanbeStand(1);
     KLogCapture log;
     m_pLevel->BuildCollisionHeightMap();
     ASSERT_EQ(m_pLevel->m_vecnCollisionHeight.Count(), 128 * 64);

@@ -223,7 +223,7 @@ TEST_F(LevelTest, RayTestsChooseByModeAndKeepTheNearestHit) {
         for (const Spec& s : c.actors) {
             KLevelTestActor* a = Spawn();
             a->m_fT = s.t;
-            a->m_bCanbeStand = (s.flags & STAND) ? 1 : 0;
+            a->SetCanbeStand((s.flags & STAND) ? 1 : 0);
             a->m_bCollisionWithCamera = (s.flags & CAMERA) ? 1 : 0;
             a->m_nQuery = (s.flags & QUERY) ? 1 : 0;
             a->m_bCanbeProject = (s.flags & PROJECT) ? 1 : 0;
@@ -545,7 +545,7 @@ TEST_F(LevelTest, TheRayWalkOverTheOctreeAnswersAsTheWholeListDid) {
         if (next() % 3 == 0) a->SetRotation(KRotation{0, 0, int32_t(next() % 65536)});
         if (next() % 5 == 0) a->SetScale(KVector3{uniform(0.5f, 3.0f), uniform(0.5f, 3.0f), 1.0f});
         m_pLevel->MoveKActorPos(a, KVector3{uniform(-900.0f, 900.0f), uniform(-900.0f, 900.0f), uniform(-20.0f, 20.0f)});
-        a->m_bCanbeStand = uint8_t(next() % 2);
+        a->SetCanbeStand(uint8_t(next() % 2));
         a->m_bCollisionWithCamera = uint8_t(next() % 2);
         a->m_bCanbeProject = uint8_t(next() % 2);
         a->m_bIntersectable = uint8_t(next() % 6 != 0);

@@ -220,7 +220,7 @@ TEST_F(OctreeGroundTest, APawnDropsOntoTheHighestSurfaceAndHearsItsTouches) {
     OctreeStandActor table;
     KActor near, far, wall;
     OctreePlace(table, 100, 100, 0, 10, 20, u"table");  // top at 20
-    table.m_bCanbeStand = 1;
+    table.SetCanbeStand(1);
     OctreePlace(near, 106, 100, 15, 3, 10, u"near");    // met only after the drop
     near.m_bCollision = 1;
     OctreePlace(wall, 104, 100, 40, 3, 30, u"wall");    // met before and after
@@ -268,13 +268,13 @@ TEST_F(OctreeGroundTest, WithoutTouchesOnlyTheCellsUnderThePointAreAskedAndTheGr
             stands.push_back(std::make_unique<OctreeStandActor>());
             OctreePlace(*stands.back(), -300.0f + 120.0f * float(i), -300.0f + 120.0f * float(j), 0, 20,
                         float(20 + 5 * (i + j)));
-            stands.back()->m_bCanbeStand = 1;
+            stands.back()->SetCanbeStand(1);
             others.push_back(std::make_unique<KActor>());
             OctreePlace(*others.back(), -280.0f + 120.0f * float(i), -300.0f + 120.0f * float(j), 0, 5, 50);
         }
     stands.push_back(std::make_unique<OctreeStandActor>());
     OctreePlace(*stands.back(), 0, 0, 0, 400, 8);
-    stands.back()->m_bCanbeStand = 1;
+    stands.back()->SetCanbeStand(1);
     for (auto& a : stands) ASSERT_EQ(tree.AddKActor(a.get()), 1);
     for (auto& a : others) ASSERT_EQ(tree.AddKActor(a.get()), 1);
     // The full walk (touches collected) and the point walk agree everywhere.
@@ -292,6 +292,77 @@ TEST_F(OctreeGroundTest, WithoutTouchesOnlyTheCellsUnderThePointAreAskedAndTheGr
         }
     for (auto& a : stands) tree.DelKActor(a.get());
     for (auto& a : others) tree.DelKActor(a.get());
+}
+
+// The ground query reads each cell's own list of standable actors: a flag
+// changed on a filed actor (through SetCanbeStand, a tool's write and its
+// call-back, or a record loaded) and a stand that moves to another cell
+// must reach that list, and an actor taken out must leave it.
+TEST_F(OctreeGroundTest, TheGroundFollowsStandFlagsChangedAndStandsMovedWhileFiled) {
+    KOctree& tree = m_pLevel->m_Octree;
+    KActor pawn;
+    OctreePlace(pawn, 100, 100, 50, 4, 20, u"pawn");
+    ASSERT_EQ(tree.AddKActor(&pawn), 1);
+    OctreeStandActor table;
+    OctreePlace(table, 100, 100, 0, 10, 20, u"table");  // top at 20, not standable yet
+    ASSERT_EQ(tree.AddKActor(&table), 1);
+    auto ground = [&](const KVector3& from) {
+        KVector3 point;
+        float distance = -1.0f;
+        EXPECT_EQ(tree.GetPawnNewPosition(&pawn, from, point, distance, 1000.0f, 0), 1);
+        return point.z;
+    };
+    const KVector3 above{100, 100, 50};
+    EXPECT_EQ(ground(above), 0.0f);  // the terrain
+    table.SetCanbeStand(1);
+    EXPECT_EQ(ground(above), 20.0f);
+    table.SetCanbeStand(0);
+    EXPECT_EQ(ground(above), 0.0f);
+    // A tool writes the byte itself, then runs the member's call-back.
+    table.m_bCanbeStand = 1;
+    KActor::PostStandCallBackFunction(&table);
+    EXPECT_EQ(ground(above), 20.0f);
+    table.m_bCanbeStand = 0;
+    KActor::PostStandCallBackFunction(&table);
+    EXPECT_EQ(ground(above), 0.0f);
+    table.SetCanbeStand(1);
+
+    // Moved to another cell: found there, no longer at the old place.
+    KOctreeNode* before = table.m_pOctreeCell;
+    m_pLevel->MoveKActorPos(&table, KVector3{-600, 500, 0});
+    ASSERT_NE(table.m_pOctreeCell, before);
+    EXPECT_EQ(ground(above), 0.0f);
+    pawn.SetPosition(KVector3{-600, 500, 50});
+    EXPECT_EQ(ground(KVector3{-600, 500, 50}), 20.0f);
+    pawn.SetPosition(KVector3{100, 100, 50});
+    m_pLevel->MoveKActorPos(&table, KVector3{100, 100, 0});
+    EXPECT_EQ(ground(above), 20.0f);
+
+    // Grown (taken out and filed again, as a scale edit does) into a node
+    // higher up: still found.
+    const int32_t level = table.m_pOctreeCell->m_nLevel;
+    ASSERT_EQ(tree.DelKActor(&table), 1);
+    table.SetupCollectionData(300.0f, 10.0f);
+    ASSERT_EQ(tree.AddKActor(&table), 1);
+    ASSERT_LT(table.m_pOctreeCell->m_nLevel, level);
+    EXPECT_EQ(ground(above), 20.0f);
+
+    // Taken out after its byte was cleared directly: the list lets it go all
+    // the same, and nothing is left counted.
+    auto stray = std::make_unique<OctreeStandActor>();
+    OctreePlace(*stray, 100, 100, 0, 10, 30, u"stray");
+    stray->SetCanbeStand(1);
+    ASSERT_EQ(tree.AddKActor(stray.get()), 1);
+    EXPECT_EQ(ground(above), 30.0f);
+    stray->m_bCanbeStand = 0;
+    ASSERT_EQ(tree.DelKActor(stray.get()), 1);
+    stray.reset();
+    EXPECT_EQ(ground(above), 20.0f);
+    ASSERT_EQ(tree.DelKActor(&table), 1);
+    EXPECT_EQ(ground(above), 0.0f);
+    EXPECT_EQ(tree.m_pRoot->m_nStandCount, 0);
+    EXPECT_EQ(tree.m_pRoot->m_vecpStandActor.Count(), 0);
+    tree.DelKActor(&pawn);
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(SceneMapTest, TheViewBandRequestsWithinAndReleasesOnlyFiftyBeyond) {
     SceneMapTestActor* band = Spawn("band", 0.0f, 0.0f);
     SceneMapTestActor* beyond = Spawn("beyond", 0.0f, 0.0f);
     SceneMapTestActor* stand = Spawn("stand", 0.0f, 0.0f);
-    stand->m_bCanbeStand = 1;
+    stand->SetCanbeStand(1);
     // ComputeDistance is from the world centre less the radius (2 x sqrt 2
     // rounded into the box's sphere); place by the computed distance.
     auto place = [&](SceneMapTestActor* a, int32_t wanted) {

@@ -230,7 +230,7 @@ TEST(TriggerActor, AreaTriggersAreTouchedThroughThePawnPlacement) {
     TriggerTestLink(&trigger, &lamp);
 
     TriggerTestFloor floor;  // ground from x -100 to 300, top at 0
-    floor.m_bCanbeStand = 1;
+    floor.SetCanbeStand(1);
     floor.SetupCollectionData(200.0f, 1.0f);
     floor.SetPosition(KVector3{100, 100, -2});
     level->RegKActor(&floor, 1);

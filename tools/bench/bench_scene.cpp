@@ -74,7 +74,7 @@ struct SceneBenchWorld {
             auto a = std::make_unique<KActor>();
             a->SetupCollectionData(4.0f + float(next() % 9), (10.0f + float(next() % 30)) / 2.0f);
             a->SetPosition(KVector3{float(next() % 8000) - 4000.0f, float(next() % 8000) - 4000.0f, 0.0f});
-            a->m_bCanbeStand = i % 3 == 0;
+            a->SetCanbeStand(i % 3 == 0);
             tree.AddKActor(a.get());
             actors.push_back(std::move(a));
         }

@@ -49,7 +49,8 @@ void KActor::class_PropertiesSetup() {
     K_PROPERTY_VECTOR(KActor, m_vecpTriggerActorData, u"KTriggerActorData", u"觸發 Actor", u"觸發");
     K_PROPERTY(KActor, m_bCollision, u"接受碰撞", CLASSVAR_BYTEBOOL, u"碰撞");
     K_PROPERTY(KActor, m_bCollisionWithCamera, u"是否與攝影機碰撞", CLASSVAR_BYTEBOOL, u"碰撞");
-    K_PROPERTY(KActor, m_bCanbeStand, u"是否可站在其上", CLASSVAR_BYTEBOOL, u"碰撞");
+    K_PROPERTY_CB(KActor, m_bCanbeStand, u"是否可站在其上", CLASSVAR_BYTEBOOL, u"碰撞",
+                  &KActor::PostStandCallBackFunction);
     K_PROPERTY(KActor, m_bCanbeProject, u"是否可被投影", CLASSVAR_BYTEBOOL, u"碰撞");
     K_PROPERTY(KActor, m_bDrawBoundingBox, u"Draw Bounding Box", CLASSVAR_BYTEBOOL, u"碰撞");
     K_PROPERTY(KActor, m_ActorName, u"Actor Name", CLASSVAR_STRING, u"Actor");
@@ -166,7 +167,7 @@ int KActor::LoadActorProperties(CKArchive* archive) {
         !archive->LoadU8(stand) || !archive->LoadU8(project) || !archive->LoadU32(count))
         return cutShort(u"the record is cut short");
     m_vScaleSize = scale;
-    m_bCanbeStand = stand;
+    SetCanbeStand(stand);
     m_bCanbeProject = project;
     if (int64_t(count) * kActorMinNameBytes > archive->RemainingLoadBytes())
         return cutShort(u"more trigger targets than the record holds");
@@ -203,6 +204,17 @@ void KActor::PreCallBackFunction(KObject* object) {
 
 void KActor::PostCallBackFunction(KObject* object) {
     if (auto* actor = static_cast<KActor*>(object)) actor->UpdatepCollectionData();
+}
+
+void KActor::PostStandCallBackFunction(KObject* object) {
+    // The tool wrote the byte itself: the cell's list is made again from it.
+    auto* actor = static_cast<KActor*>(object);
+    if (actor && actor->m_bInOctree) KOctree::RefreshStandActors(actor->m_pOctreeCell);
+}
+
+void KActor::SetCanbeStand(uint8_t stand) {
+    m_bCanbeStand = stand;
+    if (m_bInOctree) KOctree::RefreshStandActors(m_pOctreeCell);
 }
 
 void KActor::PreSetScaleCallBackFunction(KObject* object) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/KException.h"
+#include "core/KMathStep.h"
 #include "PlatformClock.h"
 
 // Built ahead of ordinary static objects, so that any start-up code that turns
@@ -113,37 +114,11 @@ KLookAtLHMatrix::KLookAtLHMatrix(const KVector3& eye, const KVector3& at, const 
 
 // ---- ray and triangle --------------------------------------------------------------------
 
-namespace {
-// The corner test shared by both ray tests: u and v against a triangle, not
-// divided by the determinant.
-int KMathRayTriangleUV(const KVector3& origin, const KVector3& dir, const KVector3& a, const KVector3& b,
-                       const KVector3& c, float& det, float& outU, float& outV, KVector3& q, KVector3& e2) {
-    const KVector3 e1 = b - a;
-    e2 = c - a;
-    const KVector3 p = dir.Cross(e2);
-    det = e1.Dot(p);
-    KVector3 s = origin - a;
-    if (det < 0.0f) {
-        det = -det;
-        s = -s;
-    }
-    if (det < 0.0001f) return 0;
-    const float u = s.Dot(p);
-    if (u < 0.0f || u > det) return 0;
-    q = s.Cross(e1);
-    const float v = dir.Dot(q);
-    if (v < 0.0f || u + v > det) return 0;
-    outU = u;
-    outV = v;
-    return 1;
-}
-}  // namespace
-
 int IntersectRayTriangle(const KVector3& origin, const KVector3& dir, const KVector3& a, const KVector3& b,
                          const KVector3& c, float& outT, float& outU, float& outV) {
     float det = 0.0f, u = 0.0f, v = 0.0f;
     KVector3 q, e2;
-    if (!KMathRayTriangleUV(origin, dir, a, b, c, det, u, v, q, e2)) return 0;
+    if (!KMathStep::TriangleUV(origin, dir, a, b, c, det, u, v, q, e2)) return 0;
     outT = e2.Dot(q) / det;
     outU = u;
     outV = v;
@@ -153,15 +128,7 @@ int IntersectRayTriangle(const KVector3& origin, const KVector3& dir, const KVec
 int IntersectRayTrianglePlane(const KVector3& origin, const KVector3& dir, const KVector3& normal, const KVector3& a,
                               const KVector3& b, const KVector3& c, float& outT, float& outU, float& outV,
                               float maxT) {
-    const float t = -(normal.Dot(origin) - normal.Dot(a)) / normal.Dot(dir);
-    if (!(t >= 0.0f && t <= maxT)) return 0;
-    float det = 0.0f, u = 0.0f, v = 0.0f;
-    KVector3 q, e2;
-    if (!KMathRayTriangleUV(origin, dir, a, b, c, det, u, v, q, e2)) return 0;
-    outT = t;
-    outU = u;
-    outV = v;
-    return 1;
+    return KMathStep::TrianglePlane(origin, dir, normal, a, b, c, outT, outU, outV, maxT);
 }
 
 KGlobalMath::KGlobalMath() {

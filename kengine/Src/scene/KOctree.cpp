@@ -237,6 +237,17 @@ void KOctree::GrowReach(KOctreeNode* node, const KOBB& box) {
     }
 }
 
+void KOctree::RefreshStandActors(KOctreeNode* node) {
+    if (!node) return;
+    const int32_t before = node->m_vecpStandActor.Count();
+    node->m_vecpStandActor.Resize(0);
+    for (KActor* a : node->m_vecpActor)
+        if (a && a->m_bCanbeStand) node->m_vecpStandActor.PushBack(a);
+    const int32_t delta = node->m_vecpStandActor.Count() - before;
+    if (delta == 0) return;
+    for (KOctreeNode* n = node; n; n = n->m_pParent) n->m_nStandCount += delta;
+}
+
 bool KOctree::CollectRayActors(const KVector3& origin, const KVector3& direction,
                                std::vector<KActor*>& out) const {
     out.clear();
@@ -267,6 +278,10 @@ int KOctree::AddKActor(KActor* actor) {
     actor->m_pOctreeCell = node;
     actor->m_bInOctree = 1;
     node->m_vecpActor.PushBack(actor);
+    if (actor->m_bCanbeStand) {
+        node->m_vecpStandActor.PushBack(actor);
+        for (KOctreeNode* n = node; n; n = n->m_pParent) ++n->m_nStandCount;
+    }
     ChangeCounts(node, 1);
     GrowReach(node, actor->m_OBB);
     return 1;
@@ -282,6 +297,13 @@ int KOctree::DelKActor(KActor* actor) {
         for (int32_t i = 0; i < node->m_vecpActor.Count(); ++i) {
             if (node->m_vecpActor[i] != actor) continue;
             node->m_vecpActor.EraseAt(i);
+            // Looked for whatever the flag says now: the list holds what was filed.
+            for (int32_t k = 0; k < node->m_vecpStandActor.Count(); ++k) {
+                if (node->m_vecpStandActor[k] != actor) continue;
+                node->m_vecpStandActor.EraseAt(k);
+                for (KOctreeNode* n = node; n; n = n->m_pParent) --n->m_nStandCount;
+                break;
+            }
             ChangeCounts(node, -1);
             if (node->m_vecpActor.Count() == 0) OctreeEmptyReach(node->m_afOwnReach);
             actor->m_pOctreeCell = nullptr;
@@ -352,18 +374,24 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
     m_vecpTouch.clear();
     const KVector3 down{0.0f, 0.0f, -1.0f};
     const bool collectTouch = touch && actor->GetActorFlag();
+    auto stand = [&](KActor* a) {
+        float t = 0.0f;
+        KVector3 point, normal;
+        if (a->CheckIntersect(origin, down, t, point, best, 0, normal) && t >= 0.0f && t <= range && t < best) {
+            best = t;
+            hit = 1;
+        }
+    };
     auto visit = [&](KOctreeNode* n) {
         for (KActor* a : n->m_vecpActor) {
             if (!a || a == actor) continue;
             if (collectTouch && a->m_bCollision) m_vecpTouch.push_back(a);
-            if (!a->m_bCanbeStand) continue;
-            float t = 0.0f;
-            KVector3 point, normal;
-            if (a->CheckIntersect(origin, down, t, point, best, 0, normal) && t >= 0.0f && t <= range && t < best) {
-                best = t;
-                hit = 1;
-            }
+            if (a->m_bCanbeStand) stand(a);
         }
+    };
+    auto visitStand = [&](KOctreeNode* n) {
+        for (KActor* a : n->m_vecpStandActor)
+            if (a != actor && a->m_bCanbeStand) stand(a);
     };
     if (node && collectTouch) {
         for (KOctreeNode* p = node; p; p = p->m_pParent) visit(p);
@@ -378,16 +406,23 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
         auto holds = [x, y](const float reach[4]) {
             return x >= reach[0] && y >= reach[1] && x <= reach[2] && y <= reach[3];
         };
-        for (KOctreeNode* p = node; p; p = p->m_pParent)
-            if (p->m_vecpActor.Count() != 0 && holds(p->m_afOwnReach)) visit(p);
+        // Only the standable actors are read (each node's own list of
+        // them, in filing order), and only nodes that hold some: the counts
+        // tell whether any ancestor or any descendant does.
+        const int32_t own = node->m_vecpStandActor.Count();
+        if (own != 0 && holds(node->m_afOwnReach)) visitStand(node);
+        if (m_pRoot->m_nStandCount != node->m_nStandCount)
+            for (KOctreeNode* p = node->m_pParent; p; p = p->m_pParent)
+                if (p->m_vecpStandActor.Count() != 0 && holds(p->m_afOwnReach)) visitStand(p);
         m_vecpQueue.clear();
-        for (KOctreeNode* child : node->m_apChild)
-            if (child && child->m_nCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
+        if (node->m_nStandCount != own)
+            for (KOctreeNode* child : node->m_apChild)
+                if (child && child->m_nStandCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
         for (size_t i = 0; i < m_vecpQueue.size(); ++i) {
             KOctreeNode* n = m_vecpQueue[i];
-            if (n->m_vecpActor.Count() != 0 && holds(n->m_afOwnReach)) visit(n);
+            if (n->m_vecpStandActor.Count() != 0 && holds(n->m_afOwnReach)) visitStand(n);
             for (KOctreeNode* child : n->m_apChild)
-                if (child && child->m_nCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
+                if (child && child->m_nStandCount != 0 && holds(child->m_afTreeReach)) m_vecpQueue.push_back(child);
         }
     }
     KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;

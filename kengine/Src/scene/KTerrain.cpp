@@ -8,6 +8,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "core/KMathStep.h"
 #include "core/LogManager.h"
 #include "render/KRenderInterface.h"
 #include "scene/KPathFinder.h"
@@ -549,10 +550,10 @@ namespace {
 // belong to the last column or row; anything else outside gives null.
 KTerrainSection* TerrainSectionUnder(KTerrain& terrain, const KVector3& position) {
     if (terrain.m_nSectionWidth <= 0 || terrain.m_nSectionHeight <= 0) return nullptr;
-    const double fx =
-        std::trunc((double(position.x) + double(terrain.m_nTerrainWidth / 2)) / double(terrain.m_nSectionWidth));
-    const double fy =
-        std::trunc((double(position.y) + double(terrain.m_nTerrainHeight / 2)) / double(terrain.m_nSectionHeight));
+    const double fx = std::trunc(KMathStep::DivideByWhole(double(position.x) + double(terrain.m_nTerrainWidth / 2),
+                                                           terrain.m_nSectionWidth));
+    const double fy = std::trunc(KMathStep::DivideByWhole(double(position.y) + double(terrain.m_nTerrainHeight / 2),
+                                                           terrain.m_nSectionHeight));
     int32_t column = fx >= -1.0 && fx <= 9.0 ? int32_t(fx) : -1;
     int32_t row = fy >= -1.0 && fy <= 9.0 ? int32_t(fy) : -1;
     if (position.x == float(terrain.m_nTerrainWidth / 2)) column = KTerrain::kSectionsPerSide - 1;

@@ -1,10 +1,12 @@
 #include "scene/KTerrainSection.h"
 
+#include <bit>
 #include <cmath>
 
 #include "actors/KMeshActor.h"
 #include "engine/EngineManagers.h"
 #include "core/KException.h"
+#include "core/KMathStep.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"
 #include "render/KRenderInterface.h"
@@ -308,7 +310,7 @@ bool KTerrainSection::HitFace(const STerrainFace& face, const KVector3& origin, 
     const KVector3 p1 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[1]].nVertex]);
     const KVector3 p2 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[2]].nVertex]);
     float t = 0, u = 0, v = 0;
-    if (!IntersectRayTrianglePlane(origin, direction, n, p0, p1, p2, t, u, v, limit)) return false;
+    if (!KMathStep::TrianglePlane(origin, direction, n, p0, p1, p2, t, u, v, limit)) return false;
     best = MinFloat(best, t);
     limit = best;
     outNormal = n;
@@ -331,9 +333,13 @@ int KTerrainSection::CheckCollisionWithTriangle(const KVector3& origin, const KV
 
 int32_t KTerrainSection::CellAtPosition(const KVector3& position) const {
     if (!m_pTerrain || m_nStep <= 0) return -1;
-    const int32_t C = CellsPerRow(), R = CellRows();
-    const double fx = std::floor((double(position.x) - double(m_nOriginX)) / double(m_nStep));
-    const double fy = std::floor((double(position.y) - double(m_nOriginY)) / double(m_nStep));
+    // CellsPerRow and CellRows; a step of a power of two (as terrains have)
+    // divides a size that is not negative by a shift.
+    const bool shift = (m_nStep & (m_nStep - 1)) == 0 && m_nWidth >= 0 && m_nHeight >= 0;
+    const int32_t bits = std::countr_zero(uint32_t(m_nStep));
+    const int32_t C = shift ? m_nWidth >> bits : CellsPerRow(), R = shift ? m_nHeight >> bits : CellRows();
+    const double fx = std::floor(KMathStep::DivideByWhole(double(position.x) - double(m_nOriginX), m_nStep));
+    const double fy = std::floor(KMathStep::DivideByWhole(double(position.y) - double(m_nOriginY), m_nStep));
     if (!(fx > -2.0 && fx < double(C) + 1.0 && fy > -2.0 && fy < double(R) + 1.0)) return -1;
     int32_t cx = int32_t(fx), cy = int32_t(fy);
     // The terrain's far edge belongs to its last cell.

@@ -203,6 +203,11 @@ public:
     static void PostCallBackFunction(KObject* object);
     static void PreSetScaleCallBackFunction(KObject* object);
     static void PostSetScaleCallBackFunction(KObject* object);
+    static void PostStandCallBackFunction(KObject* object);
+    // Sets m_bCanbeStand; a filed actor's octree cell learns of it (the
+    // ground query reads the cell's own list of standable actors). Every
+    // change of the flag goes through here once the actor may be filed.
+    void SetCanbeStand(uint8_t stand);
     static KVector3 s_vKeptScale;  // the scale kept by PreSetScaleCallBackFunction
 
     // What the level's frame reads of every actor (the scene map's walk,
@@ -211,7 +216,7 @@ public:
     uint8_t m_bSceneVisible = 1;
     uint8_t m_bIsEnvObj = 0;
     uint8_t m_bEnableVisableDist = 0;
-    uint8_t m_bCanbeStand = 0;
+    uint8_t m_bCanbeStand = 0;  // written through SetCanbeStand
     uint8_t m_bIsPostRender = 0;
     uint8_t m_bInOctree = 0;  // held by a cell of the level's octree
     uint8_t m_bIntersectable = 1;

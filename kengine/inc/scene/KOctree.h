@@ -29,6 +29,12 @@ public:
     int32_t m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0;  // lower corner and size, world units
     int32_t m_nLevel = 0;
     KOctreeNode* m_pParent = nullptr;
+    // The actors of m_vecpActor that can be stood on, in the same order, and
+    // how many such actors are filed here and below: the ground query reads
+    // only these. Kept by AddKActor, DelKActor and RefreshStandActors (which
+    // KActor::SetCanbeStand calls for a filed actor).
+    KVector<KActor*> m_vecpStandActor;  // not owned
+    int32_t m_nStandCount = 0;
     // Ground bounds {min x, min y, max x, max y} of the collision boxes of
     // the actors filed here (own) and here or below (tree), as the boxes
     // were when filed or last changed; they only grow while the node holds
@@ -80,6 +86,10 @@ public:
     // actor's collision box as it is now (the actor calls it whenever its
     // box changes while it is filed).
     static void GrowReach(KOctreeNode* node, const KOBB& box);
+    // Makes the node's list of standable actors again from its actors'
+    // m_bCanbeStand, in their filing order, and moves the counts of the node
+    // and its ancestors by the change.
+    static void RefreshStandActors(KOctreeNode* node);
     // The leaf under a 2-D point, or null outside the tree.
     KOctreeNode* LocateLeaf(const KVector2& point);
     static void DeleteOctreeNodes(KOctreeNode* root);
