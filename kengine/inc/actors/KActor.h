@@ -68,7 +68,10 @@ public:
     virtual int IsIntersectable() { return 0; }
     virtual uint32_t GetActorKind() { return kActorKind; }
     virtual void* GetExtraData(int32_t a, int32_t b, int32_t c) { return nullptr; }
-    virtual void Tick(double dt) {}
+    // The actor's work of a frame. A class with work overrides it and never
+    // calls this one: it marks the actor as having none (m_bNoOwnTick), and
+    // the level stops calling it for that actor.
+    virtual void Tick(double dt) { m_bNoOwnTick = 1; }
     // The world matrix, then no lights selected.
     virtual void InitProperties();
     // The default collision box: radius 10, half height 10.
@@ -225,6 +228,9 @@ public:
     float m_fCameraDistance = 0.0f;
     uint8_t m_bBehindCamera = 0;
     uint8_t m_bCanbeProject = 0;
+    // Set by KActor::Tick: the actor's class has no work of a frame. It
+    // stays set, since an object's class never changes.
+    uint8_t m_bNoOwnTick = 0;
     // Where the actor stood in its level's actor list when the level last
     // numbered the list (KLevelBase::CheckLevelIntersection); checked
     // against the list before use.
