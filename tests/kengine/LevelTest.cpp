@@ -3,6 +3,8 @@
 // collision height map.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,60 @@ TEST_F(LevelTest, TickRunsOnlyWithACameraAndReachesActorsSpawnedMeanwhile) {
     ASSERT_NE(spawner->m_pSpawned, nullptr);
     EXPECT_EQ(static_cast<KLevelTestActor*>(spawner->m_pSpawned)->m_nTicks, 1);  // in the same pass
     EXPECT_EQ(KLevel::s_nTickedActorCount, 3);
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+TEST_F(LevelTest, TickCallsOnlyActorsWithWorkOfTheirOwnAndFollowsEveryListChange) {
+    KViewport viewport;
+    ASSERT_EQ(m_pLevel->AddKViewport(&viewport), 0);
+    auto plain = [&] { return m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{}, KRotation{}, 1, 1, 0); };
+    KActor* first = plain();
+    KLevelTestActor* a = Spawn();
+    KActor* second = plain();
+    KLevelTestActor* b = Spawn();
+    ASSERT_TRUE(first && a && second && b);
+    // Actors start on a cache line, with what the frame reads of them in it.
+    for (KActor* actor : {first, static_cast<KActor*>(a), second}) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(actor) % KActor::kObjectAlignment, 0u);
+        EXPECT_LE(reinterpret_cast<const char*>(&actor->m_fCameraDistance + 1) - reinterpret_cast<const char*>(actor),
+                  ptrdiff_t(KActor::kObjectAlignment));
+    }
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(first->m_bNoOwnTick, 1);  // its class has no work of a frame
+    EXPECT_EQ(a->m_bNoOwnTick, 0);
+    EXPECT_EQ(KLevel::s_nTickedActorCount, 2);
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(a->m_nTicks, 2);
+    EXPECT_EQ(b->m_nTicks, 2);
+    EXPECT_EQ(KLevel::s_nTickedActorCount, 2);
+
+    m_pLevel->DestroyKActor(a);  // listed, not ticked
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(a->m_nTicks, 2);
+    EXPECT_EQ(b->m_nTicks, 3);
+    EXPECT_EQ(KLevel::s_nTickedActorCount, 1);
+
+    // Entries move down: b's slot changes, it is still found.
+    m_pLevel->ReOrganizeRemainKActor();
+    ASSERT_EQ(m_pLevel->RemoveKActor(first), 0);
+    KLevelTestActor* c = Spawn();
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(b->m_nTicks, 4);
+    EXPECT_EQ(c->m_nTicks, 1);
+
+    // An actor spawned by a tick is ticked in the same pass, and the ones
+    // after the spawner too.
+    b->m_bSpawnOnTick = 1;
+    m_pLevel->Tick(0.1);
+    ASSERT_NE(b->m_pSpawned, nullptr);
+    EXPECT_EQ(b->m_nTicks, 5);
+    EXPECT_EQ(c->m_nTicks, 2);
+    EXPECT_EQ(static_cast<KLevelTestActor*>(b->m_pSpawned)->m_nTicks, 1);
+    EXPECT_EQ(KLevel::s_nTickedActorCount, 3);
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(static_cast<KLevelTestActor*>(b->m_pSpawned)->m_nTicks, 2);
+    EXPECT_EQ(c->m_nTicks, 3);
     m_pLevel->m_vecpViewport.Resize(0);
     m_pLevel->m_pViewport = nullptr;
 }

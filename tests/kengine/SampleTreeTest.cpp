@@ -222,7 +222,7 @@ TEST(SampleTreePictures, EveryPackageIsWrittenOnce) {
 }
 
 // Pictures the widgets name by text: the grid's hover bar (a package of its
-// own) and the combo box's list thumb.
+// own), the combo box's list thumb and the state windows' bar.
 TEST(SampleTreePictures, TheWidgetsNamedPicturesAreInTheTree) {
     const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
     struct Case {
@@ -232,6 +232,7 @@ TEST(SampleTreePictures, TheWidgetsNamedPicturesAreInTheTree) {
     } const cases[] = {
         {u"NCHAT", u"CHB06", size_t(PackageWriter::kGridHoverBarWidth) * PackageWriter::kGridHoverBarHeight * 4},
         {u"NALLIANCE", u"ALS016", size_t(16) * 32 * 4},
+        {u"NUSERINFO", u"BAR", size_t(PackageWriter::kStateBarWidth) * PackageWriter::kStateBarHeight * 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.object, c.object + std::char_traits<char16_t>::length(c.object)));

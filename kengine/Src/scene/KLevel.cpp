@@ -698,18 +698,7 @@ int KLevel::Tick(double seconds) {
     if (m_pSceneMap) m_pSceneMap->Tick(this, seconds);
     if (m_pWeatherController) m_pWeatherController->Tick(seconds);
     s_nTickedActorCount = 0;
-    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
-    // Actors lie apart in memory, and the check and the call read each one's
-    // first line: it is asked for a few actors ahead.
-    constexpr int32_t kTickAhead = 8;
-    for (int32_t i = 0; i < list.Count(); ++i) {  // the count is read again: actors spawned now are ticked too
-        if (i + kTickAhead < list.Count()) __builtin_prefetch(list[i + kTickAhead]);
-        KActor* a = list[i];
-        if (!a || a->IsDestroyed()) continue;
-        ++s_nTickedActorCount;
-        a->Tick(seconds);
-        if (g_pActiveLevel != this) K_FATAL_ASSERT(kLevelSource, 60, u"Fatal error!!");
-    }
+    TickActors(seconds);
     m_pViewport->Tick(seconds);
     m_pViewport->ComputeFurstum();
     ComputeVisibleKActor(m_pViewport);
@@ -718,6 +707,68 @@ int KLevel::Tick(double seconds) {
 }
 
 int32_t KLevel::s_nTickedActorCount = 0;
+
+bool KLevel::TickListKept() const {
+    const KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    return m_bTickListKept && m_nTickListVersion == m_nActorListVersion && m_nTickListActive == m_nActiveActorList &&
+           m_nTickListCount == list.Count() && m_pTickListData == list.GetData();
+}
+
+void KLevel::TickActors(double seconds) {
+    KVector<KActor*>& list = m_vecpKActor[m_nActiveActorList];
+    // Every live actor is ticked in list order, those appended meanwhile
+    // too. An actor whose class has no work of a frame needs no call: once
+    // its first tick told so, the level keeps the slots of the others and
+    // ticks only those while the list stays the same.
+    auto tick = [&](KActor* a) {
+        ++s_nTickedActorCount;
+        a->Tick(seconds);
+        if (g_pActiveLevel != this) K_FATAL_ASSERT(kLevelSource, 60, u"Fatal error!!");
+        if (a->m_bNoOwnTick) --s_nTickedActorCount;
+    };
+    int32_t from = 0;
+    if (TickListKept()) {
+        constexpr size_t kTickAhead = 8;
+        const size_t count = m_vecnTickSlot.size();
+        size_t k = 0;
+        for (; k < count; ++k) {
+            if (k + kTickAhead < count) __builtin_prefetch(list[m_vecnTickSlot[k + kTickAhead]]);
+            const int32_t slot = m_vecnTickSlot[k];
+            KActor* a = list[slot];
+            if (!a || a->IsDestroyed()) continue;
+            tick(a);
+            if (!TickListKept()) {
+                // The list changed under the tick: on from the next entry,
+                // as the whole list would go.
+                from = slot + 1;
+                break;
+            }
+        }
+        if (k == count) return;
+    }
+    // The whole list, from an entry on, numbering the slots again when it
+    // starts at the first entry.
+    const bool number = from == 0;
+    const uint32_t version = m_nActorListVersion;
+    const int32_t active = m_nActiveActorList;
+    m_bTickListKept = false;
+    m_vecnTickSlot.clear();
+    constexpr int32_t kTickAhead = 8;
+    for (int32_t i = from; i < list.Count(); ++i) {  // the count is read again: actors spawned now are ticked too
+        if (i + kTickAhead < list.Count()) __builtin_prefetch(list[i + kTickAhead]);
+        KActor* a = list[i];
+        if (!a || a->IsDestroyed() || a->m_bNoOwnTick) continue;
+        tick(a);
+        if (!a->m_bNoOwnTick) m_vecnTickSlot.push_back(i);
+    }
+    if (number && version == m_nActorListVersion && active == m_nActiveActorList) {
+        m_bTickListKept = true;
+        m_nTickListVersion = version;
+        m_nTickListActive = m_nActiveActorList;
+        m_nTickListCount = list.Count();
+        m_pTickListData = list.GetData();
+    }
+}
 
 void KLevel::Render() {
     K_GUARD_BEGIN

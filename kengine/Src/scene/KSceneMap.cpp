@@ -71,9 +71,8 @@ KLevelBase* SceneMapWalkLevel(KLevelBase* owner) { return g_pActiveLevel ? g_pAc
 void SceneMapPrefetchActor(const KActor* actor) {
     if (!actor) return;
     // The object's head and the walk's fields after it (up to the camera
-    // distance) span at most two cache lines: its first and its last byte.
+    // distance) lie in its first cache line (actors start on a line).
     __builtin_prefetch(actor);
-    __builtin_prefetch(&actor->m_fCameraDistance);
 }
 
 }  // namespace
@@ -187,6 +186,61 @@ int32_t KSceneMap::ReflectionAlpha(uint32_t q, uint8_t alpha) {
 
 // ---- the walk ------------------------------------------------------------------------
 
+// Inline in the walk's loop: it runs for every actor of the walk's cells.
+__attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind,
+                                                                const KVector3& centre, const KVector3& eye) {
+    if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
+    KEngine* engine = g_pKEngine;
+    if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
+    const int32_t view = actor->m_bEnableVisableDist           ? int32_t(actor->m_fVisableDist)
+                         : kind == KMeshActor::kMeshClassKind ? m_nWalkMeshView
+                                                              : m_nWalkActorView;
+    // Written only when it changes: the walk then leaves most actors' memory
+    // clean.
+    if (!(actor->m_fVisableDist == float(view))) actor->m_fVisableDist = float(view);
+
+    const int32_t d = actor->ComputeDistance(centre);
+    bool near = false;
+    if (!s_bDistanceLoading) {
+        actor->QueryResource();
+        near = true;
+    } else if (d < view) {
+        actor->QueryResource();
+        near = true;
+    } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
+        const bool player = engine && engine->GetMainPlayer() == actor;
+        if (!actor->m_bCanbeStand && !player && !s_bTestReleaseRes) actor->ReleaseResource();
+    }
+    if (!near && !actor->PossessResource()) return;
+    const KVector3& c = actor->m_vWorldCenter;
+    const float radius = actor->m_fBoundingRadius;
+    if (!viewport->m_Frustum.CheckSphere(c.x, c.y, c.z, radius)) return;
+
+    if (m_nShadowType == 2 && kind == kSceneMapSkeletalKind) {
+        KVector3 s = m_vShadowCentre;
+        s.z = c.z;
+        const int64_t half = int64_t(m_fShadowHalf);
+        if (int64_t(actor->ComputeDistanceSquared(s)) < 2 * half * half)
+            static_cast<KSkeletalMeshActor*>(actor)->SetNeedRenderShadow(1);
+    }
+    const int32_t de = actor->ComputeDistance(eye);
+    actor->m_fCameraDistance = float(de) + radius;
+    const float key = float(de) + 2.0f * radius + kSortKeyOffset;
+    if (kind == kSceneMapCarrierKind) {
+        const float ex = eye.x - centre.x, ey = eye.y - centre.y;
+        const float ax = eye.x - actor->m_Pos.x, ay = eye.y - actor->m_Pos.y;
+        actor->m_bBehindCamera = (ex * ex + ey * ey < ax * ax + ay * ay) ? 1 : 0;
+    }
+    if (engine && engine->m_bWaterEffect && kind == KMeshActor::kMeshClassKind) {
+        auto* mesh = static_cast<KMeshActor*>(actor);
+        if (mesh->m_pWaterProp && mesh->m_pWaterProp->m_bUseMirror) {
+            m_vecpWaterActor.PushBack(actor);
+            return;
+        }
+    }
+    (actor->m_bIsPostRender ? m_vecPostRender : m_vecOpaque).push_back(SSortEntry{actor, key});
+}
+
 void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     K_GUARD_BEGIN
     if (!octree || !viewport || !octree->m_bBuilt || !octree->m_pRoot) return;
@@ -255,7 +309,7 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
         m_nWalkActorView = int32_t(float(alo) + float(ahi - alo) * (engine ? engine->m_fDynObjVisibleRange : 1.0f));
     }
     const size_t count = m_vecpWalkActor.size();
-    constexpr size_t kActorsAhead = 12;
+    constexpr size_t kActorsAhead = 16;
     for (size_t i = 0; i < count; ++i) {
         if (i + kActorsAhead < count) SceneMapPrefetchActor(m_vecpWalkActor[i + kActorsAhead]);
         WalkActor(viewport, m_vecpWalkActor[i], m_vecWalkKind[i], centre, eye);
@@ -295,58 +349,6 @@ void KSceneMap::CollectWalk(KOctree* octree, KViewport* viewport, bool steep) {
     m_vecWalkKind.resize(m_vecpWalkActor.size());
     for (size_t i = 0; i < m_vecpWalkActor.size(); ++i)
         m_vecWalkKind[i] = m_vecpWalkActor[i] ? m_vecpWalkActor[i]->GetClassKind() : 0;
-}
-
-void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind, const KVector3& centre,
-                          const KVector3& eye) {
-    if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
-    KEngine* engine = g_pKEngine;
-    if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
-    const int32_t view = actor->m_bEnableVisableDist           ? int32_t(actor->m_fVisableDist)
-                         : kind == KMeshActor::kMeshClassKind ? m_nWalkMeshView
-                                                              : m_nWalkActorView;
-    actor->m_fVisableDist = float(view);
-
-    const int32_t d = actor->ComputeDistance(centre);
-    bool near = false;
-    if (!s_bDistanceLoading) {
-        actor->QueryResource();
-        near = true;
-    } else if (d < view) {
-        actor->QueryResource();
-        near = true;
-    } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
-        const bool player = engine && engine->GetMainPlayer() == actor;
-        if (!actor->m_bCanbeStand && !player && !s_bTestReleaseRes) actor->ReleaseResource();
-    }
-    if (!near && !actor->PossessResource()) return;
-    const KVector3& c = actor->m_vWorldCenter;
-    const float radius = actor->m_fBoundingRadius;
-    if (!viewport->m_Frustum.CheckSphere(c.x, c.y, c.z, radius)) return;
-
-    if (m_nShadowType == 2 && kind == kSceneMapSkeletalKind) {
-        KVector3 s = m_vShadowCentre;
-        s.z = c.z;
-        const int64_t half = int64_t(m_fShadowHalf);
-        if (int64_t(actor->ComputeDistanceSquared(s)) < 2 * half * half)
-            static_cast<KSkeletalMeshActor*>(actor)->SetNeedRenderShadow(1);
-    }
-    const int32_t de = actor->ComputeDistance(eye);
-    actor->m_fCameraDistance = float(de) + radius;
-    const float key = float(de) + 2.0f * radius + kSortKeyOffset;
-    if (kind == kSceneMapCarrierKind) {
-        const float ex = eye.x - centre.x, ey = eye.y - centre.y;
-        const float ax = eye.x - actor->m_Pos.x, ay = eye.y - actor->m_Pos.y;
-        actor->m_bBehindCamera = (ex * ex + ey * ey < ax * ax + ay * ay) ? 1 : 0;
-    }
-    if (engine && engine->m_bWaterEffect && kind == KMeshActor::kMeshClassKind) {
-        auto* mesh = static_cast<KMeshActor*>(actor);
-        if (mesh->m_pWaterProp && mesh->m_pWaterProp->m_bUseMirror) {
-            m_vecpWaterActor.PushBack(actor);
-            return;
-        }
-    }
-    (actor->m_bIsPostRender ? m_vecPostRender : m_vecOpaque).push_back(SSortEntry{actor, key});
 }
 
 // ---- drawing -------------------------------------------------------------------------

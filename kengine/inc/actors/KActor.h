@@ -17,7 +17,9 @@
 // (alpha in the low byte).
 //
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
@@ -52,6 +54,20 @@ public:
     }
 
     KActor() = default;
+    // Actors start on a cache line: what the level's frame reads of each
+    // (the fields below the class header, up to m_fCameraDistance) then
+    // lies in one line instead of two. The type keeps its usual alignment.
+    static constexpr size_t kObjectAlignment = 64;
+    static void* operator new(size_t size) { return ::operator new(size, std::align_val_t(kObjectAlignment)); }
+    static void* operator new(size_t size, const std::nothrow_t& tag) noexcept {
+        return ::operator new(size, std::align_val_t(kObjectAlignment), tag);
+    }
+    static void* operator new(size_t, void* place) noexcept { return place; }
+    static void operator delete(void* p) noexcept { ::operator delete(p, std::align_val_t(kObjectAlignment)); }
+    static void operator delete(void* p, const std::nothrow_t&) noexcept {
+        ::operator delete(p, std::align_val_t(kObjectAlignment));
+    }
+    static void operator delete(void*, void*) noexcept {}
     // Frees the buffers; the trigger data objects are destroyed by Destroy.
     ~KActor() noexcept(false) override = default;
 
@@ -68,7 +84,13 @@ public:
     virtual int IsIntersectable() { return 0; }
     virtual uint32_t GetActorKind() { return kActorKind; }
     virtual void* GetExtraData(int32_t a, int32_t b, int32_t c) { return nullptr; }
-    virtual void Tick(double dt) {}
+    // The actor's work of a frame. A class with work overrides it and never
+    // calls this one: it marks the actor as having none (m_bNoOwnTick), and
+    // the level stops calling it for that actor. Written once: a caller
+    // that ticks every actor does not dirty their memory each frame.
+    virtual void Tick(double dt) {
+        if (!m_bNoOwnTick) m_bNoOwnTick = 1;
+    }
     // The world matrix, then no lights selected.
     virtual void InitProperties();
     // The default collision box: radius 10, half height 10.
@@ -230,6 +252,9 @@ public:
     float m_fCameraDistance = 0.0f;
     uint8_t m_bBehindCamera = 0;
     uint8_t m_bCanbeProject = 0;
+    // Set by KActor::Tick: the actor's class has no work of a frame. It
+    // stays set, since an object's class never changes.
+    uint8_t m_bNoOwnTick = 0;
     // Where the actor stood in its level's actor list when the level last
     // numbered the list (KLevelBase::CheckLevelIntersection); checked
     // against the list before use.

@@ -86,7 +86,6 @@ public:
     // The effect (when not yet destroyed), then the base's.
     void Destroy() override;
     uint32_t GetActorKind() override { return kActorKind; }
-    void Tick(double dt) override { KCarrierPointBase::Tick(dt); }
     // The base's, then the effect the carrier-point table names for the id.
     void InitProperties() override;
     // Empties the effect name only.

@@ -38,7 +38,9 @@ public:
 
 // Inline: the scene walk asks them for every node and actor it meets.
 inline int CFrustum::CheckSphere(float x, float y, float z, float radius) const {
-    const double limit = -2.0 * double(radius);
+    // -2r is exact in float unless it overflows, where -infinity turns
+    // nothing away, as the exact bound (below every held distance) would not.
+    const float limit = -2.0f * radius;
     for (const float* p : m_aPlane) {
         const float distance = p[0] * x + p[1] * y + p[2] * z + p[3];
         // Truncated to a whole number and held within the int32 range, as
@@ -46,7 +48,7 @@ inline int CFrustum::CheckSphere(float x, float y, float z, float radius) const 
         // either way. A float's whole part is a float, so it is taken there.
         const float t = std::trunc(distance);
         if (!(t <= 0.0f)) continue;  // above the plane (or not a number): kept
-        const double s = t < -2147483648.0f ? -2147483648.0 : double(t);
+        const float s = t < -2147483648.0f ? -2147483648.0f : t;
         if (s < limit) return 0;
     }
     return 1;

@@ -245,8 +245,24 @@ public:
     // the frame through it (KSceneMap::RenderScene).
     void Render() override;
 
-    // Actors ticked by the last Tick.
+    // Actors ticked by the last Tick (those whose class has no work of a
+    // frame are not counted).
     static int32_t s_nTickedActorCount;
+
+private:
+    // The actors' part of Tick.
+    void TickActors(double seconds);
+    // Whether the kept slots still describe the current list.
+    bool TickListKept() const;
+
+    // The list slots of the live actors with work of a frame, in list
+    // order, and the list they were taken from.
+    std::vector<int32_t> m_vecnTickSlot;
+    bool m_bTickListKept = false;
+    uint32_t m_nTickListVersion = 0;
+    int32_t m_nTickListActive = 0;
+    int32_t m_nTickListCount = 0;
+    const KActor* const* m_pTickListData = nullptr;
 };
 
 // The change callbacks of the level's reflected members: the lighting

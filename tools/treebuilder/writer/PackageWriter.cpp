@@ -872,6 +872,23 @@ void AddUiPictures(std::vector<SamplePackage>& out) {
     hoverBar.texels = GeneratePicture(kGridHoverBarWidth, kGridHoverBarHeight, 440);
     for (size_t i = 3; i < hoverBar.texels.size(); i += 4) hoverBar.texels[i] = 255;
     Add(out, eResKind_Material, u"NCHAT", 5000, {{u"CHB06", TextureBlock(hoverBar)}});
+
+    // NUSERINFO, the state window's pictures: BAR, the life and mana bars
+    // (of the target window too), white so that the colour each bar is
+    // drawn with is the colour seen; PUI20, the portrait's mask; PUI35 to
+    // PUI37, the three beacons, each with its blinking form (S).
+    TextureRecord stateBar;
+    stateBar.head = Head(u"NUSERINFO", u"BAR");
+    stateBar.states.width = kStateBarWidth;
+    stateBar.states.height = kStateBarHeight;
+    stateBar.texels.assign(size_t(kStateBarWidth) * kStateBarHeight * 4, 255);
+    std::vector<ArchiveObject> userInfo;
+    userInfo.push_back({u"BAR", TextureBlock(stateBar)});
+    userInfo.push_back({u"PUI20", TextureBlock(Picture(u"NUSERINFO", u"PUI20", 64, 700, 1))});
+    seed = 701;
+    for (const char16_t* name : {u"PUI35", u"PUI35S", u"PUI36", u"PUI36S", u"PUI37", u"PUI37S"})
+        userInfo.push_back({name, TextureBlock(Picture(u"NUSERINFO", name, 32, seed++, 1))});
+    Add(out, eResKind_Material, u"NUSERINFO", 5000, std::move(userInfo));
 }
 
 // The common button picture NCOMPO.UIBUT (256 by 128, opaque): the cut

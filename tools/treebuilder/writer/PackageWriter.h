@@ -344,6 +344,11 @@ KColor MapTitlePictureColor(int32_t index);
 // NCHAT.CHB06, the grid control's hover bar (a generated picture).
 constexpr int32_t kGridHoverBarWidth = 58;
 constexpr int32_t kGridHoverBarHeight = 15;
+// NUSERINFO.BAR, the life and mana bars of the state and target windows
+// (drawn from its top-left corner, tinted, up to 163 by 8): opaque white.
+// Its package also holds the state window's portrait mask and beacons.
+constexpr int32_t kStateBarWidth = 256;
+constexpr int32_t kStateBarHeight = 16;
 
 
 // The system textures the engine names, in SYS.kwtx.
