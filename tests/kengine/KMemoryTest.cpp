@@ -662,6 +662,40 @@ TEST(KMemoryProcess, ThreadExitGivesTheCacheBackAndFoldsTheTotals) {
     EXPECT_POOL_SOUND(pool);
 }
 
+// The totals count what a thread still running holds, at once and exactly,
+// not only what it handed in at its end; the leak walk agrees with them.
+TEST(KMemoryProcess, TotalsCountWhatOtherRunningThreadsHold) {
+    KMemoryPool& pool = KMemory::Process();
+    std::atomic<int> step{0};
+    auto waitFor = [&step](int n) {
+        while (step.load(std::memory_order_acquire) != n) std::this_thread::yield();
+    };
+    std::thread worker([&] {
+        void* blocks[10];
+        waitFor(1);
+        for (void*& p : blocks) p = pool.Alloc(100);
+        step.store(2, std::memory_order_release);
+        waitFor(3);
+        for (void* p : blocks) pool.Free(p);
+        step.store(4, std::memory_order_release);
+        waitFor(5);
+    });
+    const int32_t count = pool.GetAllocCount();
+    const int64_t size = pool.GetAllocSize();
+    step.store(1, std::memory_order_release);
+    waitFor(2);
+    EXPECT_EQ(pool.GetAllocCount(), count + 10);
+    EXPECT_EQ(pool.GetAllocSize(), size + 1000);
+    EXPECT_POOL_SOUND(pool);
+    step.store(3, std::memory_order_release);
+    waitFor(4);
+    EXPECT_EQ(pool.GetAllocCount(), count);
+    EXPECT_EQ(pool.GetAllocSize(), size);
+    step.store(5, std::memory_order_release);
+    worker.join();
+    EXPECT_POOL_SOUND(pool);
+}
+
 // Twenty threads allocate blocks of mixed sizes, fill each with a pattern of
 // its own, hand some to other threads through mailboxes and free what they
 // receive after checking it. A block handed out twice, or overlapping

@@ -73,8 +73,7 @@ constexpr size_t kBinBytes = 512 * 1024;          // a class holds about this mu
 constexpr uint32_t kBinMinBlocks = 8;
 constexpr uint32_t kBinMaxBlocks = 64;
 constexpr size_t kThreadCacheBytes = 8 * 1024 * 1024;  // beyond this every class is halved
-constexpr int32_t kFoldEvery = 64;                // operations between folds of the totals
-constexpr uint32_t kSerialBatch = 16;
+constexpr uint32_t kSerialBatch = 256;
 
 static_assert(kExactLimit << 6 == KMemoryPool::kPoolLimit, "six doublings from 1 KB reach the pool limit");
 
@@ -139,16 +138,48 @@ void PushBack(SCacheBin& bin, SBlockHeader* pBlock) {
 // thread-local objects are destroyed; the reaper below empties it.
 struct SThreadCache {
     uint8_t nState;
-    int32_t nOps;  // operations since the totals were last folded in
-    int32_t nDeltaCount;
-    int64_t nDeltaSize;
     uint32_t nSerialNext;
     uint32_t nSerialEnd;
     size_t nCachedBytes;
+    // This thread's changes to the totals. Only the thread writes them
+    // (plain loads and stores, no read-modify-write); readers of the totals
+    // add every registered thread's figures under the registry's lock.
+    std::atomic<int64_t> nSize;
+    std::atomic<int32_t> nCount;
+    SThreadCache* pNextThread;  // registry of the threads with a cache
+    SThreadCache* pPrevThread;
     SCacheBin aBins[kClassCount];
 };
 
 constinit thread_local SThreadCache t_cache{};
+
+// The threads whose caches are active, for the readers of the totals. A
+// thread joins on its first call and leaves when its cache is given back at
+// its end.
+constinit KMemoryPool::CLock g_threadsLock;
+constinit SThreadCache* g_pThreads = nullptr;
+// Figures of the threads that have left (guarded by the registry's lock).
+constinit int64_t g_nRetiredSize = 0;
+constinit int32_t g_nRetiredCount = 0;
+
+// The calling thread leaves the registry: its figures move to the retired
+// ones in the same step, so no reader sees them twice or not at all.
+void RetireThread(SThreadCache& c) {
+    std::lock_guard<KMemoryPool::CLock> lock(g_threadsLock);
+    g_nRetiredSize += c.nSize.load(std::memory_order_relaxed);
+    g_nRetiredCount += c.nCount.load(std::memory_order_relaxed);
+    c.nSize.store(0, std::memory_order_relaxed);
+    c.nCount.store(0, std::memory_order_relaxed);
+    if (c.pPrevThread)
+        c.pPrevThread->pNextThread = c.pNextThread;
+    else
+        g_pThreads = c.pNextThread;
+    if (c.pNextThread) c.pNextThread->pPrevThread = c.pPrevThread;
+    c.pNextThread = c.pPrevThread = nullptr;
+}
+
+void AddOwn(std::atomic<int64_t>& n, int64_t d) { n.store(n.load(std::memory_order_relaxed) + d, std::memory_order_relaxed); }
+void AddOwn(std::atomic<int32_t>& n, int32_t d) { n.store(n.load(std::memory_order_relaxed) + d, std::memory_order_relaxed); }
 
 // Its destructor runs when the thread ends and gives the cache back.
 struct SThreadCacheReaper {
@@ -187,11 +218,19 @@ namespace {
 // The calling thread's cache, when it is in use or can be started.
 SThreadCache* UsableCache() {
     SThreadCache& c = t_cache;
-    if (c.nState == kCacheActive) return &c;
+    if (c.nState == kCacheActive) [[likely]]
+        return &c;
     if (c.nState == kCacheGone) return nullptr;
     // First use on this thread: arm the reaper (its registration takes C-heap
-    // memory, never operator new) and start the cache.
+    // memory, never operator new), join the registry and start the cache.
     t_reaper.bArmed = true;
+    {
+        std::lock_guard<KMemoryPool::CLock> lock(g_threadsLock);
+        c.pPrevThread = nullptr;
+        c.pNextThread = g_pThreads;
+        if (g_pThreads) g_pThreads->pPrevThread = &c;
+        g_pThreads = &c;
+    }
     c.nState = kCacheActive;
     return &c;
 }
@@ -199,42 +238,37 @@ SThreadCache* UsableCache() {
 
 void KMemoryPool::AddTotals(int64_t nSize, int32_t nCount) {
     if (m_bThreadCaches && t_cache.nState == kCacheActive) {
-        SThreadCache& c = t_cache;
-        c.nDeltaSize += nSize;
-        c.nDeltaCount += nCount;
-        if (++c.nOps >= kFoldEvery) FoldThreadTotals();
+        AddOwn(t_cache.nSize, nSize);
+        AddOwn(t_cache.nCount, nCount);
         return;
     }
     m_nAllocSize.fetch_add(nSize, std::memory_order_relaxed);
     m_nAllocCount.fetch_add(nCount, std::memory_order_relaxed);
 }
 
-void KMemoryPool::FoldThreadTotals() {
-    SThreadCache& c = t_cache;
-    if (c.nDeltaSize) m_nAllocSize.fetch_add(c.nDeltaSize, std::memory_order_relaxed);
-    if (c.nDeltaCount) m_nAllocCount.fetch_add(c.nDeltaCount, std::memory_order_relaxed);
-    c.nDeltaSize = 0;
-    c.nDeltaCount = 0;
-    c.nOps = 0;
-}
-
 int64_t KMemoryPool::GetAllocSize() const {
-    const int64_t shared = m_nAllocSize.load(std::memory_order_relaxed);
-    return m_bThreadCaches && t_cache.nState == kCacheActive ? shared + t_cache.nDeltaSize : shared;
+    if (!m_bThreadCaches) return m_nAllocSize.load(std::memory_order_relaxed);
+    std::lock_guard<CLock> lock(g_threadsLock);
+    int64_t n = m_nAllocSize.load(std::memory_order_relaxed) + g_nRetiredSize;
+    for (const SThreadCache* p = g_pThreads; p; p = p->pNextThread) n += p->nSize.load(std::memory_order_relaxed);
+    return n;
 }
 
 int32_t KMemoryPool::GetAllocCount() const {
-    const int32_t shared = m_nAllocCount.load(std::memory_order_relaxed);
-    return m_bThreadCaches && t_cache.nState == kCacheActive ? shared + t_cache.nDeltaCount : shared;
+    if (!m_bThreadCaches) return m_nAllocCount.load(std::memory_order_relaxed);
+    std::lock_guard<CLock> lock(g_threadsLock);
+    int32_t n = m_nAllocCount.load(std::memory_order_relaxed) + g_nRetiredCount;
+    for (const SThreadCache* p = g_pThreads; p; p = p->pNextThread) n += p->nCount.load(std::memory_order_relaxed);
+    return n;
 }
 
 // Serial numbers: a pool without caches counts one by one; with caches a
-// thread reserves a few at a time, so they are unique and increase on each
+// thread reserves a batch at a time, so they are unique and increase on each
 // thread.
 int32_t KMemoryPool::NextSerial() {
     if (m_bThreadCaches && t_cache.nState == kCacheActive) {
         SThreadCache& c = t_cache;
-        if (c.nSerialNext == c.nSerialEnd) {
+        if (c.nSerialNext == c.nSerialEnd) [[unlikely]] {
             c.nSerialNext = m_nNextSerial.fetch_add(kSerialBatch, std::memory_order_relaxed);
             c.nSerialEnd = c.nSerialNext + kSerialBatch;
         }
@@ -347,7 +381,6 @@ void* KMemoryPool::CachedAlloc(size_t nBytes, bool bArray) {
     }
     pBlock->nSerial = NextSerial();
     pBlock->nRequested = nBytes;
-    pBlock->pNode = nullptr;
     StoreState(pBlock, bArray ? kStateArray : kStateUsed);
     AddTotals(static_cast<int64_t>(nBytes), 1);
     return PayloadOf(pBlock);
@@ -381,7 +414,6 @@ bool KMemoryPool::CachedFree(SBlockHeader* pBlock) {
     const unsigned cls = ClassOfBlock(pBlock->nSize);
     SCacheBin& bin = c.aBins[cls];
     StoreState(pBlock, kStateCached);
-    pBlock->pNode = nullptr;
     PushBack(bin, pBlock);
     c.nCachedBytes += pBlock->nSize;
     if (bin.nCount > BinCapacity(cls)) {
@@ -427,14 +459,15 @@ void KMemoryPool::FlushThreadCache() {
     if (!m_bThreadCaches || t_cache.nState != kCacheActive) return;
     for (unsigned k = 0; k < kClassCount; ++k)
         if (t_cache.aBins[k].nCount) FlushCacheBin(k, 0);
-    FoldThreadTotals();
 }
 
 namespace {
 SThreadCacheReaper::~SThreadCacheReaper() {
     if (!bArmed) return;
     KMemory::Process().FlushThreadCache();
-    // Whatever this thread frees from now on goes straight to the pool.
+    // Whatever this thread frees from now on goes straight to the pool, and
+    // its totals with it.
+    RetireThread(t_cache);
     t_cache.nState = kCacheGone;
 }
 }  // namespace

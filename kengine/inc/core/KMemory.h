@@ -57,19 +57,22 @@ public:
     // multiple of 16, which keeps every payload 16-byte aligned.
     struct STreeNode;
     struct alignas(16) SBlockHeader {
+        // What a free through a thread cache reads and writes (size, state,
+        // request, then the cache's link) is in the last 16 bytes, on the
+        // payload's own cache line for three blocks in four.
         SBlockHeader* pNext;  // physically following block of the chunk, null for the last
         SBlockHeader* pPrev;  // physically preceding block, null for the first
-        uint32_t nSize;       // payload bytes (a multiple of 16 in pool chunks)
-        uint32_t nState;      // kStateFree, kStateUsed or kStateArray
+        STreeNode* pNode;     // free: the tree node of its size; null otherwise
         union {
             int32_t nSerial;          // in use: allocation serial number
-            SBlockHeader* pListNext;  // free: next free block of the same size
-        };
-        union {
-            uint64_t nRequested;      // in use: requested bytes
             SBlockHeader* pListPrev;  // free: previous free block of the same size
         };
-        STreeNode* pNode;  // free: the tree node of its size
+        uint32_t nSize;   // payload bytes (a multiple of 16 in pool chunks)
+        uint32_t nState;  // kStateFree, kStateUsed or kStateArray
+        union {
+            uint64_t nRequested;      // in use: requested bytes
+            SBlockHeader* pListNext;  // free or cached: next block of its list
+        };
     };
 
     // Record at the start of every C-heap allocation the pool makes.
@@ -165,9 +168,9 @@ public:
 
     // Totals: requested bytes in use, blocks in use, bytes taken from the C
     // heap (chunk records, headers and tree-node pages included). Read without
-    // the lock, as the debug overlay does. With thread caches each thread
-    // folds its changes in every few dozen operations and when it ends; the
-    // figures include the calling thread's own changes not yet folded in.
+    // the pool's lock, as the debug overlay does. With thread caches each thread
+    // keeps its own figures (no shared counter on the hot path) and the
+    // getters add those of every running thread to what ended threads left.
     int64_t GetAllocSize() const;
     int32_t GetAllocCount() const;
     int64_t GetActualAllocSize() const { return m_nActualAllocSize.load(std::memory_order_relaxed); }
@@ -227,7 +230,6 @@ private:
     SBlockHeader* RefillCache(unsigned nClass);
     void FlushCacheBin(unsigned nClass, uint32_t nKeep);
     void AddTotals(int64_t nSize, int32_t nCount);
-    void FoldThreadTotals();
     void* ReallocUnlocked(void* pMemory, size_t nBytes);
     SChunkRecord* MakeLargeChunk(size_t nBytes, bool bArray);
     void* TakeSpareLarge(size_t nNeed, size_t* pCapacity);
