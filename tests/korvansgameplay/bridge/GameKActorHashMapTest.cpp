@@ -93,7 +93,7 @@ TEST(GameKActorHashMapTest, LookupsByIdFollowEveryBindAndUnbindInAnyOrder) {
     std::map<uint64_t, KActor*> bound;  // what the bindings say
     std::vector<uint64_t> ids;
     for (uint64_t i = 0; i < 700; ++i) ids.push_back(0x100000000ull + i);
-    for (uint64_t i = 0; i < 300; ++i) ids.push_back((i << 32) | 7u);
+    for (uint64_t i = 0; i < 300; ++i) ids.push_back((i << 40) | 7u);
     uint64_t state = 12345;  // a fixed sequence: the same case each run
     auto next = [&state]() {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
