@@ -234,7 +234,10 @@ public:
 
     // What the level's frame reads of every actor (the scene map's walk,
     // the ray tests) comes first, so that it shares the object's first
-    // cache lines with the class header.
+    // cache lines with the class header. The level and the place follow at
+    // once: every server message about an object reads them, so with
+    // hundreds of objects in the world they share the class header's line
+    // instead of costing lines of their own.
     uint8_t m_bSceneVisible = 1;
     uint8_t m_bIsEnvObj = 0;
     uint8_t m_bEnableVisableDist = 0;
@@ -243,6 +246,8 @@ public:
     uint8_t m_bInOctree = 0;  // held by a cell of the level's octree
     uint8_t m_bIntersectable = 1;
     uint8_t m_bCollisionWithCamera = 0;
+    KLevelBase* m_pLevel = nullptr;  // set by the level's RegKActor, cleared by UnRegKActor
+    KVector3 m_Pos;                  // world position
     float m_fVisableDist = 0.0f;
     KVector3 m_vWorldCenter;  // the box's world centre: distances, lights, views, octree filing
     float m_fBoundingRadius = 0.0f;
@@ -261,7 +266,6 @@ public:
     int32_t m_nListSlot = -1;
     KOctreeNode* m_pOctreeCell = nullptr;
     KOBB m_OBB;
-    KVector3 m_Pos;  // world position
     KRotation m_Rot;  // roll, pitch, yaw in 16-bit angle units
     KVector3 m_vScaleSize{1.0f, 1.0f, 1.0f};
     KMatrix m_matWorld;        // m_matScale x m_matRotation x m_matTranslation
@@ -284,7 +288,6 @@ public:
     uint8_t m_bNetworkSpawn = 0;
     uint8_t m_bActorFlag = 0;  // detects touches
     KBasicString m_ActorName{u"NONE"};  // unique within its level
-    KLevelBase* m_pLevel = nullptr;     // set by the level's RegKActor, cleared by UnRegKActor
     uint32_t m_BlendColor = kWhite;
     uint8_t m_bDisplayMark = 0;
     uint32_t m_MarkColor = kDefaultMarkColor;

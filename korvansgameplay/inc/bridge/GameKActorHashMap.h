@@ -3,6 +3,7 @@
 // server gives them, and by name for the few messages that name an object.
 // It does not own the actors; unbinding never destroys one. Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -42,7 +43,25 @@ public:
     uint32_t GetNameCount() const { return m_NameTable.Count(); }
 
 private:
+    // The ids bound to an actor, in one flat open-addressed table beside
+    // m_IdTable (which keeps the bindings, null ones too, and their order):
+    // a lookup by id reads one slot of it, where the chained table would
+    // read its bucket and then the node, with hundreds of objects in the
+    // world two cache misses.
+    struct SIdSlot {
+        uint64_t id;
+        KActor* actor;  // null: the slot is empty
+    };
+    size_t IdHome(uint64_t id) const;
+    void IndexInsert(uint64_t id, KActor* actor);
+    void IndexErase(uint64_t id);
+    void IndexGrow();
+
     KHashMap<uint64_t, KActor*> m_IdTable;
+    std::unique_ptr<SIdSlot[]> m_aIdIndex;
+    uint32_t m_nIdIndexSize = 0;    // slots, zero or a power of two
+    uint32_t m_nIdIndexCount = 0;   // slots in use
+    uint32_t m_nIdIndexShift = 64;  // 64 - log2(size): the home slot is the top bits of the mixed id
     KHashMap<KBasicString, KActor*> m_NameTable;
     KActor* m_pLastIdFound = nullptr;    // the result of the last lookup by id
     // The last id found bound and its actor: the server sends several

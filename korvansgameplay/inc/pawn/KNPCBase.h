@@ -123,6 +123,9 @@ public:
                                  int32_t play = 1);
     static int32_t s_nNpcSequenceCounter;
 
+    // First, beside the pawn's block of message fields (KPawnBase): every
+    // server message to an NPC goes through its controller.
+    KAIController* m_pAIController = nullptr;  // owned
     int32_t m_nNPCID = 0;  // reflected
     SNPCData* m_pNPCData = nullptr;
     const SWEAPONATTR* m_pWeaponEffect = nullptr;
@@ -130,7 +133,6 @@ public:
     int32_t m_bIdleAction = 1;  // non-zero: the Idle state picks random idle motions
     uint16_t m_wWalkSpeed = 40;
     uint16_t m_wFightSpeed = 40;
-    KAIController* m_pAIController = nullptr;  // owned
     // From the spawn record (7/2, 7/5): the owner (a pet's master, a
     // monster's summoner) and the state byte the server keeps for it.
     uint64_t m_qwOwnerID = 0;

@@ -26,7 +26,7 @@ enum EPawnState : uint8_t {
     ePawnState_None = 6,  // no previous state
 };
 
-class KOrvansController : public KControllerBase {
+class alignas(64) KOrvansController : public KControllerBase {
 public:
     // Distance results of the controllers, commands and states.
     static constexpr int kWithinRange = 200;
@@ -103,14 +103,16 @@ public:
     void RunAttackNow(MotionCmd& attack);
     const KVector<ControllerCmdBase*>& GetCmdQueue() const { return m_vecCmd; }
 
+    // What the server's moves, updates and attacks use comes first, the
+    // rest after it: with hundreds of controllers in the world (one per
+    // NPC) a message then reads three of the controller's cache lines and
+    // a derived controller's first line (an NPC's controller keeps its pawn
+    // there), not every line of it. The class is aligned to the cache line
+    // so that the split holds for every controller.
     int32_t m_bFightState = 0;
     int32_t m_bAttacking = 0;
     ControllerCmdBase* m_pCurCmd = nullptr;
     KVector<ControllerCmdBase*> m_vecCmd;  // oldest first; owned
-    int32_t m_bChase = 0;
-    uint64_t m_ChaseTargetID = 0;
-    float m_fChaseX = 0.0f;
-    float m_fChaseY = 0.0f;
     uint16_t m_wChaseRange = 0;
     uint32_t m_dwChaseRangeSq = 0;
     ControllerCmdBase* m_pChaseCmd = nullptr;
@@ -119,8 +121,12 @@ public:
     uint8_t m_byCurState = 0;
     PawnState_UpdatePos m_UpdatePosState;
     PawnState_Idle m_IdleState;
-    PawnState_Dead m_DeadState;
     PawnState_Motion m_MotionState;
+    int32_t m_bChase = 0;
+    uint64_t m_ChaseTargetID = 0;
+    float m_fChaseX = 0.0f;
+    float m_fChaseY = 0.0f;
+    PawnState_Dead m_DeadState;
     PawnState_Sitdown m_SitdownState;
 
 protected:

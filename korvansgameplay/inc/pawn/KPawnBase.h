@@ -60,7 +60,7 @@ struct SPawnDamage {
     int32_t nDamage = 0;
 };
 
-class KPawnBase : public KSkeletalMeshActor {
+class alignas(64) KPawnBase : public KSkeletalMeshActor {
     DECLARE_KRUNTIME_CLASS(KPawnBase)
 public:
     static constexpr uint32_t kPawnActorKind = 0x11000000u;
@@ -302,13 +302,9 @@ public:
     int32_t m_nPendingSkillCompanion = 0;
 
     // ---- members (defaults of the constructor) ----
-    uint32_t m_nFightMask = 0;
     uint32_t m_nCampMask = 0;
-    int32_t m_bFightMode = 1;
     KPawnBase* m_pEnemyPawn = nullptr;
     uint64_t m_qwEnemyID = 0;
-    KPawnBase* m_pMotionFocusPawn = nullptr;
-    uint64_t m_qwMotionFocusID = 0;
     KVector3 m_vDeadFocusPos;
     KBasicString m_strDeadFocusName;
     int32_t m_nHitCount = 0;
@@ -370,14 +366,11 @@ public:
     double m_dFadeOutElapsed = 0.0;
     int32_t m_bHitBlock = 0;
     int32_t m_bStealth = 0;
-    KVector3 m_vDestPos;
     int32_t m_bIdleWait = 1;
     uint8_t m_bMainPlayer = 0;
     uint8_t m_byHitResult = 18;
     uint8_t m_byHitByte = 48;
     int32_t m_nHitValue = 0;
-    uint8_t m_byPendingAtkKind = 0;    // the attack a MotionCmd plays, read by the hit events
-    uint32_t m_dwPendingAtkValue = 0;
     int32_t m_bKnockBack = 0;
     int32_t m_nOrgYaw = 0;
     uint16_t m_wHeadBone = 0;
@@ -387,7 +380,6 @@ public:
     int32_t m_bPause = 0;
     float m_fMoveSpeed = 40.0f;
     float m_fBaseSpeed = 40.0f;
-    float m_fAtkInterval = 0.0f;
     uint16_t m_wAtkRange = 0;
     float m_fCollisionRadius = 0.0f;
     KBasicString m_strNickName{u"Stranger A"};
@@ -402,22 +394,17 @@ public:
     int32_t m_nWeaponMotionType = 0;
     int32_t m_nSavedWeaponMotionType = 0;
     int32_t m_bGathering = 0;
-    SCHARACTERTYPE_MOTION_ATTR* m_pMotionAttr = nullptr;
-    uint8_t m_byWeaponHiddenByMotion = 0;  // 0 shown, 1 by the play motion, 2 by the default motion
-    uint8_t m_byCloakHiddenByMotion = 0;
     KSkeletalMeshActor* m_pMountActor = nullptr;  // owned (runtime-class object)
     int32_t m_nRideItemID = 0;
     int32_t m_nRideRestriction = 0;
     float m_fRideSpeed = 0.0f;
     float m_fRideSpeedBonus = 0.0f;
-    int32_t m_bIdleMotion = 0;
     int32_t m_bMeshTransformed = 0;
     KActor* m_pTransformMeshActor = nullptr;  // owned (runtime-class object)
     void* m_pMapData = nullptr;
 
     // Set while the pawn's motion may not change (the player's tick ends early).
     int32_t m_bMotionLock = 0;
-    int32_t m_nFightID = 0;  // the fight id last set (SetFightID)
 
     float m_fPawnHeight = 0.0f;  // from the pawn's bounding box
     float m_fHeadOffset = 0.0f;  // above the height, where head-top effects sit
@@ -558,4 +545,25 @@ public:
     // The amount shown by the last damage number (tests and the bench read it).
     int32_t m_nLastDamageShown = 0;
     KBasicString m_strLastDamageEmitter;
+
+    // What a server move, information update and attack read and write of
+    // the pawn, in one 64-byte block at the end, where a derived pawn's
+    // first members (an NPC's controller pointer) follow it: with hundreds
+    // of pawns in the world a message then costs two of the pawn's cache
+    // lines here instead of one for each of these members. With the class
+    // aligned to the cache line (and KActor's level and place beside the
+    // class header) a message to a pawn reads three of its lines.
+    KPawnBase* m_pMotionFocusPawn = nullptr;
+    uint64_t m_qwMotionFocusID = 0;
+    SCHARACTERTYPE_MOTION_ATTR* m_pMotionAttr = nullptr;
+    KVector3 m_vDestPos;
+    uint32_t m_nFightMask = 0;
+    int32_t m_bFightMode = 1;
+    int32_t m_nFightID = 0;  // the fight id last set (SetFightID)
+    uint32_t m_dwPendingAtkValue = 0;
+    float m_fAtkInterval = 0.0f;
+    int32_t m_bIdleMotion = 0;
+    uint8_t m_byPendingAtkKind = 0;        // the attack a MotionCmd plays, read by the hit events
+    uint8_t m_byWeaponHiddenByMotion = 0;  // 0 shown, 1 by the play motion, 2 by the default motion
+    uint8_t m_byCloakHiddenByMotion = 0;
 };

@@ -28,7 +28,7 @@ KOrvansController* PawnController(KActor* actor) {
 }
 
 // A server move, and the update and attack that tend to follow it, read
-// the pawn's place and level, its motion and fight fields and most of its
+// the pawn's place and level, its block of message fields and most of its
 // controller. With hundreds of pawns in the world these lines are seldom in
 // the cache, and the steps of the move would wait for them one after
 // another: their loads are started together here instead.
@@ -36,19 +36,18 @@ void PrefetchMoveFields(KPawnBase* pawn) {
     if (KPawnBase::IsNPCKind(pawn->GetActorKind()) && pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase)))
         __builtin_prefetch(&static_cast<KNPCBase*>(pawn)->m_pAIController);
     __builtin_prefetch(&pawn->m_Pos);
-    __builtin_prefetch(&pawn->m_pLevel);
-    __builtin_prefetch(&pawn->m_vDestPos);
-    __builtin_prefetch(&pawn->m_byPendingAtkKind);
-    __builtin_prefetch(&pawn->m_pMotionAttr);
-    __builtin_prefetch(&pawn->m_nFightID);
+    __builtin_prefetch(&pawn->m_pMotionFocusPawn);        // the block's first line
+    __builtin_prefetch(&pawn->m_byCloakHiddenByMotion);  // and its last
 }
 
 void PrefetchController(const KOrvansController* controller) {
-    // The controller's own fields and the first line of a derived
-    // controller's (an NPC's controller keeps its pawn there), then the
+    // The lines of the fields the messages use, the first line of a derived
+    // controller's own (an NPC's controller keeps its pawn there), then the
     // command queue's storage.
     const char* at = reinterpret_cast<const char*>(controller);
-    for (size_t offset = 0; offset < sizeof(KOrvansController) + 64; offset += 64) __builtin_prefetch(at + offset);
+    const size_t hot = reinterpret_cast<const char*>(&controller->m_bChase) - at;
+    for (size_t offset = 0; offset < hot; offset += 64) __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + sizeof(KOrvansController) - 1);
     __builtin_prefetch(controller->GetCmdQueue().GetData());
 }
 

@@ -541,8 +541,10 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
             return player ? player->UpdatePawnInfo(p, n) : -1;
         }
         if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind) {
-            auto* npc = dynamic_cast<KNPCBase*>(actor);
-            return npc ? npc->UpdatePawnInfo(p, n) : -1;
+            // The runtime class chain, not a dynamic cast: this update comes
+            // for every object in sight.
+            if (!actor->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return -1;
+            return static_cast<KNPCBase*>(actor)->UpdatePawnInfo(p, n);
         }
         if (kind == kInteractiveKind || kind == kCrystalKind) {
             auto* interactive = dynamic_cast<KInteractiveActor*>(actor);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameKActorHashMap.h"
@@ -79,6 +81,60 @@ TEST(GameKActorHashMapTest, GrowsPastItsBucketCountAndKeepsEveryId) {
     EXPECT_EQ(map.GetIdBucketCount(), 389u);  // buckets stay
     EXPECT_EQ(map.Find(5 * 1000003ull + (5ull << 40), &found), 0);
     EXPECT_EQ(map.Find(0xFFFFFFFFFFFFFFFFull, &found), 0);
+}
+
+// Lookups by id read a flat table beside the chained one; binds, unbinds
+// (which close the gaps in the table's runs), growth and UnBindAll must keep
+// it answering exactly what the bindings say. Ids of one object kind differ
+// in their low bits, others share them and differ in the high word: both
+// crowd runs of neighbouring slots.
+TEST(GameKActorHashMapTest, LookupsByIdFollowEveryBindAndUnbindInAnyOrder) {
+    GameKActorHashMap map;
+    std::map<uint64_t, KActor*> bound;  // what the bindings say
+    std::vector<uint64_t> ids;
+    for (uint64_t i = 0; i < 700; ++i) ids.push_back(0x100000000ull + i);
+    for (uint64_t i = 0; i < 300; ++i) ids.push_back((i << 40) | 7u);
+    uint64_t state = 12345;  // a fixed sequence: the same case each run
+    auto next = [&state]() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 33;
+    };
+    auto check = [&](const char* when) {
+        for (uint64_t id : ids) {
+            KActor* found = Actor(99999);
+            const auto it = bound.find(id);
+            const bool expected = it != bound.end() && it->second;
+            ASSERT_EQ(map.Find(id, &found), expected ? 1 : 0) << when << " id " << id;
+            ASSERT_EQ(found, expected ? it->second : nullptr) << when << " id " << id;
+        }
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (int step = 0; step < 1500; ++step) {
+            const uint64_t id = ids[next() % ids.size()];
+            if (next() % 3 == 0) {
+                ASSERT_EQ(map.UnBind(id), bound.erase(id) ? 1 : 0);
+            } else {
+                // Every 16th bind is to nothing: bound, yet never found.
+                KActor* actor = next() % 16 == 0 ? nullptr : Actor(uintptr_t(next() % 5000) + 1);
+                const bool fresh = !bound.count(id);
+                ASSERT_EQ(map.Bind(id, actor), fresh ? 1 : 0);
+                if (fresh) bound[id] = actor;
+            }
+        }
+        check("after binds and unbinds");
+        ASSERT_EQ(map.GetIdCount(), bound.size());
+    }
+    // Unbinding everything one by one, in the order bound, empties it.
+    for (uint64_t id : ids)
+        if (bound.count(id)) ASSERT_EQ(map.UnBind(id), 1);
+    bound.clear();
+    check("after unbinding each");
+    for (uint64_t id : ids) ASSERT_EQ(map.Bind(id, Actor((id & 0xFFFF) + 1)), 1);
+    map.UnBindAll();
+    check("after UnBindAll");
+    ASSERT_EQ(map.Bind(ids[3], Actor(5)), 1);
+    bound[ids[3]] = Actor(5);
+    check("bound again after UnBindAll");
 }
 
 TEST(GameKActorHashMapTest, NamesShareBucketsByCodeUnitSumAndUnbindAllDuplicates) {
