@@ -234,10 +234,10 @@ public:
 
     // What the level's frame reads of every actor (the scene map's walk,
     // the ray tests) comes first, so that it shares the object's first
-    // cache lines with the class header. The level and the place follow at
-    // once: every server message about an object reads them, so with
-    // hundreds of objects in the world they share the class header's line
-    // instead of costing lines of their own.
+    // cache line with the class header. The level and the place follow at
+    // once: every server message about an object reads them (and the
+    // octree cell beside them), so with hundreds of objects in the world
+    // they cost one line more, not lines of their own.
     uint8_t m_bSceneVisible = 1;
     uint8_t m_bIsEnvObj = 0;
     uint8_t m_bEnableVisableDist = 0;
@@ -246,8 +246,6 @@ public:
     uint8_t m_bInOctree = 0;  // held by a cell of the level's octree
     uint8_t m_bIntersectable = 1;
     uint8_t m_bCollisionWithCamera = 0;
-    KLevelBase* m_pLevel = nullptr;  // set by the level's RegKActor, cleared by UnRegKActor
-    KVector3 m_Pos;                  // world position
     float m_fVisableDist = 0.0f;
     KVector3 m_vWorldCenter;  // the box's world centre: distances, lights, views, octree filing
     float m_fBoundingRadius = 0.0f;
@@ -260,6 +258,8 @@ public:
     // Set by KActor::Tick: the actor's class has no work of a frame. It
     // stays set, since an object's class never changes.
     uint8_t m_bNoOwnTick = 0;
+    KLevelBase* m_pLevel = nullptr;  // set by the level's RegKActor, cleared by UnRegKActor
+    KVector3 m_Pos;                  // world position
     // Where the actor stood in its level's actor list when the level last
     // numbered the list (KLevelBase::CheckLevelIntersection); checked
     // against the list before use.
