@@ -298,6 +298,11 @@ public:
     int32_t m_nPendingSkillCompanion = 0;
 
     // ---- members (defaults of the constructor) ----
+    // The pawn's resource state flags: kResourceAnimationInit (2) while the
+    // animation resource is to be set up again when it is (re)initialised
+    // (a player sets it in InitProperties; OnInitAnimation reads it).
+    static constexpr uint32_t kResourceAnimationInit = 2;
+    uint32_t m_dwResourceStateFlags = 0;
     uint32_t m_nFightMask = 0;
     uint32_t m_nCampMask = 0;
     int32_t m_bFightMode = 1;
