@@ -82,10 +82,16 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
     if (m_bMainPlayer) UnlockInputForWarp();
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     switch (code) {
-    case 9:
+    case 9: {
         ShowPlayerText(8008);
-        GameClientBridge::PendingOperation(u"KOrvanCommonOptionDlg instance choice hidden", 16);
+        // The instance choice the request answered goes.
+        auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
+                                                      KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
+                                                : nullptr;
+        if (window && !window->IsHidden() && window->GetOptionFunc() == KOrvanCommonOptionDlg::kOptionCommonInstance)
+            window->ShowWindow(1, 0);
         return 0;
+    }
     case 17:
     case 32:
         m_dwLastShownText = 0;

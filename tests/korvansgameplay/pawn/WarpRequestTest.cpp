@@ -22,6 +22,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "npc/KOrvanCommonOptionDlg.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "npc/KOrvanPassportDlg.h"
@@ -250,6 +251,25 @@ TEST_F(WarpRequestTest, TheWarpRecordBoxWarpsOnYesAndGoesBackToTheWindowOtherwis
     KPlayerBase::MessageDlgCallBack(m_pMain, 8, 13, nullptr, 0);
     ASSERT_EQ(Out().size(), 1u);
     EXPECT_EQ(Out()[0].byCmdType, 2);
+}
+
+TEST_F(WarpRequestTest, AResult9ClosesTheInstanceChoiceOnly) {
+    auto* window = Window<KOrvanCommonOptionDlg>(u"KOrvanCommonOptionDlg");
+    ASSERT_NE(window, nullptr);
+    const std::vector<uint8_t> result9 = {1, 0, 0, 0, 0, 0, 0, 0x10, 9, 0, 0, 0};
+    window->SetOptionFunc(KOrvanCommonOptionDlg::kOptionCommonInstance);
+    window->ShowWindow(0x12, 0);
+    ASSERT_FALSE(window->IsHidden());
+    CInputManager::Instance()->LockSwitch(1);
+    EXPECT_EQ(DispatchBytes(34, 0, result9), 0);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8008u);
+    EXPECT_TRUE(window->IsHidden());
+    EXPECT_FALSE(Locked());
+    // Another offer in the window stays.
+    window->SetOptionFunc(32);
+    window->ShowWindow(0x12, 0);
+    EXPECT_EQ(DispatchBytes(34, 0, result9), 0);
+    EXPECT_FALSE(window->IsHidden());
 }
 
 // ---- the passport ---------------------------------------------------------------------------------
