@@ -20,7 +20,9 @@
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanCommonOptionDlg.h"
+#include "character/PlayerHeadInfo.h"
 #include "pawn/ControllerCmd.h"
+#include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
@@ -235,7 +237,9 @@ int KPlayerBase::StartLocationSubBranchWarp() {
     KMainPlayerController* controller = GetMainController();
     const bool refused = !CheckIsLegalCommand(kWarpLegalEvent) || IsDead() ||
                          (m_pNowMapData && SMapData::IsRestrictedInstanceType(m_pNowMapData->m_eInstanceType)) ||
-                         (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow);
+                         (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow) ||
+                         (CMotionManager::Exists() && CMotionManager::Instance()->m_bPlayingMotion) ||
+                         GetPlayerHeadInfo()->m_bEmotionPlaying;
     if (refused) {
         ShowWarpResult(39);
         return -1;

@@ -26,7 +26,9 @@
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "npc/KOrvanPassportDlg.h"
+#include "character/PlayerHeadInfo.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/MotionManager.h"
 #include "pawn/PlayerState.h"
 #include "pvp/FootholdWarManager.h"
 #include "render/KBoardTransition.h"
@@ -270,6 +272,23 @@ TEST_F(WarpRequestTest, AResult9ClosesTheInstanceChoiceOnly) {
     window->ShowWindow(0x12, 0);
     EXPECT_EQ(DispatchBytes(34, 0, result9), 0);
     EXPECT_FALSE(window->IsHidden());
+}
+
+TEST_F(WarpRequestTest, TheSubBranchWarpWaitsForEmotionsToEnd) {
+    auto* motions = Singletons().Fresh<CMotionManager>();
+    motions->m_bPlayingMotion = 1;
+    EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), -1);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8065u);  // code 39
+    motions->m_bPlayingMotion = 0;
+    m_pMain->GetPlayerHeadInfo()->m_bEmotionPlaying = 1;
+    m_pMain->m_dwLastShownText = 0;
+    EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), -1);
+    EXPECT_EQ(m_pMain->m_dwLastShownText, 8065u);
+    EXPECT_FALSE(Locked());
+    EXPECT_TRUE(Out().empty());
+    m_pMain->GetPlayerHeadInfo()->m_bEmotionPlaying = 0;
+    EXPECT_EQ(m_pMain->StartLocationSubBranchWarp(), 0);
+    EXPECT_EQ(Out(), (std::vector<SSentGameMessage>{{3, 34, 4, {0, 0, 0, 0, 0, 0, 0, 0}}}));
 }
 
 // ---- the passport ---------------------------------------------------------------------------------
