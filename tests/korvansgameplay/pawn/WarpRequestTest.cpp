@@ -618,6 +618,23 @@ TEST_F(WarpRequestTest, AFootholdMapsTitleBoardNamesItsHolder) {
     m_pMain->ShowMapTitleBoard(*map);
     EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}, {u"Free foothold", 30}}));
     clear();
+    // A table text with conversions that do not fit the one name prints
+    // them as they stand: the name goes to the first conversion only when
+    // that takes a text, nothing else is read.
+    footholds->m_vecFoothold[0].bOwned = 1;
+    const std::string original = m_Tables.m_Files[GameTextTables::kHome];
+    const std::pair<const char*, const char16_t*> hostile[] = {{"%s %d%n", u"Lions %d%n"},
+                                                              {"%d %s %s%n", u"%d %s %s%n"}};
+    for (const auto& [format, shown] : hostile) {
+        std::string home = original;
+        home.replace(home.find("Held by %s"), std::string("Held by %s").size(), format);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        m_pMain->ShowMapTitleBoard(*map);
+        EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}, {shown, 30}}));
+        clear();
+    }
     // Another map is no foothold.
     ASSERT_EQ(m_pMaps->GetMapDataByIDNum(10000, map), 0);
     m_pMain->ShowMapTitleBoard(*map);
