@@ -129,8 +129,10 @@ int KPlayerBase::S2CWarpPassportInfo(const uint8_t* payload, int32_t length) {
         }
     }
     window->UpdateSelectSelfPositionMapNameAndButtonState();
-    KOrvanPassportDlg::s_nItemSlot = payload[10];
+    // The slot is kept after the exclusive windows are hidden: hiding an
+    // open passport window forgets its slot.
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
+    KOrvanPassportDlg::s_nItemSlot = payload[10];
     KWindowManager::Instance()->LockDialog(KOrvanPassportDlg::kKind, 0, 1, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CWarpPassportInfo")
