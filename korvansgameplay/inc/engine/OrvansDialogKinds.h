@@ -33,6 +33,7 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_TargetBloodDlg = 0x0103,
     eDialog_SkillTreeDlg = 0x0104,
     eDialog_CommonOptionDlg = 0x0106,
+    eDialog_PassportDlg = 0x010E,
     eDialog_LifeSkillInstanceInputDlg = 0x0110,
     eDialog_StirPotentialDlg = 0x0111,
     eDialog_ElemAtkPotentialDlg = 0x0113,
@@ -75,6 +76,8 @@ enum EOrvansDialogKinds : uint16_t {
     eDialog_BackpackSubDlg12 = 0x0313,
 
     eDialog_NPCTalkDlg = 0x0400,
+    eDialog_NPCRecordDlg = 0x0401,
+    eDialog_NpcMenuDlg = 0x0402,
     eDialog_RecordDlg = 0x0406,
     eDialog_PetBotDlg = 0x0410,
 

@@ -59,6 +59,18 @@ public:
     void OnUseEmptyExpKey4Real(int32_t index) { Record(eAction_UseEmptyExpKey, index); }
     void OnSell2Npc4Real(int32_t index) { Record(eAction_Sell2Npc, index); }
 
+    // ---- the input window's answers (KOrvanBackpackMainDlg_InputCallBacks.cpp) ----
+    // Class functions: the pop-up input window calls them with its
+    // SPopupCallbackData. 50/4's name of the player to warp to: 34/1 (a
+    // name of at most 16 characters); an empty name shows string 4513 and
+    // the player's own name the text of warp result 25; nothing is sent then.
+    static void WarpToActorCallBack(void* owner, const void* data, int32_t size);
+    // 50/16's key-pad code for the remembered item-function item: 50/6 with
+    // its backpack slot, item id and the code (17 bytes). An empty code
+    // shows string 18938; an empty slot sends nothing.
+    static void OnItemKeyPadCallBack(void* owner, const void* data, int32_t size);
+    static constexpr int32_t kKeyPadCodeBytes = 17;
+
     int32_t m_bAttachDialog = 0;
     int32_t m_nIBGuideTimeRestarts = 0;
     std::map<std::pair<uint32_t, int32_t>, int32_t> m_mapDragCount;

@@ -302,6 +302,11 @@ public:
     int32_t m_nPendingSkillCompanion = 0;
 
     // ---- members (defaults of the constructor) ----
+    // The pawn's resource state flags: kResourceAnimationInit (2) while the
+    // animation resource is to be set up again when it is (re)initialised
+    // (a player sets it in InitProperties; OnInitAnimation reads it).
+    static constexpr uint32_t kResourceAnimationInit = 2;
+    uint32_t m_dwResourceStateFlags = 0;
     uint32_t m_nCampMask = 0;
     KPawnBase* m_pEnemyPawn = nullptr;
     uint64_t m_qwEnemyID = 0;

@@ -39,6 +39,7 @@ class KCarrierPointBase;
 class KMainPlayerController;
 class KPlayerController;
 class KEmitterActor;
+class KOrvanPopupInputDlg;
 class KSkeletalMeshActor;
 class CPlayerHeadInfo;
 struct SMapData;
@@ -232,6 +233,10 @@ public:
     // The frame tick in thirteen steps (docs/pawns.md, "Player pawn").
     void Tick(double dt) override;
     void InitProperties() override;
+    // The animation resource was (re)initialised: with the resource flag
+    // kResourceAnimationInit, the worn weapon goes to the after-image and
+    // the controller's current state plays its motion again.
+    void OnInitAnimation() override;
     void SetupProperties() override;
     int Render(KViewport* viewport, void* lights, int32_t pass) override;
     int PostRender(KViewport* viewport, void* lights) override;
@@ -704,11 +709,23 @@ public:
     static constexpr uint16_t kLeaveCodeExit = 18;
     static constexpr uint16_t kLeaveCodeForcedExit = 20;
     static constexpr uint16_t kLeaveCodeServerList = 21;
-    // S2CGetChangePassWordKeyPadNum (36/4, KPlayerBase_SystemRequests.cpp):
-    // the key pad gets the number sequence of the payload and the password
-    // input window (kind 517) opens in password mode, at most 16
-    // characters, with KOrvanSystemDlg::OnCallBackChangePassWord as its
-    // callback.
+    // The key pads (KPlayerBase_SystemRequests.cpp): the key pad gets the
+    // number sequence of the message and the password input window (kind
+    // 517) opens as the lock dialog in password mode, the player its owner.
+    // 36/4 kind 31 (S2CGetChangePassWordKeyPadNum): look 3, at most 16
+    // characters, prompt 11055 with 1254-1256, answer to
+    // KOrvanSystemDlg::OnCallBackChangePassWord. 50/16 (S2CGetKeyPadNum):
+    // look 2, prompt 1241 with 1242 and 1243, answer to
+    // KOrvanBackpackMainDlg::OnItemKeyPadCallBack.
+    struct SKeyPadInput {
+        void (*pfnCallback)(void* owner, const void* data, int32_t size) = nullptr;
+        int32_t nAppearance = 0;
+        int32_t nMaxChars = 0;  // 0 leaves the window's own
+        uint32_t dwPrompt = 0;
+        uint32_t adwSubPrompt[3] = {};
+    };
+    // The input window, or null (nothing opened) without it.
+    KOrvanPopupInputDlg* OpenKeyPadInput(const uint8_t* digits, const SKeyPadInput& setup);
     // The attribute points (36/4 sub-code 2, 18 bytes): the five values in
     // const-index order, then the working points.
     int C2SSetConst(const uint16_t values[5], int32_t workingPoints);
@@ -828,6 +845,37 @@ public:
     // The string id of a 34/0 code (the plain table; special codes apart).
     static uint32_t WarpResultText(uint8_t code);
     static uint32_t SetupPassportText(uint8_t result);
+    // The warps through the NPC the player talks to (34/2, 34/3, 34/14,
+    // 34/9; KPlayerBase_GamePlay_WarpNpc.cpp): the Send result. Without the
+    // NPC menu window (or, for 34/2, the NPC record window) or a talking NPC
+    // (34/3, 34/14, 34/9) a line is logged, 8000 shown, nothing sent and
+    // the input left unlocked: -1.
+    int StartWarpByNpc();
+    int StartDNAWarpByNpc(uint8_t index);
+    int StartMarriageWarpByNpc(uint8_t index);
+    // The life-skill instance: the kind and value of the chosen record (the
+    // ticket's backpack index and item id).
+    int StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value);
+    // 34/3 and 34/14: the talking NPC's id and the button's index.
+    int SendNpcInstanceWarp(uint8_t byCmdType, uint8_t index);
+    // A refused NPC warp: unlocked, 8000 shown; -1.
+    int RefuseNpcWarp();
+    // The passport (KPlayerBase_GamePlay_WarpPassport.cpp): 0 when the item
+    // in the backpack slot may be used as a passport, else -1 (the reason
+    // shown through the 34/0 texts, or nothing for a slot of 140 or more
+    // and without the passport's item-function record).
+    int CheckPassportUsable(int32_t slot);
+    // 34/7 (kind 0 last use, 1 last death) or 34/10 (kind 2: the passport
+    // window's chosen saved slot): request 1 warp, 2 refuse an offer;
+    // confirmed 1 answers the offer of 34/8 with Yes. 0 sent (or not the
+    // main player), -1 refused.
+    int C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed);
+    // The answer to the passport offer of 34/8 (confirmation code 45): the
+    // box's 12 bytes, byte 8 the kind and byte 9 the slot.
+    void PassportOfferAnswer(int32_t answer, const uint8_t* data, int32_t size);
+    static constexpr uint16_t kPassportOfferBox = 45;
+    // The input window of 50/4 (a player's name to warp to).
+    static constexpr int32_t kWarpToActorNameUnits = 16;
     // The carrier-point and trigger touches of the main player.
     void OnTouch(KActor* other) override;
     // Travel to a point of a map: the travelling flag.
@@ -1078,6 +1126,9 @@ public:
     // knows by it (null when none).
     int SetTargetPawnByRid(uint64_t id);
     void StartItemCoolDown(uint32_t value);
+    // -1 while the item id is in the running item cool-down list (searched
+    // from its end; show 1 also shows string 18900), else 0.
+    int CheckItemCoolDown(uint32_t itemId, int32_t show);
     void DelItemCoolDown(uint32_t value);
 
     // Kept here for the messages that set them.
@@ -1143,7 +1194,10 @@ public:
     // The common callback of the player's confirmation boxes: clears the
     // pending flag; on confirmation (8) function code 12 deletes a friend
     // (group = first user-data byte, id = words 1 and 2) and 9 expels a guild
-    // member (id = words 0 and 1). The user data is read within its size.
+    // member (id = words 0 and 1). Any answer to code 45 (the passport
+    // offer) is told (PassportOfferAnswer); code 13 (a warp record chosen
+    // at an NPC) warps on Yes and shows the NPC record window again
+    // otherwise. The user data is read within its size.
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
     // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
     // sent, -1 when the event state forbids trading (command 17).
@@ -1151,15 +1205,6 @@ public:
     // The highest life-skill level (0: none learnt).
     uint8_t m_byLifeSkillLevHighest = 0;
     uint8_t GetLifeSkillLev_Highest() const { return m_byLifeSkillLevHighest; }
-    // Starts the warp into the life-skill instance with a ticket. The NPC
-    // warp is not built yet: each request is recorded here until it sends.
-    struct SLifeSkillWarpRequest {
-        int32_t nBackpackIndex = 0;
-        uint32_t unItemID = 0;
-        bool operator==(const SLifeSkillWarpRequest&) const = default;
-    };
-    int StartLifeSkillInstanceWarp(int32_t backpackIndex, uint32_t itemId);
-    KVector<SLifeSkillWarpRequest> m_vecLifeSkillWarpRequest;
     // The NPC function views opened or closed (ToggleNpcFuncView); recorded
     // until the NPC windows exist.
     struct SNpcFuncViewRequest {

@@ -97,6 +97,7 @@ void KPlayerBase::InitProperties() {
         m_anSkillStateEventFlag[i] = 0;
     }
     m_dSpawnTime = Platform::TickCountMs() * 0.001;
+    m_dwResourceStateFlags += kResourceAnimationInit;
     GetPlayerHeadInfo();
     KPlayerBase::SetHP(100);
     m_nMaxHP = 1;

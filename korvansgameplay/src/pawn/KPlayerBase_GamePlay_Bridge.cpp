@@ -14,8 +14,6 @@
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
-KPLAYER_PENDING_OPERATION(S2CWarpPassportConfirm)
-KPLAYER_PENDING_OPERATION(S2CWarpPassportInfo)
 KPLAYER_PENDING_OPERATION(S2CReviveSkillConfirm)
 KPLAYER_PENDING_OPERATION(S2CPoisonManufacture)
 KPLAYER_PENDING_OPERATION(UpdateGWSkillShortCut)
@@ -109,11 +107,9 @@ KPLAYER_PENDING_OPERATION(S2CSetHairColor)
 KPLAYER_PENDING_OPERATION(S2CCutCoiffure)
 KPLAYER_PENDING_OPERATION(S2CSetCoiffure)
 KPLAYER_PENDING_OPERATION(S2CCartTemp)
-KPLAYER_PENDING_OPERATION(S2CWarpToActor)
 KPLAYER_PENDING_OPERATION(S2CIBUseResult)
 KPLAYER_PENDING_OPERATION(S2CSetMotionRes)
 KPLAYER_PENDING_OPERATION(S2CUpdateRentItem)
-KPLAYER_PENDING_OPERATION(S2CGetKeyPadNum)
 KPLAYER_PENDING_OPERATION(S2CBeginSexTransform)
 KPLAYER_PENDING_OPERATION(S2CSetSexTransform)
 KPLAYER_PENDING_OPERATION(S2CSelectGuildCloakColor)
@@ -213,6 +209,16 @@ void KPlayerBase::SetMPPotentialLev(uint8_t level) {
 void KPlayerBase::StartItemCoolDown(uint32_t value) {
     (void)value;
     GameClientBridge::PendingOperation(u"KPlayerBase::StartItemCoolDown", 4);
+}
+int KPlayerBase::CheckItemCoolDown(uint32_t itemId, int32_t show) {
+    // The login tail's entries are {item id, time}; the running list's
+    // start and tick come with the item cool-downs.
+    for (int32_t i = m_vecItemCoolDown.Count() - 1; i >= 0; --i) {
+        if (m_vecItemCoolDown[i].dwFirst != itemId) continue;
+        if (show) ShowPlayerText(18900);
+        return -1;
+    }
+    return 0;
 }
 void KPlayerBase::DelItemCoolDown(uint32_t value) {
     (void)value;

@@ -12,6 +12,8 @@
 #include "items/ItemRecords.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/PlayerState.h"
 
 int KPlayerBase::BuildDefaultSkelMesh() {
     K_GUARD_BEGIN
@@ -52,6 +54,16 @@ int KPlayerBase::InitMeshData() {
     m_abyHairColor[1] = m_abyHairColor[2] = m_abyHairColor[3] = 127;
     return 0;
     K_GUARD_END(u"KPlayerBase::InitMeshData")
+}
+
+void KPlayerBase::OnInitAnimation() {
+    K_GUARD_BEGIN
+    if (!(m_dwResourceStateFlags & kResourceAnimationInit)) return;
+    if (IsAttachWeapon()) SetWeaponToRemainImage();
+    if (m_pController)
+        if (PlayerStateBase* state = m_pController->GetPlayerState(m_pController->GetCurrentStateID()))
+            state->PlayMotionByState();
+    K_GUARD_END(u"KPlayerBase::OnInitAnimation")
 }
 
 void KPlayerBase::SetWeaponToRemainImage() {

@@ -24,6 +24,7 @@
 #include "pawn/KPlayerController.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
+#include "pvp/FootholdWarManager.h"
 #include "render/TransitionManager.h"
 #include "actors/KMeshActor.h"
 #include "scene/KCarrierPoint.h"
@@ -49,6 +50,7 @@ constexpr int kWarpLogCategory = 13;
 constexpr const char16_t* kSameMapBoard = u"SYS.007";
 constexpr const char16_t* kLoadingIcon = u"BGM00.BGM00";
 constexpr uint32_t kTitleTextColor = 0xA0F2F3FFu;
+constexpr int32_t kFootholdLineWidth = 700;
 constexpr uint32_t kTitleOutlineColor = 0x8C4D1CFFu;
 constexpr int32_t kSloganMaxUnits = 255;
 
@@ -506,8 +508,23 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
         board->SetRect((width - pictureWidth) / 2, height / 5, pictureWidth, pictureHeight);
         board->AddTxt(map.m_strMapName, centredX(26, 330), height / 5 + 83, 330, 26, text, 2, outline);
     }
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
-        GameClientBridge::PendingOperation(u"CFootholdWarManager::GetFootholdDataByMapID", int32_t(map.m_dwMapID));
+    // A foothold map names its holder (string 84705, one string argument,
+    // through the checked formatter) or says it is free (84704).
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) && CFootholdWarManager::Exists())
+        if (const SFootholdData* foothold = CFootholdWarManager::Instance()->GetFootholdDataByMapID(map.m_dwMapID)) {
+            KBasicString line;
+            if (CStringInfoManager::Exists()) {
+                KBasicString format;
+                if (CFootholdWarManager::IsFootholdOwned(foothold)) {
+                    if (CStringInfoManager::Instance()->GetStringInfoData(84705, format) == 0)
+                        line.sprintf(format.c_str(), foothold->strOwnerName);
+                } else {
+                    CStringInfoManager::Instance()->GetStringInfoData(84704, line);
+                }
+            }
+            board->AddTxt(line, (width - kFootholdLineWidth) / 2, height / 5 + 115, kFootholdLineWidth, 30, text, 2,
+                          outline);
+        }
     board->ShowInOut(1.5f, 3.0f, 1.5f, 2, 2, 1);
     K_GUARD_END(u"KPlayerBase::ShowMapTitleBoard")
 }

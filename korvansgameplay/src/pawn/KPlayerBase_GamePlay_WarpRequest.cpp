@@ -2,7 +2,8 @@
 // (docs/warps.md, "Requests and results"): 34/0 through a touched carrier
 // point or the travel, the branch and pet-instance requests, the result
 // texts of 34/0, the passport answers, the concourse state, the shown warp
-// points of 37/9; touching carrier points; travel to a destination.
+// points of 37/9, the name input of 50/4; touching carrier points; travel
+// to a destination.
 //
 // Every request that locks the input and is then not sent (refused here,
 // held back by the bridge, or without a connection) releases the lock at
@@ -17,11 +18,15 @@
 #include "engine/KGamePlayEngine.h"
 #include "engine/SysFunctionManager.h"
 #include "input/InputManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanCommonOptionDlg.h"
+#include "character/PlayerHeadInfo.h"
 #include "pawn/ControllerCmd.h"
+#include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
+#include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 #include "world/MapManager.h"
@@ -237,7 +242,9 @@ int KPlayerBase::StartLocationSubBranchWarp() {
     KMainPlayerController* controller = GetMainController();
     const bool refused = !CheckIsLegalCommand(kWarpLegalEvent) || IsDead() ||
                          (m_pNowMapData && SMapData::IsRestrictedInstanceType(m_pNowMapData->m_eInstanceType)) ||
-                         (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow);
+                         (controller && controller->GetCurCmd() && controller->GetCurCmd()->GetType() == eCtrlCmd_Follow) ||
+                         (CMotionManager::Exists() && CMotionManager::Instance()->m_bPlayingMotion) ||
+                         GetPlayerHeadInfo()->m_bEmotionPlaying;
     if (refused) {
         ShowWarpResult(39);
         return -1;
@@ -360,6 +367,28 @@ int KPlayerBase::S2CommonInsWarpRes(const uint8_t* payload, int32_t length) {
     KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 1);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CommonInsWarpRes")
+}
+
+int KPlayerBase::S2CWarpToActor(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    (void)payload;
+    (void)length;
+    if (!m_bMainPlayer || !KWindowManager::Exists()) return -1;
+    KWindowManager* windows = KWindowManager::Instance();
+    KDialogBase* backpack = windows->GetDialog(KOrvanBackpackMainDlg::kKind);
+    KDialogBase* dialog = windows->GetDialog(KOrvanPopupInputDlg::kKind);
+    if (!backpack || !dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg))) return -1;
+    auto* input = static_cast<KOrvanPopupInputDlg*>(dialog);
+    input->m_pCallbackOwner = backpack;
+    input->m_pfnCallback = &KOrvanBackpackMainDlg::WarpToActorCallBack;
+    KBasicString prompt;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(8025, prompt);
+    input->SetPromptString(prompt);
+    input->SetDefaultString(KBasicString());
+    input->SetMaxChar(kWarpToActorNameUnits, 0);
+    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CWarpToActor")
 }
 
 // ---- touching ---------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // KPlayerBase: what the context menus and the item dialogs ask of the main
-// player (confirmation callback, trade invitation, life-skill warp, item
+// player (confirmation callback, trade invitation, NPC function views, item
 // areas).
 #include <cstring>
 
@@ -9,7 +9,9 @@
 #include "chat/FriendsManager.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
+#include "npc/KOrvanNPCRecordDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 
 namespace {
@@ -20,6 +22,7 @@ constexpr int32_t kPlayerMenuDelGuildMember = 9;
 constexpr int32_t kPlayerMenuAnswerCancel = 32;
 constexpr uint16_t kPlayerMenuQuitCountDown = 19;
 constexpr uint16_t kPlayerMenuReturnCountDown = 22;
+constexpr uint16_t kPlayerMenuNpcWarpRecord = 13;
 
 uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
     uint32_t value = 0;
@@ -47,6 +50,19 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     if (functionCode == kPlayerMenuQuitCountDown || functionCode == kPlayerMenuReturnCountDown) {
         if (player && answer == kPlayerMenuAnswerCancel)
             player->C2SLogoutReq(0, functionCode == kPlayerMenuQuitCountDown ? 3 : 7);
+        return;
+    }
+    // The passport offer of 34/8: No refuses it, and says so.
+    if (functionCode == kPassportOfferBox) {
+        if (player) player->PassportOfferAnswer(answer, static_cast<const uint8_t*>(data), size);
+        return;
+    }
+    // A warp record chosen at an NPC: Yes warps, any other answer goes back
+    // to the record window.
+    if (functionCode == kPlayerMenuNpcWarpRecord) {
+        if (!player) return;
+        if (answer == kPlayerMenuAnswerConfirmed) player->StartWarpByNpc();
+        else if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, KOrvanNPCRecordDlg::kKind, 0);
         return;
     }
     if (answer != kPlayerMenuAnswerConfirmed) return;
@@ -82,13 +98,6 @@ int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
     WriteProtoHeader(message, 3, 41, 0);
     message.WriteU64(targetId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
-}
-
-int KPlayerBase::StartLifeSkillInstanceWarp(int32_t backpackIndex, uint32_t itemId) {
-    m_vecLifeSkillWarpRequest.PushBack(SLifeSkillWarpRequest{backpackIndex, itemId});
-    CLogManager::Instance()->LogMessage(LOG_NOTICE, kLogCategory, u"life-skill instance warp asked: ticket %u at %d\n",
-                                        itemId, backpackIndex);
-    return 0;
 }
 
 void KPlayerBase::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) {

@@ -1,13 +1,15 @@
 // The main player's requests of the system menu: the logout request and
-// its confirmation boxes, the change of password's key pad, and the
-// attribute points.
+// its confirmation boxes, the key pads (the change of password's, 36/4
+// kind 31, and an item's, 50/16), and the attribute points.
 #include "pawn/KPlayerBase.h"
 
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanSystemDlg.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KKeyPad.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
@@ -58,27 +60,54 @@ void KPlayerBase::LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t t
     K_GUARD_END(u"KPlayerBase::LeaveBoxAnswer")
 }
 
+KOrvanPopupInputDlg* KPlayerBase::OpenKeyPadInput(const uint8_t* digits, const SKeyPadInput& setup) {
+    K_GUARD_BEGIN
+    if (!KWindowManager::Exists()) return nullptr;
+    KWindowManager* windows = KWindowManager::Instance();
+    if (KDialogBase* pad = windows->GetDialog(KKeyPadBase::kKeyPadDialogKind))
+        if (pad->IsKindOf(KRUNTIME_CLASS(KKeyPadBase))) static_cast<KKeyPadBase*>(pad)->SetRandomNumberSequence(digits);
+    KDialogBase* dialog = windows->GetDialog(KOrvanPopupInputDlg::kKind);
+    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg))) return nullptr;
+    auto* input = static_cast<KOrvanPopupInputDlg*>(dialog);
+    auto text = [](uint32_t id) {
+        KBasicString out;
+        if (id != 0 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+        return out;
+    };
+    input->m_pCallbackOwner = this;
+    input->m_pfnCallback = setup.pfnCallback;
+    input->SetUIAppearantType(setup.nAppearance);
+    input->SetPasswordMode(1, 1);
+    input->SetDefaultString(KBasicString());
+    if (setup.nMaxChars > 0) input->SetMaxChar(setup.nMaxChars, 0);
+    input->SetPromptString(text(setup.dwPrompt));
+    for (int32_t i = 0; i < 3; ++i)
+        if (setup.adwSubPrompt[i] != 0) input->SetSubPromptString(text(setup.adwSubPrompt[i]), i);
+    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+    return input;
+    K_GUARD_END(u"KPlayerBase::OpenKeyPadInput")
+}
+
 int KPlayerBase::S2CGetChangePassWordKeyPadNum(CMessageReader& message) {
     K_GUARD_BEGIN
     uint8_t digits[KKeyPadBase::kDigitKeys] = {};
     for (uint8_t& digit : digits) message.ReadU8(digit);
     if (!message.Ok()) return -1;
-    if (!KWindowManager::Exists()) return -1;
-    KWindowManager* windows = KWindowManager::Instance();
-    if (KDialogBase* pad = windows->GetDialog(KKeyPadBase::kKeyPadDialogKind))
-        if (pad->IsKindOf(KRUNTIME_CLASS(KKeyPadBase))) static_cast<KKeyPadBase*>(pad)->SetRandomNumberSequence(digits);
-    KDialogBase* dialog = windows->GetDialog(KOrvanPopupInputDlg::kKind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg))) return -1;
-    auto* input = static_cast<KOrvanPopupInputDlg*>(dialog);
-    input->m_pCallbackOwner = this;
-    input->m_pfnCallback = &KOrvanSystemDlg::OnCallBackChangePassWord;
-    input->SetUIAppearantType(3);
-    input->SetPasswordMode(1, 1);
-    input->SetDefaultString(KBasicString());
-    input->SetMaxChar(kPasswordUnits, 0);
-    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
-    return 0;
+    const SKeyPadInput setup{&KOrvanSystemDlg::OnCallBackChangePassWord, 3, kPasswordUnits, 11055, {1254, 1255, 1256}};
+    return OpenKeyPadInput(digits, setup) ? 0 : -1;
     K_GUARD_END(u"KPlayerBase::S2CGetChangePassWordKeyPadNum")
+}
+
+int KPlayerBase::S2CGetKeyPadNum(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    // From the object id: the ten digits at [8..17].
+    constexpr int32_t kNeeded = 8 + KKeyPadBase::kDigitKeys;
+    if (!payload || length < kNeeded)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGetKeyPadNum", 16, length, kNeeded);
+    if (!m_bMainPlayer) return -1;
+    const SKeyPadInput setup{&KOrvanBackpackMainDlg::OnItemKeyPadCallBack, 2, 0, 1241, {1242, 1243, 0}};
+    return OpenKeyPadInput(payload + 8, setup) ? 0 : -1;
+    K_GUARD_END(u"KPlayerBase::S2CGetKeyPadNum")
 }
 
 int KPlayerBase::C2SSetConst(const uint16_t values[5], int32_t workingPoints) {

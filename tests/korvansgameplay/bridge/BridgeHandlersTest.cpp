@@ -79,7 +79,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_Logout, {{0, Payload(kUnknownId), 0, nullptr},
                                {1, Payload(kMainId), 0, nullptr}});
     Run(eMainFuncType_Warp,
-        {{8, Payload(kUnknownId), 0, u"KPlayerBase::S2CWarpPassportConfirm not built yet"},  // no lookup
+        {{8, Payload(kUnknownId), -1, nullptr},  // no lookup; no passport in the slot
          {45, Payload(kUnknownId), -1, u"CWarpRecordManager::SetBranchInstanceInfo not built yet"},
          {0, Payload(kOtherId, {0, 0, 0, 0}), 0, nullptr},
          {33, Payload(kOtherId), -1, u"KPlayerBase::S2COtherMapWarp"},

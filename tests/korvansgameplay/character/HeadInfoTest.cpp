@@ -6,8 +6,10 @@
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "WindowTestSupport.h"
 #include "character/HeadInfo.h"
 #include "character/PlayerHeadInfo.h"
+#include "scene/KViewport.h"
 #include "team/TeamSignManager.h"
 #include "world/NPCHeadInfo.h"
 

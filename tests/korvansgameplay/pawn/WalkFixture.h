@@ -56,8 +56,14 @@ protected:
         }
         m_vecPlayers.clear();
         m_pActive.reset();
-        if (m_pLevel) m_pLevel->Destroy();
-        delete m_pLevel;
+        // The level came from the object registry: destroyed, the registry
+        // deletes it (its sweep, or the end of an object-system scope); a
+        // delete here would leave the registry a freed object.
+        if (m_pLevel) {
+            m_pLevel->Destroy();
+            if (!KObject::IsObjectFiled(m_pLevel)) delete m_pLevel;
+        }
+        m_pLevel = nullptr;
     }
     // A player at the point; the main player gets the main controller.
     KPlayerBase* MakePlayer(uint64_t id, const KVector3& at, bool main) {

@@ -28,6 +28,8 @@
 #include "ui/KOrvanLifeSkillInstanceInputDlg.h"
 #include "ui/KOrvanTriggerTipWindow.h"
 #include "mail/KOrvanAdmissionMarryDlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
 #include "items/RentManager.h"
 #include "ui/KLabel.h"
 #include "ui/KRichEditor.h"
@@ -101,7 +103,7 @@ protected:
         m_Tables.Set(GameTextTables::kHome, "1\tone\n3090\tguild full\n3093\tdonated enough\n8151\tTicket %s\n8152\tready\n8153\tLeft:\n8154\t expired\n8155\trenew\n8156\tno limit\n8159\tneed %d (%d)\n8161\tlearn\n8162\tnone learnt\n8163\tlv %d %d\n13996\twaiting\n13997\tmarried\n13998\trefused\n16225\thow many\n18321\ts\n18963\tm\n18965\td\n18966\th\n18993\texpired %d\n19004\tnone\n50206\tnot this\n");
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        UI().Layouts({{8, 24, 24, 16, 0, 0, 40, 8, 8, 0}});
+        UI().Layouts({{8, 24, 24, 16, 4, 0, 40, 8, 8, 0}});
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
         m_pCalculator = Load<KOrvanCalculateDlg>(kInputCalculatorLayout);
@@ -385,11 +387,29 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
         EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, c.okState);
         EXPECT_TRUE(dialog->m_pGuideWindow->IsHidden());
     }
-    // OK starts the instance with the ticket and stays open; cancel hides
-    // and closes the NPC function view 44.
+    // OK starts the instance with the ticket through the talking NPC (34/9:
+    // the ticket's backpack index and item id, the NPC) and stays open;
+    // cancel hides and closes the NPC function view 44.
+    auto* menu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1));
+    ASSERT_NE(menu, nullptr);
+    auto* npc = new KNPCBase;
+    npc->m_bDestroyed = 0;
+    npc->SetupProperties();
+    npc->m_nObjectID = 0x0807060504030201ll;
+    Bridge().BindKActor(0x04030201u, 0x08070605u, npc);
+    menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
+    m_pMain->m_bMainPlayer = 1;
+    Sent().Clear();
+    KLogCapture log;
     dialog->OnOK();
-    EXPECT_EQ(m_pMain->m_vecLifeSkillWarpRequest.Count(), 1);
-    EXPECT_EQ(m_pMain->m_vecLifeSkillWarpRequest[0], (KPlayerBase::SLifeSkillWarpRequest{6, kTicketItem}));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {3, 34, 9, {0, 0, 6, 0, 0x46, 0x14, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}}}))
+        << log.Dump();
+    EXPECT_TRUE(CInputManager::Instance()->IsLock());  // until the warp or its answer
+    CInputManager::Instance()->LockSwitch(0);
+    Bridge().UnBind(0x04030201u, 0x08070605u);
+    npc->Destroy();
+    delete npc;
     EXPECT_FALSE(dialog->IsHidden());
     dialog->OnCancel();
     EXPECT_TRUE(dialog->IsHidden());

@@ -1,0 +1,12 @@
+#include "npc/KOrvanNPCRecordDlg.h"
+
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCRecordDlg, KDialogBase, 0)
+
+void KOrvanNPCRecordDlg::class_PropertiesSetup() {}
+
+KOrvanNPCRecordDlg* KOrvanNPCRecordDlg::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanNPCRecordDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+}

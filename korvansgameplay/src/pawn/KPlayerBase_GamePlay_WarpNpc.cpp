@@ -1,0 +1,127 @@
+// KPlayerBase: the warps through the NPC the player talks to (docs/warps.md,
+// "Requests and results"): a warp record of the NPC (34/2), the DNA and
+// marriage instances (34/3, 34/14) and the life-skill instance (34/9).
+//
+// Each needs the NPC menu window and its talking NPC (34/2 also the NPC
+// record window, and sends 0 for the NPC when there is none). Without them
+// the request is not sent: a line is logged, string 8000 is shown and the
+// input is left unlocked, so the player can go on.
+#include "pawn/KPlayerBase.h"
+
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "npc/KOrvanNPCRecordDlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerController.h"
+
+namespace {
+
+constexpr uint8_t kNpcWarpMainType = 34;
+constexpr int kNpcWarpLogCategory = 13;
+constexpr uint32_t kNpcWarpFailedText = 8000;
+
+uint64_t NpcObjectId(const KPawnBase* npc) { return npc ? uint64_t(npc->m_nObjectID) : 0; }
+
+// The menu window and its talking NPC, or null with the refusal logged.
+KPawnBase* TalkingNpcForWarp(const KPlayerBase& player) {
+    KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+    if (!menu) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNpcWarpLogCategory,
+                                            u"OnNpcWarpPlayer ERROR, pNPCMenuDlg=NULL\n");
+        return nullptr;
+    }
+    KPawnBase* npc = menu->GetTalkNpcPawn();
+    if (!npc) {
+        const KPlayerController* controller = player.GetPlayerController();
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kNpcWarpLogCategory,
+                                            u"OnNpcWarpPlayer() pNPC Notfound, inState=%d\n",
+                                            controller ? controller->GetCurrentStateID() : -1);
+    }
+    return npc;
+}
+
+}  // namespace
+
+int KPlayerBase::RefuseNpcWarp() {
+    if (m_bMainPlayer) {
+        UnlockInputForWarp();
+        ShowPlayerText(kNpcWarpFailedText);
+    }
+    return -1;
+}
+
+int KPlayerBase::StartWarpByNpc() {
+    K_GUARD_BEGIN
+    KOrvanNPCRecordDlg* records = KOrvanNPCRecordDlg::Find();
+    KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+    if (!records || !menu) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kNpcWarpLogCategory,
+                                            records ? u"OnNpcWarpPlayer ERROR, pNPCMenuDlg=NULL\n"
+                                                    : u"OnNpcWarpPlayer ERROR, pNpcRecordDlg=NULL\n");
+        return RefuseNpcWarp();
+    }
+    if (m_bMainPlayer) LockInputForWarp();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kNpcWarpMainType, 2);
+    message.WriteZeros(4);
+    message.WriteU32(records->GetChosenRecord());
+    message.WriteU64(NpcObjectId(menu->GetTalkNpcPawn()));
+    const int result = SendGameMessage(message, false);
+    if (result < 0) {
+        if (m_bMainPlayer) UnlockInputForWarp();
+        return result;
+    }
+    records->ClearChosenRecord();
+    return result;
+    K_GUARD_END(u"KPlayerBase::StartWarpByNpc")
+}
+
+int KPlayerBase::StartDNAWarpByNpc(uint8_t index) {
+    K_GUARD_BEGIN
+    return SendNpcInstanceWarp(3, index);
+    K_GUARD_END(u"KPlayerBase::StartDNAWarpByNpc")
+}
+
+int KPlayerBase::StartMarriageWarpByNpc(uint8_t index) {
+    K_GUARD_BEGIN
+    return SendNpcInstanceWarp(14, index);
+    K_GUARD_END(u"KPlayerBase::StartMarriageWarpByNpc")
+}
+
+int KPlayerBase::SendNpcInstanceWarp(uint8_t byCmdType, uint8_t index) {
+    KPawnBase* npc = TalkingNpcForWarp(*this);
+    if (!npc) {
+        return RefuseNpcWarp();
+    }
+    if (m_bMainPlayer) LockInputForWarp();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kNpcWarpMainType, byCmdType);
+    message.WriteU64(NpcObjectId(npc));
+    message.WriteU8(index);
+    message.WriteZeros(3);
+    const int result = SendGameMessage(message, false);
+    if (result < 0 && m_bMainPlayer) UnlockInputForWarp();
+    return result;
+}
+
+int KPlayerBase::StartLifeSkillInstanceWarp(uint8_t kind, uint32_t value) {
+    K_GUARD_BEGIN
+    KPawnBase* npc = TalkingNpcForWarp(*this);
+    if (!npc) {
+        return RefuseNpcWarp();
+    }
+    if (m_bMainPlayer) LockInputForWarp();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kNpcWarpMainType, 9);
+    message.WriteZeros(2);
+    message.WriteU8(kind);
+    message.WriteU8(0);
+    message.WriteU32(value);
+    message.WriteU64(NpcObjectId(npc));
+    const int result = SendGameMessage(message, false);
+    if (result < 0 && m_bMainPlayer) UnlockInputForWarp();
+    return result;
+    K_GUARD_END(u"KPlayerBase::StartLifeSkillInstanceWarp")
+}

@@ -1,0 +1,177 @@
+// KPlayerBase: the passport (docs/warps.md, "The passport"): whether an item
+// may be used as one, its warp requests 34/7 and 34/10, the window's
+// contents of 34/5 and the server's offer of 34/8 with its Yes/No box
+// (confirmation code 45).
+#include "pawn/KPlayerBase.h"
+
+#include "bridge/GameClientBridge.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemAreaMain.h"
+#include "npc/KOrvanPassportDlg.h"
+#include "pawn/KPlayerController.h"
+#include "ui/KWindowManager.h"
+#include "ui/StringInfoManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+constexpr uint8_t kPassportMainType = 34;
+constexpr int kPassportLogCategory = 13;
+constexpr int32_t kPassportSlots = 140;
+constexpr int32_t kPassportFuncList = 67;   // item-function type: the passports used by count
+constexpr int32_t kPassportFuncItem = 68;   // item-function type: the passport with a cool-down
+constexpr uint8_t kCodeNotUsable = 47;
+constexpr uint8_t kCodeCoolingDown = 45;
+constexpr uint8_t kCodeRefusedState = 49;
+constexpr int32_t kPassportLegalEvent = 10;
+constexpr uint32_t kPassportInfoFailedText = 8077;
+constexpr uint32_t kPassportOfferText = 8074;
+constexpr int32_t kPassportOfferBytes = 12;
+constexpr int32_t kPassportAnswerYes = 8;
+constexpr uint32_t kPassportYesNoBox = 24;
+
+}  // namespace
+
+int KPlayerBase::CheckPassportUsable(int32_t slot) {
+    K_GUARD_BEGIN
+    if (slot < 0 || slot >= kPassportSlots) return -1;
+    const SPLAYERITEM* item = nullptr;
+    if (GetItemAreaMain()->GetItemByIdx(slot, item) != CItemAreaMain::kFound || !item) {
+        ShowWarpResult(kCodeNotUsable);
+        return -1;
+    }
+    SITEMFUNATTR* list = nullptr;
+    if (!CItemFunctionManager::Exists() ||
+        CItemFunctionManager::Instance()->GetItemFunAttrByFunType(kPassportFuncList, list) != 100 || !list)
+        return -1;
+    const uint32_t itemId = item->GetItemID();
+    for (int32_t i = 0; i < list->vecItemID.Count(); ++i) {
+        if (list->vecItemID[i] != itemId) continue;
+        if (GetItemAreaMain()->GetTotalPushedByItemID(itemId) != 0) return 0;
+        ShowWarpResult(kCodeNotUsable);
+        return -1;
+    }
+    if (itemId == CItemFunctionManager::Instance()->GetItemIDByFunType(kPassportFuncItem)) {
+        if (CheckItemCoolDown(itemId, 1) == 0) return 0;
+        ShowWarpResult(kCodeCoolingDown);
+        return -1;
+    }
+    ShowWarpResult(kCodeNotUsable);
+    return -1;
+    K_GUARD_END(u"KPlayerBase::CheckPassportUsable")
+}
+
+int KPlayerBase::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, uint8_t confirmed) {
+    K_GUARD_BEGIN
+    if (!m_bMainPlayer) return 0;
+    if (!CheckIsLegalCommand(kPassportLegalEvent) || !m_pController || m_pController->GetCurrentStateID() != EPS_Stand) {
+        ShowWarpResult(kCodeRefusedState);
+        return -1;
+    }
+    if (CheckPassportUsable(slot) != 0) return -1;
+    // Kind 2 warps to the saved slot chosen in the passport window.
+    uint8_t first = kind;
+    if (kind == 2) {
+        const KOrvanPassportDlg* window = KOrvanPassportDlg::Find();
+        first = uint8_t(window ? window->GetSelectedSelfPosition() : 0);
+    }
+    LockInputForWarp();
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kPassportMainType, kind == 2 ? 10 : 7);
+    message.WriteU8(first);
+    message.WriteU8(confirmed);
+    message.WriteU8(request);
+    message.WriteU8(uint8_t(slot));
+    if (SendGameMessage(message, false) < 0) {
+        UnlockInputForWarp();
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::C2SPassportWarp")
+}
+
+int KPlayerBase::S2CWarpPassportInfo(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    // From the object id: [8] count, [9] data flag, [10] item slot, the
+    // entries of 8 bytes from [12].
+    if (!payload || length < 12)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpPassportInfo", 5, length, 12);
+    if (!m_bMainPlayer) return -1;
+    const int32_t count = payload[8];
+    const int32_t held = (length - 12) / 8;
+    if (count > held) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPassportLogCategory,
+                                            u"KPlayerBase::S2CWarpPassportInfo() %d entries named, %d received: dropped\n",
+                                            count, held);
+        return -1;
+    }
+    KOrvanPassportDlg* window = KOrvanPassportDlg::Find();
+    if (!window) return -1;
+    if (payload[9] == 0) {
+        ShowPlayerText(kPassportInfoFailedText);
+        return 0;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = payload + 12 + 8 * i;
+        const uint32_t mapId = uint32_t(entry[4] | entry[5] << 8 | entry[6] << 16 | uint32_t(entry[7]) << 24);
+        SMapData* map = nullptr;
+        if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(mapId, map) != 0 || !map) {
+            ShowPlayerText(kPassportInfoFailedText);
+            continue;
+        }
+        switch (entry[0]) {
+        case 0: window->SetLastUsePositionText(map->m_strMapName); break;
+        case 1: window->SetLastDeathPositionText(map->m_strMapName); break;
+        case 2: window->SetSelfPosition(entry[1], int32_t(mapId)); break;
+        default: break;
+        }
+    }
+    window->UpdateSelectSelfPositionMapNameAndButtonState();
+    // The slot is kept after the exclusive windows are hidden: hiding an
+    // open passport window forgets its slot.
+    KWindowManager::Instance()->HideAllExclusiveDialog(0);
+    KOrvanPassportDlg::s_nItemSlot = payload[10];
+    KWindowManager::Instance()->LockDialog(KOrvanPassportDlg::kKind, 0, 1, 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CWarpPassportInfo")
+}
+
+int KPlayerBase::S2CWarpPassportConfirm(const uint8_t* payload, int32_t length) {
+    K_GUARD_BEGIN
+    // The 12 bytes from [4]; [13] (here 9) the passport item's slot.
+    if (!payload || length < kPassportOfferBytes)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpPassportConfirm", 8, length,
+                                                      kPassportOfferBytes);
+    if (CheckPassportUsable(payload[9]) != 0) {
+        // The offer answers this player's request: a passport that cannot be
+        // used ends it, and its lock goes (the refusal texts unlock too).
+        UnlockInputForWarp();
+        return -1;
+    }
+    UnLockInputDeviceForWarp();
+    m_bMessageBoxPending = 1;
+    m_nLastAnswerBoxCode = kPassportOfferBox;
+    m_dwLastShownText = kPassportOfferText;
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kPassportOfferText, text);
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, kPassportYesNoBox, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+                                               kPassportOfferBox, 1, payload, kPassportOfferBytes, 0.0f, 0, 0, 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CWarpPassportConfirm")
+}
+
+void KPlayerBase::PassportOfferAnswer(int32_t answer, const uint8_t* data, int32_t size) {
+    K_GUARD_BEGIN
+    if (!data || size < kPassportOfferBytes) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPassportLogCategory,
+                                            u"KPlayerBase::MessageDlgCallBack() passport offer with %d bytes\n", size);
+        return;
+    }
+    // Any answer but Yes refuses the offer, and that is told too.
+    if (answer == kPassportAnswerYes) C2SPassportWarp(data[8], 1, data[9], 1);
+    else C2SPassportWarp(data[8], 2, data[9], 0);
+    K_GUARD_END(u"KPlayerBase::PassportOfferAnswer")
+}
