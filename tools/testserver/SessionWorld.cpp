@@ -25,6 +25,7 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id) {
     record.dwMapID = 0;
     record.fX = 106.0f;
     record.fY = 106.0f;
+    record.nYaw = kSampleSpawnYaw;
     std::vector<uint8_t> message = SpawnLoginPlayer(id, record);
     message[kRecordStart + kFlagGroup0 + 63 / 8] |= uint8_t(1u << (63 % 8));
     return message;

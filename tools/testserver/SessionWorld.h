@@ -40,6 +40,9 @@ public:
     // server (106, 106), the entering movie marked as seen (game-function
     // flag 63 of group 0), so the world shows at once.
     static std::vector<uint8_t> SampleSpawn(uint64_t id);
+    // The spawned player faces east (+x, toward the wolf and the wall), so
+    // the camera behind it looks there.
+    static constexpr int32_t kSampleSpawnYaw = 0x8000;
     // The character's id the dispatch login carries (words 2 and 3), or 0
     // for a message that is no whole login.
     static uint64_t LoginCharacterId(const Message& login);
