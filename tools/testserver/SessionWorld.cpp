@@ -52,6 +52,15 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId) {
     return out;
 }
 
+std::vector<uint8_t> SessionWorld::WarpAnswer(uint64_t mainId) {
+    SOtherMapWarpInfo order;
+    order.qwObjectID = mainId;
+    order.dwMapID = kWarpMapId;
+    order.fX = kWarpX;
+    order.fY = kWarpY;
+    return RecordMessage(34, 33, order);
+}
+
 std::vector<uint8_t> SessionWorld::LogoutAnswer(int32_t reason) {
     // Leaving (0) and the server list (4) start their count-down (kinds 1
     // and 5); the count-down's end (3, 7) ends the game or goes back to the
@@ -91,6 +100,12 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
                 m_bWolfDead = true;
                 for (auto& reply : FightAnswer(m_qwMainId)) reaction.replies.push_back(std::move(reply));
             }
+        }
+        // 34/0 mode 0 on the sample warp point: the map change.
+        if (m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 && m.bytes[4] == 0) {
+            const uint32_t point = uint32_t(m.bytes[8]) | (uint32_t(m.bytes[9]) << 8) |
+                                   (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
+            if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(m_qwMainId));
         }
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {

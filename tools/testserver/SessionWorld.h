@@ -58,6 +58,14 @@ public:
     // hunt (43/0), three blows (43/1) with the wolf's HP (36/4 type 3), and
     // its death (36/4 type 14).
     static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId);
+    // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
+    // is answered by the map change into map kWarpMapId at world
+    // (kWarpX, kWarpY), the place of carrier point 201 (34/33).
+    static constexpr uint32_t kWarpPointId = 3;
+    static constexpr uint32_t kWarpMapId = 20000;
+    static constexpr float kWarpX = -200.0f;
+    static constexpr float kWarpY = 100.0f;
+    static std::vector<uint8_t> WarpAnswer(uint64_t mainId);
     // The answer to a logout request (3/0) of a reason.
     static std::vector<uint8_t> LogoutAnswer(int32_t reason);
 

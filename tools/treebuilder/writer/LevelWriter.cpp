@@ -276,6 +276,7 @@ int FillSampleLevel(KLevelBase* level) {
         warp->m_strCarrierPointName = kSampleWarpPointName;
         warp->m_strToCarrierPointName = kSampleWarpTargetName;
         warp->m_strCarrierEffectName = u"WARP.EFFECT";
+        warp->m_bCollision = 1;  // a walk through it touches it
         warp->SetBounding();
     }
     SampleLevelGameRecords(level);
