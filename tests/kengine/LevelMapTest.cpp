@@ -257,7 +257,7 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     EXPECT_EQ(map[20] | map[21] << 8, 5000);  // the map's revision
     EXPECT_EQ(m_Tree.Read("RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat"), GameTreeWriter::SampleSafeGrid());
     ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
-    EXPECT_EQ(m_pLevel->GetActorList().Count(), 22);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 24);  // with the warp point and its effect
     // The hole cells keep the hole's paint index (3, the code book's last).
     int32_t holeSlots = 0;
     for (const KTerrainSection& section : m_pLevel->m_pTerrain->m_Sections)

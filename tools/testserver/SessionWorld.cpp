@@ -61,19 +61,20 @@ std::vector<uint8_t> SessionWorld::WarpAnswer(uint64_t mainId) {
     return RecordMessage(34, 33, order);
 }
 
-std::vector<uint8_t> SessionWorld::LogoutAnswer(int32_t reason) {
+std::vector<std::vector<uint8_t>> SessionWorld::LogoutAnswer(int32_t reason) {
     // Leaving (0) and the server list (4) start their count-down (kinds 1
-    // and 5); the count-down's end (3, 7) ends the game or goes back to the
-    // login (kinds 2 and 6).
-    uint8_t kind = 0;
+    // and 5), which this server does not wait out: its end follows at once
+    // (2 shuts the game down, 6 goes back to the login screen). The
+    // count-downs' cancels (3, 7) are answered as cancelled (3, 7). Any
+    // other reason is refused.
+    auto answer = [](uint8_t kind) { return WorldMessage(3, 0, {0, 1, kind}); };
     switch (reason) {
-        case 0: kind = 1; break;
-        case 4: kind = 5; break;
-        case 3: kind = 2; break;
-        case 7: kind = 6; break;
-        default: return WorldMessage(3, 0, {0, 0, 0});
+        case 0: return {answer(1), answer(2)};
+        case 4: return {answer(5), answer(6)};
+        case 3: return {answer(3)};
+        case 7: return {answer(7)};
+        default: return {WorldMessage(3, 0, {0, 0, 0})};
     }
-    return WorldMessage(3, 0, {0, 1, kind});
 }
 
 Reaction SessionWorld::React(const Message& m, bool handshake) {
@@ -108,11 +109,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(m_qwMainId));
         }
         // 3/0: the logout request with its reason.
-        if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
-            const int32_t reason = int32_t(uint32_t(m.bytes[4]) | (uint32_t(m.bytes[5]) << 8) |
-                                           (uint32_t(m.bytes[6]) << 16) | (uint32_t(m.bytes[7]) << 24));
-            reaction.replies.push_back(LogoutAnswer(reason));
-        }
+        if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8)
+            for (auto& reply : LogoutAnswer(m.bytes[5])) reaction.replies.push_back(std::move(reply));
     }
     if (m_options.closeMain >= 0 && m.mainType() == m_options.closeMain && m.subCommand() == m_options.closeSub &&
         ++m_nCloseSeen == m_options.closeAfter)

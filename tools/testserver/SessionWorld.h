@@ -66,8 +66,9 @@ public:
     static constexpr float kWarpX = -200.0f;
     static constexpr float kWarpY = 100.0f;
     static std::vector<uint8_t> WarpAnswer(uint64_t mainId);
-    // The answer to a logout request (3/0) of a reason.
-    static std::vector<uint8_t> LogoutAnswer(int32_t reason);
+    // The answers to a logout request (3/0, the reason in byte 5): a
+    // count-down's start and, at once, its end; a cancel's confirmation.
+    static std::vector<std::vector<uint8_t>> LogoutAnswer(int32_t reason);
 
 private:
     Options m_options;

@@ -405,14 +405,16 @@ TEST(PlayedSessionWorld, AnAttackOnTheWolfFightsItToDeathOnceAndLogoutsAreAnswer
     EXPECT_EQ((std::vector<uint8_t>(death.begin(), death.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
     EXPECT_EQ(death[4 + 8], 14);
     EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());  // a dead wolf fights no more
-    // Each logout reason and its answer's kind; an unknown reason is refused.
-    for (const auto& [reason, accepted, kind] :
-         std::vector<std::tuple<uint8_t, uint8_t, uint8_t>>{{0, 1, 1}, {4, 1, 5}, {3, 1, 2}, {7, 1, 6}, {9, 0, 0}}) {
+    // Each logout reason (byte 5) and its answers' kinds; an unknown reason
+    // is refused.
+    for (const auto& [reason, accepted, kinds] : std::vector<std::tuple<uint8_t, uint8_t, std::vector<uint8_t>>>{
+             {0, 1, {1, 2}}, {4, 1, {5, 6}}, {3, 1, {3}}, {7, 1, {7}}, {9, 0, {0}}}) {
         testserver::Message logout;
-        logout.bytes = {3, 0, 3, 0, reason, 0, 0, 0};
+        logout.bytes = {3, 0, 3, 0, 0, reason, 0, 0};
         const testserver::Reaction answer = world.React(logout, false);
-        ASSERT_EQ(answer.replies.size(), 1u);
-        EXPECT_EQ(answer.replies[0], (std::vector<uint8_t>{9, 0, 3, 0, 0, accepted, kind})) << int(reason);
+        ASSERT_EQ(answer.replies.size(), kinds.size()) << int(reason);
+        for (size_t i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(answer.replies[i], (std::vector<uint8_t>{9, 0, 3, 0, 0, accepted, kinds[i]})) << int(reason);
     }
 }
 
