@@ -143,7 +143,7 @@ TEST(SampleTreeLevel, TheSampleMapAndItsGridFilesLoadFromThePlainAndThePackedTre
         }
         CCarrierPoint carriers;
         ASSERT_EQ(carriers.LoadCarrierPointInfo(nullptr), 0);
-        EXPECT_EQ(carriers.m_vecRecords.Count(), 10);  // the map saver wrote the table back whole
+        EXPECT_EQ(carriers.m_vecRecords.Count(), 11);  // the map saver wrote the table back whole
         KLevel* previous = g_pActiveLevel;
         auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         g_pActiveLevel = level;
