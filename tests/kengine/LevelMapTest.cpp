@@ -181,13 +181,23 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(Bytes(safe.GetData(), safe.GetData() + safe.Count()), GameTreeWriter::SampleSafeGrid());
     EXPECT_EQ(m_Tree.Read("ServerData/Walkable/S000R000-map.dat").size(), 24u + size_t(columns * columns) * 3);
 
-    // Twenty-two actors: two plain, three triggers with two targets each,
+    // Twenty-four actors: two plain, three triggers with two targets each,
     // the sound, the emitter, the box, the post-render box and the water,
-    // and the ghosts' scene path with its five nodes.
+    // the ghosts' scene path with its five nodes, and the warp point with
+    // its effect.
     const KVector<KActor*> actors = m_pLevel->GetActorList();
-    ASSERT_EQ(actors.Count(), 22);
-    int timers = 0, areas = 0, sounds = 0, emitters = 0, meshes = 0, paths = 0;
+    ASSERT_EQ(actors.Count(), 24);
+    int timers = 0, areas = 0, sounds = 0, emitters = 0, meshes = 0, paths = 0, warps = 0, warpEffects = 0;
     for (KActor* a : actors) {
+        if (a->IsKindOf(KRUNTIME_CLASS(KCarrierPoint))) {
+            ++warps;
+            EXPECT_EQ(static_cast<KCarrierPoint*>(a)->m_strCarrierPointName, KBasicString(LevelWriter::kSampleWarpPointName));
+        }
+        // The warp point's effect is its own, outside the level's space.
+        if (a->IsKindOf(KRUNTIME_CLASS(KEmitterActor)) && !a->m_pLevel) {
+            ++warpEffects;
+            continue;
+        }
         // A path's nodes are listed with the level but not placed in space.
         EXPECT_EQ(a->m_bInOctree, a->IsKindOf(KRUNTIME_CLASS(KScenePathControlNode)) ? 0 : 1);
         EXPECT_EQ(a->m_pLevel, m_pLevel);
@@ -219,6 +229,8 @@ TEST_F(LevelMapTest, TheSampleMapLoadsWholeAndSavesTheSameBlockAgain) {
     EXPECT_EQ(emitters, 1);
     EXPECT_EQ(meshes, 3);
     EXPECT_EQ(paths, 1);
+    EXPECT_EQ(warps, 1);
+    EXPECT_EQ(warpEffects, 1);
     ASSERT_NE(m_pLevel->FindKActorByName(KBasicString(LevelWriter::kSamplePostRenderName)), nullptr);
     EXPECT_EQ(m_pLevel->FindKActorByName(KBasicString(LevelWriter::kSamplePostRenderName))->m_bIsPostRender, 1);
     EXPECT_EQ(m_pLevel->m_vecpTriggerActor.Count(), 6);
@@ -257,7 +269,7 @@ TEST_F(LevelMapTest, TheTreeBuilderWritesTheSampleMapOverTheTreesCodeBook) {
     EXPECT_EQ(map[20] | map[21] << 8, 5000);  // the map's revision
     EXPECT_EQ(m_Tree.Read("RiriData/Common1/SafeGrid/S000R000-SafeGrid.dat"), GameTreeWriter::SampleSafeGrid());
     ASSERT_EQ(m_pLevel->LoadMap(KBasicString(u"S000R000")), 0);
-    EXPECT_EQ(m_pLevel->GetActorList().Count(), 22);
+    EXPECT_EQ(m_pLevel->GetActorList().Count(), 24);  // with the warp point and its effect
     // The hole cells keep the hole's paint index (3, the code book's last).
     int32_t holeSlots = 0;
     for (const KTerrainSection& section : m_pLevel->m_pTerrain->m_Sections)

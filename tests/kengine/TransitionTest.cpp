@@ -10,6 +10,7 @@
 #include "EngineTestRenderer.h"
 #include "core/FrameTimer.h"
 #include "render/KBlurTransition.h"
+#include "KLogCapture.h"
 #include "render/KBoardTransition.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
@@ -356,6 +357,19 @@ TEST_F(TransitionTest, MovieDrawsTwoBarsOfTheLoadingPicture) {
     EXPECT_NEAR(bars[1].args[3], 585.0, 1e-3);
     EXPECT_NEAR(bars[1].args[7], 15.0, 1e-3);
     DestroyMaterialProperity(CCommonResource::s_pTransitionMaterial);
+}
+
+TEST_F(TransitionTest, ABoardWhosePictureIsMissingNamesItOnceAndShowsWithoutIt) {
+    KLogCapture log(LOG_ERROR);
+    KBoardTransition* board = Manager()->GetDefaultBoardTransition(0, 0);
+    ASSERT_NE(board, nullptr);
+    board->SetMaterial(0, 0, KBasicString(u"NOSUCH.TITLE"));
+    board->m_bShowPicture = 1;
+    EXPECT_NO_THROW(board->Render(&m_Viewport));
+    EXPECT_EQ(log.Count(u"no picture NOSUCH.TITLE"), 1u);
+    EXPECT_EQ(board->m_bShowPicture, 0);
+    EXPECT_NO_THROW(board->Render(&m_Viewport));
+    EXPECT_EQ(log.Count(u"no picture"), 1u);
 }
 
 class BlurTransitionTest : public TransitionTest {

@@ -282,6 +282,8 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
             const float z = ground ? 0.0f : float(std::strtod(step.vecArgs[2].c_str(), nullptr));
             if (!m_pClient->WorldToScreen(x, y, z, ground, &m_nTargetX, &m_nTargetY)) {
                 report.strDetail = "no camera shows the point";
+                const std::string view = m_pClient->ViewText();
+                if (!view.empty()) report.strDetail += " (" + view + ")";
                 return false;
             }
             report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);

@@ -47,6 +47,9 @@ public:
     // Saves the frame just drawn under the game path's file name; false
     // when it could not be written.
     virtual bool ScreenShot(const std::string& fileName) = 0;
+    // Where the active camera stands and looks, and where the main player
+    // stands, for a failed step's summary ("" when unknown).
+    virtual std::string ViewText() { return {}; }
 };
 
 struct SSessionOptions {

@@ -1,5 +1,7 @@
 #include "SessionGameClient.h"
 
+#include <cstdio>
+
 #include "PlatformText.h"
 #include "core/KBasicString.h"
 #include "pawn/KPlayerBase.h"
@@ -33,4 +35,21 @@ bool CSessionGameClient::ScreenShot(const std::string& fileName) {
     if (!g_KRenderInterface || !m_pViewport) return false;
     const KBasicString name(Platform::Utf8ToUtf16(fileName).c_str());
     return g_KRenderInterface->ScreenShot(m_pViewport->GetWindowRecord(), name) != 0;
+}
+
+std::string CSessionGameClient::ViewText() {
+    KViewport* camera = g_pActiveViewport ? g_pActiveViewport : m_pViewport;
+    if (!camera) return {};
+    char text[256];
+    std::snprintf(text, sizeof text, "camera at (%.1f, %.1f, %.1f) looking at (%.1f, %.1f, %.1f), mode %d",
+                  double(camera->m_Pos.x), double(camera->m_Pos.y), double(camera->m_Pos.z),
+                  double(camera->m_vLookAt.x), double(camera->m_vLookAt.y), double(camera->m_vLookAt.z),
+                  int(camera->m_nCameraMode));
+    std::string out = text;
+    if (const KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
+        std::snprintf(text, sizeof text, "; the player at (%.1f, %.1f, %.1f)", double(player->m_Pos.x),
+                      double(player->m_Pos.y), double(player->m_Pos.z));
+        out += text;
+    }
+    return out;
 }

@@ -17,6 +17,7 @@ public:
     std::string WindowTree() override;
     bool WorldToScreen(float x, float y, float z, bool useGroundHeight, int32_t* sx, int32_t* sy) override;
     bool ScreenShot(const std::string& fileName) override;
+    std::string ViewText() override;
 
 private:
     KViewport* m_pViewport;

@@ -25,6 +25,7 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id) {
     record.dwMapID = 0;
     record.fX = 106.0f;
     record.fY = 106.0f;
+    record.nYaw = kSampleSpawnYaw;
     std::vector<uint8_t> message = SpawnLoginPlayer(id, record);
     message[kRecordStart + kFlagGroup0 + 63 / 8] |= uint8_t(1u << (63 % 8));
     return message;
@@ -51,19 +52,29 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId) {
     return out;
 }
 
-std::vector<uint8_t> SessionWorld::LogoutAnswer(int32_t reason) {
+std::vector<uint8_t> SessionWorld::WarpAnswer(uint64_t mainId) {
+    SOtherMapWarpInfo order;
+    order.qwObjectID = mainId;
+    order.dwMapID = kWarpMapId;
+    order.fX = kWarpX;
+    order.fY = kWarpY;
+    return RecordMessage(34, 33, order);
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::LogoutAnswer(int32_t reason) {
     // Leaving (0) and the server list (4) start their count-down (kinds 1
-    // and 5); the count-down's end (3, 7) ends the game or goes back to the
-    // login (kinds 2 and 6).
-    uint8_t kind = 0;
+    // and 5), which this server does not wait out: its end follows at once
+    // (2 shuts the game down, 6 goes back to the login screen). The
+    // count-downs' cancels (3, 7) are answered as cancelled (3, 7). Any
+    // other reason is refused.
+    auto answer = [](uint8_t kind) { return WorldMessage(3, 0, {0, 1, kind}); };
     switch (reason) {
-        case 0: kind = 1; break;
-        case 4: kind = 5; break;
-        case 3: kind = 2; break;
-        case 7: kind = 6; break;
-        default: return WorldMessage(3, 0, {0, 0, 0});
+        case 0: return {answer(1), answer(2)};
+        case 4: return {answer(5), answer(6)};
+        case 3: return {answer(3)};
+        case 7: return {answer(7)};
+        default: return {WorldMessage(3, 0, {0, 0, 0})};
     }
-    return WorldMessage(3, 0, {0, 1, kind});
 }
 
 Reaction SessionWorld::React(const Message& m, bool handshake) {
@@ -91,12 +102,15 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
                 for (auto& reply : FightAnswer(m_qwMainId)) reaction.replies.push_back(std::move(reply));
             }
         }
-        // 3/0: the logout request with its reason.
-        if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
-            const int32_t reason = int32_t(uint32_t(m.bytes[4]) | (uint32_t(m.bytes[5]) << 8) |
-                                           (uint32_t(m.bytes[6]) << 16) | (uint32_t(m.bytes[7]) << 24));
-            reaction.replies.push_back(LogoutAnswer(reason));
+        // 34/0 mode 0 on the sample warp point: the map change.
+        if (m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 && m.bytes[4] == 0) {
+            const uint32_t point = uint32_t(m.bytes[8]) | (uint32_t(m.bytes[9]) << 8) |
+                                   (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
+            if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(m_qwMainId));
         }
+        // 3/0: the logout request with its reason.
+        if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8)
+            for (auto& reply : LogoutAnswer(m.bytes[5])) reaction.replies.push_back(std::move(reply));
     }
     if (m_options.closeMain >= 0 && m.mainType() == m_options.closeMain && m.subCommand() == m_options.closeSub &&
         ++m_nCloseSeen == m_options.closeAfter)

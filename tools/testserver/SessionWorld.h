@@ -40,6 +40,9 @@ public:
     // server (106, 106), the entering movie marked as seen (game-function
     // flag 63 of group 0), so the world shows at once.
     static std::vector<uint8_t> SampleSpawn(uint64_t id);
+    // The spawned player faces east (+x, toward the wolf and the wall), so
+    // the camera behind it looks there.
+    static constexpr int32_t kSampleSpawnYaw = 0x8000;
     // The character's id the dispatch login carries (words 2 and 3), or 0
     // for a message that is no whole login.
     static uint64_t LoginCharacterId(const Message& login);
@@ -55,8 +58,17 @@ public:
     // hunt (43/0), three blows (43/1) with the wolf's HP (36/4 type 3), and
     // its death (36/4 type 14).
     static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId);
-    // The answer to a logout request (3/0) of a reason.
-    static std::vector<uint8_t> LogoutAnswer(int32_t reason);
+    // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
+    // is answered by the map change into map kWarpMapId at world
+    // (kWarpX, kWarpY), the place of carrier point 201 (34/33).
+    static constexpr uint32_t kWarpPointId = 3;
+    static constexpr uint32_t kWarpMapId = 20000;
+    static constexpr float kWarpX = -200.0f;
+    static constexpr float kWarpY = 100.0f;
+    static std::vector<uint8_t> WarpAnswer(uint64_t mainId);
+    // The answers to a logout request (3/0, the reason in byte 5): a
+    // count-down's start and, at once, its end; a cancel's confirmation.
+    static std::vector<std::vector<uint8_t>> LogoutAnswer(int32_t reason);
 
 private:
     Options m_options;

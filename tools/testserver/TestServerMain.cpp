@@ -66,7 +66,8 @@ const char kUsage[] =
     "  --world-sample           enter the client into the sample map once its handshake is\n"
     "                           accepted: the main player (the character's id) on map 0 at\n"
     "                           server (106, 106), a wolf beside it that fights and dies when\n"
-    "                           attacked, and the logout requests answered\n"
+    "                           attacked, the sample warp point's map change, and the logout\n"
+    "                           requests answered\n"
     "  --close-after M:S[:N]    close the client's session from the server's side after its\n"
     "                           N-th (default 1st) game message of main type M, sub command S\n";
 

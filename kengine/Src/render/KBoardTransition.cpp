@@ -4,6 +4,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "ui/CommonResource.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "resources/KMaterial.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -309,7 +310,16 @@ int KBoardTransition::Render(KViewport* viewport) {
     KMaterial* picture = nullptr;
     if (m_bShowPicture) {
         picture = PreparePicture();
-        if (!picture) K_FATAL_ASSERT(kKBoardTransitionSource, 205, u"KBoardTransition::Render error!");
+        if (!picture) {
+            // A picture the data lack (a map's title board, a loading
+            // board) is named once and the board goes on without it: its
+            // texts still show, and the game does not stop over a file.
+            const KBasicString name = m_pMaterialProp ? m_pMaterialProp->GetFullName() : KBasicString();
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"KBoardTransition::Render: no picture %s: the board shows without it\n",
+                                                name.c_str());
+            m_bShowPicture = 0;
+        }
     }
     if (renderer->SetTransitionStreamBuffer(viewport, 0, this) != 0) return -1;
 

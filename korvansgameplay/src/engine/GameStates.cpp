@@ -331,8 +331,10 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
         // into the world: on a fast machine it would still run here and take
         // the camera away from the player.
         g_pActiveViewport->StopMoveBlend();
-        g_pActiveViewport->SetCamera(pawn->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
     }
+    // The camera follows the player from behind, so the movement keys walk
+    // where the player looks.
+    pawn->CameraChasingMe();
     return ChangeState(engine, GameState_Playing::Instance());
     K_GUARD_END(u"GameState_SpawnMainPlayer::Process")
 }

@@ -157,7 +157,7 @@ int LoadMap(KGamePlayEngine& engine, const KBasicString& args) {
     if (!pawn) K_FATAL_ASSERT(u"KGamePlayEngine_GMCommand2", 37, u"Fatal Error!!");
     pawn->SetCharacterType(characterType);
     pawn->InitMeshData();
-    if (g_pActiveViewport) g_pActiveViewport->SetCamera(pawn->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
+    pawn->CameraChasingMe();
     engine.ChangeState(GameState_Playing::Instance());
     return 1;
 }

@@ -36,7 +36,10 @@ int KPlayerBase::C2SLogoutReq(int32_t skipTest, int32_t reason) {
     }
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kLogoutMainType, 0);
-    message.WriteI32(reason);
+    // [4] unset, [5] the logout kind, [6..7] unset.
+    message.WriteU8(0);
+    message.WriteU8(uint8_t(reason));
+    message.WriteZeros(2);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
     K_GUARD_END(u"KPlayerBase::C2SLogoutReq")
 }

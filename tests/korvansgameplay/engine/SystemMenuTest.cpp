@@ -104,13 +104,14 @@ TEST_F(SystemMenuTest, TogglesKeepTheMenuOpenAndLeavingAsksOnce) {
     EXPECT_EQ(menu->m_bHidden, 0);  // the second click stopped before hiding it
     EXPECT_TRUE(Sent().Sent().empty());
 
-    // Yes: the logout request, reason 0 for leaving and 4 for the server list.
+    // Yes: the logout request, reason 0 for leaving and 4 for the server
+    // list, in byte 5 (byte 4 is unset).
     KPlayerBase::MessageDlgCallBack(&m_Player, 16, KPlayerBase::kLeaveCodeExit, nullptr, 0);
     EXPECT_EQ(m_Player.m_bLeaveBoxShown, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, KPlayerBase::kLeaveCodeExit, nullptr, 0);
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, KPlayerBase::kLeaveCodeServerList, nullptr, 0);
-    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 3, 0, {0, 0, 0, 0}}, {3, 3, 0, {4, 0, 0, 0}}}));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 3, 0, {0, 0, 0, 0}}, {3, 3, 0, {0, 4, 0, 0}}}));
 
     // The forced leave ignores the flag; its Yes shuts down at once.
     m_Player.m_bLeaveBoxShown = 1;

@@ -183,9 +183,8 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     // Escape: the hunt, then the target, then the system menu.
     server->ClearReceived();
     m_pController->SetCurrentState(2, 1, 0.0f);
-    // The keys reach the scene when no window holds the key focus (the
-    // centre text took it when it last showed).
-    KWindowManager::Instance()->SetFocus(nullptr);
+    // No window holds the key focus: the keys reach the scene.
+    EXPECT_EQ(KWindowManager::GetFocus(), nullptr);
     Escape(engine);
     EXPECT_EQ(m_pMain->GetEnemyPawn(), nullptr);
     EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf);
@@ -198,9 +197,11 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     KDialogBase* menu = KWindowManager::Instance()->GetDialog(eDialog_SystemDlg);
     ASSERT_NE(menu, nullptr);
     menu->ShowWindow(eShow_Hide, 0);
-    // Each Escape first hides the topmost window that takes the focus;
-    // with none left it opens the system menu.
-    for (int i = 0; i < 8 && menu->IsHidden(); ++i) Escape(engine);
+    // The windows that stay on the screen while playing (the bars, the
+    // state window, the guide tips, the centre text) take no key focus, so
+    // with no target one Escape opens the system menu.
+    EXPECT_EQ(KWindowManager::Instance()->GetNextNeedFocusDialog(nullptr, 0), nullptr);
+    Escape(engine);
     EXPECT_FALSE(menu->IsHidden());
     EXPECT_EQ(KWindowManager::Instance()->GetNextNeedFocusDialog(nullptr, 0), menu);
 

@@ -139,7 +139,8 @@ protected:
         m_pController = dynamic_cast<KMainPlayerController*>(m_pMain->GetPlayerController());
         ASSERT_NE(m_pController, nullptr);
         if (m_pMain->m_fMoveSpeed <= 0.0f) m_pMain->m_fMoveSpeed = 40.0f;
-        m_pMain->m_bActorFlag = 1;  // the walk reports what it touches
+        // The spawned main player's walk reports what it touches.
+        ASSERT_EQ(m_pMain->GetActorFlag(), 1);
         ASSERT_NO_FATAL_FAILURE(LookDownAt(m_pMain->m_Pos.x, m_pMain->m_Pos.y));
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
         auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
@@ -437,6 +438,27 @@ TEST_F(WarpEndToEndTest, OnScreenTheLoadingBoardThenS002R000UnderItsTitlePicture
     });
     EXPECT_GT(mapShare, 0.5);
     EndOnScreen(engine, server.get());
+}
+
+// The sample map's own warp point (3, placed by the tree builder at
+// (-40, -240), into S002R000): a walk through it asks for its warp.
+TEST_F(WarpEndToEndTest, WalkingOntoTheSampleMapsWarpPointAsksForIt) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    server->ClearReceived();
+    // The click beyond it (a click on the point itself picks the point).
+    ASSERT_NO_FATAL_FAILURE(LookDownAt(0.0f, -250.0f));
+    ClickCentre(engine);
+    for (int i = 0; i < 100 && !ServerHas(*server, 34, 0); ++i) {
+        Frame(engine, 100);
+        engine.m_pBridge->FlushMessage();
+    }
+    const std::vector<uint8_t> ask = ServerGot(*server, engine, 34, 0);
+    const uint8_t branch = uint8_t(engine.GetInterfaceOption(KGamePlayEngine::eIO_ChooseSceneBranch));
+    EXPECT_EQ(ask, (std::vector<uint8_t>{3, 0, 34, 0, 0, 0, 0, branch, 3, 0, 0, 0}))
+        << "the player at " << m_pMain->m_Pos.x << ", " << m_pMain->m_Pos.y << "\n" << m_Log.Dump();
+    End(engine, *server);
 }
 
 TEST_F(WarpEndToEndTest, AWarpWithinTheMapAndTheServerCloseCountDown) {

@@ -451,8 +451,8 @@ TEST_F(WarpTest, LogoutAnswersOpenOneCountDownBoxAndCancelSendsItsKind) {
     KPlayerBase::MessageDlgCallBack(m_pMain, 32, 22, nullptr, 0);
     ASSERT_EQ(Sent().Sent().size(), 2u);
     EXPECT_EQ(Sent().Sent()[0].mainType, 3);
-    EXPECT_EQ(Sent().Sent()[0].payload[0], 3);
-    EXPECT_EQ(Sent().Sent()[1].payload[0], 7);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 3, 0, 0}));  // the kind in byte 5
+    EXPECT_EQ(Sent().Sent()[1].payload, (std::vector<uint8_t>{0, 7, 0, 0}));
     // The cancelled answers clear the flag; a refused one shows 11010.
     m_pMain->m_bMessageBoxPending = 1;
     ASSERT_EQ(Dispatch(3, 0, SLogoutAnswerRecord{0, 1, 7}), 0);

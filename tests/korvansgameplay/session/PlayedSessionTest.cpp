@@ -30,6 +30,7 @@
 #include "SessionWindowTree.h"
 #include "TestPaths.h"
 #include "bridge/SpawnMessages.h"
+#include "pawn/WarpMessages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVANS_SESSION_SLOW_BUILD 1
@@ -404,15 +405,51 @@ TEST(PlayedSessionWorld, AnAttackOnTheWolfFightsItToDeathOnceAndLogoutsAreAnswer
     EXPECT_EQ((std::vector<uint8_t>(death.begin(), death.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
     EXPECT_EQ(death[4 + 8], 14);
     EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());  // a dead wolf fights no more
-    // Each logout reason and its answer's kind; an unknown reason is refused.
-    for (const auto& [reason, accepted, kind] :
-         std::vector<std::tuple<uint8_t, uint8_t, uint8_t>>{{0, 1, 1}, {4, 1, 5}, {3, 1, 2}, {7, 1, 6}, {9, 0, 0}}) {
+    // Each logout reason (byte 5) and its answers' kinds; an unknown reason
+    // is refused.
+    for (const auto& [reason, accepted, kinds] : std::vector<std::tuple<uint8_t, uint8_t, std::vector<uint8_t>>>{
+             {0, 1, {1, 2}}, {4, 1, {5, 6}}, {3, 1, {3}}, {7, 1, {7}}, {9, 0, {0}}}) {
         testserver::Message logout;
-        logout.bytes = {3, 0, 3, 0, reason, 0, 0, 0};
+        logout.bytes = {3, 0, 3, 0, 0, reason, 0, 0};
         const testserver::Reaction answer = world.React(logout, false);
-        ASSERT_EQ(answer.replies.size(), 1u);
-        EXPECT_EQ(answer.replies[0], (std::vector<uint8_t>{9, 0, 3, 0, 0, accepted, kind})) << int(reason);
+        ASSERT_EQ(answer.replies.size(), kinds.size()) << int(reason);
+        for (size_t i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(answer.replies[i], (std::vector<uint8_t>{9, 0, 3, 0, 0, accepted, kinds[i]})) << int(reason);
     }
+}
+
+TEST(PlayedSessionWorld, TouchingTheSampleWarpPointChangesTheMapOtherPointsAndModesDoNot) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    testserver::SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    world.React(login, true);
+    auto ask = [&](uint8_t mode, uint32_t point) {
+        testserver::Message m;
+        m.bytes = {3, 0, 34, 0, mode, 0, 0, 1};
+        for (int i = 0; i < 4; ++i) m.bytes.push_back(uint8_t(point >> (8 * i)));
+        return world.React(m, false);
+    };
+    EXPECT_TRUE(ask(0, 101).replies.empty());
+    EXPECT_TRUE(ask(1, testserver::SessionWorld::kWarpPointId).replies.empty());
+    testserver::Message shortAsk;
+    shortAsk.bytes = {3, 0, 34, 0, 0, 0, 0, 1, 3};
+    EXPECT_TRUE(world.React(shortAsk, false).replies.empty());
+    const testserver::Reaction warp = ask(0, testserver::SessionWorld::kWarpPointId);
+    ASSERT_EQ(warp.replies.size(), 1u);
+    const std::vector<uint8_t>& order = warp.replies[0];
+    ASSERT_GE(order.size(), 4u + 20u);
+    EXPECT_EQ((std::vector<uint8_t>(order.begin(), order.begin() + 4)), (std::vector<uint8_t>{9, 0, 34, 33}));
+    CMessageReader reader(order.data() + 4, order.size() - 4);
+    SOtherMapWarpInfo info;
+    ASSERT_TRUE(info.Read(reader));
+    EXPECT_EQ(info.qwObjectID, 0x0000000100001234ull);  // the entered character
+    EXPECT_EQ(info.dwMapID, 20000u);
+    EXPECT_EQ(info.fX, -200.0f);
+    EXPECT_EQ(info.fY, 100.0f);
 }
 
 // ---- the sessions, played ------------------------------------------------------------------

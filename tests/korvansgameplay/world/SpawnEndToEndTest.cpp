@@ -29,6 +29,7 @@
 #include "pets/KPet.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
+#include "scene/KViewport.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
@@ -185,6 +186,37 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
         10000));
     EXPECT_EQ(m_Log.Count(u"message dropped"), 0u) << m_Log.Dump();
     server.Stop();
+    engine.Destroy();
+}
+
+// Entering the map: the camera stops looking at a fixed point and follows
+// the main player from behind (the spawn's facing turned half about, tilted
+// down, 90 units back), so the movement keys walk where the player looks.
+TEST_F(SpawnEndToEndTest, TheEnteredMainPlayersCameraChasesItFromBehind) {
+    WriteLevels();
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    ASSERT_NE(camera, nullptr);
+    ValueScope<KViewport*> active(g_pActiveViewport, camera);
+    camera->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KRotation{0, -2500, 8192}, 600.0f);  // a fixed point
+    SSPAWNLOGINPLAYERINFO login;
+    login.dwMapID = 0;
+    login.fX = 106.0f;
+    login.fY = 106.0f;
+    login.nYaw = 0x4000;
+    Deliver(engine, *started, {testserver::SpawnLoginPlayer(kMainId, login)});
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(camera->GetChaseActor(), main);
+    EXPECT_EQ(camera->m_nCameraMode, 1);
+    EXPECT_EQ(camera->m_nLookMode, 1);
+    EXPECT_EQ(camera->m_Rot.yaw, main->m_Rot.yaw + 0x8000);
+    EXPECT_EQ(camera->m_Rot.pitch, -3900);
+    started->Stop();
+    camera->Destroy();
     engine.Destroy();
 }
 

@@ -136,7 +136,7 @@ TEST_F(WorldRecordServerTest, ConnectedToTheTestServerTheRecordsAreDroppedAfterR
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->m_strLevelName, u"S000R000");
     // All 25 of the map's actors were read, the three records among them.
-    EXPECT_TRUE(m_Log.Contains(u"KLevelBase::LoadMap S000R000: key 5000, 25 actors")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"KLevelBase::LoadMap S000R000: key 5000, 27 actors")) << m_Log.Dump();
     Frame(engine, 20);
     level->ReOrganizeRemainKActor();
     for (KActor* actor : level->GetActorList()) {

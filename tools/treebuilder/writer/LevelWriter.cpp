@@ -18,6 +18,7 @@
 #include "particles/KEmitterActor.h"
 #include "resources/KMaterial.h"
 #include "resources/ResourceManager.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KScenePath.h"
 #include "scene/KSkyBox.h"
@@ -266,6 +267,17 @@ int FillSampleLevel(KLevelBase* level) {
             path->m_vecControlNode.PushBack(node);
         }
         path->CalculateLength();
+    }
+    // The sample warp: carrier point kSampleWarpPointName west of the spawn
+    // point, into the next map at kSampleWarpTargetName (saving the map
+    // writes its row of the carrier-point table).
+    if (auto* warp = static_cast<KCarrierPoint*>(
+            SampleLevelSpawn(level, KRUNTIME_CLASS(KCarrierPoint), kSampleWarpX, kSampleWarpY))) {
+        warp->m_strCarrierPointName = kSampleWarpPointName;
+        warp->m_strToCarrierPointName = kSampleWarpTargetName;
+        warp->m_strCarrierEffectName = u"WARP.EFFECT";
+        warp->m_bCollision = 1;  // a walk through it touches it
+        warp->SetBounding();
     }
     SampleLevelGameRecords(level);
     return 0;

@@ -34,6 +34,13 @@ constexpr int32_t kSamplePathID = 1;
 constexpr int32_t kSampleNPCID = 10;
 constexpr float kSamplePathX = 80.0f, kSamplePathY = 80.0f;
 constexpr float kSampleMasterX = -80.0f, kSampleMasterY = 80.0f;
+// The sample map's warp: carrier point 3 at (kSampleWarpX, kSampleWarpY),
+// south-east of the spawn point, away from the walks around the wall,
+// leading to point 201 of the next map (S002R000). It is on no world-map
+// path, so touching it asks the server for the warp.
+constexpr const char16_t* kSampleWarpPointName = u"3";
+constexpr const char16_t* kSampleWarpTargetName = u"201";
+constexpr float kSampleWarpX = -40.0f, kSampleWarpY = -240.0f;
 
 // The sample level's contents, for the tree and the tests: a 512 x 512 flat
 // terrain of tile size 16 painted "Grass" with the hole cells above (inside
