@@ -6,6 +6,7 @@
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "WindowTestSupport.h"
 #include "character/HeadInfo.h"
 #include "character/PlayerHeadInfo.h"
 #include "team/TeamSignManager.h"

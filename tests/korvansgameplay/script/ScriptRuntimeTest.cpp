@@ -9,6 +9,7 @@
 #include "ScriptTestSupport.h"
 #include "engine/KGamePlayEngine.h"
 #include "script/OrvansScriptCmds.h"
+#include "script/ScriptEngineCmds.h"
 #include "script/ScriptController.h"
 #include "ui/StringInfoManager.h"
 #include "world/KGhostManager.h"
