@@ -56,8 +56,9 @@ protected:
         }
         m_vecPlayers.clear();
         m_pActive.reset();
+        // The object system's sweep deletes the level it made.
         if (m_pLevel) m_pLevel->Destroy();
-        delete m_pLevel;
+        m_pLevel = nullptr;
     }
     // A player at the point; the main player gets the main controller.
     KPlayerBase* MakePlayer(uint64_t id, const KVector3& at, bool main) {
