@@ -18,6 +18,12 @@ namespace {
 std::mutex g_videoModuleMutex;
 const VideoModuleApi* g_videoModule = nullptr;  // once loaded, kept for the life of the process
 
+// Every module file opened as a movie decoder stays open to the end (its
+// code is in use); the handles are kept here, so they are still held, not
+// lost, when the process ends.
+std::mutex g_openVideoModulesMutex;
+std::vector<Module*>* g_openVideoModules = nullptr;
+
 // Where the module is looked for: beside the program, in the lib folder
 // beside the program's folder (the build's layout), in lib/korvans there
 // (an installed tree's: <prefix>/bin and <prefix>/lib/korvans), then in the
@@ -68,6 +74,9 @@ const VideoModuleApi* LoadVideoModuleFile(const std::filesystem::path& path, std
         return nullptr;
     }
     // The module stays open: its code is in use from now on.
+    std::lock_guard<std::mutex> lock(g_openVideoModulesMutex);
+    if (!g_openVideoModules) g_openVideoModules = new std::vector<Module*>;
+    g_openVideoModules->push_back(module);
     return api;
 }
 

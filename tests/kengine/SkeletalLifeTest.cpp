@@ -523,6 +523,31 @@ TEST_F(SkeletalLifeTest, ErasingRemovesRecordsAndEndingEmittersRemoveTheirOwn) {
     actor->Destroy();  // records and emitters go with the actor
 }
 
+TEST_F(SkeletalLifeTest, AnEmitterThatOutlivesItsActorForgetsIt) {
+    // An emitter already ending by itself, or one pinned by a keeper, is
+    // not stopped with the actor's records; the actor is deleted at the next
+    // sweep, so the emitter must not keep pointing at it.
+    struct Case {
+        const char* what;
+        bool ending, pinned;
+    };
+    const Case cases[] = {{"ending by itself", true, false}, {"pinned", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KTestLifeActor* actor = MakeActor(false);
+        KEmitterActor* emitter = actor->SpawnEffect(u"FX.ON", {});
+        ASSERT_NE(emitter, nullptr);
+        emitter->m_bAutoDestroy = c.ending ? 1 : 0;
+        if (c.pinned) emitter->SetKeep(1);
+        ASSERT_EQ(emitter->m_pOwnerActor, actor);
+        actor->Destroy();
+        EXPECT_FALSE(emitter->IsDestroyed());
+        EXPECT_EQ(emitter->m_pOwnerActor, nullptr);
+        EXPECT_EQ(emitter->m_pEffectAttachment, nullptr);
+        emitter->SetKeep(0);
+    }
+}
+
 TEST_F(SkeletalLifeTest, ALaggingEmitterClosesHalfItsStepWithinEightUnitsAndSnapsWhenClose) {
     KTestLifeActor* actor = MakeActor(false);
     actor->m_OBB.m_vWorldCenter = {0.0f, 0.0f, 10.0f};

@@ -918,9 +918,10 @@ TEST_F(SkeletalMotionTest, AnAttachmentStopsItsEmitterUnlessItIsEnding) {
         EXPECT_TRUE(record->IsDestroyed());
         EXPECT_EQ(record->m_pEmitter, nullptr);
         EXPECT_EQ(emitter->m_pEffectAttachment, nullptr);
-        // Stopped gracefully: marked ending and detached from its owner.
+        // Stopped gracefully (marked ending); detached from its owner either
+        // way, since an ending emitter may outlive the owner.
         EXPECT_EQ(emitter->m_bAutoDestroy, 1) << int(ending);
-        EXPECT_EQ(emitter->m_pOwnerActor == nullptr, ending == 0) << int(ending);
+        EXPECT_EQ(emitter->m_pOwnerActor, nullptr) << int(ending);
     }
 }
 

@@ -102,6 +102,9 @@ void KEffectAttachment::Destroy() {
         m_pEmitter->m_pEffectAttachment = nullptr;
         // m_bAutoDestroy is the emitter's "already ending" mark.
         if (!m_pEmitter->IsDestroyed() && !m_pEmitter->m_bAutoDestroy) m_pEmitter->DestroyEmitter(false);
+        // An emitter left to end by itself (already ending, or pinned) may
+        // outlive the actor that held this record: it forgets that actor.
+        m_pEmitter->SetOwnerActor(nullptr);
         m_pEmitter = nullptr;
     }
     K_GUARD_END(u"KEffectAttachment::Destroy")

@@ -161,6 +161,19 @@ TEST_F(HeadInfoTest, PlateColoursFollowDeathAndCamp) {
     EXPECT_EQ(m_Renderer.WorldTextColour(u"Hero"), 0xFF666666u);
 }
 
+TEST_F(HeadInfoTest, APlateFarOffTheScreenIsPlacedOffItWithoutOverflowing) {
+    KViewport* camera = &UI().Viewport();
+    camera->m_Pos = KVector3{0, -50, 0};
+    for (const KVector3& at : {KVector3{1.0e30f, 0, 0}, KVector3{-1.0e30f, 0, 0}, KVector3{0, 0, 1.0e30f}}) {
+        m_pPlayer->m_Pos = at;
+        m_pPlate->UpdatePos(camera);
+        for (const int32_t placed : {m_pPlate->m_nSignX, m_pPlate->m_nSignY, m_pPlate->m_nBubbleX, m_pPlate->m_nBubbleY}) {
+            EXPECT_GT(placed, -2000000) << at.x << " " << at.z;
+            EXPECT_LT(placed, 2000000) << at.x << " " << at.z;
+        }
+    }
+}
+
 TEST_F(HeadInfoTest, PlatesFadeBetween370And400AndAreCutBeyond) {
     KViewport* camera = &UI().Viewport();
     m_pPlayer->m_Pos = KVector3{0, 0, 0};

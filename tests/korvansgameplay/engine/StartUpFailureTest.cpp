@@ -15,6 +15,7 @@
 
 #include "ConfigTestTree.h"
 #include "PackageWriter.h"
+#include "SanitizerReports.h"
 #include "TestPaths.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,28 +65,6 @@ RunResult RunClient(const ConfigTestTree& tree, const std::string& environment =
     return result;
 }
 
-#ifdef KORVANS_CLIENT_LEAK_CHECK
-// The leak records of a LeakSanitizer report that have a frame of this
-// project's code (its sources, or the client's own module when a frame is
-// not symbolised); empty when there are none.
-std::string OurLeaks(const std::string& report) {
-    std::string ours;
-    size_t at = report.find("leak of ");
-    while (at != std::string::npos) {
-        const size_t next = report.find("leak of ", at + 1);
-        const std::string record = report.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        for (const char* mark : {"kengine/", "korvansgameplay/", "platform/src/", "platform/inc/", "transport/src/",
-                                 "Game/GameBrowser", "/orvans+"})
-            if (record.find(mark) != std::string::npos) {
-                ours += record;
-                break;
-            }
-        at = next;
-    }
-    return ours;
-}
-#endif
-
 // Every log file the run left, as UTF-8-ish text (ASCII of the UTF-16).
 std::string LogText(const ConfigTestTree& tree) {
     std::string text;
@@ -110,9 +89,9 @@ TEST(StartUpFailure, TheSampleTreeStartsWithItsFeatureSwitchesAndEndsByItself) {
     // System libraries keep a few blocks of their own to the end (the
     // session bus's, a driver's): the exit code is left to the program, and
     // only a leak with a frame of ours counts.
-    const RunResult run = RunClient(tree, "ASAN_OPTIONS=detect_leaks=1:exitcode=0");
-    EXPECT_EQ(run.output.find("ERROR: AddressSanitizer"), std::string::npos) << run.output;
-    EXPECT_TRUE(OurLeaks(run.output).empty()) << OurLeaks(run.output);
+    const RunResult run = RunClient(tree, kSanitizerLeakCheckEnvironment);
+    EXPECT_EQ(SanitizerErrors(run.output), "") << run.output;
+    EXPECT_EQ(LeakRecordsOfOurs(run.output), "");
 #else
     const RunResult run = RunClient(tree);
 #endif

@@ -6,6 +6,7 @@
 // leave as the 40-byte 36/4 (32).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswo
 
     // Edition 3 keeps the gate: an ordinary player's lines are swallowed,
     // the server lines and the local ones ("!GameInfo") alike.
-    ValueScope<int32_t> edition(KSystemConfig::Instance()->m_nOpenVersion, 3);
+    // The engine's end deletes the configuration, so the scope ends first.
+    std::optional<ValueScope<int32_t>> edition;
+    edition.emplace(KSystemConfig::Instance()->m_nOpenVersion, 3);
     ASSERT_TRUE(server.WaitForSent(5000));
     server.ClearReceived();
     EXPECT_EQ(engine.ProcessCommand(KBasicString(u"!Gold 100")), 1);
@@ -144,6 +147,7 @@ TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswo
     EXPECT_FALSE(m_Log.Contains(u"new456"));
 
     server.Stop();
+    edition.reset();
     engine.Destroy();
 }
 

@@ -213,8 +213,10 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     server.Stop();
     m_pActive.reset();
     m_pViewport->Destroy();
-    engine.Destroy();
+    // The engine's end deletes the renderer it finds installed: the test's
+    // own goes first and puts the previous one back.
     m_pRenderer.reset();
+    engine.Destroy();
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(LoginSceneTest, TheTableFileSkipsBlankLinesAndReadsPastABadRow) {
     EXPECT_EQ(m_pLogin->m_RaceScene[4].astrScript[0], u"S4a");
 
     ScratchGameTree empty("loginscene-missing");
-    EXPECT_EQ(Singletons().Fresh<CLoginManager>()->LoadLoginData(), -1);
+    m_pLogin = Singletons().Fresh<CLoginManager>();  // the fixture's end reads it
+    EXPECT_EQ(m_pLogin->LoadLoginData(), -1);
 }
 
 // Setups 0-4 on the creation screen by first choice, zoom and model; 5 and

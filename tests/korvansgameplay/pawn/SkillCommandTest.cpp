@@ -74,7 +74,8 @@ TEST_F(SkillCommandTest, ACastThatMayGoIsSentAtOnceWithItsTarget) {
     Sent().Clear();
     EXPECT_EQ(Main()->UseSkill(kCastSkillId, 1, 3), 0);
     ASSERT_EQ(Casts().size(), 1u);
-    const std::vector<uint8_t>& p = Casts()[0].payload;
+    const std::vector<SSentGameMessage> casts = Casts();
+    const std::vector<uint8_t>& p = casts[0].payload;
     ASSERT_EQ(p.size(), 20u);
     EXPECT_EQ(p[0], 1);  // level
     EXPECT_EQ(p[1], 3);  // option
@@ -279,7 +280,8 @@ TEST_F(SkillCommandTest, AHuntEndsOnAPawnThatIsNoEnemyAndStartsTheAttackInReach)
     ASSERT_EQ(m_pMain->IsHostile(other), 1);
     EXPECT_EQ(Main()->InsertCtrlCmd(new HuntCmd(Main(), kSkillTargetId)), 0);
     ASSERT_EQ(starts().size(), 1u);
-    const std::vector<uint8_t>& p = starts()[0].payload;
+    const std::vector<SSentGameMessage> started = starts();
+    const std::vector<uint8_t>& p = started[0].payload;
     ASSERT_EQ(p.size(), 12u);
     EXPECT_EQ(p[0] | (p[1] << 8), 256 - 150);
     EXPECT_EQ(p[2] | (p[3] << 8), 256 - 150);

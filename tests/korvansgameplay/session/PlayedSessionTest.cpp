@@ -23,6 +23,7 @@
 
 #include "PlatformInput.h"
 #include "PlatformWindow.h"
+#include "SanitizerReports.h"
 #include "ScriptedWindow.h"
 #include "SessionWorld.h"
 #include "SessionDriver.h"
@@ -34,9 +35,13 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVANS_SESSION_SLOW_BUILD 1
+#define KORVANS_SESSION_LEAK_CHECK 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define KORVANS_SESSION_SLOW_BUILD 1
+#endif
+#if __has_feature(address_sanitizer)
+#define KORVANS_SESSION_LEAK_CHECK 1
 #endif
 #endif
 
@@ -473,6 +478,12 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
 #ifdef KORVANS_SESSION_SLOW_BUILD
     scale = "KORVANS_SESSION_TIMEOUT_SCALE=4 ";
 #endif
+#ifdef KORVANS_SESSION_LEAK_CHECK
+    // The client, the tree builder and the test server end with a leak
+    // check; a sanitizer's finding is read from their output, and only a
+    // leak with a frame of ours counts.
+    scale += std::string(kSanitizerLeakCheckEnvironment) + " ";
+#endif
     const std::string command = scale + "'" + (KorvansSourceDir() / "tools" / "session" / "run-session").string() +
                                 "' --build '" + KorvansBinaryDir().string() + "' --tree '" + tree.string() + "' '" +
                                 (KorvansSourceDir() / "tools" / "session" / (std::string(c.session) + ".session")).string() +
@@ -487,6 +498,8 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.proves << "\n" << output;
     EXPECT_NE(output.find("run-session: PASSED"), std::string::npos) << output;
     EXPECT_NE(output.find("(0 unexpected ERROR or FATAL lines)"), std::string::npos) << output;
+    EXPECT_EQ(SanitizerErrors(output), "") << output;
+    EXPECT_EQ(LeakRecordsOfOurs(output), "");
     if (!HasFailure()) std::filesystem::remove_all(tree, ec);
 }
 
