@@ -399,12 +399,16 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
                                 float range, int32_t touch) {
     K_GUARD_BEGIN
     if (!actor) return 0;
-    KOctreeNode* node = QueryLocate(actor, actor->m_Pos);
+    const bool collectTouch = touch && actor->GetActorFlag();
+    // Without touch notices the node serves only to find standable actors:
+    // for a filed actor in a tree that holds none it is not looked up (an
+    // actor not filed still is, so that one beside the tree is still logged).
+    const bool noStands = !collectTouch && actor->m_bInOctree && m_pRoot && m_pRoot->m_nStandCount == 0;
+    KOctreeNode* node = noStands ? nullptr : QueryLocate(actor, actor->m_Pos);
     float best = 1e8f;
     int hit = 0;
     m_vecpTouch.clear();
     const KVector3 down{0.0f, 0.0f, -1.0f};
-    const bool collectTouch = touch && actor->GetActorFlag();
     auto stand = [&](KActor* a) {
         float t = 0.0f;
         KVector3 point, normal;
