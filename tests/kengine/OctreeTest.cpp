@@ -1,6 +1,8 @@
 // The octree: building, filing levels, removal faults, region and ground queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <string>
@@ -129,6 +131,94 @@ TEST(Octree, ActorsAreFiledAboveTheLeavesAndNeverInTheLastRowOrColumn) {
     EXPECT_EQ(tree.LocateLeaf(KVector2{1030.0f, 0.0f}), nullptr);
     EXPECT_EQ(tree.LocateLeaf(KVector2{0.0f, -1100.0f}), nullptr);
     EXPECT_EQ(tree.LocateLeaf(KVector2{-1030.0f, 5.0f}), nullptr);
+}
+
+// Whether a node's columns and rows hold the cells from (c0, r0) to (c1, r1).
+bool OctreeNodeHoldsCells(const KOctree& tree, const KOctreeNode* node, int64_t c0, int64_t r0, int64_t c1, int64_t r1) {
+    const int64_t x = int64_t(node->m_nX) + tree.m_nHalfWidth, y = int64_t(node->m_nY) + tree.m_nHalfHeight;
+    const int64_t cw = tree.m_nCellWidth, ch = tree.m_nCellHeight;
+    return x <= c0 * cw && (c1 + 1) * cw <= x + node->m_nWidth && y <= r0 * ch && (r1 + 1) * ch <= y + node->m_nHeight;
+}
+
+TEST(Octree, ARectangleLandsInTheSmallestNodeHoldingItsLowerCellAndTheCellPastItsUpperCorner) {
+    KObjectSystemScope objects;
+    KLogCapture log;
+    KOctree tree;
+    for (const int32_t half : {1024, 64, 256, 8192}) {
+        ASSERT_EQ(tree.CreateOctree(half, half), 0);
+        const float cw = float(tree.m_nCellWidth);
+        int checked = 0;
+        // Rectangles of several sizes swept across the tree, corners on,
+        // beside and between cell borders.
+        for (const float size : {0.0f, 1.0f, cw * 0.5f, cw, cw * 3.0f + 1.0f, cw * 17.0f, float(half)})
+            for (float x = -float(half); x < float(half); x += cw * 2.75f)
+                for (const float y : {-float(half), -float(half) + cw * 1.5f, -1.0f, 0.0f, cw * 5.25f}) {
+                    const KVector2 lo{x, y}, hi{x + size, y + size};
+                    const int64_t c0 = int64_t(std::floor((lo.x + float(half)) / cw));
+                    const int64_t r0 = int64_t(std::floor((lo.y + float(half)) / cw));
+                    const int64_t c1 = int64_t(std::floor((hi.x + float(half)) / cw)) + 1;
+                    const int64_t r1 = int64_t(std::floor((hi.y + float(half)) / cw)) + 1;
+                    const KOctreeNode* node = tree.qtLocateRegion(lo, hi);
+                    if (c1 >= tree.m_nCellsPerSide || r1 >= tree.m_nCellsPerSide) {
+                        EXPECT_EQ(node, nullptr) << half << " " << x << " " << y << " " << size;
+                        continue;
+                    }
+                    ASSERT_NE(node, nullptr) << half << " " << x << " " << y << " " << size;
+                    const KOctreeNode* root = node;
+                    while (root->m_pParent) root = root->m_pParent;
+                    EXPECT_EQ(root, tree.m_pRoot);
+                    EXPECT_TRUE(OctreeNodeHoldsCells(tree, node, c0, r0, c1, r1))
+                        << half << " " << x << " " << y << " " << size << " level " << node->m_nLevel;
+                    for (const KOctreeNode* child : node->m_apChild)
+                        if (child)
+                            EXPECT_FALSE(OctreeNodeHoldsCells(tree, child, c0, r0, c1, r1))
+                                << half << " " << x << " " << y << " " << size << " level " << node->m_nLevel;
+                    ++checked;
+                }
+        EXPECT_GT(checked, 20) << half;
+    }
+    EXPECT_EQ(log.Size(), 0u);
+}
+
+TEST(Octree, ATreeMadeAgainFilesItsActorsInTheNewNodes) {
+    KObjectSystemScope objects;
+    KLogCapture log;
+    KOctree tree;
+    ASSERT_EQ(tree.CreateOctree(1024, 1024), 0);
+    KActor kept, stand, outside;
+    OctreePlace(kept, OctreeCellCentre(20), OctreeCellCentre(30), 0, 4, 10);
+    OctreePlace(stand, OctreeCellCentre(30), OctreeCellCentre(20), 0, 4, 10);
+    stand.SetCanbeStand(1);
+    OctreePlace(outside, 900.0f, 900.0f, 0, 4, 10);  // beyond a tree of half size 512
+    for (KActor* a : {&kept, &stand, &outside}) ASSERT_EQ(tree.AddKActor(a), 1);
+
+    ASSERT_EQ(tree.CreateOctree(512, 512), 0);
+    for (KActor* a : {&kept, &stand}) {
+        ASSERT_EQ(a->m_bInOctree, 1);
+        ASSERT_NE(a->m_pOctreeCell, nullptr);
+        const KOctreeNode* root = a->m_pOctreeCell;
+        while (root->m_pParent) root = root->m_pParent;
+        EXPECT_EQ(root, tree.m_pRoot);  // a node of the new tree
+        EXPECT_EQ(a->m_pOctreeCell, tree.QueryLocate(a, a->m_Pos));
+    }
+    EXPECT_EQ(outside.m_bInOctree, 0);
+    EXPECT_EQ(outside.m_pOctreeCell, nullptr);
+    EXPECT_EQ(tree.m_pRoot->m_nCount, 2);
+    EXPECT_EQ(tree.m_pRoot->m_nStandCount, 1);
+
+    // Found by the queries, moved and taken out through the new nodes.
+    KVector<KActor*> found;
+    KOBB box = kept.m_OBB;
+    ASSERT_EQ(tree.GetActorByRegion(box, kept.GetClassKind(), 1, found), 1);
+    EXPECT_NE(std::find(found.begin(), found.end(), &kept), found.end());
+    kept.SetPosition(kept.m_Pos + KVector3{1.0f, 1.0f, 0.0f});  // widens the new node's bounds
+    EXPECT_GE(tree.m_pRoot->m_afTreeReach[2], kept.m_Pos.x);
+    EXPECT_EQ(tree.DelKActor(&kept), 1);
+    EXPECT_EQ(tree.DelKActor(&stand), 1);
+    EXPECT_EQ(tree.m_pRoot->m_nCount, 0);
+    EXPECT_EQ(tree.m_pRoot->m_nStandCount, 0);
+    EXPECT_EQ(log.Size(), 0u);
+    EXPECT_EQ(tree.AddKActor(&outside), 0);  // still beyond the tree
 }
 
 TEST(Octree, RemovalFindsMovedActorsAndSurvivesLostOnes) {

@@ -13,10 +13,16 @@
 namespace {
 bool OctreeIsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
+// Where the nodes of a level start in KOctree::m_vecpLevelNode.
+size_t OctreeLevelStart(int32_t level) { return size_t(((int64_t(1) << (2 * level)) - 1) / 3); }
+
 // trunc(half + v) as a whole number; false for values no cell can hold.
 bool OctreeCellCoordinate(int32_t half, float v, int64_t& out) {
-    const double t = std::trunc(double(float(half) + v));
-    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+    // The sum is a float, so it truncates into that range exactly when it
+    // lies in [-2^31, 2^31) (the floats there are whole numbers 128 or more
+    // apart), and the conversion truncates toward zero as trunc does.
+    const float t = float(half) + v;
+    if (!(t >= -2147483648.0f && t < 2147483648.0f)) return false;
     out = int64_t(t);
     return true;
 }
@@ -96,8 +102,25 @@ int KOctree::CreateOctree(int32_t a, int32_t b) {
         n /= 2;
         ++depth;
     }
+    // The actors filed in the old tree are filed again in the new one (or
+    // left out when no node holds them): none keeps a node that is freed.
+    std::vector<KActor*> filed;
+    if (m_pRoot) {
+        std::vector<KOctreeNode*> old{m_pRoot};
+        for (size_t i = 0; i < old.size(); ++i) {
+            for (KActor* a : old[i]->m_vecpActor)
+                if (a && a->m_bInOctree && a->m_pOctreeCell == old[i]) {
+                    a->m_bInOctree = 0;
+                    a->m_pOctreeCell = nullptr;
+                    filed.push_back(a);
+                }
+            for (KOctreeNode* child : old[i]->m_apChild)
+                if (child) old.push_back(child);
+        }
+    }
     DeleteOctreeNodes(m_pRoot);
     m_pRoot = nullptr;
+    m_vecpLevelNode.clear();
     m_bBuilt = 0;
     m_nDepth = depth;
     m_nLevelCount = depth + 1;
@@ -105,14 +128,22 @@ int KOctree::CreateOctree(int32_t a, int32_t b) {
 
     m_pRoot = new KOctreeNode;
     std::vector<KOctreeNode*> queue{m_pRoot};
+    // Each queued node's column and row within its level.
+    std::vector<int32_t> columns{0}, rows{0};
+    m_vecpLevelNode.assign(size_t(((int64_t(1) << (2 * (depth + 1))) - 1) / 3), nullptr);
     for (size_t i = 0; i < queue.size(); ++i) {
         KOctreeNode* node = queue[i];
-        if (node->m_nLevel >= depth) continue;
-        for (KOctreeNode*& child : node->m_apChild) {
-            child = new KOctreeNode;
-            child->m_nLevel = node->m_nLevel + 1;
+        const int32_t level = node->m_nLevel, column = columns[i], row = rows[i];
+        m_vecpLevelNode[OctreeLevelStart(level) + (size_t(row) << level) + size_t(column)] = node;
+        if (level >= depth) continue;
+        for (int k = 0; k < 4; ++k) {
+            KOctreeNode* child = node->m_apChild[k] = new KOctreeNode;
+            child->m_nLevel = level + 1;
             child->m_pParent = node;
             queue.push_back(child);
+            // Child k is the lower or upper half in x (bit 0) and y (bit 1).
+            columns.push_back(2 * column + (k & 1));
+            rows.push_back(2 * row + (k >> 1));
         }
     }
 
@@ -147,6 +178,7 @@ int KOctree::CreateOctree(int32_t a, int32_t b) {
     }
     m_bBuilt = 1;
     NextFilingVersion();
+    for (KActor* a : filed) AddKActor(a);
     return 0;
     K_GUARD_END(u"KOctree::CreateOctree")
 }
@@ -174,21 +206,20 @@ KOctreeNode* KOctree::qtLocateRegion(const KVector2& min, const KVector2& max) {
         return nullptr;
     }
     const int64_t x0 = columnOf(ix0), y0 = rowOf(iy0);
-    int32_t h = -1;
-    for (int32_t bit = m_nDepth; bit >= 0; --bit) {
-        if (((x0 ^ x1) >> bit & 1) || ((y0 ^ y1) >> bit & 1)) {
-            h = bit;
-            break;
-        }
-    }
-    KOctreeNode* node = m_pRoot;
-    for (int32_t bit = m_nDepth - 1; bit > h; --bit) {
-        node = node->m_apChild[((x0 >> bit) & 1) + 2 * ((y0 >> bit) & 1)];
-        if (!node) {
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                                u"Warning!! KOctree Failed!! cell = null\uFF0CPlease Check!!!\n");
-            return nullptr;
-        }
+    // The highest bit in which the corners' columns or rows differ (all of
+    // them are below m_nCellsPerSide, so no bit above m_nDepth is set).
+    const uint64_t differ = uint64_t((x0 ^ x1) | (y0 ^ y1)) & ((uint64_t(2) << m_nDepth) - 1);
+    const int32_t h = differ ? 63 - std::countl_zero(differ) : -1;
+    // The node reached by going down from the root while the bits of both
+    // corners agree, taken from the table in one read: the levels below the
+    // root at which the corners' bits above `h` still agree.
+    const int32_t level = h >= m_nDepth - 1 ? 0 : m_nDepth - 1 - h;
+    const int32_t drop = m_nDepth - level;
+    KOctreeNode* node = m_vecpLevelNode[OctreeLevelStart(level) + (size_t(y0 >> drop) << level) + size_t(x0 >> drop)];
+    if (!node) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"Warning!! KOctree Failed!! cell = null\uFF0CPlease Check!!!\n");
+        return nullptr;
     }
     return node;
     K_GUARD_END(u"KOctree::qtLocateRegion")
@@ -368,12 +399,16 @@ int KOctree::GetPawnNewPosition(KActor* actor, const KVector3& origin, KVector3&
                                 float range, int32_t touch) {
     K_GUARD_BEGIN
     if (!actor) return 0;
-    KOctreeNode* node = QueryLocate(actor, actor->m_Pos);
+    const bool collectTouch = touch && actor->GetActorFlag();
+    // Without touch notices the node serves only to find standable actors:
+    // for a filed actor in a tree that holds none it is not looked up (an
+    // actor not filed still is, so that one beside the tree is still logged).
+    const bool noStands = !collectTouch && actor->m_bInOctree && m_pRoot && m_pRoot->m_nStandCount == 0;
+    KOctreeNode* node = noStands ? nullptr : QueryLocate(actor, actor->m_Pos);
     float best = 1e8f;
     int hit = 0;
     m_vecpTouch.clear();
     const KVector3 down{0.0f, 0.0f, -1.0f};
-    const bool collectTouch = touch && actor->GetActorFlag();
     auto stand = [&](KActor* a) {
         float t = 0.0f;
         KVector3 point, normal;

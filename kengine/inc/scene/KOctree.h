@@ -54,7 +54,10 @@ public:
     KOctree& operator=(const KOctree&) = delete;
 
     // Covers x from -a to a and y from -b to b. 0, or -1 (the old tree kept)
-    // when a or b is not a power of two; 0 is refused too.
+    // when a or b is not a power of two; 0 is refused too. Actors filed in
+    // the old tree are filed again in the new one, in the old tree's node
+    // order (breadth first) and filing order; those no new node holds are
+    // left unfiled. No actor keeps a node of the old tree.
     int CreateOctree(int32_t a, int32_t b);
     // The node for a 2-D rectangle, or null.
     KOctreeNode* qtLocateRegion(const KVector2& min, const KVector2& max);
@@ -102,6 +105,10 @@ public:
     int32_t m_nLevelCount = 0;
     int32_t m_nDepth = 0;
     int32_t m_nCellsPerSide = 0;
+    // Every node by level, row and column: level L (0 the root) starts at
+    // (4^L - 1) / 3 and holds 2^L rows of 2^L nodes, row by row. Made with
+    // the tree; qtLocateRegion reads a node from it instead of walking down.
+    std::vector<KOctreeNode*> m_vecpLevelNode;
     // Changes whenever a node's actor list or count changes (an actor filed
     // or taken out) or the tree is made again, to a number no tree had
     // before: the scene map's walk keeps its list of nodes and actors while

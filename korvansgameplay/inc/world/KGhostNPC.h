@@ -9,6 +9,7 @@
 // KGroupGhostNPC places one more ghost per member of its member list
 // around itself; KGhostMemberData is one member, KTimerScriptData one
 // time-bound script.
+#include <cmath>
 #include <cstdint>
 
 #include "core/KBasicString.h"
@@ -177,6 +178,11 @@ public:
     // The route: the next point is the LAST element, the destination the first.
     KVector<KVector3> m_vecPathNode;
     KVector3 m_vFaceDir;                    // only x and y are used
+    // TurnPawn's last arc cosine: the clamped x of the normalized face
+    // direction it was taken of (NaN: none yet) and the angle it gave, so
+    // that a ghost walking straight on does not take it again.
+    float m_fTurnCosine = NAN;
+    int32_t m_nTurnAngle = 0;
     int32_t m_bGravity = 1;                 // reflected
     int32_t m_bInEditorTickEnable = 0;      // reflected; the client never runs as an editor
     KVector<KVector3> m_vecNewPath;

@@ -32,7 +32,8 @@ uint16_t GhostReadU16(const uint8_t* at) { return uint16_t(at[0] | (uint16_t(at[
 
 int KGhostNPC::MoveTick(double dt) {
     K_GUARD_BEGIN
-    if (m_bEnableScript && m_pScriptController && m_pScriptController->IsPlaying() && m_vecPathNode.IsEmpty())
+    // The route first: a walking ghost does not read its script controller.
+    if (m_vecPathNode.IsEmpty() && m_bEnableScript && m_pScriptController && m_pScriptController->IsPlaying())
         OnEvent(0);
     double t = dt > 1.0 ? 1.0 : dt;
     KVector3 p = m_Pos;
@@ -83,7 +84,11 @@ int KGhostNPC::TurnPawn(double dt) {
     int32_t yaw = rot.yaw;
     if (yaw < 0) yaw += 65535;  // pawns keep this wrap
     const float cx = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
-    const int32_t f = int32_t(std::acos(cx) * 10430.6220703125f);
+    if (!(cx == m_fTurnCosine)) {
+        m_fTurnCosine = cx;
+        m_nTurnAngle = int32_t(std::acos(cx) * 10430.6220703125f);
+    }
+    const int32_t f = m_nTurnAngle;
     int32_t h = 0;
     if (y > 0.0f) {
         h = f + 32768;
