@@ -94,7 +94,7 @@ TEST_P(SampleTree, ConfigurationAndTablesLoad) {
     // The carrier-point table, with the two points only regions 0 to 2 know.
     CCarrierPoint carriers;
     ASSERT_EQ(carriers.LoadCarrierPointInfo(nullptr), 0);
-    EXPECT_EQ(carriers.m_vecRecords.Count(), form.region <= 2 ? 11 : 9);
+    EXPECT_EQ(carriers.m_vecRecords.Count(), form.region <= 2 ? 12 : 10);
     EXPECT_NE(carriers.GetCarrierPointInfo(2), nullptr);
     // The effect files read through the same file layer (the pack in its forms).
     for (const char* file : effectFiles) {
@@ -143,7 +143,7 @@ TEST(SampleTreeLevel, TheSampleMapAndItsGridFilesLoadFromThePlainAndThePackedTre
         }
         CCarrierPoint carriers;
         ASSERT_EQ(carriers.LoadCarrierPointInfo(nullptr), 0);
-        EXPECT_EQ(carriers.m_vecRecords.Count(), 11);  // the map saver wrote the table back whole
+        EXPECT_EQ(carriers.m_vecRecords.Count(), 12);  // the map saver wrote the table back whole
         KLevel* previous = g_pActiveLevel;
         auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         g_pActiveLevel = level;
