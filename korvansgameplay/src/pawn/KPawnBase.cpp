@@ -270,9 +270,15 @@ void KPawnBase::Destroy() {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (main && main != this) main->ForgetPawn(this);
     if (m_pLevel) {
-        for (KActor* actor : m_pLevel->GetActorList()) {
+        // Read in place, not copied: a level's teardown destroys every pawn
+        // in turn. The destroyed ones stay listed until the list is made
+        // again, and point at nothing that matters any more.
+        const KVector<KActor*>& actors = m_pLevel->m_vecpKActor[m_pLevel->m_nActiveActorList];
+        for (int32_t i = 0; i < actors.Count(); ++i) {
+            KActor* actor = actors[i];
+            if (!actor || actor == this || actor->IsDestroyed()) continue;
             KPawnBase* other = FromActor(actor);
-            if (other && other != this && other != main) other->ForgetPawn(this);
+            if (other && other != main) other->ForgetPawn(this);
         }
     }
     EndScripts();
