@@ -378,6 +378,11 @@ void FinishGfxDriverWarmUp() {
     }
 }
 
+void WaitGfxDriverWarmUp() {
+    std::lock_guard<std::mutex> lock(g_warmUpLock);
+    if (g_warmUpThread.joinable()) g_warmUpThread.join();
+}
+
 void* TakeWarmGLContext() {
     std::lock_guard<std::mutex> lock(g_warmUpLock);
     if (g_warmUpThread.joinable()) g_warmUpThread.join();

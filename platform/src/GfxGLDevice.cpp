@@ -977,6 +977,8 @@ public:
         if (m_video) ShutdownVideo();
     }
     bool Init() {
+        // The driver warm-up ends first (see WaitGfxDriverWarmUp).
+        WaitGfxDriverWarmUp();
         m_video = InitVideo();
         if (!m_video) {
             GfxSetLastError(WindowLastError());
