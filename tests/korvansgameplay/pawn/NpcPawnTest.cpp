@@ -105,8 +105,13 @@ protected:
         }
         KOrvansController::s_pBridge = nullptr;
         m_pActive.reset();
-        if (m_pLevel) m_pLevel->Destroy();
-        delete m_pLevel;
+        // The level came from the object registry: destroyed, the registry
+        // deletes it; a delete here would leave the registry a freed object.
+        if (m_pLevel) {
+            m_pLevel->Destroy();
+            if (!KObject::IsObjectFiled(m_pLevel)) delete m_pLevel;
+        }
+        m_pLevel = nullptr;
     }
     static SNPCData* Record(int32_t id, uint8_t kind, uint32_t weapon) {
         auto* r = new SNPCData;

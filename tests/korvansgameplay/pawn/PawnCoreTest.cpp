@@ -140,8 +140,13 @@ protected:
         delete m_pTable;
         KOrvansController::s_pBridge = nullptr;
         m_pActive.reset();
-        if (m_pLevel) m_pLevel->Destroy();
-        delete m_pLevel;
+        // The level came from the object registry: destroyed, the registry
+        // deletes it; a delete here would leave the registry a freed object.
+        if (m_pLevel) {
+            m_pLevel->Destroy();
+            if (!KObject::IsObjectFiled(m_pLevel)) delete m_pLevel;
+        }
+        m_pLevel = nullptr;
     }
     PawnCoreNPC* MakeNPC(int64_t id, const KVector3& at) {
         auto* npc = new PawnCoreNPC;
