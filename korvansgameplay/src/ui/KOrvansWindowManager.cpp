@@ -327,20 +327,29 @@ int32_t KOrvansWindowManager::InitEngineWinObjects(int32_t type) {
     return 0;
 }
 
+namespace {
+// The dialogs the manager keeps at hand belong to the window manager: they
+// are forgotten whenever it closes them or the manager goes.
+void ForgetCachedDialogs() {
+    KOrvansWindowManager::s_pFunctionDlg = nullptr;
+    KOrvansWindowManager::s_pShortcutDlg = nullptr;
+    KOrvansWindowManager::s_pChannelSetDlg = nullptr;
+    KOrvansWindowManager::s_pCenterInfoDlg = nullptr;
+    KOrvansWindowManager::s_pGuideTipDlg = nullptr;
+    KOrvansWindowManager::s_pBulletinDlg = nullptr;
+    KOrvansWindowManager::s_pSimpleBulletinDlg = nullptr;
+}
+}  // namespace
+
 void KOrvansWindowManager::CloseAllDialog() {
-    s_pFunctionDlg = nullptr;
-    s_pShortcutDlg = nullptr;
-    s_pChannelSetDlg = nullptr;
-    s_pCenterInfoDlg = nullptr;
-    s_pGuideTipDlg = nullptr;
-    s_pBulletinDlg = nullptr;
-    s_pSimpleBulletinDlg = nullptr;
+    ForgetCachedDialogs();
     if (KWindowManager::Exists()) KWindowManager::Instance()->CloseAllDialog();
 }
 
 void KOrvansWindowManager::Destroy() {
     if (!Exists()) return;
     KOrvansWindowManager* self = Instance();
+    ForgetCachedDialogs();
     for (auto& text : self->m_apUIString) text.reset();
     self->m_bUIStringLoaded = 0;
     if (KWindowManager::Exists() && KWindowManager::Instance()->m_pfnUIString == &GetUIStringbyIDCallBack)

@@ -103,6 +103,19 @@ TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
     EXPECT_EQ(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
     EXPECT_EQ(KOrvansWindowManager::s_pBulletinDlg, nullptr);
     EXPECT_EQ(Toolkit()->GetDialog(0x201), nullptr);
+
+    // The manager going forgets them too: they die with the window manager,
+    // and the options window's OK reached a freed guide-tip window after a
+    // manager of an earlier start had gone without closing them.
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    ASSERT_NE(KOrvansWindowManager::s_pGuideTipDlg, nullptr);
+    KOrvansWindowManager::Destroy();
+    m_pWindows = nullptr;
+    for (const void* cached : {(const void*)KOrvansWindowManager::s_pFunctionDlg, (const void*)KOrvansWindowManager::s_pShortcutDlg,
+                               (const void*)KOrvansWindowManager::s_pChannelSetDlg, (const void*)KOrvansWindowManager::s_pCenterInfoDlg,
+                               (const void*)KOrvansWindowManager::s_pGuideTipDlg, (const void*)KOrvansWindowManager::s_pBulletinDlg,
+                               (const void*)KOrvansWindowManager::s_pSimpleBulletinDlg})
+        EXPECT_EQ(cached, nullptr);
 }
 
 TEST_F(OrvansWindowManagerTest, TheOptionWindowsComeWithAllTheirChildren) {
