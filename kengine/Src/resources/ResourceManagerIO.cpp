@@ -60,7 +60,7 @@ void SResourceResultInfo::TakeFrom(SResourceResultInfo& other) {
     m_nKind = other.m_nKind;
     m_pBlock = std::move(other.m_pBlock);
     m_dwBlockSize = other.m_dwBlockSize;
-    m_strFullName = other.m_strFullName;
+    m_strFullName = std::move(other.m_strFullName);  // a record is handed on, never read again
     m_nStatus = other.m_nStatus;
     m_pPrepared = std::move(other.m_pPrepared);
 }
@@ -106,6 +106,7 @@ void CResourceManager::StartLoaders() {
     // Loader threads open package files through the archive manager: create
     // it here, on the main thread, before any of them can ask for it.
     CArchiveManager::Instance();
+    m_nProcessorCount = Platform::ProcessorCount();
     int started = 0;
     for (int i = 0; i < kResourceLoaderCount; ++i) {
         auto* loader = new SResourceLoader();
@@ -377,7 +378,9 @@ int32_t CResourceManager::FlushLoaderLimit() const {
     for (size_t i = 0; i < m_nFlushShareCount; ++i)
         ++(m_vecFlushShare[i].m_dwArchiveVersion >= uint32_t(ARCHIVE_COMPRESSED_VERSION) ? packed : stored);
     size_t loaders = (stored + 63) / 64 + (packed + 3) / 4;
-    const uint32_t processors = Platform::ProcessorCount();
+    // Counted once when the loaders start: asking the system reads a file
+    // of its own each time, which cost a tenth of a flush of stored blocks.
+    const uint32_t processors = m_nProcessorCount ? m_nProcessorCount : Platform::ProcessorCount();
     const size_t others = processors > 1 ? size_t(processors - 1) : 1;
     if (loaders > others) loaders = others;
     if (loaders > size_t(kResourceLoaderCount)) loaders = size_t(kResourceLoaderCount);

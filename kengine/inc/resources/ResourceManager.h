@@ -216,7 +216,8 @@ struct SResourceResultInfo {
     SResourceResultInfo(const SResourceResultInfo&) = delete;
     SResourceResultInfo& operator=(const SResourceResultInfo&) = delete;
 
-    // Moves everything from other into this record (other keeps no block).
+    // Moves everything from other into this record (other keeps no block
+    // and no name).
     void TakeFrom(SResourceResultInfo& other);
     void FreeBlock() {
         m_pBlock = nullptr;
@@ -552,6 +553,7 @@ private:
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};
     bool m_bLoadersRunning = false;
     std::atomic<bool> m_bMapStoredPackages{true};
+    uint32_t m_nProcessorCount = 0;  // the processors online when the loaders started
 
     // Loaders count each finished request here; FlushPendingLoads and
     // WaitLoadersIdle wait for the count to move instead of polling. A
