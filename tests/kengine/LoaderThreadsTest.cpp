@@ -425,4 +425,38 @@ TEST_F(LoaderThreadsTest, ASoundKeepsItsMappedSamplesPastTheLoadersAndTheArchive
     }
 }
 
+// A stored package cut short after its catalogue was read: the loader's
+// mapping ends before the block, which is refused as a read past the end
+// would be (logged, the load recorded as failed); the blocks before the cut
+// still load from the same mapping.
+TEST_F(LoaderThreadsTest, AStoredBlockPastTheMappedEndFailsWithItsLogLine) {
+    for (bool map : {true, false}) {
+        SCOPED_TRACE(map ? "mapped" : "read");
+        const std::string text = map ? "CUTM" : "CUTR";
+        const std::u16string package(text.begin(), text.end());
+        env.WritePackage(eResKind_Material, text, 4999, Objects(package, 3));
+        mgr->SetMapStoredPackages(map);
+        uint32_t id = 0;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(mgr->RequestResource(package.c_str(), Name("O", i).c_str(), eResKind_Material, id), 0);
+        const std::filesystem::path path = env.PackagePath(eResKind_Material, text);
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);  // into the last block
+        KLogCapture log;
+        ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+        // Once, or twice when the main thread read a request a held-back
+        // loader had claimed.
+        const size_t lines = log.Count(u"CKArchive::ReadBlock " + package + u".O2: block of");
+        EXPECT_TRUE(lines == 1u || lines == 2u) << log.Dump();
+        EXPECT_TRUE(log.Contains(u"bytes past the end of the file"));
+        EXPECT_EQ(Loaded(package.c_str(), u"O2", eResKind_Material), nullptr);
+        EXPECT_EQ(mgr->RequestResource(package.c_str(), u"O2", eResKind_Material, id), -1);  // recorded
+        for (int i = 0; i < 2; ++i) {
+            KResource* r = Loaded(package.c_str(), Name("O", i), eResKind_Material);
+            ASSERT_NE(r, nullptr) << i;
+            EXPECT_EQ(AsTest(r)->m_strPayload.View(), Payload(i));
+        }
+    }
+    mgr->SetMapStoredPackages(true);
+}
+
 }  // namespace
