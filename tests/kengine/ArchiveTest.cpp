@@ -115,7 +115,7 @@ TEST_F(ArchiveTest, PackageBlocksReadAtVersions4999And5000) {
         ASSERT_EQ(archive.ReadBlock(), 0);
         ASSERT_EQ(archive.GetBlockSize(), int32_t(big.size()));
         EXPECT_EQ(Bytes(archive.GetBlock(), archive.GetBlock() + big.size()), big);
-        std::unique_ptr<uint8_t[]> taken = archive.DetachBlock();
+        KBlockPtr taken = archive.DetachBlock();
         EXPECT_NE(taken, nullptr);
         EXPECT_EQ(archive.GetBlock(), nullptr);
         EXPECT_EQ(archive.FreeBlock(), -1);

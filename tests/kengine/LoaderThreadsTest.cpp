@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/KAudio.h"
+#include "files/Archive.h"
 #include "KLogCapture.h"
 #include "resources/KResourceProperity.h"
 #include "files/KSystemConfig.h"
@@ -331,6 +333,130 @@ TEST_F(LoaderThreadsTest, ShutdownJoinsTheLoadersAndSynchronousLoadsStillWork) {
     KResource* object = nullptr;
     EXPECT_EQ(mgr->DirectGetResource(u"LATE", u"O2", eResKind_Material, id, object), 0);
     EXPECT_NE(object, nullptr);
+}
+
+// Stored packages are served from a mapping of the file or read: the
+// objects are the same either way, and compressed ones are read as before.
+TEST_F(LoaderThreadsTest, MappedAndReadStoredBlocksBuildTheSameObjects) {
+    const int n = 40;
+    for (bool map : {true, false}) {
+        for (int32_t version : {4999, 5000}) {
+            SCOPED_TRACE(std::string(map ? "mapped " : "read ") + std::to_string(version));
+            const std::string text = std::string(map ? "M" : "R") + std::to_string(version);
+            const std::u16string package(text.begin(), text.end());
+            env.WritePackage(eResKind_Material, text, version, Objects(package, n));
+            mgr->SetMapStoredPackages(map);
+            EXPECT_EQ(mgr->GetMapStoredPackages(), map);
+            for (int i = 0; i < n; ++i) {
+                uint32_t id = 0;
+                ASSERT_EQ(mgr->RequestResource(package.c_str(), Name("O", i).c_str(), eResKind_Material, id), 0);
+            }
+            ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+            for (int i = 0; i < n; ++i) {
+                KResource* r = Loaded(package.c_str(), Name("O", i), eResKind_Material);
+                ASSERT_NE(r, nullptr) << i;
+                EXPECT_EQ(AsTest(r)->m_strPayload.View(), Payload(i));
+            }
+        }
+    }
+    mgr->SetMapStoredPackages(true);
+}
+
+// A sound keeps the block its samples arrived in. From a stored package
+// that block lies in the loader's mapping of the file, and it stays valid
+// while the sound lives: after the loaders have closed their files and let
+// their mappings go, and after the archive manager is gone.
+TEST_F(LoaderThreadsTest, ASoundKeepsItsMappedSamplesPastTheLoadersAndTheArchiveManager) {
+    mgr->SetRecordReader(eResKind_Sound, GetResourceKindDescriptor(eResKind_Sound)->m_Reader);
+    std::vector<GameTreeWriter::Bytes> samples;
+    for (bool map : {true, false}) {
+        SCOPED_TRACE(map ? "mapped" : "read");
+        const std::u16string package = map ? u"SNDMAP" : u"SNDREAD";
+        std::vector<ArchiveObject> objects;
+        for (int i = 0; i < 6; ++i) {
+            GameTreeWriter::Bytes wave(5000 + size_t(i) * 999);
+            for (size_t k = 0; k < wave.size(); ++k) wave[k] = uint8_t(k * 13 + size_t(i));
+            GameTreeWriter::ArchiveBlock block;
+            block.String(package).String(Name("O", i)).U32(uint32_t(wave.size()));
+            block.F32(1.0f).F32(1.0f).F32(1000.0f).F32(100.0f);
+            block.U16(1).U16(1).U32(22050).U32(22050).U16(1).U16(8).U16(0);
+            block.Raw(wave.data(), wave.size());
+            objects.push_back({Name("O", i), block.bytes()});
+            if (map) samples.push_back(wave);
+        }
+        env.WritePackage(eResKind_Sound, std::string(package.begin(), package.end()), 4999, objects);
+        mgr->SetMapStoredPackages(map);
+        for (int i = 0; i < 6; ++i) {
+            uint32_t id = 0;
+            ASSERT_EQ(mgr->RequestResource(package.c_str(), Name("O", i).c_str(), eResKind_Sound, id), 0);
+        }
+        ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+        for (int i = 0; i < 6; ++i) {
+            auto* audio = dynamic_cast<KAudio*>(Loaded(package.c_str(), Name("O", i), eResKind_Sound));
+            ASSERT_NE(audio, nullptr) << i;
+            EXPECT_EQ(IsMappedBlock(audio->m_pDataBlock), map) << i;
+            ASSERT_EQ(audio->m_dwDataSize, samples[size_t(i)].size());
+            EXPECT_EQ(GameTreeWriter::Bytes(audio->m_pData, audio->m_pData + audio->m_dwDataSize), samples[size_t(i)]);
+        }
+    }
+    mgr->SetMapStoredPackages(true);
+    // Held sounds stay through the release (with a warning each), the
+    // loaders end, and the archive manager goes.
+    std::vector<KAudio*> held;
+    for (int i = 0; i < 6; ++i) {
+        auto* audio = dynamic_cast<KAudio*>(Loaded(u"SNDMAP", Name("O", i), eResKind_Sound));
+        ASSERT_NE(audio, nullptr);
+        audio->AddRef();
+        held.push_back(audio);
+    }
+    {
+        KLogCapture log;
+        mgr->ReleaseAllResources(false);
+    }
+    mgr->PreDestroy();
+    CArchiveManager::Destroy();
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        KAudio* audio = held[i];
+        ASSERT_EQ(Loaded(u"SNDMAP", Name("O", int(i)), eResKind_Sound), audio);
+        ASSERT_TRUE(IsMappedBlock(audio->m_pDataBlock));
+        EXPECT_EQ(GameTreeWriter::Bytes(audio->m_pData, audio->m_pData + audio->m_dwDataSize), samples[i]);
+        audio->Release();
+    }
+}
+
+// A stored package cut short after its catalogue was read: the loader's
+// mapping ends before the block, which is refused as a read past the end
+// would be (logged, the load recorded as failed); the blocks before the cut
+// still load from the same mapping.
+TEST_F(LoaderThreadsTest, AStoredBlockPastTheMappedEndFailsWithItsLogLine) {
+    for (bool map : {true, false}) {
+        SCOPED_TRACE(map ? "mapped" : "read");
+        const std::string text = map ? "CUTM" : "CUTR";
+        const std::u16string package(text.begin(), text.end());
+        env.WritePackage(eResKind_Material, text, 4999, Objects(package, 3));
+        mgr->SetMapStoredPackages(map);
+        uint32_t id = 0;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(mgr->RequestResource(package.c_str(), Name("O", i).c_str(), eResKind_Material, id), 0);
+        const std::filesystem::path path = env.PackagePath(eResKind_Material, text);
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);  // into the last block
+        KLogCapture log;
+        ASSERT_EQ(mgr->FlushPendingLoads(kResourceTestWaitMs), 0);
+        // Once, or twice when the main thread read a request a held-back
+        // loader had claimed.
+        const size_t lines = log.Count(u"CKArchive::ReadBlock " + package + u".O2: block of");
+        EXPECT_TRUE(lines == 1u || lines == 2u) << log.Dump();
+        EXPECT_TRUE(log.Contains(u"bytes past the end of the file"));
+        EXPECT_EQ(Loaded(package.c_str(), u"O2", eResKind_Material), nullptr);
+        EXPECT_EQ(mgr->RequestResource(package.c_str(), u"O2", eResKind_Material, id), -1);  // recorded
+        for (int i = 0; i < 2; ++i) {
+            KResource* r = Loaded(package.c_str(), Name("O", i), eResKind_Material);
+            ASSERT_NE(r, nullptr) << i;
+            EXPECT_EQ(AsTest(r)->m_strPayload.View(), Payload(i));
+        }
+    }
+    mgr->SetMapStoredPackages(true);
 }
 
 }  // namespace

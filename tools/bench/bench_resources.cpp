@@ -9,7 +9,10 @@
 // ratios compare the loaders with the one thread at the same version: the
 // thread reading every block into the one buffer it frees again (the
 // targets), and the thread keeping every block it read, as loads do (so its
-// blocks land in memory that is not in the cache; reported).
+// blocks land in memory that is not in the cache; reported). Loads of
+// stored blocks serve them from a mapping of the package file; the same
+// loads with the loaders reading every block into memory of its own are
+// reported beside them.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -100,13 +103,15 @@ private:
     }
 };
 
-void BM_LoadThroughLoaderThreads(benchmark::State& state) {
+template <bool kMapStored>
+void LoadThroughLoaderThreads(benchmark::State& state) {
     const int version = int(state.range(0));
     BenchTree& tree = BenchTree::Get();
     KObject::SystemStaticInit();
     CClassPropertiesRiri::Instance()->Init();
     CResourceManager* manager = CResourceManager::Instance();
     manager->Init();
+    manager->SetMapStoredPackages(kMapStored);
     CResourceHashTable* table = manager->GetResourceHashTable(eResKind_Sound);
     for (auto _ : state) {
         for (int p = 0; p < kPackages; ++p) {
@@ -135,7 +140,7 @@ void BM_LoadThroughLoaderThreads(benchmark::State& state) {
 template <bool kKeep>
 void ReadArchivesOnOneThread(benchmark::State& state) {
     const int version = int(state.range(0));
-    std::vector<std::unique_ptr<uint8_t[]>> kept;
+    std::vector<KBlockPtr> kept;
     BenchTree& tree = BenchTree::Get();
     CArchiveManager* archives = CArchiveManager::Instance();
     CKArchive archive;
@@ -176,6 +181,8 @@ void ReadArchivesOnOneThread(benchmark::State& state) {
     CArchiveManager::Destroy();
 }
 
+void BM_LoadThroughLoaderThreads(benchmark::State& state) { LoadThroughLoaderThreads<true>(state); }
+void BM_LoadThroughLoaderThreadsReading(benchmark::State& state) { LoadThroughLoaderThreads<false>(state); }
 void BM_ReadArchivesOnOneThread(benchmark::State& state) { ReadArchivesOnOneThread<false>(state); }
 void BM_ReadArchivesKeepingBlocks(benchmark::State& state) { ReadArchivesOnOneThread<true>(state); }
 
@@ -183,6 +190,7 @@ void BM_ReadArchivesKeepingBlocks(benchmark::State& state) { ReadArchivesOnOneTh
 
 BENCHMARK(BM_ReadArchivesKeepingBlocks)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadThroughLoaderThreads)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadThroughLoaderThreadsReading)->Arg(4999)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadArchivesOnOneThread)->Arg(4999)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
@@ -196,5 +204,7 @@ int main(int argc, char** argv) {
                                 "BM_ReadArchivesKeepingBlocks/4999/real_time", 0.0},
                                {"BM_LoadThroughLoaderThreads/5000/real_time",
                                 "BM_ReadArchivesKeepingBlocks/5000/real_time", 0.0},
+                               {"BM_LoadThroughLoaderThreadsReading/4999/real_time",
+                                "BM_ReadArchivesOnOneThread/4999/real_time", 0.0},
                            });
 }

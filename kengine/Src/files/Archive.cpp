@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -16,6 +17,7 @@
 #include "files/KSystemConfig.h"
 #include "core/LogManager.h"
 #include "files/Lzma86.h"
+#include "PlatformFileMapping.h"
 #include "PlatformPath.h"
 
 namespace {
@@ -36,29 +38,39 @@ int64_t RemainingBytes(std::FILE* f) {
     return st.st_size < pos ? -1 : int64_t(st.st_size) - pos;
 }
 
-std::unique_ptr<uint8_t[]> AllocateBlock(size_t size, int line) {
-    uint8_t* p = new (std::nothrow) uint8_t[size ? size : 1];
+KBlockPtr AllocateBlock(size_t size, int line) {
+    KBlockPtr p = AllocateBlockBytes(size);
     if (!p) K_FATAL_ASSERT(u"Src\\Archive", line, u"Fatal error!!");
-    return std::unique_ptr<uint8_t[]>(p);
+    return p;
 }
 
+void LogPastTheEnd(const KBasicString& name, int32_t size) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                        u"CKArchive::ReadBlock %s: block of %d bytes past the end of the file\n", name,
+                                        size);
+}
+
+std::atomic<bool> g_bMappingRefusalLogged{false};
+
 }  // namespace
+
+KBlockPtr AllocateBlockBytes(size_t size) { return KBlockPtr(new (std::nothrow) uint8_t[size ? size : 1]); }
 
 // --- CKArchive ---------------------------------------------------------------
 
 CKArchive::CKArchive() { m_szStringBuffer[0] = 0; }
 
-CKArchive::~CKArchive() { m_pBlock.reset(); }
+CKArchive::~CKArchive() { m_pBlock = nullptr; }
 
 Platform::CriticalSection& CKArchive::GetDecompressionLock() {
     static Platform::CriticalSection lock;
     return lock;
 }
 
-void CKArchive::AttachLoadedBlock(const KBasicString& name, uint8_t* block, int32_t size) {
+void CKArchive::AttachLoadedBlock(const KBasicString& name, KBlockPtr block, int32_t size) {
     m_nMode = MODE_LOAD;
     m_strName = name;
-    m_pBlock.reset(block);
+    m_pBlock = std::move(block);
     m_nBlockSize = size;
     m_nPackedSize = size;
     m_nBlockPos = 0;
@@ -66,9 +78,9 @@ void CKArchive::AttachLoadedBlock(const KBasicString& name, uint8_t* block, int3
 }
 
 void CKArchive::AttachLoadedCopy(const KBasicString& name, const uint8_t* data, size_t size) {
-    auto* copy = new uint8_t[size ? size : 1];
-    if (size) std::memcpy(copy, data, size);
-    AttachLoadedBlock(name, copy, int32_t(size));
+    KBlockPtr copy = AllocateBlock(size, 71);
+    if (size) std::memcpy(copy.get(), data, size);
+    AttachLoadedBlock(name, std::move(copy), int32_t(size));
 }
 
 namespace {
@@ -140,10 +152,25 @@ std::vector<uint8_t> CKArchive::SaveToBytes(const std::function<void(CKArchive*)
     return out;
 }
 
-void CKArchive::Attach(int32_t version, int32_t mode, std::FILE* file) {
+void CKArchive::Attach(int32_t version, int32_t mode, std::FILE* file,
+                       std::shared_ptr<Platform::FileMapping> mapping) {
     m_nVersion = version;
     m_nMode = mode;
     m_pFile = file;
+    m_pMapping = std::move(mapping);
+}
+
+std::shared_ptr<Platform::FileMapping> CKArchive::MapPackageFile(std::FILE* file) {
+    std::string why;
+    std::shared_ptr<Platform::FileMapping> mapping = Platform::FileMapping::Map(file, &why);
+    if (!mapping && !g_bMappingRefusalLogged.exchange(true, std::memory_order_relaxed)) {
+        KBasicString reason;
+        Utf8ToKBasicString(why.c_str(), reason);
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"CKArchive: a package file cannot be mapped (%s); its blocks are read\n",
+                                            reason);
+    }
+    return mapping;
 }
 
 int CKArchive::Seek(int32_t offset) {
@@ -154,20 +181,54 @@ int CKArchive::Seek(int32_t offset) {
     K_GUARD_END(u"CKArchive::Seek")
 }
 
+int CKArchive::ReadBlockAt(int32_t offset) {
+    K_GUARD_BEGIN
+    if (m_pMapping && m_nVersion < ARCHIVE_COMPRESSED_VERSION && offset >= 0) {
+        m_nFileOffset = offset;
+        return MapBlock(offset);
+    }
+    if (Seek(offset) != 0) return -1;
+    return ReadBlock();
+    K_GUARD_END(u"CKArchive::ReadBlockAt")
+}
+
+int CKArchive::MapBlock(int64_t offset) {
+    m_pBlock = nullptr;
+    m_nBlockState = BLOCK_NONE;
+    m_nBlockPos = 0;
+    if (m_nBlockSize < 0 || offset < 0) return -1;
+    const uint64_t size = m_pMapping->Size();
+    if (uint64_t(offset) > size || size - uint64_t(offset) < uint64_t(m_nBlockSize)) {
+        LogPastTheEnd(m_strName, m_nBlockSize);
+        return -1;
+    }
+    if (m_nBlockSize == 0) {
+        m_pBlock = AllocateBlock(0, 66);  // an empty block of its own, as a read gives
+    } else {
+        m_pBlock = MappedBlock(m_pMapping->Data() + offset, m_pMapping);
+    }
+    m_nPackedSize = m_nBlockSize;
+    m_nBlockState = BLOCK_LOADED;
+    return 0;
+}
+
 int CKArchive::ReadBlock() {
     K_GUARD_BEGIN
-    m_pBlock.reset();
+    m_pBlock = nullptr;
     m_nBlockState = BLOCK_NONE;
     m_nBlockPos = 0;
     if (!m_pFile || m_nBlockSize < 0) return -1;
+    if (m_pMapping && m_nVersion < ARCHIVE_COMPRESSED_VERSION) {
+        const long pos = std::ftell(m_pFile);
+        if (pos < 0) return -1;
+        return MapBlock(int64_t(pos));
+    }
     const int64_t remaining = RemainingBytes(m_pFile);
     if (remaining < m_nBlockSize) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                            u"CKArchive::ReadBlock %s: block of %d bytes past the end of the file\n",
-                                            m_strName, m_nBlockSize);
+        LogPastTheEnd(m_strName, m_nBlockSize);
         return -1;
     }
-    std::unique_ptr<uint8_t[]> stored = AllocateBlock(size_t(m_nBlockSize), 66);
+    KBlockPtr stored = AllocateBlock(size_t(m_nBlockSize), 66);
     if (std::fread(stored.get(), 1, size_t(m_nBlockSize), m_pFile) != size_t(m_nBlockSize)) return -1;
 
     m_nPackedSize = m_nBlockSize;
@@ -188,7 +249,7 @@ int CKArchive::ReadBlock() {
             return -1;
         }
     }
-    std::unique_ptr<uint8_t[]> block = AllocateBlock(unpacked.size(), 95);
+    KBlockPtr block = AllocateBlock(unpacked.size(), 95);
     if (!unpacked.empty()) std::memcpy(block.get(), unpacked.data(), unpacked.size());
     m_pBlock = std::move(block);
     m_nBlockSize = int32_t(unpacked.size());
@@ -200,13 +261,13 @@ int CKArchive::ReadBlock() {
 int CKArchive::FreeBlock() {
     K_GUARD_BEGIN
     if (m_nBlockState != BLOCK_LOADED) return -1;
-    m_pBlock.reset();
+    m_pBlock = nullptr;
     m_nBlockState = BLOCK_NONE;
     return 0;
     K_GUARD_END(u"CKArchive::FreeBlock")
 }
 
-std::unique_ptr<uint8_t[]> CKArchive::DetachBlock() {
+KBlockPtr CKArchive::DetachBlock() {
     if (m_nBlockState != BLOCK_LOADED) return nullptr;
     m_nBlockState = BLOCK_NONE;
     return std::move(m_pBlock);
@@ -226,7 +287,7 @@ int CKArchive::EndSaveBlock() {
     K_GUARD_BEGIN
     if (m_nBlockState != BLOCK_SAVE) return -1;
     m_nBlockState = BLOCK_NONE;
-    std::unique_ptr<uint8_t[]> block = std::move(m_pBlock);
+    KBlockPtr block = std::move(m_pBlock);
     if (m_bSaveOverflow) {
         m_bSaveOverflow = false;
         return -1;
@@ -236,7 +297,7 @@ int CKArchive::EndSaveBlock() {
     if (Lzma86_Encode(out.data(), &outLen, block.get(), size_t(m_nSaveFill), LZMA86_SAVE_LEVEL,
                       LZMA86_SAVE_DICTIONARY, LZMA86_FILTER_NONE) != 0)
         return -1;
-    block.reset();
+    block = nullptr;
     if (!m_pFile || std::fwrite(out.data(), 1, outLen, m_pFile) != outLen) return -1;
     return 0;
     K_GUARD_END(u"CKArchive::EndSaveBlock")
@@ -402,7 +463,8 @@ int64_t CKArchive::RemainingLoadBytes() const {
 
 void CKArchive::Close() {
     K_GUARD_BEGIN
-    m_pBlock.reset();
+    m_pBlock = nullptr;
+    m_pMapping = nullptr;
     m_nBlockState = BLOCK_NONE;
     m_bSaveOverflow = false;
     if (m_pFile) std::fclose(m_pFile);

@@ -32,7 +32,7 @@ bool KRecordReader::Bytes(void* out, int64_t n) {
     return m_Reader.ReadBytes(out, size_t(n)) || Short();
 }
 
-std::unique_ptr<uint8_t[]> KRecordReader::TakeBlock(int64_t n, uint8_t** bytes) {
+KBlockPtr KRecordReader::TakeBlock(int64_t n, uint8_t** bytes) {
     if (m_bFailed) return nullptr;
     if (n < 0 || n > Remaining() || !m_pArchive || !m_pArchive->GetBlock() || m_Reader.Size() == 0) {
         Short();
@@ -43,7 +43,7 @@ std::unique_ptr<uint8_t[]> KRecordReader::TakeBlock(int64_t n, uint8_t** bytes) 
         Short();
         return nullptr;
     }
-    std::unique_ptr<uint8_t[]> block = m_pArchive->DetachBlock();
+    KBlockPtr block = m_pArchive->DetachBlock();
     if (!block) {
         Short();
         return nullptr;

@@ -58,10 +58,9 @@ void SResourceResultInfo::TakeFrom(SResourceResultInfo& other) {
     if (this == &other) return;
     FreeBlock();
     m_nKind = other.m_nKind;
-    m_pBlock = other.m_pBlock;
-    other.m_pBlock = nullptr;
+    m_pBlock = std::move(other.m_pBlock);
     m_dwBlockSize = other.m_dwBlockSize;
-    m_strFullName = other.m_strFullName;
+    m_strFullName = std::move(other.m_strFullName);  // a record is handed on, never read again
     m_nStatus = other.m_nStatus;
     m_pPrepared = std::move(other.m_pPrepared);
 }
@@ -107,6 +106,7 @@ void CResourceManager::StartLoaders() {
     // Loader threads open package files through the archive manager: create
     // it here, on the main thread, before any of them can ask for it.
     CArchiveManager::Instance();
+    m_nProcessorCount = Platform::ProcessorCount();
     int started = 0;
     for (int i = 0; i < kResourceLoaderCount; ++i) {
         auto* loader = new SResourceLoader();
@@ -218,28 +218,33 @@ bool CResourceManager::WaitIdleGeneration(uint64_t generation, std::chrono::stea
     return changed;
 }
 
-std::FILE* CResourceManager::LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName,
-                                               int32_t kind) {
+SResourceLoader::SOpenPackage* CResourceManager::LoaderPackageFile(SResourceLoader* loader,
+                                                                   const KBasicString& packageName, int32_t kind,
+                                                                   uint32_t version) {
     SResourceLoader::SOpenPackage* slot = &loader->m_aOpen[0];
     for (SResourceLoader::SOpenPackage& open : loader->m_aOpen) {
         if (open.m_pFile && open.m_nKind == kind && open.m_strPackage == packageName) {
             open.m_qwLastUse = ++loader->m_qwUseCount;
-            return open.m_pFile;
+            return &open;
         }
         if (!open.m_pFile || (slot->m_pFile && open.m_qwLastUse < slot->m_qwLastUse)) slot = &open;
     }
     if (slot->m_pFile) std::fclose(slot->m_pFile);
-    *slot = SResourceLoader::SOpenPackage();
+    *slot = SResourceLoader::SOpenPackage();  // blocks still out keep their mapping
     std::FILE* file = OpenArchiveFile(packageName, uint32_t(kind), 0);
     if (!file) return nullptr;
     // A loader only seeks and reads whole blocks: without the stream's
     // buffer a seek is one system call and a block one read.
     std::setvbuf(file, nullptr, _IONBF, 0);
     slot->m_pFile = file;
+    // A stored package's blocks are served from a mapping of the file: no
+    // copy into new memory on either side.
+    if (version < uint32_t(ARCHIVE_COMPRESSED_VERSION) && GetMapStoredPackages())
+        slot->m_pMapping = CKArchive::MapPackageFile(file);
     slot->m_strPackage = packageName;
     slot->m_nKind = kind;
     slot->m_qwLastUse = ++loader->m_qwUseCount;
-    return file;
+    return slot;
 }
 
 void CResourceManager::CloseLoaderPackageFile(SResourceLoader* loader) {
@@ -287,17 +292,18 @@ void CResourceManager::LoadOneRequest(SResourceLoader* loader, const SResourceRe
     result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
     try {
         if (!archive) K_FATAL_ASSERT(kResourceManagerIOSource, 412, u"");
-        std::FILE* file = LoaderPackageFile(loader, request.m_strPkgName, request.m_nKind);
-        if (file) {
-            archive->Attach(int32_t(request.m_dwArchiveVersion), CKArchive::MODE_LOAD, file);
+        SResourceLoader::SOpenPackage* open =
+            LoaderPackageFile(loader, request.m_strPkgName, request.m_nKind, request.m_dwArchiveVersion);
+        if (open) {
+            archive->Attach(int32_t(request.m_dwArchiveVersion), CKArchive::MODE_LOAD, open->m_pFile,
+                            open->m_pMapping);
             archive->m_strName = result.m_strFullName;
             const uint32_t stored = request.m_ObjectInfo.m_dwBlockSize;
-            if (stored <= uint32_t(INT32_MAX) && request.m_ObjectInfo.m_dwBlockOffset <= uint32_t(INT32_MAX) &&
-                archive->Seek(int32_t(request.m_ObjectInfo.m_dwBlockOffset)) == 0) {
+            if (stored <= uint32_t(INT32_MAX) && request.m_ObjectInfo.m_dwBlockOffset <= uint32_t(INT32_MAX)) {
                 archive->m_nBlockSize = int32_t(stored);
-                if (archive->ReadBlock() == 0) {
+                if (archive->ReadBlockAt(int32_t(request.m_ObjectInfo.m_dwBlockOffset)) == 0) {
                     result.m_dwBlockSize = uint32_t(archive->GetBlockSize());
-                    result.m_pBlock = archive->DetachBlock().release();
+                    result.m_pBlock = archive->DetachBlock();
                     result.m_nStatus = SResourceResultInfo::RESULT_BLOCK;
                     if (!result.m_pBlock) result.m_nStatus = SResourceResultInfo::RESULT_LOAD_FAILED;
                     else PrepareBlock(result);
@@ -334,7 +340,7 @@ void CResourceManager::PrepareBlock(SResourceResultInfo& result) {
     CResourceKindInfo* info = GetResourceKindInfo(uint32_t(result.m_nKind));
     if (!info || !info->m_Reader.m_pfnPrepare || !result.m_pBlock) return;
     try {
-        result.m_pPrepared = info->m_Reader.m_pfnPrepare(result.m_pBlock, result.m_dwBlockSize);
+        result.m_pPrepared = info->m_Reader.m_pfnPrepare(result.m_pBlock.get(), result.m_dwBlockSize);
     } catch (...) {
         // Nothing prepared: the despatch step does the whole work.
         result.m_pPrepared.reset();
@@ -372,7 +378,9 @@ int32_t CResourceManager::FlushLoaderLimit() const {
     for (size_t i = 0; i < m_nFlushShareCount; ++i)
         ++(m_vecFlushShare[i].m_dwArchiveVersion >= uint32_t(ARCHIVE_COMPRESSED_VERSION) ? packed : stored);
     size_t loaders = (stored + 63) / 64 + (packed + 3) / 4;
-    const uint32_t processors = Platform::ProcessorCount();
+    // Counted once when the loaders start: asking the system reads a file
+    // of its own each time, which cost a tenth of a flush of stored blocks.
+    const uint32_t processors = m_nProcessorCount ? m_nProcessorCount : Platform::ProcessorCount();
     const size_t others = processors > 1 ? size_t(processors - 1) : 1;
     if (loaders > others) loaders = others;
     if (loaders > size_t(kResourceLoaderCount)) loaders = size_t(kResourceLoaderCount);
@@ -495,8 +503,7 @@ void CResourceManager::DigestResult(SResourceResultInfo& result) {
     if (!registered || loaded) return;  // unloaded meanwhile, or a synchronous load was faster
 
     CKArchive archive;
-    archive.AttachLoadedBlock(fullName, result.m_pBlock, int32_t(result.m_dwBlockSize));
-    result.m_pBlock = nullptr;
+    archive.AttachLoadedBlock(fullName, std::move(result.m_pBlock), int32_t(result.m_dwBlockSize));
 
     KResource* resource = nullptr;
     const int built = RunRecordReader(info->m_Reader, &archive, &resource, std::move(result.m_pPrepared));
@@ -671,7 +678,7 @@ int CResourceManager::DirectGetResource(const KBasicString& packageName, const K
     result.m_strFullName = fullName;
     if (read == 0) {
         result.m_dwBlockSize = uint32_t(archive->GetBlockSize());
-        result.m_pBlock = archive->DetachBlock().release();
+        result.m_pBlock = archive->DetachBlock();
     }
     archive->Close();
     m_pResultQueue->AddRequestInfo(result);

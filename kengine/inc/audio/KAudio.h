@@ -7,6 +7,7 @@
 
 #include "audio/KSoundInterface.h"
 #include "core/KBasicString.h"
+#include "files/KBlockPtr.h"
 #include "resources/KResource.h"
 #include "resources/KResourceProperity.h"
 
@@ -39,9 +40,10 @@ public:
     uint32_t m_dwDataSize = 0;   // bytes of sample data
     // m_dwDataSize bytes: inside m_pDataBlock when that is set (the package
     // block the sound was read from, taken over without copying), else
-    // owned on its own (new[]).
+    // owned on its own (new[]). The block may lie in the package's mapping
+    // and holds it alive.
     uint8_t* m_pData = nullptr;
-    std::unique_ptr<uint8_t[]> m_pDataBlock;
+    KBlockPtr m_pDataBlock;
     SWaveFormat m_WaveFormat;
     float m_fLength = 0.0f;      // play length in seconds
     SAudioInfo m_oAudioInfo;

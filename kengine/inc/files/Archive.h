@@ -33,6 +33,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
+#include "files/KBlockPtr.h"
 #include "PlatformThread.h"
 
 constexpr int32_t ARCHIVE_COMPRESSED_VERSION = 5000;
@@ -113,10 +114,18 @@ public:
     // of the file from its position); 0 in save mode.
     int64_t RemainingLoadBytes() const;
 
-    void Attach(int32_t version, int32_t mode, std::FILE* file);
+    // mapping, when given, is a mapping of the whole file: blocks of a
+    // stored archive (version below 5000) are then served from it instead
+    // of read (see ReadBlock).
+    void Attach(int32_t version, int32_t mode, std::FILE* file,
+                std::shared_ptr<Platform::FileMapping> mapping = nullptr);
+    // Maps a package file for Attach: null when the file cannot be mapped
+    // (the reads take the file then; the first refusal of the process is
+    // logged with its reason).
+    static std::shared_ptr<Platform::FileMapping> MapPackageFile(std::FILE* file);
     // Load mode over a block already in memory (a loader thread's result, a
     // record under test): the archive takes the block, named for the log.
-    void AttachLoadedBlock(const KBasicString& name, uint8_t* block, int32_t size);
+    void AttachLoadedBlock(const KBasicString& name, KBlockPtr block, int32_t size);
     // The same over a copy of the bytes (an empty block is allowed).
     void AttachLoadedCopy(const KBasicString& name, const uint8_t* data, size_t size);
     // Runs a writer on a save-mode archive over a temporary file and hands
@@ -130,12 +139,17 @@ public:
     // current position and, from version 5000, decodes it (as many blocks
     // at once as there are hardware threads). A size the file cannot hold, a short read or a
     // damaged stream gives -1 and leaves no block. 0 on success.
+    // A stored archive with a mapping attached reads nothing: the block is
+    // the mapping's bytes at that position (bounded by the mapped size as a
+    // read is by the file's).
     int ReadBlock();
+    // The same for the block at offset: Seek, then ReadBlock; a stored
+    // archive with a mapping neither seeks nor reads.
+    int ReadBlockAt(int32_t offset);
     // 0 when a loaded block was freed, else -1.
     int FreeBlock();
-    // Hands the loaded block to the caller (who frees it with delete[]); the
-    // archive then holds no block.
-    std::unique_ptr<uint8_t[]> DetachBlock();
+    // Hands the loaded block to the caller; the archive then holds no block.
+    KBlockPtr DetachBlock();
 
     // Collects every later write in a 64 MB block. 0.
     int BeginSaveBlock();
@@ -167,7 +181,7 @@ public:
     void SaveI32(int32_t v) { SaveU32(uint32_t(v)); }
     void SaveF32(float v);
 
-    // Frees the block and closes the file.
+    // Frees the block, lets the mapping go and closes the file.
     void Close();
 
     KBasicString GetName() const { return m_strName; }
@@ -188,7 +202,8 @@ public:
     int32_t m_nMode = MODE_LOAD;
     int32_t m_nVersion = 0;
     std::FILE* m_pFile = nullptr;
-    std::unique_ptr<uint8_t[]> m_pBlock;
+    std::shared_ptr<Platform::FileMapping> m_pMapping;  // of m_pFile's whole file, or null
+    KBlockPtr m_pBlock;
     KBasicString m_strName;
     int32_t m_nBlockPos = 0;
     int32_t m_nPackedSize = 0;  // size of the block as stored
@@ -197,6 +212,10 @@ public:
     int32_t m_nSaveFill = 0;
     int32_t m_nBlockState = BLOCK_NONE;
     bool m_bSaveOverflow = false;
+
+private:
+    // The stored block of m_nBlockSize bytes at offset of the mapping.
+    int MapBlock(int64_t offset);
 };
 
 class CArchiveManager : public KSingleton<CArchiveManager> {

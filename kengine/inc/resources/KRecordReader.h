@@ -24,6 +24,7 @@
 #include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
+#include "files/KBlockPtr.h"
 #include "resources/KResourceKind.h"
 
 class CKArchive;
@@ -56,7 +57,8 @@ public:
     // inside the returned block, and the reader moves past them. Null (the
     // record refused, *bytes untouched) when fewer than n remain; the reader
     // can go on reading the rest of the block, which the caller now owns.
-    std::unique_ptr<uint8_t[]> TakeBlock(int64_t n, uint8_t** bytes);
+    // A block that lies in its package's mapping keeps the mapping alive.
+    KBlockPtr TakeBlock(int64_t n, uint8_t** bytes);
     bool U8(uint8_t& v) { return !m_bFailed && (m_Reader.ReadU8(v) || Short()); }
     bool U16(uint16_t& v) { return !m_bFailed && (m_Reader.ReadU16(v) || Short()); }
     bool U32(uint32_t& v) { return !m_bFailed && (m_Reader.ReadU32(v) || Short()); }

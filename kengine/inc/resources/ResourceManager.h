@@ -216,16 +216,16 @@ struct SResourceResultInfo {
     SResourceResultInfo(const SResourceResultInfo&) = delete;
     SResourceResultInfo& operator=(const SResourceResultInfo&) = delete;
 
-    // Moves everything from other into this record (other keeps no block).
+    // Moves everything from other into this record (other keeps no block
+    // and no name).
     void TakeFrom(SResourceResultInfo& other);
     void FreeBlock() {
-        delete[] m_pBlock;
         m_pBlock = nullptr;
         m_pPrepared.reset();
     }
 
     int32_t m_nKind = 0;
-    uint8_t* m_pBlock = nullptr;  // owned (delete[]); the decompressed bytes
+    KBlockPtr m_pBlock;  // the decompressed bytes (a stored block may lie in its package's mapping)
     uint32_t m_dwBlockSize = 0;
     KBasicString m_strFullName;
     int32_t m_nStatus = RESULT_BLOCK;
@@ -304,8 +304,13 @@ struct SResourceLoader {
     // the same package (loader thread only; closed by PreDestroy).
     // A few are kept (the least recently used goes first), since a flush's
     // loaders take requests from several packages in turn.
+    // A stored package's file is mapped as well (its blocks are pointers
+    // into the mapping, which they hold); the mapping is null for a
+    // compressed package, when the manager reads stored blocks, or when the
+    // file cannot be mapped.
     struct SOpenPackage {
         std::FILE* m_pFile = nullptr;
+        std::shared_ptr<Platform::FileMapping> m_pMapping;
         KBasicString m_strPackage;
         int32_t m_nKind = -1;
         uint64_t m_qwLastUse = 0;
@@ -477,6 +482,13 @@ public:
     void PreLoadEmitter();
     bool IsEmitterPreloaded() const { return m_bEmitterPreLoaded != 0; }
 
+    // Whether loaders serve the blocks of stored packages (version below
+    // 5000) from a mapping of the package file instead of reading them
+    // (on by default; a file that cannot be mapped is read). Set before
+    // requests are queued; tools and tests compare the two ways.
+    void SetMapStoredPackages(bool map) { m_bMapStoredPackages.store(map, std::memory_order_relaxed); }
+    bool GetMapStoredPackages() const { return m_bMapStoredPackages.load(std::memory_order_relaxed); }
+
     // The lock CKArchive::ReadBlock takes around the shared decode figures.
     Platform::CriticalSection& GetDecompressionLock() { return CKArchive::GetDecompressionLock(); }
 
@@ -494,8 +506,10 @@ private:
     void StartLoaders();
     void NotifyLoaderIdle();
     // The loader's open file of a package (opened when it holds another or
-    // none); null when the package cannot be opened.
-    std::FILE* LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName, int32_t kind);
+    // none), mapped when its archive version stores blocks as they are;
+    // null when the package cannot be opened.
+    SResourceLoader::SOpenPackage* LoaderPackageFile(SResourceLoader* loader, const KBasicString& packageName,
+                                                     int32_t kind, uint32_t version);
     static void CloseLoaderPackageFile(SResourceLoader* loader);
     // The despatch of one result (takes its block).
     void DigestResult(SResourceResultInfo& result);
@@ -538,6 +552,8 @@ private:
     CPackageCatalog* m_apPackageCatalog[kResourceKindCount] = {};
     SDefaultResName* m_apDefaultResName[kResourceKindCount] = {};
     bool m_bLoadersRunning = false;
+    std::atomic<bool> m_bMapStoredPackages{true};
+    uint32_t m_nProcessorCount = 0;  // the processors online when the loaders started
 
     // Loaders count each finished request here; FlushPendingLoads and
     // WaitLoadersIdle wait for the count to move instead of polling. A

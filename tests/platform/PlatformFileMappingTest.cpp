@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "PlatformFileMapping.h"
+
+namespace {
+
+TEST(PlatformFileMapping, MapsTheWholeFileAndKeepsWritesPrivate) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::string text(10000, 'x');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    ASSERT_EQ(std::fflush(file), 0);
+    std::string error;
+    std::shared_ptr<Platform::FileMapping> mapping = Platform::FileMapping::Map(file, &error);
+    ASSERT_NE(mapping, nullptr) << error;
+    ASSERT_EQ(mapping->Size(), text.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapping->Data()), mapping->Size()), text);
+    // The stream may go; the mapping stays, and a write changes only it.
+    std::fclose(file);
+    mapping->Data()[5000] = '!';
+    EXPECT_EQ(mapping->Data()[5000], '!');
+    EXPECT_EQ(mapping->Data()[4999], uint8_t(text[4999]));
+}
+
+TEST(PlatformFileMapping, RefusesWhatCannotBeMapped) {
+    std::string error;
+    EXPECT_EQ(Platform::FileMapping::Map(nullptr, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    std::FILE* empty = std::tmpfile();
+    ASSERT_NE(empty, nullptr);
+    error.clear();
+    EXPECT_EQ(Platform::FileMapping::Map(empty, &error), nullptr);
+    EXPECT_EQ(error, "an empty file");
+    std::fclose(empty);
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::FILE* pipe = ::fdopen(fds[0], "rb");
+    ASSERT_NE(pipe, nullptr);
+    error.clear();
+    EXPECT_EQ(Platform::FileMapping::Map(pipe, &error), nullptr);
+    EXPECT_EQ(error, "not a plain file");
+    std::fclose(pipe);
+    ::close(fds[1]);
+
+    char bytes[4] = {1, 2, 3, 4};
+    std::FILE* memory = ::fmemopen(bytes, sizeof(bytes), "rb");
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(Platform::FileMapping::Map(memory, nullptr), nullptr);
+    std::fclose(memory);
+}
+
+}  // namespace
