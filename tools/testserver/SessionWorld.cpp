@@ -98,24 +98,26 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         return reaction;
     }
     if (m_options.spawnSample) {
-        // 35/1: the main player's walk legs; the place it walks to (packed
-        // x 8) is where it stands once the leg ends.
-        if (m.mainType() == 35 && m.subCommand() == 1 && m.bytes.size() >= 16) {
-            m_wPlayerX = uint16_t((m.bytes[12] | (m.bytes[13] << 8)) / 8);
-            m_wPlayerY = uint16_t((m.bytes[14] | (m.bytes[15] << 8)) / 8);
-        }
         // 43/0 mode 3 on the wolf (the main player orders the attack): the
-        // hunt, then the fight from where the player stands to the wolf's
-        // death, once.
-        if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !m_bWolfDead) {
+        // hunt. 43/1 on the hunted wolf (the player's first blow, once in
+        // reach, from its place in map units): the blows from there and the
+        // wolf's death, once.
+        auto wolfAt8 = [&] {
             uint64_t target = 0;
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
-            if (target == kWolfId) {
-                m_bWolfDead = true;
-                reaction.replies.push_back(HuntAnswer(m_qwMainId));
-                for (auto& reply : FightAnswer(m_qwMainId, m_wPlayerX, m_wPlayerY))
-                    reaction.replies.push_back(std::move(reply));
-            }
+            return target == kWolfId;
+        };
+        if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !m_bWolfDead &&
+            wolfAt8()) {
+            m_bWolfHunted = true;
+            reaction.replies.push_back(HuntAnswer(m_qwMainId));
+        }
+        if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && m_bWolfHunted && !m_bWolfDead &&
+            wolfAt8()) {
+            m_bWolfDead = true;
+            const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
+            const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
+            for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));
         }
         // 34/0 mode 0 on the sample warp point: the map change.
         if (m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 && m.bytes[4] == 0) {

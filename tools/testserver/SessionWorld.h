@@ -60,10 +60,10 @@ public:
     // The answer to the main player's attack order on the wolf (43/0 mode
     // 3): the hunt (43/0 mode 3, the wolf's HP 30 of 30 and its place).
     static std::vector<uint8_t> HuntAnswer(uint64_t mainId);
-    // The fight that follows the hunt: three blows of the main player from
-    // its place (map units: the end of its last walk leg, 35/1) at the wolf
-    // (43/1), the wolf's HP after each (36/4 type 3: 20, 10, 0), then its
-    // death (36/4 type 14).
+    // The answer to the main player's first blow at the hunted wolf, once in
+    // reach (43/1 with its place in map units and the wolf's id): three
+    // blows from that place (43/1), the wolf's HP after each (36/4 type 3:
+    // 20, 10, 0), then its death (36/4 type 14).
     static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId, uint16_t x, uint16_t y);
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
     // is answered by the map change into map kWarpMapId at world
@@ -82,11 +82,8 @@ public:
 private:
     Options m_options;
     uint64_t m_qwMainId = 0;
+    bool m_bWolfHunted = false;
     bool m_bWolfDead = false;
-    // Where the main player stands (map units): the spawn, then the end of
-    // its last walk leg.
-    uint16_t m_wPlayerX = 106;
-    uint16_t m_wPlayerY = 106;
     int m_nCloseSeen = 0;
 };
 

@@ -383,7 +383,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(shortLogin), 0u);
 }
 
-TEST(PlayedSessionWorld, TheWolfIsHuntedAndFoughtToDeathOnceFromThePlayersPlaceAndLogoutsAreAnswered) {
+TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlaceAndLogoutsAreAnswered) {
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
     options.logoutCountDownMs = 1234;
@@ -394,38 +394,43 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedAndFoughtToDeathOnceFromThePlayersPlaceA
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     world.React(login, true);
     const uint64_t wolf = testserver::SessionWorld::kWolfId;
-    auto lock = [&](uint8_t mode, uint64_t target) {
+    auto withTarget = [](std::vector<uint8_t> bytes, uint64_t target) {
         testserver::Message m;
-        m.bytes = {3, 0, 43, 0, mode, 0, 0, 0};
+        m.bytes = std::move(bytes);
         for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(target >> (8 * i)));
         return m;
     };
-    // Locking (mode 2), another target or a short message start no fight.
+    auto lock = [&](uint8_t mode, uint64_t target) { return withTarget({3, 0, 43, 0, mode, 0, 0, 0}, target); };
+    // The player's blow from server (300, 260) in map units.
+    auto blow = [&](uint64_t target) { return withTarget({3, 0, 43, 1, 0x2c, 0x01, 0x04, 0x01}, target); };
+    // A blow before the attack order, locking (mode 2), another target or a
+    // short message start no fight.
+    EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());
     EXPECT_TRUE(world.React(lock(2, wolf), false).replies.empty());
     EXPECT_TRUE(world.React(lock(3, wolf + 1), false).replies.empty());
     testserver::Message shortLock;
     shortLock.bytes = {3, 0, 43, 0, 3};
     EXPECT_TRUE(world.React(shortLock, false).replies.empty());
-    // A walk leg ends at server (300, 260): packed 2400, 2080.
-    testserver::Message leg;
-    leg.bytes = {3, 0, 35, 1, 3, 9, 0, 1, 0x60, 0x09, 0x20, 0x08, 0x60, 0x09, 0x20, 0x08};
-    world.React(leg, false);
-    // The order: the hunt (with the wolf's HP), then three blows from the
-    // player's place, each with the wolf's HP after it, then its death.
-    const testserver::Reaction fight = world.React(lock(3, wolf), false);
-    ASSERT_EQ(fight.replies.size(), 8u);
-    EXPECT_EQ((std::vector<uint8_t>(fight.replies[0].begin(), fight.replies[0].begin() + 5)),
+    // The order: the hunt, for the main player, with the wolf's HP.
+    const testserver::Reaction hunt = world.React(lock(3, wolf), false);
+    ASSERT_EQ(hunt.replies.size(), 1u);
+    EXPECT_EQ((std::vector<uint8_t>(hunt.replies[0].begin(), hunt.replies[0].begin() + 5)),
               (std::vector<uint8_t>{9, 0, 43, 0, 0x34}));
-    EXPECT_EQ(fight.replies[0][4 + 8], 3);
+    EXPECT_EQ(hunt.replies[0][4 + 8], 3);
+    EXPECT_TRUE(world.React(blow(wolf + 1), false).replies.empty());
+    // The first blow in reach: three blows from the player's place, each
+    // with the wolf's HP after it, then its death.
+    const testserver::Reaction fight = world.React(blow(wolf), false);
+    ASSERT_EQ(fight.replies.size(), 7u);
     for (int i = 0; i < 3; ++i) {
-        const std::vector<uint8_t>& attack = fight.replies[size_t(1 + 2 * i)];
+        const std::vector<uint8_t>& attack = fight.replies[size_t(2 * i)];
         ASSERT_EQ(attack.size(), 4u + 8u + 16u);
         EXPECT_EQ((std::vector<uint8_t>(attack.begin(), attack.begin() + 5)), (std::vector<uint8_t>{9, 0, 43, 1, 0x34}));
         EXPECT_EQ((std::vector<uint8_t>(attack.begin() + 16, attack.begin() + 20)),
                   (std::vector<uint8_t>{0x2c, 0x01, 0x04, 0x01}));
         EXPECT_EQ(attack[20], 0x03);  // the wolf's id
         EXPECT_EQ(attack[27], 0x30);
-        const std::vector<uint8_t>& hp = fight.replies[size_t(2 + 2 * i)];
+        const std::vector<uint8_t>& hp = fight.replies[size_t(2 * i + 1)];
         EXPECT_EQ((std::vector<uint8_t>(hp.begin(), hp.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
         EXPECT_EQ(hp[4 + 8], 3);
         EXPECT_EQ(hp[4 + 12], 20 - 10 * i);
@@ -433,7 +438,9 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedAndFoughtToDeathOnceFromThePlayersPlaceA
     const std::vector<uint8_t>& death = fight.replies.back();
     EXPECT_EQ((std::vector<uint8_t>(death.begin(), death.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
     EXPECT_EQ(death[4 + 8], 14);
-    EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());  // a dead wolf fights no more
+    // A dead wolf is hunted and fought no more.
+    EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());
+    EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());
     // Each logout reason (byte 5): the answers at once, and those that wait
     // out the count-down; an unknown reason is refused.
     struct SLogoutCase {
