@@ -244,8 +244,9 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
             report.strDetail = std::to_string(w->RowCount()) + " rows";
             return w->RowCount() == want;
         }
-        report.strDetail = "no text \"" + step.vecArgs[1] + "\" in " + step.vecArgs[0];
-        if (!w->HasTextBelow(step.vecArgs[1])) return false;
+        const bool part = step.Option("part") != nullptr;
+        report.strDetail = std::string(part ? "no text holding \"" : "no text \"") + step.vecArgs[1] + "\" in " + step.vecArgs[0];
+        if (!w->HasTextBelow(step.vecArgs[1], part)) return false;
         report.strDetail.clear();
         return true;
     }

@@ -18,7 +18,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"click-ground", 2, 3, "", "click-ground X Y [Z]: a left click on the world point (Z: the player's height)"},
         {"wait-message", 3, 3, "match", "wait-message game|login MAIN SUB [match=HEX]: the next such message"},
         {"screenshot", 1, 1, "", "screenshot NAME: the next drawn frame to Screenshots/session-NN-NAME.jpg"},
-        {"assert-text", 2, 2, "", "assert-text PATH TEXT: the control (or a row or child of it) shows the text"},
+        {"assert-text", 2, 2, "part", "assert-text PATH TEXT [part=1]: the control (or a row or child of it) shows the text (with part: a text that holds it)"},
         {"assert-no-text", 2, 2, "", "assert-no-text PATH TEXT: it does not (checked once)"},
         {"assert-rows", 2, 2, "", "assert-rows PATH N: the list holds N rows"},
         {"assert-focus", 1, 1, "", "assert-focus PATH: the control has the keyboard focus"},
@@ -182,6 +182,9 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
                 }
             }
         }
+        if (step.strVerb == "assert-text")
+            if (const std::string* p = step.Option("part"))
+                if (*p != "1") return fail("part takes 1, not '" + *p + "'");
         if (step.strVerb == "key")
             if (const std::string* h = step.Option("hold"))
                 if (!ReadNumber(*h, 1, 10000, &number)) return fail("hold needs a count of passes from 1 to 10000, not '" + *h + "'");

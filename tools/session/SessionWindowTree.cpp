@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <functional>
 
-bool SSessionWindow::HasText(const std::string& text) const {
+bool SSessionWindow::HasText(const std::string& text, bool part) const {
     for (const std::string& t : vecTexts)
-        if (t == text) return true;
+        if (part ? t.find(text) != std::string::npos : t == text) return true;
     return false;
 }
 
-bool SSessionWindow::HasTextBelow(const std::string& text) const {
-    if (HasText(text)) return true;
+bool SSessionWindow::HasTextBelow(const std::string& text, bool part) const {
+    if (HasText(text, part)) return true;
     for (const auto& child : vecChildren)
-        if (child->bShown && child->HasTextBelow(text)) return true;
+        if (child->bShown && child->HasTextBelow(text, part)) return true;
     return false;
 }
 

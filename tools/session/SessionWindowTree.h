@@ -34,10 +34,11 @@ struct SSessionWindow {
     SSessionWindow* pParent = nullptr;
     std::vector<std::unique_ptr<SSessionWindow>> vecChildren;
 
-    bool HasText(const std::string& text) const;
+    // A text equal to 'text', or with 'part' one that holds it.
+    bool HasText(const std::string& text, bool part = false) const;
     // The text here or on any shown window or row below (what the player
     // can see of it).
-    bool HasTextBelow(const std::string& text) const;
+    bool HasTextBelow(const std::string& text, bool part = false) const;
     int32_t RowCount() const;
 };
 

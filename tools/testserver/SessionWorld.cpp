@@ -39,13 +39,16 @@ std::vector<uint8_t> SessionWorld::SampleWolf() {
     return SpawnNPC(kWolfId, wolf);
 }
 
-std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId) {
+std::vector<uint8_t> SessionWorld::HuntAnswer(uint64_t mainId) {
+    return LockAndHunt(mainId, 3, kWolfId, mainId, 30, 30, kWolfServerX, kWolfServerY);
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uint16_t x, uint16_t y) {
     std::vector<std::vector<uint8_t>> out;
-    out.push_back(LockAndHunt(mainId, 3, kWolfId, mainId, 30, 30, kWolfServerX, kWolfServerY));
-    // Three blows of one order, the wolf's HP falling with each, then its
-    // death (36/4 type 14).
+    // Three blows of one order from where the player stands, the wolf's HP
+    // falling with each, then its death (36/4 type 14).
     for (int blow = 0; blow < 3; ++blow) {
-        out.push_back(StartAttack(mainId, 0, 106, 106, kWolfId));
+        out.push_back(StartAttack(mainId, 0, x, y, kWolfId));
         out.push_back(UpdatePawnInfo(kWolfId, 3, 20 - 10 * blow));
     }
     out.push_back(UpdatePawnInfo(kWolfId, 14, 0));
@@ -61,16 +64,19 @@ std::vector<uint8_t> SessionWorld::WarpAnswer(uint64_t mainId) {
     return RecordMessage(34, 33, order);
 }
 
-std::vector<std::vector<uint8_t>> SessionWorld::LogoutAnswer(int32_t reason) {
+std::vector<std::vector<uint8_t>> SessionWorld::LogoutAnswer(int32_t reason,
+                                                            std::vector<std::vector<uint8_t>>* countDownEnd) {
     // Leaving (0) and the server list (4) start their count-down (kinds 1
-    // and 5), which this server does not wait out: its end follows at once
-    // (2 shuts the game down, 6 goes back to the login screen). The
-    // count-downs' cancels (3, 7) are answered as cancelled (3, 7). Any
-    // other reason is refused.
+    // and 5); its end (2 shuts the game down, 6 goes back to the login
+    // screen) comes when it has run. The count-downs' cancels (3, 7) are
+    // answered as cancelled (3, 7). Any other reason is refused.
     auto answer = [](uint8_t kind) { return WorldMessage(3, 0, {0, 1, kind}); };
+    auto end = [&](uint8_t kind) {
+        if (countDownEnd) countDownEnd->push_back(answer(kind));
+    };
     switch (reason) {
-        case 0: return {answer(1), answer(2)};
-        case 4: return {answer(5), answer(6)};
+        case 0: end(2); return {answer(1)};
+        case 4: end(6); return {answer(5)};
         case 3: return {answer(3)};
         case 7: return {answer(7)};
         default: return {WorldMessage(3, 0, {0, 0, 0})};
@@ -92,15 +98,26 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         return reaction;
     }
     if (m_options.spawnSample) {
-        // 43/0 mode 3 on the wolf (the main player attacks it): the hunt, the
-        // blows and its death, once.
-        if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !m_bWolfDead) {
+        // 43/0 mode 3 on the wolf (the main player orders the attack): the
+        // hunt. 43/1 on the hunted wolf (the player's first blow, once in
+        // reach, from its place in map units): the blows from there and the
+        // wolf's death, once.
+        auto wolfAt8 = [&] {
             uint64_t target = 0;
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
-            if (target == kWolfId) {
-                m_bWolfDead = true;
-                for (auto& reply : FightAnswer(m_qwMainId)) reaction.replies.push_back(std::move(reply));
-            }
+            return target == kWolfId;
+        };
+        if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !m_bWolfDead &&
+            wolfAt8()) {
+            m_bWolfHunted = true;
+            reaction.replies.push_back(HuntAnswer(m_qwMainId));
+        }
+        if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && m_bWolfHunted && !m_bWolfDead &&
+            wolfAt8()) {
+            m_bWolfDead = true;
+            const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
+            const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
+            for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));
         }
         // 34/0 mode 0 on the sample warp point: the map change.
         if (m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 && m.bytes[4] == 0) {
@@ -109,8 +126,10 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(m_qwMainId));
         }
         // 3/0: the logout request with its reason.
-        if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8)
-            for (auto& reply : LogoutAnswer(m.bytes[5])) reaction.replies.push_back(std::move(reply));
+        if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
+            for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));
+            reaction.laterMs = m_options.logoutCountDownMs;
+        }
     }
     if (m_options.closeMain >= 0 && m.mainType() == m_options.closeMain && m.subCommand() == m_options.closeSub &&
         ++m_nCloseSeen == m_options.closeAfter)

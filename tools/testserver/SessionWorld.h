@@ -30,6 +30,9 @@ public:
         int closeMain = -1;
         int closeSub = -1;
         int closeAfter = 1;
+        // How long a logout's count-down runs before the server ends it
+        // (the client's count-down box shows ten seconds).
+        int logoutCountDownMs = 10000;
     };
 
     explicit SessionWorld(const Options& options) : m_options(options) {}
@@ -54,10 +57,14 @@ public:
     static constexpr float kWolfServerX = 156.0f;
     static constexpr float kWolfServerY = 106.0f;
     static std::vector<uint8_t> SampleWolf();
-    // The answer to the main player's attack on the wolf (43/0 mode 3): the
-    // hunt (43/0), three blows (43/1) with the wolf's HP (36/4 type 3), and
-    // its death (36/4 type 14).
-    static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId);
+    // The answer to the main player's attack order on the wolf (43/0 mode
+    // 3): the hunt (43/0 mode 3, the wolf's HP 30 of 30 and its place).
+    static std::vector<uint8_t> HuntAnswer(uint64_t mainId);
+    // The answer to the main player's first blow at the hunted wolf, once in
+    // reach (43/1 with its place in map units and the wolf's id): three
+    // blows from that place (43/1), the wolf's HP after each (36/4 type 3:
+    // 20, 10, 0), then its death (36/4 type 14).
+    static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId, uint16_t x, uint16_t y);
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
     // is answered by the map change into map kWarpMapId at world
     // (kWarpX, kWarpY), the place of carrier point 201 (34/33).
@@ -66,13 +73,16 @@ public:
     static constexpr float kWarpX = -200.0f;
     static constexpr float kWarpY = 100.0f;
     static std::vector<uint8_t> WarpAnswer(uint64_t mainId);
-    // The answers to a logout request (3/0, the reason in byte 5): a
-    // count-down's start and, at once, its end; a cancel's confirmation.
-    static std::vector<std::vector<uint8_t>> LogoutAnswer(int32_t reason);
+    // The answers to a logout request (3/0, the reason in byte 5): at once a
+    // count-down's start (or a cancel's confirmation, or the refusal), and
+    // in 'countDownEnd' the count-down's end, sent when it has run.
+    static std::vector<std::vector<uint8_t>> LogoutAnswer(int32_t reason,
+                                                          std::vector<std::vector<uint8_t>>* countDownEnd = nullptr);
 
 private:
     Options m_options;
     uint64_t m_qwMainId = 0;
+    bool m_bWolfHunted = false;
     bool m_bWolfDead = false;
     int m_nCloseSeen = 0;
 };

@@ -463,6 +463,13 @@ void Server::ReactLocked(Session& s, const Message& m, bool handshake) {
     if (!m_config.reactor) return;
     const Reaction reaction = m_config.reactor(m, handshake);
     if (!reaction.replies.empty()) QueueMessagesLocked(s, reaction.replies, true);
+    if (!reaction.later.empty()) {
+        // Due in order: a later reaction's messages never overtake an earlier one's.
+        auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(reaction.laterMs, 0));
+        if (!s.dueReplies.empty() && due < s.dueReplies.back().first) due = s.dueReplies.back().first;
+        s.dueReplies.emplace_back(due, reaction.later);
+        Wake();
+    }
     if (!reaction.close) return;
     if (s.out.empty())
         CloseSessionLocked(s, kCloseNone);
@@ -477,6 +484,13 @@ void Server::QueueDueEchoesLocked(Session& s, std::chrono::steady_clock::time_po
             uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now - e.arrived).count());
         QueueBlockLocked(s, std::move(e.block), true);
         s.echoes.pop_front();
+    }
+}
+
+void Server::QueueDueRepliesLocked(Session& s, std::chrono::steady_clock::time_point now) {
+    while (!s.dueReplies.empty() && s.dueReplies.front().first <= now) {
+        QueueMessagesLocked(s, s.dueReplies.front().second, true);
+        s.dueReplies.pop_front();
     }
 }
 
@@ -646,6 +660,10 @@ void Server::Run() {
                     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(s.echoes.front().due - now).count();
                     timeout = std::clamp(int(wait), 0, timeout);
                 }
+                if (!s.dueReplies.empty()) {
+                    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(s.dueReplies.front().first - now).count();
+                    timeout = std::clamp(int(wait), 0, timeout);
+                }
             }
         }
         if (::poll(fds.data(), nfds_t(fds.size()), timeout) < 0 && errno != EINTR) break;
@@ -664,6 +682,7 @@ void Server::Run() {
             // belong to a newer session by now).
             if (s.fd != fds[i + 2].fd) continue;
             QueueDueEchoesLocked(s, now);
+            QueueDueRepliesLocked(s, now);
             WriteLocked(s);
             if (s.fd >= 0 && (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR))) ReadLocked(s, buffer);
             if (s.fd >= 0) QueueDueEchoesLocked(s, Clock::now());

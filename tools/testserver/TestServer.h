@@ -44,6 +44,10 @@ struct Message;
 struct Reaction {
     std::vector<std::vector<uint8_t>> replies;
     bool close = false;
+    // Sent laterMs after the replies (a count-down the server waits out),
+    // unless the session has closed by then.
+    std::vector<std::vector<uint8_t>> later;
+    int laterMs = 0;
 };
 
 struct Config {
@@ -237,6 +241,8 @@ private:
         std::vector<Message> received;  // the record: the newest messages
         size_t receivedBytes = 0;
         std::deque<DueEcho> echoes;     // ping echoes waiting for their time
+        // A reaction's later messages, waiting for their time (in order).
+        std::deque<std::pair<std::chrono::steady_clock::time_point, std::vector<std::vector<uint8_t>>>> dueReplies;
         std::chrono::steady_clock::time_point lastHeard;  // on the idle clock
         bool closeWhenSent = false;  // a reaction's close, once 'out' is written
     };
@@ -262,6 +268,7 @@ private:
     void HandshakeLocked(Session& s, const uint8_t* data, size_t n);
     void QueueMessagesLocked(Session& s, const std::vector<std::vector<uint8_t>>& messages, bool map);
     void QueueDueEchoesLocked(Session& s, std::chrono::steady_clock::time_point now);
+    void QueueDueRepliesLocked(Session& s, std::chrono::steady_clock::time_point now);
     Stats StatsOfLocked(const Session& s) const;
 
     Config m_config;

@@ -240,7 +240,16 @@ public:
     }
     KPawnBase* GetMotionFocusPawn();
     void SetMotionFocusPawn(KPawnBase* pawn);
-    void SetEnemyPawn(KPawnBase* pawn);
+    // Sets (0) or clears (-1) the enemy. A new enemy other than the pawn
+    // itself and the pawn observe each other's death (both registered in
+    // CPawnDataChangeManager); the same enemy again changes nothing (0).
+    virtual int SetEnemyPawn(KPawnBase* pawn);
+    // Another pawn this one observes has died (or is going): the two stop
+    // observing each other, the controller drops the commands aimed at it,
+    // the enemy link to it goes, and when it was the motion focus its
+    // position and name are kept (m_vDeadFocusPos, m_strDeadFocusName: the
+    // hit events still place their effects there) and the focus is cleared.
+    virtual void RelevantNotify_Death(KPawnBase* dead);
     KPawnBase* GetEnemyPawn() const { return m_pEnemyPawn; }
     // Drops every pointer this pawn keeps to a pawn that is being destroyed
     // (enemy, motion focus; a player's target too), so that nothing reads

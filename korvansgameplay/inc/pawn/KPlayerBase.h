@@ -888,8 +888,11 @@ public:
     // ================= revival and the camera (KPlayerBase_GamePlay_Revive.cpp) =================
     int C2SSetRevive(const uint8_t record[12]);
     int C2SRevive(uint16_t choice);
-    // Another pawn died: its ground mark goes; the target clears when it was the target.
-    void RelevantNotify_Death(KPawnBase* pawn);
+    // Another pawn died: its ground mark goes, the pawn base drops its
+    // links to it; when it was the target, the target clears (no request,
+    // no sound: the target window hides at its next frame) and the
+    // shortcut bar is refreshed (update 7).
+    void RelevantNotify_Death(KPawnBase* pawn) override;
     virtual void CameraChasingMe();
     void UpdatePlayerListener();
     // The revive offer of 34/41: the common option window's content, its

@@ -9,7 +9,9 @@
 // The registry owns no pawn; pawns are keyed by their address.
 //
 // Notify walks a copy of the observer list, so observers may unregister
-// (both directions) from inside their notice. Main thread only.
+// (both directions) from inside their notice. A pawn that is destroyed tells
+// its observers (Notify), then leaves as publisher and as observer.
+// Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -32,6 +34,9 @@ public:
     void Notify(KActor* publisher);
     // 0 when the publisher's list went; -1 when it had none.
     int DelPublisher(KActor* publisher);
+    // Takes the observer out of every publisher's list (a pawn that goes);
+    // the count of entries removed.
+    int32_t DelObserver(KActor* observer);
     void SetNotify(FNotify notify) { m_pfnNotify = notify; }
     // The observers of a publisher (empty without a list).
     std::vector<KActor*> Observers(KActor* publisher) const;
@@ -46,9 +51,9 @@ class CPawnDataChangeManager : public CManagerBase, public KSingleton<CPawnDataC
     friend class KSingleton<CPawnDataChangeManager>;
 
 public:
-    // The pawns' death notice (KPawnBase::RelevantNotify_Death of the
-    // observer with the publisher), installed by the pawn code; Init makes
-    // the subject call it. Null: nobody is told.
+    // The pawns' death notice: KPawnBase::RelevantNotify_Death of the
+    // observer with the publisher (both pawns, not the same). Init makes
+    // the subject call it; a test may put its own in. Null: nobody is told.
     static CSubject::FNotify s_pfnRelevantNotifyDeath;
 
     int Init() override;
@@ -59,6 +64,8 @@ public:
     int UnRegister(int32_t index, KActor* publisher, KActor* observer);
     int Notify(int32_t index, KActor* publisher);
     int DelPublisher(int32_t index, KActor* publisher);
+    // The count of entries removed, -1 for another index.
+    int32_t DelObserver(int32_t index, KActor* observer);
     // The subject of an index, or null (only 0 exists).
     CSubject* GetSubject(int32_t index) { return index == 0 ? &m_aSubject[0] : nullptr; }
 

@@ -63,7 +63,12 @@ public:
 
 class PawnState_Dead : public PawnStateBase {
 public:
+    // The game message of a fallen enemy of the local player.
+    static constexpr uint32_t kFallenEnemyMessage = 58001;
     int BeginState(uint8_t previous) override;
+    // True for an NPC or pet (a monster or a function NPC by its kind byte)
+    // that is the local player's enemy.
+    static bool IsLocalPlayersFallenEnemy(KPawnBase* pawn);
     void Process(double dt) override { (void)dt; }
 };
 

@@ -20,6 +20,7 @@
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
 #include "options/KOrvansInputMapper.h"
+#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "files/KSystemConfig.h"
@@ -58,6 +59,7 @@ bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16st
 KGamePlayEngine* GetGamePlayEngine() { return dynamic_cast<KGamePlayEngine*>(g_pKEngine); }
 
 KGamePlayEngine::~KGamePlayEngine() {
+    if (KOrvansController::s_pBridge == m_pBridge) KOrvansController::s_pBridge = nullptr;
     delete m_pBridge;
     m_pBridge = nullptr;
     if (m_pGameInfoManager) {
@@ -101,6 +103,10 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
     // The bridge, then the game-info manager over it (not registered).
     if (!m_pBridge) m_pBridge = new (std::nothrow) KEngineClientBridge();
     if (!m_pBridge) fail(u"GameClientBridge ERROR!!!ERROR!!!ERROR!!!\n");
+    // The controllers find pawns by id in this bridge between dispatches
+    // too (a hunt chases its target frame after frame); a bridge a test put
+    // there first stays.
+    if (m_pBridge && !KOrvansController::s_pBridge) KOrvansController::s_pBridge = m_pBridge;
     if (!m_pGameInfoManager) {
         m_pGameInfoManager = new CGameInfoManager(m_pBridge);
         m_pGameInfoManager->Init();
@@ -366,6 +372,7 @@ int KGamePlayEngine::Destroy() {
     K_GUARD_BEGIN
     if (m_pBridge) {
         m_pBridge->Close();
+        if (KOrvansController::s_pBridge == m_pBridge) KOrvansController::s_pBridge = nullptr;
         delete m_pBridge;
         m_pBridge = nullptr;
     }

@@ -290,6 +290,8 @@ void KPawnBase::Destroy() {
     if (CPawnDataChangeManager::Exists()) {
         CPawnDataChangeManager::Instance()->Notify(0, this);
         CPawnDataChangeManager::Instance()->DelPublisher(0, this);
+        // Nobody may tell a pawn that is gone of a later death.
+        CPawnDataChangeManager::Instance()->DelObserver(0, this);
     }
     m_pMotionFocusPawn = nullptr;
     m_qwMotionFocusID = 0;
@@ -367,9 +369,23 @@ void KPawnBase::ForgetPawn(KPawnBase* gone) {
     if (m_pMotionFocusPawn == gone) SetMotionFocusPawn(nullptr);
 }
 
-void KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
+int KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    if (!pawn) {
+        m_pEnemyPawn = nullptr;
+        m_qwEnemyID = 0;
+        return -1;
+    }
+    if (pawn == m_pEnemyPawn) return 0;
     m_pEnemyPawn = pawn;
-    m_qwEnemyID = pawn ? pawn->GetObjectID() : 0;
+    m_qwEnemyID = pawn->GetObjectID();
+    if (pawn != this && CPawnDataChangeManager::Exists()) {
+        CPawnDataChangeManager* observers = CPawnDataChangeManager::Instance();
+        observers->Register(0, pawn, this);
+        observers->Register(0, this, pawn);
+    }
+    return 0;
+    K_GUARD_END(u"KPawnBase::SetEnemyPawn")
 }
 
 KPawnBase* KPawnBase::FromActor(KActor* actor) {

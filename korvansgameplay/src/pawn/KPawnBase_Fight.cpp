@@ -1,7 +1,7 @@
 // The pawn's fight pieces and common server messages: hostility, the
 // floating damage numbers, the enemy set by the fight-state message 43/4,
-// the roar 9/0, the same-map warp, the speeds, riding and the mount
-// (docs/pawns.md, "Fight, hostility and damage numbers", "Riding").
+// the death notice between pawns, the roar 9/0, the same-map warp, the
+// speeds, riding and the mount (docs/pawns.md, "Fight, hostility and damage numbers", "Riding").
 #include "core/KColor.h"
 #include "pawn/KPawnBase.h"
 
@@ -19,6 +19,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -160,6 +161,27 @@ void KPawnBase::SetEnemyPawnByRid(uint64_t id) {
     KActor* actor = FightFindActor(id);
     SetEnemyPawn(actor ? dynamic_cast<KPawnBase*>(actor) : nullptr);
     K_GUARD_END(u"KPawnBase::SetEnemyPawnByRid")
+}
+
+void KPawnBase::RelevantNotify_Death(KPawnBase* dead) {
+    K_GUARD_BEGIN
+    if (!dead) return;
+    if (CPawnDataChangeManager::Exists()) {
+        CPawnDataChangeManager* observers = CPawnDataChangeManager::Instance();
+        observers->UnRegister(0, dead, this);
+        observers->UnRegister(0, this, dead);
+    }
+    if (KOrvansController* controller = GetController()) controller->ClearTargetCmd(dead);
+    if (dead == m_pEnemyPawn) {
+        m_pEnemyPawn = nullptr;
+        m_qwEnemyID = 0;
+    }
+    if (dead == m_pMotionFocusPawn) {
+        m_vDeadFocusPos = dead->m_Pos;
+        m_strDeadFocusName = dead->m_strNickName;
+        SetMotionFocusPawn(nullptr);
+    }
+    K_GUARD_END(u"KPawnBase::RelevantNotify_Death")
 }
 
 int KPawnBase::SetMotionFocusPawnByRid(uint64_t id) {

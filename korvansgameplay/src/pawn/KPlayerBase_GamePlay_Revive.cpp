@@ -8,6 +8,7 @@
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "ui/KWindowManager.h"
 
+#include "character/ModifyManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -156,10 +157,11 @@ void KPlayerBase::RelevantNotify_Death(KPawnBase* pawn) {
     K_GUARD_BEGIN
     if (!pawn) return;
     pawn->ClearDisplayMark();
+    KPawnBase::RelevantNotify_Death(pawn);
     if (pawn == m_pTargetPawn) {
         m_pTargetPawn = nullptr;
         m_qwTargetID = 0;
-        GameClientBridge::PendingOperation(u"CModifyManager::UpdateUI", 7);
+        if (CModifyManager::Exists()) CModifyManager::Instance()->UpdateUI(this, 7);
     }
     K_GUARD_END(u"KPlayerBase::RelevantNotify_Death")
 }

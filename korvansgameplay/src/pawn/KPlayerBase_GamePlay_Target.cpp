@@ -17,6 +17,7 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PawnDataChangeManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -60,6 +61,12 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     if (pawn == m_pTargetPawn) return -1;
     m_pTargetPawn = pawn;
     m_qwTargetID = pawn->GetObjectID();
+    // The player and its target observe each other's death.
+    if (pawn != this && CPawnDataChangeManager::Exists()) {
+        CPawnDataChangeManager* observers = CPawnDataChangeManager::Instance();
+        observers->Register(0, pawn, this);
+        observers->Register(0, this, pawn);
+    }
     if (!main) return 0;
     UpdateTargetBloodUI();
     UpdateShortcutUI();

@@ -2,10 +2,23 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/KPawnBase.h"
 
 REGISTER_KSINGLETON(CPawnDataChangeManager)
 
-CSubject::FNotify CPawnDataChangeManager::s_pfnRelevantNotifyDeath = nullptr;
+namespace {
+
+// The pawns' death notice: the observer pawn learns that the publisher
+// pawn died (anything that is no pawn is not told).
+void RelevantNotifyDeath(KActor* observer, KActor* publisher) {
+    KPawnBase* pawn = KPawnBase::FromActor(observer);
+    KPawnBase* dead = KPawnBase::FromActor(publisher);
+    if (pawn && dead && pawn != dead) pawn->RelevantNotify_Death(dead);
+}
+
+}  // namespace
+
+CSubject::FNotify CPawnDataChangeManager::s_pfnRelevantNotifyDeath = &RelevantNotifyDeath;
 
 namespace {
 
@@ -21,6 +34,9 @@ void PawnDeathNotice(KActor* observer, KActor* publisher) {
 }  // namespace
 
 CSubject::~CSubject() {
+    // A publisher whose observers all unregistered keeps an empty list
+    // until it goes: that is no registration left.
+    std::erase_if(m_Publishers, [](const auto& entry) { return entry.second.empty(); });
     if (m_Publishers.empty()) return;
     // Pawns still registered at shutdown: their lists go with the subject;
     // the program goes on ending.
@@ -62,6 +78,13 @@ void CSubject::Notify(KActor* publisher) {
 }
 
 int CSubject::DelPublisher(KActor* publisher) { return m_Publishers.erase(publisher) ? 0 : -1; }
+
+int32_t CSubject::DelObserver(KActor* observer) {
+    int32_t removed = 0;
+    for (auto& [publisher, list] : m_Publishers)
+        removed += int32_t(std::erase(list, observer));
+    return removed;
+}
 
 std::vector<KActor*> CSubject::Observers(KActor* publisher) const {
     auto it = m_Publishers.find(publisher);
@@ -105,6 +128,13 @@ int CPawnDataChangeManager::Notify(int32_t index, KActor* publisher) {
     subject->Notify(publisher);
     return 0;
     K_GUARD_END(u"CPawnDataChangeManager::Notify")
+}
+
+int32_t CPawnDataChangeManager::DelObserver(int32_t index, KActor* observer) {
+    K_GUARD_BEGIN
+    CSubject* subject = GetSubject(index);
+    return subject ? subject->DelObserver(observer) : -1;
+    K_GUARD_END(u"CPawnDataChangeManager::DelObserver")
 }
 
 int CPawnDataChangeManager::DelPublisher(int32_t index, KActor* publisher) {

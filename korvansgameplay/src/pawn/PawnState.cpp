@@ -9,8 +9,10 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
+#include "ui/StringInfoManager.h"
 
 namespace {
 
@@ -193,17 +195,31 @@ void PawnState_Sitdown::NextMotion() {
 
 // ---- Dead ---------------------------------------------------------------------
 
+bool PawnState_Dead::IsLocalPlayersFallenEnemy(KPawnBase* pawn) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!pawn || !main || main == pawn || main->GetEnemyPawn() != pawn) return false;
+    if (!KPawnBase::IsNPCKind(pawn->GetActorKind())) return false;
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    return npc && (npc->IsMonster() || npc->IsFunctionNPC());
+}
+
 int PawnState_Dead::BeginState(uint8_t previous) {
     K_GUARD_BEGIN
     (void)previous;
     KPawnBase* pawn = m_pPawn;
     if (!pawn) return 0;
+    // A monster or function NPC that dies as the local player's enemy is
+    // announced to him (58001 with its name). Decided before the notice
+    // below, which lets the player's enemy go.
+    const bool announce = IsLocalPlayersFallenEnemy(pawn);
     pawn->SetEnemyPawn(nullptr);
     CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"PawnState_Dead::BeginState() SetMotionFocusPawn, UID%d\n",
                                         static_cast<int32_t>(pawn->GetObjectID()));
     pawn->SetMotionFocusPawn(nullptr);
     pawn->SetHP(0);
     if (CPawnDataChangeManager::Exists()) CPawnDataChangeManager::Instance()->Notify(0, pawn);
+    if (announce && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(kFallenEnemyMessage, pawn->m_strNickName);
     pawn->EraseAllEmitter(0);
     int32_t motion = 4;
     if (DrawNumber(0, 1) == 0) {

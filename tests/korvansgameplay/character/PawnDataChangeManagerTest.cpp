@@ -81,4 +81,32 @@ TEST_F(PawnDataChangeManagerTest, UnknownRegistrationsAndOtherSubjectsAreRefused
     EXPECT_FALSE(CPawnDataChangeManager::Exists());
 }
 
+TEST_F(PawnDataChangeManagerTest, APawnThatGoesLeavesEveryListItObserved) {
+    CPawnDataChangeManager* m = CPawnDataChangeManager::Instance();
+    ASSERT_EQ(m->Init(), 0);
+    KActor* gone = m_aPawn[0];
+    m->Register(0, m_aPawn[1], gone);  // it watches two pawns...
+    m->Register(0, m_aPawn[2], gone);
+    m->Register(0, m_aPawn[2], m_aPawn[3]);  // ...one of them watched by another too
+    EXPECT_EQ(m->DelObserver(0, gone), 2);
+    EXPECT_TRUE(m->GetSubject(0)->Observers(m_aPawn[1]).empty());
+    EXPECT_EQ(m->GetSubject(0)->Observers(m_aPawn[2]), (std::vector<KActor*>{m_aPawn[3]}));
+    EXPECT_EQ(m->Notify(0, m_aPawn[1]), 0);  // a later death tells nobody of it
+    EXPECT_TRUE(g_vecObserverNotices.empty());
+    EXPECT_EQ(m->DelObserver(0, gone), 0);
+    EXPECT_EQ(m->DelObserver(1, gone), -1);
+}
+
+TEST_F(PawnDataChangeManagerTest, ListsLeftEmptyByTheNoticesAreNoRegistrationAtShutdown) {
+    CPawnDataChangeManager* m = CPawnDataChangeManager::Instance();
+    ASSERT_EQ(m->Init(), 0);
+    m->Register(0, m_aPawn[0], m_aPawn[1]);
+    m->Register(0, m_aPawn[1], m_aPawn[0]);
+    ASSERT_EQ(m->Notify(0, m_aPawn[0]), 0);  // both directions unregistered; the lists stay, empty
+    EXPECT_EQ(m->GetSubject(0)->PublisherCount(), 2u);
+    KLogCapture log;
+    m->Destroy();
+    EXPECT_FALSE(log.Contains(u"CPawnDataChangeManager -- Error!!")) << log.Dump();
+}
+
 }  // namespace

@@ -7,7 +7,8 @@
 // and its monster click) makes it the target and opens the target window
 // (259) with its name coloured; a 42/4 buff shows its icon on the state
 // window for the player and on the target window for the monster, the
-// player's with its remaining time.
+// player's with its remaining time; the monster's death (36/4 type 14)
+// drops it as the target and the target window closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "TestServer.h"
 #include "WorldMessages.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "hud/KOrvanStateDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "input/InputManager.h"
@@ -30,6 +32,7 @@
 #include "scene/KViewport.h"
 #include "script/KOrvanMovieDlg.h"
 #include "ui/KAcceleratePicture.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCHeadInfo.h"
 
@@ -205,7 +208,27 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     for (const auto& call : m_pRenderer->Calls("DrawText")) remaining = remaining || call.text == u"1m";
     EXPECT_TRUE(remaining);
 
-    // The monster goes: the target window closes and forgets it.
+    // The server's death of the monster (36/4 type 14): the player's target
+    // and enemy let go of it and the target window closes at its next
+    // frame; the dead monster stays in the world.
+    // The player fights it, so its death is told in the chat window.
+    ASSERT_EQ(main->GetTargetPawn(), monster);
+    ASSERT_EQ(main->SetEnemyPawn(monster), 0);
+    Deliver(engine, server, {testserver::UpdatePawnInfo(kHudWolfId, 14, 0)});
+    EXPECT_EQ(monster->IsDead(), 1) << m_Log.Dump();
+    EXPECT_EQ(main->GetTargetPawn(), nullptr);
+    EXPECT_EQ(main->GetEnemyPawn(), nullptr);
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    KBasicString fallen = monster->m_strNickName;
+    fallen += u" is defeated.";
+    int32_t told = 0;
+    for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines()) told += line.m_strText == fallen;
+    EXPECT_EQ(told, 1) << m_Log.Dump();
+    Frame(engine);
+    EXPECT_TRUE(target->IsHidden());
+    EXPECT_FALSE(monster->IsDestroyed());
+
+    // The monster goes: nothing points at it any more.
     monster->Destroy();
     EXPECT_EQ(main->GetTargetPawn(), nullptr);
     EXPECT_TRUE(target->IsHidden());

@@ -6,8 +6,10 @@
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "character/ModifyManager.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "items/ItemAreaMain.h"
+#include "pawn/PawnDataChangeManager.h"
 #include "skills/StateManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
@@ -183,6 +185,40 @@ TEST_F(TargetBloodDlgTest, ChoosingATargetShowsTheWindowWithItsIconsAndLosingItH
     delete gone;
     EXPECT_EQ(m_pPlayer->GetTargetPawn(), nullptr);
     EXPECT_EQ(m_pPlayer->GetEnemyPawn(), nullptr);
+    EXPECT_TRUE(dlg->IsHidden());
+}
+
+TEST_F(TargetBloodDlgTest, ATargetThatDiesIsDroppedAndTheWindowHidesAtItsNextFrame) {
+    CPawnDataChangeManager* observers = Singletons().Fresh<CPawnDataChangeManager>();
+    ASSERT_EQ(observers->Init(), 0);
+    CModifyManager* modify = Singletons().Fresh<CModifyManager>();
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
+    KNPCBase* bystander = m_Pawns.NPC(u"Boar", 25, 301, &m_Data[6]);
+    ASSERT_EQ(m_pPlayer->SetTargetPawn(monster), 0);
+    ASSERT_EQ(m_pPlayer->SetEnemyPawn(monster), 0);
+    // The player and its target watch each other.
+    EXPECT_EQ(observers->GetSubject(0)->Observers(monster), (std::vector<KActor*>{m_pPlayer}));
+    EXPECT_EQ(observers->GetSubject(0)->Observers(m_pPlayer), (std::vector<KActor*>{monster}));
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_FALSE(dlg->IsHidden());
+    modify->m_vecUpdates.clear();
+
+    // Another pawn's death changes nothing.
+    ASSERT_EQ(observers->Notify(0, bystander), 0);
+    EXPECT_EQ(m_pPlayer->GetTargetPawn(), monster);
+
+    ASSERT_EQ(observers->Notify(0, monster), 0);  // what the dead state tells
+    EXPECT_EQ(m_pPlayer->GetTargetPawn(), nullptr);
+    EXPECT_EQ(m_pPlayer->m_qwTargetID, 0u);
+    EXPECT_EQ(m_pPlayer->GetEnemyPawn(), nullptr);
+    EXPECT_TRUE(observers->GetSubject(0)->Observers(monster).empty());
+    EXPECT_TRUE(observers->GetSubject(0)->Observers(m_pPlayer).empty());
+    const std::vector<std::pair<const void*, int32_t>> shortcuts{{m_pPlayer, 7}};
+    EXPECT_EQ(modify->m_vecUpdates, shortcuts);
+    // The notice itself leaves the window as it is; its own next frame hides it.
+    EXPECT_FALSE(dlg->IsHidden());
+    dlg->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_TRUE(dlg->IsHidden());
 }
 

@@ -142,6 +142,41 @@ protected:
     KMainPlayerController* m_pController = nullptr;
 };
 
+TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndTheFirstBlowGoesOut) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    // Its running speed (36/5: 40.0 units a second).
+    Deliver(engine, *server, {testserver::UpdateInfo(kFightMainId, 5, {0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42})});
+    ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
+    ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
+    ASSERT_EQ(Received(*server, engine, 43, 0, 2).size(), 2u) << m_Log.Dump();
+    server->ClearReceived();
+    Deliver(engine, *server,
+            {testserver::LockAndHunt(kFightMainId, 3, kWolfId, kFightMainId, 100, 100, 156.0f, 106.0f)});
+    ASSERT_EQ(m_pMain->GetEnemyPawn(), m_pWolf);
+    // The hunt is followed between the server's messages: frames of the
+    // engine clock bring the player to the wolf and the first blow out.
+    std::vector<std::vector<uint8_t>> blows;
+    for (int i = 0; i < 400 && blows.empty(); ++i) {
+        Frame(engine, 20);
+        engine.m_pBridge->FlushMessage();
+        for (const testserver::Message& m : server->Received())
+            if (m.mainType() == 43 && m.subCommand() == 1) blows.push_back(m.bytes);
+    }
+    ASSERT_EQ(blows.size(), 1u) << "the player stands at " << m_pMain->m_Pos.x << ", " << m_pMain->m_Pos.y << "\n"
+                                << m_Log.Dump();
+    ASSERT_EQ(blows[0].size(), 16u);
+    int32_t halfWidth = 0, halfHeight = 0;
+    ASSERT_TRUE(m_pMain->GetMapHalfSize(halfWidth, halfHeight));
+    const uint16_t x = uint16_t(blows[0][4] | (blows[0][5] << 8));
+    EXPECT_EQ(x, uint16_t(int32_t(m_pMain->m_Pos.x + float(halfWidth))));
+    EXPECT_GT(m_pMain->m_Pos.x, -150.0f + 10.0f) << "it walked toward the wolf";
+    EXPECT_EQ(blows[0][8], uint8_t(kWolfId));
+    EXPECT_EQ(blows[0][15], uint8_t(kWolfId >> 56));
+    End(engine, *server);
+}
+
 TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;

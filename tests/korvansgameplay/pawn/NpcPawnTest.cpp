@@ -21,6 +21,7 @@
 #include "pawn/KPlayerController.h"
 #include "ValueScope.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "files/Archive.h"
@@ -583,6 +584,28 @@ TEST_F(NpcPawnTest, PawnInfoUpdatesAndFightState) {
     EXPECT_EQ(m_pNPC->GetMotionFocusPawn(), nullptr);
     EXPECT_TRUE(log.Contains(u"KPawnBase::SetMotionFocusPawnByRid() actor 153:0 is no pawn; focus cleared")) << log.Dump();
     Bridge().UnBind(0x99, 0);
+}
+
+TEST_F(NpcPawnTest, TheDeathMessageFreesThePawnsThatFightTheNPC) {
+    CPawnDataChangeManager* observers = Singletons().Fresh<CPawnDataChangeManager>();
+    ASSERT_EQ(observers->Init(), 0);
+    KNPCBase* attacker = Make(kMonster, 0x55);
+    KNPCBase* other = Make(kMonster, 0x56);
+    ASSERT_EQ(attacker->SetEnemyPawn(m_pNPC), 0);
+    ASSERT_EQ(other->SetEnemyPawn(attacker), 0);
+    CMessageWriter w;
+    Id(w, m_pNPC);
+    w.WriteU8(14);
+    w.WriteZeros(7);
+    ASSERT_EQ(Dispatch(36, 4, w), 0);
+    EXPECT_EQ(m_pNPC->IsDead(), 1);
+    EXPECT_EQ(attacker->GetEnemyPawn(), nullptr);
+    EXPECT_EQ(attacker->m_qwEnemyID, 0u);
+    EXPECT_EQ(other->GetEnemyPawn(), attacker);
+    EXPECT_TRUE(observers->GetSubject(0)->Observers(m_pNPC).empty());
+    // The NPC that went leaves no registration behind.
+    other->Destroy();
+    EXPECT_TRUE(observers->GetSubject(0)->Observers(attacker).empty());
 }
 
 TEST_F(NpcPawnTest, SequenceLinesShareOneCounter) {

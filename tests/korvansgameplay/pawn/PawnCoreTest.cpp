@@ -24,6 +24,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PawnDataChangeManager.h"
 #include "pets/KPet.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
@@ -404,6 +405,54 @@ TEST_F(PawnCoreTest, DeadPlays4Or5AndTheEndHoldsTheLastFrame) {
     EXPECT_EQ(m_pNPC->m_bEmitterStateLocked, 1);
     EXPECT_FLOAT_EQ(AI().m_DeadState.m_fTimer, 0.5f);
     EXPECT_EQ(m_pNPC->PossessResource(), 0);
+}
+
+TEST_F(PawnCoreTest, ADeathReleasesEveryPawnThatPointsAtTheDeadOne) {
+    CPawnDataChangeManager* observers = Singletons().Fresh<CPawnDataChangeManager>();
+    ASSERT_EQ(observers->Init(), 0);
+    PawnCoreNPC* dying = m_pNPC;
+    dying->m_strNickName = u"Wolf";
+    dying->m_Pos = KVector3{12.0f, -7.0f, 3.0f};
+    PawnCoreNPC* hunter = MakeNPC(2002, KVector3{40.0f, 0.0f, 0.0f});
+    PawnCoreNPC* bystander = MakeNPC(3003, KVector3{80.0f, 0.0f, 0.0f});
+    // The hunter fights the dying pawn and aims its motion at it; setting
+    // the same enemy twice registers the pair once.
+    EXPECT_EQ(hunter->SetEnemyPawn(dying), 0);
+    EXPECT_EQ(hunter->SetEnemyPawn(dying), 0);
+    hunter->SetMotionFocusPawn(dying);
+    EXPECT_EQ(observers->GetSubject(0)->Observers(dying), (std::vector<KActor*>{hunter}));
+    EXPECT_EQ(observers->GetSubject(0)->Observers(hunter), (std::vector<KActor*>{dying}));
+    // Its own enemy: no registration with itself.
+    EXPECT_EQ(bystander->SetEnemyPawn(bystander), 0);
+    EXPECT_TRUE(observers->GetSubject(0)->Observers(bystander).empty());
+    EXPECT_EQ(bystander->SetEnemyPawn(hunter), 0);
+    std::vector<std::string> log;
+    KAIController& c = AI(hunter);
+    c.InsertCtrlCmd(new RecordingCmd(&c, log, "other", 1, 1));
+    c.InsertCtrlCmd(new RecordingCmd(&c, log, "at", 1, 1, 1001));
+    log.clear();
+
+    QueueDraws({1});
+    AI().SetCurrentState(ePawnState_Dead, 1, 0.0f);
+
+    EXPECT_EQ(hunter->GetEnemyPawn(), nullptr);
+    EXPECT_EQ(hunter->m_qwEnemyID, 0u);
+    EXPECT_EQ(hunter->GetMotionFocusPawn(), nullptr);
+    EXPECT_EQ(hunter->m_qwMotionFocusID, 0u);
+    // The hits still to land find the place and the name of the dead focus.
+    EXPECT_FLOAT_EQ(hunter->m_vDeadFocusPos.x, 12.0f);
+    EXPECT_FLOAT_EQ(hunter->m_vDeadFocusPos.y, -7.0f);
+    EXPECT_FLOAT_EQ(hunter->m_vDeadFocusPos.z, 3.0f);
+    EXPECT_EQ(hunter->m_strDeadFocusName.View(), u"Wolf");
+    EXPECT_EQ(log, (std::vector<std::string>{"at.Interrupt", "at.Exit", "at.delete"}));
+    ASSERT_EQ(c.GetCmdQueue().Count(), 1);
+    EXPECT_EQ(static_cast<RecordingCmd*>(c.GetCmdQueue()[0])->m_Name, "other");
+    // Neither watches the other any more; the bystander's fight goes on.
+    EXPECT_TRUE(observers->GetSubject(0)->Observers(dying).empty());
+    EXPECT_EQ(observers->GetSubject(0)->Observers(hunter), (std::vector<KActor*>{bystander}));
+    EXPECT_EQ(bystander->GetEnemyPawn(), hunter);
+    c.ClearCmd();
+    log.clear();
 }
 
 TEST_F(PawnCoreTest, TheQueueFollowsItsFlags) {

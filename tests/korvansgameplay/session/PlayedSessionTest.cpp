@@ -99,6 +99,8 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
         {"click-ground 1 north", "needs numbers"},
         {"key W hold=0", "hold needs a count of passes"},
         {"click A/B hold=3", "takes no option 'hold'"},
+        {"assert-text A/B \"x\" part=yes", "part takes 1"},
+        {"assert-no-text A/B \"x\" part=1", "takes no option 'part'"},
     };
     for (const Case& c : cases) {
         std::vector<SSessionStep> steps;
@@ -165,6 +167,10 @@ TEST(PlayedSessionTree, PathsGoByReadingOrderShownChildrenTextsAndRows) {
     EXPECT_EQ(tree.Find("KOrvanSelectVWDlg/KListCtrl#0/row#0")->y, 210);
     EXPECT_EQ(tree.Find("KOrvanSelectVWDlg/KListCtrl")->RowCount(), 2);
     EXPECT_TRUE(tree.Find("KOrvanSelectVWDlg")->HasTextBelow("PK"));
+    // A part of a text counts only when asked for.
+    EXPECT_FALSE(account->HasText("test"));
+    EXPECT_TRUE(account->HasText("test", true));
+    EXPECT_FALSE(account->HasText("testers", true));
     std::string why;
     EXPECT_EQ(tree.Find("KOrvanSelectVWDlg/KButton", &why), nullptr);
     EXPECT_NE(why.find("nothing matches 'KButton'"), std::string::npos) << why;
@@ -377,9 +383,10 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(shortLogin), 0u);
 }
 
-TEST(PlayedSessionWorld, AnAttackOnTheWolfFightsItToDeathOnceAndLogoutsAreAnswered) {
+TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlaceAndLogoutsAreAnswered) {
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
+    options.logoutCountDownMs = 1234;
     testserver::SessionWorld world(options);
     testserver::Message login;
     login.bytes = {4, 0, 1, 5};
@@ -387,39 +394,74 @@ TEST(PlayedSessionWorld, AnAttackOnTheWolfFightsItToDeathOnceAndLogoutsAreAnswer
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     world.React(login, true);
     const uint64_t wolf = testserver::SessionWorld::kWolfId;
-    auto lock = [&](uint8_t mode, uint64_t target) {
+    auto withTarget = [](std::vector<uint8_t> bytes, uint64_t target) {
         testserver::Message m;
-        m.bytes = {3, 0, 43, 0, mode, 0, 0, 0};
+        m.bytes = std::move(bytes);
         for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(target >> (8 * i)));
         return m;
     };
-    // Locking (mode 2), another target or a short message start no fight.
+    auto lock = [&](uint8_t mode, uint64_t target) { return withTarget({3, 0, 43, 0, mode, 0, 0, 0}, target); };
+    // The player's blow from server (300, 260) in map units.
+    auto blow = [&](uint64_t target) { return withTarget({3, 0, 43, 1, 0x2c, 0x01, 0x04, 0x01}, target); };
+    // A blow before the attack order, locking (mode 2), another target or a
+    // short message start no fight.
+    EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());
     EXPECT_TRUE(world.React(lock(2, wolf), false).replies.empty());
     EXPECT_TRUE(world.React(lock(3, wolf + 1), false).replies.empty());
     testserver::Message shortLock;
     shortLock.bytes = {3, 0, 43, 0, 3};
     EXPECT_TRUE(world.React(shortLock, false).replies.empty());
-    const testserver::Reaction fight = world.React(lock(3, wolf), false);
-    ASSERT_EQ(fight.replies.size(), 8u);
-    EXPECT_EQ(fight.replies[0][2], 43);  // the hunt, for the main player
-    EXPECT_EQ(fight.replies[0][3], 0);
-    EXPECT_EQ(fight.replies[0][4], 0x34);
-    EXPECT_EQ(fight.replies[1][2], 43);  // a blow
-    EXPECT_EQ(fight.replies[1][3], 1);
+    // The order: the hunt, for the main player, with the wolf's HP.
+    const testserver::Reaction hunt = world.React(lock(3, wolf), false);
+    ASSERT_EQ(hunt.replies.size(), 1u);
+    EXPECT_EQ((std::vector<uint8_t>(hunt.replies[0].begin(), hunt.replies[0].begin() + 5)),
+              (std::vector<uint8_t>{9, 0, 43, 0, 0x34}));
+    EXPECT_EQ(hunt.replies[0][4 + 8], 3);
+    EXPECT_TRUE(world.React(blow(wolf + 1), false).replies.empty());
+    // The first blow in reach: three blows from the player's place, each
+    // with the wolf's HP after it, then its death.
+    const testserver::Reaction fight = world.React(blow(wolf), false);
+    ASSERT_EQ(fight.replies.size(), 7u);
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<uint8_t>& attack = fight.replies[size_t(2 * i)];
+        ASSERT_EQ(attack.size(), 4u + 8u + 16u);
+        EXPECT_EQ((std::vector<uint8_t>(attack.begin(), attack.begin() + 5)), (std::vector<uint8_t>{9, 0, 43, 1, 0x34}));
+        EXPECT_EQ((std::vector<uint8_t>(attack.begin() + 16, attack.begin() + 20)),
+                  (std::vector<uint8_t>{0x2c, 0x01, 0x04, 0x01}));
+        EXPECT_EQ(attack[20], 0x03);  // the wolf's id
+        EXPECT_EQ(attack[27], 0x30);
+        const std::vector<uint8_t>& hp = fight.replies[size_t(2 * i + 1)];
+        EXPECT_EQ((std::vector<uint8_t>(hp.begin(), hp.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
+        EXPECT_EQ(hp[4 + 8], 3);
+        EXPECT_EQ(hp[4 + 12], 20 - 10 * i);
+    }
     const std::vector<uint8_t>& death = fight.replies.back();
     EXPECT_EQ((std::vector<uint8_t>(death.begin(), death.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
     EXPECT_EQ(death[4 + 8], 14);
-    EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());  // a dead wolf fights no more
-    // Each logout reason (byte 5) and its answers' kinds; an unknown reason
-    // is refused.
-    for (const auto& [reason, accepted, kinds] : std::vector<std::tuple<uint8_t, uint8_t, std::vector<uint8_t>>>{
-             {0, 1, {1, 2}}, {4, 1, {5, 6}}, {3, 1, {3}}, {7, 1, {7}}, {9, 0, {0}}}) {
+    // A dead wolf is hunted and fought no more.
+    EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());
+    EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());
+    // Each logout reason (byte 5): the answers at once, and those that wait
+    // out the count-down; an unknown reason is refused.
+    struct SLogoutCase {
+        uint8_t reason;
+        uint8_t accepted;
+        std::vector<uint8_t> now;
+        std::vector<uint8_t> later;
+    };
+    const SLogoutCase cases[] = {
+        {0, 1, {1}, {2}}, {4, 1, {5}, {6}}, {3, 1, {3}, {}}, {7, 1, {7}, {}}, {9, 0, {0}, {}}};
+    for (const SLogoutCase& c : cases) {
         testserver::Message logout;
-        logout.bytes = {3, 0, 3, 0, 0, reason, 0, 0};
+        logout.bytes = {3, 0, 3, 0, 0, c.reason, 0, 0};
         const testserver::Reaction answer = world.React(logout, false);
-        ASSERT_EQ(answer.replies.size(), kinds.size()) << int(reason);
-        for (size_t i = 0; i < kinds.size(); ++i)
-            EXPECT_EQ(answer.replies[i], (std::vector<uint8_t>{9, 0, 3, 0, 0, accepted, kinds[i]})) << int(reason);
+        ASSERT_EQ(answer.replies.size(), c.now.size()) << int(c.reason);
+        for (size_t i = 0; i < c.now.size(); ++i)
+            EXPECT_EQ(answer.replies[i], (std::vector<uint8_t>{9, 0, 3, 0, 0, c.accepted, c.now[i]})) << int(c.reason);
+        ASSERT_EQ(answer.later.size(), c.later.size()) << int(c.reason);
+        for (size_t i = 0; i < c.later.size(); ++i)
+            EXPECT_EQ(answer.later[i], (std::vector<uint8_t>{9, 0, 3, 0, 0, 1, c.later[i]})) << int(c.reason);
+        if (!c.later.empty()) EXPECT_EQ(answer.laterMs, 1234) << int(c.reason);
     }
 }
 
