@@ -11,7 +11,8 @@
 
 class KPawnBase;
 
-class KScriptController : public KObject {
+// A controller lies in one cache line (it is read on every tick of its owner).
+class alignas(64) KScriptController : public KObject {
     DECLARE_KRUNTIME_CLASS(KScriptController)
 public:
     KScriptController() = default;
@@ -38,6 +39,14 @@ public:
     int IsPlaying() const;
 
     int32_t m_nCurIndex = 0;
-    KScriptCmdList m_vecpScriptCmd;  // owned clones
+    KScriptCmdList m_vecpScriptCmd;  // owned clones; written by SetScriptList and Clear only
     int32_t m_bInProgress = 0;
+
+private:
+    // The command Tick last took from the list and its index: while the
+    // index is the current one, Tick runs it without reading the list (a
+    // command that waits is run on every tick of its owner). SetScriptList
+    // and Clear forget it.
+    int32_t m_nTakenIndex = -1;
+    KScriptCmd* m_pTakenCmd = nullptr;
 };
