@@ -39,14 +39,6 @@ public:
     int IsPlaying() const;
 
     int32_t m_nCurIndex = 0;
-    KScriptCmdList m_vecpScriptCmd;  // owned clones; written by SetScriptList and Clear only
+    KScriptCmdList m_vecpScriptCmd;  // owned clones
     int32_t m_bInProgress = 0;
-
-private:
-    // The command Tick last took from the list and its index: while the
-    // index is the current one, Tick runs it without reading the list (a
-    // command that waits is run on every tick of its owner). SetScriptList
-    // and Clear forget it.
-    int32_t m_nTakenIndex = -1;
-    KScriptCmd* m_pTakenCmd = nullptr;
 };

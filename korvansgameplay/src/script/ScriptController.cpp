@@ -26,11 +26,7 @@ int KScriptController::Tick(double dt, KPawnBase* owner) {
     // one that runs it): the loop stops then, and the object stays
     // allocated until the registry's sweep.
     while (m_nCurIndex < m_vecpScriptCmd.Count() && !IsDestroyed()) {
-        if (m_nTakenIndex != m_nCurIndex || m_nCurIndex < 0) {
-            m_pTakenCmd = m_vecpScriptCmd[m_nCurIndex];
-            m_nTakenIndex = m_nCurIndex;
-        }
-        KScriptCmd* cmd = m_pTakenCmd;
+        KScriptCmd* cmd = m_vecpScriptCmd[m_nCurIndex];
         const int result = cmd ? cmd->Run(dt, owner) : eScriptRun_Skip;
         if (IsDestroyed()) return 0;
         switch (result) {
@@ -78,8 +74,6 @@ void KScriptController::Clear() {
         m_vecpScriptCmd[i] = nullptr;
     }
     m_vecpScriptCmd.Resize(0);
-    m_nTakenIndex = -1;
-    m_pTakenCmd = nullptr;
 }
 
 void KScriptController::OnEvent(int32_t event) {

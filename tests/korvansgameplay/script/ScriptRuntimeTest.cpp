@@ -274,36 +274,6 @@ TEST_F(ScriptControllerTest, ResetIndexAndPlaying) {
     c->Destroy();
 }
 
-// A waiting command runs on every tick; after the index moves or the list
-// is given again, the tick runs the command now at the index.
-TEST_F(ScriptControllerTest, ATickRunsTheCommandAtTheIndexAfterEveryChange) {
-    KScriptController* c = Make({{eScriptRun_Wait}, {eScriptRun_Wait}});
-    c->Tick(0.0, nullptr);
-    c->Tick(0.0, nullptr);
-    EXPECT_EQ(At(c, 0)->runs, 2);
-    ASSERT_EQ(c->SetCurrentIndex(1), 1);
-    c->Tick(0.0, nullptr);
-    EXPECT_EQ(At(c, 0)->runs, 2);
-    EXPECT_EQ(At(c, 1)->runs, 1);
-    c->Reset();
-    c->Tick(0.0, nullptr);
-    EXPECT_EQ(At(c, 0)->runs, 3);
-    ASSERT_EQ(c->SetCurrentIndex(1), 1);
-    // A new list at the kept index: its own command runs.
-    KScriptController* other = Make({{eScriptRun_Wait}, {eScriptRun_Wait}});
-    ScriptTestProbe* old = At(c, 1);
-    const int32_t oldRuns = old->runs;
-    c->SetScriptList(other->m_vecpScriptCmd);
-    ASSERT_EQ(c->m_nCurIndex, 1);
-    c->Tick(0.0, nullptr);
-    EXPECT_EQ(old->runs, oldRuns);
-    EXPECT_EQ(At(c, 1)->runs, 1);
-    c->Clear();
-    EXPECT_EQ(c->Tick(0.0, nullptr), 0);  // nothing left to run
-    other->Destroy();
-    c->Destroy();
-}
-
 TEST_F(ScriptControllerTest, EventsReachThePawnsScriptOnlyWhileInProgress) {
     EXPECT_EQ(Load("S.Scp", u"BEGIN_SCRIPT S\nProbe\nWaitEvent 1\nProbe\nEND_SCRIPT\n"), 0);
     ScriptTestPawn* pawn = NewPawn();
