@@ -1,6 +1,8 @@
 // Terrain sections: building, normals across borders, queries and the stored record.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -129,6 +131,100 @@ TEST_F(SectionTest, RaysAndHeightsFindTheNearestFace) {
     EXPECT_EQ(m_pTerrain->CheckIntersectHeight(KVector3{-64.5f, 10, 50}, t, point, 1000.0f, normal), 0);
     ASSERT_EQ(m_pTerrain->CheckIntersect(KVector3{-60, -60, 40}, KVector3{0, 0, -2}, t, point, 1000.0f, normal), 1);
     EXPECT_NEAR(t, 20.0f, 1e-4f);
+}
+
+// The height test reads each cell's faces from the section's copy of them;
+// its answers must be the lists' own, bit for bit, wherever the point lies
+// (cell and section edges, the far edges, beside the terrain, in holes
+// where no face is met) and after each writer of the lists.
+TEST_F(SectionTest, TheHeightTestGivesTheListsAnswersEverywhere) {
+    for (int column = 0; column < KTerrain::kSectionsPerSide; ++column)
+        for (int row = 0; row < KTerrain::kSectionsPerSide; ++row) {
+            KTerrainSection& s = At(column, row);
+            KVector<float> heights;
+            for (const STerrainVertex& v : s.m_vecVertex)
+                heights.PushBack(3.0f * std::sin(0.37f * v.x) + 0.21f * v.y + 0.013f * v.x * v.y);
+            ASSERT_EQ(s.SetHeightField(heights), 1);
+        }
+    // Holes and odd faces written straight into one section's lists, then
+    // made known: a face turned face down, a face of three equal corners,
+    // and a face that takes a corner of the next cell.
+    KTerrainSection& odd = At(2, 3);
+    odd.m_vecFace[5].nz = -odd.m_vecFace[5].nz;
+    for (int32_t& corner : odd.m_vecFace[6].anCorner) corner = odd.m_vecFace[6].anCorner[0];
+    odd.m_vecFace[9].anCorner[2] = 6 * 5 + 1;
+    odd.RebuildHeightFaces();
+
+    std::vector<float> xs;
+    for (float x = -66.0f; x <= 66.0f; x += 0.8125f) xs.push_back(x);
+    for (int k = -16; k <= 16; ++k) {  // every cell edge, and just beside it
+        const float edge = 4.0f * float(k);
+        xs.insert(xs.end(), {edge, std::nextafter(edge, -1e9f), std::nextafter(edge, 1e9f), edge + 1e-30f,
+                             edge - 1e-30f});
+    }
+    xs.push_back(-0.0f);
+    struct Answer {
+        int hit;
+        float t;
+        KVector3 point, normal;
+    };
+    auto probe = [&] {
+        std::vector<Answer> answers;
+        for (float x : xs)
+            for (float y : xs) {
+                Answer a{};
+                a.hit = m_pTerrain->CheckIntersectHeight(KVector3{x, y, 40.0f}, a.t, a.point, 1000.0f, a.normal);
+                answers.push_back(a);
+            }
+        return answers;
+    };
+    int hits = 0, holes = 0;
+    for (int column = 0; column < KTerrain::kSectionsPerSide; ++column)
+        for (int row = 0; row < KTerrain::kSectionsPerSide; ++row)
+            ASSERT_EQ(At(column, row).m_vecHeightFace.Count(), 2 * At(column, row).m_vecCell.Count());
+    const std::vector<Answer> fast = probe();
+    for (int column = 0; column < KTerrain::kSectionsPerSide; ++column)
+        for (int row = 0; row < KTerrain::kSectionsPerSide; ++row) At(column, row).m_vecHeightFace.Resize(0);
+    const std::vector<Answer> lists = probe();
+    ASSERT_EQ(fast.size(), lists.size());
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (size_t i = 0; i < fast.size(); ++i) {
+        const Answer &a = fast[i], &b = lists[i];
+        SCOPED_TRACE(::testing::Message() << "x " << xs[i / xs.size()] << " y " << xs[i % xs.size()]);
+        ASSERT_EQ(a.hit, b.hit);
+        const bool inside = std::fabs(xs[i / xs.size()]) <= 64.0f && std::fabs(xs[i % xs.size()]) <= 64.0f;
+        if (!a.hit) {
+            if (inside) ++holes;
+            continue;
+        }
+        ++hits;
+        ASSERT_EQ(bits(a.t), bits(b.t));
+        for (int k = 0; k < 3; ++k) {
+            const float* pa = &a.point.x + k;
+            const float* pb = &b.point.x + k;
+            const float* na = &a.normal.x + k;
+            const float* nb = &b.normal.x + k;
+            ASSERT_EQ(bits(*pa), bits(*pb));
+            ASSERT_EQ(bits(*na), bits(*nb));
+        }
+    }
+    EXPECT_GT(hits, 20000);
+    EXPECT_GT(holes, 0);  // the turned and the flat face leave points with no ground
+
+    // A loaded record makes the copy as the built section has it.
+    KTerrainSection& built = At(5, 1);
+    built.RebuildHeightFaces();
+    KTerrainSection loaded;
+    ASSERT_EQ(SectionLoad(loaded, SectionSave(built)), 0);
+    ASSERT_EQ(loaded.m_vecHeightFace.Count(), 32);
+    for (int32_t f = 0; f < 32; ++f) {
+        const STerrainHeightFace &a = loaded.m_vecHeightFace[f], &b = built.m_vecHeightFace[f];
+        EXPECT_TRUE(a.n == b.n && a.p[0] == b.p[0] && a.p[1] == b.p[1] && a.p[2] == b.p[2]) << f;
+    }
+    // A face past its list leaves no copy: the lists answer then.
+    odd.m_vecCell[2].anFace[1] = odd.m_vecFace.Count();
+    odd.RebuildHeightFaces();
+    EXPECT_EQ(odd.m_vecHeightFace.Count(), 0);
 }
 
 TEST_F(SectionTest, PolygonTests) {

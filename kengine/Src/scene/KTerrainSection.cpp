@@ -56,6 +56,7 @@ void KTerrainSection::ClearLists() {
     m_vecCorner.Resize(0);
     m_vecFace.Resize(0);
     m_vecCell.Resize(0);
+    m_vecHeightFace.Resize(0);
     m_vecRenderList.Resize(0);
     m_vecwSlotPaint.Resize(0);
     m_vecpSlotMaterial.Resize(0);
@@ -151,6 +152,7 @@ int KTerrainSection::InitSection(KTerrain* terrain, int32_t x0, int32_t y0, int3
         for (uint16_t& e : cell.awElement) e = element;
         m_vecRenderList[k] = STerrainRenderEntry{k, 0};
     }
+    RebuildHeightFaces();
     return 0;
     K_GUARD_END(u"KTerrainSection::InitSection")
 }
@@ -182,6 +184,7 @@ int KTerrainSection::SetHeightField(const KVector<float>& heights) {
     m_vSphereCentre = (m_vBox1 + m_vBox2) * 0.5f;
     m_fSphereRadius = (m_vBox1 - m_vSphereCentre).Length();
     RebuildFaces();
+    RebuildHeightFaces();
     return 1;
     K_GUARD_END(u"KTerrainSection::SetHeightField")
 }
@@ -309,12 +312,44 @@ bool KTerrainSection::HitFace(const STerrainFace& face, const KVector3& origin, 
     const KVector3 p0 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[0]].nVertex]);
     const KVector3 p1 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[1]].nVertex]);
     const KVector3 p2 = SectionVertexPos(m_vecVertex[m_vecCorner[face.anCorner[2]].nVertex]);
+    return HitFace(n, p0, p1, p2, origin, direction, best, limit, outNormal);
+}
+
+bool KTerrainSection::HitFace(const KVector3& n, const KVector3& p0, const KVector3& p1, const KVector3& p2,
+                              const KVector3& origin, const KVector3& direction, float& best, float& limit,
+                              KVector3& outNormal) {
+    if (n.Dot(direction) > 0.0f) return false;
     float t = 0, u = 0, v = 0;
     if (!KMathStep::TrianglePlane(origin, direction, n, p0, p1, p2, t, u, v, limit)) return false;
     best = MinFloat(best, t);
     limit = best;
     outNormal = n;
     return true;
+}
+
+void KTerrainSection::RebuildHeightFaces() {
+    const int32_t cells = m_vecCell.Count();
+    m_vecHeightFace.Resize(2 * cells);
+    for (int32_t k = 0; k < cells; ++k)
+        for (int32_t h = 0; h < 2; ++h) {
+            const int32_t f = m_vecCell[k].anFace[h];
+            if (f < 0 || f >= m_vecFace.Count()) {
+                m_vecHeightFace.Resize(0);
+                return;
+            }
+            const STerrainFace& face = m_vecFace[f];
+            STerrainHeightFace& out = m_vecHeightFace[2 * k + h];
+            out.n = KVector3{face.nx, face.ny, face.nz};
+            for (int n = 0; n < 3; ++n) {
+                const int32_t c = face.anCorner[n];
+                const int32_t v = c >= 0 && c < m_vecCorner.Count() ? m_vecCorner[c].nVertex : -1;
+                if (v < 0 || v >= m_vecVertex.Count()) {
+                    m_vecHeightFace.Resize(0);
+                    return;
+                }
+                out.p[n] = SectionVertexPos(m_vecVertex[v]);
+            }
+        }
 }
 
 int KTerrainSection::CheckCollisionWithTriangle(const KVector3& origin, const KVector3& direction, float& outDistance,
@@ -359,9 +394,18 @@ int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, 
     const KVector3 down{0.0f, 0.0f, -1.0f};
     float best = 1e8f;
     bool hit = false;
-    for (int32_t f : m_vecCell[cell].anFace) {
-        const STerrainFace& face = m_vecFace[f];
-        if (HitFace(face, position, down, best, limit, outNormal)) hit = true;
+    if (m_vecHeightFace.Count() == 2 * m_vecCell.Count()) {
+        // The cell's two faces side by side (the same floats as the lists').
+        const STerrainHeightFace* faces = &m_vecHeightFace[2 * cell];
+        for (int h = 0; h < 2; ++h) {
+            const STerrainHeightFace& face = faces[h];
+            if (HitFace(face.n, face.p[0], face.p[1], face.p[2], position, down, best, limit, outNormal)) hit = true;
+        }
+    } else {
+        for (int32_t f : m_vecCell[cell].anFace) {
+            const STerrainFace& face = m_vecFace[f];
+            if (HitFace(face, position, down, best, limit, outNormal)) hit = true;
+        }
     }
     if (!hit) return 0;
     outDistance = best;
@@ -619,6 +663,7 @@ int KTerrainSection::LoadSectionData(CKArchive* archive) {
         ClearLists();
         return -1;
     }
+    RebuildHeightFaces();
     // The slot materials: each the texture of its paint material (an index
     // beyond the code books draws paint material 0; the index is kept).
     CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();

@@ -68,6 +68,14 @@ struct STerrainCell {
     uint16_t awElement[4] = {0, 0, 0, 0};
 };
 
+// A face as the height test reads it: its normal and its three corners'
+// vertex positions, copied from the face, corner and vertex lists.
+struct STerrainHeightFace {
+    KVector3 n;
+    KVector3 p[3];
+};
+static_assert(sizeof(STerrainHeightFace) == 48, "a height face is 48 bytes");
+
 struct STerrainRenderEntry {
     int32_t nCell = 0;
     int32_t nSlot = 0;
@@ -97,6 +105,9 @@ public:
     // The vertex normal across section borders, written to every holder.
     KVector3 ComputeRelativeVertexNormal(int32_t vertex);
     int BuildSectionVertexNormal();
+    // Makes m_vecHeightFace again from the lists (empty when a cell's face,
+    // a face's corner or a corner's vertex lies past its list).
+    void RebuildHeightFaces();
 
     int CheckIntersectBoundingBox(const KVector3& origin, const KVector3& direction) const;
     int CheckCollisionWithTriangle(const KVector3& origin, const KVector3& direction, float& outDistance,
@@ -174,6 +185,15 @@ public:
     KVector<STerrainCorner> m_vecCorner;
     KVector<STerrainFace> m_vecFace;
     KVector<STerrainCell> m_vecCell;
+    // The height test's copy of each cell's two faces (cell k: entries 2k
+    // and 2k + 1, in the order of its face indices), side by side so that
+    // a test reads one place instead of the cell, face, corner and vertex
+    // lists in turn. InitSection, SetHeightField and LoadSectionData make it
+    // again; code that writes the vertices' positions, the corners' vertex
+    // indices, the faces or the cells' face indices directly calls
+    // RebuildHeightFaces afterwards. When its count is not twice the cells'
+    // the test reads the lists themselves.
+    KVector<STerrainHeightFace> m_vecHeightFace;
     KVector<STerrainRenderEntry> m_vecRenderList;
     KVector<uint16_t> m_vecwSlotPaint;
     KVector<KMaterialProperity*> m_vecpSlotMaterial;  // registry objects, released by Destroy
@@ -200,6 +220,9 @@ private:
     // than best, best and limit become its distance and the normal is kept.
     bool HitFace(const STerrainFace& face, const KVector3& origin, const KVector3& direction, float& best,
                  float& limit, KVector3& outNormal) const;
+    static bool HitFace(const KVector3& n, const KVector3& p0, const KVector3& p1, const KVector3& p2,
+                        const KVector3& origin, const KVector3& direction, float& best, float& limit,
+                        KVector3& outNormal);
     void RebuildFaces();
     void ClearLists();
     // The section that holds the grid place (column, row) of the owner, or null.

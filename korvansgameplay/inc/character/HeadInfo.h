@@ -19,7 +19,9 @@ class KPawnBase;
 class KViewport;
 class KMaterialProperity;
 
-class CHeadInfo {
+// Plates start on a cache line (see the fields): a frame's tick of a plate
+// then reads one line of it.
+class alignas(64) CHeadInfo {
 public:
     // Bubble kinds.
     static constexpr int32_t kBubbleSpeech = 0;
@@ -79,8 +81,12 @@ public:
                               int32_t centred, float size, float distance);
 
     // ---- fields (creation values as the plate starts) ----
+    // What Tick reads and writes comes first, in the plate's first line.
     int32_t m_bDirty = 1;
+    float m_fBubbleTime = 0.0f;
     KPawnBase* m_pOwner = nullptr;  // not owned
+    int32_t m_bCampFlag = 0;
+    uint8_t m_byBubbleAlpha = 0;
     KVector3 m_vAnchor;
     KVector3 m_vAnchorOffset;
     KBasicString m_strName;
@@ -94,17 +100,14 @@ public:
     int32_t m_nSignY = 0;
     uint16_t m_wBubbleWidth = 0;
     uint16_t m_wBubbleHeight = 0;
-    float m_fBubbleTime = 0.0f;
     float m_fScale = 1.0f;
     KMaterialProperity* m_pIconMaterial = nullptr;  // owned
     float m_fNameWidth = 0.0f;
-    int32_t m_bCampFlag = 0;
     int32_t m_bKeyFlag = 0;
     KBasicString m_strKeyCount{u"0"};
     KBasicString m_strTitle;
     KBasicString m_strBubble;
     KColor m_BubbleColour{255, 0, 0, 0};
-    uint8_t m_byBubbleAlpha = 0;
     uint8_t m_byBubbleLines = 0;
     uint8_t m_byBubbleIndent = 0;
     int32_t m_nBubbleKind = kBubbleSpeech;

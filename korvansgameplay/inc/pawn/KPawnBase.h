@@ -316,7 +316,6 @@ public:
     // (a player sets it in InitProperties; OnInitAnimation reads it).
     static constexpr uint32_t kResourceAnimationInit = 2;
     uint32_t m_dwResourceStateFlags = 0;
-    uint32_t m_nCampMask = 0;
     KPawnBase* m_pEnemyPawn = nullptr;
     uint64_t m_qwEnemyID = 0;
     KVector3 m_vDeadFocusPos;
@@ -376,6 +375,9 @@ public:
     float m_fTransparentParam = 0.0f;
     int32_t m_byTransparentAlpha = 0;
     int32_t m_nFadePhase = kFadeSteady;
+    // Beside the fade phase: a frame's tick reads both (the camp flag of
+    // the head info), so they share a cache line.
+    uint32_t m_nCampMask = 0;
     double m_dFadeInElapsed = 0.0;
     double m_dFadeOutElapsed = 0.0;
     int32_t m_bHitBlock = 0;

@@ -74,13 +74,14 @@ class KScriptG_WaitEvent : public KScriptCmd {
     KSCRIPT_GHOST_COMMON(KScriptG_WaitEvent, u"G_WaitEvent")
     void Reset() override;
     void OnEvent(int32_t event) override;
-    // The scene path found by name; found again after a map change.
-    KScriptActorRef<KScenePath> m_pScenePath;
-    KBasicString m_strScenePathName;
+    // What a run reads first, in the command's first cache line.
     int32_t m_eEvent = 0;
     int32_t m_bEventArrived = 0;
     float m_fTimer = 60.0f;
     float m_fRemainTime = 60.0f;
+    // The scene path found by name; found again after a map change.
+    KScriptActorRef<KScenePath> m_pScenePath;
+    KBasicString m_strScenePathName;
 };
 
 // "G_SetMarkBit mark [value]".

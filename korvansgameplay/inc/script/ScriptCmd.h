@@ -53,7 +53,10 @@ enum EScriptEvent : int32_t {
 // Tokens a script line is split into, keyword included.
 constexpr int32_t kScriptMaxTokens = 32;
 
-class KScriptCmd : public KObject {
+// Commands start on a cache line: a command that waits is run on every
+// tick of its owner, and its class header and the first members it reads
+// then lie in one line.
+class alignas(64) KScriptCmd : public KObject {
     DECLARE_KRUNTIME_CLASS(KScriptCmd)
 public:
     KScriptCmd() = default;

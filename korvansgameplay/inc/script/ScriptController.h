@@ -11,7 +11,8 @@
 
 class KPawnBase;
 
-class KScriptController : public KObject {
+// A controller lies in one cache line (it is read on every tick of its owner).
+class alignas(64) KScriptController : public KObject {
     DECLARE_KRUNTIME_CLASS(KScriptController)
 public:
     KScriptController() = default;

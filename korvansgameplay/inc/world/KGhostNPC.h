@@ -172,35 +172,41 @@ public:
 
     // ---- members ----
     int32_t m_nNPCID = 59999;               // reflected
-    SNPCData* m_pNPCData = nullptr;         // the table's; null until InitProperties finds it
     int32_t m_nMP = 0;
-    int32_t m_eScriptState = eGhostScript_StartMain;
+    SNPCData* m_pNPCData = nullptr;         // the table's; null until InitProperties finds it
+    int32_t m_bInEditorTickEnable = 0;      // reflected; the client never runs as an editor
+    int32_t m_bClicked = 0;
+    KVector<KVector3> m_vecNewPath;
+    uint32_t m_dwMarkBits[2] = {0, 0};
+
+    // What every tick of a walking ghost reads (the script state, the
+    // turn, the walk and the approach check), in one 64-byte block: with
+    // hundreds of ghosts their frame costs one of the ghost's own cache
+    // lines instead of four.
     // The route: the next point is the LAST element, the destination the first.
-    KVector<KVector3> m_vecPathNode;
+    alignas(64) KVector<KVector3> m_vecPathNode;
     KVector3 m_vFaceDir;                    // only x and y are used
     // TurnPawn's last arc cosine: the clamped x of the normalized face
     // direction it was taken of (NaN: none yet) and the angle it gave, so
     // that a ghost walking straight on does not take it again.
     float m_fTurnCosine = NAN;
     int32_t m_nTurnAngle = 0;
+    int32_t m_eScriptState = eGhostScript_StartMain;
     int32_t m_bGravity = 1;                 // reflected
-    int32_t m_bInEditorTickEnable = 0;      // reflected; the client never runs as an editor
-    KVector<KVector3> m_vecNewPath;
+    int32_t m_bApproached = 0;
+    float m_fCheckDangerCircleTime = 1.0f;  // reflected, seconds
+    float m_fCheckDangerElapsed = 0.0f;
+    float m_fCheckDangerRange = 0.0f;       // reflected
+
     KVector<KVector3> m_vecRoughPath;
     KBasicString m_strScriptName_A;         // main script, reflected
     KBasicString m_strScriptName_B;         // approach script, reflected
     KBasicString m_strScriptName_C;         // click script, reflected
     KVector<KTimerScriptData*> m_vecTimerScript;  // owned, reflected
-    int32_t m_bApproached = 0;
-    float m_fCheckDangerRange = 0.0f;       // reflected
-    float m_fCheckDangerCircleTime = 1.0f;  // reflected, seconds
-    float m_fCheckDangerElapsed = 0.0f;
-    int32_t m_bClicked = 0;
     KVector<float> m_vecSpeedStack;
     KVector<KBasicString*> m_vecMotionStack;  // owned strings
     int32_t m_bClickRunning = 0;
     KScriptController* m_pClickController = nullptr;  // owned
-    uint32_t m_dwMarkBits[2] = {0, 0};
 
 protected:
     // Reads the first line and the timer lines of a block.

@@ -124,7 +124,9 @@ void CHeadInfo::Tick(double dt) {
         if (m_fBubbleTime < 0.0f) m_fBubbleTime = 0.0f;
         m_byBubbleAlpha = m_fBubbleTime >= 2.0f ? 255 : uint8_t(int32_t(m_fBubbleTime * 127.5f));
     }
-    m_bCampFlag = (m_pOwner && m_pOwner->m_nCampMask != 0) ? 1 : 0;
+    // Written only when it changes: most frames leave the plate's line clean.
+    const int32_t camp = (m_pOwner && m_pOwner->m_nCampMask != 0) ? 1 : 0;
+    if (m_bCampFlag != camp) m_bCampFlag = camp;
 }
 
 void CHeadInfo::Render(KViewport* viewport) {

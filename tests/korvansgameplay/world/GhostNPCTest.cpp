@@ -16,6 +16,32 @@ protected:
     void Scripts(const std::u16string& text) { ASSERT_EQ(Load("G.Scp", text), 0); }
 };
 
+// What each tick of a walking ghost reads of it, of its name plate and of
+// its script controller lies in one cache line of each.
+TEST_F(GhostNPCTest, WhatATickReadsLiesInOneCacheLineOfEachObject) {
+    auto* ghost = static_cast<KGhostNPC*>(KObject::CreateObject(KRUNTIME_CLASS(KGhostNPC)));
+    auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    EXPECT_EQ(at(ghost) % 64, 0u);
+    EXPECT_EQ(at(&ghost->m_vecPathNode) % 64, 0u);
+    EXPECT_LE(at(&ghost->m_fCheckDangerRange + 1) - at(&ghost->m_vecPathNode), 64u);
+    for (const void* field : {static_cast<const void*>(&ghost->m_vFaceDir), static_cast<const void*>(&ghost->m_fTurnCosine),
+                              static_cast<const void*>(&ghost->m_eScriptState), static_cast<const void*>(&ghost->m_bGravity),
+                              static_cast<const void*>(&ghost->m_bApproached),
+                              static_cast<const void*>(&ghost->m_fCheckDangerElapsed)})
+        EXPECT_EQ(at(field) / 64, at(&ghost->m_vecPathNode) / 64);
+    auto* plate = new CNPCHeadInfo(ghost);
+    EXPECT_EQ(at(plate) % 64, 0u);
+    EXPECT_LT(at(&plate->m_byBubbleAlpha + 1) - at(plate), 64u);
+    EXPECT_LT(at(&plate->m_bCampFlag + 1) - at(plate), 64u);
+    EXPECT_LT(at(&plate->m_fBubbleTime + 1) - at(plate), 64u);
+    delete plate;
+    auto* controller = static_cast<KScriptController*>(KObject::CreateObject(KRUNTIME_CLASS(KScriptController)));
+    EXPECT_EQ(at(controller) % 64, 0u);
+    EXPECT_LE(sizeof(KScriptController), 64u);
+    controller->Destroy();
+    ghost->Destroy();
+}
+
 TEST_F(GhostNPCTest, AFreshGhostAndItsMarkBits) {
     auto* ghost = static_cast<KGhostNPC*>(KObject::CreateObject(KRUNTIME_CLASS(KGhostNPC)));
     EXPECT_EQ(ghost->GetActorKind(), 0x11400000u);
