@@ -62,6 +62,10 @@ public:
 
     int Register(int32_t index, KActor* publisher, KActor* observer);
     int UnRegister(int32_t index, KActor* publisher, KActor* observer);
+    // Two pawns that point at each other (an enemy, a target) observe each
+    // other's death at index 0, and stop again; nothing for one pawn alone.
+    void ObserveEachOther(KActor* a, KActor* b);
+    void ForgetEachOther(KActor* a, KActor* b);
     int Notify(int32_t index, KActor* publisher);
     int DelPublisher(int32_t index, KActor* publisher);
     // The count of entries removed, -1 for another index.

@@ -379,11 +379,7 @@ int KPawnBase::SetEnemyPawn(KPawnBase* pawn) {
     if (pawn == m_pEnemyPawn) return 0;
     m_pEnemyPawn = pawn;
     m_qwEnemyID = pawn->GetObjectID();
-    if (pawn != this && CPawnDataChangeManager::Exists()) {
-        CPawnDataChangeManager* observers = CPawnDataChangeManager::Instance();
-        observers->Register(0, pawn, this);
-        observers->Register(0, this, pawn);
-    }
+    if (CPawnDataChangeManager::Exists()) CPawnDataChangeManager::Instance()->ObserveEachOther(pawn, this);
     return 0;
     K_GUARD_END(u"KPawnBase::SetEnemyPawn")
 }

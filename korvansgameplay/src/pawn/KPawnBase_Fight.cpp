@@ -166,11 +166,7 @@ void KPawnBase::SetEnemyPawnByRid(uint64_t id) {
 void KPawnBase::RelevantNotify_Death(KPawnBase* dead) {
     K_GUARD_BEGIN
     if (!dead) return;
-    if (CPawnDataChangeManager::Exists()) {
-        CPawnDataChangeManager* observers = CPawnDataChangeManager::Instance();
-        observers->UnRegister(0, dead, this);
-        observers->UnRegister(0, this, dead);
-    }
+    if (CPawnDataChangeManager::Exists()) CPawnDataChangeManager::Instance()->ForgetEachOther(dead, this);
     if (KOrvansController* controller = GetController()) controller->ClearTargetCmd(dead);
     if (dead == m_pEnemyPawn) {
         m_pEnemyPawn = nullptr;

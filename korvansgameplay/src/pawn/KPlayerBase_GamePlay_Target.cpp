@@ -62,11 +62,7 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     m_pTargetPawn = pawn;
     m_qwTargetID = pawn->GetObjectID();
     // The player and its target observe each other's death.
-    if (pawn != this && CPawnDataChangeManager::Exists()) {
-        CPawnDataChangeManager* observers = CPawnDataChangeManager::Instance();
-        observers->Register(0, pawn, this);
-        observers->Register(0, this, pawn);
-    }
+    if (CPawnDataChangeManager::Exists()) CPawnDataChangeManager::Instance()->ObserveEachOther(pawn, this);
     if (!main) return 0;
     UpdateTargetBloodUI();
     UpdateShortcutUI();

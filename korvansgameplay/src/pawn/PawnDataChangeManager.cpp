@@ -121,6 +121,18 @@ int CPawnDataChangeManager::UnRegister(int32_t index, KActor* publisher, KActor*
     K_GUARD_END(u"CPawnDataChangeManager::UnRegister")
 }
 
+void CPawnDataChangeManager::ObserveEachOther(KActor* a, KActor* b) {
+    if (!a || !b || a == b) return;
+    Register(0, a, b);
+    Register(0, b, a);
+}
+
+void CPawnDataChangeManager::ForgetEachOther(KActor* a, KActor* b) {
+    if (!a || !b || a == b) return;
+    UnRegister(0, a, b);
+    UnRegister(0, b, a);
+}
+
 int CPawnDataChangeManager::Notify(int32_t index, KActor* publisher) {
     K_GUARD_BEGIN
     CSubject* subject = GetSubject(index);
