@@ -120,6 +120,10 @@ const SPlatformInputMaps& PlatformInputMaps() {
 // only as their messages are taken from the queue.
 std::array<bool, SDL_NUM_SCANCODES> g_scriptedKeys{};
 std::vector<std::pair<const Window*, bool>> g_scriptedFocus;
+// Keys pressed since the keyboard was last read (real or scripted): a key
+// pressed and let go between two reads still reads as down once, so a short
+// tap within one frame is one press (and its release shows on the next read).
+std::array<bool, SDL_NUM_SCANCODES> g_pressedSinceRead{};
 
 bool PlatformInputQueueScripted(Window* window, uint32_t message, uint64_t wParam, int64_t lParam, int32_t x, int32_t y,
                    std::u16string text = {}) {
@@ -186,10 +190,12 @@ bool KeyboardDevice::GetDeviceState(uint8_t (&state)[kDikCount]) {
     const SPlatformInputMaps& maps = PlatformInputMaps();
     const int limit = std::min(count, int(SDL_NUM_SCANCODES));
     for (int sc = 0; sc < int(SDL_NUM_SCANCODES); ++sc) {
-        const bool down = (keys && sc < limit && keys[sc]) || g_scriptedKeys[size_t(sc)];
+        const bool down =
+            (keys && sc < limit && keys[sc]) || g_scriptedKeys[size_t(sc)] || g_pressedSinceRead[size_t(sc)];
         const uint8_t dik = maps.dikOf[size_t(sc)];
         if (down && dik) state[dik] = 0x80;
     }
+    g_pressedSinceRead.fill(false);
     return true;
 }
 
@@ -202,17 +208,26 @@ void WarpMouse(Window* window, int32_t x, int32_t y) {
     SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window->NativeHandle()), x, y);
 }
 
+void NoteKeyMessage(const WindowMessage& m) {
+    // As the held keys do, a window that loses the focus lets the kept presses go.
+    if (m.message == WindowMsg::FocusLost) g_pressedSinceRead.fill(false);
+    if (m.message == WindowMsg::KeyDown && m.lParam == 0 && m.wParam < uint64_t(SDL_NUM_SCANCODES))
+        g_pressedSinceRead[size_t(m.wParam)] = true;
+}
+
 void ApplyScriptedWindowMessage(const WindowMessage& m) {
     switch (m.message) {
         case WindowMsg::KeyDown:
         case WindowMsg::KeyUp:
             if (m.wParam < uint64_t(SDL_NUM_SCANCODES)) g_scriptedKeys[size_t(m.wParam)] = m.message == WindowMsg::KeyDown;
+            NoteKeyMessage(m);
             return;
         case WindowMsg::FocusGained:
         case WindowMsg::FocusLost: {
             const bool gained = m.message == WindowMsg::FocusGained;
             // As SDL does, a window that loses the focus lets every key go.
             if (!gained) g_scriptedKeys.fill(false);
+            NoteKeyMessage(m);
             for (auto& entry : g_scriptedFocus)
                 if (entry.first == m.window) {
                     entry.second = gained;
@@ -273,6 +288,7 @@ bool Close(Window* window) { return PlatformInputQueueScripted(window, WindowMsg
 
 void Reset() {
     g_scriptedKeys.fill(false);
+    g_pressedSinceRead.fill(false);
     g_scriptedFocus.clear();
 }
 

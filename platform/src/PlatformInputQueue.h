@@ -11,6 +11,9 @@ bool QueueScriptedWindowMessage(WindowMessage message);
 // Called by the queue, on the main thread, as a scripted message is taken:
 // scripted keys and focus take effect here.
 void ApplyScriptedWindowMessage(const WindowMessage& message);
+// A key press (real or scripted, not a repeat) is kept until the keyboard's
+// next read, so that a press and release between two reads is not lost.
+void NoteKeyMessage(const WindowMessage& message);
 // A destroyed window's scripted focus is forgotten.
 void ForgetScriptedWindow(const Window* window);
 

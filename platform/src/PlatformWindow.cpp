@@ -83,7 +83,10 @@ void Translate(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: m.message = WindowMsg::Close; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: m.message = WindowMsg::FocusGained; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: m.message = WindowMsg::FocusLost; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    m.message = WindowMsg::FocusLost;
+                    NoteKeyMessage(m);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED: m.message = WindowMsg::Minimized; break;
                 case SDL_WINDOWEVENT_RESTORED: m.message = WindowMsg::Restored; break;
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -135,6 +138,7 @@ void Translate(const SDL_Event& e) {
             m.message = e.type == SDL_KEYDOWN ? WindowMsg::KeyDown : WindowMsg::KeyUp;
             m.wParam = uint64_t(e.key.keysym.scancode);
             m.lParam = e.key.repeat ? 1 : 0;
+            NoteKeyMessage(m);
             g_pending.push_back(m);
             return;
         case SDL_TEXTINPUT: {

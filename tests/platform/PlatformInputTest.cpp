@@ -170,6 +170,61 @@ TEST_F(PlatformInputTest, TheKeyboardReadsOnlyWithTheFocusAndScriptedKeysCountOn
     input->Release();
 }
 
+// A key pressed and let go between two reads (a short tap at a low frame
+// rate) reads down once and up on the next read: one press, not none. A
+// repeat does not count as a new press, and losing the focus drops a kept one.
+TEST_F(PlatformInputTest, AKeyTappedBetweenTwoReadsReadsDownOnceThenUp) {
+    Window* w = m_window.Get();
+    InputSystem* input = InputSystem::Create();
+    ASSERT_NE(input, nullptr);
+    KeyboardDevice* keyboard = input->CreateKeyboard(w);
+    ASSERT_NE(keyboard, nullptr);
+    uint8_t state[kDikCount];
+    ScriptedInput::Focus(w, true);
+    m_window.Pump();
+    ASSERT_TRUE(keyboard->Acquire());
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+
+    constexpr uint32_t kScancodeA = 4;  // DIK 0x1E
+    ScriptedInput::Key(w, kScancodeA, true);
+    ScriptedInput::Key(w, kScancodeA, false);
+    m_window.Pump();
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+    EXPECT_EQ(state[0x1E], 0x80) << "the tap reads as a press";
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+    EXPECT_EQ(state[0x1E], 0) << "and its release on the next read";
+
+    // Two taps between two reads are still one press.
+    for (int i = 0; i < 2; ++i) {
+        ScriptedInput::Key(w, kScancodeA, true);
+        ScriptedInput::Key(w, kScancodeA, false);
+    }
+    m_window.Pump();
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+    EXPECT_EQ(state[0x1E], 0x80);
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+    EXPECT_EQ(state[0x1E], 0);
+
+    // A repeat is no new press.
+    ScriptedInput::Key(w, kScancodeA, true, true);
+    ScriptedInput::Key(w, kScancodeA, false);
+    m_window.Pump();
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+    EXPECT_EQ(state[0x1E], 0);
+
+    // A tap followed by the loss of the focus is dropped with the held keys.
+    ScriptedInput::Key(w, kScancodeA, true);
+    ScriptedInput::Key(w, kScancodeA, false);
+    ScriptedInput::Focus(w, false);
+    ScriptedInput::Focus(w, true);
+    m_window.Pump();
+    ASSERT_TRUE(keyboard->Acquire());
+    ASSERT_TRUE(keyboard->GetDeviceState(state));
+    EXPECT_EQ(state[0x1E], 0);
+    delete keyboard;
+    input->Release();
+}
+
 TEST_F(PlatformInputTest, ScriptedMessagesForAWindowThatWentAwayAreDropped) {
     WindowDesc desc;
     desc.width = desc.height = 16;
