@@ -19,6 +19,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "ui/KListCtrl.h"
+#include "ui/KTip.h"
 #include "ui/KScrollBar.h"
 
 namespace {
@@ -476,6 +477,17 @@ TEST_F(ListCtrlTest, RowAndCellTipsShowWhileHoveredAndHideOnLeaving) {
     EXPECT_EQ(KWindowManager::IsTipShown(), 1);
     list->OnLeaveWindow();
     EXPECT_EQ(KWindowManager::IsTipShown(), 0);
+
+    // A long row tip is laid out at the tip's text width: a few wide lines,
+    // not one character a line.
+    list->m_vecItems[2]->m_strTip = u"A world tip long enough to need more than one line of the tip's width";
+    Move(RowPoint(2));
+    KTip* tip = m_ui.Manager()->GetTip();
+    ASSERT_EQ(KWindowManager::IsTipShown(), 1);
+    EXPECT_GT(tip->m_nWidth, 100);
+    EXPECT_LE(tip->m_nWidth, KTip::kTextWidth + 7);  // widest line + 1, 5 left and 1 right
+    EXPECT_LT(tip->m_nHeight, tip->m_nWidth);
+    list->OnLeaveWindow();
 
     // In the English regions a text cell shows its own tip where its text
     // is, within the fixed columns; a label cell shows none.

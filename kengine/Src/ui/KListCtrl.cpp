@@ -334,11 +334,9 @@ void KListCtrl::ShowHoverTip(const KPoint& cursor) {
         manager->HideTip();
         return;
     }
-    if (text->IsEmpty()) return;
-    m_HoverTip.Clear();
-    m_HoverTip.AddNewLineString(*text, KColor{255, 255, 255, 255}, 1, 0);
-    if (manager->ShowTip(cursor, &m_HoverTip, eTipStart_CursorColumn, eTipDir_Up, 0, 0) == 0)
-        if (KDialogBase* tip = manager->m_pTip) tip->ShowWindow(eShow_Show, 0);
+    // The plain-text tip: laid out at the tip's own text width, so a long
+    // text wraps at whole widths instead of one character a line.
+    manager->ShowTip(cursor, *text);
 }
 
 void KListCtrl::CalculateMouseHover(const KPoint& origin, const KPoint& cursor) {

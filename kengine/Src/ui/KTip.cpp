@@ -462,3 +462,16 @@ int32_t KWindowManager::ShowTip(const KPoint& point, const KFormattedTextData* d
     return 0;
     K_GUARD_END(u"KWindowManager::ShowTip")
 }
+
+int32_t KWindowManager::ShowTip(const KPoint& point, const KBasicString& text) {
+    K_GUARD_BEGIN
+    KTip* tip = GetTip();
+    if (!tip) return -1;
+    if (text.IsEmpty()) return 0;
+    tip->SetTip(text);
+    KPoint moved;
+    CTipManager::GetTipPos(moved, point, eTipDir_Up);
+    tip->SetPosition(moved, eTipStart_AnchorCentre, eTipDir_Up, 0, 0);
+    return 0;
+    K_GUARD_END(u"KWindowManager::ShowTip")
+}

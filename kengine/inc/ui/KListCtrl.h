@@ -476,7 +476,6 @@ private:
         KBasicString hoverName, selectName;
     };
     SPendingPictures m_Pending;
-    KFormattedTextData m_HoverTip;  // the hovered row's tip text
 
     void ApplyPendingAttributes();
     // The first row under the point (local to the control), or -1.

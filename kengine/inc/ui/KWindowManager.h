@@ -307,6 +307,11 @@ public:
     // tip dialog.
     int32_t ShowTip(const KPoint& point, const KFormattedTextData* data, int32_t startMode, int32_t direction,
                     int32_t anchorWidth, int32_t anchorHeight);
+    // The plain-text form: the text laid out as the tip's own text (cut at
+    // the tip's text width), at the point moved 3 pixels up, placed with
+    // start mode 2 and no anchor; an empty text shows nothing (0); -1
+    // without a tip dialog.
+    int32_t ShowTip(const KPoint& point, const KBasicString& text);
     // The shared tip as a KTip, or null.
     KTip* GetTip();
 
