@@ -120,6 +120,9 @@ bool Composition(Window* window, std::string_view utf8, int32_t cursor);
 bool Focus(Window* window, bool gained);
 // Close: the player asked to close the window (its title bar's close button).
 bool Close(Window* window);
+// The system asks the program to end (as a signal or the session's end
+// does): a Close without a window.
+bool SystemQuit();
 // Every scripted key up and every scripted focus forgotten (tests call it
 // between cases); queued messages stay queued.
 void Reset();

@@ -286,6 +286,13 @@ bool Focus(Window* window, bool gained) {
 
 bool Close(Window* window) { return PlatformInputQueueScripted(window, WindowMsg::Close, 0, 0, 0, 0); }
 
+bool SystemQuit() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return SDL_PushEvent(&e) == 1;
+}
+
 void Reset() {
     g_scriptedKeys.fill(false);
     g_pressedSinceRead.fill(false);

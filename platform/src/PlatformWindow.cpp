@@ -200,6 +200,10 @@ bool TakePending(WindowMessage* msg) {
 const std::string& WindowLastError() { return ErrorText(); }
 
 bool InitVideo() {
+    // The window manager's close of the last window is that window's Close
+    // alone; SDL's own quit stays for the system's requests (a signal, the
+    // session ending), which end the program whatever it is doing.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ErrorText() = std::string("SDL video: ") + SDL_GetError();
         return false;

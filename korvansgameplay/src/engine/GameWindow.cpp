@@ -304,6 +304,9 @@ int GameWindowProc(KEngine* engine, KViewport* viewport, const Platform::WindowM
 int DispatchWindowMessages(KEngine* engine, KViewport* viewport, int32_t* quitCode) {
     K_GUARD_BEGIN
     Platform::WindowMessage message;
+    // A window manager may follow the window's close with a close of the
+    // whole program: both are the one request the window's close asked.
+    bool windowCloseTaken = false;
     while (Platform::PeekWindowMessage(&message)) {
         if (message.message == Platform::WindowMsg::Quit) {
             if (quitCode) *quitCode = int32_t(message.wParam);
@@ -321,10 +324,12 @@ int DispatchWindowMessages(KEngine* engine, KViewport* viewport, int32_t* quitCo
             }
             // The game's close goes by its state; the process asked to end
             // shuts down in any state.
-            if (message.window)
+            if (message.window) {
+                windowCloseTaken = true;
                 OnCloseRequest(engine);
-            else
+            } else if (!windowCloseTaken) {
                 game->ChangeState(GameState_Shutdown::Instance());
+            }
             continue;
         }
         if (GameWindowProc(engine, viewport, message) != 0) return -1;

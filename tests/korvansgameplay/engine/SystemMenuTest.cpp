@@ -8,7 +8,9 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
+#include "PlatformInput.h"
 #include "RecordingRenderInterface.h"
+#include "ScriptedWindow.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "engine/GameStates.h"
@@ -20,6 +22,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
+#include "scene/KViewport.h"
 #include "ui/KEdit.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -137,6 +140,34 @@ TEST_F(SystemMenuTest, ClosingTheWindowWhilePlayingAsksForTheForcedExit) {
     KPlayerBase::MessageDlgCallBack(&m_Player, 8, KPlayerBase::kLeaveCodeForcedExit, nullptr, 0);
     EXPECT_EQ(m_Engine.GetState(), GameState_Shutdown::Instance());
     EXPECT_TRUE(Sent().Sent().empty());
+    m_Engine.SetCurrentState(nullptr);
+    GameState_Playing::ReleaseInstance();
+}
+
+// A window manager's close button sends the window's close and then a close
+// of the whole program, often in one frame: the pair asks once and the game
+// goes on; the system's request alone (a signal) still shuts down.
+TEST_F(SystemMenuTest, TheWindowManagersCloseAndQuitInOneFrameAskOnceAndTheGameGoesOn) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no window here";
+    window.Pump();
+    KViewport viewport;
+    viewport.SetWindowHandle(window.Get());
+    KOrvanSystemDlg* menu = MakeMenu(0);
+    ASSERT_NE(menu, nullptr);
+    m_Engine.SetCurrentState(GameState_Playing::Instance());
+    ASSERT_TRUE(Platform::ScriptedInput::Close(window.Get()));
+    ASSERT_TRUE(Platform::ScriptedInput::SystemQuit());
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &viewport), 1);
+    EXPECT_EQ(m_Engine.GetState(), GameState_Playing::Instance());
+    EXPECT_EQ(m_Player.m_bLeaveBoxShown, 1);
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &viewport), 1);
+    EXPECT_EQ(m_Engine.GetState(), GameState_Playing::Instance()) << "nothing else was queued";
+
+    ASSERT_TRUE(Platform::ScriptedInput::SystemQuit());
+    EXPECT_EQ(DispatchWindowMessages(&m_Engine, &viewport), 1);
+    EXPECT_EQ(m_Engine.GetState(), GameState_Shutdown::Instance());
+    viewport.SetWindowHandle(nullptr);
     m_Engine.SetCurrentState(nullptr);
     GameState_Playing::ReleaseInstance();
 }
