@@ -114,16 +114,26 @@ std::string ReadTreeTestFile(const fs::path& path) {
 
 // "servers" points a tree the builder wrote at servers (User.INI again from
 // the sample, with the login and the servers' addresses) and leaves any
-// other folder alone.
-TEST(TreeBuilderFolder, ServersPointOnlyABuilderTreeAtTheServers) {
+// other folder alone; "offline" sets such a tree back to the sample's
+// offline start (no login, no server).
+TEST(TreeBuilderFolder, ServersPointOnlyABuilderTreeAtTheServersAndOfflineSetsItBack) {
     const fs::path root = fs::temp_directory_path() / ("korvans-servers-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    auto run = [](const fs::path& out) {
-        const std::string command = "'" + (KorvansBinaryDir() / "tools" / "treebuilder").string() + "' servers --out '" +
-                                    out.string() + "' --data '" + (KorvansSourceDir() / "data").string() +
-                                    "' --login 127.0.0.1:6200 --game 127.0.0.1:6210 >/dev/null 2>&1";
+    auto runCommand = [](const std::string& verb, const fs::path& out, const std::string& extra) {
+        const std::string command = "'" + (KorvansBinaryDir() / "tools" / "treebuilder").string() + "' " + verb +
+                                    " --out '" + out.string() + "' --data '" + (KorvansSourceDir() / "data").string() +
+                                    "'" + extra + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto run = [&](const fs::path& out) {
+        return runCommand("servers", out, " --login 127.0.0.1:6200 --game 127.0.0.1:6210");
+    };
+    auto asciiOf = [](const std::string& written) {
+        std::string ascii;  // the UTF-16 file's ASCII
+        for (size_t i = 2; i + 1 < written.size(); i += 2)
+            if (written[i + 1] == 0) ascii.push_back(written[i]);
+        return ascii;
     };
     const fs::path foreign = root / "foreign";
     WriteTreeTestFile(foreign / "Game" / "User.INI", "mine");
@@ -140,6 +150,14 @@ TEST(TreeBuilderFolder, ServersPointOnlyABuilderTreeAtTheServers) {
     for (const char* line : {"LOGIN=TRUE", "CONNECTTOSERVER=TRUE", "IDSCSERVER0=127.0.0.1:6200", "GAMESERVERPORT=6210",
                              "DISPATCHDESKEY="})
         EXPECT_NE(ascii.find(line), std::string::npos) << line << "\n" << ascii;
+    EXPECT_FALSE(fs::exists(tree / "Game" / "User.INI.new"));
+
+    EXPECT_EQ(runCommand("offline", foreign, ""), 1);
+    EXPECT_EQ(ReadTreeTestFile(foreign / "Game" / "User.INI"), "mine");
+    ASSERT_EQ(runCommand("offline", tree, ""), 0);
+    const std::string offline = asciiOf(ReadTreeTestFile(tree / "Game" / "User.INI"));
+    for (const char* line : {"LOGIN=FALSE", "CONNECTTOSERVER=FALSE"})
+        EXPECT_NE(offline.find(line), std::string::npos) << line << "\n" << offline;
     EXPECT_FALSE(fs::exists(tree / "Game" / "User.INI.new"));
     fs::remove_all(root);
 }

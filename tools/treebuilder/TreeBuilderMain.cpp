@@ -18,6 +18,9 @@
 //       with LOGIN=TRUE, CONNECTTOSERVER=TRUE, the login server and the game
 //       server (scripts/run and the played session use it for the local
 //       test server); the tree must be one the builder wrote
+//   treebuilder offline --out <dir> [--data <dir>]
+//       Game/User.INI again from the sample (LOGIN and CONNECTTOSERVER off):
+//       the offline start of a tree that an earlier run pointed at servers
 //   treebuilder pack --from <folder> --out <file> [--prefix <text>]
 //       a data pack of every file under the folder, named prefix + path
 //       (prefix default "..\RiriData\")
@@ -35,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <span>
 #include <string>
@@ -58,6 +62,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh]\n"
     "       treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>]\n"
+    "       treebuilder offline --out <dir> [--data <dir>]\n"
     "       treebuilder pack --from <folder> --out <file> [--prefix <text>]\n"
     "       treebuilder inc --in <file> --out <file> [--utf8]\n"
     "       treebuilder archive --out <file> [--version N] [NAME=<file>...] [--list <file>]\n"
@@ -115,14 +120,11 @@ bool ReadServerAddress(const std::string& text, std::string* host, std::string* 
     return value >= 1 && value <= 65535;
 }
 
-int PointAtServers(const Args& args) {
+// Game/User.INI of a sample tree written again from the sample's, changed by
+// the command; whole to a temporary name first, so a failed write leaves the
+// old file. (A tree of scrambled .INC files is not pointed anywhere.)
+int RewriteUserIni(const Args& args, const std::function<void(ConfigFile&)>& change, const char* what) {
     const std::string* out = args.Get("--out");
-    const std::string* login = args.Get("--login");
-    const std::string* game = args.Get("--game");
-    if (!out || !login || !game) return Usage("servers needs --out, --login and --game");
-    std::string loginHost, loginPort, gameHost, gamePort;
-    if (!ReadServerAddress(*login, &loginHost, &loginPort)) return Usage("--login needs host:port, not '" + *login + "'");
-    if (!ReadServerAddress(*game, &gameHost, &gamePort)) return Usage("--game needs host:port, not '" + *game + "'");
     if (ClassifyTreeFolder(*out) != TreeFolderKind::SampleTree)
         return Fail("'" + *out + "' is not a tree the builder wrote (no " + kSampleTreeMarker + "): left alone");
     const std::string* data = args.Get("--data");
@@ -132,23 +134,44 @@ int PointAtServers(const Args& args) {
     if (dataFolder.empty()) return Fail("no data folder found (give --data <dir>)");
     std::optional<ConfigFile> user = LoadSampleConfig(dataFolder, "User.ini", 0);
     if (!user) return Fail("cannot read the sample User.ini in " + dataFolder.string());
-    user->Set("SYSTEMOPTION", "LOGIN", "TRUE");
-    user->Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
-    user->Set("SYSTEMOPTION", "GAMESERVERIP", gameHost);
-    user->Set("SYSTEMOPTION", "GAMESERVERPORT", gamePort);
-    user->Set("IDSCSERVERINFO", "NUMIDSCSERVER", "1");
-    user->Set("IDSCSERVERINFO", "IDSCSERVER0", *login);
-    // Written whole to a temporary name first, so a failed write leaves the
-    // old file. (A tree of scrambled .INC files is not pointed anywhere.)
+    change(*user);
     const fs::path target = fs::path(*out) / "Game" / "User.INI";
     const fs::path temporary = fs::path(*out) / "Game" / "User.INI.new";
     if (!WriteFileBytes(temporary, user->Ini())) return Fail("cannot write " + temporary.string());
     std::error_code ec;
     fs::rename(temporary, target, ec);
     if (ec) return Fail("cannot write " + target.string() + ": " + ec.message());
-    std::printf("treebuilder: %s points at the login server %s and the game server %s\n", target.string().c_str(),
-                login->c_str(), game->c_str());
+    std::printf("treebuilder: %s %s\n", target.string().c_str(), what);
     return 0;
+}
+
+int PointAtServers(const Args& args) {
+    const std::string* out = args.Get("--out");
+    const std::string* login = args.Get("--login");
+    const std::string* game = args.Get("--game");
+    if (!out || !login || !game) return Usage("servers needs --out, --login and --game");
+    std::string loginHost, loginPort, gameHost, gamePort;
+    if (!ReadServerAddress(*login, &loginHost, &loginPort)) return Usage("--login needs host:port, not '" + *login + "'");
+    if (!ReadServerAddress(*game, &gameHost, &gamePort)) return Usage("--game needs host:port, not '" + *game + "'");
+    const std::string what = "points at the login server " + *login + " and the game server " + *game;
+    return RewriteUserIni(
+        args,
+        [&](ConfigFile& user) {
+            user.Set("SYSTEMOPTION", "LOGIN", "TRUE");
+            user.Set("SYSTEMOPTION", "CONNECTTOSERVER", "TRUE");
+            user.Set("SYSTEMOPTION", "GAMESERVERIP", gameHost);
+            user.Set("SYSTEMOPTION", "GAMESERVERPORT", gamePort);
+            user.Set("IDSCSERVERINFO", "NUMIDSCSERVER", "1");
+            user.Set("IDSCSERVERINFO", "IDSCSERVER0", *login);
+        },
+        what.c_str());
+}
+
+// The offline start: the sample's own User.INI (no login, no server), so a
+// tree that an earlier run pointed at servers starts offline again.
+int PointOffline(const Args& args) {
+    if (!args.Get("--out")) return Usage("offline needs --out");
+    return RewriteUserIni(args, [](ConfigFile&) {}, "is the sample's again: no login, no server");
 }
 
 int BuildTree(const Args& args) {
@@ -266,7 +289,9 @@ int main(int argc, char** argv) {
         {"--out", Kind::Text}, {"--version", Kind::Number}, {"--list", Kind::Text}};
     static const TreeBuilderOptionSpec kServers[] = {
         {"--out", Kind::Text}, {"--login", Kind::Text}, {"--game", Kind::Text}, {"--data", Kind::Text}};
+    static const TreeBuilderOptionSpec kOffline[] = {{"--out", Kind::Text}, {"--data", Kind::Text}};
     if (command == "servers") return RunCommand({argv + 2, argv + argc}, kServers, false, &PointAtServers);
+    if (command == "offline") return RunCommand({argv + 2, argv + argc}, kOffline, false, &PointOffline);
     if (command == "pack") return RunCommand({argv + 2, argv + argc}, kPack, false, &BuildPack);
     if (command == "inc") return RunCommand({argv + 2, argv + argc}, kInc, false, &BuildInc);
     if (command == "archive") return RunCommand({argv + 2, argv + argc}, kArchive, true, &BuildArchive);
