@@ -124,6 +124,9 @@ void KOrvanGraphicOptionDlg::InitWindow() {
             m_byResolution = uint8_t(i);
             break;
         }
+    if (KComboBox* combo = m_apCombo[eResolution];
+        combo && combo->GetCurSel() >= graphics->m_vecSupportMode.Count() && combo->GetCurSel() < 256)
+        m_byResolution = uint8_t(combo->GetCurSel());  // the running window size, listed after the modes
     KRenderInterface* renderer = g_KRenderInterface;
     if (renderer && renderer->IsSupport(kGraphicAnisotropicSupport) && m_apCombo[eTextureFilter]) {
         KBasicString text;
@@ -171,6 +174,15 @@ void KOrvanGraphicOptionDlg::RefreshResolutionSettings() {
         text.sprintf(u"%d X %d", int32_t(mode.wWidth), int32_t(mode.wHeight));
         combo->AddString(text);
         if (mode.wWidth == graphics->m_nWidth && mode.wHeight == graphics->m_nHeight) current = i;
+    }
+    // A window may run at a size the screen does not offer as a mode: it is
+    // listed after the modes and shown, so the list never shows (and OK
+    // never stores) another size than the running one.
+    if (current < 0 && graphics->m_bWindowed && graphics->m_nWidth > 0 && graphics->m_nHeight > 0) {
+        KBasicString text;
+        text.sprintf(u"%d X %d", graphics->m_nWidth, graphics->m_nHeight);
+        combo->AddString(text);
+        current = combo->GetCount() - 1;
     }
     if (current >= 0) combo->SetCurSel(current, 0);
     K_GUARD_END(u"KOrvanGraphicOptionDlg::RefreshResolutionSettings")

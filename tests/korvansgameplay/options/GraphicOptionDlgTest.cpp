@@ -144,6 +144,25 @@ TEST_F(GraphicOptionDlgTest, PresetTwoAndOKWriteTheKeysInOrderAndTheyHoldOverARe
     EXPECT_EQ(restarted->m_byBrightness, 140);
 }
 
+// A window running at a size the screen does not offer (a desktop whose only
+// mode is larger): the list shows the running size, selected, and OK keeps it.
+TEST_F(GraphicOptionDlgTest, AWindowSizeTheScreenDoesNotOfferIsListedShownAndKept) {
+    m_pGraphics->m_vecSupportMode.Resize(0);
+    m_pGraphics->m_vecSupportMode.PushBack(SDisplayMode{1280, 960, 0});
+    m_pGraphics->m_nWidth = 1024;
+    m_pGraphics->m_nHeight = 768;
+    KOrvanGraphicOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    KComboBox* list = dialog->m_apCombo[KOrvanGraphicOptionDlg::eResolution];
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetCurSel(), 1);
+    KBasicString shown;
+    list->GetString(list->GetCurSel(), shown);
+    EXPECT_EQ(std::u16string(shown.c_str()), u"1024 X 768");
+    dialog->OnOK();
+    EXPECT_NE(OptionFile().find("RESOLUTION=1024 , 768"), std::string::npos) << OptionFile();
+}
+
 TEST_F(GraphicOptionDlgTest, SlidersActAtOnceAndCancelPutsTheCopyBack) {
     KOrvanGraphicOptionDlg* dialog = Load();
     ASSERT_NE(dialog, nullptr);
