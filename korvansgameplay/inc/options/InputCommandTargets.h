@@ -52,15 +52,18 @@ public:
 
     // ---- chat window (KOrvanChannelSetDlg) and chat manager ----
     virtual bool IsCountryWarMap() { return false; }
-    virtual bool ChatFocusInputBar() { return false; }
-    virtual bool ChatSetNowChatType(int32_t chatType) { return false; }
+    // The chat window of the layout in use (kind 0x201) carries these out;
+    // false without one.
+    virtual bool ChatFocusInputBar();
+    virtual bool ChatSetNowChatType(int32_t chatType);
     // true and whether the window holds a whisper target.
-    virtual bool ChatHasWhisperTarget(bool& has) { return false; }
-    virtual bool ChatSetInputText(const KBasicString& text) { return false; }
+    virtual bool ChatHasWhisperTarget(bool& has);
+    // The input bar's text (false without an input bar).
+    virtual bool ChatSetInputText(const KBasicString& text);
     // The last player who whispered (empty when nobody did).
-    virtual bool ChatPrevReplyTarget(KBasicString& name) { return false; }
-    virtual bool ChatSetWhisperTarget(const KBasicString& name) { return false; }
-    virtual bool ChatClearHoverBoardMessage() { return false; }
+    virtual bool ChatPrevReplyTarget(KBasicString& name);
+    virtual bool ChatSetWhisperTarget(const KBasicString& name);
+    virtual bool ChatClearHoverBoardMessage();
 
     // ---- other windows' own operations ----
     virtual bool AudioOptionsRefreshUI() { return false; }

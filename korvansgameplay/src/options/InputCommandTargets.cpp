@@ -1,6 +1,9 @@
 #include "options/InputCommandTargets.h"
 
+#include "chat/KOrvanChannelSetDlg.h"
 #include "pawn/KPlayerController.h"
+#include "ui/KOrvanChannelEdit.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -66,5 +69,65 @@ bool KInputCommandTargets::RecoverDirection() {
     KMainPlayerController* controller = TargetsMainController();
     if (!controller) return false;
     controller->RecoverDirection();
+    return true;
+}
+
+// ---- the chat window ----------------------------------------------------------------
+
+namespace {
+KOrvanChannelSetDlg* TargetsChatWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanChannelSetDlg::kKind);
+    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanChannelSetDlg)) ? static_cast<KOrvanChannelSetDlg*>(dialog)
+                                                                          : nullptr;
+}
+}  // namespace
+
+bool KInputCommandTargets::ChatFocusInputBar() {
+    KOrvanChannelSetDlg* chat = TargetsChatWindow();
+    if (!chat || !chat->GetInputEdit()) return false;
+    chat->SetFocusMessageInputBar();
+    return true;
+}
+
+bool KInputCommandTargets::ChatSetNowChatType(int32_t chatType) {
+    KOrvanChannelSetDlg* chat = TargetsChatWindow();
+    if (!chat) return false;
+    chat->SetNowChatType(chatType);
+    return true;
+}
+
+bool KInputCommandTargets::ChatHasWhisperTarget(bool& has) {
+    KOrvanChannelSetDlg* chat = TargetsChatWindow();
+    if (!chat) return false;
+    has = !chat->GetWhisperTarget().IsEmpty();
+    return true;
+}
+
+bool KInputCommandTargets::ChatSetInputText(const KBasicString& text) {
+    KOrvanChannelSetDlg* chat = TargetsChatWindow();
+    if (!chat || !chat->GetInputEdit()) return false;
+    chat->GetInputEdit()->SetWindowText(text, 0);
+    return true;
+}
+
+bool KInputCommandTargets::ChatPrevReplyTarget(KBasicString& name) {
+    KOrvanChannelSetDlg* chat = TargetsChatWindow();
+    if (!chat) return false;
+    chat->GetPrevReplyTarget(name);
+    return true;
+}
+
+bool KInputCommandTargets::ChatSetWhisperTarget(const KBasicString& name) {
+    KOrvanChannelSetDlg* chat = TargetsChatWindow();
+    if (!chat) return false;
+    chat->SetWhisperTarget(name);
+    return true;
+}
+
+bool KInputCommandTargets::ChatClearHoverBoardMessage() {
+    KOrvanChannelSetDlg* chat = TargetsChatWindow();
+    if (!chat) return false;
+    chat->ClearHoverBoardMessage();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "options/InputCommandTargets.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -216,6 +217,40 @@ TEST_F(OrvanEditTest, ChannelEditTypingHistoryAndEnter) {
         m_pEdit->OnKey(28);
         EXPECT_EQ(m_pEdit->HasFocus() != 0, mode == 1) << mode;
     }
+}
+
+// The key mapper's chat commands reach the chat window through the default
+// command targets: Enter gives the input line the focus, the whisper keys
+// set the line, the whisper target and the chat type.
+TEST_F(OrvanEditTest, TheDefaultCommandTargetsDriveTheChatWindowsInputLine) {
+    KInputCommandTargets* targets = KInputCommandTargets::Get();
+    ASSERT_FALSE(m_pEdit->HasFocus());
+    EXPECT_TRUE(targets->ChatFocusInputBar());
+    EXPECT_TRUE(m_pEdit->HasFocus());
+    EXPECT_TRUE(targets->ChatSetInputText(KBasicString(u"/w ")));
+    EXPECT_EQ(Line(), u"/w ");
+    bool has = true;
+    EXPECT_TRUE(targets->ChatHasWhisperTarget(has));
+    EXPECT_FALSE(has);
+    EXPECT_TRUE(targets->ChatSetWhisperTarget(KBasicString(u"Newbie")));
+    EXPECT_TRUE(targets->ChatHasWhisperTarget(has));
+    EXPECT_TRUE(has);
+    EXPECT_TRUE(targets->ChatSetNowChatType(80));
+    EXPECT_EQ(m_pWindow->GetNowChatType(), 80);
+    m_pWindow->AddWhisperPartner(KBasicString(u"Hero"));
+    KBasicString name;
+    EXPECT_TRUE(targets->ChatPrevReplyTarget(name));
+    EXPECT_EQ(U(name), u"Hero");
+    EXPECT_TRUE(targets->ChatClearHoverBoardMessage());
+
+    // Without the chat window every target answers absent.
+    UI().Manager()->DestroyKDialog(m_pWindow);
+    KOrvansWindowManager::s_pChannelSetDlg = nullptr;
+    m_pWindow = nullptr;
+    EXPECT_FALSE(targets->ChatFocusInputBar());
+    EXPECT_FALSE(targets->ChatSetNowChatType(16));
+    EXPECT_FALSE(targets->ChatHasWhisperTarget(has));
+    EXPECT_FALSE(targets->ChatSetInputText(KBasicString()));
 }
 
 TEST_F(OrvanEditTest, BackspaceOnAnEmptyLineLeavesTheChannelWhenSwitchedOn) {
