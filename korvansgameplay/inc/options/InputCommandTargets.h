@@ -66,7 +66,9 @@ public:
     virtual bool ChatClearHoverBoardMessage();
 
     // ---- other windows' own operations ----
-    virtual bool AudioOptionsRefreshUI() { return false; }
+    // The audio option window (kind of KOrvanAudioOptionDlg) shows the
+    // music and sound switches again; false without the window.
+    virtual bool AudioOptionsRefreshUI();
     // Whether hiding players is allowed on the map (the function bar).
     virtual bool FunctionBarAllowsHidePlayers(const SMapData* map) { return true; }
     virtual bool FunctionBarSetHidePlayerPicture(const KBasicString& picture) { return false; }

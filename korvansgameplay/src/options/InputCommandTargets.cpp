@@ -1,6 +1,7 @@
 #include "options/InputCommandTargets.h"
 
 #include "chat/KOrvanChannelSetDlg.h"
+#include "options/KOrvanAudioOptionDlg.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
@@ -129,5 +130,15 @@ bool KInputCommandTargets::ChatClearHoverBoardMessage() {
     KOrvanChannelSetDlg* chat = TargetsChatWindow();
     if (!chat) return false;
     chat->ClearHoverBoardMessage();
+    return true;
+}
+
+// ---- other windows ------------------------------------------------------------------
+
+bool KInputCommandTargets::AudioOptionsRefreshUI() {
+    if (!KWindowManager::Exists()) return false;
+    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanAudioOptionDlg::kKind);
+    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanAudioOptionDlg))) return false;
+    static_cast<KOrvanAudioOptionDlg*>(dialog)->RefreshUI();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "options/InputCommandTargets.h"
 #include "GameTestFixture.h"
 #include "GameFolderTestSupport.h"
 #include "KLogCapture.h"
@@ -110,6 +111,19 @@ TEST_F(AudioOptionDlgTest, CancelMakesTheKeptValuesCurrentAndStrangeNoticesAreIg
     EXPECT_TRUE(log.Contains(u" KOrvanAudioOptionDlg::OnScrollBarNotify() Kind Not Found!! pSender->GetWindowKind() = "))
         << log.Dump();
     EXPECT_NEAR(m_pAudio->m_dMainVolume, 1.0, 1e-9);
+}
+
+// The SOUND and MUSIC keys switch the sound in the manager; the default
+// command targets then show the switches again in the open window.
+TEST_F(AudioOptionDlgTest, TheDefaultCommandTargetsShowTheSwitchesAgain) {
+    KOrvanAudioOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    m_pAudio->m_bMainSwitch = 0;
+    EXPECT_NE(dialog->m_apSwitch[KOrvanAudioOptionDlg::eMain]->GetCheck(), 0);
+    EXPECT_TRUE(KInputCommandTargets::Get()->AudioOptionsRefreshUI());
+    EXPECT_EQ(dialog->m_apSwitch[KOrvanAudioOptionDlg::eMain]->GetCheck(), 0);
+    UI().Manager()->DestroyKDialog(dialog);
+    EXPECT_FALSE(KInputCommandTargets::Get()->AudioOptionsRefreshUI());
 }
 
 }  // namespace
