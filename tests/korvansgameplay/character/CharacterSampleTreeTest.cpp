@@ -69,7 +69,9 @@ TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
     EXPECT_EQ(look.m_oBoxData.wHeight, 170);
     // Every player character type 0-9 has a look record.
     for (int32_t build = 0; build < 10; ++build) EXPECT_EQ(attr->GetSkelMeshData(build, look), 0) << build;
-    if (texts) EXPECT_EQ(attr->GetStrRace(0).View(), u"人類");
+    // Region 0 reads the English home tables; the other regions keep their own.
+    const bool english = form.region == 0;
+    if (texts) EXPECT_EQ(attr->GetStrRace(0).View(), english ? u"Human" : u"人類");
     KPlayerBase player;
     player.m_nPlayerStateId = 11;  // sitting: no moving
     EXPECT_EQ(attr->GetEvent2State(&player, 12), 0);
@@ -80,8 +82,8 @@ TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
     CCareerManager* careers = CCareerManager::Instance();
     for (uint16_t base : {1, 8, 14, 21, 27}) EXPECT_FALSE(careers->GetCareer(base)->vecChildren.IsEmpty()) << base;
     if (texts) {
-        EXPECT_EQ(careers->GetCareerName(1).View(), u"見習生");
-        EXPECT_EQ(careers->GetCareerName(6).View(), u"無此職業");
+        EXPECT_EQ(careers->GetCareerName(1).View(), english ? u"Novice" : u"見習生");
+        EXPECT_EQ(careers->GetCareerName(6).View(), english ? u"No such career" : u"無此職業");
     }
     KVector<SCAREERATTR*> list;
     EXPECT_EQ(careers->GetNextCareer(0, list), 1);
@@ -97,7 +99,7 @@ TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
     EXPECT_EQ(CItemFunctionManager::Instance()->GetIBItemGuideInfo(35, guide), 0);
     KBasicString text;
     EXPECT_EQ(CDeityKeyManager::Instance()->ComposeDeityKeyDes(32, 1, text), 0);
-    if (texts) EXPECT_EQ(text.View(), u"火焰 抗性 5，持續 5 秒");
+    if (texts) EXPECT_EQ(text.View(), english ? u"Fire resistance 5 for 5 seconds" : u"火焰 抗性 5，持續 5 秒");
 
     // Titles: all nine files, the boss group's tiers at 1, 10 and 100 kills.
     CEntitleManager* titles = CEntitleManager::Instance();

@@ -208,11 +208,11 @@ TEST_F(OptionWindowsEndToEndTest, GraphicPresetHotKeyAndHelpBookFromTheSystemMen
     ASSERT_NE(help, nullptr);
     ASSERT_FALSE(help->IsHidden());
     ASSERT_TRUE(help->m_pTree && help->m_pViewer);
-    EXPECT_EQ(help->GotoHelpTag(KBasicString(u"基本操作\\對話"), u'\\'), 0);  // text only
+    EXPECT_EQ(help->GotoHelpTag(KBasicString(u"Basics\\Talking"), u'\\'), 0);  // text only
     Frame(engine, viewport);
     const std::vector<uint32_t> textPage = Shot();
     ASSERT_FALSE(textPage.empty());
-    EXPECT_EQ(help->GotoHelpTag(KBasicString(u"基本操作\\移動"), u'\\'), 0);  // a line, then SYS.042
+    EXPECT_EQ(help->GotoHelpTag(KBasicString(u"Basics\\Moving"), u'\\'), 0);  // a line, then SYS.042
     Frame(engine, viewport);
     const std::vector<uint32_t> picturePage = Shot();
     ASSERT_FALSE(picturePage.empty());

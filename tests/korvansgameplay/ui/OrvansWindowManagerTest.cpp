@@ -93,11 +93,11 @@ TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
     // The message box's captions and kept text come from the string table.
     KMessageBox* box = Toolkit()->GetMessageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->m_strFormat, u"%d 秒後關閉");
+    EXPECT_EQ(box->m_strFormat, u"Closes in %d seconds");
     // The caption table answers the toolkit.
     KBasicString caption;
     EXPECT_EQ(Toolkit()->GetUIStringbyID(1002, &caption), 0);
-    EXPECT_EQ(caption, u"聊天");
+    EXPECT_EQ(caption, u"Chat");
 
     m_pWindows->CloseAllDialog();
     EXPECT_EQ(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
@@ -248,7 +248,7 @@ TEST_F(OrvansWindowManagerTest, UIStringTable) {
     ASSERT_EQ(m_pWindows->InitUIStringData(), 0);
     KBasicString text(u"old");
     EXPECT_EQ(m_pWindows->GetUIStringbyID(0, &text), 0);
-    EXPECT_EQ(text, u"關閉");
+    EXPECT_EQ(text, u"Close");
     EXPECT_EQ(m_pWindows->GetUIStringbyID(7, &text), 0);
     EXPECT_EQ(text, u"[ERRORSTRING]");
     text = u"old";

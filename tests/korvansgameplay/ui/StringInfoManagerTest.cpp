@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,7 @@
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
+#include "PlatformText.h"
 #include "files/KSystemConfig.h"
 #include "ui/StringInfoManager.h"
 
@@ -170,7 +176,7 @@ TEST_F(StringInfoManagerTest, TheSampleTablesLoadInEveryEdition) {
         int32_t region, language;
         std::u16string ok, script, mission;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, u"確定", u"你好", u"找到鑰匙"},
+    for (const Case& c : std::vector<Case>{{0, 0, u"OK", u"Hello", u"Find the key"},
                                            {1, 0, u"確定", u"你好", u"找到鑰匙"},
                                            {2, 0, u"確定", u"你好", u"找到鑰匙"},
                                            {6, 1, u"OK", u"Hello", u"Find the key"}}) {
@@ -189,6 +195,114 @@ TEST_F(StringInfoManagerTest, TheSampleTablesLoadInEveryEdition) {
         strings->GetMissionStringInfoData(KBasicString(u"Q_KEY"), text);
         EXPECT_EQ(std::u16string(text.View()), c.mission);
         for (uint32_t id : {16231u, 65000u, 65200u}) EXPECT_EQ(strings->GetStringInfoData(id, text, 1), 0) << id;
+    }
+}
+
+// The rows (id, text) of a sample table source (UTF-8, "#" comments, tab
+// columns); the text is the given column.
+std::map<uint32_t, std::u16string> SampleRows(const std::filesystem::path& file, size_t column = 1) {
+    std::map<uint32_t, std::u16string> rows;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::stringstream split(line);
+        for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+        if (cells.size() > column) rows[uint32_t(std::stoul(cells[0]))] = Platform::Utf8ToUtf16(cells[column]);
+    }
+    return rows;
+}
+
+bool HasCJK(std::u16string_view text) {
+    for (char16_t c : text)
+        if ((c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
+    return false;
+}
+
+TEST_F(StringInfoManagerTest, TheRegionZeroSampleTablesAreEnglishAndComplete) {
+    const std::filesystem::path riri = KorvansSourceDir() / "data" / "RiriData";
+    const std::filesystem::path home = riri / "ClientSide2" / "MultiLangData_ClientSide" / "R0" / "L0";
+    const auto strings = SampleRows(home / "StringInfo_R0_L0.KDat");
+    const auto uiStrings = SampleRows(home / "UIStringInfo_R0_L0.KDat");
+    ASSERT_FALSE(strings.empty());
+    ASSERT_FALSE(uiStrings.empty());
+
+    // Every text a player of region 0 reads is English: the two string
+    // tables, the help book (group title, item title, page), the mission
+    // texts and the script texts.
+    struct Source {
+        std::filesystem::path file;
+        std::vector<size_t> columns;
+    };
+    for (const Source& s : std::vector<Source>{{home / "StringInfo_R0_L0.KDat", {1}},
+                                               {home / "UIStringInfo_R0_L0.KDat", {1}},
+                                               {home / "HelpInfo_R0_L0.KDat", {2, 4, 5}},
+                                               {home / "MissionStringTrans_R0_L0.dat", {1}},
+                                               {riri / "ClientSide1" / "ScriptStringInfo.KDat", {1}}})
+        for (size_t column : s.columns)
+            for (const auto& [id, text] : SampleRows(s.file, column))
+                EXPECT_FALSE(HasCJK(text)) << s.file.filename() << " id " << id << ": " << Platform::Utf16ToUtf8(text);
+
+    // No placeholder: the login messages each say their own thing.
+    std::map<std::u16string, uint32_t> loginTexts;
+    for (const auto& [id, text] : strings) {
+        EXPECT_NE(text, u"Login message.") << id;
+        if (id < 11001 || id > 11064) continue;
+        const auto [it, fresh] = loginTexts.emplace(text, id);
+        EXPECT_TRUE(fresh) << id << " repeats the text of " << it->second << ": " << Platform::Utf16ToUtf8(text);
+    }
+
+    // The ids the login road, the HUD, the system menu, the option windows
+    // and the message boxes ask for, in the table their code reads.
+    const uint32_t stringIds[] = {
+        1296,  1297,  1298,  1299,                                    // message-box buttons
+        11001, 11004, 11014, 11018, 11022, 11024, 11029, 11034,       // account dialog answers
+        11041, 11042, 11043, 11044, 11045, 11046, 11050, 11051, 11056, // world and branch lists
+        11030, 11031, 11037, 11038, 11032, 11033, 11035, 11064,       // character screens
+        1241,  1242,  1243,  1246,  2550,  2551,  2552,  2560,  2561, // key pad prompts, creation
+        11005, 11006, 11010, 11011, 11012, 11036, 11055, 1254,  1255, 1256, // system menu
+        1268,  1269,  1199,  1222,  1228,  1247,  11023,              // server and leave boxes
+        2718,  2719,  16159, 16160, 16221, 1249,  16364,              // option windows
+        16231, 16603, 16604, 16225, 16053, 58001,                     // tips, help book, HUD
+        21000, 21101, 21102, 21103, 1225,                             // race and careers
+        16254, 16051, 16049, 16047, 16045, 16050, 16228,              // player menu
+    };
+    for (uint32_t id : stringIds) {
+        const auto it = strings.find(id);
+        ASSERT_NE(it, strings.end()) << id;
+        EXPECT_FALSE(it->second.empty()) << id;
+    }
+    for (uint32_t id = 65000; id <= 65200; ++id) EXPECT_TRUE(strings.count(id)) << "loading tip " << id;
+    std::set<std::u16string> tips;
+    for (uint32_t id = 65000; id <= 65200; ++id)
+        if (strings.count(id)) EXPECT_TRUE(tips.insert(strings.at(id)).second) << "loading tip " << id << " repeats";
+    for (int32_t id : {0, 6, 42, 1236, 6402, 8417, 9205, 9206, 9207, 16053, 29130, 31000, 31010})
+        EXPECT_TRUE(uiStrings.count(uint32_t(id))) << "UI string " << id;
+
+    // Every UI string id a sample layout names has its text.
+    const std::regex named(R"re((TitleUIStrID|UIStrID)\s*=\s*"(\d+)")re");
+    size_t layoutIds = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(riri)) {
+        if (entry.path().extension() != ".xml") continue;
+        std::ifstream in(entry.path());
+        const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(xml.begin(), xml.end(), named), end; m != end; ++m, ++layoutIds)
+            EXPECT_TRUE(uiStrings.count(uint32_t(std::stoul((*m)[2].str()))))
+                << entry.path().filename() << " names UI string " << (*m)[2].str();
+    }
+    EXPECT_GT(layoutIds, 0u);
+
+    // The tables load as region 0 reads them, every id above with its text.
+    std::string error;
+    ASSERT_TRUE(GameTreeWriter::WriteRiriData(riri, m_Tree.Path("RiriData"), &error)) << error;
+    KLogCapture log(LOG_ERROR);
+    CStringInfoManager* manager = Singletons().Fresh<CStringInfoManager>();
+    ASSERT_EQ(manager->Init(), 0) << log.Dump();
+    KBasicString text;
+    for (uint32_t id : stringIds) {
+        EXPECT_EQ(manager->GetStringInfoData(id, text, 1), 0) << id;
+        EXPECT_EQ(std::u16string(text.View()), strings.at(id)) << id;
     }
 }
 
