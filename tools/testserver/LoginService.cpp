@@ -52,6 +52,7 @@ SLoginPlayerInfo LoginService::MakeCharacter(const std::u16string& name, uint32_
     player.dwIDHigh = idHigh;
     player.byCharType = charType;
     player.byLevel = 1;
+    player.byJob = 1;  // a new character's career: the sample's first (Novice)
     return player;
 }
 
