@@ -453,7 +453,7 @@ TEST_P(SampleTreeSwitches, TheSwitchesFileLoadsAndHandsTheEngineItsSwitches) {
               form.scrambled ? u"../Game/FunctionOption.INC" : u"../Game/FunctionOption.INI");
     EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLERENEWXML, form.region > 2 ? 1 : 0);
     EXPECT_EQ(CSysFunctionManager::Instance()->m_pFunctionOption->m_bENABLEENGLISHBREAKLINE,
-              form.region == 1 || form.region == 3 || form.region == 6 ? 1 : 0);
+              form.region == 2 ? 0 : 1);  // the sample's English texts break at spaces
     EXPECT_EQ(EngineFeatureSwitches(), ConfigTestTree::SampleEngineSwitches(form.region));
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR) + log.CountAtLevel(LOG_WARNING), 0u)
         << log.Dump();

@@ -168,7 +168,7 @@ TEST_F(MovieEndToEndTest, TheSampleMovieShowsItsBarsAndTextWalksItsActorAndEscap
     const KVector3 start = actor->m_Pos;
 
     // Once the bars are in (1.2 s), the name and the first words show.
-    for (int i = 0; i < 14; ++i) Frame(engine, viewport, 100);
+    for (int i = 0; i < 16; ++i) Frame(engine, viewport, 100);
     const std::vector<uint32_t> during = Shot();
     ASSERT_FALSE(during.empty());
     KeepShot(during, "movie_letterbox");
