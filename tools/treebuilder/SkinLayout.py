@@ -34,7 +34,9 @@ WINDOWS = {'KOrvanSelectVWDlg', 'KOrvanPaletteDlg', 'KOrvanAudioOptionDlg', 'KOr
            'KOrvanCommonOptionDlg', 'KOrvanBulletinDlg', 'KCharListDlg', 'KCharSettingDlg', 'KTipInfo',
            'KRaceHelpWindow'}
 PANELS = {'KOrvanVerIDSubMenu'}
-HUDS = {'KOrvanChannelSetDlg', 'KOrvanFunctionDlg', 'KOrvanStateDlg', 'KOrvanTargetBloodDlg',
+# The state window stays unframed while a movie cannot hide it: its panel
+# would stand over the movie's letterbox.
+HUDS = {'KOrvanChannelSetDlg', 'KOrvanFunctionDlg', 'KOrvanTargetBloodDlg',
         'KOrvanShortcutDlg'}
 INSETS = {'KEdit', 'KListCtrl', 'KOrvanTextImageViewer', 'KHelpTreeCtrl', 'KOrvanHotKeyEdit',
           'KOrvanChannelEdit', 'KRichEditorInput'}

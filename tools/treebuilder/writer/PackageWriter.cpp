@@ -763,7 +763,7 @@ void AddBackgroundPictures(std::vector<SamplePackage>& out) {
         std::vector<ArchiveObject> objects;
         for (const char16_t* shape : {u"R54", u"R1610"}) {
             TextureRecord t = Picture(package, shape, 16, seed++);
-            t.texels = SkinWriter::BackdropTexels(16, 16, int32_t(seed));
+            t.texels = SkinWriter::BackdropTexels(16, 16, int32_t(seed - 301));
             objects.push_back({shape, TextureBlock(t)});
         }
         Add(out, eResKind_Material, package, 5000, std::move(objects));

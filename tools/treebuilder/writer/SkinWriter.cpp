@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "PackageWriter.h"
 #include "resources/KResourceKind.h"
@@ -632,6 +633,21 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             logo.TextCentred(0, 8, 200, 40, "KORVANS", 4, kTitleCaption);
             logo.TextCentred(0, 50, 200, 20, "SAMPLE CLIENT", 2, kCaption);
             objects.push_back(Object(p, Number(u"LOGOR", region, 2), logo));
+        }
+        add(p, std::move(objects));
+    }
+
+    // NGUIDE: the guide tips' buttons the main layout names, a "?" mark in
+    // its normal and hover (L) forms, 32 by 32 and big (B) 48 by 48.
+    {
+        const std::u16string p = u"NGUIDE";
+        std::vector<ArchiveObject> objects;
+        for (const auto& [name, size, role] :
+             {std::tuple{u"TIP", 32, ESkinRole::ButtonNormal}, std::tuple{u"TIPL", 32, ESkinRole::ButtonHover},
+              std::tuple{u"TIPB", 48, ESkinRole::ButtonNormal}, std::tuple{u"TIPBL", 48, ESkinRole::ButtonHover}}) {
+            SkinCanvas c = Dot(size, SkinStyle(role).fill);
+            c.TextCentred(0, 0, size, size, "?", size / 12, kTitleCaption);
+            objects.push_back(Object(p, name, c));
         }
         add(p, std::move(objects));
     }
