@@ -138,7 +138,8 @@ TEST_F(ComboTreeGLTest, TheGridsHoverBarFollowsTheCursor) {
     EXPECT_EQ(grid->m_nHoverLine, 4);
     const std::vector<uint32_t> px = Frame();
     // NCHAT.CHB06 falls back to the sprite's picture: its top-left cut, the
-    // normal button colour, stretched over the line.
-    ExpectColor(px, 300, 16 + 56 + 2, kComboTreeIcon);
-    EXPECT_NE(Pixel(px, 300, 16 + 14 * 8 + 2).r, kComboTreeIcon.r);
+    // normal button colour, stretched over the line (sampled in the line's
+    // middle, clear of the button's outline).
+    ExpectColor(px, 332, 16 + 56 + 6, kComboTreeIcon);
+    EXPECT_NE(Pixel(px, 332, 16 + 14 * 8 + 6).r, kComboTreeIcon.r);
 }

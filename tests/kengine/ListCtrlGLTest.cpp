@@ -45,8 +45,8 @@ protected:
 };
 
 const KColor kListGLBack = PackageWriter::UiButtonStateColor(0);  // the normal button cut
-const KColor kListGLHover{255, 90, 140, 220};                     // the highlight at (40, 61)
-const KColor kListGLSelect{255, 220, 140, 90};                    // the highlight at (66, 61)
+const KColor kListGLHover = PackageWriter::UiButtonHighlightColor(0);   // the highlight at (40, 61)
+const KColor kListGLSelect = PackageWriter::UiButtonHighlightColor(1);  // the highlight at (66, 61)
 
 }  // namespace
 

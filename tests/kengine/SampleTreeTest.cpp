@@ -13,6 +13,7 @@
 #include "engine/EngineManagers.h"
 #include "KLogCapture.h"
 #include "PackageWriter.h"
+#include "SkinWriter.h"
 #include "resources/KResource.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
@@ -193,21 +194,31 @@ TEST(SampleTreePictures, TheButtonPictureKeepsItsCutsAndTheSliderPicturesTheirSi
     EXPECT_EQ(compo->objects[0].name, u"UIBUT");
     const PackageWriter::SamplePackage* create = find(u"NCREATE");
     ASSERT_NE(create, nullptr);
-    EXPECT_EQ(create->objects.size(), 4u + 88u);  // the slider's and the key pads' pictures
+    // The slider's and the key pads' pictures, and the two second-password
+    // boxes' backs.
+    EXPECT_EQ(create->objects.size(), 4u + 88u + 2u);
 
-    // Every cut is one solid colour, inside the picture.
+    // Every cut lies inside the picture, opaque, its middle (the part a
+    // stretched button repeats) of the cut's colour from the skin's table and
+    // its corner of its role's outline colour.
     const GameTreeWriter::Bytes texels = PackageWriter::UiButtonTexels();
     ASSERT_EQ(texels.size(), size_t(PackageWriter::kUiButtonPictureWidth) * PackageWriter::kUiButtonPictureHeight * 4);
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* t = &texels[(size_t(y) * PackageWriter::kUiButtonPictureWidth + size_t(x)) * 4];
+        return KColor{t[3], t[2], t[1], t[0]};
+    };
     for (int32_t i = 0; i < PackageWriter::kUiButtonCutCount; ++i) {
         const PackageWriter::UiButtonCutRect cut = PackageWriter::UiButtonCut(i);
         ASSERT_LE(cut.x + cut.width, PackageWriter::kUiButtonPictureWidth) << i;
         ASSERT_LE(cut.y + cut.height, PackageWriter::kUiButtonPictureHeight) << i;
+        // The middle third (the 8-pixel middle of a 24-pixel state, the
+        // 4-pixel middle of a 12-pixel mark).
+        for (int32_t y = cut.y + cut.height / 3; y < cut.y + cut.height - cut.height / 3; ++y)
+            for (int32_t x = cut.x + cut.width / 3; x < cut.x + cut.width - cut.width / 3; ++x)
+                ASSERT_EQ(at(x, y), cut.color) << "cut " << i << " at " << x << "," << y;
+        if (i < 5) EXPECT_EQ(at(cut.x, cut.y), SkinWriter::SkinStyle(PackageWriter::UiButtonCutRole(i)).border) << i;
         for (int32_t y = cut.y; y < cut.y + cut.height; ++y)
-            for (int32_t x = cut.x; x < cut.x + cut.width; ++x) {
-                const uint8_t* t = &texels[(size_t(y) * PackageWriter::kUiButtonPictureWidth + size_t(x)) * 4];
-                ASSERT_TRUE(t[0] == cut.color.b && t[1] == cut.color.g && t[2] == cut.color.r && t[3] == 255)
-                    << "cut " << i << " at " << x << "," << y;
-            }
+            for (int32_t x = cut.x; x < cut.x + cut.width; ++x) ASSERT_EQ(at(x, y).a, 255) << i;
     }
 }
 

@@ -24,6 +24,7 @@
 #include "GameEngineTestBase.h"
 #include "GfxGLDeviceFixture.h"
 #include "PackageWriter.h"
+#include "SkinWriter.h"
 #include "PlatformWindow.h"
 #include "TestServer.h"
 #include "ValueScope.h"
@@ -58,12 +59,12 @@ bool Near(uint32_t argb, const KColor& c, int tolerance) {
 }
 
 // The loading board's picture of the sample tree at a 4:3 screen, BGR00.R54
-// (16 x 16 generated texels, seed 300), stretched over the whole screen and
+// (the skin's 16 x 16 backdrop, its first variant), stretched over the whole screen and
 // filtered, its texels' alpha over the frame behind it: the colour the
 // board gives pixel (x, y), red, green, blue.
 std::array<float, 3> LoadingBoardPixel(uint32_t x, uint32_t y, uint32_t behind) {
     constexpr int32_t kTexels = 16;
-    constexpr uint32_t kSeed = 300;
+    static const GameTreeWriter::Bytes backdrop = SkinWriter::BackdropTexels(kTexels, kTexels, 0);
     const float tx = (float(x) + 0.5f) / float(kShotWidth) * kTexels - 0.5f;
     const float ty = (float(y) + 0.5f) / float(kShotHeight) * kTexels - 0.5f;
     const int32_t i0 = int32_t(std::floor(tx)), j0 = int32_t(std::floor(ty));
@@ -71,8 +72,9 @@ std::array<float, 3> LoadingBoardPixel(uint32_t x, uint32_t y, uint32_t behind) 
     float rgba[4] = {0, 0, 0, 0};
     for (int32_t dj = 0; dj < 2; ++dj)
         for (int32_t di = 0; di < 2; ++di) {
-            const KColor c = PackageWriter::GeneratedTexel(std::clamp(i0 + di, 0, kTexels - 1),
-                                                           std::clamp(j0 + dj, 0, kTexels - 1), kSeed);
+            const int32_t i = std::clamp(i0 + di, 0, kTexels - 1), j = std::clamp(j0 + dj, 0, kTexels - 1);
+            const uint8_t* t = &backdrop[(size_t(j) * kTexels + size_t(i)) * 4];
+            const KColor c{t[3], t[2], t[1], t[0]};
             const float weight = (di ? fx : 1.0f - fx) * (dj ? fy : 1.0f - fy);
             rgba[0] += weight * c.r;
             rgba[1] += weight * c.g;

@@ -1,5 +1,6 @@
 #include "PackageWriter.h"
 #include "ParticleSource.h"
+#include "SkinWriter.h"
 #include "TerrainWriter.h"
 
 #include <algorithm>
@@ -519,15 +520,34 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565) {
 
 // --- the sample tree --------------------------------------------------------------------------
 
+// The cuts' rectangles; their colours are the skin's (SkinWriter's table):
+// the fill of the button states, the colour in the middle of the marks.
 UiButtonCutRect UiButtonCut(int32_t index) {
     static const UiButtonCutRect kCuts[kUiButtonCutCount] = {
-        {0, 0, 24, 24, {255, 128, 128, 128}},   {24, 0, 24, 24, {255, 0, 160, 0}},
-        {72, 0, 24, 24, {255, 60, 60, 60}},     {48, 0, 24, 24, {255, 0, 0, 200}},
-        {96, 0, 24, 24, {255, 160, 0, 0}},      {87, 101, 12, 12, {255, 200, 200, 200}},
-        {75, 101, 12, 12, {255, 255, 200, 0}},  {99, 101, 12, 12, {255, 180, 180, 255}},
-        {111, 101, 12, 12, {255, 255, 0, 255}},
+        {0, 0, 24, 24, {}},  {24, 0, 24, 24, {}},  {72, 0, 24, 24, {}},  {48, 0, 24, 24, {}},  {96, 0, 24, 24, {}},
+        {87, 101, 12, 12, {}}, {75, 101, 12, 12, {}}, {99, 101, 12, 12, {}}, {111, 101, 12, 12, {}},
     };
-    return index >= 0 && index < kUiButtonCutCount ? kCuts[index] : UiButtonCutRect{};
+    if (index < 0 || index >= kUiButtonCutCount) return UiButtonCutRect{};
+    UiButtonCutRect cut = kCuts[index];
+    const SkinWriter::ESkinRole role = UiButtonCutRole(index);
+    const bool marked = role == SkinWriter::ESkinRole::CheckOn || role == SkinWriter::ESkinRole::RadioOn;
+    cut.color = marked ? SkinWriter::SkinStyle(role).mark : SkinWriter::SkinStyle(role).fill;
+    return cut;
+}
+
+KColor UiButtonHighlightColor(int32_t index) {
+    const SkinWriter::SSkinStyle& s =
+        SkinWriter::SkinStyle(index == 0 ? SkinWriter::ESkinRole::ListSelect : SkinWriter::ESkinRole::ListHover);
+    return KColor{255, s.fill.r, s.fill.g, s.fill.b};
+}
+
+SkinWriter::ESkinRole UiButtonCutRole(int32_t index) {
+    using SkinWriter::ESkinRole;
+    static const ESkinRole kRoles[kUiButtonCutCount] = {
+        ESkinRole::ButtonNormal, ESkinRole::ButtonPressed, ESkinRole::ButtonDisabled,
+        ESkinRole::ButtonHover,  ESkinRole::ButtonLocked,  ESkinRole::CheckOff,
+        ESkinRole::CheckOn,      ESkinRole::RadioOff,      ESkinRole::RadioOn};
+    return index >= 0 && index < kUiButtonCutCount ? kRoles[index] : ESkinRole::ButtonNormal;
 }
 
 KColor UiButtonStateColor(int32_t index) { return UiButtonCut(index).color; }
@@ -538,35 +558,7 @@ KColor MapTitlePictureColor(int32_t index) {
     return index >= 0 && index < kMapTitlePictureCount ? kColors[index] : KColor{};
 }
 
-Bytes UiButtonTexels() {
-    Bytes texels = GeneratePicture(kUiButtonPictureWidth, kUiButtonPictureHeight, 410);
-    for (size_t i = 3; i < texels.size(); i += 4) texels[i] = 255;
-    auto fill = [&](int32_t x0, int32_t y0, int32_t w, int32_t h, const KColor& c) {
-        for (int32_t y = y0; y < y0 + h && y < kUiButtonPictureHeight; ++y)
-            for (int32_t x = x0; x < x0 + w && x < kUiButtonPictureWidth; ++x) {
-                uint8_t* t = &texels[(size_t(y) * kUiButtonPictureWidth + size_t(x)) * 4];
-                t[0] = c.b;
-                t[1] = c.g;
-                t[2] = c.r;
-                t[3] = c.a;
-            }
-    };
-    struct Extra {
-        int32_t x, y, w, h;
-        KColor color;
-    } const extras[] = {
-        {166, 0, 24, 19, {255, 128, 128, 128}}, {166, 19, 24, 19, {255, 0, 160, 0}},
-        {190, 0, 24, 19, {255, 60, 60, 60}},    {214, 0, 24, 19, {255, 0, 0, 200}},
-        {40, 61, 26, 26, {255, 90, 140, 220}},  {66, 61, 26, 26, {255, 220, 140, 90}},
-        {71, 52, 24, 9, {255, 255, 202, 140}},
-    };
-    for (const Extra& e : extras) fill(e.x, e.y, e.w, e.h, e.color);
-    for (int32_t i = 0; i < kUiButtonCutCount; ++i) {
-        const UiButtonCutRect r = UiButtonCut(i);
-        fill(r.x, r.y, r.width, r.height, r.color);
-    }
-    return texels;
-}
+Bytes UiButtonTexels() { return SkinWriter::ButtonSheetTexels(); }
 
 const std::vector<std::u16string>& SystemTextureNames() {
     // The renderer's and the transitions' pictures, the common resources'
@@ -758,208 +750,9 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"TITLE", 5000, std::move(titles));
 }
 
-// The UI frames the demo layout, the message box, the time bar, the tips
-// and the menus draw: NWINDOW.UIBACK holds a 24 by 24 cut with jambs 8 at
-// (0, 0) and a 64 by 64 cut with jambs 28 at (0, 24); the placeholder
-// picture keeps those rectangles, translucent so that the dialog cache's
-// alpha handling shows.
-void AddUiPictures(std::vector<SamplePackage>& out) {
-    TextureRecord back;
-    back.head = Head(u"NWINDOW", u"UIBACK");
-    back.states.width = 64;
-    back.states.height = 128;
-    back.states.blendingType = 1;
-    back.texels = GeneratePicture(64, 128, 400);
-    for (size_t i = 3; i < back.texels.size(); i += 4) back.texels[i] = uint8_t(160 + (i / 4) % 64);
-    std::vector<ArchiveObject> objects;
-    objects.push_back({u"UIBACK", TextureBlock(back)});
-    Add(out, eResKind_Material, u"NWINDOW", 5000, std::move(objects));
-
-    // NCOMPO.UIBUT, the button states, time bar and menu highlight among
-    // its cuts, comes with the button pictures (AddUiButtonPictures).
-
-
-    // NALLIANCE.ALS019 (the tip and menu frame) and ALS0191 (the second
-    // tip): one 32 by 32 cut with jambs 12.
-    std::vector<ArchiveObject> frames;
-    uint32_t seed = 420;
-    for (const char16_t* name : {u"ALS019", u"ALS0191"}) {
-        TextureRecord frame;
-        frame.head = Head(u"NALLIANCE", name);
-        frame.states.width = 32;
-        frame.states.height = 32;
-        frame.states.blendingType = 1;
-        frame.texels = GeneratePicture(32, 32, seed++);
-        for (size_t i = 3; i < frame.texels.size(); i += 4) frame.texels[i] = 230;
-        frames.push_back({name, TextureBlock(frame)});
-    }
-    // NALLIANCE.ALS016, the thumb of a combo box's list scroll bar: 16 by 32.
-    TextureRecord thumb;
-    thumb.head = Head(u"NALLIANCE", u"ALS016");
-    thumb.states.width = 16;
-    thumb.states.height = 32;
-    thumb.states.blendingType = 1;
-    thumb.texels = GeneratePicture(16, 32, 450);
-    for (size_t i = 3; i < thumb.texels.size(); i += 4) thumb.texels[i] = 230;
-    frames.push_back({u"ALS016", TextureBlock(thumb)});
-    // The icon pictures: ALS040 and ALS041 (32 by 32), the item icon's
-    // destroyed and heavily damaged marks; PICRTN, the shine an icon slot
-    // plays once after a cool-down: a texture animation over four frames.
-    seed = 460;
-    for (const char16_t* name : {u"ALS040", u"ALS041", u"PICRTN0", u"PICRTN1", u"PICRTN2", u"PICRTN3"}) {
-        TextureRecord mark;
-        mark.head = Head(u"NALLIANCE", name);
-        mark.states.width = 32;
-        mark.states.height = 32;
-        mark.states.blendingType = 1;
-        mark.texels = GeneratePicture(32, 32, seed++);
-        for (size_t i = 3; i < mark.texels.size(); i += 4) mark.texels[i] = 200;
-        frames.push_back({name, TextureBlock(mark)});
-    }
-    TextureAnimRecord shine;
-    shine.head = Head(u"NALLIANCE", u"PICRTN");
-    shine.repeat = 0;
-    shine.rate = 10;
-    const std::u16string alliance = u"NALLIANCE";
-    shine.frames = {{Full(alliance, u"PICRTN0"), 0.1f},
-                    {Full(alliance, u"PICRTN1"), 0.1f},
-                    {Full(alliance, u"PICRTN2"), 0.1f},
-                    {Full(alliance, u"PICRTN3"), 0.1f}};
-    frames.push_back({u"PICRTN", TextureAnimBlock(shine)});
-    Add(out, eResKind_Material, u"NALLIANCE", 5000, std::move(frames));
-
-    // Icons: each with its "A" form, whose alpha rises across the picture
-    // (the cool-down sweep draws the A texels past its alpha reference).
-    std::vector<ArchiveObject> icons;
-    seed = 480;
-    for (const char16_t* name : {u"SKILL", u"ORE", u"TICKET"}) {
-        TextureRecord icon;
-        icon.head = Head(u"ICONS", name);
-        icon.states.width = 32;
-        icon.states.height = 32;
-        icon.texels = GeneratePicture(32, 32, seed++);
-        for (size_t i = 3; i < icon.texels.size(); i += 4) icon.texels[i] = 255;
-        TextureRecord alpha = icon;
-        const std::u16string alphaName = std::u16string(name) + u"A";
-        alpha.head = Head(u"ICONS", alphaName.c_str());
-        alpha.states.blendingType = 1;
-        for (size_t i = 3; i < alpha.texels.size(); i += 4) alpha.texels[i] = uint8_t((i / 4) % 32 * 8);
-        icons.push_back({name, TextureBlock(icon)});
-        icons.push_back({alphaName, TextureBlock(alpha)});
-    }
-    Add(out, eResKind_Material, u"ICONS", 5000, std::move(icons));
-    // UNLOCK.UNLOCK002, the mark of an item whose payment binding is undone,
-    // and ACCELPIC.ERROR, the picture of an empty icon slot.
-    TextureRecord unlock = Picture(u"UNLOCK", u"UNLOCK002", 16, 490, 1);
-    Add(out, eResKind_Material, u"UNLOCK", 5000, {{u"UNLOCK002", TextureBlock(unlock)}});
-    TextureRecord empty = Picture(u"ACCELPIC", u"ERROR", 32, 491, 1);
-    Add(out, eResKind_Material, u"ACCELPIC", 5000, {{u"ERROR", TextureBlock(empty)}});
-
-    // NSOCIAL.SOC050, the guild emblem sheet the common resources load.
-    TextureRecord emblems;
-    emblems.head = Head(u"NSOCIAL", u"SOC050");
-    emblems.states.width = 64;
-    emblems.states.height = 64;
-    emblems.states.blendingType = 1;
-    emblems.texels = GeneratePicture(64, 64, 430);
-    Add(out, eResKind_Material, u"NSOCIAL", 5000, {{u"SOC050", TextureBlock(emblems)}});
-
-    // NCHAT.CHB06, the grid control's hover bar: 58 by 15, opaque.
-    TextureRecord hoverBar;
-    hoverBar.head = Head(u"NCHAT", u"CHB06");
-    hoverBar.states.width = kGridHoverBarWidth;
-    hoverBar.states.height = kGridHoverBarHeight;
-    hoverBar.texels = GeneratePicture(kGridHoverBarWidth, kGridHoverBarHeight, 440);
-    for (size_t i = 3; i < hoverBar.texels.size(); i += 4) hoverBar.texels[i] = 255;
-    Add(out, eResKind_Material, u"NCHAT", 5000, {{u"CHB06", TextureBlock(hoverBar)}});
-
-    // NUSERINFO, the state window's pictures: BAR, the life and mana bars
-    // (of the target window too), white so that the colour each bar is
-    // drawn with is the colour seen; PUI20, the portrait's mask; PUI35 to
-    // PUI37, the three beacons, each with its blinking form (S).
-    TextureRecord stateBar;
-    stateBar.head = Head(u"NUSERINFO", u"BAR");
-    stateBar.states.width = kStateBarWidth;
-    stateBar.states.height = kStateBarHeight;
-    stateBar.texels.assign(size_t(kStateBarWidth) * kStateBarHeight * 4, 255);
-    std::vector<ArchiveObject> userInfo;
-    userInfo.push_back({u"BAR", TextureBlock(stateBar)});
-    userInfo.push_back({u"PUI20", TextureBlock(Picture(u"NUSERINFO", u"PUI20", 64, 700, 1))});
-    seed = 701;
-    for (const char16_t* name : {u"PUI35", u"PUI35S", u"PUI36", u"PUI36S", u"PUI37", u"PUI37S"})
-        userInfo.push_back({name, TextureBlock(Picture(u"NUSERINFO", name, 32, seed++, 1))});
-    Add(out, eResKind_Material, u"NUSERINFO", 5000, std::move(userInfo));
-}
-
-// The common button picture NCOMPO.UIBUT (256 by 128, opaque): the cut
-// rectangles windows name are solid colours over the generated pattern, so
-// that every cut is recognisable (UiButtonCut gives them):
-//   24 by 24 at y 0: normal (x 0), pressed (24), hover (48), disabled (72)
-//   and, for the gallery, locked (96);
-//   12 by 12 at y 101: check box on (x 75) and off (87), radio button off
-//   (99) and on (111);
-//   24 by 19: the list buttons' states at (166, 0), (166, 19), (190, 0),
-//   (214, 0); 26 by 26 at (40, 61) and (66, 61) and 26 by 24 at (40, 62):
-//   the highlights; 24 by 9 at (71, 52): the bar.
-// The slider's NCREATE pictures keep its rectangles: CRE009 the 7 by 142
-// gap, CRE010, CRE010P and CRE010L the 13 by 25 switch bar's normal,
-// pressed and hover pictures.
-void AddUiButtonPictures(std::vector<SamplePackage>& out) {
-    TextureRecord buttons;
-    buttons.head = Head(u"NCOMPO", u"UIBUT");
-    buttons.states.width = kUiButtonPictureWidth;
-    buttons.states.height = kUiButtonPictureHeight;
-    buttons.texels = UiButtonTexels();
-    std::vector<ArchiveObject> objects;
-    objects.push_back({u"UIBUT", TextureBlock(buttons)});
-    Add(out, eResKind_Material, u"NCOMPO", 5000, std::move(objects));
-
-    struct SliderPicture {
-        const char16_t* name;
-        int32_t width, height;
-        uint32_t seed;
-    } const pictures[] = {{u"CRE009", 7, 142, 420}, {u"CRE010", 13, 25, 421}, {u"CRE010P", 13, 25, 422},
-                          {u"CRE010L", 13, 25, 423}};
-    std::vector<ArchiveObject> slider;
-    for (const SliderPicture& p : pictures) {
-        TextureRecord t;
-        t.head = Head(u"NCREATE", p.name);
-        t.states.width = p.width;
-        t.states.height = p.height;
-        t.texels = GeneratePicture(p.width, p.height, p.seed);
-        slider.push_back({p.name, TextureBlock(t)});
-    }
-    // The key pads' pictures: the backs CRE014 (280 by 125) and CRE014TK
-    // (327 by 125); digit keys CRE015 to CRE024 and letter keys CRE025 to
-    // CRE050, 24 by 24, with their pressed "P" forms; the back-space key
-    // CRE051 / CRE051P, 49 by 24; the Turkish letters CRE052TK to CRE057TK
-    // and their "PTK" forms.
-    uint32_t seed = 440;
-    auto keyPicture = [&](const std::u16string& name, int32_t width, int32_t height) {
-        TextureRecord t;
-        t.head = Head(u"NCREATE", name.c_str());
-        t.states.width = width;
-        t.states.height = height;
-        t.texels = GeneratePicture(width, height, seed++);
-        slider.push_back({name, TextureBlock(t)});
-    };
-    keyPicture(u"CRE014", 280, 125);
-    keyPicture(u"CRE014TK", 327, 125);
-    for (int32_t n = 15; n <= 50; ++n) {
-        const std::u16string name = u"CRE0" + std::u16string(1, char16_t(u'0' + n / 10)) +
-                                    std::u16string(1, char16_t(u'0' + n % 10));
-        keyPicture(name, 24, 24);
-        keyPicture(name + u"P", 24, 24);
-    }
-    keyPicture(u"CRE051", 49, 24);
-    keyPicture(u"CRE051P", 49, 24);
-    for (int32_t n = 52; n <= 57; ++n) {
-        const std::u16string name = u"CRE05" + std::u16string(1, char16_t(u'0' + n % 10));
-        keyPicture(name + u"TK", 24, 24);
-        keyPicture(name + u"PTK", 24, 24);
-    }
-    Add(out, eResKind_Material, u"NCREATE", 5000, std::move(slider));
-}
+// The UI pictures: the skin (SkinWriter) paints every frame, button, mark,
+// bar, slot and key the windows and layouts name.
+void AddUiPictures(std::vector<SamplePackage>& out) { SkinWriter::AddSkinPictures(out); }
 
 // The loading screen's full-screen backgrounds of the sample tree's regions
 // (0 and the R3 variant's 3): one picture per screen shape, the window
@@ -970,6 +763,7 @@ void AddBackgroundPictures(std::vector<SamplePackage>& out) {
         std::vector<ArchiveObject> objects;
         for (const char16_t* shape : {u"R54", u"R1610"}) {
             TextureRecord t = Picture(package, shape, 16, seed++);
+            t.texels = SkinWriter::BackdropTexels(16, 16, int32_t(seed - 301));
             objects.push_back({shape, TextureBlock(t)});
         }
         Add(out, eResKind_Material, package, 5000, std::move(objects));
@@ -999,8 +793,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
     }
     Add(out, eResKind_Material, u"MAPPIC", 5000, std::move(maps));
     // The frame behind the loading board's tip line.
-    Add(out, eResKind_Material, u"BGLOGO", 5000,
-        {{u"FRAME", TextureBlock(Picture(u"BGLOGO", u"FRAME", 32, seed++, KTexture::STATE_OP_ALPHABLENDING))}});
+    TextureRecord tipFrame = Picture(u"BGLOGO", u"FRAME", 32, seed++, KTexture::STATE_OP_ALPHABLENDING);
+    tipFrame.texels = SkinWriter::PanelTexels(32, 32);
+    Add(out, eResKind_Material, u"BGLOGO", 5000, {{u"FRAME", TextureBlock(tipFrame)}});
     const struct {
         const char16_t* package;
         std::vector<const char16_t*> objects;
@@ -1013,8 +808,11 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
     };
     for (const auto& package : marks) {
         std::vector<ArchiveObject> objects;
-        for (const char16_t* name : package.objects)
-            objects.push_back({name, TextureBlock(Picture(package.package, name, 16, seed++, KTexture::STATE_OP_ALPHABLENDING))});
+        for (const char16_t* name : package.objects) {
+            TextureRecord mark = Picture(package.package, name, 16, seed++, KTexture::STATE_OP_ALPHABLENDING);
+            mark.texels = SkinWriter::MarkTexels(16, int32_t(objects.size()));
+            objects.push_back({name, TextureBlock(mark)});
+        }
         Add(out, eResKind_Material, package.package, 5000, std::move(objects));
     }
 }
@@ -1587,7 +1385,6 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     AddTerrainAtlases(out);
     AddSkyPackages(out);
     AddUiPictures(out);
-    AddUiButtonPictures(out);
     for (int32_t version : {4999, 5000}) {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);

@@ -30,6 +30,10 @@
 
 class KEmitter;
 
+namespace SkinWriter {
+enum class ESkinRole : int32_t;
+}
+
 namespace PackageWriter {
 
 using GameTreeWriter::Bytes;
@@ -318,10 +322,11 @@ Bytes GenerateDxt1(int32_t width, int32_t height, uint16_t color565);
 
 // --- the sample tree ----------------------------------------------------------------------
 
-// NCOMPO.UIBUT, the common button picture (see PackageWriter.cpp for its
-// cuts): its size, its texels (B, G, R, A) and cut n with its solid colour
-// (0 to 4 the button states normal, pressed, disabled, hover, locked; 5 to
-// 8 check box off and on, radio button off and on).
+// NCOMPO.UIBUT, the common button picture, painted by the skin
+// (SkinWriter.h): its size, its texels (B, G, R, A) and cut n with the
+// colour its middle shows and its skin role (0 to 4 the button states
+// normal, pressed, disabled, hover, locked; 5 to 8 check box off and on,
+// radio button off and on).
 constexpr int32_t kUiButtonPictureWidth = 256;
 constexpr int32_t kUiButtonPictureHeight = 128;
 constexpr int32_t kUiButtonCutCount = 9;
@@ -332,6 +337,10 @@ struct UiButtonCutRect {
 Bytes UiButtonTexels();
 UiButtonCutRect UiButtonCut(int32_t index);
 KColor UiButtonStateColor(int32_t index);
+SkinWriter::ESkinRole UiButtonCutRole(int32_t index);
+// The colour of the 26 by 26 highlights: 0 the one at (40, 61) (a slot's
+// selection), 1 the one at (66, 61) (a slot's hover).
+KColor UiButtonHighlightColor(int32_t index);
 
 // MAPPIC.TITLE0 to TITLE3, the title boards of the sample maps (MAPPIC.TITLEn
 // of the map table): opaque pictures of one colour each, so that a board

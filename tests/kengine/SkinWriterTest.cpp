@@ -1,0 +1,155 @@
+// The sample tree's UI skin: every role's picture is in the tree, frames
+// show an outline apart from their fill, the button states differ from each
+// other and every key of the key pads carries its own caption.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "PackageWriter.h"
+#include "SkinWriter.h"
+#include "resources/KResourceKind.h"
+
+namespace {
+
+using SkinWriter::ESkinRole;
+
+const PackageWriter::SamplePackage* FindPackage(const std::vector<PackageWriter::SamplePackage>& packages,
+                                                const std::u16string& name) {
+    for (const PackageWriter::SamplePackage& p : packages)
+        if (p.name == name && p.kind == uint32_t(eResKind_Material)) return &p;
+    return nullptr;
+}
+
+bool HasObject(const std::vector<PackageWriter::SamplePackage>& packages, const std::u16string& full) {
+    const size_t dot = full.find(u'.');
+    const PackageWriter::SamplePackage* p = FindPackage(packages, full.substr(0, dot));
+    if (!p) return false;
+    for (const auto& o : p->objects)
+        if (o.name == full.substr(dot + 1)) return true;
+    return false;
+}
+
+// Mean difference per channel of two pictures of one size.
+double Difference(const GameTreeWriter::Bytes& a, const GameTreeWriter::Bytes& b) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / double(a.size());
+}
+
+KColor Texel(const GameTreeWriter::Bytes& texels, int32_t width, int32_t x, int32_t y) {
+    const uint8_t* t = &texels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return KColor{t[3], t[2], t[1], t[0]};
+}
+
+}  // namespace
+
+// Every picture the login road, the HUD and the common widgets name by
+// their code is in the sample tree.
+TEST(SkinWriter, ThePicturesTheWindowsNameAreInTheTree) {
+    const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
+    std::vector<std::u16string> names = {
+        u"NWINDOW.UIBACK",   u"NCOMPO.UIBUT",     u"NALLIANCE.ALS019", u"NALLIANCE.ALS0191", u"NALLIANCE.ALS016",
+        u"NALLIANCE.ALS035", u"NALLIANCE.ALS040", u"NALLIANCE.ALS041", u"NALLIANCE.PICRTN",  u"NCHAT.CHB06",
+        u"NUSERINFO.BAR",    u"NUSERINFO.PUI20",  u"NUSERINFO.PUI35S", u"NCREATE.CRE009",    u"NCREATE.CRE010L",
+        u"NCREATE.CRE013",   u"NCREATE.CRE014",   u"NCREATE.CRE014TK", u"NCREATE.CRE051P",   u"NCREATE.CRE058",
+        u"NCHOICE.ROL002",   u"NCHOICE.ROL003",   u"NCHOICE.ROL022",   u"NCSERVER.SER002",   u"NCSERVER.SER009",
+        u"NLOGIN.LOGOR00",   u"HEADSHOT.001",     u"HEADSHOT.002",     u"USERINFO.000",      u"UIEM01.002",
+        u"UIEM02.B004",      u"UIEM02.C006",      u"UIEM02.D005",      u"UIEM03.021",        u"BGLOGO.FRAME",
+        u"NGUIDE.TIP",       u"NGUIDE.TIPL",      u"NGUIDE.TIPB",      u"NGUIDE.TIPBL",
+    };
+    for (const char16_t* base : {u"NCHOICE.ROL008", u"NCHOICE.ROL011"})
+        for (const char16_t* suffix : {u"", u"P", u"D", u"L"}) names.push_back(std::u16string(base) + suffix);
+    for (int32_t n = 15; n <= 50; ++n) {
+        const std::u16string name = u"NCREATE.CRE0" + std::u16string(1, char16_t(u'0' + n / 10)) +
+                                    std::u16string(1, char16_t(u'0' + n % 10));
+        names.push_back(name);
+        names.push_back(name + u"P");
+    }
+    for (const std::u16string& name : names) EXPECT_TRUE(HasObject(packages, name)) << std::string(name.begin(), name.end());
+}
+
+// A framed role shows an outline apart from its fill, and the window frame
+// a title band apart from both.
+TEST(SkinWriter, FramesShowAnOutlineApartFromTheirFill) {
+    const GameTreeWriter::Bytes back = SkinWriter::WindowBackTexels();
+    ASSERT_EQ(back.size(), size_t(SkinWriter::kWindowBackWidth) * SkinWriter::kWindowBackHeight * 4);
+    for (ESkinRole role : {ESkinRole::Window, ESkinRole::Panel, ESkinRole::Hud, ESkinRole::Inset, ESkinRole::Slot}) {
+        const SkinWriter::SSkinStyle& style = SkinWriter::SkinStyle(role);
+        SCOPED_TRACE(style.name);
+        EXPECT_NE(style.border, style.fill);
+        const SkinWriter::SSkinCut cut = SkinWriter::WindowBackCut(role);
+        ASSERT_GT(cut.width, 2 * cut.jamb);
+        ASSERT_LE(cut.y + cut.height, SkinWriter::kWindowBackHeight);
+        const KColor corner = Texel(back, SkinWriter::kWindowBackWidth, cut.x, cut.y);
+        const KColor middle =
+            Texel(back, SkinWriter::kWindowBackWidth, cut.x + cut.width / 2, cut.y + cut.height - cut.jamb / 2 - 2);
+        EXPECT_EQ(corner, style.border);
+        EXPECT_EQ(middle, style.fill);
+        // The middle column, which the painter repeats, is one colour in the
+        // frame's middle row.
+        const int32_t y = cut.y + cut.height / 2;
+        for (int32_t x = cut.x + cut.jamb; x < cut.x + cut.width - cut.jamb; ++x)
+            EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, x, y), style.fill) << x;
+    }
+    const SkinWriter::SSkinCut window = SkinWriter::WindowBackCut(ESkinRole::Window);
+    EXPECT_EQ(Texel(back, SkinWriter::kWindowBackWidth, window.x + window.width / 2, window.y + 8),
+              SkinWriter::SkinStyle(ESkinRole::Window).mark);
+    EXPECT_LT(SkinWriter::kWindowTitleBand, window.jamb);  // the band stays in the top jamb, never repeated
+}
+
+// The five button states differ visibly from each other: in their fill by
+// more than a glance's worth, pair by pair.
+TEST(SkinWriter, TheButtonStatesDifferVisibly) {
+    const GameTreeWriter::Bytes sheet = PackageWriter::UiButtonTexels();
+    std::vector<GameTreeWriter::Bytes> states;
+    for (int32_t i = 0; i < 5; ++i) {
+        const PackageWriter::UiButtonCutRect cut = PackageWriter::UiButtonCut(i);
+        GameTreeWriter::Bytes part;
+        for (int32_t y = cut.y; y < cut.y + cut.height; ++y)
+            for (int32_t x = cut.x; x < cut.x + cut.width; ++x) {
+                const uint8_t* t = &sheet[(size_t(y) * PackageWriter::kUiButtonPictureWidth + size_t(x)) * 4];
+                part.insert(part.end(), t, t + 4);
+            }
+        states.push_back(part);
+    }
+    for (size_t a = 0; a < states.size(); ++a)
+        for (size_t b = a + 1; b < states.size(); ++b)
+            EXPECT_GT(Difference(states[a], states[b]), 12.0) << "states " << a << " and " << b;
+    // The check box and the radio button show whether they are ticked.
+    for (int32_t off : {5, 7}) EXPECT_NE(PackageWriter::UiButtonCut(off).color, PackageWriter::UiButtonCut(off + 1).color);
+}
+
+// Each key of the key pads carries its caption: every key picture differs
+// from every other, and its pressed form from its normal one.
+TEST(SkinWriter, EveryKeyPadKeyCarriesItsOwnCaption) {
+    EXPECT_EQ(SkinWriter::KeyCaption(15), "1");
+    EXPECT_EQ(SkinWriter::KeyCaption(23), "9");
+    EXPECT_EQ(SkinWriter::KeyCaption(24), "0");
+    EXPECT_EQ(SkinWriter::KeyCaption(25), "Q");
+    EXPECT_EQ(SkinWriter::KeyCaption(50), "M");
+    EXPECT_EQ(SkinWriter::KeyCaption(51), "<-");
+    EXPECT_EQ(SkinWriter::KeyCaption(14), "");
+    std::set<GameTreeWriter::Bytes> seen;
+    for (int32_t n = 15; n <= 50; ++n) {
+        const std::string caption = SkinWriter::KeyCaption(n);
+        const GameTreeWriter::Bytes normal = SkinWriter::KeyTexels(24, 24, caption, false);
+        const GameTreeWriter::Bytes pressed = SkinWriter::KeyTexels(24, 24, caption, true);
+        EXPECT_TRUE(seen.insert(normal).second) << "key " << n << " looks like another";
+        EXPECT_TRUE(seen.insert(pressed).second) << "pressed key " << n << " looks like another";
+        // The caption is drawn: the key is not its bare box.
+        EXPECT_GT(Difference(normal, SkinWriter::KeyTexels(24, 24, "", false)), 1.0) << n;
+    }
+    // The tree holds exactly these pictures for the keys.
+    const std::vector<PackageWriter::SamplePackage> packages = PackageWriter::SamplePackages();
+    const PackageWriter::SamplePackage* create = FindPackage(packages, u"NCREATE");
+    ASSERT_NE(create, nullptr);
+    std::set<GameTreeWriter::Bytes> blocks;
+    for (const auto& o : create->objects)
+        if (o.name.size() >= 6 && o.name.substr(0, 3) == u"CRE" && o.name.find(u"TK") == std::u16string::npos) {
+            const int32_t n = (o.name[3] - u'0') * 100 + (o.name[4] - u'0') * 10 + (o.name[5] - u'0');
+            if (n >= 15 && n <= 51) EXPECT_TRUE(blocks.insert(o.block).second) << std::string(o.name.begin(), o.name.end());
+        }
+    EXPECT_EQ(blocks.size(), size_t(2 * 37));
+}

@@ -1,0 +1,679 @@
+#include "SkinWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "PackageWriter.h"
+#include "resources/KResourceKind.h"
+#include "resources/KTexture.h"
+
+namespace SkinWriter {
+
+namespace {
+
+using PackageWriter::SamplePackage;
+using PackageWriter::TextureRecord;
+using GameTreeWriter::ArchiveObject;
+
+constexpr KColor kClear{0, 0, 0, 0};
+constexpr KColor kCaption{255, 240, 232, 200};
+constexpr KColor kTitleCaption{255, 255, 214, 120};
+
+// The one table of the skin: outline, fill, mark or caption, outline width.
+// Colours as alpha, red, green, blue. The button states keep clearly
+// different fills and outlines, so that a state change shows at a glance.
+const SSkinStyle kStyles[int32_t(ESkinRole::Count)] = {
+    {"window", {255, 196, 160, 82}, {236, 22, 28, 44}, {248, 52, 64, 104}, 2},
+    {"panel", {255, 150, 128, 74}, {230, 28, 34, 52}, {255, 200, 180, 120}, 1},
+    {"hud", {220, 120, 110, 80}, {170, 14, 18, 30}, {255, 200, 180, 120}, 1},
+    {"inset", {255, 84, 96, 124}, {240, 8, 10, 18}, {255, 220, 220, 220}, 1},
+    {"slot", {255, 110, 100, 70}, {230, 16, 16, 22}, {255, 60, 56, 44}, 1},
+    {"button normal", {255, 16, 18, 26}, {255, 66, 82, 122}, {255, 240, 232, 200}, 1},
+    {"button pressed", {255, 16, 18, 26}, {255, 30, 40, 66}, {255, 240, 232, 200}, 1},
+    {"button disabled", {255, 44, 44, 44}, {255, 78, 78, 78}, {255, 130, 130, 130}, 1},
+    {"button hover", {255, 236, 204, 110}, {255, 104, 128, 182}, {255, 255, 255, 255}, 1},
+    {"button locked", {255, 16, 18, 26}, {255, 128, 46, 46}, {255, 240, 232, 200}, 1},
+    {"check off", {255, 196, 184, 140}, {255, 18, 22, 34}, {255, 18, 22, 34}, 1},
+    {"check on", {255, 196, 184, 140}, {255, 18, 22, 34}, {255, 110, 226, 110}, 1},
+    {"radio off", {255, 176, 184, 214}, {255, 20, 24, 40}, {255, 20, 24, 40}, 1},
+    {"radio on", {255, 176, 184, 214}, {255, 20, 24, 40}, {255, 255, 210, 80}, 1},
+    {"scroll track", {255, 40, 46, 60}, {230, 18, 22, 32}, {255, 90, 100, 130}, 1},
+    {"scroll thumb", {255, 16, 18, 26}, {255, 110, 124, 160}, {255, 200, 210, 230}, 1},
+    {"list row", {0, 0, 0, 0}, {90, 40, 48, 70}, {255, 220, 220, 220}, 0},
+    {"list select", {255, 230, 196, 100}, {200, 90, 74, 30}, {255, 255, 255, 255}, 1},
+    {"list hover", {255, 120, 150, 210}, {150, 60, 80, 130}, {255, 255, 255, 255}, 1},
+    {"tab", {255, 100, 96, 80}, {255, 44, 50, 70}, {255, 200, 200, 200}, 1},
+    {"tab active", {255, 196, 160, 82}, {255, 70, 84, 120}, {255, 255, 230, 160}, 1},
+    {"bar life", {255, 40, 10, 10}, {255, 200, 40, 40}, {255, 255, 140, 140}, 1},
+    {"bar mana", {255, 10, 14, 40}, {255, 50, 90, 220}, {255, 140, 170, 255}, 1},
+    {"bar experience", {255, 40, 30, 8}, {255, 220, 170, 40}, {255, 255, 230, 140}, 1},
+    {"bar time", {255, 10, 40, 10}, {255, 60, 190, 80}, {255, 160, 255, 170}, 1},
+    {"key", {255, 20, 22, 30}, {255, 60, 66, 88}, {255, 250, 240, 200}, 1},
+    {"key pressed", {255, 20, 22, 30}, {255, 150, 120, 50}, {255, 255, 255, 255}, 1},
+    {"mark", {255, 30, 30, 30}, {255, 90, 160, 220}, {255, 255, 255, 255}, 1},
+};
+
+const SSkinCut kWindowBackCuts[] = {
+    {0, 24, 64, 64, 28},  // Window
+    {0, 0, 24, 24, 8},    // Panel
+    {0, 112, 24, 24, 8},  // Hud
+    {0, 88, 24, 24, 8},   // Inset
+    {24, 88, 24, 24, 8},  // Slot
+};
+
+// The skin's 5 by 7 glyphs: one row per string, '#' set.
+struct SGlyph {
+    char character;
+    const char* rows[7];
+};
+const SGlyph kGlyphs[] = {
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'<', {"...#.", "..#..", ".#...", "#####", ".#...", "..#..", "...#."}},
+    {'>', {".#...", "..#..", "...#.", "#####", "...#.", "..#..", ".#..."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    {'.', {".....", ".....", ".....", ".....", ".....", ".....", "..#.."}},
+    {'/', {"....#", "....#", "...#.", "..#..", ".#...", "#....", "#...."}},
+    {'^', {"..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."}},
+};
+
+const SGlyph* GlyphOf(char c) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (const SGlyph& g : kGlyphs)
+        if (g.character == c) return &g;
+    return nullptr;
+}
+
+uint8_t Clamp(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
+KColor Shift(const KColor& c, int32_t d) { return KColor{c.a, Clamp(c.r + d), Clamp(c.g + d), Clamp(c.b + d)}; }
+
+bool Sunken(ESkinRole role) {
+    return role == ESkinRole::ButtonPressed || role == ESkinRole::Inset || role == ESkinRole::Slot ||
+           role == ESkinRole::KeyPressed || role == ESkinRole::ScrollTrack;
+}
+
+// A picture record of the skin: the package and object, its size and
+// texels, alpha blended unless it is opaque.
+TextureRecord Record(const std::u16string& package, const std::u16string& object, const SkinCanvas& canvas,
+                     bool opaque = false) {
+    TextureRecord t;
+    t.head.package = package;
+    t.head.object = object;
+    t.states.width = canvas.Width();
+    t.states.height = canvas.Height();
+    t.states.blendingType = opaque ? 0 : KTexture::STATE_OP_ALPHABLENDING;
+    t.texels = canvas.Texels();
+    return t;
+}
+
+ArchiveObject Object(const std::u16string& package, const std::u16string& object, const SkinCanvas& canvas,
+                     bool opaque = false) {
+    return {object, PackageWriter::TextureBlock(Record(package, object, canvas, opaque))};
+}
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// A framed box of a role over the whole canvas.
+SkinCanvas BoxPicture(int32_t w, int32_t h, ESkinRole role) {
+    SkinCanvas c(w, h);
+    c.Box(0, 0, w, h, role);
+    return c;
+}
+
+// A window frame with its title band over the whole canvas.
+void WindowFrame(SkinCanvas& c, int32_t x, int32_t y, int32_t w, int32_t h) {
+    const SSkinStyle& s = SkinStyle(ESkinRole::Window);
+    c.Box(x, y, w, h, ESkinRole::Window);
+    const int32_t b = s.borderWidth + 1;
+    c.Fill(x + b, y + b, w - 2 * b, kWindowTitleBand - b, s.mark);
+    c.Fill(x + b, y + kWindowTitleBand, w - 2 * b, 1, s.border);
+}
+
+SkinCanvas WindowPicture(int32_t w, int32_t h, const std::string& caption = std::string()) {
+    SkinCanvas c(w, h);
+    WindowFrame(c, 0, 0, w, h);
+    if (!caption.empty()) c.TextCentred(0, 3, w, kWindowTitleBand - 4, caption, 2, kTitleCaption);
+    return c;
+}
+
+// A button picture of a state with a caption drawn in.
+SkinCanvas CaptionButton(int32_t w, int32_t h, ESkinRole role, const std::string& caption, int32_t scale) {
+    SkinCanvas c = BoxPicture(w, h, role);
+    const int32_t shift = role == ESkinRole::ButtonPressed ? 1 : 0;
+    c.TextCentred(shift, shift, w, h, caption, scale, SkinStyle(role).mark);
+    return c;
+}
+
+// A small round status mark in a colour.
+SkinCanvas Dot(int32_t size, const KColor& fill) {
+    SkinCanvas c(size, size);
+    const float r = size * 0.5f - 0.5f;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            const float dx = x - r, dy = y - r;
+            const float d = dx * dx + dy * dy;
+            if (d <= r * r) c.Fill(x, y, 1, 1, d >= (r - 1.2f) * (r - 1.2f) ? KColor{255, 20, 20, 20} : fill);
+        }
+    return c;
+}
+
+// A square icon: a slot with a symbol in the role's mark colour.
+SkinCanvas Icon(int32_t size, const KColor& fill, const std::string& symbol) {
+    SkinCanvas c(size, size);
+    c.Box(0, 0, size, size, ESkinRole::Slot);
+    c.Fill(3, 3, size - 6, size - 6, fill);
+    c.TextCentred(0, 0, size, size, symbol, size >= 32 ? 2 : 1, SkinStyle(ESkinRole::Mark).mark);
+    return c;
+}
+
+std::u16string Number(const char16_t* prefix, int32_t n, int32_t digits, const char16_t* suffix = u"") {
+    std::u16string s(prefix);
+    std::string d = std::to_string(n);
+    while (int32_t(d.size()) < digits) d.insert(d.begin(), '0');
+    return s + Wide(d) + suffix;
+}
+
+}  // namespace
+
+const SSkinStyle& SkinStyle(ESkinRole role) {
+    const int32_t i = int32_t(role);
+    return kStyles[i >= 0 && i < int32_t(ESkinRole::Count) ? i : 0];
+}
+
+SSkinCut WindowBackCut(ESkinRole role) {
+    switch (role) {
+    case ESkinRole::Window: return kWindowBackCuts[0];
+    case ESkinRole::Panel: return kWindowBackCuts[1];
+    case ESkinRole::Hud: return kWindowBackCuts[2];
+    case ESkinRole::Inset: return kWindowBackCuts[3];
+    case ESkinRole::Slot: return kWindowBackCuts[4];
+    default: return {};
+    }
+}
+
+// --- the canvas ------------------------------------------------------------------------------
+
+SkinCanvas::SkinCanvas(int32_t width, int32_t height)
+    : m_nWidth(std::max(width, 1)), m_nHeight(std::max(height, 1)),
+      m_vecTexels(size_t(m_nWidth) * size_t(m_nHeight) * 4, 0) {}
+
+void SkinCanvas::Fill(int32_t x, int32_t y, int32_t w, int32_t h, const KColor& c) {
+    const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int32_t x1 = std::min(x + w, m_nWidth), y1 = std::min(y + h, m_nHeight);
+    for (int32_t yy = y0; yy < y1; ++yy)
+        for (int32_t xx = x0; xx < x1; ++xx) {
+            uint8_t* t = &m_vecTexels[(size_t(yy) * size_t(m_nWidth) + size_t(xx)) * 4];
+            t[0] = c.b;
+            t[1] = c.g;
+            t[2] = c.r;
+            t[3] = c.a;
+        }
+}
+
+void SkinCanvas::Box(int32_t x, int32_t y, int32_t w, int32_t h, ESkinRole role) {
+    const SSkinStyle& s = SkinStyle(role);
+    const int32_t b = s.borderWidth;
+    Fill(x, y, w, h, s.fill);
+    if (b <= 0) return;
+    Fill(x, y, w, b, s.border);
+    Fill(x, y + h - b, w, b, s.border);
+    Fill(x, y, b, h, s.border);
+    Fill(x + w - b, y, b, h, s.border);
+    if (w <= 2 * b + 2 || h <= 2 * b + 2) return;
+    // The common button states stay flat inside their outline: widgets draw
+    // them shrunk or stretched as bars and markers, where a bevel would blur
+    // into the fill.
+    if (role >= ESkinRole::ButtonNormal && role <= ESkinRole::ButtonLocked) return;
+    // The bevel: light above and left, shade below and right (the other
+    // way round for the sunken roles).
+    const bool sunken = Sunken(role);
+    const KColor light = Shift(s.fill, 44), shade = Shift(s.fill, -36);
+    const KColor& top = sunken ? shade : light;
+    const KColor& bottom = sunken ? light : shade;
+    Fill(x + b, y + b, w - 2 * b, 1, top);
+    Fill(x + b, y + b, 1, h - 2 * b, top);
+    Fill(x + b, y + h - b - 1, w - 2 * b, 1, bottom);
+    Fill(x + w - b - 1, y + b, 1, h - 2 * b, bottom);
+}
+
+void SkinCanvas::Text(int32_t x, int32_t y, const std::string& text, int32_t scale, const KColor& c) {
+    scale = std::max(scale, 1);
+    for (char ch : text) {
+        if (const SGlyph* g = GlyphOf(ch))
+            for (int32_t row = 0; row < 7; ++row)
+                for (int32_t col = 0; col < 5; ++col)
+                    if (g->rows[row][col] == '#') Fill(x + col * scale, y + row * scale, scale, scale, c);
+        x += 6 * scale;
+    }
+}
+
+int32_t SkinCanvas::TextWidth(const std::string& text, int32_t scale) {
+    return text.empty() ? 0 : int32_t(text.size()) * 6 * std::max(scale, 1) - std::max(scale, 1);
+}
+
+void SkinCanvas::TextCentred(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& text, int32_t scale,
+                             const KColor& c) {
+    // A caption too wide for its box is drawn at the next smaller scale.
+    while (scale > 1 && TextWidth(text, scale) > w - 2) --scale;
+    Text(x + (w - TextWidth(text, scale)) / 2, y + (h - 7 * scale) / 2, text, scale, c);
+}
+
+KColor SkinCanvas::At(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return kClear;
+    const uint8_t* t = &m_vecTexels[(size_t(y) * size_t(m_nWidth) + size_t(x)) * 4];
+    return KColor{t[3], t[2], t[1], t[0]};
+}
+
+// --- the pictures ------------------------------------------------------------------------------
+
+Bytes WindowBackTexels() {
+    SkinCanvas c(kWindowBackWidth, kWindowBackHeight);
+    for (ESkinRole role : {ESkinRole::Panel, ESkinRole::Hud, ESkinRole::Inset, ESkinRole::Slot}) {
+        const SSkinCut cut = WindowBackCut(role);
+        c.Box(cut.x, cut.y, cut.width, cut.height, role);
+    }
+    const SSkinCut window = WindowBackCut(ESkinRole::Window);
+    WindowFrame(c, window.x, window.y, window.width, window.height);
+    return c.Texels();
+}
+
+Bytes ButtonSheetTexels() {
+    SkinCanvas c(PackageWriter::kUiButtonPictureWidth, PackageWriter::kUiButtonPictureHeight);
+    // The list buttons' states (24 by 19), the highlights (26 by 26: the
+    // selection and the hover of item slots, menus and trees) and the time
+    // bar (24 by 9).
+    struct Extra {
+        int32_t x, y, w, h;
+        ESkinRole role;
+    } const extras[] = {
+        {166, 0, 24, 19, ESkinRole::ButtonNormal}, {166, 19, 24, 19, ESkinRole::ButtonPressed},
+        {190, 0, 24, 19, ESkinRole::ButtonDisabled}, {214, 0, 24, 19, ESkinRole::ButtonHover},
+        {40, 61, 26, 26, ESkinRole::ListSelect},   {66, 61, 26, 26, ESkinRole::ListHover},
+        {71, 52, 24, 9, ESkinRole::BarTime},
+    };
+    for (const Extra& e : extras) c.Box(e.x, e.y, e.w, e.h, e.role);
+    // The time bar is tinted by its owner: its fill stays light.
+    c.Fill(72, 53, 22, 7, KColor{255, 255, 255, 255});
+    // The sheet is opaque: the highlights show their fill at full strength.
+    for (const Extra& e : extras) {
+        const SSkinStyle& s = SkinStyle(e.role);
+        if (e.role == ESkinRole::ListSelect || e.role == ESkinRole::ListHover)
+            c.Fill(e.x + 1, e.y + 1, e.w - 2, e.h - 2, KColor{255, s.fill.r, s.fill.g, s.fill.b});
+    }
+    for (int32_t i = 0; i < PackageWriter::kUiButtonCutCount; ++i) {
+        const PackageWriter::UiButtonCutRect r = PackageWriter::UiButtonCut(i);
+        const ESkinRole role = PackageWriter::UiButtonCutRole(i);
+        const SSkinStyle& s = SkinStyle(role);
+        if (i < 5) {
+            c.Box(r.x, r.y, r.width, r.height, role);
+            continue;
+        }
+        // The marks: an outlined box (check) or disc (radio), the on forms
+        // with a mark in the middle.
+        const bool radio = role == ESkinRole::RadioOff || role == ESkinRole::RadioOn;
+        if (radio) {
+            // The sheet is opaque: the corners outside the disc take the fill.
+            c.Fill(r.x, r.y, r.width, r.height, s.fill);
+            SkinCanvas disc = Dot(r.width, s.border);
+            for (int32_t y = 0; y < r.height; ++y)
+                for (int32_t x = 0; x < r.width; ++x)
+                    if (disc.At(x, y).a) c.Fill(r.x + x, r.y + y, 1, 1, s.border);
+            const int32_t in = 2;
+            for (int32_t y = in; y < r.height - in; ++y)
+                for (int32_t x = in; x < r.width - in; ++x) {
+                    const float dx = x - (r.width - 1) * 0.5f, dy = y - (r.height - 1) * 0.5f;
+                    if (dx * dx + dy * dy <= (r.width * 0.5f - in) * (r.width * 0.5f - in))
+                        c.Fill(r.x + x, r.y + y, 1, 1, s.fill);
+                }
+        } else {
+            c.Fill(r.x, r.y, r.width, r.height, s.border);
+            c.Fill(r.x + 1, r.y + 1, r.width - 2, r.height - 2, s.fill);
+        }
+        if (role == ESkinRole::CheckOn || role == ESkinRole::RadioOn)
+            c.Fill(r.x + 3, r.y + 3, r.width - 6, r.height - 6, s.mark);
+    }
+    Bytes texels = c.Texels();
+    for (size_t i = 3; i < texels.size(); i += 4) texels[i] = 255;
+    return texels;
+}
+
+std::string KeyCaption(int32_t number) {
+    static const char kQwerty[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
+    static const char kTurkish[] = "GUSIOC";  // the base letters of G-breve, U, S-cedilla, dotted I, O, C
+    if (number >= 15 && number <= 23) return std::string(1, char('1' + number - 15));
+    if (number == 24) return "0";
+    if (number >= 25 && number <= 50) return std::string(1, kQwerty[number - 25]);
+    if (number == 51) return "<-";
+    if (number >= 52 && number <= 57) return std::string(1, kTurkish[number - 52]);
+    return std::string();
+}
+
+Bytes KeyTexels(int32_t width, int32_t height, const std::string& caption, bool pressed) {
+    const ESkinRole role = pressed ? ESkinRole::KeyPressed : ESkinRole::Key;
+    SkinCanvas c = BoxPicture(width, height, role);
+    const int32_t shift = pressed ? 1 : 0;
+    c.TextCentred(shift, shift, width, height, caption, 2, SkinStyle(role).mark);
+    return c.Texels();
+}
+
+Bytes BackdropTexels(int32_t width, int32_t height, int32_t variant) {
+    SkinCanvas c(width, height);
+    const KColor top = variant % 2 ? KColor{255, 60, 40, 34} : KColor{255, 34, 48, 78};
+    const KColor bottom{255, 8, 10, 16};
+    for (int32_t y = 0; y < c.Height(); ++y) {
+        const int32_t t = c.Height() > 1 ? y * 256 / (c.Height() - 1) : 0;
+        auto mix = [t](uint8_t a, uint8_t b) { return uint8_t((a * (256 - t) + b * t) / 256); };
+        c.Fill(0, y, c.Width(), 1, KColor{255, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)});
+    }
+    return c.Texels();
+}
+
+Bytes MarkTexels(int32_t size, int32_t n) {
+    static const KColor kColors[] = {{255, 90, 200, 90},  {255, 230, 190, 60}, {255, 210, 60, 60},
+                                     {255, 80, 150, 240}, {255, 200, 90, 220}, {255, 240, 240, 240},
+                                     {255, 60, 210, 210}, {255, 240, 140, 40}};
+    const int32_t count = int32_t(sizeof(kColors) / sizeof(kColors[0]));
+    return Dot(size, kColors[((n % count) + count) % count]).Texels();
+}
+
+Bytes PanelTexels(int32_t width, int32_t height) { return BoxPicture(width, height, ESkinRole::Panel).Texels(); }
+
+void AddSkinPictures(std::vector<SamplePackage>& out) {
+    auto add = [&](const std::u16string& package, std::vector<ArchiveObject> objects) {
+        out.push_back({uint32_t(eResKind_Material), package, 5000, std::move(objects)});
+    };
+
+    // NWINDOW.UIBACK, the frames the layouts, the message and count-down
+    // boxes and the time bar name.
+    {
+        SkinCanvas back(kWindowBackWidth, kWindowBackHeight);
+        TextureRecord t = Record(u"NWINDOW", u"UIBACK", back);
+        t.texels = WindowBackTexels();
+        add(u"NWINDOW", {{u"UIBACK", PackageWriter::TextureBlock(t)}});
+    }
+    // NCOMPO.UIBUT, the button states and marks: opaque.
+    {
+        SkinCanvas sheet(PackageWriter::kUiButtonPictureWidth, PackageWriter::kUiButtonPictureHeight);
+        TextureRecord t = Record(u"NCOMPO", u"UIBUT", sheet, true);
+        t.texels = ButtonSheetTexels();
+        add(u"NCOMPO", {{u"UIBUT", PackageWriter::TextureBlock(t)}});
+    }
+
+    // NALLIANCE: ALS019 (the tip and menu frame) and ALS0191 (the second
+    // tip), 32 by 32 with jambs 12; ALS016, the combo list's thumb (16 by
+    // 32); ALS035, the plain input box's back (282 by 161); ALS040 and ALS041
+    // the destroyed and damaged marks; PICRTN, the cool-down shine over four
+    // frames.
+    {
+        const std::u16string p = u"NALLIANCE";
+        std::vector<ArchiveObject> objects;
+        objects.push_back(Object(p, u"ALS019", BoxPicture(32, 32, ESkinRole::Panel)));
+        objects.push_back(Object(p, u"ALS0191", BoxPicture(32, 32, ESkinRole::Inset)));
+        objects.push_back(Object(p, u"ALS016", BoxPicture(16, 32, ESkinRole::ScrollThumb)));
+        objects.push_back(Object(p, u"ALS035", WindowPicture(282, 161)));
+        SkinCanvas destroyed(32, 32), damaged(32, 32);
+        for (int32_t i = 2; i < 30; ++i) {
+            destroyed.Fill(i, i, 2, 2, KColor{230, 220, 30, 30});
+            destroyed.Fill(31 - i, i, 2, 2, KColor{230, 220, 30, 30});
+        }
+        damaged.Fill(0, 0, 32, 32, KColor{110, 220, 120, 20});
+        objects.push_back(Object(p, u"ALS040", destroyed));
+        objects.push_back(Object(p, u"ALS041", damaged));
+        for (int32_t f = 0; f < 4; ++f) {
+            SkinCanvas shine(32, 32);
+            shine.Fill(f * 8, 0, 8, 32, KColor{160, 255, 255, 220});
+            objects.push_back(Object(p, Number(u"PICRTN", f, 1), shine));
+        }
+        PackageWriter::TextureAnimRecord anim;
+        anim.head.package = p;
+        anim.head.object = u"PICRTN";
+        anim.repeat = 0;
+        anim.rate = 10;
+        for (int32_t f = 0; f < 4; ++f) anim.frames.push_back({p + u"." + Number(u"PICRTN", f, 1), 0.1f});
+        objects.push_back({u"PICRTN", PackageWriter::TextureAnimBlock(anim)});
+        add(p, std::move(objects));
+    }
+
+    // Icons: each with its "A" form, whose alpha rises across the picture
+    // (the cool-down sweep draws the A texels past its alpha reference).
+    {
+        std::vector<ArchiveObject> icons;
+        const struct {
+            const char16_t* name;
+            KColor fill;
+            const char* symbol;
+        } kinds[] = {{u"SKILL", {255, 60, 90, 170}, "S"}, {u"ORE", {255, 130, 110, 90}, "O"},
+                     {u"TICKET", {255, 170, 120, 60}, "T"}};
+        for (const auto& k : kinds) {
+            SkinCanvas icon = Icon(32, k.fill, k.symbol);
+            TextureRecord plain = Record(u"ICONS", k.name, icon, true);
+            const std::u16string alphaName = std::u16string(k.name) + u"A";
+            TextureRecord alpha = Record(u"ICONS", alphaName, icon);
+            for (size_t i = 3; i < alpha.texels.size(); i += 4) alpha.texels[i] = uint8_t((i / 4) % 32 * 8);
+            icons.push_back({k.name, PackageWriter::TextureBlock(plain)});
+            icons.push_back({alphaName, PackageWriter::TextureBlock(alpha)});
+        }
+        add(u"ICONS", std::move(icons));
+    }
+    // UNLOCK.UNLOCK002, the mark of an item whose payment binding is undone,
+    // and ACCELPIC.ERROR, the picture of an empty icon slot.
+    add(u"UNLOCK", {Object(u"UNLOCK", u"UNLOCK002", Dot(16, KColor{255, 120, 220, 120}))});
+    add(u"ACCELPIC", {Object(u"ACCELPIC", u"ERROR", BoxPicture(32, 32, ESkinRole::Slot))});
+    // NSOCIAL.SOC050, the guild emblem sheet: four by four emblems.
+    {
+        SkinCanvas sheet(64, 64);
+        for (int32_t i = 0; i < 16; ++i) {
+            const int32_t x = (i % 4) * 16, y = (i / 4) * 16;
+            sheet.Box(x, y, 16, 16, ESkinRole::Slot);
+            sheet.Fill(x + 4, y + 4, 8, 8, KColor{255, uint8_t(60 + i * 12), uint8_t(200 - i * 8), uint8_t(90 + i * 9)});
+        }
+        add(u"NSOCIAL", {Object(u"NSOCIAL", u"SOC050", sheet)});
+    }
+    // NCHAT.CHB06, the grid control's hover bar: 58 by 15, opaque.
+    add(u"NCHAT", {Object(u"NCHAT", u"CHB06",
+                          [] {
+                              SkinCanvas c(PackageWriter::kGridHoverBarWidth, PackageWriter::kGridHoverBarHeight);
+                              const SSkinStyle& s = SkinStyle(ESkinRole::ListHover);
+                              c.Fill(0, 0, c.Width(), c.Height(), KColor{255, s.fill.r, s.fill.g, s.fill.b});
+                              c.Fill(0, 0, c.Width(), 1, s.border);
+                              c.Fill(0, c.Height() - 1, c.Width(), 1, s.border);
+                              return c;
+                          }(),
+                          true)});
+
+    // NUSERINFO: BAR, the life and mana bars (of the target window too),
+    // white so that the colour each bar is drawn with is the colour seen;
+    // PUI20, the portrait's mask; PUI35 to PUI37, the three beacons, each
+    // with its blinking form (S).
+    {
+        const std::u16string p = u"NUSERINFO";
+        std::vector<ArchiveObject> objects;
+        SkinCanvas bar(PackageWriter::kStateBarWidth, PackageWriter::kStateBarHeight);
+        bar.Fill(0, 0, bar.Width(), bar.Height(), KColor{255, 255, 255, 255});
+        objects.push_back(Object(p, u"BAR", bar, true));
+        SkinCanvas mask = Dot(64, KColor{200, 30, 36, 56});
+        objects.push_back(Object(p, u"PUI20", mask));
+        const KColor beacons[3] = {{255, 90, 200, 90}, {255, 230, 190, 60}, {255, 210, 60, 60}};
+        for (int32_t i = 0; i < 3; ++i) {
+            objects.push_back(Object(p, Number(u"PUI", 35 + i, 2), Dot(32, beacons[i])));
+            objects.push_back(Object(p, Number(u"PUI", 35 + i, 2, u"S"), Dot(32, Shift(beacons[i], 60))));
+        }
+        add(p, std::move(objects));
+    }
+
+    // NCREATE: the slider's pictures (CRE009 the 7 by 142 gap, CRE010,
+    // CRE010P and CRE010L the 13 by 25 switch bar's normal, pressed and
+    // hover pictures); the key pads' backs CRE014 (280 by 125) and CRE014TK
+    // (327 by 125); the keys CRE015 to CRE050 (24 by 24) with their pressed
+    // "P" forms, the back-space CRE051 (49 by 24), the Turkish letters
+    // CRE052TK to CRE057TK with their "PTK" forms; the second-password boxes'
+    // backs CRE013 (248 by 330) and CRE058 (248 by 380).
+    {
+        const std::u16string p = u"NCREATE";
+        std::vector<ArchiveObject> objects;
+        objects.push_back(Object(p, u"CRE009", BoxPicture(7, 142, ESkinRole::ScrollTrack), true));
+        objects.push_back(Object(p, u"CRE010", BoxPicture(13, 25, ESkinRole::ButtonNormal), true));
+        objects.push_back(Object(p, u"CRE010P", BoxPicture(13, 25, ESkinRole::ButtonPressed), true));
+        objects.push_back(Object(p, u"CRE010L", BoxPicture(13, 25, ESkinRole::ButtonHover), true));
+        for (const auto& [name, width] : {std::pair{u"CRE014", 280}, std::pair{u"CRE014TK", 327}}) {
+            SkinCanvas back = BoxPicture(width, 125, ESkinRole::Panel);
+            objects.push_back(Object(p, name, back));
+        }
+        auto key = [&](const std::u16string& name, int32_t width, const std::string& caption, bool pressed) {
+            SkinCanvas c(width, 24);
+            TextureRecord t = Record(p, name, c, true);
+            t.texels = KeyTexels(width, 24, caption, pressed);
+            objects.push_back({name, PackageWriter::TextureBlock(t)});
+        };
+        for (int32_t n = 15; n <= 50; ++n) {
+            key(Number(u"CRE", n, 3), 24, KeyCaption(n), false);
+            key(Number(u"CRE", n, 3, u"P"), 24, KeyCaption(n), true);
+        }
+        key(u"CRE051", 49, KeyCaption(51), false);
+        key(u"CRE051P", 49, KeyCaption(51), true);
+        for (int32_t n = 52; n <= 57; ++n) {
+            // The Turkish letters: their base letter with a mark above.
+            key(Number(u"CRE", n, 3, u"TK"), 24, KeyCaption(n), false);
+            key(Number(u"CRE", n, 3, u"PTK"), 24, KeyCaption(n), true);
+        }
+        objects.push_back(Object(p, u"CRE013", WindowPicture(248, 330)));
+        objects.push_back(Object(p, u"CRE058", WindowPicture(248, 380)));
+        add(p, std::move(objects));
+    }
+
+    // NCHOICE: the second-password boxes' backs ROL002 (250 by 316) and
+    // ROL003 (250 by 420); the creation screen's zoom button in its two
+    // forms (ROL008 zoomed out, ROL011 zoomed in) with the pressed (P),
+    // disabled (D) and hover (L) states, 50 by 50; ROL022, the band over a
+    // character waiting to be deleted (152 by 30).
+    {
+        const std::u16string p = u"NCHOICE";
+        std::vector<ArchiveObject> objects;
+        objects.push_back(Object(p, u"ROL002", WindowPicture(250, 316)));
+        objects.push_back(Object(p, u"ROL003", WindowPicture(250, 420)));
+        const struct {
+            const char16_t* suffix;
+            ESkinRole role;
+        } states[] = {{u"", ESkinRole::ButtonNormal},
+                      {u"P", ESkinRole::ButtonPressed},
+                      {u"D", ESkinRole::ButtonDisabled},
+                      {u"L", ESkinRole::ButtonHover}};
+        for (const auto& [base, caption] : {std::pair{u"ROL008", "-"}, std::pair{u"ROL011", "+"}})
+            for (const auto& s : states)
+                objects.push_back(Object(p, std::u16string(base) + s.suffix, CaptionButton(50, 50, s.role, caption, 4),
+                                         true));
+        SkinCanvas waiting(152, 30);
+        waiting.Box(0, 0, 152, 30, ESkinRole::ButtonLocked);
+        waiting.TextCentred(0, 0, 152, 30, "DELETING", 2, SkinStyle(ESkinRole::ButtonLocked).mark);
+        objects.push_back(Object(p, u"ROL022", waiting));
+        add(p, std::move(objects));
+    }
+
+    // NCSERVER: the world list's marks. SER002 to SER004 the world icons
+    // (25 by 25); SER006 to SER009 the branch states busy, full, open and
+    // closed (12 by 12).
+    {
+        const std::u16string p = u"NCSERVER";
+        std::vector<ArchiveObject> objects;
+        const KColor icons[3] = {{255, 70, 130, 220}, {255, 200, 120, 50}, {255, 150, 80, 200}};
+        for (int32_t i = 0; i < 3; ++i)
+            objects.push_back(Object(p, Number(u"SER", 2 + i, 3), Icon(25, icons[i], std::to_string(i + 1))));
+        const KColor states[4] = {{255, 230, 190, 50}, {255, 220, 60, 50}, {255, 80, 210, 90}, {255, 110, 110, 110}};
+        for (int32_t i = 0; i < 4; ++i) objects.push_back(Object(p, Number(u"SER", 6 + i, 3), Dot(12, states[i])));
+        add(p, std::move(objects));
+    }
+
+    // NLOGIN.LOGOR00 to LOGOR09, the login screen's logo by region (200 by
+    // 80): the sample's name on a framed plate.
+    {
+        const std::u16string p = u"NLOGIN";
+        std::vector<ArchiveObject> objects;
+        for (int32_t region = 0; region < 10; ++region) {
+            SkinCanvas logo(200, 80);
+            logo.Box(0, 0, 200, 80, ESkinRole::Panel);
+            logo.Fill(4, 4, 192, 72, SkinStyle(ESkinRole::Window).mark);
+            logo.TextCentred(0, 8, 200, 40, "KORVANS", 4, kTitleCaption);
+            logo.TextCentred(0, 50, 200, 20, "SAMPLE CLIENT", 2, kCaption);
+            objects.push_back(Object(p, Number(u"LOGOR", region, 2), logo));
+        }
+        add(p, std::move(objects));
+    }
+
+    // NGUIDE: the guide tips' buttons the main layout names, a "?" mark in
+    // its normal and hover (L) forms, 32 by 32 and big (B) 48 by 48.
+    {
+        const std::u16string p = u"NGUIDE";
+        std::vector<ArchiveObject> objects;
+        for (const auto& [name, size, role] :
+             {std::tuple{u"TIP", 32, ESkinRole::ButtonNormal}, std::tuple{u"TIPL", 32, ESkinRole::ButtonHover},
+              std::tuple{u"TIPB", 48, ESkinRole::ButtonNormal}, std::tuple{u"TIPBL", 48, ESkinRole::ButtonHover}}) {
+            SkinCanvas c = Dot(size, SkinStyle(role).fill);
+            c.TextCentred(0, 0, size, size, "?", size / 12, kTitleCaption);
+            objects.push_back(Object(p, name, c));
+        }
+        add(p, std::move(objects));
+    }
+
+    // The state window's pictures named by its code: the portraits
+    // HEADSHOT.001 and 002 (64 by 64), the level badge USERINFO.000, the
+    // DNA key frame UIEM01.002, the deity key marks UIEM02.B001 to B006,
+    // C006 and D005 and the deity bulbs UIEM03.021 and 022.
+    {
+        std::vector<ArchiveObject> heads;
+        heads.push_back(Object(u"HEADSHOT", u"001", Icon(64, KColor{255, 90, 110, 150}, "P1")));
+        heads.push_back(Object(u"HEADSHOT", u"002", Icon(64, KColor{255, 150, 90, 110}, "P2")));
+        add(u"HEADSHOT", std::move(heads));
+        add(u"USERINFO", {Object(u"USERINFO", u"000", Dot(32, SkinStyle(ESkinRole::BarExperience).fill))});
+        add(u"UIEM01", {Object(u"UIEM01", u"002", BoxPicture(42, 34, ESkinRole::Slot))});
+        std::vector<ArchiveObject> deity;
+        for (int32_t i = 1; i <= 6; ++i)
+            deity.push_back(Object(u"UIEM02", Number(u"B", i, 3),
+                                   Icon(20, KColor{255, uint8_t(60 + 30 * i), 120, uint8_t(220 - 25 * i)},
+                                        std::to_string(i))));
+        deity.push_back(Object(u"UIEM02", u"C006", Icon(20, KColor{255, 80, 160, 160}, "C")));
+        deity.push_back(Object(u"UIEM02", u"D005", Icon(20, KColor{255, 160, 160, 80}, "D")));
+        add(u"UIEM02", std::move(deity));
+        add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
+                        Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
+    }
+}
+
+}  // namespace SkinWriter
