@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/KException.h"
+#include "core/KMissingNames.h"
 #include "resources/KMaterial.h"
 #include "resources/KRecordReader.h"
 #include "particles/KParticle.h"
@@ -16,6 +17,19 @@
 
 namespace {
 constexpr const char16_t* kResourceManagerIOSource = u"Src\\ResourceManagerIO";
+
+// The kind of missing name a resource kind reports as.
+EMissingNameKind MissingNameKindOf(uint32_t kind) {
+    switch (kind) {
+        case eResKind_Material: return eMissingName_Picture;
+        case eResKind_SkeletalMesh:
+        case eResKind_SkeletalAnim:
+        case eResKind_StaticMesh:
+        case eResKind_AnimMesh: return eMissingName_Mesh;
+        case eResKind_Sound: return eMissingName_Sound;
+        default: return eMissingName_Resource;
+    }
+}
 
 }  // namespace
 
@@ -615,6 +629,7 @@ int CResourceManager::RequestResource(const KBasicString& packageName, const KBa
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
                                             u"CANNOT FIND RESOURCE %s.%s ,PLEASE UPDATE NEW RESOURCE...[%d]\n",
                                             packageName, objectName, int32_t(kind));
+        if (!packageName.IsEmpty() && !objectName.IsEmpty()) CMissingNames::Report(MissingNameKindOf(kind), fullName);
         return -1;
     }
     id = NextResourceID();
@@ -655,6 +670,7 @@ int CResourceManager::DirectGetResource(const KBasicString& packageName, const K
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
                                             u"CANNOT FIND RESOURCE  %s.%s ,PLEASE UPDATE NEW RESOURCE...[%d]\n",
                                             packageName, objectName, int32_t(kind));
+        if (!packageName.IsEmpty() && !objectName.IsEmpty()) CMissingNames::Report(MissingNameKindOf(kind), fullName);
         outResource = nullptr;
         return -1;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/KMissingNames.h"
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
@@ -38,6 +39,7 @@ KEmitterActor* CarrierSpawnEffect(const KVector3& position, const KBasicString& 
     if (name.Length() == 0 || name == KBasicString(u"NONE")) return nullptr;
     KMeshActor::SpawnEmitterFn spawn = KMeshActor::s_pfnSpawnEmitter ? KMeshActor::s_pfnSpawnEmitter
                                                                       : &KMeshActor::SpawnEmitterThroughManager;
+    KMissingNameAsker naming(u"KCarrierPoint");
     return spawn(position, name, owner, false);
 }
 

@@ -448,6 +448,7 @@ int KComboBox::XMLSetProperties(TiXmlElement* element) {
         if (!found) continue;
         KBasicString picture;
         if (LayoutReadText(entry, "Pic", picture)) {
+            LayoutCheckPicture(picture);
             const int index = AddString(text, picture);
             float f = 0.0f;
             if (LayoutReadFloat(entry, "CutPicX", f)) m_pSpellTile->CutPicX(index, f);

@@ -10,9 +10,12 @@
 
 #include "PlatformText.h"
 #include "core/KException.h"
+#include "core/KMissingNames.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "render/KRenderInterface.h"
+#include "resources/KResource.h"
+#include "resources/ResourceManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowBase.h"
 #include "ui/KWindowManager.h"
@@ -193,12 +196,24 @@ bool LayoutReadText(const TiXmlElement* element, const char* name, KBasicString&
     return true;
 }
 
+void LayoutCheckPicture(const KBasicString& name) {
+    if (name.IsEmpty() || name == kNullResourceName || !CResourceManager::Exists()) return;
+    if (CMissingNames::IsProbing()) return;
+    const SResourceName parts(name);
+    if (CResourceManager::Instance()->CheckResourceExisted(parts.m_strPkgName, parts.m_strObjName,
+                                                           eResKind_Material) != RESOURCE_FOUND)
+        CMissingNames::Report(eMissingName_Picture, name);
+}
+
 int XMLSetCutPicProperties(KWindowBase* window, int32_t picture, const TiXmlElement* element) {
     K_GUARD_BEGIN
     if (!element || !window || !window->m_pSpellTile) return 0;
     KSpellTileFun* painter = window->m_pSpellTile;
     KBasicString name;
-    if (LayoutReadText(element, "CutPicSet", name)) painter->CutPicSetName(picture, name);
+    if (LayoutReadText(element, "CutPicSet", name)) {
+        LayoutCheckPicture(name);
+        painter->CutPicSetName(picture, name);
+    }
     float v = 0.0f;
     if (LayoutReadFloat(element, "CutPicX", v)) painter->CutPicX(picture, v);
     if (LayoutReadFloat(element, "CutPicY", v)) painter->CutPicY(picture, v);

@@ -148,6 +148,8 @@ int KListCtrl::XMLSetProperties(TiXmlElement* element) {
     if (LayoutReadInt(element, "SelectPicWidth", v)) m_Pending.selectWidth = std::max(v, 0);
     if (LayoutReadInt(element, "SelectPicHeight", v)) m_Pending.selectHeight = std::max(v, 0);
     m_Pending.hasSelect = LayoutReadText(element, "SelectPic", m_Pending.selectName);
+    if (m_Pending.hasHover) LayoutCheckPicture(m_Pending.hoverName);
+    if (m_Pending.hasSelect) LayoutCheckPicture(m_Pending.selectName);
     if (!m_pSpellTile) Init();
     if (const TiXmlElement* hover = element->FirstChildElement("ListItemHoverPic"))
         XMLSetCutPicProperties(this, 1, hover);

@@ -3,6 +3,7 @@
 // Layer lists and group tables count in full 32-bit widths: the hidden
 // layer of a big layout gathers more than 255 dialogs.
 #include "core/KException.h"
+#include "core/KMissingNames.h"
 #include "files/KSystemConfig.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -73,7 +74,10 @@ void KWindowManager::CLayer::Render() {
     KVector<uint16_t> kinds = m_vecKinds;
     for (uint16_t kind : kinds) {
         KDialogBase* dialog = m_pOwner->GetDialog(kind);
-        if (dialog && !dialog->m_bHidden) dialog->RenderWindow(KPoint{0, 0}, 0);
+        if (!dialog || dialog->m_bHidden) continue;
+        // What the dialog draws and the tree lacks is reported with its class.
+        KMissingNameAsker naming(dialog->GetRuntimeClass()->m_pszClassName);
+        dialog->RenderWindow(KPoint{0, 0}, 0);
     }
     K_GUARD_END(u"KWindowManager::CLayer::Render")
 }

@@ -58,6 +58,10 @@ KBasicString LayoutTextFromUtf8(const char* text, const char* what);
 // "CutPicWidth", "CutPicHeight", "CutPicJambWidth", "CutPicJambHeight" (each
 // only when present). 0 for a null element or window, else 1.
 int XMLSetCutPicProperties(KWindowBase* window, int32_t picture, const TiXmlElement* element);
+// Reports a picture a layout names that the game tree lacks (once per name,
+// a WARNING; see core/KMissingNames.h). Empty names and "NONE.NONE" are no
+// pictures; without a resource manager nothing is checked.
+void LayoutCheckPicture(const KBasicString& name);
 
 // Steps of the window reader (KWindowBase::XMLSetProperties), for windows
 // that read their element in an order of their own:

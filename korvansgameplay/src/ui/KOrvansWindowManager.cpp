@@ -10,6 +10,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/KException.h"
+#include "core/KMissingNames.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "engine/SysFunctionManager.h"
@@ -194,6 +195,28 @@ bool KOrvansWindowManager::IsAcceptedDialogKind(uint16_t kind) {
     return false;
 }
 
+namespace {
+
+// Who asks while a layout's window is read and set up: the window and its
+// layout file ("KOrvanVerIDDlg in WindowState.xml"), for the names the
+// layout or the window's set-up ask for and the tree lacks.
+KBasicString LayoutAsker(const KDialogBase* dialog) {
+    KBasicString asker = dialog->GetRuntimeClass()->m_pszClassName;
+    if (const char16_t* file = CMissingNames::CurrentAsker()) {
+        asker += u" in ";
+        asker += file;
+    }
+    return asker;
+}
+
+void InitLayoutWindow(KDialogBase* dialog) {
+    const KBasicString asker = LayoutAsker(dialog);
+    KMissingNameAsker naming(asker.c_str());
+    dialog->InitWindow();
+}
+
+}  // namespace
+
 KDialogBase* KOrvansWindowManager::CreateWindowElement(TiXmlElement* element) {
     const char* kindName = element->Attribute("Kind");
     if (!kindName) return nullptr;
@@ -213,6 +236,8 @@ KDialogBase* KOrvansWindowManager::CreateWindowElement(TiXmlElement* element) {
     KDialogBase* dialog =
         KWindowManager::Instance()->CreateKDialog(className.c_str(), 0, 0, 0, 0, layer, hidden, 0, modes);
     if (!dialog) return nullptr;
+    const KBasicString asker = LayoutAsker(dialog);
+    KMissingNameAsker naming(asker.c_str());
     dialog->XMLSetProperties(element);
     return dialog;
 }
@@ -226,6 +251,7 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section) {
 
 int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const char16_t* fileName) {
     const KBasicString path = OrvansLayoutPath(fileName);
+    KMissingNameAsker naming(fileName);
     std::string text;
     bool bufferFailed = false;
     if (!OrvansReadLayoutFile(path, text, bufferFailed)) {
@@ -259,7 +285,7 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const c
                             path, e->Row(), LayoutTextFromUtf8(e->Attribute("Kind"), "Kind"), int32_t(kind));
             K_FATAL_ASSERT(kWindowManagerSource, 1005, u"DEBUGUIINIT UNDEFINE");
         }
-        dialog->InitWindow();
+        InitLayoutWindow(dialog);
     }
     return 0;
 }
@@ -274,6 +300,7 @@ int32_t KOrvansWindowManager::CreateSeparatedDialog() {
             return -1;
         }
         const KBasicString path = OrvansLayoutPath(fileName);
+        KMissingNameAsker naming(fileName);
         std::string text;
         bool bufferFailed = false;
         if (!OrvansReadLayoutFile(path, text, bufferFailed)) {
@@ -288,7 +315,7 @@ int32_t KOrvansWindowManager::CreateSeparatedDialog() {
         TiXmlDocument document;
         if (!LayoutParseText(document, text.c_str(), path.c_str())) continue;  // a broken file holds no window
         for (TiXmlElement* e = document.FirstChildElement("Window"); e; e = e->NextSiblingElement("Window"))
-            if (KDialogBase* dialog = CreateWindowElement(e)) dialog->InitWindow();
+            if (KDialogBase* dialog = CreateWindowElement(e)) InitLayoutWindow(dialog);
     }
     return 0;
 }
@@ -454,6 +481,7 @@ int32_t KOrvansWindowManager::InitUIStringMultiLangData(uint8_t* presence) {
 int32_t KOrvansWindowManager::GetUIStringbyID(int32_t id, KBasicString* out) {
     if (id >= 0 && id < kUIStringCount) {
         if (!m_apUIString[id]) {
+            CMissingNames::ReportId(eMissingName_UIText, id);
             if (out) *out = u"[ERRORSTRING]";
             return 0;
         }
@@ -465,6 +493,7 @@ int32_t KOrvansWindowManager::GetUIStringbyID(int32_t id, KBasicString* out) {
         }
         return 0;
     }
+    if (id >= 0) CMissingNames::ReportId(eMissingName_UIText, id);
     if (IsDebugOutputOn()) {
         KBasicString line;
         line.sprintf(u"Debug: KOrvansWindowManager::GetUIStringbyID() StringID=%u NotFound!!", uint32_t(id));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/KException.h"
+#include "core/KMissingNames.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
@@ -228,6 +229,7 @@ int32_t CStringInfoManager::LoadStringInfoMultiLangData(uint8_t* presence) {
 }
 
 int32_t CStringInfoManager::ParserBRXString() {
+    KMissingNameAsker naming(u"BRXStringInfo.KDat");
     CU16TableReader table(kBRXTableLine);
     if (table.Open(kBRXTablePath) != 0) return -1;
     int32_t previous = 0;
@@ -414,6 +416,7 @@ int32_t CStringInfoManager::GetStringInfoData(uint32_t id, KBasicString& out, in
         out = *m_aStringInfo[id].m_pstrText;
         return 0;
     }
+    CMissingNames::ReportId(eMissingName_Text, id);
     if (log) {
         StringInfoLog(LOG_ERROR, u"CStringInfoManager::GetStringInfoData Notfound ID=%d\n", int32_t(id));
         return -1;
@@ -439,6 +442,7 @@ int32_t CStringInfoManager::GetStringData_Info(uint32_t id, const KBasicString*&
         centerMessageType = m_aStringInfo[id].m_byCenterMessageType;
         return 0;
     }
+    CMissingNames::ReportId(eMissingName_Text, id);
     const int32_t version = KSystemConfig::Instance()->m_nOpenVersion;
     if (!m_pErrorString) return 0;
     if (version >= 1 && version <= 4)

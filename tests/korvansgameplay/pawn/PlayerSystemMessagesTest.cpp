@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "bridge/GameClientBridge.h"
+#include "core/KMissingNames.h"
 #include "engine/KEngine.h"
 #include "pawn/KPlayerBase.h"
 
@@ -124,15 +125,20 @@ TEST_F(PlayerSystemMessagesTest, GMRepliesAndBroadcasts) {
         {"one byte short", threeShort, -1, u"KPlayerBase::S2CGMCmd broadcast of 3 cells in 67 bytes, dropped"},
         {"one byte long", threeLong, -1, u"KPlayerBase::S2CGMCmd broadcast of 3 cells in 69 bytes, dropped"},
         {"broadcast type 3", badType, -1, nullptr},
-        {"word type 2 shows nothing", Reply(3, 0, 0.0f, 2), 0, nullptr},
+        // Nothing is shown; the text id the (empty) table lacks is named once.
+        {"word type 2 shows nothing", Reply(3, 0, 0.0f, 2), 0, u"Missing from the game tree: text id 0 (asked by code)\n"},
         {"an unknown command", Reply(9999, 0), -1, u"(src\\GameClientBridge:550) Fatal error!!"},
         {"short", std::vector<uint8_t>(15, 0), -1, u"payload of 15 bytes, 16 needed"},
     };
     for (const Case& c : cases) {
+        CMissingNames::Reset();
         KLogCapture log;
         EXPECT_EQ(Send(70, 0, c.payload), c.result) << c.name;
         if (c.line) EXPECT_EQ(log.Count(c.line), 1u) << c.name << "\n" << log.Dump();
         else EXPECT_EQ(log.Size(), 0u) << c.name << "\n" << log.Dump();
+        // Showing nothing: that line alone.
+        if (c.line && std::u16string_view(c.line).rfind(u"Missing from", 0) == 0)
+            EXPECT_EQ(log.Size(), 1u) << c.name << "\n" << log.Dump();
     }
     ASSERT_EQ(m_Main.m_vecLastBroadcast.Count(), 3);
     EXPECT_EQ(m_Main.m_vecLastBroadcast[1].wChar, u'M');

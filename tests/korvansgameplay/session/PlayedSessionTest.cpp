@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -504,7 +507,56 @@ TEST(PlayedSessionWorld, TouchingTheSampleWarpPointChangesTheMapOtherPointsAndMo
 struct SPlayedCase {
     const char* session;
     const char* proves;
+    // The session that opens every window of the sample: the names the tree
+    // still lacks are exactly those of MissingSampleNames.txt.
+    bool coversTheSample = false;
 };
+
+// "picture NLOGIN.LOGOR00" from run-session's line
+// "missing: picture NLOGIN.LOGOR00 (asked by KOrvanVerIDDlg)", one per name.
+std::set<std::string> MissingNamesOfTheRun(const std::string& output) {
+    std::set<std::string> names;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("missing: ", 0) != 0) continue;
+        line.erase(0, 9);
+        const size_t asker = line.find(" (asked by ");
+        names.insert(asker == std::string::npos ? line : line.substr(0, asker));
+    }
+    return names;
+}
+
+// The names the sample tree still lacks, one a line ("#" starts a comment):
+// the list only shrinks as the sample is completed.
+std::set<std::string> MissingSampleNames() {
+    std::ifstream file(KorvansSourceDir() / "tests" / "korvansgameplay" / "session" / "MissingSampleNames.txt");
+    std::set<std::string> names;
+    std::string line;
+    while (std::getline(file, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty() && line[0] != '#') names.insert(line);
+    }
+    return names;
+}
+
+TEST(PlayedSessionMissingNames, TheRunnersLinesGiveKindAndNameWithoutTheAsker) {
+    const std::string output =
+        "log: x.log (0 unexpected ERROR or FATAL lines)\n"
+        "missing: picture NLOGIN.LOGOR00 (asked by KOrvanVerIDDlg)\n"
+        "missing: text id 16045 (asked by KOrvanStateDlg in WindowState.xml)\n"
+        "missing: mesh A.B\n"
+        "log: 3 missing-name WARNING lines\n";
+    EXPECT_EQ(MissingNamesOfTheRun(output),
+              (std::set<std::string>{"picture NLOGIN.LOGOR00", "text id 16045", "mesh A.B"}));
+    // Every line of the list is a kind and a name, as the runner prints them.
+    for (const std::string& name : MissingSampleNames()) {
+        bool known = false;
+        for (const char* kind : {"picture ", "mesh ", "sound ", "resource ", "UI text id ", "text id "})
+            known = known || (name.rfind(kind, 0) == 0 && name.size() > std::strlen(kind));
+        EXPECT_TRUE(known) << name;
+    }
+}
 
 void PrintTo(const SPlayedCase& c, std::ostream* os) { *os << c.session; }
 
@@ -542,13 +594,26 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     EXPECT_NE(output.find("(0 unexpected ERROR or FATAL lines)"), std::string::npos) << output;
     EXPECT_EQ(SanitizerErrors(output), "") << output;
     EXPECT_EQ(LeakRecordsOfOurs(output), "");
+    // Names the sample tree lacks: none beyond the list; the session that
+    // covers the sample also finds every listed name still missing, so the
+    // list is emptied as the sample is completed.
+    ASSERT_NE(output.find("missing-name WARNING lines"), std::string::npos) << output;
+    const std::set<std::string> missing = MissingNamesOfTheRun(output);
+    const std::set<std::string> listed = MissingSampleNames();
+    for (const std::string& name : missing)
+        EXPECT_TRUE(listed.count(name)) << "the sample tree lacks " << name
+                                        << " (not in tests/korvansgameplay/session/MissingSampleNames.txt)";
+    if (c.coversTheSample)
+        for (const std::string& name : listed)
+            EXPECT_TRUE(missing.count(name)) << name << " is no longer missing: take it off MissingSampleNames.txt";
     if (!HasFailure()) std::filesystem::remove_all(tree, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, PlayedSessionTest,
     ::testing::Values(
-        SPlayedCase{"first", "launcher line, login, world, characters, creation, entry, a walk around the wall, quit"},
+        SPlayedCase{"first", "launcher line, login, world, characters, creation, entry, a walk around the wall, quit",
+                    true},
         SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
         SPlayedCase{"refused-name", "the refusal's text, nothing created"},
         SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"}),

@@ -12,6 +12,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "chat/KOrvanCenterInfoDlg.h"
+#include "core/KMissingNames.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "hud/KOrvanFunctionDlg.h"
@@ -311,6 +312,35 @@ TEST_F(OrvansWindowManagerTest, DragWords) {
     for (const Case& c : std::vector<Case>{{u"Stroage", 7}, {u"Storage", 0}, {u"skill", 0}, {u"Skill", 3},
                                            {u"PortableTradeItem", 29}, {u"EBattleMessage", 22}})
         EXPECT_EQ(GetDragType(KBasicString(c.word)), c.code) << std::u16string(c.word).size();
+}
+
+}  // namespace
+
+namespace {
+
+// A UI string id the table lacks: one WARNING naming the window and its
+// layout file, whatever asks for it again; the caption stays "[ERRORSTRING]".
+TEST_F(OrvansWindowManagerTest, AMissingUITextIdWarnsOnceNamingTheWindowAndItsLayout) {
+    CMissingNames::Reset();
+    WriteLayout("WindowState.xml", R"(<WindowStateLoader><State Kind="Main">
+        <Window Kind="KOrvanChannelSetDlg" TitleUIStrID="7"/>
+        <Window Kind="KOrvanFunctionDlg" TitleUIStrID="7"/>
+        <Window Kind="KOrvanGuideTipDlg" TitleUIStrID="0"/>
+      </State></WindowStateLoader>)");
+    KLogCapture log;
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    KBasicString text;
+    EXPECT_EQ(m_pWindows->GetUIStringbyID(7, &text), 0);
+    EXPECT_EQ(text, u"[ERRORSTRING]");
+    EXPECT_EQ(m_pWindows->GetUIStringbyID(0, &text), 0);  // present: never reported
+    EXPECT_EQ(m_pWindows->GetUIStringbyID(-1, &text), -1);  // no id: nothing asked
+    EXPECT_EQ(log.Count(u"Missing from the game tree: UI text id 7 (asked by KOrvanChannelSetDlg in WindowState.xml)\n"),
+              1u)
+        << log.Dump();
+    EXPECT_EQ(log.Count(u"Missing from the game tree: UI text id"), 1u) << log.Dump();
+    EXPECT_TRUE(CMissingNames::WasReported(eMissingName_UIText, u"7"));
+    EXPECT_FALSE(CMissingNames::WasReported(eMissingName_UIText, u"0"));
+    CMissingNames::Reset();
 }
 
 }  // namespace

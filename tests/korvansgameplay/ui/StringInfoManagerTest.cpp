@@ -16,6 +16,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "PlatformText.h"
+#include "core/KMissingNames.h"
 #include "files/KSystemConfig.h"
 #include "ui/StringInfoManager.h"
 
@@ -101,6 +102,35 @@ TEST_F(StringInfoManagerTest, AnIdWithoutTextAnswersByOpenVersion) {
     EXPECT_EQ(m_pStrings->GetStringInfoData(90000, text, 1), -1);
     EXPECT_EQ(text, u"old");
     EXPECT_TRUE(log.Contains(u"CStringInfoManager::GetStringInfoData Notfound ID=90000"));
+}
+
+// A text id the tables lack warns once, by every lookup that falls back to
+// the error text; the "is there a text" query is a probe and stays quiet.
+TEST_F(StringInfoManagerTest, AMissingTextIdWarnsOnceAndThePresenceQueryDoesNot) {
+    ASSERT_EQ(Load(), 0);
+    CMissingNames::Reset();
+    KLogCapture log;
+    const SStringInfo* entry = nullptr;
+    EXPECT_EQ(m_pStrings->GetStringInfo(3, entry), -1);
+    EXPECT_EQ(log.Count(u"Missing from the game tree"), 0u) << log.Dump();
+    KBasicString text;
+    const KBasicString* shared = nullptr;
+    uint8_t type = 0, center = 0;
+    {
+        KMissingNameAsker asker(u"KTestDlg");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(m_pStrings->GetStringInfoData(3, text), 0);
+            EXPECT_EQ(text, u"[ERRORSTRING=3]");
+            EXPECT_EQ(m_pStrings->GetStringData_Info(3, shared, type, center), 0);
+            EXPECT_EQ(m_pStrings->GetStringInfoData(3, text, 1), -1);
+        }
+        EXPECT_EQ(m_pStrings->GetStringInfoData(1, text), 0);  // present: never reported
+    }
+    EXPECT_EQ(log.Count(u"Missing from the game tree: text id 3 (asked by KTestDlg)\n"), 1u) << log.Dump();
+    EXPECT_EQ(log.Count(u"Missing from the game tree"), 1u) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_WARNING), 1u) << log.Dump();
+    EXPECT_FALSE(CMissingNames::WasReported(eMissingName_Text, u"1"));
+    CMissingNames::Reset();
 }
 
 TEST_F(StringInfoManagerTest, CorruptTablesGiveTheirLineAndResult) {
