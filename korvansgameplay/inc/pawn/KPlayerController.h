@@ -351,6 +351,11 @@ public:
     int32_t m_bKeyStopIssued = 0;
     void ShowClickMark(const KVector3& point);
     void HideClickMark();
+    // Draws the click marker while it is shown. The marker belongs to no
+    // level (the controller keeps it across level loads), so the scene does
+    // not list it: the main player's post-render pass draws it here, in the
+    // frame's world.
+    void RenderClickMark(KViewport* viewport, void* lights);
     // The pawn's attrition amount (what SpellAttrit takes off a cast).
     float m_fAttrition = 0.0f;
 

@@ -102,6 +102,11 @@ void KMainPlayerController::HideClickMark() {
     if (m_pClickMark) m_pClickMark->SetHide(1);
 }
 
+void KMainPlayerController::RenderClickMark(KViewport* viewport, void* lights) {
+    if (!m_pClickMark || m_pClickMark->IsDestroyed() || m_pClickMark->m_bHide) return;
+    m_pClickMark->Render(viewport, lights, 0);
+}
+
 // ---- slots ------------------------------------------------------------------------------
 
 void KMainPlayerController::EndSlot(ControllerCmdBase*& slot, bool interrupt) {

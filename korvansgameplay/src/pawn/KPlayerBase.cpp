@@ -269,6 +269,9 @@ void KPlayerBase::ShowGMGoundingSphere(KActor* actor) {
 int KPlayerBase::PostRender(KViewport* viewport, void* lights) {
     K_GUARD_BEGIN
     if (m_bHide || HideAllPlayers()) return 0;
+    if (m_bMainPlayer)
+        if (auto* controller = dynamic_cast<KMainPlayerController*>(m_pController))
+            controller->RenderClickMark(viewport, lights);
     return KPawnBase::PostRender(viewport, lights);
     K_GUARD_END(u"KPlayerBase::PostRender")
 }

@@ -1,6 +1,6 @@
 // The state window's portrait on the OpenGL device: the main player of the
-// sample look (body parts "U01" and "L01" of package "A01", face and hair of
-// "HEAD5000") is dressed onto the window's doll once his model is loaded,
+// sample look (body parts "U01" and "L01" of package "ABODY", face and hair
+// of "CHARHEAD", coloured from "CHARSKIN.ATLAS") is dressed onto the window's doll once his model is loaded,
 // and the doll is drawn into the portrait texture HEADSHOT.001, read back.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char16_t* kPortraitChecker = u"TEXTURE5000.CHECKER";
+constexpr const char16_t* kPortraitChecker = u"CHARSKIN.ATLAS";
 
 std::unique_ptr<SITEMATTR> PortraitItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body) {
     auto attr = std::make_unique<SITEMATTR>();
@@ -55,10 +55,10 @@ TEST(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {
 
     CItemManager* items = singletons.Fresh<CItemManager>();
     items->m_arrpItemAttr.resize(200);
-    items->m_arrpItemAttr[101] = PortraitItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
-    items->m_arrpItemAttr[102] = PortraitItem(102, 600, u"HEAD5000.FACEM", u"NONE");
-    items->m_arrpItemAttr[103] = PortraitItem(103, 109, u"NONE", u"A01.U01");
-    items->m_arrpItemAttr[104] = PortraitItem(104, 110, u"NONE", u"A01.L01");
+    items->m_arrpItemAttr[101] = PortraitItem(101, 601, u"CHARHEAD.H000", u"NONE");
+    items->m_arrpItemAttr[102] = PortraitItem(102, 600, u"CHARHEAD.F000", u"NONE");
+    items->m_arrpItemAttr[103] = PortraitItem(103, 109, u"NONE", u"ABODY.U01");
+    items->m_arrpItemAttr[104] = PortraitItem(104, 110, u"NONE", u"ABODY.L01");
     CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
     SPCAttrData look;
     look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
@@ -101,16 +101,15 @@ TEST(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {
     ASSERT_EQ(dlg->m_bDollReloadPending, 0);
     KSkeletalMeshActor* doll = dlg->m_pDoll;
     ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
-    EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"A01.U01");
+    EXPECT_EQ(doll->m_vecpMeshSection[0]->m_strSkelMeshResname, u"ABODY.U01");
     EXPECT_NE(doll->m_apAttachment[KPlayerBase::kAttachFace], nullptr);
     EXPECT_NE(doll->m_apAttachment[KPlayerBase::kAttachHair], nullptr);
     doll->m_bLighting = 0;
     for (int k = 0; k < 10; ++k) tick(0.1);
     EXPECT_EQ(doll->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
 
-    // The camera of character type 0; the sample body is a flat test mesh
-    // beside the origin, not a figure around it, so the camera stands back
-    // along the same line of sight.
+    // The camera of character type 0, stood back along the same line of
+    // sight so that the whole figure shows.
     EXPECT_FLOAT_EQ(dlg->m_afDollCamera[0], -8.8f);
     EXPECT_FLOAT_EQ(dlg->m_afDollCamera[2], 16.65f);
     dlg->m_afDollCamera[0] = -30.0f;

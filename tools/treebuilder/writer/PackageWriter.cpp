@@ -1,4 +1,5 @@
 #include "PackageWriter.h"
+#include "CharacterWriter.h"
 #include "ParticleSource.h"
 #include "SkinWriter.h"
 #include "TerrainWriter.h"
@@ -1430,6 +1431,8 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         motions.package = std::u16string(1, letter) + u"001";
         motions.object = u"001";
         AddPawnMotions(motions);
+        // The figures stand on the root bone: it keeps its place and facing.
+        CharacterWriter::KeepRootStill(motions);
         Add(out, eResKind_SkeletalAnim, motions.package, 5000, {{motions.object, SkeletalAnimBlock(motions)}});
         if (letter != u'A') {
             SkeletalMeshRecord typeCape = cape;
@@ -1441,34 +1444,12 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
                 {{typeCapeMotions.object, SkeletalAnimBlock(typeCapeMotions)}});
         }
     }
-    // The NPC bodies the NPC table names ("NPCMESH.GUIDE", "NPCMESH.WOLF",
-    // "NPCMESH.ELDER"): the sample man with his motions under the table's
-    // animation names, and a picture each for the table's materials.
+    // The characters the sample tables dress (body parts, heads, head gear,
+    // the NPC figures): CharacterWriter.
     {
-        std::vector<ArchiveObject> meshes, anims, skins;
-        uint32_t seed = 700;
-        for (const char16_t* body : {u"GUIDE", u"WOLF", u"ELDER"}) {
-            SkeletalMeshRecord npc = SampleMan(5000);
-            npc.package = u"NPCMESH";
-            npc.object = body;
-            // The table names one material a body (its second is NONE):
-            // both triangles in one batch, drawn with material slot 0.
-            SSkelBatch whole = npc.lods[0].batches[0];
-            whole.m_adwValues[5] = 2;
-            npc.lods[0].batches = {whole};
-            npc.lods[0].faces[1].m_wIndex[3] = 0;
-            meshes.push_back({npc.object, SkeletalMeshBlock(npc)});
-            SkeletalAnimRecord motions = SampleWalk(5000);
-            motions.package = u"NPCMESH";
-            motions.object = std::u16string(body) + u"ANIM";
-            AddPawnMotions(motions);
-            anims.push_back({motions.object, SkeletalAnimBlock(motions)});
-            const std::u16string skin = std::u16string(body) + u"MAT";
-            skins.push_back({skin, TextureBlock(Picture(u"NPCMESH", skin.c_str(), 32, seed++))});
-        }
-        Add(out, eResKind_SkeletalMesh, u"NPCMESH", 5000, std::move(meshes));
-        Add(out, eResKind_SkeletalAnim, u"NPCMESH", 5000, std::move(anims));
-        Add(out, eResKind_Material, u"NPCMESH", 5000, std::move(skins));
+        SkeletalAnimRecord motions = SampleWalk(5000);
+        AddPawnMotions(motions);
+        CharacterWriter::AddCharacterPackages(out, motions);
     }
     // The default faces and hair of the player models (static meshes on
     // the face and hair attachments; a hair item names its mesh without the

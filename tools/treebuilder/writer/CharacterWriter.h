@@ -1,0 +1,52 @@
+#pragma once
+// The sample tree's visible characters: the bodies, heads, head gear and
+// colours that the sample item tables and NPC table name, built of boxes
+// so that a figure reads from every side.
+//
+// - "CHARSKIN.ATLAS": one picture of solid colour cells; every character
+//   mesh takes its colours from it by the cell its corners point at.
+// - "<L>BODY" (one per character-type letter, types 0-8 "A" to "I", type 9
+//   "K"; the item tables name the "A" form and the client renames it by
+//   type): skeletal body parts "U01" (torso, sleeves, hands), "L01" (hips,
+//   legs, shoes) and "U02" (the armour's plated torso).
+// - "<L>GEAR": static head gear in the pawn's space, "HOOD01", "COAT01",
+//   "BOOT01" (the head-piece classes 100 to 102).
+// - "CHARHEAD": static heads "F<r><g><n>" (race, 0 male or 1 female, face
+//   0-7) and hair "H<r><g><n>A" (style 0-4; the hair items name it without
+//   the "A").
+// - "NPCMESH": the NPC figures "GUIDE" (a robed guide with a tall hat),
+//   "ELDER" (a white-bearded elder with a staff) and "WOLF" (four-legged),
+//   their motions "<body>ANIM" and their colours "<body>MAT".
+//
+// The figures face -x (the pawns' front), +y is their right and z is up; a
+// person stands about 37 units tall with the feet at z 0.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PackageWriter.h"
+
+namespace CharacterWriter {
+
+// The character types' letters, type 0 first.
+const std::u16string& TypeLetters();
+
+// The colour of an atlas cell (alpha, red, green, blue) and the number of
+// cells a side.
+constexpr int32_t kAtlasCells = 8;
+constexpr int32_t kAtlasCellPixels = 8;
+KColor AtlasColor(int32_t cell);
+
+// The character packages above, appended to out; the NPC motions are the
+// given character motions (stance, strike, idle and run) under the NPCs'
+// names, their root kept still.
+void AddCharacterPackages(std::vector<PackageWriter::SamplePackage>& out,
+                          const PackageWriter::SkeletalAnimRecord& motions);
+
+// Makes a character motion package stand: the root bone keeps its place
+// and facing in every motion (the other bones move as before), so that a
+// figure on the root bone never turns away or slides while it idles, runs
+// or strikes.
+void KeepRootStill(PackageWriter::SkeletalAnimRecord& motions);
+
+}  // namespace CharacterWriter
