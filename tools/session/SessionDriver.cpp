@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 
 #include "PlatformInput.h"
+#include "SessionWindowTree.h"
 #include "PlatformWindow.h"
 
 namespace {
 
 // Passes a click with until=TEXT waits for its text before clicking again.
 constexpr int32_t kUntilPasses = 10;
+// assert-visible: the share of a window's pixels that must change when it
+// is left out of the drawing, and by how much a channel must change.
+constexpr double kVisibleShare = 0.2;
+constexpr double kVisibleTolerance = 16;
+// How long a screen holds still before --update-references takes it.
+constexpr uint32_t kStillMs = 1000;
 
 uint32_t NowMs() {
     using namespace std::chrono;
@@ -42,6 +50,14 @@ CSessionDriver::CSessionDriver(std::vector<SSessionStep> steps, SSessionOptions 
         const double factor = std::strtod(scale, nullptr);
         if (factor >= 1.0 && factor <= 100.0) m_Options.dDefaultTimeoutSeconds *= factor;
     }
+    if (const char* update = std::getenv("KORVANS_SESSION_UPDATE_REFERENCES"))
+        if (std::string(update) == "1") m_Options.bUpdateReferences = true;
+    // The references of a step list are kept beside it: first.session's in first.refs/.
+    const std::string& script = m_Options.strScriptName;
+    const std::string suffix = ".session";
+    if (m_Options.strReferenceFolder.empty() && script.size() > suffix.size() &&
+        script.compare(script.size() - suffix.size(), suffix.size(), suffix) == 0)
+        m_Options.strReferenceFolder = script.substr(0, script.size() - suffix.size()) + ".refs";
 }
 
 uint32_t CSessionDriver::KeyScancode(const std::string& name) {
@@ -117,7 +133,8 @@ void CSessionDriver::Start(size_t index) {
     m_nStepStartMs = NowMs();
     m_nPhase = 0;
     m_nFramesLeft = 0;
-    m_bShotDue = m_bShotDone = m_bShotOk = false;
+    m_bShotDue = m_bShotDone = m_bShotOk = m_bShotRetry = false;
+    m_StillFrame = SSessionImage{};
     m_vecKeys.clear();
 }
 
@@ -365,6 +382,43 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         if (!m_bShotOk) Fail(report, "the screenshot could not be written");
         return true;
     }
+    if (verb == "assert-visible" || verb == "assert-shot") {
+        // The check is made on the frame this pass draws (AfterRender).
+        if (!m_bShotDue && !m_bShotDone) {
+            std::string why;
+            if (verb == "assert-shot" && !m_pClient->Settled(&why)) {
+                report.strDetail = "the screen is not settled: " + why;
+                return false;
+            }
+            if (verb == "assert-shot") {
+                char number[8];
+                std::snprintf(number, sizeof number, "%02d", int(m_nCurrent + 1));
+                m_strShotName = m_Options.strShotFolder + "session-" + number + "-" + step.vecArgs[0] + ".jpg";
+            }
+            m_bShotDue = true;
+            return false;
+        }
+        if (!m_bShotDone) return false;
+        report.strDetail = m_strShotWhy;
+        if (verb == "assert-shot") {
+            report.strScreenShot = m_strShotName;
+            if (m_bShotOk) return true;
+            // A frame unlike the reference is followed by the next one, up to
+            // the step's time-out: a fade or a title that a slower machine
+            // shows a moment longer passes, a wrong screen does not.
+            if (!m_bShotRetry || m_bFailed) {
+                Fail(report, m_strShotWhy);
+                return true;
+            }
+            m_bShotDone = false;
+            return false;
+        }
+        // A window that fades in, or whose pictures are still loading, is
+        // looked at again on the next frame, up to the step's time-out.
+        if (m_bShotOk) return true;
+        m_bShotDone = false;
+        return false;
+    }
     if (verb == "frames") {
         if (m_nPhase == 0) {
             m_nFramesLeft = std::atoll(step.vecArgs[0].c_str());
@@ -433,7 +487,126 @@ void CSessionDriver::AfterRender() {
     if (!m_bShotDue || Done()) return;
     m_bShotDue = false;
     m_bShotDone = true;
-    m_bShotOk = m_pClient->ScreenShot(m_strShotName);
+    m_bShotOk = false;
+    m_strShotWhy.clear();
+    const SSessionStep& step = m_vecSteps[m_nCurrent];
+    if (step.strVerb == "assert-visible")
+        CheckVisible(step);
+    else if (step.strVerb == "assert-shot")
+        CheckShot(step);
+    else
+        m_bShotOk = m_pClient->ScreenShot(m_strShotName);
+}
+
+namespace {
+
+double NumberOption(const SSessionStep& step, const char* name, double fallback) {
+    const std::string* text = step.Option(name);
+    return text ? std::strtod(text->c_str(), nullptr) : fallback;
+}
+
+}  // namespace
+
+void CSessionDriver::CheckVisible(const SSessionStep& step) {
+    const std::string& path = step.vecArgs[0];
+    CSessionWindowTree tree;
+    tree.Read(m_pClient->WindowTree());
+    std::string why;
+    const SSessionWindow* w = tree.Find(path, &why);
+    if (!w || !w->bVisible || w->w <= 0 || w->h <= 0) {
+        m_strShotWhy = w ? path + " is not shown" : why;
+        return;
+    }
+    if (w->bRow) {
+        m_strShotWhy = path + " is a list row, not a window";
+        return;
+    }
+    SSessionImage with, without;
+    if (!m_pClient->DrawWithout(w->nDumpIndex, &with, &without)) {
+        m_strShotWhy = "the frame could not be drawn without " + path;
+        return;
+    }
+    const double need = NumberOption(step, "share", kVisibleShare);
+    const int32_t tolerance = int32_t(NumberOption(step, "tolerance", kVisibleTolerance));
+    const double share = SessionDifferingShare(with, without, SSessionRect{w->x, w->y, w->w, w->h}, tolerance);
+    if (share < 0.0) {
+        m_strShotWhy = path + " lies off the screen";
+        return;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "%s differs from the frame without it in %.1f%% of its %dx%d pixels (needs %.1f%%)",
+                  path.c_str(), share * 100.0, int(w->w), int(w->h), need * 100.0);
+    m_strShotWhy = text;
+    m_bShotOk = share >= need;
+}
+
+void CSessionDriver::CheckShot(const SSessionStep& step) {
+    const std::string& name = step.vecArgs[0];
+    m_bShotRetry = false;
+    SSessionImage frame;
+    if (!m_pClient->ReadFrame(&frame)) {
+        m_strShotWhy = "the frame could not be read";
+        return;
+    }
+    if (!m_pClient->ScreenShot(m_strShotName)) {
+        m_strShotWhy = "the screenshot could not be written";
+        return;
+    }
+    // The references are kept at half size: small files, and a pixel's
+    // neighbours evened out.
+    const SSessionImage half = HalveSessionImage(frame);
+    const std::filesystem::path reference = std::filesystem::path(m_Options.strReferenceFolder) / (name + ".png");
+    SSessionShotCompare how;
+    how.nTolerance = int32_t(NumberOption(step, "tolerance", how.nTolerance));
+    how.dShare = NumberOption(step, "share", how.dShare);
+    if (const std::string* mask = step.Option("mask")) {
+        std::vector<SSessionRect> rects;
+        ReadSessionRects(*mask, &rects);
+        // Written in the frame's pixels; the comparison is at half size.
+        for (const SSessionRect& r : rects)
+            how.vecMask.push_back(SSessionRect{r.x / 2, r.y / 2, (r.x + r.w + 1) / 2 - r.x / 2, (r.y + r.h + 1) / 2 - r.y / 2});
+    }
+    std::string error;
+    if (m_Options.bUpdateReferences) {
+        // A reference is a still screen: the frame is written once it has
+        // matched (as a comparison would) the one of a second before. A
+        // camera that glides to its place or a fade would otherwise be
+        // caught half-way, and no later run would match it.
+        const uint32_t now = NowMs();
+        SSessionShotCompare still = how;  // stricter than a comparison: a slow glide is no still screen
+        still.nTolerance = how.nTolerance / 2;
+        still.dShare = how.dShare / 2;
+        if (m_StillFrame.Empty() || !CompareSessionShot(half, m_StillFrame, still).bPassed) {
+            m_StillFrame = half;
+            m_nStillSinceMs = now;
+        }
+        if (now - m_nStillSinceMs < kStillMs) {
+            m_bShotRetry = true;
+            m_strShotWhy = "the screen has not held still for a second";
+            return;
+        }
+        m_StillFrame = SSessionImage{};
+        m_bShotOk = WriteSessionPng(reference, half, &error);
+        m_strShotWhy = m_bShotOk ? "the reference written: " + reference.string() : error;
+        return;
+    }
+    SSessionImage expected;
+    if (!ReadSessionPng(reference, &expected, &error)) {
+        m_strShotWhy = error + " (run-session --update-references writes it)";
+        return;
+    }
+    const SSessionShotResult result = CompareSessionShot(half, expected, how);
+    m_bShotRetry = !result.Difference.Empty();  // the sizes agree: another frame may match
+    m_bShotOk = result.bPassed;
+    m_strShotWhy = "against " + reference.string() + ": " + result.strWhy;
+    if (result.bPassed || result.Difference.Empty()) return;
+    std::string difference = m_strShotName;
+    if (difference.size() > 4 && difference.compare(difference.size() - 4, 4, ".jpg") == 0) difference.resize(difference.size() - 4);
+    difference += "-diff.png";
+    if (WriteSessionPng(difference, result.Difference, &error))
+        m_strShotWhy += "; the difference (red) in " + difference;
+    else
+        m_strShotWhy += "; " + error;
 }
 
 void CSessionDriver::Finish(bool loopEnded) {

@@ -4,8 +4,9 @@
 // does to the client goes through the platform layer's scripted input
 // (Platform::ScriptedInput: the same window messages SDL's events become);
 // what it looks at is the window tree's dump, the camera (to find a world
-// point on the screen), the drawn frame (screenshots) and the test server's
-// record file. It never calls game code to make something happen.
+// point on the screen), the drawn frame (screenshots, and its pixels for the
+// screen checks assert-visible and assert-shot) and the test server's record
+// file. It never calls game code to make something happen.
 //
 //     CSessionDriver driver(steps, options, client);
 //     run.fnBeforePass = [&](int32_t) { driver.BeforePass(); };
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionImage.h"
 #include "SessionScript.h"
 #include "SessionWindowTree.h"
 
@@ -47,6 +49,26 @@ public:
     // Saves the frame just drawn under the game path's file name; false
     // when it could not be written.
     virtual bool ScreenShot(const std::string& fileName) = 0;
+    // The frame just drawn, read back from the device; false without one.
+    virtual bool ReadFrame(SSessionImage* out) {
+        (void)out;
+        return false;
+    }
+    // Draws the frame again with the window of the dump's window line
+    // 'dumpIndex' (SSessionWindow::nDumpIndex) left out, then once more as
+    // it is, and reads both back; the window and the game are left as they
+    // were. False when it cannot (no such window shown, nothing drawn).
+    virtual bool DrawWithout(int32_t dumpIndex, SSessionImage* with, SSessionImage* without) {
+        (void)dumpIndex, (void)with, (void)without;
+        return false;
+    }
+    // Whether the screen has what it is about to show: no picture or mesh
+    // still loading ("" or what it waits for in *why). assert-shot compares
+    // only such a frame: what the loaders bring in is timed by the machine.
+    virtual bool Settled(std::string* why) {
+        (void)why;
+        return true;
+    }
     // Where the active camera stands and looks, and where the main player
     // stands, for a failed step's summary ("" when unknown).
     virtual std::string ViewText() { return {}; }
@@ -56,6 +78,13 @@ struct SSessionOptions {
     std::string strScriptName;     // for the summary
     std::string strRecordFile;     // the test server's record file ("" none)
     std::string strShotFolder = "../Game/Screenshots/";  // game path the screenshots go to
+    // Where assert-shot's references are (NAME.png); "" for the step list's
+    // own: beside it, its name with ".refs" for ".session"
+    // (tools/session/first.refs/).
+    std::string strReferenceFolder;
+    // assert-shot writes its frame as the reference instead of comparing
+    // (run-session --update-references; KORVANS_SESSION_UPDATE_REFERENCES=1).
+    bool bUpdateReferences = false;
     double dDefaultTimeoutSeconds = 60.0;
 };
 
@@ -111,6 +140,9 @@ private:
     bool Click(const SSessionStep& step, SSessionStepReport& report);
     bool ClickAt(int32_t x, int32_t y, uint32_t button, bool twice);
     void ReadRecord();
+    // The screen checks, after the frame was drawn.
+    void CheckVisible(const SSessionStep& step);
+    void CheckShot(const SSessionStep& step);
     void Fail(SSessionStepReport& report, const std::string& why);
     double Elapsed() const;
     double TimeoutOf(const SSessionStep& step) const;
@@ -131,10 +163,14 @@ private:
     int32_t m_nPhase = 0;
     int32_t m_nTargetX = 0, m_nTargetY = 0;
     int64_t m_nFramesLeft = 0;
-    bool m_bShotDue = false;
+    bool m_bShotDue = false;     // the frame drawn after this pass is the step's
     bool m_bShotDone = false;
     bool m_bShotOk = false;
+    bool m_bShotRetry = false;   // a failed assert-shot may look at the next frame
+    SSessionImage m_StillFrame;  // --update-references: the frame the screen holds
+    uint32_t m_nStillSinceMs = 0;
     std::string m_strShotName;
+    std::string m_strShotWhy;    // a screen check's finding
     std::vector<uint32_t> m_vecKeys;
 
     // The record file as read so far, and how far each server, main type

@@ -4,9 +4,12 @@
 
 #include "PlatformText.h"
 #include "core/KBasicString.h"
+#include "engine/KEngine.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/ResourceManager.h"
 #include "scene/KViewport.h"
+#include "ui/KWindowBase.h"
 #include "ui/KWindowManager.h"
 
 Platform::Window* CSessionGameClient::Window() {
@@ -35,6 +38,43 @@ bool CSessionGameClient::ScreenShot(const std::string& fileName) {
     if (!g_KRenderInterface || !m_pViewport) return false;
     const KBasicString name(Platform::Utf8ToUtf16(fileName).c_str());
     return g_KRenderInterface->ScreenShot(m_pViewport->GetWindowRecord(), name) != 0;
+}
+
+bool CSessionGameClient::ReadFrame(SSessionImage* out) {
+    if (!g_KRenderInterface || !m_pViewport) return false;
+    *out = SSessionImage{};
+    return g_KRenderInterface->ReadFrame(m_pViewport->GetWindowRecord(), &out->vecArgb, &out->nWidth, &out->nHeight) != 0 &&
+           !out->Empty() && out->vecArgb.size() == size_t(out->nWidth) * size_t(out->nHeight);
+}
+
+bool CSessionGameClient::Settled(std::string* why) {
+    if (!CResourceManager::Exists()) return true;
+    CResourceManager* resources = CResourceManager::Instance();
+    const size_t waiting = resources->GetPendingRequestCount() + resources->GetPendingResultCount();
+    const int busy = resources->GetBusyLoaderCount();
+    if (waiting == 0 && busy == 0) return true;
+    *why = std::to_string(waiting) + " resources waiting, " + std::to_string(busy) + " loaders busy";
+    return false;
+}
+
+bool CSessionGameClient::DrawWithout(int32_t dumpIndex, SSessionImage* with, SSessionImage* without) {
+    if (!g_KRenderInterface || !g_pKEngine || !m_pViewport || !KWindowManager::Exists()) return false;
+    // A frame the engine is to skip, or a lost device, draws nothing now.
+    if (g_pKEngine->m_bSkipNextRender || g_KRenderInterface->IsDeviceLost()) return false;
+    KWindowBase* window = KWindowManager::Instance()->DumpedWindow(dumpIndex);
+    if (!window || window->IsHidden()) return false;
+    // A window inside a dialog is also drawn into its dialog's cache: the
+    // cache is drawn afresh for each of the two drawings (and so once more
+    // on the next frame).
+    const int32_t hidden = window->m_bHidden;
+    window->m_bHidden = 1;
+    window->OnDirtyNotify();
+    g_pKEngine->RenderAll();
+    const bool left = ReadFrame(without);
+    window->m_bHidden = hidden;
+    window->OnDirtyNotify();
+    g_pKEngine->RenderAll();
+    return left && ReadFrame(with);
 }
 
 std::string CSessionGameClient::ViewText() {

@@ -3,7 +3,10 @@
 // window of the main loop's camera, the window manager's tree dump, the
 // active camera's projection of a world point, and the renderer's
 // screenshot of the frame just drawn. It only reads the game; the driver's
-// input goes through the platform's scripted input.
+// input goes through the platform's scripted input. To see what a window
+// adds to the screen it draws the frame again with that window left out of
+// the drawing (its hidden flag set and put back around the one drawing, no
+// message sent, no state of the game changed) and once more as it is.
 #include "SessionDriver.h"
 
 class KViewport;
@@ -17,6 +20,9 @@ public:
     std::string WindowTree() override;
     bool WorldToScreen(float x, float y, float z, bool useGroundHeight, int32_t* sx, int32_t* sy) override;
     bool ScreenShot(const std::string& fileName) override;
+    bool ReadFrame(SSessionImage* out) override;
+    bool Settled(std::string* why) override;
+    bool DrawWithout(int32_t dumpIndex, SSessionImage* with, SSessionImage* without) override;
     std::string ViewText() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "SessionScript.h"
 
+#include "SessionImage.h"
+
 #include <cstddef>
 #include <cstdlib>
 
@@ -18,6 +20,8 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"click-ground", 2, 3, "", "click-ground X Y [Z]: a left click on the world point (Z: the player's height)"},
         {"wait-message", 3, 3, "match", "wait-message game|login MAIN SUB [match=HEX]: the next such message"},
         {"screenshot", 1, 1, "", "screenshot NAME: the next drawn frame to Screenshots/session-NN-NAME.jpg"},
+        {"assert-visible", 1, 1, "share tolerance", "assert-visible PATH [share=0.2] [tolerance=16]: the window changes at least that share of its pixels (by more than the tolerance) against the frame drawn without it"},
+        {"assert-shot", 1, 1, "tolerance share mask", "assert-shot NAME [tolerance=48] [share=0.02] [mask=\"X,Y,W,H ...\"]: the next frame against the reference NAME.png beside the step list"},
         {"assert-text", 2, 2, "part", "assert-text PATH TEXT [part=1]: the control (or a row or child of it) shows the text (with part: a text that holds it)"},
         {"assert-no-text", 2, 2, "", "assert-no-text PATH TEXT: it does not (checked once)"},
         {"assert-rows", 2, 2, "", "assert-rows PATH N: the list holds N rows"},
@@ -197,7 +201,20 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
             return fail("frames needs a count from 1 to 100000");
         if (step.strVerb == "assert-rows" && !ReadNumber(step.vecArgs[1], 0, 100000, &number))
             return fail("assert-rows needs a count of rows");
-        if (step.strVerb == "screenshot") {
+        if (step.strVerb == "assert-visible" || step.strVerb == "assert-shot") {
+            if (const std::string* v = step.Option("share"))
+                if (!ReadNumber(*v, step.strVerb == "assert-shot" ? 0.0 : 0.001, 1.0, &number))
+                    return fail("share needs a share of the pixels from " +
+                                std::string(step.strVerb == "assert-shot" ? "0" : "0.001") + " to 1, not '" + *v + "'");
+            if (const std::string* v = step.Option("tolerance"))
+                if (!ReadNumber(*v, 0, 254, &number) || number != double(int32_t(number)))
+                    return fail("tolerance needs a whole difference of a colour channel from 0 to 254, not '" + *v + "'");
+            std::vector<SSessionRect> rects;
+            if (const std::string* v = step.Option("mask"))
+                if (!ReadSessionRects(*v, &rects))
+                    return fail("mask needs rectangles \"X,Y,W,H X,Y,W,H\" in the frame's pixels, not '" + *v + "'");
+        }
+        if (step.strVerb == "screenshot" || step.strVerb == "assert-shot") {
             for (char c : step.vecArgs[0])
                 if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
                     return fail("a screenshot's name is letters, digits, '-' and '_' only");

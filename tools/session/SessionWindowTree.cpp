@@ -63,6 +63,7 @@ bool ReadPlace(const std::string& line, SSessionWindow* w) {
 void CSessionWindowTree::Read(const std::string& dump) {
     m_vecTop.clear();
     std::vector<SSessionWindow*> stack;  // the newest window of each depth
+    int32_t windowLines = 0;
     size_t at = 0;
     while (at < dump.size()) {
         const size_t end = dump.find('\n', at);
@@ -72,8 +73,13 @@ void CSessionWindowTree::Read(const std::string& dump) {
         while (indent < line.size() && line[indent] == ' ') ++indent;
         if (indent >= line.size() || indent % 2 != 0) continue;
         const size_t depth = indent / 2;
+        // Every window line counts, read or not: the count is the window's
+        // place in the window manager's walk (KWindowManager::DumpedWindow).
+        const bool rowLine = line.compare(indent, 4, "row ") == 0;
+        const int32_t dumpIndex = rowLine ? -1 : windowLines++;
         if (depth > stack.size()) continue;
         auto window = std::make_unique<SSessionWindow>();
+        window->nDumpIndex = dumpIndex;
         // The part before the first quote holds the words; texts follow.
         const size_t firstQuote = line.find('"');
         const std::string head = line.substr(indent, firstQuote == std::string::npos ? std::string::npos : firstQuote - indent);

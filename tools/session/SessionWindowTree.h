@@ -24,6 +24,7 @@ struct SSessionWindow {
     std::string strClass;       // "row" for a list row
     bool bRow = false;
     int32_t nRow = -1;
+    int32_t nDumpIndex = -1;    // a window's line among the dump's window lines (rows not counted)
     bool bShown = false;        // its own flag
     bool bVisible = false;      // shown, and every window above it too
     bool bFocus = false;

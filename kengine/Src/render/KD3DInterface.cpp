@@ -895,6 +895,22 @@ int KD3DInterface::ScreenShot(KWindowRecord* window, const KBasicString& fileNam
     K_GUARD_END(u"KD3DInterface::ScreenShot")
 }
 
+int KD3DInterface::ReadFrame(KWindowRecord* window, std::vector<uint32_t>* argb, int32_t* width, int32_t* height) {
+    K_GUARD_BEGIN
+    (void)window;
+    if (!m_pd3dDevice || !argb) return 0;
+    GfxSurface* backBuffer = nullptr;
+    if (GfxFailed(m_pd3dDevice->GetBackBuffer(0, 0, &backBuffer)) || !backBuffer) return 0;
+    uint32_t w = 0, h = 0;
+    const GfxResult r = m_pd3dDevice->ReadSurfacePixels(backBuffer, argb, &w, &h);
+    backBuffer->Release();
+    if (GfxFailed(r)) return 0;
+    if (width) *width = int32_t(w);
+    if (height) *height = int32_t(h);
+    return 1;
+    K_GUARD_END(u"KD3DInterface::ReadFrame")
+}
+
 // ---- renderer resources ---------------------------------------------------------------
 
 int KD3DInterface::LoadResource() {

@@ -784,3 +784,23 @@ std::string KWindowManager::DumpWindowTree() {
     return out;
 }
 
+namespace {
+// The dump's order: each window, then its children.
+KWindowBase* WindowManagerNthWindow(KWindowBase* window, int32_t* left) {
+    if (!window) return nullptr;
+    if ((*left)-- == 0) return window;
+    for (KWindowBase* child : window->m_vecChild)
+        if (KWindowBase* found = WindowManagerNthWindow(child, left)) return found;
+    return nullptr;
+}
+}  // namespace
+
+KWindowBase* KWindowManager::DumpedWindow(int32_t index) {
+    if (!m_pCurrentLayout || index < 0) return nullptr;
+    int32_t left = index;
+    for (int n = 0; n < kLayoutLayerCount; ++n)
+        for (uint16_t kind : m_pCurrentLayout->m_aLayer[n].m_vecKinds)
+            if (KWindowBase* found = WindowManagerNthWindow(GetDialog(kind), &left)) return found;
+    return nullptr;
+}
+

@@ -16,6 +16,7 @@
 // g_KRenderInterface is null and the resources keep their data in system
 // memory; every caller checks the pointer.
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
@@ -99,6 +100,13 @@ public:
     virtual void ClearDeviceLost() = 0;
     // 1 saved, 0 not.
     virtual int ScreenShot(KWindowRecord* window, const KBasicString& fileName) = 0;
+    // The frame drawn last, read back from the back buffer: A8R8G8B8 words,
+    // rows from the top. 1 read, 0 not (no device, or a renderer that keeps
+    // no pixels).
+    virtual int ReadFrame(KWindowRecord* window, std::vector<uint32_t>* argb, int32_t* width, int32_t* height) {
+        (void)window, (void)argb, (void)width, (void)height;
+        return 0;
+    }
 
     // ---- capabilities ----
     virtual uint32_t IsSupport(uint32_t kind) = 0;

@@ -340,6 +340,9 @@ public:
     // "selected", its label and text cells). Texts are quoted on one line
     // (\" \\ \n escaped).
     std::string DumpWindowTree();
+    // The window of the dump's n-th window line (from 0; list rows are no
+    // windows and are not counted), as the tree stands now; null past the end.
+    KWindowBase* DumpedWindow(int32_t index);
 
     // ---- process-wide lists ----
     static KVector<KDialogBase*> s_vecDialog;     // every dialog created, in creation order

@@ -30,6 +30,7 @@
 #include "ScriptedWindow.h"
 #include "SessionWorld.h"
 #include "SessionDriver.h"
+#include "SessionImage.h"
 #include "SessionScript.h"
 #include "SessionWindowTree.h"
 #include "TestPaths.h"
@@ -104,6 +105,19 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
         {"click A/B hold=3", "takes no option 'hold'"},
         {"assert-text A/B \"x\" part=yes", "part takes 1"},
         {"assert-no-text A/B \"x\" part=1", "takes no option 'part'"},
+        {"assert-visible", "'assert-visible' takes 1 argument"},
+        {"assert-visible A B", "'assert-visible' takes 1 argument"},
+        {"assert-visible A share=0", "share needs a share of the pixels from 0.001 to 1"},
+        {"assert-visible A share=1.5", "share needs a share"},
+        {"assert-visible A tolerance=255", "tolerance needs a whole difference"},
+        {"assert-visible A tolerance=2.5", "tolerance needs a whole difference"},
+        {"assert-visible A mask=\"0,0,1,1\"", "takes no option 'mask'"},
+        {"assert-shot ../map", "letters, digits"},
+        {"assert-shot map share=-0.1", "share needs a share of the pixels from 0 to 1"},
+        {"assert-shot map mask=\"0,0,10\"", "mask needs rectangles"},
+        {"assert-shot map mask=\"0,0,0,10\"", "mask needs rectangles"},
+        {"assert-shot map mask=\"a,0,5,10\"", "mask needs rectangles"},
+        {"assert-shot map mask=", "mask needs rectangles"},
     };
     for (const Case& c : cases) {
         std::vector<SSessionStep> steps;
@@ -118,8 +132,135 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
     EXPECT_NE(error.find("no steps"), std::string::npos);
 }
 
+TEST(PlayedSessionScript, TheScreenChecksTakeTheirSharesTolerancesAndMasks) {
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("assert-visible KKeyPad\n"
+                                   "assert-visible KOrvanSystemDlg/\"Interface\" share=0.05 tolerance=0\n"
+                                   "assert-shot map-1 tolerance=254 share=0 mask=\"0,0,1024,116 400,140,224,150\"\n"
+                                   "assert-shot login timeout=30\n",
+                                   &steps, &error))
+        << error;
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[1].vecArgs, (std::vector<std::string>{"KOrvanSystemDlg/\"Interface\""}));
+    EXPECT_EQ(*steps[1].Option("share"), "0.05");
+    std::vector<SSessionRect> mask;
+    ASSERT_TRUE(ReadSessionRects(*steps[2].Option("mask"), &mask));
+    ASSERT_EQ(mask.size(), 2u);
+    EXPECT_EQ(mask[1].x, 400);
+    EXPECT_EQ(mask[1].h, 150);
+    EXPECT_DOUBLE_EQ(steps[3].dTimeoutSeconds, 30.0);
+}
+
+// ---- the pictures of the screen checks -------------------------------------------------------
+
+SSessionImage Filled(int32_t w, int32_t h, uint32_t argb) {
+    SSessionImage image;
+    image.nWidth = w;
+    image.nHeight = h;
+    image.vecArgb.assign(size_t(w) * size_t(h), argb);
+    return image;
+}
+
+TEST(PlayedSessionImage, AFrameMatchesItsReferenceWithinItsToleranceShareAndMask) {
+    const SSessionImage reference = Filled(20, 10, 0xFF405060u);
+    SSessionImage frame = reference;
+    // 10 of 200 pixels (5%) off by 30 in green; one more off by 100 in red.
+    for (int32_t x = 0; x < 10; ++x) frame.vecArgb[size_t(x)] = 0xFF407E60u;
+    frame.vecArgb[199] = 0xFFA45060u;
+    struct Case {
+        int32_t tolerance;
+        double share;
+        std::vector<SSessionRect> mask;
+        bool passes;
+        int64_t differing;
+        int64_t compared;
+    } const cases[] = {
+        {48, 0.01, {}, true, 1, 200},                        // only the red pixel is past the tolerance
+        {29, 0.01, {}, false, 11, 200},                      // a tolerance below 30 sees the green row
+        {29, 0.06, {}, true, 11, 200},                       // ... which a share of 6% allows
+        {100, 0.0, {}, true, 0, 200},                        // a difference of exactly the tolerance is no difference
+        {29, 0.0, {{0, 0, 10, 1}, {19, 9, 1, 1}}, true, 0, 189},  // the mask leaves both out
+        {29, 0.0, {{0, 0, 5, 1}}, false, 6, 195},
+    };
+    for (const Case& c : cases) {
+        SSessionShotCompare how;
+        how.nTolerance = c.tolerance;
+        how.dShare = c.share;
+        how.vecMask = c.mask;
+        const SSessionShotResult r = CompareSessionShot(frame, reference, how);
+        EXPECT_EQ(r.bPassed, c.passes) << c.tolerance << " " << c.share << ": " << r.strWhy;
+        EXPECT_EQ(r.nDiffering, c.differing) << c.tolerance << " " << c.share;
+        EXPECT_EQ(r.nCompared, c.compared) << c.tolerance << " " << c.share;
+        ASSERT_EQ(r.Difference.nWidth, 20);
+        // Differences are red, masked pixels dark blue, the rest grey.
+        if (c.differing > 0) EXPECT_EQ(r.Difference.At(19, 9) & 0x00FFFFu, 0u);
+    }
+    SSessionShotCompare how;
+    how.nTolerance = 29;
+    how.dShare = 0.01;
+    const SSessionShotResult failed = CompareSessionShot(frame, reference, how);
+    EXPECT_NE(failed.strWhy.find("5.50% of 200 pixels differ by more than 29 (at most 1.00% may)"), std::string::npos)
+        << failed.strWhy;
+}
+
+TEST(PlayedSessionImage, ASizeMismatchOrAMissingReferenceFailsWithWhatWasFound) {
+    const SSessionShotResult r = CompareSessionShot(Filled(20, 10, 0xFF000000u), Filled(10, 10, 0xFF000000u), {});
+    EXPECT_FALSE(r.bPassed);
+    EXPECT_TRUE(r.Difference.Empty());
+    EXPECT_EQ(r.strWhy, "the frame is 20x10, the reference 10x10");
+    EXPECT_FALSE(CompareSessionShot(Filled(20, 10, 0), SSessionImage{}, {}).bPassed);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvans-session-refs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    SSessionImage read;
+    std::string error;
+    EXPECT_FALSE(ReadSessionPng(folder / "map.png", &read, &error));
+    EXPECT_NE(error.find("no reference image"), std::string::npos) << error;
+    // A file that is no picture is refused with a reason, not a crash.
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "bad.png", std::ios::binary);
+        out << "\x89PNG\r\n\x1a\nnot a picture";
+    }
+    EXPECT_FALSE(ReadSessionPng(folder / "bad.png", &read, &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    // Written and read back: the same pixels (the folder is made).
+    SSessionImage image = Filled(7, 3, 0xFF102030u);
+    image.vecArgb[5] = 0xFFFF00FFu;
+    ASSERT_TRUE(WriteSessionPng(folder / "new" / "map.png", image, &error)) << error;
+    ASSERT_TRUE(ReadSessionPng(folder / "new" / "map.png", &read, &error)) << error;
+    EXPECT_EQ(read.nWidth, 7);
+    EXPECT_EQ(read.vecArgb, image.vecArgb);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(PlayedSessionImage, HalvingAveragesEachTwoByTwoAndTheShareCountsOnlyTheRectangle) {
+    SSessionImage image = Filled(5, 4, 0xFF000000u);
+    image.vecArgb[0] = 0xFFFF0000u;  // one of the first block's four pixels red
+    const SSessionImage half = HalveSessionImage(image);
+    ASSERT_EQ(half.nWidth, 2);  // the odd last column goes
+    ASSERT_EQ(half.nHeight, 2);
+    EXPECT_EQ(half.At(0, 0), 0xFF400000u);
+    EXPECT_EQ(half.At(1, 1), 0xFF000000u);
+    // The share within a window's rectangle (clipped to the frame).
+    const SSessionImage without = Filled(10, 10, 0xFF000000u);
+    SSessionImage with = without;
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 10; ++x) with.vecArgb[size_t(y * 10 + x)] = 0xFFFFFFFFu;
+    int64_t pixels = 0;
+    EXPECT_DOUBLE_EQ(SessionDifferingShare(with, without, {0, 0, 10, 4}, 16, &pixels), 0.5);
+    EXPECT_EQ(pixels, 40);
+    EXPECT_DOUBLE_EQ(SessionDifferingShare(with, without, {5, -5, 20, 10}, 16, &pixels), 0.4);  // clipped to 5x5, two rows white
+    EXPECT_EQ(pixels, 25);
+    EXPECT_DOUBLE_EQ(SessionDifferingShare(with, without, {0, 2, 10, 8}, 16), 0.0);
+    EXPECT_LT(SessionDifferingShare(with, without, {20, 20, 5, 5}, 16), 0.0);  // off the frame
+    EXPECT_LT(SessionDifferingShare(with, Filled(5, 5, 0), {0, 0, 5, 5}, 16), 0.0);
+}
+
 TEST(PlayedSessionScript, EveryCheckedInSessionReads) {
-    for (const char* name : {"first", "wrong-password", "refused-name", "lost-link"}) {
+    for (const char* name : {"first", "wrong-password", "refused-name", "lost-link", "invisible-account"}) {
         std::ifstream in(KorvansSourceDir() / "tools" / "session" / (std::string(name) + ".session"));
         ASSERT_TRUE(in) << name;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -510,6 +651,9 @@ struct SPlayedCase {
     // The session that opens every window of the sample: the names the tree
     // still lacks are exactly those of MissingSampleNames.txt.
     bool coversTheSample = false;
+    // A negative session's failing step as the summary shows it ("" for a
+    // session that passes).
+    const char* failsAt = "";
 };
 
 // "picture NLOGIN.LOGOR00" from run-session's line
@@ -589,8 +733,15 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.proves << "\n" << output;
-    EXPECT_NE(output.find("run-session: PASSED"), std::string::npos) << output;
+    if (*c.failsAt) {
+        // It fails, at that step and for what the screen shows.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.proves << "\n" << output;
+        EXPECT_NE(output.find(c.failsAt), std::string::npos) << c.proves << "\n" << output;
+        EXPECT_NE(output.find("run-session: FAILED"), std::string::npos) << output;
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.proves << "\n" << output;
+        EXPECT_NE(output.find("run-session: PASSED"), std::string::npos) << output;
+    }
     EXPECT_NE(output.find("(0 unexpected ERROR or FATAL lines)"), std::string::npos) << output;
     EXPECT_EQ(SanitizerErrors(output), "") << output;
     EXPECT_EQ(LeakRecordsOfOurs(output), "");
@@ -616,7 +767,9 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         SPlayedCase{"wrong-password", "the refusal's text, back to the account dialog"},
         SPlayedCase{"refused-name", "the refusal's text, nothing created"},
-        SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"}),
+        SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
+        SPlayedCase{"invisible-account", "a shown account dialog that draws nothing fails its assert-visible step",
+                    false, "FAIL    assert-visible KOrvanVerIDDlg timeout=10"}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;
