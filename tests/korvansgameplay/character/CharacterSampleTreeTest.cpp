@@ -17,12 +17,12 @@
 #include "character/ItemFunctionManager.h"
 #include "character/PlayerAttrManager.h"
 #include "deity/DeityKeyManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Engine.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"

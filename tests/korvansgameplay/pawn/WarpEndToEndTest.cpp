@@ -28,7 +28,7 @@
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"

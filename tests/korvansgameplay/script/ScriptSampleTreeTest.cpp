@@ -14,7 +14,7 @@
 #include "files/RiriDataPackManager.h"
 #include "script/OrvansScriptManager.h"
 #include "script/ScriptManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 
 namespace {

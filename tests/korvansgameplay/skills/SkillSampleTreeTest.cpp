@@ -12,7 +12,7 @@
 #include "KSingletonScope.h"
 #include "character/CareerManager.h"
 #include "engine/GameManagerStartOrder.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
 #include "skills/AIModuleManager.h"

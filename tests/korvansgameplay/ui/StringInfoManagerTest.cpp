@@ -11,7 +11,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "files/KSystemConfig.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 
