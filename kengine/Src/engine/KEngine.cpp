@@ -32,6 +32,8 @@
 #include "scene/TerrainMaterialRiri.h"
 
 KEngine* g_pKEngine = nullptr;
+
+SEngineSettings* EngineSettings() { return g_pKEngine; }
 KInputInterface* g_pKInputInterface = nullptr;
 KSoundInterface* g_pKSoundInterface = nullptr;
 int32_t g_bConnectToServer = 0;
@@ -116,9 +118,7 @@ void UpperCaseWideString(char16_t* text) {
 // --- construction ----------------------------------------------------------------------------
 
 KEngine::KEngine()
-    : m_strTerrainPackage(u"TERRAIN"),
-      m_strThreeDigit(u"000"),
-      m_strUnconfirmedTraditional(u"(未確認)"),
+    : m_strUnconfirmedTraditional(u"(未確認)"),
       m_strNone(u"NONE"),
       m_strNoneResource(u"NONE.NONE"),
       m_strUnconfirmedSimplified(u"(未确认)") {}
