@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"

@@ -12,6 +12,7 @@
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
+#include "SampleLookTestSupport.h"
 #include "StreamTestSupport.h"
 #include "ValueScope.h"
 #include "actors/ActorManager.h"
@@ -26,23 +27,6 @@
 
 namespace {
 
-constexpr const char16_t* kPortraitChecker = u"TEXTURE5000.CHECKER";
-
-std::unique_ptr<SITEMATTR> PortraitItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body) {
-    auto attr = std::make_unique<SITEMATTR>();
-    attr->unItemID = id;
-    attr->wClassify = cls;
-    attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
-    attr->strStatMeshMaterial1PkName = {KBasicString(kPortraitChecker)};
-    attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
-    attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
-    attr->strResourceName1 = KBasicString(body);
-    attr->strResourceName2 = KBasicString(kPortraitChecker);
-    attr->strResourceName3 = KBasicString(u"NONE");
-    if (cls == 109 || cls == 110) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
-    return attr;
-}
-
 TEST(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {
     RecordTestEnvironment env;
     TestClockScope clock;
@@ -54,20 +38,8 @@ TEST(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {
     env.WriteSamplePackages();
 
     CItemManager* items = singletons.Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(200);
-    items->m_arrpItemAttr[101] = PortraitItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
-    items->m_arrpItemAttr[102] = PortraitItem(102, 600, u"HEAD5000.FACEM", u"NONE");
-    items->m_arrpItemAttr[103] = PortraitItem(103, 109, u"NONE", u"A01.U01");
-    items->m_arrpItemAttr[104] = PortraitItem(104, 110, u"NONE", u"A01.L01");
     CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
-    SPCAttrData look;
-    look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
-    look.m_unHairItemID = 101;
-    look.m_unFaceItemID = 102;
-    look.m_unUpperBodyItemID = 103;
-    look.m_unLowBodyItemID = 104;
-    look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
-    attrs->SetSkelMeshData(0, look);
+    InstallSampleLook(*items, *attrs, 200);
 
     auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
     ASSERT_NE(player, nullptr);

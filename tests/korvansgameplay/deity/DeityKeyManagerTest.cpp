@@ -1,7 +1,7 @@
 // Deity key data and the composed key descriptions.
 #include <gtest/gtest.h>
 
-#include "CharacterTableFixture.h"
+#include "../character/CharacterTableFixture.h"
 #include "deity/DeityKeyManager.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
