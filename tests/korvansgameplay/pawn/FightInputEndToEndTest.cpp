@@ -68,10 +68,6 @@ protected:
         }
         for (int i = 0; i < 5; ++i) Frame(engine);  // the entering board fades out
     }
-    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
-        KActor* actor = nullptr;
-        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
-    }
     // A camera 1000 units above the point, looking straight down.
     void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }
     static void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) { SendMouseMessage(kind, button, x, y); }

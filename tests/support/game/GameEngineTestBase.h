@@ -201,6 +201,11 @@ protected:
         camera = nullptr;
         engine.Destroy();
     }
+    // The world object the server spawned as `id`, or null.
+    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
+        KActor* actor = nullptr;
+        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
+    }
     // Sends the messages and runs one frame once the client holds them all.
     void Deliver(KGamePlayEngine& engine, testserver::Server& server, const std::vector<std::vector<uint8_t>>& messages) {
         CMessageConnection* connection = engine.m_pBridge->GetConnection();
