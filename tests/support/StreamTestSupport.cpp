@@ -55,6 +55,37 @@ GLRendererFixture::~GLRendererFixture() {
 
 std::vector<uint32_t> GLRendererFixture::ReadBack() { return GfxReadBackPixels(m_pRenderer->GetDevice()); }
 
+KMatrix SideViewProjection() {
+    KMatrix projection;
+    projection.m[0][0] = -1.0f / 30.0f;
+    projection.m[1][1] = 0.0f;
+    projection.m[2][1] = 1.0f / 30.0f;
+    projection.m[2][2] = 0.0f;
+    projection.m[3][1] = -10.0f / 30.0f;
+    projection.m[3][2] = 0.5f;
+    return projection;
+}
+
+std::vector<uint32_t> DrawSideView(GLRendererFixture& gl, const std::function<void()>& draw) {
+    const KMatrix identity;
+    const KMatrix projection = SideViewProjection();
+    const KColor black(255, 0, 0, 0);
+    gl->Lock(gl.Record());
+    gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
+    gl->SetTransform(2, &identity);
+    gl->SetTransform(3, &projection);
+    draw();
+    gl->UnLock();
+    return gl.ReadBack();
+}
+
+size_t LitPixels(const std::vector<uint32_t>& px, int width, int x0, int x1, int y0, int y1) {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += (px[size_t(y) * size_t(width) + size_t(x)] & 0x00FFFFFFu) ? 1 : 0;
+    return n;
+}
+
 KCoords TestFrame(float x, float y, float z) {
     KCoords c;
     c.origin = {x, y, z};

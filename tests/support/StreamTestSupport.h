@@ -9,7 +9,9 @@
 //
 //     SkinTestMesh mesh;                         // a KSkeletalMesh built in memory
 //     mesh.AddBone(bindFrame); mesh.AddLOD(points, stream, indices);
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,19 @@ private:
     bool m_bNoDevice = true;
     std::string m_strWhy;
 };
+
+// The side view of the model-drawing tests: seen from -y, world x to the
+// left of the screen, world z up, 30 units each way around (0, 0, 10). On a
+// w x h back buffer, screen x = w/2 - (w/2) wx / 30 and screen
+// y = h/2 - (h/2) (wz - 10) / 30.
+KMatrix SideViewProjection();
+// One frame through the side view: clears to black, sets the world and view
+// to identity and the side view as projection, runs `draw` between Lock and
+// UnLock, and reads the back buffer.
+std::vector<uint32_t> DrawSideView(GLRendererFixture& gl, const std::function<void()>& draw);
+// The pixels of a read-back `width` wide that are not black, in
+// [x0, x1) x [y0, y1).
+size_t LitPixels(const std::vector<uint32_t>& px, int width, int x0, int x1, int y0, int y1);
 
 // Identity frame moved to an origin.
 KCoords TestFrame(float x = 0.0f, float y = 0.0f, float z = 0.0f);

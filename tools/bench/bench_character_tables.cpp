@@ -24,7 +24,7 @@
 #include "character/PlayerAttrManager.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"

@@ -10,17 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "BenchGameStart.h"
 #include "BenchRatio.h"
-#include "ConfigTreeWriter.h"
-#include "LevelWriter.h"
-#include "PackageWriter.h"
-#include "GfxNullDevice.h"
-#include "PlatformPath.h"
 #include "core/FrameTimer.h"
 #include "core/ManagerManagerer.h"
 #include "engine/GameManagerStartOrder.h"
@@ -38,39 +31,7 @@ struct GameFrameWorld {
     std::string error;
 
     GameFrameWorld() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("korvans_bench_game_frame_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        GameTreeWriter::SampleTreeOptions options;
-        options.dataFolder = KORVANS_SOURCE_DIR "/data";
-        options.outFolder = root;
-        if (!GameTreeWriter::BuildSampleTree(options, &error) ||
-            !PackageWriter::WriteSamplePackages(root, options.dataFolder, &error) ||
-            !LevelWriter::WriteSampleLevel(root, &error))
-            return;
-        Platform::SetGameFolder(root / "Game");
-        GetGameWindowSettings().bVisible = false;
-        GetGameWindowSettings().systemFactory = []() -> Platform::GfxSystem* { return new Platform::NullGfxSystem(); };
-        engine = new KGamePlayEngine();
-        g_pKEngine = engine;
-        if (engine->InitEngine(nullptr) != 0) {
-            error = "InitEngine failed";
-            return;
-        }
-        viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-        if (!viewport || ConstructWindow(engine, viewport) != 0) {
-            error = "the window could not be built";
-            return;
-        }
-        engine->m_strCommandLine = KBasicString(u"S000R000");
-        CFrameTimer::Instance()->Init();
-        for (int i = 0; i < 3 && engine->GetState() != GameState_Playing::Instance(); ++i) engine->Process();
-        if (engine->GetState() != GameState_Playing::Instance()) {
-            error = "the test start did not reach the playing state";
-            return;
-        }
+        if (!StartBenchGame("game_frame", engine, viewport, error)) return;
         ready = true;
     }
 

@@ -28,7 +28,7 @@
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

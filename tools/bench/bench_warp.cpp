@@ -7,17 +7,10 @@
 // left out: the map change is called where the board's end would call it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "BenchGameStart.h"
 #include "BenchRatio.h"
-#include "ConfigTreeWriter.h"
-#include "GfxNullDevice.h"
-#include "LevelWriter.h"
-#include "PackageWriter.h"
-#include "PlatformPath.h"
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
@@ -38,38 +31,10 @@ struct WarpWorld {
     std::string error;
 
     WarpWorld() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("korvans_bench_warp_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        GameTreeWriter::SampleTreeOptions options;
-        options.dataFolder = KORVANS_SOURCE_DIR "/data";
-        options.outFolder = root;
-        if (!GameTreeWriter::BuildSampleTree(options, &error) ||
-            !PackageWriter::WriteSamplePackages(root, options.dataFolder, &error) ||
-            !LevelWriter::WriteSampleLevel(root, &error))
-            return;
-        Platform::SetGameFolder(root / "Game");
-        GetGameWindowSettings().bVisible = false;
-        GetGameWindowSettings().systemFactory = []() -> Platform::GfxSystem* { return new Platform::NullGfxSystem(); };
-        engine = new KGamePlayEngine();
-        g_pKEngine = engine;
-        if (engine->InitEngine(nullptr) != 0) {
-            error = "InitEngine failed";
-            return;
-        }
-        viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-        if (!viewport || ConstructWindow(engine, viewport) != 0) {
-            error = "the window could not be built";
-            return;
-        }
-        engine->m_strCommandLine = KBasicString(u"S000R000");
-        CFrameTimer::Instance()->Init();
-        for (int i = 0; i < 3 && engine->GetState() != GameState_Playing::Instance(); ++i) engine->Process();
+        if (!StartBenchGame("warp", engine, viewport, error)) return;
         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        if (engine->GetState() != GameState_Playing::Instance() || !main) {
-            error = "the test start did not reach the playing state with a main player";
+        if (!main) {
+            error = "the test start reached the playing state without a main player";
             return;
         }
         SMapData* map = nullptr;

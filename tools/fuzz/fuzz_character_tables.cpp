@@ -24,7 +24,7 @@
 #include "core/KObject.h"
 #include "core/LogManager.h"
 #include "deity/DeityKeyManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 

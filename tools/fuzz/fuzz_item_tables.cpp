@@ -19,7 +19,7 @@
 #include "items/ItemDump.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "skills/AIModuleManager.h"
 #include "skills/DNABuffManager.h"

@@ -11,8 +11,8 @@
 #include "KByteOrder.h"
 #include "MessageService.h"
 #include "PlatformClock.h"
-#include "ui/StringInfoManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
 #include "TransportSettings.h"
 
 namespace {

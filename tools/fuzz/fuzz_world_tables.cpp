@@ -13,7 +13,7 @@
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "world/KNPCDescribe.h"
 #include "world/MapManager.h"

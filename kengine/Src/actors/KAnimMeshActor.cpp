@@ -8,7 +8,7 @@
 #include "actors/KMeshActor.h"
 #include "core/ClassPropertiesRiri.h"
 #include "engine/EngineManagers.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"
 #include "core/LogManager.h"

@@ -6,7 +6,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KDeque.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "resources/KResourceProperity.h"
@@ -16,7 +16,7 @@ IMPLEMENT_KRUNTIME_CLASS(KMesh, KResource, 0)
 IMPLEMENT_KRUNTIME_CLASS(KStaticMesh, KMesh, 0)
 IMPLEMENT_KRUNTIME_CLASS(KAnimMesh, KMesh, 0)
 
-bool KMesh::IsTangentFormat() { return g_pKEngine && (g_pKEngine->m_bWaterEffect || g_pKEngine->m_bBump); }
+bool KMesh::IsTangentFormat() { return EngineSettings() && (EngineSettings()->m_bWaterEffect || EngineSettings()->m_bBump); }
 
 namespace {
 

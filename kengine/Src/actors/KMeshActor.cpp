@@ -6,7 +6,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KTriggerActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
@@ -41,9 +41,9 @@ void MeshActorLog(int level, const char16_t* format, const KBasicString& text) {
 // Whether a material property names the engine's placeholder ("000" of "TERRAIN").
 bool MeshActorIsPlaceholder(KMaterialProperity* property) {
     if (!property) return false;
-    if (!g_pKEngine) return property->GetPkgName() == u"TERRAIN" && property->GetObjName() == u"000";
-    return property->GetPkgName() == g_pKEngine->m_strTerrainPackage &&
-           property->GetObjName() == g_pKEngine->m_strThreeDigit;
+    if (!EngineSettings()) return property->GetPkgName() == u"TERRAIN" && property->GetObjName() == u"000";
+    return property->GetPkgName() == EngineSettings()->m_strTerrainPackage &&
+           property->GetObjName() == EngineSettings()->m_strThreeDigit;
 }
 
 // Row vector (x, y, z) times the rotation matrix of a rotation.

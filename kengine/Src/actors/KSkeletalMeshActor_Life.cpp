@@ -12,7 +12,7 @@
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
@@ -40,7 +40,7 @@ enum : int { kSkelLose = 0, kSkelQuery, kSkelBuild, kSkelFadeIn, kSkelRoutine, k
 
 // The engine's count of build steps run this frame (reset by KEngine::TickAll);
 // without an engine nothing is counted and nothing waits.
-int32_t* SkelLifeBuildCounter() { return g_pKEngine ? &g_pKEngine->m_nWorkCounter : nullptr; }
+int32_t* SkelLifeBuildCounter() { return EngineSettings() ? &EngineSettings()->m_nWorkCounter : nullptr; }
 
 uint8_t SkelLifeTruncAlpha(double value) {
     if (!(value > 0.0)) return 0;

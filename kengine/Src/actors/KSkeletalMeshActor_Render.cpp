@@ -12,7 +12,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "engine/EngineManagers.h"
 #include "core/FrameTimer.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "particles/KEmitterActor.h"
@@ -49,8 +49,8 @@ uint32_t SkelRenderWithByte(uint32_t v, int byte, uint8_t value) {
 // The engine's default material (TERRAIN.000) marks a batch with nothing to show.
 bool SkelRenderIsDefaultMaterial(KMaterial* material) {
     if (!material) return false;
-    const KBasicString terrain = g_pKEngine ? g_pKEngine->m_strTerrainPackage : KBasicString(u"TERRAIN");
-    const KBasicString digits = g_pKEngine ? g_pKEngine->m_strThreeDigit : KBasicString(u"000");
+    const KBasicString terrain = EngineSettings() ? EngineSettings()->m_strTerrainPackage : KBasicString(u"TERRAIN");
+    const KBasicString digits = EngineSettings() ? EngineSettings()->m_strThreeDigit : KBasicString(u"000");
     return material->m_strPkgName == terrain && material->m_strObjName == digits;
 }
 

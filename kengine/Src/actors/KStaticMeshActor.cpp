@@ -8,7 +8,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KTriggerActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
@@ -31,8 +31,8 @@ constexpr uint32_t kStaticMeshTriangleList = 4;
 
 bool StaticMeshIsPlaceholder(KMaterialProperity* property) {
     if (!property) return false;
-    const KBasicString terrain = g_pKEngine ? g_pKEngine->m_strTerrainPackage : KBasicString(u"TERRAIN");
-    const KBasicString zero = g_pKEngine ? g_pKEngine->m_strThreeDigit : KBasicString(u"000");
+    const KBasicString terrain = EngineSettings() ? EngineSettings()->m_strTerrainPackage : KBasicString(u"TERRAIN");
+    const KBasicString zero = EngineSettings() ? EngineSettings()->m_strThreeDigit : KBasicString(u"000");
     return property->GetPkgName() == terrain && property->GetObjName() == zero;
 }
 
@@ -274,7 +274,7 @@ int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
         return 0;
     }
     KLevelBase* level = m_pLevel;
-    const bool specular = g_pKEngine && g_pKEngine->m_bSpecularLight && g_pActiveLevel &&
+    const bool specular = EngineSettings() && EngineSettings()->m_bSpecularLight && g_pActiveLevel &&
                           g_pActiveLevel->m_bUseSpecularLight && m_bAcceptSpecularLight;
     if (specular) r->EnableSpecularLight(1);
     PrepareSectionLights(viewport, lights);
@@ -309,8 +309,8 @@ int KStaticMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
             KOptionalMaterialData* option = m_vecpOptionMaterialData[cursor];
             if (option && option->m_nMaterialIndex == index) {
                 ++cursor;
-                const bool water = m_bUseWaterEffect && g_pKEngine && g_pKEngine->m_bWaterEffect;
-                const bool bump = g_pKEngine && g_pKEngine->m_bBump;
+                const bool water = m_bUseWaterEffect && EngineSettings() && EngineSettings()->m_bWaterEffect;
+                const bool bump = EngineSettings() && EngineSettings()->m_bBump;
                 if (water || bump) {
                     if (m_bUseWaterEffect)
                         r->WaterProcess(0, this, mesh, i, option->m_pMaterialProp, 0);

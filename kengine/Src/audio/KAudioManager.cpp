@@ -6,7 +6,7 @@
 #include "actors/KActor.h"
 #include "audio/KAudio.h"
 #include "core/FrameTimer.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"

@@ -32,11 +32,11 @@
 #include "scene/TerrainMaterialRiri.h"
 
 KEngine* g_pKEngine = nullptr;
+
+SEngineSettings* EngineSettings() { return g_pKEngine; }
 KInputInterface* g_pKInputInterface = nullptr;
 KSoundInterface* g_pKSoundInterface = nullptr;
-int32_t g_bConnectToServer = 0;
-int32_t g_bEditorMode = 0;
-int32_t g_bShowHiddenMaterial = 0;
+// g_bConnectToServer, g_bEditorMode, g_bShowHiddenMaterial: core/EngineSettings.cpp.
 char16_t g_szGameServerIP[64] = u"127.0.0.1";
 int32_t g_nGameServerPort = KEngine::kDefaultGameServerPort;
 char16_t g_szGameFolderPath[256] = {};
@@ -116,9 +116,7 @@ void UpperCaseWideString(char16_t* text) {
 // --- construction ----------------------------------------------------------------------------
 
 KEngine::KEngine()
-    : m_strTerrainPackage(u"TERRAIN"),
-      m_strThreeDigit(u"000"),
-      m_strUnconfirmedTraditional(u"(未確認)"),
+    : m_strUnconfirmedTraditional(u"(未確認)"),
       m_strNone(u"NONE"),
       m_strNoneResource(u"NONE.NONE"),
       m_strUnconfirmedSimplified(u"(未确认)") {}

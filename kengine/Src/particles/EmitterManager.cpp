@@ -1,6 +1,6 @@
 #include "particles/EmitterManager.h"
 
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterActor.h"

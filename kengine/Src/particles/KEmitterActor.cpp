@@ -5,7 +5,7 @@
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "engine/EngineManagers.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "files/Archive.h"
 #include "particles/EmitterManager.h"
@@ -221,7 +221,7 @@ void KEmitterActor::Update(double dt) {
             }
         }
     }
-    if (g_pKEngine && g_pKEngine->m_bShan) m_bAutoDestroy = 1;
+    if (EngineSettings() && EngineSettings()->m_bShan) m_bAutoDestroy = 1;
     if (allFinished && m_bAutoDestroy) {
         if (m_pOwnerActor && !m_pOwnerActor->IsDestroyed()) m_pOwnerActor->EraseEmitter(this);
         m_pOwnerActor = nullptr;

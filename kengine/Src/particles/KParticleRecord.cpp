@@ -2,7 +2,7 @@
 // the package's own fields, then per emitter its tag, the record every
 // emitter shares and the record of its type. Emitter packages are never
 // size-accounted, so the record has no size field.
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "particles/KParticle.h"
 #include "resources/KRecordReader.h"
 
@@ -178,7 +178,7 @@ KResource* KParticle::ReadRecord(KRecordReader& r, KObject*& created) {
         !r.U8(particle->m_bDelayFollow))
         return nullptr;
     // The console's "!SHAN" makes every package read destroy itself when done.
-    if (g_pKEngine && g_pKEngine->m_bShan) particle->m_bAutoDestroy = 1;
+    if (EngineSettings() && EngineSettings()->m_bShan) particle->m_bAutoDestroy = 1;
     if (!r.Vec3(particle->m_vEmitterSize) || !ReadRange(r, particle->m_EntireInitialDelayRange, true)) return nullptr;
     const SResourceName name(particle->m_strFullName);
     particle->m_strPkgName = name.m_strPkgName;

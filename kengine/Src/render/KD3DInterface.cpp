@@ -16,7 +16,7 @@
 #include "render/KD3DInterface_SwapChain.h"
 #include "render/KD3DInterface_Video.h"
 #include "render/KD3DSprite.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/KProperties.h"
 #include "files/KSystemConfig.h"
@@ -430,7 +430,7 @@ int KD3DInterface::CheckCaps() {
     }
     if (!ReadDesktopMode()) return -1;
     // The engine's colour-depth setting (32-bit colour while there is no engine).
-    if (!ChooseColorFormat(g_pKEngine ? g_pKEngine->m_nColorDepth : 0)) return -1;
+    if (!ChooseColorFormat(EngineSettings() ? EngineSettings()->m_nColorDepth : 0)) return -1;
 
     Log()->LogMessage(LOG_DEBUG, kLogCategory, u"Support Display Mode : \n");
     BuildDisplayModeList(true);

@@ -11,7 +11,7 @@
 #include "KD3DInterfaceDetail.h"
 #include "render/KD3DInterface_Skeletal.h"
 #include "render/KD3DInterface_SwapChain.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "actors/KMesh.h"
@@ -446,8 +446,8 @@ void KD3DInterface::DoDepthOfField(float focus) {
     if (!g_pKD3DEffect) return;
     SEffectChain* dof = g_pKD3DEffect->GetEffect(KBasicString(u"DOF"));
     if (!dof) return;
-    const float nearOffset = g_pKEngine ? g_pKEngine->m_fDOFNearOffset : 100.0f;
-    const float farOffset = g_pKEngine ? g_pKEngine->m_fDOFFarOffset : 400.0f;
+    const float nearOffset = EngineSettings() ? EngineSettings()->m_fDOFNearOffset : 100.0f;
+    const float farOffset = EngineSettings() ? EngineSettings()->m_fDOFFarOffset : 400.0f;
     const KBasicString post(u"DOFPostCombine");
     g_pKD3DEffect->SetEffectArg(post, KBasicString(u"fFocus"), focus);
     g_pKD3DEffect->SetEffectArg(post, KBasicString(u"fFocusNear"), focus - nearOffset);
@@ -568,7 +568,7 @@ void KD3DInterface::RenderDepth(KTerrainSection* section) {
     if (SetStaticStreamBuffer(&section->m_StreamBuffer) != 0) return;
     // The placeholder material marks subsets that have nothing of their own
     // to show; only a window of its own (multi-window mode) draws them.
-    const bool skipPlaceholder = g_bMultiWindowMode == 0 && g_pKEngine;
+    const bool skipPlaceholder = g_bMultiWindowMode == 0 && EngineSettings();
     uint32_t count = 0;
     if (GfxFailed(fx->Begin(&count, 0))) return;
     for (uint32_t p = 0; p < count; ++p) {
@@ -579,8 +579,8 @@ void KD3DInterface::RenderDepth(KTerrainSection* section) {
             if (!property) continue;
             KMaterial* material = property->DirectGetResource();
             if (!material) continue;
-            if (skipPlaceholder && property->GetPkgName() == g_pKEngine->m_strTerrainPackage &&
-                property->GetObjName() == g_pKEngine->m_strThreeDigit)
+            if (skipPlaceholder && property->GetPkgName() == EngineSettings()->m_strTerrainPackage &&
+                property->GetObjName() == EngineSettings()->m_strThreeDigit)
                 continue;
             if (SetDepthPartState(this, fx, material) != 0) continue;
             DrawPrimitiveIB(4, 0, subset.m_dwMinIndex, subset.m_dwVertexCount, subset.m_dwStartIndex,

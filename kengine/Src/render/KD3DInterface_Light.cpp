@@ -3,7 +3,7 @@
 // device states set directly (depth, specular, fog, the material).
 #include <algorithm>
 
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "render/KD3DInterface.h"
 #include "scene/KLight.h"
@@ -33,7 +33,7 @@ void KD3DInterface::AddLight(KLight* light) {
     K_GUARD_BEGIN
     CRenderState* rs = m_pCurrentRenderState;
     if (!rs || !light) return;
-    if (light->m_nLightType == KLight::LIGHT_POINT && g_pKEngine && !g_pKEngine->m_bDynamicLight) return;
+    if (light->m_nLightType == KLight::LIGHT_POINT && EngineSettings() && !EngineSettings()->m_bDynamicLight) return;
     // The record holds eight lights; more are not drawn.
     if (rs->m_dwLightCount >= kRenderLightCount) return;
     GfxLight& l = rs->m_Lights[rs->m_dwLightCount];

@@ -11,7 +11,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "audio/KSoundInterface.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"

@@ -15,7 +15,7 @@
 
 #include "actors/KMeshActor.h"
 #include "actors/KTriggerActor.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"

@@ -7,7 +7,7 @@
 #include "actors/KMesh.h"
 #include "actors/KMeshActor.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "resources/KResourceProperity.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"

@@ -8,7 +8,7 @@
 
 #include "PlatformPath.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/KColor.h"
 #include "core/KMath.h"

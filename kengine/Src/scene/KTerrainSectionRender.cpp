@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "actors/KMeshActor.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "render/KRenderInterface.h"

@@ -6,7 +6,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "PlatformCursor.h"
@@ -555,7 +555,7 @@ void KViewport::UpdateCameraData(int32_t mode, int32_t lookMode, int32_t chaseKi
         m_vLastTarget = target;
     }
 
-    const bool collide = g_pKEngine ? g_pKEngine->m_nCameraWord != 0 : true;
+    const bool collide = EngineSettings() ? EngineSettings()->m_nCameraWord != 0 : true;
     if (collide && ((mode == 1 && lookMode == 1) || (mode == 4 && lookMode == 4))) {
         if (m_fSmoothDist == 0.0f) {
             m_fSmoothDist = m_fDist;
@@ -697,7 +697,7 @@ int KViewport::Render() {
         renderer->SetFogState(0, &fogColour, 0.0f, 0.0f);
     }
     CTransitionManager* transitions = CTransitionManager::Instance();
-    const bool topFirst = g_pKEngine && g_pKEngine->m_bVUR;
+    const bool topFirst = EngineSettings() && EngineSettings()->m_bVUR;
     transitions->Render(this);
     if (topFirst) transitions->TopLevelRender(this);
     KWindowManager::Instance()->RenderAllDialog(this);

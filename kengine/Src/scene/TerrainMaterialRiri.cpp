@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"

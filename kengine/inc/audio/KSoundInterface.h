@@ -114,3 +114,7 @@ public:
     // Stops and closes the channel. -1 without a channel.
     virtual int CloseStreamChannel() { return -1; }
 };
+
+// The sound interface the program entry created (engine/KEngine.h hands it
+// to the engine); null without sound.
+extern KSoundInterface* g_pKSoundInterface;

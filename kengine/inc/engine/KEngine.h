@@ -24,6 +24,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "core/EngineSettings.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
@@ -46,7 +47,7 @@ class KInputInterface;
 // shutdown.
 class KSoundInterface;
 
-class KEngine {
+class KEngine : public SEngineSettings {
 public:
     static constexpr int32_t kClientProgramVersion = 1048;
     static constexpr int32_t kDefaultGameServerPort = 6210;
@@ -146,35 +147,20 @@ public:
     // the engine alone runs no scripts: 0.
     virtual int UseScript(const KBasicString& scriptName, KActor* pawn);
 
-    // ---- fields, in the engine's order ----
-    int32_t m_nColorDepth = 0;
-    int32_t m_bDynamicLight = 1;
-    int32_t m_nShadowType = 1;          // "!SHADOW": 0 -> 1 -> 2 -> 0
-    int32_t m_bOcclusion = 0;
+    // ---- fields, in the engine's order (the settings the lower areas
+    // read are SEngineSettings', core/EngineSettings.h) ----
     int32_t m_bEffect = 0;              // a post-processing chain is selected
     int32_t m_nReserved1 = 0;
-    int32_t m_bEnvironmentObj = 1;
     int32_t m_nMeshRenderWord = 0;
     int32_t m_nSceneNodeWord = 1;       // the second level-mode switch: 0 in the login scene and a scripted scene
     int32_t m_nLevelFileWord = 0;       // the first level-mode switch: 1 in the login scene and a scripted scene
-    int32_t m_bSpecularLight = 0;       // "!SPECULAR"
-    int32_t m_bVUR = 0;                 // "!VUR"
-    int32_t m_bWaterEffect = 0;         // "!WATER"
-    int32_t m_bBump = 0;                // "!BUMP"
     int32_t m_bDynamicLibSibSupport = 0;
     int32_t m_bWalkOptimization = 1;
-    int32_t m_nCameraWord = 1;
-    float m_fDynObjVisibleRange = 1.0f;
-    float m_fStaticObjVisibleRange = 1.0f;
     int32_t m_nReserved2 = 1;
     int32_t m_nViewportTickWord = 0;
-    float m_fDOFNearOffset = 100.0f;
-    float m_fDOFFarOffset = 400.0f;
     int32_t m_nIntersectWord = 0;
     KBasicString m_strScratch;               // the overlay's formatting buffer
     char16_t m_szScratch[64];                // shared scratch of the table readers
-    KBasicString m_strTerrainPackage;        // "TERRAIN"
-    KBasicString m_strThreeDigit;            // "000"
     KBasicString m_strShaderName;            // the camera shader of script shader types other than 0
     KBasicString m_aTokens[kTokenRowSize];   // the shared token rows of the table readers
     KBasicString m_aTokens2[kSmallTokenRowSize];
@@ -187,9 +173,7 @@ public:
     bool m_bObjectSystemStarted = false;  // InitEngine started it; ShutdownObjectSystem ends it
     int32_t m_bSkipNextRender = 0;
     Platform::Window* m_hMainWindow = nullptr;
-    int32_t m_nWorkCounter = 0;              // resource build steps this frame
     int32_t m_nSpawnWord = 0;
-    int32_t m_bShan = 0;                     // "!SHAN"
     KBasicString m_strUnconfirmedTraditional;  // "(未確認)"
     KBasicString m_strNone;                    // "NONE"
     KBasicString m_strNoneResource;            // "NONE.NONE"
@@ -209,15 +193,8 @@ private:
 
 extern KEngine* g_pKEngine;
 extern KInputInterface* g_pKInputInterface;
-extern KSoundInterface* g_pKSoundInterface;
-// "CONNECTTOSERVER" read "TRUE": level names "S%3dR%3d" give map numbers.
-extern int32_t g_bConnectToServer;
-// The world editor's switch: the client never sets it; editor-only work
-// (overlays, text dumps, bookkeeping) runs only while it is set.
-extern int32_t g_bEditorMode;
-// The show-hidden switch: materials "TERRAIN.000" (terrain holes, hidden
-// sky sections) are drawn while it is set; off in the game.
-extern int32_t g_bShowHiddenMaterial;
+// g_pKSoundInterface: audio/KSoundInterface.h.
+// g_bConnectToServer, g_bEditorMode and g_bShowHiddenMaterial: core/EngineSettings.h.
 // "GAMESERVERIP" (the built-in default when missing) and "GAMESERVERPORT".
 extern char16_t g_szGameServerIP[64];
 extern int32_t g_nGameServerPort;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Activity.h"
 #include "ui/KDialogBase.h"
 
 struct SEventTipData;

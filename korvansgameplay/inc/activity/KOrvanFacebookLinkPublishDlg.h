@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Activity.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanFacebookLinkPublishDlg : public KDialogBase {

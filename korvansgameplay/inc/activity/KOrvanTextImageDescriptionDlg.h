@@ -6,7 +6,7 @@
 // subject and contents the window is to show.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Activity.h"
 #include "ui/KDialogBase.h"
 
 struct SEventTipData;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Character.h"
 #include "ui/KDialogBase.h"
 
 class KRolePage : public KWindowBase {

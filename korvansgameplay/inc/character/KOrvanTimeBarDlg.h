@@ -8,7 +8,7 @@
 // picture and styles come with the character windows.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Character.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanTimeBarDlg : public KDialogBase {

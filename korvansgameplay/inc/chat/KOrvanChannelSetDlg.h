@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Chat.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanChannelEdit;

@@ -6,7 +6,7 @@
 // cancel on cancel). Its colour field and buttons come with its feature.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Crafting.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanPaletteDlg : public KDialogBase {

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Engine.h"
 #include "ui/KDialogBase.h"
 
 class KPlayerBase;

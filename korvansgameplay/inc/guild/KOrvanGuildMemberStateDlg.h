@@ -8,7 +8,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Guild.h"
 #include "guild/KGuildPage.h"
 #include "ui/KDialogBase.h"
 

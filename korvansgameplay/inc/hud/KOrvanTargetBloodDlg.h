@@ -16,7 +16,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "ui/KDialogBase.h"
 
 class KAcceleratePicture;

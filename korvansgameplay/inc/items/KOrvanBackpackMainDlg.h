@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Items.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanBackpackMainDlg : public KDialogBase {

@@ -22,7 +22,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Login.h"
 #include "login/LoginMessages.h"
 #include "ui/KDialogBase.h"
 #include "ui/KRichEditor.h"

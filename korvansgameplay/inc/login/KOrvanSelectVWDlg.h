@@ -15,7 +15,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Login.h"
 #include "ui/KDialogBase.h"
 
 struct SVWorldInfo;

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Login.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

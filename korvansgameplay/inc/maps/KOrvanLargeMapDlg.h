@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "maps/KOrvanMapMarkDlg.h"
 
 class KOrvanLargeMapDlg : public KOrvanMapMarkDlg {

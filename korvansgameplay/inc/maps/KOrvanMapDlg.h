@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "maps/KOrvanMapMarkDlg.h"
 #include "world/MapMarkIcons.h"
 

@@ -3,7 +3,7 @@
 // the team's map.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "maps/KOrvanMapMarkDlg.h"
 
 class KOrvanRaidMapDlg : public KOrvanMapMarkDlg {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Maps.h"
 #include "maps/KOrvanMapMarkDlg.h"
 
 struct SWorldMapPathData;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanCommonOptionDlg : public KDialogBase {

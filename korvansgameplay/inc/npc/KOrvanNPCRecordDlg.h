@@ -8,7 +8,7 @@
 // and their confirmations come with the NPC talk feature.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanNPCRecordDlg : public KDialogBase {

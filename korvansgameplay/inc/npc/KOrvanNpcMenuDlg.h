@@ -8,7 +8,7 @@
 // talk feature.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "ui/KDialogBase.h"
 
 class KPawnBase;

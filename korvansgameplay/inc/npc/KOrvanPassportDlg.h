@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanPassportDlg : public KDialogBase {

@@ -6,7 +6,7 @@
 // its contents come with its subsystem.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanSimpleBulletinDlg : public KDialogBase {

@@ -24,7 +24,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Options.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

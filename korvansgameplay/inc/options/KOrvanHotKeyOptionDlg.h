@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Options.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Pets.h"
 #include "ui/KDialogBase.h"
 
 struct SSkillAttr;

@@ -16,7 +16,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Script.h"
 #include "ui/KDialogBase.h"
 
 class KActor;

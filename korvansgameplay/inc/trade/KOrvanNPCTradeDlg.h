@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Trade.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanNPCTradeDlg : public KDialogBase {

@@ -15,7 +15,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "chat/ChatManager.h"
+#include "base/HyperLinkData.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KWindowBase.h"
 

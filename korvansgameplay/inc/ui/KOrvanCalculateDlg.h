@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Ui.h"
 #include "core/KColor.h"
 #include "core/KVector.h"
 #include <vector>

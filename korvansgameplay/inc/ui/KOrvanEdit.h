@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chat/ChatManager.h"
+#include "base/HyperLinkData.h"
 #include "ui/KEdit.h"
 
 class KOrvanChannelSetDlg;

@@ -9,7 +9,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Ui.h"
 #include "ui/KDialogBase.h"
 #include "ui/KTreeCtrl.h"
 

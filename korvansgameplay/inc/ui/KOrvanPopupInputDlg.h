@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Ui.h"
 #include "core/KVector.h"
 #include "ui/KDialogBase.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Ui.h"
 #include "ui/KDialogBase.h"
 
 class KRichEditorInput;

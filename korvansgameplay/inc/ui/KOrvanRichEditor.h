@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chat/ChatManager.h"
+#include "base/HyperLinkData.h"
 #include "ui/KRichEditor.h"
 
 class KOrvanRichEditor : public KRichEditor {

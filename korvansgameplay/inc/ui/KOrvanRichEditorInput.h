@@ -14,7 +14,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "chat/ChatManager.h"
+#include "base/HyperLinkData.h"
 #include "ui/KRichEditorInput.h"
 
 class KOrvanRichEditorInput : public KRichEditorInput {

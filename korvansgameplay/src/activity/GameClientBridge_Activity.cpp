@@ -5,7 +5,7 @@
 // line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
 
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType != 2) return 0;

@@ -14,7 +14,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/KBasicString.h"
 #include "core/LogManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "character/CharacterTables.h"
 #include "core/KException.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 
 REGISTER_KSINGLETON(CCareerManager)

@@ -1,8 +1,8 @@
 #include "character/CharacterTables.h"
 
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace CharacterTables {
 namespace {

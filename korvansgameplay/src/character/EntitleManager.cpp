@@ -8,10 +8,10 @@
 #include "character/EntitleMessages.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CEntitleManager)
 

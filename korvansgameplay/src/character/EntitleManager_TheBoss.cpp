@@ -6,11 +6,11 @@
 #include "character/EntitleMessages.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "options/KInterfaceConfig.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"

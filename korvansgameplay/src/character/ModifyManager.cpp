@@ -1,12 +1,12 @@
 #include "character/ModifyManager.h"
 
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KPawnBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CModifyManager)
 

@@ -16,7 +16,6 @@
 #include "team/BattleGroundManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
-#include "ui/KOrvansWindowManager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"
 #include "ui/KOrvansWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "files/KSystemConfig.h"

@@ -2,7 +2,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/ChatManager.h"
 #include "core/KException.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 constexpr uint8_t kChatMainType = 20;

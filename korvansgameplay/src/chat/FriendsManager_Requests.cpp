@@ -4,7 +4,7 @@
 #include "chat/FriendsManager.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

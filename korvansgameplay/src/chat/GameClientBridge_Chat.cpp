@@ -2,7 +2,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& message) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CItemMergeManager)
 

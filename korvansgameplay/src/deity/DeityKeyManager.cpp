@@ -6,7 +6,7 @@
 #include "character/CharacterTables.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "pawn/KPlayerBase.h"
 

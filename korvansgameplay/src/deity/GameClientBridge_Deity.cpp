@@ -15,7 +15,7 @@
 #include "skills/StateManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/GameManagerStartOrder.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanSystemDlg.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
@@ -33,7 +33,7 @@
 #include "ui/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KGhostManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KTutorialPlayer.h"

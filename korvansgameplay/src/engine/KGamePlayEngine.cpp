@@ -27,7 +27,7 @@
 #include "core/LogManager.h"
 #include "core/ManagerManagerer.h"
 #include "script/ScriptManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "render/TransitionManager.h"
 #include "TransportSettings.h"
 #include "bridge/GameInfoManager.h"

@@ -10,7 +10,7 @@
 #include "pawn/PlayerState.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 constexpr uint32_t kOverlayColor = 0x00FFFFFFu;

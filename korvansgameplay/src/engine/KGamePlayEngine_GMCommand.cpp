@@ -15,7 +15,7 @@
 #include "pawn/KPlayerController.h"
 #include "pvp/GuildContestManager.h"
 #include "pvp/PVPManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 
 // The offline NPC ids: locally spawned NPCs count up from here.

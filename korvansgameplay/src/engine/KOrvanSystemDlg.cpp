@@ -7,14 +7,14 @@
 #include "core/LogManager.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSystemDlg, KDialogBase, 0)
 

@@ -3,9 +3,9 @@
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "hud/KCountDownBox.h"
 #include "particles/EmitterManager.h"
@@ -34,7 +34,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStateDlg, KDialogBase, 0)
 

@@ -7,7 +7,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

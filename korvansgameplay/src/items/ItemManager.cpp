@@ -14,7 +14,7 @@
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemTableSupport.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CItemManager)
 

@@ -5,12 +5,12 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/ItemMergeManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

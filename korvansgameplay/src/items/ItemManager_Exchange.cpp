@@ -8,7 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "items/KOrvanBackpackMainDlg.h"
 
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBackpackMainDlg, KDialogBase, 0)
 

@@ -12,7 +12,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "base/OrvansDialogKinds_Toolkit.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "core/ManagerManagerer.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "audio/KAudioManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
@@ -32,7 +33,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCharListDlg, KDialogBase, 0)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/OrvansDialogKinds_Toolkit.h"
 #include "PlatformClock.h"
 #include "character/PlayerAttrManager.h"
 #include "chat/ChatManager.h"
@@ -27,7 +28,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCharSettingDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KRaceHelpWindow, KWindowBase, 0)

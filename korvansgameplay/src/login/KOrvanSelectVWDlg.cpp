@@ -7,7 +7,7 @@
 #include "core/LogManager.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
@@ -18,7 +18,7 @@
 #include "ui/KListCtrl.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSelectVWDlg, KDialogBase, 0)
 

@@ -19,7 +19,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanVerIDDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanVerIDSubMenu, KDialogBase, 0)

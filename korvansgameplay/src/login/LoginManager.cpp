@@ -12,7 +12,7 @@
 #include "engine/GameStates.h"
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "options/KInterfaceConfig.h"
@@ -30,7 +30,7 @@
 #include "login/LoginPublisherModule.h"
 #include "ui/KEdit.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CLoginManager)
 

@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"

@@ -8,7 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "PlatformModule.h"
 #include "PlatformText.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

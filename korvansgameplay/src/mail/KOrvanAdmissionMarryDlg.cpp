@@ -4,7 +4,7 @@
 #include "core/KWideFormat.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KRichEditor.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanAdmissionMarryDlg, KOrvanInputItemBaseDlg, 0)
 

@@ -4,7 +4,7 @@
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
 #include "PlatformPath.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(KKbSetConfig)
 REGISTER_KSINGLETON(KInterfaceConfig)

@@ -19,7 +19,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSlider.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGraphicOptionDlg, KDialogBase, 0)
 

@@ -6,7 +6,7 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "options/KOrvansInputMapper.h"
@@ -18,7 +18,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanHotKeyOptionDlg, KDialogBase, 0)
 

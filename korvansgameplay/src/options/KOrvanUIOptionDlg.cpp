@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KSystemConfig.h"
 #include "options/KInterfaceConfig.h"

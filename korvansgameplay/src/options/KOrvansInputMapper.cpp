@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "options/InputCommandTargets.h"
 #include "options/KKbSetConfig.h"
@@ -19,7 +19,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 
 int32_t KOrvansInputMapper::s_bCSCameraMode = 0;

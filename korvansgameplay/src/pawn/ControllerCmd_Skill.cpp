@@ -13,7 +13,7 @@
 #include "skills/SkillManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

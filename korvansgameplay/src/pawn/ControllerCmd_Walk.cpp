@@ -12,7 +12,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
 

@@ -11,7 +11,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KInteractiveActor.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "team/TeamManager.h"
 #include "ui/KFormattedTextData.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KCrystal.h"
 #include "world/KGhostNPC.h"
 #include "world/KInteractiveActor.h"

@@ -24,7 +24,7 @@
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KNPCDescribe.h"
 #include "world/KStateBase.h"
 #include "world/NPCManager.h"

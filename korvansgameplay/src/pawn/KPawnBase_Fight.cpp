@@ -23,7 +23,7 @@
 #include "scene/KLevel.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 
 namespace {

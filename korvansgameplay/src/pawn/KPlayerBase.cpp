@@ -17,7 +17,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "core/LogManager.h"
 #include "engine/GameStates.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
 #include "particles/KEmitterActor.h"

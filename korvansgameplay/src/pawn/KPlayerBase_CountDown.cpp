@@ -7,7 +7,7 @@
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // messages write).
 #include "character/PlayerHeadInfo.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/GameStates.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/EventTipManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

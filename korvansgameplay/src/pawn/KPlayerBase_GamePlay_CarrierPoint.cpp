@@ -1,7 +1,7 @@
 // KPlayerBase: which carrier points of the active level the player's map
 // layer shows (docs/pawns.md, "Carrier points").
 #include "core/KException.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"

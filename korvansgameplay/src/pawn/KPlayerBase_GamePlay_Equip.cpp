@@ -19,7 +19,7 @@
 #include "particles/KEmitterActor.h"
 #include "skills/TurnManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

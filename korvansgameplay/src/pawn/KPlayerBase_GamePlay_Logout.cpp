@@ -12,7 +12,7 @@
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
 

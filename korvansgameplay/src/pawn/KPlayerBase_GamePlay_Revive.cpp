@@ -14,7 +14,7 @@
 #include "core/LogManager.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 
 namespace {

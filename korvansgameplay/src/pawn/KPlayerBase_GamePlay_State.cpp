@@ -12,13 +12,13 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

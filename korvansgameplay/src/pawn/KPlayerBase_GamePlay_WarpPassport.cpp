@@ -12,7 +12,7 @@
 #include "npc/KOrvanPassportDlg.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanCommonOptionDlg.h"
@@ -28,7 +28,7 @@
 #include "scene/KLevel.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 
 namespace {

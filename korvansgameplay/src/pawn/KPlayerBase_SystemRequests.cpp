@@ -13,7 +13,7 @@
 #include "ui/KKeyPad.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 constexpr uint8_t kLogoutMainType = 3;

@@ -5,7 +5,7 @@
 #include "character/KOrvanTimeBarDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "MessageReader.h"
 #include "scene/KLevel.h"
 #include "skills/SkillManager.h"

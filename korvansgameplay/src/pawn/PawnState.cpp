@@ -12,7 +12,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 struct SPlayerStateName {

@@ -6,7 +6,9 @@
 #include "character/KOrvanTimeBarDlg.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Character.h"
+#include "base/OrvansDialogKinds_Chat.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "hud/KOrvanStateDlg.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
@@ -18,7 +20,7 @@
 #include "team/TeamManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

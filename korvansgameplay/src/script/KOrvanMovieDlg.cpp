@@ -7,7 +7,7 @@
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -19,7 +19,7 @@
 #include "script/ScriptManager.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMovieDlg, KDialogBase, 0)
 

@@ -6,7 +6,7 @@
 #include "core/KMath.h"
 #include "pawn/KPawnBase.h"
 #include "script/ScriptManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KScriptCmd, KObject, 0)
 

@@ -8,7 +8,7 @@
 #include "script/ScriptBoard.h"
 #include "script/ScriptController.h"
 #include "script/ScriptEngineCmds.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CScriptManager)
 

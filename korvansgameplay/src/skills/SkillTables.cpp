@@ -1,7 +1,7 @@
 #include "skills/SkillTables.h"
 
 #include "core/KWideChar.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 

@@ -7,7 +7,7 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/KException.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 constexpr int32_t kTeamSignCommand = 39;

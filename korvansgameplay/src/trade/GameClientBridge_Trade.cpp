@@ -2,10 +2,10 @@
 // and NPC trade (55).
 #include "bridge/GameClientBridge.h"
 
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

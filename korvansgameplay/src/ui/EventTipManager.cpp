@@ -8,14 +8,14 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/NPCManager.h"
 
 REGISTER_KSINGLETON(CEventTipManager)

@@ -5,7 +5,7 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CHelpInfoManager)
 

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
@@ -25,7 +24,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KAcceleratePicture, KSimplePicture, 0)
 

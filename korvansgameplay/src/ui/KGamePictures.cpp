@@ -6,7 +6,7 @@
 #include "ui/KFormattedTextData.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCirclePicture, KSimplePicture, 0)
 IMPLEMENT_KRUNTIME_CLASS(KFlashPicture, KSimplePicture, 0)

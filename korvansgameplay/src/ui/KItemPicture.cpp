@@ -11,7 +11,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KItemPicture, KSimplePicture, 0)
 

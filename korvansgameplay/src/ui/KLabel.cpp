@@ -15,7 +15,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KLabel, KSimpleLabel, 0)
 

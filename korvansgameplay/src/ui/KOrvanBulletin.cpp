@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chat/ChatManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"

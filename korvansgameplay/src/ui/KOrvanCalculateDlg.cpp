@@ -13,7 +13,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCalculatorBase, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCalculateDlg, KOrvanCalculatorBase, 0)

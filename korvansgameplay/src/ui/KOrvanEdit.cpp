@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "chat/ChatManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"

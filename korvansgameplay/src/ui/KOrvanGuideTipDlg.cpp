@@ -5,7 +5,7 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -19,7 +19,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTipInfo, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuideTipDlg, KDialogBase, 0)

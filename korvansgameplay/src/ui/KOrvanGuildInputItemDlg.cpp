@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/KException.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildInputItemDlg, KOrvanInputItemBaseDlg, 0)
 

@@ -7,7 +7,7 @@
 #include "ui/KOrvanTextImageViewer.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KHelpTreeCtrl, KTreeCtrl, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanHelpVirClass, KDialogBase, 0)

@@ -4,7 +4,7 @@
 #include "core/LogManager.h"
 #include "options/KOrvanHotKeyOptionDlg.h"
 #include "render/KRenderInterface.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanHotKeyEdit, KEdit, 0)
 

@@ -2,7 +2,7 @@
 
 #include "core/KException.h"
 #include "core/KWideFormat.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
@@ -16,7 +16,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanLifeSkillInstanceInputDlg, KOrvanInputItemBaseDlg, 0)
 

@@ -13,7 +13,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPopupEdit, KEdit, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPopupRichEditor, KRichEditor, 0)

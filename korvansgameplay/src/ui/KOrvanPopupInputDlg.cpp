@@ -19,7 +19,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPopupInputDlg, KDialogBase, 0)
 

@@ -12,7 +12,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPopupRichInputDlg, KDialogBase, 0)
 

@@ -7,17 +7,18 @@
 #include <string_view>
 #include <utility>
 
+#include "chat/ChatManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/EngineFeatureSwitches.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanRichEditor, KRichEditor, 0)
 

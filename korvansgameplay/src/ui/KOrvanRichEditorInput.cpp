@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "chat/ChatManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "mail/BulletinManager.h"

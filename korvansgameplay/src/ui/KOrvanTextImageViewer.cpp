@@ -5,7 +5,7 @@
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "render/KRenderInterface.h"
 #include "resources/KResource.h"
@@ -13,7 +13,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KLabel.h"
 #include "ui/KPictureBase.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTextImageViewer, KTextImageViewer, 0)
 

@@ -13,7 +13,7 @@
 #include "core/KMissingNames.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 #include "hud/KOrvanFunctionDlg.h"
@@ -30,7 +30,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanGuideTipDlg.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(KOrvansWindowManager)
 

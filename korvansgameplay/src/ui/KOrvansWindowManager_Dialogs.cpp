@@ -6,7 +6,7 @@
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "audio/KAudioManager.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
@@ -16,7 +16,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "chat/FriendsManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanSocialDlg.h"
@@ -30,7 +30,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

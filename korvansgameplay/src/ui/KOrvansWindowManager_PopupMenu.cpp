@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
 #include "mail/MarriageManager.h"
@@ -19,7 +19,7 @@
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

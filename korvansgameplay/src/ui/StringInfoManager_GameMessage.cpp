@@ -12,7 +12,7 @@
 #include "render/KRenderInterface.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

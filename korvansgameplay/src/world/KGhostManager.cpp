@@ -15,7 +15,7 @@
 #include "scene/KWeatherController.h"
 #include "ui/CommonResource.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "script/ScriptCmd.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"

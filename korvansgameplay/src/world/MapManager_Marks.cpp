@@ -17,7 +17,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"

@@ -1,7 +1,7 @@
 #include "world/NPCHeadInfo.h"
 
 #include "core/KException.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "missions/MissionManager.h"
 #include "particles/KEmitterActor.h"
 #include "character/HeadInfoRules.h"

@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "files/FileIO.h"
 #include "pvp/PVPManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/WorldTables.h"
 
 REGISTER_KSINGLETON(PreLoadNPCManager)

@@ -1,8 +1,8 @@
 #include "world/WorldTables.h"
 
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 

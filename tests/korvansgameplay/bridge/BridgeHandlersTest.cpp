@@ -14,7 +14,7 @@
 #include "bridge/GameClientBridge.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

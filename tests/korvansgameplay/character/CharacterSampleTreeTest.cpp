@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "GameConfigTestTree.h"
+#include "SampleTreeTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -17,36 +17,21 @@
 #include "character/ItemFunctionManager.h"
 #include "character/PlayerAttrManager.h"
 #include "deity/DeityKeyManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 
-struct SCharacterTreeForm {
-    const char* name;
-    int region;
-    bool pack;
-};
-
-class CharacterSampleTree : public ::testing::TestWithParam<SCharacterTreeForm> {
-protected:
-    GameConfigTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KSingletonScope m_Singletons;
-};
+class CharacterSampleTree : public SampleTreeTest {};
 
 TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
-    const SCharacterTreeForm form = GetParam();
-    m_Tree.BuildSample(form.region, false, form.pack);
-    if (form.pack) std::filesystem::remove_all(m_Tree.Path("RiriData"));
+    const SSampleTreeForm form = GetParam();
     KLogCapture log;
-    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
-    if (KSystemConfig::Instance()->m_bDataEncrypted) ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_TRUE(LoadSampleBase(log));
     // The sample has no texts for region 3: its tables then load with empty
     // names (the loaders' look-up without a string table).
     const bool texts = form.region != 3;
@@ -112,10 +97,6 @@ TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
             EXPECT_NE(titles->GetEntitleInfoByFlagID(type, type == 4 ? 1 : 0), nullptr) << type;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, CharacterSampleTree,
-                         ::testing::Values(SCharacterTreeForm{"Plain", 0, false}, SCharacterTreeForm{"Region1", 1, false},
-                                           SCharacterTreeForm{"Region2", 2, false}, SCharacterTreeForm{"Region3", 3, false},
-                                           SCharacterTreeForm{"Region6", 6, false}, SCharacterTreeForm{"DataPack", 0, true}),
-                         [](const ::testing::TestParamInfo<SCharacterTreeForm>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Forms, CharacterSampleTree, kSampleTreeForms, SampleTreeFormName);
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "../world/WorldTableFixture.h"
 #include "GameTestFixture.h"
 #include "character/CharacterTables.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 
 class CharacterTableTest : public GameTestFixture {
 protected:

@@ -12,13 +12,13 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
 #include "ui/KOrvansWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleManager_TheBoss.h"
 #include "character/EntitleMessages.h"
 #include "character/PlayerHeadInfo.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

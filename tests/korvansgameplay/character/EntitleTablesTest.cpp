@@ -7,7 +7,7 @@
 #include "character/EntitleManager_TheBoss.h"
 #include "character/EntitleManager_TheOther.h"
 #include "character/EntitleMessages.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "CharacterTableFixture.h"
 #include "character/ItemFunctionManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
 

@@ -5,8 +5,8 @@
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
 #include "character/ModifyManager.h"
-#include "engine/SysFunctionManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

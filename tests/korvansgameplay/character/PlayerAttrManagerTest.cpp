@@ -7,7 +7,7 @@
 #include "CharacterTableFixture.h"
 #include "character/BoundingBoxManager.h"
 #include "character/PlayerAttrManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ValueScope.h"
 

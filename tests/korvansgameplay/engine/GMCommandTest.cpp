@@ -25,7 +25,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanGMHelpDlg.h"
 #include "engine/KOrvanSystemDlg.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"

@@ -15,7 +15,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "hud/KCountDownBox.h"
 #include "hud/KOrvanStateDlg.h"
 #include "skills/StateManager.h"

@@ -32,7 +32,7 @@
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

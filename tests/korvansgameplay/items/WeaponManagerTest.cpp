@@ -16,7 +16,7 @@
 #include "items/DefenseManager.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

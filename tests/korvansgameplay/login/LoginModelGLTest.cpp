@@ -10,6 +10,7 @@
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
+#include "SampleLookTestSupport.h"
 #include "StreamTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
@@ -21,25 +22,8 @@
 
 namespace {
 
-constexpr const char16_t* kChecker = u"TEXTURE5000.CHECKER";
-constexpr uint32_t kCape = 1105;
+constexpr uint32_t kCape = kSampleCape;
 constexpr int kCapeHead = 192;  // the record's cloak head
-
-std::unique_ptr<SITEMATTR> LookItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body,
-                                    const char16_t* animation = u"NONE") {
-    auto attr = std::make_unique<SITEMATTR>();
-    attr->unItemID = id;
-    attr->wClassify = cls;
-    attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
-    attr->strStatMeshMaterial1PkName = {KBasicString(kChecker)};
-    attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
-    attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
-    attr->strResourceName1 = KBasicString(body);
-    attr->strResourceName2 = KBasicString(kChecker);
-    attr->strResourceName3 = KBasicString(animation);
-    if (cls == 109 || cls == 110) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
-    return attr;
-}
 
 // The choice record of a type-0 character, with the cape when asked.
 SLoginPlayerInfo Character(bool cape) {
@@ -64,21 +48,9 @@ TEST(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
     env.WriteSamplePackages();
 
     CItemManager* items = singletons.Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(2000);
-    items->m_arrpItemAttr[101] = LookItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
-    items->m_arrpItemAttr[102] = LookItem(102, 600, u"HEAD5000.FACEM", u"NONE");
-    items->m_arrpItemAttr[103] = LookItem(103, 109, u"NONE", u"A01.U01");
-    items->m_arrpItemAttr[104] = LookItem(104, 110, u"NONE", u"A01.L01");
-    items->m_arrpItemAttr[kCape] = LookItem(kCape, 114, u"ACIB01.001", u"NONE", u"ACIB01.A01");
     CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
-    SPCAttrData look;
-    look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
-    look.m_unHairItemID = 101;
-    look.m_unFaceItemID = 102;
-    look.m_unUpperBodyItemID = 103;
-    look.m_unLowBodyItemID = 104;
-    look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
-    attrs->SetSkelMeshData(0, look);
+    InstallSampleLook(*items, *attrs, 2000);
+    items->m_arrpItemAttr[kCape] = SampleLookItem(kCape, 114, u"ACIB01.001", u"NONE", u"ACIB01.A01");
 
     // The two preview models, as the login scene spawns them.
     CLoginManager* login = singletons.Fresh<CLoginManager>();
@@ -91,16 +63,6 @@ TEST(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
     login->m_vecPlayerList.PushBack(Character(false));
     login->m_vecPlayerList.PushBack(Character(true));
 
-    // Seen from -y: world x to the left of the screen, z up, 30 units each way.
-    KMatrix projection;
-    projection.m[0][0] = -1.0f / 30.0f;
-    projection.m[1][1] = 0.0f;
-    projection.m[2][1] = 1.0f / 30.0f;
-    projection.m[2][2] = 0.0f;
-    projection.m[3][1] = -10.0f / 30.0f;
-    projection.m[3][2] = 0.5f;
-    const KMatrix identity;
-    const KColor black(255, 0, 0, 0);
     auto shown = [&]() {
         KPlayerBase* model = login->GetCurrentLoginModel();
         model->m_bLighting = 0;
@@ -119,21 +81,10 @@ TEST(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
         model->GetCurrentBonesCoords(0);
         model->SetPosition(KVector3{});
         model->SetRotation(KRotation{});
-        gl->Lock(gl.Record());
-        gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
-        gl->SetTransform(2, &identity);
-        gl->SetTransform(3, &projection);
-        model->Render(nullptr, nullptr, 0);
-        gl->UnLock();
-        return gl.ReadBack();
+        return DrawSideView(gl, [&] { model->Render(nullptr, nullptr, 0); });  // SideViewProjection
     };
     // Screen x = 48 - 48 wx / 30, screen y = 48 - 48 (wz - 10) / 30.
-    auto covered = [](const std::vector<uint32_t>& px, int x0, int x1, int y0, int y1) {
-        size_t n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += (px[size_t(y) * 96 + size_t(x)] & 0x00FFFFFFu) ? 1 : 0;
-        return n;
-    };
+    auto covered = [](const std::vector<uint32_t>& px, int x0, int x1, int y0, int y1) { return LitPixels(px, 96, x0, x1, y0, y1); };
 
     // The first character wears no cape: the body alone.
     login->SetLoginModelLook(0);

@@ -18,7 +18,7 @@
 #include "TestPaths.h"
 #include "ValueScope.h"
 #include "core/FrameTimer.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"

@@ -30,7 +30,7 @@
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "login/KOrvanChosCharDlg.h"

@@ -15,7 +15,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "chat/IgnoreWordManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "login/KOrvanChosCharDlg.h"

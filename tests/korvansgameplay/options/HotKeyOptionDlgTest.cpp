@@ -14,7 +14,7 @@
 #include "KLogCapture.h"
 #include "PlatformText.h"
 #include "WindowTestSupport.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
 #include "options/KKbSetConfig.h"
@@ -24,7 +24,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanHotKeyEdit.h"
 #include "ui/KScrollBar.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 namespace fs = std::filesystem;

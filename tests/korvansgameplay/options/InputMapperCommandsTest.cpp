@@ -16,14 +16,14 @@
 #include "audio/KAudioManager.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
 #include "options/KKbSetConfig.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "engine/KGamePlayEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "login/LoginManager.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KOrvanUIOptionDlg.h"

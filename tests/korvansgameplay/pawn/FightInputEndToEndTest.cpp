@@ -16,7 +16,7 @@
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
-#include "engine/OrvansDialogKinds.h"
+#include "base/OrvansDialogKinds_Engine.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
@@ -36,27 +36,13 @@ constexpr uint64_t kGuideId = 0x3000000000000004ull;
 class FightInputEndToEndTest : public GameEngineTestBase {
 protected:
     void End(KGamePlayEngine& engine, testserver::Server& server) {
-        server.Stop();
         m_pActive.reset();
-        if (m_pViewport) m_pViewport->Destroy();
-        m_pViewport = nullptr;
-        engine.Destroy();
+        EndConnected(engine, server, m_pViewport);
     }
     // The main player at world (-150, -150), the wolf at (-100, -150), the
     // guide at (-150, -100).
     void Enter(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
-        WriteLevels();
-        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
-        SSPAWNLOGINPLAYERINFO login;
-        login.dwMapID = 0;
-        login.fX = 106.0f;
-        login.fY = 106.0f;
-        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kFightMainId, login)});
-        ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-        m_pMain = KPlayerBase::s_pMainPlayer;
-        ASSERT_NE(m_pMain, nullptr);
-        m_pController = dynamic_cast<KMainPlayerController*>(m_pMain->GetPlayerController());
-        ASSERT_NE(m_pController, nullptr);
+        ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kFightMainId, 0, m_pMain, m_pController));
         SSPAWNKNPCMONSTERINFO wolf;
         wolf.fX = 156.0f;
         wolf.fY = 106.0f;
@@ -81,10 +67,6 @@ protected:
             movie->SetBlack(0);
         }
         for (int i = 0; i < 5; ++i) Frame(engine);  // the entering board fades out
-    }
-    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
-        KActor* actor = nullptr;
-        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
     }
     // A camera 1000 units above the point, looking straight down.
     void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }

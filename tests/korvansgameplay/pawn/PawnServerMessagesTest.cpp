@@ -26,7 +26,7 @@
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "ui/KOrvansWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

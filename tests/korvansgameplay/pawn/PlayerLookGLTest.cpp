@@ -11,6 +11,7 @@
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
+#include "SampleLookTestSupport.h"
 #include "StreamTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
@@ -21,26 +22,6 @@
 #include "pawn/KPlayerBase.h"
 
 namespace {
-
-constexpr const char16_t* kChecker = u"TEXTURE5000.CHECKER";
-
-// One item row as the sample item table writes it.
-std::unique_ptr<SITEMATTR> SampleItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body,
-                                      const char16_t* animation = u"NONE") {
-    auto attr = std::make_unique<SITEMATTR>();
-    attr->unItemID = id;
-    attr->wClassify = cls;
-    attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
-    attr->strStatMeshMaterial1PkName = {KBasicString(kChecker)};
-    attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
-    attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
-    attr->strResourceName1 = KBasicString(body);
-    attr->strResourceName2 = KBasicString(kChecker);
-    attr->strResourceName3 = KBasicString(animation);
-    // Body parts keep their material name (system flag 4).
-    if (cls == 109 || cls == 110) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
-    return attr;
-}
 
 TEST(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     RecordTestEnvironment env;
@@ -53,21 +34,9 @@ TEST(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     env.WriteSamplePackages();
 
     CItemManager* items = singletons.Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(2000);
-    items->m_arrpItemAttr[101] = SampleItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
-    items->m_arrpItemAttr[102] = SampleItem(102, 600, u"HEAD5000.FACEM", u"NONE");
-    items->m_arrpItemAttr[103] = SampleItem(103, 109, u"NONE", u"A01.U01");
-    items->m_arrpItemAttr[104] = SampleItem(104, 110, u"NONE", u"A01.L01");
-    items->m_arrpItemAttr[1105] = SampleItem(1105, 114, u"ACIB01.001", u"NONE", u"ACIB01.A01");
     CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
-    SPCAttrData look;
-    look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
-    look.m_unHairItemID = 101;
-    look.m_unFaceItemID = 102;
-    look.m_unUpperBodyItemID = 103;
-    look.m_unLowBodyItemID = 104;
-    look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
-    attrs->SetSkelMeshData(0, look);
+    InstallSampleLook(*items, *attrs, 2000);
+    items->m_arrpItemAttr[kSampleCape] = SampleLookItem(kSampleCape, 114, u"ACIB01.001", u"NONE", u"ACIB01.A01");
 
     auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
     ASSERT_NE(player, nullptr);
@@ -82,7 +51,7 @@ TEST(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     EXPECT_NE(player->m_apAttachment[KPlayerBase::kAttachFace], nullptr);
     EXPECT_NE(player->m_apAttachment[KPlayerBase::kAttachHair], nullptr);
     // The cape, worn in the doll's cloak position.
-    ASSERT_EQ(player->AttachEquip(1105, 12), 1);
+    ASSERT_EQ(player->AttachEquip(kSampleCape, 12), 1);
     auto* cloak = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
     ASSERT_NE(cloak, nullptr);
     player->m_bLighting = 0;
@@ -91,37 +60,15 @@ TEST(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     player->DirectQueryResource();
     ASSERT_EQ(player->m_pResourceState, CSkelMeshActorStateFadeInWork::Instance());
 
-    // Seen from -y: world x to the left of the screen, z up, 30 units each way.
-    KMatrix projection;
-    projection.m[0][0] = -1.0f / 30.0f;
-    projection.m[1][1] = 0.0f;
-    projection.m[2][1] = 1.0f / 30.0f;
-    projection.m[2][2] = 0.0f;
-    projection.m[3][1] = -10.0f / 30.0f;
-    projection.m[3][2] = 0.5f;
-    const KMatrix identity;
-    const KColor black(255, 0, 0, 0);
-    auto draw = [&]() {
-        gl->Lock(gl.Record());
-        gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
-        gl->SetTransform(2, &identity);
-        gl->SetTransform(3, &projection);
-        player->Render(nullptr, nullptr, 0);
-        gl->UnLock();
-        return gl.ReadBack();
-    };
+    // Seen from the side (SideViewProjection).
+    auto draw = [&]() { return DrawSideView(gl, [&] { player->Render(nullptr, nullptr, 0); }); };
     auto tick = [&](double seconds) {
         clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));
         timer->Update();
         player->Tick(seconds);
     };
     // Screen x = 48 - 48 wx / 30, screen y = 48 - 48 (wz - 10) / 30.
-    auto covered = [](const std::vector<uint32_t>& px, int x0, int x1, int y0, int y1) {
-        size_t n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += (px[size_t(y) * 96 + size_t(x)] & 0x00FFFFFFu) ? 1 : 0;
-        return n;
-    };
+    auto covered = [](const std::vector<uint32_t>& px, int x0, int x1, int y0, int y1) { return LitPixels(px, 96, x0, x1, y0, y1); };
 
     // Nothing while the model is still transparent; then, faded in over
     // the next ticks (the cape's own actor a little later), the body

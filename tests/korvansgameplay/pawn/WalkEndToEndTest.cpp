@@ -33,27 +33,11 @@ constexpr uint64_t kOtherId = 0x2000000000000002ull;
 class WalkEndToEndTest : public GameEngineTestBase {
 protected:
     // The camera goes before the engine (which ends the level that holds it).
-    void End(KGamePlayEngine& engine, testserver::Server& server) {
-        server.Stop();
-        if (m_pViewport) m_pViewport->Destroy();
-        m_pViewport = nullptr;
-        engine.Destroy();
-    }
+    void End(KGamePlayEngine& engine, testserver::Server& server) { EndConnected(engine, server, m_pViewport); }
     // Connected, the main player spawned at world (-150, -150) and another
     // player at world (-100, -150).
     void Enter(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
-        WriteLevels();
-        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
-        SSPAWNLOGINPLAYERINFO login;
-        login.dwMapID = 0;
-        login.fX = 106.0f;
-        login.fY = 106.0f;
-        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kMainId, login)});
-        ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-        m_pMain = KPlayerBase::s_pMainPlayer;
-        ASSERT_NE(m_pMain, nullptr);
-        m_pController = dynamic_cast<KMainPlayerController*>(m_pMain->GetPlayerController());
-        ASSERT_NE(m_pController, nullptr);
+        ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kMainId, 0, m_pMain, m_pController));
         EXPECT_EQ(CInputManager::Instance()->m_pController, m_pController);
         SSPAWNOTHERPAWNINFO other;
         other.wX = 156;

@@ -29,7 +29,7 @@
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -117,29 +117,13 @@ void KeepShot(const std::vector<uint32_t>& px, const char* name) {
 
 class WarpEndToEndTest : public GameEngineTestBase {
 protected:
-    void End(KGamePlayEngine& engine, testserver::Server& server) {
-        server.Stop();
-        if (m_pViewport) m_pViewport->Destroy();
-        m_pViewport = nullptr;
-        engine.Destroy();
-    }
+    void End(KGamePlayEngine& engine, testserver::Server& server) { EndConnected(engine, server, m_pViewport); }
     // Connected, the main player spawned on map 10000 (S001R000) at world
     // (-150, -150).
     void Enter(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
-        WriteLevels();
-        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
-        SSPAWNLOGINPLAYERINFO login;
-        login.dwMapID = 10000;
-        login.fX = 106.0f;
-        login.fY = 106.0f;
-        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kWarpMainId, login)});
-        ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-        m_pMain = KPlayerBase::s_pMainPlayer;
-        ASSERT_NE(m_pMain, nullptr);
+        ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kWarpMainId, 10000, m_pMain, m_pController));
         ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
         ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 10000u);
-        m_pController = dynamic_cast<KMainPlayerController*>(m_pMain->GetPlayerController());
-        ASSERT_NE(m_pController, nullptr);
         if (m_pMain->m_fMoveSpeed <= 0.0f) m_pMain->m_fMoveSpeed = 40.0f;
         // The spawned main player's walk reports what it touches.
         ASSERT_EQ(m_pMain->GetActorFlag(), 1);
@@ -208,39 +192,9 @@ protected:
         if (!Platform::InitVideo()) GTEST_SKIP() << "no video here: " << Platform::WindowLastError();
         WriteLevels();
         WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
-        m_WindowSettings.emplace(GetGameWindowSettings(), SGameWindowSettings{});
-        GetGameWindowSettings().bVisible = false;
-        GetGameWindowSettings().systemFactory = []() {
-            return Platform::GfxSystem::Create(Platform::GfxBackend::OpenGL);
-        };
-        m_MainEngine.emplace(g_pKEngine, &engine);
-        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
-        KGraphicManager* graphics = KGraphicManager::Instance();
-        graphics->m_bWindowed = 1;
-        graphics->m_nWidth = int32_t(kShotWidth);
-        graphics->m_nHeight = int32_t(kShotHeight);
-        auto* window = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-        ASSERT_NE(window, nullptr);
-        if (ConstructWindow(&engine, window) != 0) {
-            window->Destroy();
-            engine.Destroy();
-            Platform::ShutdownVideo();
-            GTEST_SKIP() << "no OpenGL device here";
-        }
-        m_pWindowViewport = window;
-        testserver::Config config;
-        std::string error;
-        ASSERT_TRUE(
-            testserver::LoadKeyFile(m_Tree.Path("Game/User.INI").string(), m_Tree.Game().string(), &config, &error))
-            << error;
-        config.permutation = testserver::ScrambledPermutation();
-        server = std::make_unique<testserver::Server>(config);
-        ASSERT_TRUE(server->Start());
-        CFrameTimer::Instance()->Init();
-        Frame(engine);
-        ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
-        ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server->Port(), 11, 22, 33, 44, 55, -66),
-                  eConnDispResult_Success);
+        ASSERT_NO_FATAL_FAILURE(InitEngineOnScreen(engine, kShotWidth, kShotHeight, m_pWindowViewport));
+        if (!m_pWindowViewport) return;  // skipped
+        ASSERT_NO_FATAL_FAILURE(ListenAndHandOver(engine, server));
         SSPAWNLOGINPLAYERINFO login;
         login.dwMapID = 10000;
         login.fX = 106.0f;

@@ -16,7 +16,7 @@
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
 #include "character/ItemFunctionManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
@@ -36,7 +36,7 @@
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/PopupCallbackData.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 
 namespace {

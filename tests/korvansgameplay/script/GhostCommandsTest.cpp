@@ -10,7 +10,7 @@
 #include "scene/KScenePath.h"
 #include "script/OrvansScriptCmds_Ghost.h"
 #include "script/ScriptController.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

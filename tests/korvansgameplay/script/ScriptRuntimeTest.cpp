@@ -11,7 +11,7 @@
 #include "script/OrvansScriptCmds.h"
 #include "script/ScriptEngineCmds.h"
 #include "script/ScriptController.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "GameConfigTestTree.h"
+#include "SampleTreeTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -14,25 +14,19 @@
 #include "files/RiriDataPackManager.h"
 #include "script/OrvansScriptManager.h"
 #include "script/ScriptManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 
 namespace {
 
-class ScriptSampleTree : public ::testing::TestWithParam<bool> {
+class ScriptSampleTree : public SampleTreeTest {
 protected:
-    GameConfigTestTree m_Tree;
-    KObjectSystemScope m_Objects{true};
-    KSingletonScope m_Singletons;
+    ScriptSampleTree() : SampleTreeTest(true) {}
 };
 
 TEST_P(ScriptSampleTree, TheMapsScriptsLoadAndUseEveryKeyword) {
-    const bool pack = GetParam();
-    m_Tree.BuildSample(0, false, pack);
-    if (pack) std::filesystem::remove_all(m_Tree.Path("RiriData"));  // all from the pack
     KLogCapture log;
-    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
-    if (KSystemConfig::Instance()->m_bDataEncrypted) ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_TRUE(LoadSampleBase(log, false));
     m_Singletons.Fresh<CStringInfoManager>();
     CScriptManager* scripts = m_Singletons.Fresh<CScriptManager>();
     ASSERT_EQ(scripts->Init(), 0);
@@ -59,7 +53,8 @@ TEST_P(ScriptSampleTree, TheMapsScriptsLoadAndUseEveryKeyword) {
     EXPECT_EQ(scripts->FindScript(KBasicString(u"S000_INTRO")), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ScriptSampleTree, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "DataPack" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(Forms, ScriptSampleTree,
+                         ::testing::Values(SSampleTreeForm{"Plain", 0, false}, SSampleTreeForm{"DataPack", 0, true}),
+                         SampleTreeFormName);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ScriptTestSupport.h"
 
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(ScriptTestPawn, KPawnBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(ScriptTestProbe, KScriptCmd, 0)

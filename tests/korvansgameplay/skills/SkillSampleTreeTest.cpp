@@ -6,13 +6,13 @@
 #include <map>
 #include <string>
 
-#include "GameConfigTestTree.h"
+#include "SampleTreeTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "character/CareerManager.h"
 #include "engine/GameManagerStartOrder.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
 #include "skills/AIModuleManager.h"
@@ -25,27 +25,11 @@
 
 namespace {
 
-struct SSkillTreeForm {
-    const char* name;
-    int region;
-    bool pack;
-};
-
-class SkillSampleTree : public ::testing::TestWithParam<SSkillTreeForm> {
-protected:
-    GameConfigTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KSingletonScope m_Singletons;
-};
+class SkillSampleTree : public SampleTreeTest {};
 
 TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
-    const SSkillTreeForm form = GetParam();
-    m_Tree.BuildSample(form.region, false, form.pack);
-    if (form.pack) std::filesystem::remove_all(m_Tree.Path("RiriData"));
     KLogCapture log;
-    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
-    if (KSystemConfig::Instance()->m_bDataEncrypted) ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_TRUE(LoadSampleBase(log));
     ASSERT_EQ(CCareerManager::Instance()->Init(), 0) << log.Dump();
     ASSERT_EQ(CStateManager::Instance()->Init(), 0) << log.Dump();
     ASSERT_EQ(CTalentManager::Instance()->Init(), 0) << log.Dump();
@@ -97,10 +81,8 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SkillSampleTree,
-                         ::testing::Values(SSkillTreeForm{"Plain", 0, false}, SSkillTreeForm{"Region3", 3, false},
-                                           SSkillTreeForm{"Region6", 6, false}, SSkillTreeForm{"DataPack", 0, true}),
-                         [](const ::testing::TestParamInfo<SSkillTreeForm>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Forms, SkillSampleTree, ::testing::Values(SSampleTreeForm{"Plain", 0, false}, SSampleTreeForm{"Region3", 3, false},
+                                           SSampleTreeForm{"Region6", 6, false}, SSampleTreeForm{"DataPack", 0, true}), SampleTreeFormName);
 
 }  // namespace
 

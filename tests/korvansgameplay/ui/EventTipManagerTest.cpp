@@ -14,14 +14,14 @@
 #include "activity/KOrvanTextImageDescriptionDlg.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "engine/GameStates.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/EventTipManager.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/KOrvanGuideTipDlg.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/NPCManager.h"
 
 namespace {

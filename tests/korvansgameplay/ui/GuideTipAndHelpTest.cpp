@@ -10,14 +10,14 @@
 #include "ValueScope.h"
 #include "ViewerTestSupport.h"
 #include "WindowTestSupport.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/GuideTipMessages.h"
 #include "ui/HelpInfoManager.h"
 #include "ui/KButton.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

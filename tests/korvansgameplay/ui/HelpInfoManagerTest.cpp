@@ -9,7 +9,7 @@
 #include "ValueScope.h"
 #include "files/KSystemConfig.h"
 #include "ui/HelpInfoManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

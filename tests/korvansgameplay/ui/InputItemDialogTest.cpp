@@ -34,7 +34,7 @@
 #include "ui/KLabel.h"
 #include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ViewerTestSupport.h"
 #include "WindowTestSupport.h"
 #include "PlatformText.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvanTextImageViewer.h"
 #include "ui/KPictureBase.h"

@@ -32,7 +32,7 @@
 #include "ui/KOrvanPopupRichInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSlider.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

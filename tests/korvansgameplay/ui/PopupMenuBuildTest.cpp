@@ -12,7 +12,7 @@
 #include "GameTestFixture.h"
 #include "GameScopes.h"
 #include "KLogCapture.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "mail/MarriageManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"

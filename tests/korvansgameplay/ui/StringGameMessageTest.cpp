@@ -17,7 +17,7 @@
 #include "files/KSystemConfig.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KTextButton.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "scene/TerrainMaterialRiri.h"
 #include "script/OrvansScriptManager.h"
 #include "script/ScriptManager.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"

@@ -5,7 +5,7 @@
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "WindowTestSupport.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "missions/MissionManager.h"
 #include "particles/KEmitterActor.h"
 #include "team/BattleGroundManager.h"

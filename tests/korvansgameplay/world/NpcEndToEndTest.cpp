@@ -30,13 +30,7 @@ constexpr uint64_t kNpcE2EStranger = 0x3000000000000005ull;
 constexpr uint64_t kNpcE2EGuide = 0x3000000000000006ull;
 constexpr int32_t kNpcE2EMountItem = 5001;  // the sample tree's mount (class 501)
 
-class NpcEndToEndTest : public GameEngineTestBase {
-protected:
-    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
-        KActor* actor = nullptr;
-        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
-    }
-};
+class NpcEndToEndTest : public GameEngineTestBase {};
 
 TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
     WriteLevels();

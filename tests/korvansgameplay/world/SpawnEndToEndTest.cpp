@@ -44,13 +44,7 @@ constexpr uint64_t kPetId = 0x4000000000000004ull;
 constexpr uint64_t kGatherId = 0x5000000000000005ull;
 constexpr uint64_t kCrystalId = 0x6000000000000006ull;
 
-class SpawnEndToEndTest : public GameEngineTestBase {
-protected:
-    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
-        KActor* actor = nullptr;
-        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
-    }
-};
+class SpawnEndToEndTest : public GameEngineTestBase {};
 
 TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     WriteLevels();

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "GameConfigTestTree.h"
+#include "SampleTreeTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
 #include "world/KNPCDescribe.h"
@@ -18,27 +18,12 @@
 
 namespace {
 
-struct SWorldTreeForm {
-    const char* name;
-    int region;
-    bool pack;
-};
-
-class WorldSampleTree : public ::testing::TestWithParam<SWorldTreeForm> {
-protected:
-    GameConfigTestTree m_Tree;
-    KObjectSystemScope m_Objects;
-    KSingletonScope m_Singletons;
-};
+class WorldSampleTree : public SampleTreeTest {};
 
 TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
-    const SWorldTreeForm form = GetParam();
-    m_Tree.BuildSample(form.region, false, form.pack);
-    if (form.pack) std::filesystem::remove_all(m_Tree.Path("RiriData"));  // all from the pack
+    const SSampleTreeForm form = GetParam();
     KLogCapture log;
-    ASSERT_EQ(KSystemConfig::Instance()->Init(), 0) << log.Dump();
-    if (KSystemConfig::Instance()->m_bDataEncrypted) ASSERT_EQ(CRiriDataPackManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CSysFunctionManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_TRUE(LoadSampleBase(log));
 
     CMapManager* maps = CMapManager::Instance();
     ASSERT_EQ(maps->Init(), 0) << log.Dump();
@@ -106,10 +91,6 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     maps->Destroy();
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, WorldSampleTree,
-                         ::testing::Values(SWorldTreeForm{"Plain", 0, false}, SWorldTreeForm{"Region1", 1, false},
-                                           SWorldTreeForm{"Region2", 2, false}, SWorldTreeForm{"Region3", 3, false},
-                                           SWorldTreeForm{"Region6", 6, false}, SWorldTreeForm{"DataPack", 0, true}),
-                         [](const ::testing::TestParamInfo<SWorldTreeForm>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Forms, WorldSampleTree, kSampleTreeForms, SampleTreeFormName);
 
 }  // namespace

@@ -4,7 +4,7 @@
 // DestroySingletons, so that the next load starts from a new manager.
 #include "ConfigTestTree.h"
 #include "GameScopes.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 
 class GameConfigTestTree : public ConfigTestTree {
 public:

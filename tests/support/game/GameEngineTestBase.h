@@ -36,6 +36,7 @@
 #include "MaterialTestSupport.h"
 #include "NetTestSupport.h"
 #include "TestServer.h"
+#include "WorldMessages.h"
 #include "ValueScope.h"
 #include "bridge/GameClientBridge.h"
 #include "core/FrameTimer.h"
@@ -44,6 +45,8 @@
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "options/KGraphicManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "render/TransitionManager.h"
 #include "scene/KViewport.h"
 
@@ -87,6 +90,18 @@ protected:
         std::string error;
         ASSERT_TRUE(LevelWriter::WriteSampleLevel(m_Tree.Root(), &error)) << error;
         WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "FALSE"}, {"SPAWNPOSITION", spawn}});
+        ASSERT_NO_FATAL_FAILURE(InitEngineOnScreen(engine, width, height, viewport));
+        if (!viewport) return;  // skipped
+        engine.m_strCommandLine = KBasicString(u"S000R000");
+        CFrameTimer::Instance()->Init();
+    }
+    // The engine started on the user file already written, in an offscreen
+    // OpenGL window of the given size (the game window's own viewport in
+    // `viewport`). Where no OpenGL device can be made the test is skipped
+    // and `viewport` stays null. The window settings and the main engine
+    // pointer are put back when the test ends.
+    void InitEngineOnScreen(KGamePlayEngine& engine, uint32_t width, uint32_t height, KViewport*& viewport) {
+        viewport = nullptr;
         m_WindowSettings.emplace(GetGameWindowSettings(), SGameWindowSettings{});
         GetGameWindowSettings().bVisible = false;
         GetGameWindowSettings().systemFactory = []() {
@@ -107,8 +122,6 @@ protected:
             GTEST_SKIP() << "no OpenGL device here";
         }
         viewport = made;
-        engine.m_strCommandLine = KBasicString(u"S000R000");
-        CFrameTimer::Instance()->Init();
     }
     // A camera 1000 units above the point, looking straight down: the
     // centre of its 640 x 480 screen shows the point. The viewport is made
@@ -142,6 +155,12 @@ protected:
     void StartConnected(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
         WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "TRUE"}});
         ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        ASSERT_NO_FATAL_FAILURE(ListenAndHandOver(engine, server));
+    }
+    // After a start that asks for the server: the test server listens on
+    // the user file's keys, the first frame opens the bridge (the spawn
+    // state) and the dispatch server is handed over.
+    void ListenAndHandOver(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server) {
         testserver::Config config;
         std::string error;
         ASSERT_TRUE(
@@ -155,6 +174,37 @@ protected:
         ASSERT_EQ(engine.GetState(), GameState_SpawnMainPlayer::Instance()) << m_Log.Dump();
         ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server->Port(), 11, 22, 33, 44, 55, -66),
                   eConnDispResult_Success);
+    }
+    // StartConnected, then the main player `id` spawned on `mapId` at world
+    // (-150, -150) (record place 106, 106): the game plays, and `main` and
+    // `controller` are the main player and its controller.
+    void EnterConnected(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server, uint64_t id,
+                        uint32_t mapId, KPlayerBase*& main, KMainPlayerController*& controller) {
+        WriteLevels();
+        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
+        SSPAWNLOGINPLAYERINFO login;
+        login.dwMapID = mapId;
+        login.fX = 106.0f;
+        login.fY = 106.0f;
+        Deliver(engine, *server, {testserver::SpawnLoginPlayer(id, login)});
+        ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+        main = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(main, nullptr);
+        controller = dynamic_cast<KMainPlayerController*>(main->GetPlayerController());
+        ASSERT_NE(controller, nullptr);
+    }
+    // The end of a connected test: the server stops, the camera goes
+    // before the engine (which ends the level that holds it).
+    static void EndConnected(KGamePlayEngine& engine, testserver::Server& server, KViewport*& camera) {
+        server.Stop();
+        if (camera) camera->Destroy();
+        camera = nullptr;
+        engine.Destroy();
+    }
+    // The world object the server spawned as `id`, or null.
+    static KActor* Find(KGamePlayEngine& engine, uint64_t id) {
+        KActor* actor = nullptr;
+        return engine.m_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) == 1 ? actor : nullptr;
     }
     // Sends the messages and runs one frame once the client holds them all.
     void Deliver(KGamePlayEngine& engine, testserver::Server& server, const std::vector<std::vector<uint8_t>>& messages) {

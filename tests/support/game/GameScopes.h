@@ -16,9 +16,9 @@
 #include <cstdint>
 
 #include "core/EngineFeatureSwitches.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 // Installs a switch record of its own (every value 0) as the switch
 // manager's record, and hands the engine the switches it reads from it, as

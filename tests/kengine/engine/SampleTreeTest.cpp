@@ -1,7 +1,7 @@
 // The sample game tree: everything the configuration, the engine tables and
 // the effect manager read loads from it without an error, in each of its
 // forms. (Its switches file is the game's: the game's suite loads it, in
-// tests/korvansgameplay/engine/FunctionOptionTest.cpp.)
+// tests/korvansgameplay/base/FunctionOptionTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>

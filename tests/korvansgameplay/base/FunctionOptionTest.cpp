@@ -17,7 +17,7 @@
 #include "files/KSystemConfig.h"
 #include "PlatformText.h"
 #include "files/RiriDataPackManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Deity key data and the composed key descriptions.
 #include <gtest/gtest.h>
 
-#include "CharacterTableFixture.h"
+#include "../character/CharacterTableFixture.h"
 #include "deity/DeityKeyManager.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

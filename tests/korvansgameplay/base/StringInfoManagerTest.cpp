@@ -18,7 +18,7 @@
 #include "PlatformText.h"
 #include "core/KMissingNames.h"
 #include "files/KSystemConfig.h"
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/StringInfoManager.h"
+#include "base/StringInfoManager.h"
 
 #include <cstring>
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 

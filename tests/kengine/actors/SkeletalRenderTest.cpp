@@ -855,25 +855,8 @@ TEST(SkeletalRenderGL, TheSampleCharacterFadesInAndMovesBetweenTwoKeyFramesWithI
     ASSERT_EQ(actor->m_pResourceState, CSkelMeshActorStateFadeInWork::Instance());
     ASSERT_EQ(actor->m_byAlphaLevel, 0);
 
-    // Seen from -y: world x to the left of the screen, z up, 30 units each way.
-    KMatrix projection;
-    projection.m[0][0] = -1.0f / 30.0f;
-    projection.m[1][1] = 0.0f;
-    projection.m[2][1] = 1.0f / 30.0f;
-    projection.m[2][2] = 0.0f;
-    projection.m[3][1] = -10.0f / 30.0f;
-    projection.m[3][2] = 0.5f;
-    const KMatrix identity;
-    const KColor black(255, 0, 0, 0);
-    auto draw = [&]() {
-        gl->Lock(gl.Record());
-        gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
-        gl->SetTransform(2, &identity);
-        gl->SetTransform(3, &projection);
-        actor->Render(nullptr, nullptr, 0);
-        gl->UnLock();
-        return gl.ReadBack();
-    };
+    // Seen from the side (SideViewProjection).
+    auto draw = [&]() { return DrawSideView(gl, [&] { actor->Render(nullptr, nullptr, 0); }); };
     // The clock and the actor move on together.
     auto tick = [&](double seconds) {
         clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));

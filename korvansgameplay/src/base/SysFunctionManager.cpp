@@ -1,4 +1,4 @@
-#include "engine/SysFunctionManager.h"
+#include "base/SysFunctionManager.h"
 
 #include <cstring>
 #include <iterator>

@@ -493,13 +493,7 @@ TEST(SkinningGL, TheSampleManDrawnInTwoPosesDiffersWhereTheBonesMoved) {
     // Seen from -y, the side the quad faces (its one winding would be culled
     // from the other side): world x to the left of the screen, world z up, a
     // 30-unit half extent.
-    KMatrix projection;
-    projection.m[0][0] = -1.0f / 30.0f;
-    projection.m[1][1] = 0.0f;
-    projection.m[2][1] = 1.0f / 30.0f;
-    projection.m[2][2] = 0.0f;
-    projection.m[3][1] = -10.0f / 30.0f;
-    projection.m[3][2] = 0.5f;
+    const KMatrix projection = SideViewProjection();
     const KMatrix identity;
     const KColor black(255, 0, 0, 0);
     auto draw = [&]() {

@@ -1,0 +1,52 @@
+#pragma once
+// The engine's settings that the areas below the engine object read: the
+// render switches of the system configuration and the console ("!WATER",
+// "!BUMP", ...), the visible ranges, the depth-of-field offsets, the names of
+// the placeholder material, and the frame's count of resource build steps.
+//
+// The engine object is one SEngineSettings (KEngine derives from it and
+// fills it at start-up and from its console), so actors, scene, particles,
+// render and audio read the settings through this header alone, never
+// through engine/KEngine.h:
+//
+//     if (const SEngineSettings* settings = EngineSettings(); settings && settings->m_bBump) ...
+//
+// EngineSettings() answers the running engine's settings (g_pKEngine's), or
+// null while no engine exists; it is defined beside the engine object, so
+// the settings follow whichever engine a test installs. Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+
+struct SEngineSettings {
+    int32_t m_nColorDepth = 0;
+    int32_t m_bDynamicLight = 1;
+    int32_t m_nShadowType = 1;          // "!SHADOW": 0 -> 1 -> 2 -> 0
+    int32_t m_bOcclusion = 0;
+    int32_t m_bEnvironmentObj = 1;
+    int32_t m_bSpecularLight = 0;       // "!SPECULAR"
+    int32_t m_bVUR = 0;                 // "!VUR"
+    int32_t m_bWaterEffect = 0;         // "!WATER"
+    int32_t m_bBump = 0;                // "!BUMP"
+    int32_t m_nCameraWord = 1;
+    float m_fDynObjVisibleRange = 1.0f;
+    float m_fStaticObjVisibleRange = 1.0f;
+    float m_fDOFNearOffset = 100.0f;
+    float m_fDOFFarOffset = 400.0f;
+    int32_t m_bShan = 0;                // "!SHAN"
+    int32_t m_nWorkCounter = 0;         // resource build steps this frame (reset each frame)
+    KBasicString m_strTerrainPackage{u"TERRAIN"};  // "TERRAIN"
+    KBasicString m_strThreeDigit{u"000"};          // "000"
+};
+
+// The running engine's settings, or null without an engine.
+SEngineSettings* EngineSettings();
+
+// "CONNECTTOSERVER" read "TRUE": level names "S%3dR%3d" give map numbers.
+extern int32_t g_bConnectToServer;
+// The world editor's switch: the client never sets it; editor-only work
+// (overlays, text dumps, bookkeeping) runs only while it is set.
+extern int32_t g_bEditorMode;
+// The show-hidden switch: materials "TERRAIN.000" (terrain holes, hidden
+// sky sections) are drawn while it is set; off in the game.
+extern int32_t g_bShowHiddenMaterial;

@@ -1,0 +1,49 @@
+#pragma once
+// The records of the in-text codes that chat lines, bulletins, edits and
+// rich editors share: one parsed code (SHyperLinkData) and the cut-out item
+// link (SChatItemPack). The chat manager's parser fills them
+// (chat/ChatManager.h); the windows that keep or show them need only these
+// records, so they include this header, not the manager.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KColor.h"
+#include "ui/KItemLinkText.h"
+#include "ui/KTextCodes.h"
+
+// The cut-out item link (copied whole between the chat manager and its
+// callers): the packed item, its terminator, the forger's name and the
+// lowered level. The same record as the toolkit's split record.
+struct SChatItemPack : SItemLinkSplitRecord {
+    bool IsEmpty() const { return m_awPackData[0] == 0; }
+    void Clear() { *this = SChatItemPack{}; }
+};
+static_assert(sizeof(SChatItemPack) == 276, "SChatItemPack is 276 bytes");
+static_assert(offsetof(SItemLinkSplitRecord, m_wTerminator) == 232);
+static_assert(offsetof(SItemLinkSplitRecord, m_awForgeName) == 234);
+static_assert(offsetof(SItemLinkSplitRecord, m_nForgeNameLength) == 268);
+static_assert(offsetof(SItemLinkSplitRecord, m_nLowerLevel) == 272);
+
+// One parsed code.
+struct SHyperLinkData {
+    static constexpr int32_t kPackedBytes = 232;
+
+    uint16_t m_wKind = 0;            // EHyperLinkKind; 0 as constructed
+    KColor m_Color{255, 0, 0, 0};    // opaque black as constructed
+    KBasicString m_strText;          // the display text
+    uint16_t m_wCount = 0;           // item count of an "I" code
+    int32_t m_nValue = 0;            // linked id, or the open flag of a "c" code
+    // The item of a "T" code: its 232-byte chat packing and the item id the
+    // item table unpacked from it.
+    uint8_t m_abyItemPack[kPackedBytes] = {};
+    uint32_t m_dwItemId = 0;
+    KBasicString m_strForgeName;     // forger of a "T" item
+    int32_t m_nLowerLevel = 0;       // lowered level of a "T" item
+    int32_t m_nX = 0;                // position of an "m" code
+    int32_t m_nY = 0;
+    // Free for the renderer that keeps the record: row, start and end.
+    int32_t nRow = 0;
+    int32_t m_nStart = 0;
+    int32_t m_nEnd = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The dialog kinds of the activity windows (activity/): one row per window,
+// each a value of the one type EOrvansDialogKinds
+// (base/OrvansDialogKinds.h). Only the windows of this family and their
+// users include this file, so a row edited here recompiles those alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_TopPanel = EOrvansDialogKinds(0x0203);
+inline constexpr EOrvansDialogKinds eDialog_FacebookLinkPublishDlg = EOrvansDialogKinds(0x0613);
+inline constexpr EOrvansDialogKinds eDialog_EventTipButtonDlg = EOrvansDialogKinds(0x081E);
+inline constexpr EOrvansDialogKinds eDialog_TextImageDescriptionDlg = EOrvansDialogKinds(0x0820);

@@ -1,0 +1,12 @@
+#pragma once
+// The dialog kinds of the crafting windows (crafting/): one row per window,
+// each a value of the one type EOrvansDialogKinds
+// (base/OrvansDialogKinds.h). Only the windows of this family and their
+// users include this file, so a row edited here recompiles those alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_StirPotentialDlg = EOrvansDialogKinds(0x0111);
+inline constexpr EOrvansDialogKinds eDialog_ElemAtkPotentialDlg = EOrvansDialogKinds(0x0113);
+inline constexpr EOrvansDialogKinds eDialog_PetPotentialDlg = EOrvansDialogKinds(0x0115);
+inline constexpr EOrvansDialogKinds eDialog_HpMpPotentialDlg = EOrvansDialogKinds(0x0116);
+inline constexpr EOrvansDialogKinds eDialog_PaletteDlg = EOrvansDialogKinds(0x020C);

@@ -1,0 +1,9 @@
+#pragma once
+// The dialog kinds of the system menu and the game-master help (engine/):
+// one row per window, each a value of the one type EOrvansDialogKinds
+// (base/OrvansDialogKinds.h). Only the windows of this family and their
+// users include this file, so a row edited here recompiles those alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_SystemDlg = EOrvansDialogKinds(0x020A);
+inline constexpr EOrvansDialogKinds eDialog_GMHelpDlg = EOrvansDialogKinds(0x0211);

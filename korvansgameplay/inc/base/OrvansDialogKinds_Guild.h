@@ -1,0 +1,10 @@
+#pragma once
+// The dialog kinds of the social and guild windows (guild/): one row per
+// window, each a value of the one type EOrvansDialogKinds
+// (base/OrvansDialogKinds.h). Only the windows of this family and their
+// users include this file, so a row edited here recompiles those alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_SocialDlg = EOrvansDialogKinds(0x0600);
+inline constexpr EOrvansDialogKinds eDialog_GuildMemberStateDlg = EOrvansDialogKinds(0x0601);
+inline constexpr EOrvansDialogKinds eDialog_GuildListDlg = EOrvansDialogKinds(0x0604);

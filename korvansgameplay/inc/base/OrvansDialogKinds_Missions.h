@@ -1,0 +1,9 @@
+#pragma once
+// The dialog kinds of the mission windows (missions/): one row per window,
+// each a value of the one type EOrvansDialogKinds
+// (base/OrvansDialogKinds.h). Only the windows of this family and their
+// users include this file, so a row edited here recompiles those alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_NPCTalkDlg = EOrvansDialogKinds(0x0400);
+inline constexpr EOrvansDialogKinds eDialog_RecordDlg = EOrvansDialogKinds(0x0406);

@@ -1,0 +1,14 @@
+#pragma once
+// The dialog kinds of the NPC and bulletin windows (npc/): one row per
+// window, each a value of the one type EOrvansDialogKinds
+// (base/OrvansDialogKinds.h). Only the windows of this family and their
+// users include this file, so a row edited here recompiles those alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_CommonOptionDlg = EOrvansDialogKinds(0x0106);
+inline constexpr EOrvansDialogKinds eDialog_PassportDlg = EOrvansDialogKinds(0x010E);
+inline constexpr EOrvansDialogKinds eDialog_GMBroadcastDlg = EOrvansDialogKinds(0x0208);
+inline constexpr EOrvansDialogKinds eDialog_NPCRecordDlg = EOrvansDialogKinds(0x0401);
+inline constexpr EOrvansDialogKinds eDialog_NpcMenuDlg = EOrvansDialogKinds(0x0402);
+inline constexpr EOrvansDialogKinds eDialog_BulletinDlg = EOrvansDialogKinds(0x0708);
+inline constexpr EOrvansDialogKinds eDialog_SimpleBulletinDlg = EOrvansDialogKinds(0x0709);
