@@ -14,7 +14,7 @@ struct SMissingNameRegistry {
     std::vector<SMissingName> m_Reported;
 };
 
-SMissingNameRegistry& Registry() {
+SMissingNameRegistry& MissingNames() {
     // Lives for the whole process: a loader thread may report during shutdown.
     static SMissingNameRegistry* registry = new SMissingNameRegistry();
     return *registry;
@@ -46,7 +46,7 @@ bool CMissingNames::Report(EMissingNameKind kind, std::u16string_view name, cons
     entry.m_strName.assign(name);
     entry.m_strAsker = asker;
     {
-        SMissingNameRegistry& registry = Registry();
+        SMissingNameRegistry& registry = MissingNames();
         std::lock_guard<std::mutex> hold(registry.m_Lock);
         if (!registry.m_Known.emplace(int32_t(kind), entry.m_strName).second) return false;
         registry.m_Reported.push_back(entry);
@@ -62,19 +62,19 @@ bool CMissingNames::ReportId(EMissingNameKind kind, int64_t id, const char16_t* 
 }
 
 std::vector<SMissingName> CMissingNames::Reported() {
-    SMissingNameRegistry& registry = Registry();
+    SMissingNameRegistry& registry = MissingNames();
     std::lock_guard<std::mutex> hold(registry.m_Lock);
     return registry.m_Reported;
 }
 
 bool CMissingNames::WasReported(EMissingNameKind kind, std::u16string_view name) {
-    SMissingNameRegistry& registry = Registry();
+    SMissingNameRegistry& registry = MissingNames();
     std::lock_guard<std::mutex> hold(registry.m_Lock);
     return registry.m_Known.count({int32_t(kind), std::u16string(name)}) != 0;
 }
 
 void CMissingNames::Reset() {
-    SMissingNameRegistry& registry = Registry();
+    SMissingNameRegistry& registry = MissingNames();
     std::lock_guard<std::mutex> hold(registry.m_Lock);
     registry.m_Known.clear();
     registry.m_Reported.clear();
