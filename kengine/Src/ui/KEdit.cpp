@@ -595,9 +595,9 @@ void KEdit::OpenKeyPad() {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager* manager = KWindowManager::Instance();
-    KDialogBase* dialog = manager->GetDialog(KKeyPadBase::kKeyPadDialogKind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KKeyPadBase))) return;
-    static_cast<KKeyPadBase*>(dialog)->SetOwnerWindow(this);
+    auto* dialog = manager->FindDialog<KKeyPadBase>(KKeyPadBase::kKeyPadDialogKind);
+    if (!dialog) return;
+    dialog->SetOwnerWindow(this);
     if (m_pParent) {
         const KPoint parent = m_pParent->GetWindowPos();
         dialog->MoveTo(parent.x + (m_pParent->m_nWidth - dialog->m_nWidth) / 2, parent.y + m_pParent->m_nHeight, 1);

@@ -1,6 +1,10 @@
 #include "ui/KWindowManager.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -295,6 +299,22 @@ KDialogBase* KWindowManager::GetDialog(uint16_t kind) {
         if (KDialogBase* found = layout->GetDialog(kind)) return found;
     }
     return nullptr;
+}
+
+KWindowBase* KWindowManager::GetDialogWindow(uint16_t kind) { return GetDialog(kind); }
+
+void KWindowManager::ReportDialogClassMismatch(uint16_t kind, KWindowBase* dialog, const std::type_info& wanted) {
+    if (!m_setMismatchedKinds.insert(kind).second) return;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(wanted.name(), nullptr, nullptr, &status);
+    const std::string wantedName = status == 0 && demangled ? demangled : wanted.name();
+    std::free(demangled);
+    KBasicString wantedText;
+    for (char c : wantedName) wantedText += char16_t(static_cast<unsigned char>(c));
+    const KRuntimeClass* found = dialog->GetRuntimeClass();
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kWindowManagerLogCategory,
+                                        u"KWindowManager::FindDialog dialog 0x%04X is a %s, not a %s\n", unsigned(kind),
+                                        found && found->m_pszClassName ? found->m_pszClassName : u"?", wantedText.c_str());
 }
 
 uint16_t KWindowManager::GetDialogKindByClassName(const char16_t* className) {

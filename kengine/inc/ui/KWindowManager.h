@@ -20,7 +20,9 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <typeinfo>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -167,6 +169,18 @@ public:
     int32_t DestroyKDialog(KWindowBase* window);
     void CloseAllDialog();
     KDialogBase* GetDialog(uint16_t kind);
+    // The dialog of that kind as the window class the caller expects, or
+    // null: silently when no layout has the kind (nothing to refresh), with
+    // one ERROR line per kind when it is a dialog of another class (a layout
+    // or kind table out of step with the code), however often it is asked.
+    template <class T>
+    T* FindDialog(uint16_t kind) {
+        KWindowBase* dialog = GetDialogWindow(kind);
+        if (!dialog) return nullptr;
+        if (T* typed = dynamic_cast<T*>(dialog)) return typed;
+        ReportDialogClassMismatch(kind, dialog, typeid(T));
+        return nullptr;
+    }
     static uint16_t GetDialogKindByClassName(const char16_t* className);
     void ClearAllCache();
     // The kind of a top-level dialog (kNoKind for anything else).
@@ -401,6 +415,11 @@ private:
     void FreeLayouts();
     void ClearLists();
     KDialogBase* FindInLayouts(uint16_t kind, int32_t& foundLayout);
+    // FindDialog's untyped half: the dialog as a window, and the one line of
+    // a kind whose dialog is not of the class asked for.
+    KWindowBase* GetDialogWindow(uint16_t kind);
+    void ReportDialogClassMismatch(uint16_t kind, KWindowBase* dialog, const std::type_info& wanted);
+    std::set<uint16_t> m_setMismatchedKinds;  // kinds FindDialog has logged
     int32_t RouteButton(const KPoint& point, int (KWindowBase::*handler)(const KPoint&, const KPoint&));
 };
 

@@ -30,6 +30,7 @@
 
 #include "bridge/GameKActorHashMap.h"
 #include "bridge/GameMessage.h"
+#include "bridge/PendingOperationName.h"
 #include "MessageReader.h"
 #include "MessageService.h"
 #include "MessageWriter.h"
@@ -189,10 +190,12 @@ public:
     // True when the payload holds 'needed' bytes; otherwise the message is
     // dropped with DropShortPayload's line naming the handler.
     static bool PayloadHolds(const CMessageReader& message, int32_t needed);
-    // An operation whose feature is not built yet, reached by a message: a
-    // NOTICE line "<name> not built yet: <n> bytes\n"; 0.
-    static int PendingOperation(const char16_t* name, int32_t length);
-    static int PendingOperation(const char16_t* name, const CMessageReader& message) {
+    // A seam: the operation "Class::Method" is not built yet and a message
+    // reached it. A NOTICE line "<name> not built yet: <n> bytes\n"; 0. The
+    // change that builds the method calls it here instead (docs/architecture.md,
+    // "Seams").
+    static int PendingOperation(CPendingOperationName name, int32_t length);
+    static int PendingOperation(CPendingOperationName name, const CMessageReader& message) {
         return PendingOperation(name, int32_t(message.Size()));
     }
 

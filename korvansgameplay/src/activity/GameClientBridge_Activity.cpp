@@ -5,7 +5,9 @@
 // line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
 
+#include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "base/StringInfoManager.h"
+#include "ui/KWindowManager.h"
 
 int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType != 2) return 0;
@@ -40,7 +42,11 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
         case 0:
             PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 1);
             SocialNotice(80011);
-            return PendingOperation(u"KOrvanFacebookLinkPublishDlg::PublishToWall", n);
+            if (KWindowManager::Exists())
+                if (auto* publish = KWindowManager::Instance()->FindDialog<KOrvanFacebookLinkPublishDlg>(
+                        KOrvanFacebookLinkPublishDlg::kKind))
+                    publish->PublishToWall(0, 0);
+            return 0;
         case 1:
             PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 0);
             SocialNotice(80010);

@@ -41,8 +41,8 @@ bool GameClientBridge::PayloadHolds(const CMessageReader& message, int32_t neede
     return false;
 }
 
-int GameClientBridge::PendingOperation(const char16_t* name, int32_t length) {
-    CLogManager::Instance()->LogMessage(LOG_NOTICE, kHandlerLogCategory, u"%s not built yet: %d bytes\n",
-                                        name ? name : u"", length);
+int GameClientBridge::PendingOperation(CPendingOperationName name, int32_t length) {
+    CLogManager::Instance()->LogMessage(LOG_NOTICE, kHandlerLogCategory, u"%s not built yet: %d bytes\n", name.c_str(),
+                                        length);
     return 0;
 }

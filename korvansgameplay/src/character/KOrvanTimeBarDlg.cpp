@@ -22,5 +22,5 @@ void KOrvanTimeBarDlg::CloseBar(int32_t flag) {
 
 KOrvanTimeBarDlg* KOrvanTimeBarDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanTimeBarDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanTimeBarDlg>(kKind);
 }

@@ -120,16 +120,16 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
     (void)updateType;
     switch (step) {
         case S::eStep_StateRenderString: {
-            KDialogBase* dialog = Present(KOrvanStateDlg::kKind);
-            if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) return false;
-            static_cast<KOrvanStateDlg*>(dialog)->UpdateRenderString();
+            auto* state = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
+            if (!state) return false;
+            state->UpdateRenderString();
             return true;
         }
         case S::eStep_StatePortrait:
         case S::eStep_LookRefresh: {
-            KDialogBase* dialog = Present(KOrvanStateDlg::kKind);
-            if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) return false;
-            static_cast<KOrvanStateDlg*>(dialog)->UpdatePlayerDoll();
+            auto* state = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
+            if (!state) return false;
+            state->UpdatePlayerDoll();
             return true;
         }
         case S::eStep_DirtyBoth: {

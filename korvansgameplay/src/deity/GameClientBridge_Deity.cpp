@@ -24,8 +24,7 @@ constexpr uint16_t kDNAChangeKeyDlg = 1029;
 
 // The main layout's state window, when it exists.
 KOrvanStateDlg* DNAStateDlg() {
-    KDialogBase* dialog = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind) : nullptr;
-    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg)) ? static_cast<KOrvanStateDlg*>(dialog) : nullptr;
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
 }
 uint16_t DNAValueAt8(const uint8_t* p) { return uint16_t(p[8] | (p[9] << 8)); }
 // 31/17: a name slot of the team list (17 units).
@@ -99,10 +98,15 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
     case 3:
         if (!PayloadHolds(message, 18)) return -1;
         for (int32_t i = 0; i < 10; ++i) dna[i] = p[8 + i];
-        // The key's effects on the portrait come with the DNA windows; its
-        // signs follow the new key at once.
-        if (KOrvanStateDlg* state = DNAStateDlg()) state->RefreshShowUI_DNAKeySign();
-        PendingOperation(u"KOrvanStateDlg DNA key effect", n);
+        // The portrait plays the key's effects and shows its signs; the DNA
+        // page and the guard-key window come with the DNA windows.
+        if (KOrvanStateDlg* state = DNAStateDlg()) {
+            state->PlayKeyEffect();
+            state->PlayAnimation();
+            state->RefreshShowUI_DNAKeySign();
+            state->SpawnDNAViewEffect();
+        }
+        PendingOperation(u"KDeityKeyDNAViewPage::RevealPage", n);
         strings->ShowGameMessage(17356, int32_t(p[8]));
         return 0;
     case 4: {
@@ -264,7 +268,8 @@ int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& 
     case 8:
         if (!PayloadHolds(message, 13)) return -1;
         player->SetConsciousness(LoadLe<int32_t>(p + 8));
-        return PendingOperation(p[12] ? u"KOrvanGuardKeyDlg::EnableKeyButton" : u"KOrvanGuardKeyDlg::DisableKeyButton", n);
+        return p[12] ? PendingOperation(u"KOrvanGuardKeyDlg::EnableKeyButton", n)
+                     : PendingOperation(u"KOrvanGuardKeyDlg::DisableKeyButton", n);
     case 9: return player->S2CSetKeyChip(p, n);
     case 12: return player->S2CSetupExpKeySlot(p, n);
     case 13: return player->S2CSetKeySlotExp(p, n);

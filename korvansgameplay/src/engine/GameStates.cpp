@@ -347,8 +347,8 @@ void ShowEnteringBlackBoard() {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || player->GetGameFunctionFlag(0, 63) || !KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
-    auto* movie = static_cast<KOrvanMovieDlg*>(windows->GetDialog(KOrvanMovieDlg::kKind));
-    if (!movie || !movie->IsKindOf(KRUNTIME_CLASS(KOrvanMovieDlg))) return;
+    auto* movie = windows->FindDialog<KOrvanMovieDlg>(KOrvanMovieDlg::kKind);
+    if (!movie) return;
     movie->SetBlack(1);
     windows->LockDialog(KOrvanMovieDlg::kKind, 0, 1, 0);
 }

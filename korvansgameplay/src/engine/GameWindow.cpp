@@ -271,9 +271,10 @@ void OnCloseRequest(KEngine* engine) {
     // The system menu asks for the forced exit (its Yes shuts down); the
     // state does not change here. A layout without the menu leaves the
     // player no other way out of the window, so the game shuts down.
-    KDialogBase* menu = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind) : nullptr;
-    if (menu && menu->IsKindOf(KRUNTIME_CLASS(KOrvanSystemDlg)) && KPlayerBase::s_pMainPlayer) {
-        static_cast<KOrvanSystemDlg*>(menu)->OnForceExitGame();
+    KOrvanSystemDlg* menu =
+        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSystemDlg>(KOrvanSystemDlg::kKind) : nullptr;
+    if (menu && KPlayerBase::s_pMainPlayer) {
+        menu->OnForceExitGame();
         return;
     }
     game->ChangeState(GameState_Shutdown::Instance());

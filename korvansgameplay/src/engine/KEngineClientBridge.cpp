@@ -10,6 +10,8 @@
 #include "pawn/KTutorialPlayer.h"
 #include "pets/KPet.h"
 #include "pets/PetManager.h"
+#include "render/KRenderInterface.h"
+#include "script/ScriptManager.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
@@ -89,11 +91,15 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
         if (kind == 0) pawn->SetActorFlag(1);
         pawn->m_pNowMapData = map;
         if (kind == 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
-            GameClientBridge::PendingOperation(u"KOrvanFunctionBar hide-players button", 0);
+            GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer", 0);
         // The level shows other players within the map's view range.
         if (kind == 0 && pawn->m_pLevel && map->m_nViewDistance > 0)
             pawn->m_pLevel->m_nPlayerDistSq = map->m_nViewDistance * map->m_nViewDistance;
-        if (map->m_nShaderType != -1) GameClientBridge::PendingOperation(u"CScriptManager::GetShaderNameByType", 0);
+        // The map's camera shader, appended once.
+        if (map->m_nShaderType != -1 && g_KRenderInterface) {
+            const KBasicString shader = CScriptManager::Instance()->GetShaderNameByType(map->m_nShaderType);
+            if (!g_KRenderInterface->CheckAppendEffectByName(shader)) g_KRenderInterface->AppendEffect(shader);
+        }
         if (kind == 0) {
             KGhostManager::Instance()->LoadGhost(map->m_strMapID);
             if (PreLoadNPCManager::Instance()->LoadNPC(map->m_strSceneName, 0) != 0)

@@ -127,9 +127,7 @@ int SendSmall(uint8_t route, uint8_t mainType, uint8_t byCmdType, const uint8_t 
 
 KOrvanSystemDlg* SystemMenu() {
     if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind);
-    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanSystemDlg)) ? static_cast<KOrvanSystemDlg*>(dialog)
-                                                                       : nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanSystemDlg>(KOrvanSystemDlg::kKind);
 }
 
 KBoardTransition* g_pGammaTestBoard = nullptr;
@@ -484,10 +482,7 @@ int ShowGuideTip(KGamePlayEngine&, const KBasicString& args) {
     KBasicString words[2];
     SplitWords(args, words, 2);
     KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
-    if (!tips && KWindowManager::Exists()) {
-        KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanGuideTipDlg::kKind);
-        if (dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanGuideTipDlg))) tips = static_cast<KOrvanGuideTipDlg*>(dialog);
-    }
+    if (!tips && KWindowManager::Exists()) tips = KWindowManager::Instance()->FindDialog<KOrvanGuideTipDlg>(KOrvanGuideTipDlg::kKind);
     if (tips) tips->PopTip(0, int32_t(Fraction(words[1])), words[0], 0);
     return 1;
 }
@@ -497,10 +492,10 @@ int GotoHelpTag(KGamePlayEngine&, const KBasicString& args) {
     const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
     const uint16_t kind = english ? KOrvanSystemDlg::kHelpExtendKind : KOrvanSystemDlg::kHelpKind;
     KWindowManager* windows = KWindowManager::Instance();
-    KDialogBase* dialog = windows->GetDialog(kind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanHelpDlg))) return 1;
+    KOrvanHelpDlg* dialog = windows->FindDialog<KOrvanHelpDlg>(kind);
+    if (!dialog) return 1;
     windows->ShowDialog(eShow_Show, kind, 0);
-    static_cast<KOrvanHelpDlg*>(dialog)->GotoHelpTag(args, u'\\');
+    dialog->GotoHelpTag(args, u'\\');
     return 1;
 }
 

@@ -216,9 +216,8 @@ void KOrvanSystemDlg::OnCallBackChangePassWord(void*, const void* data, int32_t 
     if (record->nResult == 0 || record->szText[0] == 0) return;
     const char16_t* second = u"";
     if (KWindowManager* windows = Windows())
-        if (KDialogBase* dialog = windows->GetDialog(KOrvanPopupInputDlg::kKind))
-            if (dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg)))
-                second = static_cast<KOrvanPopupInputDlg*>(dialog)->m_szThirdInputText;
+        if (auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind))
+            second = input->m_szThirdInputText;
     char first[kPasswordFieldBytes];
     char other[kPasswordFieldBytes];
     const bool narrow = NarrowPasswordField(record->szText, first) && NarrowPasswordField(second, other);
@@ -245,8 +244,8 @@ int KOrvanSystemDlg::MessageBox_ServerDisconnect() {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return 0;
     KWindowManager* windows = KWindowManager::Instance();
-    auto* menu = static_cast<KOrvanSystemDlg*>(windows->GetDialog(kKind));
-    if (!menu || !menu->IsKindOf(KRUNTIME_CLASS(KOrvanSystemDlg)) || menu->m_bServerDisconnectShown) return 0;
+    auto* menu = windows->FindDialog<KOrvanSystemDlg>(kKind);
+    if (!menu || menu->m_bServerDisconnectShown) return 0;
     menu->m_bServerDisconnectShown = 1;
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kServerDisconnectText, text);

@@ -82,7 +82,8 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
             player->m_adwGuildStorageValue[0] = LoadLe<uint32_t>(p + 16);
             player->m_adwGuildStorageValue[1] = LoadLe<uint32_t>(p + 4);
             player->m_adwGuildStorageValue[2] = LoadLe<uint32_t>(p + 8);
-            return PendingOperation(u"CGuildManager guild-storage state", n);
+            // The guild manager's part of the state (offsets 0, 1, 6 and 12).
+            return PendingOperation(u"CGuildManager::S2CGuildStorageState", n);
         case 34: {
             if (!PayloadHolds(message, 1)) return -1;
             // The count is bounded by what was received.
@@ -357,7 +358,7 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
                 if (!gift->IsHidden())
                     KWindowManager::Instance()->ShowDialog(1, kGiftPackDlg, 0);
                 else
-                    PendingOperation(u"KPlayerBase::ToggleNpcFuncView", n);
+                    player->ToggleNpcFuncView(2, 73, 0);
             }
         }
         strings->ShowGameMessage(id);

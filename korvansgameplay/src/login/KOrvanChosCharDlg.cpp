@@ -63,7 +63,7 @@ KWindowManager* ChosWindows() { return KWindowManager::Exists() ? KWindowManager
 
 KOrvanChosCharDlg* ChosDialog() {
     KWindowManager* windows = ChosWindows();
-    return windows ? dynamic_cast<KOrvanChosCharDlg*>(windows->GetDialog(KOrvanChosCharDlg::kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanChosCharDlg>(KOrvanChosCharDlg::kKind) : nullptr;
 }
 
 int32_t ChosButtonState(const KButtonBase* button) { return button ? button->m_nButtonState : 2; }
@@ -96,9 +96,8 @@ void ChosScreenSize(int32_t& width, int32_t& height) {
 KOrvanPopupInputDlg* ChosPasswordPrompt(const uint8_t digits[kKeyPadReplyBytes]) {
     KWindowManager* windows = ChosWindows();
     if (!windows) return nullptr;
-    if (auto* keyPad = dynamic_cast<KKeyPadBase*>(windows->GetDialog(eDialog_KeyPad)))
-        keyPad->SetRandomNumberSequence(digits);
-    return dynamic_cast<KOrvanPopupInputDlg*>(windows->GetDialog(KOrvanPopupInputDlg::kKind));
+    if (auto* keyPad = windows->FindDialog<KKeyPadBase>(eDialog_KeyPad)) keyPad->SetRandomNumberSequence(digits);
+    return windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
 }
 
 // The text of a pop-up's answer, empty for a cancel or an empty text.
@@ -645,7 +644,7 @@ void KOrvanChosCharDlg::OnEnterGame() {
     K_GUARD_BEGIN
     if (ChosButtonState(m_pEnterButton) == 2) return;
     KWindowManager* windows = ChosWindows();
-    auto* worlds = windows ? dynamic_cast<KOrvanSelectVWDlg*>(windows->GetDialog(KOrvanSelectVWDlg::kKind)) : nullptr;
+    auto* worlds = windows ? windows->FindDialog<KOrvanSelectVWDlg>(KOrvanSelectVWDlg::kKind) : nullptr;
     if (!worlds) return;
     CLoginManager* login = CLoginManager::Instance();
     if (KSystemConfig::Instance()->m_nRegionNo == 6) {
@@ -744,7 +743,7 @@ void KOrvanChosCharDlg::SetListObtainFocus() {
 void KOrvanChosCharDlg::ChangeNickName() {
     K_GUARD_BEGIN
     KWindowManager* windows = ChosWindows();
-    auto* prompt = windows ? dynamic_cast<KOrvanPopupInputDlg*>(windows->GetDialog(KOrvanPopupInputDlg::kKind)) : nullptr;
+    auto* prompt = windows ? windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind) : nullptr;
     if (!prompt) {
         ChosLog(LOG_ERROR, u"KOrvanChosCharDlg::ChangeNickName the layout has no input dialog\n");
         return;
@@ -775,8 +774,7 @@ void KOrvanChosCharDlg::OnCreateCallback(void* owner, const void* data, int32_t 
         return;
     }
     KWindowManager* windows = ChosWindows();
-    auto* create =
-        windows ? dynamic_cast<KOrvanCreateCharDlg*>(windows->GetDialog(KOrvanCreateCharDlg::kKind)) : nullptr;
+    auto* create = windows ? windows->FindDialog<KOrvanCreateCharDlg>(KOrvanCreateCharDlg::kKind) : nullptr;
     if (!create || !create->m_pSettingDlg || !create->m_pSettingDlg->CheckCreateName(name)) {
         dialog->ChangeNickName();
         return;

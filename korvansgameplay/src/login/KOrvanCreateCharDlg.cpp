@@ -71,7 +71,7 @@ KWindowManager* CreateWindows() { return KWindowManager::Exists() ? KWindowManag
 
 KOrvanCreateCharDlg* CreateDialog() {
     KWindowManager* windows = CreateWindows();
-    return windows ? dynamic_cast<KOrvanCreateCharDlg*>(windows->GetDialog(KOrvanCreateCharDlg::kKind)) : nullptr;
+    return windows ? windows->FindDialog<KOrvanCreateCharDlg>(KOrvanCreateCharDlg::kKind) : nullptr;
 }
 
 void CreateButton(KButtonBase* button, int32_t state) {
@@ -442,7 +442,7 @@ void KCharSettingDlg::OnRandom() {
 void KCharSettingDlg::OnBtnChangeHairColor() {
     K_GUARD_BEGIN
     KWindowManager* windows = CreateWindows();
-    auto* palette = windows ? dynamic_cast<KOrvanPaletteDlg*>(windows->GetDialog(KOrvanPaletteDlg::kKind)) : nullptr;
+    auto* palette = windows ? windows->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind) : nullptr;
     m_pPaletteDlg = palette;
     if (palette) {
         if (!palette->IsHidden()) {
@@ -879,9 +879,8 @@ void KOrvanCreateCharDlg::OnCreate() {
     m_pSettingDlg->UpdateManagerAppearance();
     KWindowManager* windows = CreateWindows();
     if (!windows) return;
-    if (auto* keyPad = dynamic_cast<KKeyPadBase*>(windows->GetDialog(eDialog_KeyPad)))
-        keyPad->SetRandomNumberSequence(digits);
-    auto* prompt = dynamic_cast<KOrvanPopupInputDlg*>(windows->GetDialog(KOrvanPopupInputDlg::kKind));
+    if (auto* keyPad = windows->FindDialog<KKeyPadBase>(eDialog_KeyPad)) keyPad->SetRandomNumberSequence(digits);
+    auto* prompt = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
     if (!prompt) {
         CreateLog(LOG_ERROR, u"KOrvanCreateCharDlg::OnCreate the layout has no input dialog\n");
         return;

@@ -46,7 +46,7 @@ bool VWNewBranchPK() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWBRANCH
 
 KOrvanSelectVWDlg* VWDialog() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanSelectVWDlg*>(KWindowManager::Instance()->GetDialog(KOrvanSelectVWDlg::kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanSelectVWDlg>(KOrvanSelectVWDlg::kKind);
 }
 
 constexpr KColor kVWPKColour{255, 0, 162, 255};

@@ -44,7 +44,7 @@ KLevel* SceneLevel() {
 
 KOrvanCreateCharDlg* SceneCreateDialog() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanCreateCharDlg*>(KWindowManager::Instance()->GetDialog(KOrvanCreateCharDlg::kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanCreateCharDlg>(KOrvanCreateCharDlg::kKind);
 }
 
 double SceneNow() { return CFrameTimer::Instance()->m_dTotalTime; }

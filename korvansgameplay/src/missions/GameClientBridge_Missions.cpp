@@ -1,6 +1,7 @@
 // The bridge's handlers of NPC talk (54) and missions (56).
 #include "bridge/GameClientBridge.h"
 
+#include "character/ModifyManager.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -29,7 +30,7 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
     // Sub commands 26 to 31 refresh every dialog of update type 43 after
     // their operation.
     auto refreshed = [&](int result) {
-        PendingOperation(u"CModifyManager::RecvAllUpdateMessage", n);
+        CModifyManager::Instance()->RecvAllUpdateMessage(player, 43, 0);
         return result;
     };
     switch (byCmdType) {

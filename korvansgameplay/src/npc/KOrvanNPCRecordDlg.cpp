@@ -8,5 +8,5 @@ void KOrvanNPCRecordDlg::class_PropertiesSetup() {}
 
 KOrvanNPCRecordDlg* KOrvanNPCRecordDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanNPCRecordDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanNPCRecordDlg>(kKind);
 }

@@ -20,5 +20,5 @@ KPawnBase* KOrvanNpcMenuDlg::GetTalkNpcPawn() const {
 
 KOrvanNpcMenuDlg* KOrvanNpcMenuDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanNpcMenuDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanNpcMenuDlg>(kKind);
 }

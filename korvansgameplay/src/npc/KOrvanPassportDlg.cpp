@@ -53,5 +53,5 @@ void KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState() {
 
 KOrvanPassportDlg* KOrvanPassportDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanPassportDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanPassportDlg>(kKind);
 }

@@ -94,9 +94,8 @@ int KGraphicManager::RetainSupportDisplayMode(int32_t colorSelector) {
     if (m_vecSupportMode.Count() == 0) return -1;
     TakeListedMode();
     if (KWindowManager::Exists())
-        if (KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanGraphicOptionDlg::kKind))
-            if (dialog->IsKindOf(KRUNTIME_CLASS(KOrvanGraphicOptionDlg)))
-                static_cast<KOrvanGraphicOptionDlg*>(dialog)->RefreshResolutionSettings();
+        if (auto* dialog = KWindowManager::Instance()->FindDialog<KOrvanGraphicOptionDlg>(KOrvanGraphicOptionDlg::kKind))
+            dialog->RefreshResolutionSettings();
     return 0;
     K_GUARD_END(u"KGraphicManager::RetainSupportDisplayMode")
 }

@@ -91,9 +91,7 @@ KWindowBase* UIChild(KWindowBase* parent, int32_t index) {
 KOrvanGuideTipDlg* UIGuideTip() {
     if (KOrvansWindowManager::s_pGuideTipDlg) return KOrvansWindowManager::s_pGuideTipDlg;
     if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanGuideTipDlg::kKind);
-    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanGuideTipDlg)) ? static_cast<KOrvanGuideTipDlg*>(dialog)
-                                                                        : nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanGuideTipDlg>(KOrvanGuideTipDlg::kKind);
 }
 
 void UIShowGuideTips(int32_t show) {
@@ -117,9 +115,7 @@ bool KOrvanUIOptionDlg::OptionPresent(int32_t option) {
 
 KOrvanUIOptionDlg* KOrvanUIOptionDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kKind);
-    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanUIOptionDlg)) ? static_cast<KOrvanUIOptionDlg*>(dialog)
-                                                                        : nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanUIOptionDlg>(kKind);
 }
 
 void KOrvanUIOptionDlg::InitWindow() {

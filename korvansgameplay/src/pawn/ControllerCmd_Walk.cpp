@@ -305,7 +305,7 @@ void FollowCmd::Process(double dt) {
 
 void FollowCmd::Exit() {
     if (KWindowManager::Exists())
-        if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(kCentreDialog)))
+        if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(kCentreDialog))
             centre->ShowCenterKeepInfo(KBasicString());
     ShowWalkMessage(kFollowEndMessage);
     if (m_pController) m_pController->StopChase(this);

@@ -129,7 +129,7 @@ void KPetAIController::AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uin
     const bool summoned = main->m_qwSummonPetID != 0 && GetPawnByID(main->m_qwSummonPetID) == pet;
     KOrvanPetBotDlg* window = nullptr;
     if (summoned && KWindowManager::Exists())
-        window = dynamic_cast<KOrvanPetBotDlg*>(KWindowManager::Instance()->GetDialog(KOrvanPetBotDlg::kKind));
+        window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);
     if (window) {
         if (start) {
             window->SetShortcutButtonResult(skill, 10);

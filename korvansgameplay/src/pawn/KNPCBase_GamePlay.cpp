@@ -392,7 +392,7 @@ void KNPCBase::ShowHitDamage(KPawnBase* focus, const KVector3& point) {
             CStringInfoManager::Instance()->ShowGameMessage(id, name);
     }
     if (withNumber && KWindowManager::Exists())
-        if (auto* dlg = dynamic_cast<KOrvanStateDlg*>(KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind))) {
+        if (auto* dlg = KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) {
             dlg->SetFlashParam(3, 0.8f, 0x000080FFu);
             dlg->SetRhythmTexturePlay(1);
         }

@@ -23,9 +23,8 @@ int KPlayerBase::S2CSSetupGameCountDown(const uint8_t* payload, int32_t length) 
     if (!payload || length < kCountDownPayloadSize)
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSSetupGameCountDown", 16, length,
                                                       kCountDownPayloadSize);
-    KDialogBase* dialog = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind) : nullptr;
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) return 0;
-    auto* state = static_cast<KOrvanStateDlg*>(dialog);
+    auto* state = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
+    if (!state) return 0;
     if (payload[8] == 0) {
         state->DelCountDown(-1);
         return 0;

@@ -59,7 +59,7 @@ int KPlayerBase::S2CLogoutRes(const uint8_t* payload, int32_t length) {
         return 0;
     case 6:
         if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 11)
-            GameClientBridge::PendingOperation(u"KGhostManager::ShowCounterTitleTransitionBoard", 0);
+            KGhostManager::Instance()->ShowCounterTitleTransitionBoard(u"TITLE.BTLC0", -1, u"TITLE.BTLST00");
         if (engine) engine->ChangeState(GameState_Logout::Instance());
         return 0;
     case 3:
@@ -98,7 +98,7 @@ void KPlayerBase::TickServerCloseTime(double dt) {
     KBasicString format, text;
     if (CStringInfoManager::Instance()->GetStringInfoData(1269, format) != 0) return;
     text.sprintf(format.c_str(), left);
-    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(KOrvanCenterInfoDlg::kKind)))
+    if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind))
         centre->ShowCenterInfo(text, 0);
     K_GUARD_END(u"KPlayerBase::TickServerCloseTime")
 }
@@ -184,7 +184,7 @@ int KPlayerBase::S2CGather(const uint8_t* payload, int32_t length) {
     uint64_t target = 0;
     for (int i = 0; i < 8; ++i) target |= uint64_t(payload[12 + i]) << (8 * i);
     switch (result) {
-    case 0: GameClientBridge::PendingOperation(u"KInteractiveActor gather result texts", value); return 0;
+    case 0: GameClientBridge::PendingOperation(u"KInteractiveActor::GetGatherResultText", value); return 0;
     case 1: {
         if (value != 2 && value != 10) return 0;
         if (m_pController && m_pController->GetCurrentStateID() != value) m_pController->SetCurrentState(value, 1, 0.0f);
@@ -231,7 +231,7 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     CStringInfoManager::Instance()->GetStringInfoData(reason, why);
     CStringInfoManager::Instance()->GetStringInfoData(commandTextId, what);
     why += what;
-    if (auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(KWindowManager::Instance()->GetDialog(KOrvanCenterInfoDlg::kKind)))
+    if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind))
         centre->ShowCenterInfo(why, 0);
     K_GUARD_END(u"KPlayerBase::ShowCommonLegalCommandMsg")
 }

@@ -10,6 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
+#include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
 #include "ui/KOrvansWindowManager.h"
@@ -162,15 +163,19 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
         ShowSystemLine(shared);
         return 0;
     case 1017:
-        m_nPlayerStateId = value;
-        return GameClientBridge::PendingOperation(u"KPlayerController::SetCurrentState", length);
+        // The controller changes the player state (and the pawn's id with it).
+        if (m_pController) m_pController->SetCurrentState(value, 1, 0.0f);
+        return 0;
     case 3005: CStringInfoManager::Instance()->ShowGameMessage(1217, value); return 0;
     case 3008: line.sprintf(u"GetMissionFlag FlagID=%d, Settings %d", value, int32_t(smallValue)); break;
     case 3010: line.sprintf(u"GetMonMissionFlag Monster FlagID=%d, Settings %d", value, int32_t(smallValue)); break;
     case 3011: line.sprintf(u"GetMonCollectFlag Monster Index=%d, Settings %d", value, int32_t(smallValue)); break;
     case 3012: line.sprintf(u"GetMonKeyCount Monster Index=%d, Count %d", value, int32_t(second)); break;
     case 3013: line.sprintf(u"GetMonsterBookEnable Zone=%d = %d", value, int32_t(smallValue)); break;
-    case 3043: return GameClientBridge::PendingOperation(u"KOrvanBulletin::UpdateScrollSpeed", length);
+    case 3043:
+        // The top panel's bulletin recomputes its scroll speed and takes the
+        // show time; the top panel is not built yet.
+        return GameClientBridge::PendingOperation(u"KOrvanTopPanel::SetBulletinShowTime", length);
     case 3056:
         line.sprintf(u"GetFunFlag Common Func MainID=%d, SubID=%d, Settings %d", value, int32_t(second),
                      int32_t(smallValue));

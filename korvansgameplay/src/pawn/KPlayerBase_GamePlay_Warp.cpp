@@ -11,6 +11,11 @@
 #include "PlatformPath.h"
 #include "audio/KAudioManager.h"
 #include "bridge/GameClientBridge.h"
+#include "character/ModifyManager.h"
+#include "guild/GuildManager.h"
+#include "maps/KOrvanWorldMapDlg.h"
+#include "resources/ResourceManager.h"
+#include "script/ScriptManager.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -32,6 +37,7 @@
 #include "scene/KViewport.h"
 #include "scene/KWeatherController.h"
 #include "ui/CommonResource.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
@@ -47,6 +53,8 @@ constexpr uint8_t kSloganMainType = 60;
 constexpr uint8_t kPetMainType = 82;
 constexpr uint32_t kWarpFailText = 8000;
 constexpr int kWarpLogCategory = 13;
+constexpr uint16_t kRaidMapDialog = 1795;
+constexpr uint16_t kBattleGroundScoreDialog = 1547;
 constexpr const char16_t* kSameMapBoard = u"SYS.007";
 constexpr const char16_t* kLoadingIcon = u"BGM00.BGM00";
 constexpr uint32_t kTitleTextColor = 0xA0F2F3FFu;
@@ -281,17 +289,28 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
         SWorldMapPathData* path = CMapManager::Instance()->GetWorldMapPathDataByID(info.wPathFrom, info.wPathTo, reverse);
         if (path) {
             // The world map window runs the path and calls OnWarpPathCallBack
-            // at its end; the map windows are not built yet, so the path
-            // ends at once.
-            GameClientBridge::PendingOperation(u"KOrvanWorldMapDlg::StartPathRun", 0);
+            // at its end; without the window (or while it runs another path)
+            // nothing runs and the loading boards follow at once.
+            KOrvanWorldMapDlg* world =
+                KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind) : nullptr;
+            KPlayerBase* player = this;
+            if (world && world->StartPathRun(path, [player] { OnWarpPathCallBack(player); })) m_bWarpPathRunning = 1;
         } else {
             WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()no data in WorldMapPath");
         }
     }
     if (target->m_eInstanceType == 12 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPRELOADEMITTER))
-        GameClientBridge::PendingOperation(u"CResourceManager::PreLoadEmitter", 0);
-    if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 12 && target->m_eInstanceType != 12)
-        GameClientBridge::PendingOperation(u"KPlayerBase battleground windows hidden", 0);
+        CResourceManager::Instance()->PreLoadEmitter();
+    if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 12 && target->m_eInstanceType != 12) {
+        // Leaving a battleground: its windows go (the raid map, the score).
+        if (KWindowManager::Exists()) {
+            KWindowManager* windows = KWindowManager::Instance();
+            for (uint16_t kind : {kRaidMapDialog, kBattleGroundScoreDialog})
+                if (KDialogBase* dialog = windows->GetDialog(kind)) dialog->ShowWindow(eShow_Hide, 0);
+        }
+        GameClientBridge::PendingOperation(u"KBattleGroundStatus::SetTotalTime", 0);
+        GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::ShowBattleGroundStatus", 0);
+    }
     int result = 0;
     if (!m_bWarpPathRunning) result = ShowLoadingBoards();
     if (info.byClearDice && CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE))
@@ -372,7 +391,7 @@ int KPlayerBase::OnOtherMapWarp() {
         CNPCManager::Instance()->ReleaseAllNpcResource();
         CNPCManager::Instance()->ReleaseAllInterActiveNPCResource();
     }
-    GameClientBridge::PendingOperation(u"KD3DInterface::ReleaseAllSkelBufferResource", 0);
+    if (g_KRenderInterface) g_KRenderInterface->ReleaseAllSkelBufferResource();
     KLevel* oldLevel = dynamic_cast<KLevel*>(m_pLevel);
     SMapData* oldMap = m_pNowMapData;
     bool block = oldMap && IsBlockMapType(oldMap->m_eInstanceType);
@@ -407,7 +426,7 @@ int KPlayerBase::OnOtherMapWarp() {
     if (PreLoadNPCManager::Instance()->LoadNPC(target->m_strSceneName, 0) != 0)
         log->LogMessage(LOG_ERROR, kWarpLogCategory, u"ERROR!!! %s的PreLoadNPC file occur error\n",
                         target->m_strMapID.c_str());
-    GameClientBridge::PendingOperation(u"CModifyManager::RecvAllUpdateMessage", 23);
+    CModifyManager::Instance()->RecvAllUpdateMessage(this, 23, 0);
     if (GameClientBridge* bridge = GameClientBridge::OpenBridge()) {
         bridge->UnBindAllKActor();
         const uint64_t id = uint64_t(m_nObjectID);
@@ -427,7 +446,8 @@ int KPlayerBase::OnOtherMapWarp() {
     level->MoveKActorPos(this, m_Pos);
     FallingDown();
     CInputManager::Instance()->ResetReceiver();
-    if (oldMap && oldMap->m_nShaderType != -1) GameClientBridge::PendingOperation(u"CScriptManager::GetShaderNameByType", 0);
+    if (oldMap && oldMap->m_nShaderType != -1 && g_KRenderInterface)
+        g_KRenderInterface->RemoveEffect(CScriptManager::Instance()->GetShaderNameByType(oldMap->m_nShaderType));
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
         GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer", 0);
     level->m_nPlayerDistSq = target->m_nViewDistance * target->m_nViewDistance;
@@ -448,7 +468,8 @@ int KPlayerBase::OnOtherMapWarp() {
     if (m_pController) m_pController->m_vMoveGoal = m_Pos;
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
     const bool endBoard = ArmWarpEndBoard();
-    if (target->m_nShaderType != -1) GameClientBridge::PendingOperation(u"CScriptManager::GetShaderNameByType", 1);
+    if (target->m_nShaderType != -1 && g_KRenderInterface)
+        g_KRenderInterface->AppendEffect(CScriptManager::Instance()->GetShaderNameByType(target->m_nShaderType));
     ShowMapTitleBoard(*target);
     SetWarpRestricted(false);
     m_bWarping = 0;
@@ -547,7 +568,11 @@ void KPlayerBase::OnWarpEnd() {
     K_GUARD_BEGIN
     ReSpawnEffect();
     if (m_bMainPlayer && m_pNowMapData && m_pNowMapData->m_eInstanceType != 9)
-        GameClientBridge::PendingOperation(u"CGuildManager house edit values cleared", 0);
+        if (CGuildManager::Exists()) {
+            // The territory host of the last invitation is left behind.
+            CGuildManager::Instance()->m_dwHostIdLow = 0;
+            CGuildManager::Instance()->m_dwHostIdHigh = 0;
+        }
     if (KWindowManager::Exists()) KWindowManager::Instance()->NotifyGameUIEvent(3);
     if (!m_bMainPlayer || !m_bAutoTravel) return;
     KVector3 goal = m_vTravelDest;
@@ -566,7 +591,7 @@ void KPlayerBase::OnWarpEnd() {
 void KPlayerBase::OnWarpUICallBack() {
     K_GUARD_BEGIN
     const int32_t block = m_pNowMapData && IsBlockMapType(m_pNowMapData->m_eInstanceType) ? 1 : 0;
-    GameClientBridge::PendingOperation(u"KOrvanChatDlg::SetUIBlock", block);
+    GameClientBridge::PendingOperation(u"KOrvanChannelSetDlg::SetUIBlock", block);
     K_GUARD_END(u"KPlayerBase::OnWarpUICallBack")
 }
 

@@ -30,6 +30,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/MapManager.h"
+#include "world/WarpRecordManager.h"
 
 namespace {
 
@@ -123,7 +124,12 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
         return 0;
     case 114: {
         ShowPlayerText(8525);
-        GameClientBridge::PendingOperation(u"KWindowManager::MessageBox 8525", 0);
+        // The same text in an OK box.
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(8525, text);
+        if (KWindowManager::Exists())
+            KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0,
+                                                   0, 0);
         return 0;
     }
     default: ShowPlayerText(WarpResultText(code)); return 0;
@@ -316,7 +322,8 @@ int KPlayerBase::S2CBranchWarp(const uint8_t* payload, int32_t length) {
     m_byBranchCode = payload[3];
     const uint32_t first = uint32_t(payload[12] | payload[13] << 8 | payload[14] << 16 | uint32_t(payload[15]) << 24);
     const uint32_t second = uint32_t(payload[16] | payload[17] << 8 | payload[18] << 16 | uint32_t(payload[19]) << 24);
-    GameClientBridge::PendingOperation(u"CWarpRecordManager::SetBranchInstanceInfo", length);
+    CMessageReader branches(payload, size_t(length));
+    CWarpRecordManager::Instance()->SetBranchInstanceInfo(branches);
     if (ChooseSceneBranchOption() == 0 && m_byBranchCode == 45 &&
         CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN))
         return C2SBranchWarp(first, second, 1);
@@ -376,9 +383,8 @@ int KPlayerBase::S2CWarpToActor(const uint8_t* payload, int32_t length) {
     if (!m_bMainPlayer || !KWindowManager::Exists()) return -1;
     KWindowManager* windows = KWindowManager::Instance();
     KDialogBase* backpack = windows->GetDialog(KOrvanBackpackMainDlg::kKind);
-    KDialogBase* dialog = windows->GetDialog(KOrvanPopupInputDlg::kKind);
-    if (!backpack || !dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg))) return -1;
-    auto* input = static_cast<KOrvanPopupInputDlg*>(dialog);
+    auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
+    if (!backpack || !input) return -1;
     input->m_pCallbackOwner = backpack;
     input->m_pfnCallback = &KOrvanBackpackMainDlg::WarpToActorCallBack;
     KBasicString prompt;

@@ -23,6 +23,7 @@ constexpr int32_t kPlayerMenuAnswerCancel = 32;
 constexpr uint16_t kPlayerMenuQuitCountDown = 19;
 constexpr uint16_t kPlayerMenuReturnCountDown = 22;
 constexpr uint16_t kPlayerMenuNpcWarpRecord = 13;
+constexpr int kPlayerMenuLogCategory = 13;
 
 uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
     uint32_t value = 0;
@@ -81,7 +82,9 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         }
         default:
             // The other answer boxes' actions come with their features.
-            GameClientBridge::PendingOperation(u"KPlayerBase::MessageDlgCallBack", int32_t(functionCode));
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerMenuLogCategory,
+                                                u"KPlayerBase::MessageDlgCallBack: no action for function code %d\n",
+                                                int32_t(functionCode));
             break;
     }
 }

@@ -67,11 +67,9 @@ KOrvanPopupInputDlg* KPlayerBase::OpenKeyPadInput(const uint8_t* digits, const S
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return nullptr;
     KWindowManager* windows = KWindowManager::Instance();
-    if (KDialogBase* pad = windows->GetDialog(KKeyPadBase::kKeyPadDialogKind))
-        if (pad->IsKindOf(KRUNTIME_CLASS(KKeyPadBase))) static_cast<KKeyPadBase*>(pad)->SetRandomNumberSequence(digits);
-    KDialogBase* dialog = windows->GetDialog(KOrvanPopupInputDlg::kKind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg))) return nullptr;
-    auto* input = static_cast<KOrvanPopupInputDlg*>(dialog);
+    if (auto* pad = windows->FindDialog<KKeyPadBase>(KKeyPadBase::kKeyPadDialogKind)) pad->SetRandomNumberSequence(digits);
+    auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
+    if (!input) return nullptr;
     auto text = [](uint32_t id) {
         KBasicString out;
         if (id != 0 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);

@@ -37,9 +37,7 @@ bool HadGuideTip(int32_t type) {
 
 KOrvanMovieDlg* FindMovieDialog() {
     if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanMovieDlg))) return nullptr;
-    return static_cast<KOrvanMovieDlg*>(dialog);
+    return KWindowManager::Instance()->FindDialog<KOrvanMovieDlg>(KOrvanMovieDlg::kKind);
 }
 
 // ---- MovieMode ----
@@ -322,9 +320,8 @@ int KScriptGuideTip::Run(double, KPawnBase*) {
         return eScriptRun_Next;
     }
     if (!KWindowManager::Exists()) return eScriptRun_Next;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanGuideTipDlg::kKind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanGuideTipDlg))) return eScriptRun_Next;
-    auto* guide = static_cast<KOrvanGuideTipDlg*>(dialog);
+    auto* guide = KWindowManager::Instance()->FindDialog<KOrvanGuideTipDlg>(KOrvanGuideTipDlg::kKind);
+    if (!guide) return eScriptRun_Next;
     if (m_nShowType == 1 && guide->m_pTipInfo) guide->m_pTipInfo->SetTip(m_nInfo, m_strTitle, 0);
     KPlayerBase::C2SSetGuideTip(1, m_nType, 1);
     return eScriptRun_Next;

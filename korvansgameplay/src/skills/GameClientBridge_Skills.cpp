@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "hud/KOrvanStateDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -16,6 +18,12 @@ float FloatAt(const uint8_t* p) {
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
+}
+
+// The state window redraws the pending skill value and the cool-downs.
+void NotifySkillStateWindow() {
+    if (!KWindowManager::Exists()) return;
+    if (auto* state = KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->OnDirtyNotify();
 }
 
 KOrvansController* SkillController(KActor* actor) {
@@ -75,13 +83,15 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
             mainPawn->m_nPendingSkillValue = 0;
             mainPawn->m_nPendingSkillCompanion = 0;
         }
-        return PendingOperation(u"KOrvanStateDlg slot 32", n);
+        NotifySkillStateWindow();
+        return 0;
     }
     case 14: {
         if (!main) return -1;
         auto* mainPawn = dynamic_cast<KPawnBase*>(static_cast<KActor*>(main));
         if (mainPawn) mainPawn->SetSkillCoolDown(p, n);
-        return PendingOperation(u"KOrvanStateDlg slot 32", n);
+        NotifySkillStateWindow();
+        return 0;
     }
     case 15: return main ? main->UpdateGWSkillShortCut(p, n) : -1;
     default: return 0;

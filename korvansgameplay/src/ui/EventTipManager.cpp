@@ -28,10 +28,8 @@ CLogManager* EventTipLog() { return CLogManager::Instance(); }
 constexpr int32_t kEventTipFlagMax[6] = {0, 255, 16, 64, 1, 1};
 
 template <class T>
-T* EventTipDialog(uint16_t kind, KRuntimeClass* cls) {
-    if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kind);
-    return dialog && dialog->IsKindOf(cls) ? static_cast<T*>(dialog) : nullptr;
+T* EventTipDialog() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(T::kKind) : nullptr;
 }
 
 bool EventTipSwitchText(const KBasicString& text) {
@@ -309,28 +307,28 @@ void CEventTipManager::ShowGuildMessage(const SEventTipData& tip) {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) || !tip.m_bEnabled) return;
     switch (tip.m_byType) {
     case 1:
-        if (auto* buttons = EventTipDialog<KOrvanEventTipButtonDlg>(KOrvanEventTipButtonDlg::kKind, KRUNTIME_CLASS(KOrvanEventTipButtonDlg)))
+        if (auto* buttons = EventTipDialog<KOrvanEventTipButtonDlg>())
             if (buttons->UpdateItem(&tip, 0))
-                if (auto* center = EventTipDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind, KRUNTIME_CLASS(KOrvanCenterInfoDlg)))
+                if (auto* center = EventTipDialog<KOrvanCenterInfoDlg>())
                     center->ShowEventTip(tip.m_strSubject);
         return;
     case 2: KPlayerBase::C2SSetGuideTip(4, tip.m_byFlag, 1); return;
     case 3: {
         const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         if (player && player->GetGameFunctionFlag(8, tip.m_byFlag)) return;
-        if (auto* guide = EventTipDialog<KOrvanGuideTipDlg>(KOrvanGuideTipDlg::kKind, KRUNTIME_CLASS(KOrvanGuideTipDlg)))
+        if (auto* guide = EventTipDialog<KOrvanGuideTipDlg>())
             guide->PopTip(tip.m_byFlag, tip.m_nContentID, tip.m_strSubject, 1);
         return;
     }
     case 4:
-        if (auto* description = EventTipDialog<KOrvanTextImageDescriptionDlg>(KOrvanTextImageDescriptionDlg::kKind, KRUNTIME_CLASS(KOrvanTextImageDescriptionDlg))) {
+        if (auto* description = EventTipDialog<KOrvanTextImageDescriptionDlg>()) {
             description->SetEventTipData(&tip);
             KWindowManager::Instance()->ShowDialog(18, KOrvanTextImageDescriptionDlg::kKind, 0);
         }
         return;
     case 5: {
         if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEFACEBOOKCONNECT) || !CSysFunctionManager::IsSwitchOn(FO_ENABLEFACEBOOKBROADCAST)) return;
-        auto* publish = EventTipDialog<KOrvanFacebookLinkPublishDlg>(KOrvanFacebookLinkPublishDlg::kKind, KRUNTIME_CLASS(KOrvanFacebookLinkPublishDlg));
+        auto* publish = EventTipDialog<KOrvanFacebookLinkPublishDlg>();
         if (publish && publish->m_dwLinkWord != 0 && publish->CheckRuntime()) publish->PublishToWall(1, tip.m_wID);
         return;
     }

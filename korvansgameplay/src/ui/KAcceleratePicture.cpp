@@ -645,7 +645,7 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
         // Items (drag types 1 and 2) are tried on in the dress-up window; the
         // worn record comes with the doll's equipment.
         auto* dressUp = KWindowManager::Exists()
-                            ? dynamic_cast<KOrvanDressUpDlg*>(KWindowManager::Instance()->GetDialog(KOrvanDressUpDlg::kKind))
+                            ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
                             : nullptr;
         if (dressUp && (m_wDragType == 1 || m_wDragType == 2)) dressUp->DressUp(m_dwRealId, this, m_wSourceIndex, nullptr);
     } else if (m_bySubId != kNoSubId) {

@@ -221,7 +221,7 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
         // Tried on in the dress-up window; the worn record comes with the
         // doll's equipment.
         auto* dressUp = KWindowManager::Exists()
-                            ? dynamic_cast<KOrvanDressUpDlg*>(KWindowManager::Instance()->GetDialog(KOrvanDressUpDlg::kKind))
+                            ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
                             : nullptr;
         if (dressUp) dressUp->DressUp(m_dwItemId, this, m_wSourceIndex, nullptr);
     } else if (!(input & kItemPicInputShift)) {

@@ -124,10 +124,10 @@ void KTipInfo::OnLinkToHelpDialg() {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     const uint16_t kind = KOrvanHelpVirClass::RegionHelpKind();
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanHelpVirClass))) return;
+    auto* help = KWindowManager::Instance()->FindDialog<KOrvanHelpVirClass>(kind);
+    if (!help) return;
     KWindowManager::Instance()->ShowDialog(eShow_Show, kind, 0);
-    static_cast<KOrvanHelpVirClass*>(dialog)->GotoHelpTag(m_strHelpLink, u'\\');
+    help->GotoHelpTag(m_strHelpLink, u'\\');
     K_GUARD_END(u"KTipInfo::OnLinkToHelpDialg")
 }
 

@@ -27,9 +27,8 @@ int KHelpTreeCtrl::OnClickNode(CTreeNode* node, const KPoint& point) {
     K_GUARD_BEGIN
     const int result = KTreeCtrl::OnClickNode(node, point);
     if (!node || node->m_pFirstChild || !KWindowManager::Exists()) return result;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanHelpVirClass::RegionHelpKind());
-    if (dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanHelpVirClass)))
-        static_cast<KOrvanHelpVirClass*>(dialog)->ShowExposition(static_cast<CHelpTreeNode*>(node)->m_nIndex);
+    if (auto* help = KWindowManager::Instance()->FindDialog<KOrvanHelpVirClass>(KOrvanHelpVirClass::RegionHelpKind()))
+        help->ShowExposition(static_cast<CHelpTreeNode*>(node)->m_nIndex);
     return result;
     K_GUARD_END(u"KHelpTreeCtrl::OnClickNode")
 }

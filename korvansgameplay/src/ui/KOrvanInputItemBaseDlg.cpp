@@ -45,7 +45,7 @@ float InputTextWidth(const KBasicString& text, int32_t size) {
 
 KOrvanBackpackMainDlg* KOrvanInputItemBaseDlg::Backpack() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanBackpackMainDlg*>(KWindowManager::Instance()->GetDialog(kBackpackKind));
+    return KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(kBackpackKind);
 }
 
 const SPLAYERITEM* KOrvanInputItemBaseDlg::BackpackItem(int32_t backpackIndex) {
@@ -261,7 +261,7 @@ void KOrvanInputItemBaseDlg::UsingCalcCount2Give(int32_t backpackIndex) {
         return;
     }
     auto* calculator = KWindowManager::Exists()
-                           ? dynamic_cast<KOrvanCalculatorBase*>(KWindowManager::Instance()->GetDialog(kCalculateKind))
+                           ? KWindowManager::Instance()->FindDialog<KOrvanCalculatorBase>(kCalculateKind)
                            : nullptr;
     if (!calculator) return;
     calculator->m_pCallbackOwner = this;

@@ -111,9 +111,8 @@ int KOrvanPopupEdit::OnPopupInput() {
     if (!windows) return 1;
     switch (m_ePopupKind) {
         case ePopup_String: {
-            KDialogBase* dialog = windows->GetDialog(KOrvanPopupInputDlg::kKind);
-            if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupInputDlg))) return 1;
-            auto* input = static_cast<KOrvanPopupInputDlg*>(dialog);
+            auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
+            if (!input) return 1;
             input->m_pCallbackOwner = m_pPopupCallBackOwner;
             input->m_pfnCallback = m_pfnPopupCallBack;
             input->SetPromptString(m_strPromptString);
@@ -135,9 +134,8 @@ int KOrvanPopupEdit::OnPopupInput() {
         }
         case ePopup_Count:
         case ePopup_Money: {
-            KDialogBase* dialog = windows->GetDialog(KOrvanCalculateDlg::kKind);
-            if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanCalculatorBase))) return 1;
-            auto* calculator = static_cast<KOrvanCalculatorBase*>(dialog);
+            auto* calculator = windows->FindDialog<KOrvanCalculatorBase>(KOrvanCalculateDlg::kKind);
+            if (!calculator) return 1;
             if (m_ePopupKind == ePopup_Count) calculator->m_pNotifyWindow = m_pParent;
             calculator->m_pCallbackOwner = m_pPopupCallBackOwner;
             calculator->m_pfnCallback = m_pfnPopupCallBack;
@@ -214,9 +212,8 @@ int KOrvanPopupRichEditor::OnPopupInput() {
     K_GUARD_BEGIN
     if (m_bPopupDisable) return 1;
     KWindowManager* windows = PopupEditWindows();
-    KDialogBase* dialog = windows ? windows->GetDialog(KOrvanPopupRichInputDlg::kKind) : nullptr;
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanPopupRichInputDlg))) return 1;
-    auto* input = static_cast<KOrvanPopupRichInputDlg*>(dialog);
+    auto* input = windows ? windows->FindDialog<KOrvanPopupRichInputDlg>(KOrvanPopupRichInputDlg::kKind) : nullptr;
+    if (!input) return 1;
     input->SetDlgEditorSize(m_nWidth, m_nHeight);
     input->m_pCallbackOwner = m_pPopupCallBackOwner;
     input->m_pfnCallback = m_pfnPopupCallBack;

@@ -351,9 +351,8 @@ void KOrvanPopupInputDlg::OnOK() {
     else m_bHidden = 1;
     // An OK while the key pad is shown but was not used is refused.
     bool accepted = true;
-    KDialogBase* pad = windows ? windows->GetDialog(KKeyPadBase::kKeyPadDialogKind) : nullptr;
-    if (pad && !pad->m_bHidden && pad->IsKindOf(KRUNTIME_CLASS(KKeyPadBase)))
-        accepted = static_cast<KKeyPadBase*>(pad)->m_bTyped != 0;
+    auto* pad = windows ? windows->FindDialog<KKeyPadBase>(KKeyPadBase::kKeyPadDialogKind) : nullptr;
+    if (pad && !pad->m_bHidden) accepted = pad->m_bTyped != 0;
     m_bAccepted = accepted ? 1 : 0;
     HideKeyPadWhenLocked();
     SPopupCallbackData data;

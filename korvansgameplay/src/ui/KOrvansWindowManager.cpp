@@ -148,10 +148,7 @@ int32_t KOrvansWindowManager::Init(int32_t layout) {
 
 void KOrvansWindowManager::CacheDialogs(bool mainLayout) {
     KWindowManager* toolkit = KWindowManager::Instance();
-    auto find = [toolkit]<class T>(T*& slot) {
-        KDialogBase* dialog = toolkit->GetDialog(T::kKind);
-        slot = dynamic_cast<T*>(dialog);
-    };
+    auto find = [toolkit]<class T>(T*& slot) { slot = toolkit->FindDialog<T>(T::kKind); };
     find(s_pFunctionDlg);
     find(s_pShortcutDlg);
     find(s_pChannelSetDlg);
@@ -164,9 +161,9 @@ void KOrvansWindowManager::CacheDialogs(bool mainLayout) {
 }
 
 void KOrvansWindowManager::ApplyKeyPadPictures() {
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(6);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KKeyPadBase))) return;
-    KButton* button = static_cast<KKeyPadBase*>(dialog)->m_pBackSpaceKey;
+    auto* keyPad = KWindowManager::Instance()->FindDialog<KKeyPadBase>(6);
+    if (!keyPad) return;
+    KButton* button = keyPad->m_pBackSpaceKey;
     if (!button || !CEffectUIManager::Exists()) return;
     static constexpr int32_t kStateOfEntry[5] = {0, 0, 2, 1, 3};
     for (int32_t entry = 1; entry <= 4; ++entry) {

@@ -129,8 +129,7 @@ void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase*) {}
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
     if (KWindowManager::Exists())
-        if (KDialogBase* state = KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind))
-            if (state->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) static_cast<KOrvanStateDlg*>(state)->UpdateRenderString();
+        if (auto* state = KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->UpdateRenderString();
     if (s_pFunctionDlg) {
         s_pFunctionDlg->UpdateRenderString();
         s_pFunctionDlg->RefreshMissionTipPos();
@@ -149,12 +148,9 @@ void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) {
     if (!pawn || !main || !KWindowManager::Exists()) return;
     KWindowManager* manager = KWindowManager::Instance();
     if (pawn == main)
-        if (KDialogBase* state = manager->GetDialog(KOrvanStateDlg::kKind))
-            if (state->IsKindOf(KRUNTIME_CLASS(KOrvanStateDlg))) static_cast<KOrvanStateDlg*>(state)->UpdateSpecState(pawn);
+        if (auto* state = manager->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->UpdateSpecState(pawn);
     if (pawn == main->GetTargetPawn())
-        if (KDialogBase* target = manager->GetDialog(KOrvanTargetBloodDlg::kKind))
-            if (target->IsKindOf(KRUNTIME_CLASS(KOrvanTargetBloodDlg)))
-                static_cast<KOrvanTargetBloodDlg*>(target)->UpdateSpecState(pawn);
+        if (auto* target = manager->FindDialog<KOrvanTargetBloodDlg>(KOrvanTargetBloodDlg::kKind)) target->UpdateSpecState(pawn);
 }
 
 // ---- message box -------------------------------------------------------------

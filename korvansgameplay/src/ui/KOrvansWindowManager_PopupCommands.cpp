@@ -87,9 +87,7 @@ void PopupSendFollowMissionNotice() {
 
 template <class D>
 D* PopupDialog(uint16_t kind) {
-    if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kind);
-    return dynamic_cast<D*>(dialog);
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<D>(kind) : nullptr;
 }
 
 void PopupGameMessage(uint32_t id) {

@@ -205,7 +205,7 @@ bool PopupMenuItem(const SPopupMenuData& request, uint32_t& itemId, int32_t& cou
         }
         case 3: {
             auto* shop = KWindowManager::Exists()
-                             ? dynamic_cast<KOrvanNPCTradeDlg*>(KWindowManager::Instance()->GetDialog(KOrvanNPCTradeDlg::kKind))
+                             ? KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind)
                              : nullptr;
             itemId = shop ? shop->GetItemByIdx(request.m_nItemSlot & 0xFF) : 0;
             return true;
@@ -315,7 +315,7 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
         CheckItemPopMenuShow(request, states);
         menu->Clear();
         auto* shop = KWindowManager::Exists()
-                         ? dynamic_cast<KOrvanNPCTradeDlg*>(KWindowManager::Instance()->GetDialog(KOrvanNPCTradeDlg::kKind))
+                         ? KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind)
                          : nullptr;
         static const uint32_t captions[kItemPopMenuSize] = {19207, 19205, 16212, 19208, 19209, 19212,
                                                              19213, 19204, 19214, 19215, 19155, 19211};
@@ -493,9 +493,8 @@ void KOrvansWindowManager::CommonShowPopupMenu(SPopupMenuData& request) {
     if (!menu || !menu->GetRoot() || menu->GetRoot()->m_vecChildren.Count() == 0) return;
     if (!KWindowManager::Exists()) return;
     KWindowManager* manager = KWindowManager::Instance();
-    KDialogBase* dialog = manager->GetDialog(3);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KPopupMenu))) return;
-    auto* popup = static_cast<KPopupMenu*>(dialog);
+    auto* popup = manager->FindDialog<KPopupMenu>(3);
+    if (!popup) return;
     popup->SetDockingAlign(1, 1);
     popup->SetHideAfterClick(1);
     popup->SetHideOnLeave((request.m_nMenuClass == 0 && request.m_nUIKind == 1) ? 0 : 1);

@@ -26,6 +26,7 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "base/StringInfoManager.h"
+#include "tutorial/TutorialManager.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
@@ -216,7 +217,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         if (CMapManager::Exists()) CMapManager::Instance()->SetCurrentMapID(record.dwMapID);
         // The steps of features not built yet, in their order.
         PendingOperation(u"CItemManager::C2SGetItemExtension", 1);
-        PendingOperation(u"KPlayerBase after-spawn refresh", 0);
+        PendingOperation(u"KPlayerBase::AfterSpawnRefresh", 0);
         player->ShowLayerCarrierPoint();
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))
             player->C2GSUpdateFootholdInfo();
@@ -353,7 +354,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             actor = spawned;
             created = true;
         }
-        PendingOperation(u"CTutorialManager tutorial player id", 8);
+        CTutorialManager::Instance()->SetPlayerID(id);
         break;
     }
     default: return DropSpawnPayload(kind, u"Fatal error!!", 1249);

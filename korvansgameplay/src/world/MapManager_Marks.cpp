@@ -46,7 +46,7 @@ uint64_t MarkObjectId(KActor* actor) { return uint64_t(actor->m_nObjectID); }
 template <class Window>
 Window* MapWindow() {
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<Window*>(KWindowManager::Instance()->GetDialog(Window::kKind));
+    return KWindowManager::Instance()->FindDialog<Window>(Window::kKind);
 }
 
 KBasicString MarkName(KActor* actor) {

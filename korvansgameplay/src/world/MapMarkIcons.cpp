@@ -17,7 +17,7 @@ constexpr const char16_t* kFlashSource = u"src\\MapManager";
 // The minimap's zoom level (0 when there is no minimap).
 int32_t MinimapZoomLevel() {
     if (!KWindowManager::Exists()) return 0;
-    auto* minimap = dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind));
+    auto* minimap = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind);
     return minimap ? minimap->GetZoomLevel() : 0;
 }
 

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "bridge/GameClientBridge.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
@@ -80,7 +83,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                {1, Payload(kMainId), 0, nullptr}});
     Run(eMainFuncType_Warp,
         {{8, Payload(kUnknownId), -1, nullptr},  // no lookup; no passport in the slot
-         {45, Payload(kUnknownId), -1, u"CWarpRecordManager::SetBranchInstanceInfo not built yet"},
+         {45, Payload(kUnknownId), -1, u"KOrvanBranchInstanceDlg::UpdateData not built yet"},
          {0, Payload(kOtherId, {0, 0, 0, 0}), 0, nullptr},
          {33, Payload(kOtherId), -1, u"KPlayerBase::S2COtherMapWarp"},
          {46, Payload(kMainId), -1, u"KPlayerBase::S2CommonInsWarpRes() instance 0 found 0, option window 0: no offer"},
@@ -263,7 +266,7 @@ TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
 
 TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
     Run(eMainFuncType_Gather,
-        {{0, Payload(kOtherId), 0, u"KInteractiveActor gather result texts not built yet"},
+        {{0, Payload(kOtherId), 0, u"KInteractiveActor::GetGatherResultText not built yet"},
          {0, Payload(kUnknownId), -1, nullptr},  // an unbound id: nothing, whatever the sub command
          {1, Payload(kUnknownId), -1, nullptr},
          {1, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=1"}});
@@ -283,9 +286,21 @@ TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
          {3, {}, -1, u"byCmdType=3 payload of 0 bytes, 1 needed, message dropped"},
          {3, {2}, -1, u"byCmdType=3 payload of 1 bytes, 2 needed, message dropped"},
          {3, {1}, 0, u"KOrvanTopPanel::SetFacebookBtnState not built yet"},
-         {3, {0}, 0, u"KOrvanFacebookLinkPublishDlg::PublishToWall not built yet"},
+         {3, {0}, 0, u"KOrvanTopPanel::SetFacebookBtnState not built yet"},  // no publish window: nothing published
          {3, {7}, 0, nullptr},
          {9, {}, 0, nullptr}});
+}
+
+TEST_F(BridgeHandlersTest, ALinkedAccountPublishesThroughThePublishWindowWhenTheLayoutHasIt) {
+    Switches().Set(FO_ENABLEFACEBOOKCONNECT, 1);
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* publish = dynamic_cast<KOrvanFacebookLinkPublishDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanFacebookLinkPublishDlg", 0, 0, 200, 100, 2, 1, 1));
+    ASSERT_NE(publish, nullptr);
+    EXPECT_EQ(Send(eMainFuncType_SocialNetwork, 3, {1}), 0);  // unlinked: nothing published
+    EXPECT_TRUE(publish->m_vecPublished.empty());
+    EXPECT_EQ(Send(eMainFuncType_SocialNetwork, 3, {0}), 0);
+    EXPECT_EQ(publish->m_vecPublished, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
 }
 
 }  // namespace

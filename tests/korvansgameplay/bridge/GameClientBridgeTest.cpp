@@ -14,6 +14,7 @@
 #include "bridge/GameInfoManager.h"
 #include "ClockTestSupport.h"
 #include "engine/KEngine.h"
+#include "GameMessageTestSupport.h"
 #include "GameScopes.h"
 #include "KLogCapture.h"
 #include "NetTestSupport.h"
@@ -170,7 +171,18 @@ TEST_F(BridgeTest, RestrictedModeSendsOnlyOneFortyOneAndHoldsReceivedMessages) {
     EXPECT_EQ(m_server->Received().size(), 1u);
 }
 
+// A least-form handler for the rows whose handlers the routing cases below
+// name, so that they hold whichever of those features are built.
+int RoutingLeastForm(uint8_t byCmdType, CMessageReader& message) {
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
+}
+
 TEST_F(BridgeTest, RoutingDropsOrClosesAsTheTableSays) {
+    ScopedGameMessageReceiver pending(eMainFuncType_SearchTeam, u"GameClientBridge::ProcessSearchTeamCommand",
+                                      &RoutingLeastForm);
+    ScopedGameMessageReceiver chat(eMainFuncType_Chat, u"CChatManager::CS2CProcRecvChatCommand", &RoutingLeastForm);
+    ScopedGameMessageReceiver countryWar(eMainFuncType_CountryWar, u"GameClientBridge::ProcessCountryWarCommand",
+                                         &RoutingLeastForm);
     Connected();
     m_debug.Show(true);
     struct Case {

@@ -86,6 +86,12 @@ TEST_F(GameMessageTest, AHandlerReadsItsRecordAndItsAnswerGoesOutThroughTheSende
     }
 }
 
+// The least form of a handler whose feature is not built yet, put on a row
+// by the tests below so that they hold whichever features are built.
+int LeastFormStandIn(uint8_t byCmdType, CMessageReader& message) {
+    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
+}
+
 TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNothing) {
     KPlayerBase player;
     MainPlayerScope mainPlayer;
@@ -93,11 +99,11 @@ TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNo
     struct Case {
         const char* name;
         uint8_t mainType;
-        bool detached;         // the row's handler taken away for the case
+        bool detached;         // the row's handler taken away for the case (else a least form put there)
         KPlayerBase* main;     // the main player
         const char16_t* line;  // null: dropped without a word
     } cases[] = {
-        {"the bridge's handler", eMainFuncType_SearchTeam, false, nullptr,
+        {"the bridge's handler in its least form", eMainFuncType_SearchTeam, false, nullptr,
          u"GameClientBridge::ProcessSearchTeamCommand not built yet: yMainFuncType[66] byCmdType[1] 9 bytes dropped"},
         {"a manager's handler", eMainFuncType_Team, false, nullptr,
          u"CTeamManager::ProcRecvTeamCommand not built yet: yMainFuncType[22] byCmdType[1] 9 bytes dropped"},
@@ -114,6 +120,11 @@ TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNo
     for (const Case& c : cases) {
         std::optional<ScopedGameMessageReceiver> detached;
         if (c.detached) detached.emplace(c.mainType, u"GameClientBridge::ProcessMoveCommand", nullptr);
+        // Team search is the handler recipe's example: its least form is a
+        // stand-in here, so that following the recipe breaks nothing.
+        std::optional<ScopedGameMessageReceiver> leastForm;
+        if (c.mainType == eMainFuncType_SearchTeam)
+            leastForm.emplace(c.mainType, u"GameClientBridge::ProcessSearchTeamCommand", &LeastFormStandIn);
         mainPlayer.Set(c.main);
         KLogCapture log;
         EXPECT_EQ(Dispatch(c.mainType, 1, payload), -1) << c.name;
