@@ -11,8 +11,8 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"server", 1, 8, "", "server OPTION...: test server options the runner adds (not a step)"},
         {"launcher", 1, 1, "", "launcher LINE: the client's launcher line (not a step; default OrvansLauncher)"},
         {"allow-log", 1, 1, "", "allow-log TEXT: an ERROR line holding TEXT is expected (not a step)"},
-        {"remove-from-tree", 1, 1, "",
-         "remove-from-tree PATH: the runner removes that file of the written tree before the client starts (not a step)"},
+        {"blank-picture", 1, 1, "",
+         "blank-picture PACKAGE.OBJECT: the tree is written with that picture fully transparent (not a step)"},
         {"wait-window", 1, 2, "", "wait-window DIALOG [shown|hidden]: a dialog of the layout by its class"},
         {"click", 1, 2, "until", "click PATH [right] [until=TEXT]: the centre of a shown control, as the mouse clicks it"},
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
@@ -166,7 +166,7 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
         }
         // The runner's lines (tools/session/run-session reads them).
         if (step.strVerb == "server" || step.strVerb == "launcher" || step.strVerb == "allow-log" ||
-            step.strVerb == "remove-from-tree")
+            step.strVerb == "blank-picture")
             continue;
         if (step.strVerb == "wait-window" && count == 2 && step.vecArgs[1] != "shown" && step.vecArgs[1] != "hidden")
             return fail("wait-window takes shown or hidden, not '" + step.vecArgs[1] + "'");

@@ -1,7 +1,7 @@
 // treebuilder: writes the sample game tree from the readable sources in
 // data/, and the game's binary file forms on their own.
 //
-//   treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh]
+//   treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh] [--blank-picture P.O]
 //       the whole tree: Game/ (INIDESC.INI, System, User, FunctionOption,
 //       Option.ini), RiriData/ (tables, bbbClient.dat), EngineResource/Font/,
 //       EngineResource/Movie/SAMPLE.avi (the test movie, with its sound track),
@@ -60,7 +60,7 @@ using namespace GameTreeWriter;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh]\n"
+    "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh] [--blank-picture P.O]\n"
     "       treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>]\n"
     "       treebuilder offline --out <dir> [--data <dir>]\n"
     "       treebuilder pack --from <folder> --out <file> [--prefix <text>]\n"
@@ -75,7 +75,10 @@ constexpr const char* kUsage =
     "  --region N      the variant of data/Game/variants/RN (1, 2, 3 or 6; default 0)\n"
     "  --inc           scrambled .INC configuration files\n"
     "  --pack          the data pack RiriData_pak\n"
-    "  --fresh         remove the tree first and start over\n";
+    "  --fresh         remove the tree first and start over\n"
+    "  --blank-picture PACKAGE.OBJECT\n"
+    "                  write that picture fully transparent (a tree whose window draws\n"
+    "                  nothing, for the played sessions' checks)\n";
 
 int Usage(const std::string& error = std::string()) {
     if (!error.empty()) std::fprintf(stderr, "treebuilder: %s\n", error.c_str());
@@ -188,6 +191,8 @@ int BuildTree(const Args& args) {
     options.scrambledConfig = args.Has("--inc");
     options.dataPack = args.Has("--pack");
     options.keepPlayerSettings = true;
+    if (const std::string* blank = args.Get("--blank-picture"))
+        PackageWriter::SetBlankPictures({Platform::Utf8ToUtf16(*blank)});
     std::string error;
     if (!PrepareTreeFolder(options.outFolder, args.Has("--fresh"), &error)) return Fail(error);
     if (!BuildSampleTree(options, &error)) return Fail(error);
@@ -282,7 +287,8 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     static const TreeBuilderOptionSpec kTree[] = {{"--out", Kind::Text},     {"--data", Kind::Text},
                                                   {"--region", Kind::Number}, {"--inc", Kind::Flag},
-                                                  {"--pack", Kind::Flag},     {"--fresh", Kind::Flag}};
+                                                  {"--pack", Kind::Flag},     {"--fresh", Kind::Flag},
+                                                  {"--blank-picture", Kind::Text}};
     static const TreeBuilderOptionSpec kPack[] = {{"--from", Kind::Text}, {"--out", Kind::Text}, {"--prefix", Kind::Text}};
     static const TreeBuilderOptionSpec kInc[] = {{"--in", Kind::Text}, {"--out", Kind::Text}, {"--utf8", Kind::Flag}};
     static const TreeBuilderOptionSpec kArchive[] = {

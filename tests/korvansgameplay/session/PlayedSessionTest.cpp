@@ -751,9 +751,8 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     ASSERT_NE(output.find("missing-name WARNING lines"), std::string::npos) << output;
     const std::set<std::string> missing = MissingNamesOfTheRun(output);
     const std::set<std::string> listed = MissingSampleNames();
-    // (A session that fails on purpose may take pictures out of the tree.)
     for (const std::string& name : missing)
-        if (!*c.failsAt) EXPECT_TRUE(listed.count(name)) << "the sample tree lacks " << name
+        EXPECT_TRUE(listed.count(name)) << "the sample tree lacks " << name
                                         << " (not in tests/korvansgameplay/session/MissingSampleNames.txt)";
     if (c.coversTheSample)
         for (const std::string& name : listed)

@@ -229,12 +229,30 @@ uint32_t FloatBits(float f) {
 
 // --- materials ----------------------------------------------------------------------------
 
+namespace {
+std::vector<std::u16string>& BlankPictureNames() {
+    static std::vector<std::u16string> names;
+    return names;
+}
+}  // namespace
+
+void SetBlankPictures(std::vector<std::u16string> names) { BlankPictureNames() = std::move(names); }
+
 Bytes TextureBlock(const TextureRecord& r) {
     ArchiveBlock b;
     const int32_t dataSize = r.states.dataSize >= 0 ? r.states.dataSize : int32_t(r.texels.size());
     MaterialHeadFields(b, 13, r.head, uint32_t(dataSize) + 32);
     TextureStateFields(b, r.states, dataSize);
     b.U32(r.useTex2Coord).I32(r.states.mipLevels);
+    const std::vector<std::u16string>& blank = BlankPictureNames();
+    // 32-bit texels (B G R A) only; a compressed picture (DXT1, 3, 5) stays.
+    const bool compressed = r.states.format == 3 || r.states.format == 7 || r.states.format == 8;
+    if (!blank.empty() && !compressed &&
+        std::find(blank.begin(), blank.end(), r.head.package + u"." + r.head.object) != blank.end()) {
+        const Bytes clear(r.texels.size(), 0);  // transparent black: nothing under any blending
+        b.Raw(clear.data(), clear.size());
+        return b.bytes();
+    }
     b.Raw(r.texels.data(), r.texels.size());
     return b.bytes();
 }

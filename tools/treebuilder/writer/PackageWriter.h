@@ -393,6 +393,11 @@ bool WriteSamplePackages(const std::filesystem::path& treeRoot, const std::files
                          std::string* error);
 bool WriteSamplePackages(const std::filesystem::path& treeRoot);
 
+// Pictures ("PACKAGE.OBJECT") that TextureBlock writes fully transparent
+// (their size and cut rectangles kept): a tree in which a window's
+// pictures draw nothing, for the played sessions that must notice it.
+void SetBlankPictures(std::vector<std::u16string> names);
+
 // The emitter actor's part of its level record (after the actor's own
 // part): the package name. The sample level places one playing
 // "EMITTER5000.FOUNTAIN".

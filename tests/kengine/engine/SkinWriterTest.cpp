@@ -3,6 +3,7 @@
 // other and every key of the key pads carries its own caption.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -152,4 +153,28 @@ TEST(SkinWriter, EveryKeyPadKeyCarriesItsOwnCaption) {
             if (n >= 15 && n <= 51) EXPECT_TRUE(blocks.insert(o.block).second) << std::string(o.name.begin(), o.name.end());
         }
     EXPECT_EQ(blocks.size(), size_t(2 * 37));
+}
+
+// A blank picture keeps its block's size and head but draws nothing: its
+// texels are transparent black (the played sessions' negative check); a
+// compressed picture and every other picture keep their texels.
+TEST(SkinWriter, ABlankPictureKeepsItsSizeAndDrawsNothing) {
+    PackageWriter::TextureRecord picture;
+    picture.head.package = u"NWINDOW";
+    picture.head.object = u"UIBACK";
+    picture.states.width = 2;
+    picture.states.height = 2;
+    picture.texels = GameTreeWriter::Bytes(16, 200);
+    PackageWriter::TextureRecord other = picture;
+    other.head.object = u"OTHER";
+    const GameTreeWriter::Bytes plain = PackageWriter::TextureBlock(picture);
+    PackageWriter::SetBlankPictures({u"NWINDOW.UIBACK"});
+    const GameTreeWriter::Bytes blank = PackageWriter::TextureBlock(picture);
+    const GameTreeWriter::Bytes untouched = PackageWriter::TextureBlock(other);
+    PackageWriter::SetBlankPictures({});
+    ASSERT_EQ(blank.size(), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end() - 16, blank.begin())) << "the head is the same";
+    EXPECT_TRUE(std::all_of(blank.end() - 16, blank.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(untouched.end() - 16, untouched.end(), [](uint8_t b) { return b == 200; }));
+    EXPECT_EQ(PackageWriter::TextureBlock(picture), plain) << "cleared again, the picture is itself";
 }
