@@ -18,8 +18,8 @@
 // attaches it to its main type under the name the routing table gives it
 // (GameClientBridge_Routing.cpp), "Class::Method":
 //
-//     GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand)
-//     GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand)
+//     GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand);
+//     GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand);
 //
 // The handler is called on SGameMessageTarget<Class>::Get(): a manager's
 // instance (Class::Instance()) unless the class names another object beside
@@ -267,20 +267,19 @@ struct SGameMessageTarget {
 
 // Attaches Class::Method, an int (uint8_t byCmdType, CMessageReader&) member,
 // as the handler of a main type, under the name "Class::Method". Written
-// once, at file scope, beside the method's definition.
-#define GAME_MESSAGE_HANDLER(mainType, Class, Method)                                         \
-    namespace {                                                                               \
-    const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method(                      \
-        uint8_t(mainType), u"" #Class "::" #Method, GAME_MESSAGE_HANDLER_CALL(Class, Method)); \
-    }
+// once, at file scope, beside the method's definition, and ended with a
+// ';' like the declaration it is (so tags and definition finders see it):
+//
+//     GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand);
+#define GAME_MESSAGE_HANDLER(mainType, Class, Method)                                     \
+    [[maybe_unused]] static const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method( \
+        uint8_t(mainType), u"" #Class "::" #Method, GAME_MESSAGE_HANDLER_CALL(Class, Method))
 // The same for several main types, given as a parenthesized list:
-// GAME_MESSAGE_HANDLERS((90, 92, 94), GameClientBridge, ProcessActivityLittleGameCommand).
-#define GAME_MESSAGE_HANDLERS(mainTypes, Class, Method)                                        \
-    namespace {                                                                                \
-    const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method(                       \
-        GAME_MESSAGE_MAIN_TYPE_LIST mainTypes, u"" #Class "::" #Method,                        \
-        GAME_MESSAGE_HANDLER_CALL(Class, Method));                                             \
-    }
+// GAME_MESSAGE_HANDLERS((90, 92, 94), GameClientBridge, ProcessActivityLittleGameCommand);
+#define GAME_MESSAGE_HANDLERS(mainTypes, Class, Method)                                   \
+    [[maybe_unused]] static const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method( \
+        GAME_MESSAGE_MAIN_TYPE_LIST mainTypes, u"" #Class "::" #Method,                   \
+        GAME_MESSAGE_HANDLER_CALL(Class, Method))
 // (Parts of the two above.)
 #define GAME_MESSAGE_MAIN_TYPE_LIST(...) {__VA_ARGS__}
 #define GAME_MESSAGE_HANDLER_CALL(Class, Method)                 \

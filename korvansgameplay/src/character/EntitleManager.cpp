@@ -13,7 +13,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CEntitleManager)
+REGISTER_KSINGLETON(CEntitleManager);
 
 namespace {
 

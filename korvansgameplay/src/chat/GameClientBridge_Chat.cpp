@@ -23,4 +23,4 @@ int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& mes
                                        byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Guide, GameClientBridge, ProcessGuideCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Guide, GameClientBridge, ProcessGuideCommand);

@@ -13,4 +13,4 @@ int GameClientBridge::ProcessRepairEquipCommand(uint8_t byCmdType, CMessageReade
     if (byCmdType == 9) return player->S2CIdentifyUndoEquip(p, n);
     return -1;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_RepairEquip, GameClientBridge, ProcessRepairEquipCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_RepairEquip, GameClientBridge, ProcessRepairEquipCommand);

@@ -4,7 +4,7 @@
 
 #include "ui/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CItemMergeManager)
+REGISTER_KSINGLETON(CItemMergeManager);
 
 namespace {
 

@@ -113,7 +113,7 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     default: return undefined();
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Storage, GameClientBridge, ProcessStorageCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Storage, GameClientBridge, ProcessStorageCommand);
 
 int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& message) {
     (void)byCmdType;
@@ -128,7 +128,7 @@ int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& m
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand);
 
 int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -192,7 +192,7 @@ int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& 
                                        false);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCommand);
 
 int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
@@ -213,7 +213,7 @@ int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageRea
                                        false);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand);
 
 int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -292,7 +292,7 @@ int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageRead
         return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_ItemFunction, GameClientBridge, ProcessItemFunctionCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_ItemFunction, GameClientBridge, ProcessItemFunctionCommand);
 
 int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -307,7 +307,7 @@ int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReade
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_RentService, GameClientBridge, ProcessRentServiceCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_RentService, GameClientBridge, ProcessRentServiceCommand);
 
 int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -379,7 +379,7 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
                                        byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_SerialItem, GameClientBridge, ProcessSerialItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_SerialItem, GameClientBridge, ProcessSerialItemCommand);
 
 int GameClientBridge::ProcessDicePickItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -390,4 +390,4 @@ int GameClientBridge::ProcessDicePickItemCommand(uint8_t byCmdType, CMessageRead
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_DicePickItem, GameClientBridge, ProcessDicePickItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_DicePickItem, GameClientBridge, ProcessDicePickItemCommand);

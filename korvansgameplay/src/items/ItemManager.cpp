@@ -16,7 +16,7 @@
 #include "items/ItemTableSupport.h"
 #include "ui/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CItemManager)
+REGISTER_KSINGLETON(CItemManager);
 
 void ItemDebugLine(const char16_t* text) {
     if (IsDebugOutputOn()) CStringInfoManager::Instance()->ShowGameMessage(text);

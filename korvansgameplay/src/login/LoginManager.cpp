@@ -32,7 +32,7 @@
 #include "ui/KWindowManager.h"
 #include "ui/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CLoginManager)
+REGISTER_KSINGLETON(CLoginManager);
 
 namespace {
 

@@ -19,7 +19,7 @@ int GameClientBridge::ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& m
                                        false);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_NPCTalk, GameClientBridge, ProcessNPCTalkCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_NPCTalk, GameClientBridge, ProcessNPCTalkCommand);
 
 int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -69,4 +69,4 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
                                        false);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Mission, GameClientBridge, ProcessMissionCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Mission, GameClientBridge, ProcessMissionCommand);

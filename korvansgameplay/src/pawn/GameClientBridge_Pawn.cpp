@@ -59,7 +59,7 @@ int GameClientBridge::ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& me
     if (!player) return -1;
     return player->S2CLogoutRes(message.Data(), int32_t(message.Size()));
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand);
 
 int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -90,7 +90,7 @@ int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& mess
         return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Warp, GameClientBridge, ProcessWarpCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Warp, GameClientBridge, ProcessWarpCommand);
 
 int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
@@ -115,7 +115,7 @@ int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& mess
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand);
 
 int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -133,7 +133,7 @@ int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader&
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkill, GameClientBridge, ProcessLifeSkillCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkill, GameClientBridge, ProcessLifeSkillCommand);
 
 int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& message) {
     // The actor first: an unbound id with a wrong sub command does nothing.
@@ -148,7 +148,7 @@ int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& me
     }
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherCommand);
 
 int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
@@ -167,7 +167,7 @@ int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageRead
     default: return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocialMotionCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocialMotionCommand);
 
 int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message) {
     (void)byCmdType;
@@ -188,7 +188,7 @@ int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader
     player->SetSloganText(KBasicString(text.c_str()));
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand);
 
 int GameClientBridge::ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -197,7 +197,7 @@ int GameClientBridge::ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageRea
     return ReportUnknownSubCommand(eUnknownSub_DebugLine,
                                    u"Debug：GameClientBridge::ProcessGameTimeLimitCommand() ERROR byCmdType=", byCmdType);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameTimeLimitCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameTimeLimitCommand);
 
 int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -229,4 +229,4 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemCommand);

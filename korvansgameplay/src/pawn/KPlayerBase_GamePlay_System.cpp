@@ -191,7 +191,7 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CGMCmd")
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd)
+GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd);
 
 int KPlayerBase::S2CGMBroadcast(const uint8_t* p, int32_t length) {
     const uint8_t wordType = p[0];

@@ -32,9 +32,9 @@ int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader
                                        u"Debug：GameClientBridge::ProcessMobControlCommand() ERROR byCmdType=", byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand);
 
 int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand);

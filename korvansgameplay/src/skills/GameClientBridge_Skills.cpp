@@ -87,7 +87,7 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Skill, GameClientBridge, ProcessSkillCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Skill, GameClientBridge, ProcessSkillCommand);
 
 int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
@@ -133,7 +133,7 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Skill2, GameClientBridge, ProcessSkill2Command)
+GAME_MESSAGE_HANDLER(eMainFuncType_Skill2, GameClientBridge, ProcessSkill2Command);
 
 int GameClientBridge::ProcessUICommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType != 0) return 0;
@@ -148,4 +148,4 @@ int GameClientBridge::ProcessUICommand(uint8_t byCmdType, CMessageReader& messag
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_UI, GameClientBridge, ProcessUICommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_UI, GameClientBridge, ProcessUICommand);

@@ -38,7 +38,7 @@ int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& 
                                        byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand);
 
 int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -75,7 +75,7 @@ int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader&
     default: return player->S2CSetStallSize(p, n);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItemCommand);
 
 int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -132,4 +132,4 @@ int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& 
         return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_NPCTrade, GameClientBridge, ProcessNPCTradeCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_NPCTrade, GameClientBridge, ProcessNPCTradeCommand);

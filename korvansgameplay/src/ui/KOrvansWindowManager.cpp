@@ -31,7 +31,7 @@
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/StringInfoManager.h"
 
-REGISTER_KSINGLETON(KOrvansWindowManager)
+REGISTER_KSINGLETON(KOrvansWindowManager);
 
 KOrvanFunctionDlg* KOrvansWindowManager::s_pFunctionDlg = nullptr;
 KOrvanShortcutDlg* KOrvansWindowManager::s_pShortcutDlg = nullptr;

@@ -380,7 +380,7 @@ int GameClientBridge::ProcessSpawnCommand(uint8_t byCmdType, CMessageReader& mes
     HandleSpawnKActor(byCmdType, message, &actor);
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Spawn, GameClientBridge, ProcessSpawnCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Spawn, GameClientBridge, ProcessSpawnCommand);
 
 int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
     K_GUARD_BEGIN
@@ -483,7 +483,7 @@ int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageRea
         actor->Destroy();
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_DestroyKActor, GameClientBridge, ProcessDestroyKActorCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_DestroyKActor, GameClientBridge, ProcessDestroyKActorCommand);
 
 // ---- main type 9 ------------------------------------------------------------------
 
@@ -507,7 +507,7 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GameInfo, GameClientBridge, ProcessGameInfoCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_GameInfo, GameClientBridge, ProcessGameInfoCommand);
 
 // ---- main type 36 -----------------------------------------------------------------
 
@@ -571,7 +571,7 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_UpdateInfo, GameClientBridge, ProcessUpdateInfoCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_UpdateInfo, GameClientBridge, ProcessUpdateInfoCommand);
 
 // ---- main type 37 -----------------------------------------------------------------
 
@@ -587,4 +587,4 @@ int GameClientBridge::ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& 
                                        byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Instance, GameClientBridge, ProcessInstanceCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Instance, GameClientBridge, ProcessInstanceCommand);
