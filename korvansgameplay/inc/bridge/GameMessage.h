@@ -29,10 +29,14 @@
 // its handler and every handler its row.
 //
 // Records. Each record a handler reads (and each one the client sends) is a
-// struct of its fields with
+// struct of its fields that lists them once, in wire order, for both
+// directions (KRecordFields.h: padding, fixed offsets, fixed-width and
+// zero-ended texts, counted lists), with Read and Write taken from that list:
 //
-//     bool Read(CMessageReader& message);          // false when the payload is short
-//     void Write(CMessageWriter& message) const;   // tests, the test server, senders
+//     template <class F>
+//     void Fields(F& f) { f(qwObjectId, KPad{2}, wCount); }
+//     bool Read(CMessageReader& message) { return ReadFields(message, *this); }       // false when short
+//     void Write(CMessageWriter& message) const { WriteFields(message, *this); }     // tests, the test server, senders
 //     bool operator==(const SRecord&) const = default;
 //
 // and a GAME_MESSAGE_RECORD(SRecord) line after it, which lists it for the
@@ -50,6 +54,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "KRecordFields.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
 
@@ -290,9 +295,10 @@ struct SGameMessageTarget {
 
 // ---- records ---------------------------------------------------------------------
 
-// What a record struct offers (see the top of this file).
+// What a record struct offers (see the top of this file): its one field
+// list, and Read and Write made from it.
 template <class R>
-concept GameMessageRecord = std::default_initializable<R> && std::equality_comparable<R> &&
+concept GameMessageRecord = std::default_initializable<R> && std::equality_comparable<R> && KFieldRecord<R> &&
                             requires(R& record, const R& written, CMessageReader& in, CMessageWriter& out) {
                                 { record.Read(in) } -> std::same_as<bool>;
                                 written.Write(out);
@@ -401,7 +407,7 @@ bool Reads(CMessageReader& in) {
 // struct, at namespace scope (a header may hold it).
 #define GAME_MESSAGE_RECORD(Record)                                                                      \
     static_assert(GameMessageRecord<Record>,                                                             \
-                  #Record " needs bool Read(CMessageReader&), void Write(CMessageWriter&) const and =="); \
+                  #Record " needs its Fields, bool Read(CMessageReader&), void Write(CMessageWriter&) const and =="); \
     inline const bool kGameMessageRecordListed_##Record =                                                \
         GameMessageRecords::Add({#Record, &game_message_detail::WriteSample<Record>,                     \
                                  &game_message_detail::ReadsAsSample<Record>, &game_message_detail::Reads<Record>})
