@@ -100,8 +100,8 @@ public:
     // ---- server messages (KNPCBase_GamePlay.cpp) ----
     int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;
     int UpdatePawnInfo(const uint8_t* payload, int32_t length) override;
-    int S2CUseSkill(const uint8_t* payload, int32_t length) override;
-    int S2CPlayMotion(const uint8_t* payload, int32_t length) override;
+    int S2CUseSkill(CMessageReader& message) override;
+    int S2CPlayMotion(CMessageReader& message) override;
     int S2CSetMotion(const uint8_t* payload, int32_t length);
     int S2CBattleGrabResource(const uint8_t* payload, int32_t length);
     int S2CSpawnBGEffect(const uint8_t* payload, int32_t length);

@@ -283,15 +283,15 @@ public:
     virtual int S2CSameMapWarp(const uint8_t* payload, int32_t length);
     virtual int S2CUpdateInfo(const uint8_t* payload, int32_t length);
     virtual int UpdatePawnInfo(const uint8_t* payload, int32_t length);
-    virtual int S2CUseSkill(const uint8_t* payload, int32_t length);
-    virtual int S2CPlayMotion(const uint8_t* payload, int32_t length);
+    virtual int S2CUseSkill(CMessageReader& message);
+    virtual int S2CPlayMotion(CMessageReader& message);
     // Only players show emotion symbols: nothing for other pawns.
-    virtual int S2CPlayEmotionSymbol(const uint8_t* payload, int32_t length) { return 0; }
-    int S2CShareDamage(const uint8_t* payload, int32_t length);
+    virtual int S2CPlayEmotionSymbol(CMessageReader& message) { return 0; }
+    int S2CShareDamage(CMessageReader& message);
     int S2CState(const uint8_t* payload, int32_t length);
     int S2CUpdateSkillState(const uint8_t* payload, int32_t length);
-    int S2CSpawnEffect(const uint8_t* payload, int32_t length);
-    int S2CSnockBack(const uint8_t* payload, int32_t length);
+    int S2CSpawnEffect(CMessageReader& message);
+    int S2CSnockBack(CMessageReader& message);
     int S2CFightState(const uint8_t* payload, int32_t length);
     int SetSkillCoolDown(const uint8_t* payload, int32_t length);
     void SetEnemyPawnByRid(uint64_t id);

@@ -253,24 +253,24 @@ int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& 
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CKeyTrade(p, n);
-    case 1: return player->S2CFeedExpKey(p, n);
-    case 2: return player->S2CComposeDeityKey(p, n);
-    case 3: return player->S2CDiscomposeDeityKey(p, n);
-    case 4: return player->S2CUpdateDeityKey(p, n);
-    case 5: return player->S2CSetupDeityKey(p, n);
-    case 6: return player->S2CUseDeityKey(p, n);
-    case 7: return player->S2CRepairDeityKey(p, n);
+    case 0: return player->S2CKeyTrade(message);
+    case 1: return player->S2CFeedExpKey(message);
+    case 2: return player->S2CComposeDeityKey(message);
+    case 3: return player->S2CDiscomposeDeityKey(message);
+    case 4: return player->S2CUpdateDeityKey(message);
+    case 5: return player->S2CSetupDeityKey(message);
+    case 6: return player->S2CUseDeityKey(message);
+    case 7: return player->S2CRepairDeityKey(message);
     case 8:
         if (!PayloadHolds(message, 13)) return -1;
         player->SetConsciousness(LoadLe<int32_t>(p + 8));
         return PendingOperation(p[12] ? u"KOrvanGuardKeyDlg::EnableKeyButton" : u"KOrvanGuardKeyDlg::DisableKeyButton", n);
-    case 9: return player->S2CSetKeyChip(p, n);
-    case 12: return player->S2CSetupExpKeySlot(p, n);
-    case 13: return player->S2CSetKeySlotExp(p, n);
-    case 14: return player->S2CKeyElfTrade(p, n);
-    case 20: return player->S2CUpdateDeityKeyElf(p, n);
-    case 21: return player->S2CSetTargetStateElf(p, n);
+    case 9: return player->S2CSetKeyChip(message);
+    case 12: return player->S2CSetupExpKeySlot(message);
+    case 13: return player->S2CSetKeySlotExp(message);
+    case 14: return player->S2CKeyElfTrade(message);
+    case 20: return player->S2CUpdateDeityKeyElf(message);
+    case 21: return player->S2CSetTargetStateElf(message);
     default:
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kDeityLogCategory,
                                             u"KPlayerBase::ProcessDeityKeyCommand() byGamePlay_DeityKeyType=%d)\n",

@@ -13,14 +13,14 @@ int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageRe
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 2: return player->S2CViewMonsterPage(p, n);
-    case 4: return player->S2CViewMonsterData(p, n);
-    case 6: return player->S2CUpdateMonsterKey(p, n);
-    case 7: return player->S2CShowMobCollectMessage(p, n);
-    case 8: return player->S2CActivateMonsterCollection(p, n);
-    case 9: return player->S2CUpdateMCollectFlagAndKey(p, n);
-    case 10: return player->S2COpenNewZone(p, n);
-    case 11: return player->S2CUpdateMobCollectionBookLev(p, n);
+    case 2: return player->S2CViewMonsterPage(message);
+    case 4: return player->S2CViewMonsterData(message);
+    case 6: return player->S2CUpdateMonsterKey(message);
+    case 7: return player->S2CShowMobCollectMessage(message);
+    case 8: return player->S2CActivateMonsterCollection(message);
+    case 9: return player->S2CUpdateMCollectFlagAndKey(message);
+    case 10: return player->S2COpenNewZone(message);
+    case 11: return player->S2CUpdateMobCollectionBookLev(message);
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessMonsterCollectCommand() Unknown Command(=%d)\n",
                                             int32_t(byCmdType));

@@ -123,11 +123,11 @@ int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader&
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CUpdateLearnSkill(p, n);
-    case 1: return player->S2CLearnLifeSkill(p, n);
-    case 2: return player->S2CSetLifeSkillExp(p, n);
-    case 3: return player->S2CLearnMiscSkill(p, n);
-    case 4: return player->S2CInitLifeSkillExp(p, n);
+    case 0: return player->S2CUpdateLearnSkill(message);
+    case 1: return player->S2CLearnLifeSkill(message);
+    case 2: return player->S2CSetLifeSkillExp(message);
+    case 3: return player->S2CLearnMiscSkill(message);
+    case 4: return player->S2CInitLifeSkillExp(message);
     default:
         ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessLifeSkillCommand() byCmdType", byCmdType, false);
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
@@ -159,11 +159,11 @@ int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageRead
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     switch (byCmdType) {
     case 1:
-        if (player) return player->S2CPlayMotion(p, n);
-        return pawn ? pawn->S2CPlayMotion(p, n) : -1;
+        if (player) return player->S2CPlayMotion(message);
+        return pawn ? pawn->S2CPlayMotion(message) : -1;
     case 2:
-        if (player) return player->S2CPlayEmotionSymbol(p, n);
-        return pawn ? pawn->S2CPlayEmotionSymbol(p, n) : -1;
+        if (player) return player->S2CPlayEmotionSymbol(message);
+        return pawn ? pawn->S2CPlayEmotionSymbol(message) : -1;
     default: return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
 }

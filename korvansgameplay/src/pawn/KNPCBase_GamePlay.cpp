@@ -151,7 +151,9 @@ int KNPCBase::S2CSetMotion(const uint8_t* p, int32_t n) {
     return 0;
 }
 
-int KNPCBase::S2CUseSkill(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CUseSkill(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 11) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUseSkill", 1, n, 11);
     if (p[9] == 1) {
@@ -172,7 +174,9 @@ int KNPCBase::S2CUseSkill(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KNPCBase::S2CUseSkill")
 }
 
-int KNPCBase::S2CPlayMotion(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CPlayMotion(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 12) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CPlayMotion", 1, n, 12);
     if (!m_pAIController) return 0;

@@ -9,8 +9,8 @@
 #include "bridge/GameClientBridge.h"
 
 #define KPLAYER_PENDING_OPERATION(Name)                                       \
-    int KPlayerBase::Name(const uint8_t* payload, int32_t length) {           \
-        (void)payload;                                                        \
+    int KPlayerBase::Name(CMessageReader& message) {                          \
+        const int32_t length = int32_t(message.Size());                       \
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 

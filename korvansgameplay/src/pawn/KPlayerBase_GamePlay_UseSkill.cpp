@@ -8,7 +8,9 @@
 #include "skills/SkillManager.h"
 #include "pawn/KPlayerController.h"
 
-int KPlayerBase::S2CUseSkill(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CUseSkill(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     static constexpr int32_t kRecordSize = 18;  // with the object id
     if (!payload || length < kRecordSize)

@@ -31,7 +31,7 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     const int32_t n = int32_t(message.Size());
     if (byCmdType == 9) {
         KPlayerBase* main = MainPlayer();
-        return main ? main->S2CReviveSkillConfirm(p, n) : -1;
+        return main ? main->S2CReviveSkillConfirm(message) : -1;
     }
     KActor* actor = FindPayloadActor(message);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
@@ -40,9 +40,9 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     switch (byCmdType) {
     case 1:
-        if (player) return player->S2CUseSkill(p, n);
-        return pawn ? pawn->S2CUseSkill(p, n) : -1;
-    case 2: return pawn ? pawn->S2CShareDamage(p, n) : -1;
+        if (player) return player->S2CUseSkill(message);
+        return pawn ? pawn->S2CUseSkill(message) : -1;
+    case 2: return pawn ? pawn->S2CShareDamage(message) : -1;
     case 3: {
         if (!pawn || !PayloadHolds(message, 16)) return -1;
         float area = 0.0f;
@@ -56,13 +56,13 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     }
     case 4: return pawn ? pawn->S2CState(p, n) : -1;
     case 5: return pawn ? pawn->S2CUpdateSkillState(p, n) : -1;
-    case 6: return pawn ? pawn->S2CSpawnEffect(p, n) : -1;
-    case 8: return pawn ? pawn->S2CSnockBack(p, n) : -1;
+    case 6: return pawn ? pawn->S2CSpawnEffect(message) : -1;
+    case 8: return pawn ? pawn->S2CSnockBack(message) : -1;
     case 10:
         if (!pawn || !PayloadHolds(message, 10)) return -1;
         pawn->m_fAddMoveRate = float(LoadLe<int16_t>(p + 8));
         return 0;
-    case 12: return main ? main->S2CPoisonManufacture(p, n) : -1;
+    case 12: return main ? main->S2CPoisonManufacture(message) : -1;
     case 13: {
         if (!main || !PayloadHolds(message, 12)) return -1;
         auto* mainPawn = dynamic_cast<KPawnBase*>(static_cast<KActor*>(main));
@@ -83,7 +83,7 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
         if (mainPawn) mainPawn->SetSkillCoolDown(p, n);
         return PendingOperation(u"KOrvanStateDlg slot 32", n);
     }
-    case 15: return main ? main->UpdateGWSkillShortCut(p, n) : -1;
+    case 15: return main ? main->UpdateGWSkillShortCut(message) : -1;
     default: return 0;
     }
 }
