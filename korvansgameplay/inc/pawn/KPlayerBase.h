@@ -912,8 +912,11 @@ public:
     // ---- the server's messages (the bridge's handlers call these) ----
     // Operations whose features are not built yet log "KPlayerBase::<name>
     // not built yet: <n> bytes" and answer 0 until their features fill them
-    // (KPlayerBase_GamePlay_Bridge.cpp). Each takes the whole payload (the
-    // object id first, where the message has one).
+    // (KPlayerBase_GamePlay_Bridge.cpp). Each takes a reader over the whole
+    // payload (the object id first, where the message has one), so the
+    // feature that fills one reads its records from it without a change of
+    // form; the built ones that still take the payload's bytes and length
+    // move to the reader as their bodies move to records.
     // logout, warps and revival (3, 34)
     int S2CLogoutRes(const uint8_t* payload, int32_t length);
     int S2CWarpPassportConfirm(const uint8_t* payload, int32_t length);

@@ -3,7 +3,8 @@
 // <n> bytes" (NOTICE) and answers 0, so a message reaches its operation and
 // the handler's routing can be tested before the feature is there. A
 // feature fills its operations in its own KPlayerBase_GamePlay_<Area>.cpp
-// and takes them out of this list.
+// (each takes a reader over the whole payload, and reads its records from
+// it) and takes them out of this list.
 #include "pawn/KPlayerBase.h"
 
 #include "bridge/GameClientBridge.h"
