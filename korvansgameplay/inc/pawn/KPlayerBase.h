@@ -365,7 +365,7 @@ public:
     static KBasicString DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level);
 
     // ================= KPlayerBase_GamePlay_State.cpp =================
-    int S2CUpdateInfo(CMessageReader& payload);
+    int S2CUpdateInfo(CMessageReader& payload) override;
     // A player spawn record (record bytes, skill-state list bytes after it
     // as {u16 count, entries}); isNewPawn 0 for a pawn that existed.
     int UpdateOtherPlayerData(const uint8_t* record, int32_t length, const uint8_t* skillStates,
@@ -915,30 +915,27 @@ public:
     // (KPlayerBase_GamePlay_Bridge.cpp). Each takes a reader over the whole
     // payload (the object id first, where the message has one), so the
     // feature that fills one reads its records from it without a change of
-    // form; the built ones that still take the payload's bytes and length
-    // move to the reader as their bodies move to records.
+    // form. (Built bodies that still index the payload take message.Data()
+    // and message.Size(), the whole payload, until they move to records.)
     // logout, warps and revival (3, 34)
-    int S2CLogoutRes(const uint8_t* payload, int32_t length);
-    int S2CWarpPassportConfirm(const uint8_t* payload, int32_t length);
-    int S2CBranchWarp(const uint8_t* payload, int32_t length);
-    int S2CWarpResult(const uint8_t* payload, int32_t length);
-    int S2CWarpPassportInfo(const uint8_t* payload, int32_t length);
-    int S2CSetupPassportRes(const uint8_t* payload, int32_t length);
-    int S2CPassportWarpRes(const uint8_t* payload, int32_t length);
-    int S2CConcourseWarpInfoRes(const uint8_t* payload, int32_t length);
-    int S2CSameMapWarp(const uint8_t* payload, int32_t length) override;
-    int S2COtherMapWarp(const uint8_t* payload, int32_t length);
-    int S2CReviverRes(const uint8_t* payload, int32_t length);
-    int S2CReviverInvi(const uint8_t* payload, int32_t length);
-    int S2CSetRevive(const uint8_t* payload, int32_t length);
-    int S2CSetPos(const uint8_t* payload, int32_t length);
-    int S2CommonInsWarpRes(const uint8_t* payload, int32_t length);
+    int S2CLogoutRes(CMessageReader& message);
+    int S2CWarpPassportConfirm(CMessageReader& message);
+    int S2CBranchWarp(CMessageReader& message);
+    int S2CWarpResult(CMessageReader& message);
+    int S2CWarpPassportInfo(CMessageReader& message);
+    int S2CSetupPassportRes(CMessageReader& message);
+    int S2CPassportWarpRes(CMessageReader& message);
+    int S2CConcourseWarpInfoRes(CMessageReader& message);
+    int S2CSameMapWarp(CMessageReader& message) override;
+    int S2COtherMapWarp(CMessageReader& message);
+    int S2CReviverRes(CMessageReader& message);
+    int S2CReviverInvi(CMessageReader& message);
+    int S2CSetRevive(CMessageReader& message);
+    int S2CSetPos(CMessageReader& message);
+    int S2CommonInsWarpRes(CMessageReader& message);
     // information, instances, gathering, skills, motions (9, 36, 37, 39, 42, 53)
-    int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;
-    int UpdatePawnInfo(const uint8_t* payload, int32_t length) override;
-    int S2CEnableWarp(const uint8_t* payload, int32_t length);
-    int S2CDNAInsInfo(const uint8_t* payload, int32_t length);
-    int S2CGather(const uint8_t* payload, int32_t length);
+    int S2CEnableWarp(CMessageReader& message);
+    int S2CGather(CMessageReader& message);
     int S2CReviveSkillConfirm(CMessageReader& message);
     int S2CUseSkill(CMessageReader& message) override;
     int S2CPoisonManufacture(CMessageReader& message);
@@ -953,7 +950,7 @@ public:
     int S2CMobControlUseSkill(CMessageReader& message);
     int S2CMobControlSummonMob(CMessageReader& message);
     int S2CMobControlPetSetUIInfo(CMessageReader& message);
-    int S2CGameTimeLimitNotify(const uint8_t* payload, int32_t length);
+    int S2CGameTimeLimitNotify(CMessageReader& message);
     // life skills and trade between players (38, 41)
     int S2CUpdateLearnSkill(CMessageReader& message);
     int S2CLearnLifeSkill(CMessageReader& message);
@@ -1040,11 +1037,11 @@ public:
     int S2CCutCoiffure(CMessageReader& message);
     int S2CSetCoiffure(CMessageReader& message);
     int S2CCartTemp(CMessageReader& message);
-    int S2CWarpToActor(const uint8_t* payload, int32_t length);
+    int S2CWarpToActor(CMessageReader& message);
     int S2CIBUseResult(CMessageReader& message);
     int S2CSetMotionRes(CMessageReader& message);
     int S2CUpdateRentItem(CMessageReader& message);
-    int S2CGetKeyPadNum(const uint8_t* payload, int32_t length);
+    int S2CGetKeyPadNum(CMessageReader& message);
     int S2CBeginSexTransform(CMessageReader& message);
     int S2CSetSexTransform(CMessageReader& message);
     int S2CSelectGuildCloakColor(CMessageReader& message);
@@ -1074,7 +1071,7 @@ public:
     int S2CSetBonusQuestID(CMessageReader& message);
     int S2CSetFailTimerMission(CMessageReader& message);
     int S2CShowMissionMessage(CMessageReader& message);
-    int S2CSSetupGameCountDown(const uint8_t* payload, int32_t length);
+    int S2CSSetupGameCountDown(CMessageReader& message);
     int S2CSetFailFollowMission(CMessageReader& message);
     int S2CSetFollowMissionState(CMessageReader& message);
     int S2CSetMissionTip(CMessageReader& message);
@@ -1163,9 +1160,9 @@ public:
     static constexpr int32_t kGMTextUnits = 3109;
     static constexpr int32_t kGMCells = 513;
     // 73/0, 73/2, 73/3.
-    int S2CCheckLevelVersion(const uint8_t* payload, int32_t length);
+    int S2CCheckLevelVersion(CMessageReader& message);
     int S2CCheckVersion(int32_t version);
-    int S2CDropPlayer(const uint8_t* payload, int32_t length);
+    int S2CDropPlayer(CMessageReader& message);
     // The local patch version S2CCheckVersion loaded, -1 before.
     int32_t m_nLocalPatchVersion = -1;
     // The last broadcast's cells, and the last drop's box text and function
@@ -1174,7 +1171,7 @@ public:
     KBasicString m_strLastDropText;
     int32_t m_nLastDropFunctionCode = 0;
     // 70/x with command 3: the broadcast of a GM reply (whole payload).
-    int S2CGMBroadcast(const uint8_t* payload, int32_t length);
+    int S2CGMBroadcast(CMessageReader& message);
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.

@@ -280,11 +280,11 @@ int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageRead
         DebugLine(u"Debug：bySubType=", colorType);
         return 0;
     case 3: return player->S2CCartTemp(message);
-    case 4: return player->S2CWarpToActor(p, n);
+    case 4: return player->S2CWarpToActor(message);
     case 8: return player->S2CIBUseResult(message);
     case 9: return player->S2CSetMotionRes(message);
     case 13: return player->S2CUpdateRentItem(message);
-    case 16: return player->S2CGetKeyPadNum(p, n);
+    case 16: return player->S2CGetKeyPadNum(message);
     default:  // 24
         if (colorType == 0) return player->S2CSelectGuildCloakColor(message);
         if (colorType == 2) return player->S2CSetGuildCloakColor(message);

@@ -46,7 +46,7 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
     case 13: return player->S2CSetBonusQuestID(message);
     case 14: return player->S2CSetFailTimerMission(message);
     case 15: return player->S2CShowMissionMessage(message);
-    case 16: return player->S2CSSetupGameCountDown(p, n);
+    case 16: return player->S2CSSetupGameCountDown(message);
     case 17: return player->S2CSetFailFollowMission(message);
     case 18: return player->S2CSetFollowMissionState(message);
     case 19: return PendingOperation(u"CMissionManager::S2CUpdateMonsterMissionRandomKey", n);

@@ -57,7 +57,7 @@ int GameClientBridge::ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& me
     if (byCmdType != 0) return 0;
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    return player->S2CLogoutRes(message.Data(), int32_t(message.Size()));
+    return player->S2CLogoutRes(message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand);
 
@@ -67,23 +67,23 @@ int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& mess
     if (byCmdType == 8 || byCmdType == 45) {
         KPlayerBase* main = MainPlayer();
         if (!main) return -1;
-        return byCmdType == 8 ? main->S2CWarpPassportConfirm(p, n) : main->S2CBranchWarp(p, n);
+        return byCmdType == 8 ? main->S2CWarpPassportConfirm(message) : main->S2CBranchWarp(message);
     }
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
-    case 0: return player->S2CWarpResult(p, n);
-    case 5: return player->S2CWarpPassportInfo(p, n);
-    case 6: return player->S2CSetupPassportRes(p, n);
-    case 7: return player->S2CPassportWarpRes(p, n);
-    case 12: return player->S2CConcourseWarpInfoRes(p, n);
-    case 32: return player->S2CSameMapWarp(p, n);
-    case 33: return player->S2COtherMapWarp(p, n);
-    case 40: return player->S2CReviverRes(p, n);
-    case 41: return player->S2CReviverInvi(p, n);
-    case 42: return player->S2CSetRevive(p, n);
-    case 44: return player->S2CSetPos(p, n);
-    case 46: return player->S2CommonInsWarpRes(p, n);
+    case 0: return player->S2CWarpResult(message);
+    case 5: return player->S2CWarpPassportInfo(message);
+    case 6: return player->S2CSetupPassportRes(message);
+    case 7: return player->S2CPassportWarpRes(message);
+    case 12: return player->S2CConcourseWarpInfoRes(message);
+    case 32: return player->S2CSameMapWarp(message);
+    case 33: return player->S2COtherMapWarp(message);
+    case 40: return player->S2CReviverRes(message);
+    case 41: return player->S2CReviverInvi(message);
+    case 42: return player->S2CSetRevive(message);
+    case 44: return player->S2CSetPos(message);
+    case 46: return player->S2CommonInsWarpRes(message);
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, kPawnHandlerLogCategory,
                                             u"KPlayerBase::ProcessWarpCommand()  byCmdType = %d\n", int32_t(byCmdType));
@@ -140,11 +140,11 @@ int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& me
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
     if (byCmdType != 0) return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
-    if (KPlayerBase* player = AsPlayer(actor)) return player->S2CGather(message.Data(), int32_t(message.Size()));
+    if (KPlayerBase* player = AsPlayer(actor)) return player->S2CGather(message);
     if (actor->GetActorKind() == KInteractiveActor::kInteractiveActorKind) {
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
         if (!interactive || !PayloadHolds(message, 16)) return -1;
-        return interactive->S2CGather(message.Data(), int32_t(message.Size()));
+        return interactive->S2CGather(message);
     }
     return 0;
 }
@@ -193,7 +193,7 @@ GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSlog
 int GameClientBridge::ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    if (byCmdType == 0) return player->S2CGameTimeLimitNotify(message.Data(), int32_t(message.Size()));
+    if (byCmdType == 0) return player->S2CGameTimeLimitNotify(message);
     return ReportUnknownSubCommand(eUnknownSub_DebugLine,
                                    u"Debug：GameClientBridge::ProcessGameTimeLimitCommand() ERROR byCmdType=", byCmdType);
 }
@@ -205,14 +205,14 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CCheckLevelVersion(p, n);
+    case 0: return player->S2CCheckLevelVersion(message);
     case 2: {
         if (!PayloadHolds(message, 8)) return -1;
         return player->S2CCheckVersion(LoadLe<int32_t>(p + 4));
     }
     case 3:
         if (!PayloadHolds(message, 12)) return -1;
-        return player->S2CDropPlayer(p, n);
+        return player->S2CDropPlayer(message);
     case 4:
         if (!PayloadHolds(message, 8)) return -1;
         CRentManager::Instance()->SetNowPassedMinute(LoadLe<int32_t>(p + 4));

@@ -10,15 +10,8 @@
         const int32_t length = int32_t(message.Size());                         \
         return GameClientBridge::PendingOperation(u"KPawnBase::" #Name, length); \
     }
-// The two whose overrides still take the whole payload as bytes.
-#define KPAWN_PENDING_PAYLOAD_OPERATION(Name)                                   \
-    int KPawnBase::Name(const uint8_t* payload, int32_t length) {               \
-        (void)payload;                                                          \
-        return GameClientBridge::PendingOperation(u"KPawnBase::" #Name, length); \
-    }
 
-KPAWN_PENDING_PAYLOAD_OPERATION(S2CUpdateInfo)
-KPAWN_PENDING_PAYLOAD_OPERATION(UpdatePawnInfo)
+KPAWN_PENDING_OPERATION(S2CUpdateInfo)
 KPAWN_PENDING_OPERATION(S2CUseSkill)
 KPAWN_PENDING_OPERATION(S2CPlayMotion)
 KPAWN_PENDING_OPERATION(S2CShareDamage)

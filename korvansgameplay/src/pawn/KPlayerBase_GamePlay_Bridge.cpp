@@ -173,20 +173,6 @@ KPLAYER_PENDING_OPERATION(S2CUpdateMCollectFlagAndKey)
 KPLAYER_PENDING_OPERATION(S2COpenNewZone)
 KPLAYER_PENDING_OPERATION(S2CUpdateMobCollectionBookLev)
 
-// The whole-payload forms the bridge's handlers call: a reader over the
-// payload, from the object id.
-int KPlayerBase::S2CUpdateInfo(const uint8_t* payload, int32_t length) {
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
-    return S2CUpdateInfo(reader);
-}
-int KPlayerBase::UpdatePawnInfo(const uint8_t* payload, int32_t length) {
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
-    return UpdatePawnInfo(reader);
-}
-int KPlayerBase::S2CDNAInsInfo(const uint8_t* payload, int32_t length) {
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
-    return S2CDNAInsInfo(reader);
-}
 
 
 

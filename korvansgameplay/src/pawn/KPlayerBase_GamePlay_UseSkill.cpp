@@ -17,10 +17,10 @@ int KPlayerBase::S2CUseSkill(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUseSkill", 1, length, kRecordSize);
     if (!m_pController) return -1;
     switch (payload[9]) {
-        case 1: return m_pController->UseSkill(payload, length);
+        case 1: return m_pController->UseSkill(message);
         case 12:
         case 19:
-        case 21: return m_pController->StopSkill(payload, length);
+        case 21: return m_pController->StopSkill(message);
         default: return 0;
     }
     K_GUARD_END(u"KPlayerBase::S2CUseSkill")

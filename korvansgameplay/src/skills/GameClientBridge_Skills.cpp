@@ -54,8 +54,8 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
         pawn->m_vPendingGroundTarget = KVector3{FloatAt(p + 8) - float(halfW), FloatAt(p + 12) - float(halfH), 0.0f};
         return 0;
     }
-    case 4: return pawn ? pawn->S2CState(p, n) : -1;
-    case 5: return pawn ? pawn->S2CUpdateSkillState(p, n) : -1;
+    case 4: return pawn ? pawn->S2CState(message) : -1;
+    case 5: return pawn ? pawn->S2CUpdateSkillState(message) : -1;
     case 6: return pawn ? pawn->S2CSpawnEffect(message) : -1;
     case 8: return pawn ? pawn->S2CSnockBack(message) : -1;
     case 10:
@@ -80,7 +80,7 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     case 14: {
         if (!main) return -1;
         auto* mainPawn = dynamic_cast<KPawnBase*>(static_cast<KActor*>(main));
-        if (mainPawn) mainPawn->SetSkillCoolDown(p, n);
+        if (mainPawn) mainPawn->SetSkillCoolDown(message);
         return PendingOperation(u"KOrvanStateDlg slot 32", n);
     }
     case 15: return main ? main->UpdateGWSkillShortCut(message) : -1;
@@ -122,7 +122,7 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
         if (pawn) pawn->SetEnemyPawnByRid(target);
         return 0;
     }
-    case 4: return pawn ? pawn->S2CFightState(p, n) : -1;
+    case 4: return pawn ? pawn->S2CFightState(message) : -1;
     case 5: {
         if (!player || !player->m_bMainPlayer || !PayloadHolds(message, 24)) return -1;
         KActor* other = FindPayloadActor(message, 8);

@@ -493,7 +493,7 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
         KActor* actor = FindPayloadActor(message);
         if (!actor) return -1;
         // Only pawns shout.
-        if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GameRoar(message.Data(), int32_t(message.Size()));
+        if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GameRoar(message);
         return -1;
     }
     case 1: {
@@ -524,32 +524,32 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
         if (!interactive) return -1;
         if (!PayloadHolds(message, 16)) return -1;
-        return interactive->S2CUpdateInfo(p, n);
+        return interactive->S2CUpdateInfo(message);
     }
     case 1: {
         if (kind != KPawnBase::kNPCActorKind) return -1;
         auto* npc = dynamic_cast<KNPCBase*>(actor);
-        return npc ? npc->S2CUpdateInfo(p, n) : -1;
+        return npc ? npc->S2CUpdateInfo(message) : -1;
     }
     case 2: {
         KPlayerBase* player = AsPlayer(actor);
-        return player ? player->S2CUpdateInfo(p, n) : -1;
+        return player ? player->S2CUpdateInfo(message) : -1;
     }
     case 4:
         if (kind == KPawnBase::kPlayerActorKind) {
             KPlayerBase* player = AsPlayer(actor);
-            return player ? player->UpdatePawnInfo(p, n) : -1;
+            return player ? player->UpdatePawnInfo(message) : -1;
         }
         if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind) {
             // The runtime class chain, not a dynamic cast: this update comes
             // for every object in sight.
             if (!actor->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return -1;
-            return static_cast<KNPCBase*>(actor)->UpdatePawnInfo(p, n);
+            return static_cast<KNPCBase*>(actor)->UpdatePawnInfo(message);
         }
         if (kind == kInteractiveKind || kind == kCrystalKind) {
             auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
             if (!interactive || !PayloadHolds(message, 16)) return -1;
-            return interactive->UpdatePawnInfo(p, n);
+            return interactive->UpdatePawnInfo(message);
         }
         return 0;
     case 5: {
@@ -566,7 +566,7 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
     case 6: {
         if (kind != KPawnBase::kPetActorKind) return -1;
         auto* pet = dynamic_cast<KPet*>(actor);
-        return pet ? pet->S2CUpdateInfo(p, n) : -1;
+        return pet ? pet->S2CUpdateInfo(message) : -1;
     }
     default: return 0;
     }
@@ -579,9 +579,9 @@ int GameClientBridge::ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& 
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
-    case 9: return player->S2CEnableWarp(message.Data(), int32_t(message.Size()));
+    case 9: return player->S2CEnableWarp(message);
     case 21: return 0;
-    case 22: return player->S2CDNAInsInfo(message.Data(), int32_t(message.Size()));
+    case 22: return player->S2CDNAInsInfo(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessInstanceCommand() ERROR byCmdType=",
                                        byCmdType);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "WalkFixture.h"
 #include "bridge/GameMessage.h"
@@ -174,8 +175,8 @@ TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
         record[14] = 70;
         record[16] = uint8_t(tenths);
         record[17] = uint8_t(tenths >> 8);
-        return stop ? c->StopSkill(record.data(), int32_t(record.size()))
-                    : c->UseSkill(record.data(), int32_t(record.size()));
+        return stop ? c->StopSkill(MessageOver(record.data(), int32_t(record.size())))
+                    : c->UseSkill(MessageOver(record.data(), int32_t(record.size())));
     };
     ASSERT_EQ(use(0, 25), 0);
     EXPECT_EQ(c->GetCurrentState(), 36);
