@@ -11,6 +11,7 @@
 #include "actors/KActor.h"
 #include "core/KVector.h"
 
+class CMessageReader;
 class KSkeletalMeshActor;
 
 struct SInterActiveNPCData;

@@ -1,5 +1,7 @@
 #include "world/KCrystal.h"
 
+#include "MessageReader.h"
+
 #include "actors/KMeshActor.h"
 #include "actors/KMobileStaticMesh.h"
 #include "actors/KSkeletalMeshActor.h"
