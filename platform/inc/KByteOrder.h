@@ -168,7 +168,8 @@ public:
         return true;
     }
 
-protected:
+    // Marks the reader failed for good (a reader of a record whose bytes
+    // make no sense: a count over what is left, a field behind its offset).
     bool Fail() {
         m_bFailed = true;
         return false;
@@ -257,6 +258,11 @@ public:
         StoreLe<T>((m_pGrow ? m_pGrow->data() : m_pFixed) + offset, v);
         return true;
     }
+    // Marks the writer failed for good (a list longer than its count holds).
+    bool Fail() {
+        m_bFailed = true;
+        return false;
+    }
 
 private:
     uint8_t* Reserve(size_t n) {
@@ -273,10 +279,6 @@ private:
         }
         m_nPos += n;
         return p;
-    }
-    bool Fail() {
-        m_bFailed = true;
-        return false;
     }
 
     uint8_t* m_pFixed = nullptr;

@@ -70,7 +70,7 @@ std::vector<std::vector<uint8_t>> SessionWorld::LogoutAnswer(int32_t reason,
     // and 5); its end (2 shuts the game down, 6 goes back to the login
     // screen) comes when it has run. The count-downs' cancels (3, 7) are
     // answered as cancelled (3, 7). Any other reason is refused.
-    auto answer = [](uint8_t kind) { return WorldMessage(3, 0, {0, 1, kind}); };
+    auto answer = [](uint8_t kind) { return RecordMessage(3, 0, SLogoutAnswerRecord{0, 1, kind}); };
     auto end = [&](uint8_t kind) {
         if (countDownEnd) countDownEnd->push_back(answer(kind));
     };
@@ -79,7 +79,7 @@ std::vector<std::vector<uint8_t>> SessionWorld::LogoutAnswer(int32_t reason,
         case 4: end(6); return {answer(5)};
         case 3: return {answer(3)};
         case 7: return {answer(7)};
-        default: return {WorldMessage(3, 0, {0, 0, 0})};
+        default: return {RecordMessage(3, 0, SLogoutAnswerRecord{})};
     }
 }
 

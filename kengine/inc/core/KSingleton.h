@@ -34,7 +34,7 @@
 // A class also files itself, instance or not, with one line in its own
 // source file:
 //
-//     REGISTER_KSINGLETON(CGuildManager)
+//     REGISTER_KSINGLETON(CGuildManager);
 //
 // so that a test can reach every manager class that exists
 // (KSingletonRegistry::Classes) without a list of its own.
@@ -75,13 +75,12 @@ public:
 };
 
 // Files a singleton class for KSingletonRegistry::Classes; written once, at
-// file scope, in the class's own source file.
-#define REGISTER_KSINGLETON(Class)                                                          \
-    namespace {                                                                             \
-    const bool s_KSingletonClass_##Class = KSingletonRegistry::AddClass(                    \
-        {#Class, [] { return static_cast<const void*>(Class::Instance()); }, &Class::Exists, \
-         &Class::DestroyInstance});                                                         \
-    }
+// file scope, in the class's own source file, and ended with a ';' like the
+// declaration it is: REGISTER_KSINGLETON(CGuildManager);
+#define REGISTER_KSINGLETON(Class)                                                           \
+    [[maybe_unused]] static const bool s_KSingletonClass_##Class = KSingletonRegistry::AddClass( \
+        {#Class, [] { return static_cast<const void*>(Class::Instance()); }, &Class::Exists,  \
+         &Class::DestroyInstance})
 
 template <class T>
 class KSingleton {

@@ -18,13 +18,12 @@ struct SDispatchLoginRecord {
     static constexpr uint8_t kCmdType = 5;
     int32_t anValue[6] = {};
 
-    bool Read(CMessageReader& message) {
-        for (int32_t& v : anValue) message.ReadI32(v);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(anValue);
     }
-    void Write(CMessageWriter& message) const {
-        for (int32_t v : anValue) message.WriteI32(v);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SDispatchLoginRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SDispatchLoginRecord);
@@ -35,11 +34,12 @@ struct SMainTypePermutationRecord {
     static constexpr uint8_t kCmdType = 21;
     uint8_t abyEnciphered[256] = {};
 
-    bool Read(CMessageReader& message) {
-        message.ReadBytes(abyEnciphered, sizeof(abyEnciphered));
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(abyEnciphered);
     }
-    void Write(CMessageWriter& message) const { message.WriteBytes(abyEnciphered, sizeof(abyEnciphered)); }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SMainTypePermutationRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SMainTypePermutationRecord);
@@ -49,11 +49,12 @@ struct SDispatchResultRecord {
     static constexpr uint8_t kCmdType = 20;
     uint8_t byAccepted = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU8(byAccepted);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(byAccepted);
     }
-    void Write(CMessageWriter& message) const { message.WriteU8(byAccepted); }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SDispatchResultRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SDispatchResultRecord);

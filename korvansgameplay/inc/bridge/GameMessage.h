@@ -18,8 +18,8 @@
 // attaches it to its main type under the name the routing table gives it
 // (GameClientBridge_Routing.cpp), "Class::Method":
 //
-//     GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand)
-//     GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand)
+//     GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand);
+//     GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand);
 //
 // The handler is called on SGameMessageTarget<Class>::Get(): a manager's
 // instance (Class::Instance()) unless the class names another object beside
@@ -29,10 +29,14 @@
 // its handler and every handler its row.
 //
 // Records. Each record a handler reads (and each one the client sends) is a
-// struct of its fields with
+// struct of its fields that lists them once, in wire order, for both
+// directions (KRecordFields.h: padding, fixed offsets, fixed-width and
+// zero-ended texts, counted lists), with Read and Write taken from that list:
 //
-//     bool Read(CMessageReader& message);          // false when the payload is short
-//     void Write(CMessageWriter& message) const;   // tests, the test server, senders
+//     template <class F>
+//     void Fields(F& f) { f(qwObjectId, KPad{2}, wCount); }
+//     bool Read(CMessageReader& message) { return ReadFields(message, *this); }       // false when short
+//     void Write(CMessageWriter& message) const { WriteFields(message, *this); }     // tests, the test server, senders
 //     bool operator==(const SRecord&) const = default;
 //
 // and a GAME_MESSAGE_RECORD(SRecord) line after it, which lists it for the
@@ -50,6 +54,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "KRecordFields.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
 
@@ -267,20 +272,19 @@ struct SGameMessageTarget {
 
 // Attaches Class::Method, an int (uint8_t byCmdType, CMessageReader&) member,
 // as the handler of a main type, under the name "Class::Method". Written
-// once, at file scope, beside the method's definition.
-#define GAME_MESSAGE_HANDLER(mainType, Class, Method)                                         \
-    namespace {                                                                               \
-    const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method(                      \
-        uint8_t(mainType), u"" #Class "::" #Method, GAME_MESSAGE_HANDLER_CALL(Class, Method)); \
-    }
+// once, at file scope, beside the method's definition, and ended with a
+// ';' like the declaration it is (so tags and definition finders see it):
+//
+//     GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand);
+#define GAME_MESSAGE_HANDLER(mainType, Class, Method)                                     \
+    [[maybe_unused]] static const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method( \
+        uint8_t(mainType), u"" #Class "::" #Method, GAME_MESSAGE_HANDLER_CALL(Class, Method))
 // The same for several main types, given as a parenthesized list:
-// GAME_MESSAGE_HANDLERS((90, 92, 94), GameClientBridge, ProcessActivityLittleGameCommand).
-#define GAME_MESSAGE_HANDLERS(mainTypes, Class, Method)                                        \
-    namespace {                                                                                \
-    const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method(                       \
-        GAME_MESSAGE_MAIN_TYPE_LIST mainTypes, u"" #Class "::" #Method,                        \
-        GAME_MESSAGE_HANDLER_CALL(Class, Method));                                             \
-    }
+// GAME_MESSAGE_HANDLERS((90, 92, 94), GameClientBridge, ProcessActivityLittleGameCommand);
+#define GAME_MESSAGE_HANDLERS(mainTypes, Class, Method)                                   \
+    [[maybe_unused]] static const CGameMessageRegistrar s_GameMessageHandler_##Class##_##Method( \
+        GAME_MESSAGE_MAIN_TYPE_LIST mainTypes, u"" #Class "::" #Method,                   \
+        GAME_MESSAGE_HANDLER_CALL(Class, Method))
 // (Parts of the two above.)
 #define GAME_MESSAGE_MAIN_TYPE_LIST(...) {__VA_ARGS__}
 #define GAME_MESSAGE_HANDLER_CALL(Class, Method)                 \
@@ -291,9 +295,10 @@ struct SGameMessageTarget {
 
 // ---- records ---------------------------------------------------------------------
 
-// What a record struct offers (see the top of this file).
+// What a record struct offers (see the top of this file): its one field
+// list, and Read and Write made from it.
 template <class R>
-concept GameMessageRecord = std::default_initializable<R> && std::equality_comparable<R> &&
+concept GameMessageRecord = std::default_initializable<R> && std::equality_comparable<R> && KFieldRecord<R> &&
                             requires(R& record, const R& written, CMessageReader& in, CMessageWriter& out) {
                                 { record.Read(in) } -> std::same_as<bool>;
                                 written.Write(out);
@@ -402,7 +407,7 @@ bool Reads(CMessageReader& in) {
 // struct, at namespace scope (a header may hold it).
 #define GAME_MESSAGE_RECORD(Record)                                                                      \
     static_assert(GameMessageRecord<Record>,                                                             \
-                  #Record " needs bool Read(CMessageReader&), void Write(CMessageWriter&) const and =="); \
+                  #Record " needs its Fields, bool Read(CMessageReader&), void Write(CMessageWriter&) const and =="); \
     inline const bool kGameMessageRecordListed_##Record =                                                \
         GameMessageRecords::Add({#Record, &game_message_detail::WriteSample<Record>,                     \
                                  &game_message_detail::ReadsAsSample<Record>, &game_message_detail::Reads<Record>})

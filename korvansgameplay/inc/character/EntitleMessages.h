@@ -6,24 +6,6 @@
 
 #include "bridge/GameMessage.h"
 
-namespace EntitleMessageText {
-// A zero-terminated UTF-16 name running to the end of the message: false
-// when no zero unit ends it inside the message (the message is short).
-inline bool ReadName(CMessageReader& message, std::u16string& name) {
-    name.clear();
-    uint16_t unit = 0;
-    while (message.ReadU16(unit)) {
-        if (unit == 0) return true;
-        name.push_back(char16_t(unit));
-    }
-    return false;
-}
-inline void WriteName(CMessageWriter& message, const std::u16string& name) {
-    for (char16_t c : name) message.WriteU16(uint16_t(c));
-    message.WriteU16(0);
-}
-}  // namespace EntitleMessageText
-
 // 63/0 from the server (and the body of the request, with 3 zero bytes
 // after it): a player's boss title. 0 object id; 8 group; 10 level;
 // 12 type; 20 effect flag.
@@ -34,23 +16,12 @@ struct SEntitleBossSetRecord {
     uint16_t wType = 0;
     uint8_t byEffect = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        message.ReadU16(wGroup);
-        message.ReadU16(wLevel);
-        message.ReadU16(wType);
-        message.Skip(6);
-        message.ReadU8(byEffect);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId, wGroup, wLevel, wType, KPad{6}, byEffect);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectId);
-        message.WriteU16(wGroup);
-        message.WriteU16(wLevel);
-        message.WriteU16(wType);
-        message.WriteZeros(6);
-        message.WriteU8(byEffect);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SEntitleBossSetRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SEntitleBossSetRecord);
@@ -58,11 +29,12 @@ GAME_MESSAGE_RECORD(SEntitleBossSetRecord);
 // 63/1 and every server message's head: the player concerned.
 struct SEntitleObjectRecord {
     uint64_t qwObjectId = 0;
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId);
     }
-    void Write(CMessageWriter& message) const { message.WriteU64(qwObjectId); }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SEntitleObjectRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SEntitleObjectRecord);
@@ -72,17 +44,12 @@ struct SEntitleKillCountRecord {
     uint64_t qwObjectId = 0;
     uint16_t wNpcID = 0;
     uint16_t wCount = 0;
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        message.ReadU16(wNpcID);
-        message.ReadU16(wCount);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId, wNpcID, wCount);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectId);
-        message.WriteU16(wNpcID);
-        message.WriteU16(wCount);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SEntitleKillCountRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SEntitleKillCountRecord);
@@ -96,25 +63,12 @@ struct SEntitleBossGainedRecord {
     uint16_t wType = 0;
     uint8_t byBroadcast = 0;
     std::u16string strName;
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        message.ReadU16(wGroup);
-        message.ReadU16(wLevel);
-        message.ReadU16(wType);
-        message.ReadU8(byBroadcast);
-        message.Skip(1);
-        if (!message.Ok()) return false;
-        return EntitleMessageText::ReadName(message, strName);
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId, wGroup, wLevel, wType, byBroadcast, KPad{1}, KZeroEndedText{strName});
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectId);
-        message.WriteU16(wGroup);
-        message.WriteU16(wLevel);
-        message.WriteU16(wType);
-        message.WriteU8(byBroadcast);
-        message.WriteZeros(1);
-        EntitleMessageText::WriteName(message, strName);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     static SEntitleBossGainedRecord Sample() { return {0x1122334455667788ull, 2, 3, 1, 1, u"Ayla"}; }
     bool operator==(const SEntitleBossGainedRecord&) const = default;
 };
@@ -129,25 +83,12 @@ struct SEntitleShownRecord {
     uint16_t wAdjType = 0;
     uint16_t wNounFlagID = 0;
     uint16_t wNounType = 0;
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        message.ReadU16(wAdjFlagID);
-        message.Skip(2);
-        message.ReadU16(wAdjType);
-        message.ReadU16(wNounFlagID);
-        message.Skip(2);
-        message.ReadU16(wNounType);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId, wAdjFlagID, KPad{2}, wAdjType, wNounFlagID, KPad{2}, wNounType);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectId);
-        message.WriteU16(wAdjFlagID);
-        message.WriteZeros(2);
-        message.WriteU16(wAdjType);
-        message.WriteU16(wNounFlagID);
-        message.WriteZeros(2);
-        message.WriteU16(wNounType);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SEntitleShownRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SEntitleShownRecord);
@@ -158,19 +99,12 @@ struct SEntitleFlagRecord {
     uint64_t qwObjectId = 0;
     uint8_t byFileIndex = 0;
     uint8_t abyFlag[256] = {};
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        message.ReadU8(byFileIndex);
-        message.Skip(3);
-        message.ReadBytes(abyFlag, sizeof abyFlag);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId, byFileIndex, KPad{3}, abyFlag);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectId);
-        message.WriteU8(byFileIndex);
-        message.WriteZeros(3);
-        message.WriteBytes(abyFlag, sizeof abyFlag);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SEntitleFlagRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SEntitleFlagRecord);
@@ -182,23 +116,12 @@ struct SEntitleGainedRecord {
     uint16_t wFlagID = 0;
     uint16_t wType = 0;
     std::u16string strName;
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        message.ReadU16(wFlagID);
-        message.Skip(2);
-        message.ReadU16(wType);
-        message.Skip(2);
-        if (!message.Ok()) return false;
-        return EntitleMessageText::ReadName(message, strName);
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId, wFlagID, KPad{2}, wType, KPad{2}, KZeroEndedText{strName});
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectId);
-        message.WriteU16(wFlagID);
-        message.WriteZeros(2);
-        message.WriteU16(wType);
-        message.WriteZeros(2);
-        EntitleMessageText::WriteName(message, strName);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     static SEntitleGainedRecord Sample() { return {0x1122334455667788ull, 9, 4, u"Ayla"}; }
     bool operator==(const SEntitleGainedRecord&) const = default;
 };

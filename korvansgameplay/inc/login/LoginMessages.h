@@ -86,21 +86,12 @@ struct SLoginRequestHeader {
     uint32_t dwLoginWordB = 0;
     uint8_t abyTicket[kLoginTicketBytes] = {};
 
-    bool Read(CMessageReader& message) {
-        message.ReadU32(dwType);
-        message.ReadU32(dwReserved);
-        message.ReadU32(dwLoginWordA);
-        message.ReadU32(dwLoginWordB);
-        message.ReadBytes(abyTicket, sizeof(abyTicket));
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(dwType, dwReserved, dwLoginWordA, dwLoginWordB, abyTicket);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU32(dwType);
-        message.WriteU32(dwReserved);
-        message.WriteU32(dwLoginWordA);
-        message.WriteU32(dwLoginWordB);
-        message.WriteBytes(abyTicket, sizeof(abyTicket));
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginRequestHeader&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginRequestHeader);
@@ -113,19 +104,12 @@ struct SLoginReplyHeader {
     uint32_t dwLoginWordA = 0;
     uint32_t dwLoginWordB = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadI16(sResult);
-        message.ReadBytes(abyUnused, sizeof(abyUnused));
-        message.ReadU32(dwLoginWordA);
-        message.ReadU32(dwLoginWordB);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(sResult, abyUnused, dwLoginWordA, dwLoginWordB);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteI16(sResult);
-        message.WriteBytes(abyUnused, sizeof(abyUnused));
-        message.WriteU32(dwLoginWordA);
-        message.WriteU32(dwLoginWordB);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginReplyHeader&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginReplyHeader);
@@ -140,23 +124,12 @@ struct SLoginAccountInfo {
     uint16_t wAccountLength = 0;
     uint16_t wWord18 = 0;   // sent back at login body byte 78
 
-    bool Read(CMessageReader& message) {
-        message.ReadBytes(szAccount, sizeof(szAccount));
-        message.ReadU8(byFlag13);
-        message.ReadU8(byFlag14);
-        message.ReadU8(byUnused15);
-        message.ReadU16(wAccountLength);
-        message.ReadU16(wWord18);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(szAccount, byFlag13, byFlag14, byUnused15, wAccountLength, wWord18);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteBytes(szAccount, sizeof(szAccount));
-        message.WriteU8(byFlag13);
-        message.WriteU8(byFlag14);
-        message.WriteU8(byUnused15);
-        message.WriteU16(wAccountLength);
-        message.WriteU16(wWord18);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginAccountInfo&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginAccountInfo);
@@ -170,23 +143,12 @@ struct SLoginWorldEntry {
     uint8_t byBranchPKType = 0;
     uint8_t abyUnused[3] = {};
 
-    bool Read(CMessageReader& message) {
-        message.ReadU8(byWorld);
-        message.ReadU8(byBranch);
-        message.ReadU8(byWorldStatus);
-        message.ReadU8(byBranchState);
-        message.ReadU8(byBranchPKType);
-        message.ReadBytes(abyUnused, sizeof(abyUnused));
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(byWorld, byBranch, byWorldStatus, byBranchState, byBranchPKType, abyUnused);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU8(byWorld);
-        message.WriteU8(byBranch);
-        message.WriteU8(byWorldStatus);
-        message.WriteU8(byBranchState);
-        message.WriteU8(byBranchPKType);
-        message.WriteBytes(abyUnused, sizeof(abyUnused));
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginWorldEntry&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginWorldEntry);
@@ -203,6 +165,10 @@ struct SLoginItemHead {
         return (word & 0x1FFFFu) | (((abyData[5] >> 6) & 1u) << 17);
     }
     uint16_t MergeID() const { return uint16_t(abyData[6] | abyData[7] << 8); }
+    template <class F>
+    void Fields(F& f) {
+        f(abyData);
+    }
     void SetMergeID(uint16_t id) {
         abyData[6] = uint8_t(id);
         abyData[7] = uint8_t(id >> 8);
@@ -251,55 +217,14 @@ struct SLoginPlayerInfo {
         return std::u16string(szName, n);
     }
 
-    bool Read(CMessageReader& message) {
-        message.ReadU8(byDeleteRestrict);
-        message.ReadU8(byUnused1);
-        message.ReadU8(byWaitDelete);
-        message.ReadU8(byLevel);
-        message.ReadU8(byJob);
-        message.ReadU8(byCharType);
-        message.ReadBytes(abyHairColor, sizeof(abyHairColor));
-        message.ReadU8(byDeleteDays);
-        message.ReadU8(byDeleteHours);
-        message.ReadU8(byDeleteCounter);
-        message.ReadBytes(abyDeityKey, sizeof(abyDeityKey));
-        message.ReadU8(byReName);
-        for (char16_t& unit : szName) {
-            uint16_t v = 0;
-            message.ReadU16(v);
-            unit = char16_t(v);
-        }
-        message.ReadBytes(abyUnused50, sizeof(abyUnused50));
-        message.ReadU32(dwIDLow);
-        message.ReadU32(dwIDHigh);
-        message.ReadU32(dwFaceID);
-        message.ReadU32(dwHairID);
-        message.ReadU32(dwMapNo);
-        for (SLoginItemHead& head : aItemHead) message.ReadBytes(head.abyData, sizeof(head.abyData));
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(byDeleteRestrict, byUnused1, byWaitDelete, byLevel, byJob, byCharType, abyHairColor, byDeleteDays,
+          byDeleteHours, byDeleteCounter, abyDeityKey, byReName, szName, abyUnused50, dwIDLow, dwIDHigh, dwFaceID,
+          dwHairID, dwMapNo, aItemHead);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU8(byDeleteRestrict);
-        message.WriteU8(byUnused1);
-        message.WriteU8(byWaitDelete);
-        message.WriteU8(byLevel);
-        message.WriteU8(byJob);
-        message.WriteU8(byCharType);
-        message.WriteBytes(abyHairColor, sizeof(abyHairColor));
-        message.WriteU8(byDeleteDays);
-        message.WriteU8(byDeleteHours);
-        message.WriteU8(byDeleteCounter);
-        message.WriteBytes(abyDeityKey, sizeof(abyDeityKey));
-        message.WriteU8(byReName);
-        for (char16_t unit : szName) message.WriteU16(uint16_t(unit));
-        message.WriteBytes(abyUnused50, sizeof(abyUnused50));
-        message.WriteU32(dwIDLow);
-        message.WriteU32(dwIDHigh);
-        message.WriteU32(dwFaceID);
-        message.WriteU32(dwHairID);
-        message.WriteU32(dwMapNo);
-        for (const SLoginItemHead& head : aItemHead) message.WriteBytes(head.abyData, sizeof(head.abyData));
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginPlayerInfo&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginPlayerInfo);
@@ -317,35 +242,13 @@ struct SCreateGamePlayerInfo {
     uint8_t abyHairColor[3] = {};
     uint8_t byUnused67 = 0;
 
-    bool Read(CMessageReader& message) {
-        for (char16_t& unit : szName) {
-            uint16_t v = 0;
-            message.ReadU16(v);
-            unit = char16_t(v);
-        }
-        message.ReadBytes(szPassword, sizeof(szPassword));
-        message.ReadU8(byNameLength);
-        message.ReadU8(byPasswordLength);
-        message.ReadU8(byCharType);
-        message.ReadBytes(abyUnused54, sizeof(abyUnused54));
-        message.ReadU32(dwFaceID);
-        message.ReadU32(dwHairID);
-        message.ReadBytes(abyHairColor, sizeof(abyHairColor));
-        message.ReadU8(byUnused67);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(szName, szPassword, byNameLength, byPasswordLength, byCharType, abyUnused54, dwFaceID, dwHairID,
+          abyHairColor, byUnused67);
     }
-    void Write(CMessageWriter& message) const {
-        for (char16_t unit : szName) message.WriteU16(uint16_t(unit));
-        message.WriteBytes(szPassword, sizeof(szPassword));
-        message.WriteU8(byNameLength);
-        message.WriteU8(byPasswordLength);
-        message.WriteU8(byCharType);
-        message.WriteBytes(abyUnused54, sizeof(abyUnused54));
-        message.WriteU32(dwFaceID);
-        message.WriteU32(dwHairID);
-        message.WriteBytes(abyHairColor, sizeof(abyHairColor));
-        message.WriteU8(byUnused67);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SCreateGamePlayerInfo&) const = default;
 };
 GAME_MESSAGE_RECORD(SCreateGamePlayerInfo);
@@ -364,21 +267,12 @@ struct SLoginNameRecord {
         record.byNameLength = uint8_t(n);
         return record;
     }
-    bool Read(CMessageReader& message) {
-        for (char16_t& unit : szName) {
-            uint16_t v = 0;
-            message.ReadU16(v);
-            unit = char16_t(v);
-        }
-        message.ReadU8(byNameLength);
-        message.ReadU8(byUnused);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(szName, byNameLength, byUnused);
     }
-    void Write(CMessageWriter& message) const {
-        for (char16_t unit : szName) message.WriteU16(uint16_t(unit));
-        message.WriteU8(byNameLength);
-        message.WriteU8(byUnused);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginNameRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginNameRecord);
@@ -389,16 +283,12 @@ struct SLoginReNameRecord {
     uint32_t dwIDHigh = 0;
     SLoginNameRecord Name;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU32(dwIDLow);
-        message.ReadU32(dwIDHigh);
-        return Name.Read(message);
+    template <class F>
+    void Fields(F& f) {
+        f(dwIDLow, dwIDHigh, Name);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU32(dwIDLow);
-        message.WriteU32(dwIDHigh);
-        Name.Write(message);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginReNameRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginReNameRecord);
@@ -412,21 +302,12 @@ struct SLoginPasswordRecord {
     uint8_t byPasswordLength = 0;
     uint8_t abyUnused[2] = {};
 
-    bool Read(CMessageReader& message) {
-        message.ReadU32(dwIDLow);
-        message.ReadU32(dwIDHigh);
-        message.ReadBytes(szPassword, sizeof(szPassword));
-        message.ReadU8(byPasswordLength);
-        message.ReadBytes(abyUnused, sizeof(abyUnused));
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(dwIDLow, dwIDHigh, szPassword, byPasswordLength, abyUnused);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU32(dwIDLow);
-        message.WriteU32(dwIDHigh);
-        message.WriteBytes(szPassword, sizeof(szPassword));
-        message.WriteU8(byPasswordLength);
-        message.WriteBytes(abyUnused, sizeof(abyUnused));
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginPasswordRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginPasswordRecord);
@@ -437,17 +318,12 @@ struct SLoginSelectWorldRecord {
     uint32_t dwBranch = 0;
     uint8_t abyWorldTicket[kWorldTicketBytes] = {};
 
-    bool Read(CMessageReader& message) {
-        message.ReadU32(dwWorld);
-        message.ReadU32(dwBranch);
-        message.ReadBytes(abyWorldTicket, sizeof(abyWorldTicket));
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(dwWorld, dwBranch, abyWorldTicket);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU32(dwWorld);
-        message.WriteU32(dwBranch);
-        message.WriteBytes(abyWorldTicket, sizeof(abyWorldTicket));
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginSelectWorldRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginSelectWorldRecord);
@@ -457,15 +333,12 @@ struct SLoginCharIDRecord {
     uint32_t dwIDLow = 0;
     uint32_t dwIDHigh = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU32(dwIDLow);
-        message.ReadU32(dwIDHigh);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(dwIDLow, dwIDHigh);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU32(dwIDLow);
-        message.WriteU32(dwIDHigh);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginCharIDRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginCharIDRecord);
@@ -476,13 +349,12 @@ GAME_MESSAGE_RECORD(SLoginCharIDRecord);
 struct SLoginSelectPlayerReply {
     uint32_t adwValue[6] = {};
 
-    bool Read(CMessageReader& message) {
-        for (uint32_t& v : adwValue) message.ReadU32(v);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(adwValue);
     }
-    void Write(CMessageWriter& message) const {
-        for (uint32_t v : adwValue) message.WriteU32(v);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLoginSelectPlayerReply&) const = default;
 };
 GAME_MESSAGE_RECORD(SLoginSelectPlayerReply);

@@ -56,7 +56,7 @@ public:
     void OnUpdateBuildInfo(double dt) override;
     KOrvansController* GetController() override;
     // A script's move order goes to the controller's move handler.
-    int S2CSpawnMove(const uint8_t* record, int32_t size) override;
+    int S2CSpawnMove(CMessageReader& message) override;
     // The base behaviour, then the controller's MotionEnd with the number.
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
     void DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
@@ -98,13 +98,13 @@ public:
     bool IsFollowMissionNPC() const;
 
     // ---- server messages (KNPCBase_GamePlay.cpp) ----
-    int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;
-    int UpdatePawnInfo(const uint8_t* payload, int32_t length) override;
-    int S2CUseSkill(const uint8_t* payload, int32_t length) override;
-    int S2CPlayMotion(const uint8_t* payload, int32_t length) override;
-    int S2CSetMotion(const uint8_t* payload, int32_t length);
-    int S2CBattleGrabResource(const uint8_t* payload, int32_t length);
-    int S2CSpawnBGEffect(const uint8_t* payload, int32_t length);
+    int S2CUpdateInfo(CMessageReader& message) override;
+    int UpdatePawnInfo(CMessageReader& message) override;
+    int S2CUseSkill(CMessageReader& message) override;
+    int S2CPlayMotion(CMessageReader& message) override;
+    int S2CSetMotion(CMessageReader& message);
+    int S2CBattleGrabResource(CMessageReader& message);
+    int S2CSpawnBGEffect(CMessageReader& message);
     // The effect package of a battleground NPC id ("" for others).
     static const char16_t* BGEffectName(int32_t npcId);
     // A hit frame (kind 0 or 1) of the NPC's motion on its motion focus:

@@ -209,9 +209,8 @@ public:
     // The move order of a script (the 12-byte move record: start x, y and
     // target x, y as map values at bytes 4 to 11). Pawns and players ignore
     // it; NPCs and ghosts walk. 0.
-    virtual int S2CSpawnMove(const uint8_t* record, int32_t size) {
-        (void)record;
-        (void)size;
+    virtual int S2CSpawnMove(CMessageReader& message) {
+        (void)message;
         return 0;
     }
     // The facing yaw the pawn had when initialised (NPCs and pets record it).
@@ -279,21 +278,20 @@ public:
     // Operations whose features are not built yet log "KPawnBase::<name>
     // not built yet: <n> bytes" and answer 0 (KPawnBase_GamePlay_Bridge.cpp).
     // Each takes the whole payload, the object id first.
-    int GameRoar(const uint8_t* payload, int32_t length);
-    virtual int S2CSameMapWarp(const uint8_t* payload, int32_t length);
-    virtual int S2CUpdateInfo(const uint8_t* payload, int32_t length);
-    virtual int UpdatePawnInfo(const uint8_t* payload, int32_t length);
-    virtual int S2CUseSkill(const uint8_t* payload, int32_t length);
-    virtual int S2CPlayMotion(const uint8_t* payload, int32_t length);
+    int GameRoar(CMessageReader& message);
+    virtual int S2CSameMapWarp(CMessageReader& message);
+    virtual int S2CUpdateInfo(CMessageReader& message);
+    virtual int S2CUseSkill(CMessageReader& message);
+    virtual int S2CPlayMotion(CMessageReader& message);
     // Only players show emotion symbols: nothing for other pawns.
-    virtual int S2CPlayEmotionSymbol(const uint8_t* payload, int32_t length) { return 0; }
-    int S2CShareDamage(const uint8_t* payload, int32_t length);
-    int S2CState(const uint8_t* payload, int32_t length);
-    int S2CUpdateSkillState(const uint8_t* payload, int32_t length);
-    int S2CSpawnEffect(const uint8_t* payload, int32_t length);
-    int S2CSnockBack(const uint8_t* payload, int32_t length);
-    int S2CFightState(const uint8_t* payload, int32_t length);
-    int SetSkillCoolDown(const uint8_t* payload, int32_t length);
+    virtual int S2CPlayEmotionSymbol(CMessageReader& message) { return 0; }
+    int S2CShareDamage(CMessageReader& message);
+    int S2CState(CMessageReader& message);
+    int S2CUpdateSkillState(CMessageReader& message);
+    int S2CSpawnEffect(CMessageReader& message);
+    int S2CSnockBack(CMessageReader& message);
+    int S2CFightState(CMessageReader& message);
+    int SetSkillCoolDown(CMessageReader& message);
     void SetEnemyPawnByRid(uint64_t id);
     // The area value of the pawn's current skill when its index is at most
     // 4 and it has one (the skills fill it): false here.
@@ -527,8 +525,8 @@ public:
     float GetRideSpeed() const { return m_fRideSpeed + m_fRideSpeedBonus; }
     int GetHorseColor(uint32_t& colour) const;
     void SetHorseColor(uint32_t colour);
-    int S2CUpdateRidingInfo(const uint8_t* payload, int32_t length);
-    int SetSpeedInfo(const uint8_t* payload, int32_t length);
+    int S2CUpdateRidingInfo(CMessageReader& message);
+    int SetSpeedInfo(CMessageReader& message);
     virtual int IsPeaceful() { return 1; }
     virtual uint64_t GetOwnerID() const { return 0; }
     int IsHostile(KPawnBase* other);

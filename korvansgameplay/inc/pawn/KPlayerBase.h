@@ -176,21 +176,12 @@ struct SGMTextCell {
     float fWidth = 0.0f;
     uint32_t dwColor = 0x000000FFu;  // bytes FF 00 00 00, lowest first
 
-    bool Read(CMessageReader& message) {
-        message.ReadU8(byAttribute);
-        message.ReadU8(byReserved);
-        message.ReadU16(wChar);
-        message.ReadF32(fWidth);
-        message.ReadU32(dwColor);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(byAttribute, byReserved, wChar, fWidth, dwColor);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU8(byAttribute);
-        message.WriteU8(byReserved);
-        message.WriteU16(wChar);
-        message.WriteF32(fWidth);
-        message.WriteU32(dwColor);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SGMTextCell&) const = default;
 };
 GAME_MESSAGE_RECORD(SGMTextCell);
@@ -374,7 +365,7 @@ public:
     static KBasicString DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level);
 
     // ================= KPlayerBase_GamePlay_State.cpp =================
-    int S2CUpdateInfo(CMessageReader& payload);
+    int S2CUpdateInfo(CMessageReader& payload) override;
     // A player spawn record (record bytes, skill-state list bytes after it
     // as {u16 count, entries}); isNewPawn 0 for a pawn that existed.
     int UpdateOtherPlayerData(const uint8_t* record, int32_t length, const uint8_t* skillStates,
@@ -921,200 +912,200 @@ public:
     // ---- the server's messages (the bridge's handlers call these) ----
     // Operations whose features are not built yet log "KPlayerBase::<name>
     // not built yet: <n> bytes" and answer 0 until their features fill them
-    // (KPlayerBase_GamePlay_Bridge.cpp). Each takes the whole payload (the
-    // object id first, where the message has one).
+    // (KPlayerBase_GamePlay_Bridge.cpp). Each takes a reader over the whole
+    // payload (the object id first, where the message has one), so the
+    // feature that fills one reads its records from it without a change of
+    // form. (Built bodies that still index the payload take message.Data()
+    // and message.Size(), the whole payload, until they move to records.)
     // logout, warps and revival (3, 34)
-    int S2CLogoutRes(const uint8_t* payload, int32_t length);
-    int S2CWarpPassportConfirm(const uint8_t* payload, int32_t length);
-    int S2CBranchWarp(const uint8_t* payload, int32_t length);
-    int S2CWarpResult(const uint8_t* payload, int32_t length);
-    int S2CWarpPassportInfo(const uint8_t* payload, int32_t length);
-    int S2CSetupPassportRes(const uint8_t* payload, int32_t length);
-    int S2CPassportWarpRes(const uint8_t* payload, int32_t length);
-    int S2CConcourseWarpInfoRes(const uint8_t* payload, int32_t length);
-    int S2CSameMapWarp(const uint8_t* payload, int32_t length) override;
-    int S2COtherMapWarp(const uint8_t* payload, int32_t length);
-    int S2CReviverRes(const uint8_t* payload, int32_t length);
-    int S2CReviverInvi(const uint8_t* payload, int32_t length);
-    int S2CSetRevive(const uint8_t* payload, int32_t length);
-    int S2CSetPos(const uint8_t* payload, int32_t length);
-    int S2CommonInsWarpRes(const uint8_t* payload, int32_t length);
+    int S2CLogoutRes(CMessageReader& message);
+    int S2CWarpPassportConfirm(CMessageReader& message);
+    int S2CBranchWarp(CMessageReader& message);
+    int S2CWarpResult(CMessageReader& message);
+    int S2CWarpPassportInfo(CMessageReader& message);
+    int S2CSetupPassportRes(CMessageReader& message);
+    int S2CPassportWarpRes(CMessageReader& message);
+    int S2CConcourseWarpInfoRes(CMessageReader& message);
+    int S2CSameMapWarp(CMessageReader& message) override;
+    int S2COtherMapWarp(CMessageReader& message);
+    int S2CReviverRes(CMessageReader& message);
+    int S2CReviverInvi(CMessageReader& message);
+    int S2CSetRevive(CMessageReader& message);
+    int S2CSetPos(CMessageReader& message);
+    int S2CommonInsWarpRes(CMessageReader& message);
     // information, instances, gathering, skills, motions (9, 36, 37, 39, 42, 53)
-    int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;
-    int UpdatePawnInfo(const uint8_t* payload, int32_t length) override;
-    int S2CEnableWarp(const uint8_t* payload, int32_t length);
-    int S2CDNAInsInfo(const uint8_t* payload, int32_t length);
-    int S2CGather(const uint8_t* payload, int32_t length);
-    int S2CReviveSkillConfirm(const uint8_t* payload, int32_t length);
-    int S2CUseSkill(const uint8_t* payload, int32_t length) override;
-    int S2CPoisonManufacture(const uint8_t* payload, int32_t length);
-    int UpdateGWSkillShortCut(const uint8_t* payload, int32_t length);
-    int S2CPlayMotion(const uint8_t* payload, int32_t length) override;
-    int S2CPlayEmotionSymbol(const uint8_t* payload, int32_t length) override;
+    int S2CEnableWarp(CMessageReader& message);
+    int S2CGather(CMessageReader& message);
+    int S2CReviveSkillConfirm(CMessageReader& message);
+    int S2CUseSkill(CMessageReader& message) override;
+    int S2CPoisonManufacture(CMessageReader& message);
+    int UpdateGWSkillShortCut(CMessageReader& message);
+    int S2CPlayMotion(CMessageReader& message) override;
+    int S2CPlayEmotionSymbol(CMessageReader& message) override;
     // mob control and the play-time limit (65, 68)
-    int S2CMobControlSetMoveType(const uint8_t* payload, int32_t length);
-    int S2CMobControlSetAtkType(const uint8_t* payload, int32_t length);
-    int S2CMobControlSetUIInfo(const uint8_t* payload, int32_t length);
-    int S2CMobControlAtkTarget(const uint8_t* payload, int32_t length);
-    int S2CMobControlUseSkill(const uint8_t* payload, int32_t length);
-    int S2CMobControlSummonMob(const uint8_t* payload, int32_t length);
-    int S2CMobControlPetSetUIInfo(const uint8_t* payload, int32_t length);
-    int S2CGameTimeLimitNotify(const uint8_t* payload, int32_t length);
+    int S2CMobControlSetMoveType(CMessageReader& message);
+    int S2CMobControlSetAtkType(CMessageReader& message);
+    int S2CMobControlSetUIInfo(CMessageReader& message);
+    int S2CMobControlAtkTarget(CMessageReader& message);
+    int S2CMobControlUseSkill(CMessageReader& message);
+    int S2CMobControlSummonMob(CMessageReader& message);
+    int S2CMobControlPetSetUIInfo(CMessageReader& message);
+    int S2CGameTimeLimitNotify(CMessageReader& message);
     // life skills and trade between players (38, 41)
-    int S2CUpdateLearnSkill(const uint8_t* payload, int32_t length);
-    int S2CLearnLifeSkill(const uint8_t* payload, int32_t length);
-    int S2CSetLifeSkillExp(const uint8_t* payload, int32_t length);
-    int S2CLearnMiscSkill(const uint8_t* payload, int32_t length);
-    int S2CInitLifeSkillExp(const uint8_t* payload, int32_t length);
-    int execS2CInvitePCTOPCTrade(const uint8_t* payload, int32_t length);
-    int execS2CPCTOPCTradeResult(const uint8_t* payload, int32_t length);
-    int execS2CPCTOPCTradeSelectItem(const uint8_t* payload, int32_t length);
-    int execS2CPCTOPCTradeItemInfo(const uint8_t* payload, int32_t length);
-    int execS2CPCTOPCTradePrev(const uint8_t* payload, int32_t length);
-    int execS2CPCTOPCTradeCommit(const uint8_t* payload, int32_t length);
-    int execS2CPVPTrade(const uint8_t* payload, int32_t length);
+    int S2CUpdateLearnSkill(CMessageReader& message);
+    int S2CLearnLifeSkill(CMessageReader& message);
+    int S2CSetLifeSkillExp(CMessageReader& message);
+    int S2CLearnMiscSkill(CMessageReader& message);
+    int S2CInitLifeSkillExp(CMessageReader& message);
+    int execS2CInvitePCTOPCTrade(CMessageReader& message);
+    int execS2CPCTOPCTradeResult(CMessageReader& message);
+    int execS2CPCTOPCTradeSelectItem(CMessageReader& message);
+    int execS2CPCTOPCTradeItemInfo(CMessageReader& message);
+    int execS2CPCTOPCTradePrev(CMessageReader& message);
+    int execS2CPCTOPCTradeCommit(CMessageReader& message);
+    int execS2CPVPTrade(CMessageReader& message);
     // storage (44)
-    int S2CCheckStorageRent(const uint8_t* payload, int32_t length);
-    int S2CQueryOpenStorage(const uint8_t* payload, int32_t length);
-    int S2COpenStorage(const uint8_t* payload, int32_t length);
-    int S2CDepositStorage(const uint8_t* payload, int32_t length);
-    int S2CTakeStorage(const uint8_t* payload, int32_t length);
-    int S2CMoveStorageItem(const uint8_t* payload, int32_t length);
-    int S2CSortStorageItem(const uint8_t* payload, int32_t length);
-    int S2CDropStorageItem(const uint8_t* payload, int32_t length);
-    int S2CCutStorageItem(const uint8_t* payload, int32_t length);
-    int S2CBuyStorageRent(const uint8_t* payload, int32_t length);
-    int S2CRecvItemCmd_Storage(const uint8_t* payload, int32_t length);
+    int S2CCheckStorageRent(CMessageReader& message);
+    int S2CQueryOpenStorage(CMessageReader& message);
+    int S2COpenStorage(CMessageReader& message);
+    int S2CDepositStorage(CMessageReader& message);
+    int S2CTakeStorage(CMessageReader& message);
+    int S2CMoveStorageItem(CMessageReader& message);
+    int S2CSortStorageItem(CMessageReader& message);
+    int S2CDropStorageItem(CMessageReader& message);
+    int S2CCutStorageItem(CMessageReader& message);
+    int S2CBuyStorageRent(CMessageReader& message);
+    int S2CRecvItemCmd_Storage(CMessageReader& message);
     // items outside the pack and the backpack (45, 46)
-    int S2CNonPackMessage(const uint8_t* payload, int32_t length);
-    int S2CNotifyNonPack(const uint8_t* payload, int32_t length);
-    int S2CNotifyNonPackAll(const uint8_t* payload, int32_t length);
-    int S2CSortPackItem(const uint8_t* payload, int32_t length);
-    int S2CDropItem(const uint8_t* payload, int32_t length);
-    int S2CSetPackSize(const uint8_t* payload, int32_t length);
-    int S2CModifyAllItem(const uint8_t* payload, int32_t length);
-    int S2CModifyAllEquip(const uint8_t* payload, int32_t length);
-    int S2CUseEquip(const uint8_t* payload, int32_t length);
-    int S2CUnuseEquip(const uint8_t* payload, int32_t length);
-    int S2CUseItem(const uint8_t* payload, int32_t length);
-    int S2CRecvItemCmd_Backpack(const uint8_t* payload, int32_t length);
-    int S2CUpdateBckpackItemCount(const uint8_t* payload, int32_t length);
-    int S2CEquipDisabledRes(const uint8_t* payload, int32_t length);
-    int S2CUpdatePaymentUnbind(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllPaymentUnbind(const uint8_t* payload, int32_t length);
-    int S2CPaymentUnbindResult(const uint8_t* payload, int32_t length);
-    int S2CUpdateTimeLimitTicket(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllTimeLimitTicket(const uint8_t* payload, int32_t length);
-    int S2CUpdateGuildCapeData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllGuildCapeData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAssignTurnModelRes(const uint8_t* payload, int32_t length);
-    int S2CEquipIdentifyResult(const uint8_t* payload, int32_t length);
-    int S2CUpdateForgeNameData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllForgeNameData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllStorageForgeNameData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllGuildStorageForgeNameData(const uint8_t* payload, int32_t length);
-    int S2CUpdateEquipLowerLevData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllEquipLowerLevData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllStorageEquipLowerLevData(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllGuildStorageEquipLowerLevData(const uint8_t* payload, int32_t length);
-    int S2CGrowWeaponUpgradeResult(const uint8_t* payload, int32_t length);
-    int S2CDeleteEquip(const uint8_t* payload, int32_t length);
-    int S2CItemMessageRes(const uint8_t* payload, int32_t length);
-    int S2CUnuseEquip_Pure_ForPVP(const uint8_t* payload, int32_t length);
-    int S2CPVPDropItemRes(const uint8_t* payload, int32_t length);
+    int S2CNonPackMessage(CMessageReader& message);
+    int S2CNotifyNonPack(CMessageReader& message);
+    int S2CNotifyNonPackAll(CMessageReader& message);
+    int S2CSortPackItem(CMessageReader& message);
+    int S2CDropItem(CMessageReader& message);
+    int S2CSetPackSize(CMessageReader& message);
+    int S2CModifyAllItem(CMessageReader& message);
+    int S2CModifyAllEquip(CMessageReader& message);
+    int S2CUseEquip(CMessageReader& message);
+    int S2CUnuseEquip(CMessageReader& message);
+    int S2CUseItem(CMessageReader& message);
+    int S2CRecvItemCmd_Backpack(CMessageReader& message);
+    int S2CUpdateBckpackItemCount(CMessageReader& message);
+    int S2CEquipDisabledRes(CMessageReader& message);
+    int S2CUpdatePaymentUnbind(CMessageReader& message);
+    int S2CUpdateAllPaymentUnbind(CMessageReader& message);
+    int S2CPaymentUnbindResult(CMessageReader& message);
+    int S2CUpdateTimeLimitTicket(CMessageReader& message);
+    int S2CUpdateAllTimeLimitTicket(CMessageReader& message);
+    int S2CUpdateGuildCapeData(CMessageReader& message);
+    int S2CUpdateAllGuildCapeData(CMessageReader& message);
+    int S2CUpdateAssignTurnModelRes(CMessageReader& message);
+    int S2CEquipIdentifyResult(CMessageReader& message);
+    int S2CUpdateForgeNameData(CMessageReader& message);
+    int S2CUpdateAllForgeNameData(CMessageReader& message);
+    int S2CUpdateAllStorageForgeNameData(CMessageReader& message);
+    int S2CUpdateAllGuildStorageForgeNameData(CMessageReader& message);
+    int S2CUpdateEquipLowerLevData(CMessageReader& message);
+    int S2CUpdateAllEquipLowerLevData(CMessageReader& message);
+    int S2CUpdateAllStorageEquipLowerLevData(CMessageReader& message);
+    int S2CUpdateAllGuildStorageEquipLowerLevData(CMessageReader& message);
+    int S2CGrowWeaponUpgradeResult(CMessageReader& message);
+    int S2CDeleteEquip(CMessageReader& message);
+    int S2CItemMessageRes(CMessageReader& message);
+    int S2CUnuseEquip_Pure_ForPVP(CMessageReader& message);
+    int S2CPVPDropItemRes(CMessageReader& message);
     // stalls, crafting, repair (47, 48, 49)
-    int S2CKeepStall(const uint8_t* payload, int32_t length);
-    int S2CStallItem(const uint8_t* payload, int32_t length);
-    int S2CUpdateStall(const uint8_t* payload, int32_t length);
-    int S2CStopUpdateStall(const uint8_t* payload, int32_t length);
-    int S2CStallErrorResult(const uint8_t* payload, int32_t length);
-    int S2CStallUpdateAll(const uint8_t* payload, int32_t length);
-    int S2CStallUpdateOne(const uint8_t* payload, int32_t length);
-    int S2CSetStallSize(const uint8_t* payload, int32_t length);
-    int S2CItemMerge(const uint8_t* payload, int32_t length);
-    int S2CItemManufact(const uint8_t* payload, int32_t length);
-    int S2CAlchemyCrystalize(const uint8_t* payload, int32_t length);
-    int S2CSiegeManufact(const uint8_t* payload, int32_t length);
-    int S2CRepairEquip(const uint8_t* payload, int32_t length);
-    int S2CManualRepairEquip(const uint8_t* payload, int32_t length);
-    int S2CIdentifyUndoEquip(const uint8_t* payload, int32_t length);
+    int S2CKeepStall(CMessageReader& message);
+    int S2CStallItem(CMessageReader& message);
+    int S2CUpdateStall(CMessageReader& message);
+    int S2CStopUpdateStall(CMessageReader& message);
+    int S2CStallErrorResult(CMessageReader& message);
+    int S2CStallUpdateAll(CMessageReader& message);
+    int S2CStallUpdateOne(CMessageReader& message);
+    int S2CSetStallSize(CMessageReader& message);
+    int S2CItemMerge(CMessageReader& message);
+    int S2CItemManufact(CMessageReader& message);
+    int S2CAlchemyCrystalize(CMessageReader& message);
+    int S2CSiegeManufact(CMessageReader& message);
+    int S2CRepairEquip(CMessageReader& message);
+    int S2CManualRepairEquip(CMessageReader& message);
+    int S2CIdentifyUndoEquip(CMessageReader& message);
     // item functions, rent services, dice, NPC trade (50, 52, 55, 93)
-    int S2CSelectHorseColor(const uint8_t* payload, int32_t length);
-    int S2CSetHorseColor(const uint8_t* payload, int32_t length);
-    int S2CSelectHairColor(const uint8_t* payload, int32_t length);
-    int S2CSetHairColor(const uint8_t* payload, int32_t length);
-    int S2CCutCoiffure(const uint8_t* payload, int32_t length);
-    int S2CSetCoiffure(const uint8_t* payload, int32_t length);
-    int S2CCartTemp(const uint8_t* payload, int32_t length);
-    int S2CWarpToActor(const uint8_t* payload, int32_t length);
-    int S2CIBUseResult(const uint8_t* payload, int32_t length);
-    int S2CSetMotionRes(const uint8_t* payload, int32_t length);
-    int S2CUpdateRentItem(const uint8_t* payload, int32_t length);
-    int S2CGetKeyPadNum(const uint8_t* payload, int32_t length);
-    int S2CBeginSexTransform(const uint8_t* payload, int32_t length);
-    int S2CSetSexTransform(const uint8_t* payload, int32_t length);
-    int S2CSelectGuildCloakColor(const uint8_t* payload, int32_t length);
-    int S2CSetGuildCloakColor(const uint8_t* payload, int32_t length);
-    int S2CUpdateRentService(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllRentService(const uint8_t* payload, int32_t length);
-    int S2CUpdateAccRentService(const uint8_t* payload, int32_t length);
-    int S2CUpdateAllAccRentService(const uint8_t* payload, int32_t length);
-    int DicePickItem(const uint8_t* payload, int32_t length);
-    int S2CDicePickItemRes(const uint8_t* payload, int32_t length);
-    int S2CTradeResponse(const uint8_t* payload, int32_t length);
+    int S2CSelectHorseColor(CMessageReader& message);
+    int S2CSetHorseColor(CMessageReader& message);
+    int S2CSelectHairColor(CMessageReader& message);
+    int S2CSetHairColor(CMessageReader& message);
+    int S2CCutCoiffure(CMessageReader& message);
+    int S2CSetCoiffure(CMessageReader& message);
+    int S2CCartTemp(CMessageReader& message);
+    int S2CWarpToActor(CMessageReader& message);
+    int S2CIBUseResult(CMessageReader& message);
+    int S2CSetMotionRes(CMessageReader& message);
+    int S2CUpdateRentItem(CMessageReader& message);
+    int S2CGetKeyPadNum(CMessageReader& message);
+    int S2CBeginSexTransform(CMessageReader& message);
+    int S2CSetSexTransform(CMessageReader& message);
+    int S2CSelectGuildCloakColor(CMessageReader& message);
+    int S2CSetGuildCloakColor(CMessageReader& message);
+    int S2CUpdateRentService(CMessageReader& message);
+    int S2CUpdateAllRentService(CMessageReader& message);
+    int S2CUpdateAccRentService(CMessageReader& message);
+    int S2CUpdateAllAccRentService(CMessageReader& message);
+    int DicePickItem(CMessageReader& message);
+    int S2CDicePickItemRes(CMessageReader& message);
+    int S2CTradeResponse(CMessageReader& message);
     // NPC talk, missions, guides (54, 56, 75)
-    int S2CNpcTalk_BeginMain(const uint8_t* payload, int32_t length);
-    int S2CNpcTalk_BeginFunc(const uint8_t* payload, int32_t length);
-    int S2CNpcTalk_EndFunc(const uint8_t* payload, int32_t length);
-    int S2CNpcTalk_EndMain(const uint8_t* payload, int32_t length);
-    int S2CSetMission(const uint8_t* payload, int32_t length);
-    int S2CInitFixMissionState(const uint8_t* payload, int32_t length);
-    int S2CInitUnfixMissionState(const uint8_t* payload, int32_t length);
-    int S2CTalkResponse(const uint8_t* payload, int32_t length);
-    int S2CSetDueDate(const uint8_t* payload, int32_t length);
-    int S2CSetFlag(const uint8_t* payload, int32_t length);
-    int S2CSetAllFlag(const uint8_t* payload, int32_t length);
-    int S2CSetMonsterFlag(const uint8_t* payload, int32_t length);
-    int S2CSetAllMonsterFlag(const uint8_t* payload, int32_t length);
-    int S2CSetBonusCount(const uint8_t* payload, int32_t length);
-    int S2CSetBonusQuestID(const uint8_t* payload, int32_t length);
-    int S2CSetFailTimerMission(const uint8_t* payload, int32_t length);
-    int S2CShowMissionMessage(const uint8_t* payload, int32_t length);
-    int S2CSSetupGameCountDown(const uint8_t* payload, int32_t length);
-    int S2CSetFailFollowMission(const uint8_t* payload, int32_t length);
-    int S2CSetFollowMissionState(const uint8_t* payload, int32_t length);
-    int S2CSetMissionTip(const uint8_t* payload, int32_t length);
-    int S2CUpdateEvenMissionFlag(const uint8_t* payload, int32_t length);
-    int S2CUpdateMissionRankDataAll(const uint8_t* payload, int32_t length);
-    int S2CUpdateMissionRankDataGroup(const uint8_t* payload, int32_t length);
-    int S2CUpdateMissionBGData(const uint8_t* payload, int32_t length);
-    int S2CUpdateRepeatMissionData(const uint8_t* payload, int32_t length);
-    int S2CGuideCommonRes(const uint8_t* payload, int32_t length);
-    int S2CGuideCommonRes2(const uint8_t* payload, int32_t length);
-    int S2CTeacherInfoBDL(const uint8_t* payload, int32_t length);
+    int S2CNpcTalk_BeginMain(CMessageReader& message);
+    int S2CNpcTalk_BeginFunc(CMessageReader& message);
+    int S2CNpcTalk_EndFunc(CMessageReader& message);
+    int S2CNpcTalk_EndMain(CMessageReader& message);
+    int S2CSetMission(CMessageReader& message);
+    int S2CInitFixMissionState(CMessageReader& message);
+    int S2CInitUnfixMissionState(CMessageReader& message);
+    int S2CTalkResponse(CMessageReader& message);
+    int S2CSetDueDate(CMessageReader& message);
+    int S2CSetFlag(CMessageReader& message);
+    int S2CSetAllFlag(CMessageReader& message);
+    int S2CSetMonsterFlag(CMessageReader& message);
+    int S2CSetAllMonsterFlag(CMessageReader& message);
+    int S2CSetBonusCount(CMessageReader& message);
+    int S2CSetBonusQuestID(CMessageReader& message);
+    int S2CSetFailTimerMission(CMessageReader& message);
+    int S2CShowMissionMessage(CMessageReader& message);
+    int S2CSSetupGameCountDown(CMessageReader& message);
+    int S2CSetFailFollowMission(CMessageReader& message);
+    int S2CSetFollowMissionState(CMessageReader& message);
+    int S2CSetMissionTip(CMessageReader& message);
+    int S2CUpdateEvenMissionFlag(CMessageReader& message);
+    int S2CUpdateMissionRankDataAll(CMessageReader& message);
+    int S2CUpdateMissionRankDataGroup(CMessageReader& message);
+    int S2CUpdateMissionBGData(CMessageReader& message);
+    int S2CUpdateRepeatMissionData(CMessageReader& message);
+    int S2CGuideCommonRes(CMessageReader& message);
+    int S2CGuideCommonRes2(CMessageReader& message);
+    int S2CTeacherInfoBDL(CMessageReader& message);
     // deity keys and the monster book (32, 33)
-    int S2CKeyTrade(const uint8_t* payload, int32_t length);
-    int S2CFeedExpKey(const uint8_t* payload, int32_t length);
-    int S2CComposeDeityKey(const uint8_t* payload, int32_t length);
-    int S2CDiscomposeDeityKey(const uint8_t* payload, int32_t length);
-    int S2CUpdateDeityKey(const uint8_t* payload, int32_t length);
-    int S2CSetupDeityKey(const uint8_t* payload, int32_t length);
-    int S2CUseDeityKey(const uint8_t* payload, int32_t length);
-    int S2CRepairDeityKey(const uint8_t* payload, int32_t length);
-    int S2CSetKeyChip(const uint8_t* payload, int32_t length);
-    int S2CSetupExpKeySlot(const uint8_t* payload, int32_t length);
-    int S2CSetKeySlotExp(const uint8_t* payload, int32_t length);
-    int S2CKeyElfTrade(const uint8_t* payload, int32_t length);
-    int S2CUpdateDeityKeyElf(const uint8_t* payload, int32_t length);
-    int S2CSetTargetStateElf(const uint8_t* payload, int32_t length);
-    int S2CViewMonsterPage(const uint8_t* payload, int32_t length);
-    int S2CViewMonsterData(const uint8_t* payload, int32_t length);
-    int S2CUpdateMonsterKey(const uint8_t* payload, int32_t length);
-    int S2CShowMobCollectMessage(const uint8_t* payload, int32_t length);
-    int S2CActivateMonsterCollection(const uint8_t* payload, int32_t length);
-    int S2CUpdateMCollectFlagAndKey(const uint8_t* payload, int32_t length);
-    int S2COpenNewZone(const uint8_t* payload, int32_t length);
-    int S2CUpdateMobCollectionBookLev(const uint8_t* payload, int32_t length);
+    int S2CKeyTrade(CMessageReader& message);
+    int S2CFeedExpKey(CMessageReader& message);
+    int S2CComposeDeityKey(CMessageReader& message);
+    int S2CDiscomposeDeityKey(CMessageReader& message);
+    int S2CUpdateDeityKey(CMessageReader& message);
+    int S2CSetupDeityKey(CMessageReader& message);
+    int S2CUseDeityKey(CMessageReader& message);
+    int S2CRepairDeityKey(CMessageReader& message);
+    int S2CSetKeyChip(CMessageReader& message);
+    int S2CSetupExpKeySlot(CMessageReader& message);
+    int S2CSetKeySlotExp(CMessageReader& message);
+    int S2CKeyElfTrade(CMessageReader& message);
+    int S2CUpdateDeityKeyElf(CMessageReader& message);
+    int S2CSetTargetStateElf(CMessageReader& message);
+    int S2CViewMonsterPage(CMessageReader& message);
+    int S2CViewMonsterData(CMessageReader& message);
+    int S2CUpdateMonsterKey(CMessageReader& message);
+    int S2CShowMobCollectMessage(CMessageReader& message);
+    int S2CActivateMonsterCollection(CMessageReader& message);
+    int S2CUpdateMCollectFlagAndKey(CMessageReader& message);
+    int S2COpenNewZone(CMessageReader& message);
+    int S2CUpdateMobCollectionBookLev(CMessageReader& message);
 
     // The warp to another map that 34/33 and a login spawn on another map start.
     int S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte);
@@ -1169,9 +1160,9 @@ public:
     static constexpr int32_t kGMTextUnits = 3109;
     static constexpr int32_t kGMCells = 513;
     // 73/0, 73/2, 73/3.
-    int S2CCheckLevelVersion(const uint8_t* payload, int32_t length);
+    int S2CCheckLevelVersion(CMessageReader& message);
     int S2CCheckVersion(int32_t version);
-    int S2CDropPlayer(const uint8_t* payload, int32_t length);
+    int S2CDropPlayer(CMessageReader& message);
     // The local patch version S2CCheckVersion loaded, -1 before.
     int32_t m_nLocalPatchVersion = -1;
     // The last broadcast's cells, and the last drop's box text and function
@@ -1180,7 +1171,7 @@ public:
     KBasicString m_strLastDropText;
     int32_t m_nLastDropFunctionCode = 0;
     // 70/x with command 3: the broadcast of a GM reply (whole payload).
-    int S2CGMBroadcast(const uint8_t* payload, int32_t length);
+    int S2CGMBroadcast(CMessageReader& message);
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.

@@ -99,8 +99,8 @@ public:
     // The skill-use record 42/1 (the payload from the object id): result
     // code 1 uses, 12, 19 and 21 stop. A short record, a slot byte of 5 or
     // more, or a skill without record is logged and ignored (-1).
-    int UseSkill(const uint8_t* payload, int32_t length);
-    int StopSkill(const uint8_t* payload, int32_t length);
+    int UseSkill(CMessageReader& message);
+    int StopSkill(CMessageReader& message);
 
     // The server's state byte (low 7 bits into the player flag word too).
     void SetServerState(uint8_t state) {

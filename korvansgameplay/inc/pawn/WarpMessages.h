@@ -15,21 +15,12 @@ struct SSameMapWarpInfo {
     int32_t nYaw = 0;
     uint8_t byWarpEvent = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectID);
-        message.ReadF32(fX);
-        message.ReadF32(fY);
-        message.ReadI32(nYaw);
-        message.ReadU8(byWarpEvent);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, fX, fY, nYaw, byWarpEvent);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectID);
-        message.WriteF32(fX);
-        message.WriteF32(fY);
-        message.WriteI32(nYaw);
-        message.WriteU8(byWarpEvent);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SSameMapWarpInfo&) const = default;
 };
 GAME_MESSAGE_RECORD(SSameMapWarpInfo);
@@ -48,33 +39,12 @@ struct SOtherMapWarpInfo {
     uint8_t byClearDice = 0;
     uint8_t byReserved = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectID);
-        message.ReadU32(dwMapID);
-        message.ReadF32(fX);
-        message.ReadF32(fY);
-        message.ReadI32(nYaw);
-        message.ReadU16(wPathFrom);
-        message.ReadU16(wPathTo);
-        message.ReadU8(byWarpEvent);
-        message.ReadU8(byBranch);
-        message.ReadU8(byClearDice);
-        message.ReadU8(byReserved);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, dwMapID, fX, fY, nYaw, wPathFrom, wPathTo, byWarpEvent, byBranch, byClearDice, byReserved);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectID);
-        message.WriteU32(dwMapID);
-        message.WriteF32(fX);
-        message.WriteF32(fY);
-        message.WriteI32(nYaw);
-        message.WriteU16(wPathFrom);
-        message.WriteU16(wPathTo);
-        message.WriteU8(byWarpEvent);
-        message.WriteU8(byBranch);
-        message.WriteU8(byClearDice);
-        message.WriteU8(byReserved);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SOtherMapWarpInfo&) const = default;
 };
 GAME_MESSAGE_RECORD(SOtherMapWarpInfo);
@@ -87,19 +57,12 @@ struct SWarpArrivalRecord {
     uint16_t wReserved = 0;
     uint32_t dwMapID = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU8(byReserved);
-        message.ReadU8(byOtherMap);
-        message.ReadU16(wReserved);
-        message.ReadU32(dwMapID);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(byReserved, byOtherMap, wReserved, dwMapID);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU8(byReserved);
-        message.WriteU8(byOtherMap);
-        message.WriteU16(wReserved);
-        message.WriteU32(dwMapID);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SWarpArrivalRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SWarpArrivalRecord);
@@ -113,19 +76,12 @@ struct SWarpBySelfRecord {
     uint8_t byBranchOption = 1;
     uint32_t dwCarrierPointID = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU16(wReserved);
-        message.ReadU8(byMode);
-        message.ReadU8(byBranchOption);
-        message.ReadU32(dwCarrierPointID);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(wReserved, byMode, byBranchOption, dwCarrierPointID);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU16(wReserved);
-        message.WriteU8(byMode);
-        message.WriteU8(byBranchOption);
-        message.WriteU32(dwCarrierPointID);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SWarpBySelfRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SWarpBySelfRecord);
@@ -139,19 +95,12 @@ struct SWarpResultRecord {
     uint8_t bySecond = 0;
     uint16_t wInstanceID = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectID);
-        message.ReadU8(byCode);
-        message.ReadU8(bySecond);
-        message.ReadU16(wInstanceID);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byCode, bySecond, wInstanceID);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectID);
-        message.WriteU8(byCode);
-        message.WriteU8(bySecond);
-        message.WriteU16(wInstanceID);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SWarpResultRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SWarpResultRecord);
@@ -163,19 +112,12 @@ struct SReviveOfferRecord {
     uint16_t wKind = 0;
     float fSeconds = 0.0f;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectID);
-        message.ReadU16(wReserved);
-        message.ReadU16(wKind);
-        message.ReadF32(fSeconds);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, wReserved, wKind, fSeconds);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectID);
-        message.WriteU16(wReserved);
-        message.WriteU16(wKind);
-        message.WriteF32(fSeconds);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SReviveOfferRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SReviveOfferRecord);
@@ -187,19 +129,12 @@ struct SSetPosRecord {
     float fX = 0.0f;
     float fY = 0.0f;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectID);
-        message.ReadU32(dwReserved);
-        message.ReadF32(fX);
-        message.ReadF32(fY);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, dwReserved, fX, fY);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectID);
-        message.WriteU32(dwReserved);
-        message.WriteF32(fX);
-        message.WriteF32(fY);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SSetPosRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SSetPosRecord);
@@ -210,17 +145,12 @@ struct SLogoutAnswerRecord {
     uint8_t byAccepted = 0;
     uint8_t byKind = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU8(byReserved);
-        message.ReadU8(byAccepted);
-        message.ReadU8(byKind);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(byReserved, byAccepted, byKind);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU8(byReserved);
-        message.WriteU8(byAccepted);
-        message.WriteU8(byKind);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SLogoutAnswerRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SLogoutAnswerRecord);

@@ -15,19 +15,12 @@ struct SGuideTipRecord {
     uint8_t byReserved2 = 0;
     uint8_t byValue = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU8(byReserved0);
-        message.ReadU8(byKind);
-        message.ReadU8(byReserved2);
-        message.ReadU8(byValue);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(byReserved0, byKind, byReserved2, byValue);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU8(byReserved0);
-        message.WriteU8(byKind);
-        message.WriteU8(byReserved2);
-        message.WriteU8(byValue);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SGuideTipRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SGuideTipRecord);

@@ -38,7 +38,7 @@ public:
     int PostRender(KViewport* viewport, void* lights) override;
     // The interactive actor's update, then the transition byte 9 (state)
     // and byte 12 (side) ask for, unless it is the remembered pair.
-    int S2CUpdateInfo(const uint8_t* payload, int32_t length) override;
+    int S2CUpdateInfo(CMessageReader& message) override;
 
     // A side starts taking the crystal.
     void SetCrystalTrans(uint8_t side);

@@ -116,7 +116,7 @@ public:
     void OnUpdateBuildInfo(double dt) override;
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
     // A move order (the 12-byte move record): the walk to its target.
-    int S2CSpawnMove(const uint8_t* record, int32_t size) override;
+    int S2CSpawnMove(CMessageReader& message) override;
     void SetHP(int32_t hp) override { m_nHP = hp; }
     int32_t GetHP() override { return m_nHP; }
     virtual void SetMP(int32_t mp) { m_nMP = mp; }

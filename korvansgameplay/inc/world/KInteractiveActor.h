@@ -11,6 +11,7 @@
 #include "actors/KActor.h"
 #include "core/KVector.h"
 
+class CMessageReader;
 class KSkeletalMeshActor;
 
 struct SInterActiveNPCData;
@@ -51,14 +52,14 @@ public:
     // 36/0 and 36/3: triggers and gather state from byte 11, then the
     // default motion of a skeletal visual from byte 10. 0; -1 for a payload
     // under 16 bytes (nothing applied).
-    virtual int S2CUpdateInfo(const uint8_t* payload, int32_t length);
+    virtual int S2CUpdateInfo(CMessageReader& message);
     // 36/4: byte 8 the game-play constant type, bytes 12-15 the value; type
     // 10 the fight id, 15 the camp mask. 0; -1 for another type (logged) or
     // a payload under 16 bytes.
-    virtual int UpdatePawnInfo(const uint8_t* payload, int32_t length);
+    virtual int UpdatePawnInfo(CMessageReader& message);
     // 39/0: byte 9 the action (2 a motion from byte 10 on a skeletal
     // visual, 3 the gather state from byte 11). 0; -1 under 16 bytes.
-    int S2CGather(const uint8_t* payload, int32_t length);
+    int S2CGather(CMessageReader& message);
 
     int CreateSkeletalMesh();
     // Visual kind 0: the inner actor takes its own copy of the template's

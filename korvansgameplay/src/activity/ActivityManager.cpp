@@ -2,7 +2,7 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CActivityManager)
+REGISTER_KSINGLETON(CActivityManager);
 
 int CActivityManager::ProcessActivityCommand(uint8_t byCmdType, CMessageReader&) {
     // No sub command is known yet: each one is an unknown one, shown as the
@@ -10,4 +10,4 @@ int CActivityManager::ProcessActivityCommand(uint8_t byCmdType, CMessageReader&)
     return GameMessageReceivers::ReportUnknownSubCommand(
         eUnknownSub_DebugLine, u"Debug：GameClientBridge::ProcessActivityCommand() ERROR byCmdType=", byCmdType);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Activity, CActivityManager, ProcessActivityCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Activity, CActivityManager, ProcessActivityCommand);

@@ -1,3 +1,3 @@
 #include "activity/CheckPassTimeManager.h"
 
-REGISTER_KSINGLETON(CCheckPassTimeManager)
+REGISTER_KSINGLETON(CCheckPassTimeManager);

@@ -13,12 +13,12 @@ int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& 
     if (byCmdType != 2) return 0;
     return PendingOperation(u"CRankManager::CS2CRespBillboardInfo", message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCommand);
 
 int GameClientBridge::ProcessSignCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Sign, GameClientBridge, ProcessSignCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Sign, GameClientBridge, ProcessSignCommand);
 
 namespace {
 
@@ -66,4 +66,4 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_SocialNetwork, GameClientBridge, ProcessSocialNetworkCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_SocialNetwork, GameClientBridge, ProcessSocialNetworkCommand);

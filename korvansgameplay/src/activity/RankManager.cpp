@@ -1,3 +1,3 @@
 #include "activity/RankManager.h"
 
-REGISTER_KSINGLETON(CRankManager)
+REGISTER_KSINGLETON(CRankManager);

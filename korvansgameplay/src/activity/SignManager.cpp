@@ -1,3 +1,3 @@
 #include "activity/SignManager.h"
 
-REGISTER_KSINGLETON(CSignManager)
+REGISTER_KSINGLETON(CSignManager);

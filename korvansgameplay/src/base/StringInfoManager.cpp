@@ -12,7 +12,7 @@
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
 
-REGISTER_KSINGLETON(CStringInfoManager)
+REGISTER_KSINGLETON(CStringInfoManager);
 
 int32_t DebugMessageLevel = kDebugMessageLevelOff;
 

@@ -29,7 +29,7 @@ GameClientBridge* s_pOpenBridge = nullptr;
 // The connection's own messages after the handshake: nothing to do. (A
 // result other than 0 would close the connection: Process.)
 int GameClientBridge::ProcessConnectionCommand(uint8_t, CMessageReader&) { return 0; }
-GAME_MESSAGE_HANDLER(eMainFuncType_Connection, GameClientBridge, ProcessConnectionCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Connection, GameClientBridge, ProcessConnectionCommand);
 
 GameClientBridge* GameClientBridge::OpenBridge() { return s_pOpenBridge; }
 

@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "files/FileIO.h"
 
-REGISTER_KSINGLETON(CBoneNameListManager)
+REGISTER_KSINGLETON(CBoneNameListManager);
 
 int CBoneNameListManager::Init() {
     K_GUARD_BEGIN

@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "files/FileIO.h"
 
-REGISTER_KSINGLETON(CBoundingBoxManager)
+REGISTER_KSINGLETON(CBoundingBoxManager);
 
 int CBoundingBoxManager::Init() {
     K_GUARD_BEGIN

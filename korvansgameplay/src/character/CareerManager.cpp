@@ -7,7 +7,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 
-REGISTER_KSINGLETON(CCareerManager)
+REGISTER_KSINGLETON(CCareerManager);
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/KException.h"
 #include "files/FileIO.h"
 
-REGISTER_KSINGLETON(CCharacterMotionManager)
+REGISTER_KSINGLETON(CCharacterMotionManager);
 
 namespace {
 

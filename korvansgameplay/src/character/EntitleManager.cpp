@@ -13,7 +13,7 @@
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CEntitleManager)
+REGISTER_KSINGLETON(CEntitleManager);
 
 namespace {
 

@@ -6,4 +6,4 @@
 int GameClientBridge::ProcessEntitleCommand(uint8_t byCmdType, CMessageReader& message) {
     return CEntitleManager::Instance()->ProcRecvEntitleCommand(byCmdType, message, GetKActorHashMap());
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Entitle, GameClientBridge, ProcessEntitleCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Entitle, GameClientBridge, ProcessEntitleCommand);

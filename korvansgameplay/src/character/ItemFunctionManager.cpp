@@ -9,7 +9,7 @@
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CItemFunctionManager)
+REGISTER_KSINGLETON(CItemFunctionManager);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CModifyManager)
+REGISTER_KSINGLETON(CModifyManager);
 
 namespace {
 

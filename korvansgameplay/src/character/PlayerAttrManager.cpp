@@ -11,7 +11,7 @@
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CPlayerAttrManager)
+REGISTER_KSINGLETON(CPlayerAttrManager);
 
 namespace {
 

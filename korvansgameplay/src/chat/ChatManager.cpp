@@ -16,7 +16,7 @@
 #include "world/NPCManager.h"
 #include "files/KSystemConfig.h"
 
-REGISTER_KSINGLETON(CChatManager)
+REGISTER_KSINGLETON(CChatManager);
 
 namespace {
 
@@ -77,7 +77,7 @@ int CChatManager::Init() {
 int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Chat, CChatManager, CS2CProcRecvChatCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Chat, CChatManager, CS2CProcRecvChatCommand);
 
 void CChatManager::ShowChannelMessage(const KBasicString& text, uint8_t channel) {
     if (KOrvansWindowManager::s_pChannelSetDlg) KOrvansWindowManager::s_pChannelSetDlg->ShowChannelMessage(text, channel, -1);

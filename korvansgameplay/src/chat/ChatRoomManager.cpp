@@ -2,9 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CChatRoomManager)
+REGISTER_KSINGLETON(CChatRoomManager);
 
 int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_ChatRoom, CChatRoomManager, ProcRecvChatRoomCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_ChatRoom, CChatRoomManager, ProcRecvChatRoomCommand);

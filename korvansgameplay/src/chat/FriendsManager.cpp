@@ -2,9 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CFriendsManager)
+REGISTER_KSINGLETON(CFriendsManager);
 
 int CFriendsManager::ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Friends, CFriendsManager, ProcRecvFriendCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Friends, CFriendsManager, ProcRecvFriendCommand);

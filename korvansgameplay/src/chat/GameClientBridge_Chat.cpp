@@ -13,9 +13,9 @@ int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& mes
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CGuideCommonRes(p, n);
-    case 1: return player->S2CGuideCommonRes2(p, n);
-    case 2: return player->S2CTeacherInfoBDL(p, n);
+    case 0: return player->S2CGuideCommonRes(message);
+    case 1: return player->S2CGuideCommonRes2(message);
+    case 2: return player->S2CTeacherInfoBDL(message);
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessGuideCommand() byCmdType (=%d) OUT OF RANGE\n",
                                             int32_t(byCmdType));
@@ -23,4 +23,4 @@ int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& mes
                                        byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Guide, GameClientBridge, ProcessGuideCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Guide, GameClientBridge, ProcessGuideCommand);

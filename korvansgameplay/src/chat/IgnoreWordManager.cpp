@@ -1,3 +1,3 @@
 #include "chat/IgnoreWordManager.h"
 
-REGISTER_KSINGLETON(CIgnoreWordManager)
+REGISTER_KSINGLETON(CIgnoreWordManager);

@@ -8,9 +8,9 @@ int GameClientBridge::ProcessRepairEquipCommand(uint8_t byCmdType, CMessageReade
     if (!player) return -1;
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
-    if (byCmdType <= 6) return player->S2CRepairEquip(p, n);
-    if (byCmdType == 7) return player->S2CManualRepairEquip(p, n);
-    if (byCmdType == 9) return player->S2CIdentifyUndoEquip(p, n);
+    if (byCmdType <= 6) return player->S2CRepairEquip(message);
+    if (byCmdType == 7) return player->S2CManualRepairEquip(message);
+    if (byCmdType == 9) return player->S2CIdentifyUndoEquip(message);
     return -1;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_RepairEquip, GameClientBridge, ProcessRepairEquipCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_RepairEquip, GameClientBridge, ProcessRepairEquipCommand);

@@ -1,3 +1,3 @@
 #include "crafting/GrowWeaponManager.h"
 
-REGISTER_KSINGLETON(CGrowWeaponManager)
+REGISTER_KSINGLETON(CGrowWeaponManager);

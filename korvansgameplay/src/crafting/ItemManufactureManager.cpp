@@ -1,3 +1,3 @@
 #include "crafting/ItemManufactureManager.h"
 
-REGISTER_KSINGLETON(CItemManufactureManager)
+REGISTER_KSINGLETON(CItemManufactureManager);

@@ -4,7 +4,7 @@
 
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CItemMergeManager)
+REGISTER_KSINGLETON(CItemMergeManager);
 
 namespace {
 

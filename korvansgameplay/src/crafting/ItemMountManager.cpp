@@ -1,3 +1,3 @@
 #include "crafting/ItemMountManager.h"
 
-REGISTER_KSINGLETON(CItemMountManager)
+REGISTER_KSINGLETON(CItemMountManager);

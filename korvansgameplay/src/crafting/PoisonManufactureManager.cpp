@@ -1,3 +1,3 @@
 #include "crafting/PoisonManufactureManager.h"
 
-REGISTER_KSINGLETON(CPoisonManufactureManager)
+REGISTER_KSINGLETON(CPoisonManufactureManager);

@@ -1,3 +1,3 @@
 #include "crafting/SiegeManufactureManager.h"
 
-REGISTER_KSINGLETON(CSiegeManufactureManager)
+REGISTER_KSINGLETON(CSiegeManufactureManager);

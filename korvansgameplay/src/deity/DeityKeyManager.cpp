@@ -10,7 +10,7 @@
 #include "files/FileIO.h"
 #include "pawn/KPlayerBase.h"
 
-REGISTER_KSINGLETON(CDeityKeyManager)
+REGISTER_KSINGLETON(CDeityKeyManager);
 
 namespace {
 

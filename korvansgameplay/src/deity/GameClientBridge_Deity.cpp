@@ -249,7 +249,7 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_DNA, GameClientBridge, ProcessDNACommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_DNA, GameClientBridge, ProcessDNACommand);
 
 int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
@@ -257,25 +257,25 @@ int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& 
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CKeyTrade(p, n);
-    case 1: return player->S2CFeedExpKey(p, n);
-    case 2: return player->S2CComposeDeityKey(p, n);
-    case 3: return player->S2CDiscomposeDeityKey(p, n);
-    case 4: return player->S2CUpdateDeityKey(p, n);
-    case 5: return player->S2CSetupDeityKey(p, n);
-    case 6: return player->S2CUseDeityKey(p, n);
-    case 7: return player->S2CRepairDeityKey(p, n);
+    case 0: return player->S2CKeyTrade(message);
+    case 1: return player->S2CFeedExpKey(message);
+    case 2: return player->S2CComposeDeityKey(message);
+    case 3: return player->S2CDiscomposeDeityKey(message);
+    case 4: return player->S2CUpdateDeityKey(message);
+    case 5: return player->S2CSetupDeityKey(message);
+    case 6: return player->S2CUseDeityKey(message);
+    case 7: return player->S2CRepairDeityKey(message);
     case 8:
         if (!PayloadHolds(message, 13)) return -1;
         player->SetConsciousness(LoadLe<int32_t>(p + 8));
         return p[12] ? PendingOperation(u"KOrvanGuardKeyDlg::EnableKeyButton", n)
                      : PendingOperation(u"KOrvanGuardKeyDlg::DisableKeyButton", n);
-    case 9: return player->S2CSetKeyChip(p, n);
-    case 12: return player->S2CSetupExpKeySlot(p, n);
-    case 13: return player->S2CSetKeySlotExp(p, n);
-    case 14: return player->S2CKeyElfTrade(p, n);
-    case 20: return player->S2CUpdateDeityKeyElf(p, n);
-    case 21: return player->S2CSetTargetStateElf(p, n);
+    case 9: return player->S2CSetKeyChip(message);
+    case 12: return player->S2CSetupExpKeySlot(message);
+    case 13: return player->S2CSetKeySlotExp(message);
+    case 14: return player->S2CKeyElfTrade(message);
+    case 20: return player->S2CUpdateDeityKeyElf(message);
+    case 21: return player->S2CSetTargetStateElf(message);
     default:
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kDeityLogCategory,
                                             u"KPlayerBase::ProcessDeityKeyCommand() byGamePlay_DeityKeyType=%d)\n",
@@ -283,4 +283,4 @@ int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& 
         return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_DeityKey, GameClientBridge, ProcessDeityKeyCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_DeityKey, GameClientBridge, ProcessDeityKeyCommand);

@@ -1,3 +1,3 @@
 #include "furniture/FurnitureManufactureManager.h"
 
-REGISTER_KSINGLETON(CFurnitureManufactureManager)
+REGISTER_KSINGLETON(CFurnitureManufactureManager);

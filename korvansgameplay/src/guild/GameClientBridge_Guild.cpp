@@ -7,4 +7,4 @@
 int GameClientBridge::ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GuildSkill, GameClientBridge, ProcessGuildSkillCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_GuildSkill, GameClientBridge, ProcessGuildSkillCommand);

@@ -2,9 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CGuildManager)
+REGISTER_KSINGLETON(CGuildManager);
 
 int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Guild, CGuildManager, ProcRecvGuildCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Guild, CGuildManager, ProcRecvGuildCommand);

@@ -1,3 +1,3 @@
 #include "guild/GuildSkillManager.h"
 
-REGISTER_KSINGLETON(CGuildSkillManager)
+REGISTER_KSINGLETON(CGuildSkillManager);

@@ -1,3 +1,3 @@
 #include "items/BlueBoxManager.h"
 
-REGISTER_KSINGLETON(CBlueBoxManager)
+REGISTER_KSINGLETON(CBlueBoxManager);

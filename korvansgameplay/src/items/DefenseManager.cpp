@@ -3,7 +3,7 @@
 #include "core/KException.h"
 #include "items/ItemTableSupport.h"
 
-REGISTER_KSINGLETON(CDefenseManager)
+REGISTER_KSINGLETON(CDefenseManager);
 
 CDefenseManager::CDefenseManager() : CEffectTableBase({kTablePath, 9, false}) {}
 

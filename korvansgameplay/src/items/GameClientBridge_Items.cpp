@@ -66,17 +66,17 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
         KPlayerBase* player = MainPlayer();
         if (!player) return -1;
         switch (byCmdType) {
-        case 0: return player->S2CCheckStorageRent(p, n);
-        case 1: return player->S2CQueryOpenStorage(p, n);
-        case 3: return player->S2COpenStorage(p, n);
-        case 4: return player->S2CDepositStorage(p, n);
-        case 5: return player->S2CTakeStorage(p, n);
-        case 6: return player->S2CMoveStorageItem(p, n);
-        case 7: return player->S2CSortStorageItem(p, n);
-        case 8: return player->S2CDropStorageItem(p, n);
-        case 9: return player->S2CCutStorageItem(p, n);
-        case 10: return player->S2CBuyStorageRent(p, n);
-        case 11: return player->S2CRecvItemCmd_Storage(p, n);
+        case 0: return player->S2CCheckStorageRent(message);
+        case 1: return player->S2CQueryOpenStorage(message);
+        case 3: return player->S2COpenStorage(message);
+        case 4: return player->S2CDepositStorage(message);
+        case 5: return player->S2CTakeStorage(message);
+        case 6: return player->S2CMoveStorageItem(message);
+        case 7: return player->S2CSortStorageItem(message);
+        case 8: return player->S2CDropStorageItem(message);
+        case 9: return player->S2CCutStorageItem(message);
+        case 10: return player->S2CBuyStorageRent(message);
+        case 11: return player->S2CRecvItemCmd_Storage(message);
         case 29:
             if (!PayloadHolds(message, 20)) return -1;
             player->m_adwGuildStorageValue[0] = LoadLe<uint32_t>(p + 16);
@@ -114,7 +114,7 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     default: return undefined();
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Storage, GameClientBridge, ProcessStorageCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Storage, GameClientBridge, ProcessStorageCommand);
 
 int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& message) {
     (void)byCmdType;
@@ -122,14 +122,14 @@ int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& m
     if (!player || !PayloadHolds(message, 1)) return -1;
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
-    if (p[0] & 0x20) return player->S2CNonPackMessage(p, n);
+    if (p[0] & 0x20) return player->S2CNonPackMessage(message);
     switch (p[0] & 0x0F) {
-    case 0: return player->S2CNotifyNonPack(p, n);
-    case 2: return player->S2CNotifyNonPackAll(p, n);
+    case 0: return player->S2CNotifyNonPack(message);
+    case 2: return player->S2CNotifyNonPackAll(message);
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand);
 
 int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -141,25 +141,25 @@ int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& 
         auto* player = dynamic_cast<KPlayerBase*>(actor);
         if (!player) return -1;
         switch (byCmdType) {
-        case 9: return player->S2CUseEquip(p, n);
-        case 10: return player->S2CUnuseEquip(p, n);
-        case 46: return player->S2CDeleteEquip(p, n);
-        default: return player->S2CUnuseEquip_Pure_ForPVP(p, n);
+        case 9: return player->S2CUseEquip(message);
+        case 10: return player->S2CUnuseEquip(message);
+        case 46: return player->S2CDeleteEquip(message);
+        default: return player->S2CUnuseEquip_Pure_ForPVP(message);
         }
     }
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     switch (byCmdType) {
-    case 1: return player->S2CSortPackItem(p, n);
-    case 3: return player->S2CDropItem(p, n);
-    case 5: return player->S2CSetPackSize(p, n);
-    case 6: return player->S2CModifyAllItem(p, n);
-    case 7: return player->S2CModifyAllEquip(p, n);
-    case 11: return player->S2CUseItem(p, n);
-    case 12: return player->S2CRecvItemCmd_Backpack(p, n);
-    case 13: return player->S2CUpdateBckpackItemCount(p, n);
+    case 1: return player->S2CSortPackItem(message);
+    case 3: return player->S2CDropItem(message);
+    case 5: return player->S2CSetPackSize(message);
+    case 6: return player->S2CModifyAllItem(message);
+    case 7: return player->S2CModifyAllEquip(message);
+    case 11: return player->S2CUseItem(message);
+    case 12: return player->S2CRecvItemCmd_Backpack(message);
+    case 13: return player->S2CUpdateBckpackItemCount(message);
     case 16: return PendingOperation(u"CItemManager::S2CForbidPack", n);
-    case 18: return player->S2CEquipDisabledRes(p, n);
+    case 18: return player->S2CEquipDisabledRes(message);
     case 19:
     case 20:
         if (!PayloadHolds(message, 4)) return -1;
@@ -168,32 +168,32 @@ int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& 
         else
             player->DelItemCoolDown(LoadLe<uint32_t>(p));
         return 0;
-    case 21: return player->S2CUpdatePaymentUnbind(p, n);
-    case 22: return player->S2CUpdateAllPaymentUnbind(p, n);
-    case 23: return player->S2CPaymentUnbindResult(p, n);
-    case 25: return player->S2CUpdateTimeLimitTicket(p, n);
-    case 26: return player->S2CUpdateAllTimeLimitTicket(p, n);
-    case 27: return player->S2CUpdateGuildCapeData(p, n);
-    case 28: return player->S2CUpdateAllGuildCapeData(p, n);
-    case 31: return player->S2CUpdateAssignTurnModelRes(p, n);
-    case 33: return player->S2CEquipIdentifyResult(p, n);
-    case 35: return player->S2CUpdateForgeNameData(p, n);
-    case 36: return player->S2CUpdateAllForgeNameData(p, n);
-    case 37: return player->S2CUpdateAllStorageForgeNameData(p, n);
-    case 38: return player->S2CUpdateAllGuildStorageForgeNameData(p, n);
-    case 39: return player->S2CUpdateEquipLowerLevData(p, n);
-    case 40: return player->S2CUpdateAllEquipLowerLevData(p, n);
-    case 41: return player->S2CUpdateAllStorageEquipLowerLevData(p, n);
-    case 42: return player->S2CUpdateAllGuildStorageEquipLowerLevData(p, n);
-    case 44: return player->S2CGrowWeaponUpgradeResult(p, n);
-    case 47: return player->S2CItemMessageRes(p, n);
-    case 49: return player->S2CPVPDropItemRes(p, n);
+    case 21: return player->S2CUpdatePaymentUnbind(message);
+    case 22: return player->S2CUpdateAllPaymentUnbind(message);
+    case 23: return player->S2CPaymentUnbindResult(message);
+    case 25: return player->S2CUpdateTimeLimitTicket(message);
+    case 26: return player->S2CUpdateAllTimeLimitTicket(message);
+    case 27: return player->S2CUpdateGuildCapeData(message);
+    case 28: return player->S2CUpdateAllGuildCapeData(message);
+    case 31: return player->S2CUpdateAssignTurnModelRes(message);
+    case 33: return player->S2CEquipIdentifyResult(message);
+    case 35: return player->S2CUpdateForgeNameData(message);
+    case 36: return player->S2CUpdateAllForgeNameData(message);
+    case 37: return player->S2CUpdateAllStorageForgeNameData(message);
+    case 38: return player->S2CUpdateAllGuildStorageForgeNameData(message);
+    case 39: return player->S2CUpdateEquipLowerLevData(message);
+    case 40: return player->S2CUpdateAllEquipLowerLevData(message);
+    case 41: return player->S2CUpdateAllStorageEquipLowerLevData(message);
+    case 42: return player->S2CUpdateAllGuildStorageEquipLowerLevData(message);
+    case 44: return player->S2CGrowWeaponUpgradeResult(message);
+    case 47: return player->S2CItemMessageRes(message);
+    case 49: return player->S2CPVPDropItemRes(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessBackpackCommand() Undefine Type", byCmdType,
                                        false);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCommand);
 
 int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
@@ -201,20 +201,20 @@ int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageRea
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CItemMerge(p, n);
-    case 1: return player->S2CItemManufact(p, n);
-    case 2: return player->S2CAlchemyCrystalize(p, n);
+    case 0: return player->S2CItemMerge(message);
+    case 1: return player->S2CItemManufact(message);
+    case 2: return player->S2CAlchemyCrystalize(message);
     case 3: return PendingOperation(u"CItemManager::S2CBlockNonStateItem", n);
     case 4: return PendingOperation(u"CItemMountManager::S2CItemPunchHole", n);
     case 5: return PendingOperation(u"CItemMountManager::S2CItemMountStone", n);
     case 6: return PendingOperation(u"CItemMountManager::S2CItemDismountStone", n);
-    case 7: return player->S2CSiegeManufact(p, n);
+    case 7: return player->S2CSiegeManufact(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:ProcessLifeSkillItemCommand() byCmdType", byCmdType,
                                        false);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand);
 
 int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -224,13 +224,13 @@ int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageRead
     case 18: return PendingOperation(u"CItemManager::S2CUpdateAccountPlayerName", n);
     case 19: {
         if (!PayloadHolds(message, 1)) return -1;
-        if (p[0] == 0) return MainPlayer() ? MainPlayer()->S2CBeginSexTransform(p, n) : PendingOperation(u"KPlayerBase::S2CBeginSexTransform", n);
+        if (p[0] == 0) return MainPlayer() ? MainPlayer()->S2CBeginSexTransform(message) : PendingOperation(u"KPlayerBase::S2CBeginSexTransform", n);
         if (p[0] != 1) {
             DebugLine(u"Debug：bySubType=", p[0]);
             return 0;
         }
         KPlayerBase* player = AsPlayer(FindPayloadActor(message, 4));
-        return player ? player->S2CSetSexTransform(p, n) : -1;
+        return player ? player->S2CSetSexTransform(message) : -1;
     }
     case 28:
         if (!PayloadHolds(message, 1)) return -1;
@@ -266,34 +266,34 @@ int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageRead
     const uint8_t colorType = colour ? p[8] : 0;
     switch (byCmdType) {
     case 0:
-        if (colorType == 0) return player->S2CSelectHorseColor(p, n);
-        if (colorType == 2) return player->S2CSetHorseColor(p, n);
+        if (colorType == 0) return player->S2CSelectHorseColor(message);
+        if (colorType == 2) return player->S2CSetHorseColor(message);
         DebugLine(u"Debug：EIBT_PetColorDye byColorType=", colorType);
         return 0;
     case 1:
-        if (colorType == 0) return player->S2CSelectHairColor(p, n);
-        if (colorType == 2) return player->S2CSetHairColor(p, n);
+        if (colorType == 0) return player->S2CSelectHairColor(message);
+        if (colorType == 2) return player->S2CSetHairColor(message);
         DebugLine(u"Debug：EIBT_PetColorDye byColorType=", colorType);
         return 0;
     case 2:
-        if (colorType == 0) return player->S2CCutCoiffure(p, n);
-        if (colorType == 2) return player->S2CSetCoiffure(p, n);
+        if (colorType == 0) return player->S2CCutCoiffure(message);
+        if (colorType == 2) return player->S2CSetCoiffure(message);
         DebugLine(u"Debug：bySubType=", colorType);
         return 0;
-    case 3: return player->S2CCartTemp(p, n);
-    case 4: return player->S2CWarpToActor(p, n);
-    case 8: return player->S2CIBUseResult(p, n);
-    case 9: return player->S2CSetMotionRes(p, n);
-    case 13: return player->S2CUpdateRentItem(p, n);
-    case 16: return player->S2CGetKeyPadNum(p, n);
+    case 3: return player->S2CCartTemp(message);
+    case 4: return player->S2CWarpToActor(message);
+    case 8: return player->S2CIBUseResult(message);
+    case 9: return player->S2CSetMotionRes(message);
+    case 13: return player->S2CUpdateRentItem(message);
+    case 16: return player->S2CGetKeyPadNum(message);
     default:  // 24
-        if (colorType == 0) return player->S2CSelectGuildCloakColor(p, n);
-        if (colorType == 2) return player->S2CSetGuildCloakColor(p, n);
+        if (colorType == 0) return player->S2CSelectGuildCloakColor(message);
+        if (colorType == 2) return player->S2CSetGuildCloakColor(message);
         DebugLine(u"Debug：EIBT_GuildCloakColorDye byColorType=", colorType);
         return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_ItemFunction, GameClientBridge, ProcessItemFunctionCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_ItemFunction, GameClientBridge, ProcessItemFunctionCommand);
 
 int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -301,14 +301,14 @@ int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReade
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CUpdateRentService(p, n);
-    case 1: return player->S2CUpdateAllRentService(p, n);
-    case 2: return player->S2CUpdateAccRentService(p, n);
-    case 3: return player->S2CUpdateAllAccRentService(p, n);
+    case 0: return player->S2CUpdateRentService(message);
+    case 1: return player->S2CUpdateAllRentService(message);
+    case 2: return player->S2CUpdateAccRentService(message);
+    case 3: return player->S2CUpdateAllAccRentService(message);
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_RentService, GameClientBridge, ProcessRentServiceCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_RentService, GameClientBridge, ProcessRentServiceCommand);
 
 int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -380,15 +380,15 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
                                        byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_SerialItem, GameClientBridge, ProcessSerialItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_SerialItem, GameClientBridge, ProcessSerialItemCommand);
 
 int GameClientBridge::ProcessDicePickItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
     switch (byCmdType) {
-    case 0: return player->DicePickItem(message.Data(), int32_t(message.Size()));
-    case 1: return player->S2CDicePickItemRes(message.Data(), int32_t(message.Size()));
+    case 0: return player->DicePickItem(message);
+    case 1: return player->S2CDicePickItemRes(message);
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_DicePickItem, GameClientBridge, ProcessDicePickItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_DicePickItem, GameClientBridge, ProcessDicePickItemCommand);

@@ -16,7 +16,7 @@
 #include "items/ItemTableSupport.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CItemManager)
+REGISTER_KSINGLETON(CItemManager);
 
 void ItemDebugLine(const char16_t* text) {
     if (IsDebugOutputOn()) CStringInfoManager::Instance()->ShowGameMessage(text);

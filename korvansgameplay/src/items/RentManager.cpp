@@ -1,6 +1,6 @@
 #include "items/RentManager.h"
 
-REGISTER_KSINGLETON(CRentManager)
+REGISTER_KSINGLETON(CRentManager);
 
 const CRentManager::STimeLimitTicket* CRentManager::FindTimeLimitTicket(int32_t backpackIndex) const {
     for (const STimeLimitTicket& ticket : m_vecTickets)

@@ -9,7 +9,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
 
-REGISTER_KSINGLETON(CWeaponManager)
+REGISTER_KSINGLETON(CWeaponManager);
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CLoginManager)
+REGISTER_KSINGLETON(CLoginManager);
 
 namespace {
 

@@ -1,3 +1,3 @@
 #include "mail/BulletinManager.h"
 
-REGISTER_KSINGLETON(CBulletinManager)
+REGISTER_KSINGLETON(CBulletinManager);

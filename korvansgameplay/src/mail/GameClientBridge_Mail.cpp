@@ -7,4 +7,4 @@
 int GameClientBridge::ProcessBulletinCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Bulletin, GameClientBridge, ProcessBulletinCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Bulletin, GameClientBridge, ProcessBulletinCommand);

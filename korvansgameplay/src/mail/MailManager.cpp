@@ -2,9 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CMailManager)
+REGISTER_KSINGLETON(CMailManager);
 
 int CMailManager::ProcessMailCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Mail, CMailManager, ProcessMailCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Mail, CMailManager, ProcessMailCommand);

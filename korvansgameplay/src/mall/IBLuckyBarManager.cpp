@@ -1,3 +1,3 @@
 #include "mall/IBLuckyBarManager.h"
 
-REGISTER_KSINGLETON(CIBLuckyBarManager)
+REGISTER_KSINGLETON(CIBLuckyBarManager);

@@ -1,3 +1,3 @@
 #include "minigames/ActivityLittleGameManager.h"
 
-REGISTER_KSINGLETON(CActivityLittleGameManager)
+REGISTER_KSINGLETON(CActivityLittleGameManager);

@@ -1,3 +1,3 @@
 #include "minigames/FindDifferentManager.h"
 
-REGISTER_KSINGLETON(CFindDifferentManager)
+REGISTER_KSINGLETON(CFindDifferentManager);

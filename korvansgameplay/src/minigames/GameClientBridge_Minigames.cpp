@@ -13,25 +13,25 @@ int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageRe
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 2: return player->S2CViewMonsterPage(p, n);
-    case 4: return player->S2CViewMonsterData(p, n);
-    case 6: return player->S2CUpdateMonsterKey(p, n);
-    case 7: return player->S2CShowMobCollectMessage(p, n);
-    case 8: return player->S2CActivateMonsterCollection(p, n);
-    case 9: return player->S2CUpdateMCollectFlagAndKey(p, n);
-    case 10: return player->S2COpenNewZone(p, n);
-    case 11: return player->S2CUpdateMobCollectionBookLev(p, n);
+    case 2: return player->S2CViewMonsterPage(message);
+    case 4: return player->S2CViewMonsterData(message);
+    case 6: return player->S2CUpdateMonsterKey(message);
+    case 7: return player->S2CShowMobCollectMessage(message);
+    case 8: return player->S2CActivateMonsterCollection(message);
+    case 9: return player->S2CUpdateMCollectFlagAndKey(message);
+    case 10: return player->S2COpenNewZone(message);
+    case 11: return player->S2CUpdateMobCollectionBookLev(message);
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessMonsterCollectCommand() Unknown Command(=%d)\n",
                                             int32_t(byCmdType));
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_MonsterCollect, GameClientBridge, ProcessMonsterCollectCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_MonsterCollect, GameClientBridge, ProcessMonsterCollectCommand);
 
 // One handler serves the five little-game main types; its sub command alone
 // selects the game.
 int GameClientBridge::ProcessActivityLittleGameCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand)
+GAME_MESSAGE_HANDLERS((90, 92, 94, 95, 96), GameClientBridge, ProcessActivityLittleGameCommand);

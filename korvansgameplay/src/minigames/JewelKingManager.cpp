@@ -1,3 +1,3 @@
 #include "minigames/JewelKingManager.h"
 
-REGISTER_KSINGLETON(CJewelKingManager)
+REGISTER_KSINGLETON(CJewelKingManager);

@@ -1,3 +1,3 @@
 #include "minigames/JewelRoundManager.h"
 
-REGISTER_KSINGLETON(CJewelRoundManager)
+REGISTER_KSINGLETON(CJewelRoundManager);

@@ -1,3 +1,3 @@
 #include "minigames/JewelSniperManager.h"
 
-REGISTER_KSINGLETON(CJewelSniperManager)
+REGISTER_KSINGLETON(CJewelSniperManager);

@@ -1,3 +1,3 @@
 #include "minigames/QuickQAManager.h"
 
-REGISTER_KSINGLETON(CQuickQAManager)
+REGISTER_KSINGLETON(CQuickQAManager);

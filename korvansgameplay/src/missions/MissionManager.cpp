@@ -1,3 +1,3 @@
 #include "missions/MissionManager.h"
 
-REGISTER_KSINGLETON(CMissionManager)
+REGISTER_KSINGLETON(CMissionManager);

@@ -1,3 +1,3 @@
 #include "missions/MissionMsgManager.h"
 
-REGISTER_KSINGLETON(CMissionMsgManager)
+REGISTER_KSINGLETON(CMissionMsgManager);

@@ -1,3 +1,3 @@
 #include "missions/NPCClientQuestManager.h"
 
-REGISTER_KSINGLETON(CNPCClientQuestManager)
+REGISTER_KSINGLETON(CNPCClientQuestManager);

@@ -1,3 +1,3 @@
 #include "missions/QuestMsgManager.h"
 
-REGISTER_KSINGLETON(CQuestMsgManager)
+REGISTER_KSINGLETON(CQuestMsgManager);

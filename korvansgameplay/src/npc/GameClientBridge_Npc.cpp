@@ -7,4 +7,4 @@
 int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Broadcast, GameClientBridge, ProcessBroadcastCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Broadcast, GameClientBridge, ProcessBroadcastCommand);

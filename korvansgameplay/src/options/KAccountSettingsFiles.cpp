@@ -6,8 +6,8 @@
 #include "PlatformPath.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(KKbSetConfig)
-REGISTER_KSINGLETON(KInterfaceConfig)
+REGISTER_KSINGLETON(KKbSetConfig);
+REGISTER_KSINGLETON(KInterfaceConfig);
 
 const SAccountSettingsFile KKbSetConfig::kFile = {
     u"KbSet.ini", u"Loading FILE KbSet.ini...%s\n", u"Saving FILE KbSet.ini...%s\n",

@@ -11,7 +11,7 @@
 #include "ui/KWindowManager.h"
 #include "render/KRenderInterface.h"
 
-REGISTER_KSINGLETON(KGraphicManager)
+REGISTER_KSINGLETON(KGraphicManager);
 
 namespace {
 

@@ -57,9 +57,9 @@ int GameClientBridge::ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& me
     if (byCmdType != 0) return 0;
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    return player->S2CLogoutRes(message.Data(), int32_t(message.Size()));
+    return player->S2CLogoutRes(message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand);
 
 int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -67,30 +67,30 @@ int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& mess
     if (byCmdType == 8 || byCmdType == 45) {
         KPlayerBase* main = MainPlayer();
         if (!main) return -1;
-        return byCmdType == 8 ? main->S2CWarpPassportConfirm(p, n) : main->S2CBranchWarp(p, n);
+        return byCmdType == 8 ? main->S2CWarpPassportConfirm(message) : main->S2CBranchWarp(message);
     }
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
-    case 0: return player->S2CWarpResult(p, n);
-    case 5: return player->S2CWarpPassportInfo(p, n);
-    case 6: return player->S2CSetupPassportRes(p, n);
-    case 7: return player->S2CPassportWarpRes(p, n);
-    case 12: return player->S2CConcourseWarpInfoRes(p, n);
-    case 32: return player->S2CSameMapWarp(p, n);
-    case 33: return player->S2COtherMapWarp(p, n);
-    case 40: return player->S2CReviverRes(p, n);
-    case 41: return player->S2CReviverInvi(p, n);
-    case 42: return player->S2CSetRevive(p, n);
-    case 44: return player->S2CSetPos(p, n);
-    case 46: return player->S2CommonInsWarpRes(p, n);
+    case 0: return player->S2CWarpResult(message);
+    case 5: return player->S2CWarpPassportInfo(message);
+    case 6: return player->S2CSetupPassportRes(message);
+    case 7: return player->S2CPassportWarpRes(message);
+    case 12: return player->S2CConcourseWarpInfoRes(message);
+    case 32: return player->S2CSameMapWarp(message);
+    case 33: return player->S2COtherMapWarp(message);
+    case 40: return player->S2CReviverRes(message);
+    case 41: return player->S2CReviverInvi(message);
+    case 42: return player->S2CSetRevive(message);
+    case 44: return player->S2CSetPos(message);
+    case 46: return player->S2CommonInsWarpRes(message);
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, kPawnHandlerLogCategory,
                                             u"KPlayerBase::ProcessWarpCommand()  byCmdType = %d\n", int32_t(byCmdType));
         return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Warp, GameClientBridge, ProcessWarpCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Warp, GameClientBridge, ProcessWarpCommand);
 
 int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
@@ -115,7 +115,7 @@ int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& mess
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand);
 
 int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -123,32 +123,32 @@ int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader&
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CUpdateLearnSkill(p, n);
-    case 1: return player->S2CLearnLifeSkill(p, n);
-    case 2: return player->S2CSetLifeSkillExp(p, n);
-    case 3: return player->S2CLearnMiscSkill(p, n);
-    case 4: return player->S2CInitLifeSkillExp(p, n);
+    case 0: return player->S2CUpdateLearnSkill(message);
+    case 1: return player->S2CLearnLifeSkill(message);
+    case 2: return player->S2CSetLifeSkillExp(message);
+    case 3: return player->S2CLearnMiscSkill(message);
+    case 4: return player->S2CInitLifeSkillExp(message);
     default:
         ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessLifeSkillCommand() byCmdType", byCmdType, false);
         return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkill, GameClientBridge, ProcessLifeSkillCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkill, GameClientBridge, ProcessLifeSkillCommand);
 
 int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& message) {
     // The actor first: an unbound id with a wrong sub command does nothing.
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
     if (byCmdType != 0) return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
-    if (KPlayerBase* player = AsPlayer(actor)) return player->S2CGather(message.Data(), int32_t(message.Size()));
+    if (KPlayerBase* player = AsPlayer(actor)) return player->S2CGather(message);
     if (actor->GetActorKind() == KInteractiveActor::kInteractiveActorKind) {
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
         if (!interactive || !PayloadHolds(message, 16)) return -1;
-        return interactive->S2CGather(message.Data(), int32_t(message.Size()));
+        return interactive->S2CGather(message);
     }
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherCommand);
 
 int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
@@ -159,15 +159,15 @@ int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageRead
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     switch (byCmdType) {
     case 1:
-        if (player) return player->S2CPlayMotion(p, n);
-        return pawn ? pawn->S2CPlayMotion(p, n) : -1;
+        if (player) return player->S2CPlayMotion(message);
+        return pawn ? pawn->S2CPlayMotion(message) : -1;
     case 2:
-        if (player) return player->S2CPlayEmotionSymbol(p, n);
-        return pawn ? pawn->S2CPlayEmotionSymbol(p, n) : -1;
+        if (player) return player->S2CPlayEmotionSymbol(message);
+        return pawn ? pawn->S2CPlayEmotionSymbol(message) : -1;
     default: return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocialMotionCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocialMotionCommand);
 
 int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message) {
     (void)byCmdType;
@@ -188,16 +188,16 @@ int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader
     player->SetSloganText(KBasicString(text.c_str()));
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand);
 
 int GameClientBridge::ProcessGameTimeLimitCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    if (byCmdType == 0) return player->S2CGameTimeLimitNotify(message.Data(), int32_t(message.Size()));
+    if (byCmdType == 0) return player->S2CGameTimeLimitNotify(message);
     return ReportUnknownSubCommand(eUnknownSub_DebugLine,
                                    u"Debug：GameClientBridge::ProcessGameTimeLimitCommand() ERROR byCmdType=", byCmdType);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameTimeLimitCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameTimeLimitCommand);
 
 int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -205,14 +205,14 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CCheckLevelVersion(p, n);
+    case 0: return player->S2CCheckLevelVersion(message);
     case 2: {
         if (!PayloadHolds(message, 8)) return -1;
         return player->S2CCheckVersion(LoadLe<int32_t>(p + 4));
     }
     case 3:
         if (!PayloadHolds(message, 12)) return -1;
-        return player->S2CDropPlayer(p, n);
+        return player->S2CDropPlayer(message);
     case 4:
         if (!PayloadHolds(message, 8)) return -1;
         CRentManager::Instance()->SetNowPassedMinute(LoadLe<int32_t>(p + 4));
@@ -229,4 +229,4 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemCommand);

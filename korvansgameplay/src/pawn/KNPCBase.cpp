@@ -239,7 +239,9 @@ int KNPCBase::TurnRestoreSkelModel() {
 
 KOrvansController* KNPCBase::GetController() { return m_pAIController; }
 
-int KNPCBase::S2CSpawnMove(const uint8_t* record, int32_t size) {
+int KNPCBase::S2CSpawnMove(CMessageReader& message) {
+    const uint8_t* record = message.Data();
+    const int32_t size = int32_t(message.Size());
     K_GUARD_BEGIN
     KOrvansController* controller = GetController();
     if (!controller || !record || size <= 0) return -1;

@@ -46,7 +46,9 @@ int32_t NPCInt32At(const uint8_t* p) { return ReadLeNPC<int32_t>(p); }
 
 int32_t KNPCBase::s_nNpcSequenceCounter = 0;
 
-int KNPCBase::S2CUpdateInfo(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     constexpr int32_t kFixed = 28;
     constexpr int32_t kEntry = 12;
@@ -112,7 +114,9 @@ int KNPCBase::S2CUpdateInfo(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KNPCBase::S2CUpdateInfo")
 }
 
-int KNPCBase::UpdatePawnInfo(const uint8_t* p, int32_t n) {
+int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 16) return GameMessageReceivers::DropShortPayload(u"KNPCBase::UpdatePawnInfo", 4, n, 16);
     const uint8_t type = p[8];
@@ -120,9 +124,9 @@ int KNPCBase::UpdatePawnInfo(const uint8_t* p, int32_t n) {
     switch (type) {
     case 3: SetHP(value); return 0;
     case 4: SetMP(value); return 0;
-    case 6: return S2CUpdateRidingInfo(p, n) < 0 ? -1 : 0;
+    case 6: return S2CUpdateRidingInfo(message) < 0 ? -1 : 0;
     case 10: SetFightID(value); return 0;
-    case 12: return SetSpeedInfo(p, n) < 0 ? -1 : 0;
+    case 12: return SetSpeedInfo(message) < 0 ? -1 : 0;
     case 14:
         if (!m_pAIController) return 1;
         m_bDead = 1;
@@ -133,7 +137,7 @@ int KNPCBase::UpdatePawnInfo(const uint8_t* p, int32_t n) {
     case 23: m_bPeaceful = p[9]; return 0;
     case 30: m_bIdleWait = 0; return 0;
     case 33: m_fRemainTime = float(ReadLeNPC<uint16_t>(p + 10)); return 0;
-    case 36: return S2CSetMotion(p, n);
+    case 36: return S2CSetMotion(message);
     case 37: SpawnDamageEffect_MP(0, DamageAmount(value)); return 0;
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory, u"byGamePlay_ConstType = %d\n", int32_t(type));
@@ -142,7 +146,9 @@ int KNPCBase::UpdatePawnInfo(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KNPCBase::UpdatePawnInfo")
 }
 
-int KNPCBase::S2CSetMotion(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CSetMotion(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     if (!p || n < 10 || !m_pMotionAttr) return 0;
     const int32_t m = p[9];
     SCHARACTER_MOTION* entry = FindMotionEntry(m < 40 ? m : m + 60);
@@ -151,7 +157,9 @@ int KNPCBase::S2CSetMotion(const uint8_t* p, int32_t n) {
     return 0;
 }
 
-int KNPCBase::S2CUseSkill(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CUseSkill(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 11) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUseSkill", 1, n, 11);
     if (p[9] == 1) {
@@ -172,7 +180,9 @@ int KNPCBase::S2CUseSkill(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KNPCBase::S2CUseSkill")
 }
 
-int KNPCBase::S2CPlayMotion(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CPlayMotion(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 12) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CPlayMotion", 1, n, 12);
     if (!m_pAIController) return 0;
@@ -198,7 +208,9 @@ const char16_t* KNPCBase::BGEffectName(int32_t id) {
     }
 }
 
-int KNPCBase::S2CSpawnBGEffect(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CSpawnBGEffect(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 8) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CSpawnBGEffect", 73, n, 8);
     const KBasicString name(BGEffectName(m_nNPCID));
@@ -207,7 +219,9 @@ int KNPCBase::S2CSpawnBGEffect(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KNPCBase::S2CSpawnBGEffect")
 }
 
-int KNPCBase::S2CBattleGrabResource(const uint8_t* p, int32_t n) {
+int KNPCBase::S2CBattleGrabResource(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 32) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CBattleGrabResource", 4, n, 32);
     if (p[9] != 5) return 0;

@@ -194,7 +194,9 @@ int KPawnBase::SetMotionFocusPawnByRid(uint64_t id) {
     K_GUARD_END(u"KPawnBase::SetMotionFocusPawnByRid")
 }
 
-int KPawnBase::S2CFightState(const uint8_t* p, int32_t n) {
+int KPawnBase::S2CFightState(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CFightState", 4, n, 24);
     KActor* attacker = FightFindActor(ReadLeFight<uint64_t>(p + 16));
@@ -211,7 +213,9 @@ int KPawnBase::S2CFightState(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KPawnBase::S2CFightState")
 }
 
-int KPawnBase::GameRoar(const uint8_t* p, int32_t n) {
+int KPawnBase::GameRoar(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 12) return GameMessageReceivers::DropShortPayload(u"KPawnBase::GameRoar", 0, n, 12);
     if (!CStringInfoManager::Exists()) return 0;
@@ -226,7 +230,9 @@ int KPawnBase::GameRoar(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KPawnBase::GameRoar")
 }
 
-int KPawnBase::S2CSameMapWarp(const uint8_t* p, int32_t n) {
+int KPawnBase::S2CSameMapWarp(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 20) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CSameMapWarp", 0, n, 20);
     KRotation r;
@@ -253,7 +259,9 @@ int KPawnBase::S2CSameMapWarp(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KPawnBase::S2CSameMapWarp")
 }
 
-int KPawnBase::SetSpeedInfo(const uint8_t* p, int32_t n) {
+int KPawnBase::SetSpeedInfo(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     if (!p || n < 20) return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSpeedInfo", 4, n, 20);
     std::memcpy(&m_fAtkInterval, p + 12, 4);
     std::memcpy(&m_fMoveSpeed, p + 16, 4);
@@ -356,7 +364,9 @@ void KPawnBase::SetRideRestriction(int32_t restriction) {
     m_nRideRestriction = restriction;
 }
 
-int KPawnBase::S2CUpdateRidingInfo(const uint8_t* p, int32_t n) {
+int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 17) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateRidingInfo", 4, n, 17);
     const uint8_t c1 = p[9], c2 = p[10], c3 = p[11];

@@ -6,13 +6,12 @@
 #include "bridge/GameClientBridge.h"
 
 #define KPAWN_PENDING_OPERATION(Name)                                           \
-    int KPawnBase::Name(const uint8_t* payload, int32_t length) {               \
-        (void)payload;                                                          \
+    int KPawnBase::Name(CMessageReader& message) {                              \
+        const int32_t length = int32_t(message.Size());                         \
         return GameClientBridge::PendingOperation(u"KPawnBase::" #Name, length); \
     }
 
 KPAWN_PENDING_OPERATION(S2CUpdateInfo)
-KPAWN_PENDING_OPERATION(UpdatePawnInfo)
 KPAWN_PENDING_OPERATION(S2CUseSkill)
 KPAWN_PENDING_OPERATION(S2CPlayMotion)
 KPAWN_PENDING_OPERATION(S2CShareDamage)

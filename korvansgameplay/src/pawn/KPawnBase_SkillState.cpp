@@ -232,7 +232,9 @@ void KPawnBase::ReSpawnEffect() {
             state->m_pStateData->oEffect[0].Spawn(this, state->m_vecEmitter, 0);
 }
 
-int KPawnBase::S2CState(const uint8_t* p, int32_t n) {
+int KPawnBase::S2CState(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     constexpr int32_t kFixed = 36;
     if (!p || n < kFixed) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CState", 4, n, kFixed);
@@ -300,7 +302,9 @@ int KPawnBase::S2CState(const uint8_t* p, int32_t n) {
     K_GUARD_END(u"KPawnBase::S2CState")
 }
 
-int KPawnBase::S2CUpdateSkillState(const uint8_t* p, int32_t n) {
+int KPawnBase::S2CUpdateSkillState(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     constexpr int32_t kFixed = 12;
     constexpr int32_t kRecord = 16;
@@ -327,7 +331,9 @@ int KPawnBase::S2CUpdateSkillState(const uint8_t* p, int32_t n) {
 
 // 42/14: a cool-down of a player's skill group: the 64-bit time at offset 8
 // (narrowed to 32 bits), the group key at offset 22.
-int KPawnBase::SetSkillCoolDown(const uint8_t* p, int32_t n) {
+int KPawnBase::SetSkillCoolDown(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSkillCoolDown", 14, n, 24);
     if (GetActorKind() != kPlayerActorKind) return 0;

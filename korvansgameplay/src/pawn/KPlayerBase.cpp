@@ -578,4 +578,4 @@ void KPlayerBase::InstallItemLinkLookups() {
 int KPlayerBase::S2CProcessRoleOfObservationCmd(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_RoleOfObservation, KPlayerBase, S2CProcessRoleOfObservationCmd)
+GAME_MESSAGE_HANDLER(eMainFuncType_RoleOfObservation, KPlayerBase, S2CProcessRoleOfObservationCmd);

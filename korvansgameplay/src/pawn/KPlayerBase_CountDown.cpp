@@ -18,7 +18,9 @@ constexpr int32_t kCountDownPayloadSize = 16;
 
 }  // namespace
 
-int KPlayerBase::S2CSSetupGameCountDown(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CSSetupGameCountDown(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!payload || length < kCountDownPayloadSize)
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSSetupGameCountDown", 16, length,

@@ -3,14 +3,15 @@
 // <n> bytes" (NOTICE) and answers 0, so a message reaches its operation and
 // the handler's routing can be tested before the feature is there. A
 // feature fills its operations in its own KPlayerBase_GamePlay_<Area>.cpp
-// and takes them out of this list.
+// (each takes a reader over the whole payload, and reads its records from
+// it) and takes them out of this list.
 #include "pawn/KPlayerBase.h"
 
 #include "bridge/GameClientBridge.h"
 
 #define KPLAYER_PENDING_OPERATION(Name)                                       \
-    int KPlayerBase::Name(const uint8_t* payload, int32_t length) {           \
-        (void)payload;                                                        \
+    int KPlayerBase::Name(CMessageReader& message) {                          \
+        const int32_t length = int32_t(message.Size());                       \
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
@@ -172,20 +173,6 @@ KPLAYER_PENDING_OPERATION(S2CUpdateMCollectFlagAndKey)
 KPLAYER_PENDING_OPERATION(S2COpenNewZone)
 KPLAYER_PENDING_OPERATION(S2CUpdateMobCollectionBookLev)
 
-// The whole-payload forms the bridge's handlers call: a reader over the
-// payload, from the object id.
-int KPlayerBase::S2CUpdateInfo(const uint8_t* payload, int32_t length) {
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
-    return S2CUpdateInfo(reader);
-}
-int KPlayerBase::UpdatePawnInfo(const uint8_t* payload, int32_t length) {
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
-    return UpdatePawnInfo(reader);
-}
-int KPlayerBase::S2CDNAInsInfo(const uint8_t* payload, int32_t length) {
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
-    return S2CDNAInsInfo(reader);
-}
 
 
 

@@ -44,5 +44,5 @@ void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) { m_vecSkillCoo
 
 // 36/4 type 6: the pawn's riding update over the payload from the object id.
 int KPlayerBase::S2CUpdateRidingInfo(CMessageReader& payload) {
-    return KPawnBase::S2CUpdateRidingInfo(payload.Data(), int32_t(payload.Size()));
+    return KPawnBase::S2CUpdateRidingInfo(payload);
 }

@@ -26,7 +26,9 @@ constexpr double kServerCloseSeconds = 60.0;
 
 }  // namespace
 
-int KPlayerBase::S2CLogoutRes(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SLogoutAnswerRecord answer;
@@ -103,7 +105,9 @@ void KPlayerBase::TickServerCloseTime(double dt) {
     K_GUARD_END(u"KPlayerBase::TickServerCloseTime")
 }
 
-int KPlayerBase::S2CGameTimeLimitNotify(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CGameTimeLimitNotify(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     if (!payload || length < 9) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGameTimeLimitNotify", 0, length, 9);
     static const uint16_t kTexts[] = {0, 4002, 4004, 4003, 4008, 4005, 4006, 4007};
     const uint8_t kind = payload[8];
@@ -111,7 +115,9 @@ int KPlayerBase::S2CGameTimeLimitNotify(const uint8_t* payload, int32_t length) 
     return 0;
 }
 
-int KPlayerBase::S2CSetPos(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CSetPos(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SSetPosRecord record;
@@ -176,7 +182,9 @@ int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
     K_GUARD_END(u"KPlayerBase::S2CVerifyChangePassWord")
 }
 
-int KPlayerBase::S2CGather(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CGather(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!payload || length < 20) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGather", 0, length, 20);
     const uint8_t result = payload[9];

@@ -47,7 +47,9 @@ int KPlayerBase::C2SRevive(uint16_t choice) {
     K_GUARD_END(u"KPlayerBase::C2SRevive")
 }
 
-int KPlayerBase::S2CSetRevive(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CSetRevive(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetRevive", 42, length, 10);
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
@@ -69,7 +71,9 @@ int KPlayerBase::S2CSetRevive(const uint8_t* payload, int32_t length) {
     K_GUARD_END(u"KPlayerBase::S2CSetRevive")
 }
 
-int KPlayerBase::S2CReviverRes(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CReviverRes(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverRes", 40, length, 10);
     switch (payload[9]) {
@@ -125,7 +129,9 @@ void KPlayerBase::BuildReviveOffer(uint16_t kind, uint16_t keyValue, SReviveOffe
     }
 }
 
-int KPlayerBase::S2CReviverInvi(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CReviverInvi(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return -1;
     CMessageReader reader(payload, length > 0 ? size_t(length) : 0);

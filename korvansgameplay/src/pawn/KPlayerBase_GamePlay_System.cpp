@@ -154,7 +154,7 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
         shared = FormatUIText(1232, value);
         ShowSystemLine(shared);
         return 0;
-    case 3: return S2CGMBroadcast(p, length);
+    case 3: return S2CGMBroadcast(message);
     case 4:
         if (g_pKEngine) g_pKEngine->m_nDebugMode = KEngine::DEBUG_NONE;
         return 0;
@@ -196,9 +196,11 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CGMCmd")
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd)
+GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd);
 
-int KPlayerBase::S2CGMBroadcast(const uint8_t* p, int32_t length) {
+int KPlayerBase::S2CGMBroadcast(CMessageReader& message) {
+    const uint8_t* p = message.Data();
+    const int32_t length = int32_t(message.Size());
     const uint8_t wordType = p[0];
     KBasicString text;
     if (wordType != kWordTypeCells) {
@@ -258,7 +260,9 @@ int KPlayerBase::S2CGMBroadcast(const uint8_t* p, int32_t length) {
     return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
 }
 
-int KPlayerBase::S2CCheckLevelVersion(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CCheckLevelVersion(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!IsDebugOutputOn()) return 0;
     if (!payload || length < 8) return -1;
@@ -284,7 +288,9 @@ int KPlayerBase::S2CCheckVersion(int32_t version) {
     K_GUARD_END(u"KPlayerBase::S2CCheckVersion")
 }
 
-int KPlayerBase::S2CDropPlayer(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CDropPlayer(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return 0;
     if (!payload || length < 12) return -1;

@@ -8,17 +8,19 @@
 #include "skills/SkillManager.h"
 #include "pawn/KPlayerController.h"
 
-int KPlayerBase::S2CUseSkill(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CUseSkill(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     static constexpr int32_t kRecordSize = 18;  // with the object id
     if (!payload || length < kRecordSize)
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUseSkill", 1, length, kRecordSize);
     if (!m_pController) return -1;
     switch (payload[9]) {
-        case 1: return m_pController->UseSkill(payload, length);
+        case 1: return m_pController->UseSkill(message);
         case 12:
         case 19:
-        case 21: return m_pController->StopSkill(payload, length);
+        case 21: return m_pController->StopSkill(message);
         default: return 0;
     }
     K_GUARD_END(u"KPlayerBase::S2CUseSkill")

@@ -151,7 +151,9 @@ bool KPlayerBase::ArmWarpEndBoard() {
 
 // ---- a warp within the map (34/32) ---------------------------------------------------------
 
-int KPlayerBase::S2CSameMapWarp(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CSameMapWarp(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SSameMapWarpInfo info;
@@ -164,7 +166,7 @@ int KPlayerBase::S2CSameMapWarp(const uint8_t* payload, int32_t length) {
     }
     if (!m_bMainPlayer) {
         // Another player moves at once: no board, lock or arrival message.
-        const int result = KPawnBase::S2CSameMapWarp(payload, length);
+        const int result = KPawnBase::S2CSameMapWarp(message);
         if (m_pController) m_pController->StopWarpThePawn();
         return result;
     }
@@ -207,7 +209,8 @@ void KPlayerBase::OnSameMapWarp() {
     K_GUARD_BEGIN
     CMessageWriter stored;
     m_SameMapWarpInfo.Write(stored);
-    KPawnBase::S2CSameMapWarp(stored.Data(), int32_t(stored.Position()));
+    CMessageReader storedInfo(stored.Data(), stored.Position());
+    KPawnBase::S2CSameMapWarp(storedInfo);
     if (m_pController) m_pController->StopWarpThePawn();
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
     const bool endBoard = ArmWarpEndBoard();
@@ -223,7 +226,9 @@ void KPlayerBase::OnSameMapWarp() {
 
 // ---- a warp into another map (34/33) -------------------------------------------------------
 
-int KPlayerBase::S2COtherMapWarp(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2COtherMapWarp(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SOtherMapWarpInfo info;

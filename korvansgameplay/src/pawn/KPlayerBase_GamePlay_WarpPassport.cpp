@@ -92,7 +92,9 @@ int KPlayerBase::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, ui
     K_GUARD_END(u"KPlayerBase::C2SPassportWarp")
 }
 
-int KPlayerBase::S2CWarpPassportInfo(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CWarpPassportInfo(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     // From the object id: [8] count, [9] data flag, [10] item slot, the
     // entries of 8 bytes from [12].
@@ -138,7 +140,9 @@ int KPlayerBase::S2CWarpPassportInfo(const uint8_t* payload, int32_t length) {
     K_GUARD_END(u"KPlayerBase::S2CWarpPassportInfo")
 }
 
-int KPlayerBase::S2CWarpPassportConfirm(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CWarpPassportConfirm(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     // The 12 bytes from [4]; [13] (here 9) the passport item's slot.
     if (!payload || length < kPassportOfferBytes)

@@ -150,7 +150,9 @@ void KPlayerBase::ShowGameInfoByWarpEvent(uint8_t event) {
 
 // ---- the server's answers -------------------------------------------------------------------------
 
-int KPlayerBase::S2CWarpResult(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CWarpResult(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SWarpResultRecord record;
@@ -160,21 +162,27 @@ int KPlayerBase::S2CWarpResult(const uint8_t* payload, int32_t length) {
     K_GUARD_END(u"KPlayerBase::S2CWarpResult")
 }
 
-int KPlayerBase::S2CSetupPassportRes(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CSetupPassportRes(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     if (!payload || length < 9) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetupPassportRes", 6, length, 9);
     const uint32_t text = SetupPassportText(payload[8]);
     if (text) ShowPlayerText(text);
     return 0;
 }
 
-int KPlayerBase::S2CPassportWarpRes(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CPassportWarpRes(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPassportWarpRes", 7, length, 10);
     if (payload[9] == 0) ShowPlayerText(8078);
     else if (payload[9] == 1) ShowPlayerText(8081);
     return 0;
 }
 
-int KPlayerBase::S2CConcourseWarpInfoRes(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CConcourseWarpInfoRes(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     if (!payload || length < 12)
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CConcourseWarpInfoRes", 12, length, 12);
     if (!m_pConcourseTimer) return 0;
@@ -184,7 +192,9 @@ int KPlayerBase::S2CConcourseWarpInfoRes(const uint8_t* payload, int32_t length)
     return 0;
 }
 
-int KPlayerBase::S2CEnableWarp(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CEnableWarp(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!payload || length < 12) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CEnableWarp", 9, length, 12);
     // The count is held to the entries received: four bytes each from 12.
@@ -315,7 +325,9 @@ int KPlayerBase::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag
     K_GUARD_END(u"KPlayerBase::C2SBranchWarp")
 }
 
-int KPlayerBase::S2CBranchWarp(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CBranchWarp(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!payload || length < 20) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CBranchWarp", 45, length, 20);
     m_dwTargetCarrierPointID = uint32_t(payload[0] | payload[1] << 8);
@@ -335,7 +347,9 @@ int KPlayerBase::S2CBranchWarp(const uint8_t* payload, int32_t length) {
     K_GUARD_END(u"KPlayerBase::S2CBranchWarp")
 }
 
-int KPlayerBase::S2CommonInsWarpRes(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CommonInsWarpRes(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return -1;
     // From the object id: the target carrier point (u32), the instance (u16).
@@ -376,7 +390,9 @@ int KPlayerBase::S2CommonInsWarpRes(const uint8_t* payload, int32_t length) {
     K_GUARD_END(u"KPlayerBase::S2CommonInsWarpRes")
 }
 
-int KPlayerBase::S2CWarpToActor(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CWarpToActor(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     (void)payload;
     (void)length;

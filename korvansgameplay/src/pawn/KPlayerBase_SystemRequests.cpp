@@ -99,7 +99,9 @@ int KPlayerBase::S2CGetChangePassWordKeyPadNum(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CGetChangePassWordKeyPadNum")
 }
 
-int KPlayerBase::S2CGetKeyPadNum(const uint8_t* payload, int32_t length) {
+int KPlayerBase::S2CGetKeyPadNum(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     // From the object id: the ten digits at [8..17].
     constexpr int32_t kNeeded = 8 + KKeyPadBase::kDigitKeys;

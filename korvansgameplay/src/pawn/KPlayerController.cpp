@@ -269,7 +269,9 @@ bool ReadPlayerSkillUse(const uint8_t* payload, int32_t length, SPlayerSkillUse&
 
 }  // namespace
 
-int KPlayerController::UseSkill(const uint8_t* payload, int32_t length) {
+int KPlayerController::UseSkill(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KPlayerController::UseSkill";
     SPlayerSkillUse use;
@@ -330,7 +332,9 @@ int KPlayerController::UseSkill(const uint8_t* payload, int32_t length) {
     K_GUARD_END(u"KPlayerController::UseSkill")
 }
 
-int KPlayerController::StopSkill(const uint8_t* payload, int32_t length) {
+int KPlayerController::StopSkill(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KPlayerController::StopSkill";
     SPlayerSkillUse use;

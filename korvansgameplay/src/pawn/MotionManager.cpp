@@ -5,7 +5,7 @@
 #include "files/FileIO.h"
 #include "world/WorldTables.h"
 
-REGISTER_KSINGLETON(CMotionManager)
+REGISTER_KSINGLETON(CMotionManager);
 
 void CMotionManager::ClearMotionData() {
     for (SMotionData* row : m_vecMotionData) delete row;

@@ -4,7 +4,7 @@
 #include "core/LogManager.h"
 #include "pawn/KPawnBase.h"
 
-REGISTER_KSINGLETON(CPawnDataChangeManager)
+REGISTER_KSINGLETON(CPawnDataChangeManager);
 
 namespace {
 

@@ -13,28 +13,28 @@ int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0:
-    case 9: return player->S2CMobControlSetMoveType(p, n);  // 9: the pet bot's form
+    case 9: return player->S2CMobControlSetMoveType(message);  // 9: the pet bot's form
     case 1:
-    case 10: return player->S2CMobControlSetAtkType(p, n);
+    case 10: return player->S2CMobControlSetAtkType(message);
     case 2:
         // The mob the player now controls.
         if (PayloadHolds(message, 16)) player->m_qwControlledMobID = LoadLe<uint64_t>(p + 8);
-        return player->S2CMobControlSetUIInfo(p, n);
+        return player->S2CMobControlSetUIInfo(message);
     case 3:
-    case 11: return player->S2CMobControlAtkTarget(p, n);
+    case 11: return player->S2CMobControlAtkTarget(message);
     case 4:
-    case 12: return player->S2CMobControlUseSkill(p, n);
+    case 12: return player->S2CMobControlUseSkill(message);
     case 5:
-    case 6: return player->S2CMobControlSummonMob(p, n);
-    case 8: return player->S2CMobControlPetSetUIInfo(p, n);
+    case 6: return player->S2CMobControlSummonMob(message);
+    case 8: return player->S2CMobControlPetSetUIInfo(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine,
                                        u"Debug：GameClientBridge::ProcessMobControlCommand() ERROR byCmdType=", byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand);
 
 int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand);

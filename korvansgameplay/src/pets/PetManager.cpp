@@ -1,6 +1,6 @@
 #include "pets/PetManager.h"
 
-REGISTER_KSINGLETON(CPetManager)
+REGISTER_KSINGLETON(CPetManager);
 
 #include "core/KException.h"
 #include "core/LogManager.h"

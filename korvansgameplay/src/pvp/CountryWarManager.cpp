@@ -1,3 +1,3 @@
 #include "pvp/CountryWarManager.h"
 
-REGISTER_KSINGLETON(CCountryWarManager)
+REGISTER_KSINGLETON(CCountryWarManager);

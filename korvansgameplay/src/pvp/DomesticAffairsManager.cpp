@@ -1,3 +1,3 @@
 #include "pvp/DomesticAffairsManager.h"
 
-REGISTER_KSINGLETON(CDomesticAffairsManager)
+REGISTER_KSINGLETON(CDomesticAffairsManager);

@@ -1,3 +1,3 @@
 #include "pvp/FootholdWarManager.h"
 
-REGISTER_KSINGLETON(CFootholdWarManager)
+REGISTER_KSINGLETON(CFootholdWarManager);

@@ -29,19 +29,19 @@ int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& messa
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessPVPCommand() ERROR byCmdType=", byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_PVP, GameClientBridge, ProcessPVPCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_PVP, GameClientBridge, ProcessPVPCommand);
 
 int GameClientBridge::ProcessCountryWarCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_CountryWar, GameClientBridge, ProcessCountryWarCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_CountryWar, GameClientBridge, ProcessCountryWarCommand);
 
 int GameClientBridge::ProcessDomesticAffairsCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_DomesticAffairs, GameClientBridge, ProcessDomesticAffairsCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_DomesticAffairs, GameClientBridge, ProcessDomesticAffairsCommand);
 
 int GameClientBridge::ProcessFootholdWarCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_FootholdWar, GameClientBridge, ProcessFootholdWarCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_FootholdWar, GameClientBridge, ProcessFootholdWarCommand);

@@ -2,9 +2,9 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CGuildContestManager)
+REGISTER_KSINGLETON(CGuildContestManager);
 
 int CGuildContestManager::ProcessGuildContestCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GuildContest, CGuildContestManager, ProcessGuildContestCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_GuildContest, CGuildContestManager, ProcessGuildContestCommand);

@@ -1,3 +1,3 @@
 #include "pvp/PVPManager.h"
 
-REGISTER_KSINGLETON(CPVPManager)
+REGISTER_KSINGLETON(CPVPManager);

@@ -45,7 +45,8 @@ void SendGhostMove(KPawnBase* pawn, const KVector3& target) {
     record.wTargetY = ScriptMapValue(target.y, hh);
     uint8_t bytes[12];
     record.Pack(bytes);
-    pawn->S2CSpawnMove(bytes, 12);
+    CMessageReader move(bytes, sizeof bytes);
+    pawn->S2CSpawnMove(move);
 }
 
 void PlaceGhost(KPawnBase* pawn, const KVector3& point) {

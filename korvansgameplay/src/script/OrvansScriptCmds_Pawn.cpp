@@ -80,7 +80,8 @@ int KScriptMoveTo::Run(double, KPawnBase* owner) {
     if (!BuildRecord(pawn, record)) return eScriptRun_Skip;
     uint8_t bytes[12];
     record.Pack(bytes);
-    pawn->S2CSpawnMove(bytes, 12);
+    CMessageReader move(bytes, sizeof bytes);
+    pawn->S2CSpawnMove(move);
     return eScriptRun_Next;
 }
 

@@ -10,7 +10,7 @@
 #include "script/ScriptEngineCmds.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CScriptManager)
+REGISTER_KSINGLETON(CScriptManager);
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "files/FileIO.h"
 #include "skills/SkillTables.h"
 
-REGISTER_KSINGLETON(CAIModuleManager)
+REGISTER_KSINGLETON(CAIModuleManager);
 
 using namespace SkillTables;
 

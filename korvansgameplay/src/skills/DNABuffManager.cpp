@@ -4,7 +4,7 @@
 #include "files/FileIO.h"
 #include "skills/SkillTables.h"
 
-REGISTER_KSINGLETON(CDNABuffManager)
+REGISTER_KSINGLETON(CDNABuffManager);
 
 using namespace SkillTables;
 

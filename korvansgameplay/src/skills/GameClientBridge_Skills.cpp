@@ -39,7 +39,7 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     const int32_t n = int32_t(message.Size());
     if (byCmdType == 9) {
         KPlayerBase* main = MainPlayer();
-        return main ? main->S2CReviveSkillConfirm(p, n) : -1;
+        return main ? main->S2CReviveSkillConfirm(message) : -1;
     }
     KActor* actor = FindPayloadActor(message);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
@@ -48,9 +48,9 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     switch (byCmdType) {
     case 1:
-        if (player) return player->S2CUseSkill(p, n);
-        return pawn ? pawn->S2CUseSkill(p, n) : -1;
-    case 2: return pawn ? pawn->S2CShareDamage(p, n) : -1;
+        if (player) return player->S2CUseSkill(message);
+        return pawn ? pawn->S2CUseSkill(message) : -1;
+    case 2: return pawn ? pawn->S2CShareDamage(message) : -1;
     case 3: {
         if (!pawn || !PayloadHolds(message, 16)) return -1;
         float area = 0.0f;
@@ -62,15 +62,15 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
         pawn->m_vPendingGroundTarget = KVector3{FloatAt(p + 8) - float(halfW), FloatAt(p + 12) - float(halfH), 0.0f};
         return 0;
     }
-    case 4: return pawn ? pawn->S2CState(p, n) : -1;
-    case 5: return pawn ? pawn->S2CUpdateSkillState(p, n) : -1;
-    case 6: return pawn ? pawn->S2CSpawnEffect(p, n) : -1;
-    case 8: return pawn ? pawn->S2CSnockBack(p, n) : -1;
+    case 4: return pawn ? pawn->S2CState(message) : -1;
+    case 5: return pawn ? pawn->S2CUpdateSkillState(message) : -1;
+    case 6: return pawn ? pawn->S2CSpawnEffect(message) : -1;
+    case 8: return pawn ? pawn->S2CSnockBack(message) : -1;
     case 10:
         if (!pawn || !PayloadHolds(message, 10)) return -1;
         pawn->m_fAddMoveRate = float(LoadLe<int16_t>(p + 8));
         return 0;
-    case 12: return main ? main->S2CPoisonManufacture(p, n) : -1;
+    case 12: return main ? main->S2CPoisonManufacture(message) : -1;
     case 13: {
         if (!main || !PayloadHolds(message, 12)) return -1;
         auto* mainPawn = dynamic_cast<KPawnBase*>(static_cast<KActor*>(main));
@@ -89,15 +89,15 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
     case 14: {
         if (!main) return -1;
         auto* mainPawn = dynamic_cast<KPawnBase*>(static_cast<KActor*>(main));
-        if (mainPawn) mainPawn->SetSkillCoolDown(p, n);
+        if (mainPawn) mainPawn->SetSkillCoolDown(message);
         NotifySkillStateWindow();
         return 0;
     }
-    case 15: return main ? main->UpdateGWSkillShortCut(p, n) : -1;
+    case 15: return main ? main->UpdateGWSkillShortCut(message) : -1;
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Skill, GameClientBridge, ProcessSkillCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Skill, GameClientBridge, ProcessSkillCommand);
 
 int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
@@ -132,7 +132,7 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
         if (pawn) pawn->SetEnemyPawnByRid(target);
         return 0;
     }
-    case 4: return pawn ? pawn->S2CFightState(p, n) : -1;
+    case 4: return pawn ? pawn->S2CFightState(message) : -1;
     case 5: {
         if (!player || !player->m_bMainPlayer || !PayloadHolds(message, 24)) return -1;
         KActor* other = FindPayloadActor(message, 8);
@@ -143,7 +143,7 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Skill2, GameClientBridge, ProcessSkill2Command)
+GAME_MESSAGE_HANDLER(eMainFuncType_Skill2, GameClientBridge, ProcessSkill2Command);
 
 int GameClientBridge::ProcessUICommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType != 0) return 0;
@@ -158,4 +158,4 @@ int GameClientBridge::ProcessUICommand(uint8_t byCmdType, CMessageReader& messag
     default: return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_UI, GameClientBridge, ProcessUICommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_UI, GameClientBridge, ProcessUICommand);

@@ -9,7 +9,7 @@
 #include "skills/SkillTables.h"
 #include "skills/TalentManager.h"
 
-REGISTER_KSINGLETON(CSkillManager)
+REGISTER_KSINGLETON(CSkillManager);
 
 using namespace SkillTables;
 

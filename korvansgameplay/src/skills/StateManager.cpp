@@ -6,7 +6,7 @@
 #include "files/FileIO.h"
 #include "skills/SkillTables.h"
 
-REGISTER_KSINGLETON(CStateManager)
+REGISTER_KSINGLETON(CStateManager);
 
 using namespace SkillTables;
 

@@ -5,7 +5,7 @@
 #include "files/FileIO.h"
 #include "skills/SkillTables.h"
 
-REGISTER_KSINGLETON(CTalentManager)
+REGISTER_KSINGLETON(CTalentManager);
 
 using namespace SkillTables;
 

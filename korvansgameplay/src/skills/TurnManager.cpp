@@ -8,7 +8,7 @@
 #include "skills/SkillTables.h"
 #include "world/NPCManager.h"
 
-REGISTER_KSINGLETON(CTurnManager)
+REGISTER_KSINGLETON(CTurnManager);
 
 using namespace SkillTables;
 

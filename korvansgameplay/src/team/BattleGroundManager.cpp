@@ -1,3 +1,3 @@
 #include "team/BattleGroundManager.h"
 
-REGISTER_KSINGLETON(CBattleGroundManager)
+REGISTER_KSINGLETON(CBattleGroundManager);

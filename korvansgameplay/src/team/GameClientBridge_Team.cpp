@@ -7,9 +7,9 @@
 int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_BattleGround, GameClientBridge, ProcessBattleGroundCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_BattleGround, GameClientBridge, ProcessBattleGroundCommand);
 
 int GameClientBridge::ProcessSearchTeamCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_SearchTeam, GameClientBridge, ProcessSearchTeamCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_SearchTeam, GameClientBridge, ProcessSearchTeamCommand);

@@ -2,12 +2,12 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CRAIDManager)
+REGISTER_KSINGLETON(CRAIDManager);
 
 int CRAIDManager::ProcRecvRaidCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_RAID, CRAIDManager, ProcRecvRaidCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_RAID, CRAIDManager, ProcRecvRaidCommand);
 
 bool CRAIDManager::CanInvitation(uint64_t id, const KBasicString&) const {
     if (!IsRaidLeader()) return false;

@@ -2,12 +2,12 @@
 
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CTeamManager)
+REGISTER_KSINGLETON(CTeamManager);
 
 int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand);
 
 bool CTeamManager::IsTeamMember(uint64_t id) const {
     for (uint64_t member : m_vecMemberIds)

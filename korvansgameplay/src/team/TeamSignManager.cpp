@@ -3,7 +3,7 @@
 #include "actors/KActor.h"
 #include "bridge/GameMessage.h"
 
-REGISTER_KSINGLETON(CTeamSignManager)
+REGISTER_KSINGLETON(CTeamSignManager);
 
 STeamSignSlot::STeamSignSlot() : m_qwActorId(CTeamSignManager::kEmptyActorId) {}
 
@@ -17,7 +17,7 @@ STeamSignSlot CTeamSignManager::s_aTeamSignSlots[CTeamSignManager::kTeamSignCoun
 int CTeamSignManager::ProcRecvTeamSignCommand(uint8_t byCmdType, CMessageReader& message) {
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_TeamSign, CTeamSignManager, ProcRecvTeamSignCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_TeamSign, CTeamSignManager, ProcRecvTeamSignCommand);
 
 void CTeamSignManager::TeamSignProcessWhenPawnBaseDestroy(KActor* pawn) {
     if (!pawn || pawn->m_nObjectID == -1) return;

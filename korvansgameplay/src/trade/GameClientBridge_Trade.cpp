@@ -26,19 +26,19 @@ int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& 
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 1: return player->execS2CInvitePCTOPCTrade(p, n);
-    case 3: return player->execS2CPCTOPCTradeResult(p, n);
-    case 10: return player->execS2CPCTOPCTradeSelectItem(p, n);
-    case 11: return player->execS2CPCTOPCTradeItemInfo(p, n);
-    case 12: return player->execS2CPCTOPCTradePrev(p, n);
-    case 30: return player->execS2CPCTOPCTradeCommit(p, n);
-    case 201: return player->execS2CPVPTrade(p, n);
+    case 1: return player->execS2CInvitePCTOPCTrade(message);
+    case 3: return player->execS2CPCTOPCTradeResult(message);
+    case 10: return player->execS2CPCTOPCTradeSelectItem(message);
+    case 11: return player->execS2CPCTOPCTradeItemInfo(message);
+    case 12: return player->execS2CPCTOPCTradePrev(message);
+    case 30: return player->execS2CPCTOPCTradeCommit(message);
+    case 201: return player->execS2CPVPTrade(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：S2CGamePlay_PCTOPCTrade() ERROR byCmdType=",
                                        byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand);
 
 int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader& message) {
     const uint8_t* p = message.Data();
@@ -65,17 +65,17 @@ int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader&
     }
     if (!player) return -1;
     switch (byCmdType) {
-    case 1: return player->S2CKeepStall(p, n);
-    case 3: return player->S2CStallItem(p, n);
-    case 6: return player->S2CUpdateStall(p, n);
-    case 8: return player->S2CStopUpdateStall(p, n);
-    case 9: return player->S2CStallErrorResult(p, n);
-    case 10: return player->S2CStallUpdateAll(p, n);
-    case 11: return player->S2CStallUpdateOne(p, n);
-    default: return player->S2CSetStallSize(p, n);
+    case 1: return player->S2CKeepStall(message);
+    case 3: return player->S2CStallItem(message);
+    case 6: return player->S2CUpdateStall(message);
+    case 8: return player->S2CStopUpdateStall(message);
+    case 9: return player->S2CStallErrorResult(message);
+    case 10: return player->S2CStallUpdateAll(message);
+    case 11: return player->S2CStallUpdateOne(message);
+    default: return player->S2CSetStallSize(message);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItemCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItemCommand);
 
 int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
@@ -83,7 +83,7 @@ int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& 
     const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 0: return player->S2CTradeResponse(p, n);
+    case 0: return player->S2CTradeResponse(message);
     case 1:
         if (!PayloadHolds(message, 1)) return -1;
         PendingOperation(u"KOrvanExchangeDlg::DoAfterExchange", n);
@@ -132,4 +132,4 @@ int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& 
         return -1;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_NPCTrade, GameClientBridge, ProcessNPCTradeCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_NPCTrade, GameClientBridge, ProcessNPCTradeCommand);

@@ -1,3 +1,3 @@
 #include "trade/NpcTradeManager.h"
 
-REGISTER_KSINGLETON(CNpcTradeManager)
+REGISTER_KSINGLETON(CNpcTradeManager);

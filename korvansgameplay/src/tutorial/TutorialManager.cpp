@@ -2,7 +2,7 @@
 
 #include "core/KException.h"
 
-REGISTER_KSINGLETON(CTutorialManager)
+REGISTER_KSINGLETON(CTutorialManager);
 
 int CTutorialManager::Init() {
     K_GUARD_BEGIN

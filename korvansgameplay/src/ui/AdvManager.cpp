@@ -1,3 +1,3 @@
 #include "ui/AdvManager.h"
 
-REGISTER_KSINGLETON(CAdvManager)
+REGISTER_KSINGLETON(CAdvManager);

@@ -7,7 +7,7 @@
 #include "resources/KResource.h"
 #include "resources/ResourceManager.h"
 
-REGISTER_KSINGLETON(CEffectUIManager)
+REGISTER_KSINGLETON(CEffectUIManager);
 
 int CEffectUIManager::Init() {
     if (LoadEffectUIData() != 0) {

@@ -18,7 +18,7 @@
 #include "base/StringInfoManager.h"
 #include "world/NPCManager.h"
 
-REGISTER_KSINGLETON(CEventTipManager)
+REGISTER_KSINGLETON(CEventTipManager);
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "files/KSystemConfig.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(CHelpInfoManager)
+REGISTER_KSINGLETON(CHelpInfoManager);
 
 namespace {
 CLogManager* HelpLog() { return CLogManager::Instance(); }

@@ -32,7 +32,7 @@
 #include "ui/KOrvanGuideTipDlg.h"
 #include "base/StringInfoManager.h"
 
-REGISTER_KSINGLETON(KOrvansWindowManager)
+REGISTER_KSINGLETON(KOrvansWindowManager);
 
 KOrvanFunctionDlg* KOrvansWindowManager::s_pFunctionDlg = nullptr;
 KOrvanShortcutDlg* KOrvansWindowManager::s_pShortcutDlg = nullptr;

@@ -381,7 +381,7 @@ int GameClientBridge::ProcessSpawnCommand(uint8_t byCmdType, CMessageReader& mes
     HandleSpawnKActor(byCmdType, message, &actor);
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Spawn, GameClientBridge, ProcessSpawnCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Spawn, GameClientBridge, ProcessSpawnCommand);
 
 int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
     K_GUARD_BEGIN
@@ -484,7 +484,7 @@ int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageRea
         actor->Destroy();
     return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_DestroyKActor, GameClientBridge, ProcessDestroyKActorCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_DestroyKActor, GameClientBridge, ProcessDestroyKActorCommand);
 
 // ---- main type 9 ------------------------------------------------------------------
 
@@ -494,7 +494,7 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
         KActor* actor = FindPayloadActor(message);
         if (!actor) return -1;
         // Only pawns shout.
-        if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GameRoar(message.Data(), int32_t(message.Size()));
+        if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) return pawn->GameRoar(message);
         return -1;
     }
     case 1: {
@@ -508,7 +508,7 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_GameInfo, GameClientBridge, ProcessGameInfoCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_GameInfo, GameClientBridge, ProcessGameInfoCommand);
 
 // ---- main type 36 -----------------------------------------------------------------
 
@@ -525,32 +525,32 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
         if (!interactive) return -1;
         if (!PayloadHolds(message, 16)) return -1;
-        return interactive->S2CUpdateInfo(p, n);
+        return interactive->S2CUpdateInfo(message);
     }
     case 1: {
         if (kind != KPawnBase::kNPCActorKind) return -1;
         auto* npc = dynamic_cast<KNPCBase*>(actor);
-        return npc ? npc->S2CUpdateInfo(p, n) : -1;
+        return npc ? npc->S2CUpdateInfo(message) : -1;
     }
     case 2: {
         KPlayerBase* player = AsPlayer(actor);
-        return player ? player->S2CUpdateInfo(p, n) : -1;
+        return player ? player->S2CUpdateInfo(message) : -1;
     }
     case 4:
         if (kind == KPawnBase::kPlayerActorKind) {
             KPlayerBase* player = AsPlayer(actor);
-            return player ? player->UpdatePawnInfo(p, n) : -1;
+            return player ? player->UpdatePawnInfo(message) : -1;
         }
         if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind) {
             // The runtime class chain, not a dynamic cast: this update comes
             // for every object in sight.
             if (!actor->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return -1;
-            return static_cast<KNPCBase*>(actor)->UpdatePawnInfo(p, n);
+            return static_cast<KNPCBase*>(actor)->UpdatePawnInfo(message);
         }
         if (kind == kInteractiveKind || kind == kCrystalKind) {
             auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
             if (!interactive || !PayloadHolds(message, 16)) return -1;
-            return interactive->UpdatePawnInfo(p, n);
+            return interactive->UpdatePawnInfo(message);
         }
         return 0;
     case 5: {
@@ -567,12 +567,12 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
     case 6: {
         if (kind != KPawnBase::kPetActorKind) return -1;
         auto* pet = dynamic_cast<KPet*>(actor);
-        return pet ? pet->S2CUpdateInfo(p, n) : -1;
+        return pet ? pet->S2CUpdateInfo(message) : -1;
     }
     default: return 0;
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_UpdateInfo, GameClientBridge, ProcessUpdateInfoCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_UpdateInfo, GameClientBridge, ProcessUpdateInfoCommand);
 
 // ---- main type 37 -----------------------------------------------------------------
 
@@ -580,12 +580,12 @@ int GameClientBridge::ProcessInstanceCommand(uint8_t byCmdType, CMessageReader& 
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
     switch (byCmdType) {
-    case 9: return player->S2CEnableWarp(message.Data(), int32_t(message.Size()));
+    case 9: return player->S2CEnableWarp(message);
     case 21: return 0;
-    case 22: return player->S2CDNAInsInfo(message.Data(), int32_t(message.Size()));
+    case 22: return player->S2CDNAInsInfo(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessInstanceCommand() ERROR byCmdType=",
                                        byCmdType);
     }
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Instance, GameClientBridge, ProcessInstanceCommand)
+GAME_MESSAGE_HANDLER(eMainFuncType_Instance, GameClientBridge, ProcessInstanceCommand);

@@ -1,5 +1,7 @@
 #include "world/KCrystal.h"
 
+#include "MessageReader.h"
+
 #include "actors/KMeshActor.h"
 #include "actors/KMobileStaticMesh.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -167,9 +169,11 @@ void KCrystal::SetCrystalTransFinish(uint8_t side) {
     K_GUARD_END(u"KCrystal::SetCrystalTransFinish")
 }
 
-int KCrystal::S2CUpdateInfo(const uint8_t* payload, int32_t length) {
+int KCrystal::S2CUpdateInfo(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (KInteractiveActor::S2CUpdateInfo(payload, length) != 0) return -1;
+    if (KInteractiveActor::S2CUpdateInfo(message) != 0) return -1;
     const uint8_t state = payload[9];
     const uint8_t side = payload[12];
     if (state != kStateOwned && state != kStateTaking) return 0;

@@ -20,7 +20,7 @@
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
 
-REGISTER_KSINGLETON(KGhostManager)
+REGISTER_KSINGLETON(KGhostManager);
 
 namespace {
 

@@ -2,6 +2,8 @@
 // over the terrain's rough and fine walkable grids (docs/ghost-npcs.md).
 #include <cmath>
 
+#include "MessageReader.h"
+
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "scene/KLevel.h"
@@ -129,7 +131,9 @@ int KGhostNPC::SetFaceTarget(const KVector3& point) {
     return 0;
 }
 
-int KGhostNPC::S2CSpawnMove(const uint8_t* record, int32_t size) {
+int KGhostNPC::S2CSpawnMove(CMessageReader& message) {
+    const uint8_t* record = message.Data();
+    const int32_t size = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!record || size < 12) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,

@@ -293,7 +293,9 @@ void KInteractiveActor::ApplyGatherState(uint8_t state) {
     m_nGatherState = state;
 }
 
-int KInteractiveActor::S2CGather(const uint8_t* payload, int32_t length) {
+int KInteractiveActor::S2CGather(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     if (!payload || length < kInteractivePayloadBytes) return -1;
     switch (payload[9]) {
     case 2:
@@ -305,7 +307,9 @@ int KInteractiveActor::S2CGather(const uint8_t* payload, int32_t length) {
     return 0;
 }
 
-int KInteractiveActor::S2CUpdateInfo(const uint8_t* payload, int32_t length) {
+int KInteractiveActor::S2CUpdateInfo(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     if (!payload || length < kInteractivePayloadBytes) return -1;
     ApplyGatherState(payload[11]);
     if (GetVisualKind() == kVisualSkeletal && m_pMotionAttr) {
@@ -325,7 +329,9 @@ void KInteractiveActor::SetMotion(int32_t index) {
     skeletal->SetDefaultMotion(motion->strSecondName, 0.0);
 }
 
-int KInteractiveActor::UpdatePawnInfo(const uint8_t* payload, int32_t length) {
+int KInteractiveActor::UpdatePawnInfo(CMessageReader& message) {
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
     if (!payload || length < kInteractivePayloadBytes) return -1;
     const uint8_t type = payload[8];
     const int32_t value = LoadLe<int32_t>(payload + 12);

@@ -16,7 +16,7 @@
 #include "ui/KWindowBase.h"
 #include "world/WorldTables.h"
 
-REGISTER_KSINGLETON(CMapManager)
+REGISTER_KSINGLETON(CMapManager);
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "world/KNPCDescribe.h"
 #include "world/WorldTables.h"
 
-REGISTER_KSINGLETON(CNPCManager)
+REGISTER_KSINGLETON(CNPCManager);
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "world/WorldTables.h"
 
-REGISTER_KSINGLETON(PreLoadNPCManager)
+REGISTER_KSINGLETON(PreLoadNPCManager);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "world/MapManager.h"
 #include "world/WorldTables.h"
 
-REGISTER_KSINGLETON(CWarpRecordManager)
+REGISTER_KSINGLETON(CWarpRecordManager);
 
 namespace {
 

@@ -23,15 +23,12 @@ struct SReceiverTestMoveRecord {
     uint64_t qwObjectId = 0;
     uint8_t byCount = 0;
 
-    bool Read(CMessageReader& message) {
-        message.ReadU64(qwObjectId);
-        message.ReadU8(byCount);
-        return message.Ok();
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectId, byCount);
     }
-    void Write(CMessageWriter& message) const {
-        message.WriteU64(qwObjectId);
-        message.WriteU8(byCount);
-    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SReceiverTestMoveRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SReceiverTestMoveRecord);

@@ -42,6 +42,7 @@
 #include "login/LoginManager.h"
 #include "missions/MissionManager.h"
 #include "options/KGraphicManager.h"
+#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KTutorialPlayer.h"
 #include "pets/PetManager.h"
@@ -151,6 +152,9 @@ TEST_F(GameStatesTest, TheStartStateGoesToLoginOrSpawnOrShutdown) {
         KGamePlayEngine engine;
         ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
         if (!c.bridge) {
+            // The controllers' bridge must not outlive the bridge it names
+            // (the next test's pawns would unbind from freed memory).
+            if (KOrvansController::s_pBridge == engine.m_pBridge) KOrvansController::s_pBridge = nullptr;
             delete engine.m_pBridge;
             engine.m_pBridge = nullptr;
         }

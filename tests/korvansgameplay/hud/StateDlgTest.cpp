@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "GameMessageTestSupport.h"
 #include "actors/ActorManager.h"
 #include "world/KStateBase.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -251,7 +252,7 @@ TEST_F(StateDlgTest, TheServersCountDownOpensAndClosesTheBoxes) {
     };
     KLogCapture log;
     std::vector<uint8_t> start = message(1, 3661, 99999);
-    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(start.data(), int32_t(start.size())), 0);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(MessageOver(start.data(), int32_t(start.size()))), 0);
     ASSERT_EQ(m_pDlg->m_vecCountDown.Count(), 1);
     KCountDownBox* box = m_pDlg->m_vecCountDown[0];
     EXPECT_TRUE(box->m_strTitle.IsEmpty()) << "no text for that id: no title";
@@ -259,13 +260,13 @@ TEST_F(StateDlgTest, TheServersCountDownOpensAndClosesTheBoxes) {
     CFrameTimer::Instance()->m_dTotalTime += 0.5;
     m_pDlg->TickCountDown(0.5);
     EXPECT_EQ(box->GetTimeText().View(), u"1h1m1s");
-    m_pPlayer->S2CSSetupGameCountDown(start.data(), int32_t(start.size()));
+    m_pPlayer->S2CSSetupGameCountDown(MessageOver(start.data(), int32_t(start.size())));
     EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 2);
     // Show byte 0 closes every box; a short message is dropped with a line.
     std::vector<uint8_t> stop = message(0, 0, 0);
-    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(stop.data(), int32_t(stop.size())), 0);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(MessageOver(stop.data(), int32_t(stop.size()))), 0);
     EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
-    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(start.data(), 12), -1);
+    EXPECT_EQ(m_pPlayer->S2CSSetupGameCountDown(MessageOver(start.data(), 12)), -1);
     EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
     EXPECT_TRUE(log.Contains(u"S2CSSetupGameCountDown")) << log.Dump();
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "SkillTableFill.h"
 #include "PlatformClock.h"
@@ -196,7 +197,7 @@ TEST_F(FightStatesTest, CastRunsItsTimeAndAdjustRemainTimeScalesWhatIsLeft) {
     SSkillAttr* skill = AddSkill(kSkill);
     skill->wCastMotion = 5;
     const std::vector<uint8_t> use = SkillUse(kMainId, 2, 0, kSkill, 40);
-    ASSERT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), 0);
+    ASSERT_EQ(Main()->UseSkill(MessageOver(use.data(), int32_t(use.size()))), 0);
     PlayerState_Cast& cast = Main()->m_CastState;
     ASSERT_EQ(Main()->GetCurrentState(), 36);
     EXPECT_EQ(cast.m_bySkillSlot, 2);
@@ -214,7 +215,7 @@ TEST_F(FightStatesTest, CastRunsItsTimeAndAdjustRemainTimeScalesWhatIsLeft) {
     EXPECT_EQ(Main()->GetCurrentState(), 36);  // finished, the state stays until phase 18
     EXPECT_EQ(cast.CanChange(), 1);
     const std::vector<uint8_t> end = SkillUse(kMainId, 2, 18, kSkill, 0);
-    Main()->UseSkill(end.data(), int32_t(end.size()));
+    Main()->UseSkill(MessageOver(end.data(), int32_t(end.size())));
     EXPECT_EQ(Main()->GetCurrentState(), 2);
     EXPECT_EQ(cast.m_bySkillSlot, PlayerState_Cast::kNoSlot);
 }
@@ -222,7 +223,7 @@ TEST_F(FightStatesTest, CastRunsItsTimeAndAdjustRemainTimeScalesWhatIsLeft) {
 TEST_F(FightStatesTest, ARescaleToNothingFinishesTheCastAtOnce) {
     AddSkill(kSkill);
     const std::vector<uint8_t> use = SkillUse(kMainId, 0, 0, kSkill, 30);
-    Main()->UseSkill(use.data(), int32_t(use.size()));
+    Main()->UseSkill(MessageOver(use.data(), int32_t(use.size())));
     Main()->Tick(1.0);
     m_pMain->AdjustCastTimeRatio(0.0f);
     EXPECT_EQ(Main()->m_CastState.m_bDone, 1);
@@ -240,7 +241,7 @@ TEST_F(FightStatesTest, CastOrLaunchWithoutARecordOrWithSlotFiveIsLoggedAndThePl
     for (const Case c : {Case{5, 0, kSkill}, Case{9, 16, kSkill}, Case{1, 0, 999}, Case{1, 16, 999}}) {
         KLogCapture log;
         const std::vector<uint8_t> use = SkillUse(kMainId, c.slot, c.phase, c.skill, 20);
-        EXPECT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), -1);
+        EXPECT_EQ(Main()->UseSkill(MessageOver(use.data(), int32_t(use.size()))), -1);
         EXPECT_EQ(Main()->GetCurrentState(), 2);
         EXPECT_GT(log.Entries().size(), 0u);
     }
@@ -264,7 +265,7 @@ TEST_F(FightStatesTest, ADeityKeyLaunchWithALevelOneChipLastsFiveSeconds) {
     m_pMain->m_vecDeityKeyChip.PushBack(KPlayerBase::SDeityKeyChip{1, 40});  // another kind: ignored
     m_pMain->m_vecDeityKeyChip.PushBack(KPlayerBase::SDeityKeyChip{2, 1});
     const std::vector<uint8_t> use = SkillUse(kMainId, 1, 16, 0x5001, 20);
-    ASSERT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), 0);
+    ASSERT_EQ(Main()->UseSkill(MessageOver(use.data(), int32_t(use.size()))), 0);
     ASSERT_EQ(Main()->GetCurrentState(), 37);
     EXPECT_FLOAT_EQ(Main()->m_LaunchState.m_fTime, 5.0f);
     for (int i = 0; i < 24; ++i) Main()->Tick(0.2);
@@ -285,7 +286,7 @@ TEST_F(FightStatesTest, ALaunchWithItsBarEndsEarlyWhenItsTargetIsGoneOrDead) {
         const uint64_t target = c.bound ? kOtherId : 0x7777ull;
         m_pOther->m_nHP = c.hp;
         const std::vector<uint8_t> use = SkillUse(kMainId, 4, 16, kSkill, 50);
-        ASSERT_EQ(Main()->UseSkill(use.data(), int32_t(use.size())), 0);
+        ASSERT_EQ(Main()->UseSkill(MessageOver(use.data(), int32_t(use.size()))), 0);
         m_pMain->GetSkillEffect(4)->qwTargetID = target;
         ASSERT_EQ(Main()->GetCurrentState(), 37);
         EXPECT_EQ(Main()->m_LaunchState.m_bLaunchBar, 1);
@@ -515,7 +516,7 @@ TEST_F(FightStatesTest, TheCastBarFollowsTheCastAndContinuesFromWhereItStoodAfte
     ASSERT_EQ(KOrvanTimeBarDlg::Find(), bar);
     AddSkill(kSkill);
     const std::vector<uint8_t> use = SkillUse(kMainId, 0, 0, kSkill, 40);
-    Main()->UseSkill(use.data(), int32_t(use.size()));
+    Main()->UseSkill(MessageOver(use.data(), int32_t(use.size())));
     EXPECT_FALSE(bar->IsHidden());
     EXPECT_EQ(bar->m_nKind, 0);
     EXPECT_EQ(bar->m_nStyle, 5);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -75,7 +76,7 @@ protected:
         w.WriteU8(flags);
         w.WriteU16(id);
         const size_t size = cut ? cut : w.Position();
-        return m_pPawn->GameRoar(w.Data(), int32_t(size));
+        return m_pPawn->GameRoar(MessageOver(w.Data(), int32_t(size)));
     }
 
     ScratchGameTree m_Tree;
@@ -125,11 +126,11 @@ TEST_F(PawnServerMessagesTest, SpeedsWarpsAndUnsetMaximaOfAPawn) {
     const float interval = 1.5f, speed = 64.0f;
     std::memcpy(speeds.data() + 12, &interval, 4);
     std::memcpy(speeds.data() + 16, &speed, 4);
-    EXPECT_EQ(m_pPawn->SetSpeedInfo(speeds.data(), int32_t(speeds.size())), 0);
+    EXPECT_EQ(m_pPawn->SetSpeedInfo(MessageOver(speeds.data(), int32_t(speeds.size()))), 0);
     EXPECT_FLOAT_EQ(m_pPawn->m_fAtkInterval, 1.5f);
     EXPECT_FLOAT_EQ(m_pPawn->m_fMoveSpeed, 64.0f);
     KLogCapture log;
-    EXPECT_EQ(m_pPawn->SetSpeedInfo(speeds.data(), 19), -1);
+    EXPECT_EQ(m_pPawn->SetSpeedInfo(MessageOver(speeds.data(), 19)), -1);
 
     // The same-map warp: turned, set down on the ground; a point off the
     // ground leaves it where it stands, with a line.
@@ -139,7 +140,7 @@ TEST_F(PawnServerMessagesTest, SpeedsWarpsAndUnsetMaximaOfAPawn) {
         std::memcpy(record.data() + 12, &y, 4);
         std::memcpy(record.data() + 16, &yaw, 4);
         // The pawn's own handler (a player's warp handlers call it).
-        return m_pPawn->KPawnBase::S2CSameMapWarp(record.data(), int32_t(record.size()));
+        return m_pPawn->KPawnBase::S2CSameMapWarp(MessageOver(record.data(), int32_t(record.size())));
     };
     // The level's ground: height 5 everywhere (one height per 4 x 4 cell).
     m_pLevel->m_vecnCollisionHeight.Resize((256 / 4) * (256 / 4));

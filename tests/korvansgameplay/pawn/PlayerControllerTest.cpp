@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "WalkFixture.h"
 #include "bridge/GameMessage.h"
@@ -141,11 +142,15 @@ TEST_F(PlayerControllerTest, BadSkillUseRecordsAreDroppedWithALogLine) {
     std::vector<uint8_t> record(18, 0);
     record[9] = 1;
     record[10] = 5;  // slot out of range
-    EXPECT_EQ(m_pOther->S2CUseSkill(record.data(), int32_t(record.size())), -1);
+    auto useSkill = [&](size_t size) {
+        CMessageReader message(record.data(), size);
+        return m_pOther->S2CUseSkill(message);
+    };
+    EXPECT_EQ(useSkill(record.size()), -1);
     record[10] = 0;
     record[14] = 0xEE;  // no such skill
-    EXPECT_EQ(m_pOther->S2CUseSkill(record.data(), int32_t(record.size())), -1);
-    EXPECT_EQ(m_pOther->S2CUseSkill(record.data(), 17), -1);  // short
+    EXPECT_EQ(useSkill(record.size()), -1);
+    EXPECT_EQ(useSkill(17), -1);  // short
     EXPECT_EQ(c->GetCurrentState(), 2);
     EXPECT_TRUE(log.Contains(u"skill slot 5 out of range")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"no skill 238 level 0")) << log.Dump();
@@ -170,8 +175,8 @@ TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
         record[14] = 70;
         record[16] = uint8_t(tenths);
         record[17] = uint8_t(tenths >> 8);
-        return stop ? c->StopSkill(record.data(), int32_t(record.size()))
-                    : c->UseSkill(record.data(), int32_t(record.size()));
+        return stop ? c->StopSkill(MessageOver(record.data(), int32_t(record.size())))
+                    : c->UseSkill(MessageOver(record.data(), int32_t(record.size())));
     };
     ASSERT_EQ(use(0, 25), 0);
     EXPECT_EQ(c->GetCurrentState(), 36);

@@ -38,8 +38,8 @@ class ScriptTestPawn : public KPawnBase {
 public:
     void class_PropertiesSetup() override;
     int PossessResource() override { return 1; }
-    int S2CSpawnMove(const uint8_t* record, int32_t size) override {
-        moves.emplace_back(record, record + size);
+    int S2CSpawnMove(CMessageReader& message) override {
+        moves.emplace_back(message.Data(), message.Data() + message.Size());
         return 0;
     }
     // The motions asked about; none exists, so nothing plays.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "EngineTestTree.h"
 #include "GameEngineTestBase.h"
 #include "GfxGLDeviceFixture.h"
@@ -154,7 +155,7 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     order.wTargetY = ScriptMapValue(goal.y, 256);
     uint8_t bytes[12];
     order.Pack(bytes);
-    ASSERT_EQ(walker->S2CSpawnMove(bytes, 12), 0);
+    ASSERT_EQ(walker->S2CSpawnMove(MessageOver(bytes, 12)), 0);
     EXPECT_GE(walker->m_vecPathNode.Count(), 2);  // a detour, not the straight line
     KVector3 last{walker->m_Pos.x, walker->m_Pos.y, 0.0f};
     float widest = 0.0f;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "GameMessageTestSupport.h"
 #include "GhostTestSupport.h"
 #include "LevelTestSupport.h"
 #include "script/OrvansScriptCmds.h"
@@ -123,11 +124,11 @@ TEST_F(GhostWalkTest, AMoveOrderWithoutGravityGoesStraight) {
     record.wTargetY = uint16_t(8 * 138);  // y 10
     uint8_t bytes[12];
     record.Pack(bytes);
-    EXPECT_EQ(ghost->S2CSpawnMove(bytes, 12), 0);
+    EXPECT_EQ(ghost->S2CSpawnMove(MessageOver(bytes, 12)), 0);
     ASSERT_EQ(ghost->m_vecPathNode.Count(), 1);
     EXPECT_EQ(ghost->m_vecPathNode[0], (KVector3{0.0f, 10.0f, 0.0f}));
     // A short record is refused with a line.
-    EXPECT_EQ(ghost->S2CSpawnMove(bytes, 11), -1);
+    EXPECT_EQ(ghost->S2CSpawnMove(MessageOver(bytes, 11)), -1);
 }
 
 TEST_F(GhostWalkTest, EveryLegOfTheRouteIsLineFree) {
@@ -140,7 +141,7 @@ TEST_F(GhostWalkTest, EveryLegOfTheRouteIsLineFree) {
     record.wTargetY = ScriptMapValue(target.y, 128);
     uint8_t bytes[12];
     record.Pack(bytes);
-    ghost->S2CSpawnMove(bytes, 12);
+    ghost->S2CSpawnMove(MessageOver(bytes, 12));
     const KVector<KVector3>& route = ghost->m_vecPathNode;
     ASSERT_GE(route.Count(), 2);
     EXPECT_EQ(route[0], target);  // the destination first
@@ -157,7 +158,7 @@ TEST_F(GhostWalkTest, EveryLegOfTheRouteIsLineFree) {
     // No terrain under the target: an empty route, the ghost stops.
     record.wTargetX = 0xFFFF;
     record.Pack(bytes);
-    ghost->S2CSpawnMove(bytes, 12);
+    ghost->S2CSpawnMove(MessageOver(bytes, 12));
     EXPECT_TRUE(route.IsEmpty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "MaterialTestSupport.h"
@@ -45,18 +46,18 @@ TEST_F(InteractiveActorTest, GatherUpdateAndHostility) {
     EXPECT_FALSE(actor->IsClickable());
 
     std::vector<uint8_t> off = Bytes8To15(3, 0, 0);
-    EXPECT_EQ(actor->S2CGather(off.data(), int32_t(off.size())), 0);
+    EXPECT_EQ(actor->S2CGather(MessageOver(off.data(), int32_t(off.size()))), 0);
     EXPECT_EQ(actor->m_nGatherState, 0);
     std::vector<uint8_t> on = Bytes8To15(0, 0, 1);
-    EXPECT_EQ(actor->S2CUpdateInfo(on.data(), int32_t(on.size())), 0);
+    EXPECT_EQ(actor->S2CUpdateInfo(MessageOver(on.data(), int32_t(on.size()))), 0);
     EXPECT_EQ(actor->m_nGatherState, 1);
     // Under 16 bytes: dropped, nothing applied.
-    EXPECT_EQ(actor->S2CGather(off.data(), 15), -1);
-    EXPECT_EQ(actor->S2CUpdateInfo(off.data(), 15), -1);
+    EXPECT_EQ(actor->S2CGather(MessageOver(off.data(), 15)), -1);
+    EXPECT_EQ(actor->S2CUpdateInfo(MessageOver(off.data(), 15)), -1);
     EXPECT_EQ(actor->m_nGatherState, 1);
     // A motion index the (absent) table lacks does nothing.
     std::vector<uint8_t> motion = Bytes8To15(2, 250, 1);
-    EXPECT_EQ(actor->S2CGather(motion.data(), int32_t(motion.size())), 0);
+    EXPECT_EQ(actor->S2CGather(MessageOver(motion.data(), int32_t(motion.size()))), 0);
 
     struct Case {
         uint8_t type;
@@ -74,7 +75,7 @@ TEST_F(InteractiveActorTest, GatherUpdateAndHostility) {
         p[8] = c.type;
         for (int i = 0; i < 4; ++i) p[size_t(12 + i)] = uint8_t(uint32_t(c.value) >> (8 * i));
         KLogCapture log;
-        EXPECT_EQ(actor->UpdatePawnInfo(p.data(), int32_t(p.size())), c.result) << int(c.type);
+        EXPECT_EQ(actor->UpdatePawnInfo(MessageOver(p.data(), int32_t(p.size()))), c.result) << int(c.type);
         EXPECT_EQ(actor->m_nFightID, c.fightId) << int(c.type);
         EXPECT_EQ(actor->m_nCampMask, c.campMask) << int(c.type);
         EXPECT_EQ(actor->m_bUseFightID, c.useFightId) << int(c.type);
@@ -101,7 +102,7 @@ TEST_F(InteractiveActorTest, ACrystalFollowsItsTransitions) {
 
     auto update = [&](uint8_t state, uint8_t side) {
         std::vector<uint8_t> p = Bytes8To15(state, 0, 1, side);
-        return crystal->S2CUpdateInfo(p.data(), int32_t(p.size()));
+        return crystal->S2CUpdateInfo(MessageOver(p.data(), int32_t(p.size())));
     };
     struct Case {
         uint8_t state, side;
@@ -147,7 +148,7 @@ TEST_F(InteractiveActorTest, ACrystalOfAnotherVisualKindShowsNoTransition) {
     crystal->SetInterActiveNPCData(&data);
     crystal->InitProperties();
     std::vector<uint8_t> p = Bytes8To15(1, 0, 1, 2);
-    EXPECT_EQ(crystal->S2CUpdateInfo(p.data(), int32_t(p.size())), 0);
+    EXPECT_EQ(crystal->S2CUpdateInfo(MessageOver(p.data(), int32_t(p.size()))), 0);
     EXPECT_TRUE(crystal->m_strShownEffect.IsEmpty());
     // A crystal of any kind has its name plate.
     EXPECT_NE(crystal->m_pHeadInfo, nullptr);

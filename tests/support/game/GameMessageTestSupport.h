@@ -15,6 +15,9 @@
 // test (what a GAME_MESSAGE_HANDLER line does at start-up), for tests of the
 // bridge's start-up check.
 //
+// MessageOver: a reader over bytes, handed to a handler in one expression
+// by tests that call it directly: pawn->S2CSpawnMove(MessageOver(bytes, 12)).
+//
 // GameBridgeScope: an open bridge over a recording sender, and Dispatch,
 // which hands a payload to the handler of a main type as Process does after
 // the header (gates and the routing table apply; no connection is needed).
@@ -23,6 +26,17 @@
 
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+
+class MessageOver {
+public:
+    MessageOver(const void* data, int64_t size)
+        : m_Reader(static_cast<const uint8_t*>(data), size > 0 ? size_t(size) : 0) {}
+    // The reader lives to the end of the full expression that made it.
+    operator CMessageReader&() && { return m_Reader; }
+
+private:
+    CMessageReader m_Reader;
+};
 
 struct SSentGameMessage {
     uint8_t route = 0;

@@ -1,0 +1,181 @@
+// A record's one field list serves both directions: written, its bytes are
+// exactly the layout the list names; read back, the same values; a short
+// buffer fails and stays failed, with every later field zero.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KRecordFields.h"
+
+namespace {
+
+enum class ERecordKind : uint16_t { None = 0, Big = 0x0201 };
+
+struct SInnerPair {
+    uint8_t byA = 0;
+    int16_t sB = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(sB, byA);  // wire order need not be declaration order
+    }
+    bool operator==(const SInnerPair&) const = default;
+};
+
+// Every kind of entry a list may hold.
+struct SFieldsSample {
+    uint32_t dwId = 0;
+    ERecordKind eKind = ERecordKind::None;
+    float fScale = 0.0f;
+    uint8_t abyTag[3] = {};
+    char16_t szCode[2] = {};
+    SInnerPair aPair[2] = {};
+    uint8_t byAtTwelve = 0;
+    std::u16string strFixed;
+    std::u16string strEnded;
+    std::vector<SInnerPair> vecList;
+
+    template <class F>
+    void Fields(F& f) {
+        f(dwId, eKind, KPad{2}, fScale);  // 0..11
+        f(KAt{12}, byAtTwelve, abyTag, szCode, aPair, KWideField{3, strFixed}, KZeroEndedText{strEnded},
+          KCounted<uint8_t>(vecList));
+    }
+    bool operator==(const SFieldsSample&) const = default;
+};
+
+const SFieldsSample kSample{0x04030201u, ERecordKind::Big, 1.0f, {0xA1, 0xA2, 0xA3}, {u'x', u'y'},
+                            {{0x11, 0x2221}, {0x33, -2}}, 0x7F, u"ab", u"Hi", {{5, 6}}};
+
+const std::vector<uint8_t> kSampleBytes = {
+    0x01, 0x02, 0x03, 0x04,              // dwId
+    0x01, 0x02,                          // eKind
+    0x00, 0x00,                          // KPad{2}
+    0x00, 0x00, 0x80, 0x3F,              // fScale
+    0x7F,                                // byAtTwelve (KAt{12}: already there)
+    0xA1, 0xA2, 0xA3,                    // abyTag
+    'x', 0, 'y', 0,                      // szCode
+    0x21, 0x22, 0x11, 0xFE, 0xFF, 0x33,  // aPair: sB, byA each
+    'a', 0, 'b', 0, 0, 0,                // KWideField{3}
+    'H', 0, 'i', 0, 0, 0,                // KZeroEndedText
+    0x01, 0x06, 0x00, 0x05,              // KCounted<uint8_t>: 1 item
+};
+
+TEST(RecordFields, OneListWritesTheLayoutAndReadsBackTheSameValues) {
+    std::vector<uint8_t> bytes;
+    KByteWriter out(bytes);
+    ASSERT_TRUE(WriteFields(out, kSample));
+    EXPECT_EQ(bytes, kSampleBytes);
+
+    SFieldsSample read;
+    KByteReader in(bytes);
+    ASSERT_TRUE(ReadFields(in, read));
+    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_EQ(read, kSample);
+
+    std::vector<uint8_t> again;
+    KByteWriter out2(again);
+    ASSERT_TRUE(WriteFields(out2, read));
+    EXPECT_EQ(again, kSampleBytes);
+}
+
+TEST(RecordFields, EveryShortBufferFailsAndStaysFailedWithLaterFieldsZero) {
+    // Written into a fixed buffer one byte too small, the writer fails.
+    std::vector<uint8_t> cramped(kSampleBytes.size() - 1);
+    KByteWriter tight(cramped.data(), cramped.size());
+    EXPECT_FALSE(WriteFields(tight, kSample));
+
+    for (size_t size = 0; size < kSampleBytes.size(); ++size) {
+        SCOPED_TRACE(size);
+        SFieldsSample read = kSample;
+        KByteReader in(kSampleBytes.data(), size);
+        EXPECT_FALSE(ReadFields(in, read));
+        EXPECT_FALSE(in.Ok());
+        // Reading on does not mend the failure, whatever still fits.
+        SInnerPair more{9, 9};
+        EXPECT_FALSE(ReadFields(in, more));
+        EXPECT_EQ(more, SInnerPair{});
+    }
+    // Cut inside the first pair: the fields before it read, the rest are zero.
+    SFieldsSample read = kSample;
+    KByteReader in(kSampleBytes.data(), 21);
+    EXPECT_FALSE(ReadFields(in, read));
+    EXPECT_EQ(read.byAtTwelve, 0x7F);
+    EXPECT_EQ(read.szCode[1], u'y');
+    EXPECT_EQ(read.aPair[0], SInnerPair{});
+    EXPECT_EQ(read.aPair[1], SInnerPair{});
+    EXPECT_TRUE(read.strFixed.empty());
+    EXPECT_TRUE(read.strEnded.empty());
+    EXPECT_TRUE(read.vecList.empty());
+}
+
+// A fixed layout: fields at offsets from the record's own start, a whole
+// size checked before any field is read.
+struct SFixedBlock {
+    uint8_t byHead = 0;
+    uint32_t dwAtFour = 0;
+    uint16_t wAtTen = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(KNeeds{16}, byHead, KAt{4}, dwAtFour, KAt{10}, wAtTen, KAt{16});
+    }
+    bool operator==(const SFixedBlock&) const = default;
+};
+
+struct SBackwards {
+    uint32_t dw = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(dw, KAt{2});
+    }
+};
+
+struct SCountedWide {
+    std::vector<uint16_t> vecWords;
+    template <class F>
+    void Fields(F& f) {
+        f(KCounted<uint8_t>(vecWords));
+    }
+};
+
+TEST(RecordFields, OffsetsCountFromTheRecordAndBadListsOrCountsFail) {
+    // After two leading bytes, the offsets still count from the record.
+    std::vector<uint8_t> bytes = {0xEE, 0xEE};
+    KByteWriter out(bytes);
+    ASSERT_TRUE(WriteFields(out, SFixedBlock{1, 0x05040302u, 0x0706}));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xEE, 0xEE, 1, 0, 0, 0, 2, 3, 4, 5, 0, 0, 6, 7, 0, 0, 0, 0}));
+    KByteReader in(bytes);
+    ASSERT_TRUE(in.Skip(2));
+    SFixedBlock read;
+    ASSERT_TRUE(ReadFields(in, read));
+    EXPECT_EQ(read, (SFixedBlock{1, 0x05040302u, 0x0706}));
+
+    // 15 bytes of a 16-byte block: nothing is read, not even the head.
+    KByteReader cut(bytes.data() + 2, 15);
+    SFixedBlock none{9, 9, 9};
+    EXPECT_FALSE(ReadFields(cut, none));
+    EXPECT_EQ(none, SFixedBlock{});
+    EXPECT_EQ(cut.Position(), 0u);
+
+    // An offset behind the position is a wrong list: both directions fail.
+    std::vector<uint8_t> back;
+    KByteWriter backOut(back);
+    EXPECT_FALSE(WriteFields(backOut, SBackwards{1}));
+    SBackwards b;
+    KByteReader backIn(bytes);
+    EXPECT_FALSE(ReadFields(backIn, b));
+
+    // A count over what is left is refused before any item is made; a list
+    // longer than its count holds is not written.
+    const uint8_t tooMany[] = {200, 1, 0, 2, 0};
+    KByteReader countIn(tooMany, sizeof tooMany);
+    SCountedWide counted;
+    EXPECT_FALSE(ReadFields(countIn, counted));
+    EXPECT_TRUE(counted.vecWords.empty());
+    std::vector<uint8_t> listed;
+    KByteWriter listOut(listed);
+    EXPECT_FALSE(WriteFields(listOut, SCountedWide{std::vector<uint16_t>(256, 1)}));
+    EXPECT_TRUE(listed.empty());
+}
+
+}  // namespace
