@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -75,7 +76,7 @@ TEST_F(WiredOperationsTest, ABranchWarpHandsItsBranchListToTheWarpRecords) {
         bytes.insert(bytes.end(), entry.begin(), entry.end());
     }
     KLogCapture log;
-    EXPECT_EQ(m_Main.S2CBranchWarp(bytes.data(), int32_t(bytes.size())), -1);  // no branch window
+    EXPECT_EQ(m_Main.S2CBranchWarp(MessageOver(bytes.data(), int64_t(bytes.size()))), -1);  // no branch window
     CWarpRecordManager* records = CWarpRecordManager::Instance();
     EXPECT_EQ(records->m_dwBranchMapID, 10000u);
     ASSERT_EQ(records->m_vecBranchInstance.Count(), 2);
