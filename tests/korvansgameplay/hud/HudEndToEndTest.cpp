@@ -127,6 +127,14 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     auto* target = dynamic_cast<KOrvanTargetBloodDlg*>(windows->GetDialog(KOrvanTargetBloodDlg::kKind));
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->IsHidden()) << "no target yet";
+    // The entering black board holds the movie layout until the server's
+    // movie ends it (a scene script's MovieMode 0); none comes here, so the
+    // test ends it as that command does, and the main layout is back.
+    auto* movie = windows->FindDialog<KOrvanMovieDlg>(KOrvanMovieDlg::kKind);
+    ASSERT_NE(movie, nullptr);
+    if (windows->GetCurrentLayout()) windows->GetCurrentLayout()->UnLockDialog(movie, 1);
+    movie->SetBlack(0);
+    movie->ShowWindow(eShow_Hide, 0);
     Frame(engine);
     EXPECT_FALSE(state->IsHidden());
     KBasicString level;
@@ -175,11 +183,6 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     // the entering board must have gone from the screen's centre.
     for (int i = 0; i < 50 && !monster->PossessResource(); ++i) Frame(engine, 20);
     ASSERT_TRUE(monster->PossessResource());
-    auto* movie = static_cast<KOrvanMovieDlg*>(windows->GetDialog(KOrvanMovieDlg::kKind));
-    if (movie && windows->GetCurrentLayout()) {
-        windows->GetCurrentLayout()->UnLockDialog(movie, 1);
-        movie->SetBlack(0);
-    }
     for (int i = 0; i < 5; ++i) Frame(engine);
     EXPECT_TRUE(target->IsHidden());
     EXPECT_EQ(ClickOn(engine, monster), KMainPlayerController::kCursorAttack);

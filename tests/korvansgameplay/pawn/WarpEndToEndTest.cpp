@@ -337,8 +337,10 @@ TEST_F(WarpEndToEndTest, OnScreenTheLoadingBoardThenS002R000UnderItsTitlePicture
     };
     // The title picture: 128 x 64 at the top centre, a fifth of the height down.
     const uint32_t tx = (kShotWidth - PackageWriter::kMapTitlePictureWidth) / 2, ty = kShotHeight / 5;
+    // (On this small screen the state window, 300 wide at the top left,
+    // covers the picture's left edge: only the part right of it counts.)
     auto titleShare = [&](const std::vector<uint32_t>& px) {
-        return Share(px, tx + 4, ty + 4, tx + PackageWriter::kMapTitlePictureWidth - 4,
+        return Share(px, std::max<uint32_t>(tx + 4, 304), ty + 4, tx + PackageWriter::kMapTitlePictureWidth - 4,
                      ty + PackageWriter::kMapTitlePictureHeight - 4, 4, titlePixel);
     };
     before = Shot();
