@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -185,6 +186,49 @@ TEST_F(PopupDialogsTest, MoneyModeShowsTheDollarAndTheDigitColour) {
     EXPECT_EQ(runs[1].m_strRun, KBasicString(u"$12,345"));
     EXPECT_EQ(runs[1].m_nPosition, 5);
     EXPECT_EQ(runs[2].m_strRun, KBasicString(u"7"));
+}
+
+// The number and the hint lie on the back picture at their own places
+// (ending at x + 191, at y + 50 and y + 72); the buttons are drawn over
+// them, after them.
+TEST_F(PopupDialogsTest, TheCalculatorDrawsItsNumberAndHintUnderItsButtons) {
+    EngineTestRenderer renderer;
+    auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
+    ASSERT_NE(calc, nullptr);
+    calc->SetMaximumValue(500);
+    calc->SetScreenNumber(42);
+    calc->m_strMaxValueHint = KBasicString(u"Max 500");
+    ASSERT_NE(calc->m_apButton[7], nullptr);
+    calc->m_apButton[7]->AddStaticText(KBasicString(u"7"), 4, 4, KColor{255, 255, 255, 255}, KColor{255, 0, 0, 0});
+    Show(calc);
+    calc->m_nX = 100;
+    calc->m_nY = 60;
+    renderer.ClearCalls();
+    calc->RenderWindow(KPoint{0, 0}, 0);
+    int number = -1, hint = -1, button = -1, at = 0;
+    for (const auto& call : renderer.m_vecCalls) {
+        if (call.name == "DrawText" || call.name == "DrawTextOutline") {
+            if (call.text == calc->m_strScreenNumber.c_str() && number < 0) {
+                number = at;
+                const float width = renderer.CalcTextWidth(call.text.c_str(), 14, 0);
+                EXPECT_EQ(call.args[0], double(100 + 191 - int32_t(width)));
+                EXPECT_EQ(call.args[1], 60 + 50);
+            }
+            if (call.text == u"Max 500" && hint < 0) {
+                hint = at;
+                const float width = renderer.CalcTextWidth(call.text.c_str(), 12, 0);
+                EXPECT_EQ(call.args[0], double(100 + 191 - int32_t(width)));
+                EXPECT_EQ(call.args[1], 60 + 72);
+            }
+            if (call.text == u"7" && button < 0) button = at;
+        }
+        ++at;
+    }
+    ASSERT_GE(number, 0);
+    ASSERT_GE(hint, 0);
+    ASSERT_GE(button, 0);
+    EXPECT_LT(number, button);
+    EXPECT_LT(hint, button);
 }
 
 TEST_F(PopupDialogsTest, TheTextInputAnswersOnceAndWipesWhatItHeld) {
