@@ -314,14 +314,17 @@ TEST_P(SamplePopupInputTest, ShowsCaptionsTheWholeExplanationAndLightFieldText) 
         ASSERT_GT(button->GetStaticTextCount(), 0);
         EXPECT_EQ(std::u16string(button->m_vecStaticText[0]->m_strText.View()), caption);
     }
-    for (int32_t type : {1, 3}) {
+    for (int32_t type : {1, 2, 3}) {
         input->SetUIAppearantType(type);
         ASSERT_EQ(input->m_vecExplain.Count(), 2);
         ASSERT_TRUE(input->m_vecExplain[1]->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)));
         auto* explanation = static_cast<KRichEditorBase*>(input->m_vecExplain[1]);
-        // The look's rows of 15 pixels fill the explanation's height
-        // (7 rows in type 1, 4 whole rows of type 3's 72 pixels).
-        EXPECT_GE(int32_t(explanation->m_byShowRows) * 15, explanation->m_nHeight - 15) << "type " << type;
+        // Several lines of the explanation show, and the last shown line
+        // ends above the OK and Cancel buttons.
+        EXPECT_GE(explanation->m_byShowRows, 4) << "type " << type;
+        EXPECT_LE(explanation->m_nY + explanation->m_byShowRows * explanation->m_byRowHeight,
+                  input->m_pOKButton->m_nY)
+            << "type " << type;
     }
     for (KEdit* edit : input->m_apEdit) {
         ASSERT_NE(edit, nullptr);
