@@ -296,7 +296,7 @@ int KConfigTokenBase::LoadFile(const char16_t* path, int source, bool bSerial, c
     }
     file.Close();
     if (bSerial) m_strCurSection.Empty();
-    std::erase(m_KeptFiles, KeptFileKey(path));  // read whole now: saves may replace it again
+    if (!m_KeptFiles.empty()) std::erase(m_KeptFiles, KeptFileKey(path));  // read whole now: saves may replace it
     return 0;
 }
 
