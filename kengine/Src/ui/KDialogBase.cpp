@@ -218,6 +218,13 @@ void KDialogBase::DrawCacheBackPic(int32_t picture, float x, float y, float scal
     K_GUARD_END(u"KDialogBase::DrawCacheBackPic")
 }
 
+void KDialogBase::DrawBackPicInCache(const KColor& color) {
+    if (!m_pSpellTile) return;
+    const SCutPicData* back = m_pSpellTile->AccessCutPic();
+    if (back && !back->m_strPicName.IsEmpty())
+        m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, 1, -1, 1);
+}
+
 void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
@@ -246,8 +253,7 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
             if (m_bCached && m_pBackPicTexture)
                 DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &color, 1, -1, 1);  // rendered once ("BeCached")
             else
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, color, 1,
-                                            -1, 1);
+                DrawBackPicInCache(color);
         }
         KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
         EndCache();
