@@ -63,16 +63,24 @@ bool CSessionGameClient::DrawWithout(int32_t dumpIndex, SSessionImage* with, SSe
     if (g_pKEngine->m_bSkipNextRender || g_KRenderInterface->IsDeviceLost()) return false;
     KWindowBase* window = KWindowManager::Instance()->DumpedWindow(dumpIndex);
     if (!window || window->IsHidden()) return false;
-    // A window inside a dialog is also drawn into its dialog's cache: the
-    // cache is drawn afresh for each of the two drawings (and so once more
-    // on the next frame).
+    // A window inside a dialog is also drawn into its top-level dialog's
+    // cache: the cache is drawn afresh for each of the two drawings (and so
+    // once more on the next frame). The window's own notice does not reach
+    // that dialog from a page that keeps its notices (the character list
+    // panel): the top-level dialog is told as well.
+    KWindowBase* top = window;
+    while (top->m_pParent) top = top->m_pParent;
+    auto dirty = [window, top] {
+        window->OnDirtyNotify();
+        if (top != window) top->OnDirtyNotify();
+    };
     const int32_t hidden = window->m_bHidden;
     window->m_bHidden = 1;
-    window->OnDirtyNotify();
+    dirty();
     g_pKEngine->RenderAll();
     const bool left = ReadFrame(without);
     window->m_bHidden = hidden;
-    window->OnDirtyNotify();
+    dirty();
     g_pKEngine->RenderAll();
     return left && ReadFrame(with);
 }

@@ -5,14 +5,14 @@
 //
 // The engine's frame runs the current game state (start, spawn, playing,
 // ... shutdown) until the shutdown state sets the quit flag or the window
-// is closed. Once the game plays, the loading board fades in over the
-// level, holds and fades out again, with a screenshot half-way through its
-// fade-out; the loop then ends by itself after the scene's seconds (0: when
-// the window is closed).
+// is closed. Once the game plays, the entering board fades out over the
+// level (the fade-out of the default boards that entering the map asks
+// for), with a screenshot half-way through its fade-out; the loop then ends
+// by itself after the scene's seconds (0: when the window is closed).
 //
 // The frame timer starts with the loop and is resumed there (CFrameTimer::
 // Resume), as after every level load and window rebuild: however long the
-// start-up took, the first frame steps one frame, so the board's phases and
+// start-up took, the first frame steps one frame, so the board's fade and
 // the scene's time run from the first frame of play.
 //
 //     SSampleSceneRun run;

@@ -2,7 +2,8 @@
 // When the client's sample scene takes its screenshot and when it ends.
 //
 // The scene: the loading board fades in over the level, holds and fades out
-// again. The screenshot is taken on the first frame at or past the half-way
+// again (the entering board of the game is already in: its in and hold
+// phases are 0). The screenshot is taken on the first frame at or past the half-way
 // point of the fade-out, and the scene ends once its time has run and the
 // screenshot is taken. Only the frame times the main loop hands in count,
 // never the wall clock, so a loaded machine whose one slow frame spans the

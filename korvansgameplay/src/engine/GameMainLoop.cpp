@@ -7,7 +7,6 @@
 #include "engine/GameWindow.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/SampleSceneSchedule.h"
-#include "options/KGraphicManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
@@ -22,29 +21,33 @@ namespace {
 
 // The sample tree's particle package shown over the user interface.
 constexpr const char16_t* kPostUIEffect = u"EMITTER5000.FOUNTAIN";
-// The board's phases: in, hold, out.
-constexpr float kBoardIn = 0.5f, kBoardHold = 1.0f, kBoardOut = 2.0f;
+// The entering board's phases: it is already in when the game plays (the
+// character screen faded it in, or it is the fresh default board of a test
+// start), and the fade-out that entering the map asks for takes 2 s
+// (CTransitionManager::TopLevelRender).
+constexpr float kBoardIn = 0.0f, kBoardHold = 0.0f, kBoardOut = 2.0f;
 
 CLogManager* LoopLog() { return CLogManager::Instance(); }
 
-// The game plays: the scene's board and effect start now.
-KBoardTransition* StartScene(KGamePlayEngine* engine) {
-    CTransitionManager* transitions = CTransitionManager::Instance();
+// The game plays: the scene's effect starts now. Its board is the entering
+// board, which the spawn state asked to fade out at the next top-level
+// render (the scene shows no board of its own: one would stay over the map
+// after the entering board has gone).
+void StartScene(KGamePlayEngine* engine) {
     if (!CEmitterManager::Instance()->SpawnPostUIEmitterActor(KBasicString(kPostUIEffect), 1, 2, 0.0f, 120.0f, 120.0f,
                                                               0.0f, false, false))
         LoopLog()->LogMessage(LOG_ERROR, kLogCategory, u"The effect %s could not be shown\n", kPostUIEffect);
-    transitions->PreTransition();
-    KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0);
-    const KGraphicManager* graphics = KGraphicManager::Instance();
-    board->AddTxt(KBasicString(u"Loading..."), graphics->m_nWidth / 2 - 40, graphics->m_nHeight - 80, 200, 16,
-                  KColor(255, 255, 255, 255), 2, KColor(255, 0, 0, 0));
-    board->ShowInOut(kBoardIn, kBoardHold, kBoardOut, KBoardTransition::BOARD_EFFECT_FADE,
-                     KBoardTransition::BOARD_EFFECT_FADE, 1);
     if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
         LoopLog()->LogMessage(LOG_NOTICE, kLogCategory, u"Main player at (%.1f, %.1f, %.1f) on %s\n",
                               double(player->m_Pos.x), double(player->m_Pos.y), double(player->m_Pos.z),
                               engine->GetActiveKLevel() ? engine->GetActiveKLevel()->m_strLevelName.c_str() : u"");
-    return board;
+}
+
+// The default board of slot 0 while it is in the lists, without making one.
+KBoardTransition* ShownEnteringBoard(CTransitionManager* transitions) {
+    if (transitions->m_vecDefaultBoard.Count() <= 0) return nullptr;
+    KBoardTransition* board = transitions->m_vecDefaultBoard[0];
+    return transitions->IsTransitionExist(board) ? board : nullptr;
 }
 
 int WindowFailure(SSampleSceneRun* run) {
@@ -84,7 +87,7 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
         if (!playing && engine->GetState() == GameState_Playing::Instance()) {
             // The scene's time starts with its board.
             playing = true;
-            board = StartScene(engine);
+            StartScene(engine);
         } else if (playing && schedule.AfterFrame(dt)) {
             const KBasicString name = KOrvansInputMapper::MakeScreenShotName(Platform::LocalTime());
             if (!g_KRenderInterface || !g_KRenderInterface->ScreenShot(viewport.GetWindowRecord(), name)) {
@@ -99,6 +102,11 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
             LoopLog()->LogMessage(LOG_NOTICE, kLogCategory, u"ScreenShot %s (scene time %.2f s, board alpha %d)\n",
                                   name, run->dShotSceneTime, run->nShotBoardAlpha);
         }
+        // The board the scene watches: the one that fades out (a board
+        // never shown, such as a test start's, is pruned by its first render
+        // and the fade-out takes a fresh one).
+        if (playing)
+            if (KBoardTransition* shown = ShownEnteringBoard(transitions)) board = shown;
         if (run->fnAfterRender) run->fnAfterRender();
         if (EndFramePass(engine, &viewport, &pacing) < 0) return WindowFailure(run);
     }

@@ -148,7 +148,11 @@ void GameState_Login::LoadLoginScene(KGamePlayEngine* engine) {
     CLoginManager::Instance()->SetController();
     CheckProgramVersion(engine);
     if (m_bReturningFromLogout) {
+        // The screen change back to the login has ended: the loading board
+        // and its icon that BeginState faded in fade out over the world
+        // list at the next top-level render.
         CTransitionManager::SetTransitionSettled();
+        CTransitionManager::Instance()->m_bFadeOutDefaultBoards = 1;
         CLoginManager::Instance()->m_bNeedRelogin = 1;
         // The password of the session that ended is not kept past the logout.
         CLoginManager::Instance()->ForgetPassword();
@@ -327,13 +331,17 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
     windows->UpdateSkillStateUI(pawn);
     if (CModifyManager::Exists()) CModifyManager::Instance()->UpdateUI(pawn, 3);
     if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->ApplySettings();
-    // The entering board ends as a warp's does: its end hands the world to
-    // the player (KPlayerBase::OnWarpEndCallBack).
-    if (KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0)) {
+    // The entering board ends as a warp's does: the screen change has
+    // ended, so the next top-level render fades the loading board (with its
+    // tip) and its icon out, and the board's end hands the world to the
+    // player (KPlayerBase::OnWarpEndCallBack).
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    if (KBoardTransition* board = transitions->GetDefaultBoardTransition(0, 0)) {
         board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(pawn);
         board->m_pfnEndCallBack = &KPlayerBase::OnWarpEndCallBack;
     }
     CTransitionManager::SetTransitionSettled();
+    transitions->m_bFadeOutDefaultBoards = 1;
     if (g_pActiveViewport) {
         // A camera blend the character screens started (3 s) must not carry
         // into the world: on a fast machine it would still run here and take

@@ -251,8 +251,11 @@ int KCharListDlg::OnKey(uint8_t key) {
 }
 
 int KCharListDlg::OnDirtyNotify() {
-    // Only its own cache: the owner passes its notices down.
+    // Its own cache and its mark of being drawn in the owner's cache: until
+    // the owner draws its cache afresh, the panel draws itself over it as it
+    // is now. The notice stays here: the owner passes its notices down.
     m_bCacheValid = 0;
+    m_bCached = 0;
     return 0;
 }
 

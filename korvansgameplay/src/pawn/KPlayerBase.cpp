@@ -244,6 +244,13 @@ int KPlayerBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     }
     if (m_bHide || hideAll) return 0;
     const int result = KPawnBase::Render(viewport, lights, pass);
+    // The main player's click marker is drawn with the player, while it
+    // shows: in the pass that draws the player's body (the main pass only
+    // hands the player on to the translucent pass, which draws it), so it
+    // is drawn once a frame, and in the water's mirror pass.
+    if (m_bMainPlayer && pass != kRenderModeMain && pass != kRenderModeDepth && pass != kRenderModeDepthAlpha)
+        if (auto* controller = dynamic_cast<KMainPlayerController*>(m_pController))
+            controller->RenderClickMark(viewport, lights);
     if (!m_bMainPlayer && (m_bStealth || m_bHide)) HideAttachEmitter(1);
     return result;
     K_GUARD_END(u"KPlayerBase::Render")
@@ -269,9 +276,6 @@ void KPlayerBase::ShowGMGoundingSphere(KActor* actor) {
 int KPlayerBase::PostRender(KViewport* viewport, void* lights) {
     K_GUARD_BEGIN
     if (m_bHide || HideAllPlayers()) return 0;
-    if (m_bMainPlayer)
-        if (auto* controller = dynamic_cast<KMainPlayerController*>(m_pController))
-            controller->RenderClickMark(viewport, lights);
     return KPawnBase::PostRender(viewport, lights);
     K_GUARD_END(u"KPlayerBase::PostRender")
 }

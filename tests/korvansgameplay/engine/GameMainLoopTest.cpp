@@ -1,8 +1,9 @@
 // The program's main loop with its sample scene, run in the test on the
 // null device with a test clock: however long the machine stands still
 // during the start-up, a level load or a window rebuild, the first frame
-// after it steps one frame, so the loading board still fades in, holds and
-// fades out, and the screenshot is taken half-way through its fade-out.
+// after it steps one frame, so the entering board still fades out over the
+// map (the fade-out that entering asks for, 2 s), and the screenshot is
+// taken half-way through it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -110,10 +111,10 @@ TEST_F(GameMainLoopTest, AStallBeforeTheFirstFrameOfPlayStillFadesTheBoardOutAnd
         // No frame of play stepped more than one frame.
         for (double step : steps) EXPECT_LE(step, CFrameTimer::kResumeStepMs / 1000.0 + 1e-9);
         // The screenshot on the first frame at or past the fade-out's half-way
-        // point (0.5 + 1.0 + 1.0 s), the board half faded.
+        // point (1.0 s of its 2 s), the board half faded.
         ASSERT_FALSE(run.strScreenShot.IsEmpty()) << m_Log.Dump();
-        EXPECT_GE(run.dShotSceneTime, 2.5);
-        EXPECT_LT(run.dShotSceneTime, 2.5 + CFrameTimer::kResumeStepMs / 1000.0);
+        EXPECT_GE(run.dShotSceneTime, 1.0);
+        EXPECT_LT(run.dShotSceneTime, 1.0 + CFrameTimer::kResumeStepMs / 1000.0);
         EXPECT_NEAR(run.nShotBoardAlpha, 128, 8);
         EXPECT_TRUE(run.bBoardFadedOut);
         EXPECT_GT(steps.size(), 100u);

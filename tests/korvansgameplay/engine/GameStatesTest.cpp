@@ -270,6 +270,86 @@ TEST_F(GameStatesTest, ATestStartSpawnsTheMainPlayerAboveItsPositionAndPlays) {
     }
 }
 
+// The loading board (with its tip) and its small icon, faded in for a
+// screen change, fade out over 2 s once the change has ended: entering the
+// map (the character screen's Enter left them in) and coming back from a
+// logout to the world list (the login state faded them in). The fade runs
+// in the top-level render of the drawn frames.
+TEST_F(GameStatesTest, TheLoadingBoardAndItsIconFadeOutOnceTheMapOrTheWorldListIsIn) {
+    WriteLevels();
+    enum class Road { EnterTheMap, BackFromALogout };
+    struct Case {
+        const char* what;
+        Road road;
+    } const cases[] = {
+        {"entering the map", Road::EnterTheMap},
+        {"back from a logout to the world list", Road::BackFromALogout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSystemOptions({{"LOGIN", "FALSE"}, {"CONNECTTOSERVER", "FALSE"}});
+        KGamePlayEngine engine;
+        ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+        engine.m_strCommandLine = KBasicString(u"S000R000");
+        CFrameTimer::Instance()->Init();
+        CTransitionManager* transitions = CTransitionManager::Instance();
+        SMapData plainMap;
+        auto drawnFrame = [&](uint32_t ms) {
+            Frame(engine, ms);
+            transitions->TopLevelRender(nullptr);
+        };
+        if (c.road == Road::EnterTheMap) {
+            // As the character screen's Enter leaves them: fully in, kept.
+            KBoardTransition* loading = transitions->GetDefaultBoardTransition(1, 0);
+            CStringInfoManager::Instance()->AddLoadingTipToBoard(loading);
+            loading->ShowIn(1.0f, 2, 0);
+            KBoardTransition* icon = transitions->GetDefaultBoardTransition(1, 1);
+            icon->SetRect(944, 688, 60, 60);
+            icon->ShowIn(1.0f, 2, 0);
+            for (int i = 0; i < 4; ++i) transitions->Tick(0.5, 0);
+            CGuildManager::Instance()->m_dwHostIdLow = 5;
+            Frame(engine, 20);  // start -> spawn
+            Frame(engine, 20);  // spawn -> playing
+            ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+            // A test start has no map record: the player stands in a plain map.
+            KPlayerBase::s_pMainPlayer->m_pNowMapData = &plainMap;
+        } else {
+            // The window's layout names the loading picture of its size.
+            KWindowManager::Instance()->AdjustAllLayout(nullptr);
+            GameState_Login::Instance()->m_bReturningFromLogout = 1;
+            engine.ChangeState(GameState_Login::Instance());
+            ASSERT_EQ(CLoginManager::Instance()->m_pCurLoginState, CLoginVWorld::Instance()) << m_Log.Dump();
+        }
+        KBoardTransition* loading = transitions->GetDefaultBoardTransition(0, 0);
+        KBoardTransition* icon = transitions->GetDefaultBoardTransition(0, 1);
+        ASSERT_NE(loading, icon);
+        EXPECT_GT(loading->m_vecText.Count(), 0) << "the loading tip";
+        EXPECT_TRUE(icon->m_bUseRect);
+        // The first drawn frame starts the fade: half-way after 1 s, both
+        // still drawn.
+        drawnFrame(20);
+        for (int i = 0; i < 10; ++i) drawnFrame(100);
+        ASSERT_EQ(transitions->IsTransitionExist(loading), 1);
+        ASSERT_EQ(transitions->IsTransitionExist(icon), 1);
+        EXPECT_NEAR(loading->m_byAlpha, 128, 16);
+        EXPECT_NEAR(icon->m_byAlpha, 128, 16);
+        // Gone after the 2 s, from the map or the world list.
+        for (int i = 0; i < 12; ++i) drawnFrame(100);
+        EXPECT_EQ(transitions->IsTransitionExist(loading), 0);
+        EXPECT_EQ(transitions->IsTransitionExist(icon), 0);
+        if (c.road == Road::EnterTheMap) {
+            // The board's end handed the world to the player: the guild's
+            // last territory host is left behind.
+            EXPECT_EQ(CGuildManager::Instance()->m_dwHostIdLow, 0u);
+            EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
+            KPlayerBase::s_pMainPlayer->m_pNowMapData = nullptr;
+        } else {
+            EXPECT_EQ(CLoginManager::Instance()->m_pCurLoginState, CLoginVWorld::Instance());
+        }
+        engine.Destroy();
+    }
+}
+
 TEST_F(GameStatesTest, WithTheServerTheMainPlayerComesFromItsSpawnMessage) {
     WriteLevels();
     KGamePlayEngine engine;
@@ -403,6 +483,8 @@ TEST_F(GameStatesTest, AHeadlessTestStartDrawsTheMapItSpawnedOn) {
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     ASSERT_NE(g_pActiveViewport, nullptr);
     EXPECT_FALSE(g_pActiveViewport->IsBlending());
+    // The entering board fades out over the map in 2 s.
+    for (int i = 0; i < 22; ++i) Frame(engine, 100);
     auto* renderer = static_cast<KD3DInterface*>(g_KRenderInterface);
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = GfxReadBackPixels(renderer->GetDevice(), nullptr, &width, &height);

@@ -239,6 +239,35 @@ TEST_F(LoginScreensTest, NewDeleteAndEnterFollowTheSelectedCharacter) {
     }
 }
 
+// The character list panel is drawn into the character screen's cache. A
+// change of its own (a row chosen) keeps the screen's cache and drops the
+// panel's mark of being in it, so the panel draws itself as it is now over
+// the cache; a notice of the screen passes down to the panel, and the
+// screen's next cache takes the panel in again.
+TEST_F(LoginScreensTest, TheListPanelsChangeShowsOverTheScreensCacheUntilTheScreenCachesAgain) {
+    KCharListDlg* panel = m_pChoice->m_pCharListDlg;
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* what;
+        bool fromPanel;       // the notice starts at the panel's list (else at the screen)
+        int32_t screenCache;  // the screen's cache still valid afterwards
+    } const cases[] = {
+        {"a row of the panel chosen", true, 1},
+        {"the screen changed", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pChoice->m_bCacheValid = 1;
+        panel->m_bCached = 1;  // drawn into the screen's cache
+        if (c.fromPanel)
+            panel->m_pCharList->OnDirtyNotify();
+        else
+            m_pChoice->OnDirtyNotify();
+        EXPECT_EQ(m_pChoice->m_bCacheValid, c.screenCache);
+        EXPECT_EQ(panel->m_bCached, 0) << "the panel draws itself";
+    }
+}
+
 TEST_F(LoginScreensTest, TheSummaryLinesNameLevelMapAndCountdown) {
     SetUIStrings({{16232, u"Lv"}, {16233, u"Map"}, {16234, u"Deleting in"}, {16235, u"days"}, {16236, u"hours"}});
     m_pChoice->InitWindow();

@@ -133,6 +133,8 @@ TEST_F(MovieEndToEndTest, TheSampleMovieShowsItsBarsAndTextWalksItsActorAndEscap
     Platform::ScriptedInput::Focus(window, true);
     for (int i = 0; i < 4; ++i) Frame(engine, viewport, 20);
     ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    // The entering board fades out over the map (2 s).
+    for (int i = 0; i < 22; ++i) Frame(engine, viewport, 100);
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     ASSERT_NE(player, nullptr);
     KOrvanMovieDlg* movie = MovieDialog();
