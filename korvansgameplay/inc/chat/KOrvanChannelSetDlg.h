@@ -4,8 +4,9 @@
 // system line) and colour (-1 the channel's own).
 //
 // So far it keeps the last 200 lines it was given, by channel, and shows the
-// newest 8 as its static texts, oldest first; the channel tabs, the input
-// bar and the formatting of received chat come with the chat subsystem.
+// newest 8 as its static texts, oldest first; its input bar sends typed
+// lines (OnEditNotify); the channel tabs and the formatting of received
+// chat come with the chat subsystem.
 // Lines are kept in a ring whose slots keep their buffers, so a line costs
 // no allocation once the ring is full.
 #include <cstdint>
