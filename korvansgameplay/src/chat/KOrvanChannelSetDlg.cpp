@@ -5,9 +5,9 @@
 #include "base/StringInfoManager.h"
 #include "chat/ChatManager.h"
 #include "core/KException.h"
-#include "guild/GuildManager.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
+#include "guild/GuildManager.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 
@@ -151,7 +151,7 @@ void KOrvanChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
 
 void KOrvanChannelSetDlg::SendInputLine(const KBasicString& line) {
     CChatManager* chat = CChatManager::Exists() ? CChatManager::Instance() : nullptr;
-    if (!chat) return;
+    if (!chat || !m_pInputEdit) return;
     if (chat->CheckOverFrequency()) {
         m_pInputEdit->ReleaseFocus();  // the text stays for a later Enter
         return;
