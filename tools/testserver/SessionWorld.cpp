@@ -97,6 +97,9 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // window's bars show: the spawn record carries neither.
             reaction.replies.push_back(UpdatePawnInfo(id, 3, kSampleHP));
             reaction.replies.push_back(UpdatePawnInfo(id, 4, kSampleMP));
+            // A game master's level (36/4 type 22) when asked for: the
+            // game-master commands of the chat line ("!GameInfo") act.
+            if (m_options.gmLevel > 0) reaction.replies.push_back(GMLevel(id, uint8_t(m_options.gmLevel)));
             reaction.replies.push_back(SampleWolf());
         }
         return reaction;

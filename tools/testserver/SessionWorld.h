@@ -33,6 +33,9 @@ public:
         // How long a logout's count-down runs before the server ends it
         // (the client's count-down box shows ten seconds).
         int logoutCountDownMs = 10000;
+        // The main player's game-master level, given after the spawn when
+        // above 0 (0: an ordinary player).
+        int gmLevel = 0;
     };
 
     explicit SessionWorld(const Options& options) : m_options(options) {}

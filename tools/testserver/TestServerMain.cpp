@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample] [--close-after MAIN:SUB[:N]]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N]] [--close-after MAIN:SUB[:N]]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -36,7 +36,7 @@ const char kUsage[] =
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT]]\n"
-    "                  [--record FILE] [--world-sample] [--close-after MAIN:SUB[:N]]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N]] [--close-after MAIN:SUB[:N]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -68,6 +68,8 @@ const char kUsage[] =
     "                           server (106, 106), a wolf beside it that fights and dies when\n"
     "                           attacked, the sample warp point's map change, and the logout\n"
     "                           requests answered\n"
+    "  --world-gm-level N       with --world-sample: the main player is a game master of level N\n"
+    "                           (1-255; its game-master commands, such as \"!GameInfo\", act)\n"
     "  --close-after M:S[:N]    close the client's session from the server's side after its\n"
     "                           N-th (default 1st) game message of main type M, sub command S\n";
 
@@ -178,6 +180,13 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--world-sample") {
             world.spawnSample = true;
+        } else if (a == "--world-gm-level") {
+            std::vector<long> v;
+            if (!numbers(next(), 1, &v) || v.size() != 1 || v[0] < 1 || v[0] > 255) {
+                std::fprintf(stderr, "testserver: --world-gm-level needs a level from 1 to 255\n");
+                return 2;
+            }
+            world.gmLevel = int(v[0]);
         } else if (a == "--close-after") {
             std::vector<long> v;
             if (!numbers(next(), 2, &v) || v[0] < 0 || v[0] > 255 || v[1] < 0 || v[1] > 255 ||

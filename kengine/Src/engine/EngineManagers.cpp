@@ -1,5 +1,6 @@
 #include "engine/EngineManagers.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -42,6 +43,17 @@ void CEngineStats::ProcessStart() {
     s.m_nSkeletalTriangleCount = 0;
     s.m_nEmitterActorCount = 0;
     K_GUARD_END(u"CEngineStats::ProcessStart")
+}
+
+void CEngineStats::CountFrame(double elapsedSeconds) {
+    CEngineStats& s = g_EngineStats;
+    if (!(elapsedSeconds > 0.0) || !std::isfinite(elapsedSeconds)) elapsedSeconds = 0.0;
+    ++s.m_nFramesCounted;
+    s.m_dFramesCountedTime += elapsedSeconds;
+    if (s.m_dFramesCountedTime < 1.0) return;
+    s.m_nFrameRate = int32_t(std::lround(double(s.m_nFramesCounted) / s.m_dFramesCountedTime));
+    s.m_nFramesCounted = 0;
+    s.m_dFramesCountedTime = 0.0;
 }
 
 // --- CSystemManager --------------------------------------------------------------

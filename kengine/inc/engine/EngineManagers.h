@@ -30,8 +30,15 @@ public:
     // the input times, the mesh actor and triangle counts and the emitter
     // actor count of g_EngineStats.
     static void ProcessStart();
+    // Once per pass of the main loop, after the engine's Process, with the
+    // frame's length: every full second of frames sets the frame rate to
+    // the frames of that stretch per second (rounded). A negative or
+    // non-finite length counts as 0.
+    static void CountFrame(double elapsedSeconds);
 
     int32_t m_nFrameRate = 0;
+    int32_t m_nFramesCounted = 0;     // frames since the frame rate was last set
+    double m_dFramesCountedTime = 0.0;  // and their time
     float m_fCursorHitX = 0.0f, m_fCursorHitY = 0.0f, m_fCursorHitZ = 0.0f;  // last scene pick
     double m_dRenderTime = 0.0;  // of the frame: the overlay's denominators
     double m_dTickTime = 0.0;

@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
@@ -69,20 +70,43 @@ public:
 
     // Loads the channel words from the string table (when it exists): 0.
     int Init() override;
-    // Registered in the game's start order; never ticked by the registry
-    // until its feature needs it.
-    void Tick(double, int32_t) override {}
+    // Ticked from the game's start order: the flood window runs out.
+    void Tick(double elapsedSeconds, int32_t elapsedMicroseconds) override;
     // Applies a chat message (main type 20): 0 when applied, -1 when dropped.
     int CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message);
 
     // ---- sending ----
+    // The flood check a window asks before it sends a typed line: 0 while
+    // at most six lines went in the current five-second window, else 1
+    // (game message 5031, and the window starts again).
+    int CheckOverFrequency();
     // Sends one chat line of a chat type (the target name serves whispers):
-    // 0 when a builder was called, -1 when the line was refused (empty or
-    // over 255 characters, or a type that is not sent from here). So far
-    // the game-master help line (0xD0) to the centre server.
+    // 0 when a builder was called (whatever it answered), -1 when the line
+    // was refused (empty or over 255 characters, a malformed item link, or
+    // a type that is never sent). Range chat (0x10) goes to the game server
+    // with the players around, map and trade chat (0x20, 0x70) to the game
+    // server, whispers (0x50) and the other group types to the centre server.
     int C2SProcessChat(const KBasicString& text, uint8_t chatType, const KBasicString& target);
+    // The builders: 0 when handed to the bridge, -1 when refused. Map,
+    // whisper, trade and guild chat are closed on maps of instance type 1
+    // and 12 (game message 5028); a group or whisper text over 128
+    // characters is refused.
+    // A group line: 8 + 2n bytes, route 3 (game server).
+    int C2GSProcessChat_SendGroup(uint8_t chatType, const KBasicString& text);
     // A group line: 8 + 2n bytes, route 2 (centre server).
     int C2CSProcessChat_SendGroup(uint8_t chatType, const KBasicString& text);
+    // A whisper: 44 + 2n bytes, route 2, the target (1 to 16 characters,
+    // not the main player's own name: game message 5025) in 17 units.
+    int C2CSProcessChat_SendPrivate(uint8_t chatType, const KBasicString& text, const KBasicString& target);
+    // A range line: 12 + 8k + 2n bytes, route 3, with the object ids of up
+    // to 25 players within 150 units of the main player (RangeRecipients).
+    int C2GSProcessChat_SendRange(uint8_t chatType, const KBasicString& text);
+    // The players around the main player a range line names: within 150
+    // units over the ground, in the octree's order; of more than 25, the 25
+    // nearest.
+    static std::vector<uint64_t> RangeRecipients();
+    int32_t m_nSendCount = 0;
+    float m_fFloodTimer = 5.0f;
 
     // ---- channel words and maps ----
     // Word 0..10; any other index a spare empty text.
@@ -149,6 +173,7 @@ public:
 
 private:
     CChatManager() = default;
+    int SendGroupLine(uint8_t route, uint8_t chatType, const KBasicString& text);
     void ShowDebugString(uint32_t stringId);
     void ShowDebugText(const char16_t* text);
     bool ParseBattleMessage(std::u16string_view name, SHyperLinkData* link, bool brackets);

@@ -4,8 +4,9 @@
 // system line) and colour (-1 the channel's own).
 //
 // So far it keeps the last 200 lines it was given, by channel, and shows the
-// newest 8 as its static texts, oldest first; the channel tabs, the input
-// bar and the formatting of received chat come with the chat subsystem.
+// newest 8 as its static texts, oldest first; its input bar sends typed
+// lines (OnEditNotify); the channel tabs and the formatting of received
+// chat come with the chat subsystem.
 // Lines are kept in a ring whose slots keep their buffers, so a line costs
 // no allocation once the ring is full.
 #include <cstdint>
@@ -67,10 +68,20 @@ public:
     // The input bar: the first KOrvanChannelEdit child, found in InitWindow.
     KOrvanChannelEdit* GetInputEdit() const { return m_pInputEdit; }
     void InitWindow() override;
-    // Enter in the input bar: a line that begins with "!" is a command and
-    // goes to the engine (KEngine::Command) instead of the chat; the bar is
-    // emptied. Chat lines are sent with the chat's sending.
+    // Enter in the input bar: an empty line gives up the key focus; a line
+    // that begins with "!" or "/" goes to the engine (KEngine::Command)
+    // first and is emptied when taken ("/" also gives up the focus); any
+    // other line, or one the engine leaves, is sent on the bar's chat type
+    // (SendInputLine).
     void OnEditNotify(int32_t code, KWindowBase* sender) override;
+    // Sends a typed line after the flood check (refused: the bar gives up
+    // the focus and keeps the text): types 0x10, 0x20, 0x30, 0x40, 0x70,
+    // 0x90, 0xB0, 0xC0, 0xD0 and 0xE0 as they are, a whisper (0x50) to the
+    // whisper target without its brackets, guild chat (0x80) only with the
+    // guild's chat authority (else string 3185); the bar is emptied.
+    void SendInputLine(const KBasicString& line);
+    static constexpr uint32_t kGuildChatAuthority = 32;
+    static constexpr uint32_t kGuildChatRefusedString = 3185;
 
     int32_t m_nNowChatType = 16;
     KBasicString m_strWhisperTarget;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "base/StringInfoManager.h"
+#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
+#include "guild/GuildManager.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 
@@ -122,8 +125,58 @@ void KOrvanChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
     if (code != 1 || !m_pInputEdit || sender != m_pInputEdit) return;
     KBasicString line = m_pInputEdit->GetWindowText();
     line.TrimChar(u' ');
-    if (line.IsEmpty() || line.c_str()[0] != u'!') return;
-    m_pInputEdit->SetWindowText(KBasicString(), 0);
-    if (g_pKEngine) g_pKEngine->Command(line);
+    if (line.IsEmpty()) {
+        m_pInputEdit->ReleaseFocus();
+        return;
+    }
+    const char16_t first = line.c_str()[0];
+    if (first == u'!') {
+        // A command the engine does not take goes out as chat.
+        if (g_pKEngine && g_pKEngine->Command(line)) {
+            m_pInputEdit->SetWindowText(KBasicString(), 0);
+            return;
+        }
+    } else if (first == u'/') {
+        // The command words of the emotions, friends, black list and guild
+        // join this road with their features; the engine's console last.
+        if (g_pKEngine && g_pKEngine->Command(line)) {
+            m_pInputEdit->SetWindowText(KBasicString(), 0);
+            m_pInputEdit->ReleaseFocus();
+            return;
+        }
+    }
+    SendInputLine(line);
     K_GUARD_END(u"KOrvanChannelSetDlg::OnEditNotify")
+}
+
+void KOrvanChannelSetDlg::SendInputLine(const KBasicString& line) {
+    CChatManager* chat = CChatManager::Exists() ? CChatManager::Instance() : nullptr;
+    if (!chat || !m_pInputEdit) return;
+    if (chat->CheckOverFrequency()) {
+        m_pInputEdit->ReleaseFocus();  // the text stays for a later Enter
+        return;
+    }
+    const uint8_t type = uint8_t(m_nNowChatType);
+    switch (m_nNowChatType) {
+    case 0x10: case 0x20: case 0x30: case 0x40: case 0x70: case 0x90: case 0xB0: case 0xC0: case 0xD0: case 0xE0:
+        chat->C2SProcessChat(line, type, KBasicString());
+        break;
+    case 0x50: {
+        KBasicString target = m_strWhisperTarget;
+        CChatManager::RemoveBrackets(target);
+        chat->C2SProcessChat(line, type, target);
+        break;
+    }
+    case 0x80:
+        if (CGuildManager::Exists() && CGuildManager::Instance()->CheckAuthority(kGuildChatAuthority)) {
+            chat->C2SProcessChat(line, type, KBasicString());
+        } else if (CStringInfoManager::Exists()) {
+            CStringInfoManager::Instance()->ShowGameMessage(kGuildChatRefusedString);
+        }
+        break;
+    default: break;
+    }
+    // Whether the line keeps the key focus is the edit's business (its
+    // Enter key).
+    m_pInputEdit->SetWindowText(KBasicString(), 0);
 }

@@ -84,6 +84,7 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
         engine->Process();
         if (engine->m_bQuit) break;
         const double dt = timer->m_dDeltaTime;
+        CEngineStats::CountFrame(dt);
         if (!playing && engine->GetState() == GameState_Playing::Instance()) {
             // The scene's time starts with its board.
             playing = true;

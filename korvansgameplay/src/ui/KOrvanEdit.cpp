@@ -259,6 +259,7 @@ void KOrvanEdit::MoveEditCursor(int32_t position) {
     if (split == KItemLinkText::kLinkDone) chat->m_PendingItemPack = pack;
     ParseSpecialString(separated, split == KItemLinkText::kLinkDone ? &pack : nullptr);
     m_nFirstVisibleRaw = 0;
+    m_strDisplay.Empty();
     if (m_vecSeparateText.empty()) {
         m_wCursorPos = 0;
         m_wCursorPixelX = 0;
@@ -324,6 +325,9 @@ void KOrvanEdit::MoveEditCursor(int32_t position) {
     SSeparateText& tail = m_vecSeparateText.back();
     while (!tail.m_strText.IsEmpty() && tail.m_nX + MeasureWidth(tail.m_strText) > visible)
         tail.m_strText = tail.m_strText.Mid(0, tail.m_strText.Length() - 1);
+    // What the line shows, for everyone who reads an edit's shown text (the
+    // window tree's dump): the pieces' texts in their order.
+    for (const SSeparateText& piece : m_vecSeparateText) m_strDisplay += piece.m_strText;
 
     m_wCursorPos = uint16_t(cursor);
     m_wCursorPixelX = uint16_t(std::clamp(pixel, 0, 0xFFFF));

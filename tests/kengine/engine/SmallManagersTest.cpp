@@ -3,6 +3,7 @@
 // controller base.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -325,6 +326,37 @@ TEST_F(SmallManagers, FrameStatisticsStartOfPass) {
     s = CEngineStats();
     EXPECT_EQ(s.m_nFrameRate, 0);
     EXPECT_EQ(s.m_dwTextureVideoMemory, 0u);
+}
+
+// The debug overlay's "FPS = N": each full second of frames sets it, from
+// the frames' own lengths (the frame timer's clock, not the wall's).
+TEST_F(SmallManagers, TheFrameRateIsCountedOverEachSecondOfFrames) {
+    CEngineStats& s = g_EngineStats;
+    struct Case {
+        double frameSeconds;
+        int frames;
+        int32_t rate;  // after those frames (-1: not set yet, still the old one)
+    } const cases[] = {
+        {1.0 / 60.0, 61, 60},  // one over: sums of sixtieths may fall just short of 1
+        {1.0 / 7.0, 8, 7},
+        {0.25, 3, -1},      // three quarters of a second: not yet
+        {0.25, 4, 4},       // the fourth makes the second
+        {0.375, 3, 3},      // 1.125 s for three frames: 2.67, rounded
+        {2.0, 1, 1},        // one long frame: below 1 rounds to 1 (0.5)
+        {-1.0, 5, -1},      // lengths that count as 0: frames without time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameSeconds);
+        s = CEngineStats();
+        s.m_nFrameRate = -1;
+        for (int i = 0; i < c.frames; ++i) CEngineStats::CountFrame(c.frameSeconds);
+        EXPECT_EQ(s.m_nFrameRate, c.rate);
+    }
+    s = CEngineStats();
+    CEngineStats::CountFrame(std::numeric_limits<double>::infinity());
+    CEngineStats::CountFrame(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(s.m_nFrameRate, 0);
+    s = CEngineStats();
 }
 
 TEST_F(SmallManagers, LevelOfDetailPlaceholder) {

@@ -99,6 +99,46 @@ TEST_F(VerIDDlgTest, TheLoginButtonFollowsTheEditsAndEnterNeedsText) {
     EXPECT_EQ(Remembered(), u"old");
 }
 
+// Tab as a person presses it: the key types its control character (which
+// the input manager hands to the focus window first), then the key itself
+// reaches the focus window. The focus goes from the account to the
+// password and back, the texts keep no tab.
+TEST_F(VerIDDlgTest, TabMovesBetweenTheAccountAndThePasswordAsTheKeyboardDeliversIt) {
+    Singletons().Fresh<KOptionConfig>();
+    KOrvanVerIDDlg* dialog = Make();
+    ASSERT_NE(dialog, nullptr);
+    KWindowManager* windows = UI().Manager();
+    windows->ShowDialog(eShow_Show, KOrvanVerIDDlg::kKind, 0);
+    ASSERT_TRUE(dialog->m_pAccountEdit->HasFocus());
+    auto typeText = [&](const char16_t* text) {
+        for (const char16_t* p = text; *p; ++p) {
+            const char16_t unit[2] = {*p, 0};
+            windows->OnChar(unit);
+        }
+    };
+    auto pressTab = [&] {
+        windows->OnChar(u"\t");
+        windows->OnKeyDown(15);
+        windows->OnKeyUp(15);
+    };
+    struct Step {
+        const char16_t* typed;
+        bool accountFocusAfterTab;
+    } const steps[] = {
+        {u"tester", false},  // account -> password
+        {u"secret", true},   // password -> account (the Tab order wraps)
+        {u"", false},        // an untouched field moves on as well
+    };
+    for (const Step& step : steps) {
+        typeText(step.typed);
+        pressTab();
+        EXPECT_EQ(dialog->m_pAccountEdit->HasFocus() != 0, step.accountFocusAfterTab);
+        EXPECT_EQ(dialog->m_pPasswordEdit->HasFocus() != 0, !step.accountFocusAfterTab);
+    }
+    EXPECT_EQ(dialog->m_pAccountEdit->GetWindowText(), u"tester");
+    EXPECT_EQ(dialog->m_pPasswordEdit->GetWindowText(), u"secret");
+}
+
 TEST_F(VerIDDlgTest, AnUntickedBoxForgetsTheAccountAndATickedOneKeepsItEscaped) {
     Singletons().Fresh<KOptionConfig>();
     KSystemConfig* config = Singletons().Fresh<KSystemConfig>();

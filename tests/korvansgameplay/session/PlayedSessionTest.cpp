@@ -533,6 +533,35 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(shortLogin), 0u);
 }
 
+// scripts/run makes the sample player a game master (--world-gm-level), so
+// that the chat line's game-master commands act for a person; the played
+// sessions stay ordinary players.
+TEST(PlayedSessionWorld, AGameMastersLevelFollowsTheSpawnOnlyWhenAskedFor) {
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    for (int level : {0, 1, 255}) {
+        SCOPED_TRACE(level);
+        testserver::SessionWorld::Options options;
+        options.spawnSample = true;
+        options.gmLevel = level;
+        testserver::SessionWorld world(options);
+        const testserver::Reaction entered = world.React(login, true);
+        std::vector<std::vector<uint8_t>> gm;
+        for (const std::vector<uint8_t>& reply : entered.replies)
+            if (reply.size() >= 14 && reply[2] == 36 && reply[3] == 4 && reply[12] == 22) gm.push_back(reply);
+        if (level == 0) {
+            EXPECT_TRUE(gm.empty());
+            continue;
+        }
+        ASSERT_EQ(gm.size(), 1u);
+        EXPECT_EQ(gm[0][4], 0x34);  // the main player's id
+        EXPECT_EQ(gm[0][13], level);
+        EXPECT_EQ(entered.replies[0][2], 7) << "after the spawn";
+    }
+}
+
 TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlaceAndLogoutsAreAnswered) {
     testserver::SessionWorld::Options options;
     options.spawnSample = true;

@@ -253,6 +253,36 @@ TEST_F(OrvanEditTest, TheDefaultCommandTargetsDriveTheChatWindowsInputLine) {
     EXPECT_FALSE(targets->ChatSetInputText(KBasicString()));
 }
 
+// The line reports what it shows (the window tree's dump reads it): the
+// typed text, or its tail once the line scrolls, and nothing when empty.
+TEST_F(OrvanEditTest, TheShownTextIsReportedAsTheEditsDisplay) {
+    struct Case {
+        std::u16string typed;
+        bool scrolls;
+    } const cases[] = {
+        {u"hello", false},
+        {u"abcdefghijklmnopqrstuvwxyz0123456789", true},  // 10 pixels a character in 200
+        {u"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+        m_pEdit->SetWindowText(KBasicString(), 0);
+        m_pEdit->ObtainFocus();
+        Type(c.typed);
+        const std::u16string shown(m_pEdit->GetDisplayText().View());
+        if (!c.scrolls) {
+            EXPECT_EQ(shown, c.typed);
+        } else {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_LT(shown.size(), c.typed.size());
+            EXPECT_TRUE(c.typed.ends_with(shown.substr(0, shown.size() - 1)) || c.typed.ends_with(shown)) << "the tail shows";
+        }
+        const std::string dump = UI().Manager()->DumpWindowTree();
+        const std::string quoted = "edit=\"" + std::string(shown.begin(), shown.end()) + "\"";
+        EXPECT_NE(dump.find(quoted), std::string::npos) << dump;
+    }
+}
+
 TEST_F(OrvanEditTest, BackspaceOnAnEmptyLineLeavesTheChannelWhenSwitchedOn) {
     m_pWindow->SetNowChatType(128);
     m_pEdit->SetWindowText(KBasicString(), 0);

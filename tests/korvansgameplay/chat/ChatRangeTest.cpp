@@ -1,0 +1,86 @@
+// The players a range line names: those within 150 units of the main
+// player over the ground (the octree's answer for the box around it), at
+// most the 25 nearest, their ids in the 20/16 message after the counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../pawn/WalkFixture.h"
+#include "GameMessageTestSupport.h"
+#include "chat/ChatManager.h"
+
+namespace {
+
+class ChatRangeTest : public WalkFixture {
+protected:
+    void TearDown() override {
+        for (KPlayerBase* player : m_vecFiled) m_pLevel->m_Octree.DelKActor(player);
+        WalkFixture::TearDown();
+    }
+    KPlayerBase* Around(uint64_t id, float dx, float dy) {
+        KPlayerBase* player = MakePlayer(id, KVector3{-150.0f + dx, -150.0f + dy, 0.0f}, false);
+        player->m_vWorldCenter = player->m_Pos;  // where the octree files it
+        EXPECT_EQ(m_pLevel->m_Octree.AddKActor(player), 1);
+        m_vecFiled.push_back(player);
+        return player;
+    }
+    std::vector<KPlayerBase*> m_vecFiled;
+};
+
+TEST_F(ChatRangeTest, PlayersWithinOneHundredFiftyUnitsAreNamed) {
+    struct Case {
+        float dx, dy;
+        bool named;
+    } const cases[] = {
+        {100.0f, 0.0f, true},
+        {0.0f, 149.0f, true},
+        {-60.0f, -80.0f, true},     // 100 units
+        {150.0f, 0.0f, false},      // exactly 150: not below
+        {106.1f, 106.1f, false},    // 150.05 units on the diagonal
+        {140.0f, 140.0f, false},    // inside the box, outside the circle
+    };
+    std::vector<uint64_t> expected;
+    uint64_t id = 0x2000000000000100ull;
+    for (const Case& c : cases) {
+        Around(id, c.dx, c.dy);
+        if (c.named) expected.push_back(id);
+        ++id;
+    }
+    std::vector<uint64_t> named = CChatManager::RangeRecipients();
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, expected) << "the main player itself is never named";
+
+    Sent().Clear();
+    CChatManager::Instance()->C2GSProcessChat_SendRange(0x10, KBasicString(u"hi"));
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const std::vector<uint8_t>& payload = Sent().Sent()[0].payload;
+    ASSERT_EQ(payload.size(), 8u + 8u * expected.size() + 2u * 2u);
+    EXPECT_EQ(payload[0], 2);
+    EXPECT_EQ(payload[1], expected.size());
+    std::vector<uint64_t> written;
+    for (size_t k = 0; k < expected.size(); ++k) {
+        uint64_t v = 0;
+        for (int b = 7; b >= 0; --b) v = (v << 8) | payload[4 + 8 * k + size_t(b)];
+        written.push_back(v);
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(payload[4 + 8 * expected.size()], 'h');
+}
+
+TEST_F(ChatRangeTest, OfMoreThanTwentyFiveTheNearestAreNamed) {
+    std::vector<uint64_t> nearest;
+    for (int i = 0; i < 30; ++i) {
+        const uint64_t id = 0x2000000000000200ull + uint64_t(i);
+        Around(id, 10.0f + 4.0f * float(29 - i), 0.0f);  // the last made is the nearest
+        if (i >= 5) nearest.push_back(id);
+    }
+    std::vector<uint64_t> named = CChatManager::RangeRecipients();
+    ASSERT_EQ(named.size(), 25u);
+    EXPECT_EQ(named.front(), nearest.back()) << "nearest first";
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, nearest);
+}
+
+}  // namespace
