@@ -6,6 +6,7 @@
 
 #include "TestPaths.h"
 #include "ConfigTreeWriter.h"
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -171,6 +172,33 @@ TEST_F(OrvansWindowManagerTest, TheSharedPopUpDialogsComeWithTheirChildren) {
     popup->SetUIAppearantType(2);
     EXPECT_EQ(popup->m_nWidth, 248);
     popup->SetUIAppearantType(0);
+}
+
+// Every caption of the sample's layouts fits its control in English: a
+// caption cut to "..." ("Change passw...") hides what the button does.
+void CollectCutTexts(KWindowBase* window, std::vector<std::string>& cut) {
+    for (int32_t i = 0; i < window->GetStaticTextCount(); ++i)
+        if (const SStaticText* text = window->m_vecStaticText[i]; text && text->m_bShortened)
+            cut.push_back("\"" + KBasicStringToUtf8(text->m_strOriginal) + "\" shown as \"" +
+                          KBasicStringToUtf8(text->m_strText) + "\"");
+    for (int32_t i = 0; i < window->m_vecChild.Count(); ++i)
+        if (window->m_vecChild[i]) CollectCutTexts(window->m_vecChild[i], cut);
+}
+
+TEST_F(OrvansWindowManagerTest, NoCaptionOfTheSampleLayoutsIsCut) {
+    // Latin text about as wide as the sample's fonts draw it: a character
+    // 0.62 of the font size wide on average.
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 0.62f * 14.0f;
+    ValueScope<KRenderInterface*> measuring(g_KRenderInterface, &renderer);
+    for (const EOrvansWindowState layout : {eWindowState_Login, eWindowState_Main}) {
+        ASSERT_EQ(m_pWindows->Init(layout), 0);
+        std::vector<std::string> cut;
+        for (int32_t i = 0; i < KWindowManager::s_vecDialog.Count(); ++i)
+            if (KDialogBase* dialog = KWindowManager::s_vecDialog[i]) CollectCutTexts(dialog, cut);
+        for (const std::string& text : cut) ADD_FAILURE() << "layout " << int(layout) << ": " << text;
+        m_pWindows->CloseAllDialog();
+    }
 }
 
 TEST_F(OrvansWindowManagerTest, LoginAndTutorialLayouts) {
