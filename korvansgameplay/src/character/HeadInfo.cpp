@@ -5,7 +5,7 @@
 #include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "options/KInterfaceConfig.h"
 #include "pawn/KPawnBase.h"
@@ -58,7 +58,7 @@ CHeadInfo::~CHeadInfo() {
 // ---- helpers ---------------------------------------------------------------------
 
 int32_t CHeadInfo::TitleDistance() {
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    SGamePlaySettings* engine = GamePlaySettings();
     return (engine && engine->m_nTitleMin > 0) ? engine->m_nTitleMin : kDefaultTitleDistance;
 }
 

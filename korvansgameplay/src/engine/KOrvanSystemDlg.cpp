@@ -240,6 +240,12 @@ void KOrvanSystemDlg::OnCallBackChangePassWord(void*, const void* data, int32_t 
     K_GUARD_END(u"KOrvanSystemDlg::OnCallBackChangePassWord")
 }
 
+// The player's key pad reply opens the password input with this answer
+// (pawn/KPlayerBase_SystemRequests.cpp reads it from the game settings).
+namespace {
+const bool g_bChangePassWordAnswerSet = (SGamePlaySettings::s_pfnChangePassWordAnswer = &KOrvanSystemDlg::OnCallBackChangePassWord, true);
+}  // namespace
+
 int KOrvanSystemDlg::MessageBox_ServerDisconnect() {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return 0;

@@ -16,7 +16,6 @@
 #include "core/KMath.h"
 #include "crafting/ItemMergeManager.h"
 #include "core/LogManager.h"
-#include "engine/GameStates.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"

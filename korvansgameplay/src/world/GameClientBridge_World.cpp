@@ -12,7 +12,7 @@
 #include "bridge/SpawnMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "engine/KEngine.h"
 #include "base/SysFunctionManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KNPCBase.h"
