@@ -7,6 +7,7 @@
 #include "actors/KActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
+#include "core/EngineSettings.h"
 #include "engine/KEngine.h"
 #include "core/KException.h"
 #include "core/KObject.h"
@@ -251,7 +252,8 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     m_vecpWaterActor.Resize(0);
 
     KLevelBase* walkLevel = SceneMapWalkLevel(m_pLevel);
-    m_nShadowType = g_pKEngine ? g_pKEngine->m_nShadowType : 0;
+    const SEngineSettings* settings = EngineSettings();
+    m_nShadowType = settings ? settings->m_nShadowType : 0;
     m_fShadowHalf = 0.0f;
     if (m_nShadowType == 2 && walkLevel && walkLevel->m_pShadowMap) {
         KShadowMap* shadow = walkLevel->m_pShadowMap;
@@ -300,7 +302,7 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     // The view distances of actors without their own, the same for the
     // whole walk (the level's ranges scaled by the engine's options).
     {
-        KEngine* engine = g_pKEngine;
+        const SEngineSettings* engine = EngineSettings();
         const int32_t lo = walkLevel ? walkLevel->m_nMeshViewDistMin : 850;
         const int32_t hi = walkLevel ? walkLevel->m_nMeshViewDistMax : 1700;
         m_nWalkMeshView = int32_t(float(lo) + float(hi - lo) * (engine ? engine->m_fStaticObjVisibleRange : 1.0f));
@@ -384,7 +386,8 @@ void KSceneMap::RenderActor(KLevelBase* level, KViewport* viewport, int32_t) {
             if (a && a->GetRenderOrder() == group) a->Render(viewport, lights, 2);
     if (!m_bMirrorPass && level && level->m_pTerrain && r) {
         SceneMapFogOff(r);
-        if (g_pKEngine && g_pKEngine->m_nShadowType == 2 && level->m_pShadowMap)
+        const SEngineSettings* settings = EngineSettings();
+        if (settings && settings->m_nShadowType == 2 && level->m_pShadowMap)
             level->m_pShadowMap->Render(viewport, lights, 0);
         KProjector* projector = level->m_pProjector;
         if (projector && projector->m_pMaterial) {  // the projector follows the cursor while it has a material

@@ -214,9 +214,5 @@ extern double g_dNowNetworkLatency;
 int GetPatchVersion();
 // Forgets the cached version (tests).
 void ResetPatchVersion();
-// Splits text at the first occurrence of the separator: left gets what is
-// before it, right what is after. Without the separator left gets the whole
-// text and right is empty.
-void SplitStringAtToken(KBasicString& left, KBasicString& right, const KBasicString& text, const char16_t* separator);
 // Upper-cases a zero-terminated wide text in place (ASCII letters).
 void UpperCaseWideString(char16_t* text);

@@ -62,6 +62,11 @@ struct SGamePlaySettings {
     int32_t m_bShowVisibleDist = 0;  // "!ShowVisibleDist"
     int32_t m_bFreeCamera = 0;       // "!FreeCamera"
 
+    // The switch that hides the other players and the pets
+    // (KOrvansInputMapper::SetHideOtherPlayers sets it and applies it to the
+    // active level; the spawns and the name plates read it).
+    static inline int32_t s_bHideOtherPlayers = 0;
+
     // ---- requests the engine object answers ----
     // The shutdown state becomes current (the game ends).
     virtual void RequestShutdown() = 0;
@@ -78,6 +83,12 @@ struct SGamePlaySettings {
     // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key
     // pad reply opens: the window's source sets it when the program loads.
     static inline void (*s_pfnChangePassWordAnswer)(void* owner, const void* data, int32_t size) = nullptr;
+
+    // The interface options window's close-guide-tips switch
+    // (KOrvanUIOptionDlg::SetCloseGuideTip on the open window, nothing
+    // without one), which the guide tip's box sets: the window's source sets
+    // it when the program loads.
+    static inline void (*s_pfnSetCloseGuideTip)(int32_t close) = nullptr;
 
     // ---- the program version ----
     // The version this client reports and expects of the game server.

@@ -7,7 +7,6 @@
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
-#include "options/KInterfaceConfig.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -77,15 +76,6 @@ KBasicString CHeadInfo::TeamSignPicture(int32_t sign) {
     char16_t name[] = u"MINIMAP02.POINT00";
     name[16] = char16_t(u'0' + (sign == 9 ? 0 : sign + 1));
     return KBasicString(name);
-}
-
-bool CHeadInfo::IsUIOptionOn(const char16_t* key) {
-    if (!KInterfaceConfig::Exists()) return true;
-    KBasicString value;
-    if (KInterfaceConfig::Instance()->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(key), value) != 0 ||
-        value.IsEmpty())
-        return true;
-    return value != KBasicString(u"0");
 }
 
 float CHeadInfo::CameraDistance(KViewport* viewport) const {

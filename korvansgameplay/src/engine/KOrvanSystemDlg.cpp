@@ -13,7 +13,7 @@
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSystemDlg, KDialogBase, 0)

@@ -3,7 +3,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "base/MainPlayerHooks.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -22,7 +22,7 @@ void TeamWriteName(CMessageWriter& message, const KBasicString& name) {
     for (int32_t i = 0; i < kTeamNameUnits; ++i) message.WriteU16(i < length ? uint16_t(name.c_str()[i]) : 0);
 }
 
-uint64_t TeamMainPlayerId() { return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : 0; }
+uint64_t TeamMainPlayerId() { return SMainPlayerHooks::ServerObjectId(); }
 
 }  // namespace
 
