@@ -34,6 +34,8 @@
 KEngine* g_pKEngine = nullptr;
 
 SEngineSettings* EngineSettings() { return g_pKEngine; }
+
+SEngineServices* EngineServices() { return g_pKEngine; }
 KInputInterface* g_pKInputInterface = nullptr;
 KSoundInterface* g_pKSoundInterface = nullptr;
 // g_bConnectToServer, g_bEditorMode, g_bShowHiddenMaterial: core/EngineSettings.cpp.

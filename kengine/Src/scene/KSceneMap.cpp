@@ -8,7 +8,7 @@
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "core/EngineSettings.h"
-#include "engine/KEngine.h"
+#include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
@@ -191,7 +191,7 @@ int32_t KSceneMap::ReflectionAlpha(uint32_t q, uint8_t alpha) {
 __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind,
                                                                 const KVector3& centre, const KVector3& eye) {
     if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
-    KEngine* engine = g_pKEngine;
+    const SEngineSettings* engine = EngineSettings();
     if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
     const int32_t view = actor->m_bEnableVisableDist           ? int32_t(actor->m_fVisableDist)
                          : kind == KMeshActor::kMeshClassKind ? m_nWalkMeshView
@@ -209,7 +209,8 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
         actor->QueryResource();
         near = true;
     } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
-        const bool player = engine && engine->GetMainPlayer() == actor;
+        SEngineServices* services = EngineServices();
+        const bool player = services && services->GetMainPlayer() == actor;
         if (!actor->m_bCanbeStand && !player && !s_bTestReleaseRes) actor->ReleaseResource();
     }
     if (!near && !actor->PossessResource()) return;
@@ -420,7 +421,8 @@ void KSceneMap::RenderWaterMirrorActor(KLevelBase* level, KViewport* viewport, c
     void* lights = SceneMapLights(level);
     for (KActor* a : mirrorList)
         if (a && !a->IsDestroyed()) a->Render(viewport, lights, 0);
-    KActor* player = g_pKEngine ? g_pKEngine->GetMainPlayer() : nullptr;
+    SEngineServices* services = EngineServices();
+    KActor* player = services ? services->GetMainPlayer() : nullptr;
     for (int64_t i = int64_t(m_vecOpaque.size()) - 1; i >= 0; --i) {
         KActor* a = m_vecOpaque[size_t(i)].m_pActor;
         if (!a || a->GetClassKind() != kSceneMapSkeletalKind) continue;
@@ -485,7 +487,8 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     if (!level || !r) return;
     auto* viewport = dynamic_cast<KViewport*>(level->m_pViewport);
     if (!viewport) return;
-    KEngine* engine = g_pKEngine;
+    const SEngineSettings* engine = EngineSettings();
+    SEngineServices* services = EngineServices();
     KWeatherController* weather = level->m_pWeatherController;
     KWindowRecord* window = viewport->GetWindowRecord();
     void* lights = SceneMapLights(level);
@@ -552,7 +555,7 @@ void KSceneMap::RenderScene(KLevelBase* level) {
         }
         SceneMapWeatherFog(r, weather);
         if (level->m_pTerrain) {
-            const bool specular = engine && engine->IsSpecularLightEnabled();
+            const bool specular = services && services->IsSpecularLightEnabled();
             if (specular) r->EnableSpecularLight(1);
             level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
             if (specular) r->EnableSpecularLight(0);
@@ -592,7 +595,7 @@ void KSceneMap::RenderScene(KLevelBase* level) {
             r->DrawTile(static_cast<KTexture*>(m_apPostUITexture[0]), 0, 0, 0, 0, float(width), float(height), 1.0f,
                         1.0f, 0, &tint, 0, uint32_t(-1), 1);
     }
-    if (engine && engine->m_nDebugMode != KEngine::DEBUG_NONE) engine->RenderDebugInfo();
+    if (engine && services && engine->m_nDebugMode != SEngineSettings::DEBUG_NONE) services->RenderDebugInfo();
     r->UnLock();
     r->Present(window);
     K_GUARD_END(u"KSceneMap::RenderScene")
