@@ -246,7 +246,8 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
     case u'I': {
         const int32_t id = ChatNumberAfter(body, 0);
         SItemLinkInfo& item = m_ItemScratch;
-        if (!SItemLinkHooks::Installed().LookUpItem || !SItemLinkHooks::Installed().LookUpItem(uint32_t(id), item)) return 0;
+        const SItemLinkHooks& hooks = SItemLinkHooks::Installed();
+        if (!hooks.LookUpItem || !hooks.LookUpItem(uint32_t(id), item)) return 0;
         link->m_wKind = HyperLinkItem;
         bracketed(item.m_strName.View());
         link->m_nValue = id;
@@ -264,9 +265,10 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         }
         m_PendingItemPack.m_awPackData[0] = 0;  // each pack serves one "T" code
         uint32_t itemId = 0;
-        if (!SItemLinkHooks::Installed().UnpackItem || !SItemLinkHooks::Installed().UnpackItem(link->m_abyItemPack, itemId)) return 0;
+        const SItemLinkHooks& hooks = SItemLinkHooks::Installed();
+        if (!hooks.UnpackItem || !hooks.UnpackItem(link->m_abyItemPack, itemId)) return 0;
         SItemLinkInfo& item = m_ItemScratch;
-        if (!SItemLinkHooks::Installed().LookUpItem || !SItemLinkHooks::Installed().LookUpItem(itemId, item)) return 0;
+        if (!hooks.LookUpItem || !hooks.LookUpItem(itemId, item)) return 0;
         link->m_dwItemId = itemId;
         link->m_wKind = HyperLinkPackedItem;
         bracketed(item.m_strName.View());

@@ -243,7 +243,8 @@ void KOrvanSystemDlg::OnCallBackChangePassWord(void*, const void* data, int32_t 
 // The player's key pad reply opens the password input with this answer
 // (pawn/KPlayerBase_SystemRequests.cpp reads it from the game settings).
 namespace {
-const bool g_bChangePassWordAnswerSet = (SGamePlaySettings::s_pfnChangePassWordAnswer = &KOrvanSystemDlg::OnCallBackChangePassWord, true);
+const bool g_bChangePassWordAnswerSet =
+    (SGamePlaySettings::s_pfnChangePassWordAnswer = &KOrvanSystemDlg::OnCallBackChangePassWord, true);
 }  // namespace
 
 int KOrvanSystemDlg::MessageBox_ServerDisconnect() {

@@ -88,7 +88,8 @@ int KTipInfo::OnCommand(uint32_t command, intptr_t param) {
     // The close-guide-tips box (event 7) is the interface options' switch:
     // that window keeps it, hides or shows the guide tips and stores it.
     if (event == 7 && GuideTipSwitch(FO_ENABLENEWGUIDETIPUI)) {
-        if (SGamePlaySettings::s_pfnSetCloseGuideTip) SGamePlaySettings::s_pfnSetCloseGuideTip(int32_t(param & 0xFFFF) ? 1 : 0);
+        if (auto setCloseGuideTip = SGamePlaySettings::s_pfnSetCloseGuideTip)
+            setCloseGuideTip(int32_t(param & 0xFFFF) ? 1 : 0);
         return 1;
     }
     return 0;
