@@ -7,7 +7,6 @@
 #include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"
 #include "core/LogManager.h"

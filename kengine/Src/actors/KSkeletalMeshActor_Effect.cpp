@@ -15,7 +15,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "audio/KAudio.h"
 #include "audio/KAudioManager.h"
-#include "engine/KEngine.h"
+#include "core/EngineServices.h"
 #include "core/KException.h"
 #include "resources/KResourceProperity.h"
 #include "core/LogManager.h"
@@ -510,7 +510,8 @@ int KSkeletalMeshActor::AttachActor(KActor* actor, uint16_t bone) {
 void KSkeletalMeshActor::GetFootStepEffectPkgName(KBasicString& out) {
     K_GUARD_BEGIN
     KLevel* level = dynamic_cast<KLevel*>(m_pLevel);
-    if (!level && g_pKEngine) level = g_pKEngine->GetActiveKLevel();
+    if (!level)
+        if (SEngineServices* engine = EngineServices()) level = engine->GetActiveKLevel();
     if (!level) {
         out = u"FFX001.001";
         return;

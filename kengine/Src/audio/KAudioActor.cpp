@@ -5,7 +5,7 @@
 #include "PlatformClock.h"
 #include "audio/KAudioManager.h"
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
+#include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"
@@ -70,7 +70,8 @@ void KAudioActor::UpdatepCollectionData() {
 void KAudioActor::Tick(double seconds) {
     K_GUARD_BEGIN
     if (!m_byEnabled) return;
-    KActor* player = g_pKEngine ? g_pKEngine->GetMainPlayer() : nullptr;
+    SEngineServices* engine = EngineServices();
+    KActor* player = engine ? engine->GetMainPlayer() : nullptr;
     if (!player) return;
     const double dx = double(player->m_Pos.x) - m_Pos.x, dy = double(player->m_Pos.y) - m_Pos.y,
                  dz = double(player->m_Pos.z) - m_Pos.z;

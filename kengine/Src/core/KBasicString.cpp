@@ -482,3 +482,17 @@ void QuickSort(void* base, size_t count, size_t size, int (*compare)(const void*
     if (!base || count < 2 || size == 0 || !compare) return;
     std::qsort(base, count, size, compare);
 }
+
+void SplitStringAtToken(KBasicString& left, KBasicString& right, const KBasicString& text, const char16_t* separator) {
+    const int32_t at = separator && *separator ? text.Find(separator) : -1;
+    if (at < 0) {
+        KBasicString whole(text);
+        left = whole;
+        right.Empty();
+        return;
+    }
+    KBasicString before = text.Mid(0, at);
+    KBasicString after = text.Mid(at + int32_t(KWcslen(separator)), text.Length());
+    left = before;
+    right = after;
+}

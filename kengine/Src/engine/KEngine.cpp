@@ -34,6 +34,8 @@
 KEngine* g_pKEngine = nullptr;
 
 SEngineSettings* EngineSettings() { return g_pKEngine; }
+
+SEngineServices* EngineServices() { return g_pKEngine; }
 KInputInterface* g_pKInputInterface = nullptr;
 KSoundInterface* g_pKSoundInterface = nullptr;
 // g_bConnectToServer, g_bEditorMode, g_bShowHiddenMaterial: core/EngineSettings.cpp.
@@ -92,20 +94,6 @@ int GetPatchVersion() {
 void ResetPatchVersion() {
     g_bPatchVersionRead = false;
     g_nPatchVersion = -1;
-}
-
-void SplitStringAtToken(KBasicString& left, KBasicString& right, const KBasicString& text, const char16_t* separator) {
-    const int32_t at = separator && *separator ? text.Find(separator) : -1;
-    if (at < 0) {
-        KBasicString whole(text);
-        left = whole;
-        right.Empty();
-        return;
-    }
-    KBasicString before = text.Mid(0, at);
-    KBasicString after = text.Mid(at + int32_t(KWcslen(separator)), text.Length());
-    left = before;
-    right = after;
 }
 
 void UpperCaseWideString(char16_t* text) {

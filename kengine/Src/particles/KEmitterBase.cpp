@@ -4,7 +4,7 @@
 
 #include "core/ClassPropertiesRiri.h"
 #include "engine/EngineManagers.h"
-#include "engine/KEngine.h"
+#include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "particles/KEmitterActor.h"
@@ -126,8 +126,9 @@ void KEmitterBase::Destroy() {
 int KEmitterBase::FillVertexBuffer(void*, void*) { return 0; }
 
 KTerrain* KEmitterBase::GetLandingTerrain() {
-    if (!g_pKEngine) return nullptr;
-    KLevel* level = g_pKEngine->GetActiveKLevel();
+    SEngineServices* engine = EngineServices();
+    if (!engine) return nullptr;
+    KLevel* level = engine->GetActiveKLevel();
     return level ? level->m_pTerrain : nullptr;
 }
 

@@ -7,7 +7,8 @@
 #include "actors/KActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
-#include "engine/KEngine.h"
+#include "core/EngineSettings.h"
+#include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/LogManager.h"
@@ -190,7 +191,7 @@ int32_t KSceneMap::ReflectionAlpha(uint32_t q, uint8_t alpha) {
 __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewport, KActor* actor, int kind,
                                                                 const KVector3& centre, const KVector3& eye) {
     if (!actor || actor->IsDestroyed() || !actor->m_bSceneVisible) return;
-    KEngine* engine = g_pKEngine;
+    const SEngineSettings* engine = EngineSettings();
     if (engine && engine->m_bEnvironmentObj && actor->m_bIsEnvObj) return;
     const int32_t view = actor->m_bEnableVisableDist           ? int32_t(actor->m_fVisableDist)
                          : kind == KMeshActor::kMeshClassKind ? m_nWalkMeshView
@@ -208,7 +209,8 @@ __attribute__((always_inline)) inline void KSceneMap::WalkActor(KViewport* viewp
         actor->QueryResource();
         near = true;
     } else if (int64_t(d) >= int64_t(view) + kReleaseBand) {
-        const bool player = engine && engine->GetMainPlayer() == actor;
+        SEngineServices* services = EngineServices();
+        const bool player = services && services->GetMainPlayer() == actor;
         if (!actor->m_bCanbeStand && !player && !s_bTestReleaseRes) actor->ReleaseResource();
     }
     if (!near && !actor->PossessResource()) return;
@@ -251,7 +253,8 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     m_vecpWaterActor.Resize(0);
 
     KLevelBase* walkLevel = SceneMapWalkLevel(m_pLevel);
-    m_nShadowType = g_pKEngine ? g_pKEngine->m_nShadowType : 0;
+    const SEngineSettings* settings = EngineSettings();
+    m_nShadowType = settings ? settings->m_nShadowType : 0;
     m_fShadowHalf = 0.0f;
     if (m_nShadowType == 2 && walkLevel && walkLevel->m_pShadowMap) {
         KShadowMap* shadow = walkLevel->m_pShadowMap;
@@ -300,7 +303,7 @@ void KSceneMap::GenerateSceneNode(KOctree* octree, KViewport* viewport) {
     // The view distances of actors without their own, the same for the
     // whole walk (the level's ranges scaled by the engine's options).
     {
-        KEngine* engine = g_pKEngine;
+        const SEngineSettings* engine = EngineSettings();
         const int32_t lo = walkLevel ? walkLevel->m_nMeshViewDistMin : 850;
         const int32_t hi = walkLevel ? walkLevel->m_nMeshViewDistMax : 1700;
         m_nWalkMeshView = int32_t(float(lo) + float(hi - lo) * (engine ? engine->m_fStaticObjVisibleRange : 1.0f));
@@ -384,7 +387,8 @@ void KSceneMap::RenderActor(KLevelBase* level, KViewport* viewport, int32_t) {
             if (a && a->GetRenderOrder() == group) a->Render(viewport, lights, 2);
     if (!m_bMirrorPass && level && level->m_pTerrain && r) {
         SceneMapFogOff(r);
-        if (g_pKEngine && g_pKEngine->m_nShadowType == 2 && level->m_pShadowMap)
+        const SEngineSettings* settings = EngineSettings();
+        if (settings && settings->m_nShadowType == 2 && level->m_pShadowMap)
             level->m_pShadowMap->Render(viewport, lights, 0);
         KProjector* projector = level->m_pProjector;
         if (projector && projector->m_pMaterial) {  // the projector follows the cursor while it has a material
@@ -417,7 +421,8 @@ void KSceneMap::RenderWaterMirrorActor(KLevelBase* level, KViewport* viewport, c
     void* lights = SceneMapLights(level);
     for (KActor* a : mirrorList)
         if (a && !a->IsDestroyed()) a->Render(viewport, lights, 0);
-    KActor* player = g_pKEngine ? g_pKEngine->GetMainPlayer() : nullptr;
+    SEngineServices* services = EngineServices();
+    KActor* player = services ? services->GetMainPlayer() : nullptr;
     for (int64_t i = int64_t(m_vecOpaque.size()) - 1; i >= 0; --i) {
         KActor* a = m_vecOpaque[size_t(i)].m_pActor;
         if (!a || a->GetClassKind() != kSceneMapSkeletalKind) continue;
@@ -482,7 +487,8 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     if (!level || !r) return;
     auto* viewport = dynamic_cast<KViewport*>(level->m_pViewport);
     if (!viewport) return;
-    KEngine* engine = g_pKEngine;
+    const SEngineSettings* engine = EngineSettings();
+    SEngineServices* services = EngineServices();
     KWeatherController* weather = level->m_pWeatherController;
     KWindowRecord* window = viewport->GetWindowRecord();
     void* lights = SceneMapLights(level);
@@ -549,7 +555,7 @@ void KSceneMap::RenderScene(KLevelBase* level) {
         }
         SceneMapWeatherFog(r, weather);
         if (level->m_pTerrain) {
-            const bool specular = engine && engine->IsSpecularLightEnabled();
+            const bool specular = services && services->IsSpecularLightEnabled();
             if (specular) r->EnableSpecularLight(1);
             level->m_pTerrain->Render(viewport, level->m_pLightManager, 0);
             if (specular) r->EnableSpecularLight(0);
@@ -589,7 +595,7 @@ void KSceneMap::RenderScene(KLevelBase* level) {
             r->DrawTile(static_cast<KTexture*>(m_apPostUITexture[0]), 0, 0, 0, 0, float(width), float(height), 1.0f,
                         1.0f, 0, &tint, 0, uint32_t(-1), 1);
     }
-    if (engine && engine->m_nDebugMode != KEngine::DEBUG_NONE) engine->RenderDebugInfo();
+    if (engine && services && engine->m_nDebugMode != SEngineSettings::DEBUG_NONE) services->RenderDebugInfo();
     r->UnLock();
     r->Present(window);
     K_GUARD_END(u"KSceneMap::RenderScene")

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "core/ClassPropertiesRiri.h"
-#include "engine/KEngine.h"
+#include "core/EngineServices.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"
@@ -211,7 +212,7 @@ void KScenePath::StartNodeScript(int32_t node) {
     if (node < 0 || node >= m_vecControlNode.Count()) return;
     KScenePathControlNode* n = m_vecControlNode[node];
     if (!n || !n->m_bTriggerScript) return;
-    if (g_pKEngine) g_pKEngine->UseScript(n->m_strScript, nullptr);
+    if (SEngineServices* engine = EngineServices()) engine->UseScript(n->m_strScript, nullptr);
 }
 
 void KScenePath::FinishRun() {

@@ -19,6 +19,14 @@
 #include "core/KBasicString.h"
 
 struct SEngineSettings {
+    // Overlay modes ("!DEBUG"; m_nDebugMode).
+    enum EDebugMode : int32_t {
+        DEBUG_FPS = 0,        // frame rate and network latencies
+        DEBUG_INFO = 1,       // frame statistics and system information
+        DEBUG_UIINFO = 2,     // window-layer timings
+        DEBUG_NONE = 3,
+    };
+
     int32_t m_nColorDepth = 0;
     int32_t m_bDynamicLight = 1;
     int32_t m_nShadowType = 1;          // "!SHADOW": 0 -> 1 -> 2 -> 0
@@ -37,6 +45,7 @@ struct SEngineSettings {
     int32_t m_nWorkCounter = 0;         // resource build steps this frame (reset each frame)
     KBasicString m_strTerrainPackage{u"TERRAIN"};  // "TERRAIN"
     KBasicString m_strThreeDigit{u"000"};          // "000"
+    int32_t m_nDebugMode = DEBUG_NONE;               // the debug overlay's mode
 };
 
 // The running engine's settings, or null without an engine.

@@ -198,6 +198,11 @@ bool ParseBoolString(const KBasicString& text);
 // Parts after the last one reached keep their values.
 int KParseWideStringToToken(const char16_t* text, KBasicString* parts, char16_t delimiter, int maxParts);
 
+// Splits text at the first occurrence of the separator: left gets what is
+// before it, right what is after. Without the separator left gets the whole
+// text and right is empty.
+void SplitStringAtToken(KBasicString& left, KBasicString& right, const KBasicString& text, const char16_t* separator);
+
 // floor(x + 0.5), floor(x), ceil(x); NaN gives 0 and values beyond the int
 // range saturate.
 int RoundToInt(float x);

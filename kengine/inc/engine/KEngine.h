@@ -24,6 +24,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "core/EngineServices.h"
 #include "core/EngineSettings.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
@@ -47,20 +48,12 @@ class KInputInterface;
 // shutdown.
 class KSoundInterface;
 
-class KEngine : public SEngineSettings {
+class KEngine : public SEngineSettings, public SEngineServices {
 public:
     static constexpr int32_t kClientProgramVersion = 1048;
     static constexpr int32_t kDefaultGameServerPort = 6210;
     static constexpr int kTokenRowSize = 200;
     static constexpr int kSmallTokenRowSize = 100;
-
-    // Overlay modes.
-    enum EDebugMode : int32_t {
-        DEBUG_FPS = 0,        // frame rate and network latencies
-        DEBUG_INFO = 1,       // frame statistics and system information
-        DEBUG_UIINFO = 2,     // window-layer timings
-        DEBUG_NONE = 3,
-    };
 
     KEngine();
     virtual ~KEngine();
@@ -96,7 +89,7 @@ public:
     // device is lost.
     virtual void RenderAll();
     // Draws the overlay of the current mode. 0.
-    virtual int RenderDebugInfo();
+    int RenderDebugInfo() override;
     // The derived engine runs its game state here.
     virtual void Process();
     // 1 when the line was an engine console word, else 0.
@@ -108,7 +101,7 @@ public:
     virtual void* GetMember();
     // The main player's pawn, or null before it is spawned (the game engine
     // answers; the engine has none). Sound actors play around it.
-    virtual KActor* GetMainPlayer();
+    KActor* GetMainPlayer() override;
     // Loads (or, loaded already, activates) a level; the name is upper-cased
     // in place and an empty one becomes "AUTOPLAYMAP". The map load's
     // result, or the activation's.
@@ -128,13 +121,13 @@ public:
     int SetActiveKLevelNo(int32_t index);
     KLevel* GetKLevelByNo(int32_t index);
     // The level at the active index, or null when the index is not valid.
-    KLevel* GetActiveKLevel();
+    KLevel* GetActiveKLevel() override;
     int32_t GetKLevelCount() const { return m_vecLevel.Count(); }
     // Drops the destroyed actors of every level (the object sweep's part).
     void RoutineWork();
 
     // 1 when the specular switch is on and the active level has specular light.
-    int IsSpecularLightEnabled();
+    int IsSpecularLightEnabled() override;
 
     // The game's hook for "!INJURE": starts the hit reaction of a pawn
     // (class kind 2). The engine itself has no pawns.
@@ -145,7 +138,7 @@ public:
     // Starts the named script (ending the running one) for a pawn, or for no
     // pawn: the scene paths' node scripts. The game's script manager answers;
     // the engine alone runs no scripts: 0.
-    virtual int UseScript(const KBasicString& scriptName, KActor* pawn);
+    int UseScript(const KBasicString& scriptName, KActor* pawn) override;
 
     // ---- fields, in the engine's order (the settings the lower areas
     // read are SEngineSettings', core/EngineSettings.h) ----
@@ -167,7 +160,6 @@ public:
     KBasicString m_aTokens3[kSmallTokenRowSize];
     KVector<KLevel*> m_vecLevel;
     int32_t m_nActiveLevel = -1;
-    int32_t m_nDebugMode = DEBUG_NONE;
     CFreeTypeFont* m_pFont = nullptr;
     KBasicString m_strInitFailure;
     bool m_bObjectSystemStarted = false;  // InitEngine started it; ShutdownObjectSystem ends it
@@ -214,9 +206,5 @@ extern double g_dNowNetworkLatency;
 int GetPatchVersion();
 // Forgets the cached version (tests).
 void ResetPatchVersion();
-// Splits text at the first occurrence of the separator: left gets what is
-// before it, right what is after. Without the separator left gets the whole
-// text and right is empty.
-void SplitStringAtToken(KBasicString& left, KBasicString& right, const KBasicString& text, const char16_t* separator);
 // Upper-cases a zero-terminated wide text in place (ASCII letters).
 void UpperCaseWideString(char16_t* text);

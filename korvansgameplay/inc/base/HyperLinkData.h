@@ -12,6 +12,31 @@
 #include "ui/KItemLinkText.h"
 #include "ui/KTextCodes.h"
 
+// What the item table answers for a link (the items feature installs it).
+struct SItemLinkInfo {
+    KBasicString m_strName;
+    KColor m_Color{255, 255, 255, 255};  // white, or the equipment rank's colour
+};
+// The hooks through which the chat parser asks the item table about links:
+// the item manager installs them once its tables have loaded (Install), the
+// parser reads them (Installed; both empty until then, and then no item code
+// is accepted). CChatManager::SetItemLinkHooks and GetItemLinkHooks are the
+// same two calls.
+struct SItemLinkHooks {
+    // True when the item exists with a non-zero link flag; fills its name
+    // and link colour.
+    bool (*LookUpItem)(uint32_t itemId, SItemLinkInfo& out) = nullptr;
+    // True when the 232 bytes unpack into an item; gives its id.
+    bool (*UnpackItem)(const uint8_t* packed, uint32_t& itemId) = nullptr;
+
+    static void Install(const SItemLinkHooks& hooks) { s_Installed = hooks; }
+    static const SItemLinkHooks& Installed() { return s_Installed; }
+
+private:
+    static SItemLinkHooks s_Installed;
+};
+inline SItemLinkHooks SItemLinkHooks::s_Installed{};
+
 // The cut-out item link (copied whole between the chat manager and its
 // callers): the packed item, its terminator, the forger's name and the
 // lowered level. The same record as the toolkit's split record.

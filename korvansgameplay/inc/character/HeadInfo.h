@@ -71,7 +71,8 @@ public:
     // The team-sign picture of a sign 0-9 (sign 9 "MINIMAP02.POINT00",
     // sign n "MINIMAP02.POINT0<n+1>").
     static KBasicString TeamSignPicture(int32_t sign);
-    // An interface option of "UIOPTIONSAVE" (on while unset).
+    // An interface option of "UIOPTIONSAVE" (on while unset); defined beside
+    // the interface file (options/KAccountSettingsFiles.cpp).
     static bool IsUIOptionOn(const char16_t* key);
     float CameraDistance(KViewport* viewport) const;
     // Draws a picture as a camera-facing icon through the icon material.

@@ -74,6 +74,14 @@ public:
     std::vector<std::pair<const void*, int32_t>> m_vecUpdates;
     std::vector<EStep> m_vecLastSteps;
 
+    // The state window's refreshes the steps ask for: its part
+    // kStateWindowRenderString (the render strings) or kStateWindowDoll
+    // (the player's doll); true when the window was open. The window's source
+    // (hud/KOrvanStateDlg.cpp) sets it when the program loads.
+    static constexpr int32_t kStateWindowRenderString = 0;
+    static constexpr int32_t kStateWindowDoll = 1;
+    static inline bool (*s_pfnRefreshStateWindow)(int32_t part) = nullptr;
+
 private:
     CModifyManager() = default;
     // One step: true when its window (or service) was there.

@@ -44,18 +44,8 @@
 #include "base/HyperLinkData.h"
 #include "ui/KTextCodes.h"
 
-// What the item table answers for a link (the items feature installs it).
-struct SItemLinkInfo {
-    KBasicString m_strName;
-    KColor m_Color{255, 255, 255, 255};  // white, or the equipment rank's colour
-};
-struct SItemLinkHooks {
-    // True when the item exists with a non-zero link flag; fills its name
-    // and link colour.
-    bool (*LookUpItem)(uint32_t itemId, SItemLinkInfo& out) = nullptr;
-    // True when the 232 bytes unpack into an item; gives its id.
-    bool (*UnpackItem)(const uint8_t* packed, uint32_t& itemId) = nullptr;
-};
+// SItemLinkInfo and SItemLinkHooks, what the item table answers for a link:
+// base/HyperLinkData.h.
 
 class CChatManager : public CManagerBase, public KSingleton<CChatManager> {
     friend class KSingleton<CChatManager>;

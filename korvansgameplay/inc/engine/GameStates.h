@@ -15,6 +15,8 @@
 // released by KGamePlayEngine::Destroy. Main thread only.
 #include <cstdint>
 
+#include "base/GamePlaySettings.h"
+
 class KGamePlayEngine;
 
 class GameStateBase {
@@ -63,7 +65,7 @@ public:
 // The login scene "S053R000", the login windows and the login flow.
 class GameState_Login : public GameStateSingleton<GameState_Login> {
 public:
-    static constexpr int32_t kClientVersion = 1048;
+    static constexpr int32_t kClientVersion = SGamePlaySettings::kClientVersion;
     static constexpr const char16_t* kLoginScene = u"S053R000";
 
     int BeginState(KGamePlayEngine* engine) override;
@@ -82,7 +84,9 @@ public:
     // two differing, UI string 1237 formatted with 1048 and the server's
     // version is logged, the game changes to the shutdown state and the
     // answer is -1; otherwise 0.
-    static int CheckServerProgramVersion(uint32_t serverVersion);
+    static int CheckServerProgramVersion(uint32_t serverVersion) {
+        return SGamePlaySettings::CheckServerProgramVersion(serverVersion);
+    }
 
     int32_t m_bReturningFromLogout = 0;
     int32_t m_bLogoFinished = 0;

@@ -11,6 +11,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/GamePlaySettings.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KMath.h"
 #include "engine/KEngine.h"
@@ -43,9 +44,10 @@ public:
     static KVector3 ServerToWorld(const KVector3& server);
 };
 
-class KGamePlayEngine : public KEngine {
+// The game engine is also the game areas' settings and their requests
+// (base/GamePlaySettings.h): the areas below the engine see only that face.
+class KGamePlayEngine : public KEngine, public SGamePlaySettings {
 public:
-    static constexpr int kInterfaceOptionCount = 20;
     // The launcher's fields: at most four (region 4).
     static constexpr int kLauncherFieldCount = 4;
     // Player kinds of SpawnKPlayer.
@@ -143,6 +145,11 @@ public:
     // Makes a state current without ending the old one or beginning the new
     // one (InitEngine's start state; tests).
     void SetCurrentState(GameStateBase* state) { m_pCurrentState = state; }
+    // The requests of the areas below the engine: ChangeState to the
+    // shutdown or the logout state; the bridge.
+    void RequestShutdown() override;
+    void RequestLogout() override;
+    GameClientBridge* GetGameBridge() override;
     // Spawns a player pawn of the class 100 units above the position in the
     // active level with its controller: kind 0 the main player (the input
     // manager's controller, and the engine's main player), kind 4 the
@@ -162,10 +169,10 @@ public:
     // ghosts are removed, the scene is loaded as the new active level and
     // given the viewport; one frame is not rendered. The viewport's addition
     // result.
-    int GoToTempLevel(const KBasicString& sceneName);
+    int GoToTempLevel(const KBasicString& sceneName) override;
     // Back from the scripted scene: the temporary level is deleted, the first
     // level is active again and restricted mode ends.
-    void BackFromTempLevel();
+    void BackFromTempLevel() override;
 
     // Whether this edition may run in the configured region: editions from
     // open version 4 on run only in region 0.
@@ -176,8 +183,6 @@ public:
     static KBasicString MaskCommandLine(const KBasicString& commandLine);
 
     // ---- members ----
-    int32_t m_aInterfaceOptions[kInterfaceOptionCount] = {0, 1, 1, 1, 0, 1, 1, 0, 0, 0,
-                                                          0, 0, 0, 0, 0, 100, 100, 0, 0, 0};
     // The whole command line; the scene name of a test start.
     KBasicString m_strCommandLine;
     int32_t m_bStartUpFailed = 0;
@@ -196,40 +201,12 @@ public:
     // are cleared once handed on).
     KBasicString m_aLauncherFields[kLauncherFieldCount];
     int32_t m_nLauncherFieldCount = 0;
-    // The engine's shared message text (the GM replies format into it).
-    KBasicString m_strShareMessage;
     // What the current state's Process answered in the last pass.
     int32_t m_nLastStateResult = 0;
 
     // ---- values of the local game-master commands ----
     static constexpr int32_t kGMTokenCount = 10;
     KBasicString m_aGMTokens[kGMTokenCount];  // the words of the last counted argument text
-    int32_t m_nTitleMin = 0;                  // "!TitleMin"
-    int32_t m_nDamageMin = 0;                 // "!DamageMin"
-    int32_t m_bShowAtkRange = 0;              // "!ShowAtkRange"
-    int32_t m_bShowVisibleDist = 0;           // "!ShowVisibleDist"
-    int32_t m_bFreeCamera = 0;                // "!FreeCamera"
-
-    // ---- interface options: the slots of m_aInterfaceOptions the interface options window sets ----
-    enum EInterfaceOption {
-        eIO_ShowMainPlayerName = 0,
-        eIO_ShowNpcName = 1,
-        eIO_ShowMobName = 2,
-        eIO_ShowPlayerName = 3,
-        eIO_ShowBubble = 4,
-        eIO_ShowGuildMemberLogin = 5,
-        eIO_ShowFriendLogin = 6,
-        eIO_LockShortcut = 7,
-        eIO_ShowTipOnCursor = 8,
-        eIO_CtrlRButtonClickNpc = 9,
-        eIO_AutoRemoveRide = 10,
-        eIO_ChooseSceneBranch = 11,
-        eIO_FreePvpMode = 12,
-        eIO_NoP2PTrade = 13,
-        eIO_NoTeamInvite = 14,
-        eIO_NoAddFriend = 17,
-    };
-    int32_t GetInterfaceOption(EInterfaceOption slot) const { return m_aInterfaceOptions[slot]; }
 
 private:
     GameStateBase* m_pCurrentState = nullptr;

@@ -26,6 +26,7 @@ public:
     uint64_t GetTalkNpcID() const { return m_qwTalkNpcID; }
     // That NPC's pawn as the open bridge knows it; null without a talking
     // NPC, without a bridge, or when the id names no pawn (any more).
+    // Defined beside the pawns (pawn/KPlayerBase_GamePlay_WarpNpc.cpp).
     KPawnBase* GetTalkNpcPawn() const;
 
     // The menu window of the current layout, or null.

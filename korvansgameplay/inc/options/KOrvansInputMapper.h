@@ -18,6 +18,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/GamePlaySettings.h"
 #include "core/KBasicString.h"
 #include "input/InputMapper.h"
 #include "PlatformClock.h"
@@ -144,7 +145,7 @@ public:
     // later (ApplyHideOtherPlayers). The key command, the function bar's
     // button and "!HidePlayer" all set it through here.
     static void SetHideOtherPlayers(int32_t hide);
-    static int32_t GetHideOtherPlayers() { return s_bHideOtherPlayers; }
+    static int32_t GetHideOtherPlayers() { return SGamePlaySettings::s_bHideOtherPlayers; }
     // Gives a newly spawned actor the switch when it is another player or a
     // pet.
     static void ApplyHideOtherPlayers(KActor* actor);
@@ -158,7 +159,8 @@ public:
     static int32_t s_bBoundingBoxMode;
     static float s_fDollCameraPitch;
     static float s_fDollCameraYaw;
-    static int32_t s_bHideOtherPlayers;
+    // The hide switch itself is the game settings' (base/GamePlaySettings.h).
+    static inline int32_t& s_bHideOtherPlayers = SGamePlaySettings::s_bHideOtherPlayers;
 
 private:
     int ProcessPlayingCommand(uint16_t command);

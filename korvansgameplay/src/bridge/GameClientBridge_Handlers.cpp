@@ -1,10 +1,10 @@
-// Steps the bridge's handlers share: the actor a payload names, the main
-// player, the class tests, the length check and the operations of features
-// not built yet.
+// Steps the bridge's handlers share: the actor a payload names, the length
+// check and the operations of features not built yet. The main player and
+// the player class tests (MainPlayer, AsPlayer, AsMainPlayer) are the
+// player's: pawn/GameClientBridge_Pawn.cpp.
 #include "bridge/GameClientBridge.h"
 
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
 
 namespace {
 constexpr int kHandlerLogCategory = 13;
@@ -19,18 +19,6 @@ KActor* GameClientBridge::FindPayloadActor(const CMessageReader& message, size_t
     KActor* actor = nullptr;
     if (FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
     return actor;
-}
-
-KPlayerBase* GameClientBridge::MainPlayer() { return KPlayerBase::s_pMainPlayer; }
-
-KPlayerBase* GameClientBridge::AsPlayer(KActor* actor) {
-    if (!actor || actor->IsDestroyed() || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
-    return dynamic_cast<KPlayerBase*>(actor);
-}
-
-KPlayerBase* GameClientBridge::AsMainPlayer(KActor* actor) {
-    KPlayerBase* player = AsPlayer(actor);
-    return player && player->m_bMainPlayer ? player : nullptr;
 }
 
 bool GameClientBridge::PayloadHolds(const CMessageReader& message, int32_t needed) {

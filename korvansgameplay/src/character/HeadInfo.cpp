@@ -5,9 +5,8 @@
 #include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
-#include "options/KInterfaceConfig.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
@@ -58,7 +57,7 @@ CHeadInfo::~CHeadInfo() {
 // ---- helpers ---------------------------------------------------------------------
 
 int32_t CHeadInfo::TitleDistance() {
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    SGamePlaySettings* engine = GamePlaySettings();
     return (engine && engine->m_nTitleMin > 0) ? engine->m_nTitleMin : kDefaultTitleDistance;
 }
 
@@ -77,15 +76,6 @@ KBasicString CHeadInfo::TeamSignPicture(int32_t sign) {
     char16_t name[] = u"MINIMAP02.POINT00";
     name[16] = char16_t(u'0' + (sign == 9 ? 0 : sign + 1));
     return KBasicString(name);
-}
-
-bool CHeadInfo::IsUIOptionOn(const char16_t* key) {
-    if (!KInterfaceConfig::Exists()) return true;
-    KBasicString value;
-    if (KInterfaceConfig::Instance()->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(key), value) != 0 ||
-        value.IsEmpty())
-        return true;
-    return value != KBasicString(u"0");
 }
 
 float CHeadInfo::CameraDistance(KViewport* viewport) const {

@@ -2,7 +2,6 @@
 
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
-#include "hud/KOrvanStateDlg.h"
 #include "pawn/KPawnBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -119,19 +118,11 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
     (void)argument;
     (void)updateType;
     switch (step) {
-        case S::eStep_StateRenderString: {
-            auto* state = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
-            if (!state) return false;
-            state->UpdateRenderString();
-            return true;
-        }
+        case S::eStep_StateRenderString:
+            return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowRenderString);
         case S::eStep_StatePortrait:
-        case S::eStep_LookRefresh: {
-            auto* state = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
-            if (!state) return false;
-            state->UpdatePlayerDoll();
-            return true;
-        }
+        case S::eStep_LookRefresh:
+            return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
         case S::eStep_DirtyBoth: {
             KDialogBase* record = Present(kRecordDlg);
             KDialogBase* talk = Present(kNPCTalkDlg);

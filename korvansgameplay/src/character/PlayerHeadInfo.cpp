@@ -5,7 +5,7 @@
 #include "character/HeadInfoRules.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
-#include "options/KOrvansInputMapper.h"
+#include "base/GamePlaySettings.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pvp/PVPManager.h"
@@ -98,7 +98,7 @@ void CPlayerHeadInfo::Tick(double dt) {
 
 void CPlayerHeadInfo::Render(KViewport* viewport) {
     KPlayerBase* player = Player();
-    if (!player->m_bMainPlayer && (KOrvansInputMapper::GetHideOtherPlayers() || !m_bShow || !m_byVisible)) return;
+    if (!player->m_bMainPlayer && (SGamePlaySettings::s_bHideOtherPlayers || !m_bShow || !m_byVisible)) return;
     const float distance = CameraDistance(viewport);
     m_fScale = ScaleForDistance(distance);
     UpdatePos(viewport);

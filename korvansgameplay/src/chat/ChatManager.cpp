@@ -20,8 +20,6 @@ REGISTER_KSINGLETON(CChatManager);
 
 namespace {
 
-SItemLinkHooks s_ChatItemLinkHooks;
-
 // Colours of the links that have their own (alpha, red, green, blue).
 constexpr KColor kChatLinkStringColor{255, 0, 0, 255};
 constexpr KColor kChatMapInfoColor{255, 255, 140, 255};
@@ -97,9 +95,9 @@ int CChatManager::IsCountryWarMap() const {
     return player && player->m_pNowMapData && player->m_pNowMapData->m_eInstanceType == 12 ? 1 : 0;
 }
 
-void CChatManager::SetItemLinkHooks(const SItemLinkHooks& hooks) { s_ChatItemLinkHooks = hooks; }
+void CChatManager::SetItemLinkHooks(const SItemLinkHooks& hooks) { SItemLinkHooks::Install(hooks); }
 
-const SItemLinkHooks& CChatManager::GetItemLinkHooks() { return s_ChatItemLinkHooks; }
+const SItemLinkHooks& CChatManager::GetItemLinkHooks() { return SItemLinkHooks::Installed(); }
 
 // ---- debug lines -------------------------------------------------------------
 
@@ -248,7 +246,8 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
     case u'I': {
         const int32_t id = ChatNumberAfter(body, 0);
         SItemLinkInfo& item = m_ItemScratch;
-        if (!s_ChatItemLinkHooks.LookUpItem || !s_ChatItemLinkHooks.LookUpItem(uint32_t(id), item)) return 0;
+        const SItemLinkHooks& hooks = SItemLinkHooks::Installed();
+        if (!hooks.LookUpItem || !hooks.LookUpItem(uint32_t(id), item)) return 0;
         link->m_wKind = HyperLinkItem;
         bracketed(item.m_strName.View());
         link->m_nValue = id;
@@ -266,9 +265,10 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         }
         m_PendingItemPack.m_awPackData[0] = 0;  // each pack serves one "T" code
         uint32_t itemId = 0;
-        if (!s_ChatItemLinkHooks.UnpackItem || !s_ChatItemLinkHooks.UnpackItem(link->m_abyItemPack, itemId)) return 0;
+        const SItemLinkHooks& hooks = SItemLinkHooks::Installed();
+        if (!hooks.UnpackItem || !hooks.UnpackItem(link->m_abyItemPack, itemId)) return 0;
         SItemLinkInfo& item = m_ItemScratch;
-        if (!s_ChatItemLinkHooks.LookUpItem || !s_ChatItemLinkHooks.LookUpItem(itemId, item)) return 0;
+        if (!hooks.LookUpItem || !hooks.LookUpItem(itemId, item)) return 0;
         link->m_dwItemId = itemId;
         link->m_wKind = HyperLinkPackedItem;
         bracketed(item.m_strName.View());

@@ -197,23 +197,6 @@ void GameState_Login::OnVersionBoxAnswer(int32_t button) {
     if (KGamePlayEngine* engine = GetGamePlayEngine()) engine->ChangeState(GameState_Shutdown::Instance());
 }
 
-int GameState_Login::CheckServerProgramVersion(uint32_t serverVersion) {
-    K_GUARD_BEGIN
-    if (!KSystemConfig::Instance()->m_bCheckVersion || serverVersion == uint32_t(kClientVersion)) return 0;
-    KBasicString format;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(1237, format);
-    if (format.IsEmpty() && KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(1237, &format);
-    KBasicString text;
-    if (format.IsEmpty())
-        text.sprintf(u"[1237] %d %d", kClientVersion, int32_t(serverVersion));
-    else
-        text.sprintf(format.c_str(), kClientVersion, int32_t(serverVersion));
-    StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", text.c_str());
-    if (KGamePlayEngine* engine = GetGamePlayEngine()) engine->ChangeState(GameState_Shutdown::Instance());
-    return -1;
-    K_GUARD_END(u"GameState_Login::CheckServerProgramVersion")
-}
-
 int GameState_Login::Process(KGamePlayEngine* engine, double frameSeconds) {
     K_GUARD_BEGIN
     if (m_bLogoFinished) m_bLogoFinished = 0;

@@ -13,7 +13,7 @@
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSystemDlg, KDialogBase, 0)
@@ -239,6 +239,13 @@ void KOrvanSystemDlg::OnCallBackChangePassWord(void*, const void* data, int32_t 
     Wipe(other, sizeof(other));
     K_GUARD_END(u"KOrvanSystemDlg::OnCallBackChangePassWord")
 }
+
+// The player's key pad reply opens the password input with this answer
+// (pawn/KPlayerBase_SystemRequests.cpp reads it from the game settings).
+namespace {
+const bool g_bChangePassWordAnswerSet =
+    (SGamePlaySettings::s_pfnChangePassWordAnswer = &KOrvanSystemDlg::OnCallBackChangePassWord, true);
+}  // namespace
 
 int KOrvanSystemDlg::MessageBox_ServerDisconnect() {
     K_GUARD_BEGIN

@@ -5,7 +5,7 @@
 #include "core/LogManager.h"
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerBase.h"
+#include "base/MainPlayerHooks.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void CGuildManager::SetSelectFurniture(KFurnitureActor* actor, int32_t flag) {
 
 uint64_t CGuildManager::HostId() const {
     if (m_dwHostIdLow || m_dwHostIdHigh) return (uint64_t(m_dwHostIdHigh) << 32) | m_dwHostIdLow;
-    return KPlayerBase::s_pMainPlayer ? uint64_t(KPlayerBase::s_pMainPlayer->GetObjectID()) : 0;
+    return SMainPlayerHooks::PawnObjectId();
 }
 
 int CGuildManager::C2SPreCheckUseFurniture() {

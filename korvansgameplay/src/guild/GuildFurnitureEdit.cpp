@@ -13,7 +13,7 @@
 #include "core/LogManager.h"
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
-#include "pawn/KPlayerBase.h"
+#include "base/MainPlayerHooks.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool CategoriesCollide(uint8_t s, uint8_t o) {
 }
 
 uint64_t EditOwnId() {
-    return KPlayerBase::s_pMainPlayer ? uint64_t(KPlayerBase::s_pMainPlayer->GetObjectID()) : 0;
+    return SMainPlayerHooks::PawnObjectId();
 }
 
 }  // namespace

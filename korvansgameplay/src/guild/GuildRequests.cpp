@@ -1,7 +1,7 @@
 // CGuildManager: the member and territory requests of the context menus and
 // the donation look-ups of the guild donation dialog.
 #include "bridge/GameMessage.h"
-#include "chat/BlacksManager.h"
+#include "base/MainPlayerHooks.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
@@ -22,12 +22,10 @@ bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& n
                                             length);
         return false;
     }
-    if (CBlacksManager::Exists())
-        for (const KBasicString& listed : CBlacksManager::Instance()->m_vecBlackNames)
-            if (listed == name) {
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(3039, name);
-                return false;
-            }
+    if (SMainPlayerHooks::IsBlackListedName(name)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(3039, name);
+        return false;
+    }
     WriteProtoHeader(message, kGuildRoute, kGuildMainType, sub);
     message.WriteU8(uint8_t(length));
     message.WriteU8(0);

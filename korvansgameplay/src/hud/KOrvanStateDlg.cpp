@@ -8,6 +8,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameMessage.h"
+#include "character/ModifyManager.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -37,6 +38,21 @@
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStateDlg, KDialogBase, 0)
+
+// The update steps of the character data refresh this window
+// (character/ModifyManager.h).
+namespace {
+const bool g_bStateWindowRefreshSet = (CModifyManager::s_pfnRefreshStateWindow = [](int32_t part) {
+    auto* state = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)
+                                           : nullptr;
+    if (!state) return false;
+    if (part == CModifyManager::kStateWindowDoll)
+        state->UpdatePlayerDoll();
+    else
+        state->UpdateRenderString();
+    return true;
+}, true);
+}  // namespace
 
 namespace {
 

@@ -2,7 +2,7 @@
 // have loaded: whether an item id exists (the character tables' checks) and
 // an item link's name and colour (the chat's "I" and "T" codes).
 #include "character/CharacterTables.h"
-#include "chat/ChatManager.h"
+#include "base/HyperLinkData.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 
@@ -48,13 +48,13 @@ void CItemManager::InstallTableLookups() {
     SItemLinkHooks hooks;
     hooks.LookUpItem = &LookUpLinkedItem;
     hooks.UnpackItem = &UnpackLinkedItem;
-    CChatManager::SetItemLinkHooks(hooks);
+    SItemLinkHooks::Install(hooks);
 }
 
 void CItemManager::RemoveTableLookups() {
     const CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(nullptr);
     if (previous != &ItemTableKnows) CharacterTables::SetItemLookup(previous);
-    if (CChatManager::GetItemLinkHooks().LookUpItem == &LookUpLinkedItem) CChatManager::SetItemLinkHooks(SItemLinkHooks{});
+    if (SItemLinkHooks::Installed().LookUpItem == &LookUpLinkedItem) SItemLinkHooks::Install(SItemLinkHooks{});
 }
 
-bool CItemManager::AreTableLookupsInstalled() { return CChatManager::GetItemLinkHooks().LookUpItem == &LookUpLinkedItem; }
+bool CItemManager::AreTableLookupsInstalled() { return SItemLinkHooks::Installed().LookUpItem == &LookUpLinkedItem; }

@@ -32,7 +32,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 

@@ -27,7 +27,7 @@
 #include "ui/KOrvanTextImageViewer.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCharSettingDlg, KDialogBase, 0)

@@ -1,3 +1,4 @@
+#include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "login/LoginManager.h"
@@ -152,4 +153,16 @@ void KInterfaceConfig::Destroy() {
     Instance()->SaveInterfaceFile();
     DestroyInstance();
     K_GUARD_END(u"KInterfaceConfig::Destroy")
+}
+
+// The name plates' reading of the interface file (declared in
+// character/HeadInfo.h): the interface file is this area's, so its reading
+// lives beside it.
+bool CHeadInfo::IsUIOptionOn(const char16_t* key) {
+    if (!KInterfaceConfig::Exists()) return true;
+    KBasicString value;
+    if (KInterfaceConfig::Instance()->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(key), value) != 0 ||
+        value.IsEmpty())
+        return true;
+    return value != KBasicString(u"0");
 }

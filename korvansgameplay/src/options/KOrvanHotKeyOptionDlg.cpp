@@ -14,7 +14,7 @@
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"
-#include "ui/KOrvanHotKeyEdit.h"
+#include "options/KOrvanHotKeyEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"

@@ -113,6 +113,14 @@ bool KOrvanUIOptionDlg::OptionPresent(int32_t option) {
     }
 }
 
+// The guide tip's close box sets the switch on the open window
+// (ui/KOrvanGuideTipDlg.cpp reads it from the game settings).
+namespace {
+const bool g_bCloseGuideTipSet = (SGamePlaySettings::s_pfnSetCloseGuideTip = [](int32_t close) {
+    if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->SetCloseGuideTip(close);
+}, true);
+}  // namespace
+
 KOrvanUIOptionDlg* KOrvanUIOptionDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanUIOptionDlg>(kKind);

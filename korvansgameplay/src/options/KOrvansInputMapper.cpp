@@ -26,7 +26,6 @@ int32_t KOrvansInputMapper::s_bCSCameraMode = 0;
 int32_t KOrvansInputMapper::s_bBoundingBoxMode = 0;
 float KOrvansInputMapper::s_fDollCameraPitch = 15.0f;
 float KOrvansInputMapper::s_fDollCameraYaw = -100.0f;
-int32_t KOrvansInputMapper::s_bHideOtherPlayers = 0;
 
 namespace {
 

@@ -230,3 +230,17 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
     }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_System, GameClientBridge, ProcessSystemCommand);
+
+// ---- the main player and the player class tests the handlers of every area use ----
+
+KPlayerBase* GameClientBridge::MainPlayer() { return KPlayerBase::s_pMainPlayer; }
+
+KPlayerBase* GameClientBridge::AsPlayer(KActor* actor) {
+    if (!actor || actor->IsDestroyed() || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
+    return dynamic_cast<KPlayerBase*>(actor);
+}
+
+KPlayerBase* GameClientBridge::AsMainPlayer(KActor* actor) {
+    KPlayerBase* player = AsPlayer(actor);
+    return player && player->m_bMainPlayer ? player : nullptr;
+}

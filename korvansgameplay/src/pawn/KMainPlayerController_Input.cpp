@@ -9,7 +9,7 @@
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "engine/KEngine.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "base/OrvansDialogKinds_Engine.h"
 #include "base/OrvansDialogKinds_Skills.h"
 #include "guild/GuildManager.h"
@@ -97,7 +97,7 @@ void KMainPlayerController::OnInputLock() {
 }
 
 bool KMainPlayerController::FreeCameraRefuses() const {
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    SGamePlaySettings* engine = GamePlaySettings();
     return engine && engine->m_bFreeCamera && g_pActiveViewport && g_pActiveViewport->m_nCameraMode == 0;
 }
 
@@ -230,8 +230,8 @@ int KMainPlayerController::OnRButtonDown(SClientPoint* point) {
             HitTest(point->x, point->y, actor, cursor, where, 3);
             m_pHoverActor = actor;
             m_nCursorType = cursor;
-            KGamePlayEngine* engine = GetGamePlayEngine();
-            const bool option = engine && engine->GetInterfaceOption(KGamePlayEngine::eIO_CtrlRButtonClickNpc);
+            SGamePlaySettings* engine = GamePlaySettings();
+            const bool option = engine && engine->GetInterfaceOption(SGamePlaySettings::eIO_CtrlRButtonClickNpc);
             auto* pawn = actor && KPawnBase::IsPawnKind(actor->GetActorKind()) ? static_cast<KPawnBase*>(actor) : nullptr;
             const int32_t state = m_eCurPlayerState;
             KPlayerBase* self = m_pPawn;
@@ -323,7 +323,7 @@ int KMainPlayerController::OnMouseMove(SClientPoint* point, int32_t dx, int32_t 
             if (input) input->m_MouseReceiver.ResoreMouse();
             return 1;
         }
-        KGamePlayEngine* engine = GetGamePlayEngine();
+        SGamePlaySettings* engine = GamePlaySettings();
         if (!engine || !engine->m_bFreeCamera) return 1;
         const bool left = ButtonHeld(0x01), right = ButtonHeld(0x02);
         if (!left && !right) return 1;

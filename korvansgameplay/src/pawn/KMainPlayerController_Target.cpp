@@ -12,7 +12,7 @@
 #include "files/KSystemConfig.h"
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "input/InputManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerController.h"
@@ -56,8 +56,8 @@ bool ShiftHeld() { return CInputManager::Exists() && (CInputManager::Instance()-
 bool InPvPZone() { return CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPZone; }
 
 bool FreePvPOption() {
-    KGamePlayEngine* engine = GetGamePlayEngine();
-    return engine && engine->GetInterfaceOption(KGamePlayEngine::eIO_FreePvpMode) != 0;
+    SGamePlaySettings* engine = GamePlaySettings();
+    return engine && engine->GetInterfaceOption(SGamePlaySettings::eIO_FreePvpMode) != 0;
 }
 
 bool HideAllPlayers() { return KPawnBase::s_bHideAllPawns != 0; }

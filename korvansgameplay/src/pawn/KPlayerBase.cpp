@@ -2,6 +2,8 @@
 // picking, the 3-D listener, destruction, the ban hooks and the dispatcher
 // of 36/4 (docs/pawns.md, "Player pawn").
 #include "pawn/KPlayerBase.h"
+
+#include "base/MainPlayerHooks.h"
 #include "world/KGhostManager.h"
 
 #include <cmath>
@@ -16,7 +18,6 @@
 #include "core/KMath.h"
 #include "crafting/ItemMergeManager.h"
 #include "core/LogManager.h"
-#include "engine/GameStates.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
@@ -32,6 +33,15 @@ IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KPawnBase, 0)
 // Constant-initialised: empty from before any start-up code runs.
 constinit KVector<int32_t> KPlayerBase::s_vecEquipList;
 KPlayerBase* KPlayerBase::s_pMainPlayer = nullptr;
+
+// The main player's ids for the areas below the player (base/MainPlayerHooks.h).
+namespace {
+const bool g_bMainPlayerHooksSet = (SMainPlayerHooks::s_pfnPawnObjectId = [] {
+    return KPlayerBase::s_pMainPlayer ? uint64_t(KPlayerBase::s_pMainPlayer->GetObjectID()) : uint64_t(0);
+}, SMainPlayerHooks::s_pfnServerObjectId = [] {
+    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : uint64_t(0);
+}, true);
+}  // namespace
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/GameStates.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
 #include "particles/EmitterManager.h"
@@ -197,7 +197,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
         return -1;
     }
     // 2. Version and per-login data.
-    if (GameState_Login::CheckServerProgramVersion(Le32(data)) != 0) return -1;
+    if (SGamePlaySettings::CheckServerProgramVersion(Le32(data)) != 0) return -1;
     if (CreateUnfixDBData() != 0) return -1;
     // 3. Character look.
     const uint8_t* base = data + kBaseRecordOffset;

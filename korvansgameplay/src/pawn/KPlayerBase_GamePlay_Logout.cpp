@@ -7,8 +7,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/GameStates.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "ui/KWindowManager.h"
@@ -38,7 +37,7 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
         ShowPlayerText(kLogoutRefusedText);
         return 0;
     }
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    SGamePlaySettings* engine = GamePlaySettings();
     switch (answer.byKind) {
     case 1:
     case 5: {
@@ -57,12 +56,12 @@ int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
         return 0;
     }
     case 2:
-        if (engine) engine->ChangeState(GameState_Shutdown::Instance());
+        if (engine) engine->RequestShutdown();
         return 0;
     case 6:
         if (m_pNowMapData && m_pNowMapData->m_eInstanceType == 11)
             KGhostManager::Instance()->ShowCounterTitleTransitionBoard(u"TITLE.BTLC0", -1, u"TITLE.BTLST00");
-        if (engine) engine->ChangeState(GameState_Logout::Instance());
+        if (engine) engine->RequestLogout();
         return 0;
     case 3:
     case 7: m_bMessageBoxPending = 0; return 0;

@@ -9,7 +9,8 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
+#include "engine/KEngine.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
@@ -51,7 +52,7 @@ KBasicString FormatUIText(uint32_t id, int32_t value) {
 
 KBasicString& SharedMessage() {
     static KBasicString fallback;
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    SGamePlaySettings* engine = GamePlaySettings();
     return engine ? engine->m_strShareMessage : fallback;
 }
 

@@ -19,7 +19,8 @@
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
+#include "engine/KEngine.h"
 #include "base/SysFunctionManager.h"
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
@@ -375,7 +376,9 @@ int KPlayerBase::OnOtherMapWarpCallBack(uintptr_t player) {
 int KPlayerBase::OnOtherMapWarp() {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    // The warp loads its level through the running game engine (KEngine's
+    // level calls); without a game engine it ends as a missing map does.
+    KEngine* engine = GamePlaySettings() ? g_pKEngine : nullptr;
     SMapData* target = nullptr;
     const SOtherMapWarpInfo& info = m_OtherMapWarpInfo;
     // The start checked the record and the level file; a map table or

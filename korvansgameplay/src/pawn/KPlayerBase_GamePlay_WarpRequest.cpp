@@ -15,7 +15,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -36,8 +36,8 @@ namespace {
 
 // The interface option CHOOSESCENEBRANCH (1 without a game engine).
 int32_t ChooseSceneBranchOption() {
-    KGamePlayEngine* engine = GetGamePlayEngine();
-    return engine ? engine->GetInterfaceOption(KGamePlayEngine::eIO_ChooseSceneBranch) : 1;
+    SGamePlaySettings* engine = GamePlaySettings();
+    return engine ? engine->GetInterfaceOption(SGamePlaySettings::eIO_ChooseSceneBranch) : 1;
 }
 
 constexpr uint8_t kWarpRequestMainType = 34;

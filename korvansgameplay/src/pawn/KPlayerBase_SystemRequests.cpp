@@ -6,9 +6,7 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
-#include "engine/GameStates.h"
-#include "engine/KGamePlayEngine.h"
-#include "engine/KOrvanSystemDlg.h"
+#include "base/GamePlaySettings.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KKeyPad.h"
 #include "ui/KOrvanPopupInputDlg.h"
@@ -56,7 +54,7 @@ void KPlayerBase::LeaveBoxAnswer(KPlayerBase* player, int32_t answer, uint16_t t
     case kLeaveCodeForcedExit:
         player->m_bLeaveBoxShown = 0;
         if (answer == kMessageBoxYes)
-            if (KGamePlayEngine* engine = GetGamePlayEngine()) engine->ChangeState(GameState_Shutdown::Instance());
+            if (SGamePlaySettings* engine = GamePlaySettings()) engine->RequestShutdown();
         break;
     default: break;
     }
@@ -94,7 +92,7 @@ int KPlayerBase::S2CGetChangePassWordKeyPadNum(CMessageReader& message) {
     uint8_t digits[KKeyPadBase::kDigitKeys] = {};
     for (uint8_t& digit : digits) message.ReadU8(digit);
     if (!message.Ok()) return -1;
-    const SKeyPadInput setup{&KOrvanSystemDlg::OnCallBackChangePassWord, 3, kPasswordUnits, 11055, {1254, 1255, 1256}};
+    const SKeyPadInput setup{SGamePlaySettings::s_pfnChangePassWordAnswer, 3, kPasswordUnits, 11055, {1254, 1255, 1256}};
     return OpenKeyPadInput(digits, setup) ? 0 : -1;
     K_GUARD_END(u"KPlayerBase::S2CGetChangePassWordKeyPadNum")
 }

@@ -3,7 +3,7 @@
 #include "core/ClassPropertiesRiri.h"
 #include "core/LogManager.h"
 #include "engine/EngineManagers.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "pawn/KPawnBase.h"
 #include "scene/KLevel.h"
 #include "scene/KWeatherController.h"
@@ -152,7 +152,7 @@ void KScriptTempScene::class_PropertiesSetup() {
 }
 
 int KScriptTempScene::Run(double, KPawnBase*) {
-    KGamePlayEngine* engine = GetGamePlayEngine();
+    SGamePlaySettings* engine = GamePlaySettings();
     if (!engine) return eScriptRun_Next;
     if (m_nAction == 0) {
         // The name becomes the level's and the ghost files' path component.

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-#include "hud/KOrvanStateDlg.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -20,10 +21,11 @@ float FloatAt(const uint8_t* p) {
     return f;
 }
 
-// The state window redraws the pending skill value and the cool-downs.
+// The state window redraws the pending skill value and the cool-downs (a
+// redraw any window answers: the window's kind alone finds it).
 void NotifySkillStateWindow() {
     if (!KWindowManager::Exists()) return;
-    if (auto* state = KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->OnDirtyNotify();
+    if (auto* state = KWindowManager::Instance()->FindDialog<KDialogBase>(eDialog_StateDlg)) state->OnDirtyNotify();
 }
 
 KOrvansController* SkillController(KActor* actor) {

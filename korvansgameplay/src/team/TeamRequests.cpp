@@ -1,9 +1,8 @@
 // CTeamManager and CRAIDManager: the requests of the context menus and the
 // state window, and the results handled as if received.
 #include "bridge/GameMessage.h"
-#include "chat/BlacksManager.h"
 #include "core/LogManager.h"
-#include "pawn/KPlayerBase.h"
+#include "base/MainPlayerHooks.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
@@ -22,14 +21,14 @@ void TeamWriteName(CMessageWriter& message, const KBasicString& name) {
     for (int32_t i = 0; i < kTeamNameUnits; ++i) message.WriteU16(i < length ? uint16_t(name.c_str()[i]) : 0);
 }
 
-uint64_t TeamMainPlayerId() { return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : 0; }
+uint64_t TeamMainPlayerId() { return SMainPlayerHooks::ServerObjectId(); }
 
 }  // namespace
 
 // ---- team ----
 
 int CTeamManager::TeamInvitation(uint64_t id, uint8_t kind) {
-    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlack(id) >= 0) {
+    if (SMainPlayerHooks::IsBlackListed(id)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007);
         return -1;
     }
@@ -42,12 +41,10 @@ int CTeamManager::TeamInvitation(uint64_t id, uint8_t kind) {
 }
 
 int CTeamManager::TeamInvitationByName(const KBasicString& name, uint8_t kind) {
-    if (CBlacksManager::Exists())
-        for (const KBasicString& listed : CBlacksManager::Instance()->m_vecBlackNames)
-            if (listed == name) {
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007, name);
-                return -1;
-            }
+    if (SMainPlayerHooks::IsBlackListedName(name)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51007, name);
+        return -1;
+    }
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kTeamMainType, 1);
     TeamWriteName(message, name);

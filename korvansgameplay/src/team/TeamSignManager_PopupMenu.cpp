@@ -1,7 +1,7 @@
 #include "team/TeamSignManager.h"
 
 #include "core/KException.h"
-#include "ui/KOrvansWindowManager.h"
+#include "base/PopupMenuData.h"
 #include "ui/KPopupMenu.h"
 #include "base/StringInfoManager.h"
 

@@ -12,7 +12,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCalculatorBase, KDialogBase, 0)
@@ -20,11 +20,6 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanCalculateDlg, KOrvanCalculatorBase, 0)
 
 void KOrvanCalculatorBase::class_PropertiesSetup() {}
 void KOrvanCalculateDlg::class_PropertiesSetup() {}
-
-void CallPopupCallback(KDialogBase* dialog, const SPopupCallbackData& data) {
-    if (dialog && dialog->m_pCallbackOwner && dialog->m_pfnCallback)
-        dialog->m_pfnCallback(dialog->m_pCallbackOwner, &data, int32_t(sizeof(data)));
-}
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
-#include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/HelpInfoManager.h"
@@ -88,7 +88,8 @@ int KTipInfo::OnCommand(uint32_t command, intptr_t param) {
     // The close-guide-tips box (event 7) is the interface options' switch:
     // that window keeps it, hides or shows the guide tips and stores it.
     if (event == 7 && GuideTipSwitch(FO_ENABLENEWGUIDETIPUI)) {
-        if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->SetCloseGuideTip(int32_t(param & 0xFFFF) ? 1 : 0);
+        if (auto setCloseGuideTip = SGamePlaySettings::s_pfnSetCloseGuideTip)
+            setCloseGuideTip(int32_t(param & 0xFFFF) ? 1 : 0);
         return 1;
     }
     return 0;

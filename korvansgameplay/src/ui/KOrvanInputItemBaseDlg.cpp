@@ -16,7 +16,7 @@
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanInputItemBaseDlg, KDialogBase, 0)

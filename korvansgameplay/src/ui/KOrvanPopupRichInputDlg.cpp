@@ -11,7 +11,7 @@
 #include "ui/KRichEditorInput.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPopupRichInputDlg, KDialogBase, 0)

@@ -12,9 +12,9 @@
 #include "bridge/SpawnMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "engine/KEngine.h"
 #include "base/SysFunctionManager.h"
-#include "options/KOrvansInputMapper.h"
+#include "base/GamePlaySettings.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
@@ -272,7 +272,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         }
         ApplyHostility(player, record.byHostilityRule, record.nFightValue);
         player->SetPlayerScriptState(record.byScriptState, 255);
-        if (KOrvansInputMapper::GetHideOtherPlayers()) player->SetHide(1);
+        if (SGamePlaySettings::s_bHideOtherPlayers) player->SetHide(1);
         actor = player;
         break;
     }
@@ -307,7 +307,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         npc->m_qwOwnerID = record.qwOwnerID;
         ApplyHostility(npc, record.byHostilityRule, record.nFightValue);
         npc->m_bySpawnState = record.byState;
-        if (pet && KOrvansInputMapper::GetHideOtherPlayers()) npc->SetHide(1);
+        if (pet && SGamePlaySettings::s_bHideOtherPlayers) npc->SetHide(1);
         actor = npc;
         break;
     }

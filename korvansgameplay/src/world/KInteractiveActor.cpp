@@ -12,7 +12,7 @@
 #include "character/CharacterMotionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "scene/KLevel.h"
@@ -30,8 +30,8 @@ constexpr int32_t kInteractivePayloadBytes = 16;
 // engine's.
 GameClientBridge* InteractiveBridge() {
     if (GameClientBridge* bridge = GameClientBridge::Dispatching()) return bridge;
-    KGamePlayEngine* engine = GetGamePlayEngine();
-    return engine ? engine->m_pBridge : nullptr;
+    SGamePlaySettings* engine = GamePlaySettings();
+    return engine ? engine->GetGameBridge() : nullptr;
 }
 
 bool VisibleVisualKind(uint8_t kind) {

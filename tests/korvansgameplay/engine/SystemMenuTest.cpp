@@ -27,7 +27,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 
 namespace {
 

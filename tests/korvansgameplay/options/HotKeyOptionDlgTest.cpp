@@ -22,7 +22,7 @@
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
-#include "ui/KOrvanHotKeyEdit.h"
+#include "options/KOrvanHotKeyEdit.h"
 #include "ui/KScrollBar.h"
 #include "base/StringInfoManager.h"
 

@@ -46,7 +46,7 @@
 #include "ui/KMessageBox.h"
 #include "ui/KRichEditor.h"
 #include "ui/KOrvanHelpDlg.h"
-#include "ui/KOrvanHotKeyEdit.h"
+#include "options/KOrvanHotKeyEdit.h"
 #include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 #include "PlatformInput.h"

@@ -35,7 +35,7 @@
 #include "render/TransitionManager.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanPopupInputDlg.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 

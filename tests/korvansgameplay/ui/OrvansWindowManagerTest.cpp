@@ -28,7 +28,7 @@
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanGuideTipDlg.h"
-#include "ui/KOrvanHotKeyEdit.h"
+#include "options/KOrvanHotKeyEdit.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvanPopupRichInputDlg.h"
 #include "ui/KOrvansWindowManager.h"

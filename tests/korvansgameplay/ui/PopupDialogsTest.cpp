@@ -23,7 +23,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
-#include "ui/PopupCallbackData.h"
+#include "base/PopupCallbackData.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+// The login scene's script commands (declared with the other script
+// commands in script/OrvansScriptCmds.h; they drive the login manager):
 // PauseInput, PauseLoginMouse, MoveToForLogin and SetBoundingBoxForLogin.
 #include <cmath>
 

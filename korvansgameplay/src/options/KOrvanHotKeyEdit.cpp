@@ -1,4 +1,4 @@
-#include "ui/KOrvanHotKeyEdit.h"
+#include "options/KOrvanHotKeyEdit.h"
 
 #include "core/KException.h"
 #include "core/LogManager.h"

@@ -1,0 +1,104 @@
+#pragma once
+// The game engine's settings and requests that the game areas below the
+// engine object read and make: the interface options (the interface options
+// window sets them; the main player's controller and the warps read them),
+// the values of the local game-master commands ("!TitleMin", "!FreeCamera",
+// ...), the shared message text, and the few changes of the game state that
+// a reply of the server, a script command or a window asks for.
+//
+// The game engine object is one SGamePlaySettings (KGamePlayEngine derives
+// from it and answers the requests), so pawn, world, character, script and
+// ui read and ask through this header alone, never through
+// engine/KGamePlayEngine.h or engine/GameStates.h:
+//
+//     SGamePlaySettings* game = GamePlaySettings();
+//     if (game && game->GetInterfaceOption(SGamePlaySettings::eIO_FreePvpMode)) ...
+//     if (game) game->RequestShutdown();
+//
+// GamePlaySettings() answers the running game engine's settings, or null
+// while no game engine runs; it is defined beside the game engine object
+// (engine/KGamePlayEngine.cpp), so the settings follow whichever engine a
+// test installs. Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+
+class GameClientBridge;
+
+struct SGamePlaySettings {
+    virtual ~SGamePlaySettings() = default;
+
+    // ---- the interface options: the slots the interface options window sets ----
+    static constexpr int kInterfaceOptionCount = 20;
+    enum EInterfaceOption {
+        eIO_ShowMainPlayerName = 0,
+        eIO_ShowNpcName = 1,
+        eIO_ShowMobName = 2,
+        eIO_ShowPlayerName = 3,
+        eIO_ShowBubble = 4,
+        eIO_ShowGuildMemberLogin = 5,
+        eIO_ShowFriendLogin = 6,
+        eIO_LockShortcut = 7,
+        eIO_ShowTipOnCursor = 8,
+        eIO_CtrlRButtonClickNpc = 9,
+        eIO_AutoRemoveRide = 10,
+        eIO_ChooseSceneBranch = 11,
+        eIO_FreePvpMode = 12,
+        eIO_NoP2PTrade = 13,
+        eIO_NoTeamInvite = 14,
+        eIO_NoAddFriend = 17,
+    };
+    int32_t GetInterfaceOption(EInterfaceOption slot) const { return m_aInterfaceOptions[slot]; }
+    int32_t m_aInterfaceOptions[kInterfaceOptionCount] = {0, 1, 1, 1, 0, 1, 1, 0, 0, 0,
+                                                          0, 0, 0, 0, 0, 100, 100, 0, 0, 0};
+
+    // The engine's shared message text (the GM replies format into it).
+    KBasicString m_strShareMessage;
+
+    // ---- values of the local game-master commands ----
+    int32_t m_nTitleMin = 0;         // "!TitleMin"
+    int32_t m_nDamageMin = 0;        // "!DamageMin"
+    int32_t m_bShowAtkRange = 0;     // "!ShowAtkRange"
+    int32_t m_bShowVisibleDist = 0;  // "!ShowVisibleDist"
+    int32_t m_bFreeCamera = 0;       // "!FreeCamera"
+
+    // The switch that hides the other players and the pets
+    // (KOrvansInputMapper::SetHideOtherPlayers sets it and applies it to the
+    // active level; the spawns and the name plates read it).
+    static inline int32_t s_bHideOtherPlayers = 0;
+
+    // ---- requests the engine object answers ----
+    // The shutdown state becomes current (the game ends).
+    virtual void RequestShutdown() = 0;
+    // The logout state becomes current (back to the login).
+    virtual void RequestLogout() = 0;
+    // A scripted scene's own level, and back from it (KGamePlayEngine's
+    // GoToTempLevel and BackFromTempLevel say what they do).
+    virtual int GoToTempLevel(const KBasicString& sceneName) = 0;
+    virtual void BackFromTempLevel() = 0;
+    // The engine's game-client bridge, or null before start-up made it.
+    virtual GameClientBridge* GetGameBridge() = 0;
+
+    // The system window's answer to the password key pad
+    // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key
+    // pad reply opens: the window's source sets it when the program loads.
+    static inline void (*s_pfnChangePassWordAnswer)(void* owner, const void* data, int32_t size) = nullptr;
+
+    // The interface options window's close-guide-tips switch
+    // (KOrvanUIOptionDlg::SetCloseGuideTip on the open window, nothing
+    // without one), which the guide tip's box sets: the window's source sets
+    // it when the program loads.
+    static inline void (*s_pfnSetCloseGuideTip)(int32_t close) = nullptr;
+
+    // ---- the program version ----
+    // The version this client reports and expects of the game server.
+    static constexpr int32_t kClientVersion = 1048;
+    // The game server's program version against kClientVersion, when the
+    // system configuration asks for the check ("CHECKVERSION"): 0 when it
+    // is not asked for or matches; otherwise the ERROR line of text 1237
+    // (the two versions), the running game engine shuts down, and -1.
+    static int CheckServerProgramVersion(uint32_t serverVersion);
+};
+
+// The running game engine's settings, or null without a game engine.
+SGamePlaySettings* GamePlaySettings();

@@ -1,0 +1,24 @@
+#include "base/GamePlaySettings.h"
+
+#include "base/StringInfoManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "ui/KWindowManager.h"
+
+int SGamePlaySettings::CheckServerProgramVersion(uint32_t serverVersion) {
+    K_GUARD_BEGIN
+    if (!KSystemConfig::Instance()->m_bCheckVersion || serverVersion == uint32_t(kClientVersion)) return 0;
+    KBasicString format;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(1237, format);
+    if (format.IsEmpty() && KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(1237, &format);
+    KBasicString text;
+    if (format.IsEmpty())
+        text.sprintf(u"[1237] %d %d", kClientVersion, int32_t(serverVersion));
+    else
+        text.sprintf(format.c_str(), kClientVersion, int32_t(serverVersion));
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", text.c_str());
+    if (SGamePlaySettings* game = GamePlaySettings()) game->RequestShutdown();
+    return -1;
+    K_GUARD_END(u"SGamePlaySettings::CheckServerProgramVersion")
+}

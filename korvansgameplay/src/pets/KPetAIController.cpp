@@ -1,0 +1,37 @@
+// The pet AI controller's part that the pet bot window shows: the skill
+// results and cool-downs of the summoned pet (the controller itself is
+// pawn/KAIController.h; the window is this area's).
+#include "pawn/KAIController.h"
+
+#include "core/KException.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "skills/SkillManager.h"
+#include "ui/KWindowManager.h"
+
+void KPetAIController::AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uint16_t coolDownLeft) {
+    K_GUARD_BEGIN
+    const bool start = phase == 0 || phase == 16;
+    const bool end = phase == 17 || phase == 18;
+    KPawnBase* pet = GetPawn();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!skill || (!start && !end) || !pet || !main || pet->m_nObjectID == -1) return;
+    KPlayerBase::SOnDutyPet* duty = main->GetOnDutyPetActor(uint64_t(pet->m_nObjectID));
+    if (!duty) return;
+    // The summoned pet: the player's pet id leads to this very pawn.
+    const bool summoned = main->m_qwSummonPetID != 0 && GetPawnByID(main->m_qwSummonPetID) == pet;
+    KOrvanPetBotDlg* window = nullptr;
+    if (summoned && KWindowManager::Exists())
+        window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);
+    if (window) {
+        if (start) {
+            window->SetShortcutButtonResult(skill, 10);
+        } else {
+            window->SetAccelCountDown(skill->wCoolDownID, float(coolDownLeft) / 10.0f, 1);
+            window->SetShortcutButtonResult(skill, 1);
+        }
+    }
+    duty->vecCoolDown.Resize(0);
+    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{uint32_t(skill->wCoolDownID), skill->fCoolDown});
+    K_GUARD_END(u"KAIController::UseSkill")
+}
