@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         WalkFixture::SetUp();
         m_pMain->SetFightID(1);
-        m_pMain->m_fCollisionRadius = 5.0f;
+        m_pMain->SetupCollectionData(5.0f, 10.0f);  // collision radius 5.0f
         KMainPlayerController::ResetTargetCycle();
         CFrameTimer::Instance()->m_dTotalTime = 100.0;
         m_pActiveCamera = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, nullptr);
@@ -74,7 +74,7 @@ protected:
         npc->m_Pos = at;
         npc->m_nObjectID = int64_t(id);
         npc->m_byNPCKind = kind;
-        npc->m_fCollisionRadius = 5.0f;
+        npc->SetupCollectionData(5.0f, 10.0f);  // collision radius 5.0f
         npc->m_bPossessResource = 1;
         npc->SetFightID(friendly ? 1 : 2);
         Bridge().BindKActor(uint32_t(id), uint32_t(id >> 32), npc);
@@ -469,7 +469,7 @@ size_t SentCount(RecordingGameMessageSender& sent, uint8_t mainType, uint8_t sub
 
 TEST_F(FightInputTest, AStallOpensOnAClickAtAGapOf25ButOnArrivalOnlyBelow25) {
     KPlayerBase* seller = MakePlayer(kOtherPlayerId, KVector3{-150.0f + 35.0f, -150.0f, 0.0f}, false);
-    seller->m_fCollisionRadius = 5.0f;
+    seller->SetupCollectionData(5.0f, 10.0f);  // collision radius 5.0f
     seller->SetFightID(1);
     seller->GetPlayerController()->SetCurrentState(11, 1, 0.0f);
     Main()->ClientEvent_ClickPlayer(seller, 0);  // gap 25: at once
