@@ -124,7 +124,13 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
         controller->OnLButtonDown(&point);
         controller->OnLButtonUp(&point);
     };
-    for (int i = 0; i < 3; ++i) Frame(engine, 20);
+    // The band's body loaded (a player clicks what is drawn).
+    for (int i = 0; i < 100 && !band->PossessResource(); ++i) Frame(engine, 20);
+    ASSERT_TRUE(band->PossessResource());
+    // A gap of 80 between the bodies (the distance less both collision
+    // radii): out of the talk gap of 25.
+    player->SetPosition(band->m_Pos +
+                        KVector3{80.0f + band->GetCollisionRadius() + player->GetCollisionRadius(), 0.0f, 0.0f});
     clickBand();
     EXPECT_EQ(controller->m_pHoverActor, band);
     EXPECT_EQ(controller->m_nCursorType, KMainPlayerController::kCursorTalk);
