@@ -136,8 +136,10 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     EXPECT_EQ(controller->m_nCursorType, KMainPlayerController::kCursorTalk);
     EXPECT_NE(dynamic_cast<TalkGhostCmd*>(controller->GetTargetCmd()), nullptr);
     bool clicked = false;
-    for (int i = 0; i < 200 && !clicked; ++i) {
-        if (i % 10 == 9) clickBand();
+    // (The loaders run at the machine's pace: a click is made only on the
+    // band's loaded body, and the frames are generous.)
+    for (int i = 0; i < 600 && !clicked; ++i) {
+        if (i % 10 == 9 && band->PossessResource()) clickBand();
         Frame(engine);
         clicked = band->m_eScriptState == eGhostScript_Click;
     }
