@@ -58,6 +58,10 @@ public:
     void DrawCacheBackPic(int32_t picture, float x, float y, float scaleX, float scaleY, int32_t rotation,
                           KColor* color, int32_t alphaWrite, int32_t alphaRef, int32_t blend) override;
     using KWindowBase::DrawCacheBackPic;
+    // Draws the dialog's own cut picture (the layout's back picture) over
+    // the whole dialog at (0, 0) of the cache being built; nothing when the
+    // dialog names none.
+    void DrawBackPicInCache(const KColor& color);
     // A top-level dialog invalidates its cache; a child dialog passes the
     // notice up.
     int OnDirtyNotify() override;

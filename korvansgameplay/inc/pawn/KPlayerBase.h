@@ -98,9 +98,10 @@ struct SLifeSkillEntry {
 };
 
 // One item cool-down of the login tail, kept as it came.
+// One item cooling down: its id and the seconds it has left.
 struct SItemCoolDownEntry {
-    uint32_t dwFirst = 0;
-    uint32_t dwSecond = 0;
+    uint32_t dwItemID = 0;
+    float fRemainTime = 0.0f;
     bool operator==(const SItemCoolDownEntry&) const = default;
 };
 
@@ -432,7 +433,9 @@ public:
     static const char16_t* UpdatePawnInfoHandlerName(uint8_t type);
 
     // ---- the frame tick's steps of later features ----
-    void Tick_ItemCoolDown(double dt) { (void)dt; }
+    // Steps the item cool-downs every tenth of a second: an entry whose time
+    // is used up goes.
+    void Tick_ItemCoolDown(double dt);
     void TickPetCD(double dt) { (void)dt; }
     void SetAroundPlayerTransparent() {}
     void TickMissionTimer(double dt) { (void)dt; }
@@ -523,6 +526,7 @@ public:
     // 25: item lists.
     uint32_t m_adwStoragePageState[kStoragePages] = {};
     KVector<SItemCoolDownEntry> m_vecItemCoolDown;
+    double m_dItemCoolDownTime = 0.0;  // gathered since the last cool-down step
     KEmitterActor* m_apDefenseItemEmitter[kDefenseEmitters] = {};
     int32_t m_nBackpackSize = 0;
     int32_t m_nStorageSize = 0;
@@ -1119,11 +1123,15 @@ public:
     // current target's id, else SetTargetPawn with the pawn the bridge
     // knows by it (null when none).
     int SetTargetPawnByRid(uint64_t id);
-    void StartItemCoolDown(uint32_t value);
+    // Starts (or restarts) the item's cool-down for its table duration: 0,
+    // or -1 (logged) when the item is not in the item table.
+    int StartItemCoolDown(uint32_t itemId);
     // -1 while the item id is in the running item cool-down list (searched
     // from its end; show 1 also shows string 18900), else 0.
     int CheckItemCoolDown(uint32_t itemId, int32_t show);
-    void DelItemCoolDown(uint32_t value);
+    // Seconds the item's cool-down has left, 0 when none.
+    float GetItemCoolDown(uint32_t itemId) const;
+    void DelItemCoolDown(uint32_t itemId);
 
     // Kept here for the messages that set them.
     void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }

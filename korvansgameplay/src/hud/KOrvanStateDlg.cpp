@@ -554,12 +554,7 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const bool levelBadge = CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI);
     if (!m_bCacheValid) {
         StartCache();
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, text, 1, -1,
-                                            1);
-        }
+        DrawBackPicInCache(text);
         if (renderer) {
             if (levelBadge) {
                 const int32_t w = int32_t(renderer->CalcTextWidth(player->m_strName.c_str(), 12, 0));

@@ -13,6 +13,7 @@
 #include "skills/StateManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
@@ -190,12 +191,7 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!m_bCacheValid) {
         StartCache();
         // The back picture (the layout's cut picture), under the bars.
-        if (m_pSpellTile) {
-            const SCutPicData* back = m_pSpellTile->AccessCutPic();
-            if (back && !back->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
-        }
+        DrawBackPicInCache(KColor{alpha, 255, 255, 255});
         if (renderer) {
             const KColor hp{255, 255, 55, 55}, mpColour{255, 26, 68, 255};
             const KBasicString bar(u"NUSERINFO.BAR");

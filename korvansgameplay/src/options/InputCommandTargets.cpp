@@ -30,6 +30,11 @@ KMainPlayerController* TargetsMainController() {
 }
 }  // namespace
 
+const SMapData* KInputCommandTargets::MainPlayerMap() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return main ? main->m_pNowMapData : nullptr;
+}
+
 bool KInputCommandTargets::TargetNearPawn(int32_t enemy) {
     KMainPlayerController* controller = TargetsMainController();
     if (!controller) return false;
@@ -77,10 +82,9 @@ bool KInputCommandTargets::RecoverDirection() {
 
 namespace {
 KOrvanChannelSetDlg* TargetsChatWindow() {
-    if (!KWindowManager::Exists()) return nullptr;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanChannelSetDlg::kKind);
-    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanChannelSetDlg)) ? static_cast<KOrvanChannelSetDlg*>(dialog)
-                                                                          : nullptr;
+    return KWindowManager::Exists()
+               ? KWindowManager::Instance()->FindDialog<KOrvanChannelSetDlg>(KOrvanChannelSetDlg::kKind)
+               : nullptr;
 }
 }  // namespace
 
@@ -136,9 +140,10 @@ bool KInputCommandTargets::ChatClearHoverBoardMessage() {
 // ---- other windows ------------------------------------------------------------------
 
 bool KInputCommandTargets::AudioOptionsRefreshUI() {
-    if (!KWindowManager::Exists()) return false;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(KOrvanAudioOptionDlg::kKind);
-    if (!dialog || !dialog->IsKindOf(KRUNTIME_CLASS(KOrvanAudioOptionDlg))) return false;
-    static_cast<KOrvanAudioOptionDlg*>(dialog)->RefreshUI();
+    auto* audio = KWindowManager::Exists()
+                      ? KWindowManager::Instance()->FindDialog<KOrvanAudioOptionDlg>(KOrvanAudioOptionDlg::kKind)
+                      : nullptr;
+    if (!audio) return false;
+    audio->RefreshUI();
     return true;
 }

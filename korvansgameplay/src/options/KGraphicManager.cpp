@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KOptionConfig.h"
@@ -43,9 +44,21 @@ int KGraphicManager::Init() {
         KParseWideStringToToken(value.c_str(), parts, u',', 2);
         m_nWidth = parts[0].ToInt();
         m_nHeight = parts[1].ToInt();
+        if (m_nWidth < kMinScreenWidth || m_nWidth > kMaxScreenSide || m_nHeight < kMinScreenHeight ||
+            m_nHeight > kMaxScreenSide) {
+            // The interface is laid out for this size: a size no screen has
+            // (negative, zero, tiny or huge) gives the default mode instead.
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"Option.ini: RESOLUTION=%s is out of range (%d,%d to %d,%d); "
+                                                u"%d,%d taken\n",
+                                                value.c_str(), kMinScreenWidth, kMinScreenHeight, kMaxScreenSide,
+                                                kMaxScreenSide, kDefaultWidth, kDefaultHeight);
+            m_nWidth = kDefaultWidth;
+            m_nHeight = kDefaultHeight;
+        }
     } else {
-        m_nWidth = 1024;
-        m_nHeight = 768;
+        m_nWidth = kDefaultWidth;
+        m_nHeight = kDefaultHeight;
     }
     const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
     m_bWindowed = GraphicManagerInt(u"WINDOWMODE", region == 4 ? 0 : 1);
@@ -121,10 +134,12 @@ int KGraphicManager::ApplySettings() {
             : 0;
     m_bWalkOptimization =
         GraphicManagerInt(u"WALKOPTIMIZATION", engine ? engine->m_bWalkOptimization : m_bWalkOptimization);
-    m_fDynObjVisibleRange =
-        GraphicManagerRange(u"DYNOBJVISIBLERANGE", engine ? engine->m_fDynObjVisibleRange : m_fDynObjVisibleRange);
-    m_fStaticObjVisibleRange = GraphicManagerRange(
-        u"STATICOBJVISIBLERANGE", engine ? engine->m_fStaticObjVisibleRange : m_fStaticObjVisibleRange);
+    // The two visible ranges have one home, the engine's settings, which
+    // the graphic option window changes and the game reads where it uses
+    // them; without an engine there is nothing to set.
+    const float dynamicRange = GraphicManagerRange(u"DYNOBJVISIBLERANGE", engine ? engine->m_fDynObjVisibleRange : 1.0f);
+    const float staticRange =
+        GraphicManagerRange(u"STATICOBJVISIBLERANGE", engine ? engine->m_fStaticObjVisibleRange : 1.0f);
     m_byBrightness = uint8_t(GraphicManagerInt(u"GAMMA", kDefaultBrightness));
 
     if (r) r->SetTextureFilter(m_byTextureFilter);
@@ -139,8 +154,8 @@ int KGraphicManager::ApplySettings() {
         engine->m_bWaterEffect = m_bWaterEffect;
         engine->m_bDynamicLibSibSupport = m_bDynamicLibSibSupport;
         engine->m_bWalkOptimization = m_bWalkOptimization;
-        engine->m_fDynObjVisibleRange = m_fDynObjVisibleRange;
-        engine->m_fStaticObjVisibleRange = m_fStaticObjVisibleRange;
+        engine->m_fDynObjVisibleRange = dynamicRange;
+        engine->m_fStaticObjVisibleRange = staticRange;
     }
     return 0;
     K_GUARD_END(u"KGraphicManager::ApplySettings")

@@ -342,7 +342,7 @@ void KPlayerBase::ApplyLoginTail(const uint8_t* tail, int32_t length) {
                             SPlayerSkillState{Le16(e), Le32(e + 4), int16_t(Le16(e + 8)), int16_t(Le16(e + 10))});
                     break;
                 case 2: S2cUpdateDefeatData(Le16(e), Le16(e + 2)); break;
-                default: m_vecItemCoolDown.PushBack(SItemCoolDownEntry{Le32(e), Le32(e + 4)}); break;
+                default: m_vecItemCoolDown.PushBack(SItemCoolDownEntry{Le32(e), LeF32(e + 4)}); break;
             }
         }
         if (cut) return;

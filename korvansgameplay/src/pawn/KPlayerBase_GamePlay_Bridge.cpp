@@ -8,6 +8,9 @@
 #include "pawn/KPlayerBase.h"
 
 #include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemManager.h"
 
 #define KPLAYER_PENDING_OPERATION(Name)                                       \
     int KPlayerBase::Name(CMessageReader& message) {                          \
@@ -176,38 +179,86 @@ KPLAYER_PENDING_OPERATION(S2CUpdateMobCollectionBookLev)
 
 
 
+// The potentials keep their levels; the aura, the attributes and the windows
+// that show them follow with their own operations.
 void KPlayerBase::SetPotentialLev(uint8_t level) {
-    GameClientBridge::PendingOperation(u"KPlayerBase::SetPotentialLev", level);
+    m_byGeneralPotentialLev = level;
+    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
 }
 void KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
-    (void)element;
-    GameClientBridge::PendingOperation(u"KPlayerBase::SetEleAtkPotentialLev", level);
+    if (element >= 7) return;  // an index of 7 or more does nothing
+    m_abyElemAtkPotentialLev[element] = level;
+    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
 }
 void KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
-    (void)element;
-    GameClientBridge::PendingOperation(u"KPlayerBase::SetEleDefPotentialLev", level);
+    if (element >= 7) return;
+    m_abyElemDefPotentialLev[element] = level;
+    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
 }
 void KPlayerBase::SetHPPotentialLev(uint8_t level) {
-    GameClientBridge::PendingOperation(u"KPlayerBase::SetHPPotentialLev", level);
+    m_byHPPotentialLev = level;
+    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
 }
 void KPlayerBase::SetMPPotentialLev(uint8_t level) {
-    GameClientBridge::PendingOperation(u"KPlayerBase::SetMPPotentialLev", level);
+    m_byMPPotentialLev = level;
+    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
 }
-void KPlayerBase::StartItemCoolDown(uint32_t value) {
-    (void)value;
-    GameClientBridge::PendingOperation(u"KPlayerBase::StartItemCoolDown", 4);
+
+namespace {
+constexpr int32_t kItemCoolDownLogCategory = 13;
+
+int32_t FindItemCoolDown(const KVector<SItemCoolDownEntry>& list, uint32_t itemId) {
+    for (int32_t i = list.Count() - 1; i >= 0; --i)
+        if (list[i].dwItemID == itemId) return i;
+    return -1;
 }
-int KPlayerBase::CheckItemCoolDown(uint32_t itemId, int32_t show) {
-    // The login tail's entries are {item id, time}; the running list's
-    // start and tick come with the item cool-downs.
-    for (int32_t i = m_vecItemCoolDown.Count() - 1; i >= 0; --i) {
-        if (m_vecItemCoolDown[i].dwFirst != itemId) continue;
-        if (show) ShowPlayerText(18900);
+}  // namespace
+
+int KPlayerBase::StartItemCoolDown(uint32_t itemId) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kItemCoolDownLogCategory,
+                                            u"KPlayerBase::StartItemCoolDown ItemID = %d, pItemAttr = 0\n",
+                                            int32_t(itemId));
         return -1;
     }
+    if (attr->fCoolDownTime == 0.0f) return 0;
+    const int32_t found = FindItemCoolDown(m_vecItemCoolDown, itemId);
+    if (found >= 0)
+        m_vecItemCoolDown[found].fRemainTime = attr->fCoolDownTime;
+    else
+        m_vecItemCoolDown.PushBack(SItemCoolDownEntry{itemId, attr->fCoolDownTime});
     return 0;
+    K_GUARD_END(u"KPlayerBase::StartItemCoolDown")
 }
-void KPlayerBase::DelItemCoolDown(uint32_t value) {
-    (void)value;
-    GameClientBridge::PendingOperation(u"KPlayerBase::DelItemCoolDown", 4);
+
+int KPlayerBase::CheckItemCoolDown(uint32_t itemId, int32_t show) {
+    if (FindItemCoolDown(m_vecItemCoolDown, itemId) < 0) return 0;
+    if (show) ShowPlayerText(18900);
+    return -1;
+}
+
+float KPlayerBase::GetItemCoolDown(uint32_t itemId) const {
+    const int32_t found = FindItemCoolDown(m_vecItemCoolDown, itemId);
+    return found >= 0 ? m_vecItemCoolDown[found].fRemainTime : 0.0f;
+}
+
+void KPlayerBase::DelItemCoolDown(uint32_t itemId) {
+    const int32_t found = FindItemCoolDown(m_vecItemCoolDown, itemId);
+    if (found >= 0) m_vecItemCoolDown.EraseAt(found);
+}
+
+void KPlayerBase::Tick_ItemCoolDown(double dt) {
+    if (m_vecItemCoolDown.Count() == 0) return;
+    m_dItemCoolDownTime += dt;
+    if (m_dItemCoolDownTime <= 0.1) return;
+    for (int32_t i = m_vecItemCoolDown.Count() - 1; i >= 0; --i) {
+        SItemCoolDownEntry& entry = m_vecItemCoolDown[i];
+        if (double(entry.fRemainTime) > m_dItemCoolDownTime)
+            entry.fRemainTime = float(double(entry.fRemainTime) - m_dItemCoolDownTime);
+        else
+            m_vecItemCoolDown.EraseAt(i);
+    }
+    m_dItemCoolDownTime = 0.0;
 }
