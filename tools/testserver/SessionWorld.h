@@ -46,6 +46,9 @@ public:
     // The spawned player faces east (+x, toward the wolf and the wall), so
     // the camera behind it looks there.
     static constexpr int32_t kSampleSpawnYaw = 0x8000;
+    // The entered player's life and mana (the state window's bars).
+    static constexpr int32_t kSampleHP = 100;
+    static constexpr int32_t kSampleMP = 80;
     // The character's id the dispatch login carries (words 2 and 3), or 0
     // for a message that is no whole login.
     static uint64_t LoginCharacterId(const Message& login);

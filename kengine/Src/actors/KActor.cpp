@@ -72,6 +72,8 @@ void KActor::class_PropertiesSetup() {
     K_GUARD_END(u"KActor::class_PropertiesSetup")
 }
 
+KActor::~KActor() noexcept(false) { KOctree::ForgetActor(this); }
+
 void KActor::Destroy() {
     K_GUARD_BEGIN
     for (KTriggerActorData*& data : m_vecpTriggerActorData) {

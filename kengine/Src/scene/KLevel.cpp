@@ -47,6 +47,13 @@ void LevelDestroyMember(T*& object) {
 }  // namespace
 
 KLevelBase::~KLevelBase() noexcept(false) {
+    // An actor still filed here may be held elsewhere and outlive the level:
+    // it forgets the level now and its octree node when the tree goes (an
+    // actor deleted first has taken itself out of the tree already).
+    for (KOctreeNode* node : m_Octree.m_vecpLevelNode)
+        if (node)
+            for (KActor* a : node->m_vecpActor)
+                if (a && a->m_pLevel == this) a->m_pLevel = nullptr;
     delete m_pSceneMap;
     delete m_pLightManager;
 }

@@ -78,8 +78,53 @@ bool OctreeBoxesOverlap(const KOBB& a, const KVector3& aCentre, const KOBB& b) {
 }  // namespace
 
 KOctree::~KOctree() {
+    // An actor may outlive its level's tree (a pawn still held elsewhere when
+    // the level goes): every actor filed here forgets its node before the
+    // nodes are freed, so that none keeps a pointer into them.
+    if (m_pRoot) {
+        std::vector<KOctreeNode*> queue{m_pRoot};
+        for (size_t i = 0; i < queue.size(); ++i) {
+            for (KActor* a : queue[i]->m_vecpActor)
+                if (a && a->m_pOctreeCell == queue[i]) {
+                    a->m_bInOctree = 0;
+                    a->m_pOctreeCell = nullptr;
+                }
+            for (KOctreeNode* child : queue[i]->m_apChild)
+                if (child) queue.push_back(child);
+        }
+    }
     DeleteOctreeNodes(m_pRoot);
     m_pRoot = nullptr;
+}
+
+void KOctree::ForgetActor(KActor* actor) {
+    if (!actor || !actor->m_bInOctree || !actor->m_pOctreeCell) return;
+    KOctreeNode* node = actor->m_pOctreeCell;
+    if (!node->m_pOwner || !node->m_pOwner->RemoveFromNode(node, actor)) {
+        actor->m_pOctreeCell = nullptr;
+        actor->m_bInOctree = 0;
+    }
+}
+
+bool KOctree::RemoveFromNode(KOctreeNode* node, KActor* actor) {
+    if (!node) return false;
+    for (int32_t i = 0; i < node->m_vecpActor.Count(); ++i) {
+        if (node->m_vecpActor[i] != actor) continue;
+        node->m_vecpActor.EraseAt(i);
+        // Looked for whatever the flag says now: the list holds what was filed.
+        for (int32_t k = 0; k < node->m_vecpStandActor.Count(); ++k) {
+            if (node->m_vecpStandActor[k] != actor) continue;
+            node->m_vecpStandActor.EraseAt(k);
+            for (KOctreeNode* n = node; n; n = n->m_pParent) --n->m_nStandCount;
+            break;
+        }
+        ChangeCounts(node, -1);
+        if (node->m_vecpActor.Count() == 0) OctreeEmptyReach(node->m_afOwnReach);
+        actor->m_pOctreeCell = nullptr;
+        actor->m_bInOctree = 0;
+        return true;
+    }
+    return false;
 }
 
 void KOctree::DeleteOctreeNodes(KOctreeNode* root) {
@@ -127,6 +172,7 @@ int KOctree::CreateOctree(int32_t a, int32_t b) {
     m_nCellsPerSide = 1 << depth;
 
     m_pRoot = new KOctreeNode;
+    m_pRoot->m_pOwner = this;
     std::vector<KOctreeNode*> queue{m_pRoot};
     // Each queued node's column and row within its level.
     std::vector<int32_t> columns{0}, rows{0};
@@ -140,6 +186,7 @@ int KOctree::CreateOctree(int32_t a, int32_t b) {
             KOctreeNode* child = node->m_apChild[k] = new KOctreeNode;
             child->m_nLevel = level + 1;
             child->m_pParent = node;
+            child->m_pOwner = this;
             queue.push_back(child);
             // Child k is the lower or upper half in x (bit 0) and y (bit 1).
             columns.push_back(2 * column + (k & 1));
@@ -323,26 +370,7 @@ int KOctree::DelKActor(KActor* actor) {
     K_GUARD_BEGIN
     if (!actor || !actor->m_bInOctree) return 0;
     CLogManager* log = CLogManager::Instance();
-    auto removeFrom = [&](KOctreeNode* node) {
-        if (!node) return false;
-        for (int32_t i = 0; i < node->m_vecpActor.Count(); ++i) {
-            if (node->m_vecpActor[i] != actor) continue;
-            node->m_vecpActor.EraseAt(i);
-            // Looked for whatever the flag says now: the list holds what was filed.
-            for (int32_t k = 0; k < node->m_vecpStandActor.Count(); ++k) {
-                if (node->m_vecpStandActor[k] != actor) continue;
-                node->m_vecpStandActor.EraseAt(k);
-                for (KOctreeNode* n = node; n; n = n->m_pParent) --n->m_nStandCount;
-                break;
-            }
-            ChangeCounts(node, -1);
-            if (node->m_vecpActor.Count() == 0) OctreeEmptyReach(node->m_afOwnReach);
-            actor->m_pOctreeCell = nullptr;
-            actor->m_bInOctree = 0;
-            return true;
-        }
-        return false;
-    };
+    auto removeFrom = [&](KOctreeNode* node) { return RemoveFromNode(node, actor); };
     KOctreeNode* located = QueryLocate(actor, actor->m_Pos);
     if (!located) log->LogMessage(LOG_ERROR, kLogCategory, u"DelActor Error!!! qtLocateRegion(V0, V1) is null.\n");
     if (removeFrom(located)) return 1;

@@ -69,7 +69,9 @@ public:
     }
     static void operator delete(void*, void*) noexcept {}
     // Frees the buffers; the trigger data objects are destroyed by Destroy.
-    ~KActor() noexcept(false) override = default;
+    // An actor deleted while still filed in a level's octree (the object
+    // system's shutdown deletes in creation order) takes itself out first.
+    ~KActor() noexcept(false) override;
 
     // ---- KObject's operations ----
     void class_PropertiesSetup() override;

@@ -42,7 +42,12 @@ struct SEngineSettings {
 // The running engine's settings, or null without an engine.
 SEngineSettings* EngineSettings();
 
-// "CONNECTTOSERVER" read "TRUE": level names "S%3dR%3d" give map numbers.
+// The engine's network mode: 1 while the client plays against the servers,
+// 0 offline. Start-up sets it from "CONNECTTOSERVER" (a test start with a
+// server), the login sets it, the tutorial clears it while it runs; the
+// offline test start plays with it 0. Level names "S%3dR%3d" give map
+// numbers, and the name plates of NPCs and interactive actors are drawn,
+// only in network mode.
 extern int32_t g_bConnectToServer;
 // The world editor's switch: the client never sets it; editor-only work
 // (overlays, text dumps, bookkeeping) runs only while it is set.

@@ -14,6 +14,7 @@
 #include "core/KVector.h"
 
 class KActor;
+class KOctree;
 struct KOBB;
 
 class KOctreeNode {
@@ -42,6 +43,7 @@ public:
     // they show the ray cannot meet.
     float m_afOwnReach[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
     float m_afTreeReach[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    KOctree* m_pOwner = nullptr;  // the tree this node belongs to
 };
 
 class KOctree {
@@ -96,6 +98,10 @@ public:
     // The leaf under a 2-D point, or null outside the tree.
     KOctreeNode* LocateLeaf(const KVector2& point);
     static void DeleteOctreeNodes(KOctreeNode* root);
+    // Takes the actor out of the node it is filed in, through that node's
+    // tree (an actor that goes while still filed calls it). Nothing for an
+    // unfiled actor.
+    static void ForgetActor(KActor* actor);
 
     KOctreeNode* m_pRoot = nullptr;
     int32_t m_nFullWidth = 0, m_nFullHeight = 0;
@@ -123,5 +129,7 @@ private:
     // Queues the node's populated descendants (breadth first) for a walk.
     void QueueDescendants(KOctreeNode* node);
     void ChangeCounts(KOctreeNode* node, int32_t delta);
+    // Takes the actor out of the node's lists; false when the node does not hold it.
+    bool RemoveFromNode(KOctreeNode* node, KActor* actor);
     void NextFilingVersion();
 };

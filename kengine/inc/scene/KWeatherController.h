@@ -184,6 +184,10 @@ public:
 
     // The clock: sets it and derives game seconds, minute and hour of day.
     void SetGameTime(double seconds);
+    // The clock as SetGameTime takes it (not the scaled game seconds): a
+    // level change keeps the time of day by handing this value to the new
+    // level's SetGameTime.
+    double GetGameTime() const { return m_dClock; }
     // Clock, slot, night lights, effects, working colours and the sun light.
     void Tick(double dt);
     // The per-minute blend tables of the flow slots and the effect types'

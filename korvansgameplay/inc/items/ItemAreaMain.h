@@ -56,6 +56,8 @@ public:
     // index outside the area.
     int32_t PutItem(int32_t index, uint32_t itemId, uint8_t count, uint16_t mergeId = 0);
     void RemoveItem(int32_t index) { PutItem(index, 0, 0); }
+    // Empties every slot; the area keeps its size.
+    void EraseAll();
 
     int32_t GetItemByIdx_ITEM(int32_t index, SPLAYERITEM& out) const;
     int32_t GetItemByIdx(int32_t index, const SPLAYERITEM*& out) const;

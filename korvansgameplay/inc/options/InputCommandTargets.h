@@ -99,8 +99,10 @@ public:
     // Chat rooms.
     virtual bool ChatRoomAllowed() { return true; }
     virtual bool ChatRoomPrepareNew() { return false; }
-    // The main player's map record, or null (then the default map's).
-    virtual const SMapData* MainPlayerMap() { return nullptr; }
+    // The main player's map record (the one the spawn and every warp store
+    // on the pawn), or null without a main player or record (then the
+    // default map's).
+    virtual const SMapData* MainPlayerMap();
     // The debug adjusting modes' targets.
     virtual bool RolePageCameraMoved() { return false; }
     virtual bool AdjustBoundingBox(int32_t value, float delta) { return false; }

@@ -78,8 +78,6 @@ public:
     int32_t m_bWaterEffect = 0;
     int32_t m_bDynamicLibSibSupport = 0;
     int32_t m_bWalkOptimization = 1;
-    float m_fDynObjVisibleRange = 1.0f;
-    float m_fStaticObjVisibleRange = 1.0f;
     uint8_t m_byBrightness = kDefaultBrightness;
     int32_t m_bWindowed = 0;
     int32_t m_nWidth = 1024;

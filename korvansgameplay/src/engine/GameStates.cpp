@@ -13,6 +13,7 @@
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanSystemDlg.h"
 #include "base/SysFunctionManager.h"
+#include "character/ModifyManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
@@ -324,7 +325,14 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
     windows->UpdateCharStateUI(pawn, 1);
     windows->UpdateEquipmentUI(pawn);
     windows->UpdateSkillStateUI(pawn);
+    if (CModifyManager::Exists()) CModifyManager::Instance()->UpdateUI(pawn, 3);
     if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->ApplySettings();
+    // The entering board ends as a warp's does: its end hands the world to
+    // the player (KPlayerBase::OnWarpEndCallBack).
+    if (KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0)) {
+        board->m_pEndCallBackData = reinterpret_cast<uintptr_t>(pawn);
+        board->m_pfnEndCallBack = &KPlayerBase::OnWarpEndCallBack;
+    }
     CTransitionManager::SetTransitionSettled();
     if (g_pActiveViewport) {
         // A camera blend the character screens started (3 s) must not carry
@@ -507,7 +515,12 @@ int GameState_Logout::BeginState(KGamePlayEngine* engine) {
     engine->m_nDebugMode = KEngine::DEBUG_NONE;
     KPlayerBase::s_pMainPlayer = nullptr;
     GameState_Login::Instance()->m_bReturningFromLogout = 1;
-    return ChangeState(engine, GameState_Login::Instance());
+    const int result = ChangeState(engine, GameState_Login::Instance());
+    // Hiding the other players is a choice of the session that ended: the
+    // next login shows them again.
+    KOrvansInputMapper::SetHideOtherPlayers(0);
+    KPawnBase::s_bHideAllPawns = 0;
+    return result;
     K_GUARD_END(u"GameState_Logout::BeginState")
 }
 

@@ -14,6 +14,10 @@ int32_t CItemAreaMain::PutItem(int32_t index, uint32_t itemId, uint8_t count, ui
     return 0;
 }
 
+void CItemAreaMain::EraseAll() {
+    for (SPLAYERITEM& slot : m_vecSlot) slot = SPLAYERITEM{};
+}
+
 int32_t CItemAreaMain::GetItemByIdx(int32_t index, const SPLAYERITEM*& out) const {
     out = nullptr;
     if (index < 0 || index >= GetTotalSize()) return kOutOfRange;

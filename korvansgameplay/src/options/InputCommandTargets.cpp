@@ -30,6 +30,11 @@ KMainPlayerController* TargetsMainController() {
 }
 }  // namespace
 
+const SMapData* KInputCommandTargets::MainPlayerMap() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return main ? main->m_pNowMapData : nullptr;
+}
+
 bool KInputCommandTargets::TargetNearPawn(int32_t enemy) {
     KMainPlayerController* controller = TargetsMainController();
     if (!controller) return false;

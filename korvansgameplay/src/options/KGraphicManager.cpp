@@ -121,10 +121,12 @@ int KGraphicManager::ApplySettings() {
             : 0;
     m_bWalkOptimization =
         GraphicManagerInt(u"WALKOPTIMIZATION", engine ? engine->m_bWalkOptimization : m_bWalkOptimization);
-    m_fDynObjVisibleRange =
-        GraphicManagerRange(u"DYNOBJVISIBLERANGE", engine ? engine->m_fDynObjVisibleRange : m_fDynObjVisibleRange);
-    m_fStaticObjVisibleRange = GraphicManagerRange(
-        u"STATICOBJVISIBLERANGE", engine ? engine->m_fStaticObjVisibleRange : m_fStaticObjVisibleRange);
+    // The two visible ranges have one home, the engine's settings, which
+    // the graphic option window changes and the game reads where it uses
+    // them; without an engine there is nothing to set.
+    const float dynamicRange = GraphicManagerRange(u"DYNOBJVISIBLERANGE", engine ? engine->m_fDynObjVisibleRange : 1.0f);
+    const float staticRange =
+        GraphicManagerRange(u"STATICOBJVISIBLERANGE", engine ? engine->m_fStaticObjVisibleRange : 1.0f);
     m_byBrightness = uint8_t(GraphicManagerInt(u"GAMMA", kDefaultBrightness));
 
     if (r) r->SetTextureFilter(m_byTextureFilter);
@@ -139,8 +141,8 @@ int KGraphicManager::ApplySettings() {
         engine->m_bWaterEffect = m_bWaterEffect;
         engine->m_bDynamicLibSibSupport = m_bDynamicLibSibSupport;
         engine->m_bWalkOptimization = m_bWalkOptimization;
-        engine->m_fDynObjVisibleRange = m_fDynObjVisibleRange;
-        engine->m_fStaticObjVisibleRange = m_fStaticObjVisibleRange;
+        engine->m_fDynObjVisibleRange = dynamicRange;
+        engine->m_fStaticObjVisibleRange = staticRange;
     }
     return 0;
     K_GUARD_END(u"KGraphicManager::ApplySettings")

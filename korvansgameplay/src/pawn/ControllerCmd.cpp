@@ -1,8 +1,10 @@
 #include "pawn/ControllerCmd.h"
 
 #include "core/KException.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
 
 KPawnBase* ControllerCmdBase::CheckPawn(uint64_t id) { return KOrvansController::GetPawnByID(id); }
@@ -87,6 +89,11 @@ int MotionCmd::Execute() {
             pawn->m_byPendingAtkKind = m_byAtkKind;
             pawn->m_dwPendingAtkValue = m_dwAtkValue;
             pawn->SetMotionFocusPawn(target);
+            // A hit on the local player wears down the cast it is making
+            // (kinds 4 and 7 are not hits that interrupt).
+            KPlayerBase* local = KPlayerBase::s_pMainPlayer;
+            if (m_byAtkKind != 4 && m_byAtkKind != 7 && local && target == local)
+                if (KMainPlayerController* controller = local->GetMainController()) controller->SpellAttrit();
             m_pController->StartAtk();
         }
         return 0;
@@ -100,6 +107,8 @@ int MotionCmd::Execute() {
     } else {
         pawn->SetSkillMotion(m_byMotion, 0.0, 0, 0.1f);
     }
+    // The caster faces what its motion is aimed at.
+    if (KPawnBase* focus = pawn->GetMotionFocusPawn()) pawn->TurnPawn1(focus->m_Pos, 0.0f, 0.0);
     state.m_nMotionID = m_byMotion + 100;
     state.m_bAttack = 0;
     m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);

@@ -5,8 +5,8 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "engine/KEngine.h"
 #include "guild/GuildManager.h"
-#include "options/KGraphicManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
@@ -239,7 +239,8 @@ float FollowCmd::FollowRange(const KLevelBase* level, float viewFactor) {
 
 float FollowCmd::CurrentRange() const {
     KPawnBase* pawn = GetPawn();
-    const float factor = KGraphicManager::Exists() ? KGraphicManager::Instance()->m_fDynObjVisibleRange : 1.0f;
+    // The engine's setting, which the graphic option window moves.
+    const float factor = g_pKEngine ? g_pKEngine->m_fDynObjVisibleRange : 1.0f;
     return FollowRange(pawn ? pawn->m_pLevel : nullptr, factor);
 }
 

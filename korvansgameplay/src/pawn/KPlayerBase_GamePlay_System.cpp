@@ -10,6 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KGamePlayEngine.h"
+#include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
@@ -183,8 +184,12 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
     case 3091:
         if (value != 0) return 0;
         ShowDebugLine(u"Debug: Backpack Is ALREADY CLEAR");
-        GameClientBridge::PendingOperation(u"CItemAreaMain::EraseAll", length);
-        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(this);
+        {
+            // The reply is the main player's: its backpack is emptied.
+            KPlayerBase* owner = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer : this;
+            owner->GetItemAreaMain()->EraseAll();
+            if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(owner);
+        }
         return 0;
     default:
         // A reply the client does not know is the server's error, not a

@@ -405,7 +405,7 @@ int KPlayerBase::OnOtherMapWarp() {
     if (oldLevel) {
         oldLevel->DelAllCarrierPointInfo();
         if (oldLevel->m_pWeatherController) {
-            gameTime = oldLevel->m_pWeatherController->m_dGameSeconds;
+            gameTime = oldLevel->m_pWeatherController->GetGameTime();
             keepTime = true;
         }
         oldLevel->UnRegKActor(this);

@@ -6,6 +6,9 @@
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "files/FileIO.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
 #include "skills/SkillTables.h"
 #include "skills/TalentManager.h"
 
@@ -40,13 +43,19 @@ int TreeError(const char16_t* text) {
 }  // namespace
 
 int SSkillAttr::CheckEquipClass(uint16_t equipClass, KPlayerBase* pawn, int32_t altSlot) const {
-    (void)altSlot;
     bool listed = false;
     for (uint16_t c : vecEquipClass) listed = listed || c == equipClass;
     if (!listed || !pawn) return 0;
-    // The worn item of the class's equipment slot and its use check come
-    // with the player's equipment; until then no item is worn.
-    return 0;
+    // The slot the item table gives the class; the main-hand slot 6 is
+    // replaced by the caller's slot (the off-hand check asks with 8).
+    int32_t slot = CItemManager::TransEquipClassify2Index(equipClass);
+    if (slot == 6) slot = altSlot;
+    CCompItemData* worn = nullptr;
+    if (pawn->GetDollEquip(slot, worn) != 100 || !worn) return 0;
+    const uint32_t itemId = worn->GetItemID();
+    const SITEMATTR* data = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, data) != 0 || !data) return 0;
+    return pawn->CheckItemUsable(itemId) == 0 ? 1 : 0;
 }
 
 SSkillTreeData::~SSkillTreeData() {

@@ -292,21 +292,29 @@ int KOrvanCalculateDlg::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanCalculateDlg::OnShowWindow")
 }
 
+// The back picture, then the number and the hint on it, then the buttons
+// and the prompt: the texts lie in their place on the picture, and the
+// children are drawn over them, not the texts over the children. The
+// dialog's cache is not used, since it would hold the children under the
+// texts.
 void KOrvanCalculateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    KDialogBase::RenderWindow(origin, mode);
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    KColor white{GetAlphaLevel(0), 255, 255, 255};
+    KWindowBase::DrawCacheBackPic(0, float(x - (m_pParent ? m_nX : 0)), float(y - (m_pParent ? m_nY : 0)), 1.0f,
+                                  1.0f, 0, &white, 1, -1, 1);
     const KColor yellow{GetAlphaLevel(0), 255, 255, 0};
     const int32_t numberX = x + kCalculatorNumberRight - int32_t(CalculatorTextWidth(m_strScreenNumber, 14));
     const int32_t hintX = x + kCalculatorNumberRight - int32_t(CalculatorTextWidth(m_strMaxValueHint, 12));
     if (!m_bMoneyMode) {
         CalculatorDrawText(numberX, y + kCalculatorNumberTop, m_strScreenNumber, yellow, 14);
         CalculatorDrawText(hintX, y + kCalculatorHintTop, m_strMaxValueHint, yellow, 12);
-        return;
+    } else {
+        CalculatorDrawText(numberX, y + kCalculatorNumberTop, m_strScreenNumber,
+                           GetMoneyAmountDifferColor(m_strScreenNumber), 14);
+        DrawMoneyString(hintX, y + kCalculatorHintTop, m_strMaxValueHint, yellow, 0, 1, 12);
     }
-    CalculatorDrawText(numberX, y + kCalculatorNumberTop, m_strScreenNumber,
-                       GetMoneyAmountDifferColor(m_strScreenNumber), 14);
-    DrawMoneyString(hintX, y + kCalculatorHintTop, m_strMaxValueHint, yellow, 0, 1, 12);
+    KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanCalculateDlg::RenderWindow")
 }

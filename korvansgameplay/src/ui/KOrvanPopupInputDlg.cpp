@@ -151,6 +151,9 @@ void KOrvanPopupInputDlg::SetUIAppearantType(int32_t type) {
             KBasicString text;
             if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(look.uiString, &text);
             explanation->m_byRowHeight = 15;
+            // The look's rows are what the explanation shows: more would run
+            // over the buttons below it, one would leave a single line.
+            explanation->m_byShowRows = uint8_t(look.explainRows);
             explanation->AddParagraph(text, KColor{255, 255, 180, 0}, 0, 1);
             lines = explanation->GetLineCount();
             ShowChild(explanation, 1);

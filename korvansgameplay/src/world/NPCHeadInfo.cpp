@@ -1,5 +1,6 @@
 #include "world/NPCHeadInfo.h"
 
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "missions/MissionManager.h"
@@ -184,7 +185,8 @@ bool CNPCHeadInfo::NameColourWord(uint32_t& word) {
 
 void CNPCHeadInfo::RenderTitle(KViewport* viewport) {
     m_nLastNameAlpha = -1;
-    if (KPawnBase::s_bHideAllPawns) return;
+    // Plates are drawn only while playing against the servers.
+    if (!g_bConnectToServer || KPawnBase::s_bHideAllPawns) return;
     const float distance = CameraDistance(viewport);
     const int32_t alpha = FadeAlpha(distance, m_pOwner->m_byAlphaLevel);
     if (alpha < 0) return;
@@ -216,7 +218,7 @@ CInteractiveHeadInfo::CInteractiveHeadInfo(KInteractiveActor* owner) : m_pOwner(
 
 void CInteractiveHeadInfo::RenderTitle(KViewport* viewport) {
     m_nLastNameAlpha = -1;
-    if (!m_pOwner || !viewport) return;
+    if (!g_bConnectToServer || !m_pOwner || !viewport) return;
     const float distance = (m_pOwner->m_Pos - viewport->m_Pos).Length();
     const int32_t alpha = CHeadInfo::FadeAlpha(distance, m_pOwner->m_byAlphaLevel);
     if (alpha < 0) return;

@@ -221,6 +221,56 @@ TEST(Octree, ATreeMadeAgainFilesItsActorsInTheNewNodes) {
     EXPECT_EQ(tree.AddKActor(&outside), 0);  // still beyond the tree
 }
 
+// A level that goes while its actors are held elsewhere (a pawn kept across
+// a warp, an actor on the stack of a caller) leaves them pointing at neither
+// its freed nodes nor itself: moving, turning and re-flagging them after the
+// level is gone touches no freed memory (the AddressSanitizer build checks).
+// And an actor deleted while still filed takes itself out of the tree.
+TEST(Octree, ActorsOutlivingTheirLevelForgetItsNodesAndActorsGoingFirstLeaveTheTree) {
+    KObjectSystemScope objects;
+    KLogCapture log;
+    KActor held, stand, outside;
+    {
+        KLevel level;  // not filed in the object table: the test owns it
+        ASSERT_EQ(level.m_Octree.CreateOctree(1024, 1024), 0);
+        OctreePlace(held, OctreeCellCentre(20), OctreeCellCentre(30), 0, 4, 10);
+        OctreePlace(stand, OctreeCellCentre(30), OctreeCellCentre(20), 0, 4, 10);
+        stand.SetCanbeStand(1);
+        OctreePlace(outside, 900.0f, 900.0f, 0, 4, 10);
+        for (KActor* a : {&held, &stand, &outside}) level.RegKActor(a, 1);
+        ASSERT_EQ(held.m_bInOctree, 1);
+        ASSERT_EQ(stand.m_bInOctree, 1);
+        ASSERT_EQ(held.m_pLevel, &level);
+    }
+    for (KActor* a : {&held, &stand}) {
+        EXPECT_EQ(a->m_bInOctree, 0);
+        EXPECT_EQ(a->m_pOctreeCell, nullptr);
+        EXPECT_EQ(a->m_pLevel, nullptr);
+    }
+    held.SetPosition(held.m_Pos + KVector3{3.0f, 3.0f, 0.0f});
+    held.SetRotation(KRotation{0, 4096, 0});
+    stand.SetCanbeStand(0);
+    EXPECT_EQ(held.OctreeDelActor(), 0);
+    EXPECT_EQ(log.Size(), 0u);
+
+    // The other order: the actor is deleted first, while still filed.
+    KOctree tree;
+    ASSERT_EQ(tree.CreateOctree(1024, 1024), 0);
+    auto gone = std::make_unique<KActor>();
+    OctreePlace(*gone, OctreeCellCentre(2), OctreeCellCentre(2), 0, 4, 10);
+    gone->SetCanbeStand(1);
+    ASSERT_EQ(tree.AddKActor(gone.get()), 1);
+    ASSERT_EQ(tree.AddKActor(&held), 1);
+    const uint64_t version = tree.m_nFilingVersion;
+    KOctreeNode* node = gone->m_pOctreeCell;
+    gone.reset();
+    EXPECT_EQ(node->m_vecpActor.Count(), 0);
+    EXPECT_EQ(tree.m_pRoot->m_nCount, 1);
+    EXPECT_EQ(tree.m_pRoot->m_nStandCount, 0);
+    EXPECT_NE(tree.m_nFilingVersion, version);  // the scene walk's kept lists are stale
+    EXPECT_EQ(tree.DelKActor(&held), 1);
+}
+
 TEST(Octree, RemovalFindsMovedActorsAndSurvivesLostOnes) {
     KObjectSystemScope objects;
     KLogCapture log;

@@ -31,6 +31,7 @@
 #include "script/KOrvanMovieDlg.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
+#include "options/KOrvansInputMapper.h"
 #include "engine/EngineManagers.h"
 #include "engine/GameWindow.h"
 #include "render/KD3DInterface.h"
@@ -47,6 +48,7 @@
 #include "pawn/KTutorialPlayer.h"
 #include "pets/PetManager.h"
 #include "pvp/PVPManager.h"
+#include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "input/InputManager.h"
@@ -255,6 +257,11 @@ TEST_F(GameStatesTest, ATestStartSpawnsTheMainPlayerAboveItsPositionAndPlays) {
         EXPECT_EQ(KGhostManager::Instance()->m_strLoadedMap, u"S000R000");
         EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Main);
         EXPECT_EQ(log.Contains(u"SPAWNPOSITION \"5\" is not three numbers"), c.logged) << log.Dump();
+        // The entering board ends as a warp's, handing the world to the player.
+        KBoardTransition* board = CTransitionManager::Instance()->GetDefaultBoardTransition(0, 0);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->m_pEndCallBackData, reinterpret_cast<uintptr_t>(player));
+        EXPECT_TRUE(board->m_pfnEndCallBack == &KPlayerBase::OnWarpEndCallBack);
         // A frame of play runs offline without a link to lose.
         Frame(engine, 20);
         EXPECT_EQ(engine.GetState(), GameState_Playing::Instance());
@@ -481,6 +488,29 @@ TEST_F(GameStatesTest, ALostLinkLogsOutInTheFirstFrameAfterOneSecondAndRecreates
     EXPECT_FALSE(KInterfaceConfig::Exists());
     engine.Destroy();
     EXPECT_FALSE(KKbSetConfig::Exists());
+}
+
+// Hiding the other players belongs to the session that ended: after a
+// logout the next login shows them (a player spawned then is not hidden).
+TEST_F(GameStatesTest, LoggingOutWithTheOtherPlayersHiddenShowsThemAtTheNextLogin) {
+    WriteLevels();
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    ValueScope<int32_t> hideOthers(KOrvansInputMapper::s_bHideOtherPlayers);
+    ValueScope<int32_t> hideAll(KPawnBase::s_bHideAllPawns);
+    engine.ChangeState(GameState_Playing::Instance());
+    KOrvansInputMapper::SetHideOtherPlayers(1);
+    KPawnBase::s_bHideAllPawns = 1;  // a zoom that never ended
+    engine.ChangeState(GameState_Logout::Instance());
+    ASSERT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
+    EXPECT_EQ(KOrvansInputMapper::GetHideOtherPlayers(), 0);
+    EXPECT_EQ(KPawnBase::s_bHideAllPawns, 0);
+    ASSERT_NE(engine.GetActiveKLevel(), nullptr);
+    KPlayerBase* other = engine.SpawnKPlayer(KRUNTIME_CLASS(KPlayerBase), KVector3{0.0f, 0.0f, 0.0f},
+                                             KBasicString(u"Other"), 1, KRotation{});
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->m_bHide, 0);
+    engine.Destroy();
 }
 
 TEST_F(GameStatesTest, ALostLinkWithoutTheAutomaticLogoutKeepsShowingTheDisconnectBox) {

@@ -77,6 +77,10 @@ protected:
         r->SetTextureFilter(1);  // point sampling: one texel per 8 x 8 pixel block
     }
     void TearDown() override {
+        // The loaded materials and meshes go while the renderer that holds
+        // their device copies is still up: left to the environment's end,
+        // they outlived this test and broke the next one's resource counts.
+        env.DropAllResources();
         ReleaseWindow(&m_Viewport);
         delete g_KRenderInterface;
         g_KRenderInterface = nullptr;

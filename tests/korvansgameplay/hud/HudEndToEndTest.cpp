@@ -181,8 +181,14 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     // Clicked, the monster becomes the target and opens the target window
     // with its name. Its body must be in for the pick ray to meet it, and
     // the entering board must have gone from the screen's centre.
-    for (int i = 0; i < 50 && !monster->PossessResource(); ++i) Frame(engine, 20);
-    ASSERT_TRUE(monster->PossessResource());
+    // (The loader threads bring it; on a loaded machine that takes a while.)
+    ASSERT_TRUE(nettest::WaitFor(
+        [&] {
+            Frame(engine, 20);
+            return monster->PossessResource() != 0;
+        },
+        20000))
+        << m_Log.Dump();
     for (int i = 0; i < 5; ++i) Frame(engine);
     EXPECT_TRUE(target->IsHidden());
     EXPECT_EQ(ClickOn(engine, monster), KMainPlayerController::kCursorAttack);

@@ -137,6 +137,7 @@ TEST_F(HudWindowsTest, ABuffShowsItsIconOnBothWindows) {
 }
 
 TEST_F(HudWindowsTest, NamesBubblesAndSignsFloatOverThePawns) {
+    SetNetworkMode(1);  // NPC names are drawn with the servers
     KViewport* camera = &UI().Viewport();
     m_pHero->m_Pos = KVector3{0, 0, 0};
     m_pWolf->m_Pos = KVector3{0, 50, 0};

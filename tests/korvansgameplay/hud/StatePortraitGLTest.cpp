@@ -12,6 +12,7 @@
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
+#include "SampleLookTestSupport.h"
 #include "StreamTestSupport.h"
 #include "ValueScope.h"
 #include "actors/ActorManager.h"
@@ -29,18 +30,7 @@ namespace {
 constexpr const char16_t* kPortraitChecker = u"CHARSKIN.ATLAS";
 
 std::unique_ptr<SITEMATTR> PortraitItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body) {
-    auto attr = std::make_unique<SITEMATTR>();
-    attr->unItemID = id;
-    attr->wClassify = cls;
-    attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
-    attr->strStatMeshMaterial1PkName = {KBasicString(kPortraitChecker)};
-    attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
-    attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
-    attr->strResourceName1 = KBasicString(body);
-    attr->strResourceName2 = KBasicString(kPortraitChecker);
-    attr->strResourceName3 = KBasicString(u"NONE");
-    if (cls == 109 || cls == 110) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
-    return attr;
+    return SampleLookItem(id, cls, mesh, body, u"NONE", kPortraitChecker);
 }
 
 TEST(StatePortraitGLTest, TheMainPlayersDollIsDrawnIntoThePortraitTexture) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFolderTestSupport.h"
+#include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "InputTestSupport.h"
 #include "RecordingInputCommandTargets.h"
@@ -23,6 +24,7 @@
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "world/MapManager.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -312,6 +314,66 @@ TEST_F(InputMapperKeysTest, MessagesOfTheGuildMallAndMonsterBookCommands) {
     m_Targets.m_nBookPage = 2;
     EXPECT_EQ(m_pMapper->ProcessCommand(eICmd_ToggleMobCollect), 1);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 1, {4, 0, 0, 0}}, {3, 33, 3, {4, 2, 0, 0}}}));
+}
+
+// The map rules read the main player's own map record; only without a main
+// player (or without its record) the record of "S035R000".
+TEST_F(InputMapperKeysTest, TheMapRulesReadTheMainPlayersMap) {
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto addMap = [&](const char16_t* name, int32_t type) {
+        auto* map = new SMapData;
+        map->m_strMapID = name;
+        map->m_strSceneName = name;
+        map->m_eInstanceType = type;
+        maps->m_vecMapData.PushBack(map);
+        return map;
+    };
+    addMap(u"S035R000", 2);  // the default map: large map allowed, no mall refusal
+    SMapData* here = addMap(u"S040R000", 2);
+    KPlayerBase main;
+    main.m_bDestroyed = 0;
+    main.m_bMainPlayer = 1;
+    main.m_pNowMapData = here;
+    MainPlayerScope mainScope(&main);
+    KDialogBase* large = UI().Dialog(1794, 0, 0, 100, 100, 3, 1);
+
+    // The large map: special maps refuse it, but types 0 and 4 allow it with
+    // ENABLEINSTANCELARGEMAP on; 7, 8 and 9 refuse it either way.
+    const struct {
+        int32_t type;
+        int32_t instanceSwitch;
+        int result;
+    } largeCases[] = {{0, 0, 0}, {0, 1, 1}, {4, 0, 0}, {4, 1, 1}, {7, 0, 0}, {7, 1, 0},
+                      {8, 0, 0}, {8, 1, 0}, {9, 0, 0}, {9, 1, 0}, {2, 0, 1}, {1, 1, 0}};
+    for (const auto& c : largeCases) {
+        here->m_eInstanceType = c.type;
+        Switches().Set(FO_ENABLEINSTANCELARGEMAP, c.instanceSwitch);
+        large->ShowWindow(1, 0);
+        EXPECT_EQ(m_pMapper->ProcessCommand(eICmd_ToggleLargeMap), c.result) << c.type << " " << c.instanceSwitch;
+        EXPECT_EQ(large->m_bHidden, c.result ? 0 : 1) << c.type << " " << c.instanceSwitch;
+    }
+    // Without a record on the main player the default map's type 2 rules.
+    here->m_eInstanceType = 8;
+    main.m_pNowMapData = nullptr;
+    large->ShowWindow(1, 0);
+    EXPECT_EQ(m_pMapper->ProcessCommand(eICmd_ToggleLargeMap), 1);
+    main.m_pNowMapData = here;
+
+    // The mall: 18044 and nothing else on types 1, 11 and 12; elsewhere the
+    // ready mall opens.
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    UI().Dialog(768, 0, 0, 100, 100, 3, 1);
+    for (int32_t type : {1, 11, 12, 2, 0}) {
+        here->m_eInstanceType = type;
+        Sent().Clear();
+        m_Targets.m_bIBShopReady = true;
+        m_pMapper->ProcessCommand(eICmd_ToggleZuStore);
+        const bool refused = type == 1 || type == 11 || type == 12;
+        EXPECT_EQ(m_Targets.m_bIBShopReady, refused) << type;
+        EXPECT_EQ(Sent().Sent().empty(), refused) << type;
+        UI().Manager()->GetDialog(768)->ShowWindow(1, 0);
+    }
+    main.m_bDestroyed = 1;
 }
 
 TEST_F(InputMapperKeysTest, HidingPlayersSetsTheSwitchAndLaterSpawnsFollowIt) {

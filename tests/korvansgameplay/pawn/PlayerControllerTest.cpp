@@ -8,6 +8,7 @@
 #include "KLogCapture.h"
 #include "WalkFixture.h"
 #include "bridge/GameMessage.h"
+#include "pawn/ControllerCmd.h"
 #include "pawn/PlayerState.h"
 #include "MessageWriter.h"
 #include "skills/SkillManager.h"
@@ -306,6 +307,41 @@ TEST_F(PlayerControllerTest, RequiredStatesCoolDownsAndTheStateCounter) {
     EXPECT_EQ(m_pMain->m_nPendingSkillCompanion, 0);
     counter(6);
     EXPECT_EQ(m_pMain->m_nPendingSkillValue, 0) << "a counter that does not run stays clear";
+}
+
+}  // namespace
+
+namespace {
+
+// Another player's attack motion on the local player wears down the local
+// player's cast (not for attack kinds 4 and 7), and its skill motion turns
+// the attacker to face the pawn it aims at.
+TEST_F(PlayerControllerTest, AnAttackMotionOnTheLocalPlayerWearsItsCastAndTheCasterFacesItsFocus) {
+    KPlayerController* attacker = Other();
+    struct Case {
+        uint8_t kind;
+        float castLeft;
+    };
+    for (const Case& k : {Case{1, 2.0f}, Case{4, 2.5f}, Case{7, 2.5f}}) {
+        KMainPlayerController* local = Main();
+        local->m_CastState.m_fTime = 2.5f;
+        local->m_eCurPlayerState = 36;  // casting
+        local->m_fAttrition = 0.5f;
+        MotionCmd hit(attacker, MotionCmd::kAttack);
+        hit.m_byAtkKind = k.kind;
+        hit.m_TargetID = m_pMain->GetObjectID();
+        EXPECT_EQ(hit.Execute(), 0);
+        EXPECT_FLOAT_EQ(local->m_CastState.m_fTime, k.castLeft) << int(k.kind);
+    }
+    // A skill motion: the attacker, facing away, turns to its focus at once.
+    m_pOther->SetRotation(KRotation{0, 0, 0});
+    m_pOther->SetMotionFocusPawn(m_pMain);
+    MotionCmd skill(attacker, MotionCmd::kSkillMotion);
+    skill.m_byMotion = 3;
+    EXPECT_EQ(skill.Execute(), 0);
+    const KVector3 toFocus = m_pMain->m_Pos - m_pOther->m_Pos;
+    EXPECT_EQ(m_pOther->m_Rot.yaw, toFocus.ToRotation().yaw);
+    EXPECT_NE(m_pOther->m_Rot.yaw, 0);
 }
 
 }  // namespace

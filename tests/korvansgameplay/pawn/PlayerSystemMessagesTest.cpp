@@ -13,6 +13,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KMissingNames.h"
 #include "engine/KEngine.h"
+#include "items/ItemAreaMain.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -180,3 +181,23 @@ TEST_F(PlayerSystemMessagesTest, DropCausesChooseTheirTextAndCode) {
 }
 
 }  // namespace
+
+// "!ClearItem"'s reply: value 0 empties the main player's backpack, any
+// other value leaves it alone.
+TEST_F(PlayerSystemMessagesTest, TheClearItemReplyEmptiesTheBackpackOnlyWithValueZero) {
+    struct Case {
+        int32_t value;
+        bool emptied;
+    };
+    for (const Case& c : {Case{1, false}, Case{0, true}}) {
+        CItemAreaMain* backpack = m_Main.GetItemAreaMain();
+        backpack->SetTotalSize(40);
+        ASSERT_EQ(backpack->PutItem(2, 3001, 5), 0);
+        ASSERT_EQ(backpack->PutItem(39, 3002, 1), 0);
+        EXPECT_EQ(Send(70, 0, Reply(3091, c.value)), 0) << c.value;
+        EXPECT_EQ(backpack->IsEmpty(2) != 0, c.emptied) << c.value;
+        EXPECT_EQ(backpack->IsEmpty(39) != 0, c.emptied) << c.value;
+        EXPECT_EQ(backpack->GetTotalSize(), 40) << c.value;  // the area keeps its size
+        if (!c.emptied) EXPECT_EQ(backpack->GetItemIDByIndex(2), 3001u);
+    }
+}

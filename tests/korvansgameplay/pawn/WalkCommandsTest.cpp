@@ -9,6 +9,8 @@
 #include "MessageWriter.h"
 #include "KLogCapture.h"
 #include "WalkFixture.h"
+#include "engine/KEngine.h"
+#include "options/KGraphicManager.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
@@ -177,6 +179,30 @@ TEST_F(WalkCommandsTest, FollowingStartsInRangeAndNotBeyondIt) {
     EXPECT_EQ(Main()->GetFollowTargetUID(), uint64_t(near->m_nObjectID));
     Main()->StopFollow();
     EXPECT_EQ(Main()->GetFollowTargetUID(), 0u);
+}
+
+// The follow range reads the engine's dynamic-object range, the setting the
+// graphic option window moves: the graphic manager's start-up state does
+// not hold a second copy that the range would keep.
+TEST_F(WalkCommandsTest, TheFollowRangeFollowsTheEnginesDynamicObjectRange) {
+    KEngine engine;
+    ValueScope<KEngine*> engineScope(g_pKEngine, &engine);
+    Singletons().Fresh<KGraphicManager>();
+    m_pLevel->m_nActorViewDistMin = 250;
+    m_pLevel->m_nActorViewDistMax = 400;
+    // 350 away: inside the range at factor 1 (450), beyond it at 0 (300).
+    KPlayerBase* other = MakePlayer(0x2000000000000008ull, KVector3{-150.0f, 200.0f, 0.0f}, false);
+    other->m_bPossessResource = 1;
+    const struct {
+        float factor;
+        bool followed;
+    } cases[] = {{0.0f, false}, {1.0f, true}, {0.2f, false}, {0.4f, true}};
+    for (const auto& c : cases) {
+        engine.m_fDynObjVisibleRange = c.factor;
+        Main()->StartFollow(uint64_t(other->m_nObjectID));
+        EXPECT_EQ(Main()->GetFollowTargetUID(), c.followed ? uint64_t(other->m_nObjectID) : 0u) << c.factor;
+        Main()->StopFollow();
+    }
 }
 
 // The walk to a pawn (AutoRunCmd): it runs until the pawn is within the

@@ -40,6 +40,8 @@
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
+#include "options/InputCommandTargets.h"
 #include "script/KOrvanMovieDlg.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
@@ -493,6 +495,41 @@ TEST_F(WarpEndToEndTest, TravelToS003R000WarpsAt101And202ThenWalksThere) {
     for (int i = 0; i < 100; ++i) DrawnFrame(engine, 100);
     EXPECT_NEAR(m_pMain->m_Pos.x, -150.0f, 2.0f);
     EXPECT_NEAR(m_pMain->m_Pos.y, -120.0f, 2.0f);
+    End(engine, *server);
+}
+
+// The new level continues the old one's clock, as SetGameTime takes it:
+// a clock of 12345 s arrives as 12345 s (give or take the frames of the
+// warp), not as the scaled game seconds, and a second warp keeps it too.
+// The key mapper's map rules see the map the player now stands in.
+TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePlayer) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    KLevel* first = dynamic_cast<KLevel*>(m_pMain->m_pLevel);
+    ASSERT_TRUE(first && first->m_pWeatherController);
+    EXPECT_EQ(KInputCommandTargets::Get()->MainPlayerMap(), m_pMain->m_pNowMapData);
+    first->m_pWeatherController->SetGameTime(12345.0);
+    const float hour = first->m_pWeatherController->GetTime();
+    SOtherMapWarpInfo order;
+    order.qwObjectID = kWarpMainId;
+    order.fX = -150.0f;
+    order.fY = -120.0f;
+    for (uint32_t map : {20000u, 30000u}) {
+        order.dwMapID = map;
+        Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
+        for (int i = 0; i < 40 && m_pMain->m_bWarping; ++i) Frame(engine, 100);
+        ASSERT_EQ(m_pMain->m_bWarping, 0) << map << m_Log.Dump();
+        ASSERT_NE(m_pMain->m_pNowMapData, nullptr);
+        ASSERT_EQ(m_pMain->m_pNowMapData->m_dwMapID, map);
+        KLevel* level = dynamic_cast<KLevel*>(m_pMain->m_pLevel);
+        ASSERT_TRUE(level && level->m_pWeatherController) << map;
+        // At most 40 frames of 100 ms per warp have passed.
+        EXPECT_NEAR(level->m_pWeatherController->GetGameTime(), 12345.0, 10.0) << map;
+        EXPECT_NEAR(level->m_pWeatherController->GetTime(), hour, 10.0f * 48.0f / 3600.0f) << map;
+        EXPECT_EQ(KInputCommandTargets::Get()->MainPlayerMap(), m_pMain->m_pNowMapData) << map;
+        m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    }
     End(engine, *server);
 }
 

@@ -501,7 +501,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 3u);
+    ASSERT_EQ(entered.replies.size(), 5u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -510,7 +510,13 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(spawn[4 + 8 + 52 + 7] & 0x80, 0x80);  // flag 63 of group 0: the entering movie was seen
     EXPECT_EQ(entered.replies[1][2], 36);           // the running speed
     EXPECT_EQ(entered.replies[1][3], 5);
-    EXPECT_EQ((std::vector<uint8_t>(entered.replies[2].begin(), entered.replies[2].begin() + 4)),
+    // Its life and mana: 36/4 types 3 and 4.
+    for (size_t i : {2u, 3u}) {
+        EXPECT_EQ((std::vector<uint8_t>(entered.replies[i].begin(), entered.replies[i].begin() + 4)),
+                  (std::vector<uint8_t>{9, 0, 36, 4}));
+        EXPECT_EQ(entered.replies[i][12], i == 2 ? 3 : 4);
+    }
+    EXPECT_EQ((std::vector<uint8_t>(entered.replies[4].begin(), entered.replies[4].begin() + 4)),
               (std::vector<uint8_t>{9, 0, 7, eSpawnActor_NPCMonster}));  // the wolf
     EXPECT_FALSE(entered.close);
     testserver::Message leg;

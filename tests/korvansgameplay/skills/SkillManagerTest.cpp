@@ -2,8 +2,13 @@
 // extension rows, order rules, the husband-and-wife list and the skill tree.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "SkillTableFixture.h"
 #include "character/CareerManager.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 
@@ -240,6 +245,61 @@ TEST_F(SkillManagerTest, ProduceIndexKeyRequiresRisingKeys) {
     KLogCapture log;
     EXPECT_ANY_THROW(Skills()->ProduceIndexKey(&b, keys));
     EXPECT_TRUE(log.Contains(u"Serial Number ID = 19 Not sorted by order"));
+}
+
+// A listed equipment class counts when the pawn wears an item of it in the
+// slot the item table gives the class (the caller's slot for the main hand)
+// and the item's data is there.
+TEST_F(SkillManagerTest, CheckEquipClassAnswersForAListedWornClass) {
+    CItemManager* items = m_Singletons.Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(300);
+    auto item = [&](uint32_t id, uint16_t cls) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        items->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(110, 3);  // a main-hand weapon class: slot 6
+    item(120, 1);  // an off-hand class: slot 8
+    auto* player = new KPlayerBase;
+    player->m_bDestroyed = 0;
+    player->SetupProperties();
+    player->InitProperties();
+    auto* controller = new KPlayerController;
+    controller->SetPawn(player);
+    player->SetController(controller);
+    uint8_t sword[16] = {110, 0, 0, 1};
+    uint8_t shield[16] = {120, 0, 0, 1};
+    player->SetDollEquip(6, sword, 0);
+    player->SetDollEquip(8, shield, 0);
+    SSkillAttr skill;
+    skill.vecEquipClass.PushBack(3);
+    skill.vecEquipClass.PushBack(1);
+    const struct {
+        uint16_t equipClass;
+        KPlayerBase* pawn;
+        int32_t altSlot;
+        int answer;
+    } cases[] = {
+        {3, player, 6, 1},   // worn in the main hand
+        {3, player, 8, 1},   // the caller's slot 8 replaces the main hand: worn
+        {1, player, 6, 1},   // class 1 lives in slot 8 whatever the caller's slot
+        {3, nullptr, 6, 0},  // no pawn
+        {5, player, 6, 0},   // not listed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(skill.CheckEquipClass(c.equipClass, c.pawn, c.altSlot), c.answer)
+            << c.equipClass << " " << c.altSlot;
+    // A worn item whose data is missing does not count; an empty slot neither.
+    uint8_t unknown[16] = {130, 0, 0, 1};
+    player->SetDollEquip(6, unknown, 0);
+    EXPECT_EQ(skill.CheckEquipClass(3, player, 6), 0);
+    uint8_t empty[16] = {0, 0, 0, 1};
+    player->SetDollEquip(8, empty, 0);
+    EXPECT_EQ(skill.CheckEquipClass(1, player, 6), 0);
+    EXPECT_EQ(skill.CheckEquipClass(3, player, 8), 0);
+    player->Destroy();
+    delete player;
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // the rich input (2048), and the pop-up fields that open them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
@@ -16,6 +20,7 @@
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KOrvanPopupRichInputDlg.h"
+#include "ui/KRichEditor.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
 #include "ui/PopupCallbackData.h"
@@ -187,6 +192,49 @@ TEST_F(PopupDialogsTest, MoneyModeShowsTheDollarAndTheDigitColour) {
     EXPECT_EQ(runs[2].m_strRun, KBasicString(u"7"));
 }
 
+// The number and the hint lie on the back picture at their own places
+// (ending at x + 191, at y + 50 and y + 72); the buttons are drawn over
+// them, after them.
+TEST_F(PopupDialogsTest, TheCalculatorDrawsItsNumberAndHintUnderItsButtons) {
+    EngineTestRenderer renderer;
+    auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
+    ASSERT_NE(calc, nullptr);
+    calc->SetMaximumValue(500);
+    calc->SetScreenNumber(42);
+    calc->m_strMaxValueHint = KBasicString(u"Max 500");
+    ASSERT_NE(calc->m_apButton[7], nullptr);
+    calc->m_apButton[7]->AddStaticText(KBasicString(u"7"), 4, 4, KColor{255, 255, 255, 255}, KColor{255, 0, 0, 0});
+    Show(calc);
+    calc->m_nX = 100;
+    calc->m_nY = 60;
+    renderer.ClearCalls();
+    calc->RenderWindow(KPoint{0, 0}, 0);
+    int number = -1, hint = -1, button = -1, at = 0;
+    for (const auto& call : renderer.m_vecCalls) {
+        if (call.name == "DrawText" || call.name == "DrawTextOutline") {
+            if (call.text == calc->m_strScreenNumber.c_str() && number < 0) {
+                number = at;
+                const float width = renderer.CalcTextWidth(call.text.c_str(), 14, 0);
+                EXPECT_EQ(call.args[0], double(100 + 191 - int32_t(width)));
+                EXPECT_EQ(call.args[1], 60 + 50);
+            }
+            if (call.text == u"Max 500" && hint < 0) {
+                hint = at;
+                const float width = renderer.CalcTextWidth(call.text.c_str(), 12, 0);
+                EXPECT_EQ(call.args[0], double(100 + 191 - int32_t(width)));
+                EXPECT_EQ(call.args[1], 60 + 72);
+            }
+            if (call.text == u"7" && button < 0) button = at;
+        }
+        ++at;
+    }
+    ASSERT_GE(number, 0);
+    ASSERT_GE(hint, 0);
+    ASSERT_GE(button, 0);
+    EXPECT_LT(number, button);
+    EXPECT_LT(hint, button);
+}
+
 TEST_F(PopupDialogsTest, TheTextInputAnswersOnceAndWipesWhatItHeld) {
     auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
     ASSERT_NE(input, nullptr);
@@ -276,6 +324,61 @@ TEST_F(PopupDialogsTest, TypeTwoKeepsOKOffUntilTheExplanationIsScrolledToItsEnd)
     EXPECT_EQ(input->m_bPasswordMode, 0);
     EXPECT_EQ(input->m_nWidth, 282);
 }
+
+// The sample's own element of the text input, from a layout file of the
+// sample tree's sources, in the test layout's form.
+std::string SamplePopupInputLayout(const char* fileName) {
+    std::ifstream file(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / fileName);
+    std::stringstream all;
+    all << file.rdbuf();
+    const std::string text = all.str();
+    const std::string open = R"(<Window Kind="KOrvanPopupInputDlg")";
+    const size_t start = text.find(open);
+    const size_t end = start == std::string::npos ? start : text.find("</Window>", start);
+    if (end == std::string::npos) return std::string();
+    return R"(<Layout><Dialog Class="KOrvanPopupInputDlg")" + text.substr(start + open.size(), end - start - open.size()) +
+           "</Dialog></Layout>";
+}
+
+// What the player reads on the login road's password input: the buttons'
+// captions, the whole explanation beside the key pad, and typed stars in a
+// light colour on the dark field.
+class SamplePopupInputTest : public PopupDialogsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SamplePopupInputTest, ShowsCaptionsTheWholeExplanationAndLightFieldText) {
+    const char* fileName = GetParam();
+    const std::string layout = SamplePopupInputLayout(fileName);
+    ASSERT_FALSE(layout.empty());
+    auto* input = Load<KOrvanPopupInputDlg>(layout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    const std::vector<std::pair<KButtonBase*, std::u16string>> buttons = {{input->m_pOKButton, u"OK"},
+                                                                         {input->m_pCancelButton, u"Cancel"}};
+    for (const auto& [button, caption] : buttons) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_GT(button->GetStaticTextCount(), 0);
+        EXPECT_EQ(std::u16string(button->m_vecStaticText[0]->m_strText.View()), caption);
+    }
+    for (int32_t type : {1, 2, 3}) {
+        input->SetUIAppearantType(type);
+        ASSERT_EQ(input->m_vecExplain.Count(), 2);
+        ASSERT_TRUE(input->m_vecExplain[1]->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)));
+        auto* explanation = static_cast<KRichEditorBase*>(input->m_vecExplain[1]);
+        // Several lines of the explanation show, and the last shown line
+        // ends above the OK and Cancel buttons.
+        EXPECT_GE(explanation->m_byShowRows, 4) << "type " << type;
+        EXPECT_LE(explanation->m_nY + explanation->m_byShowRows * explanation->m_byRowHeight,
+                  input->m_pOKButton->m_nY)
+            << "type " << type;
+    }
+    for (KEdit* edit : input->m_apEdit) {
+        ASSERT_NE(edit, nullptr);
+        EXPECT_GE(int32_t(edit->m_FontColor.r) + edit->m_FontColor.g + edit->m_FontColor.b, 3 * 200);
+    }
+    input->OnCancel();
+}
+
+// The main layout's and the login screens' own copies of the dialog.
+INSTANTIATE_TEST_SUITE_P(LayoutFiles, SamplePopupInputTest, ::testing::Values("WindowState.xml", "WindowState2.xml"));
 
 TEST_F(PopupDialogsTest, TheRichInputFitsItsViewAndAnswersPlainText) {
     auto* rich = Load<KOrvanPopupRichInputDlg>(kPopupRichInputLayout, KRUNTIME_CLASS(KOrvanPopupRichInputDlg));

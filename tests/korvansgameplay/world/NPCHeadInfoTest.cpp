@@ -9,7 +9,9 @@
 #include "missions/MissionManager.h"
 #include "particles/KEmitterActor.h"
 #include "team/BattleGroundManager.h"
+#include "world/KInteractiveActor.h"
 #include "world/NPCHeadInfo.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ TEST_F(NPCHeadInfoTest, HostileMonstersAreNamedByLevelGap) {
 }
 
 TEST_F(NPCHeadInfoTest, NamesFadeAndAreCutByDistance) {
+    SetNetworkMode(1);
     KNPCBase* wolf = m_Pawns.NPC(u"Wolf", 20, 100, &m_Data[0]);
     wolf->m_byAlphaLevel = 200;
     CNPCHeadInfo info(wolf);
@@ -71,6 +74,41 @@ TEST_F(NPCHeadInfoTest, NamesFadeAndAreCutByDistance) {
     camera->m_Pos = KVector3{401, 0, 0};
     info.Render(camera);
     EXPECT_EQ(info.m_nLastNameAlpha, -1);
+}
+
+// Offline (the test start on a local map, the tutorial) no NPC is named;
+// with the servers the same plate draws its name.
+TEST_F(NPCHeadInfoTest, NamesAreDrawnOnlyInNetworkMode) {
+    KNPCBase* wolf = m_Pawns.NPC(u"Wolf", 20, 100, &m_Data[0]);
+    wolf->m_byAlphaLevel = 200;
+    CNPCHeadInfo info(wolf);
+    KViewport* camera = &UI().Viewport();
+    camera->m_Pos = KVector3{100, 0, 0};
+    for (int32_t mode : {0, 1, 0}) {
+        SetNetworkMode(mode);
+        m_Renderer.ClearCalls();
+        info.Render(camera);
+        EXPECT_EQ(info.m_nLastNameAlpha, mode ? 200 : -1) << mode;
+        EXPECT_EQ(m_Renderer.WorldTexts().size(), mode ? 1u : 0u) << mode;
+    }
+    // An interactive actor's plate (a crystal's name) the same way.
+    SInterActiveNPCData record;
+    record.m_strName = KBasicString(u"Crystal");
+    auto* crystal = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    ASSERT_NE(crystal, nullptr);
+    crystal->SetInterActiveNPCData(&record);
+    crystal->m_byAlphaLevel = 255;
+    CInteractiveHeadInfo plate(crystal);
+    for (int32_t mode : {0, 1}) {
+        SetNetworkMode(mode);
+        m_Renderer.ClearCalls();
+        plate.Render(camera);
+        EXPECT_EQ(plate.m_nLastNameAlpha, mode ? 255 : -1) << mode;
+        EXPECT_EQ(m_Renderer.WorldTexts(), mode ? std::vector<std::u16string>{u"Crystal"} : std::vector<std::u16string>{})
+            << mode;
+    }
+    crystal->SetInterActiveNPCData(nullptr);
+    crystal->Destroy();
 }
 
 TEST_F(NPCHeadInfoTest, MissionMarksFollowTheQuestState) {

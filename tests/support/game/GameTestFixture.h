@@ -29,6 +29,8 @@
 #include "GameMessageTestSupport.h"
 #include "GameScopes.h"
 #include "KSingletonScope.h"
+#include "ValueScope.h"
+#include "core/EngineSettings.h"
 
 class WindowTestScope;
 
@@ -61,11 +63,16 @@ protected:
     // The window manager's UI-string callback answers these ids (and no
     // other) until the test ends. Makes the window scope when there is none.
     void SetUIStrings(std::vector<std::pair<int32_t, std::u16string>> strings);
+    // The engine's network mode (g_bConnectToServer) for this test: the
+    // name plates of NPCs and interactive actors are drawn only with it on.
+    // The mode the test began with is put back at its end.
+    void SetNetworkMode(int32_t on) { g_bConnectToServer = on ? 1 : 0; }
 
 private:
     // In this order: what a later member changed is put back before the
     // singletons it may have created are deleted.
     KSingletonScope m_Singletons;
+    ValueScope<int32_t> m_NetworkMode{g_bConnectToServer};
     RegionScope m_Region;
     FeatureSwitchScope m_Switches;
     DebugMessageLevelScope m_DebugLevel;

@@ -20,19 +20,20 @@ inline constexpr const char16_t* kSampleLookChecker = u"TEXTURE5000.CHECKER";
 inline constexpr uint32_t kSampleCape = 1105;
 
 // An item record: its static mesh `mesh`, skeletal body `body` and
-// animation, each in the checker material. Body parts (classes 109 and 110)
+// animation, each in the material (the checker unless another is named). Body parts (classes 109 and 110)
 // keep their material name (system flag 4).
 inline std::unique_ptr<SITEMATTR> SampleLookItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body,
-                                                 const char16_t* animation = u"NONE") {
+                                                 const char16_t* animation = u"NONE",
+                                                 const char16_t* material = kSampleLookChecker) {
     auto attr = std::make_unique<SITEMATTR>();
     attr->unItemID = id;
     attr->wClassify = cls;
     attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
-    attr->strStatMeshMaterial1PkName = {KBasicString(kSampleLookChecker)};
+    attr->strStatMeshMaterial1PkName = {KBasicString(material)};
     attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
     attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
     attr->strResourceName1 = KBasicString(body);
-    attr->strResourceName2 = KBasicString(kSampleLookChecker);
+    attr->strResourceName2 = KBasicString(material);
     attr->strResourceName3 = KBasicString(animation);
     if (cls == 109 || cls == 110) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
     return attr;

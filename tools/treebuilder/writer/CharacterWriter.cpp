@@ -147,23 +147,7 @@ constexpr uint16_t kQuadTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 2, 1}, {0, 
 // figure), drawn as one batch of material slot 0.
 SkeletalMeshRecord BoxSkeleton(const std::u16string& package, const std::u16string& object,
                                const std::vector<Box>& boxes) {
-    SkeletalMeshRecord r;
-    r.package = package;
-    r.object = object;
-    r.meshValue = 0x1234;
-    r.bones = {{u"Bip01", {1, 2, 3, 4, 5, 6, 7}, -1},
-               {u"Bip01 Spine1", {8, 9, 10, 11, 12, 13, 14}, 0},
-               {u"Bip01 R Hand", {}, 1},
-               {u"Link_RHand", {}, 2}};
-    KCoords identity;
-    identity.xAxis = {1.0f, 0.0f, 0.0f};
-    identity.yAxis = {0.0f, 1.0f, 0.0f};
-    identity.zAxis = {0.0f, 0.0f, 1.0f};
-    KCoords raised = identity;
-    raised.origin = {0.0f, 0.0f, -10.0f};
-    KCoords hand = identity;
-    hand.origin = {-10.0f, 0.0f, -15.0f};
-    r.bindFrames = {identity, raised, hand, hand};
+    SkeletalMeshRecord r = PackageWriter::SampleSkeleton(package, object);
     SkeletalLODEntry l;
     for (const auto& quad : Sides(boxes)) {
         const uint16_t base = uint16_t(l.points.size());

@@ -592,6 +592,27 @@ const std::vector<std::u16string>& SystemTextureNames() {
     return names;
 }
 
+SkeletalMeshRecord SampleSkeleton(const std::u16string& package, const std::u16string& object) {
+    SkeletalMeshRecord r;
+    r.package = package;
+    r.object = object;
+    r.meshValue = 0x1234;
+    r.bones = {{u"Bip01", {1, 2, 3, 4, 5, 6, 7}, -1},
+               {u"Bip01 Spine1", {8, 9, 10, 11, 12, 13, 14}, 0},
+               {u"Bip01 R Hand", {}, 1},
+               {u"Link_RHand", {}, 2}};
+    KCoords identity;
+    identity.xAxis = {1.0f, 0.0f, 0.0f};
+    identity.yAxis = {0.0f, 1.0f, 0.0f};
+    identity.zAxis = {0.0f, 0.0f, 1.0f};
+    KCoords raised = identity;
+    raised.origin = {0.0f, 0.0f, -10.0f};
+    KCoords hand = identity;
+    hand.origin = {-10.0f, 0.0f, -15.0f};
+    r.bindFrames = {identity, raised, hand, hand};
+    return r;
+}
+
 namespace {
 
 std::u16string Ver(const char16_t* base, int32_t version) {
@@ -973,23 +994,7 @@ MeshRecord SampleFlag(int32_t version) {
 // texture coordinates of its own (a seam), so the second triangle draws
 // through the reuse cache.
 SkeletalMeshRecord SampleMan(int32_t version) {
-    SkeletalMeshRecord r;
-    r.package = Ver(u"SKELETAL", version);
-    r.object = u"MAN";
-    r.meshValue = 0x1234;
-    r.bones = {{u"Bip01", {1, 2, 3, 4, 5, 6, 7}, -1},
-               {u"Bip01 Spine1", {8, 9, 10, 11, 12, 13, 14}, 0},
-               {u"Bip01 R Hand", {}, 1},
-               {u"Link_RHand", {}, 2}};
-    KCoords identity;
-    identity.xAxis = {1.0f, 0.0f, 0.0f};
-    identity.yAxis = {0.0f, 1.0f, 0.0f};
-    identity.zAxis = {0.0f, 0.0f, 1.0f};
-    KCoords raised = identity;
-    raised.origin = {0.0f, 0.0f, -10.0f};
-    KCoords hand = identity;
-    hand.origin = {-10.0f, 0.0f, -15.0f};
-    r.bindFrames = {identity, raised, hand, hand};
+    SkeletalMeshRecord r = SampleSkeleton(Ver(u"SKELETAL", version), u"MAN");
     SkeletalLODEntry l;
     l.points = {{0, 0, 0, 0, -100, 0}, {10, 0, 0, 0, -100, 0}, {0, 0, 20, 0, -100, 0}, {10, 0, 20, 0, -100, 0}};
     AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);

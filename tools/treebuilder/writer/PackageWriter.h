@@ -232,6 +232,10 @@ struct SkeletalMeshRecord {
     std::vector<SkeletalLODEntry> lods;
     std::vector<SkeletalParticleEntry> particles;
 };
+// A skeletal mesh record with the sample skeleton (the character motions'
+// bones "Bip01", "Bip01 Spine1", "Bip01 R Hand", "Link_RHand" and their
+// bind frames) and no geometry yet.
+SkeletalMeshRecord SampleSkeleton(const std::u16string& package, const std::u16string& object);
 Bytes SkeletalMeshBlock(const SkeletalMeshRecord& r);
 
 // Skinning-stream words: one influence word (bone index, 16-bit weight;

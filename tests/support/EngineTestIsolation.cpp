@@ -1,0 +1,78 @@
+// The engine's process-wide state that every test gets back at its end
+// (TestIsolation.h): the active level, viewport and interfaces, the engine's
+// switches, and every singleton a test made.
+#include "TestIsolation.h"
+
+#include <gtest/gtest.h>
+
+#include "actors/KMeshActor.h"
+#include "audio/KSoundInterface.h"
+#include "core/EngineFeatureSwitches.h"
+#include "core/EngineSettings.h"
+#include "core/KSingleton.h"
+#include "engine/KEngine.h"
+#include "particles/EmitterManager.h"
+#include "render/Font.h"
+#include "render/KD3DEffect.h"
+#include "render/KD3DInterface_SwapChain.h"
+#include "render/KD3DSprite.h"
+#include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "scene/KSceneMap.h"
+#include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
+#include "ui/CommonResource.h"
+
+namespace {
+
+uint64_t g_qwSingletonMark = 0;
+SEngineFeatureSwitches g_SavedSwitches;
+
+// A singleton made during a test (the tip manager, the window manager, a
+// record manager) goes with it: a later test that needs one makes its own,
+// and none keeps pointers to the windows or objects of a finished test.
+void MarkSingletons() {
+    g_qwSingletonMark = KSingletonRegistry::NextMark();
+    g_SavedSwitches = EngineFeatureSwitches();
+}
+void DropSingletons() {
+    try {
+        KSingletonRegistry::DestroySince(g_qwSingletonMark);
+    } catch (const char16_t*) {
+        ADD_FAILURE() << "a singleton left by the test failed to go";
+    }
+    SetEngineFeatureSwitches(g_SavedSwitches);
+}
+
+const bool kHooked = TestIsolation::AddHooks("engine singletons", MarkSingletons, DropSingletons);
+const bool kKept[] = {
+    TestIsolation::Keep("g_pActiveLevel", g_pActiveLevel),
+    TestIsolation::Keep("g_pActiveViewport", g_pActiveViewport),
+    TestIsolation::Keep("g_pActiveWindowRecord", g_pActiveWindowRecord),
+    TestIsolation::Keep("g_pKEngine", g_pKEngine),
+    TestIsolation::Keep("g_pKInputInterface", g_pKInputInterface),
+    TestIsolation::Keep("g_KRenderInterface", g_KRenderInterface),
+    TestIsolation::Keep("g_pKSoundInterface", g_pKSoundInterface),
+    TestIsolation::Keep("g_pEngineFont", g_pEngineFont),
+    TestIsolation::Keep("g_pKD3DEffect", g_pKD3DEffect),
+    TestIsolation::Keep("g_pKD3DSprite", g_pKD3DSprite),
+    TestIsolation::Keep("g_bConnectToServer", g_bConnectToServer),
+    TestIsolation::Keep("g_bEditorMode", g_bEditorMode),
+    TestIsolation::Keep("g_bShowHiddenMaterial", g_bShowHiddenMaterial),
+    TestIsolation::Keep("g_bTestSpawnEmitter", g_bTestSpawnEmitter),
+    TestIsolation::Keep("g_bTransitionSettled", g_bTransitionSettled),
+    TestIsolation::Keep("g_bMultiWindowMode", g_bMultiWindowMode),
+    TestIsolation::Keep("g_bySceneOverlayAlpha", g_bySceneOverlayAlpha),
+    TestIsolation::Keep("KLevelBase::s_pLoadingLevel", KLevelBase::s_pLoadingLevel),
+    TestIsolation::Keep("KSceneMap::s_bTestReleaseRes", KSceneMap::s_bTestReleaseRes),
+    TestIsolation::Keep("KSceneMap::s_bDistanceLoading", KSceneMap::s_bDistanceLoading),
+    TestIsolation::Keep("KSceneMap::s_bGlow", KSceneMap::s_bGlow),
+    TestIsolation::Keep("KMeshActor::s_pfnSpawnEmitter", KMeshActor::s_pfnSpawnEmitter),
+    TestIsolation::Keep("KWeatherEffect::s_pfnSpawnEmitter", KWeatherEffect::s_pfnSpawnEmitter),
+    TestIsolation::Keep("KWeatherEffect::s_pfnRemoveEmitter", KWeatherEffect::s_pfnRemoveEmitter),
+    TestIsolation::Keep("CCommonResource::s_pLoadingBackgroundMaterial", CCommonResource::s_pLoadingBackgroundMaterial),
+    TestIsolation::Keep("CCommonResource::s_pNameBoard", CCommonResource::s_pNameBoard),
+};
+
+}  // namespace
