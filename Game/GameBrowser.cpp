@@ -8,6 +8,7 @@
 // by itself after 4.5 s of scene time (--seconds N changes that; 0 keeps the
 // scene until the window is closed).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,7 @@
 #include "PlatformAudio.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
+#include "PlatformStartUp.h"
 #include "PlatformSystem.h"
 #include "render/TransitionManager.h"
 #include "SessionDriver.h"
@@ -107,10 +109,45 @@ KBasicString& CommandLine() {
     return text;
 }
 
+// The start-up watchdog: a start-up with no progress (no log line, no step
+// marked) for 60 s is ended with exit code 1 and a line naming its last
+// step, instead of waiting for good (a system service that never answers).
+// KORVANS_STARTUP_LIMIT sets other seconds (a slow build, a test); 0 turns
+// it off. It watches from main's start until the main loop begins.
+double StartUpLimitSeconds() {
+    const char* text = std::getenv("KORVANS_STARTUP_LIMIT");
+    if (!text || !*text) return 60.0;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value >= 0.0 && value <= 86400.0)) {
+        std::fprintf(stderr, "orvans: KORVANS_STARTUP_LIMIT '%s' is not a number of seconds; 60 taken\n", text);
+        return 60.0;
+    }
+    return value;
+}
+
+Platform::StartUpWatchdog& StartUpWatch() {
+    static Platform::StartUpWatchdog watchdog(
+        StartUpLimitSeconds(),
+        [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+        [](double silent, const char* step) {
+            // Standard error first: the stuck thread might hold the log.
+            std::fprintf(stderr, "orvans: start-up made no progress for %.0f s (last step: %s); ending\n", silent,
+                         step);
+            std::fflush(stderr);
+            Log()->LogMessage(LOG_FATAL, kLogCategory,
+                              u"Start-up made no progress for %d s (last step: %s); the client ends\n",
+                              int32_t(silent), Platform::Utf8ToUtf16(step).c_str());
+            std::_Exit(1);
+        });
+    return watchdog;
+}
+
 // Tells the player why the game ends (a message box, or standard error
 // without a display); 1, the exit code. The log is named only when there is
 // one: a start-up can stop before the log opens, or because it cannot.
 int Tell(const std::u16string& text) {
+    StartUpWatch().Stop();  // the message may wait for the player
     const bool logged = Log()->IsFileOpen();
     Platform::MessageBox(kTitle, text + (logged ? u"(the log in ..\\Game\\log has the details)"
                                                 : u"(no log was written; the lines before this one tell why)"));
@@ -155,7 +192,9 @@ private:
 
 int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSeconds) {
     // The splash shows while the engine starts.
+    Platform::NoteStartUpProgress("splash window");
     CStartUpSplash splash;
+    Platform::NoteStartUpProgress("engine start");
     const int started = engine->InitEngine(nullptr);
     LogPendingSplashLines();
     if (started != 0) {
@@ -178,7 +217,9 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
                           KGamePlayEngine::MaskCommandLine(CommandLine()).c_str());
     engine->SetLauncherCmd(CommandLine());
     splash.Close();
+    Platform::NoteStartUpProgress("game window");
     if (ConstructWindow(engine, viewport) != 0) return WindowFailure();
+    Platform::NoteStartUpProgress("graphic settings and sound");
     // The option file's quality switches (the glow effect among them).
     if (KGraphicManager::Instance()->ApplySettings() != 0)
         return Fatal(u"KGraphicManager::Instance()->ApplySettings() ERROR!!!ERROR!!!ERROR!!!\n");
@@ -205,6 +246,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
         run.fnBeforePass = [&driver](int32_t) { driver->BeforePass(); };
         run.fnAfterRender = [&driver] { driver->AfterRender(); };
     }
+    StartUpWatch().Stop();  // started: the main loop has its own pace
     const int exitCode = RunMainLoop(engine, *viewport, &run);
     if (driver) {
         driver->Finish(true);
@@ -217,6 +259,7 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
 }
 
 int ShowExceptions() {
+    StartUpWatch().Stop();
     LockExceptionHistory();
     ShowExceptionHistory(nullptr);
     return 1;
@@ -234,6 +277,7 @@ int RunGame(double sceneSeconds) {
     } catch (const char16_t*) {
         exitCode = ShowExceptions();
     }
+    StartUpWatch().Stop();  // however the start-up ended
     KEngine* shutDown = engine;
     try {
         if (Shutdown(shutDown, viewport) != 0) exitCode = 1;
@@ -308,6 +352,10 @@ int main(int argc, char** argv) {
     g_strProgramFolder = KBasicString(Platform::ExecutableFolder().u16string());
     g_strProgramFolder += u"/";
     Platform::SetInteractive(true);
+    // Before any thread: an offscreen start keeps SDL off the desktop's bus
+    // (environment values), and the watchdog starts watching.
+    Platform::PrepareScreenlessStart();
+    StartUpWatch().Start(1.0);
     // The graphics driver loads and readies its compiler on a helper thread
     // while the engine reads its configuration, presenting a frame of the
     // default window size (the options are read later, by the engine).

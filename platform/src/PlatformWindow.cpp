@@ -1,5 +1,6 @@
 // The game window and its message queue over SDL2.
 #include "PlatformWindow.h"
+#include "PlatformStartUp.h"
 
 #include <SDL.h>
 
@@ -200,6 +201,10 @@ bool TakePending(WindowMessage* msg) {
 const std::string& WindowLastError() { return ErrorText(); }
 
 bool InitVideo() {
+    // An offscreen or test start asks nothing of the desktop's bus (see
+    // PlatformStartUp.h).
+    static std::once_flag prepared;
+    std::call_once(prepared, [] { PrepareScreenlessStart(); });
     // The window manager's close of the last window is that window's Close
     // alone; SDL's own quit stays for the system's requests (a signal, the
     // session ending), which end the program whatever it is doing.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +12,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "GameFolderTestSupport.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
+#include "PlatformStartUp.h"
 #include "PlatformSystem.h"
 #include "PlatformText.h"
 #include "PlatformThread.h"
@@ -351,6 +356,111 @@ TEST(PlatformSystem, AMessageBoxOpensAWindowOnlyForAPlayerAtAScreen) {
         }
     }
     Platform::SetInteractive(false);
+}
+
+// An offscreen start and a test's start ask nothing of the desktop's bus:
+// both bus addresses become "disabled:" (no "dbus-launch" fork, no socket);
+// a player's start on a screen keeps its environment.
+TEST(PlatformStartUp, OffscreenAndTestStartsKeepSdlOffTheDesktopBus) {
+    struct Case {
+        const char* what;
+        bool interactive;
+        const char* driver;
+        bool changed;
+    } const cases[] = {
+        {"the client offscreen", true, "offscreen", true},
+        {"the client on the dummy driver", true, "dummy", true},
+        {"a test on a display", false, nullptr, true},
+        {"a test naming x11", false, "x11", true},
+        {"the player at a screen", true, nullptr, false},
+        {"the player on x11", true, "x11", false},
+    };
+    ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.Set("DISPLAY", ":0");
+        environment.Set("SDL_VIDEODRIVER", c.driver);
+        environment.Set("DBUS_SESSION_BUS_ADDRESS", nullptr);
+        environment.Set("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/run/dbus/system_bus_socket");
+        Platform::SetInteractive(c.interactive);
+        EXPECT_EQ(Platform::IsScreenlessStart(), c.changed);
+        EXPECT_EQ(Platform::PrepareScreenlessStart(), c.changed);
+        const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        const char* system = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+        if (c.changed) {
+            EXPECT_STREQ(session, "disabled:");
+            EXPECT_STREQ(system, "disabled:");
+        } else {
+            EXPECT_EQ(session, nullptr);
+            EXPECT_STREQ(system, "unix:path=/run/dbus/system_bus_socket");
+        }
+    }
+    Platform::SetInteractive(false);
+}
+
+// The watchdog on an injected clock: progress keeps it quiet, a silence of
+// the limit ends the start-up once with the last step, a stopped watch or
+// a limit of 0 never ends anything.
+TEST(PlatformStartUp, TheWatchdogEndsAStartUpSilentForItsLimitOnce) {
+    double now = 1000.0;
+    std::vector<std::pair<double, std::string>> ended;
+    Platform::StartUpWatchdog watchdog(
+        60.0, [&now] { return now; },
+        [&ended](double silent, const char* step) { ended.emplace_back(silent, step); });
+    now += 59.0;
+    EXPECT_FALSE(watchdog.Check());
+    watchdog.Progress("engine start");
+    now += 59.9;
+    EXPECT_FALSE(watchdog.Check());
+    watchdog.Progress(nullptr);  // a log line: progress, the step stays
+    now += 59.0;
+    EXPECT_FALSE(watchdog.Check());
+    now += 1.0;
+    EXPECT_TRUE(watchdog.Check());
+    EXPECT_TRUE(watchdog.Check());
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_DOUBLE_EQ(ended[0].first, 60.0);
+    EXPECT_EQ(ended[0].second, "engine start");
+    EXPECT_TRUE(watchdog.Expired());
+
+    Platform::StartUpWatchdog stopped(60.0, [&now] { return now; }, [&ended](double, const char*) {
+        ended.emplace_back(0.0, "stopped");
+    });
+    stopped.Stop();
+    now += 1000.0;
+    EXPECT_FALSE(stopped.Check());
+    Platform::StartUpWatchdog off(0.0, [&now] { return now; }, [&ended](double, const char*) {
+        ended.emplace_back(0.0, "off");
+    });
+    now += 1000.0;
+    EXPECT_FALSE(off.Check());
+    EXPECT_EQ(ended.size(), 1u);
+}
+
+// The watching thread: the clock runs ahead of any limit, and the thread
+// ends the start-up on its own; progress reaches the running watchdog
+// through NoteStartUpProgress until it stops.
+TEST(PlatformStartUp, TheWatchingThreadEndsASilentStartUp) {
+    std::atomic<double> now{0.0};
+    std::mutex lock;
+    std::condition_variable done;
+    std::string step;
+    Platform::StartUpWatchdog watchdog(
+        60.0, [&now] { return now.load(); },
+        [&](double, const char* last) {
+            std::lock_guard<std::mutex> guard(lock);
+            step = last;
+            done.notify_all();
+        });
+    watchdog.Start(0.001);
+    Platform::NoteStartUpProgress("game window");
+    now = 61.0;
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(done.wait_for(guard, std::chrono::seconds(120), [&] { return !step.empty(); }));
+    EXPECT_EQ(step, "game window");
+    guard.unlock();
+    watchdog.Stop();
+    Platform::NoteStartUpProgress("after");  // no watchdog runs: nothing happens
 }
 
 TEST(PlatformClock, RandIsSeedableInRange) {

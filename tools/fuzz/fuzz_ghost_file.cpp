@@ -57,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             KGhostNPC* ghost = ghosts->m_vecGhost[i];
             if (!ghost || ghost->IsDestroyed()) __builtin_trap();
             ghost->Tick(0.1);
+            // Its timers over the whole day, across midnight too.
+            ghost->CheckAndRunTimerScript(0.0f, 24.0f);
+            ghost->CheckAndRunTimerScript(23.5f, 0.5f);
             KBasicString block;
             ghost->SaveActorProperties2(block);
             if (block.IsEmpty()) __builtin_trap();

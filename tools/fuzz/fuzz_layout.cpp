@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!window) continue;
         window->XMLSetProperties(document.RootElement());
         window->InitWindow();
+        // A dialog comes back on a 1024 x 768 screen from wherever the
+        // layout placed it.
+        if (auto* dialog = dynamic_cast<KDialogBase*>(window)) dialog->OnAdjustLayout(1024, 768);
         window->RenderWindow(KPoint{0, 0}, 0);
         window->RenderWindow(KPoint{0, 0}, 1);
         if (!window->IsDestroyed()) window->Destroy();

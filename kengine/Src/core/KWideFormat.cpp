@@ -322,13 +322,14 @@ void FormatExponent(KWideOut& out, double value, char16_t conversion, int flags,
 // format in aligned 16-byte blocks, eight units a compare: an aligned block
 // never straddles a page, so the units it reads past the terminator lie in
 // the same page as the terminator and the read cannot fault (the C
-// library's string functions read the same way). The address sanitizer
-// would still report those units, so a sanitized build reads one unit at a
-// time and nothing past the terminator.
-#if defined(__SANITIZE_ADDRESS__)
+// library's string functions read the same way). The address, memory and
+// thread sanitizers would still report those units (the thread sanitizer as
+// a use of a block freed meanwhile), so a sanitized build reads one unit at
+// a time and nothing past the terminator.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KWIDEFORMAT_EXACT_READS 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
 #define KWIDEFORMAT_EXACT_READS 1
 #endif
 #endif

@@ -8,6 +8,7 @@
 
 #include "core/KException.h"
 #include "PlatformPath.h"
+#include "PlatformStartUp.h"
 #include "PlatformSystem.h"
 #include "PlatformText.h"
 
@@ -182,6 +183,8 @@ void CLogManager::WriteLine(std::u16string_view line) {
     // To the operating system now: readable while the client runs, and kept
     // when the process dies.
     std::fflush(m_pFile);
+    // A line written is a start-up that still moves (the client's watchdog).
+    Platform::NoteStartUpProgress(nullptr);
 }
 
 void CLogManager::WriteQueuedLines() {

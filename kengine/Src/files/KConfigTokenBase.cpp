@@ -1,5 +1,6 @@
 #include "files/KConfigTokenBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -273,6 +274,7 @@ int KConfigTokenBase::LoadFile(const char16_t* path, int source, bool bSerial, c
                          KCONFIG_LINE_UNITS - 1);
             ReportLoadError(text);
             if (bSerial) m_strCurSection.Empty();
+            KeepFile(path);
             return -1;
         }
         KBasicString line(buffer.data());
@@ -294,7 +296,29 @@ int KConfigTokenBase::LoadFile(const char16_t* path, int source, bool bSerial, c
     }
     file.Close();
     if (bSerial) m_strCurSection.Empty();
+    if (!m_KeptFiles.empty()) std::erase(m_KeptFiles, KeptFileKey(path));  // read whole now: saves may replace it
     return 0;
+}
+
+std::filesystem::path KConfigTokenBase::KeptFileKey(const char16_t* path) {
+    return Platform::ResolveGamePath(std::u16string_view(path ? path : u"")).lexically_normal();
+}
+
+void KConfigTokenBase::KeepFile(const char16_t* path) {
+    const std::filesystem::path key = KeptFileKey(path);
+    if (std::find(m_KeptFiles.begin(), m_KeptFiles.end(), key) != m_KeptFiles.end()) return;
+    m_KeptFiles.push_back(key);
+    CLogManager::Instance()->LogMessage(
+        LOG_WARNING, kSerialLogCategory,
+        u"FILE %s was not read whole: the settings read before the bad line are used, and the file will not be "
+        u"rewritten this run\n",
+        path);
+}
+
+bool KConfigTokenBase::IsKeptFile(const char16_t* path) const {
+    if (!path || !*path || m_KeptFiles.empty()) return false;
+    const std::filesystem::path key = KeptFileKey(path);
+    return std::find(m_KeptFiles.begin(), m_KeptFiles.end(), key) != m_KeptFiles.end();
 }
 
 int KConfigTokenBase::LoadFileData(const char16_t* path, int bScrambled) {
@@ -338,6 +362,7 @@ std::u16string KConfigTokenBase::BuildFileText() {
 int KConfigTokenBase::SaveFileData(const char16_t* path) {
     K_GUARD_BEGIN
     if (!path || !*path || !GameFolderUsable()) return -1;
+    if (IsKeptFile(path)) return -1;  // damaged on disk: kept as it is (logged at the load)
     const std::u16string text = BuildFileText();
     std::vector<uint8_t> bytes;
     bytes.reserve(2 + text.size() * 2);

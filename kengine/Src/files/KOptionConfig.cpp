@@ -38,6 +38,9 @@ int KOptionConfig::LoadOptionFile() {
 int KOptionConfig::SaveOptionFile() {
     K_GUARD_BEGIN
     if (m_strFileName.IsEmpty()) return -1;
+    // A file that could not be read whole stays as it is this run (the load
+    // said so): nothing to save, and nothing to report.
+    if (IsKeptFile(m_strFileName.c_str())) return 0;
     // A read-only mark is cleared before writing, so the save still lands.
     const std::filesystem::path path = Platform::ResolveGamePath(m_strFileName.View());
     std::error_code ec;

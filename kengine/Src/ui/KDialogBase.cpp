@@ -1,5 +1,7 @@
 #include "ui/KDialogBase.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <tinyxml.h>
 
 #include "audio/SystemSoundManager.h"
@@ -131,8 +133,11 @@ void KDialogBase::OnIntoWindow() { KWindowManager::Instance()->HideTip(); }
 
 void KDialogBase::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
     if (m_pParent) return;
-    if (m_nX + m_nWidth > screenWidth) MoveToX(screenWidth - m_nWidth, 0);
-    if (m_nY + m_nHeight > screenHeight) MoveToY(screenHeight - m_nHeight, 0);
+    // In 64 bits: a dialog placed at the far end of 32 bits comes back too.
+    if (int64_t(m_nX) + m_nWidth > screenWidth)
+        MoveToX(int32_t(std::clamp<int64_t>(int64_t(screenWidth) - m_nWidth, INT32_MIN, INT32_MAX)), 0);
+    if (int64_t(m_nY) + m_nHeight > screenHeight)
+        MoveToY(int32_t(std::clamp<int64_t>(int64_t(screenHeight) - m_nHeight, INT32_MIN, INT32_MAX)), 0);
 }
 
 void KDialogBase::DoModel(int32_t modal) {

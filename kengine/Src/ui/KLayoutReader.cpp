@@ -146,6 +146,8 @@ bool LayoutParseText(TiXmlDocument& document, const char* text, const char16_t* 
     std::string padded(text ? text : "");
     padded.append(4, '\0');
     document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // The document carries the layout's name for the log lines of its readers.
+    document.SetValue(Platform::Utf16ToUtf8(source ? source : u""));
     if (!document.Error() && document.RootElement()) return true;
     const std::u16string reason = Platform::Utf8ToUtf16(document.Error() ? document.ErrorDesc() : "no element");
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
@@ -171,6 +173,16 @@ bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out) 
     }
     if (negative) value = -value;
     if (value > INT32_MAX || value < INT32_MIN) return false;
+    if (value > kLayoutMaxNumber || value < -kLayoutMaxNumber) {
+        const int64_t cut = value > 0 ? kLayoutMaxNumber : -kLayoutMaxNumber;
+        const TiXmlDocument* document = element->GetDocument();
+        const std::u16string layout = Platform::Utf8ToUtf16(document ? document->Value() : "");
+        const std::u16string attribute = Platform::Utf8ToUtf16(name);
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLayoutReaderLogCategory,
+                                            u"Layout \"%s\": \"%s\" = %d is out of range, %d taken\n",
+                                            layout.c_str(), attribute.c_str(), int32_t(value), int32_t(cut));
+        value = cut;
+    }
     out = int32_t(value);
     return true;
 }

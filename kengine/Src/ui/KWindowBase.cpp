@@ -1,5 +1,8 @@
 #include "ui/KWindowBase.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
@@ -555,10 +558,15 @@ void KWindowBase::MoveTo(int32_t x, int32_t y, int32_t clamp) {
         int32_t sw = 0, sh = 0;
         GetScreenSize(sw, sh);
         const KPoint p = GetParentPos();
-        if (p.x + x < 0) x = -p.x;
-        if (p.x + x + m_nWidth >= sw) x = sw - m_nWidth - p.x;
-        if (p.y + y < 0) y = -p.y;
-        if (p.y + y + m_nHeight >= sh) y = sh - m_nHeight - p.y;
+        // In 64 bits: a window's own numbers may lie anywhere in 32 bits.
+        int64_t vx = x;
+        if (int64_t(p.x) + vx < 0) vx = -int64_t(p.x);
+        if (int64_t(p.x) + vx + m_nWidth >= sw) vx = int64_t(sw) - m_nWidth - p.x;
+        x = int32_t(std::clamp<int64_t>(vx, INT32_MIN, INT32_MAX));
+        int64_t vy = y;
+        if (int64_t(p.y) + vy < 0) vy = -int64_t(p.y);
+        if (int64_t(p.y) + vy + m_nHeight >= sh) vy = int64_t(sh) - m_nHeight - p.y;
+        y = int32_t(std::clamp<int64_t>(vy, INT32_MIN, INT32_MAX));
     }
     m_nX = x;
     m_nY = y;
@@ -580,8 +588,11 @@ void KWindowBase::MoveToX(int32_t x, int32_t clamp) {
         int32_t sw = 0, sh = 0;
         GetScreenSize(sw, sh);
         const KPoint p = GetParentPos();
-        if (p.x + x < 0) x = -p.x;
-        if (p.x + x + m_nWidth >= sw) x = sw - m_nWidth - p.x;
+        // In 64 bits: a window's own numbers may lie anywhere in 32 bits.
+        int64_t v = x;
+        if (int64_t(p.x) + v < 0) v = -int64_t(p.x);
+        if (int64_t(p.x) + v + m_nWidth >= sw) v = int64_t(sw) - m_nWidth - p.x;
+        x = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
     }
     m_nX = x;
     RefreshHoverAfterMove();
@@ -595,8 +606,11 @@ void KWindowBase::MoveToY(int32_t y, int32_t clamp) {
         int32_t sw = 0, sh = 0;
         GetScreenSize(sw, sh);
         const KPoint p = GetParentPos();
-        if (p.y + y < 0) y = -p.y;
-        if (p.y + y + m_nHeight >= sh) y = sh - m_nHeight - p.y;
+        // In 64 bits: a window's own numbers may lie anywhere in 32 bits.
+        int64_t v = y;
+        if (int64_t(p.y) + v < 0) v = -int64_t(p.y);
+        if (int64_t(p.y) + v + m_nHeight >= sh) v = int64_t(sh) - m_nHeight - p.y;
+        y = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
     }
     m_nY = y;
     RefreshHoverAfterMove();

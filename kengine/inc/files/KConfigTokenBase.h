@@ -27,7 +27,9 @@
 // Lookups answer 100 (found) or 101 (not found); keys are looked up in upper
 // case, because they are stored so. Main thread only.
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
@@ -82,6 +84,14 @@ public:
     int SaveFileData(const char16_t* path);
     // The whole table as the text SaveFileData writes (without FF FE).
     std::u16string BuildFileText();
+
+    // A file whose load stopped part way (a line longer than 1023
+    // characters) is kept as it is for the rest of the run: the keys read
+    // before the bad line stay in the table, one WARNING says the file will
+    // not be rewritten, and SaveFileData refuses that path (-1, nothing
+    // written) until a later load of it succeeds. So a damaged settings file
+    // is never replaced by the part of it that could be read.
+    bool IsKeptFile(const char16_t* path) const;
 
     // 100 and the value when the section and key exist (both compared
     // exactly), 101 otherwise (out is then left unchanged).
@@ -138,6 +148,10 @@ private:
     // Before a serial-load rule stops the load: names the file and line
     // being read and the rule it breaks.
     void ReportBadLine(const char16_t* why);
+    // The kept-file list's key of a game path (resolved, normalised), and
+    // the entry made (with its one log line) when a load stops part way.
+    static std::filesystem::path KeptFileKey(const char16_t* path);
+    void KeepFile(const char16_t* path);
 
     SectionTable m_Sections;
     SectionTable::Node* m_pLastSection = nullptr;  // last lookup
@@ -146,5 +160,6 @@ private:
     KBasicString m_strCurSection;
     int32_t m_nSerialCount = 0;
     const char16_t* m_pszLoadPath = nullptr;  // the file a load is reading, and its line
+    std::vector<std::filesystem::path> m_KeptFiles;  // loads that stopped part way (IsKeptFile)
     int m_nLoadLine = 0;
 };

@@ -43,8 +43,16 @@ enum ELayoutBounds { eLayoutWithinBounds, eLayoutTooLarge, eLayoutTooDeep };
 ELayoutBounds LayoutCheckBounds(const char* text, size_t* examined = nullptr);
 
 // ---- attributes ----
+// Every layout integer lies within +-kLayoutMaxNumber: far more than any
+// screen size, position or id of a layout, and small enough that window
+// placement (a position plus a size, a parent's origin plus a child's, a
+// doubled margin) never leaves 32 bits.
+constexpr int32_t kLayoutMaxNumber = int32_t(1) << 22;  // 4194304
+
 // The attribute read the way "%d" reads it (leading integer). False when
 // absent, not starting with a number or past 32 bits; out is then untouched.
+// A number past +-kLayoutMaxNumber is cut to that bound with a WARNING
+// naming the layout (the name LayoutParseText was given) and the attribute.
 bool LayoutReadInt(const TiXmlElement* element, const char* name, int32_t& out);
 // The attribute read as strtod reads it; false when absent or not finite.
 bool LayoutReadFloat(const TiXmlElement* element, const char* name, float& out);

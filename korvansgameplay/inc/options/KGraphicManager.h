@@ -27,8 +27,16 @@ class KGraphicManager : public CManagerBase, public KSingleton<KGraphicManager> 
 public:
     static constexpr const char16_t* kSection = u"GRAPHICOPTIONSAVE";
     static constexpr uint8_t kDefaultBrightness = 140;
+    // The default mode, and the sizes RESOLUTION may name (each side).
+    static constexpr int32_t kDefaultWidth = 1024;
+    static constexpr int32_t kDefaultHeight = 768;
+    static constexpr int32_t kMinScreenWidth = 640;
+    static constexpr int32_t kMinScreenHeight = 480;
+    static constexpr int32_t kMaxScreenSide = 16384;
 
-    // Reads RESOLUTION ("w,h"; 1024 x 768 when missing), WINDOWMODE (missing:
+    // Reads RESOLUTION ("w,h"; 1024 x 768 when missing, and with a WARNING
+    // when a side lies outside kMinScreenWidth/Height to kMaxScreenSide),
+    // WINDOWMODE (missing:
     // windowed, full screen in region 4), COLORFORMAT (32: 32-bit; any other
     // number 16-bit; missing: 32-bit; copied into the engine) and GAMMA (the
     // brightness, its low 8 bits; 140 when missing), then runs
@@ -80,8 +88,8 @@ public:
     int32_t m_bWalkOptimization = 1;
     uint8_t m_byBrightness = kDefaultBrightness;
     int32_t m_bWindowed = 0;
-    int32_t m_nWidth = 1024;
-    int32_t m_nHeight = 768;
+    int32_t m_nWidth = kDefaultWidth;
+    int32_t m_nHeight = kDefaultHeight;
     // The renderer's current effect, saved by ReleaseWindow and restored by
     // ConstructWindow.
     KBasicString m_strEffectName;

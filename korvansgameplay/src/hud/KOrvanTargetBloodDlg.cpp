@@ -13,6 +13,7 @@
 #include "skills/StateManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 

@@ -89,6 +89,9 @@ int KAccountSettingsFileBase::LoadSettingsFile() {
 int KAccountSettingsFileBase::SaveSettingsFile() {
     K_GUARD_BEGIN
     if (m_strFilePath.IsEmpty()) return -1;
+    // A file that could not be read whole stays as it is this run (the load
+    // said so once): the settings live in memory only.
+    if (IsKeptFile(m_strFilePath.c_str())) return 0;
     CLogManager* log = CLogManager::Instance();
     Platform::MakeGameFileWritable(m_strFilePath.View());
     const bool saved = SaveFileData(m_strFilePath.c_str()) == 0;

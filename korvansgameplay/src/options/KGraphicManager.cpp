@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "engine/KEngine.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KOptionConfig.h"
@@ -43,9 +44,21 @@ int KGraphicManager::Init() {
         KParseWideStringToToken(value.c_str(), parts, u',', 2);
         m_nWidth = parts[0].ToInt();
         m_nHeight = parts[1].ToInt();
+        if (m_nWidth < kMinScreenWidth || m_nWidth > kMaxScreenSide || m_nHeight < kMinScreenHeight ||
+            m_nHeight > kMaxScreenSide) {
+            // The interface is laid out for this size: a size no screen has
+            // (negative, zero, tiny or huge) gives the default mode instead.
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"Option.ini: RESOLUTION=%s is out of range (%d,%d to %d,%d); "
+                                                u"%d,%d taken\n",
+                                                value.c_str(), kMinScreenWidth, kMinScreenHeight, kMaxScreenSide,
+                                                kMaxScreenSide, kDefaultWidth, kDefaultHeight);
+            m_nWidth = kDefaultWidth;
+            m_nHeight = kDefaultHeight;
+        }
     } else {
-        m_nWidth = 1024;
-        m_nHeight = 768;
+        m_nWidth = kDefaultWidth;
+        m_nHeight = kDefaultHeight;
     }
     const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
     m_bWindowed = GraphicManagerInt(u"WINDOWMODE", region == 4 ? 0 : 1);

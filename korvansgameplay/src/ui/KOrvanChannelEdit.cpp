@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlatformWindow.h"
+#include "chat/ChatManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"

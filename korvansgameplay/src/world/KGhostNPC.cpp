@@ -229,7 +229,11 @@ void KGhostNPC::CheckAndRunTimerScript(float from, float to) {
     if (to < from) from -= 24.0f;
     for (KTimerScriptData* timer : m_vecTimerScript) {
         if (!timer) continue;
-        const float t = float(timer->m_fTimerHour * 60 + timer->m_fTimerMinute) / 60.0f;
+        // Hour and minute come from the ghost file as any 32-bit numbers: the
+        // minutes of the day are summed in 64 bits (a timer far outside the
+        // day never fires).
+        const int64_t minutes = int64_t(timer->m_fTimerHour) * 60 + int64_t(timer->m_fTimerMinute);
+        const float t = float(double(minutes) / 60.0);
         // The window is open at its start: consecutive windows share their
         // edge, and a timer on it fires in one of them only.
         if (from < t && t <= to) m_strScriptName_A = timer->m_strScriptName_D;

@@ -255,6 +255,31 @@ TEST_F(KConfigToken, LineLengthLimit) {
     EXPECT_EQ(Get(cut, u"S", u"LAST"), u"<missing>");
 }
 
+// A load that stops part way keeps what it read, says once that the file
+// stays, and the file is never saved over until a load reads it whole.
+TEST_F(KConfigToken, AFileReadOnlyInPartIsNeverSavedOver) {
+    const std::string damaged = "[S]\nFIRST=1\nA=" + std::string(1 << 20, 'x') + "\nLAST=2\n";
+    KLogCapture log;
+    KConfigTokenBase t;
+    ASSERT_EQ(LoadText(t, damaged), -1);
+    const std::vector<uint8_t> before = tree.Read("Game/Test.ini");
+    EXPECT_EQ(Get(t, u"S", u"FIRST"), u"1");
+    EXPECT_TRUE(t.IsKeptFile(u"../Game/Test.ini"));
+    EXPECT_TRUE(t.IsKeptFile(u"..\\Game\\Test.ini"));  // the same file by another spelling
+    EXPECT_FALSE(t.IsKeptFile(u"../Game/Other.ini"));
+    t.SetVarValue(K(u"S"), K(u"FIRST"), K(u"7"));
+    EXPECT_EQ(t.SaveFileData(u"../Game/Test.ini"), -1);
+    EXPECT_EQ(t.SaveFileData(u"..\\Game\\Test.ini"), -1);
+    EXPECT_EQ(tree.Read("Game/Test.ini"), before);
+    EXPECT_EQ(log.Count(u"will not be rewritten this run"), 1u) << log.Dump();
+    // Other files of the same table still save.
+    EXPECT_EQ(t.SaveFileData(u"../Game/Other.ini"), 0);
+    // Mended on disk and read whole: saves replace it again.
+    ASSERT_EQ(LoadText(t, "[S]\nFIRST=3\n"), 0);
+    EXPECT_FALSE(t.IsKeptFile(u"../Game/Test.ini"));
+    EXPECT_EQ(t.SaveFileData(u"../Game/Test.ini"), 0);
+}
+
 TEST_F(KConfigToken, PlainAndScrambledFormsLoadTheSame) {
     ConfigFile file = ConfigFile::FromUtf8("[SYSTEMOPTION]\nREGIONNO=3\nGAMESERVERIP=127.0.0.1\n[区域]\n名=值\n");
     tree.WriteIni("Game/Same.INI", file);

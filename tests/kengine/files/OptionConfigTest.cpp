@@ -126,6 +126,28 @@ TEST_F(OptionConfig, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(Get(u"GAMELOGIN", u"DEFAULTVIEWWORLD"), u"7");  // memory keeps the change
 }
 
+// A 1 MB line in the middle of the sample file: the keys before it are
+// used, the file is kept byte for byte through every save of the run, and
+// one line says so.
+TEST_F(OptionConfig, AFileDamagedPartWayIsKeptThroughEverySave) {
+    tree.WriteText("Game/Option.ini", "[GRAPHICOPTIONSAVE]\nRESOLUTION=1280,1024\nGAMMA=" + std::string(1 << 20, '9') +
+                                           "\n[AUDIOOPTIONSAVE]\nMUSICSWITCH=OFF\n");
+    const std::vector<uint8_t> before = tree.Read("Game/Option.ini");
+    KLogCapture log;
+    KOptionConfig* options = KOptionConfig::Instance();
+    ASSERT_EQ(options->Init(), 0);
+    EXPECT_EQ(Get(u"GRAPHICOPTIONSAVE", u"RESOLUTION"), u"1280,1024");
+    EXPECT_EQ(Get(u"AUDIOOPTIONSAVE", u"MUSICSWITCH"), u"<missing>");
+    for (int i = 0; i < 3; ++i) {
+        options->SetVarValue(u"GRAPHICOPTIONSAVE", u"GAMMA", u"60");
+        EXPECT_EQ(options->SaveOptionFile(), 0);
+    }
+    EXPECT_EQ(tree.Read("Game/Option.ini"), before);
+    EXPECT_EQ(log.Count(u"will not be rewritten this run"), 1u) << log.Dump();
+    EXPECT_FALSE(log.Contains(u"Saving FILE Option.ini"));
+    EXPECT_EQ(Get(u"GRAPHICOPTIONSAVE", u"GAMMA"), u"60");  // the run goes on with it in memory
+}
+
 TEST_F(OptionConfig, UnreadableFileIsNotTruncated) {
     // A line too long for the reader: the load fails, and the file stays as
     // it is until the next save replaces it.
@@ -135,6 +157,14 @@ TEST_F(OptionConfig, UnreadableFileIsNotTruncated) {
     EXPECT_EQ(KOptionConfig::Instance()->Init(), 0);
     EXPECT_TRUE(log.Contains(u"Loading FILE Option.ini...FAILED\n"));
     EXPECT_EQ(tree.Read("Game/Option.ini"), before);
+
+    // Nor saved over: the keys read before the bad line are the only ones
+    // in memory, and writing them would lose the rest of the file.
+    ASSERT_EQ(Get(u"GAMELOGIN", u"DEFAULTLOGINNAME"), u"<missing>");
+    KOptionConfig::Instance()->SetVarValue(u"GAMELOGIN", u"DEFAULTVIEWWORLD", u"3");
+    EXPECT_EQ(KOptionConfig::Instance()->SaveOptionFile(), 0);
+    EXPECT_EQ(tree.Read("Game/Option.ini"), before);
+    EXPECT_TRUE(log.Contains(u"will not be rewritten this run")) << log.Dump();
 
     // A folder in the file's place: nothing loads, nothing breaks.
     KOptionConfig::Destroy();

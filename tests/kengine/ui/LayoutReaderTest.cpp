@@ -17,7 +17,9 @@
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "files/KSystemConfig.h"
+#include "ui/KDialogBase.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KWindowManager.h"
 #include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"
 
@@ -64,14 +66,67 @@ TEST_F(LayoutReaderTest, IntegersReadAsPercentDAndAnythingElseCountsAsAbsent) {
         int32_t width;  // 8 when absent
     } const cases[] = {
         {"12px", 12},         {"  7", 7},          {"-3", -3},          {"+4", 4},
-        {"abc", 8},           {"", 8},             {"px12", 8},         {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN}, {"2147483648", 8}, {"99999999999999999999", 8}, {"-", 8},
+        {"abc", 8},           {"", 8},             {"px12", 8},         {"2147483647", kLayoutMaxNumber},
+        {"-2147483648", -kLayoutMaxNumber}, {"2147483648", 8}, {"99999999999999999999", 8}, {"-", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         KWindowBase* w = Read(std::string("<W Width=\"") + c.text + "\"/>");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->m_nWidth, c.width);
+    }
+}
+
+TEST_F(LayoutReaderTest, NumbersPastTheLayoutBoundAreCutWithALineNamingTheLayout) {
+    struct Case {
+        const char* text;
+        int32_t value;
+        bool logged;
+    } const cases[] = {
+        {"4194304", kLayoutMaxNumber, false},   {"-4194304", -kLayoutMaxNumber, false},
+        {"4194305", kLayoutMaxNumber, true},    {"-4194305", -kLayoutMaxNumber, true},
+        {"2147483647", kLayoutMaxNumber, true}, {"-2147483648", -kLayoutMaxNumber, true},
+        {"1920", 1920, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KLogCapture log;
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, (std::string("<W X=\"") + c.text + "\"/>").c_str(), u"Bag.xml"));
+        int32_t v = 0;
+        ASSERT_TRUE(LayoutReadInt(document.RootElement(), "X", v));
+        EXPECT_EQ(v, c.value);
+        EXPECT_EQ(log.Contains(u"Layout \"Bag.xml\": \"X\""), c.logged) << log.Dump();
+    }
+}
+
+// Every number at either end of 32 bits: the dialog and its children are
+// read and placed without leaving 32 bits (the sanitizer build checks the
+// sums), and the dialog comes back on screen when the layout is adjusted.
+TEST_F(LayoutReaderTest, ADialogAtTheEndsOf32BitsIsReadAndMovedBackOnScreen) {
+    KWindowManager::Instance()->m_nScreenWidth = 1024;
+    KWindowManager::Instance()->m_nScreenHeight = 768;
+    for (const char* x : {"2147483647", "-2147483648"}) {
+        SCOPED_TRACE(x);
+        KLogCapture log;
+        const std::string n(x);
+        KWindowBase* w = Read(u"KDialogBase",
+                              "<D Width=\"200\" Height=\"100\" X=\"" + n + "\" Y=\"" + n + "\" TitleY=\"" + n +
+                                  "\" Title=\"T\">"
+                                  "<Child Kind=\"KScrollBar\" X=\"" + n + "\" Width=\"" + n + "\" Height=\"" + n +
+                                  "\"/></D>",
+                              [](KWindowBase*) {});
+        ASSERT_NE(w, nullptr);
+        w->InitWindow();
+        static_cast<KDialogBase*>(w)->OnAdjustLayout(1024, 768);
+        if (n[0] != '-') {  // past the right and bottom edges: moved back
+            EXPECT_EQ(w->m_nX, 1024 - 200);
+            EXPECT_EQ(w->m_nY, 768 - 100);
+        } else {  // the left and top are the layout's own (cut to the bound)
+            EXPECT_EQ(w->m_nX, -kLayoutMaxNumber);
+        }
+        EXPECT_TRUE(log.Contains(u"is out of range")) << log.Dump();
+        w->Destroy();
     }
 }
 

@@ -133,6 +133,43 @@ TEST(StartUpFailure, AMissingAndABrokenEffectFileAreLeftOutAndTheRunGoesOn) {
     EXPECT_NE(log.find("KEngine::Init() Success"), std::string::npos) << log;
 }
 
+// An offscreen start on a desktop with no session bus: nothing launches one
+// (a "dbus-launch" first on the path would leave its mark), and an
+// Option.ini with a 1 MB line is used as far as it reads and left on disk
+// byte for byte.
+TEST(StartUpFailure, AnOffscreenStartLaunchesNoBusAndKeepsADamagedOptionFile) {
+    ConfigTestTree tree;
+    tree.BuildSample();
+    ASSERT_TRUE(PackageWriter::WriteSamplePackages(tree.Root()));
+    std::vector<uint8_t> option = tree.Read("Game/Option.ini");
+    ASSERT_GE(option.size(), 2u);
+    const std::string damage = "\n[GAMELOGIN]\nDEFAULTLOGINNAME=" + std::string(1 << 20, 'x') + "\nDEFAULTVIEWWORLD=1\n";
+    for (char c : damage) {
+        option.push_back(uint8_t(c));
+        option.push_back(0);
+    }
+    tree.Write("Game/Option.ini", option);
+    const std::filesystem::path bin = tree.Root() / "bin";
+    const std::filesystem::path mark = tree.Root() / "bus-launched";
+    std::filesystem::create_directories(bin);
+    {
+        std::FILE* script = std::fopen((bin / "dbus-launch").c_str(), "w");
+        ASSERT_NE(script, nullptr);
+        std::fprintf(script, "#!/bin/sh\ntouch '%s'\nexit 1\n", mark.c_str());
+        std::fclose(script);
+    }
+    std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
+    const RunResult run =
+        RunClient(tree, "PATH=\"" + bin.string() + ":$PATH\" env -u DBUS_SESSION_BUS_ADDRESS -u DBUS_SYSTEM_BUS_ADDRESS");
+    EXPECT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the session bus was launched";
+    EXPECT_EQ(tree.Read("Game/Option.ini"), option);
+    const std::string log = LogText(tree);
+    EXPECT_NE(log.find("Option.ini was not read whole"), std::string::npos) << log;
+    EXPECT_NE(log.find("KEngine::Init() Success"), std::string::npos) << log;
+}
+
 TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
     const std::string longLine = "LOADEMITTER=" + std::string(1100, 'X');
     struct Case {

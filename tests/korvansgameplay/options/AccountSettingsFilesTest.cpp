@@ -6,11 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "ConfigTreeWriter.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "PlatformText.h"
 #include "login/LoginManager.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
@@ -102,6 +107,42 @@ TEST_F(AccountSettingsFilesTest, AFailedSaveIsLoggedAndToldAndKeepsTheFileWhole)
     EXPECT_EQ(fs::file_size(File("KbSet.ini")), before);
     // The game goes on with the settings in memory.
     EXPECT_EQ(Value(m_pKeys, u"KEYMAPPING", u"FUNCTION_2"), u"F3");
+}
+
+// Each account settings file with a 1 MB line after its first key: the key
+// read is used, saves of the run leave the file as it was, one line says so.
+TEST_F(AccountSettingsFilesTest, AFileDamagedPartWayIsNeverSavedOver) {
+    struct Case {
+        const char* name;
+        KConfigTokenBase* settings;
+        std::function<int()> load, save;
+        const char16_t* section;
+        const char16_t* key;
+    } const cases[] = {
+        {"KbSet.ini", m_pKeys, [this] { return m_pKeys->LoadKbSetFile(); }, [this] { return m_pKeys->SaveKbSetFile(); },
+         u"KEYMAPPING", u"FUNCTION_1"},
+        {"Interface.ini", m_pInterface, [this] { return m_pInterface->LoadInterfaceFile(); },
+         [this] { return m_pInterface->SaveInterfaceFile(); }, u"UIOPTIONSAVE", u"SHOWNPC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string section = Platform::Utf16ToUtf8(c.section), key = Platform::Utf16ToUtf8(c.key);
+        const std::vector<uint8_t> text = GameTreeWriter::Utf16TextFromUtf8(
+            "[" + section + "]\n" + key + "=F9\nBROKEN=" + std::string(1 << 20, 'x') + "\nLATER=1\n", true);
+        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(File(c.name), text));
+        KLogCapture log;
+        EXPECT_EQ(c.load(), 0);
+        EXPECT_EQ(Value(c.settings, c.section, c.key), u"F9");
+        EXPECT_EQ(Value(c.settings, c.section, u"LATER"), u"<none>");
+        c.settings->SetVarValue(KBasicString(c.section), KBasicString(c.key), KBasicString(u"F2"));
+        EXPECT_EQ(c.save(), 0);
+        EXPECT_EQ(c.save(), 0);
+        std::ifstream in(File(c.name), std::ios::binary);
+        const std::vector<uint8_t> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(after, text);
+        EXPECT_EQ(log.Count(u"will not be rewritten this run"), 1u) << log.Dump();
+        EXPECT_FALSE(log.Contains(u"read-only"));
+    }
 }
 
 TEST_F(AccountSettingsFilesTest, FoldersOutsideTheAccountFolderAreRefused) {

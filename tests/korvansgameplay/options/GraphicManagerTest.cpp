@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTestRenderer.h"
+#include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "engine/KEngine.h"
@@ -129,7 +130,7 @@ TEST_F(GraphicSettingsTest, TheSectionsValuesAreReadAsTheOptionsWindowWritesThem
         int32_t width, height, color16, brightness;
     } const cases[] = {
         {u"RESOLUTION", u"1280,1024", 1280, 1024, 0, 140},
-        {u"RESOLUTION", u"1280", 1280, 0, 0, 140},  // no comma: the height is 0
+        {u"RESOLUTION", u"1280", 1024, 768, 0, 140},  // no comma: height 0, out of range: the default
         {u"RESOLUTION", u"1280,1024,77", 1280, 1024, 0, 140},  // after a second comma: ignored
         {u"COLORFORMAT", u"24", 1024, 768, 1, 140},
         {u"COLORFORMAT", u"16", 1024, 768, 1, 140},
@@ -149,6 +150,31 @@ TEST_F(GraphicSettingsTest, TheSectionsValuesAreReadAsTheOptionsWindowWritesThem
         EXPECT_EQ(g->m_bColor16, c.color16);
         EXPECT_EQ(m_Engine.m_nColorDepth, c.color16);
         EXPECT_EQ(g->m_byBrightness, c.brightness);
+    }
+}
+
+TEST_F(GraphicSettingsTest, AResolutionNoScreenHasLogsALineAndGivesTheDefaultMode) {
+    struct Case {
+        const char16_t* value;
+        int32_t width, height;
+        bool logged;
+    } const cases[] = {
+        {u"-1,768", 1024, 768, true},      {u"0,0", 1024, 768, true},         {u"1024,-768", 1024, 768, true},
+        {u"2147483647,768", 1024, 768, true}, {u"639,480", 1024, 768, true},  {u"640,479", 1024, 768, true},
+        {u"16385,768", 1024, 768, true},   {u"x,y", 1024, 768, true},
+        {u"640,480", 640, 480, false},     {u"16384,16384", 16384, 16384, false}, {u"1280,1024", 1280, 1024, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        KLogCapture log;
+        m_pOptions = m_Singletons.Fresh<KOptionConfig>();
+        Set(u"WINDOWMODE", u"1");
+        Set(u"RESOLUTION", c.value);
+        KGraphicManager* g = m_Singletons.Fresh<KGraphicManager>();
+        ASSERT_EQ(g->Init(), 0);
+        EXPECT_EQ(g->m_nWidth, c.width);
+        EXPECT_EQ(g->m_nHeight, c.height);
+        EXPECT_EQ(log.Contains(u"RESOLUTION="), c.logged) << log.Dump();
     }
 }
 

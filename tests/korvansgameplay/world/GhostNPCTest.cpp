@@ -2,6 +2,8 @@
 // approach check, clicks, timer scripts and its life with the manager.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "GhostTestSupport.h"
 #include "KLogCapture.h"
 #include "ParticleTestSupport.h"
@@ -209,6 +211,31 @@ TEST_F(GhostNPCTest, TimerScriptsInTheirWindow) {
     EXPECT_EQ(ghost->m_strScriptName_A, u"Midnight");
     ghost->CheckAndRunTimerScript(23.9f, 23.99f);
     EXPECT_EQ(ghost->m_strScriptName_A, u"Late");
+}
+
+// Hours and minutes are whatever 32-bit numbers the ghost file holds: a
+// timer far outside the day is summed without overflow and never fires; one
+// whose minutes carry it into the day (hour 0, minute 90) does.
+TEST_F(GhostNPCTest, TimerNumbersAtTheEndsOf32BitsNeverFire) {
+    KGhostNPC* ghost = MakeGhost(u"G");
+    auto timer = [&](int32_t hour, int32_t minute, const char16_t* name) {
+        auto* t = static_cast<KTimerScriptData*>(KObject::CreateObject(KRUNTIME_CLASS(KTimerScriptData)));
+        t->m_fTimerHour = hour;
+        t->m_fTimerMinute = minute;
+        t->m_strScriptName_D = name;
+        ghost->m_vecTimerScript.PushBack(t);
+    };
+    timer(6, INT32_MAX, u"FarMinute");
+    timer(INT32_MAX, INT32_MAX, u"FarBoth");
+    timer(INT32_MIN, INT32_MIN, u"FarBelow");
+    timer(INT32_MIN, -1, u"Below");
+    ghost->m_strScriptName_A = u"Main";
+    for (float from = 0.0f; from < 24.0f; from += 0.5f) ghost->CheckAndRunTimerScript(from, from + 0.5f);
+    ghost->CheckAndRunTimerScript(23.5f, 0.5f);
+    EXPECT_EQ(ghost->m_strScriptName_A, u"Main");
+    timer(0, 90, u"HalfPastOne");
+    ghost->CheckAndRunTimerScript(1.4f, 1.6f);
+    EXPECT_EQ(ghost->m_strScriptName_A, u"HalfPastOne");
 }
 
 TEST_F(GhostNPCTest, InitRegistersAndDestroyUnregisters) {
