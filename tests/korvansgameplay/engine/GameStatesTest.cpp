@@ -250,10 +250,10 @@ TEST_F(GameStatesTest, ATestStartSpawnsTheMainPlayerAboveItsPositionAndPlays) {
         EXPECT_EQ(CInputManager::Instance()->m_pController, player->GetController());
         ASSERT_NE(engine.GetActiveKLevel(), nullptr);
         EXPECT_EQ(engine.GetActiveKLevel()->m_strLevelName, u"S000R000");
-        // The map table's level distance of S000R000 (380) gives the
+        // The map table's level distance of S000R000 (4000) gives the
         // level's distance range.
         EXPECT_EQ(engine.GetActiveKLevel()->m_nActorViewDistMin, 250);
-        EXPECT_EQ(engine.GetActiveKLevel()->m_nActorViewDistMax, 190);
+        EXPECT_EQ(engine.GetActiveKLevel()->m_nActorViewDistMax, 2000);
         EXPECT_EQ(KGhostManager::Instance()->m_strLoadedMap, u"S000R000");
         EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Main);
         EXPECT_EQ(log.Contains(u"SPAWNPOSITION \"5\" is not three numbers"), c.logged) << log.Dump();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameEngineTestBase.h"
+#include "NetTestSupport.h"
 #include "PlatformWindow.h"
 #include "TestServer.h"
 #include "ValueScope.h"
@@ -58,11 +59,20 @@ protected:
         m_pGuide = dynamic_cast<KNPCBase*>(Find(engine, kGuideId));
         ASSERT_NE(m_pWolf, nullptr) << m_Log.Dump();
         ASSERT_NE(m_pGuide, nullptr);
-        // Bodies loaded, so the pick ray meets them.
-        for (int i = 0; i < 50 && !(m_pWolf->PossessResource() && m_pGuide->PossessResource()); ++i) Frame(engine, 20);
         ASSERT_NO_FATAL_FAILURE(LookDownAt(m_pMain->m_Pos.x, m_pMain->m_Pos.y));
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
         m_pActive = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, m_pViewport);
+        // Bodies loaded (the camera's scene walk asks for them), so the pick
+        // ray meets them; the loaders run at the machine's pace, so frames
+        // run until they are.
+        ASSERT_TRUE(nettest::WaitFor(
+            [&] {
+                if (m_pWolf->PossessResource() && m_pGuide->PossessResource()) return true;
+                Frame(engine, 20);
+                return false;
+            },
+            60000))
+            << m_Log.Dump();
         auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
         if (movie && KWindowManager::Instance()->GetCurrentLayout()) {
             KWindowManager::Instance()->GetCurrentLayout()->UnLockDialog(movie, 1);
@@ -82,13 +92,16 @@ protected:
                                KVector3{0, 0, 1});
         m_pViewport->ComputeFurstum();
         // Frames with this camera, so that the pawns in its view are loaded.
-        for (int i = 0; i < 50 && !m_pWolf->PossessResource(); ++i) {
-            Frame(engine, 20);
-            m_pViewport->SetCamera(at + KVector3{-90.0f, 0.0f, 40.0f}, at + KVector3{0.0f, 0.0f, 10.0f},
-                                   KVector3{0, 0, 1});
-            m_pViewport->ComputeFurstum();
-        }
-        ASSERT_TRUE(m_pWolf->PossessResource());
+        ASSERT_TRUE(nettest::WaitFor(
+            [&] {
+                if (m_pWolf->PossessResource()) return true;
+                Frame(engine, 20);
+                m_pViewport->SetCamera(at + KVector3{-90.0f, 0.0f, 40.0f}, at + KVector3{0.0f, 0.0f, 10.0f},
+                                       KVector3{0, 0, 1});
+                m_pViewport->ComputeFurstum();
+                return false;
+            },
+            60000));
         ASSERT_TRUE(m_pViewport->m_Frustum.CheckSphere(m_pWolf->m_Pos.x, m_pWolf->m_Pos.y, m_pWolf->m_Pos.z, 1.0f));
     }
     // A camera 150 units above the point, looking straight down.
@@ -337,6 +350,28 @@ TEST_F(FightInputEndToEndTest, AClickOnTheWolfsBodySeenFromBehindLocksIt) {
     const auto locks = Received(*server, engine, 43, 0, 1);
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(locks[0][4], 2);
+    End(engine, *server);
+}
+
+// The wolf's death (36/4 type 14) leaves its body where it fell; a click on
+// that body is a click on the ground under it: the player walks there
+// (35/1) and nothing is locked. (A dead wolf in front of the warp point
+// must not stop a player from walking through it.)
+TEST_F(FightInputEndToEndTest, AClickOnTheDeadWolfsBodyWalksThereAndLocksNothing) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    Deliver(engine, *server, {testserver::UpdatePawnInfo(kWolfId, 14, 0)});
+    ASSERT_TRUE(m_pWolf->IsDead());
+    ASSERT_EQ(Find(engine, kWolfId), m_pWolf);  // still on the map
+    ASSERT_TRUE(m_pWolf->PossessResource());
+    server->ClearReceived();
+    ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    const auto walks = Received(*server, engine, 35, 1, 1);
+    ASSERT_EQ(walks.size(), 1u) << m_Log.Dump();
+    for (const testserver::Message& m : server->Received())
+        EXPECT_FALSE(m.mainType() == 43 && m.subCommand() == 0) << "a lock of the dead wolf";
     End(engine, *server);
 }
 

@@ -114,7 +114,7 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     // gives the talk cursor, and its click event walks the player there.
     auto clickBand = [&]() {
         // Seen from above (the chasing camera behind the player would look
-        // at the band through the player), within the view distance.
+        // at the band through the player), near enough to load it.
         viewport->SetCamera(band->m_Pos, KRotation{0, -2500, 8192}, 150.0f);
         float screen[4] = {};
         viewport->WorldToScreen(nullptr, band->m_Pos + KVector3{0.0f, 0.0f, 10.0f}, screen);

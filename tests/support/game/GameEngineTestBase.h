@@ -123,8 +123,8 @@ protected:
         }
         viewport = made;
     }
-    // A camera 150 units above the point (inside the sample map's view
-    // distance, so the pawns under it stay loaded), looking straight down:
+    // A camera 150 units above the point (near enough that the pawns under
+    // it are loaded, and only loaded bodies meet a mouse ray), looking straight down:
     // the centre of its 640 x 480 screen shows the point. The viewport is made
     // on first use.
     static void PointCameraDown(KViewport*& viewport, float x, float y) {
