@@ -22,6 +22,7 @@
 #include "KSingletonScope.h"
 #include "LevelWriter.h"
 #include "MaterialTestSupport.h"
+#include "NetTestSupport.h"
 #include "ValueScope.h"
 #include "character/HeadInfo.h"
 #include "core/FrameTimer.h"
@@ -124,9 +125,16 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
         controller->OnLButtonDown(&point);
         controller->OnLButtonUp(&point);
     };
-    // The band's body loaded (a player clicks what is drawn).
-    for (int i = 0; i < 100 && !band->PossessResource(); ++i) Frame(engine, 20);
-    ASSERT_TRUE(band->PossessResource());
+    // The band's body loaded (a player clicks what is drawn): frames with
+    // the camera over it until the loaders, at the machine's pace, are done.
+    ASSERT_TRUE(nettest::WaitFor(
+        [&] {
+            if (band->PossessResource()) return true;
+            viewport->SetCamera(band->m_Pos, KRotation{0, -2500, 8192}, 150.0f);
+            Frame(engine, 20);
+            return false;
+        },
+        60000));
     // A gap of 80 between the bodies (the distance less both collision
     // radii): out of the talk gap of 25.
     player->SetPosition(band->m_Pos +
