@@ -309,6 +309,9 @@ TEST_F(FightInputEndToEndTest, TabTargetsTheWolfAheadInViewAndTheTargetWindowSho
     ASSERT_NO_FATAL_FAILURE(LookFromBehind(engine));
     // The key map the game's input start installs.
     CInputManager::Instance()->SetInputMapper(new KOrvansInputMapper());
+    // The targeting cycle is process-wide: a Tab of a test before, within
+    // its 2 s, would take the next candidate.
+    KMainPlayerController::ResetTargetCycle();
     server->ClearReceived();
     CInputManager::Instance()->Process(0.2);
     CInputManager::Instance()->m_KeyboardReceiver.KeyDown(15);  // Tab

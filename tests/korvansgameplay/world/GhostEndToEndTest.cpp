@@ -143,14 +143,17 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     EXPECT_EQ(controller->m_pHoverActor, band);
     EXPECT_EQ(controller->m_nCursorType, KMainPlayerController::kCursorTalk);
     EXPECT_NE(dynamic_cast<TalkGhostCmd*>(controller->GetTargetCmd()), nullptr);
-    bool clicked = false;
     // (The loaders run at the machine's pace: a click is made only on the
-    // band's loaded body, and the frames are generous.)
-    for (int i = 0; i < 600 && !clicked; ++i) {
-        if (i % 10 == 9 && band->PossessResource()) clickBand();
-        Frame(engine);
-        clicked = band->m_eScriptState == eGhostScript_Click;
-    }
+    // band's loaded body, and frames run by the clock, not by a count.)
+    int frame = 0;
+    const bool clicked = nettest::WaitFor(
+        [&] {
+            if (band->m_eScriptState == eGhostScript_Click) return true;
+            if (++frame % 10 == 0 && band->PossessResource()) clickBand();
+            Frame(engine);
+            return band->m_eScriptState == eGhostScript_Click;
+        },
+        60000);
     EXPECT_TRUE(clicked) << "script state " << band->m_eScriptState << ", player at " << player->m_Pos.x << ","
                          << player->m_Pos.y << m_Log.Dump();
 
