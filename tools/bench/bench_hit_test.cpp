@@ -68,7 +68,7 @@ struct HitBenchWorld {
             if (i % 5 == 4) {
                 auto* other = new HitBenchPawn<KPlayerBase>;
                 other->SetFightID(i % 2 ? 1 : 2);
-                other->m_fCollisionRadius = 6.0f;
+                other->SetupCollectionData(6.0f, 10.0f);  // collision radius 6.0f
                 pawn = other;
             } else {
                 auto* npc = new HitBenchPawn<KNPCBase>;

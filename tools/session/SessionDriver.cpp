@@ -298,10 +298,27 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
             const float y = float(std::strtod(step.vecArgs[1].c_str(), nullptr));
             const bool ground = step.vecArgs.size() < 3;
             const float z = ground ? 0.0f : float(std::strtod(step.vecArgs[2].c_str(), nullptr));
-            if (!m_pClient->WorldToScreen(x, y, z, ground, &m_nTargetX, &m_nTargetY)) {
-                report.strDetail = "no camera shows the point";
+            if (!m_bShotDue && !m_bShotDone) {
+                if (!m_pClient->WorldToScreen(x, y, z, ground, &m_nTargetX, &m_nTargetY)) {
+                    report.strDetail = "no camera shows the point";
+                    const std::string view = m_pClient->ViewText();
+                    if (!view.empty()) report.strDetail += " (" + view + ")";
+                    return false;
+                }
+                // A player clicks what the screen shows: a point that the
+                // main player's own figure covers is no click on what lies
+                // behind it. This pass's frame is looked at (AfterRender).
+                m_bShotDue = true;
+                return false;
+            }
+            if (!m_bShotDone) return false;
+            if (!m_bShotOk) {
+                // The player may still be walking out of the way: looked at
+                // again on the next pass, up to the step's time-out.
+                report.strDetail = m_strShotWhy;
                 const std::string view = m_pClient->ViewText();
                 if (!view.empty()) report.strDetail += " (" + view + ")";
+                m_bShotDone = false;
                 return false;
             }
             report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
@@ -494,6 +511,8 @@ void CSessionDriver::AfterRender() {
         CheckVisible(step);
     else if (step.strVerb == "assert-shot")
         CheckShot(step);
+    else if (step.strVerb == "click-ground")
+        CheckPlayerCover();
     else
         m_bShotOk = m_pClient->ScreenShot(m_strShotName);
 }
@@ -538,6 +557,21 @@ void CSessionDriver::CheckVisible(const SSessionStep& step) {
                   path.c_str(), share * 100.0, int(w->w), int(w->h), need * 100.0);
     m_strShotWhy = text;
     m_bShotOk = share >= need;
+}
+
+void CSessionDriver::CheckPlayerCover() {
+    SSessionImage with, without;
+    // Without a main player or a frame to read nothing can cover the point.
+    m_bShotOk = true;
+    if (!m_pClient->DrawWithoutPlayer(&with, &without)) return;
+    // The point and the pixels round it (a figure's edge a pixel away is
+    // still under the mouse's tip).
+    const SSessionRect around{m_nTargetX - 2, m_nTargetY - 2, 5, 5};
+    const double share = SessionDifferingShare(with, without, around, int32_t(kVisibleTolerance));
+    if (share <= 0.0) return;
+    m_bShotOk = false;
+    m_strShotWhy = "the main player's figure covers the point at " + std::to_string(m_nTargetX) + "," +
+                   std::to_string(m_nTargetY) + " (a click there is a click on the player)";
 }
 
 void CSessionDriver::CheckShot(const SSessionStep& step) {

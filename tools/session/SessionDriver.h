@@ -62,6 +62,14 @@ public:
         (void)dumpIndex, (void)with, (void)without;
         return false;
     }
+    // Draws the frame again with the main player's figure (and what it
+    // draws over itself: its plate, the click mark) left out, then once more
+    // as it is, and reads both back; the player and the game are left as
+    // they were. False when it cannot (no main player, nothing drawn).
+    virtual bool DrawWithoutPlayer(SSessionImage* with, SSessionImage* without) {
+        (void)with, (void)without;
+        return false;
+    }
     // Whether the screen has what it is about to show: no picture or mesh
     // still loading ("" or what it waits for in *why). assert-shot compares
     // only such a frame: what the loaders bring in is timed by the machine.
@@ -143,6 +151,9 @@ private:
     // The screen checks, after the frame was drawn.
     void CheckVisible(const SSessionStep& step);
     void CheckShot(const SSessionStep& step);
+    // click-ground's check that the main player's figure does not cover the
+    // point to be clicked (m_nTargetX, m_nTargetY).
+    void CheckPlayerCover();
     void Fail(SSessionStepReport& report, const std::string& why);
     double Elapsed() const;
     double TimeoutOf(const SSessionStep& step) const;

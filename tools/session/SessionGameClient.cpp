@@ -85,6 +85,21 @@ bool CSessionGameClient::DrawWithout(int32_t dumpIndex, SSessionImage* with, SSe
     return left && ReadFrame(with);
 }
 
+bool CSessionGameClient::DrawWithoutPlayer(SSessionImage* with, SSessionImage* without) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !g_KRenderInterface || !g_pKEngine || !m_pViewport) return false;
+    if (g_pKEngine->m_bSkipNextRender || g_KRenderInterface->IsDeviceLost()) return false;
+    // The hidden flag alone, for the one drawing: no SetHide (it would
+    // tell the player's attachments and emitters).
+    const int32_t hidden = player->m_bHide;
+    player->m_bHide = 1;
+    g_pKEngine->RenderAll();
+    const bool left = ReadFrame(without);
+    player->m_bHide = hidden;
+    g_pKEngine->RenderAll();
+    return left && ReadFrame(with);
+}
+
 std::string CSessionGameClient::ViewText() {
     KViewport* camera = g_pActiveViewport ? g_pActiveViewport : m_pViewport;
     if (!camera) return {};

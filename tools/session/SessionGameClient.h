@@ -23,6 +23,7 @@ public:
     bool ReadFrame(SSessionImage* out) override;
     bool Settled(std::string* why) override;
     bool DrawWithout(int32_t dumpIndex, SSessionImage* with, SSessionImage* without) override;
+    bool DrawWithoutPlayer(SSessionImage* with, SSessionImage* without) override;
     std::string ViewText() override;
 
 private:

@@ -409,7 +409,19 @@ int KOctree::GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includ
     outList.Resize(0);
     const KVector3& c = box.m_vWorldCenter;
     const KVector3& e = box.m_vExtent;
-    KOctreeNode* node = qtLocateRegion(KVector2{c.x - e.x, c.y - e.y}, KVector2{c.x + e.x, c.y + e.y});
+    if (!m_bBuilt || m_nCellWidth <= 0 || m_nCellHeight <= 0) return 0;
+    // Only the part of the box over the tree is looked up: a box wider than
+    // the map (a search round the player with a view range beyond the map's
+    // edges) holds every actor filed under it, not none. No filed actor
+    // reaches the last row or column of cells (AddKActor), so the rectangle
+    // ends one unit before it.
+    const float lowX = -float(m_nHalfWidth), lowY = -float(m_nHalfHeight);
+    const float highX = float(m_nHalfWidth - m_nCellWidth - 1), highY = float(m_nHalfHeight - m_nCellHeight - 1);
+    const KVector2 min{std::max(c.x - e.x, lowX), std::max(c.y - e.y, lowY)};
+    const KVector2 max{std::min(c.x + e.x, highX), std::min(c.y + e.y, highY)};
+    // A box beside the tree (or not a number) holds nothing.
+    if (!(min.x <= max.x && min.y <= max.y)) return 0;
+    KOctreeNode* node = qtLocateRegion(min, max);
     if (!node) return 0;
     auto collect = [&](KOctreeNode* n) {
         for (KActor* a : n->m_vecpActor)

@@ -71,8 +71,11 @@ public:
     // its nodes: logged, and its filing flag cleared).
     int DelKActor(KActor* actor);
     // The actors of a class kind in the box's node (and its ancestors with
-    // includeAncestors) and its populated descendants. 1, or 0 when the box
-    // lies outside the tree; outList is emptied first either way.
+    // includeAncestors) and its populated descendants. The box's rectangle
+    // is cut to the tree first, so a box that crosses the tree's edges (or
+    // holds the whole tree) finds what is filed under its part over the
+    // tree. 1, or 0 when the box lies beside the tree; outList is emptied
+    // first either way.
     int GetActorByRegion(const KOBB& box, int32_t classKind, int32_t includeAncestors,
                          KVector<KActor*>& outList);
     // The highest surface below origin within range: 1 with the point and

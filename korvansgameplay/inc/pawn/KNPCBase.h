@@ -39,6 +39,11 @@ public:
     // among them is forgotten by the name plate first, so the plate never
     // keeps a removed emitter; then the pawn's list lets it go.
     void EraseEmitter(KActor* emitter) override;
+    // Mouse rays meet the NPC's box only while its resources are ready, it
+    // is not dead and its record lets it be picked: a click through a dead
+    // or unpickable NPC reaches what lies behind it.
+    int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
+                       float maxDistance, int32_t mode, KVector3& outNormal) override;
     // Nothing while paused; the pawn's tick, the remaining time, mission
     // marks every 2 s (function NPCs) and the owned NPC's visibility.
     void Tick(double dt) override;

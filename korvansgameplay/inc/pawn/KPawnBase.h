@@ -128,7 +128,9 @@ public:
     virtual int32_t GetMaxHP() { return m_nMaxHP > 0 ? m_nMaxHP : 1; }
     virtual float GetAtkInterval() { return m_fAtkInterval; }
     virtual uint16_t GetAtkRange() { return m_wAtkRange; }
-    virtual float GetCollisionRadius() { return m_fCollisionRadius; }
+    // The x half-extent of the collision box (scaled): the controller's
+    // commands and the click events measure reach and gaps with it.
+    virtual float GetCollisionRadius() { return m_OBB.m_vExtent.x; }
     // The cast reach of a skill: its record's range (players add their bonuses).
     virtual uint16_t CalculateSkillDistance(const SSkillAttr* skill);
     // Non-zero when the safe grid of the level's terrain marks the pawn's cell.
@@ -395,7 +397,6 @@ public:
     float m_fMoveSpeed = 40.0f;
     float m_fBaseSpeed = 40.0f;
     uint16_t m_wAtkRange = 0;
-    float m_fCollisionRadius = 0.0f;
     KBasicString m_strNickName{u"Stranger A"};
     int32_t m_bEnableScript = 0;           // reflected
     KBasicString m_strScriptName;          // reflected

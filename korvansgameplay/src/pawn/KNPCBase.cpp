@@ -138,6 +138,15 @@ void KNPCBase::EraseEmitter(KActor* emitter) {
     K_GUARD_END(u"KNPCBase::EraseEmitter")
 }
 
+int KNPCBase::CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance,
+                             KVector3& outPoint, float maxDistance, int32_t mode, KVector3& outNormal) {
+    K_GUARD_BEGIN
+    if (!PossessResource() || IsDead()) return 0;
+    if (m_pNPCData && !m_pNPCData->m_bSelectable) return 0;
+    return KActor::CheckIntersect(origin, direction, outDistance, outPoint, maxDistance, mode, outNormal);
+    K_GUARD_END(u"KNPCBase::CheckIntersect")
+}
+
 void KNPCBase::Tick(double dt) {
     K_GUARD_BEGIN
     if (m_bPause) return;

@@ -295,7 +295,11 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
         }
     }
     // 13. Collision size and camera offset from the look's box.
-    SetupCollectionData(float(look.m_oBoxData.wWidth), float(look.m_oBoxData.wHeight));
+    // The size record is in tenths and twentieths of a unit (height first):
+    // the pawn's own reading, not the actor's radius and half height.
+    const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
+                              look.m_oBoxData.wValue4};
+    SetupCollectionDataBox(box);
     m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     // 14. The tail.
     ApplyLoginTail(data + kLoginRecordBytes, length - kLoginRecordBytes);

@@ -20,7 +20,11 @@ int KPlayerBase::BuildDefaultSkelMesh() {
     SPCAttrData look;
     if (!CPlayerAttrManager::Exists() || CPlayerAttrManager::Instance()->GetSkelMeshData(m_byCharType, look) != 0)
         return 0;
-    SetupCollectionData(float(look.m_oBoxData.wWidth), float(look.m_oBoxData.wHeight));
+    // The size record is in tenths and twentieths of a unit (height first):
+    // the pawn's own reading, not the actor's radius and half height.
+    const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
+                              look.m_oBoxData.wValue4};
+    SetupCollectionDataBox(box);
     m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     ComputeCurrentWorldMatrix();
     for (KSkeletalMeshSection* section : m_vecpMeshSection)

@@ -297,7 +297,11 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
         }
         dress();
         if (isNewPawn) {
-            SetupCollectionData(float(data.m_oBoxData.wWidth), float(data.m_oBoxData.wHeight));
+            // The size record is in tenths and twentieths of a unit (height first):
+            // the pawn's own reading, not the actor's radius and half height.
+            const uint16_t box[4] = {data.m_oBoxData.wHeight, data.m_oBoxData.wWidth, data.m_oBoxData.wValue3,
+                                      data.m_oBoxData.wValue4};
+            SetupCollectionDataBox(box);
             m_vCameraOffset = KVector3{0.0f, 0.0f, float(data.m_oBoxData.wValue3) / 10.0f * 0.3f};
             ComputeCurrentWorldMatrix();
         }

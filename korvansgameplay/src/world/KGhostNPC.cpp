@@ -257,8 +257,11 @@ void KGhostNPC::InitProperties() {
     }
     SetNPCBody();
     m_strNickName = m_pNPCData->m_strName;
-    if (m_pNPCData->m_wCollision[0] || m_pNPCData->m_wCollision[1])
-        SetupCollectionData(float(m_pNPCData->m_wCollision[0]), float(m_pNPCData->m_wCollision[1]));
+    // The record's size record, read as every NPC's (height, y and x in
+    // twentieths of a unit, the lift in tenths); a record without one keeps
+    // the pawn's default box.
+    const uint16_t* size = m_pNPCData->m_wCollision;
+    if (size[0] || size[1] || size[2]) SetupCollectionDataBox(size);
     if (m_pNPCData->m_fScale != 1.0f && m_pNPCData->m_fScale > 0.0f) {
         const float s = m_pNPCData->m_fScale;
         m_fSizeRate = s;

@@ -327,6 +327,51 @@ TEST(Octree, RegionQueriesFilterByClassKind) {
     EXPECT_EQ(tree.GetActorByRegion(box, small.GetClassKind(), 1, found), 0);
 }
 
+// A region box that crosses the tree's edges, or holds the whole tree (a
+// search round the player whose view range is wider than the map), finds
+// the actors filed under its part over the tree; only a box wholly beside
+// the tree finds nothing. None of it is a fault to log.
+TEST(Octree, RegionBoxesCrossingOrHoldingTheTreeFindTheActorsUnderTheirPartOverIt) {
+    KObjectSystemScope objects;
+    KLogCapture log;
+    KOctree tree;
+    ASSERT_EQ(tree.CreateOctree(1024, 1024), 0);  // 64 cells of 32 a side
+    KActor low, inner, high;
+    OctreePlace(low, OctreeCellCentre(1), OctreeCellCentre(1), 0, 4, 10);
+    OctreePlace(inner, OctreeCellCentre(20), OctreeCellCentre(20), 0, 4, 10);
+    OctreePlace(high, OctreeCellCentre(62), OctreeCellCentre(62), 0, 4, 10);  // the last cell an actor can reach
+    for (KActor* a : {&low, &inner, &high}) ASSERT_EQ(tree.AddKActor(a), 1);
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        KVector3 centre, extent;
+        int result;
+        std::vector<KActor*> found, missed;
+    } const cases[] = {
+        {"the whole tree and more", {0, 0, 0}, {5000, 5000, 5000}, 1, {&low, &inner, &high}, {}},
+        {"a view range of 2000 round a player near a corner, moved inwards", {1799, 1799, 0}, {2050, 2050, 2050}, 1,
+         {&inner, &high}, {}},
+        {"across the lower left corner", {-1100, -1100, 0}, {200, 200, 5}, 1, {&low}, {&inner, &high}},
+        {"across the upper right corner", {1100, 1100, 0}, {200, 200, 5}, 1, {&high}, {&low, &inner}},
+        {"across the left edge only", {-1040, OctreeCellCentre(1), 0}, {40, 40, 5}, 1, {&low}, {&inner, &high}},
+        {"beside the left edge", {-1100, 0, 0}, {40, 40, 5}, 0, {}, {&low, &inner, &high}},
+        {"beside the upper edge", {0, 1100, 0}, {40, 40, 5}, 0, {}, {&low, &inner, &high}},
+        {"not a number", {nan, 0, 0}, {40, 40, 5}, 0, {}, {&low, &inner, &high}},
+    };
+    for (const Case& c : cases) {
+        KOBB box;
+        box.m_vWorldCenter = c.centre;
+        box.m_vExtent = c.extent;
+        KVector<KActor*> found;
+        found.PushBack(&low);  // emptied first
+        EXPECT_EQ(tree.GetActorByRegion(box, inner.GetClassKind(), 1, found), c.result) << c.name;
+        for (KActor* a : c.found) EXPECT_NE(std::find(found.begin(), found.end(), a), found.end()) << c.name;
+        for (KActor* a : c.missed) EXPECT_EQ(std::find(found.begin(), found.end(), a), found.end()) << c.name;
+    }
+    EXPECT_EQ(log.Size(), 0u) << log.Dump();
+    for (KActor* a : {&low, &inner, &high}) EXPECT_EQ(tree.DelKActor(a), 1);
+}
+
 // A level with a flat terrain at height 0 over 1024 x 1024.
 class OctreeGroundTest : public ::testing::Test {
 protected:

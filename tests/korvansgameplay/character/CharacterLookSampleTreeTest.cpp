@@ -185,6 +185,35 @@ TEST(CharacterLookSampleTreeTest, EveryWornItemAndNpcBodyHasItsMeshesAndMaterial
     EXPECT_NE(blocks[u"NPCMESH.GUIDE"], blocks[u"ABODY.U01"]);
 }
 
+// Each NPC row's collision size (columns 75-78: height, y and x in
+// twentieths, the lift in tenths; the box stands from the lift to the lift
+// plus a tenth of the height) holds the figure its body draws and is no more
+// than a unit larger on any side: a click anywhere on the drawn wolf meets
+// its box, and the reach of a fight is measured from its drawn edge.
+TEST(CharacterLookSampleTreeTest, EveryNpcsCollisionBoxHoldsItsFigure) {
+    size_t rows = 0;
+    for (const Row& r : SourceRows("RiriData/Common2/NPCAttr.KDat")) {
+        ASSERT_GT(r.size(), 78u) << r[0];
+        const std::string& mesh = r[70];
+        ASSERT_EQ(mesh.rfind("NPCMESH.", 0), 0u) << r[0];
+        CharacterWriter::SFigureExtent figure;
+        ASSERT_TRUE(CharacterWriter::NpcFigureExtent(Wide(mesh.substr(8)), &figure)) << mesh;
+        const float height = std::stof(r[75]) / 10.0f, halfY = std::stof(r[76]) / 20.0f,
+                    halfX = std::stof(r[77]) / 20.0f, bottom = std::stof(r[78]) / 10.0f;
+        const struct {
+            const char* side;
+            float box, drawn;
+        } sides[] = {{"x", halfX, figure.halfX}, {"y", halfY, figure.halfY}, {"top", bottom + height, figure.height}};
+        for (const auto& side : sides) {
+            EXPECT_GE(side.box, side.drawn) << r[0] << " " << mesh << " " << side.side;
+            EXPECT_LE(side.box, side.drawn + 1.0f) << r[0] << " " << mesh << " " << side.side;
+        }
+        EXPECT_EQ(bottom, 0.0f) << r[0] << " stands on the ground";
+        ++rows;
+    }
+    EXPECT_GT(rows, 0u);
+}
+
 // A player of each character type, dressed in the sample look, seen from
 // its front (-x): head, torso and legs show where a person has them, in the
 // colours of the atlas, and the two types of a race differ in their shirt.

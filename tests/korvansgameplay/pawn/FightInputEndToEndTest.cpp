@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "GameEngineTestBase.h"
+#include "NetTestSupport.h"
 #include "PlatformWindow.h"
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
 #include "base/OrvansDialogKinds_Engine.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "input/InputManager.h"
+#include "options/KOrvansInputMapper.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -56,11 +59,20 @@ protected:
         m_pGuide = dynamic_cast<KNPCBase*>(Find(engine, kGuideId));
         ASSERT_NE(m_pWolf, nullptr) << m_Log.Dump();
         ASSERT_NE(m_pGuide, nullptr);
-        // Bodies loaded, so the pick ray meets them.
-        for (int i = 0; i < 50 && !(m_pWolf->PossessResource() && m_pGuide->PossessResource()); ++i) Frame(engine, 20);
         ASSERT_NO_FATAL_FAILURE(LookDownAt(m_pMain->m_Pos.x, m_pMain->m_Pos.y));
         m_pMain->m_pLevel->AddKViewport(m_pViewport);
         m_pActive = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, m_pViewport);
+        // Bodies loaded (the camera's scene walk asks for them), so the pick
+        // ray meets them; the loaders run at the machine's pace, so frames
+        // run until they are.
+        ASSERT_TRUE(nettest::WaitFor(
+            [&] {
+                if (m_pWolf->PossessResource() && m_pGuide->PossessResource()) return true;
+                Frame(engine, 20);
+                return false;
+            },
+            60000))
+            << m_Log.Dump();
         auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
         if (movie && KWindowManager::Instance()->GetCurrentLayout()) {
             KWindowManager::Instance()->GetCurrentLayout()->UnLockDialog(movie, 1);
@@ -68,7 +80,31 @@ protected:
         }
         for (int i = 0; i < 5; ++i) Frame(engine);  // the entering board fades out
     }
-    // A camera 1000 units above the point, looking straight down.
+    // A perspective camera as the game's: 90 units behind the player
+    // (facing east), a little above, looking at the player; the wolf ahead
+    // is in view.
+    void LookFromBehind(KGamePlayEngine& engine) {
+        m_pViewport->m_rcScreen.nWidth = 640;
+        m_pViewport->m_rcScreen.nHeight = 480;
+        m_pViewport->UpdateProjMatrix();
+        const KVector3 at = m_pMain->m_Pos;
+        m_pViewport->SetCamera(at + KVector3{-90.0f, 0.0f, 40.0f}, at + KVector3{0.0f, 0.0f, 10.0f},
+                               KVector3{0, 0, 1});
+        m_pViewport->ComputeFurstum();
+        // Frames with this camera, so that the pawns in its view are loaded.
+        ASSERT_TRUE(nettest::WaitFor(
+            [&] {
+                if (m_pWolf->PossessResource()) return true;
+                Frame(engine, 20);
+                m_pViewport->SetCamera(at + KVector3{-90.0f, 0.0f, 40.0f}, at + KVector3{0.0f, 0.0f, 10.0f},
+                                       KVector3{0, 0, 1});
+                m_pViewport->ComputeFurstum();
+                return false;
+            },
+            60000));
+        ASSERT_TRUE(m_pViewport->m_Frustum.CheckSphere(m_pWolf->m_Pos.x, m_pWolf->m_Pos.y, m_pWolf->m_Pos.z, 1.0f));
+    }
+    // A camera 150 units above the point, looking straight down.
     void LookDownAt(float x, float y) { PointCameraDown(m_pViewport, x, y); }
     static void Window(uint32_t kind, uint32_t button, int32_t x, int32_t y) { SendMouseMessage(kind, button, x, y); }
     // The mouse rests at the screen's centre, the camera above the point,
@@ -130,6 +166,11 @@ TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndThe
     ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
     // Its running speed (36/5: 40.0 units a second).
     Deliver(engine, *server, {testserver::UpdateInfo(kFightMainId, 5, {0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42})});
+    // The player 100 units from the wolf: farther than the reach (both
+    // collision radii and the attack range).
+    const float start = m_pWolf->m_Pos.x - 100.0f;
+    m_pMain->m_pLevel->MoveKActorPos(m_pMain, KVector3{start, m_pMain->m_Pos.y, m_pMain->m_Pos.z});
+    ASSERT_GT(100.0f, m_pWolf->GetCollisionRadius() + float(m_pMain->GetAtkRange()) + m_pMain->GetCollisionRadius());
     ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
     ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
     ASSERT_EQ(Received(*server, engine, 43, 0, 2).size(), 2u) << m_Log.Dump();
@@ -153,7 +194,11 @@ TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndThe
     ASSERT_TRUE(m_pMain->GetMapHalfSize(halfWidth, halfHeight));
     const uint16_t x = uint16_t(blows[0][4] | (blows[0][5] << 8));
     EXPECT_EQ(x, uint16_t(int32_t(m_pMain->m_Pos.x + float(halfWidth))));
-    EXPECT_GT(m_pMain->m_Pos.x, -150.0f + 10.0f) << "it walked toward the wolf";
+    EXPECT_GT(m_pMain->m_Pos.x, start + 10.0f) << "it walked toward the wolf";
+    // It stops in reach: the gap between the bodies is at most the attack
+    // range and the 3 units a chase allows.
+    const float gap = m_pWolf->m_Pos.x - m_pMain->m_Pos.x - m_pWolf->GetCollisionRadius() - m_pMain->GetCollisionRadius();
+    EXPECT_LE(gap, float(m_pMain->GetAtkRange()) + 3.0f);
     EXPECT_EQ(blows[0][8], uint8_t(kWolfId));
     EXPECT_EQ(blows[0][15], uint8_t(kWolfId >> 56));
     End(engine, *server);
@@ -251,6 +296,85 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     for (int i = 0; i < 5; ++i) Frame(engine);
     EXPECT_LT(m_pViewport->GetChasingTarget().z, before);
     EXPECT_EQ(m_Log.Count(u"message dropped"), 0u) << m_Log.Dump();
+    End(engine, *server);
+}
+
+// Tab (target the nearest enemy) with the game's own camera behind the
+// player, the wolf 50 units ahead in view: the wolf is locked (43/0 mode 2)
+// and the target window names it.
+TEST_F(FightInputEndToEndTest, TabTargetsTheWolfAheadInViewAndTheTargetWindowShows) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    ASSERT_NO_FATAL_FAILURE(LookFromBehind(engine));
+    // The key map the game's input start installs.
+    CInputManager::Instance()->SetInputMapper(new KOrvansInputMapper());
+    // The targeting cycle is process-wide: a Tab of a test before, within
+    // its 2 s, would take the next candidate.
+    KMainPlayerController::ResetTargetCycle();
+    server->ClearReceived();
+    CInputManager::Instance()->Process(0.2);
+    CInputManager::Instance()->m_KeyboardReceiver.KeyDown(15);  // Tab
+    CInputManager::Instance()->Process(0.02);
+    CInputManager::Instance()->m_KeyboardReceiver.KeyUp(15);
+    CInputManager::Instance()->Process(0.02);
+    Frame(engine);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf) << m_Log.Dump();
+    const auto locks = Received(*server, engine, 43, 0, 1);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0][4], 2);
+    EXPECT_EQ(locks[0][8], uint8_t(kWolfId));
+    KDialogBase* target = KWindowManager::Instance()->GetDialog(eDialog_TargetBloodDlg);
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(target->IsHidden());
+    End(engine, *server);
+}
+
+// A click on the wolf's body as a player sees it, through the camera
+// behind the player: the point of the screen where the middle of its
+// collision box is drawn, not its foot point, locks it.
+TEST_F(FightInputEndToEndTest, AClickOnTheWolfsBodySeenFromBehindLocksIt) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    ASSERT_NO_FATAL_FAILURE(LookFromBehind(engine));
+    float screen[4] = {};
+    m_pViewport->WorldToScreen(nullptr, m_pWolf->m_vWorldCenter, screen);
+    ASSERT_GT(m_pWolf->m_vWorldCenter.z, m_pWolf->m_Pos.z + 1.0f) << "the body's middle lies above its foot";
+    server->ClearReceived();
+    for (int32_t dx : {1, 0}) {
+        Window(Platform::WindowMsg::MouseMove, 0, int32_t(screen[0]) + dx, int32_t(screen[1]));
+        CInputManager::Instance()->Process(0.02);
+    }
+    Window(Platform::WindowMsg::ButtonDown, 1, int32_t(screen[0]), int32_t(screen[1]));
+    Window(Platform::WindowMsg::ButtonUp, 1, int32_t(screen[0]), int32_t(screen[1]));
+    CInputManager::Instance()->Process(0.02);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), m_pWolf) << screen[0] << ", " << screen[1] << m_Log.Dump();
+    const auto locks = Received(*server, engine, 43, 0, 1);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0][4], 2);
+    End(engine, *server);
+}
+
+// The wolf's death (36/4 type 14) leaves its body where it fell; a click on
+// that body is a click on the ground under it: the player walks there
+// (35/1) and nothing is locked. (A dead wolf in front of the warp point
+// must not stop a player from walking through it.)
+TEST_F(FightInputEndToEndTest, AClickOnTheDeadWolfsBodyWalksThereAndLocksNothing) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
+    Deliver(engine, *server, {testserver::UpdatePawnInfo(kWolfId, 14, 0)});
+    ASSERT_TRUE(m_pWolf->IsDead());
+    ASSERT_EQ(Find(engine, kWolfId), m_pWolf);  // still on the map
+    ASSERT_TRUE(m_pWolf->PossessResource());
+    server->ClearReceived();
+    ClickCentre(engine, m_pWolf->m_Pos.x, m_pWolf->m_Pos.y);
+    EXPECT_EQ(m_pMain->GetTargetPawn(), nullptr);
+    const auto walks = Received(*server, engine, 35, 1, 1);
+    ASSERT_EQ(walks.size(), 1u) << m_Log.Dump();
+    for (const testserver::Message& m : server->Received())
+        EXPECT_FALSE(m.mainType() == 43 && m.subCommand() == 0) << "a lock of the dead wolf";
     End(engine, *server);
 }
 

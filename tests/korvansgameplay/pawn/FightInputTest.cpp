@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         WalkFixture::SetUp();
         m_pMain->SetFightID(1);
-        m_pMain->m_fCollisionRadius = 5.0f;
+        m_pMain->SetupCollectionData(5.0f, 10.0f);  // collision radius 5.0f
         KMainPlayerController::ResetTargetCycle();
         CFrameTimer::Instance()->m_dTotalTime = 100.0;
         m_pActiveCamera = std::make_unique<ValueScope<KViewport*>>(g_pActiveViewport, nullptr);
@@ -74,7 +74,7 @@ protected:
         npc->m_Pos = at;
         npc->m_nObjectID = int64_t(id);
         npc->m_byNPCKind = kind;
-        npc->m_fCollisionRadius = 5.0f;
+        npc->SetupCollectionData(5.0f, 10.0f);  // collision radius 5.0f
         npc->m_bPossessResource = 1;
         npc->SetFightID(friendly ? 1 : 2);
         Bridge().BindKActor(uint32_t(id), uint32_t(id >> 32), npc);
@@ -181,6 +181,42 @@ TEST_F(FightInputTest, ClickingAMonsterLocksItThenAttacks) {
     ASSERT_GE(lock.payload.size(), 12u);
     EXPECT_EQ(lock.payload[4], 0x01);
     EXPECT_EQ(lock.payload[5], 0x30);
+}
+
+// A mouse ray meets an NPC's box only while its body is loaded, it lives
+// and its record lets it be picked; otherwise the ray passes through (to
+// the ground or what stands behind it), so a click on a dead wolf walks.
+TEST_F(FightInputTest, MouseRaysMeetOnlyALoadedLivingPickableNpc) {
+    struct Case {
+        const char* name;
+        int32_t loaded, dead;
+        int32_t record;  // -1 no record, else its pickable flag
+        int hit;
+    } const cases[] = {
+        {"loaded, living, pickable", 1, 0, 1, 1},
+        {"loaded, living, no record", 1, 0, -1, 1},
+        {"dead", 1, 1, 1, 0},
+        {"not loaded", 0, 0, 1, 0},
+        {"not pickable", 1, 0, 0, 0},
+    };
+    uint64_t id = 0x3100;
+    for (const Case& c : cases) {
+        KNPCBase* npc = MakeNPC(++id, KVector3{}, 12);
+        npc->SetPosition(KVector3{40.0f, 40.0f, 0.0f});
+        SNPCData record;
+        record.m_bSelectable = c.record;
+        npc->m_pNPCData = c.record < 0 ? nullptr : &record;
+        npc->m_bPossessResource = uint8_t(c.loaded);
+        npc->m_bDead = c.dead;
+        float distance = -1.0f;
+        KVector3 point, normal;
+        EXPECT_EQ(npc->CheckIntersect(KVector3{40.0f, 40.0f, 100.0f}, KVector3{0.0f, 0.0f, -1.0f}, distance, point,
+                                      1000.0f, 0, normal),
+                  c.hit)
+            << c.name;
+        if (c.hit) EXPECT_GT(distance, 0.0f) << c.name;
+        npc->m_pNPCData = nullptr;
+    }
 }
 
 TEST_F(FightInputTest, ANpcAtAGapOf25IsReachedAtOnceAndAt2501TheApproachWalks) {
@@ -469,7 +505,7 @@ size_t SentCount(RecordingGameMessageSender& sent, uint8_t mainType, uint8_t sub
 
 TEST_F(FightInputTest, AStallOpensOnAClickAtAGapOf25ButOnArrivalOnlyBelow25) {
     KPlayerBase* seller = MakePlayer(kOtherPlayerId, KVector3{-150.0f + 35.0f, -150.0f, 0.0f}, false);
-    seller->m_fCollisionRadius = 5.0f;
+    seller->SetupCollectionData(5.0f, 10.0f);  // collision radius 5.0f
     seller->SetFightID(1);
     seller->GetPlayerController()->SetCurrentState(11, 1, 0.0f);
     Main()->ClientEvent_ClickPlayer(seller, 0);  // gap 25: at once

@@ -931,3 +931,24 @@ TEST_F(PawnCoreTest, TheCurrentSkillSlotChangesOnlyFromAValidIndexOrNone) {
 }
 
 }  // namespace
+
+// The collision radius that reach, talk and ghost gaps use is the collision
+// box's x half-extent (scaled), whatever its y and height.
+TEST_F(PawnCoreTest, TheCollisionRadiusIsTheXHalfExtentOfTheCollisionBox) {
+    struct {
+        uint16_t box[4];  // height, y, x, lift (twentieths of a unit)
+        float scale;
+        float radius;
+    } const cases[] = {
+        {{200, 100, 160, 0}, 1.0f, 8.0f},
+        {{200, 160, 100, 0}, 1.0f, 5.0f},
+        {{40, 100, 160, 30}, 2.0f, 16.0f},
+        {{200, 100, 0, 0}, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        m_pNPC->m_vScaleSize = KVector3{c.scale, c.scale, c.scale};
+        m_pNPC->SetupCollectionDataBox(c.box);
+        EXPECT_FLOAT_EQ(m_pNPC->GetCollisionRadius(), c.radius) << c.box[2] << " x " << c.scale;
+    }
+    m_pNPC->m_vScaleSize = KVector3{1.0f, 1.0f, 1.0f};
+}

@@ -141,7 +141,7 @@ TEST_F(SkillCommandTest, AGroundPointAtTheEdgesCastsAndOneTooCloseEndsWithoutCas
     };
     for (const Case& c : cases) {
         SSkillAttr* skill = AddSkill(ESFT_GroundPos, 60, 5);
-        m_pMain->m_fCollisionRadius = 0.0f;
+        m_pMain->SetupCollectionData(0.0f, 10.0f);  // collision radius 0.0f
         UseSkillCmd command(Main(), kCastSkillId, 1, 0, 0);
         command.m_pCaster = m_pMain;
         command.m_pSkill = skill;
@@ -169,7 +169,7 @@ TEST_F(SkillCommandTest, TheGroundTargetCheckByCase) {
     };
     for (const Case& c : cases) {
         SSkillAttr* skill = AddSkill(ESFT_GroundPos, 60, 5, 0, c.kind);
-        m_pMain->m_fCollisionRadius = 0.0f;
+        m_pMain->SetupCollectionData(0.0f, 10.0f);  // collision radius 0.0f
         UseSkillCmd command(Main(), kCastSkillId, 1, 0, 0);
         command.m_pCaster = m_pMain;
         command.m_pSkill = skill;

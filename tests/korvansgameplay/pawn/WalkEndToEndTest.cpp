@@ -199,4 +199,44 @@ TEST_F(WalkEndToEndTest, DuringAHuntsAttackTheClickWaitsForItsStopAttack) {
     End(engine, *server);
 }
 
+
+// The chase camera as the game sets it after the spawn: on the sample map,
+// at the sample's screen size, the main player stands in the screen with
+// his feet and his head (the sample figures are about 37 units tall) well
+// clear of the bottom edge, where the chat and quick bars lie.
+TEST_F(WalkEndToEndTest, TheChaseCameraShowsTheMainPlayerFromFeetToHead) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kMainId, 0, m_pMain, m_pController));
+    m_pViewport = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    ASSERT_NE(m_pViewport, nullptr);
+    m_pViewport->m_rcScreen.nWidth = 1024;
+    m_pViewport->m_rcScreen.nHeight = 768;
+    m_pViewport->UpdateProjMatrix();
+    ASSERT_NE(m_pMain->m_pLevel, nullptr);
+    m_pMain->m_pLevel->AddKViewport(m_pViewport);
+    ValueScope<KViewport*> active(g_pActiveViewport, m_pViewport);
+    m_pMain->CameraChasingMe();
+    for (int i = 0; i < 5; ++i) Frame(engine, 100);
+    ASSERT_EQ(m_pViewport->GetChaseActor(), m_pMain);
+    // The look-at point is on the figure, not above it.
+    const KVector3 target = m_pViewport->GetChasingTarget();
+    EXPECT_GT(target.z, m_pMain->m_Pos.z);
+    EXPECT_LT(target.z, m_pMain->m_Pos.z + 37.0f);
+    const struct {
+        const char* name;
+        float height;
+    } points[] = {{"feet", 0.0f}, {"waist", 18.0f}, {"head", 37.0f}};
+    for (const auto& point : points) {
+        float screen[4] = {};
+        m_pViewport->WorldToScreen(nullptr, m_pMain->m_Pos + KVector3{0.0f, 0.0f, point.height}, screen);
+        EXPECT_GT(screen[3], 0.0f) << point.name;  // in front of the camera
+        EXPECT_GT(screen[0], 1024.0f * 0.2f) << point.name;
+        EXPECT_LT(screen[0], 1024.0f * 0.8f) << point.name;
+        EXPECT_GT(screen[1], 768.0f * 0.1f) << point.name;
+        EXPECT_LT(screen[1], 768.0f * 0.8f) << point.name;
+    }
+    End(engine, *server);
+}
+
 }  // namespace

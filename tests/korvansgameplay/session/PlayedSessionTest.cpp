@@ -485,6 +485,80 @@ TEST(PlayedSessionDriver, AStepPastItsTimeOutFailsTheSessionAndTheRestIsNotRun) 
     EXPECT_NE(summary.find("0 of 2 steps passed: FAILED"), std::string::npos) << summary;
 }
 
+// A client whose camera shows the world point at (100, 80) and whose main
+// player's figure is drawn over the pixels of a rectangle of the screen.
+class FigureSessionClient : public FakeSessionClient {
+public:
+    using FakeSessionClient::FakeSessionClient;
+    bool WorldToScreen(float, float, float, bool, int32_t* sx, int32_t* sy) override {
+        *sx = 100;
+        *sy = 80;
+        return true;
+    }
+    bool DrawWithoutPlayer(SSessionImage* with, SSessionImage* without) override {
+        if (!m_bDraws) return false;
+        *without = SSessionImage{200, 160, std::vector<uint32_t>(200 * 160, 0xFF206020u)};
+        *with = *without;
+        for (int32_t y = m_Figure.y; y < m_Figure.y + m_Figure.h; ++y)
+            for (int32_t x = m_Figure.x; x < m_Figure.x + m_Figure.w; ++x)
+                with->vecArgb[size_t(y) * 200 + size_t(x)] = 0xFF2040C0u;
+        return true;
+    }
+    bool m_bDraws = true;
+    SSessionRect m_Figure;
+};
+
+// click-ground clicks only a point that the main player's own figure does
+// not cover on the screen (a person there would click the player): a
+// covered point waits, and fails at the step's time-out saying so; a figure
+// beside the point, or no frame to look at, lets the click go.
+TEST(PlayedSessionDriver, AGroundClickWaitsWhileThePlayersFigureCoversThePoint) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    struct Case {
+        const char* name;
+        bool draws;
+        SSessionRect figure;
+        bool clicked;
+    } const cases[] = {
+        {"the figure over the point", true, {90, 60, 20, 40}, false},
+        {"the figure's edge a pixel beside the point", true, {101, 60, 20, 40}, false},
+        {"the figure well beside the point", true, {120, 60, 20, 40}, true},
+        {"no frame to look at", false, {90, 60, 20, 40}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<SSessionStep> steps;
+        std::string error;
+        ASSERT_TRUE(ParseSessionScript("click-ground -100 -150 15 timeout=0.1\nend\n", &steps, &error)) << error;
+        FigureSessionClient client(window.Get());
+        client.m_strTree = kDump;
+        client.m_bDraws = c.draws;
+        client.m_Figure = c.figure;
+        CSessionDriver driver(steps, SSessionOptions(), &client);
+        window.Pump();
+        std::vector<uint32_t> kinds;
+        for (int pass = 0; pass < 2000 && driver.Reports()[0].eResult == ESessionStepResult::Pending; ++pass) {
+            driver.BeforePass();
+            driver.AfterRender();
+            for (const Platform::WindowMessage& m : window.Pump())
+                if (m.message != Platform::WindowMsg::FocusGained && m.message != Platform::WindowMsg::Quit)
+                    kinds.push_back(m.message);
+            ::usleep(1000);
+        }
+        using namespace Platform::WindowMsg;
+        if (c.clicked) {
+            EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed) << c.name << ": " << driver.Reports()[0].strDetail;
+            EXPECT_EQ(kinds, (std::vector<uint32_t>{MouseMove, ButtonDown, ButtonUp})) << c.name;
+        } else {
+            EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Failed) << c.name;
+            EXPECT_NE(driver.Reports()[0].strDetail.find("the main player's figure covers the point at 100,80"),
+                      std::string::npos)
+                << c.name << ": " << driver.Reports()[0].strDetail;
+            EXPECT_TRUE(kinds.empty()) << c.name;
+        }
+    }
+}
+
 // ---- the test server's side ---------------------------------------------------------------
 
 TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessageCloses) {

@@ -22,6 +22,7 @@
 #include "KSingletonScope.h"
 #include "LevelWriter.h"
 #include "MaterialTestSupport.h"
+#include "NetTestSupport.h"
 #include "ValueScope.h"
 #include "character/HeadInfo.h"
 #include "core/FrameTimer.h"
@@ -114,8 +115,8 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     // gives the talk cursor, and its click event walks the player there.
     auto clickBand = [&]() {
         // Seen from above (the chasing camera behind the player would look
-        // at the band through the player).
-        viewport->SetCamera(band->m_Pos, KRotation{0, -2500, 8192}, 600.0f);
+        // at the band through the player), near enough to load it.
+        viewport->SetCamera(band->m_Pos, KRotation{0, -2500, 8192}, 150.0f);
         float screen[4] = {};
         viewport->WorldToScreen(nullptr, band->m_Pos + KVector3{0.0f, 0.0f, 10.0f}, screen);
         SClientPoint point;
@@ -124,17 +125,35 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
         controller->OnLButtonDown(&point);
         controller->OnLButtonUp(&point);
     };
-    for (int i = 0; i < 3; ++i) Frame(engine, 20);
+    // The band's body loaded (a player clicks what is drawn): frames with
+    // the camera over it until the loaders, at the machine's pace, are done.
+    ASSERT_TRUE(nettest::WaitFor(
+        [&] {
+            if (band->PossessResource()) return true;
+            viewport->SetCamera(band->m_Pos, KRotation{0, -2500, 8192}, 150.0f);
+            Frame(engine, 20);
+            return false;
+        },
+        60000));
+    // A gap of 80 between the bodies (the distance less both collision
+    // radii): out of the talk gap of 25.
+    player->SetPosition(band->m_Pos +
+                        KVector3{80.0f + band->GetCollisionRadius() + player->GetCollisionRadius(), 0.0f, 0.0f});
     clickBand();
     EXPECT_EQ(controller->m_pHoverActor, band);
     EXPECT_EQ(controller->m_nCursorType, KMainPlayerController::kCursorTalk);
     EXPECT_NE(dynamic_cast<TalkGhostCmd*>(controller->GetTargetCmd()), nullptr);
-    bool clicked = false;
-    for (int i = 0; i < 200 && !clicked; ++i) {
-        if (i % 10 == 9) clickBand();
-        Frame(engine);
-        clicked = band->m_eScriptState == eGhostScript_Click;
-    }
+    // (The loaders run at the machine's pace: a click is made only on the
+    // band's loaded body, and frames run by the clock, not by a count.)
+    int frame = 0;
+    const bool clicked = nettest::WaitFor(
+        [&] {
+            if (band->m_eScriptState == eGhostScript_Click) return true;
+            if (++frame % 10 == 0 && band->PossessResource()) clickBand();
+            Frame(engine);
+            return band->m_eScriptState == eGhostScript_Click;
+        },
+        60000);
     EXPECT_TRUE(clicked) << "script state " << band->m_eScriptState << ", player at " << player->m_Pos.x << ","
                          << player->m_Pos.y << m_Log.Dump();
 

@@ -276,6 +276,33 @@ TEST_F(GhostNPCTest, InitRegistersAndDestroyUnregisters) {
     m_pGhosts->RemoveAllGhost();  // empty: nothing
 }
 
+// A ghost reads its NPC record's size record as every NPC does (height, y
+// and x in twentieths of a unit, the lift in tenths): the box of a figure
+// 22 units tall and 42 long, not one of 220 by 420 units (which no octree
+// node holds, so the ghost would never be drawn or loaded).
+TEST_F(GhostNPCTest, TheCollisionBoxComesFromTheRecordsSizeRecord) {
+    struct Case {
+        uint16_t size[4];  // height, y, x, lift
+        float radius, halfY, halfHeight, centreZ;
+    } const cases[] = {
+        {{220, 80, 420, 0}, 21.0f, 4.0f, 11.0f, 11.0f},
+        {{450, 180, 110, 0}, 5.5f, 9.0f, 22.5f, 22.5f},
+        {{20, 20, 20, 30}, 1.0f, 1.0f, 1.0f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) m_pNPCs->m_vecNPCData[50001]->m_wCollision[i] = c.size[i];
+        auto* ghost = static_cast<KGhostNPC*>(m_pLevel->SpawnKActor(KRUNTIME_CLASS(KGhostNPC), KVector3{}, KRotation{}, 0, 0, 0));
+        ghost->SetNPCID(50001);
+        ghost->InitProperties();
+        EXPECT_FLOAT_EQ(ghost->GetCollisionRadius(), c.radius) << c.size[0];
+        EXPECT_FLOAT_EQ(ghost->m_OBB.m_vExtent.y, c.halfY) << c.size[0];
+        EXPECT_FLOAT_EQ(ghost->m_OBB.m_vExtent.z, c.halfHeight) << c.size[0];
+        EXPECT_FLOAT_EQ(ghost->m_OBB.m_vLocalCenter.z, c.centreZ) << c.size[0];
+        m_pLevel->DestroyKActor(ghost);
+    }
+    for (int i = 0; i < 4; ++i) m_pNPCs->m_vecNPCData[50001]->m_wCollision[i] = 0;
+}
+
 TEST_F(GhostNPCTest, AGroupPlacesItsMembers) {
     ScopedRandomTables random(0.0f);
     random.SetNumber(0, 0.00002f);  // the first draw: 2 -> 10 + 2 % 4 = 12

@@ -123,8 +123,9 @@ protected:
         }
         viewport = made;
     }
-    // A camera 1000 units above the point, looking straight down: the
-    // centre of its 640 x 480 screen shows the point. The viewport is made
+    // A camera 150 units above the point (near enough that the pawns under
+    // it are loaded, and only loaded bodies meet a mouse ray), looking straight down:
+    // the centre of its 640 x 480 screen shows the point. The viewport is made
     // on first use.
     static void PointCameraDown(KViewport*& viewport, float x, float y) {
         if (!viewport) viewport = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
@@ -136,7 +137,7 @@ protected:
         camera.m[2][2] = -1.0f;
         camera.m[3][0] = x;
         camera.m[3][1] = y;
-        camera.m[3][2] = 1000.0f;
+        camera.m[3][2] = 150.0f;
         camera.Inverse(viewport->m_matView);
     }
     // A mouse message as the game window hands it over to the input manager.

@@ -1,5 +1,6 @@
 #include "CharacterWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -396,6 +397,21 @@ void Add(std::vector<SamplePackage>& out, uint32_t kind, const std::u16string& n
 }
 
 }  // namespace
+
+bool NpcFigureExtent(const std::u16string& body, SFigureExtent* out) {
+    std::vector<Box> boxes;
+    if (body == u"GUIDE") boxes = Guide();
+    else if (body == u"ELDER") boxes = Elder();
+    else if (body == u"WOLF") boxes = Wolf();
+    else return false;
+    *out = SFigureExtent{};
+    for (const Box& b : boxes) {
+        out->halfX = std::max({out->halfX, std::fabs(b.x0), std::fabs(b.x1)});
+        out->halfY = std::max({out->halfY, std::fabs(b.y0), std::fabs(b.y1)});
+        out->height = std::max(out->height, b.z1);
+    }
+    return true;
+}
 
 const std::u16string& TypeLetters() {
     static const std::u16string letters = u"ABCDEFGHIK";

@@ -43,6 +43,16 @@ KColor AtlasColor(int32_t cell);
 void AddCharacterPackages(std::vector<PackageWriter::SamplePackage>& out,
                           const PackageWriter::SkeletalAnimRecord& motions);
 
+// The room an NPC figure ("GUIDE", "ELDER", "WOLF") takes: its farthest
+// reach from its upright axis along x and along y, and its height (the
+// feet at z 0). False for a name that is no NPC figure. The NPC table's
+// collision size of each body holds its figure, so that a click anywhere on
+// the drawn figure meets the pawn's box.
+struct SFigureExtent {
+    float halfX = 0.0f, halfY = 0.0f, height = 0.0f;
+};
+bool NpcFigureExtent(const std::u16string& body, SFigureExtent* out);
+
 // Makes a character motion package stand: the root bone keeps its place
 // and facing in every motion (the other bones move as before), so that a
 // figure on the root bone never turns away or slides while it idles, runs
