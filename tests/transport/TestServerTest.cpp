@@ -17,6 +17,7 @@
 
 #include "NetTestSupport.h"
 #include "PlatformSocket.h"
+#include "SanitizerReports.h"
 #include "TestPaths.h"
 
 namespace {
@@ -321,7 +322,8 @@ TEST(TestServerSessions, SilentConnectionsCloseAfterTheIdleTimeAndAGoodClientIsS
 // Runs the test server's executable with the given arguments; its exit
 // status and standard output.
 int RunTestServer(const std::string& arguments, std::string* output) {
-    const std::string command = (KorvansBinaryDir() / "tools" / "testserver").string() + " " + arguments + " 2>/dev/null";
+    const std::string command = SanitizerProgramEnvironment() + (KorvansBinaryDir() / "tools" / "testserver").string() +
+                                " " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];

@@ -19,6 +19,7 @@
 #include "ConfigTestTree.h"
 #include "ConfigTreeWriter.h"
 #include "GameFolderTestSupport.h"
+#include "SanitizerReports.h"
 #include "TreeBuilderCommandLine.h"
 #include "TestPaths.h"
 
@@ -87,7 +88,8 @@ TEST(TreeBuilderCommandLine, TheProgramRefusesAMisspeltOptionWithItsUsage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const std::string command =
-            "'" + (KorvansBinaryDir() / "tools" / "treebuilder").string() + "' " + c.arguments + " 2>&1";
+            SanitizerProgramEnvironment() + "'" + (KorvansBinaryDir() / "tools" / "treebuilder").string() + "' " +
+            c.arguments + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;

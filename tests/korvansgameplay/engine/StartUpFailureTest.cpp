@@ -49,11 +49,13 @@ RunResult RunClient(const ConfigTestTree& tree, const std::string& environment =
     // A display is named, as on a desktop: under the offscreen driver the
     // message boxes of a failure must still not wait for anyone. A client
     // that has not ended after 120 s is stopped with SIGABRT, on which the
-    // sanitizer build prints the stack it was waiting in.
+    // sanitizer build prints the stack it was waiting in. The thread
+    // sanitizer build's client reads the test binaries' suppressions.
     const std::string command = "cd '" + tree.Game().string() +
                                 "' && DISPLAY=\"${DISPLAY:-:0}\" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
                                 "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_abort=1\" " +
-                                environment + " timeout -s ABRT -k 10 120 ./orvans S000R000 2>&1";
+                                SanitizerProgramEnvironment() + environment +
+                                " timeout -s ABRT -k 10 120 ./orvans S000R000 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[1024];
@@ -119,6 +121,7 @@ TEST(StartUpFailure, AMissingAndABrokenEffectFileAreLeftOutAndTheRunGoesOn) {
     tree.Write("RiriData/ClientSide1/HLSL/PP_ColorSaturation.fx",
                {'@', 't', 'e', 'c', 'h', 'n', 'i', 'q', 'u', 'e', '\n', '@', 'p', 'a', 's', 's', ' ', 'P', '\n'});
     const RunResult run = RunClient(tree);
+    EXPECT_EQ(SanitizerErrors(run.output), "") << run.output;
     EXPECT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.code, 0) << run.output;
     const std::string log = LogText(tree);
@@ -161,6 +164,7 @@ TEST(StartUpFailure, AnOffscreenStartLaunchesNoBusAndKeepsADamagedOptionFile) {
     std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
     const RunResult run =
         RunClient(tree, "PATH=\"" + bin.string() + ":$PATH\" env -u DBUS_SESSION_BUS_ADDRESS -u DBUS_SYSTEM_BUS_ADDRESS");
+    EXPECT_EQ(SanitizerErrors(run.output), "") << run.output;
     EXPECT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_FALSE(std::filesystem::exists(mark)) << "the session bus was launched";
@@ -237,6 +241,7 @@ TEST(StartUpFailure, DamagedTreesStopWithAMessageNamingTheFileAndExitCleanly) {
         ASSERT_TRUE(tree.Exists("EngineResource/Font/wqy-microhei.ttc"));
         c.damage(tree);
         const RunResult run = RunClient(tree);
+        EXPECT_EQ(SanitizerErrors(run.output), "") << run.output;
         EXPECT_TRUE(run.exited) << run.output;
         EXPECT_EQ(run.code, 1) << run.output;
         for (const std::string& text : c.shown) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;

@@ -831,6 +831,9 @@ TEST_P(PlayedSessionTest, ThePlayedSessionPasses) {
     // leak with a frame of ours counts.
     scale += std::string(kSanitizerLeakCheckEnvironment) + " ";
 #endif
+    // The thread sanitizer build's programs read the test binaries'
+    // suppressions.
+    scale += SanitizerProgramEnvironment();
     const std::string command = scale + "'" + (KorvansSourceDir() / "tools" / "session" / "run-session").string() +
                                 "' --build '" + KorvansBinaryDir().string() + "' --tree '" + tree.string() + "' '" +
                                 (KorvansSourceDir() / "tools" / "session" / (std::string(c.session) + ".session")).string() +

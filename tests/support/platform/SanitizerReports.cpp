@@ -1,5 +1,7 @@
 #include "SanitizerReports.h"
 
+#include "TestPaths.h"
+
 std::string LeakRecordsOfOurs(const std::string& output) {
     // Frames of ours always carry a file name (every target keeps line
     // tables). A frame without one is not counted even when it names a
@@ -26,14 +28,27 @@ std::string LeakRecordsOfOurs(const std::string& output) {
     return ours;
 }
 
+std::string SanitizerProgramEnvironment() {
+#ifdef KORVANS_TEST_TSAN
+    // The sanitizer's option parser takes a quoted value, so the file's
+    // path may hold spaces (not a quote).
+    return "TSAN_OPTIONS=\"${TSAN_OPTIONS:+$TSAN_OPTIONS }suppressions='" +
+           (KorvansSourceDir() / "tools" / "sanitize" / "tsan.supp").string() + "'\" ";
+#else
+    return std::string();
+#endif
+}
+
 std::string SanitizerErrors(const std::string& output) {
     std::string found;
-    for (size_t at = output.find("ERROR: AddressSanitizer"); at != std::string::npos;
-         at = output.find("ERROR: AddressSanitizer", at + 1)) {
-        const size_t summary = output.find("SUMMARY: ", at);
-        const size_t end = summary == std::string::npos ? std::string::npos : output.find('\n', summary);
-        found += output.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
-    }
+    // A report from its first line to the end of its summary line (or of
+    // the output, when it was cut short).
+    for (const char* head : {"ERROR: AddressSanitizer", "WARNING: ThreadSanitizer"})
+        for (size_t at = output.find(head); at != std::string::npos; at = output.find(head, at + 1)) {
+            const size_t summary = output.find("SUMMARY: ", at);
+            const size_t end = summary == std::string::npos ? std::string::npos : output.find('\n', summary);
+            found += output.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        }
     for (size_t at = output.find("runtime error:"); at != std::string::npos; at = output.find("runtime error:", at + 1)) {
         const size_t begin = output.rfind('\n', at);
         const size_t end = output.find('\n', at);
