@@ -374,7 +374,7 @@ int KPlayerBase::GetDollEquip_Login(int32_t position, const uint8_t*& out) const
     out = nullptr;
     if (position < 0 || position >= kLoginDollPositions) return -1;
     out = m_abyLoginDollEquip[position];
-    return CCompItemData::GetItemID(out) ? 100 : 101;
+    return SPLAYERITEM::ReadItemID(out) ? 100 : 101;
 }
 
 int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int32_t check) {
@@ -394,7 +394,7 @@ int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int
 int KPlayerBase::SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check) {
     if (!compact) return -1;
     CCompItemData record;
-    record.FromCompact(compact);
+    std::memcpy(record.Head().m_abyHead, compact, sizeof(SPLAYERITEM));
     return SetDollEquip(position, &record, check);
 }
 
@@ -699,7 +699,7 @@ void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const
     CLogManager* log = CLogManager::Instance();
     auto* mesh = dynamic_cast<KMeshActor*>(attachment >= 0 && attachment < kAttachSlots ? m_apAttachment[attachment]
                                                                                            : nullptr);
-    if (!record->m_oGrow) {
+    if (record->IsGrowWeaponEmpty()) {
         const uint16_t merge = record->GetMergeID();
         if (merge == 0) return;
         const SItemMergeData* row = nullptr;
