@@ -200,6 +200,9 @@ public:
     static constexpr int32_t kBaseRecordOffset = 612;
     static constexpr int32_t kLoginNameUnits = 17;  // offset 12 up to offset 46
     static constexpr int32_t kBackpackSlots = 140;
+    static constexpr int32_t kBackpackPageSlots = 20;
+    static constexpr int32_t kStorageSlots = 400;
+    static constexpr int32_t kStoragePageSlots = 40;
     static constexpr int32_t kStoragePages = 10;
     static constexpr int32_t kDollPositions = 17;
     static constexpr int32_t kLoginDollPositions = 14;
@@ -299,6 +302,7 @@ public:
     int S2CDNAInsInfo(CMessageReader& payload);
     // The item areas (the backpack's usable size); least form.
     int InitItem();
+    void DestroyItem();
 
     // ================= KPlayerBase_GamePlay_Model.cpp =================
     int BuildDefaultSkelMesh();

@@ -174,10 +174,18 @@ void KPlayerBase::RefreshLifeSkillData() {
 
 // ---------------------------------------------------------------- the login record
 
+// The main player's item areas (a second call keeps them and re-owns them).
 int KPlayerBase::InitItem() {
     m_nBackpackSize = kBackpackSlots;
-    m_nStorageSize = 400;
+    m_nStorageSize = kStorageSlots;
+    GetItemAreaMain()->SetOwner(0, this);
+    GetStorageArea()->SetOwner(1, this);
     return 0;
+}
+
+void KPlayerBase::DestroyItem() {
+    m_pItemAreaMain.reset();
+    m_pStorageArea.reset();
 }
 
 int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {

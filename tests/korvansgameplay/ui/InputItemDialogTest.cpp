@@ -129,7 +129,7 @@ protected:
         guild->m_aGuildDonate[0] = {kDonateItem, 0};
         guild->m_aMemberDonate[0] = {kDonateItem, 0};
 
-        m_pMain->GetItemAreaMain()->SetTotalSize(40);
+        m_pMain->GetItemAreaMain()->SetMaxArea(40);
         m_pMain->GetItemAreaMain()->PutItem(3, kDonateItem, 5, 77);
         m_pMain->GetItemAreaMain()->PutItem(4, kDonateItem, 1);
         m_MainScope.Set(m_pMain.get());
