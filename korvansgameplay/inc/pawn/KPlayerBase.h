@@ -99,6 +99,17 @@ struct SLifeSkillEntry {
 
 // One item cool-down of the login tail, kept as it came.
 // One item cooling down: its id and the seconds it has left.
+// One entry of the player's time-limit ticket list (8 bytes, as the
+// messages carry it): the backpack slot (global index) of the ticket item
+// and the minute the ticket ends.
+struct STimeLimitTicketData {
+    uint16_t wBackpackIndex = 0;
+    uint16_t wSpare = 0;
+    uint32_t dwEndMinute = 0;
+    bool operator==(const STimeLimitTicketData&) const = default;
+};
+static_assert(sizeof(STimeLimitTicketData) == 8);
+
 struct SItemCoolDownEntry {
     uint32_t dwItemID = 0;
     float fRemainTime = 0.0f;
@@ -1003,6 +1014,14 @@ public:
     int S2CUpdateAllPaymentUnbind(CMessageReader& message);
     int S2CPaymentUnbindResult(CMessageReader& message);
     int S2CUpdateTimeLimitTicket(CMessageReader& message);
+    // The time-limit ticket list: the entry at an index (null outside the
+    // list); an added entry's backpack item takes its index (0, or -1 when
+    // the entry is null or its slot holds no item).
+    const STimeLimitTicketData* GetTimeLimitTicketData(int32_t index) const {
+        return index >= 0 && index < m_vecTimeLimitTicket.Count() ? &m_vecTimeLimitTicket[index] : nullptr;
+    }
+    int AddTimeLimitTicketData(const STimeLimitTicketData* entry);
+    KVector<STimeLimitTicketData> m_vecTimeLimitTicket;
     int S2CUpdateAllTimeLimitTicket(CMessageReader& message);
     int S2CUpdateGuildCapeData(CMessageReader& message);
     int S2CUpdateAllGuildCapeData(CMessageReader& message);
