@@ -183,6 +183,9 @@ public:
     // debug line while debug output is on.
     static void SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set);
     static int32_t GetPlayerItem_DynamicFlag(const CCompItemData* record, int32_t flag);
+    // 1 when the doll's positions 6 and 8 both hold known items of classes
+    // 0-15, else 0 (also for a null player).
+    static int32_t IsPlayerAttachTwoHandWeapon(KPlayerBase* player);
 
     // ---- what the loaded tables answer elsewhere ----
     // A successful Init installs them, Destroy removes them: the character

@@ -358,7 +358,9 @@ public:
     int SetWeaponAttr(uint32_t itemId);
     const SWEAPONATTR* GetWeaponAttr() const { return m_pWeaponAttr; }
     // The weapon's motion set (one-hand 1, two-hand 2, none 0).
-    int32_t GetItemMotion(uint32_t key) const;
+    // The weapon motion kind of an item by its class (0 for an unknown item).
+    int32_t GetItemMotion(uint32_t key);
+    int32_t m_bTempEquip = 0;  // the temporary-equipment flag (class 0 then moves as two-handed)
     int AttachGatherEquip(uint32_t itemId);
     int DeteachGatherEquip(uint32_t itemId);
     int IsAttachGatherEquip(uint32_t itemId) const;

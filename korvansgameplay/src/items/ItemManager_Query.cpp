@@ -8,6 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
+#include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -297,6 +298,17 @@ int32_t CItemManager::GetEquipDurabilityType(const CCompItemData* itemRecord) co
 int32_t CItemManager::GetEquipPicShowType(const CCompItemData* itemRecord) const {
     if (!itemRecord) return 0;
     return GetEquipPicShowType(itemRecord->GetItemID(), itemRecord->GetEndurance());
+}
+
+int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
+    if (!player || !Exists()) return 0;
+    for (int32_t position : {6, 8}) {
+        CCompItemData* record = nullptr;
+        if (player->GetDollEquip(position, record) != 100 || !record) return 0;
+        const SITEMATTR* attr = nullptr;
+        if (Instance()->GetItemData(record->GetItemID(), attr) != 0 || !attr || attr->wClassify > 15) return 0;
+    }
+    return 1;
 }
 
 void CItemManager::SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set) {

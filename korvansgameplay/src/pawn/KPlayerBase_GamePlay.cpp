@@ -174,29 +174,6 @@ void KPlayerBase::RefreshLifeSkillData() {
 
 // ---------------------------------------------------------------- the login record
 
-// The main player's item areas (a second call keeps them and re-owns them).
-int KPlayerBase::InitItem() {
-    m_nBackpackSize = kBackpackSlots;
-    m_nStorageSize = kStorageSlots;
-    GetItemAreaMain()->SetOwner(0, this);
-    GetStorageArea()->SetOwner(1, this);
-    return 0;
-}
-
-int KPlayerBase::AddTimeLimitTicketData(const STimeLimitTicketData* entry) {
-    if (!entry) return -1;
-    CCompItemData* item = nullptr;
-    if (GetItemAreaMain()->GetItemByIdx(entry->wBackpackIndex, item) != 0 || !item) return -1;
-    m_vecTimeLimitTicket.PushBack(*entry);
-    item->nTimeLimitTicketIdx = m_vecTimeLimitTicket.Count() - 1;
-    return 0;
-}
-
-void KPlayerBase::DestroyItem() {
-    m_pItemAreaMain.reset();
-    m_pStorageArea.reset();
-}
-
 int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();

@@ -444,15 +444,6 @@ void KPlayerBase::UpdateTempEquipState(int32_t position, uint32_t itemId, int32_
     K_GUARD_END(u"KPlayerBase::UpdateTempEquipState")
 }
 
-int32_t KPlayerBase::GetItemMotion(uint32_t key) const {
-    const SITEMATTR* attr = nullptr;
-    if (!LookupItem(key, attr)) return 0;
-    switch (attr->wClassify) {
-        case 3: case 4: case 5: case 7: case 9: case 12: case 13: return 2;
-        default: return attr->wClassify < 16 ? 1 : 0;
-    }
-}
-
 int KPlayerBase::SetWeaponAttr(uint32_t itemId) {
     K_GUARD_BEGIN
     const uint32_t key = itemId ? itemId : 62000u + m_byCharType;
