@@ -206,7 +206,7 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
     else if (kind == 2 && count < 0) id = 50038;
     else if (kind == 2 && count > 0) id = 3, shown = count;
     if (id == 0 || !CStringInfoManager::Exists()) return 0;
-    if (CChatManager::Exists()) CChatManager::Instance()->m_PendingItemPack = pack;
+    if (CChatManager::Exists()) CChatManager::Instance()->SetPendingItemLink(pack);
     if (id == 50038)
         CStringInfoManager::Instance()->ShowGameMessage(id, u"\\T\\");
     else
