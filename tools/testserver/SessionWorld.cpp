@@ -58,23 +58,23 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uin
 }
 
 std::vector<uint8_t> SessionWorld::GameClock(uint32_t minute) {
-    std::vector<uint8_t> payload(4, 0);
-    for (int i = 0; i < 4; ++i) payload[size_t(i)] = uint8_t(minute >> (8 * i));
+    // Payload offset 4: the passed minute (0-3 unset).
+    std::vector<uint8_t> payload(8, 0);
+    for (int i = 0; i < 4; ++i) payload[size_t(4 + i)] = uint8_t(minute >> (8 * i));
     return WorldMessage(73, 4, payload);
 }
 
 std::vector<uint8_t> SessionWorld::ItemNotice(uint8_t kind, int32_t count, uint32_t itemId) {
-    // Message offsets: 4 the kind, 12 the count, 16 the item's head (id,
-    // count 1) and its field count 0.
-    std::vector<uint8_t> payload(29, 0);
-    payload[0] = kind;
-    for (int i = 0; i < 4; ++i) payload[size_t(8 + i)] = uint8_t(uint32_t(count) >> (8 * i));
-    payload[12] = uint8_t(itemId);
-    payload[13] = uint8_t(itemId >> 8);
-    payload[14] = uint8_t((itemId >> 16) & 1);
-    payload[15] = 1;
-    if (itemId & 0x20000) payload[17] = 0x40;
-    payload[28] = 0;
+    // Payload offsets: 4 the kind, 12 the count, 16 the item's head (id,
+    // count 1), 32 its field count 0.
+    std::vector<uint8_t> payload(33, 0);
+    payload[4] = kind;
+    for (int i = 0; i < 4; ++i) payload[size_t(12 + i)] = uint8_t(uint32_t(count) >> (8 * i));
+    payload[16] = uint8_t(itemId);
+    payload[17] = uint8_t(itemId >> 8);
+    payload[18] = uint8_t((itemId >> 16) & 1);
+    payload[19] = 1;
+    if (itemId & 0x20000) payload[21] = 0x40;
     return WorldMessage(46, 47, payload);
 }
 

@@ -119,15 +119,16 @@ TEST_F(PlayerItemServicesTest, TheWeaponMotionKindFollowsTheItemClass) {
 
 // A 46/47 notice of item 1001 (head only) with kind and count.
 std::vector<uint8_t> Notice(uint8_t kind, int32_t count, size_t size = 40) {
-    std::vector<uint8_t> m(size, 0);
+    std::vector<uint8_t> m(size < 33 ? 33 : size, 0);
     m[4] = kind;
     StoreLe<int32_t>(m.data() + 12, count);
-    if (size >= 33) {
+    {
         m[16] = 0xE9;  // item 1001
         m[17] = 0x03;
         m[19] = 1;
         m[32] = 0;  // no fields
     }
+    m.resize(size);
     return m;
 }
 

@@ -519,7 +519,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ((std::vector<uint8_t>(entered.replies[4].begin(), entered.replies[4].begin() + 4)),
               (std::vector<uint8_t>{9, 0, 7, eSpawnActor_NPCMonster}));  // the wolf
     // The game clock: 73/4 with the minute at payload offset 4.
-    EXPECT_EQ(entered.replies[5], (std::vector<uint8_t>{9, 0, 73, 4, 0x40, 0x54, 0x89, 0x00}));
+    EXPECT_EQ(entered.replies[5], (std::vector<uint8_t>{9, 0, 73, 4, 0, 0, 0, 0, 0x40, 0x54, 0x89, 0x00}));
     EXPECT_EQ(testserver::SessionWorld::kSampleGameMinute, 0x00895440u);
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
@@ -594,11 +594,12 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     // Then the loot's notice: 46/47 kind 0, count 1, the head of item 1001
     // (count 1) and no fields.
     const std::vector<uint8_t>& loot = fight.replies.back();
-    ASSERT_EQ(loot.size(), 33u);
-    EXPECT_EQ((std::vector<uint8_t>(loot.begin(), loot.begin() + 5)), (std::vector<uint8_t>{9, 0, 46, 47, 0}));
-    EXPECT_EQ(loot[12], 1);
-    EXPECT_EQ((std::vector<uint8_t>(loot.begin() + 16, loot.begin() + 20)), (std::vector<uint8_t>{0xE9, 0x03, 0, 1}));
-    EXPECT_EQ(loot[32], 0);
+    ASSERT_EQ(loot.size(), 4u + 33u);
+    EXPECT_EQ((std::vector<uint8_t>(loot.begin(), loot.begin() + 4)), (std::vector<uint8_t>{9, 0, 46, 47}));
+    EXPECT_EQ(loot[4 + 4], 0);
+    EXPECT_EQ(loot[4 + 12], 1);
+    EXPECT_EQ((std::vector<uint8_t>(loot.begin() + 4 + 16, loot.begin() + 4 + 20)), (std::vector<uint8_t>{0xE9, 0x03, 0, 1}));
+    EXPECT_EQ(loot[4 + 32], 0);
     // A dead wolf is hunted and fought no more.
     EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());
     EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());
