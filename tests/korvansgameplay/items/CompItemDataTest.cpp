@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameScopes.h"
+#include "GameTestFixture.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 
@@ -204,6 +205,86 @@ TEST(CompItemDataTest, IdentifyRangesAreBitExact) {
         EXPECT_EQ(maximum, c.maximum);
         EXPECT_EQ(r.m_nLastRangePercentLo, c.lo);
         EXPECT_EQ(r.m_nLastRangePercentHi, c.hi);
+    }
+}
+
+// ---------------------------------------------------------------- identification with the tables
+
+// Weapons 700 (rank 3), 701 (rank 4), 702 (rank 10); 703 class 111 rank 3;
+// 704 without an equipment row; 705 class 200.
+class CompItemDataTableTest : public GameTestFixture {
+public:
+    ~CompItemDataTableTest() noexcept override {}
+
+protected:
+    CompItemDataTableTest() {
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(800);
+        m_pItems->m_arrpEquipmentAttr.resize(800);
+        struct Row {
+            uint32_t id;
+            uint16_t cls;
+            int rank;  // -1: no equipment row
+        } const rows[] = {{700, 0, 3}, {701, 5, 4}, {702, 0, 10}, {703, 111, 3}, {704, 0, -1}, {705, 200, 1}};
+        for (const Row& r : rows) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = r.id;
+            attr->wClassify = r.cls;
+            m_pItems->m_arrpItemAttr[r.id] = std::move(attr);
+            if (r.rank < 0) continue;
+            auto equip = std::make_unique<SEQUIPMENTATTR>();
+            equip->unItemID = r.id;
+            equip->byEquipRank = uint8_t(r.rank);
+            equip->nAttack1 = 0x10005;  // cut to 16 bits: 5
+            equip->nAttack2 = 7;
+            equip->nDefence1 = 2;
+            equip->nDefence2 = 3;
+            equip->nMaxHole = 4;
+            equip->vecAddOn = {{11, 30}, {47, 9}};
+            m_pItems->m_arrpEquipmentAttr[r.id] = std::move(equip);
+        }
+    }
+    CItemManager* m_pItems = nullptr;
+};
+
+TEST_F(CompItemDataTableTest, HoleCapacityRangesByRankAndClass) {
+    struct Case {
+        uint32_t item;
+        int32_t capacity;
+        int32_t result, minimum, maximum;
+    } const cases[] = {
+        {700, 3, 0, 3, 4}, {700, 0, 0, 1, 4}, {701, 3, 0, 3, 5}, {703, 3, 0, 0, 0},
+        {702, 3, -1, 0, 0}, {704, 3, -1, 0, 0}, {999, 3, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        CCompItemData r;
+        r.SetItemID(c.item);
+        int32_t minimum = 9, maximum = 9;
+        EXPECT_EQ(r.GetEquipCapRangeValue_CanPunchHold(c.capacity, minimum, maximum), c.result);
+        EXPECT_EQ(minimum, c.minimum);
+        EXPECT_EQ(maximum, c.maximum);
+    }
+}
+
+TEST_F(CompItemDataTableTest, AnEquipmentIsIdentifiedOnceItsValuesLeaveTheTable) {
+    CCompItemData r;
+    r.SetItemID(700);
+    ASSERT_EQ(r.SetupEquipmentDefaultValue(), 0);
+    EXPECT_EQ(r.GetEquipInfo_AdditiveValue(0), 5);
+    EXPECT_EQ(r.GetEquipInfo_AdditiveValue(4), 4);
+    EXPECT_EQ(r.GetEquipInfo_AdditiveDataCount(), 2);
+    EXPECT_EQ(r.SetupEquipmentDefaultValue(), -1) << "the block is there already";
+    EXPECT_EQ(r.IsItemEverIdentified(), 0);
+    r.pEquipInfo->vecAdditive[1].dwValue = 10;
+    EXPECT_EQ(r.IsItemEverIdentified(), 1);
+    r.pEquipInfo->vecAdditive[1].dwValue = 9;
+    r.SetEquipInfo_AdditiveValue(3, 4);
+    EXPECT_EQ(r.IsItemEverIdentified(), 1);
+    for (uint32_t id : {704u, 705u, 999u}) {
+        CCompItemData other;
+        other.SetItemID(id);
+        EXPECT_EQ(other.SetupEquipmentDefaultValue(), -1) << id;
     }
 }
 

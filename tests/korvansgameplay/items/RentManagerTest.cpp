@@ -16,6 +16,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/RentManager.h"
+#include "MessageWriter.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -115,6 +116,37 @@ TEST_F(RentManagerTest, TheClockAddsTheTickedTimeToTheServersMinute) {
     // The top of the range.
     m_pRent->SetNowPassedMinute(0xFFFFFFFFu);
     EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0xFFFFFFFFu);
+}
+
+// 73/4 sets the clock with the u32 at payload offset 4, only while the main
+// player exists.
+TEST_F(RentManagerTest, TheServersMinuteArrivesOnlyAfterTheSpawn) {
+    class LiveMainPlayer : public KPlayerBase {
+    public:
+        LiveMainPlayer() {
+            m_bDestroyed = 0;
+            m_bMainPlayer = 1;
+        }
+        ~LiveMainPlayer() noexcept(false) override { m_bDestroyed = 1; }
+    };
+    auto clock = [this](uint32_t minute) {
+        CMessageWriter payload;
+        payload.WriteU32(0);
+        payload.WriteU32(minute);
+        return Dispatch(73, 4, payload);
+    };
+    MainPlayerScope none(nullptr);
+    EXPECT_EQ(clock(7000), -1);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0u) << "dropped before the spawn";
+    LiveMainPlayer main;
+    MainPlayerScope spawned(&main);
+    EXPECT_EQ(clock(0x89ABCDEFu), 0);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0x89ABCDEFu);
+    CMessageWriter shortPayload;
+    shortPayload.WriteU32(0);
+    shortPayload.WriteU16(5);
+    EXPECT_EQ(Dispatch(73, 4, shortPayload), -1);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0x89ABCDEFu);
 }
 
 TEST_F(RentManagerTest, TheShownStorageRefreshesOnceAMinute) {
