@@ -52,7 +52,30 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uin
         out.push_back(UpdatePawnInfo(kWolfId, 3, 20 - 10 * blow));
     }
     out.push_back(UpdatePawnInfo(kWolfId, 14, 0));
+    // The wolf's loot: a notice of the gained item with its link (46/47).
+    out.push_back(ItemNotice(0, 1, kLootItemId));
     return out;
+}
+
+std::vector<uint8_t> SessionWorld::GameClock(uint32_t minute) {
+    // Payload offset 4: the passed minute (0-3 unset).
+    std::vector<uint8_t> payload(8, 0);
+    for (int i = 0; i < 4; ++i) payload[size_t(4 + i)] = uint8_t(minute >> (8 * i));
+    return WorldMessage(73, 4, payload);
+}
+
+std::vector<uint8_t> SessionWorld::ItemNotice(uint8_t kind, int32_t count, uint32_t itemId) {
+    // Payload offsets: 4 the kind, 12 the count, 16 the item's head (id,
+    // count 1), 32 its field count 0.
+    std::vector<uint8_t> payload(33, 0);
+    payload[4] = kind;
+    for (int i = 0; i < 4; ++i) payload[size_t(12 + i)] = uint8_t(uint32_t(count) >> (8 * i));
+    payload[16] = uint8_t(itemId);
+    payload[17] = uint8_t(itemId >> 8);
+    payload[18] = uint8_t((itemId >> 16) & 1);
+    payload[19] = 1;
+    if (itemId & 0x20000) payload[21] = 0x40;
+    return WorldMessage(46, 47, payload);
 }
 
 std::vector<uint8_t> SessionWorld::WarpAnswer(uint64_t mainId) {
@@ -101,6 +124,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // game-master commands of the chat line ("!GameInfo") act.
             if (m_options.gmLevel > 0) reaction.replies.push_back(GMLevel(id, uint8_t(m_options.gmLevel)));
             reaction.replies.push_back(SampleWolf());
+            // The game clock (73/4: the passed minute at payload offset 4).
+            reaction.replies.push_back(GameClock(kSampleGameMinute));
         }
         return reaction;
     }

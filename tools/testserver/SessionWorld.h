@@ -79,6 +79,12 @@ public:
     static constexpr float kWarpX = -200.0f;
     static constexpr float kWarpY = 100.0f;
     static std::vector<uint8_t> WarpAnswer(uint64_t mainId);
+    // The game clock at spawn (73/4): 2025-02-10 00:00.
+    static constexpr uint32_t kSampleGameMinute = 9000000;
+    static std::vector<uint8_t> GameClock(uint32_t minute);
+    // The item notice of the wolf's loot (46/47, kind 0): the Traveller's Sword.
+    static constexpr uint32_t kLootItemId = 1001;
+    static std::vector<uint8_t> ItemNotice(uint8_t kind, int32_t count, uint32_t itemId);
     // The answers to a logout request (3/0, the reason in byte 5): at once a
     // count-down's start (or a cancel's confirmation, or the refusal), and
     // in 'countDownEnd' the count-down's end, sent when it has run.

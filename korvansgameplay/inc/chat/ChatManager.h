@@ -138,6 +138,11 @@ public:
     // An item link waiting to be put into the next shown line.
     bool HasPendingItemLink() const { return m_bPendingItemLink != 0; }
     void ClearPendingItemLink() { m_bPendingItemLink = 0; }
+    // An item link that a game message (46/47) brings for its next line.
+    void SetPendingItemLink(const SChatItemPack& pack) {
+        m_PendingItemPack = pack;
+        m_bPendingItemLink = 1;
+    }
 
     // The item table's answers (null hooks: no item link is accepted).
     static void SetItemLinkHooks(const SItemLinkHooks& hooks);

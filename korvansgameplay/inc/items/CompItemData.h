@@ -1,129 +1,303 @@
 #pragma once
-// CCompItemData: the operations on the 80-byte item record.
+// CCompItemData: the record of one concrete item (a backpack, storage or
+// guild-storage slot, the equipment doll, mail, trade, stall, auction, a chat
+// item link).
 //
-// The least form: only the accessors that the tables' readers of the merge
-// value, the durability queries and the chat's item-link reader need; the
-// record's other operations come with the item records. Every accessor
-// takes the record's bytes (little-endian) and answers 0 for null.
+// Three parts:
+// - the head SPLAYERITEM, 16 bytes in the packed little-endian layout that
+//   messages carry unchanged; its bits are set by byte operations;
+// - the extension part: bind owner, rent block, dye colours, merge value,
+//   own endurance maximum, sockets, additive values, grow-weapon block and
+//   extended merge list (the server sends it in the tagged form that
+//   Unpack_New3 reads);
+// - bookkeeping: whether the extension part is still to be fetched, and five
+//   indexes into per-player lists that other messages fill.
 //
-// The record begins with its 16-byte head: the item id in bits 0-16 of the
-// word at byte 0 plus bit 6 of byte 5 (bit 17), the stack count at byte 3,
-// the endurance in the low 10 bits of the 16-bit word at byte 4.
+// The record owns its five optional blocks; copies are deep, Clear and
+// ClearExtension keep allocated blocks and only empty them.
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
-class CCompItemData {
-public:
-    // ---- one record (the doll equipment of a player pawn) ----
-    // A growing weapon's block: its growth level and second grow byte.
-    struct SGrowBlock {
-        uint8_t byGrowLevel = 0;
-        uint8_t bySecond = 0;
-        bool operator==(const SGrowBlock&) const = default;
-    };
-    // The empty state: count 1 (first word 0x01000000), the rest zero.
-    CCompItemData() { Reset(); }
-    void Reset() {
-        std::memset(m_abyRecord, 0, sizeof(m_abyRecord));
-        m_abyRecord[3] = 1;
-        m_oGrow.reset();
-    }
-    // From a 16-byte compact record: bytes 0-1 the id word, 2-5 the header
-    // bytes, 6-7 the merge id, 8-15 the next two words.
-    void FromCompact(const uint8_t compact[16]) {
-        Reset();
-        std::memcpy(m_abyRecord, compact, 6);
-        m_abyRecord[32] = compact[6];
-        m_abyRecord[33] = compact[7];
-        std::memcpy(m_abyRecord + 8, compact + 8, 8);
-    }
-    uint32_t GetItemID() const { return GetItemID(m_abyRecord); }
-    // Stores an 18-bit item id (bits 0-16 in the first word, bit 17 in byte 5).
-    void SetItemID(uint32_t id) {
-        m_abyRecord[0] = uint8_t(id);
-        m_abyRecord[1] = uint8_t(id >> 8);
-        m_abyRecord[2] = uint8_t((m_abyRecord[2] & 0xFE) | ((id >> 16) & 1));
-        m_abyRecord[5] = uint8_t((m_abyRecord[5] & 0xBF) | ((id & 0x20000u) ? 0x40 : 0));
-    }
-    uint16_t GetMergeID() const { return GetWord20(m_abyRecord); }
-    void SetMergeID(uint16_t merge) {
-        m_abyRecord[32] = uint8_t(merge);
-        m_abyRecord[33] = uint8_t(merge >> 8);
-    }
-    // 1 when the low 16 bits of the merge value are 0.
-    int IsMergeValueEmpty() const { return GetMergeID() == 0 ? 1 : 0; }
-    uint8_t GetDyeColor1() const { return m_abyRecord[28]; }
-    uint8_t GetDyeColor2() const { return m_abyRecord[29]; }
-    uint8_t GetDyeColor3() const { return m_abyRecord[30]; }
-    void SetDyeColor(uint8_t a, uint8_t b, uint8_t c) {
-        m_abyRecord[28] = a;
-        m_abyRecord[29] = b;
-        m_abyRecord[30] = c;
-    }
-    // The low 10 bits into the endurance bits, the other 6 kept.
-    void SetEndurance(int32_t value) {
-        const uint16_t word = uint16_t((m_abyRecord[4] | m_abyRecord[5] << 8) & ~0x3FF) | uint16_t(value & 0x3FF);
-        m_abyRecord[4] = uint8_t(word);
-        m_abyRecord[5] = uint8_t(word >> 8);
-    }
-    void SetSPlayerItemIdentifyFlag(int32_t on) {
-        m_abyRecord[5] = uint8_t(on ? (m_abyRecord[5] | 4) : (m_abyRecord[5] & ~4));
-    }
-    const uint8_t* Data() const { return m_abyRecord; }
-    uint8_t* Data() { return m_abyRecord; }
+#include "core/KVector.h"
 
-    uint8_t m_abyRecord[80];
-    std::optional<SGrowBlock> m_oGrow;  // present on a growing weapon
-
-    static constexpr int32_t kItemRecordSize = 80;
-    // The chat-link form: a 232-byte block with no 16-bit zero unit.
-    static constexpr int32_t kChatLinkSize = 232;
-
-    // The merge value: the unsigned 16-bit little-endian field at byte 32 of
-    // an item record (null gives 0).
-    static uint16_t GetWord20(const uint8_t* record) {
-        if (!record) return 0;
-        return uint16_t(record[32] | (uint16_t(record[33]) << 8));
-    }
-    // The 18-bit item id of a head (a record or a chat-link block).
-    static uint32_t GetItemID(const uint8_t* record) {
-        if (!record) return 0;
-        const uint32_t low = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2] & 0x01) << 16;
-        return low | ((record[5] & 0x40) ? 0x20000u : 0u);
-    }
-    // The current endurance (0-1023).
-    static int32_t GetEndurance(const uint8_t* record) {
-        if (!record) return 0;
-        return int32_t((record[4] | (uint32_t(record[5]) << 8)) & 0x3FF);
-    }
-    // Reads the item id out of a chat-link block of `length` bytes (at most
-    // 232) after walking its tagged fields as the decoder does: 0 with the
-    // id, or -1 for a length above 232, a field count byte of 0, a tag
-    // outside 1-10 or a field that runs past the length.
-    static int32_t ReadChatLinkItemID(const uint8_t* block, int32_t length, uint32_t& itemId);
-};
-
-// The 16-byte head of an item record, copied to and from messages unchanged:
-// item id bits 0-16 in the word at byte 0 (bit 17 is bit 6 of byte 5),
-// dynamic flags 1-7 in bits 1-7 of byte 2, the stack count at byte 3, the
-// endurance in bits 0-9 of the word at byte 4, the merge id at bytes 6-7.
+// ---------------------------------------------------------------- the head
+// byte 0-3: item id bits 0-16 in the low 17 bits of the word at byte 0;
+//           bits 1-7 of byte 2 are the dynamic flags 1-7; byte 3 the count
+// byte 4-5: endurance in bits 0-9, identify flag bit 10 (bit 2 of byte 5),
+//           reserved bits 11-13, item id bit 17 in bit 14 (bit 6 of byte 5),
+//           chat marker bit 15 (only inside the chat-link form)
+// byte 6-7: merge id of the main merge (0 = none)
+// byte 8-15: two reserved words, carried unchanged
 struct SPLAYERITEM {
     uint8_t m_abyHead[16] = {0, 0, 0, 1};
 
-    uint32_t GetItemID() const { return CCompItemData::GetItemID(m_abyHead); }
-    void SetItemID(uint32_t id) {
+    static constexpr uint32_t kMaxItemID = 0x3FFFF;
+
+    // The 18-bit id of a 16-byte head in memory (null gives 0).
+    static uint32_t ReadItemID(const uint8_t* head) {
+        if (!head) return 0;
+        const uint32_t low = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2] & 0x01) << 16;
+        return low | ((head[5] & 0x40) ? 0x20000u : 0u);
+    }
+    // The 10-bit endurance of a 16-byte head in memory (null gives 0).
+    static uint16_t ReadEndurance(const uint8_t* head) {
+        if (!head) return 0;
+        return uint16_t((head[4] | (uint32_t(head[5]) << 8)) & 0x3FF);
+    }
+
+    uint32_t GetItemID() const { return ReadItemID(m_abyHead); }
+    // Stores bits 0-16 and bit 17 of the id (cut to 18 bits); the dynamic
+    // flags and the other bits of byte 5 are kept. Returns the stored id.
+    uint32_t SetItemID(uint32_t id) {
+        id &= kMaxItemID;
         m_abyHead[0] = uint8_t(id);
         m_abyHead[1] = uint8_t(id >> 8);
         m_abyHead[2] = uint8_t((m_abyHead[2] & 0xFE) | ((id >> 16) & 1u));
         m_abyHead[5] = uint8_t((m_abyHead[5] & 0xBF) | ((id & 0x20000u) ? 0x40 : 0));
+        return id;
     }
     uint8_t GetCount() const { return m_abyHead[3]; }
     void SetCount(uint8_t count) { m_abyHead[3] = count; }
+    uint16_t GetEndurance() const { return ReadEndurance(m_abyHead); }
+    // The low 10 bits; the identify flag, id bit 17 and the rest stay.
+    void SetEndurance(uint16_t value) {
+        const uint16_t word = uint16_t((Word4() & ~0x3FFu) | (value & 0x3FFu));
+        SetWord4(word);
+    }
+    int32_t GetIdentifyFlag() const { return (m_abyHead[5] >> 2) & 1; }
+    void SetIdentifyFlag(int32_t on) { m_abyHead[5] = uint8_t(on ? (m_abyHead[5] | 0x04) : (m_abyHead[5] & ~0x04)); }
+    // Bit 15 of the endurance word: set only inside the chat-link form.
+    int32_t GetChatMarker() const { return (m_abyHead[5] >> 7) & 1; }
+    void SetChatMarker(int32_t on) { m_abyHead[5] = uint8_t(on ? (m_abyHead[5] | 0x80) : (m_abyHead[5] & 0x7F)); }
     uint16_t GetMergeID() const { return uint16_t(m_abyHead[6] | (uint16_t(m_abyHead[7]) << 8)); }
     void SetMergeID(uint16_t id) {
         m_abyHead[6] = uint8_t(id);
         m_abyHead[7] = uint8_t(id >> 8);
     }
+    // Dynamic flags 1-7 (bits 1-7 of byte 2); another number answers 0 and
+    // changes nothing.
+    int32_t GetDynamicFlag(int32_t n) const { return n >= 1 && n <= 7 ? (m_abyHead[2] >> n) & 1 : 0; }
+    void SetDynamicFlag(int32_t n, int32_t on) {
+        if (n < 1 || n > 7) return;
+        m_abyHead[2] = uint8_t(on ? (m_abyHead[2] | (1u << n)) : (m_abyHead[2] & ~(1u << n)));
+    }
+    // Bytes 8-15 as a signed 64-bit little-endian number (the key the grow
+    // results carry).
+    int64_t GetKey64() const {
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | m_abyHead[8 + i];
+        return int64_t(v);
+    }
+    bool operator==(const SPLAYERITEM&) const = default;
+
+private:
+    uint16_t Word4() const { return uint16_t(m_abyHead[4] | (uint16_t(m_abyHead[5]) << 8)); }
+    void SetWord4(uint16_t w) {
+        m_abyHead[4] = uint8_t(w);
+        m_abyHead[5] = uint8_t(w >> 8);
+    }
 };
-static_assert(sizeof(SPLAYERITEM) == 16);
+static_assert(sizeof(SPLAYERITEM) == 16, "the item head is 16 bytes");
+
+// ---------------------------------------------------------------- blocks
+// The rent block: empty when missing or all three words are 0.
+struct SITEMRENTDATA {
+    uint64_t n64RenterUID = 0;
+    uint32_t dwRentEnd = 0;
+    bool operator==(const SITEMRENTDATA&) const = default;
+};
+
+// One additive entry of the equipment block: attribute number and value.
+struct SEQUIPADDITIVE {
+    uint32_t dwAttr = 0;
+    uint32_t dwValue = 0;
+    bool operator==(const SEQUIPADDITIVE&) const = default;
+};
+
+// The equipment's additive values: base values 0-4 (first attack, second
+// attack, first defence, second defence, hole count) and up to ten further
+// additive entries.
+struct SEQUIPINFODATA {
+    uint16_t arrwBaseValue[5] = {};
+    KVector<SEQUIPADDITIVE> vecAdditive;
+};
+
+// An 8-byte pair of the grow block.
+struct SGROWPAIR {
+    uint32_t dwType = 0;
+    uint32_t dwValue = 0;
+    bool operator==(const SGROWPAIR&) const = default;
+};
+
+// The grow-weapon block. The grow tooltip reads the level, the first grow
+// byte (the lit stage marks), the experience, the talents, the attacks, the
+// bonus pairs and the stage bytes; the rest is stored, copied and sent.
+struct SGROWWEAPONDATA {
+    uint8_t byLev = 0;
+    uint8_t arrbyGrowAttr[5] = {};
+    uint32_t unExp = 0;
+    uint16_t wGrowAttr = 0;
+    KVector<uint16_t> vecwTalentID;
+    KVector<uint16_t> vecwGrowValue1;
+    uint16_t wPhyAtk1 = 0;
+    uint16_t wMagAtk2 = 0;
+    uint16_t wPhyAtk2 = 0;
+    uint16_t wMagAtk1 = 0;
+    int16_t wBefPhyAtk = 0;
+    int16_t wBefMagAtk = 0;
+    KVector<SGROWPAIR> vecoGrowPair1;
+    KVector<SGROWPAIR> vecoGrowPair2;
+    KVector<uint16_t> vecwGrowValue2;
+    KVector<uint16_t> vecoTalent_Rank;
+    KVector<uint16_t> vecwGrowValue3;
+    KVector<uint8_t> vecbyGrowValue;
+
+    // Every field 0, every list empty.
+    void Reset();
+    uint16_t GetPhyAtk() const { return uint16_t(wPhyAtk1 + wPhyAtk2); }
+    uint16_t GetMagAtk() const { return uint16_t(wMagAtk1 + wMagAtk2); }
+    bool operator==(const SGROWWEAPONDATA& other) const;
+};
+
+// One entry of the extended merge list: entry k is merge kind k.
+struct SEXTMERGEINFO {
+    uint16_t wMergeID = 0;
+    uint16_t wMergeValue = 0;
+};
+
+// ---------------------------------------------------------------- the record
+class CCompItemData {
+public:
+    CCompItemData() = default;
+    CCompItemData(const CCompItemData& other);
+    CCompItemData& operator=(const CCompItemData& other);
+    ~CCompItemData();
+
+    // The whole head to 0 with the count 1 (a reused slot keeps no id bit 17
+    // and no identify flag of its last item), then ClearExtension.
+    void Clear();
+    // Empties the extension part (blocks kept), bNeedReceiveDirty 1; the item
+    // state uid and the five list indexes stay.
+    void ClearExtension();
+
+    // ---- head
+    uint32_t GetItemID() const { return m_sHead.GetItemID(); }
+    uint32_t SetItemID(uint32_t id) { return m_sHead.SetItemID(id); }
+    uint8_t GetCount() const { return m_sHead.GetCount(); }
+    void SetCount(uint8_t count) { m_sHead.SetCount(count); }
+    uint16_t GetEndurance() const { return m_sHead.GetEndurance(); }
+    void SetEndurance(uint16_t value) { m_sHead.SetEndurance(value); }
+    int32_t GetSPlayerItemIdentifyFlag() const { return m_sHead.GetIdentifyFlag(); }
+    void SetSPlayerItemIdentifyFlag(int32_t on) { m_sHead.SetIdentifyFlag(on); }
+    uint16_t GetMergeID() const { return m_sHead.GetMergeID(); }
+    void SetMergeID(uint16_t id) { m_sHead.SetMergeID(id); }
+    void CopyHead(const CCompItemData& source) { m_sHead = source.m_sHead; }
+    void CopyHead(const SPLAYERITEM& source) { m_sHead = source; }
+    const SPLAYERITEM& Head() const { return m_sHead; }
+    SPLAYERITEM& Head() { return m_sHead; }
+
+    // ---- bind, rent, colours, merge, endurance maximum, item state
+    uint64_t GetUID() const { return n64BindUID; }
+    int32_t IsUIDEmpty() const { return n64BindUID == 0 ? 1 : 0; }
+    void SetRentData(const SITEMRENTDATA& rent);
+    int32_t IsRentDataEmpty() const;
+    uint64_t GetRentUID() const { return pRentData ? pRentData->n64RenterUID : 0; }
+    uint32_t GetRentEnd() const { return pRentData ? pRentData->dwRentEnd : 0; }
+    uint8_t GetDyeColor1() const { return arrbyColor[0]; }
+    uint8_t GetDyeColor2() const { return arrbyColor[1]; }
+    uint8_t GetDyeColor3() const { return arrbyColor[2]; }
+    void SetDyeColor(uint8_t r, uint8_t g, uint8_t b) {
+        arrbyColor[0] = r;
+        arrbyColor[1] = g;
+        arrbyColor[2] = b;
+    }
+    int32_t IsDyeColorEmpty() const { return (arrbyColor[0] | arrbyColor[1] | arrbyColor[2]) == 0 ? 1 : 0; }
+    uint16_t GetMergeValue() const { return wMergeValue; }
+    int32_t IsMergeValueEmpty() const { return wMergeValue == 0 ? 1 : 0; }
+    // Entry k of the extended merge list (created with MAXITEMMERGEKIND
+    // entries of (0, 0) when missing): 0 with the entry, -1 with null.
+    int32_t GetExtMergeInfo(int32_t kind, SEXTMERGEINFO** out);
+    uint16_t GetMaxEndurance() const { return wMaxEndurance; }
+    uint16_t GetItemStateUID() const { return wItemStateUID; }
+
+    // ---- sockets (at most 6 entries; 0xFFFE is an empty hole)
+    static constexpr int32_t kMaxMountStone = 6;
+    static constexpr uint16_t kEmptyHole = 0xFFFE;
+    void AddMountStone_StoneID(uint16_t stone);
+    int32_t GetMountStoneCount() const { return pvecwMountStone ? pvecwMountStone->Count() : 0; }
+    uint16_t GetMountStone_StoneID(int32_t index) const;
+    int32_t IsMountStoneEmpty() const { return GetMountStoneCount() == 0 ? 1 : 0; }
+    int32_t FindFirstMountStone() const;
+
+    // ---- additive values (at most 10 entries)
+    static constexpr int32_t kMaxAdditive = 10;
+    void SetEquipInfo_AdditiveValue(int32_t number, uint16_t value);
+    void AddEquipInfo_AdditiveData(const SEQUIPADDITIVE& entry);
+    uint16_t GetEquipInfo_AdditiveValue(int32_t number) const;
+    int32_t GetEquipInfo_AdditiveDataCount() const { return pEquipInfo ? pEquipInfo->vecAdditive.Count() : 0; }
+    int32_t GetEquipInfo_AdditiveData(int32_t index, const SEQUIPADDITIVE** out) const;
+    int32_t IsEquipInfoEmpty() const;
+
+    // ---- grow weapon, bookkeeping
+    SGROWWEAPONDATA* EnsureGrowWeapon();
+    int32_t IsGrowWeaponEmpty() const { return pGrowWeapon ? 0 : 1; }
+    uint32_t IsNeedReceiveDirty() const { return bNeedReceiveDirty; }
+    void SetNeedExtension(uint32_t on) { bNeedReceiveDirty = on; }
+    // The five per-player list indexes to -1 (a slot that is emptied).
+    void ResetListIndexes() {
+        nPaymentUnbindIdx = nTimeLimitTicketIdx = nSpecialListIdx = nForgeNameIdx = nLowerLevIdx = -1;
+    }
+
+    // ---- identification
+    int32_t SetupEquipmentDefaultValue();
+    int32_t IsItemEverIdentified() const;
+    int32_t GetEquipCapRangeValue(uint32_t attr, int32_t value, int32_t& minimum, int32_t& maximum) const;
+    int32_t GetEquipCapRangeValueByIdentifyQualityCard(uint32_t attr, int32_t value, int32_t& minimum, int32_t& maximum,
+                                                       int32_t card) const;
+    int32_t GetEquipCapRangeValueByIdentifyQualityCard_Ver2(uint32_t attr, int32_t value, int32_t& minimum,
+                                                            int32_t& maximum, int32_t card) const;
+    int32_t GetEquipCapRangeValue_CanPunchHold(int32_t capacity, int32_t& minimum, int32_t& maximum) const;
+    // The window percentages of the last range call (what the identify
+    // window receives).
+    mutable int32_t m_nLastRangePercentLo = 0;
+    mutable int32_t m_nLastRangePercentHi = 0;
+
+    // ---- wire forms
+    static constexpr int32_t kChatLinkSize = 232;
+    // The server form: optional 16-byte head, then a counted list of tagged
+    // fields. The bytes read, or -1 (unknown tag, a field past the length).
+    int32_t Unpack_New3(int32_t withHead, const uint8_t* buffer, int32_t length);
+    // The 232-byte chat-link form with no 16-bit zero unit, then a 16-bit
+    // zero at 232 (the buffer holds at least 234 bytes). The meaningful
+    // bytes, or -1.
+    int32_t PackInChat_New(uint8_t* buffer, int32_t limit) const;
+    int32_t UnpackInChat_New3(const uint8_t* buffer, int32_t length);
+
+    // The merge value of a record (null gives 0).
+    static uint16_t GetWord20(const CCompItemData* record) { return record ? record->wMergeValue : 0; }
+    static uint32_t GetItemID(const CCompItemData* record) { return record ? record->GetItemID() : 0; }
+    static uint16_t GetEndurance(const CCompItemData* record) { return record ? record->GetEndurance() : 0; }
+
+    // ---- fields, in order
+    SPLAYERITEM m_sHead;
+    uint64_t n64BindUID = 0;
+    SITEMRENTDATA* pRentData = nullptr;
+    uint8_t arrbyColor[3] = {};
+    uint16_t wMergeValue = 0;
+    uint16_t wMaxEndurance = 0;
+    KVector<uint16_t>* pvecwMountStone = nullptr;
+    SEQUIPINFODATA* pEquipInfo = nullptr;
+    uint16_t wItemStateUID = 0;
+    SGROWWEAPONDATA* pGrowWeapon = nullptr;
+    KVector<SEXTMERGEINFO*>* pvecpExtMergeInfo = nullptr;
+    uint32_t bNeedReceiveDirty = 1;
+    int32_t nPaymentUnbindIdx = -1;
+    int32_t nTimeLimitTicketIdx = -1;
+    int32_t nSpecialListIdx = -1;
+    int32_t nForgeNameIdx = -1;
+    int32_t nLowerLevIdx = -1;
+
+private:
+    void FreeBlocks();
+    void FreeExtMergeEntries();
+};

@@ -33,6 +33,8 @@
 #include "core/ManagerBase.h"
 #include "items/ItemRecords.h"
 
+class CCompItemData;
+
 class CU16TableReader;
 
 class KPlayerBase;
@@ -173,9 +175,17 @@ public:
     int32_t GetEquipDurabilityType(uint32_t itemId, int32_t endurance) const;
     int32_t GetEquipPicShowType(uint32_t itemId, int32_t endurance) const;
 
-    // Forms over an item record (CCompItemData's bytes): its id and endurance.
-    int32_t GetEquipDurabilityType(const uint8_t* itemRecord) const;
-    int32_t GetEquipPicShowType(const uint8_t* itemRecord) const;
+    // Forms over an item record: its head's id and endurance (null gives 0).
+    int32_t GetEquipDurabilityType(const CCompItemData* itemRecord) const;
+    int32_t GetEquipPicShowType(const CCompItemData* itemRecord) const;
+    // Dynamic flags 1-7 of an item's head: set (non-zero) or clear, and read
+    // (1 or 0). Another flag number changes nothing and answers 0, with a
+    // debug line while debug output is on.
+    static void SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set);
+    static int32_t GetPlayerItem_DynamicFlag(const CCompItemData* record, int32_t flag);
+    // 1 when the doll's positions 6 and 8 both hold known items of classes
+    // 0-15, else 0 (also for a null player).
+    static int32_t IsPlayerAttachTwoHandWeapon(KPlayerBase* player);
 
     // ---- what the loaded tables answer elsewhere ----
     // A successful Init installs them, Destroy removes them: the character

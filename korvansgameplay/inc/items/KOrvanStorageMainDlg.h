@@ -28,4 +28,9 @@ public:
     void OnCutItem4Real(int32_t index) { m_vecActions.push_back(SAction{eAction_Cut, index}); }
 
     std::vector<SAction> m_vecActions;
+
+    // Refreshes the rent times of the pages (the rent manager runs it once a
+    // minute while the window is shown); the least form counts the calls.
+    void UpdateStorage() { ++m_nStorageUpdates; }
+    int32_t m_nStorageUpdates = 0;
 };

@@ -1,43 +1,75 @@
 #pragma once
-// CRentManager: the rented items (ticked every second).
+// CRentManager: the game clock and the states of rented items, time-limit
+// tickets and rented services (ticked every second by the manager
+// registry's one-second wheel).
 //
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0). The time-limit tickets of the main player (filled by the
-// player's item messages once they are applied) answer the ticket state
-// and the remaining minutes the put-an-item-in dialogs ask.
+// The clock counts game minutes since 2008-01-01 00:00: the server sets the
+// minute (73/4) and the client adds the frame time it is ticked with. The
+// calendar is plain arithmetic from that day (every fourth year a leap year,
+// no century rule), never the C library's time functions.
+//
+// Rent states (ERENTSTATE): 0 not rented / no ticket / no record, 1 running,
+// 2 overdue, 3 no rent item, 4 error.
 #include <cstdint>
-#include <vector>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
+class CCompItemData;
 class KPlayerBase;
+
+// The calendar record (the C library's broken-down time's fields).
+struct SGameTm {
+    int tm_sec = 0;
+    int tm_min = 0;
+    int tm_hour = 0;
+    int tm_mday = 0;
+    int tm_mon = 0;   // 0-11
+    int tm_year = 0;  // years since 1900
+    int tm_wday = 0;  // 0 Sunday
+    int tm_yday = 0;
+    int tm_isdst = 0;
+    bool operator==(const SGameTm&) const = default;
+};
 
 class CRentManager : public CManagerBase, public KSingleton<CRentManager> {
     friend class KSingleton<CRentManager>;
 
 public:
-    int Init() override { return 0; }
-    void Tick(double, int32_t) override {}
+    static constexpr uint16_t kStorageDialogKind = 0x409;
 
-    // The minutes the server counts for the rented items (73/4).
-    void SetNowPassedMinute(int32_t minutes) { m_nNowPassedMinute = minutes; }
-    int32_t m_nNowPassedMinute = 0;
-    // One time-limit ticket of the player: its backpack place, item id,
-    // state (0 and 1 usable, 2 expired, 4 other) and remaining minutes.
-    struct STimeLimitTicket {
-        int32_t nBackpackIndex = 0;
-        uint32_t unItemID = 0;
-        int32_t nState = 0;
-        int32_t nRemainMinutes = -1;
-    };
-    // The ticket's state (0 without a record).
+    int Init() override { return 0; }
+    // Counts the frame time; once a minute the storage window, while it is
+    // shown, refreshes its rent times.
+    void Tick(double elapsedSeconds, int32_t) override;
+
+    // 0 is refused (a debug line while debug output is on).
+    void SetNowPassedMinute(uint32_t minute);
+    uint32_t GetNowPassedMinute() const;
+    uint32_t GetNowPassedHours() const { return GetNowPassedMinute() / 60u; }
+
+    static int TransHoursTotm(uint32_t hours, SGameTm& out);
+    static int TransMinuteTotm(uint32_t minutes, SGameTm& out);
+    int GetNowTimeTm(SGameTm& out) const { return TransMinuteTotm(GetNowPassedMinute(), out); }
+
+    // 1 when the item's rent counts in hours (rented for more than 48).
+    static int32_t IsRentItem4Hours(uint32_t itemId);
+    int32_t CheckRentState_PITEM(const KPlayerBase* player, const CCompItemData* item) const;
+    // The ticket of the backpack item at that global index, by the player's
+    // ticket list: 0 no ticket, 1 valid through its end minute, 2 expired,
+    // 4 error.
     int32_t CheckTimeLimitTicketState(const KPlayerBase* player, uint32_t itemId, int32_t backpackIndex) const;
-    // The remaining minutes of the ticket at a backpack place (-1: none).
-    int32_t GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t backpackIndex) const;
-    // The record of the ticket at a backpack place, or null.
-    const STimeLimitTicket* FindTimeLimitTicket(int32_t backpackIndex) const;
-    std::vector<STimeLimitTicket> m_vecTickets;
+    // Minutes left of the ticket at that index of the player's list, or -1.
+    int32_t GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t ticketIndex) const;
+
+    static void TransStartRentString(const SGameTm& tm, KBasicString& out);
+    // The current game date as a system chat line ("!ShowGameTime").
+    void ShowGameTime() const;
+
+    uint32_t m_unPassedMinute = 0;
+    float m_fMinuteTimer = 0.0f;
+    double m_dPassedSeconds = 0.0;
 
 private:
     CRentManager() = default;

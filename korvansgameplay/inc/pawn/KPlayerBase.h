@@ -99,6 +99,17 @@ struct SLifeSkillEntry {
 
 // One item cool-down of the login tail, kept as it came.
 // One item cooling down: its id and the seconds it has left.
+// One entry of the player's time-limit ticket list (8 bytes, as the
+// messages carry it): the backpack slot (global index) of the ticket item
+// and the minute the ticket ends.
+struct STimeLimitTicketData {
+    uint16_t wBackpackIndex = 0;
+    uint16_t wSpare = 0;
+    uint32_t dwEndMinute = 0;
+    bool operator==(const STimeLimitTicketData&) const = default;
+};
+static_assert(sizeof(STimeLimitTicketData) == 8);
+
 struct SItemCoolDownEntry {
     uint32_t dwItemID = 0;
     float fRemainTime = 0.0f;
@@ -200,6 +211,9 @@ public:
     static constexpr int32_t kBaseRecordOffset = 612;
     static constexpr int32_t kLoginNameUnits = 17;  // offset 12 up to offset 46
     static constexpr int32_t kBackpackSlots = 140;
+    static constexpr int32_t kBackpackPageSlots = 20;
+    static constexpr int32_t kStorageSlots = 400;
+    static constexpr int32_t kStoragePageSlots = 40;
     static constexpr int32_t kStoragePages = 10;
     static constexpr int32_t kDollPositions = 17;
     static constexpr int32_t kLoginDollPositions = 14;
@@ -299,6 +313,7 @@ public:
     int S2CDNAInsInfo(CMessageReader& payload);
     // The item areas (the backpack's usable size); least form.
     int InitItem();
+    void DestroyItem();
 
     // ================= KPlayerBase_GamePlay_Model.cpp =================
     int BuildDefaultSkelMesh();
@@ -343,7 +358,9 @@ public:
     int SetWeaponAttr(uint32_t itemId);
     const SWEAPONATTR* GetWeaponAttr() const { return m_pWeaponAttr; }
     // The weapon's motion set (one-hand 1, two-hand 2, none 0).
-    int32_t GetItemMotion(uint32_t key) const;
+    // The weapon motion kind of an item by its class (0 for an unknown item).
+    int32_t GetItemMotion(uint32_t key);
+    int32_t m_bTempEquip = 0;  // the temporary-equipment flag (class 0 then moves as two-handed)
     int AttachGatherEquip(uint32_t itemId);
     int DeteachGatherEquip(uint32_t itemId);
     int IsAttachGatherEquip(uint32_t itemId) const;
@@ -999,6 +1016,14 @@ public:
     int S2CUpdateAllPaymentUnbind(CMessageReader& message);
     int S2CPaymentUnbindResult(CMessageReader& message);
     int S2CUpdateTimeLimitTicket(CMessageReader& message);
+    // The time-limit ticket list: the entry at an index (null outside the
+    // list); an added entry's backpack item takes its index (0, or -1 when
+    // the entry is null or its slot holds no item).
+    const STimeLimitTicketData* GetTimeLimitTicketData(int32_t index) const {
+        return index >= 0 && index < m_vecTimeLimitTicket.Count() ? &m_vecTimeLimitTicket[index] : nullptr;
+    }
+    int AddTimeLimitTicketData(const STimeLimitTicketData* entry);
+    KVector<STimeLimitTicketData> m_vecTimeLimitTicket;
     int S2CUpdateAllTimeLimitTicket(CMessageReader& message);
     int S2CUpdateGuildCapeData(CMessageReader& message);
     int S2CUpdateAllGuildCapeData(CMessageReader& message);

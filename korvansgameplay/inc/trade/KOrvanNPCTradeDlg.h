@@ -35,6 +35,24 @@ public:
     }
     void SwitchBonusMode(int32_t mode) { m_nTradeMode = mode; }
 
+    // The seller of an opened shop (an NPC with its seller parameter): 1
+    // when taken, 0 without an NPC.
+    int32_t SetSeller1(class KNPCBase* npc, uint8_t parameter) {
+        if (!npc) return 0;
+        m_pSeller = npc;
+        m_bySellerParameter = parameter;
+        return 1;
+    }
+    // The page buttons, the sale list and the texts follow the shop; the
+    // least form counts the refreshes.
+    void RefreshShop() { ++m_nShopRefreshes; }
+    void RefreshTexts() { ++m_nTextRefreshes; }
+
+    class KNPCBase* m_pSeller = nullptr;
+    uint8_t m_bySellerParameter = 0;
+    uint8_t m_byMenuValue = 0;  // byte 10 of 55/0 when the NPC has menu item 1
+    int32_t m_nShopRefreshes = 0;
+    int32_t m_nTextRefreshes = 0;
     std::vector<uint32_t> m_vecSaleItems;
     int32_t m_nTradeMode = 0;
     std::vector<SBuy> m_vecBuys;

@@ -124,8 +124,8 @@ public:
 protected:
     static KOrvanBackpackMainDlg* Backpack();
     // The main player's backpack item at a place, or null.
-    static const struct SPLAYERITEM* BackpackItem(int32_t backpackIndex);
-    static const struct SPLAYERITEM* BackpackItem(uint32_t itemId, int32_t backpackIndex);
+    static const class CCompItemData* BackpackItem(int32_t backpackIndex);
+    static const class CCompItemData* BackpackItem(uint32_t itemId, int32_t backpackIndex);
     static void DebugLine(const char16_t* text);
     void EmptySlot(int32_t slot);
     int32_t SlotUnderCursor() const;

@@ -23,6 +23,7 @@
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "items/RentManager.h"
 #include "options/KGraphicManager.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "options/KOrvansInputMapper.h"
@@ -337,7 +338,10 @@ int TestReleaseRes(KGamePlayEngine&, const KBasicString& args) {
 
 int JJ911(KGamePlayEngine&, const KBasicString&) { K_FATAL_ASSERT(u"KGamePlayEngine_GMCommand2", 456, u""); }
 
-int ShowGameTime(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ShowGameTime", u"the rent manager"); }
+int ShowGameTime(KGamePlayEngine&, const KBasicString&) {
+    CRentManager::Instance()->ShowGameTime();
+    return 1;
+}
 
 int Debug(KGamePlayEngine&, const KBasicString&) {
     DebugMessageLevel = DebugMessageLevel == kDebugMessageLevelOff ? kDebugMessageLevelOn : kDebugMessageLevelOff;

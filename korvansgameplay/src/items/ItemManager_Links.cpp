@@ -2,6 +2,8 @@
 // have loaded: whether an item id exists (the character tables' checks) and
 // an item link's name and colour (the chat's "I" and "T" codes).
 #include "character/CharacterTables.h"
+#include <cstring>
+
 #include "base/HyperLinkData.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
@@ -35,8 +37,16 @@ bool LookUpLinkedItem(uint32_t itemId, SItemLinkInfo& out) {
     return true;
 }
 
+// The chat hands the 232 bytes of the link; the block's 16-bit zero
+// follows them.
 bool UnpackLinkedItem(const uint8_t* packed, uint32_t& itemId) {
-    return CCompItemData::ReadChatLinkItemID(packed, CCompItemData::kChatLinkSize, itemId) == 0 && itemId != 0;
+    if (!packed) return false;
+    uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
+    std::memcpy(block, packed, CCompItemData::kChatLinkSize);
+    CCompItemData record;
+    if (record.UnpackInChat_New3(block, CCompItemData::kChatLinkSize) < 0) return false;
+    itemId = record.GetItemID();
+    return itemId != 0;
 }
 
 }  // namespace

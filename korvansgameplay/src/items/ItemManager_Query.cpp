@@ -8,6 +8,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemTableSupport.h"
+#include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -289,14 +290,45 @@ int32_t CItemManager::GetEquipPicShowType(uint32_t itemId, int32_t endurance) co
     return 0;
 }
 
-int32_t CItemManager::GetEquipDurabilityType(const uint8_t* itemRecord) const {
+int32_t CItemManager::GetEquipDurabilityType(const CCompItemData* itemRecord) const {
     if (!itemRecord) return 0;
-    return GetEquipDurabilityType(CCompItemData::GetItemID(itemRecord), CCompItemData::GetEndurance(itemRecord));
+    return GetEquipDurabilityType(itemRecord->GetItemID(), itemRecord->GetEndurance());
 }
 
-int32_t CItemManager::GetEquipPicShowType(const uint8_t* itemRecord) const {
+int32_t CItemManager::GetEquipPicShowType(const CCompItemData* itemRecord) const {
     if (!itemRecord) return 0;
-    return GetEquipPicShowType(CCompItemData::GetItemID(itemRecord), CCompItemData::GetEndurance(itemRecord));
+    return GetEquipPicShowType(itemRecord->GetItemID(), itemRecord->GetEndurance());
+}
+
+int32_t CItemManager::IsPlayerAttachTwoHandWeapon(KPlayerBase* player) {
+    if (!player || !Exists()) return 0;
+    for (int32_t position : {6, 8}) {
+        CCompItemData* record = nullptr;
+        if (player->GetDollEquip(position, record) != 100 || !record) return 0;
+        const SITEMATTR* attr = nullptr;
+        if (Instance()->GetItemData(record->GetItemID(), attr) != 0 || !attr || attr->wClassify > 15) return 0;
+    }
+    return 1;
+}
+
+void CItemManager::SetPlayerItem_DynamicFlag(CCompItemData* record, int32_t flag, int32_t set) {
+    if (!record) return;
+    if (flag < 1 || flag > 7) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG:CItemManager::SetPlayerItem_DynamicFlag");
+        return;
+    }
+    record->Head().SetDynamicFlag(flag, set);
+}
+
+int32_t CItemManager::GetPlayerItem_DynamicFlag(const CCompItemData* record, int32_t flag) {
+    if (!record) return 0;
+    if (flag < 1 || flag > 7) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG:CItemManager::GetPlayerItem_DynamicFlag");
+        return 0;
+    }
+    return record->Head().GetDynamicFlag(flag);
 }
 
 // --- display ----------------------------------------------------------------------------------------------------------------

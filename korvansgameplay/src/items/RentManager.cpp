@@ -1,19 +1,150 @@
+// The game clock, its calendar and the rent and ticket states.
 #include "items/RentManager.h"
+
+#include "base/StringInfoManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CRentManager);
 
-const CRentManager::STimeLimitTicket* CRentManager::FindTimeLimitTicket(int32_t backpackIndex) const {
-    for (const STimeLimitTicket& ticket : m_vecTickets)
-        if (ticket.nBackpackIndex == backpackIndex) return &ticket;
-    return nullptr;
+namespace {
+
+void RentDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
-int32_t CRentManager::CheckTimeLimitTicketState(const KPlayerBase*, uint32_t itemId, int32_t backpackIndex) const {
-    const STimeLimitTicket* ticket = FindTimeLimitTicket(backpackIndex);
-    return ticket && ticket->unItemID == itemId ? ticket->nState : 0;
+bool IsLeapYear(int yearsSince1900) { return yearsSince1900 % 4 == 0; }
+
+constexpr int32_t kMaxTicketRecords = 119;
+
+}  // namespace
+
+void CRentManager::Tick(double elapsedSeconds, int32_t) {
+    m_fMinuteTimer += float(elapsedSeconds);
+    if (m_fMinuteTimer >= 60.0f) {
+        if (KWindowManager::Exists())
+            if (auto* storage = KWindowManager::Instance()->FindDialog<KOrvanStorageMainDlg>(kStorageDialogKind))
+                if (!storage->IsHidden()) storage->UpdateStorage();
+        m_fMinuteTimer -= 60.0f;
+    }
+    m_dPassedSeconds += elapsedSeconds;
 }
 
-int32_t CRentManager::GetRemainMinute_TimeLimitTicket(const KPlayerBase*, int32_t backpackIndex) const {
-    const STimeLimitTicket* ticket = FindTimeLimitTicket(backpackIndex);
-    return ticket ? ticket->nRemainMinutes : -1;
+void CRentManager::SetNowPassedMinute(uint32_t minute) {
+    if (minute == 0) {
+        RentDebugLine(u"Debug: CRentManager::SetNowPassedMinute() unPassedMinute=0 refused");
+        return;
+    }
+    m_unPassedMinute = minute;
+    m_dPassedSeconds = 0.0;
+}
+
+uint32_t CRentManager::GetNowPassedMinute() const {
+    const double now = m_dPassedSeconds / 60.0 + double(m_unPassedMinute);
+    return uint32_t(int64_t(now));
+}
+
+int CRentManager::TransHoursTotm(uint32_t hours, SGameTm& out) {
+    out = SGameTm{};
+    out.tm_hour = int(hours % 24u);
+    uint32_t d = hours / 24u;
+    out.tm_wday = int((d % 7u + 2u) % 7u);
+    int y = 108;
+    while (d >= uint32_t(IsLeapYear(y) ? 366 : 365)) {
+        d -= uint32_t(IsLeapYear(y) ? 366 : 365);
+        ++y;
+    }
+    out.tm_year = y;
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int m = 0;
+    while (m < 11) {
+        const uint32_t length = uint32_t(m == 1 && IsLeapYear(y) ? 29 : kDays[m]);
+        if (d < length) break;
+        d -= length;
+        ++m;
+    }
+    out.tm_mon = m;
+    out.tm_mday = int(d) + 1;
+    return 0;
+}
+
+int CRentManager::TransMinuteTotm(uint32_t minutes, SGameTm& out) {
+    TransHoursTotm(minutes / 60u, out);
+    out.tm_min = int(minutes % 60u);
+    return 0;
+}
+
+int32_t CRentManager::IsRentItem4Hours(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return 0;
+    return attr->wRentHours > 48 ? 1 : 0;
+}
+
+int32_t CRentManager::CheckRentState_PITEM(const KPlayerBase* player, const CCompItemData* item) const {
+    if (!player || !item || item->GetItemID() == 0) return 4;
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
+        RentDebugLine(u"Debug: CRentManager::CheckRentState_PITEM() GetItemData");
+        return 4;
+    }
+    if (!(attr->dwSystemFunctionFlag & 0x80u)) return 3;
+    if (CItemManager::GetPlayerItem_DynamicFlag(item, 7)) {
+        if (item->IsRentDataEmpty()) {
+            RentDebugLine(u"Debug: CRentManager::CheckRentState_PITEM() locked without rent data");
+            return 4;
+        }
+        const uint32_t now = IsRentItem4Hours(item->GetItemID()) ? GetNowPassedHours() : GetNowPassedMinute();
+        return item->GetRentEnd() < now ? 2 : 1;
+    }
+    if (item->IsRentDataEmpty()) return 0;
+    RentDebugLine(u"Debug: CRentManager::CheckRentState_PITEM() rent data without the lock");
+    return 4;
+}
+
+int32_t CRentManager::CheckTimeLimitTicketState(const KPlayerBase* player, uint32_t itemId, int32_t backpackIndex) const {
+    if (!player) return 4;
+    CItemAreaMain* backpack = const_cast<KPlayerBase*>(player)->GetItemAreaMain();
+    CCompItemData* item = nullptr;
+    if (!backpack || backpack->GetItemByIDIndex(itemId, backpackIndex, item) != 0 || !item) return 4;
+    if (player->m_vecTimeLimitTicket.Count() >= kMaxTicketRecords) return 4;
+    if (item->nTimeLimitTicketIdx < 0) return 0;
+    const STimeLimitTicketData* ticket = player->GetTimeLimitTicketData(item->nTimeLimitTicketIdx);
+    if (!ticket) return 4;
+    return GetNowPassedMinute() < ticket->dwEndMinute + 1u ? 1 : 2;
+}
+
+int32_t CRentManager::GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t ticketIndex) const {
+    const STimeLimitTicketData* ticket = player ? player->GetTimeLimitTicketData(ticketIndex) : nullptr;
+    if (!ticket) return -1;
+    const int32_t r = int32_t(ticket->dwEndMinute - GetNowPassedMinute());
+    return r >= 0 ? r : -1;
+}
+
+void CRentManager::TransStartRentString(const SGameTm& tm, KBasicString& out) {
+    KBasicString unit[5];
+    if (CStringInfoManager::Exists())
+        for (int i = 0; i < 5; ++i) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(18959 + i), unit[i]);
+    KBasicString text;
+    text.sprintf(u"%d%s%d%s%d%s%d%s%d%s", tm.tm_year + 1900, unit[0].c_str(), tm.tm_mon + 1, unit[1].c_str(), tm.tm_mday,
+                 unit[2].c_str(), tm.tm_hour, unit[3].c_str(), tm.tm_min, unit[4].c_str());
+    out = text;
+}
+
+void CRentManager::ShowGameTime() const {
+    if (!CStringInfoManager::Exists()) return;
+    SGameTm tm;
+    TransMinuteTotm(GetNowPassedMinute(), tm);
+    KBasicString label, tail, date;
+    CStringInfoManager::Instance()->GetStringInfoData(18980, label);
+    CStringInfoManager::Instance()->GetStringInfoData(18964, tail);
+    TransStartRentString(tm, date);
+    KBasicString line = label;
+    line += u" ";
+    line += date;
+    line += u" ";
+    line += tail;
+    CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
 }

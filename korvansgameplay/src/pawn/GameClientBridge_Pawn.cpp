@@ -215,7 +215,7 @@ int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& me
         return player->S2CDropPlayer(message);
     case 4:
         if (!PayloadHolds(message, 8)) return -1;
-        CRentManager::Instance()->SetNowPassedMinute(LoadLe<int32_t>(p + 4));
+        CRentManager::Instance()->SetNowPassedMinute(LoadLe<uint32_t>(p + 4));
         return 0;
     case 5: {
         if (!PayloadHolds(message, 5)) return -1;

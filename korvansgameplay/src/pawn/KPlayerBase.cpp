@@ -82,6 +82,7 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
     DestroyUnfixDBData();
     for (CCompItemData* record : m_vecDollEquip) delete record;
     m_vecDollEquip.Resize(0);
+    DestroyItem();
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
     for (KVector<uint32_t>* set : m_vecTurnEquipSets) delete set;

@@ -174,12 +174,6 @@ void KPlayerBase::RefreshLifeSkillData() {
 
 // ---------------------------------------------------------------- the login record
 
-int KPlayerBase::InitItem() {
-    m_nBackpackSize = kBackpackSlots;
-    m_nStorageSize = 400;
-    return 0;
-}
-
 int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
@@ -285,7 +279,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
         if (!CItemManager::IsModelEquipPos(p)) continue;
         CCompItemData* record = nullptr;
         if (GetDollEquip(p, record) != 100 || CheckItemUsable(record->GetItemID()) != 0) continue;
-        const uint32_t id = CCompItemData::GetItemID(data + 340 + 16 * p);
+        const uint32_t id = SPLAYERITEM::ReadItemID(data + 340 + 16 * p);
         if (id == 0) continue;
         if (p == 8) {
             DeteachEquip(id, 8);

@@ -374,7 +374,7 @@ int KPlayerBase::GetDollEquip_Login(int32_t position, const uint8_t*& out) const
     out = nullptr;
     if (position < 0 || position >= kLoginDollPositions) return -1;
     out = m_abyLoginDollEquip[position];
-    return CCompItemData::GetItemID(out) ? 100 : 101;
+    return SPLAYERITEM::ReadItemID(out) ? 100 : 101;
 }
 
 int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int32_t check) {
@@ -394,7 +394,7 @@ int KPlayerBase::SetDollEquip(int32_t position, const CCompItemData* record, int
 int KPlayerBase::SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check) {
     if (!compact) return -1;
     CCompItemData record;
-    record.FromCompact(compact);
+    std::memcpy(record.Head().m_abyHead, compact, sizeof(SPLAYERITEM));
     return SetDollEquip(position, &record, check);
 }
 
@@ -442,15 +442,6 @@ void KPlayerBase::UpdateTempEquipState(int32_t position, uint32_t itemId, int32_
     }
     SetWeaponAttr(chosen);
     K_GUARD_END(u"KPlayerBase::UpdateTempEquipState")
-}
-
-int32_t KPlayerBase::GetItemMotion(uint32_t key) const {
-    const SITEMATTR* attr = nullptr;
-    if (!LookupItem(key, attr)) return 0;
-    switch (attr->wClassify) {
-        case 3: case 4: case 5: case 7: case 9: case 12: case 13: return 2;
-        default: return attr->wClassify < 16 ? 1 : 0;
-    }
 }
 
 int KPlayerBase::SetWeaponAttr(uint32_t itemId) {
@@ -699,7 +690,7 @@ void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const
     CLogManager* log = CLogManager::Instance();
     auto* mesh = dynamic_cast<KMeshActor*>(attachment >= 0 && attachment < kAttachSlots ? m_apAttachment[attachment]
                                                                                            : nullptr);
-    if (!record->m_oGrow) {
+    if (record->IsGrowWeaponEmpty()) {
         const uint16_t merge = record->GetMergeID();
         if (merge == 0) return;
         const SItemMergeData* row = nullptr;

@@ -139,9 +139,9 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
             const int32_t kind = position == 8 ? 8 : 17;
             if (r->GetItemID() != 0) DeteachEquip(r->GetItemID(), kind);
             if (m != 0 && CItemManager::Exists() && CItemManager::Instance()->CheckSystemFunctionFlag(m, 0x2000000)) {
-                if (!r->m_oGrow) r->m_oGrow = CCompItemData::SGrowBlock{};
-                r->m_oGrow->byGrowLevel = u8(position == 8 ? 113 : 112);
-                if (u8(position == 8 ? 115 : 114) == 5) r->m_oGrow->bySecond = u8(position == 8 ? 110 : 108);
+                SGROWWEAPONDATA* grow = r->EnsureGrowWeapon();
+                grow->byLev = u8(position == 8 ? 113 : 112);
+                if (u8(position == 8 ? 115 : 114) == 5) grow->arrbyGrowAttr[0] = u8(position == 8 ? 110 : 108);
             }
             const SITEMATTR* attr = nullptr;
             if (!hidden && m != 0 && LookupItem(m, attr) && UsableForLook(CheckItemUsable(m))) AttachEquip(m, kind);

@@ -37,7 +37,7 @@ constexpr uint32_t kPassportYesNoBox = 24;
 int KPlayerBase::CheckPassportUsable(int32_t slot) {
     K_GUARD_BEGIN
     if (slot < 0 || slot >= kPassportSlots) return -1;
-    const SPLAYERITEM* item = nullptr;
+    CCompItemData* item = nullptr;
     if (GetItemAreaMain()->GetItemByIdx(slot, item) != CItemAreaMain::kFound || !item) {
         ShowWarpResult(kCodeNotUsable);
         return -1;

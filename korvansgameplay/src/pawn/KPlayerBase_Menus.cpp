@@ -108,11 +108,11 @@ void KPlayerBase::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) {
 }
 
 CItemAreaMain* KPlayerBase::GetItemAreaMain() {
-    if (!m_pItemAreaMain) m_pItemAreaMain = std::make_unique<CItemAreaMain>();
+    if (!m_pItemAreaMain) m_pItemAreaMain = std::make_unique<CItemAreaMain>(kBackpackSlots, kBackpackPageSlots);
     return m_pItemAreaMain.get();
 }
 
 CItemAreaMain* KPlayerBase::GetStorageArea() {
-    if (!m_pStorageArea) m_pStorageArea = std::make_unique<CItemAreaMain>();
+    if (!m_pStorageArea) m_pStorageArea = std::make_unique<CItemAreaMain>(kStorageSlots, kStoragePageSlots);
     return m_pStorageArea.get();
 }

@@ -48,16 +48,16 @@ KOrvanBackpackMainDlg* KOrvanInputItemBaseDlg::Backpack() {
     return KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(kBackpackKind);
 }
 
-const SPLAYERITEM* KOrvanInputItemBaseDlg::BackpackItem(int32_t backpackIndex) {
+const CCompItemData* KOrvanInputItemBaseDlg::BackpackItem(int32_t backpackIndex) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const SPLAYERITEM* head = nullptr;
+    CCompItemData* head = nullptr;
     if (!main || main->GetItemAreaMain()->GetItemByIdx(backpackIndex, head) != CItemAreaMain::kFound) return nullptr;
     return head;
 }
 
-const SPLAYERITEM* KOrvanInputItemBaseDlg::BackpackItem(uint32_t itemId, int32_t backpackIndex) {
+const CCompItemData* KOrvanInputItemBaseDlg::BackpackItem(uint32_t itemId, int32_t backpackIndex) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const SPLAYERITEM* head = nullptr;
+    CCompItemData* head = nullptr;
     if (!main || main->GetItemAreaMain()->GetItemByIDIndex(itemId, backpackIndex, head) != CItemAreaMain::kFound)
         return nullptr;
     return head;
@@ -169,7 +169,7 @@ void KOrvanInputItemBaseDlg::OnSelectItem(int32_t slot, const SInputItemSlot& re
     if (slot < 0 || slot >= GetSlotCount()) return;
     KOrvanBackpackMainDlg* backpack = Backpack();
     if (!backpack) return;
-    const SPLAYERITEM* head = BackpackItem(record.unItemID, record.byBackpackIndex);
+    const CCompItemData* head = BackpackItem(record.unItemID, record.byBackpackIndex);
     if (!head) return;
     const SInputItemSlot old = m_vecSlots[size_t(slot)];
     if (old.unItemID != 0) backpack->SetDragCount(old.unItemID, old.byBackpackIndex, -int32_t(old.byCount));
@@ -213,7 +213,7 @@ int KOrvanInputItemBaseDlg::OnDrop(SDragData* data) {
         UpdateItemIcons();
         return 1;
     }
-    const SPLAYERITEM* head = BackpackItem(data->m_dwItemId, backpackIndex);
+    const CCompItemData* head = BackpackItem(data->m_dwItemId, backpackIndex);
     if (!InputItemAttr(data->m_dwItemId) || !head) return 1;
     SInputItemSlot& record = m_vecSlots[size_t(slot)];
     if (!IsTakeOutItem()) {
@@ -245,7 +245,7 @@ void KOrvanInputItemBaseDlg::OnItemDockByDBCLick(SDragData* data) {
 
 void KOrvanInputItemBaseDlg::UsingCalcCount2Give(int32_t backpackIndex) {
     K_GUARD_BEGIN
-    const SPLAYERITEM* head = BackpackItem(backpackIndex);
+    const CCompItemData* head = BackpackItem(backpackIndex);
     if (!head) return;
     int32_t available = head->GetCount();
     if (KOrvanBackpackMainDlg* backpack = Backpack()) {
@@ -292,7 +292,7 @@ void KOrvanInputItemBaseDlg::OnTakeCount(const SPopupCallbackData* data, int32_t
         return;
     }
     const int32_t backpackIndex = int32_t(m_byCountedBackpackIndex & 0xFF);
-    const SPLAYERITEM* head = BackpackItem(backpackIndex);
+    const CCompItemData* head = BackpackItem(backpackIndex);
     if (!head) {
         // The backpack changed while the count was asked: no count is given
         // for an item that is gone, and the slot stays as it was.

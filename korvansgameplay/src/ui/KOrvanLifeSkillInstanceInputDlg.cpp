@@ -231,7 +231,8 @@ void KOrvanLifeSkillInstanceInputDlg::UpdateButtonState() {
     if (!CItemManager::IsLearnLifeSkill(main) || !CItemManager::Instance()->IsCanUseLifeInstanceTicket(main, itemId))
         return;
     const CRentManager* rent = CRentManager::Instance();
-    if (rent->FindTimeLimitTicket(index) && rent->CheckTimeLimitTicketState(main, itemId, index) != 1) return;
+    const int32_t state = rent->CheckTimeLimitTicketState(main, itemId, index);
+    if (state != 0 && state != 1) return;
     m_pOKButton->SetButtonDefaultState(0);
     K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::UpdateButtonState")
 }
@@ -260,7 +261,7 @@ void KOrvanLifeSkillInstanceInputDlg::UpdateTicketStateString() {
         const int32_t level = main->GetLifeSkillLev_Highest();
         add(TicketFormat(level == 1 ? 8163 : 8159, level, level), kTicketRed);
         add(TicketString(8161), kTicketRed);
-    } else if (!rent->FindTimeLimitTicket(index)) {
+    } else if (BackpackItem(itemId, index)->nTimeLimitTicketIdx < 0) {
         add(TicketString(8156), kTicketWhite);
         add(TicketString(8152), kTicketWhite);
     } else if (rent->CheckTimeLimitTicketState(main, itemId, index) != 1) {
@@ -269,7 +270,8 @@ void KOrvanLifeSkillInstanceInputDlg::UpdateTicketStateString() {
         add(expired, kTicketRed);
         add(TicketString(8155), kTicketRed);
     } else {
-        add(RemainTimeText(rent->GetRemainMinute_TimeLimitTicket(main, index)), kTicketWhite);
+        add(RemainTimeText(rent->GetRemainMinute_TimeLimitTicket(main, BackpackItem(itemId, index)->nTimeLimitTicketIdx)),
+            kTicketWhite);
         add(TicketString(8152), kTicketWhite);
     }
     m_pStatusEditor->SetCurrentPos(row);

@@ -115,7 +115,9 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                      {14, Payload(kUnknownId), 0, u"CItemManager::S2CGetItemExtension not built yet"}});
     Run(eMainFuncType_RentService, {{1, Payload(kMainId), 0, u"KPlayerBase::S2CUpdateAllRentService not built yet"},
                                     {1, Payload(kOtherId), -1, nullptr}});
-    Run(eMainFuncType_DicePickItem, {{1, Payload(kMainId), 0, u"KPlayerBase::S2CDicePickItemRes not built yet"},
+    // 93/1 reaches the player's dice results: one roll named, none sent.
+    Run(eMainFuncType_DicePickItem, {{1, Payload(kMainId, {0, 0, 0, 0, 1}), -1,
+                                      u"KPlayerBase::S2CDicePickItemRes rolls: 24 bytes, 56 needed"},
                                      {2, Payload(kMainId), 0, nullptr}});
     Run(eMainFuncType_NPCTalk, {{4, Payload(kMainId), 0, u"KPlayerBase::S2CNpcTalk_EndMain not built yet"}});
     Run(eMainFuncType_Mission, {{28, Payload(kMainId), 0, u"KPlayerBase::S2CUpdateMissionRankDataAll not built yet"},

@@ -222,24 +222,18 @@ TEST_F(TargetBloodDlgTest, ATargetThatDiesIsDroppedAndTheWindowHidesAtItsNextFra
     EXPECT_TRUE(dlg->IsHidden());
 }
 
-TEST(ItemAreaOperationsTest, GlobalIndexClearAndCopy) {
-    CItemAreaMain area;
+TEST(ItemAreaOperationsTest, GlobalIndexAndTheBlankItemChange) {
+    CItemAreaMain area(400, 40);
     EXPECT_EQ(area.TransLocalIndex2Global(2, 5), 85);
-    area.m_TransRecord.dwValue1 = 7;
-    area.ClearTransRecord();
-    EXPECT_EQ(area.m_TransRecord, SItemTransCmd{});
-    SItemTransCmd from;
-    from.byKind = 1;
-    from.dwValue1 = 2;
-    from.dwValue2 = 3;
-    from.wValue3 = 4;
-    from.abyValue[3] = 5;
-    from.wValue4 = 6;
-    from.dwValue5 = 7;
-    from.dwValue6 = 8;
-    SItemTransCmd to;
-    to.CopyFrom(from);
-    EXPECT_EQ(to, from);
+    EXPECT_EQ(area.TransGlobalIndex2Page(85), 2);
+    EXPECT_EQ(area.TransGlobalIndex2Local(85), 5);
+    // A blank change: no page, any slot, no count, a head of count 1.
+    const SItemTransCmd blank;
+    EXPECT_EQ(blank.byPage, 0xFF);
+    EXPECT_EQ(blank.nIndex, -1);
+    EXPECT_EQ(blank.nCount, 0);
+    EXPECT_EQ(blank.sItem, SPLAYERITEM{});
+    EXPECT_EQ(blank.sItem.GetCount(), 1);
 }
 
 }  // namespace

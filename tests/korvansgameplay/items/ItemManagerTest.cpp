@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -990,18 +991,20 @@ TEST_F(ItemManagerTest, DurabilityBoundRoundsUp) {
     EXPECT_EQ(m_pItems->GetEquipDurabilityType(10, 3), 1);
     // The forms over an item record read its id and endurance from the head:
     // the identify flag beside the endurance does not count.
-    uint8_t record[CCompItemData::kItemRecordSize] = {10, 0, 0, 1, 2, 0x04};
-    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 2);
-    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 2);
-    record[4] = 0;
-    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 3);
-    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 1);
-    record[4] = 3;
-    EXPECT_EQ(m_pItems->GetEquipPicShowType(record), 0);
-    record[5] |= 0x40;  // id bit 17: item 0x2000A, which does not exist
-    EXPECT_EQ(CCompItemData::GetItemID(record), 0x2000Au);
-    EXPECT_EQ(m_pItems->GetEquipDurabilityType(record), 0);
-    EXPECT_EQ(m_pItems->GetEquipDurabilityType(nullptr), 0);
+    CCompItemData record;
+    const uint8_t head[6] = {10, 0, 0, 1, 2, 0x04};
+    std::memcpy(record.Head().m_abyHead, head, sizeof(head));
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(&record), 2);
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(&record), 2);
+    record.Head().m_abyHead[4] = 0;
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(&record), 3);
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(&record), 1);
+    record.Head().m_abyHead[4] = 3;
+    EXPECT_EQ(m_pItems->GetEquipPicShowType(&record), 0);
+    record.Head().m_abyHead[5] |= 0x40;  // id bit 17: item 0x2000A, which does not exist
+    EXPECT_EQ(record.GetItemID(), 0x2000Au);
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(&record), 0);
+    EXPECT_EQ(m_pItems->GetEquipDurabilityType(static_cast<const CCompItemData*>(nullptr)), 0);
 }
 
 TEST(ItemQueriesTest, ClassesPositionsColoursAndUnits) {

@@ -191,7 +191,7 @@ TEST_F(PlayerSystemMessagesTest, TheClearItemReplyEmptiesTheBackpackOnlyWithValu
     };
     for (const Case& c : {Case{1, false}, Case{0, true}}) {
         CItemAreaMain* backpack = m_Main.GetItemAreaMain();
-        backpack->SetTotalSize(40);
+        backpack->SetMaxArea(40);
         ASSERT_EQ(backpack->PutItem(2, 3001, 5), 0);
         ASSERT_EQ(backpack->PutItem(39, 3002, 1), 0);
         EXPECT_EQ(Send(70, 0, Reply(3091, c.value)), 0) << c.value;

@@ -120,7 +120,7 @@ protected:
             GameTreeWriter::Utf16TextFromUtf8("# functions\n67\tpassport\t3001,3002\n68\tstone\t3100\n", true)));
         ASSERT_EQ(Singletons().Fresh<CItemFunctionManager>()->LoadItemFunctionData(), 0);
         CItemAreaMain* pack = m_pMain->GetItemAreaMain();
-        pack->SetTotalSize(140);
+        pack->SetMaxArea(140);
         pack->PutItem(0, kPassportItem, 2);
         pack->PutItem(1, kPassportStone, 1);
         pack->PutItem(2, kOtherItem, 1);
@@ -295,7 +295,7 @@ TEST_F(WarpRequestTest, TheSubBranchWarpWaitsForEmotionsToEnd) {
 
 TEST_F(WarpRequestTest, WhetherAnItemServesAsAPassport) {
     // Without the passport function record nothing is usable, silently.
-    m_pMain->GetItemAreaMain()->SetTotalSize(140);
+    m_pMain->GetItemAreaMain()->SetMaxArea(140);
     m_pMain->GetItemAreaMain()->PutItem(0, kPassportItem, 1);
     EXPECT_EQ(m_pMain->CheckPassportUsable(0), -1);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 0u);
@@ -513,7 +513,7 @@ TEST_F(WarpRequestTest, TheItemKeyPadOpensTheInputAndSendsTheCode) {
     EXPECT_EQ(Dispatch(50, 16, cut), -1);
 
     // The answer names the remembered item's slot and id.
-    m_pMain->GetItemAreaMain()->SetTotalSize(40);
+    m_pMain->GetItemAreaMain()->SetMaxArea(40);
     m_pMain->GetItemAreaMain()->PutItem(4, 0x030201, 1);
     Singletons().Fresh<CItemManager>()->SetItemFunctionUseItem(0x030201, 4);
     auto answer = [](int32_t result, const char16_t* text) {

@@ -575,7 +575,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 5u);
+    ASSERT_EQ(entered.replies.size(), 6u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -592,6 +592,9 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     }
     EXPECT_EQ((std::vector<uint8_t>(entered.replies[4].begin(), entered.replies[4].begin() + 4)),
               (std::vector<uint8_t>{9, 0, 7, eSpawnActor_NPCMonster}));  // the wolf
+    // The game clock: 73/4 with the minute at payload offset 4.
+    EXPECT_EQ(entered.replies[5], (std::vector<uint8_t>{9, 0, 73, 4, 0, 0, 0, 0, 0x40, 0x54, 0x89, 0x00}));
+    EXPECT_EQ(testserver::SessionWorld::kSampleGameMinute, 0x00895440u);
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};
@@ -674,7 +677,7 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     // The first blow in reach: three blows from the player's place, each
     // with the wolf's HP after it, then its death.
     const testserver::Reaction fight = world.React(blow(wolf), false);
-    ASSERT_EQ(fight.replies.size(), 7u);
+    ASSERT_EQ(fight.replies.size(), 8u);
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t>& attack = fight.replies[size_t(2 * i)];
         ASSERT_EQ(attack.size(), 4u + 8u + 16u);
@@ -688,9 +691,18 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
         EXPECT_EQ(hp[4 + 8], 3);
         EXPECT_EQ(hp[4 + 12], 20 - 10 * i);
     }
-    const std::vector<uint8_t>& death = fight.replies.back();
+    const std::vector<uint8_t>& death = fight.replies[6];
     EXPECT_EQ((std::vector<uint8_t>(death.begin(), death.begin() + 5)), (std::vector<uint8_t>{9, 0, 36, 4, 0x03}));
     EXPECT_EQ(death[4 + 8], 14);
+    // Then the loot's notice: 46/47 kind 0, count 1, the head of item 1001
+    // (count 1) and no fields.
+    const std::vector<uint8_t>& loot = fight.replies.back();
+    ASSERT_EQ(loot.size(), 4u + 33u);
+    EXPECT_EQ((std::vector<uint8_t>(loot.begin(), loot.begin() + 4)), (std::vector<uint8_t>{9, 0, 46, 47}));
+    EXPECT_EQ(loot[4 + 4], 0);
+    EXPECT_EQ(loot[4 + 12], 1);
+    EXPECT_EQ((std::vector<uint8_t>(loot.begin() + 4 + 16, loot.begin() + 4 + 20)), (std::vector<uint8_t>{0xE9, 0x03, 0, 1}));
+    EXPECT_EQ(loot[4 + 32], 0);
     // A dead wolf is hunted and fought no more.
     EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());
     EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());

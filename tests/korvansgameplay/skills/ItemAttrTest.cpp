@@ -29,10 +29,12 @@ TEST(ItemAttr, MergeAttrKindsAndTheMergeWord) {
         EXPECT_EQ(GetMergeAttrKind(c.number, kind), c.result) << c.number;
         EXPECT_EQ(kind, c.kind) << c.number;
     }
-    uint8_t record[CCompItemData::kItemRecordSize] = {};
-    record[32] = 0x34;
-    record[33] = 0xF2;
-    EXPECT_EQ(CCompItemData::GetWord20(record), 0xF234);
+    // The merge value, not the head's merge id.
+    CCompItemData record;
+    record.wMergeValue = 0xF234;
+    record.SetMergeID(0x0101);
+    EXPECT_EQ(CCompItemData::GetWord20(&record), 0xF234);
+    EXPECT_EQ(record.IsMergeValueEmpty(), 0);
     EXPECT_EQ(CCompItemData::GetWord20(nullptr), 0);
 }
 

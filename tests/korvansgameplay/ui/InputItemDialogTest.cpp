@@ -129,7 +129,7 @@ protected:
         guild->m_aGuildDonate[0] = {kDonateItem, 0};
         guild->m_aMemberDonate[0] = {kDonateItem, 0};
 
-        m_pMain->GetItemAreaMain()->SetTotalSize(40);
+        m_pMain->GetItemAreaMain()->SetMaxArea(40);
         m_pMain->GetItemAreaMain()->PutItem(3, kDonateItem, 5, 77);
         m_pMain->GetItemAreaMain()->PutItem(4, kDonateItem, 1);
         m_MainScope.Set(m_pMain.get());
@@ -335,7 +335,18 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
     ASSERT_NE(dialog->m_pGuideWindow, nullptr);
     EXPECT_EQ(dialog->m_pGuideWindow->m_nCommandValue, 9);
     CRentManager* rent = Singletons().Fresh<CRentManager>();
+    rent->SetNowPassedMinute(1000);
     m_pMain->GetItemAreaMain()->PutItem(6, kTicketItem, 1);
+    // The ticket in backpack slot 6 ends at the given minute; none without.
+    const auto setTicket = [&](int64_t endMinute) {
+        m_pMain->m_vecTimeLimitTicket.Resize(0);
+        CCompItemData* item = nullptr;
+        ASSERT_EQ(m_pMain->GetItemAreaMain()->GetItemByIdx(6, item), 0);
+        item->nTimeLimitTicketIdx = -1;
+        if (endMinute < 0) return;
+        const STimeLimitTicketData entry{6, 0, uint32_t(endMinute)};
+        ASSERT_EQ(m_pMain->AddTimeLimitTicketData(&entry), 0);
+    };
     m_pMain->GetItemAreaMain()->PutItem(7, kOtherItem, 1);
     UI().Manager()->ShowDialog(18, 272, 0);
     EXPECT_FALSE(dialog->m_pGuideWindow->IsHidden());  // no ticket yet: the guide shows
@@ -351,7 +362,7 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
         dialog->OnDrop(&data);
     };
     drop(7, kOtherItem);
-    rent->m_vecTickets = {{6, kTicketItem, 2, 100}};
+    setTicket(900);  // expired: state 2
     drop(6, kTicketItem);
     std::vector<std::u16string> all = Messages();
     std::sort(all.begin(), all.end());
@@ -362,22 +373,22 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
     struct Case {
         const char* what;
         uint8_t level;
-        std::vector<CRentManager::STimeLimitTicket> tickets;
+        int64_t ticketEnd;  // -1: no ticket
         std::vector<std::u16string> rows;
         int32_t okState;
     };
     const Case cases[] = {
-        {"no life skill", 0, {}, {u"none learnt", u"learn"}, 2},
-        {"level 1, not enough", 1, {}, {u"lv 1 1", u"learn"}, 2},
-        {"level 2, not enough", 2, {}, {u"need 2 (2)", u"learn"}, 2},
-        {"usable, no time limit", 3, {}, {u"no limit", u"ready"}, 0},
-        {"usable, state 0", 3, {{6, kTicketItem, 0, 100}}, {u"Left: expired", u"renew"}, 2},
-        {"usable, state 1", 3, {{6, kTicketItem, 1, 62}}, {u"Left:1h1m", u"ready"}, 0},
+        {"no life skill", 0, -1, {u"none learnt", u"learn"}, 2},
+        {"level 1, not enough", 1, -1, {u"lv 1 1", u"learn"}, 2},
+        {"level 2, not enough", 2, -1, {u"need 2 (2)", u"learn"}, 2},
+        {"usable, no time limit", 3, -1, {u"no limit", u"ready"}, 0},
+        {"usable, 62 minutes left", 3, 1062, {u"Left:1h1m", u"ready"}, 0},
+        {"usable, ends this minute", 3, 1000, {u"Left:none", u"ready"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_pMain->m_byLifeSkillLevHighest = c.level;
-        rent->m_vecTickets = c.tickets;
+        setTicket(c.ticketEnd);
         dialog->ClearData();
         drop(6, kTicketItem);
         ASSERT_EQ(dialog->GetSlots()[0].unItemID, kTicketItem);
@@ -387,6 +398,18 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
         EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, c.okState);
         EXPECT_TRUE(dialog->m_pGuideWindow->IsHidden());
     }
+    // A ticket that runs out while it lies in the slot: expired, OK greyed.
+    setTicket(1000);
+    dialog->ClearData();
+    drop(6, kTicketItem);
+    ASSERT_EQ(dialog->GetSlots()[0].unItemID, kTicketItem);
+    rent->SetNowPassedMinute(1001);
+    dialog->UpdateTicketStateString();
+    dialog->UpdateButtonState();
+    EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), (std::vector<std::u16string>{u"Left: expired", u"renew"}));
+    EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, 2);
+    rent->SetNowPassedMinute(1000);
+    dialog->UpdateButtonState();
     // OK starts the instance with the ticket through the talking NPC (34/9:
     // the ticket's backpack index and item id, the NPC) and stays open;
     // cancel hides and closes the NPC function view 44.

@@ -197,7 +197,7 @@ TEST_F(PopupMenuBuildTest, ItemEntriesAndTheShownMenu) {
     items511->m_arrpItemAttr.resize(kItemIdSlots);
     items511->m_arrpItemAttr[600] = std::make_unique<SITEMATTR>();
     items511->m_arrpItemAttr[600]->wClassify = 511;
-    m_pMain->GetItemAreaMain()->SetTotalSize(8);
+    m_pMain->GetItemAreaMain()->SetMaxArea(8);
     m_pMain->GetItemAreaMain()->PutItem(4, 600, 1);
     m_Request.m_nItemSlot = 4;
     m_pWindows->CommonUpdatePopupMenu(m_Request);
@@ -575,9 +575,9 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
     auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 10, 10, 1, 1, 1));
     ASSERT_TRUE(backpack && storage && shop && dressUp);
     shop->m_vecSaleItems = {700, 701};
-    m_pMain->GetItemAreaMain()->SetTotalSize(10);
+    m_pMain->GetItemAreaMain()->SetMaxArea(10);
     m_pMain->GetItemAreaMain()->PutItem(2, 900, 3, 44);
-    m_pMain->GetStorageArea()->SetTotalSize(10);
+    m_pMain->GetStorageArea()->SetMaxArea(10);
     m_pMain->GetStorageArea()->PutItem(1, 901, 1, 45);
 
     SMenuItem item;
@@ -653,7 +653,7 @@ TEST_F(PopupMenuBuildTest, ItemRowsByClassUsabilityAndFlags) {
     item(701, 300, 5, 0x20, 0x200); // race-limited (the player is race 0), bindable
     item(702, 10, 0, 0, 0);         // a weapon
     CItemAreaMain* backpack = m_pMain->GetItemAreaMain();
-    backpack->SetTotalSize(8);
+    backpack->SetMaxArea(8);
     backpack->PutItem(0, 700, 3);
     backpack->PutItem(1, 701, 1);
     backpack->PutItem(2, 702, 1);

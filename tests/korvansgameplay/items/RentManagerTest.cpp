@@ -1,0 +1,247 @@
+// The game clock: the calendar from 2008, the minute the server sets plus
+// the ticked time, the storage refresh, rent and ticket states, date texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "items/RentManager.h"
+#include "MessageWriter.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+TEST(RentCalendarTest, DaysCountFromTuesdayFirstJanuary2008WithoutACenturyRule) {
+    struct Case {
+        uint32_t hours;
+        int year, month, day, hour, wday;
+    } const cases[] = {
+        {0, 2008, 1, 1, 0, 2},
+        {1416, 2008, 2, 29, 0, 5},
+        {1440, 2008, 3, 1, 0, 6},
+        {8783, 2008, 12, 31, 23, 3},
+        {8784, 2009, 1, 1, 0, 4},
+        {8784 + 8760 * 3, 2012, 1, 1, 0, 0},
+        // 2100 counts as a leap year: 29 February 2100 exists.
+        {uint32_t((92 * 365 + 23) * 24 + 59 * 24), 2100, 2, 29, 0, 1},
+        {0xFFFFFFFFu, 491965, 6, 25, 15, 5},  // every u32 gives a date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hours);
+        SGameTm tm;
+        EXPECT_EQ(CRentManager::TransHoursTotm(c.hours, tm), 0);
+        EXPECT_EQ(tm.tm_year + 1900, c.year);
+        EXPECT_EQ(tm.tm_mon + 1, c.month);
+        EXPECT_EQ(tm.tm_mday, c.day);
+        EXPECT_EQ(tm.tm_hour, c.hour);
+        EXPECT_EQ(tm.tm_wday, c.wday);
+        EXPECT_EQ(tm.tm_min, 0);
+        EXPECT_EQ(tm.tm_yday, 0);
+    }
+    SGameTm tm;
+    EXPECT_EQ(CRentManager::TransMinuteTotm(61, tm), 0);
+    EXPECT_EQ(tm.tm_hour, 1);
+    EXPECT_EQ(tm.tm_min, 1);
+    EXPECT_EQ(tm.tm_mday, 1);
+}
+
+class RentManagerTest : public GameTestFixture {
+public:
+    ~RentManagerTest() noexcept override {}
+
+protected:
+    RentManagerTest()
+        : m_Tree("rent"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
+        Region().Set(0);
+        m_Tables.Set(GameTextTables::kBase,
+                     "1\tx\t0\t0\n18959\tx\t0\t0\n18960\tx\t0\t0\n18961\tx\t0\t0\n18962\tx\t0\t0\n18963\tx\t0\t0\n"
+                     "18964\tx\t0\t0\n18980\tx\t0\t0\n");
+        m_Tables.Set(GameTextTables::kHome,
+                     "1\tone\n18959\ty\n18960\tm\n18961\td\n18962\th\n18963\tmin\n18964\t(game time)\n18980\tNow:\n");
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        m_pRent = Singletons().Fresh<CRentManager>();
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(100);
+        for (const auto& [id, flags, hours] : {std::tuple{20u, 0x80u, 48}, std::tuple{21u, 0x80u, 49}, std::tuple{22u, 0u, 0}}) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->dwSystemFunctionFlag = flags;
+            attr->wRentHours = uint16_t(hours);
+            attr->wClassify = 200;
+            m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        }
+    }
+    std::vector<std::u16string> ChatLines() const {
+        std::vector<std::u16string> out;
+        for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines()) out.emplace_back(line.m_strText.View());
+        return out;
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+    CRentManager* m_pRent = nullptr;
+    CItemManager* m_pItems = nullptr;
+    KPlayerBase m_Player;
+};
+
+TEST_F(RentManagerTest, TheClockAddsTheTickedTimeToTheServersMinute) {
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0u);
+    m_pRent->SetNowPassedMinute(1000);
+    for (int i = 0; i < 90; ++i) m_pRent->Tick(1.0, 0);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 1001u);
+    EXPECT_EQ(m_pRent->GetNowPassedHours(), 16u);
+    // Minute 0 is refused: the base and the counted seconds stay.
+    m_pRent->SetNowPassedMinute(0);
+    EXPECT_EQ(m_pRent->m_unPassedMinute, 1000u);
+    EXPECT_DOUBLE_EQ(m_pRent->m_dPassedSeconds, 90.0);
+    // A new setting restarts the seconds, not the refresh timer.
+    m_pRent->SetNowPassedMinute(5000);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 5000u);
+    EXPECT_FLOAT_EQ(m_pRent->m_fMinuteTimer, 30.0f);
+    // The top of the range.
+    m_pRent->SetNowPassedMinute(0xFFFFFFFFu);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0xFFFFFFFFu);
+}
+
+// 73/4 sets the clock with the u32 at payload offset 4, only while the main
+// player exists.
+TEST_F(RentManagerTest, TheServersMinuteArrivesOnlyAfterTheSpawn) {
+    class LiveMainPlayer : public KPlayerBase {
+    public:
+        LiveMainPlayer() {
+            m_bDestroyed = 0;
+            m_bMainPlayer = 1;
+        }
+        ~LiveMainPlayer() noexcept(false) override { m_bDestroyed = 1; }
+    };
+    auto clock = [this](uint32_t minute) {
+        CMessageWriter payload;
+        payload.WriteU32(0);
+        payload.WriteU32(minute);
+        return Dispatch(73, 4, payload);
+    };
+    MainPlayerScope none(nullptr);
+    EXPECT_EQ(clock(7000), -1);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0u) << "dropped before the spawn";
+    LiveMainPlayer main;
+    MainPlayerScope spawned(&main);
+    EXPECT_EQ(clock(0x89ABCDEFu), 0);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0x89ABCDEFu);
+    CMessageWriter shortPayload;
+    shortPayload.WriteU32(0);
+    shortPayload.WriteU16(5);
+    EXPECT_EQ(Dispatch(73, 4, shortPayload), -1);
+    EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0x89ABCDEFu);
+}
+
+TEST_F(RentManagerTest, TheShownStorageRefreshesOnceAMinute) {
+    UI().Layouts({{8, 24, 24, 16, 16, 0, 40, 8, 8, 0}});  // group 4 holds the storage (0x409)
+    auto* storage = static_cast<KOrvanStorageMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
+    ASSERT_NE(storage, nullptr);
+    storage->m_bHidden = 0;
+    for (int i = 0; i < 150; ++i) m_pRent->Tick(1.0, 0);
+    EXPECT_EQ(storage->m_nStorageUpdates, 2);
+    storage->m_bHidden = 1;
+    for (int i = 0; i < 120; ++i) m_pRent->Tick(1.0, 0);
+    EXPECT_EQ(storage->m_nStorageUpdates, 2);
+    EXPECT_LT(m_pRent->m_fMinuteTimer, 60.0f) << "the timer wraps while the window is hidden too";
+    storage->m_bHidden = 0;
+    m_pRent->Tick(30.0, 0);
+    EXPECT_EQ(storage->m_nStorageUpdates, 3);
+}
+
+TEST_F(RentManagerTest, RentStatesByLockDeadlineAndUnit) {
+    m_pRent->SetNowPassedMinute(6000);  // hour 100
+    struct Case {
+        const char* name;
+        uint32_t item;
+        bool locked;
+        int64_t end;  // -1: no rent block
+        int32_t state;
+    } const cases[] = {
+        {"not a rent item", 22, false, -1, 3},
+        {"not rented yet", 20, false, -1, 0},
+        {"rent data without the lock", 20, false, 7000, 4},
+        {"locked without rent data", 20, true, -1, 4},
+        {"minutes: deadline now", 20, true, 6000, 1},
+        {"minutes: deadline passed", 20, true, 5999, 2},
+        {"hours: deadline now", 21, true, 100, 1},
+        {"hours: deadline passed", 21, true, 99, 2},
+        {"an unknown item", 50, false, -1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompItemData item;
+        item.SetItemID(c.item);
+        CItemManager::SetPlayerItem_DynamicFlag(&item, 7, c.locked ? 1 : 0);
+        if (c.end >= 0) item.SetRentData(SITEMRENTDATA{42, uint32_t(c.end)});
+        EXPECT_EQ(m_pRent->CheckRentState_PITEM(&m_Player, &item), c.state);
+    }
+    CCompItemData item;
+    item.SetItemID(20);
+    EXPECT_EQ(m_pRent->CheckRentState_PITEM(nullptr, &item), 4);
+    EXPECT_EQ(m_pRent->CheckRentState_PITEM(&m_Player, nullptr), 4);
+}
+
+TEST_F(RentManagerTest, TicketsAreValidThroughTheirEndMinute) {
+    m_pRent->SetNowPassedMinute(2000);
+    CItemAreaMain* pack = m_Player.GetItemAreaMain();
+    pack->PutItem(5, 22, 1);
+    pack->PutItem(6, 22, 1);
+    const STimeLimitTicketData entry{5, 0, 2000};
+    ASSERT_EQ(m_Player.AddTimeLimitTicketData(&entry), 0);
+    const STimeLimitTicketData empty{9, 0, 2000};
+    EXPECT_EQ(m_Player.AddTimeLimitTicketData(&empty), -1) << "slot 9 holds no item";
+    EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), 1);
+    EXPECT_EQ(m_pRent->GetRemainMinute_TimeLimitTicket(&m_Player, 0), 0);
+    EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 6), 0) << "no ticket";
+    EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 23, 5), 4) << "another item";
+    EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(nullptr, 22, 5), 4);
+    EXPECT_EQ(m_pRent->GetRemainMinute_TimeLimitTicket(&m_Player, 1), -1);
+    EXPECT_EQ(m_pRent->GetRemainMinute_TimeLimitTicket(&m_Player, -1), -1);
+    m_pRent->SetNowPassedMinute(2001);
+    EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), 2);
+    EXPECT_EQ(m_pRent->GetRemainMinute_TimeLimitTicket(&m_Player, 0), -1);
+    // An item whose index names no entry, and a list of 119 entries, are errors.
+    CCompItemData* other = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(6, other), 0);
+    other->nTimeLimitTicketIdx = 3;
+    EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 6), 4);
+    m_Player.m_vecTimeLimitTicket.Resize(119);
+    EXPECT_EQ(m_pRent->CheckTimeLimitTicketState(&m_Player, 22, 5), 4);
+}
+
+TEST_F(RentManagerTest, DateTextsAndTheShownGameTime) {
+    SGameTm tm;
+    CRentManager::TransMinuteTotm(1416 * 60 + 7 * 60 + 5, tm);
+    KBasicString text = u"old";
+    CRentManager::TransStartRentString(tm, text);
+    EXPECT_EQ(std::u16string(text.View()), u"2008y2m29d7h5min");
+    UI().Layouts({{8, 24, 24, 16, 4, 0, 40, 8, 8, 0}});
+    KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    m_pRent->SetNowPassedMinute(8784 * 60 + 30);
+    m_pRent->ShowGameTime();
+    const std::vector<std::u16string> lines = ChatLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), u"Now: 2009y1m1d0h30min (game time)");
+}
+
+}  // namespace
