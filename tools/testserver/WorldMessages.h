@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bridge/SpawnMessages.h"
+#include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
 
 namespace testserver {
@@ -176,24 +177,18 @@ inline std::vector<uint8_t> Gather(uint64_t id, uint8_t action, uint8_t motion, 
 inline std::vector<uint8_t> DNA(uint64_t id, uint8_t sub, const std::vector<uint8_t>& bytes) {
     return WorldMessage(31, sub, IdPayload(id, bytes, 24));
 }
-// 70: a game-master reply (command id at 4, value at 8, second value at 12).
+// 70: a game-master reply (command id, value; the small value for the
+// flag queries).
 inline std::vector<uint8_t> GMReply(uint16_t commandId, int32_t value, uint8_t small = 0) {
-    std::vector<uint8_t> p(16, 0);
-    p[1] = small;
-    p[4] = uint8_t(commandId);
-    p[5] = uint8_t(commandId >> 8);
-    for (int i = 0; i < 4; ++i) p[size_t(8 + i)] = uint8_t(uint32_t(value) >> (8 * i));
-    return WorldMessage(70, 0, p);
+    SGMReplyRecord reply;
+    reply.bySmallValue = small;
+    reply.wCommandID = commandId;
+    reply.nValue = value;
+    return RecordMessage(70, 0, reply);
 }
 // 73/3: the server drops the player.
 inline std::vector<uint8_t> DropPlayer(uint8_t detail, int32_t cause, int32_t value) {
-    std::vector<uint8_t> p(12, 0);
-    p[2] = detail;
-    for (int i = 0; i < 4; ++i) {
-        p[size_t(4 + i)] = uint8_t(uint32_t(cause) >> (8 * i));
-        p[size_t(8 + i)] = uint8_t(uint32_t(value) >> (8 * i));
-    }
-    return WorldMessage(73, 3, p);
+    return RecordMessage(73, 3, SDropPlayerRecord{detail, cause, value});
 }
 
 // ---- NPC states and fights (42/4, 42/5, 43/4, 36/4 type 6) ----

@@ -188,6 +188,8 @@ struct SGMTextCell {
 GAME_MESSAGE_RECORD(SGMTextCell);
 
 struct SSkillAttr;
+struct SDropPlayerRecord;
+struct SGMReplyRecord;
 
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
@@ -1170,7 +1172,7 @@ public:
     // 73/0, 73/2, 73/3.
     int S2CCheckLevelVersion(CMessageReader& message);
     int S2CCheckVersion(int32_t version);
-    int S2CDropPlayer(CMessageReader& message);
+    int S2CDropPlayer(const SDropPlayerRecord& drop);
     // The local patch version S2CCheckVersion loaded, -1 before.
     int32_t m_nLocalPatchVersion = -1;
     // The last broadcast's cells, and the last drop's box text and function
@@ -1179,7 +1181,7 @@ public:
     KBasicString m_strLastDropText;
     int32_t m_nLastDropFunctionCode = 0;
     // 70/x with command 3: the broadcast of a GM reply (whole payload).
-    int S2CGMBroadcast(CMessageReader& message);
+    int S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& message);
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.

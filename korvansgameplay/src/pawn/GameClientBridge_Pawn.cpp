@@ -11,6 +11,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/SystemMessages.h"
 #include "base/StringInfoManager.h"
 #include "world/KInteractiveActor.h"
 
@@ -202,28 +203,32 @@ GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameT
 int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CCheckLevelVersion(message);
     case 2: {
-        if (!PayloadHolds(message, 8)) return -1;
-        return player->S2CCheckVersion(LoadLe<int32_t>(p + 4));
+        SSystemValueRecord version;
+        if (!ReadRecord(message, version)) return -1;
+        return player->S2CCheckVersion(version.nValue);
     }
-    case 3:
-        if (!PayloadHolds(message, 12)) return -1;
-        return player->S2CDropPlayer(message);
-    case 4:
-        if (!PayloadHolds(message, 8)) return -1;
-        CRentManager::Instance()->SetNowPassedMinute(LoadLe<int32_t>(p + 4));
+    case 3: {
+        SDropPlayerRecord drop;
+        if (!ReadRecord(message, drop)) return -1;
+        return player->S2CDropPlayer(drop);
+    }
+    case 4: {
+        SSystemValueRecord minutes;
+        if (!ReadRecord(message, minutes)) return -1;
+        CRentManager::Instance()->SetNowPassedMinute(minutes.nValue);
         return 0;
+    }
     case 5: {
-        if (!PayloadHolds(message, 5)) return -1;
-        if (p[4] != 0) {
+        SServerCloseRecord close;
+        if (!ReadRecord(message, close)) return -1;
+        if (close.byClosing != 0) {
             player->StartServerCloseTime();
             return 0;
         }
-        CStringInfoManager::Instance()->ShowGameMessage(1268, LoadLe<int32_t>(p));
+        CStringInfoManager::Instance()->ShowGameMessage(1268, close.nSeconds);
         return 0;
     }
     default: return -1;
