@@ -5,13 +5,14 @@
 // walk's interruption), information updates (36/x: the GM level and the
 // password key pad among them), gathering
 // (39/0), the DNA board (31/x), the game-master replies (70) and the system
-// notices (73/x). The spawn records are the client's own (header-only).
+// notices (73/x). The records are the client's own (header-only).
 #include <cstdint>
 #include <vector>
 
 #include "bridge/SpawnMessages.h"
 #include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace testserver {
 
@@ -150,17 +151,22 @@ inline std::vector<uint8_t> LockAndHunt(uint64_t id, uint8_t mode, uint64_t lock
     w.WriteF32(y);
     return WorldMessage(43, 0, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
-// 36/x: bytes 8-15 as the sub command reads them (36/4: type at 8, value at 12;
-// 36/0 and 36/3: action 9, motion 10, state 11, side 12).
-inline std::vector<uint8_t> UpdateInfo(uint64_t id, uint8_t sub, std::vector<uint8_t> bytes) {
-    bytes.resize(8, 0);
-    return WorldMessage(36, sub, IdPayload(id, bytes));
-}
+// 36/4: one value of an object changes (its kind and the 32-bit value).
 inline std::vector<uint8_t> UpdatePawnInfo(uint64_t id, uint8_t type, int32_t value) {
-    return UpdateInfo(id, 4, {type, 0, 0, 0, uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+    return RecordMessage(36, 4, SUpdatePawnInfoRecord{id, type, 0, 0, value});
 }
-// 36/4 of kind 22: the player's game-master level (byte 9).
-inline std::vector<uint8_t> GMLevel(uint64_t id, uint8_t level) { return UpdateInfo(id, 4, {22, level}); }
+// 36/4 of kind 22: the player's game-master level.
+inline std::vector<uint8_t> GMLevel(uint64_t id, uint8_t level) {
+    return RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 22, level, 0, 0});
+}
+// 36/5: a pawn's move speed.
+inline std::vector<uint8_t> MoveSpeed(uint64_t id, float speed) { return RecordMessage(36, 5, SMoveSpeedRecord{id, speed}); }
+// 36/0 and 36/3: an interactive actor's state (a crystal's owner state and
+// side among it).
+inline std::vector<uint8_t> InteractiveState(uint64_t id, uint8_t sub, uint8_t action, uint8_t motion, uint8_t state,
+                                             uint8_t side) {
+    return RecordMessage(36, sub, SInteractiveStateRecord{id, 0, action, motion, state, side});
+}
 // 36/4 of kind 31: the answer to the change-password request (36/4, 31):
 // the key pad's ten digits right after the kind.
 inline std::vector<uint8_t> ChangePassWordKeyPad(uint64_t id, const std::vector<uint8_t>& digits) {
@@ -169,9 +175,9 @@ inline std::vector<uint8_t> ChangePassWordKeyPad(uint64_t id, const std::vector<
     bytes.resize(11, 0);
     return WorldMessage(36, 4, IdPayload(id, bytes));
 }
-// 39/0: a gather action.
+// 39/0: a gather action on an interactive actor.
 inline std::vector<uint8_t> Gather(uint64_t id, uint8_t action, uint8_t motion, uint8_t state) {
-    return WorldMessage(39, 0, IdPayload(id, {0, action, motion, state}, 16));
+    return RecordMessage(39, 0, SInteractiveStateRecord{id, 0, action, motion, state, 0});
 }
 // 31/x: a DNA message of the main player.
 inline std::vector<uint8_t> DNA(uint64_t id, uint8_t sub, const std::vector<uint8_t>& bytes) {
@@ -230,11 +236,11 @@ inline std::vector<uint8_t> FightState(uint64_t id, uint8_t flag, uint16_t x, ui
 }
 // 36/4 type 6: the mount item (0: none), colour bytes and speed bonus.
 inline std::vector<uint8_t> RidingInfo(uint64_t id, int32_t item, uint8_t bonus) {
-    std::vector<uint8_t> b = {6, 0, 0, 0};
-    PutLe(b, uint32_t(item), 4);
-    b.push_back(bonus);
-    b.resize(12, 0);
-    return WorldMessage(36, 4, IdPayload(id, b));
+    CMessageWriter w;
+    SUpdatePawnInfoRecord{id, 6, 0, 0, item}.Write(w);
+    w.WriteU8(bonus);
+    w.WriteZeros(3);
+    return WorldMessage(36, 4, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
 
 }  // namespace testserver

@@ -190,6 +190,7 @@ GAME_MESSAGE_RECORD(SGMTextCell);
 struct SSkillAttr;
 struct SDropPlayerRecord;
 struct SGMReplyRecord;
+struct SPlayerGatherRecord;
 
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
@@ -941,7 +942,7 @@ public:
     int S2CommonInsWarpRes(CMessageReader& message);
     // information, instances, gathering, skills, motions (9, 36, 37, 39, 42, 53)
     int S2CEnableWarp(CMessageReader& message);
-    int S2CGather(CMessageReader& message);
+    int S2CGather(const SPlayerGatherRecord& gather);
     int S2CReviveSkillConfirm(CMessageReader& message);
     int S2CUseSkill(CMessageReader& message) override;
     int S2CPoisonManufacture(CMessageReader& message);

@@ -14,6 +14,7 @@
 #include "pawn/SystemMessages.h"
 #include "base/StringInfoManager.h"
 #include "world/KInteractiveActor.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -141,11 +142,17 @@ int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& me
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
     if (byCmdType != 0) return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
-    if (KPlayerBase* player = AsPlayer(actor)) return player->S2CGather(message);
+    if (KPlayerBase* player = AsPlayer(actor)) {
+        SPlayerGatherRecord gather;
+        if (!ReadRecord(message, gather)) return -1;
+        return player->S2CGather(gather);
+    }
     if (actor->GetActorKind() == KInteractiveActor::kInteractiveActorKind) {
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
-        if (!interactive || !PayloadHolds(message, 16)) return -1;
-        return interactive->S2CGather(message);
+        if (!interactive) return -1;
+        SInteractiveStateRecord gather;
+        if (!ReadRecord(message, gather)) return -1;
+        return interactive->S2CGather(gather);
     }
     return 0;
 }

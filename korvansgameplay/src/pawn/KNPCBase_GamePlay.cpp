@@ -28,6 +28,7 @@
 #include "world/KNPCDescribe.h"
 #include "world/KStateBase.h"
 #include "world/NPCManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -115,12 +116,14 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
 }
 
 int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 16) return GameMessageReceivers::DropShortPayload(u"KNPCBase::UpdatePawnInfo", 4, n, 16);
-    const uint8_t type = p[8];
-    const int32_t value = NPCInt32At(p + 12);
+    // The kinds that carry more (6, 12, 36) read it from the message.
+    SUpdatePawnInfoRecord info;
+    CMessageReader head(message);
+    if (!info.Read(head))
+        return GameMessageReceivers::DropShortPayload(u"KNPCBase::UpdatePawnInfo", 4, int32_t(message.Size()), 16);
+    const uint8_t type = info.byType;
+    const int32_t value = info.nValue;
     switch (type) {
     case 3: SetHP(value); return 0;
     case 4: SetMP(value); return 0;
@@ -134,9 +137,9 @@ int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
         return 0;
     case 15: SetCampMask(value); return 0;
     case 21: SpawnDamageEffect(0, DamageAmount(value)); return 0;
-    case 23: m_bPeaceful = p[9]; return 0;
+    case 23: m_bPeaceful = info.byValue; return 0;
     case 30: m_bIdleWait = 0; return 0;
-    case 33: m_fRemainTime = float(ReadLeNPC<uint16_t>(p + 10)); return 0;
+    case 33: m_fRemainTime = float(uint16_t(info.sValue)); return 0;
     case 36: return S2CSetMotion(message);
     case 37: SpawnDamageEffect_MP(0, DamageAmount(value)); return 0;
     default:

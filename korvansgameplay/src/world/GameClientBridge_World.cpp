@@ -28,6 +28,7 @@
 #include "base/StringInfoManager.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KCrystal.h"
+#include "world/UpdateInfoMessages.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
@@ -516,16 +517,15 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
     if (byCmdType > 6) return 0;
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     const uint32_t kind = actor->GetActorKind();
     switch (byCmdType) {
     case 0:
     case 3: {
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
         if (!interactive) return -1;
-        if (!PayloadHolds(message, 16)) return -1;
-        return interactive->S2CUpdateInfo(message);
+        SInteractiveStateRecord state;
+        if (!ReadRecord(message, state)) return -1;
+        return interactive->S2CUpdateInfo(state);
     }
     case 1: {
         if (kind != KPawnBase::kNPCActorKind) return -1;
@@ -549,19 +549,18 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
         }
         if (kind == kInteractiveKind || kind == kCrystalKind) {
             auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
-            if (!interactive || !PayloadHolds(message, 16)) return -1;
-            return interactive->UpdatePawnInfo(message);
+            if (!interactive) return -1;
+            SUpdatePawnInfoRecord info;
+            if (!ReadRecord(message, info)) return -1;
+            return interactive->UpdatePawnInfo(info);
         }
         return 0;
     case 5: {
-        if (!PayloadHolds(message, 16)) return -1;
-        uint32_t bits = 0;
-        message.ReadAt(12, bits);
-        float rate = 0.0f;
-        std::memcpy(&rate, &bits, 4);
+        SMoveSpeedRecord speed;
+        if (!ReadRecord(message, speed)) return -1;
         auto* pawn = dynamic_cast<KPawnBase*>(actor);
         if (!pawn) return -1;
-        pawn->m_fMoveSpeed = rate;
+        pawn->m_fMoveSpeed = speed.fMoveSpeed;
         return 0;
     }
     case 6: {

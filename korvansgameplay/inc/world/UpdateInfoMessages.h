@@ -1,0 +1,86 @@
+#pragma once
+// The records of the information updates of objects in sight (main type
+// 36) and of gathering (39). Each starts with the object's 64-bit id. Header-only: the local
+// test server writes them too.
+#include <cstdint>
+
+#include "bridge/GameMessage.h"
+
+// 36/4: one value of an object changes. The kind of value (byType, the
+// server's byGamePlay_ConstType) says which of the three fields carry it:
+// the byte (the game-master level, the peaceful flag, the rings), the
+// 16-bit field (the map layer, a remaining time) or the 32-bit one (HP, MP,
+// the side, the camp, a damage number, a mount item). Some kinds carry
+// more after these 16 bytes; their readers take them from the message.
+struct SUpdatePawnInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint8_t byValue = 0;
+    int16_t sValue = 0;
+    int32_t nValue = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byValue, sValue, nValue);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SUpdatePawnInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SUpdatePawnInfoRecord);
+
+// 36/0 and 36/3: an interactive actor's state (16 bytes): the owner state
+// a crystal shows, the default motion, the gather state and the side that
+// holds a crystal. 39/0 to an interactive actor has the same layout, byte 9
+// the gather action (2: play the motion, 3: take the gather state).
+struct SInteractiveStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byReserved = 0;
+    uint8_t byAction = 0;
+    uint8_t byMotion = 0;
+    uint8_t byGatherState = 0;
+    uint8_t bySide = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byReserved, byAction, byMotion, byGatherState, bySide, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SInteractiveStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SInteractiveStateRecord);
+
+// 36/5: a pawn's move speed.
+struct SMoveSpeedRecord {
+    uint64_t qwObjectID = 0;
+    float fMoveSpeed = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{4}, fMoveSpeed);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMoveSpeedRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SMoveSpeedRecord);
+
+// 39/0 to a player: the result of a gather (byResult: 0 a result text of
+// byValue, 1 the player state byValue towards the target, 5 to 9 the
+// reasons it failed).
+struct SPlayerGatherRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byResult = 0;
+    uint8_t byValue = 0;
+    uint64_t qwTargetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byResult, byValue, KPad{1}, qwTargetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPlayerGatherRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPlayerGatherRecord);

@@ -1,0 +1,38 @@
+// The wire layouts of the information updates (36/x) and of gathering
+// (39/0): each record writes exactly the bytes the server sends, and those
+// bytes read back as the record.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GameMessageTestSupport.h"
+#include "world/UpdateInfoMessages.h"
+
+namespace {
+
+TEST(UpdateInfoMessagesTest, RecordsKeepTheirWireLayout) {
+    const std::vector<uint8_t> id = {8, 7, 6, 5, 4, 3, 2, 1};
+    auto after = [&](std::vector<uint8_t> rest) {
+        std::vector<uint8_t> bytes = id;
+        bytes.insert(bytes.end(), rest.begin(), rest.end());
+        return bytes;
+    };
+    const SRecordLayoutCase cases[] = {
+        RecordLayout("36/4: kind at 8, byte at 9, 16 bits at 10, 32 bits at 12",
+                     SUpdatePawnInfoRecord{0x0102030405060708ull, 22, 3, -2, 0x11223344},
+                     after({22, 3, 0xFE, 0xFF, 0x44, 0x33, 0x22, 0x11})),
+        RecordLayout("36/0, 36/3, 39/0: action 9, motion 10, state 11, side 12, 16 bytes",
+                     SInteractiveStateRecord{0x0102030405060708ull, 0, 1, 2, 3, 4}, after({0, 1, 2, 3, 4, 0, 0, 0})),
+        RecordLayout("36/5: the speed at 12", SMoveSpeedRecord{0x0102030405060708ull, 40.0f},
+                     after({0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42})),
+        RecordLayout("39/0 to a player: result 9, value 10, target at 12",
+                     SPlayerGatherRecord{0x0102030405060708ull, 1, 10, 0x55},
+                     after({0, 1, 10, 0, 0x55, 0, 0, 0, 0, 0, 0, 0})),
+    };
+    for (const SRecordLayoutCase& c : cases) {
+        EXPECT_EQ(c.written, c.wire) << c.name;
+        EXPECT_TRUE(c.readsBack) << c.name;
+    }
+}
+
+}  // namespace
