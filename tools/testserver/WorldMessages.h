@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "bridge/ObjectMessages.h"
 #include "bridge/SpawnMessages.h"
+#include "pawn/FightMessages.h"
+#include "pawn/MoveMessages.h"
 #include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
 #include "world/UpdateInfoMessages.h"
@@ -73,24 +76,19 @@ inline std::vector<uint8_t> SpawnPet(uint64_t id, const SSPAWNKPETINFO& r) {
     return WorldMessage(7, eSpawnActor_Pet, IdAndRecord(id, r));
 }
 // 8/0: the object goes.
-inline std::vector<uint8_t> DestroyActor(uint64_t id) { return WorldMessage(8, 0, IdPayload(id)); }
+inline std::vector<uint8_t> DestroyActor(uint64_t id) { return RecordMessage(8, 0, SObjectIdRecord{id}); }
 // 35/1: a walk from one point to another (server coordinates x 8).
 inline std::vector<uint8_t> Move(uint64_t id, uint8_t kind, uint16_t curX, uint16_t curY, uint16_t dstX, uint16_t dstY) {
-    return WorldMessage(35, 1,
-                        IdPayload(id, {kind, 0, 0, 0, uint8_t(curX), uint8_t(curX >> 8), uint8_t(curY), uint8_t(curY >> 8),
-                                       uint8_t(dstX), uint8_t(dstX >> 8), uint8_t(dstY), uint8_t(dstY >> 8)}));
+    return WorldMessage(35, 1, IdAndRecord(id, SSpawnMoveRecord{kind, 0, 0, 0, curX, curY, dstX, dstY}));
 }
-// 43/1: an attack from a point (server coordinates) on a target.
-inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uint64_t target) {
-    std::vector<uint8_t> b = {0, 1, 0, 0, uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
-    return WorldMessage(43, 1, IdPayload(id, b));
-}
-// 43/1 with the attack kind (0 an ordinary blow, 1 the strong blow).
+// 43/1: an attack from a point (server coordinates) on a target, of a kind
+// (0 an ordinary blow, 1 the strong blow).
 inline std::vector<uint8_t> StartAttack(uint64_t id, uint8_t kind, uint16_t x, uint16_t y, uint64_t target) {
-    std::vector<uint8_t> b = {0, kind, 0, 0, uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
-    return WorldMessage(43, 1, IdPayload(id, b));
+    return WorldMessage(43, 1, IdAndRecord(id, SStartAtkRecord{0, kind, 0, x, y, target}));
+}
+// 43/1 with an ordinary blow.
+inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uint64_t target) {
+    return StartAttack(id, 1, x, y, target);
 }
 // 55/1: the end of an exchange at an NPC (result 1: done); 55/3: the
 // limited goods left on a page of an NPC shop (result 0 applies them), each
@@ -113,13 +111,13 @@ inline std::vector<uint8_t> NpcLimitTrade(uint16_t shopId, uint8_t result, const
     return WorldMessage(55, 3, p);
 }
 // 43/2: the attack stops.
-inline std::vector<uint8_t> StopAttack(uint64_t id) { return WorldMessage(43, 2, IdPayload(id, {}, 24)); }
+inline std::vector<uint8_t> StopAttack(uint64_t id) {
+    return WorldMessage(43, 2, IdAndRecord(id, SStopAtkRecord{}, std::vector<uint8_t>(4, 0)));
+}
 // 43/2 for the main player: the result (0: the waiting walk failed), the
 // serial of the walk that waits for it and the pawn whose attack stops.
 inline std::vector<uint8_t> StopAttack(uint64_t id, uint8_t result, uint16_t serial, uint64_t attacker) {
-    std::vector<uint8_t> b = {0, result, uint8_t(serial), uint8_t(serial >> 8)};
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(attacker >> (8 * i)));
-    return WorldMessage(43, 2, IdPayload(id, b));
+    return WorldMessage(43, 2, IdAndRecord(id, SStopAtkRecord{0, result, serial, attacker}));
 }
 // The serial of a client's walk interruption (43/2, request kind 0, a whole
 // message header first), or -1 for any other message.
@@ -137,19 +135,7 @@ inline std::vector<uint8_t> AnswerInterrupt(uint64_t mainId, const std::vector<u
 // player hunts it) with its target, HP, MP and server position.
 inline std::vector<uint8_t> LockAndHunt(uint64_t id, uint8_t mode, uint64_t locked, uint64_t lockedTarget, int32_t hp,
                                         int32_t maxHp, float x, float y) {
-    CMessageWriter w;
-    w.WriteU64(id);
-    w.WriteU8(mode);
-    w.WriteZeros(3);
-    w.WriteU64(locked);
-    w.WriteU64(lockedTarget);
-    w.WriteI32(hp);
-    w.WriteI32(maxHp);
-    w.WriteI32(0);
-    w.WriteI32(0);
-    w.WriteF32(x);
-    w.WriteF32(y);
-    return WorldMessage(43, 0, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+    return RecordMessage(43, 0, SLockAndHuntRecord{id, mode, locked, lockedTarget, hp, maxHp, 0, 0, x, y});
 }
 // 36/4: one value of an object changes (its kind and the 32-bit value).
 inline std::vector<uint8_t> UpdatePawnInfo(uint64_t id, uint8_t type, int32_t value) {

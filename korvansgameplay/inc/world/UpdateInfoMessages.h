@@ -1,7 +1,8 @@
 #pragma once
 // The records of the information updates of objects in sight (main type
-// 36) and of gathering (39). Each starts with the object's 64-bit id. Header-only: the local
-// test server writes them too.
+// 36), of gathering (39) and of the game clock (9/1). Each but the clock
+// starts with the object's 64-bit id. Header-only: the local test server
+// writes them too.
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
@@ -84,3 +85,19 @@ struct SPlayerGatherRecord {
     bool operator==(const SPlayerGatherRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SPlayerGatherRecord);
+
+// 9/1: the game clock (no object id): the hour and the minute of the
+// game's day.
+struct SGameClockRecord {
+    uint8_t byHour = 0;
+    uint8_t byMinute = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byHour, byMinute);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGameClockRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGameClockRecord);

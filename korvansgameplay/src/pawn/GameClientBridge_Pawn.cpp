@@ -11,8 +11,10 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MoveMessages.h"
 #include "pawn/SystemMessages.h"
 #include "base/StringInfoManager.h"
+#include "bridge/ObjectMessages.h"
 #include "world/KInteractiveActor.h"
 #include "world/UpdateInfoMessages.h"
 
@@ -103,15 +105,16 @@ int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& mess
         KOrvansController* controller = PawnController(actor);
         if (!controller) return -1;  // a pawn without a controller cannot be moved
         PrefetchController(controller);
-        CMessageReader record(message.Data(), message.Size());
-        record.Skip(8);
-        return controller->S2CSpawnMove(record);
+        message.Skip(8);  // the id: the controller reads the move after it
+        return controller->S2CSpawnMove(message);
     }
     case 2: {
         // Only players have the walk-flag byte.
         KPlayerBase* player = AsPlayer(actor);
-        if (!player || !PayloadHolds(message, 9)) return -1;
-        player->m_byWalkFlag = message.Data()[8];
+        if (!player) return -1;
+        SObjectByteRecord walk;
+        if (!ReadRecord(message, walk)) return -1;
+        player->m_byWalkFlag = walk.byValue;
         return 0;
     }
     default: return -1;

@@ -9,6 +9,7 @@
 
 #include "actors/ActorManager.h"
 #include "audio/KAudioManager.h"
+#include "bridge/ObjectMessages.h"
 #include "bridge/SpawnMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -463,8 +464,9 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
 
 int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType != 0) return 0;
-    uint64_t id = 0;
-    if (!message.ReadAt(0, id)) return PayloadHolds(message, 8) ? 0 : -1;
+    SObjectIdRecord gone;
+    if (!ReadRecord(message, gone)) return -1;
+    const uint64_t id = gone.qwObjectID;
     // The controlled mob goes first, so the main player never keeps a
     // destroyed one.
     if (KPlayerBase* main = MainPlayer())
@@ -499,11 +501,11 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
         return -1;
     }
     case 1: {
-        if (!PayloadHolds(message, 2)) return -1;
+        SGameClockRecord clock;
+        if (!ReadRecord(message, clock)) return -1;
         KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
         if (!level || !level->m_pWeatherController) return 0;
-        const uint8_t* p = message.Data();
-        level->m_pWeatherController->SetGameTime(double(float(int32_t(p[0]) * 60 + int32_t(p[1]))));
+        level->m_pWeatherController->SetGameTime(double(float(int32_t(clock.byHour) * 60 + int32_t(clock.byMinute))));
         return 0;
     }
     default: return 0;
