@@ -3,9 +3,8 @@
 // messages (header, then payload) for spawning (7/0-7/5), destroying (8/0),
 // moving (35/1), fighting (43/x: lock and hunt, attacks, the answer to a
 // walk's interruption), information updates (36/x: the GM level and the
-// password key pad among them), gathering
-// (39/0), the DNA board (31/x), the game-master replies (70) and the system
-// notices (73/x). The records are the client's own (header-only).
+// password key pad among them), gathering (39/0), the NPC shops (55/x),
+// the game-master replies (70) and the system notices (73/x). The records are the client's own (header-only).
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "pawn/MoveMessages.h"
 #include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
+#include "trade/NpcTradeMessages.h"
 #include "world/UpdateInfoMessages.h"
 
 namespace testserver {
@@ -93,22 +93,19 @@ inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uin
 // 55/1: the end of an exchange at an NPC (result 1: done); 55/3: the
 // limited goods left on a page of an NPC shop (result 0 applies them), each
 // entry the item id, the page and the count left. Neither carries an id.
-inline std::vector<uint8_t> NpcExchangeResult(uint8_t result) { return WorldMessage(55, 1, {result}); }
+inline std::vector<uint8_t> NpcExchangeResult(uint8_t result) {
+    return RecordMessage(55, 1, SNpcExchangeResultRecord{result});
+}
 struct SLimitGoods {
     uint32_t item = 0;
     uint8_t page = 1;
     uint16_t remain = 0;
 };
 inline std::vector<uint8_t> NpcLimitTrade(uint16_t shopId, uint8_t result, const std::vector<SLimitGoods>& goods) {
-    std::vector<uint8_t> p = {uint8_t(goods.size()), result, uint8_t(shopId), uint8_t(shopId >> 8)};
-    for (const SLimitGoods& g : goods) {
-        for (int i = 0; i < 4; ++i) p.push_back(uint8_t(g.item >> (8 * i)));
-        p.push_back(g.page);
-        p.push_back(0);
-        p.push_back(uint8_t(g.remain));
-        p.push_back(uint8_t(g.remain >> 8));
-    }
-    return WorldMessage(55, 3, p);
+    CMessageWriter w;
+    SNpcLimitTradeRecord{uint8_t(goods.size()), result, shopId}.Write(w);
+    for (const SLimitGoods& g : goods) SNpcLimitGoodsRecord{g.item, g.page, g.remain}.Write(w);
+    return WorldMessage(55, 3, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
 // 43/2: the attack stops.
 inline std::vector<uint8_t> StopAttack(uint64_t id) {
@@ -164,10 +161,6 @@ inline std::vector<uint8_t> ChangePassWordKeyPad(uint64_t id, const std::vector<
 // 39/0: a gather action on an interactive actor.
 inline std::vector<uint8_t> Gather(uint64_t id, uint8_t action, uint8_t motion, uint8_t state) {
     return RecordMessage(39, 0, SInteractiveStateRecord{id, 0, action, motion, state, 0});
-}
-// 31/x: a DNA message of the main player.
-inline std::vector<uint8_t> DNA(uint64_t id, uint8_t sub, const std::vector<uint8_t>& bytes) {
-    return WorldMessage(31, sub, IdPayload(id, bytes, 24));
 }
 // 70: a game-master reply (command id, value; the small value for the
 // flag queries).
