@@ -2,7 +2,8 @@
 // The records of the fight messages: skills (main type 42) and attacks
 // (43). Header-only: the local test server writes them too. The attack
 // records of 43/1 and 43/2 follow the object's id (the pawn's controller
-// reads them after it); the others start with it.
+// reads them after it); the others start with it (43/3, the id and the
+// target's, is bridge/ObjectMessages.h's pair).
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
@@ -116,21 +117,6 @@ struct SStopAtkRecord {
     bool operator==(const SStopAtkRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SStopAtkRecord);
-
-// 43/3: the pawn's target (another player's, or a monster's enemy).
-struct STargetPawnRecord {
-    uint64_t qwObjectID = 0;
-    uint64_t qwTargetID = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, qwTargetID);
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const STargetPawnRecord&) const = default;
-};
-GAME_MESSAGE_RECORD(STargetPawnRecord);
 
 // 43/5 to the main player: a monster's enemy.
 struct SMonsterEnemyRecord {

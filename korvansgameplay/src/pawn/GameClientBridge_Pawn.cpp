@@ -12,6 +12,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MoveMessages.h"
+#include "pawn/SloganMessages.h"
 #include "pawn/SystemMessages.h"
 #include "base/StringInfoManager.h"
 #include "bridge/ObjectMessages.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int kPawnHandlerLogCategory = 13;
-// The slogan text: a zero-terminated UTF-16 text from payload offset 12.
-constexpr size_t kSloganOffset = 12;
 
 // The found pawn's controller (the pawn's own, or the player's), or null.
 KOrvansController* PawnController(KActor* actor) {
@@ -66,8 +65,6 @@ int GameClientBridge::ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& me
 GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand);
 
 int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     if (byCmdType == 8 || byCmdType == 45) {
         KPlayerBase* main = MainPlayer();
         if (!main) return -1;
@@ -125,8 +122,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand);
 int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CUpdateLearnSkill(message);
     case 1: return player->S2CLearnLifeSkill(message);
@@ -164,8 +159,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherComman
 int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     KPlayerBase* player = AsPlayer(actor);
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     switch (byCmdType) {
@@ -183,20 +176,20 @@ GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocial
 int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message) {
     (void)byCmdType;
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
-    if (!player || !PayloadHolds(message, 9)) return -1;
-    if (message.Data()[8] == 0) {
+    if (!player) return -1;
+    SObjectByteRecord shown;
+    CMessageReader head(message);
+    if (!ReadRecord(head, shown)) return -1;
+    if (shown.byValue == 0) {
         player->SetShowSlogan(0);
         return 0;
     }
-    // The text ends at its terminator or at the end of what was received.
-    std::u16string text;
-    for (size_t at = kSloganOffset; at + 1 < message.Size(); at += 2) {
-        const char16_t c = char16_t(LoadLe<uint16_t>(message.Data() + at));
-        if (c == 0) break;
-        text.push_back(c);
-    }
+    // The text ends at its zero unit or with what was received: a slogan
+    // cut short keeps what came.
+    SSloganRecord slogan;
+    slogan.Read(message);
     player->SetShowSlogan(1);
-    player->SetSloganText(KBasicString(text.c_str()));
+    player->SetSloganText(KBasicString(slogan.strText.c_str()));
     return 0;
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand);

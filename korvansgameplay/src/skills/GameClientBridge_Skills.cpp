@@ -117,9 +117,9 @@ int GameClientBridge::ProcessSkill2Command(uint8_t byCmdType, CMessageReader& me
         return byCmdType == 1 ? controller->S2CStartAtk(message) : controller->S2CStopAtk(message);
     }
     case 3: {
-        STargetPawnRecord targetOf;
+        SObjectPairRecord targetOf;
         if (!ReadRecord(message, targetOf)) return -1;
-        const uint64_t target = targetOf.qwTargetID;
+        const uint64_t target = targetOf.qwOtherID;
         if (player) {
             if (!player->m_bMainPlayer) player->SetTargetPawnByRid(target);
             return 0;

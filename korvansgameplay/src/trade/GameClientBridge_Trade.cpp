@@ -20,8 +20,6 @@ void TradeDiagnostic(const char16_t* text) {
 int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 1: return player->execS2CInvitePCTOPCTrade(message);
     case 3: return player->execS2CPCTOPCTradeResult(message);
@@ -38,8 +36,6 @@ int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& 
 GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand);
 
 int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     auto family = [&](size_t offset) -> KPlayerBase* {
         KActor* actor = FindPayloadActor(message, offset);
         if (!actor || (actor->GetActorKind() & KPlayerBase::kPlayerActorKind) != KPlayerBase::kPlayerActorKind)

@@ -40,8 +40,10 @@ TEST(FightMessagesTest, RecordsKeepTheirWireLayout) {
                      {0, 1, 2, 0, 0x06, 0x01, 0xF0, 0, 0x33, 0, 0, 0, 0, 0, 0, 0}),
         RecordLayout("43/2 after the id: result 1, serial 2, attacker at 4", SStopAtkRecord{0, 1, 0x0203, 0x44},
                      {0, 1, 0x03, 0x02, 0x44, 0, 0, 0, 0, 0, 0, 0}),
-        RecordLayout("43/3: the target at 8", STargetPawnRecord{kFightRecordId, 0x55},
+        RecordLayout("43/3, 65/2: the second id at 8", SObjectPairRecord{kFightRecordId, 0x55},
                      FightIdThen({0x55, 0, 0, 0, 0, 0, 0, 0})),
+        RecordLayout("61/0: the id and a 16-bit value", SObjectWordRecord{kFightRecordId, 0x0203}, FightIdThen({3, 2})),
+        RecordLayout("a lone byte", SByteRecord{7}, {7}),
         RecordLayout("43/5: the monster at 8, its enemy at 16", SMonsterEnemyRecord{kFightRecordId, 0x66, 0x77},
                      FightIdThen({0x66, 0, 0, 0, 0, 0, 0, 0, 0x77, 0, 0, 0, 0, 0, 0, 0})),
     };
