@@ -6,6 +6,7 @@
 // password key pad among them), gathering (39/0), the NPC shops (55/x),
 // the game-master replies (70) and the system notices (73/x). The records are the client's own (header-only).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bridge/ObjectMessages.h"
@@ -177,41 +178,29 @@ inline std::vector<uint8_t> DropPlayer(uint8_t detail, int32_t cause, int32_t va
 }
 
 // ---- NPC states and fights (42/4, 42/5, 43/4, 36/4 type 6) ----
-inline void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
 // 42/4: one state added (action 0), updated (1) or removed (2); count is the
 // number of states the server counts on the pawn before the change.
 inline std::vector<uint8_t> SkillState(uint64_t id, uint8_t count, uint8_t action, uint8_t index, uint16_t stateId,
                                        uint32_t remainSeconds) {
-    std::vector<uint8_t> b = {0, count, action, index};
-    PutLe(b, remainSeconds, 4);
-    PutLe(b, 0, 8);   // caster
-    PutLe(b, 0, 4);   // HP, MP per effect
-    PutLe(b, 0, 4);   // effect position
-    PutLe(b, stateId, 2);
-    b.push_back(0);   // final effect
-    b.push_back(0);   // default scale
-    return WorldMessage(42, 4, IdPayload(id, b));
+    SSkillStateRecord state;
+    state.qwObjectID = id;
+    state.byCount = count;
+    state.byAction = action;
+    state.byIndex = index;
+    state.dwRemainTime = remainSeconds;
+    state.wStateID = stateId;
+    return RecordMessage(42, 4, state);
 }
 // 42/5: the whole list, {state id, remaining seconds} per record.
 inline std::vector<uint8_t> SkillStateList(uint64_t id, const std::vector<std::pair<uint16_t, uint32_t>>& states) {
-    std::vector<uint8_t> b = {uint8_t(states.size()), 0, 0, 0};
-    for (const auto& [state, remain] : states) {
-        PutLe(b, state, 2);
-        PutLe(b, 0, 2);
-        PutLe(b, remain, 4);
-        PutLe(b, 0, 8);
-    }
-    return WorldMessage(42, 5, IdPayload(id, b));
+    CMessageWriter w;
+    SSkillStateListRecord{id, uint8_t(states.size())}.Write(w);
+    for (const auto& [state, remain] : states) SSkillStateEntry{state, remain, 0, 0}.Write(w);
+    return WorldMessage(42, 5, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
 // 43/4: the pawn fights; x and y in whole map units.
 inline std::vector<uint8_t> FightState(uint64_t id, uint8_t flag, uint16_t x, uint16_t y, uint64_t attacker) {
-    std::vector<uint8_t> b = {flag, 0, 0, 0};
-    PutLe(b, x, 2);
-    PutLe(b, y, 2);
-    PutLe(b, attacker, 8);
-    return WorldMessage(43, 4, IdPayload(id, b));
+    return RecordMessage(43, 4, SFightStateRecord{id, flag, x, y, attacker});
 }
 // 36/4 type 6: the mount item (0: none), colour bytes and speed bonus.
 inline std::vector<uint8_t> RidingInfo(uint64_t id, int32_t item, uint8_t bonus) {

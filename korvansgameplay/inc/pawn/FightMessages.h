@@ -133,3 +133,104 @@ struct SMonsterEnemyRecord {
     bool operator==(const SMonsterEnemyRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SMonsterEnemyRecord);
+
+// 42/4: one state of a pawn is added (action 0), updated (1) or removed
+// (2). The count is the number of states the server counts on the pawn
+// before the change (a list out of step waits for the next 42/5); the
+// effect position is in tenths of map units; at 32 the state (action 1:
+// its low byte is the stack count), at 34 the final effect of a removal,
+// at 35 the effect scale x 50 (0: the default). {value, value} pairs
+// follow, as many as were received.
+struct SSkillStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byPairs = 0;
+    uint8_t byCount = 0;
+    uint8_t byAction = 0;
+    uint8_t byIndex = 0;
+    uint32_t dwRemainTime = 0;
+    uint32_t dwCasterLow = 0;
+    uint32_t dwCasterHigh = 0;
+    int16_t sHPPerEffect = 0;
+    int16_t sMPPerEffect = 0;
+    uint16_t wEffectX = 0;
+    uint16_t wEffectY = 0;
+    uint16_t wStateID = 0;
+    uint8_t byFinalEffect = 0;
+    uint8_t byEffectScale = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byPairs, byCount, byAction, byIndex, dwRemainTime, dwCasterLow, dwCasterHigh, sHPPerEffect,
+          sMPPerEffect, wEffectX, wEffectY, wStateID, byFinalEffect, byEffectScale);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateRecord);
+
+// One value pair after 42/4.
+struct SSkillStateValuePair {
+    uint16_t wFirst = 0;
+    uint16_t wSecond = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wFirst, wSecond);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateValuePair&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateValuePair);
+
+// 42/5: the pawn's whole list of states: a count, then the entries.
+struct SSkillStateListRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byCount, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateListRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateListRecord);
+
+// One entry of 42/5 (16 bytes).
+struct SSkillStateEntry {
+    uint16_t wStateID = 0;
+    uint32_t dwRemainTime = 0;
+    int16_t sHPPerEffect = 0;
+    int16_t sMPPerEffect = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect, KPad{4});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateEntry);
+
+// 43/4: the pawn fights: the fight flag, the point (whole map units) and
+// the attacker.
+struct SFightStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byFlag = 0;
+    uint16_t wX = 0;
+    uint16_t wY = 0;
+    uint64_t qwAttackerID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byFlag, KPad{3}, wX, wY, qwAttackerID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SFightStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SFightStateRecord);

@@ -12,6 +12,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/FightMessages.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
@@ -195,19 +196,19 @@ int KPawnBase::SetMotionFocusPawnByRid(uint64_t id) {
 }
 
 int KPawnBase::S2CFightState(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CFightState", 4, n, 24);
-    KActor* attacker = FightFindActor(ReadLeFight<uint64_t>(p + 16));
+    SFightStateRecord fight;
+    if (!fight.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CFightState", 4, int32_t(message.Size()),
+                                                      LeastRecordBytes<SFightStateRecord>());
+    KActor* attacker = FightFindActor(fight.qwAttackerID);
     if (attacker && IsPawnKind(attacker->GetActorKind()))
         if (auto* pawn = dynamic_cast<KPawnBase*>(attacker)) SetEnemyPawn(pawn);
     if (KOrvansController* controller = GetController()) {
         int32_t halfW = 0, halfH = 0;
         GetMapHalfSize(halfW, halfH);
-        const KVector3 at{float(int32_t(ReadLeFight<uint16_t>(p + 12)) - halfW), float(int32_t(ReadLeFight<uint16_t>(p + 14)) - halfH),
-                          m_Pos.z};
-        controller->IntoFightState(at, p[8]);
+        const KVector3 at{float(int32_t(fight.wX) - halfW), float(int32_t(fight.wY) - halfH), m_Pos.z};
+        controller->IntoFightState(at, fight.byFlag);
     }
     return 0;
     K_GUARD_END(u"KPawnBase::S2CFightState")

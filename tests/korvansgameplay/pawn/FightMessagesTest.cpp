@@ -53,6 +53,43 @@ TEST(FightMessagesTest, RecordsKeepTheirWireLayout) {
     }
 }
 
+TEST(FightMessagesTest, StateAndFightRecordsKeepTheirWireLayout) {
+    SSkillStateRecord state;
+    state.qwObjectID = kFightRecordId;
+    state.byPairs = 1;
+    state.byCount = 2;
+    state.byAction = 1;
+    state.byIndex = 3;
+    state.dwRemainTime = 60;
+    state.dwCasterLow = 0x11;
+    state.dwCasterHigh = 0x22;
+    state.sHPPerEffect = -1;
+    state.sMPPerEffect = 2;
+    state.wEffectX = 0x0A0B;
+    state.wEffectY = 0x0C0D;
+    state.wStateID = 0x0405;
+    state.byFinalEffect = 1;
+    state.byEffectScale = 50;
+    const SRecordLayoutCase cases[] = {
+        RecordLayout("42/4: pairs 8, count 9, action 10, index 11, remain 12, caster 16, HP 24, MP 26, place 28, "
+                     "state 32, final effect 34, scale 35",
+                     state,
+                     FightIdThen({1, 2, 1, 3, 60, 0, 0, 0, 0x11, 0, 0, 0, 0x22, 0, 0, 0, 0xFF, 0xFF, 2, 0,
+                                  0x0B, 0x0A, 0x0D, 0x0C, 0x05, 0x04, 1, 50})),
+        RecordLayout("42/4: a value pair", SSkillStateValuePair{0x0102, 0x0304}, {2, 1, 4, 3}),
+        RecordLayout("42/5: the count, then three bytes", SSkillStateListRecord{kFightRecordId, 2},
+                     FightIdThen({2, 0, 0, 0})),
+        RecordLayout("42/5 entry: state 0, remain 4, HP 8, MP 10, 16 bytes", SSkillStateEntry{5, 30, -2, 3},
+                     {5, 0, 0, 0, 30, 0, 0, 0, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0}),
+        RecordLayout("43/4: flag 8, point 12, attacker 16", SFightStateRecord{kFightRecordId, 1, 290, 240, 0x77},
+                     FightIdThen({1, 0, 0, 0, 0x22, 0x01, 0xF0, 0, 0x77, 0, 0, 0, 0, 0, 0, 0})),
+    };
+    for (const SRecordLayoutCase& c : cases) {
+        EXPECT_EQ(c.written, c.wire) << c.name;
+        EXPECT_TRUE(c.readsBack) << c.name;
+    }
+}
+
 TEST(FightMessagesTest, AScriptsMoveOrderIsTheServersMoveRecord) {
     const SSpawnMoveRecord order{0, 0, 0, 0, 0x0102, 0x0304, 0x0506, 0x0708};
     uint8_t packed[SSpawnMoveRecord::kBytes] = {};
