@@ -205,8 +205,7 @@ inline std::vector<uint8_t> FightState(uint64_t id, uint8_t flag, uint16_t x, ui
 // 36/4 type 6: the mount item (0: none), colour bytes and speed bonus.
 inline std::vector<uint8_t> RidingInfo(uint64_t id, int32_t item, uint8_t bonus) {
     CMessageWriter w;
-    SUpdatePawnInfoRecord{id, 6, 0, 0, item}.Write(w);
-    w.WriteU8(bonus);
+    SRidingInfoRecord{id, 6, 0, 0, 0, item, bonus}.Write(w);
     w.WriteZeros(3);
     return WorldMessage(36, 4, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }

@@ -933,7 +933,7 @@ public:
     int S2CSetupPassportRes(CMessageReader& message);
     int S2CPassportWarpRes(CMessageReader& message);
     int S2CConcourseWarpInfoRes(CMessageReader& message);
-    int S2CSameMapWarp(CMessageReader& message) override;
+    int S2CSameMapWarp(CMessageReader& message);
     int S2COtherMapWarp(CMessageReader& message);
     int S2CReviverRes(CMessageReader& message);
     int S2CReviverInvi(CMessageReader& message);

@@ -101,3 +101,58 @@ struct SGameClockRecord {
     bool operator==(const SGameClockRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SGameClockRecord);
+
+// 9/0: a pawn roars: how the text shows (1: a chat line, 2: a bubble) and
+// the text.
+struct SGameRoarRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byShow = 0;
+    uint16_t wTextID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byShow, wTextID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGameRoarRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGameRoarRecord);
+
+// 36/4 of kind 6: the mount (0: none), its colour bytes (all 0: the item's
+// own) and the speed bonus.
+struct SRidingInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 6;
+    uint8_t byColor1 = 0;
+    uint8_t byColor2 = 0;
+    uint8_t byColor3 = 0;
+    int32_t nItemID = 0;
+    uint8_t byBonus = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byColor1, byColor2, byColor3, nItemID, byBonus);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SRidingInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SRidingInfoRecord);
+
+// 36/4 of kind 12: the attack interval and the move speed.
+struct SSpeedInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 12;
+    float fAtkInterval = 0.0f;
+    float fMoveSpeed = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, KPad{3}, fAtkInterval, fMoveSpeed);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSpeedInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSpeedInfoRecord);

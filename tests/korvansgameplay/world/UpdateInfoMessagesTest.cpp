@@ -28,6 +28,15 @@ TEST(UpdateInfoMessagesTest, RecordsKeepTheirWireLayout) {
         RecordLayout("39/0 to a player: result 9, value 10, target at 12",
                      SPlayerGatherRecord{0x0102030405060708ull, 1, 10, 0x55},
                      after({0, 1, 10, 0, 0x55, 0, 0, 0, 0, 0, 0, 0})),
+        RecordLayout("9/0: how it shows at 9, the text at 10", SGameRoarRecord{0x0102030405060708ull, 3, 30001},
+                     after({0, 3, 0x31, 0x75})),
+        RecordLayout("36/4 kind 6: colours 9 to 11, the mount at 12, the bonus at 16",
+                     SRidingInfoRecord{0x0102030405060708ull, 6, 1, 2, 3, 5001, 5},
+                     after({6, 1, 2, 3, 0x89, 0x13, 0, 0, 5})),
+        RecordLayout("36/4 kind 12: the attack interval at 12, the move speed at 16",
+                     SSpeedInfoRecord{0x0102030405060708ull, 12, 1.5f, 64.0f},
+                     after({12, 0, 0, 0, 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42})),
+        RecordLayout("9/1: hour and minute, no id", SGameClockRecord{13, 45}, {13, 45}),
     };
     for (const SRecordLayoutCase& c : cases) {
         EXPECT_EQ(c.written, c.wire) << c.name;
