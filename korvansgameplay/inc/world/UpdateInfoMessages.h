@@ -156,3 +156,44 @@ struct SSpeedInfoRecord {
     bool operator==(const SSpeedInfoRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SSpeedInfoRecord);
+
+// 36/1: an NPC's state: the count of state entries that follow, the number
+// over its head (255: none) and a motion (from 33), both only while
+// byKeepHead is 0; its remaining time, attack interval and move speed.
+struct SNPCUpdateInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byStates = 0;
+    uint8_t byHeadNumber = 0;
+    uint8_t byKeepHead = 0;
+    uint8_t byMotion = 0;
+    float fRemainTime = 0.0f;
+    float fAtkInterval = 0.0f;
+    float fMoveSpeed = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byStates, byHeadNumber, byKeepHead, byMotion, KPad{3}, fRemainTime, fAtkInterval,
+          fMoveSpeed);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNPCUpdateInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNPCUpdateInfoRecord);
+
+// One state entry of 36/1 (12 bytes).
+struct SNPCStateEntry {
+    uint16_t wStateID = 0;
+    uint32_t dwRemainTime = 0;
+    int16_t sHPPerEffect = 0;
+    int16_t sMPPerEffect = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNPCStateEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SNPCStateEntry);

@@ -37,6 +37,11 @@ TEST(UpdateInfoMessagesTest, RecordsKeepTheirWireLayout) {
                      SSpeedInfoRecord{0x0102030405060708ull, 12, 1.5f, 64.0f},
                      after({12, 0, 0, 0, 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42})),
         RecordLayout("9/1: hour and minute, no id", SGameClockRecord{13, 45}, {13, 45}),
+        RecordLayout("36/1: states 9, head number 10, kept 11, motion 12, times at 16, 20, 24",
+                     SNPCUpdateInfoRecord{0x0102030405060708ull, 2, 7, 0, 33, 1.0f, 1.5f, 64.0f},
+                     after({0, 2, 7, 0, 33, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42})),
+        RecordLayout("36/1 entry: state 0, remain 4, HP 8, MP 10", SNPCStateEntry{5, 30, -2, 3},
+                     {5, 0, 0, 0, 30, 0, 0, 0, 0xFE, 0xFF, 3, 0}),
     };
     for (const SRecordLayoutCase& c : cases) {
         EXPECT_EQ(c.written, c.wire) << c.name;
