@@ -158,9 +158,9 @@ GAME_MESSAGE_RECORD(SLogoutAnswerRecord);
 // A position from the server is used only when it is a finite number.
 inline bool IsFiniteWarpPoint(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 
-// 34/7 (server): the answer to a warp by passport (0 and 1: the texts it
-// shows).
-struct SPassportWarpResRecord {
+// 34/7 (server): the answer to a warp by passport; 34/40 the answer to a
+// revive by another player; 34/42 the revive point set: the result at 9.
+struct SWarpAnswerRecord {
     uint64_t qwObjectID = 0;
     uint8_t byResult = 0;
 
@@ -170,9 +170,9 @@ struct SPassportWarpResRecord {
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SPassportWarpResRecord&) const = default;
+    bool operator==(const SWarpAnswerRecord&) const = default;
 };
-GAME_MESSAGE_RECORD(SPassportWarpResRecord);
+GAME_MESSAGE_RECORD(SWarpAnswerRecord);
 
 // 34/12 (server): the concourse warp: whether its timer runs and its
 // seconds.

@@ -173,10 +173,10 @@ int KPlayerBase::S2CSetupPassportRes(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CPassportWarpRes(CMessageReader& message) {
-    SPassportWarpResRecord answer;
+    SWarpAnswerRecord answer;
     if (!answer.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPassportWarpRes", 7, int32_t(message.Size()),
-                                                      LeastRecordBytes<SPassportWarpResRecord>());
+                                                      LeastRecordBytes<SWarpAnswerRecord>());
     if (answer.byResult == 0) ShowPlayerText(8078);
     else if (answer.byResult == 1) ShowPlayerText(8081);
     return 0;

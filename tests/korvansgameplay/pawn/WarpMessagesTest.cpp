@@ -19,7 +19,7 @@ constexpr uint64_t kWarpRecordId = 0x0102030405060708ull;
 
 TEST(WarpMessagesTest, AnswersKeepTheirWireLayout) {
     const SRecordLayoutCase cases[] = {
-        RecordLayout("34/7: the result at 9", SPassportWarpResRecord{kWarpRecordId, 1}, WarpIdThen({0, 1})),
+        RecordLayout("34/7, 34/40, 34/42: the result at 9", SWarpAnswerRecord{kWarpRecordId, 1}, WarpIdThen({0, 1})),
         RecordLayout("34/12: active at 8, seconds at 10", SConcourseWarpInfoRecord{kWarpRecordId, 1, 300},
                      WarpIdThen({1, 0, 0x2C, 0x01})),
         RecordLayout("37/9: the count at 8, entries from 12", SEnableWarpRecord{kWarpRecordId, 2},
