@@ -115,7 +115,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             reaction.replies.push_back(SampleSpawn(id));
             // Its running speed (36/5: 40.0 units a second): the spawn record
             // carries none, and a player without one cannot walk.
-            reaction.replies.push_back(UpdateInfo(id, 5, {0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42}));
+            reaction.replies.push_back(MoveSpeed(id, 40.0f));
             // Its life and mana (36/4 types 3 and 4), which the state
             // window's bars show: the spawn record carries neither.
             reaction.replies.push_back(UpdatePawnInfo(id, 3, kSampleHP));

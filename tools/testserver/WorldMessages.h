@@ -3,14 +3,20 @@
 // messages (header, then payload) for spawning (7/0-7/5), destroying (8/0),
 // moving (35/1), fighting (43/x: lock and hunt, attacks, the answer to a
 // walk's interruption), information updates (36/x: the GM level and the
-// password key pad among them), gathering
-// (39/0), the DNA board (31/x), the game-master replies (70) and the system
-// notices (73/x). The spawn records are the client's own (header-only).
+// password key pad among them), gathering (39/0), the NPC shops (55/x),
+// the game-master replies (70) and the system notices (73/x). The records are the client's own (header-only).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "bridge/ObjectMessages.h"
 #include "bridge/SpawnMessages.h"
+#include "pawn/FightMessages.h"
+#include "pawn/MoveMessages.h"
+#include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
+#include "trade/NpcTradeMessages.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace testserver {
 
@@ -71,53 +77,45 @@ inline std::vector<uint8_t> SpawnPet(uint64_t id, const SSPAWNKPETINFO& r) {
     return WorldMessage(7, eSpawnActor_Pet, IdAndRecord(id, r));
 }
 // 8/0: the object goes.
-inline std::vector<uint8_t> DestroyActor(uint64_t id) { return WorldMessage(8, 0, IdPayload(id)); }
+inline std::vector<uint8_t> DestroyActor(uint64_t id) { return RecordMessage(8, 0, SObjectIdRecord{id}); }
 // 35/1: a walk from one point to another (server coordinates x 8).
 inline std::vector<uint8_t> Move(uint64_t id, uint8_t kind, uint16_t curX, uint16_t curY, uint16_t dstX, uint16_t dstY) {
-    return WorldMessage(35, 1,
-                        IdPayload(id, {kind, 0, 0, 0, uint8_t(curX), uint8_t(curX >> 8), uint8_t(curY), uint8_t(curY >> 8),
-                                       uint8_t(dstX), uint8_t(dstX >> 8), uint8_t(dstY), uint8_t(dstY >> 8)}));
+    return WorldMessage(35, 1, IdAndRecord(id, SSpawnMoveRecord{kind, 0, 0, 0, curX, curY, dstX, dstY}));
 }
-// 43/1: an attack from a point (server coordinates) on a target.
-inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uint64_t target) {
-    std::vector<uint8_t> b = {0, 1, 0, 0, uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
-    return WorldMessage(43, 1, IdPayload(id, b));
-}
-// 43/1 with the attack kind (0 an ordinary blow, 1 the strong blow).
+// 43/1: an attack from a point (server coordinates) on a target, of a kind
+// (0 an ordinary blow, 1 the strong blow).
 inline std::vector<uint8_t> StartAttack(uint64_t id, uint8_t kind, uint16_t x, uint16_t y, uint64_t target) {
-    std::vector<uint8_t> b = {0, kind, 0, 0, uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(target >> (8 * i)));
-    return WorldMessage(43, 1, IdPayload(id, b));
+    return WorldMessage(43, 1, IdAndRecord(id, SStartAtkRecord{0, kind, 0, x, y, target}));
+}
+// 43/1 with an ordinary blow.
+inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uint64_t target) {
+    return StartAttack(id, 1, x, y, target);
 }
 // 55/1: the end of an exchange at an NPC (result 1: done); 55/3: the
 // limited goods left on a page of an NPC shop (result 0 applies them), each
 // entry the item id, the page and the count left. Neither carries an id.
-inline std::vector<uint8_t> NpcExchangeResult(uint8_t result) { return WorldMessage(55, 1, {result}); }
+inline std::vector<uint8_t> NpcExchangeResult(uint8_t result) {
+    return RecordMessage(55, 1, SNpcExchangeResultRecord{result});
+}
 struct SLimitGoods {
     uint32_t item = 0;
     uint8_t page = 1;
     uint16_t remain = 0;
 };
 inline std::vector<uint8_t> NpcLimitTrade(uint16_t shopId, uint8_t result, const std::vector<SLimitGoods>& goods) {
-    std::vector<uint8_t> p = {uint8_t(goods.size()), result, uint8_t(shopId), uint8_t(shopId >> 8)};
-    for (const SLimitGoods& g : goods) {
-        for (int i = 0; i < 4; ++i) p.push_back(uint8_t(g.item >> (8 * i)));
-        p.push_back(g.page);
-        p.push_back(0);
-        p.push_back(uint8_t(g.remain));
-        p.push_back(uint8_t(g.remain >> 8));
-    }
-    return WorldMessage(55, 3, p);
+    CMessageWriter w;
+    SNpcLimitTradeRecord{uint8_t(goods.size()), result, shopId}.Write(w);
+    for (const SLimitGoods& g : goods) SNpcLimitGoodsRecord{g.item, g.page, g.remain}.Write(w);
+    return WorldMessage(55, 3, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
 // 43/2: the attack stops.
-inline std::vector<uint8_t> StopAttack(uint64_t id) { return WorldMessage(43, 2, IdPayload(id, {}, 24)); }
+inline std::vector<uint8_t> StopAttack(uint64_t id) {
+    return WorldMessage(43, 2, IdAndRecord(id, SStopAtkRecord{}, std::vector<uint8_t>(4, 0)));
+}
 // 43/2 for the main player: the result (0: the waiting walk failed), the
 // serial of the walk that waits for it and the pawn whose attack stops.
 inline std::vector<uint8_t> StopAttack(uint64_t id, uint8_t result, uint16_t serial, uint64_t attacker) {
-    std::vector<uint8_t> b = {0, result, uint8_t(serial), uint8_t(serial >> 8)};
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(attacker >> (8 * i)));
-    return WorldMessage(43, 2, IdPayload(id, b));
+    return WorldMessage(43, 2, IdAndRecord(id, SStopAtkRecord{0, result, serial, attacker}));
 }
 // The serial of a client's walk interruption (43/2, request kind 0, a whole
 // message header first), or -1 for any other message.
@@ -135,31 +133,24 @@ inline std::vector<uint8_t> AnswerInterrupt(uint64_t mainId, const std::vector<u
 // player hunts it) with its target, HP, MP and server position.
 inline std::vector<uint8_t> LockAndHunt(uint64_t id, uint8_t mode, uint64_t locked, uint64_t lockedTarget, int32_t hp,
                                         int32_t maxHp, float x, float y) {
-    CMessageWriter w;
-    w.WriteU64(id);
-    w.WriteU8(mode);
-    w.WriteZeros(3);
-    w.WriteU64(locked);
-    w.WriteU64(lockedTarget);
-    w.WriteI32(hp);
-    w.WriteI32(maxHp);
-    w.WriteI32(0);
-    w.WriteI32(0);
-    w.WriteF32(x);
-    w.WriteF32(y);
-    return WorldMessage(43, 0, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+    return RecordMessage(43, 0, SLockAndHuntRecord{id, mode, locked, lockedTarget, hp, maxHp, 0, 0, x, y});
 }
-// 36/x: bytes 8-15 as the sub command reads them (36/4: type at 8, value at 12;
-// 36/0 and 36/3: action 9, motion 10, state 11, side 12).
-inline std::vector<uint8_t> UpdateInfo(uint64_t id, uint8_t sub, std::vector<uint8_t> bytes) {
-    bytes.resize(8, 0);
-    return WorldMessage(36, sub, IdPayload(id, bytes));
-}
+// 36/4: one value of an object changes (its kind and the 32-bit value).
 inline std::vector<uint8_t> UpdatePawnInfo(uint64_t id, uint8_t type, int32_t value) {
-    return UpdateInfo(id, 4, {type, 0, 0, 0, uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+    return RecordMessage(36, 4, SUpdatePawnInfoRecord{id, type, 0, 0, value});
 }
-// 36/4 of kind 22: the player's game-master level (byte 9).
-inline std::vector<uint8_t> GMLevel(uint64_t id, uint8_t level) { return UpdateInfo(id, 4, {22, level}); }
+// 36/4 of kind 22: the player's game-master level.
+inline std::vector<uint8_t> GMLevel(uint64_t id, uint8_t level) {
+    return RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 22, level, 0, 0});
+}
+// 36/5: a pawn's move speed.
+inline std::vector<uint8_t> MoveSpeed(uint64_t id, float speed) { return RecordMessage(36, 5, SMoveSpeedRecord{id, speed}); }
+// 36/0 and 36/3: an interactive actor's state (a crystal's owner state and
+// side among it).
+inline std::vector<uint8_t> InteractiveState(uint64_t id, uint8_t sub, uint8_t action, uint8_t motion, uint8_t state,
+                                             uint8_t side) {
+    return RecordMessage(36, sub, SInteractiveStateRecord{id, 0, action, motion, state, side});
+}
 // 36/4 of kind 31: the answer to the change-password request (36/4, 31):
 // the key pad's ten digits right after the kind.
 inline std::vector<uint8_t> ChangePassWordKeyPad(uint64_t id, const std::vector<uint8_t>& digits) {
@@ -168,78 +159,55 @@ inline std::vector<uint8_t> ChangePassWordKeyPad(uint64_t id, const std::vector<
     bytes.resize(11, 0);
     return WorldMessage(36, 4, IdPayload(id, bytes));
 }
-// 39/0: a gather action.
+// 39/0: a gather action on an interactive actor.
 inline std::vector<uint8_t> Gather(uint64_t id, uint8_t action, uint8_t motion, uint8_t state) {
-    return WorldMessage(39, 0, IdPayload(id, {0, action, motion, state}, 16));
+    return RecordMessage(39, 0, SInteractiveStateRecord{id, 0, action, motion, state, 0});
 }
-// 31/x: a DNA message of the main player.
-inline std::vector<uint8_t> DNA(uint64_t id, uint8_t sub, const std::vector<uint8_t>& bytes) {
-    return WorldMessage(31, sub, IdPayload(id, bytes, 24));
-}
-// 70: a game-master reply (command id at 4, value at 8, second value at 12).
+// 70: a game-master reply (command id, value; the small value for the
+// flag queries).
 inline std::vector<uint8_t> GMReply(uint16_t commandId, int32_t value, uint8_t small = 0) {
-    std::vector<uint8_t> p(16, 0);
-    p[1] = small;
-    p[4] = uint8_t(commandId);
-    p[5] = uint8_t(commandId >> 8);
-    for (int i = 0; i < 4; ++i) p[size_t(8 + i)] = uint8_t(uint32_t(value) >> (8 * i));
-    return WorldMessage(70, 0, p);
+    SGMReplyRecord reply;
+    reply.bySmallValue = small;
+    reply.wCommandID = commandId;
+    reply.nValue = value;
+    return RecordMessage(70, 0, reply);
 }
 // 73/3: the server drops the player.
 inline std::vector<uint8_t> DropPlayer(uint8_t detail, int32_t cause, int32_t value) {
-    std::vector<uint8_t> p(12, 0);
-    p[2] = detail;
-    for (int i = 0; i < 4; ++i) {
-        p[size_t(4 + i)] = uint8_t(uint32_t(cause) >> (8 * i));
-        p[size_t(8 + i)] = uint8_t(uint32_t(value) >> (8 * i));
-    }
-    return WorldMessage(73, 3, p);
+    return RecordMessage(73, 3, SDropPlayerRecord{detail, cause, value});
 }
 
 // ---- NPC states and fights (42/4, 42/5, 43/4, 36/4 type 6) ----
-inline void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
 // 42/4: one state added (action 0), updated (1) or removed (2); count is the
 // number of states the server counts on the pawn before the change.
 inline std::vector<uint8_t> SkillState(uint64_t id, uint8_t count, uint8_t action, uint8_t index, uint16_t stateId,
                                        uint32_t remainSeconds) {
-    std::vector<uint8_t> b = {0, count, action, index};
-    PutLe(b, remainSeconds, 4);
-    PutLe(b, 0, 8);   // caster
-    PutLe(b, 0, 4);   // HP, MP per effect
-    PutLe(b, 0, 4);   // effect position
-    PutLe(b, stateId, 2);
-    b.push_back(0);   // final effect
-    b.push_back(0);   // default scale
-    return WorldMessage(42, 4, IdPayload(id, b));
+    SSkillStateRecord state;
+    state.qwObjectID = id;
+    state.byCount = count;
+    state.byAction = action;
+    state.byIndex = index;
+    state.dwRemainTime = remainSeconds;
+    state.wStateID = stateId;
+    return RecordMessage(42, 4, state);
 }
 // 42/5: the whole list, {state id, remaining seconds} per record.
 inline std::vector<uint8_t> SkillStateList(uint64_t id, const std::vector<std::pair<uint16_t, uint32_t>>& states) {
-    std::vector<uint8_t> b = {uint8_t(states.size()), 0, 0, 0};
-    for (const auto& [state, remain] : states) {
-        PutLe(b, state, 2);
-        PutLe(b, 0, 2);
-        PutLe(b, remain, 4);
-        PutLe(b, 0, 8);
-    }
-    return WorldMessage(42, 5, IdPayload(id, b));
+    CMessageWriter w;
+    SSkillStateListRecord{id, uint8_t(states.size())}.Write(w);
+    for (const auto& [state, remain] : states) SSkillStateEntry{state, remain, 0, 0}.Write(w);
+    return WorldMessage(42, 5, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
 // 43/4: the pawn fights; x and y in whole map units.
 inline std::vector<uint8_t> FightState(uint64_t id, uint8_t flag, uint16_t x, uint16_t y, uint64_t attacker) {
-    std::vector<uint8_t> b = {flag, 0, 0, 0};
-    PutLe(b, x, 2);
-    PutLe(b, y, 2);
-    PutLe(b, attacker, 8);
-    return WorldMessage(43, 4, IdPayload(id, b));
+    return RecordMessage(43, 4, SFightStateRecord{id, flag, x, y, attacker});
 }
 // 36/4 type 6: the mount item (0: none), colour bytes and speed bonus.
 inline std::vector<uint8_t> RidingInfo(uint64_t id, int32_t item, uint8_t bonus) {
-    std::vector<uint8_t> b = {6, 0, 0, 0};
-    PutLe(b, uint32_t(item), 4);
-    b.push_back(bonus);
-    b.resize(12, 0);
-    return WorldMessage(36, 4, IdPayload(id, b));
+    CMessageWriter w;
+    SRidingInfoRecord{id, 6, 0, 0, 0, item, bonus}.Write(w);
+    w.WriteZeros(3);
+    return WorldMessage(36, 4, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
 }
 
 }  // namespace testserver

@@ -313,15 +313,18 @@ int32_t LeastRecordBytes() {
     return written.Length();
 }
 
-// Reads the record of the message being handled. false when the payload is
-// too short: the message is then dropped with a log line naming the handler,
+// Reads a record of the message being handled, at the reader's position.
+// false when the payload is too short: the message is then dropped with a
+// log line naming the handler (the bytes needed count from the payload's
+// start, so a record read after others names the payload's least length),
 // and the handler returns -1.
 template <GameMessageRecord R>
 bool ReadRecord(CMessageReader& message, R& record) {
+    const size_t start = message.Position();
     if (record.Read(message)) return true;
     const SGameMessageDispatch* dispatch = GameMessageReceivers::CurrentDispatch();
     GameMessageReceivers::DropShortPayload(dispatch ? dispatch->receiver : u"", dispatch ? dispatch->byCmdType : 0,
-                                           int32_t(message.Size()), LeastRecordBytes<R>());
+                                           int32_t(message.Size()), int32_t(start) + LeastRecordBytes<R>());
     return false;
 }
 

@@ -40,10 +40,6 @@ public:
     static constexpr uint8_t kQueueEndTarget = 0x10;
     static constexpr uint8_t kQueueEndAll = 0x20;
     static constexpr uint8_t kQueueEndTemporary = 0x40;
-    // Record sizes behind the 8-byte object id.
-    static constexpr int32_t kMoveRecordSize = 12;
-    static constexpr int32_t kStartAtkRecordSize = 16;
-    static constexpr int32_t kStopAtkRecordSize = 12;
 
     KOrvansController();
     ~KOrvansController() override;

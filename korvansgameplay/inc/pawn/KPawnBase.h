@@ -18,6 +18,7 @@ struct SCHARACTERTYPE_MOTION_ATTR;
 struct SCHARACTER_MOTION;
 class KOrvansController;
 class CMessageReader;
+struct SSameMapWarpInfo;
 class KScriptController;
 class CHeadInfo;
 struct KColor;
@@ -281,7 +282,9 @@ public:
     // not built yet: <n> bytes" and answer 0 (KPawnBase_GamePlay_Bridge.cpp).
     // Each takes the whole payload, the object id first.
     int GameRoar(CMessageReader& message);
-    virtual int S2CSameMapWarp(CMessageReader& message);
+    // A warp within the map (34/32), read by the player's handler: turned,
+    // then set down on the ground at the point.
+    int S2CSameMapWarp(const SSameMapWarpInfo& info);
     virtual int S2CUpdateInfo(CMessageReader& message);
     virtual int S2CUseSkill(CMessageReader& message);
     virtual int S2CPlayMotion(CMessageReader& message);

@@ -199,6 +199,9 @@ struct SGMTextCell {
 GAME_MESSAGE_RECORD(SGMTextCell);
 
 struct SSkillAttr;
+struct SDropPlayerRecord;
+struct SGMReplyRecord;
+struct SPlayerGatherRecord;
 
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
@@ -947,7 +950,7 @@ public:
     int S2CSetupPassportRes(CMessageReader& message);
     int S2CPassportWarpRes(CMessageReader& message);
     int S2CConcourseWarpInfoRes(CMessageReader& message);
-    int S2CSameMapWarp(CMessageReader& message) override;
+    int S2CSameMapWarp(CMessageReader& message);
     int S2COtherMapWarp(CMessageReader& message);
     int S2CReviverRes(CMessageReader& message);
     int S2CReviverInvi(CMessageReader& message);
@@ -956,7 +959,7 @@ public:
     int S2CommonInsWarpRes(CMessageReader& message);
     // information, instances, gathering, skills, motions (9, 36, 37, 39, 42, 53)
     int S2CEnableWarp(CMessageReader& message);
-    int S2CGather(CMessageReader& message);
+    int S2CGather(const SPlayerGatherRecord& gather);
     int S2CReviveSkillConfirm(CMessageReader& message);
     int S2CUseSkill(CMessageReader& message) override;
     int S2CPoisonManufacture(CMessageReader& message);
@@ -1195,7 +1198,7 @@ public:
     // 73/0, 73/2, 73/3.
     int S2CCheckLevelVersion(CMessageReader& message);
     int S2CCheckVersion(int32_t version);
-    int S2CDropPlayer(CMessageReader& message);
+    int S2CDropPlayer(const SDropPlayerRecord& drop);
     // The local patch version S2CCheckVersion loaded, -1 before.
     int32_t m_nLocalPatchVersion = -1;
     // The last broadcast's cells, and the last drop's box text and function
@@ -1204,7 +1207,7 @@ public:
     KBasicString m_strLastDropText;
     int32_t m_nLastDropFunctionCode = 0;
     // 70/x with command 3: the broadcast of a GM reply (whole payload).
-    int S2CGMBroadcast(CMessageReader& message);
+    int S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& message);
 
     // ---- confirmations, commands and requests of the context menus ----
     // Set before a confirmation box is opened, cleared by its callback.

@@ -157,3 +157,103 @@ GAME_MESSAGE_RECORD(SLogoutAnswerRecord);
 
 // A position from the server is used only when it is a finite number.
 inline bool IsFiniteWarpPoint(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
+
+// 34/7 (server): the answer to a warp by passport; 34/40 the answer to a
+// revive by another player; 34/42 the revive point set: the result at 9.
+struct SWarpAnswerRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SWarpAnswerRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SWarpAnswerRecord);
+
+// 34/12 (server): the concourse warp: whether its timer runs and its
+// seconds.
+struct SConcourseWarpInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byActive = 0;
+    uint16_t wSeconds = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byActive, KPad{1}, wSeconds);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SConcourseWarpInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SConcourseWarpInfoRecord);
+
+// 37/9 (server): the carrier points that show or hide: a count, then the
+// entries (SCarrierPointShownRecord).
+struct SEnableWarpRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byCount, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SEnableWarpRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SEnableWarpRecord);
+
+// One entry of 37/9: shown (non-zero) or hidden, and the carrier point.
+struct SCarrierPointShownRecord {
+    uint8_t byShown = 0;
+    uint16_t wPointID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byShown, KPad{1}, wPointID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SCarrierPointShownRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SCarrierPointShownRecord);
+
+// 34/45 (server, no object id): a branch offer for the target carrier
+// point, the branch code and the two branches; the branch list that the
+// warp records read follows in the same payload.
+struct SBranchWarpRecord {
+    uint16_t wCarrierPointID = 0;
+    uint8_t byBranchCode = 0;
+    uint32_t dwFirst = 0;
+    uint32_t dwSecond = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wCarrierPointID, KPad{1}, byBranchCode, KAt{12}, dwFirst, dwSecond);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBranchWarpRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SBranchWarpRecord);
+
+// 34/46 (server): the common instance offered: the target carrier point
+// and the instance.
+struct SCommonInsWarpRecord {
+    uint64_t qwObjectID = 0;
+    uint32_t dwCarrierPointID = 0;
+    uint16_t wInstanceID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, dwCarrierPointID, wInstanceID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SCommonInsWarpRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SCommonInsWarpRecord);

@@ -7,20 +7,8 @@
 #include <cstdint>
 
 #include "core/KMath.h"
+#include "pawn/MoveMessages.h"
 #include "script/ScriptCmd.h"
-
-// The move order of a script as a pawn reads a server move (35/1): bytes 0
-// to 3 zero, then start x, y and target x, y as 16-bit map values.
-struct SScriptMoveRecord {
-    uint8_t byReserved[4] = {0, 0, 0, 0};
-    uint16_t wStartX = 0;
-    uint16_t wStartY = 0;
-    uint16_t wTargetX = 0;
-    uint16_t wTargetY = 0;
-    // The 12 little-endian bytes.
-    void Pack(uint8_t out[12]) const;
-};
-static_assert(sizeof(SScriptMoveRecord) == 12);
 
 // A world coordinate as a map value: (c + half) x 8 truncated, low 16 bits.
 uint16_t ScriptMapValue(float c, int32_t half);
@@ -120,7 +108,7 @@ public:
     KBasicString ToScript(int32_t useStringIds) override;
     int FromScript(int32_t count, const KBasicString* tokens) override;
     // The record Run sends for the owner, false when none is sent.
-    bool BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) const;
+    bool BuildRecord(KPawnBase* owner, SSpawnMoveRecord& record) const;
 
     int32_t m_nType = 0;
     KVector3 m_vTargetPos;

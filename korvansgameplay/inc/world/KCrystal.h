@@ -36,9 +36,9 @@ public:
     void Destroy() override;
     void InitProperties() override;
     int PostRender(KViewport* viewport, void* lights) override;
-    // The interactive actor's update, then the transition byte 9 (state)
-    // and byte 12 (side) ask for, unless it is the remembered pair.
-    int S2CUpdateInfo(CMessageReader& message) override;
+    // The interactive actor's update, then the transition the owner state
+    // and the side ask for, unless it is the remembered pair.
+    int S2CUpdateInfo(const SInteractiveStateRecord& state) override;
 
     // A side starts taking the crystal.
     void SetCrystalTrans(uint8_t side);

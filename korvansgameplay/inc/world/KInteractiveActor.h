@@ -12,6 +12,8 @@
 #include "core/KVector.h"
 
 class CMessageReader;
+struct SInteractiveStateRecord;
+struct SUpdatePawnInfoRecord;
 class KSkeletalMeshActor;
 
 struct SInterActiveNPCData;
@@ -49,17 +51,15 @@ public:
     int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
                        float maxDistance, int32_t mode, KVector3& outNormal) override;
 
-    // 36/0 and 36/3: triggers and gather state from byte 11, then the
-    // default motion of a skeletal visual from byte 10. 0; -1 for a payload
-    // under 16 bytes (nothing applied).
-    virtual int S2CUpdateInfo(CMessageReader& message);
-    // 36/4: byte 8 the game-play constant type, bytes 12-15 the value; type
-    // 10 the fight id, 15 the camp mask. 0; -1 for another type (logged) or
-    // a payload under 16 bytes.
-    virtual int UpdatePawnInfo(CMessageReader& message);
-    // 39/0: byte 9 the action (2 a motion from byte 10 on a skeletal
-    // visual, 3 the gather state from byte 11). 0; -1 under 16 bytes.
-    int S2CGather(CMessageReader& message);
+    // 36/0 and 36/3: triggers and gather state, then the default motion of
+    // a skeletal visual. 0.
+    virtual int S2CUpdateInfo(const SInteractiveStateRecord& state);
+    // 36/4: type 10 the fight id, 15 the camp mask, from the value. 0; -1
+    // for another type (logged).
+    virtual int UpdatePawnInfo(const SUpdatePawnInfoRecord& info);
+    // 39/0: the action (2 the motion on a skeletal visual, 3 the gather
+    // state). 0.
+    int S2CGather(const SInteractiveStateRecord& gather);
 
     int CreateSkeletalMesh();
     // Visual kind 0: the inner actor takes its own copy of the template's

@@ -7,6 +7,7 @@
 
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "base/StringInfoManager.h"
+#include "bridge/ObjectMessages.h"
 #include "ui/KWindowManager.h"
 
 int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -33,12 +34,12 @@ void SocialNotice(uint32_t id) {
 }  // namespace
 
 int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 3:
-        if (!PayloadHolds(message, 1)) return -1;
-        switch (p[0]) {
+    case 3: {
+        SByteRecord answer;
+        if (!ReadRecord(message, answer)) return -1;
+        switch (answer.byValue) {
         case 0:
             PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 1);
             SocialNotice(80011);
@@ -51,17 +52,20 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
             PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 0);
             SocialNotice(80010);
             return 0;
-        case 2:
-            if (!PayloadHolds(message, 2)) return -1;
-            if (p[1] == 0) {
+        case 2: {
+            SByteRecord detail;
+            if (!ReadRecord(message, detail)) return -1;
+            if (detail.byValue == 0) {
                 SocialNotice(80001);
-            } else if (p[1] == 3 || p[1] == 5 || p[1] == 6) {
+            } else if (detail.byValue == 3 || detail.byValue == 5 || detail.byValue == 6) {
                 PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 0);
                 SocialNotice(80002);
             }
             return 0;
+        }
         default: return 0;
         }
+    }
     case 4: return PendingOperation(u"KOrvanFacebookLinkPublishDlg::GetFBDataFromServer", n);
     default: return 0;
     }

@@ -10,8 +10,6 @@ int GameClientBridge::ProcessGuideCommand(uint8_t byCmdType, CMessageReader& mes
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) return 0;
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CGuideCommonRes(message);
     case 1: return player->S2CGuideCommonRes2(message);

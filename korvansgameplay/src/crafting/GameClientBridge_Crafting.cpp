@@ -6,8 +6,6 @@
 int GameClientBridge::ProcessRepairEquipCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     if (byCmdType <= 6) return player->S2CRepairEquip(message);
     if (byCmdType == 7) return player->S2CManualRepairEquip(message);
     if (byCmdType == 9) return player->S2CIdentifyUndoEquip(message);

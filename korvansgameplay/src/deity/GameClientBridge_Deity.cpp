@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <string>
 
+#include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
+#include "deity/DNAMessages.h"
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/DNABuffManager.h"
@@ -26,9 +28,6 @@ constexpr uint16_t kDNAChangeKeyDlg = 1029;
 KOrvanStateDlg* DNAStateDlg() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
 }
-uint16_t DNAValueAt8(const uint8_t* p) { return uint16_t(p[8] | (p[9] << 8)); }
-// 31/17: a name slot of the team list (17 units).
-constexpr size_t kDNANameSlotBytes = 34;
 
 KBasicString Text(uint32_t id) {
     KBasicString text;
@@ -36,16 +35,13 @@ KBasicString Text(uint32_t id) {
     return text;
 }
 
-// A zero-terminated UTF-16 text at an offset, ending at the terminator, at
-// 'limit' bytes or at the end of what was received.
-KBasicString NameAt(const CMessageReader& message, size_t offset, size_t limit) {
+// The next name of 31/17: a UTF-16 text in a field of 'bytes' bytes (or
+// what is left of the payload, when less), ending at its zero unit.
+KBasicString NextDNAName(CMessageReader& message, size_t bytes) {
+    const size_t field = std::min(bytes, message.Remaining());
     std::u16string text;
-    const size_t end = std::min(message.Size(), offset + limit);
-    for (size_t at = offset; at + 1 < end; at += 2) {
-        const char16_t c = char16_t(LoadLe<uint16_t>(message.Data() + at));
-        if (c == 0) break;
-        text.push_back(c);
-    }
+    message.ReadWideField(field / 2, text);
+    message.Skip(field % 2);
     return KBasicString(text.c_str());
 }
 
@@ -90,14 +86,14 @@ void ResetOrbs(KPlayerBase* player) {
 int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     uint8_t* dna = player->m_abyDNAData;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     switch (byCmdType) {
-    case 3:
-        if (!PayloadHolds(message, 18)) return -1;
-        for (int32_t i = 0; i < 10; ++i) dna[i] = p[8 + i];
+    case 3: {
+        SDNAOrbsRecord orbs;
+        if (!ReadRecord(message, orbs)) return -1;
+        for (int32_t i = 0; i < 10; ++i) dna[i] = orbs.abyDNA[i];
         // The portrait plays the key's effects and shows its signs; the DNA
         // page and the guard-key window come with the DNA windows.
         if (KOrvanStateDlg* state = DNAStateDlg()) {
@@ -107,11 +103,13 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             state->SpawnDNAViewEffect();
         }
         PendingOperation(u"KDeityKeyDNAViewPage::RevealPage", n);
-        strings->ShowGameMessage(17356, int32_t(p[8]));
+        strings->ShowGameMessage(17356, int32_t(orbs.abyDNA[0]));
         return 0;
+    }
     case 4: {
-        if (!PayloadHolds(message, 9)) return -1;
-        const uint8_t v = p[8];
+        SObjectByteRecord orb;
+        if (!ReadRecord(message, orb)) return -1;
+        const uint8_t v = orb.byValue;
         for (int32_t i = 1; i <= 6; ++i) {
             if ((dna[i] & 0x7F) == (v & 0x7F)) {
                 dna[i] = v;
@@ -120,23 +118,25 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         }
         return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNAOrbState", n);
     }
-    case 7:
-        if (!PayloadHolds(message, 11)) return -1;
-        if (p[10] != 1 && p[10] != 2) return 0;
-        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowTeamDNABuffBulb(p[10] == 1 ? 1 : 0, DNAValueAt8(p));
+    case 7: {
+        SDNATeamBuffRecord team;
+        if (!ReadRecord(message, team)) return -1;
+        if (team.byShow != 1 && team.byShow != 2) return 0;
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowTeamDNABuffBulb(team.byShow == 1 ? 1 : 0, team.wBuffID);
         return 0;
+    }
     case 8:
-        if (!PayloadHolds(message, 10)) return -1;
-        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(1, DNAValueAt8(p));
-        return 0;
-    case 9:
-        if (!PayloadHolds(message, 10)) return -1;
-        ResetOrbs(player);
-        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(0, DNAValueAt8(p));
-        return PendingOperation(u"KDeityKeyDNAViewPage::ResetDNAOrbState", n);
+    case 9: {
+        SDNABuffRecord buff;
+        if (!ReadRecord(message, buff)) return -1;
+        if (byCmdType == 9) ResetOrbs(player);
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(byCmdType == 8 ? 1 : 0, buff.wBuffID);
+        return byCmdType == 8 ? 0 : PendingOperation(u"KDeityKeyDNAViewPage::ResetDNAOrbState", n);
+    }
     case 11: {
-        if (!PayloadHolds(message, 9)) return -1;
-        dna[0] = p[8];
+        SObjectByteRecord key;
+        if (!ReadRecord(message, key)) return -1;
+        dna[0] = key.byValue;
         KDialogBase* changeKey = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kDNAChangeKeyDlg) : nullptr;
         // Without the change-key window the key counts as not being changed:
         // the state window's key signs are refreshed.
@@ -147,26 +147,27 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         return PendingOperation(u"KDeityKeyDNAViewPage::ChangeFirstDNAOrb", n);
     }
     case 13: {
-        if (!PayloadHolds(message, 12)) return -1;
+        SDNAOrbChangeRecord change;
+        if (!ReadRecord(message, change)) return -1;
         // The pairs are bounded by what was received.
-        const int32_t pairs = std::min<int32_t>(p[9], (n - 12) / 2);
-        for (int32_t i = 0; i < pairs; ++i) {
-            const uint8_t oldValue = p[12 + 2 * i];
-            const uint8_t newValue = p[13 + 2 * i];
+        for (int32_t i = 0; i < change.byPairs && message.Has(2); ++i) {
+            SDNAOrbPair pair;
+            pair.Read(message);
             for (int32_t e = 1; e <= 6; ++e) {
-                if (dna[e] == oldValue) {
-                    dna[e] = newValue;
+                if (dna[e] == pair.byOld) {
+                    dna[e] = pair.byNew;
                     break;
                 }
             }
         }
-        dna[10] = p[8];
+        dna[10] = change.byLast;
         return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNAOrbData", n);
     }
     case 15: return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNABuffData", n);
     case 16: {
-        if (!PayloadHolds(message, 9)) return -1;
-        const uint8_t result = p[8];
+        SObjectByteRecord answer;
+        if (!ReadRecord(message, answer)) return -1;
+        const uint8_t result = answer.byValue;
         static constexpr uint32_t kFirst[] = {17022, 17023, 17024, 17061};
         if (result <= 3) strings->ShowGameMessage(kFirst[result]);
         else if (result == 5) strings->ShowGameMessage(17355);
@@ -183,34 +184,35 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         return 0;
     }
     case 17: {
-        if (!PayloadHolds(message, 16)) return -1;
+        SDNABuffTextRecord buff;
+        if (!ReadRecord(message, buff)) return -1;
         KBasicString& text = player->m_strDNABuffMsg;
         text.Empty();
-        const uint16_t buffId = LoadLe<uint16_t>(p + 12);
-        switch (p[8]) {
+        const uint16_t buffId = buff.wBuffID;
+        switch (buff.byKind) {
         case 0: text = Join(Text(17345), BuffName(buffId), Text(17346)); break;
         case 1:
-            text = Join(NameAt(message, 16, message.Size()), u", ", Text(17357), LevelLabel(p[10]), Text(17358), u", ",
-                        Text(17347), BuffName(buffId), Text(17346));
+            text = Join(NextDNAName(message, message.Remaining()), u", ", Text(17357), LevelLabel(buff.byLevel),
+                        Text(17358), u", ", Text(17347), BuffName(buffId), Text(17346));
             break;
         case 2: {
             KBasicString tip;
             if (!TipSecondPart(buffId, tip)) return -1;
-            for (int32_t i = 0; i < p[9]; ++i) {
-                const size_t at = 16 + kDNANameSlotBytes * size_t(i);
-                if (at >= message.Size()) break;  // the names end with the payload
-                text += NameAt(message, at, kDNANameSlotBytes);
+            for (int32_t i = 0; i < buff.byNames; ++i) {
+                if (message.Remaining() == 0) break;  // the names end with the payload
+                text += NextDNAName(message, SDNABuffTextRecord::kNameSlotBytes);
                 text += u" ";
             }
             text += Join(Text(17347), tip, Text(17346));
             break;
         }
         case 3: text = Join(Text(17337), BuffName(buffId), Text(17349)); break;
-        case 4: text = Join(NameAt(message, 16, message.Size()), Text(17348), BuffName(buffId), Text(17350)); break;
+        case 4:
+            text = Join(NextDNAName(message, message.Remaining()), Text(17348), BuffName(buffId), Text(17350));
+            break;
         case 5: {
             KBasicString first, second;
-            if (!TipSecondPart(LoadLe<uint16_t>(p + 12), first) || !TipSecondPart(LoadLe<uint16_t>(p + 14), second))
-                return -1;
+            if (!TipSecondPart(buff.wBuffID, first) || !TipSecondPart(buff.wSecondBuffID, second)) return -1;
             text = Join(Text(17351), second, Text(17352), first);
             break;
         }
@@ -218,26 +220,27 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         }
         return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNABuffMsg", n);
     }
-    case 20:
-        if (!PayloadHolds(message, 10)) return -1;
-        dna[10] = p[8];
-        if (p[9] == 49)
+    case 20: {
+        SDNAKeyLevelRecord key;
+        if (!ReadRecord(message, key)) return -1;
+        dna[10] = key.byLast;
+        if (key.byLevel == 49)
             strings->ShowGameMessage(17354);
         else
-            strings->ShowGameMessage(17353, int32_t(p[9]));
+            strings->ShowGameMessage(17353, int32_t(key.byLevel));
         return 0;
+    }
     case 22:
         for (int32_t i = 1; i <= 6; ++i) dna[i] |= 0x80;
         return PendingOperation(u"KDeityKeyDNAViewPage::S2CActivateDNAByGuardKey", n);
     case 24:
-        if (!PayloadHolds(message, 10)) return -1;
-        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowGuildDNABuffBulb(1, DNAValueAt8(p));
-        strings->ShowGameMessage(17370);
+    case 25: {
+        SDNABuffRecord buff;
+        if (!ReadRecord(message, buff)) return -1;
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowGuildDNABuffBulb(byCmdType == 24 ? 1 : 0, buff.wBuffID);
+        if (byCmdType == 24) strings->ShowGameMessage(17370);
         return 0;
-    case 25:
-        if (!PayloadHolds(message, 10)) return -1;
-        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowGuildDNABuffBulb(0, DNAValueAt8(p));
-        return 0;
+    }
     case 27: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateDNAGuildBuffData", n);
     case 34: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateBingoData", n);
     case 35: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateTeamBingoData", n);
@@ -254,7 +257,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_DNA, GameClientBridge, ProcessDNACommand);
 int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CKeyTrade(message);
@@ -265,11 +267,13 @@ int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& 
     case 5: return player->S2CSetupDeityKey(message);
     case 6: return player->S2CUseDeityKey(message);
     case 7: return player->S2CRepairDeityKey(message);
-    case 8:
-        if (!PayloadHolds(message, 13)) return -1;
-        player->SetConsciousness(LoadLe<int32_t>(p + 8));
-        return p[12] ? PendingOperation(u"KOrvanGuardKeyDlg::EnableKeyButton", n)
-                     : PendingOperation(u"KOrvanGuardKeyDlg::DisableKeyButton", n);
+    case 8: {
+        SConsciousnessRecord consciousness;
+        if (!ReadRecord(message, consciousness)) return -1;
+        player->SetConsciousness(consciousness.nConsciousness);
+        return consciousness.byKeyButton ? PendingOperation(u"KOrvanGuardKeyDlg::EnableKeyButton", n)
+                                         : PendingOperation(u"KOrvanGuardKeyDlg::DisableKeyButton", n);
+    }
     case 9: return player->S2CSetKeyChip(message);
     case 12: return player->S2CSetupExpKeySlot(message);
     case 13: return player->S2CSetKeySlotExp(message);

@@ -3,7 +3,9 @@
 // rented services (52), serial items (59) and dice loot (93).
 #include "bridge/GameClientBridge.h"
 
+#include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
+#include "items/ItemMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -56,7 +58,6 @@ void DebugLine(const char16_t* text, int32_t value) {
 }  // namespace
 
 int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     auto undefined = [&] {
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessStorageCommand() Undefine Type", byCmdType,
@@ -77,19 +78,24 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
         case 9: return player->S2CCutStorageItem(message);
         case 10: return player->S2CBuyStorageRent(message);
         case 11: return player->S2CRecvItemCmd_Storage(message);
-        case 29:
-            if (!PayloadHolds(message, 20)) return -1;
-            player->m_adwGuildStorageValue[0] = LoadLe<uint32_t>(p + 16);
-            player->m_adwGuildStorageValue[1] = LoadLe<uint32_t>(p + 4);
-            player->m_adwGuildStorageValue[2] = LoadLe<uint32_t>(p + 8);
+        case 29: {
+            SGuildStorageStateRecord state;
+            if (!ReadRecord(message, state)) return -1;
+            player->m_adwGuildStorageValue[0] = state.dwValue0;
+            player->m_adwGuildStorageValue[1] = state.dwValue1;
+            player->m_adwGuildStorageValue[2] = state.dwValue2;
             // The guild manager's part of the state (offsets 0, 1, 6 and 12).
             return PendingOperation(u"CGuildManager::S2CGuildStorageState", n);
+        }
         case 34: {
-            if (!PayloadHolds(message, 1)) return -1;
-            // The count is bounded by what was received.
-            const int32_t count = p[0];
-            for (int32_t i = 0; i < count && 1 + i < n; ++i)
-                if (i < KPlayerBase::kStoragePages) player->SetStoragePageState(i, p[1 + i]);
+            SByteRecord count;
+            if (!ReadRecord(message, count)) return -1;
+            // The count is bounded by what was received: a page state a byte.
+            for (int32_t i = 0; i < count.byValue && message.Has(1); ++i) {
+                SByteRecord state;
+                state.Read(message);
+                if (i < KPlayerBase::kStoragePages) player->SetStoragePageState(i, state.byValue);
+            }
             return 0;
         }
         default: return undefined();
@@ -119,11 +125,13 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Storage, GameClientBridge, ProcessStorageComm
 int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& message) {
     (void)byCmdType;
     KPlayerBase* player = MainPlayer();
-    if (!player || !PayloadHolds(message, 1)) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
-    if (p[0] & 0x20) return player->S2CNonPackMessage(message);
-    switch (p[0] & 0x0F) {
+    if (!player) return -1;
+    // The first byte picks the record; the operations read it whole.
+    SByteRecord kind;
+    CMessageReader head(message);
+    if (!ReadRecord(head, kind)) return -1;
+    if (kind.byValue & 0x20) return player->S2CNonPackMessage(message);
+    switch (kind.byValue & 0x0F) {
     case 0: return player->S2CNotifyNonPack(message);
     case 2: return player->S2CNotifyNonPackAll(message);
     default: return -1;
@@ -132,7 +140,6 @@ int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& m
 GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand);
 
 int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     // The rows that act on the player the payload names (player family).
     if (byCmdType == 9 || byCmdType == 10 || byCmdType == 46 || byCmdType == 48) {
@@ -161,13 +168,15 @@ int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& 
     case 16: return PendingOperation(u"CItemManager::S2CForbidPack", n);
     case 18: return player->S2CEquipDisabledRes(message);
     case 19:
-    case 20:
-        if (!PayloadHolds(message, 4)) return -1;
+    case 20: {
+        SItemCoolDownRecord coolDown;
+        if (!ReadRecord(message, coolDown)) return -1;
         if (byCmdType == 19)
-            player->StartItemCoolDown(LoadLe<uint32_t>(p));
+            player->StartItemCoolDown(coolDown.dwItemID);
         else
-            player->DelItemCoolDown(LoadLe<uint32_t>(p));
+            player->DelItemCoolDown(coolDown.dwItemID);
         return 0;
+    }
     case 21: return player->S2CUpdatePaymentUnbind(message);
     case 22: return player->S2CUpdateAllPaymentUnbind(message);
     case 23: return player->S2CPaymentUnbindResult(message);
@@ -198,7 +207,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCo
 int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CItemMerge(message);
@@ -217,28 +225,34 @@ int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageRea
 GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand);
 
 int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 14: return PendingOperation(u"CItemManager::S2CGetItemExtension", n);
     case 18: return PendingOperation(u"CItemManager::S2CUpdateAccountPlayerName", n);
     case 19: {
-        if (!PayloadHolds(message, 1)) return -1;
-        if (p[0] == 0) return MainPlayer() ? MainPlayer()->S2CBeginSexTransform(message) : PendingOperation(u"KPlayerBase::S2CBeginSexTransform", n);
-        if (p[0] != 1) {
-            DebugLine(u"Debug：bySubType=", p[0]);
+        // The first byte picks the record; the operations read it whole.
+        SByteRecord kind;
+        CMessageReader head(message);
+        if (!ReadRecord(head, kind)) return -1;
+        if (kind.byValue == 0)
+            return MainPlayer() ? MainPlayer()->S2CBeginSexTransform(message)
+                                : PendingOperation(u"KPlayerBase::S2CBeginSexTransform", n);
+        if (kind.byValue != 1) {
+            DebugLine(u"Debug：bySubType=", kind.byValue);
             return 0;
         }
         KPlayerBase* player = AsPlayer(FindPayloadActor(message, 4));
         return player ? player->S2CSetSexTransform(message) : -1;
     }
-    case 28:
-        if (!PayloadHolds(message, 1)) return -1;
-        if (p[0] == 1) CStringInfoManager::Instance()->ShowGameMessage(18895);
-        else if (p[0] == 0) CStringInfoManager::Instance()->ShowGameMessage(18894);
+    case 28: {
+        SByteRecord forgot;
+        if (!ReadRecord(message, forgot)) return -1;
+        if (forgot.byValue == 1) CStringInfoManager::Instance()->ShowGameMessage(18895);
+        else if (forgot.byValue == 0) CStringInfoManager::Instance()->ShowGameMessage(18894);
         HideDialog(kSingleLifeSkillForgetDlg);
         ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_SingleLifeSkillForget", byCmdType, false);
         return 0;
+    }
     case 29: ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_PetPotential", byCmdType, false); return 0;
     case 30: ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_HpPotential", byCmdType, false); return 0;
     case 31: ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:EIBT_MpPotential", byCmdType, false); return 0;
@@ -262,8 +276,11 @@ int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageRead
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
     const bool colour = byCmdType <= 2 || byCmdType == 24;
-    if (colour && !PayloadHolds(message, 9)) return -1;
-    const uint8_t colorType = colour ? p[8] : 0;
+    // A dye's colour kind picks the record; the operations read it whole.
+    SObjectByteRecord dye;
+    CMessageReader head(message);
+    if (colour && !ReadRecord(head, dye)) return -1;
+    const uint8_t colorType = colour ? dye.byValue : 0;
     switch (byCmdType) {
     case 0:
         if (colorType == 0) return player->S2CSelectHorseColor(message);
@@ -298,8 +315,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_ItemFunction, GameClientBridge, ProcessItemFu
 int GameClientBridge::ProcessRentServiceCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CUpdateRentService(message);
     case 1: return player->S2CUpdateAllRentService(message);
@@ -313,28 +328,32 @@ GAME_MESSAGE_HANDLER(eMainFuncType_RentService, GameClientBridge, ProcessRentSer
 int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     CStringInfoManager* strings = CStringInfoManager::Instance();
     switch (byCmdType) {
     case 12:
         if (!Dialog(kSerialNumberHistoryDlg)) return 0;
         return PendingOperation(u"KOrvanSerialNumberHistoryDlg::UpdatePageData", n);
-    case 27:
-        if (!PayloadHolds(message, 23)) return -1;
-        if (p[22] != 0 || !Dialog(kGiftPackDlg)) return 0;
+    case 27: {
+        SGiftPackRecord pack;
+        if (!ReadRecord(message, pack)) return -1;
+        if (pack.byKept != 0 || !Dialog(kGiftPackDlg)) return 0;
         return PendingOperation(u"KOrvanGiftPackDlg::UpdateData", n);
-    case 22:
-        if (!PayloadHolds(message, 9)) return -1;
-        if (p[8] != 1) return 0;
+    }
+    case 22: {
+        SObjectByteRecord done;
+        if (!ReadRecord(message, done)) return -1;
+        if (done.byValue != 1) return 0;
         strings->ShowGameMessage(19451);
         HideDialog(kSerialNumberInputDlg);
         OpenAnswerBox(player, 19451, 43);
         return 0;
+    }
     case 16: {
-        if (!PayloadHolds(message, 10)) return -1;
-        const uint8_t result = p[8];
-        const uint8_t which = p[9];
+        SSerialNumberResultRecord answer;
+        if (!ReadRecord(message, answer)) return -1;
+        const uint8_t result = answer.byResult;
+        const uint8_t which = answer.byAnswerBox;
         uint32_t id = 0;
         int32_t box = 0;  // 0 by byte 9, 1 none, 2 code 69, 3 the gift pack's step
         if (result == 0 || (result >= 17 && result <= 31)) id = 19450;

@@ -10,8 +10,6 @@
 int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 2: return player->S2CViewMonsterPage(message);
     case 4: return player->S2CViewMonsterData(message);

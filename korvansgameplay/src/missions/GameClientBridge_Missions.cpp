@@ -1,14 +1,13 @@
 // The bridge's handlers of NPC talk (54) and missions (56).
 #include "bridge/GameClientBridge.h"
 
+#include "bridge/ObjectMessages.h"
 #include "character/ModifyManager.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CNpcTalk_BeginMain(message);
     case 1: return player->S2CNpcTalk_BeginFunc(message);
@@ -25,7 +24,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_NPCTalk, GameClientBridge, ProcessNPCTalkComm
 int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     // Sub commands 26 to 31 refresh every dialog of update type 43 after
     // their operation.
@@ -54,10 +52,12 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
     case 22: return player->S2CSetMissionTip(message);
     case 23:
     case 24: return player->S2CUpdateEvenMissionFlag(message);
-    case 25:
-        if (!PayloadHolds(message, 1)) return -1;
-        player->SetNeedRefrshNPCMenuByServer(p[0]);
+    case 25: {
+        SByteRecord menu;
+        if (!ReadRecord(message, menu)) return -1;
+        player->SetNeedRefrshNPCMenuByServer(menu.byValue);
         return 0;
+    }
     case 26: return refreshed(0);
     case 27: return refreshed(PendingOperation(u"CMissionManager::S2CUpdateRandomMissionForGroup", n));
     case 28: return refreshed(player->S2CUpdateMissionRankDataAll(message));

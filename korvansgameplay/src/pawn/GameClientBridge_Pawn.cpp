@@ -11,14 +11,17 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MoveMessages.h"
+#include "pawn/SloganMessages.h"
+#include "pawn/SystemMessages.h"
 #include "base/StringInfoManager.h"
+#include "bridge/ObjectMessages.h"
 #include "world/KInteractiveActor.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
 constexpr int kPawnHandlerLogCategory = 13;
-// The slogan text: a zero-terminated UTF-16 text from payload offset 12.
-constexpr size_t kSloganOffset = 12;
 
 // The found pawn's controller (the pawn's own, or the player's), or null.
 KOrvansController* PawnController(KActor* actor) {
@@ -62,8 +65,6 @@ int GameClientBridge::ProcessLogoutCommand(uint8_t byCmdType, CMessageReader& me
 GAME_MESSAGE_HANDLER(eMainFuncType_Logout, GameClientBridge, ProcessLogoutCommand);
 
 int GameClientBridge::ProcessWarpCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     if (byCmdType == 8 || byCmdType == 45) {
         KPlayerBase* main = MainPlayer();
         if (!main) return -1;
@@ -101,15 +102,16 @@ int GameClientBridge::ProcessMoveCommand(uint8_t byCmdType, CMessageReader& mess
         KOrvansController* controller = PawnController(actor);
         if (!controller) return -1;  // a pawn without a controller cannot be moved
         PrefetchController(controller);
-        CMessageReader record(message.Data(), message.Size());
-        record.Skip(8);
-        return controller->S2CSpawnMove(record);
+        message.Skip(8);  // the id: the controller reads the move after it
+        return controller->S2CSpawnMove(message);
     }
     case 2: {
         // Only players have the walk-flag byte.
         KPlayerBase* player = AsPlayer(actor);
-        if (!player || !PayloadHolds(message, 9)) return -1;
-        player->m_byWalkFlag = message.Data()[8];
+        if (!player) return -1;
+        SObjectByteRecord walk;
+        if (!ReadRecord(message, walk)) return -1;
+        player->m_byWalkFlag = walk.byValue;
         return 0;
     }
     default: return -1;
@@ -120,8 +122,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Move, GameClientBridge, ProcessMoveCommand);
 int GameClientBridge::ProcessLifeSkillCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CUpdateLearnSkill(message);
     case 1: return player->S2CLearnLifeSkill(message);
@@ -140,11 +140,17 @@ int GameClientBridge::ProcessGatherCommand(uint8_t byCmdType, CMessageReader& me
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
     if (byCmdType != 0) return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
-    if (KPlayerBase* player = AsPlayer(actor)) return player->S2CGather(message);
+    if (KPlayerBase* player = AsPlayer(actor)) {
+        SPlayerGatherRecord gather;
+        if (!ReadRecord(message, gather)) return -1;
+        return player->S2CGather(gather);
+    }
     if (actor->GetActorKind() == KInteractiveActor::kInteractiveActorKind) {
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
-        if (!interactive || !PayloadHolds(message, 16)) return -1;
-        return interactive->S2CGather(message);
+        if (!interactive) return -1;
+        SInteractiveStateRecord gather;
+        if (!ReadRecord(message, gather)) return -1;
+        return interactive->S2CGather(gather);
     }
     return 0;
 }
@@ -153,8 +159,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Gather, GameClientBridge, ProcessGatherComman
 int GameClientBridge::ProcessSocialMotionCommand(uint8_t byCmdType, CMessageReader& message) {
     KActor* actor = FindPayloadActor(message);
     if (!actor || !KPawnBase::IsPawnKind(actor->GetActorKind())) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     KPlayerBase* player = AsPlayer(actor);
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     switch (byCmdType) {
@@ -172,20 +176,20 @@ GAME_MESSAGE_HANDLER(eMainFuncType_SocialMotion, GameClientBridge, ProcessSocial
 int GameClientBridge::ProcessShowSloganCommand(uint8_t byCmdType, CMessageReader& message) {
     (void)byCmdType;
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
-    if (!player || !PayloadHolds(message, 9)) return -1;
-    if (message.Data()[8] == 0) {
+    if (!player) return -1;
+    SObjectByteRecord shown;
+    CMessageReader head(message);
+    if (!ReadRecord(head, shown)) return -1;
+    if (shown.byValue == 0) {
         player->SetShowSlogan(0);
         return 0;
     }
-    // The text ends at its terminator or at the end of what was received.
-    std::u16string text;
-    for (size_t at = kSloganOffset; at + 1 < message.Size(); at += 2) {
-        const char16_t c = char16_t(LoadLe<uint16_t>(message.Data() + at));
-        if (c == 0) break;
-        text.push_back(c);
-    }
+    // The text ends at its zero unit or with what was received: a slogan
+    // cut short keeps what came.
+    SSloganRecord slogan;
+    slogan.Read(message);
     player->SetShowSlogan(1);
-    player->SetSloganText(KBasicString(text.c_str()));
+    player->SetSloganText(KBasicString(slogan.strText.c_str()));
     return 0;
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_ShowSlogan, GameClientBridge, ProcessShowSloganCommand);
@@ -202,28 +206,32 @@ GAME_MESSAGE_HANDLER(eMainFuncType_GameTimeLimit, GameClientBridge, ProcessGameT
 int GameClientBridge::ProcessSystemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CCheckLevelVersion(message);
     case 2: {
-        if (!PayloadHolds(message, 8)) return -1;
-        return player->S2CCheckVersion(LoadLe<int32_t>(p + 4));
+        SSystemValueRecord version;
+        if (!ReadRecord(message, version)) return -1;
+        return player->S2CCheckVersion(version.nValue);
     }
-    case 3:
-        if (!PayloadHolds(message, 12)) return -1;
-        return player->S2CDropPlayer(message);
-    case 4:
-        if (!PayloadHolds(message, 8)) return -1;
-        CRentManager::Instance()->SetNowPassedMinute(LoadLe<uint32_t>(p + 4));
+    case 3: {
+        SDropPlayerRecord drop;
+        if (!ReadRecord(message, drop)) return -1;
+        return player->S2CDropPlayer(drop);
+    }
+    case 4: {
+        SSystemValueRecord minutes;
+        if (!ReadRecord(message, minutes)) return -1;
+        CRentManager::Instance()->SetNowPassedMinute(minutes.nValue);
         return 0;
+    }
     case 5: {
-        if (!PayloadHolds(message, 5)) return -1;
-        if (p[4] != 0) {
+        SServerCloseRecord close;
+        if (!ReadRecord(message, close)) return -1;
+        if (close.byClosing != 0) {
             player->StartServerCloseTime();
             return 0;
         }
-        CStringInfoManager::Instance()->ShowGameMessage(1268, LoadLe<int32_t>(p));
+        CStringInfoManager::Instance()->ShowGameMessage(1268, close.nSeconds);
         return 0;
     }
     default: return -1;

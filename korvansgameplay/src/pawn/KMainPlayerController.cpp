@@ -15,6 +15,7 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "particles/KProjector.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -32,7 +33,6 @@ constexpr uint16_t kIBServiceDialog = 1290;
 constexpr uint16_t kTalkDialog = 512;
 constexpr uint32_t kIBServiceHitMessage = 18998;
 // The lock-and-hunt record behind the object id.
-constexpr int32_t kLockAndHuntRecordSize = 44;
 
 }  // namespace
 
@@ -418,16 +418,13 @@ int KMainPlayerController::ClientEvent_Sitdown(uint8_t sitStyle) {
 int KMainPlayerController::S2CStopAtk(CMessageReader& record) {
     K_GUARD_BEGIN
     const int32_t length = static_cast<int32_t>(record.Remaining());
-    uint8_t unread = 0, result = 0;
-    uint16_t serial = 0;
-    uint64_t attackerID = 0;
-    record.ReadU8(unread);
-    record.ReadU8(result);
-    record.ReadU16(serial);
-    record.ReadU64(attackerID);
-    if (!record.Ok())
+    SStopAtkRecord stop;
+    if (!stop.Read(record))
         return GameMessageReceivers::DropShortPayload(u"KMainPlayerController::S2CStopAtk", 2, length + 8,
-                                                      kStopAtkRecordSize + 8);
+                                                      LeastRecordBytes<SStopAtkRecord>() + 8);
+    const uint8_t result = stop.byResult;
+    const uint16_t serial = stop.wSerial;
+    const uint64_t attackerID = stop.qwAttackerID;
     KPawnBase* attacker = GetPawnByID(attackerID);
     if (!attacker) return -1;
     while (m_vecCmd.Count() > 0) {
@@ -463,17 +460,13 @@ int KMainPlayerController::S2CLockAndHunt(CMessageReader& payload) {
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KMainPlayerController::S2CLockAndHunt";
     const int32_t length = static_cast<int32_t>(payload.Size());
-    uint8_t mode = 0;
-    uint64_t lockedID = 0, ownTarget = 0;
-    int32_t hp = 0, maxHP = 0, mp = 0, maxMP = 0;
-    uint32_t xBits = 0, yBits = 0;
-    const bool ok = payload.ReadAt(8, mode) && payload.ReadAt(12, lockedID) && payload.ReadAt(20, ownTarget) &&
-                    payload.ReadAt(28, hp) && payload.ReadAt(32, maxHP) && payload.ReadAt(36, mp) &&
-                    payload.ReadAt(40, maxMP) && payload.ReadAt(44, xBits) && payload.ReadAt(48, yBits);
-    if (!ok) return GameMessageReceivers::DropShortPayload(kReceiver, 0, length, kLockAndHuntRecordSize + 8);
-    float x = 0.0f, y = 0.0f;
-    std::memcpy(&x, &xBits, 4);
-    std::memcpy(&y, &yBits, 4);
+    SLockAndHuntRecord lock;
+    if (!lock.Read(payload))
+        return GameMessageReceivers::DropShortPayload(kReceiver, 0, length, LeastRecordBytes<SLockAndHuntRecord>());
+    const uint8_t mode = lock.byMode;
+    const uint64_t lockedID = lock.qwLockedID, ownTarget = lock.qwLockedTargetID;
+    const int32_t hp = lock.nHP, maxHP = lock.nMaxHP, mp = lock.nMP, maxMP = lock.nMaxMP;
+    const float x = lock.fX, y = lock.fY;
     if (!std::isfinite(x) || !std::isfinite(y)) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kMainControllerLog,
                                             u"KMainPlayerController::S2CLockAndHunt position not a number, dropped\n");

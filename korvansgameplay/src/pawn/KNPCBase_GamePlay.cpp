@@ -5,6 +5,7 @@
 #include "pawn/KNPCBase.h"
 
 #include <cstring>
+#include <vector>
 
 #include "bridge/GameMessage.h"
 #include "character/CharacterMotionManager.h"
@@ -28,6 +29,7 @@
 #include "world/KNPCDescribe.h"
 #include "world/KStateBase.h"
 #include "world/NPCManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -47,49 +49,49 @@ int32_t NPCInt32At(const uint8_t* p) { return ReadLeNPC<int32_t>(p); }
 int32_t KNPCBase::s_nNpcSequenceCounter = 0;
 
 int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    constexpr int32_t kFixed = 28;
-    constexpr int32_t kEntry = 12;
-    if (!p || n < kFixed) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUpdateInfo", 1, n, kFixed);
-    const int32_t count = p[9];
+    const int32_t n = int32_t(message.Size());
+    const int32_t kFixed = LeastRecordBytes<SNPCUpdateInfoRecord>();
+    const int32_t kEntry = LeastRecordBytes<SNPCStateEntry>();
+    SNPCUpdateInfoRecord info;
+    if (!info.Read(message)) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUpdateInfo", 1, n, kFixed);
+    const int32_t count = info.byStates;
     if (n < kFixed + count * kEntry) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kNPCGameLogCategory,
                                             u"KNPCBase::S2CUpdateInfo() %d states need %d bytes, %d came\n", count,
                                             kFixed + count * kEntry, n);
         return -1;
     }
-    float f = 0.0f;
-    std::memcpy(&f, p + 16, 4);
-    m_fRemainTime = f;
-    std::memcpy(&m_fAtkInterval, p + 20, 4);
-    std::memcpy(&m_fMoveSpeed, p + 24, 4);
-    if (p[11] == 0) {
-        if (p[10] == 255) {
+    m_fRemainTime = info.fRemainTime;
+    m_fAtkInterval = info.fAtkInterval;
+    m_fMoveSpeed = info.fMoveSpeed;
+    if (info.byKeepHead == 0) {
+        if (info.byHeadNumber == 255) {
             m_bShowHeadNumber = 0;
         } else {
             m_bShowHeadNumber = 1;
-            m_strHeadNumber.sprintf(u"%d", int32_t(p[10]));
+            m_strHeadNumber.sprintf(u"%d", int32_t(info.byHeadNumber));
         }
-        if (p[12] >= 33) SetMotion(p[12], 0.0, 0, 0.1f);
+        if (info.byMotion >= 33) SetMotion(info.byMotion, 0.0, 0, 0.1f);
     }
+    std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
+    for (SNPCStateEntry& entry : entries) entry.Read(message);  // the length is checked above
     // Match the listed states in message order; unmatched states end.
     KVector<uint8_t> matched;
     matched.Resize(m_vecpSkillState.Count());
     for (int32_t i = 0; i < matched.Count(); ++i) matched[i] = 0;
     KVector<int32_t> fresh;
     for (int32_t k = 0; k < count; ++k) {
-        const uint8_t* e = p + kFixed + k * kEntry;
-        const uint16_t id = ReadLeNPC<uint16_t>(e);
+        const SNPCStateEntry& e = entries[size_t(k)];
+        const uint16_t id = e.wStateID;
         bool found = false;
         for (int32_t i = 0; i < m_vecpSkillState.Count(); ++i) {
             KStateBase* s = m_vecpSkillState[i];
             if (matched[i] || !s || s->GetStateID() != id) continue;
             matched[i] = 1;
-            s->m_dwRemainTime = ReadLeNPC<uint32_t>(e + 4);
-            s->m_nHPPerEffect = ReadLeNPC<int16_t>(e + 8);
-            s->m_nMPPerEffect = ReadLeNPC<int16_t>(e + 10);
+            s->m_dwRemainTime = e.dwRemainTime;
+            s->m_nHPPerEffect = e.sHPPerEffect;
+            s->m_nMPPerEffect = e.sMPPerEffect;
             found = true;
             break;
         }
@@ -105,9 +107,9 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
         m_vecpSkillState.EraseAt(i);
     }
     for (int32_t k : fresh) {
-        const uint8_t* e = p + kFixed + k * kEntry;
-        KStateBase* s = SetSkillState(ReadLeNPC<uint16_t>(e), ReadLeNPC<int16_t>(e + 8), ReadLeNPC<int16_t>(e + 10), 0, 0, 1);
-        if (s) s->m_dwRemainTime = ReadLeNPC<uint32_t>(e + 4);
+        const SNPCStateEntry& e = entries[size_t(k)];
+        KStateBase* s = SetSkillState(e.wStateID, e.sHPPerEffect, e.sMPPerEffect, 0, 0, 1);
+        if (s) s->m_dwRemainTime = e.dwRemainTime;
     }
     CalcAttr_StateChange();
     return 0;
@@ -115,12 +117,14 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
 }
 
 int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 16) return GameMessageReceivers::DropShortPayload(u"KNPCBase::UpdatePawnInfo", 4, n, 16);
-    const uint8_t type = p[8];
-    const int32_t value = NPCInt32At(p + 12);
+    // The kinds that carry more (6, 12, 36) read it from the message.
+    SUpdatePawnInfoRecord info;
+    CMessageReader head(message);
+    if (!info.Read(head))
+        return GameMessageReceivers::DropShortPayload(u"KNPCBase::UpdatePawnInfo", 4, int32_t(message.Size()), 16);
+    const uint8_t type = info.byType;
+    const int32_t value = info.nValue;
     switch (type) {
     case 3: SetHP(value); return 0;
     case 4: SetMP(value); return 0;
@@ -134,9 +138,9 @@ int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
         return 0;
     case 15: SetCampMask(value); return 0;
     case 21: SpawnDamageEffect(0, DamageAmount(value)); return 0;
-    case 23: m_bPeaceful = p[9]; return 0;
+    case 23: m_bPeaceful = info.byValue; return 0;
     case 30: m_bIdleWait = 0; return 0;
-    case 33: m_fRemainTime = float(ReadLeNPC<uint16_t>(p + 10)); return 0;
+    case 33: m_fRemainTime = float(uint16_t(info.sValue)); return 0;
     case 36: return S2CSetMotion(message);
     case 37: SpawnDamageEffect_MP(0, DamageAmount(value)); return 0;
     default:

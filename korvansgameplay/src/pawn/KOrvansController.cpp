@@ -5,7 +5,9 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "MessageReader.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 
@@ -336,17 +338,10 @@ int KOrvansController::S2CSpawnMove(CMessageReader& record) {
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KOrvansController::S2CSpawnMove";
     const int32_t length = static_cast<int32_t>(record.Remaining());
-    uint8_t kind = 0, unread = 0, idle = 0, range = 0;
-    uint16_t curX = 0, curY = 0, dstX = 0, dstY = 0;
-    record.ReadU8(kind);
-    record.ReadU8(unread);
-    record.ReadU8(idle);
-    record.ReadU8(range);
-    record.ReadU16(curX);
-    record.ReadU16(curY);
-    record.ReadU16(dstX);
-    record.ReadU16(dstY);
-    if (!record.Ok()) return DropShortControllerRecord(kReceiver, 1, length, kMoveRecordSize);
+    SSpawnMoveRecord move;
+    if (!move.Read(record)) return DropShortControllerRecord(kReceiver, 1, length, LeastRecordBytes<SSpawnMoveRecord>());
+    const uint8_t kind = move.byKind, range = move.byRange;
+    const uint16_t curX = move.wStartX, curY = move.wStartY, dstX = move.wTargetX, dstY = move.wTargetY;
     KPawnBase* pawn = GetPawn();
     if (!pawn) return -1;
     if (!pawn->m_pLevel || !pawn->m_pLevel->m_pTerrain) return -1;
@@ -402,16 +397,11 @@ int KOrvansController::S2CStartAtk(CMessageReader& record) {
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KOrvansController::S2CStartAtk";
     const int32_t length = static_cast<int32_t>(record.Remaining());
-    uint8_t unread = 0, kind = 0;
-    uint16_t value = 0, x = 0, y = 0;
-    uint64_t targetID = 0;
-    record.ReadU8(unread);
-    record.ReadU8(kind);
-    record.ReadU16(value);
-    record.ReadU16(x);
-    record.ReadU16(y);
-    record.ReadU64(targetID);
-    if (!record.Ok()) return DropShortControllerRecord(kReceiver, 1, length, kStartAtkRecordSize);
+    SStartAtkRecord atk;
+    if (!atk.Read(record)) return DropShortControllerRecord(kReceiver, 1, length, LeastRecordBytes<SStartAtkRecord>());
+    const uint8_t kind = atk.byKind;
+    const uint16_t value = atk.wValue, x = atk.wX, y = atk.wY;
+    const uint64_t targetID = atk.qwTargetID;
     KPawnBase* pawn = GetPawn();
     if (!pawn) return -1;
     int32_t hw = 0, hh = 0;
@@ -456,14 +446,8 @@ int KOrvansController::S2CStopAtk(CMessageReader& record) {
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KOrvansController::S2CStopAtk";
     const int32_t length = static_cast<int32_t>(record.Remaining());
-    uint8_t unread = 0, result = 0;
-    uint16_t serial = 0;
-    uint64_t secondID = 0;
-    record.ReadU8(unread);
-    record.ReadU8(result);
-    record.ReadU16(serial);
-    record.ReadU64(secondID);
-    if (!record.Ok()) return DropShortControllerRecord(kReceiver, 2, length, kStopAtkRecordSize);
+    SStopAtkRecord stop;
+    if (!stop.Read(record)) return DropShortControllerRecord(kReceiver, 2, length, LeastRecordBytes<SStopAtkRecord>());
     if (!GetPawn()) return -1;
     return 0;
     K_GUARD_END(u"KOrvansController::S2CStopAtk")

@@ -12,6 +12,9 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/FightMessages.h"
+#include "pawn/WarpMessages.h"
+#include "world/UpdateInfoMessages.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
@@ -195,57 +198,53 @@ int KPawnBase::SetMotionFocusPawnByRid(uint64_t id) {
 }
 
 int KPawnBase::S2CFightState(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CFightState", 4, n, 24);
-    KActor* attacker = FightFindActor(ReadLeFight<uint64_t>(p + 16));
+    SFightStateRecord fight;
+    if (!fight.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CFightState", 4, int32_t(message.Size()),
+                                                      LeastRecordBytes<SFightStateRecord>());
+    KActor* attacker = FightFindActor(fight.qwAttackerID);
     if (attacker && IsPawnKind(attacker->GetActorKind()))
         if (auto* pawn = dynamic_cast<KPawnBase*>(attacker)) SetEnemyPawn(pawn);
     if (KOrvansController* controller = GetController()) {
         int32_t halfW = 0, halfH = 0;
         GetMapHalfSize(halfW, halfH);
-        const KVector3 at{float(int32_t(ReadLeFight<uint16_t>(p + 12)) - halfW), float(int32_t(ReadLeFight<uint16_t>(p + 14)) - halfH),
-                          m_Pos.z};
-        controller->IntoFightState(at, p[8]);
+        const KVector3 at{float(int32_t(fight.wX) - halfW), float(int32_t(fight.wY) - halfH), m_Pos.z};
+        controller->IntoFightState(at, fight.byFlag);
     }
     return 0;
     K_GUARD_END(u"KPawnBase::S2CFightState")
 }
 
 int KPawnBase::GameRoar(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 12) return GameMessageReceivers::DropShortPayload(u"KPawnBase::GameRoar", 0, n, 12);
+    SGameRoarRecord roar;
+    if (!roar.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::GameRoar", 0, int32_t(message.Size()),
+                                                      LeastRecordBytes<SGameRoarRecord>());
     if (!CStringInfoManager::Exists()) return 0;
-    const uint16_t id = ReadLeFight<uint16_t>(p + 10);
+    const uint16_t id = roar.wTextID;
     KBasicString text;
     // An id the table lacks shows nothing (the look-up logs it), not the
     // table's error text.
     if (CStringInfoManager::Instance()->GetStringInfoData(id, text, 1) != 0 || text.IsEmpty()) return 0;
-    if (p[9] & 0x01) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(id));
-    if (p[9] & 0x02) SetBubbleMsg(text, 0, KColor(255, 255, 255, 255));
+    if (roar.byShow & 0x01) CStringInfoManager::Instance()->ShowGameMessage(uint32_t(id));
+    if (roar.byShow & 0x02) SetBubbleMsg(text, 0, KColor(255, 255, 255, 255));
     return 0;
     K_GUARD_END(u"KPawnBase::GameRoar")
 }
 
-int KPawnBase::S2CSameMapWarp(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
+int KPawnBase::S2CSameMapWarp(const SSameMapWarpInfo& info) {
     K_GUARD_BEGIN
-    if (!p || n < 20) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CSameMapWarp", 0, n, 20);
     KRotation r;
-    r.yaw = ReadLeFight<int32_t>(p + 16);
+    r.yaw = info.nYaw;
     SetRotation(r);
     auto* level = dynamic_cast<KLevel*>(m_pLevel);
     if (!level) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kFightLogCategory, u"KPawnBase::S2CSameMapWarp() no level\n");
         return -1;
     }
-    float x, y;
-    std::memcpy(&x, p + 8, 4);
-    std::memcpy(&y, p + 12, 4);
+    const float x = info.fX, y = info.fY;
     KVector3 ground{x, y, 0.0f};
     if (level->GetCollisionMapZValue(ground) == 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kFightLogCategory,
@@ -260,11 +259,12 @@ int KPawnBase::S2CSameMapWarp(CMessageReader& message) {
 }
 
 int KPawnBase::SetSpeedInfo(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
-    if (!p || n < 20) return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSpeedInfo", 4, n, 20);
-    std::memcpy(&m_fAtkInterval, p + 12, 4);
-    std::memcpy(&m_fMoveSpeed, p + 16, 4);
+    SSpeedInfoRecord speeds;
+    if (!speeds.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSpeedInfo", 4, int32_t(message.Size()),
+                                                      LeastRecordBytes<SSpeedInfoRecord>());
+    m_fAtkInterval = speeds.fAtkInterval;
+    m_fMoveSpeed = speeds.fMoveSpeed;
     return 0;
 }
 
@@ -365,13 +365,14 @@ void KPawnBase::SetRideRestriction(int32_t restriction) {
 }
 
 int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 17) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateRidingInfo", 4, n, 17);
-    const uint8_t c1 = p[9], c2 = p[10], c3 = p[11];
-    const int32_t item = ReadLeFight<int32_t>(p + 12);
-    const float bonus = float(p[16]);
+    SRidingInfoRecord riding;
+    if (!riding.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateRidingInfo", 4, int32_t(message.Size()),
+                                                      LeastRecordBytes<SRidingInfoRecord>());
+    const uint8_t c1 = riding.byColor1, c2 = riding.byColor2, c3 = riding.byColor3;
+    const int32_t item = riding.nItemID;
+    const float bonus = float(riding.byBonus);
     auto mountData = [&](const SITEMATTR*& attr) -> bool {
         attr = nullptr;
         if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(item), attr) != 0 || !attr) {

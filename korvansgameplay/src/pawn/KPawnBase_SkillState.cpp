@@ -12,6 +12,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -233,15 +234,15 @@ void KPawnBase::ReSpawnEffect() {
 }
 
 int KPawnBase::S2CState(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    constexpr int32_t kFixed = 36;
-    if (!p || n < kFixed) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CState", 4, n, kFixed);
+    const int32_t n = int32_t(message.Size());
+    SSkillStateRecord change;
+    if (!change.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CState", 4, n, LeastRecordBytes<SSkillStateRecord>());
     // A list out of step waits for the next full list (42/5).
-    if (p[9] != m_vecpSkillState.Count()) return 0;
-    const uint8_t action = p[10];
-    const uint8_t index = p[11];
+    if (change.byCount != m_vecpSkillState.Count()) return 0;
+    const uint8_t action = change.byAction;
+    const uint8_t index = change.byIndex;
     if (action > 2) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kStateLogCategory, u"KPawnBase::S2CState() byAction=%d\n",
                                             int32_t(action));
@@ -254,37 +255,36 @@ int KPawnBase::S2CState(CMessageReader& message) {
         return -1;
     }
     // The pairs the message holds within its length; the state keeps two.
-    int32_t pairs = p[8];
-    if (pairs > (n - kFixed) / 4) pairs = (n - kFixed) / 4;
-    if (p[8] > 2)
+    if (change.byPairs > 2)
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kStateLogCategory,
-                                            u"KPawnBase::S2CState() %d value pairs, two kept\n", int32_t(p[8]));
-    if (pairs > 2) pairs = 2;
+                                            u"KPawnBase::S2CState() %d value pairs, two kept\n", int32_t(change.byPairs));
+    SSkillStateValuePair pairs[2];
+    int32_t pairCount = 0;
+    while (pairCount < change.byPairs && pairCount < 2 && pairs[pairCount].Read(message)) ++pairCount;
     int32_t halfW = 0, halfH = 0;
     GetMapHalfSize(halfW, halfH);
-    const KVector3 pos{float(ReadLeState<uint16_t>(p + 28)) / 10.0f - float(halfW),
-                       float(ReadLeState<uint16_t>(p + 30)) / 10.0f - float(halfH), 0.0f};
-    const uint32_t remain = ReadLeState<uint32_t>(p + 12);
+    const KVector3 pos{float(change.wEffectX) / 10.0f - float(halfW), float(change.wEffectY) / 10.0f - float(halfH),
+                       0.0f};
+    const uint32_t remain = change.dwRemainTime;
     auto fillPairs = [&](KStateBase* state) {
         std::memset(state->m_wValuePair, 0, sizeof(state->m_wValuePair));
-        for (int32_t i = 0; i < pairs; ++i) {
-            state->m_wValuePair[i][0] = ReadLeState<uint16_t>(p + kFixed + 4 * i);
-            state->m_wValuePair[i][1] = ReadLeState<uint16_t>(p + kFixed + 4 * i + 2);
+        for (int32_t i = 0; i < pairCount; ++i) {
+            state->m_wValuePair[i][0] = pairs[i].wFirst;
+            state->m_wValuePair[i][1] = pairs[i].wSecond;
         }
     };
     if (action == 0) {
-        const uint16_t id = ReadLeState<uint16_t>(p + 32);
-        KStateBase* state = SetSkillState(id, ReadLeState<int16_t>(p + 24), ReadLeState<int16_t>(p + 26),
-                                          ReadLeState<uint32_t>(p + 16), ReadLeState<uint32_t>(p + 20), 0);
+        KStateBase* state = SetSkillState(change.wStateID, change.sHPPerEffect, change.sMPPerEffect,
+                                          change.dwCasterLow, change.dwCasterHigh, 0);
         if (!state) return -1;
         state->m_vEffectPos = pos;
         state->m_dwRemainTime = remain;
-        state->m_fEffectScale = p[35] ? float(p[35]) / 50.0f : KStateBase::kDefaultEffectScale;
+        state->m_fEffectScale = change.byEffectScale ? float(change.byEffectScale) / 50.0f : KStateBase::kDefaultEffectScale;
         fillPairs(state);
     } else if (action == 1) {
         KStateBase* state = m_vecpSkillState[index];
         if (state) {
-            state->m_byStackCount = p[32];
+            state->m_byStackCount = uint8_t(change.wStateID & 0xFF);
             state->m_dwRemainTime = remain;
             state->m_vEffectPos = pos;
             fillPairs(state);
@@ -292,7 +292,7 @@ int KPawnBase::S2CState(CMessageReader& message) {
     } else {
         KStateBase* state = m_vecpSkillState[index];
         if (state && state->GetStateID() != 0) {
-            EndAndDestroy(state, p[34]);
+            EndAndDestroy(state, change.byFinalEffect);
             m_vecpSkillState.EraseAt(index);
         }
     }
@@ -303,13 +303,13 @@ int KPawnBase::S2CState(CMessageReader& message) {
 }
 
 int KPawnBase::S2CUpdateSkillState(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    constexpr int32_t kFixed = 12;
-    constexpr int32_t kRecord = 16;
-    if (!p || n < kFixed) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateSkillState", 5, n, kFixed);
-    const int32_t count = p[8];
+    const int32_t n = int32_t(message.Size());
+    const int32_t kFixed = LeastRecordBytes<SSkillStateListRecord>();
+    const int32_t kRecord = LeastRecordBytes<SSkillStateEntry>();
+    SSkillStateListRecord list;
+    if (!list.Read(message)) return GameMessageReceivers::DropShortPayload(u"KPawnBase::S2CUpdateSkillState", 5, n, kFixed);
+    const int32_t count = list.byCount;
     if (n < kFixed + count * kRecord) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kStateLogCategory,
                                             u"KPawnBase::S2CUpdateSkillState() %d states need %d bytes, %d came\n",
@@ -318,10 +318,10 @@ int KPawnBase::S2CUpdateSkillState(CMessageReader& message) {
     }
     ClearSkillStates();
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* r = p + kFixed + i * kRecord;
-        KStateBase* state =
-            SetSkillState(ReadLeState<uint16_t>(r), ReadLeState<int16_t>(r + 8), ReadLeState<int16_t>(r + 10), 0, 0, 1);
-        if (state) state->m_dwRemainTime = ReadLeState<uint32_t>(r + 4);
+        SSkillStateEntry entry;
+        entry.Read(message);  // the length is checked above
+        KStateBase* state = SetSkillState(entry.wStateID, entry.sHPPerEffect, entry.sMPPerEffect, 0, 0, 1);
+        if (state) state->m_dwRemainTime = entry.dwRemainTime;
     }
     CalcAttr_StateChange();
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(this);

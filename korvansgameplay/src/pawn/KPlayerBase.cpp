@@ -26,6 +26,7 @@
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
 #include "ui/KItemLinkText.h"
+#include "world/UpdateInfoMessages.h"
 #include "PlatformClock.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPlayerBase, KPawnBase, 0)
@@ -483,16 +484,18 @@ const char16_t* KPlayerBase::UpdatePawnInfoHandlerName(uint8_t type) {
 
 int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
     K_GUARD_BEGIN
-    // Payload offsets: 8 the type, 9 a byte, 10 an i16, 12 the i32 value.
-    uint8_t type = 0, byte13 = 0;
-    int16_t short14 = 0;
-    int32_t value = 0;
-    if (!payload.ReadAt(8, type)) {
+    // Only the kind must be there: a field past the end of a shorter update
+    // reads as zero (the record's sticky failure), and the kinds that carry
+    // more read it from the payload themselves.
+    if (payload.Size() < 9)
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::UpdatePawnInfo", 4, int32_t(payload.Size()), 9);
-    }
-    payload.ReadAt(9, byte13);
-    payload.ReadAt(10, short14);
-    payload.ReadAt(12, value);
+    SUpdatePawnInfoRecord info;
+    CMessageReader head(payload);
+    info.Read(head);
+    const uint8_t type = info.byType;
+    const uint8_t byte13 = info.byValue;
+    const int16_t short14 = info.sValue;
+    const int32_t value = info.nValue;
     CModifyManager* modify = CModifyManager::Exists() ? CModifyManager::Instance() : nullptr;
     switch (type) {
         case 0: S2CSetExp(payload); break;

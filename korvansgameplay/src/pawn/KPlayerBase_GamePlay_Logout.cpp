@@ -14,6 +14,7 @@
 #include "base/StringInfoManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -181,15 +182,11 @@ int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
     K_GUARD_END(u"KPlayerBase::S2CVerifyChangePassWord")
 }
 
-int KPlayerBase::S2CGather(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
+int KPlayerBase::S2CGather(const SPlayerGatherRecord& gather) {
     K_GUARD_BEGIN
-    if (!payload || length < 20) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGather", 0, length, 20);
-    const uint8_t result = payload[9];
-    const uint8_t value = payload[10];
-    uint64_t target = 0;
-    for (int i = 0; i < 8; ++i) target |= uint64_t(payload[12 + i]) << (8 * i);
+    const uint8_t result = gather.byResult;
+    const uint8_t value = gather.byValue;
+    const uint64_t target = gather.qwTargetID;
     switch (result) {
     case 0: GameClientBridge::PendingOperation(u"KInteractiveActor::GetGatherResultText", value); return 0;
     case 1: {

@@ -13,6 +13,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/WarpMessages.h"
 #include "scene/KViewport.h"
 #include "base/StringInfoManager.h"
 #include "world/MapManager.h"
@@ -48,18 +49,19 @@ int KPlayerBase::C2SRevive(uint16_t choice) {
 }
 
 int KPlayerBase::S2CSetRevive(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetRevive", 42, length, 10);
+    SWarpAnswerRecord answer;
+    if (!answer.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetRevive", 42, int32_t(message.Size()),
+                                                      LeastRecordBytes<SWarpAnswerRecord>());
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
-    switch (payload[9]) {
+    switch (answer.byResult) {
     case 0: ShowPlayerText(8053); break;
     case 2: ShowPlayerText(8052); break;
     case 1:
     case 3: {
         if (!m_pNowMapData) break;
-        const uint32_t text = payload[9] == 1 ? 1209 : 1206;
+        const uint32_t text = answer.byResult == 1 ? 1209 : 1206;
         m_dwLastShownText = text;
         // Through the checked formatter: the table's text names one string.
         if (strings) strings->ShowGameMessage(text, m_pNowMapData->m_strMapName);
@@ -72,11 +74,12 @@ int KPlayerBase::S2CSetRevive(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CReviverRes(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverRes", 40, length, 10);
-    switch (payload[9]) {
+    SWarpAnswerRecord answer;
+    if (!answer.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverRes", 40, int32_t(message.Size()),
+                                                      LeastRecordBytes<SWarpAnswerRecord>());
+    switch (answer.byResult) {
     case 0: ShowPlayerText(12003); break;
     case 1: ShowPlayerText(12007); break;
     case 2: ShowPlayerText(12013); break;
@@ -130,14 +133,12 @@ void KPlayerBase::BuildReviveOffer(uint16_t kind, uint16_t keyValue, SReviveOffe
 }
 
 int KPlayerBase::S2CReviverInvi(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return -1;
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SReviveOfferRecord record;
-    if (!payload || !record.Read(reader))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverInvi", 41, length, 16);
+    if (!record.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CReviverInvi", 41, int32_t(message.Size()),
+                                                      LeastRecordBytes<SReviveOfferRecord>());
     const uint16_t keyValue = m_pNowMapData ? uint16_t(m_pNowMapData->GetKeyValue(1)) : 0;
     BuildReviveOffer(record.wKind, keyValue, m_ReviveOffer);
     m_ReviveOffer.fSeconds = record.fSeconds;

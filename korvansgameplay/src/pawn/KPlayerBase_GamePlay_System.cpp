@@ -13,6 +13,7 @@
 #include "engine/KEngine.h"
 #include "items/ItemAreaMain.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/SystemMessages.h"
 #include "render/KRenderInterface.h"
 #include "scene/KLevel.h"
 #include "ui/KOrvansWindowManager.h"
@@ -24,9 +25,6 @@ namespace {
 constexpr int kSystemLogCategory = 13;
 constexpr uint8_t kGMCmdMainType = 70;
 constexpr uint8_t kSystemMainType = 73;
-// The GM reply's fixed part: the broadcast word type to the reserved bytes
-// after the second value.
-constexpr int32_t kGMReplyHeadBytes = 16;
 // Word type 32: the cells start at offset 20, the payload is 32 + 12 n.
 constexpr int32_t kGMCellsOffset = 20;
 constexpr int32_t kGMBroadcastFixedBytes = 32;
@@ -137,17 +135,13 @@ int KPlayerBase::C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells,
 
 int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
     K_GUARD_BEGIN
-    if (!GameClientBridge::PayloadHolds(message, kGMReplyHeadBytes)) return -1;
-    const uint8_t* p = message.Data();
+    SGMReplyRecord reply;
+    if (!ReadRecord(message, reply)) return -1;
     const int32_t length = int32_t(message.Size());
-    const uint8_t smallValue = p[1];
-    const uint16_t commandId = LoadLe<uint16_t>(p + 4);
-    const int32_t value = LoadLe<int32_t>(p + 8);
-    float second = 0.0f;
-    {
-        const uint32_t bits = LoadLe<uint32_t>(p + 12);
-        std::memcpy(&second, &bits, 4);
-    }
+    const uint8_t smallValue = reply.bySmallValue;
+    const uint16_t commandId = reply.wCommandID;
+    const int32_t value = reply.nValue;
+    const float second = reply.fSecond;
     KBasicString& shared = SharedMessage();
     shared.Empty();
     KBasicString line;
@@ -156,7 +150,7 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
         shared = FormatUIText(1232, value);
         ShowSystemLine(shared);
         return 0;
-    case 3: return S2CGMBroadcast(message);
+    case 3: return S2CGMBroadcast(reply, message);
     case 4:
         if (g_pKEngine) g_pKEngine->m_nDebugMode = KEngine::DEBUG_NONE;
         return 0;
@@ -204,37 +198,36 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GMCmd, KPlayerBase, S2CGMCmd);
 
-int KPlayerBase::S2CGMBroadcast(CMessageReader& message) {
-    const uint8_t* p = message.Data();
+int KPlayerBase::S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& message) {
     const int32_t length = int32_t(message.Size());
-    const uint8_t wordType = p[0];
+    const uint8_t wordType = reply.byWordType;
     KBasicString text;
     if (wordType != kWordTypeCells) {
-        CStringInfoManager::Instance()->GetStringInfoData(LoadLe<uint16_t>(p + 2), text);
+        CStringInfoManager::Instance()->GetStringInfoData(reply.wTextID, text);
         if (wordType == 2 || wordType == 3 || (wordType >= 16 && wordType <= 20)) return 0;
     }
     KVector<SGMTextCell> cells;
-    int32_t widthMode = LoadLe<int32_t>(p + 8);
+    // Text broadcasts carry their width mode where the cell form does, in
+    // the reply's value; the command id sits before it.
+    const int32_t widthMode = reply.nValue;
     if (wordType == kWordTypeCells) {
-        const int32_t count = p[2];
+        const int32_t count = reply.CellCount();
         if (length != kGMBroadcastFixedBytes + kGMCellBytes * count) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kSystemLogCategory,
                                                 u"KPlayerBase::S2CGMCmd broadcast of %d cells in %d bytes, dropped\n",
                                                 count, length);
             return -1;
         }
-        CMessageReader reader(p + kGMCellsOffset, size_t(kGMCellBytes * count));
+        message.Seek(kGMCellsOffset);
         KBasicString& shared = SharedMessage();
         for (int32_t i = 0; i < count; ++i) {
             SGMTextCell cell;
-            cell.Read(reader);
+            cell.Read(message);
             cells.PushBack(cell);
             const char16_t c[2] = {char16_t(cell.wChar), 0};
             shared += c;
         }
     } else {
-        // Text broadcasts carry their width mode where the cell form does
-        // (offset 8); offset 4 holds the command id.
         for (int32_t i = 0; i < text.Length(); ++i) {
             SGMTextCell cell;
             cell.wChar = uint16_t(text[i]);
@@ -251,10 +244,7 @@ int KPlayerBase::S2CGMBroadcast(CMessageReader& message) {
     }
     m_vecLastBroadcast = cells;
     if (wordType == kWordTypeCells) {
-        float second = 0.0f;
-        const uint32_t bits = LoadLe<uint32_t>(p + 12);
-        std::memcpy(&second, &bits, 4);
-        const int32_t type = int32_t(second);
+        const int32_t type = int32_t(reply.fSecond);
         if (type == 0 || type == 1) return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
         if (type == 2) {
             ShowSystemLine(SharedMessage());
@@ -267,12 +257,11 @@ int KPlayerBase::S2CGMBroadcast(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CCheckLevelVersion(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!IsDebugOutputOn()) return 0;
-    if (!payload || length < 8) return -1;
-    const int32_t server = LoadLe<int32_t>(payload + 4);
+    SSystemValueRecord version;
+    if (!ReadRecord(message, version)) return -1;
+    const int32_t server = version.nValue;
     const int32_t local = m_pLevel ? int32_t(m_pLevel->m_nSceneKey) : 0;  // the level file's version
     if (server == local) return 0;
     KBasicString format;
@@ -294,15 +283,12 @@ int KPlayerBase::S2CCheckVersion(int32_t version) {
     K_GUARD_END(u"KPlayerBase::S2CCheckVersion")
 }
 
-int KPlayerBase::S2CDropPlayer(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
+int KPlayerBase::S2CDropPlayer(const SDropPlayerRecord& drop) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return 0;
-    if (!payload || length < 12) return -1;
-    const uint8_t detail = payload[2];
-    const int32_t cause = LoadLe<int32_t>(payload + 4);
-    const int32_t value = LoadLe<int32_t>(payload + 8);
+    const uint8_t detail = drop.byDetail;
+    const int32_t cause = drop.nCause;
+    const int32_t value = drop.nValue;
     CLogManager* log = CLogManager::Instance();
     log->LogMessage(LOG_NOTICE, kSystemLogCategory, u"KPlayerBase::S2CDropPlayer() Player is kicked. EDROPCAUSE=%d\n",
                     cause);

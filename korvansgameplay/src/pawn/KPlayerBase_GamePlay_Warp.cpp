@@ -153,13 +153,11 @@ bool KPlayerBase::ArmWarpEndBoard() {
 // ---- a warp within the map (34/32) ---------------------------------------------------------
 
 int KPlayerBase::S2CSameMapWarp(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SSameMapWarpInfo info;
-    if (!payload || !info.Read(reader))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSameMapWarp", 32, length, 21);
+    if (!info.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSameMapWarp", 32, int32_t(message.Size()),
+                                                      LeastRecordBytes<SSameMapWarpInfo>());
     if (!IsFiniteWarpPoint(info.fX, info.fY)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kWarpLogCategory,
                                             u"KPlayerBase::S2CSameMapWarp() the target is not a number: dropped\n");
@@ -167,7 +165,7 @@ int KPlayerBase::S2CSameMapWarp(CMessageReader& message) {
     }
     if (!m_bMainPlayer) {
         // Another player moves at once: no board, lock or arrival message.
-        const int result = KPawnBase::S2CSameMapWarp(message);
+        const int result = KPawnBase::S2CSameMapWarp(info);
         if (m_pController) m_pController->StopWarpThePawn();
         return result;
     }
@@ -208,10 +206,7 @@ int KPlayerBase::OnSameMapWarpCallBack(uintptr_t player) {
 
 void KPlayerBase::OnSameMapWarp() {
     K_GUARD_BEGIN
-    CMessageWriter stored;
-    m_SameMapWarpInfo.Write(stored);
-    CMessageReader storedInfo(stored.Data(), stored.Position());
-    KPawnBase::S2CSameMapWarp(storedInfo);
+    KPawnBase::S2CSameMapWarp(m_SameMapWarpInfo);
     if (m_pController) m_pController->StopWarpThePawn();
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
     const bool endBoard = ArmWarpEndBoard();

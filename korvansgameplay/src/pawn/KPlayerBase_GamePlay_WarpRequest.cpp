@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "bridge/GameClientBridge.h"
+#include "bridge/ObjectMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
@@ -24,6 +25,7 @@
 #include "pawn/ControllerCmd.h"
 #include "pawn/MotionManager.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/WarpMessages.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "ui/KOrvanPopupInputDlg.h"
@@ -151,55 +153,58 @@ void KPlayerBase::ShowGameInfoByWarpEvent(uint8_t event) {
 // ---- the server's answers -------------------------------------------------------------------------
 
 int KPlayerBase::S2CWarpResult(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SWarpResultRecord record;
-    if (!payload || !record.Read(reader))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpResult", 0, length, 12);
+    if (!record.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpResult", 0, int32_t(message.Size()),
+                                                      LeastRecordBytes<SWarpResultRecord>());
     return ShowWarpResult(record.byCode, record.wInstanceID);
     K_GUARD_END(u"KPlayerBase::S2CWarpResult")
 }
 
 int KPlayerBase::S2CSetupPassportRes(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
-    if (!payload || length < 9) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetupPassportRes", 6, length, 9);
-    const uint32_t text = SetupPassportText(payload[8]);
+    SObjectByteRecord answer;
+    if (!answer.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetupPassportRes", 6, int32_t(message.Size()),
+                                                      LeastRecordBytes<SObjectByteRecord>());
+    const uint32_t text = SetupPassportText(answer.byValue);
     if (text) ShowPlayerText(text);
     return 0;
 }
 
 int KPlayerBase::S2CPassportWarpRes(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
-    if (!payload || length < 10) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPassportWarpRes", 7, length, 10);
-    if (payload[9] == 0) ShowPlayerText(8078);
-    else if (payload[9] == 1) ShowPlayerText(8081);
+    SWarpAnswerRecord answer;
+    if (!answer.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPassportWarpRes", 7, int32_t(message.Size()),
+                                                      LeastRecordBytes<SWarpAnswerRecord>());
+    if (answer.byResult == 0) ShowPlayerText(8078);
+    else if (answer.byResult == 1) ShowPlayerText(8081);
     return 0;
 }
 
 int KPlayerBase::S2CConcourseWarpInfoRes(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
-    if (!payload || length < 12)
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CConcourseWarpInfoRes", 12, length, 12);
+    SConcourseWarpInfoRecord concourse;
+    if (!concourse.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CConcourseWarpInfoRes", 12,
+                                                      int32_t(message.Size()),
+                                                      LeastRecordBytes<SConcourseWarpInfoRecord>());
     if (!m_pConcourseTimer) return 0;
-    m_pConcourseTimer->bActive = payload[8];
-    m_pConcourseTimer->dSeconds = double(uint16_t(payload[10] | payload[11] << 8));
-    GameClientBridge::PendingOperation(u"KOrvanTopPanel::SetConcourseBtnState", payload[8]);
+    m_pConcourseTimer->bActive = concourse.byActive;
+    m_pConcourseTimer->dSeconds = double(concourse.wSeconds);
+    GameClientBridge::PendingOperation(u"KOrvanTopPanel::SetConcourseBtnState", concourse.byActive);
     return 0;
 }
 
 int KPlayerBase::S2CEnableWarp(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!payload || length < 12) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CEnableWarp", 9, length, 12);
-    // The count is held to the entries received: four bytes each from 12.
-    const int32_t count = payload[8];
-    const int32_t held = (length - 12) / 4;
+    const int32_t length = int32_t(message.Size());
+    SEnableWarpRecord enable;
+    if (!enable.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CEnableWarp", 9, length,
+                                                      LeastRecordBytes<SEnableWarpRecord>());
+    // The count is held to the entries received.
+    const int32_t count = enable.byCount;
+    const int32_t held = int32_t(message.Remaining()) / LeastRecordBytes<SCarrierPointShownRecord>();
     if (count > held) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kWarpRequestLogCategory,
                                             u"KPlayerBase::S2CEnableWarp() %d entries named, %d received: dropped\n",
@@ -208,11 +213,12 @@ int KPlayerBase::S2CEnableWarp(CMessageReader& message) {
     }
     if (!m_pLevel) return 0;
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = payload + 12 + 4 * i;
-        const uint32_t id = uint32_t(entry[2] | entry[3] << 8);
+        SCarrierPointShownRecord entry;
+        entry.Read(message);  // the count is held to what was received above
+        const uint32_t id = entry.wPointID;
         for (SCarrierPointInfo* record : m_pLevel->m_vecpCarrierPointInfo) {
             if (!record || record->m_dwPointId != id) continue;
-            if (record->m_pActor) record->m_pActor->SetHide(entry[0] ? 0 : 1);
+            if (record->m_pActor) record->m_pActor->SetHide(entry.byShown ? 0 : 1);
             break;
         }
     }
@@ -326,16 +332,17 @@ int KPlayerBase::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag
 }
 
 int KPlayerBase::S2CBranchWarp(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!payload || length < 20) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CBranchWarp", 45, length, 20);
-    m_dwTargetCarrierPointID = uint32_t(payload[0] | payload[1] << 8);
-    m_byBranchCode = payload[3];
-    const uint32_t first = uint32_t(payload[12] | payload[13] << 8 | payload[14] << 16 | uint32_t(payload[15]) << 24);
-    const uint32_t second = uint32_t(payload[16] | payload[17] << 8 | payload[18] << 16 | uint32_t(payload[19]) << 24);
-    CMessageReader branches(payload, size_t(length));
-    CWarpRecordManager::Instance()->SetBranchInstanceInfo(branches);
+    SBranchWarpRecord offer;
+    CMessageReader head(message);
+    if (!offer.Read(head))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CBranchWarp", 45, int32_t(message.Size()),
+                                                      LeastRecordBytes<SBranchWarpRecord>());
+    m_dwTargetCarrierPointID = offer.wCarrierPointID;
+    m_byBranchCode = offer.byBranchCode;
+    const uint32_t first = offer.dwFirst;
+    const uint32_t second = offer.dwSecond;
+    CWarpRecordManager::Instance()->SetBranchInstanceInfo(message);  // the whole payload
     if (ChooseSceneBranchOption() == 0 && m_byBranchCode == 45 &&
         CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN))
         return C2SBranchWarp(first, second, 1);
@@ -348,15 +355,14 @@ int KPlayerBase::S2CBranchWarp(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CommonInsWarpRes(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return -1;
-    // From the object id: the target carrier point (u32), the instance (u16).
-    if (!payload || length < 14)
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CommonInsWarpRes", 46, length, 14);
-    const uint32_t carrier = uint32_t(payload[8] | payload[9] << 8 | payload[10] << 16 | uint32_t(payload[11]) << 24);
-    const uint16_t instanceId = uint16_t(payload[12] | payload[13] << 8);
+    SCommonInsWarpRecord offer;
+    if (!offer.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CommonInsWarpRes", 46, int32_t(message.Size()),
+                                                      LeastRecordBytes<SCommonInsWarpRecord>());
+    const uint32_t carrier = offer.dwCarrierPointID;
+    const uint16_t instanceId = offer.wInstanceID;
     SMapInstanceInfo* instance = nullptr;
     if (CMapManager::Exists()) CMapManager::Instance()->GetInstanceInfoByInstanceID(instanceId, instance);
     auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
@@ -391,11 +397,8 @@ int KPlayerBase::S2CommonInsWarpRes(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CWarpToActor(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    (void)payload;
-    (void)length;
+    (void)message;  // the answer carries nothing the window needs
     if (!m_bMainPlayer || !KWindowManager::Exists()) return -1;
     KWindowManager* windows = KWindowManager::Instance();
     KDialogBase* backpack = windows->GetDialog(KOrvanBackpackMainDlg::kKind);

@@ -7,6 +7,7 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "MessageReader.h"
+#include "pawn/FightMessages.h"
 #include "scene/KLevel.h"
 #include "skills/SkillManager.h"
 #include "ui/KDialogBase.h"
@@ -158,18 +159,13 @@ void KPlayerController::StopWarpThePawn() {
 int KPlayerController::S2CStartAtk(CMessageReader& record) {
     K_GUARD_BEGIN
     const int32_t length = static_cast<int32_t>(record.Remaining());
-    uint8_t unread = 0, kind = 0;
-    uint16_t value = 0, x = 0, y = 0;
-    uint64_t targetID = 0;
-    record.ReadU8(unread);
-    record.ReadU8(kind);
-    record.ReadU16(value);
-    record.ReadU16(x);
-    record.ReadU16(y);
-    record.ReadU64(targetID);
-    if (!record.Ok())
+    SStartAtkRecord atk;
+    if (!atk.Read(record))
         return GameMessageReceivers::DropShortPayload(u"KPlayerController::S2CStartAtk", 1, length + 8,
-                                                      kStartAtkRecordSize + 8);
+                                                      LeastRecordBytes<SStartAtkRecord>() + 8);
+    const uint8_t kind = atk.byKind;
+    const uint16_t value = atk.wValue;
+    const uint64_t targetID = atk.qwTargetID;
     KPawnBase* target = GetPawnByID(targetID);
     if (!target || !m_pPawn || m_eCurPlayerState == 3) return -1;
     m_pPawn->TurnPawn1(target->m_Pos, 0.0f, 0.0);

@@ -4,13 +4,12 @@
 // line ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
 
+#include "bridge/ObjectMessages.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0:
     case 9: return player->S2CMobControlSetMoveType(message);  // 9: the pet bot's form
@@ -18,7 +17,11 @@ int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader
     case 10: return player->S2CMobControlSetAtkType(message);
     case 2:
         // The mob the player now controls.
-        if (PayloadHolds(message, 16)) player->m_qwControlledMobID = LoadLe<uint64_t>(p + 8);
+        {
+            CMessageReader head(message);
+            SObjectPairRecord mob;
+            if (ReadRecord(head, mob)) player->m_qwControlledMobID = mob.qwOtherID;
+        }
         return player->S2CMobControlSetUIInfo(message);
     case 3:
     case 11: return player->S2CMobControlAtkTarget(message);

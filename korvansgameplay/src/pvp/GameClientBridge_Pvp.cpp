@@ -5,6 +5,8 @@
 // handlers drop their messages with a NOTICE line ("... not built yet ...")
 // until their bodies are written here.
 #include "bridge/GameClientBridge.h"
+
+#include "bridge/ObjectMessages.h"
 #include "character/PlayerHeadInfo.h"
 
 #include "pawn/KPlayerBase.h"
@@ -17,8 +19,9 @@ int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& messa
         if (!player) return -1;
         // The main player's record (after the id) goes to the PvP manager.
         if (player->m_bMainPlayer) return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n - 8);
-        if (!PayloadHolds(message, 10)) return -1;
-        player->SetPVPInfo(LoadLe<uint16_t>(message.Data() + 8));
+        SObjectWordRecord stage;
+        if (!ReadRecord(message, stage)) return -1;
+        player->SetPVPInfo(stage.wValue);
         // The name plate shows the new stage at once.
         if (CPlayerHeadInfo* plate = player->GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
         return 0;

@@ -19,20 +19,8 @@ void PawnCmdChoices(const char16_t* cls, const char16_t* member,
     for (const auto& [label, value] : choices) CClassPropertiesRiri::Instance()->AddSelEnumName(cls, member, label, value);
 }
 
-void ScriptMovePutU16(uint8_t* at, uint16_t v) {
-    at[0] = static_cast<uint8_t>(v & 0xFF);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-
 }  // namespace
 
-void SScriptMoveRecord::Pack(uint8_t out[12]) const {
-    for (int i = 0; i < 4; ++i) out[i] = byReserved[i];
-    ScriptMovePutU16(out + 4, wStartX);
-    ScriptMovePutU16(out + 6, wStartY);
-    ScriptMovePutU16(out + 8, wTargetX);
-    ScriptMovePutU16(out + 10, wTargetY);
-}
 
 uint16_t ScriptMapValue(float c, int32_t half) {
     return static_cast<uint16_t>(static_cast<int32_t>((c + float(half)) * 8.0f) & 0xFFFF);
@@ -46,7 +34,7 @@ void KScriptMoveTo::class_PropertiesSetup() {
     K_PROPERTY(KScriptMoveTo, m_vTargetPos, u"座標偏移", CLASSVAR_VECTOR3, u"MoveTo");
 }
 
-bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) const {
+bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SSpawnMoveRecord& record) const {
     int32_t hw = 0, hh = 0;
     KLevelBase* level = g_pActiveLevel ? static_cast<KLevelBase*>(g_pActiveLevel) : owner->m_pLevel;
     if (level && level->m_pTerrain) {
@@ -65,7 +53,7 @@ bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) con
     } else {
         return false;  // no target is defined for another type
     }
-    record = SScriptMoveRecord{};
+    record = SSpawnMoveRecord{};
     record.wStartX = ScriptMapValue(owner->m_Pos.x, hw);
     record.wStartY = ScriptMapValue(owner->m_Pos.y, hh);
     record.wTargetX = ScriptMapValue(target.x, hw);
@@ -76,7 +64,7 @@ bool KScriptMoveTo::BuildRecord(KPawnBase* owner, SScriptMoveRecord& record) con
 int KScriptMoveTo::Run(double, KPawnBase* owner) {
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
-    SScriptMoveRecord record;
+    SSpawnMoveRecord record;
     if (!BuildRecord(pawn, record)) return eScriptRun_Skip;
     uint8_t bytes[12];
     record.Pack(bytes);

@@ -5,6 +5,7 @@
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
+#include "trade/NpcTradeMessages.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -14,17 +15,11 @@ void TradeDiagnostic(const char16_t* text) {
     if (IsDebugOutputOn()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
-// The limited-goods update's head and entries (55/3).
-constexpr int32_t kLimitTradeHeadBytes = 4;
-constexpr int32_t kLimitTradeEntryBytes = 8;
-
 }  // namespace
 
 int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 1: return player->execS2CInvitePCTOPCTrade(message);
     case 3: return player->execS2CPCTOPCTradeResult(message);
@@ -41,8 +36,6 @@ int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& 
 GAME_MESSAGE_HANDLER(eMainFuncType_P2PTrade, GameClientBridge, ProcessP2PTradeCommand);
 
 int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     auto family = [&](size_t offset) -> KPlayerBase* {
         KActor* actor = FindPayloadActor(message, offset);
         if (!actor || (actor->GetActorKind() & KPlayerBase::kPlayerActorKind) != KPlayerBase::kPlayerActorKind)
@@ -80,47 +73,46 @@ GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItem
 int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const uint8_t* p = message.Data();
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CTradeResponse(message);
-    case 1:
-        if (!PayloadHolds(message, 1)) return -1;
+    case 1: {
+        SNpcExchangeResultRecord exchange;
+        if (!ReadRecord(message, exchange)) return -1;
         PendingOperation(u"KOrvanExchangeDlg::DoAfterExchange", n);
-        if (p[0] == 1) {
+        if (exchange.byResult == 1) {
             CStringInfoManager::Instance()->ShowGameMessage(16294);
             TradeDiagnostic(u"Debug：ExchangeItem Success");
         } else {
             TradeDiagnostic(u"Debug：ExchangeItem Fail");
         }
         return 0;
+    }
     case 3: {
         if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE)) {
             TradeDiagnostic(u"Debug：UpdateNPCLimitTradeData Fail");
             return 0;
         }
-        if (!PayloadHolds(message, kLimitTradeHeadBytes)) return -1;
-        const int32_t count = p[0];
-        CNpcTradeManager::PageList* pages = CNpcTradeManager::Instance()->GetNpcTradePageList(LoadLe<uint16_t>(p + 2));
-        if (p[1] != 0 || !pages || count <= 0) return 0;
-        // The entries are bounded by what was received.
-        if (!PayloadHolds(message, kLimitTradeHeadBytes + kLimitTradeEntryBytes)) return -1;
-        const int32_t received = (n - kLimitTradeHeadBytes) / kLimitTradeEntryBytes;
-        const int32_t entries = count < received ? count : received;
-        const int32_t page = p[8];
+        SNpcLimitTradeRecord update;
+        if (!ReadRecord(message, update)) return -1;
+        CNpcTradeManager::PageList* pages = CNpcTradeManager::Instance()->GetNpcTradePageList(update.wShopID);
+        if (update.byResult != 0 || !pages || update.byCount == 0) return 0;
+        // The entries are bounded by what was received; there is one at least.
+        std::vector<SNpcLimitGoodsRecord> entries(1);
+        if (!ReadRecord(message, entries[0])) return -1;
+        while (entries.size() < update.byCount && message.Has(size_t(LeastRecordBytes<SNpcLimitGoodsRecord>())))
+            entries.emplace_back().Read(message);
+        const int32_t page = entries[0].byPage;
         if (page < 1) {
             TradeDiagnostic(u"Debug：eNPCTrade_Commoand_UpdateNPCLimitTradeData Fail, nPageID < 0");
             return -1;
         }
         if (page > int32_t(pages->size())) return 0;
         std::vector<CNpcTradeManager::SNpcTradeGoods>& goods = (*pages)[size_t(page - 1)];
-        for (int32_t k = 0; k < entries; ++k) {
-            const uint8_t* e = p + kLimitTradeHeadBytes + kLimitTradeEntryBytes * k;
-            const uint32_t item = LoadLe<uint32_t>(e);
-            const uint8_t entryPage = e[4];
+        for (const SNpcLimitGoodsRecord& entry : entries) {
             for (CNpcTradeManager::SNpcTradeGoods& g : goods) {
-                if (g.dwItemID == item && g.byPage == entryPage && g.dwLimit != 0) {
-                    g.wRemain = LoadLe<uint16_t>(e + 6);
+                if (g.dwItemID == entry.dwItemID && g.byPage == entry.byPage && g.dwLimit != 0) {
+                    g.wRemain = entry.wRemain;
                     break;
                 }
             }

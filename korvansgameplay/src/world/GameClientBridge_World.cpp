@@ -9,6 +9,7 @@
 
 #include "actors/ActorManager.h"
 #include "audio/KAudioManager.h"
+#include "bridge/ObjectMessages.h"
 #include "bridge/SpawnMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -28,6 +29,7 @@
 #include "base/StringInfoManager.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KCrystal.h"
+#include "world/UpdateInfoMessages.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
@@ -462,8 +464,9 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
 
 int GameClientBridge::ProcessDestroyKActorCommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType != 0) return 0;
-    uint64_t id = 0;
-    if (!message.ReadAt(0, id)) return PayloadHolds(message, 8) ? 0 : -1;
+    SObjectIdRecord gone;
+    if (!ReadRecord(message, gone)) return -1;
+    const uint64_t id = gone.qwObjectID;
     // The controlled mob goes first, so the main player never keeps a
     // destroyed one.
     if (KPlayerBase* main = MainPlayer())
@@ -498,11 +501,11 @@ int GameClientBridge::ProcessGameInfoCommand(uint8_t byCmdType, CMessageReader& 
         return -1;
     }
     case 1: {
-        if (!PayloadHolds(message, 2)) return -1;
+        SGameClockRecord clock;
+        if (!ReadRecord(message, clock)) return -1;
         KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
         if (!level || !level->m_pWeatherController) return 0;
-        const uint8_t* p = message.Data();
-        level->m_pWeatherController->SetGameTime(double(float(int32_t(p[0]) * 60 + int32_t(p[1]))));
+        level->m_pWeatherController->SetGameTime(double(float(int32_t(clock.byHour) * 60 + int32_t(clock.byMinute))));
         return 0;
     }
     default: return 0;
@@ -516,16 +519,15 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
     if (byCmdType > 6) return 0;
     KActor* actor = FindPayloadActor(message);
     if (!actor) return -1;
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     const uint32_t kind = actor->GetActorKind();
     switch (byCmdType) {
     case 0:
     case 3: {
         auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
         if (!interactive) return -1;
-        if (!PayloadHolds(message, 16)) return -1;
-        return interactive->S2CUpdateInfo(message);
+        SInteractiveStateRecord state;
+        if (!ReadRecord(message, state)) return -1;
+        return interactive->S2CUpdateInfo(state);
     }
     case 1: {
         if (kind != KPawnBase::kNPCActorKind) return -1;
@@ -549,19 +551,18 @@ int GameClientBridge::ProcessUpdateInfoCommand(uint8_t byCmdType, CMessageReader
         }
         if (kind == kInteractiveKind || kind == kCrystalKind) {
             auto* interactive = dynamic_cast<KInteractiveActor*>(actor);
-            if (!interactive || !PayloadHolds(message, 16)) return -1;
-            return interactive->UpdatePawnInfo(message);
+            if (!interactive) return -1;
+            SUpdatePawnInfoRecord info;
+            if (!ReadRecord(message, info)) return -1;
+            return interactive->UpdatePawnInfo(info);
         }
         return 0;
     case 5: {
-        if (!PayloadHolds(message, 16)) return -1;
-        uint32_t bits = 0;
-        message.ReadAt(12, bits);
-        float rate = 0.0f;
-        std::memcpy(&rate, &bits, 4);
+        SMoveSpeedRecord speed;
+        if (!ReadRecord(message, speed)) return -1;
         auto* pawn = dynamic_cast<KPawnBase*>(actor);
         if (!pawn) return -1;
-        pawn->m_fMoveSpeed = rate;
+        pawn->m_fMoveSpeed = speed.fMoveSpeed;
         return 0;
     }
     case 6: {

@@ -11,6 +11,7 @@
 #include "scene/KLight.h"
 #include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
+#include "world/UpdateInfoMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KCrystal, KInteractiveActor, 0)
 
@@ -169,13 +170,11 @@ void KCrystal::SetCrystalTransFinish(uint8_t side) {
     K_GUARD_END(u"KCrystal::SetCrystalTransFinish")
 }
 
-int KCrystal::S2CUpdateInfo(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
+int KCrystal::S2CUpdateInfo(const SInteractiveStateRecord& update) {
     K_GUARD_BEGIN
-    if (KInteractiveActor::S2CUpdateInfo(message) != 0) return -1;
-    const uint8_t state = payload[9];
-    const uint8_t side = payload[12];
+    if (KInteractiveActor::S2CUpdateInfo(update) != 0) return -1;
+    const uint8_t state = update.byAction;  // the owner state
+    const uint8_t side = update.bySide;
     if (state != kStateOwned && state != kStateTaking) return 0;
     // Only the remembered pair itself is ignored: a finished capture comes
     // as (1, side) -> (0, side) and must still apply.

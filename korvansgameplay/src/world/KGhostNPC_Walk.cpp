@@ -6,6 +6,7 @@
 
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
 #include "scene/KOctree.h"
 #include "scene/KTerrain.h"
@@ -28,7 +29,6 @@ KTerrain* GhostTerrain(const KGhostNPC& ghost) {
     return g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
 }
 
-uint16_t GhostReadU16(const uint8_t* at) { return uint16_t(at[0] | (uint16_t(at[1]) << 8)); }
 
 }  // namespace
 
@@ -132,10 +132,10 @@ int KGhostNPC::SetFaceTarget(const KVector3& point) {
 }
 
 int KGhostNPC::S2CSpawnMove(CMessageReader& message) {
-    const uint8_t* record = message.Data();
-    const int32_t size = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!record || size < 12) {
+    const int32_t size = int32_t(message.Remaining());
+    SSpawnMoveRecord move;
+    if (!move.Read(message)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"KGhostNPC::S2CSpawnMove %s: a move record of %d bytes\n", m_ActorName,
                                             size);
@@ -146,7 +146,7 @@ int KGhostNPC::S2CSpawnMove(CMessageReader& message) {
         halfWidth = uint16_t(terrain->m_nTerrainWidth) >> 1;
         halfHeight = uint16_t(terrain->m_nTerrainHeight) >> 1;
     }
-    const KVector3 corner = MapValuesToPoint(GhostReadU16(record + 8), GhostReadU16(record + 10));
+    const KVector3 corner = MapValuesToPoint(move.wTargetX, move.wTargetY);
     float x = corner.x - float(halfWidth);
     float y = corner.y - float(halfHeight);
     if (m_bGravity) {

@@ -17,6 +17,7 @@
 #include "particles/KEmitterActor.h"
 #include "scene/KLevel.h"
 #include "world/NPCManager.h"
+#include "world/UpdateInfoMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KInteractiveActor, KActor, 0)
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kInteractiveLogCategory = 13;
 // Gather and update payloads: the object id, then bytes 8 to 15.
-constexpr int32_t kInteractivePayloadBytes = 16;
 
 // The bridge an actor is registered with: the one dispatching, else the
 // engine's.
@@ -293,28 +293,22 @@ void KInteractiveActor::ApplyGatherState(uint8_t state) {
     m_nGatherState = state;
 }
 
-int KInteractiveActor::S2CGather(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
-    if (!payload || length < kInteractivePayloadBytes) return -1;
-    switch (payload[9]) {
+int KInteractiveActor::S2CGather(const SInteractiveStateRecord& gather) {
+    switch (gather.byAction) {
     case 2:
-        if (GetVisualKind() == kVisualSkeletal) SetMotion(payload[10]);
+        if (GetVisualKind() == kVisualSkeletal) SetMotion(gather.byMotion);
         break;
-    case 3: ApplyGatherState(payload[11]); break;
+    case 3: ApplyGatherState(gather.byGatherState); break;
     default: break;
     }
     return 0;
 }
 
-int KInteractiveActor::S2CUpdateInfo(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
-    if (!payload || length < kInteractivePayloadBytes) return -1;
-    ApplyGatherState(payload[11]);
+int KInteractiveActor::S2CUpdateInfo(const SInteractiveStateRecord& state) {
+    ApplyGatherState(state.byGatherState);
     if (GetVisualKind() == kVisualSkeletal && m_pMotionAttr) {
         auto* skeletal = dynamic_cast<KSkeletalMeshActor*>(m_pInnerActor);
-        SCHARACTER_MOTION* motion = m_pMotionAttr->GetMotionAttr(payload[10], 0);
+        SCHARACTER_MOTION* motion = m_pMotionAttr->GetMotionAttr(state.byMotion, 0);
         if (skeletal && motion) skeletal->SetDefaultMotion(motion->strSecondName, 0.0);
     }
     return 0;
@@ -329,12 +323,9 @@ void KInteractiveActor::SetMotion(int32_t index) {
     skeletal->SetDefaultMotion(motion->strSecondName, 0.0);
 }
 
-int KInteractiveActor::UpdatePawnInfo(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
-    if (!payload || length < kInteractivePayloadBytes) return -1;
-    const uint8_t type = payload[8];
-    const int32_t value = LoadLe<int32_t>(payload + 12);
+int KInteractiveActor::UpdatePawnInfo(const SUpdatePawnInfoRecord& info) {
+    const uint8_t type = info.byType;
+    const int32_t value = info.nValue;
     switch (type) {
     case 10: SetFightID(value); return 0;
     case 15: SetCampMask(value); return 0;

@@ -165,7 +165,7 @@ TEST_F(FightInputEndToEndTest, TheServersHuntWalksIntoReachFrameAfterFrameAndThe
     std::unique_ptr<testserver::Server> server;
     ASSERT_NO_FATAL_FAILURE(Enter(engine, server));
     // Its running speed (36/5: 40.0 units a second).
-    Deliver(engine, *server, {testserver::UpdateInfo(kFightMainId, 5, {0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42})});
+    Deliver(engine, *server, {testserver::MoveSpeed(kFightMainId, 40.0f)});
     // The player 100 units from the wolf: farther than the reach (both
     // collision radii and the attack range).
     const float start = m_pWolf->m_Pos.x - 100.0f;
@@ -291,7 +291,7 @@ TEST_F(FightInputEndToEndTest, CursorsLockAttackBlowsEscapeCameraAndSitting) {
     // Well above the seated body, whether or not its skeleton has loaded yet.
     m_pViewport->ChasePoint(m_pMain->m_Pos + KVector3{0.0f, 0.0f, 400.0f}, m_pViewport->m_Rot, 100.0f, KVector3{});
     const float before = m_pViewport->GetChasingTarget().z;
-    Deliver(engine, *server, {testserver::UpdateInfo(kFightMainId, 4, {5, 0, 0, 0, 8, 0, 0, 0})});
+    Deliver(engine, *server, {testserver::UpdatePawnInfo(kFightMainId, 5, 8)});
     EXPECT_EQ(m_pController->GetCurrentState(), KPlayerController::kStateSitDown) << m_Log.Dump();
     for (int i = 0; i < 5; ++i) Frame(engine);
     EXPECT_LT(m_pViewport->GetChasingTarget().z, before);

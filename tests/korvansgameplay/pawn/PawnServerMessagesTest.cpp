@@ -24,6 +24,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/WarpMessages.h"
 #include "scene/KLevel.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "ui/KOrvansWindowManager.h"
@@ -135,12 +136,8 @@ TEST_F(PawnServerMessagesTest, SpeedsWarpsAndUnsetMaximaOfAPawn) {
     // The same-map warp: turned, set down on the ground; a point off the
     // ground leaves it where it stands, with a line.
     auto warp = [&](float x, float y, int32_t yaw) {
-        std::vector<uint8_t> record(20, 0);
-        std::memcpy(record.data() + 8, &x, 4);
-        std::memcpy(record.data() + 12, &y, 4);
-        std::memcpy(record.data() + 16, &yaw, 4);
-        // The pawn's own handler (a player's warp handlers call it).
-        return m_pPawn->KPawnBase::S2CSameMapWarp(MessageOver(record.data(), int32_t(record.size())));
+        // The pawn's own step (a player's warp handlers call it).
+        return m_pPawn->KPawnBase::S2CSameMapWarp(SSameMapWarpInfo{0, x, y, yaw, 0});
     };
     // The level's ground: height 5 everywhere (one height per 4 x 4 cell).
     m_pLevel->m_vecnCollisionHeight.Resize((256 / 4) * (256 / 4));

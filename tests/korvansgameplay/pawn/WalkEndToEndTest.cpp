@@ -145,7 +145,7 @@ TEST_F(WalkEndToEndTest, AGroundClickWalksAroundTheWallLegByLeg) {
 
     // The server gives the other player its speed (36/5, 40.0) and moves it:
     // it runs there and stands.
-    Deliver(engine, *server, {testserver::UpdateInfo(kOtherId, 5, {0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42}),
+    Deliver(engine, *server, {testserver::MoveSpeed(kOtherId, 40.0f),
                               testserver::Move(kOtherId, 1, 156 * 8, 106 * 8, 156 * 8, 126 * 8)});
     EXPECT_EQ(m_pOther->GetPlayerController()->GetCurrentState(), 0);
     for (int i = 0; i < 40 && m_pOther->GetPlayerController()->GetCurrentState() == 0; ++i) Frame(engine, 100);

@@ -169,7 +169,7 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     walker->m_bGravity = 1;
     const KVector3 goal{0.0f, 150.0f, 0.0f};
     ASSERT_TRUE(terrain->CheckLineTouchForbidGrid(walker->m_Pos, goal, 1, 0));  // the block is in the way
-    SScriptMoveRecord order;
+    SSpawnMoveRecord order;
     order.wTargetX = ScriptMapValue(goal.x, 256);
     order.wTargetY = ScriptMapValue(goal.y, 256);
     uint8_t bytes[12];

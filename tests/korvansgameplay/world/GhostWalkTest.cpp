@@ -119,7 +119,7 @@ TEST_F(GhostWalkTest, AMoveOrderWithoutGravityGoesStraight) {
     WalledTerrain();
     KGhostNPC* ghost = Walker(KVector3{-50.0f, 0.0f, 0.0f});
     ghost->m_bGravity = 0;
-    SScriptMoveRecord record;
+    SSpawnMoveRecord record;
     record.wTargetX = uint16_t(8 * 128);  // x 0
     record.wTargetY = uint16_t(8 * 138);  // y 10
     uint8_t bytes[12];
@@ -136,7 +136,7 @@ TEST_F(GhostWalkTest, EveryLegOfTheRouteIsLineFree) {
     KGhostNPC* ghost = Walker(KVector3{-60.0f, 10.0f, 0.0f});
     const KVector3 target{60.0f, 12.0f, 0.0f};
     ASSERT_TRUE(terrain->CheckLineTouchForbidGrid(ghost->m_Pos, target, 2, 0));
-    SScriptMoveRecord record;
+    SSpawnMoveRecord record;
     record.wTargetX = ScriptMapValue(target.x, 128);
     record.wTargetY = ScriptMapValue(target.y, 128);
     uint8_t bytes[12];

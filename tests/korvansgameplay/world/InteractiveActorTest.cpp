@@ -17,6 +17,7 @@
 #include "world/KInteractiveActor.h"
 #include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -28,6 +29,17 @@ std::vector<uint8_t> Bytes8To15(uint8_t action, uint8_t motion, uint8_t state, u
     p[11] = state;
     p[12] = side;
     return p;
+}
+// The record a handler reads from such bytes.
+template <class R>
+R ReadInteractiveRecord(const std::vector<uint8_t>& bytes) {
+    R record;
+    CMessageReader in(bytes.data(), bytes.size());
+    EXPECT_TRUE(record.Read(in));
+    return record;
+}
+SInteractiveStateRecord InteractiveState(uint8_t action, uint8_t motion, uint8_t state, uint8_t side = 0) {
+    return ReadInteractiveRecord<SInteractiveStateRecord>(Bytes8To15(action, motion, state, side));
 }
 
 class InteractiveActorTest : public ::testing::Test {
@@ -45,19 +57,17 @@ TEST_F(InteractiveActorTest, GatherUpdateAndHostility) {
     EXPECT_EQ(actor->GetActorKind(), 0x12200000u);
     EXPECT_FALSE(actor->IsClickable());
 
-    std::vector<uint8_t> off = Bytes8To15(3, 0, 0);
-    EXPECT_EQ(actor->S2CGather(MessageOver(off.data(), int32_t(off.size()))), 0);
+    EXPECT_EQ(actor->S2CGather(InteractiveState(3, 0, 0)), 0);
     EXPECT_EQ(actor->m_nGatherState, 0);
-    std::vector<uint8_t> on = Bytes8To15(0, 0, 1);
-    EXPECT_EQ(actor->S2CUpdateInfo(MessageOver(on.data(), int32_t(on.size()))), 0);
+    EXPECT_EQ(actor->S2CUpdateInfo(InteractiveState(0, 0, 1)), 0);
     EXPECT_EQ(actor->m_nGatherState, 1);
-    // Under 16 bytes: dropped, nothing applied.
-    EXPECT_EQ(actor->S2CGather(MessageOver(off.data(), 15)), -1);
-    EXPECT_EQ(actor->S2CUpdateInfo(MessageOver(off.data(), 15)), -1);
-    EXPECT_EQ(actor->m_nGatherState, 1);
+    // Under 16 bytes the record does not read (the handler drops it).
+    const std::vector<uint8_t> off = Bytes8To15(3, 0, 0);
+    SInteractiveStateRecord cut;
+    CMessageReader cutReader(off.data(), 15);
+    EXPECT_FALSE(cut.Read(cutReader));
     // A motion index the (absent) table lacks does nothing.
-    std::vector<uint8_t> motion = Bytes8To15(2, 250, 1);
-    EXPECT_EQ(actor->S2CGather(MessageOver(motion.data(), int32_t(motion.size()))), 0);
+    EXPECT_EQ(actor->S2CGather(InteractiveState(2, 250, 1)), 0);
 
     struct Case {
         uint8_t type;
@@ -75,7 +85,7 @@ TEST_F(InteractiveActorTest, GatherUpdateAndHostility) {
         p[8] = c.type;
         for (int i = 0; i < 4; ++i) p[size_t(12 + i)] = uint8_t(uint32_t(c.value) >> (8 * i));
         KLogCapture log;
-        EXPECT_EQ(actor->UpdatePawnInfo(MessageOver(p.data(), int32_t(p.size()))), c.result) << int(c.type);
+        EXPECT_EQ(actor->UpdatePawnInfo(ReadInteractiveRecord<SUpdatePawnInfoRecord>(p)), c.result) << int(c.type);
         EXPECT_EQ(actor->m_nFightID, c.fightId) << int(c.type);
         EXPECT_EQ(actor->m_nCampMask, c.campMask) << int(c.type);
         EXPECT_EQ(actor->m_bUseFightID, c.useFightId) << int(c.type);
@@ -101,8 +111,7 @@ TEST_F(InteractiveActorTest, ACrystalFollowsItsTransitions) {
     EXPECT_EQ(crystal->m_pHeadInfo->m_pOwner, crystal);
 
     auto update = [&](uint8_t state, uint8_t side) {
-        std::vector<uint8_t> p = Bytes8To15(state, 0, 1, side);
-        return crystal->S2CUpdateInfo(MessageOver(p.data(), int32_t(p.size())));
+        return crystal->S2CUpdateInfo(InteractiveState(state, 0, 1, side));
     };
     struct Case {
         uint8_t state, side;
@@ -147,8 +156,7 @@ TEST_F(InteractiveActorTest, ACrystalOfAnotherVisualKindShowsNoTransition) {
     ASSERT_NE(crystal, nullptr);
     crystal->SetInterActiveNPCData(&data);
     crystal->InitProperties();
-    std::vector<uint8_t> p = Bytes8To15(1, 0, 1, 2);
-    EXPECT_EQ(crystal->S2CUpdateInfo(MessageOver(p.data(), int32_t(p.size()))), 0);
+    EXPECT_EQ(crystal->S2CUpdateInfo(InteractiveState(1, 0, 1, 2)), 0);
     EXPECT_TRUE(crystal->m_strShownEffect.IsEmpty());
     // A crystal of any kind has its name plate.
     EXPECT_NE(crystal->m_pHeadInfo, nullptr);

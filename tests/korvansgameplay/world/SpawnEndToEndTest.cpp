@@ -156,10 +156,10 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     Deliver(engine, server, {testserver::UpdatePawnInfo(kGatherId, 15, 0)});
     EXPECT_EQ(gatherActor->m_nCampMask, 0);
     EXPECT_EQ(gatherActor->m_bUseFightID, 1);
-    Deliver(engine, server, {testserver::UpdateInfo(kCrystalId, 3, {0, 1, 0, 1, 2})});
+    Deliver(engine, server, {testserver::InteractiveState(kCrystalId, 3, 1, 0, 1, 2)});
     EXPECT_EQ(crystalActor->m_abyStatePair[0], 1);
     EXPECT_EQ(crystalActor->m_abyStatePair[1], 2);
-    Deliver(engine, server, {testserver::UpdateInfo(kCrystalId, 3, {0, 0, 0, 1, 2})});
+    Deliver(engine, server, {testserver::InteractiveState(kCrystalId, 3, 0, 0, 1, 2)});
     EXPECT_EQ(crystalActor->m_abyStatePair[0], 0);
     EXPECT_EQ(crystalActor->m_abyStatePair[1], 2);
 

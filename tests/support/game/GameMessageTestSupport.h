@@ -18,10 +18,15 @@
 // MessageOver: a reader over bytes, handed to a handler in one expression
 // by tests that call it directly: pawn->S2CSpawnMove(MessageOver(bytes, 12)).
 //
+// RecordLayout: one row of a record family's table of wire layouts: the
+// bytes the record writes, the bytes the message holds on the wire, and
+// whether those wire bytes read back as the record, all of them and no more.
+//
 // GameBridgeScope: an open bridge over a recording sender, and Dispatch,
 // which hands a payload to the handler of a main type as Process does after
 // the header (gates and the routing table apply; no connection is needed).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bridge/GameClientBridge.h"
@@ -37,6 +42,28 @@ public:
 private:
     CMessageReader m_Reader;
 };
+
+// The bytes a record writes.
+template <GameMessageRecord R>
+std::vector<uint8_t> RecordBytes(const R& record) {
+    CMessageWriter out;
+    record.Write(out);
+    return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
+}
+
+struct SRecordLayoutCase {
+    const char* name;
+    std::vector<uint8_t> written;  // what the record writes
+    std::vector<uint8_t> wire;     // what the message holds
+    bool readsBack;                // the wire bytes read as the record, to their end
+};
+template <GameMessageRecord R>
+SRecordLayoutCase RecordLayout(const char* name, const R& record, std::vector<uint8_t> wire) {
+    CMessageReader in(wire.data(), wire.size());
+    R read{};
+    const bool readsBack = read.Read(in) && in.Remaining() == 0 && read == record;
+    return {name, RecordBytes(record), std::move(wire), readsBack};
+}
 
 struct SSentGameMessage {
     uint8_t route = 0;

@@ -1,0 +1,87 @@
+#pragma once
+// The least records: an object's 64-bit id alone, the id with one byte,
+// with a 16-bit value or with a second id, and a lone byte. Many messages
+// carry no more (the object goes, a player walks or runs, a shortcut
+// action, a DNA orb or result, a PvP stage, a controlled mob, a sub type),
+// or start with one of these and go on by their kind. Header-only: the
+// local test server writes them too.
+#include <cstdint>
+
+#include "bridge/GameMessage.h"
+
+// 8/0 (the object goes), and any message that names only its object.
+struct SObjectIdRecord {
+    uint64_t qwObjectID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SObjectIdRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SObjectIdRecord);
+
+// The id and one byte: 35/2 the walk flag, 51/0 the shortcut action, 31/4,
+// 31/11 and 31/16 a DNA orb, key or result.
+struct SObjectByteRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byValue = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byValue);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SObjectByteRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SObjectByteRecord);
+
+// The id and a 16-bit value: 61/0 another player's PvP stage.
+struct SObjectWordRecord {
+    uint64_t qwObjectID = 0;
+    uint16_t wValue = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, wValue);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SObjectWordRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SObjectWordRecord);
+
+// The id and a second object's: 43/3 a pawn's target, 65/2 the mob the
+// main player now controls.
+struct SObjectPairRecord {
+    uint64_t qwObjectID = 0;
+    uint64_t qwOtherID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, qwOtherID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SObjectPairRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SObjectPairRecord);
+
+// A lone byte with no id: 56/25 whether the NPC menu needs the server,
+// 45/x and 50/x the sub type that picks the record after it, 81/3 the
+// social network's answer and its detail.
+struct SByteRecord {
+    uint8_t byValue = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byValue);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SByteRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SByteRecord);

@@ -1,0 +1,144 @@
+#pragma once
+// The records of the DNA board (main type 31) and of the deity keys' state
+// (32/8). Each starts with the player's 64-bit id; 31/4, 31/11 and 31/16
+// carry one byte after it (bridge/ObjectMessages.h). Header-only: the
+// local test server writes them too.
+#include <cstdint>
+
+#include "bridge/GameMessage.h"
+
+// 31/3: the ten bytes of the player's DNA record (the key, six orbs, ...).
+struct SDNAOrbsRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t abyDNA[10] = {};
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, abyDNA);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNAOrbsRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNAOrbsRecord);
+
+// 31/8, 31/9 (a single buff on or off), 31/24, 31/25 (a guild buff on or
+// off): the buff.
+struct SDNABuffRecord {
+    uint64_t qwObjectID = 0;
+    uint16_t wBuffID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, wBuffID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNABuffRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNABuffRecord);
+
+// 31/7: a team buff, shown (1) or hidden (2).
+struct SDNATeamBuffRecord {
+    uint64_t qwObjectID = 0;
+    uint16_t wBuffID = 0;
+    uint8_t byShow = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, wBuffID, byShow);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNATeamBuffRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNATeamBuffRecord);
+
+// 31/13: the orbs change: the new last byte of the record, and a count of
+// {old, new} orb pairs that follow (as many as were received).
+struct SDNAOrbChangeRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byLast = 0;
+    uint8_t byPairs = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byLast, byPairs, KPad{2});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNAOrbChangeRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNAOrbChangeRecord);
+
+// One pair of 31/13.
+struct SDNAOrbPair {
+    uint8_t byOld = 0;
+    uint8_t byNew = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byOld, byNew);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNAOrbPair&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNAOrbPair);
+
+// 31/17: the text of a buff: its kind (0 to 5), a count of team names
+// (kind 2), a level (kind 1), the buff and a second one (kind 5). Names
+// follow from byte 16: one to the end (kinds 1 and 4), or slots of 17
+// units (kind 2), each ending at its zero unit or with the payload.
+struct SDNABuffTextRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byKind = 0;
+    uint8_t byNames = 0;
+    uint8_t byLevel = 0;
+    uint16_t wBuffID = 0;
+    uint16_t wSecondBuffID = 0;
+
+    static constexpr size_t kNameSlotBytes = 34;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byKind, byNames, byLevel, KPad{1}, wBuffID, wSecondBuffID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNABuffTextRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNABuffTextRecord);
+
+// 31/20: the key's new last byte and its level (49: the highest).
+struct SDNAKeyLevelRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byLast = 0;
+    uint8_t byLevel = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byLast, byLevel);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNAKeyLevelRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNAKeyLevelRecord);
+
+// 32/8: the player's consciousness and whether the guard-key window's key
+// button is enabled.
+struct SConsciousnessRecord {
+    uint64_t qwObjectID = 0;
+    int32_t nConsciousness = 0;
+    uint8_t byKeyButton = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, nConsciousness, byKeyButton);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SConsciousnessRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SConsciousnessRecord);

@@ -1,0 +1,236 @@
+#pragma once
+// The records of the fight messages: skills (main type 42) and attacks
+// (43). Header-only: the local test server writes them too. The attack
+// records of 43/1 and 43/2 follow the object's id (the pawn's controller
+// reads them after it); the others start with it (43/3, the id and the
+// target's, is bridge/ObjectMessages.h's pair).
+#include <cstdint>
+
+#include "bridge/GameMessage.h"
+
+// 42/3: the ground point of an area skill, in map units.
+struct SGroundTargetRecord {
+    uint64_t qwObjectID = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, fX, fY);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGroundTargetRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGroundTargetRecord);
+
+// 42/10: the pawn's added move rate.
+struct SAddMoveRateRecord {
+    uint64_t qwObjectID = 0;
+    int16_t sAddMoveRate = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, sAddMoveRate);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SAddMoveRateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SAddMoveRateRecord);
+
+// 42/13: the value of the main player's pending skill (0: none).
+struct SSkillValueRecord {
+    uint64_t qwObjectID = 0;
+    int32_t nValue = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, nValue);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillValueRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillValueRecord);
+
+// 43/0: the server locks a pawn for the main player (mode 3: the main
+// player hunts it), with the locked pawn's own target, HP, MP and server
+// position.
+struct SLockAndHuntRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byMode = 0;
+    uint64_t qwLockedID = 0;
+    uint64_t qwLockedTargetID = 0;
+    int32_t nHP = 0;
+    int32_t nMaxHP = 0;
+    int32_t nMP = 0;
+    int32_t nMaxMP = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byMode, KPad{3}, qwLockedID, qwLockedTargetID, nHP, nMaxHP, nMP, nMaxMP, fX, fY);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SLockAndHuntRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SLockAndHuntRecord);
+
+// 43/1, after the object's id: an attack (kind 0 an ordinary blow, 1 the
+// strong blow) from a point in whole map units on a target.
+struct SStartAtkRecord {
+    uint8_t byReserved = 0;
+    uint8_t byKind = 0;
+    uint16_t wValue = 0;
+    uint16_t wX = 0;
+    uint16_t wY = 0;
+    uint64_t qwTargetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byReserved, byKind, wValue, wX, wY, qwTargetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SStartAtkRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SStartAtkRecord);
+
+// 43/2, after the object's id: the attack stops. To the main player: the
+// result (0: the walk that waits for it failed), that walk's serial and
+// the pawn whose attack stops.
+struct SStopAtkRecord {
+    uint8_t byReserved = 0;
+    uint8_t byResult = 0;
+    uint16_t wSerial = 0;
+    uint64_t qwAttackerID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byReserved, byResult, wSerial, qwAttackerID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SStopAtkRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SStopAtkRecord);
+
+// 43/5 to the main player: a monster's enemy.
+struct SMonsterEnemyRecord {
+    uint64_t qwObjectID = 0;
+    uint64_t qwMonsterID = 0;
+    uint64_t qwEnemyID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, qwMonsterID, qwEnemyID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMonsterEnemyRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SMonsterEnemyRecord);
+
+// 42/4: one state of a pawn is added (action 0), updated (1) or removed
+// (2). The count is the number of states the server counts on the pawn
+// before the change (a list out of step waits for the next 42/5); the
+// effect position is in tenths of map units; at 32 the state (action 1:
+// its low byte is the stack count), at 34 the final effect of a removal,
+// at 35 the effect scale x 50 (0: the default). {value, value} pairs
+// follow, as many as were received.
+struct SSkillStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byPairs = 0;
+    uint8_t byCount = 0;
+    uint8_t byAction = 0;
+    uint8_t byIndex = 0;
+    uint32_t dwRemainTime = 0;
+    uint32_t dwCasterLow = 0;
+    uint32_t dwCasterHigh = 0;
+    int16_t sHPPerEffect = 0;
+    int16_t sMPPerEffect = 0;
+    uint16_t wEffectX = 0;
+    uint16_t wEffectY = 0;
+    uint16_t wStateID = 0;
+    uint8_t byFinalEffect = 0;
+    uint8_t byEffectScale = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byPairs, byCount, byAction, byIndex, dwRemainTime, dwCasterLow, dwCasterHigh, sHPPerEffect,
+          sMPPerEffect, wEffectX, wEffectY, wStateID, byFinalEffect, byEffectScale);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateRecord);
+
+// One value pair after 42/4.
+struct SSkillStateValuePair {
+    uint16_t wFirst = 0;
+    uint16_t wSecond = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wFirst, wSecond);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateValuePair&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateValuePair);
+
+// 42/5: the pawn's whole list of states: a count, then the entries.
+struct SSkillStateListRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byCount, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateListRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateListRecord);
+
+// One entry of 42/5 (16 bytes).
+struct SSkillStateEntry {
+    uint16_t wStateID = 0;
+    uint32_t dwRemainTime = 0;
+    int16_t sHPPerEffect = 0;
+    int16_t sMPPerEffect = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect, KPad{4});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillStateEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillStateEntry);
+
+// 43/4: the pawn fights: the fight flag, the point (whole map units) and
+// the attacker.
+struct SFightStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byFlag = 0;
+    uint16_t wX = 0;
+    uint16_t wY = 0;
+    uint64_t qwAttackerID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byFlag, KPad{3}, wX, wY, qwAttackerID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SFightStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SFightStateRecord);

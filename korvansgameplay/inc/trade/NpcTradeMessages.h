@@ -1,0 +1,54 @@
+#pragma once
+// The records of NPC trade (main type 55). Neither carries an object id.
+// Header-only: the local test server writes them too.
+#include <cstdint>
+
+#include "bridge/GameMessage.h"
+
+// 55/1: the end of an exchange at an NPC (1: done).
+struct SNpcExchangeResultRecord {
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcExchangeResultRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcExchangeResultRecord);
+
+// 55/3: the limited goods left in a shop: a count of entries, the result
+// (0 applies them) and the shop; the entries follow (as many as were
+// received), and the first entry's page is the page they update.
+struct SNpcLimitTradeRecord {
+    uint8_t byCount = 0;
+    uint8_t byResult = 0;
+    uint16_t wShopID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, byResult, wShopID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcLimitTradeRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcLimitTradeRecord);
+
+// One entry of 55/3: the item, its page and the count left.
+struct SNpcLimitGoodsRecord {
+    uint32_t dwItemID = 0;
+    uint8_t byPage = 0;
+    uint16_t wRemain = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(dwItemID, byPage, KPad{1}, wRemain);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcLimitGoodsRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcLimitGoodsRecord);

@@ -1,0 +1,199 @@
+#pragma once
+// The records of the information updates of objects in sight (main type
+// 36), of gathering (39) and of the game clock (9/1). Each but the clock
+// starts with the object's 64-bit id. Header-only: the local test server
+// writes them too.
+#include <cstdint>
+
+#include "bridge/GameMessage.h"
+
+// 36/4: one value of an object changes. The kind of value (byType, the
+// server's byGamePlay_ConstType) says which of the three fields carry it:
+// the byte (the game-master level, the peaceful flag, the rings), the
+// 16-bit field (the map layer, a remaining time) or the 32-bit one (HP, MP,
+// the side, the camp, a damage number, a mount item). Some kinds carry
+// more after these 16 bytes; their readers take them from the message.
+struct SUpdatePawnInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint8_t byValue = 0;
+    int16_t sValue = 0;
+    int32_t nValue = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byValue, sValue, nValue);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SUpdatePawnInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SUpdatePawnInfoRecord);
+
+// 36/0 and 36/3: an interactive actor's state (16 bytes): the owner state
+// a crystal shows, the default motion, the gather state and the side that
+// holds a crystal. 39/0 to an interactive actor has the same layout, byte 9
+// the gather action (2: play the motion, 3: take the gather state).
+struct SInteractiveStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byReserved = 0;
+    uint8_t byAction = 0;
+    uint8_t byMotion = 0;
+    uint8_t byGatherState = 0;
+    uint8_t bySide = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byReserved, byAction, byMotion, byGatherState, bySide, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SInteractiveStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SInteractiveStateRecord);
+
+// 36/5: a pawn's move speed.
+struct SMoveSpeedRecord {
+    uint64_t qwObjectID = 0;
+    float fMoveSpeed = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{4}, fMoveSpeed);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMoveSpeedRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SMoveSpeedRecord);
+
+// 39/0 to a player: the result of a gather (byResult: 0 a result text of
+// byValue, 1 the player state byValue towards the target, 5 to 9 the
+// reasons it failed).
+struct SPlayerGatherRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byResult = 0;
+    uint8_t byValue = 0;
+    uint64_t qwTargetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byResult, byValue, KPad{1}, qwTargetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPlayerGatherRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPlayerGatherRecord);
+
+// 9/1: the game clock (no object id): the hour and the minute of the
+// game's day.
+struct SGameClockRecord {
+    uint8_t byHour = 0;
+    uint8_t byMinute = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byHour, byMinute);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGameClockRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGameClockRecord);
+
+// 9/0: a pawn roars: how the text shows (1: a chat line, 2: a bubble) and
+// the text.
+struct SGameRoarRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byShow = 0;
+    uint16_t wTextID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byShow, wTextID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGameRoarRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGameRoarRecord);
+
+// 36/4 of kind 6: the mount (0: none), its colour bytes (all 0: the item's
+// own) and the speed bonus.
+struct SRidingInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 6;
+    uint8_t byColor1 = 0;
+    uint8_t byColor2 = 0;
+    uint8_t byColor3 = 0;
+    int32_t nItemID = 0;
+    uint8_t byBonus = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byColor1, byColor2, byColor3, nItemID, byBonus);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SRidingInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SRidingInfoRecord);
+
+// 36/4 of kind 12: the attack interval and the move speed.
+struct SSpeedInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 12;
+    float fAtkInterval = 0.0f;
+    float fMoveSpeed = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, KPad{3}, fAtkInterval, fMoveSpeed);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSpeedInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSpeedInfoRecord);
+
+// 36/1: an NPC's state: the count of state entries that follow, the number
+// over its head (255: none) and a motion (from 33), both only while
+// byKeepHead is 0; its remaining time, attack interval and move speed.
+struct SNPCUpdateInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byStates = 0;
+    uint8_t byHeadNumber = 0;
+    uint8_t byKeepHead = 0;
+    uint8_t byMotion = 0;
+    float fRemainTime = 0.0f;
+    float fAtkInterval = 0.0f;
+    float fMoveSpeed = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byStates, byHeadNumber, byKeepHead, byMotion, KPad{3}, fRemainTime, fAtkInterval,
+          fMoveSpeed);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNPCUpdateInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNPCUpdateInfoRecord);
+
+// One state entry of 36/1 (12 bytes).
+struct SNPCStateEntry {
+    uint16_t wStateID = 0;
+    uint32_t dwRemainTime = 0;
+    int16_t sHPPerEffect = 0;
+    int16_t sMPPerEffect = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wStateID, KPad{2}, dwRemainTime, sHPPerEffect, sMPPerEffect);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNPCStateEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SNPCStateEntry);

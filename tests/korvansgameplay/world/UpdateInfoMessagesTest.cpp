@@ -1,0 +1,52 @@
+// The wire layouts of the information updates (36/x) and of gathering
+// (39/0): each record writes exactly the bytes the server sends, and those
+// bytes read back as the record.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GameMessageTestSupport.h"
+#include "world/UpdateInfoMessages.h"
+
+namespace {
+
+TEST(UpdateInfoMessagesTest, RecordsKeepTheirWireLayout) {
+    const std::vector<uint8_t> id = {8, 7, 6, 5, 4, 3, 2, 1};
+    auto after = [&](std::vector<uint8_t> rest) {
+        std::vector<uint8_t> bytes = id;
+        bytes.insert(bytes.end(), rest.begin(), rest.end());
+        return bytes;
+    };
+    const SRecordLayoutCase cases[] = {
+        RecordLayout("36/4: kind at 8, byte at 9, 16 bits at 10, 32 bits at 12",
+                     SUpdatePawnInfoRecord{0x0102030405060708ull, 22, 3, -2, 0x11223344},
+                     after({22, 3, 0xFE, 0xFF, 0x44, 0x33, 0x22, 0x11})),
+        RecordLayout("36/0, 36/3, 39/0: action 9, motion 10, state 11, side 12, 16 bytes",
+                     SInteractiveStateRecord{0x0102030405060708ull, 0, 1, 2, 3, 4}, after({0, 1, 2, 3, 4, 0, 0, 0})),
+        RecordLayout("36/5: the speed at 12", SMoveSpeedRecord{0x0102030405060708ull, 40.0f},
+                     after({0, 0, 0, 0, 0x00, 0x00, 0x20, 0x42})),
+        RecordLayout("39/0 to a player: result 9, value 10, target at 12",
+                     SPlayerGatherRecord{0x0102030405060708ull, 1, 10, 0x55},
+                     after({0, 1, 10, 0, 0x55, 0, 0, 0, 0, 0, 0, 0})),
+        RecordLayout("9/0: how it shows at 9, the text at 10", SGameRoarRecord{0x0102030405060708ull, 3, 30001},
+                     after({0, 3, 0x31, 0x75})),
+        RecordLayout("36/4 kind 6: colours 9 to 11, the mount at 12, the bonus at 16",
+                     SRidingInfoRecord{0x0102030405060708ull, 6, 1, 2, 3, 5001, 5},
+                     after({6, 1, 2, 3, 0x89, 0x13, 0, 0, 5})),
+        RecordLayout("36/4 kind 12: the attack interval at 12, the move speed at 16",
+                     SSpeedInfoRecord{0x0102030405060708ull, 12, 1.5f, 64.0f},
+                     after({12, 0, 0, 0, 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42})),
+        RecordLayout("9/1: hour and minute, no id", SGameClockRecord{13, 45}, {13, 45}),
+        RecordLayout("36/1: states 9, head number 10, kept 11, motion 12, times at 16, 20, 24",
+                     SNPCUpdateInfoRecord{0x0102030405060708ull, 2, 7, 0, 33, 1.0f, 1.5f, 64.0f},
+                     after({0, 2, 7, 0, 33, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42})),
+        RecordLayout("36/1 entry: state 0, remain 4, HP 8, MP 10", SNPCStateEntry{5, 30, -2, 3},
+                     {5, 0, 0, 0, 30, 0, 0, 0, 0xFE, 0xFF, 3, 0}),
+    };
+    for (const SRecordLayoutCase& c : cases) {
+        EXPECT_EQ(c.written, c.wire) << c.name;
+        EXPECT_TRUE(c.readsBack) << c.name;
+    }
+}
+
+}  // namespace
