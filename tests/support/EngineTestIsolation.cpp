@@ -9,6 +9,7 @@
 #include "audio/KSoundInterface.h"
 #include "core/EngineFeatureSwitches.h"
 #include "core/EngineSettings.h"
+#include "core/KObject.h"
 #include "core/KSingleton.h"
 #include "engine/KEngine.h"
 #include "particles/EmitterManager.h"
@@ -28,6 +29,7 @@ namespace {
 
 uint64_t g_qwSingletonMark = 0;
 SEngineFeatureSwitches g_SavedSwitches;
+int32_t g_nObjectsAtStart = 0;
 
 // A singleton made during a test (the tip manager, the window manager, a
 // record manager) goes with it: a later test that needs one makes its own,
@@ -35,6 +37,7 @@ SEngineFeatureSwitches g_SavedSwitches;
 void MarkSingletons() {
     g_qwSingletonMark = KSingletonRegistry::NextMark();
     g_SavedSwitches = EngineFeatureSwitches();
+    g_nObjectsAtStart = KObject::GetObjectCount();
 }
 void DropSingletons() {
     try {
@@ -43,6 +46,11 @@ void DropSingletons() {
         ADD_FAILURE() << "a singleton left by the test failed to go";
     }
     SetEngineFeatureSwitches(g_SavedSwitches);
+    // Objects still filed in the registry after the test would be destroyed
+    // by the next test's object-system scope, long after what they point to
+    // went: the test that made them must take them down.
+    const int32_t left = KObject::GetObjectCount();
+    if (left > g_nObjectsAtStart) ADD_FAILURE() << "the test left " << (left - g_nObjectsAtStart) << " objects filed";
 }
 
 const bool kHooked = TestIsolation::AddHooks("engine singletons", MarkSingletons, DropSingletons);
