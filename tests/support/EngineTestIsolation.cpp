@@ -9,6 +9,8 @@
 #include "audio/KSoundInterface.h"
 #include "core/EngineFeatureSwitches.h"
 #include "core/EngineSettings.h"
+#include "PlatformText.h"
+#include "core/KException.h"
 #include "core/KObject.h"
 #include "core/KSingleton.h"
 #include "engine/KEngine.h"
@@ -31,6 +33,24 @@ uint64_t g_qwSingletonMark = 0;
 SEngineFeatureSwitches g_SavedSwitches;
 int32_t g_nObjectsAtStart = 0;
 
+// Objects a test left filed in the registry (a fixture without an object
+// system scope, a level it destroyed but never swept) would otherwise be
+// destroyed and deleted by the next test's object system scope, long after
+// what they point to went. When the test began with none, they go at its
+// end as at the end of a scope, while the test's singletons still stand; a
+// shutdown that fails fails the test that left the broken object.
+void TakeDownLeftObjects() {
+    if (g_nObjectsAtStart != 0 || KObject::GetObjectCount() == 0) return;
+    try {
+        KObject::SystemStaticDestroy();
+    } catch (const char16_t*) {
+        ADD_FAILURE() << "the objects the test left did not go: " << Platform::Utf16ToUtf8(GetExceptionHistory());
+    }
+    KObject::SetSystemUp(false);
+    KObject::SetEngineRoutineWork(nullptr);
+    ResetExceptionHistory();
+}
+
 // A singleton made during a test (the tip manager, the window manager, a
 // record manager) goes with it: a later test that needs one makes its own,
 // and none keeps pointers to the windows or objects of a finished test.
@@ -40,17 +60,18 @@ void MarkSingletons() {
     g_nObjectsAtStart = KObject::GetObjectCount();
 }
 void DropSingletons() {
+    TakeDownLeftObjects();
     try {
         KSingletonRegistry::DestroySince(g_qwSingletonMark);
     } catch (const char16_t*) {
         ADD_FAILURE() << "a singleton left by the test failed to go";
     }
     SetEngineFeatureSwitches(g_SavedSwitches);
-    // Objects still filed in the registry after the test would be destroyed
-    // by the next test's object-system scope, long after what they point to
-    // went: the test that made them must take them down.
-    const int32_t left = KObject::GetObjectCount();
-    if (left > g_nObjectsAtStart) ADD_FAILURE() << "the test left " << (left - g_nObjectsAtStart) << " objects filed";
+    // A test that began with objects filed (a broken shutdown before it)
+    // must not leave more live ones.
+    if (g_nObjectsAtStart != 0 && KObject::GetObjectCount() > g_nObjectsAtStart)
+        ADD_FAILURE() << "the test left " << (KObject::GetObjectCount() - g_nObjectsAtStart)
+                      << " objects filed after a broken shutdown";
 }
 
 const bool kHooked = TestIsolation::AddHooks("engine singletons", MarkSingletons, DropSingletons);

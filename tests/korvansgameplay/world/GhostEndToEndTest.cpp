@@ -40,6 +40,7 @@
 #include "script/OrvansScriptCmds.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
+#include "PlatformText.h"
 #include "PlatformWindow.h"
 
 namespace {
@@ -126,7 +127,10 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     };
     for (int i = 0; i < 3; ++i) Frame(engine, 20);
     clickBand();
-    EXPECT_EQ(controller->m_pHoverActor, band);
+    EXPECT_EQ(controller->m_pHoverActor, band)
+        << (controller->m_pHoverActor ? Platform::Utf16ToUtf8(std::u16string(controller->m_pHoverActor->m_ActorName.View()))
+                                      : std::string("nothing"))
+        << " under the cursor";
     EXPECT_EQ(controller->m_nCursorType, KMainPlayerController::kCursorTalk);
     EXPECT_NE(dynamic_cast<TalkGhostCmd*>(controller->GetTargetCmd()), nullptr);
     bool clicked = false;
