@@ -1,11 +1,15 @@
 // The engine's process-wide state that every test gets back at its end
 // (TestIsolation.h): the active level, viewport and interfaces, the engine's
-// switches, and every singleton a test made.
+// switches, the common resource's materials, the actor id counter, every
+// object a test left filed and every singleton a test made.
 #include "TestIsolation.h"
 
 #include <gtest/gtest.h>
 
 #include "actors/KMeshActor.h"
+#include "render/KD3DInterface.h"
+#include "particles/KEmitterActor.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "audio/KSoundInterface.h"
 #include "core/EngineFeatureSwitches.h"
 #include "core/EngineSettings.h"
@@ -102,6 +106,26 @@ const bool kKept[] = {
     TestIsolation::Keep("KWeatherEffect::s_pfnRemoveEmitter", KWeatherEffect::s_pfnRemoveEmitter),
     TestIsolation::Keep("CCommonResource::s_pLoadingBackgroundMaterial", CCommonResource::s_pLoadingBackgroundMaterial),
     TestIsolation::Keep("CCommonResource::s_pNameBoard", CCommonResource::s_pNameBoard),
+    TestIsolation::Keep("CCommonResource::s_pLineMaterial", CCommonResource::s_pLineMaterial),
+    TestIsolation::Keep("CCommonResource::s_pTerrainOverlayMaterial", CCommonResource::s_pTerrainOverlayMaterial),
+    TestIsolation::Keep("CCommonResource::s_pEditorMarkerMaterial", CCommonResource::s_pEditorMarkerMaterial),
+    TestIsolation::Keep("CCommonResource::s_pSpriteMaterial", CCommonResource::s_pSpriteMaterial),
+    TestIsolation::Keep("CCommonResource::s_pEditorMarkerMaterial2", CCommonResource::s_pEditorMarkerMaterial2),
+    TestIsolation::Keep("CCommonResource::s_pEmitterIconMaterial", CCommonResource::s_pEmitterIconMaterial),
+    TestIsolation::Keep("CCommonResource::s_pLightIconMaterial", CCommonResource::s_pLightIconMaterial),
+    TestIsolation::Keep("CCommonResource::s_pTriggerIconMaterial", CCommonResource::s_pTriggerIconMaterial),
+    TestIsolation::Keep("CCommonResource::s_pTransitionMaterial", CCommonResource::s_pTransitionMaterial),
+    TestIsolation::Keep("CCommonResource::s_pWalkableMaterial", CCommonResource::s_pWalkableMaterial),
+    TestIsolation::Keep("CCommonResource::s_pSafeGridMaterial", CCommonResource::s_pSafeGridMaterial),
+    TestIsolation::Keep("CCommonResource::s_pAudioIconMaterial", CCommonResource::s_pAudioIconMaterial),
+    TestIsolation::Keep("CCommonResource::s_pMobileMeshMaterial", CCommonResource::s_pMobileMeshMaterial),
+    TestIsolation::Keep("CCommonResource::s_pPathMaterial", CCommonResource::s_pPathMaterial),
+    TestIsolation::Keep("CCommonResource::s_apReservedMaterial", CCommonResource::s_apReservedMaterial),
+    TestIsolation::Keep("CCommonResource::s_pGuildEmblemMaterial", CCommonResource::s_pGuildEmblemMaterial),
+    TestIsolation::Keep("KSkeletalMeshActor::s_pfnPlay3DSound", KSkeletalMeshActor::s_pfnPlay3DSound),
+    TestIsolation::Keep("KEmitterActor::s_pfnStop3DSound", KEmitterActor::s_pfnStop3DSound),
+    TestIsolation::Keep("KLevelBase::s_nNextActorId", KLevelBase::s_nNextActorId),
+    TestIsolation::Keep("KD3DInterface::s_bKeepData", KD3DInterface::s_bKeepData),
 };
 
 }  // namespace
