@@ -843,6 +843,11 @@ TEST(GfxGLSystemProbe, TheFirstDeviceTakesTheWarmUpsContext) {
     using namespace Platform;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::strcmp(driver, "offscreen") != 0) GTEST_SKIP() << "the hand-over is for offscreen windows";
+    // The warm-up runs once a process: a repeated run of the tests in the
+    // same process has nothing to hand over the second time.
+    static bool warmedUp = false;
+    if (warmedUp) GTEST_SKIP() << "the warm-up ran already in this process";
+    warmedUp = true;
     StartGfxDriverWarmUp(48, 24);
     GfxSystem* system = GfxSystem::Create(GfxBackend::OpenGL, GfxSystemOptions{});
     if (!system) {

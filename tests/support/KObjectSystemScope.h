@@ -11,6 +11,9 @@
 // deleted (KObject::SystemStaticDestroy), the reflected properties are freed,
 // the checks are disarmed and the exception history is reset, so the next
 // test starts from a clean process state.
+#include <gtest/gtest.h>
+
+#include "PlatformText.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/KObject.h"
@@ -26,7 +29,7 @@ public:
         try {
             KObject::SystemStaticDestroy();
         } catch (const char16_t*) {
-            // A test that left a broken object behind has failed already.
+            ADD_FAILURE() << "the object system did not shut down: " << Platform::Utf16ToUtf8(GetExceptionHistory());
         }
         CClassPropertiesRiri::Destroy();
         KObject::SetSystemUp(false);

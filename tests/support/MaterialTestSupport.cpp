@@ -15,7 +15,7 @@ MaterialObjectScope::~MaterialObjectScope() {
     try {
         KObject::SystemStaticDestroy();
     } catch (const char16_t*) {
-        // The test that left a broken object behind has failed already.
+        ADD_FAILURE() << "the object system did not shut down: " << Platform::Utf16ToUtf8(GetExceptionHistory());
     }
     if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
 }

@@ -110,7 +110,7 @@ ResourceTestEnvironment::~ResourceTestEnvironment() {
             CResourceManager::Instance()->Destroy();
         }
     } catch (const char16_t*) {
-        // The test that left the manager in this state has failed already.
+        ADD_FAILURE() << "the resource manager did not shut down: " << Platform::Utf16ToUtf8(GetExceptionHistory());
     }
     if (CPropertyManager::Exists()) CPropertyManager::Instance()->Destroy();
     GetMeshResourceHooks() = m_SavedMeshHooks;

@@ -49,7 +49,10 @@ void KResourceProperityBase::ReleaseResource() {
     if (m_pResource) {
         KResource* resource = m_pResource;
         m_pResource = nullptr;
-        resource->Release();
+        // A destroyed resource was unloaded with its counts dropped (the
+        // manager's release of everything at shutdown): the reference only
+        // lets go of it, as there is no count left to give back.
+        if (!resource->IsDestroyed()) resource->Release();
     }
     m_bFailed = 0;
     m_ResName.m_nResID = -1;

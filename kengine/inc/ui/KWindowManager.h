@@ -468,6 +468,9 @@ public:
                       int32_t anchorHeight);
     const SReshowTip* GetReshowTip() const { return m_bReshowTip ? &m_Reshow : nullptr; }
     void ClearReshowTip() { m_bReshowTip = 0; }
+    // The game's name for dropping the remembered request: the playing
+    // state's end and windows that hide drop the second tip they wait for.
+    void ClearPendingTip2() { ClearReshowTip(); }
     // A destroyed window is no longer owner, reshow window or second tip.
     void ForgetWindow(KWindowBase* window);
 

@@ -278,6 +278,13 @@ public:
     int UpdatePawnInfo(CMessageReader& payload) override;
     uint8_t GetWalkLevel() const { return m_byWalkLevel; }
     uint8_t GetLev() const { return m_abyBaseRecord[6]; }
+    // ================= KPlayerBase_GamePlay_Level.cpp =================
+    // The notices of the ten-level bonuses (only with ENABLEGIVEBONUS_PER10LEV
+    // on): for each ten levels reached whose bonus is not collected yet
+    // (game-function flag group 5, bit 8 + i for level 10 (i + 1)), text 250
+    // with the level and text 200 + i; withEffect 1 on a level of ten also
+    // plays the bonus effect. Entering the world runs it with 0.
+    void SetLev_Prompt(int32_t withEffect);
     // 1 while the controller is in the die state.
     int IsDead();
     // A skill state forbids attacking / moving: the attack / run state ends

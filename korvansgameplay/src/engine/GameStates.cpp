@@ -313,6 +313,8 @@ int GameState_SpawnMainPlayer::Process(KGamePlayEngine* engine, double) {
     windows->UpdateEquipmentUI(pawn);
     windows->UpdateSkillStateUI(pawn);
     if (CModifyManager::Exists()) CModifyManager::Instance()->UpdateUI(pawn, 3);
+    // The ten-level bonuses not collected yet, told once on entering.
+    pawn->SetLev_Prompt(0);
     if (KOrvanUIOptionDlg* options = KOrvanUIOptionDlg::Find()) options->ApplySettings();
     // The entering board ends as a warp's does: the screen change has
     // ended, so the next top-level render fades the loading board (with its
@@ -426,6 +428,9 @@ int GameState_Playing::Process(KGamePlayEngine* engine, double frameSeconds) {
 
 void GameState_Playing::EndState(KGamePlayEngine*) {
     K_GUARD_BEGIN
+    // A tip waiting for the server's data must not show over the next
+    // state's windows.
+    if (CTipManager::Exists()) CTipManager::Instance()->ClearPendingTip2();
     KOrvansWindowManager::Instance()->CloseAllDialog();
     K_GUARD_END(u"GameState_Playing::EndState")
 }

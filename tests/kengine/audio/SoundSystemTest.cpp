@@ -7,6 +7,7 @@
 
 #include "AudioTestSupport.h"
 #include "EngineTestTree.h"
+#include "KObjectSystemScope.h"
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "PlatformAudio.h"
@@ -164,6 +165,8 @@ bool SoundSystemWaitFor(F condition) {
 
 TEST(SoundStartUp, ASampleSoundAndATrackPlayThroughTheAudioThread) {
     EngineTestTree tree;
+    // The sounds the manager loaded are objects: they go with the test.
+    KObjectSystemScope objects;
     std::string error;
     ASSERT_TRUE(AudioWriter::WriteSampleMusic(tree.Root(), &error)) << error;
     setenv("ALSOFT_DRIVERS", "null", 0);

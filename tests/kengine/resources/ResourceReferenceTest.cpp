@@ -309,4 +309,29 @@ TEST_F(ResourceReferenceTest, ShutdownDropsReferencesBeforeDestroyingObjects) {
     KObject::SystemStaticInit();
 }
 
+// The manager's release of everything (the engine's shutdown) drops the
+// counts of what it unloads; a reference it did not reach (not in the
+// property registry) then lets go of its destroyed resource without a
+// second release.
+TEST_F(ResourceReferenceTest, AReferenceToAResourceUnloadedWithItsCountsLetsGoWithoutReleasing) {
+    auto* held = MAKE(KTestResource);
+    held->m_nKind = eResKind_StaticMesh;
+    held->m_dwResourceSize = 12;
+    KBasicString package(u"HELD"), object(u"ONE");
+    uint32_t id = 0;
+    ASSERT_EQ(mgr->AddResourceObject(package, object, eResKind_StaticMesh, held, id), 0);
+    auto* property = MAKE(KStaticMeshProperity);
+    property->SetFullPkgName(u"HELD.ONE");
+    ASSERT_EQ(property->DirectGetResourceBase(), held);
+    CPropertyManager* registry = CPropertyManager::Instance();
+    ASSERT_EQ(registry->m_bRegistering, 1);
+    registry->UnRegProperty(property->m_qwRegKey);
+    ASSERT_FALSE(registry->IsRegistered(property));
+    mgr->ReleaseAllResources(true);
+    ASSERT_TRUE(held->IsDestroyed());
+    EXPECT_NO_THROW(property->ReleaseResource());
+    EXPECT_EQ(property->GetHeldResource(), nullptr);
+    EXPECT_EQ(held->GetRefCount(), 0);
+}
+
 }  // namespace

@@ -97,6 +97,16 @@ protected:
             m_pLevel->m_pViewport = nullptr;
             SetActiveViewport(m_pPreviousCamera);
             g_pActiveLevel = m_pPreviousLevel;
+            // The level and its actors let go of their resources while the
+            // resource manager still counts them: its end drops every
+            // count, and a reference released after that would release a
+            // resource nobody holds.
+            m_pLevel->Destroy();
+            m_pLevel = nullptr;
+        }
+        if (m_pCamera) {
+            m_pCamera->Destroy();
+            m_pCamera = nullptr;
         }
     }
     std::vector<uint32_t> Frame() {

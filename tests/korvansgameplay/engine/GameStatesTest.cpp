@@ -4,7 +4,10 @@
 // level of a scripted scene, and the launcher's command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +58,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
@@ -592,6 +596,79 @@ TEST_F(GameStatesTest, LoggingOutWithTheOtherPlayersHiddenShowsThemAtTheNextLogi
                                              KBasicString(u"Other"), 1, KRotation{});
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->m_bHide, 0);
+    engine.Destroy();
+}
+
+// Entering the world tells the ten-level bonuses not collected yet: a
+// character of level 20 that collected the bonus of level 10 hears of the
+// bonus of level 20 only, in the chat of the windows just built.
+TEST_F(GameStatesTest, EnteringTheWorldTellsTheTenLevelBonusesNotCollectedYet) {
+    WriteLevels();
+    WriteSwitches({{"ENABLEGIVEBONUS_PER10LEV", "1"}});
+    // The sample texts with the bonus notices added (in the tables' rising
+    // order of ids).
+    for (const auto& [file, rows] : std::vector<std::pair<std::string, std::map<int, std::string>>>{
+             {"RiriData/ClientSide2/StringInfo.KDat", {{200, "-\t0\t0"}, {201, "-\t0\t0"}, {250, "-\t0\t0"}}},
+             {"RiriData/ClientSide2/MultiLangData_ClientSide/R0/L0/StringInfo_R0_L0.KDat",
+              {{200, "gift 10"}, {201, "gift 20"}, {250, "Level %d bonus waits"}}}}) {
+        std::ifstream in(ConfigTestTree::DataFolder() / file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::string comments;
+        std::map<int, std::string> lines = rows;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') {
+                comments += line + "\n";
+                continue;
+            }
+            const size_t tab = line.find('\t');
+            const int id = std::stoi(line.substr(0, tab));
+            ASSERT_EQ(rows.count(id), 0u) << "the sample has text " << id << " already";
+            lines[id] = line.substr(tab + 1);
+        }
+        std::string text = comments;
+        for (const auto& [id, rest] : lines) text += std::to_string(id) + "\t" + rest + "\n";
+        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(file), GameTreeWriter::Utf16TextFromUtf8(text, true)));
+    }
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    testserver::Server& server = *started;
+    std::vector<uint8_t> spawn = MainPlayerSpawnPayload(0, 272.0f, 224.0f, 0);
+    spawn[8 + KPlayerBase::kBaseRecordOffset + 6] = 20;  // the level
+    spawn[8 + 160 + 1] = 0x01;                           // flag group 5, bit 8: the bonus of level 10 collected
+    const int before = engine.m_pBridge->GetConnection()->GetRecvCount();
+    server.SendMessages({nettest::GameMessage(9, eMainFuncType_Spawn, 0, spawn)});
+    ASSERT_TRUE(nettest::WaitFor([&] { return engine.m_pBridge->GetConnection()->GetRecvCount() > before; }, 10000));
+    Frame(engine, 20);  // spawn -> playing
+    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    ASSERT_NE(KPlayerBase::s_pMainPlayer, nullptr);
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer->GetLev(), 20);
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    std::vector<std::u16string> lines;
+    for (const KBasicString& line : KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0))
+        lines.emplace_back(line.View());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"Level 20 bonus waits"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"gift 20"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"Level 10 bonus waits"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"gift 10"), 0);
+    server.Stop();
+    engine.Destroy();
+}
+
+// A tip that waits for the server's data is dropped when play ends: it
+// must not show over the windows of the state that follows.
+TEST_F(GameStatesTest, LeavingPlayDropsTheTipWaitingForTheServer) {
+    WriteLevels();
+    KGamePlayEngine engine;
+    ASSERT_EQ(engine.InitEngine(nullptr), 0) << m_Log.Dump();
+    for (GameStateBase* next : {static_cast<GameStateBase*>(GameState_Logout::Instance()),
+                                static_cast<GameStateBase*>(GameState_Shutdown::Instance())}) {
+        engine.ChangeState(GameState_Playing::Instance());
+        CTipManager::Instance()->SetReshowTip(10, 20, nullptr, 3, 32, 32);
+        ASSERT_NE(CTipManager::Instance()->GetReshowTip(), nullptr);
+        engine.ChangeState(next);
+        EXPECT_EQ(CTipManager::Instance()->GetReshowTip(), nullptr);
+    }
     engine.Destroy();
 }
 

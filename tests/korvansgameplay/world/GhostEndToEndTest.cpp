@@ -41,6 +41,7 @@
 #include "script/OrvansScriptCmds.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
+#include "PlatformText.h"
 #include "PlatformWindow.h"
 
 namespace {
@@ -140,7 +141,10 @@ TEST_F(GhostEndToEndTest, NamedGhostsAnswerThePlayerAndWalkRoundTheWall) {
     player->SetPosition(band->m_Pos +
                         KVector3{80.0f + band->GetCollisionRadius() + player->GetCollisionRadius(), 0.0f, 0.0f});
     clickBand();
-    EXPECT_EQ(controller->m_pHoverActor, band);
+    EXPECT_EQ(controller->m_pHoverActor, band)
+        << (controller->m_pHoverActor ? Platform::Utf16ToUtf8(std::u16string(controller->m_pHoverActor->m_ActorName.View()))
+                                      : std::string("nothing"))
+        << " under the cursor";
     EXPECT_EQ(controller->m_nCursorType, KMainPlayerController::kCursorTalk);
     EXPECT_NE(dynamic_cast<TalkGhostCmd*>(controller->GetTargetCmd()), nullptr);
     // (The loaders run at the machine's pace: a click is made only on the

@@ -1,7 +1,8 @@
 // The game's process-wide state that every test gets back at its end
 // (TestIsolation.h): the main player, the bridge, the window manager's cached
 // dialogs, the key mapper's and the pawns' switches, the look-ups the game
-// engine installs, and the input command targets.
+// engine installs, the id counters of ghosts, NPCs, monster masters and NPC
+// paths, and the input command targets.
 #include "TestIsolation.h"
 
 #include "base/StringInfoManager.h"
@@ -16,6 +17,11 @@
 #include "pawn/PawnDataChangeManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
+#include "npc/KOrvanPassportDlg.h"
+#include "pawn/KNPCBase.h"
+#include "world/KGhostNPC.h"
+#include "world/KMonsterMaster.h"
+#include "world/KNPCPath.h"
 #include "world/MapManager.h"
 #include "world/WarpRecordManager.h"
 
@@ -55,6 +61,11 @@ const bool kKept[] = {
     TestIsolation::Keep("CMapManager::s_pfnResourceExists", CMapManager::s_pfnResourceExists),
     TestIsolation::Keep("CWarpRecordManager::s_pfnFindNPC", CWarpRecordManager::s_pfnFindNPC),
     TestIsolation::Keep("g_dwOfflineNPCID", g_dwOfflineNPCID),
+    TestIsolation::Keep("KGhostNPC::s_nNextGhostUid", KGhostNPC::s_nNextGhostUid),
+    TestIsolation::Keep("KNPCBase::s_nNpcSequenceCounter", KNPCBase::s_nNpcSequenceCounter),
+    TestIsolation::Keep("KMonsterMaster::s_nMasterLocalIDCounter", KMonsterMaster::s_nMasterLocalIDCounter),
+    TestIsolation::Keep("KNPCPath::s_nPathIDCounter", KNPCPath::s_nPathIDCounter),
+    TestIsolation::Keep("KOrvanPassportDlg::s_nItemSlot", KOrvanPassportDlg::s_nItemSlot),
     TestIsolation::Keep("DebugMessageLevel", DebugMessageLevel),
 };
 
