@@ -71,22 +71,27 @@ TEST_F(ClickMarkerOnScreenTest, AShownMarkerIsDrawnWhereThePlayerWasSentAndAHidd
     ASSERT_GT(marker->m_vecpEmitterProcs.Count(), 0) << "the marker's particle FFX001.013";
     ASSERT_NE(g_pActiveViewport, nullptr);
     // The nearest ground in front of the player (whom the camera follows
-    // from behind) that the frame shows above the player, and where.
+    // from behind) and beside him, so that his figure in the middle of the
+    // frame does not cover it, that the frame shows above the player.
     const KVector3 look = g_pActiveViewport->GetDir(0);
     const float across = std::sqrt(look.x * look.x + look.y * look.y);
     ASSERT_GT(across, 0.1f) << "a camera that looks along the ground";
+    const float forwardX = look.x / across, forwardY = look.y / across;
     KVector3 ground;
     int32_t x = -1, y = -1;
-    for (float ahead = 40.0f; ahead < 1000.0f && y < 0; ahead += 20.0f) {
-        const KVector3 point{player->m_Pos.x + ahead * look.x / across, player->m_Pos.y + ahead * look.y / across,
-                             player->m_Pos.z};
-        float screen[4] = {};
-        g_pActiveViewport->WorldToScreen(nullptr, point, screen);
-        if (screen[3] <= 0.0f || screen[1] < 300.0f || screen[1] > 480.0f) continue;
-        ground = point;
-        x = int32_t(screen[0]);
-        y = int32_t(screen[1]);
-    }
+    for (float side : {60.0f, -60.0f})
+        for (float ahead = 40.0f; ahead < 1000.0f && y < 0; ahead += 20.0f) {
+            const KVector3 point{player->m_Pos.x + ahead * forwardX - side * forwardY,
+                                 player->m_Pos.y + ahead * forwardY + side * forwardX, player->m_Pos.z};
+            float screen[4] = {};
+            g_pActiveViewport->WorldToScreen(nullptr, point, screen);
+            if (screen[3] <= 0.0f || screen[1] < 300.0f || screen[1] > 480.0f) continue;
+            if (screen[0] > float(kWidth) / 2 - 160.0f && screen[0] < float(kWidth) / 2 + 160.0f) continue;
+            if (screen[0] < 24.0f || screen[0] > float(kWidth) - 24.0f) continue;
+            ground = point;
+            x = int32_t(screen[0]);
+            y = int32_t(screen[1]);
+        }
     ASSERT_GE(y, 0) << "no ground ahead on the screen";
 
     struct Case {
