@@ -13,6 +13,7 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "chat/KOrvanCenterInfoDlg.h"
+#include "engine/KOrvanSystemDlg.h"
 #include "core/KMissingNames.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
@@ -198,6 +199,25 @@ TEST_F(OrvansWindowManagerTest, NoCaptionOfTheSampleLayoutsIsCut) {
             if (KDialogBase* dialog = KWindowManager::s_vecDialog[i]) CollectCutTexts(dialog, cut);
         for (const std::string& text : cut) ADD_FAILURE() << "layout " << int(layout) << ": " << text;
         m_pWindows->CloseAllDialog();
+    }
+}
+
+// The system menu stays open while the option and help windows it opens
+// show: in the sample layout none of them lies under the menu, whose layer
+// is drawn over theirs.
+TEST_F(OrvansWindowManagerTest, TheWindowsTheSystemMenuOpensLieBesideIt) {
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    KDialogBase* menu = Toolkit()->GetDialog(KOrvanSystemDlg::kKind);
+    ASSERT_NE(menu, nullptr);
+    for (const uint16_t kind : {KOrvanSystemDlg::kGraphicOptionKind, KOrvanSystemDlg::kAudioOptionKind,
+                                KOrvanSystemDlg::kUIOptionKind, KOrvanSystemDlg::kHotKeyOptionKind,
+                                KOrvanSystemDlg::kHelpKind, KOrvanSystemDlg::kHelpExtendKind}) {
+        KDialogBase* window = Toolkit()->GetDialog(kind);
+        ASSERT_NE(window, nullptr) << kind;
+        const bool apart = window->m_nX >= menu->m_nX + menu->m_nWidth || menu->m_nX >= window->m_nX + window->m_nWidth ||
+                           window->m_nY >= menu->m_nY + menu->m_nHeight || menu->m_nY >= window->m_nY + window->m_nHeight;
+        EXPECT_TRUE(apart) << "window " << kind << " at " << window->m_nX << "," << window->m_nY << " under the menu at "
+                           << menu->m_nX << "," << menu->m_nY;
     }
 }
 
