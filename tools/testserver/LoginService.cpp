@@ -175,6 +175,11 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         if (!m_pLoggedIn || !info.Read(body)) return Reply(3);
         std::u16string name(info.szName, std::min<size_t>(info.byNameLength, kLoginNameMaxChars));
         SLoginPlayerInfo player = MakeCharacter(name, m_nNextId++, 0, info.byCharType);
+        // The look chosen on the creation screen stays the character's: the
+        // character list and the spawn show the same head.
+        player.dwFaceID = info.dwFaceID;
+        player.dwHairID = info.dwHairID;
+        std::copy(std::begin(info.abyHairColor), std::end(info.abyHairColor), player.abyHairColor);
         m_pLoggedIn->characters.push_back(player);
         CMessageWriter out;
         player.Write(out);
@@ -232,6 +237,17 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     default:
         return Reply(m_pLoggedIn ? 1 : 3);
     }
+}
+
+bool LoginService::CharacterById(uint64_t id, SLoginPlayerInfo& out) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const LoginAccount& account : m_config.accounts)
+        for (const SLoginPlayerInfo& player : account.characters)
+            if ((uint64_t(player.dwIDHigh) << 32 | player.dwIDLow) == id) {
+                out = player;
+                return true;
+            }
+    return false;
 }
 
 SLoginPlayerInfo* LoginService::FindCharacter(uint32_t idLow, uint32_t idHigh) {

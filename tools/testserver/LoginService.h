@@ -6,7 +6,8 @@
 // gets its reply.
 //
 // The character requests change the logged-in account: create (4) adds the
-// character of the request (the 240-byte record answers), check name (7)
+// character of the request with its chosen face, hair and hair colour (the
+// 240-byte record answers), check name (7)
 // refuses a name in use (result 7), delete (3) and entry with password (12)
 // refuse a second password that differs from the account's (result 12),
 // delete marks the character for deletion, undelete (6) clears the mark,
@@ -79,6 +80,11 @@ public:
 
     // The replies to one request message (usually one).
     std::vector<std::vector<uint8_t>> Handle(const uint8_t* data, size_t size);
+
+    // The record of the character with this id (low word, then high) in any
+    // account, as the character list shows it; false when there is none.
+    // Safe from another thread (the game server's, for the spawn's look).
+    bool CharacterById(uint64_t id, SLoginPlayerInfo& out);
 
     std::vector<LoginRequest> Requests();
     void ClearRequests();

@@ -1,5 +1,8 @@
 #include "SessionWorld.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
 
@@ -20,12 +23,18 @@ uint64_t SessionWorld::LoginCharacterId(const Message& login) {
     return uint64_t(uint32_t(record.anValue[2])) | (uint64_t(uint32_t(record.anValue[3])) << 32);
 }
 
-std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id) {
+std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerInfo* character) {
     SSPAWNLOGINPLAYERINFO record;
     record.dwMapID = 0;
     record.fX = 106.0f;
     record.fY = 106.0f;
     record.nYaw = kSampleSpawnYaw;
+    if (character) {
+        record.byFactoryByte = character->byCharType;
+        std::copy(std::begin(character->abyHairColor), std::end(character->abyHairColor), record.abyHairColor);
+        record.dwFaceID = character->dwFaceID;
+        record.dwHairID = character->dwHairID;
+    }
     std::vector<uint8_t> message = SpawnLoginPlayer(id, record);
     message[kRecordStart + kFlagGroup0 + 63 / 8] |= uint8_t(1u << (63 % 8));
     return message;
@@ -112,7 +121,9 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         if (m_options.spawnSample) {
             const uint64_t id = LoginCharacterId(m);
             m_qwMainId = id;
-            reaction.replies.push_back(SampleSpawn(id));
+            SLoginPlayerInfo character;
+            const bool known = m_options.character && m_options.character(id, character);
+            reaction.replies.push_back(SampleSpawn(id, known ? &character : nullptr));
             // Its running speed (36/5: 40.0 units a second): the spawn record
             // carries none, and a player without one cannot walk.
             reaction.replies.push_back(MoveSpeed(id, 40.0f));

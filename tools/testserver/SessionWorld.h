@@ -10,9 +10,11 @@
 //
 // Called on the server's thread only.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "TestServer.h"
+#include "login/LoginMessages.h"
 
 namespace testserver {
 
@@ -36,6 +38,11 @@ public:
         // The main player's game-master level, given after the spawn when
         // above 0 (0: an ordinary player).
         int gmLevel = 0;
+        // The entered character's record by its id (the login service's
+        // LoginService::CharacterById), whose character type, face, hair and
+        // hair colour the spawn carries; unset, or false for the id: the
+        // spawn names no look (type 0, no face or hair).
+        std::function<bool(uint64_t id, SLoginPlayerInfo& out)> character;
     };
 
     explicit SessionWorld(const Options& options) : m_options(options) {}
@@ -44,8 +51,10 @@ public:
 
     // The spawn of the sample main player: 7/0 with the id, on map 0 at
     // server (106, 106), the entering movie marked as seen (game-function
-    // flag 63 of group 0), so the world shows at once.
-    static std::vector<uint8_t> SampleSpawn(uint64_t id);
+    // flag 63 of group 0), so the world shows at once. With a character's
+    // record its look goes along: character type (613), hair colour (615),
+    // face (624) and hair (628).
+    static std::vector<uint8_t> SampleSpawn(uint64_t id, const SLoginPlayerInfo* character = nullptr);
     // The spawned player faces east (+x, toward the wolf and the wall), so
     // the camera behind it looks there.
     static constexpr int32_t kSampleSpawnYaw = 0x8000;

@@ -12,6 +12,7 @@
 // own, performs the dispatch handshake and prints what the newest client
 // sends (at most a few lines a second; the rest is counted), until
 // interrupted.
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -249,6 +250,13 @@ int main(int argc, char** argv) {
         std::fflush(record);
     };
     config.observer = [&](uint64_t session, const testserver::Message& m) { recordLine("game", session, m, true); };
+    // The spawn shows the entered character's look from the login service's
+    // records; the service starts after the game server (it names its port).
+    std::atomic<testserver::LoginService*> characters{nullptr};
+    world.character = [&](uint64_t id, SLoginPlayerInfo& out) {
+        testserver::LoginService* service = characters.load();
+        return service && service->CharacterById(id, out);
+    };
     testserver::SessionWorld sessionWorld(world);
     config.reactor = [&](const testserver::Message& m, bool handshake) { return sessionWorld.React(m, handshake); };
     testserver::Server server(config);
@@ -273,6 +281,7 @@ int main(int argc, char** argv) {
         loginConfig.loginKeys = config.loginKeys;
         loginConfig.gamePort = server.Port();
         loginService = std::make_unique<testserver::LoginService>(loginConfig);
+        characters.store(loginService.get());
         testserver::Config loginServerConfig = config;
         loginServerConfig.port = uint16_t(loginPort);
         loginServerConfig.requestHandler = [&](const uint8_t* data, size_t size) { return loginService->Handle(data, size); };

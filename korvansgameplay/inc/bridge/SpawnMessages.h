@@ -42,12 +42,17 @@ struct SSPAWNLOGINPLAYERINFO {
     int32_t nYaw = 0;             // 236, 65536 per turn
     uint32_t adwValue[2] = {};    // 240, 244: copied into an existing main player
     uint16_t wFlags = 0;          // 294: bit 15 the PvP flag
-    uint8_t byFactoryByte = 0;    // 613
+    // The character's look, inside the base record that starts at 612:
+    uint8_t byFactoryByte = 0;    // 613: the character type (race x 2 + gender), also handed to the factory
+    uint8_t abyHairColor[3] = {};  // 615: red, green, blue
+    uint32_t dwFaceID = 0;         // 624: the face item (0: none, the figure has no head)
+    uint32_t dwHairID = 0;         // 628: the hair item
 
     template <class F>
     void Fields(F& f) {
         f(KNeeds{kBytes}, KAt{5}, byHostilityRule, byMusicRule, KAt{8}, nFightValue, KAt{46}, byWarpByte, KAt{48},
-          dwMapID, KAt{228}, fX, fY, nYaw, adwValue, KAt{294}, wFlags, KAt{613}, byFactoryByte, KAt{kBytes});
+          dwMapID, KAt{228}, fX, fY, nYaw, adwValue, KAt{294}, wFlags, KAt{613}, byFactoryByte, KAt{615},
+          abyHairColor, KAt{624}, dwFaceID, dwHairID, KAt{kBytes});
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }

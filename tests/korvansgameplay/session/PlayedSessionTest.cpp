@@ -26,6 +26,7 @@
 
 #include "PlatformInput.h"
 #include "PlatformWindow.h"
+#include "LoginService.h"
 #include "SanitizerReports.h"
 #include "ScriptedWindow.h"
 #include "SessionWorld.h"
@@ -35,6 +36,7 @@
 #include "SessionWindowTree.h"
 #include "TestPaths.h"
 #include "bridge/SpawnMessages.h"
+#include "login/LoginMessages.h"
 #include "pawn/WarpMessages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -608,6 +610,126 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     testserver::Message shortLogin;
     shortLogin.bytes = {4, 0, 1, 5, 1};
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(shortLogin), 0u);
+}
+
+// The look chosen on the creation screen goes with the character: the login
+// service keeps the request's face, hair and hair colour (the character list
+// shows them), and the spawn of the entered character carries its type,
+// hair colour, face and hair at the record's offsets the main player's pawn
+// reads (613, 615-617, 624, 628). A spawn that names no face shows a figure
+// without a head.
+TEST(PlayedSessionWorld, TheEnteredCharactersLookFromItsCreationGoesIntoTheSpawn) {
+    testserver::LoginService::Config config;
+    for (size_t i = 0; i < config.loginKeys.size(); ++i) config.loginKeys[i] = uint8_t(0x11 * (i % 7) + i);
+    config.accounts.push_back(
+        {"tester", "secret", {testserver::LoginService::MakeCharacter(u"Hero", 1001, 0, 2)}, std::string()});
+    testserver::LoginService service(config);
+    constexpr size_t kReplyHeader = 12;  // result, two bytes, the two login words
+    // One request; its one reply's result must be success (1).
+    auto ask = [&](uint32_t type, const std::vector<uint8_t>& body, std::vector<uint8_t>& reply) {
+        CMessageWriter message;
+        SLoginRequestHeader header;
+        header.dwType = type;
+        header.Write(message);
+        message.WriteBytes(body.data(), body.size());
+        const std::vector<std::vector<uint8_t>> replies = service.Handle(message.Bytes().data(), message.Bytes().size());
+        ASSERT_EQ(replies.size(), 1u) << type;
+        reply = replies[0];
+        CMessageReader reader(reply.data(), reply.size());
+        SLoginReplyHeader answer;
+        ASSERT_TRUE(answer.Read(reader));
+        ASSERT_EQ(answer.sResult, 1) << type;
+    };
+    std::vector<uint8_t> bytes;
+    auto cipher = [&](const std::string& text) {
+        std::vector<uint8_t> plain(kLoginCipherBytes, 0);
+        std::copy(text.begin(), text.end(), plain.begin());
+        return testserver::LoginService::Encipher(config.loginKeys, plain.data(), plain.size());
+    };
+    std::vector<uint8_t> loginBody(kLoginBodyBytes, 0);
+    const std::vector<uint8_t> account = cipher("tester"), password = cipher("secret");
+    std::copy(account.begin(), account.end(), loginBody.begin() + eLoginBody_Account);
+    std::copy(password.begin(), password.end(), loginBody.begin() + eLoginBody_Password);
+    loginBody[eLoginBody_AccountLength] = 6;
+    loginBody[eLoginBody_PasswordLength] = 6;
+    ASSERT_NO_FATAL_FAILURE(ask(eLoginReq_GameLogin, loginBody, bytes));
+
+    SCreateGamePlayerInfo create;
+    const std::u16string name = u"Newbie";
+    std::copy(name.begin(), name.end(), create.szName);
+    create.byNameLength = uint8_t(name.size());
+    create.byCharType = 3;
+    create.dwFaceID = 0x00061A81u;
+    create.dwHairID = 0x00072B92u;
+    create.abyHairColor[0] = 0xC1;
+    create.abyHairColor[1] = 0x52;
+    create.abyHairColor[2] = 0x23;
+    CMessageWriter createBody;
+    create.Write(createBody);
+    ASSERT_NO_FATAL_FAILURE(ask(eLoginReq_CreateGamePlayer, createBody.Bytes(), bytes));
+    CMessageReader createReply(bytes.data() + kReplyHeader, bytes.size() - kReplyHeader);
+    SLoginPlayerInfo created;
+    ASSERT_TRUE(created.Read(createReply));
+    EXPECT_EQ(created.Name(), name);
+    const uint64_t newbie = uint64_t(created.dwIDHigh) << 32 | created.dwIDLow;
+
+    ASSERT_NO_FATAL_FAILURE(ask(eLoginReq_GetGamePlayerList, {}, bytes));
+    CMessageReader list(bytes.data() + kReplyHeader, bytes.size() - kReplyHeader);
+    int32_t count = 0;
+    ASSERT_TRUE(list.ReadI32(count));
+    ASSERT_EQ(count, 2);
+    SLoginPlayerInfo listed[2];
+    ASSERT_TRUE(listed[0].Read(list) && listed[1].Read(list));
+    for (const SLoginPlayerInfo& player : {created, listed[1]}) {
+        EXPECT_EQ(player.Name(), name);
+        EXPECT_EQ(player.byCharType, 3);
+        EXPECT_EQ(player.dwFaceID, create.dwFaceID);
+        EXPECT_EQ(player.dwHairID, create.dwHairID);
+        EXPECT_EQ((std::vector<uint8_t>(player.abyHairColor, player.abyHairColor + 3)),
+                  (std::vector<uint8_t>{0xC1, 0x52, 0x23}));
+    }
+
+    struct Case {
+        const char* name;
+        uint64_t id;
+        bool lookup;
+        uint8_t type;
+        std::vector<uint8_t> colour;
+        uint32_t face, hair;
+    };
+    const Case cases[] = {
+        {"the created character", newbie, true, 3, {0xC1, 0x52, 0x23}, 0x00061A81u, 0x00072B92u},
+        {"a character without a chosen look", 1001, true, 2, {0, 0, 0}, 0, 0},
+        {"an id no account holds", 0x0000000100001234ull, true, 0, {0, 0, 0}, 0, 0},
+        {"no login service", newbie, false, 0, {0, 0, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::SessionWorld::Options options;
+        options.spawnSample = true;
+        if (c.lookup)
+            options.character = [&](uint64_t id, SLoginPlayerInfo& out) { return service.CharacterById(id, out); };
+        testserver::SessionWorld world(options);
+        testserver::Message login;
+        login.bytes = {4, 0, 1, 5};
+        for (uint32_t word : {0x11u, 0x22u, uint32_t(c.id), uint32_t(c.id >> 32), 0x44u, 0x55u})
+            for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+        const testserver::Reaction entered = world.React(login, true);
+        ASSERT_FALSE(entered.replies.empty());
+        const std::vector<uint8_t>& spawn = entered.replies[0];
+        ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
+        const uint8_t* record = spawn.data() + 4 + 8;
+        auto le32 = [&](size_t at) {
+            return uint32_t(record[at]) | uint32_t(record[at + 1]) << 8 | uint32_t(record[at + 2]) << 16 |
+                   uint32_t(record[at + 3]) << 24;
+        };
+        EXPECT_EQ(record[613], c.type);
+        EXPECT_EQ((std::vector<uint8_t>(record + 615, record + 618)), c.colour);
+        EXPECT_EQ(le32(624), c.face);
+        EXPECT_EQ(le32(628), c.hair);
+        EXPECT_EQ(record[612], 0);
+        EXPECT_EQ(record[614], 0);
+    }
 }
 
 // scripts/run makes the sample player a game master (--world-gm-level), so
