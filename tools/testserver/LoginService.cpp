@@ -53,6 +53,15 @@ SLoginPlayerInfo LoginService::MakeCharacter(const std::u16string& name, uint32_
     player.byCharType = charType;
     player.byLevel = 1;
     player.byJob = 1;  // a new character's career: the sample's first (Novice)
+    // The sample tree's default look of the type (its player builds): the
+    // look items start at 400 + 40 a race for men, 20 more for women; the
+    // hair is the first, the face the sixth. A created character's own
+    // choice replaces them.
+    if (charType <= 9) {
+        const uint32_t base = 400u + 40u * uint32_t(charType / 2) + 20u * uint32_t(charType % 2);
+        player.dwHairID = base;
+        player.dwFaceID = base + 5;
+    }
     return player;
 }
 

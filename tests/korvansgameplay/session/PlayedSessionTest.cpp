@@ -699,7 +699,9 @@ TEST(PlayedSessionWorld, TheEnteredCharactersLookFromItsCreationGoesIntoTheSpawn
     };
     const Case cases[] = {
         {"the created character", newbie, true, 3, {0xC1, 0x52, 0x23}, 0x00061A81u, 0x00072B92u},
-        {"a character without a chosen look", 1001, true, 2, {0, 0, 0}, 0, 0},
+        // Hero, a type 2 (race 1, a man) the server made: the sample's
+        // default hair and face of the type (440 and 445).
+        {"a character without a chosen look", 1001, true, 2, {0, 0, 0}, 445, 440},
         {"an id no account holds", 0x0000000100001234ull, true, 0, {0, 0, 0}, 0, 0},
         {"no login service", newbie, false, 0, {0, 0, 0}, 0, 0},
     };
