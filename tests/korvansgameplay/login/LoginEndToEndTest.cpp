@@ -14,6 +14,7 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "LoginService.h"
+#include "LoginTestServer.h"
 #include "NetTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -82,23 +83,11 @@ protected:
         m_pGame = std::make_unique<testserver::Server>(game);
         ASSERT_TRUE(m_pGame->Start());
 
-        testserver::Config login = game;
-        login.port = 0;
-        login.requestHandler = [this](const uint8_t* data, size_t size) { return m_pService->Handle(data, size); };
-        m_pLogin = std::make_unique<testserver::Server>(login);
-        ASSERT_TRUE(m_pLogin->Start());
-
-        KSystemConfig* config = KSystemConfig::Instance();
-        config->SetSectionValue(KBasicString(u"IDSCSERVERINFO"));
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"NUMIDSCSERVER"), KBasicString(u"1"));
-        const std::string address = "127.0.0.1:" + std::to_string(m_pLogin->Port());
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"IDSCSERVER0"),
-                            KBasicString(std::u16string(address.begin(), address.end()).c_str()));
+        ASSERT_NO_FATAL_FAILURE(logintest::StartLoginServer(game, m_pService, m_pLogin));
+        logintest::ListLoginServer(m_pLogin->Port());
 
         m_Engine.m_pBridge = new KEngineClientBridge();
-        m_Engine.m_LoginClient.SetWaitHook([this] {
-            if (m_Engine.m_LoginClient.m_pConnection) m_Engine.m_LoginClient.m_pConnection->WaitForRecv(5000);
-        });
+        logintest::WaitForAnswers(m_Engine.m_LoginClient);
         UI().Layouts({{13, 0, 18, 0, 0, 0, 0, 0, 40, 0}});
         ASSERT_EQ(LoadLayoutText(UI().Manager(), kLoginLayout).size(), 4u);
     }

@@ -24,6 +24,7 @@
 #include "KLogCapture.h"
 #include "LoginScreensLayout.h"
 #include "LoginService.h"
+#include "LoginTestServer.h"
 #include "NetTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -74,21 +75,9 @@ protected:
         testserver::LoginAccount account{"tester", "secret", testserver::LoginService::SampleCharacters(), "2718"};
         service.accounts.push_back(account);
         m_pService = std::make_unique<testserver::LoginService>(service);
-        testserver::Config login = game;
-        login.port = 0;
-        login.requestHandler = [this](const uint8_t* data, size_t size) { return m_pService->Handle(data, size); };
-        m_pLogin = std::make_unique<testserver::Server>(login);
-        ASSERT_TRUE(m_pLogin->Start());
-
-        KSystemConfig* config = KSystemConfig::Instance();
-        config->SetSectionValue(KBasicString(u"IDSCSERVERINFO"));
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"NUMIDSCSERVER"), KBasicString(u"1"));
-        const std::string address = "127.0.0.1:" + std::to_string(m_pLogin->Port());
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"IDSCSERVER0"),
-                            KBasicString(std::u16string(address.begin(), address.end()).c_str()));
-        m_Engine.m_LoginClient.SetWaitHook([this] {
-            if (m_Engine.m_LoginClient.m_pConnection) m_Engine.m_LoginClient.m_pConnection->WaitForRecv(5000);
-        });
+        ASSERT_NO_FATAL_FAILURE(logintest::StartLoginServer(game, m_pService, m_pLogin));
+        logintest::ListLoginServer(m_pLogin->Port());
+        logintest::WaitForAnswers(m_Engine.m_LoginClient);
         UI().Layouts({loginscreens::kLoginScreensGroups});
         LoadLayoutText(UI().Manager(), loginscreens::Layout(), "login screens layout");
         m_pScene = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
