@@ -12,6 +12,7 @@
 
 #include "GameEngineTestBase.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "WorldMessages.h"
 #include "engine/KOrvanSystemDlg.h"
 #include "files/KSystemConfig.h"
@@ -49,12 +50,6 @@ protected:
             if (ready) return true;
         }
         return false;
-    }
-    static void Type(KEdit* edit, const char16_t* text) {
-        for (const char16_t* p = text; *p; ++p) {
-            const char16_t unit[2] = {*p, 0};
-            edit->OnChar(unit);
-        }
     }
 };
 
@@ -120,9 +115,9 @@ TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswo
     ASSERT_NE(input->m_apEdit[0], nullptr);
     ASSERT_NE(input->m_apEdit[2], nullptr);
     KWindowManager::Instance()->ShowDialog(eShow_Hide, KKeyPadBase::kKeyPadDialogKind, 0);  // typed on the keyboard
-    Type(input->m_apEdit[0], u"old123");
-    if (input->m_apEdit[1]) Type(input->m_apEdit[1], u"new456");
-    Type(input->m_apEdit[2], u"new456");
+    TypeChars(input->m_apEdit[0], u"old123");
+    if (input->m_apEdit[1]) TypeChars(input->m_apEdit[1], u"new456");
+    TypeChars(input->m_apEdit[2], u"new456");
     server.ClearReceived();
     input->OnOK();
     ASSERT_TRUE(WaitForMainType(engine, server, 36, 1)) << m_Log.Dump();

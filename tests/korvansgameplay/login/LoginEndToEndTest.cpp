@@ -48,13 +48,6 @@ constexpr char kLoginLayout[] = R"(<Layout>
   <Dialog Class="KOrvanChosCharDlg" X="700" Y="160" Width="300" Height="440"/>
 </Layout>)";
 
-void Type(KEdit* edit, const char16_t* text) {
-    for (const char16_t* p = text; *p; ++p) {
-        const char16_t unit[2] = {*p, 0};
-        edit->OnChar(unit);
-    }
-}
-
 class LoginEndToEndTest : public GameTestFixture {
 protected:
     void SetUp() override {
@@ -119,9 +112,9 @@ TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoThe
     ASSERT_NE(dialog->m_pPasswordEdit, nullptr);
 
     KLogCapture log;
-    Type(dialog->m_pAccountEdit, u"tester");
+    TypeChars(dialog->m_pAccountEdit, u"tester");
     dialog->m_pAccountEdit->OnChar(u"\r");  // Enter: on to the password
-    Type(dialog->m_pPasswordEdit, u"secret");
+    TypeChars(dialog->m_pPasswordEdit, u"secret");
     dialog->m_pPasswordEdit->OnChar(u"\r");  // Enter: log in
     ASSERT_EQ(login->m_pCurLoginState, CLoginVWorld::Instance()) << log.Dump();
     EXPECT_TRUE(dialog->IsHidden());

@@ -52,13 +52,6 @@
 
 namespace {
 
-void TypeText(KEdit* edit, const char16_t* text) {
-    for (const char16_t* p = text; *p; ++p) {
-        const char16_t unit[2] = {*p, 0};
-        edit->OnChar(unit);
-    }
-}
-
 class LoginScreensEndToEndTest : public GameTestFixture {
 protected:
     void SetUp() override {
@@ -164,9 +157,9 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     // ---- account ----
     auto* account = Dialog<KOrvanVerIDDlg>();
     ASSERT_NE(account, nullptr);
-    TypeText(account->m_pAccountEdit, u"tester");
+    TypeChars(account->m_pAccountEdit, u"tester");
     account->m_pAccountEdit->OnChar(u"\r");
-    TypeText(account->m_pPasswordEdit, u"secret");
+    TypeChars(account->m_pPasswordEdit, u"secret");
     account->m_pPasswordEdit->OnChar(u"\r");
     ASSERT_EQ(login->m_pCurLoginState, CLoginVWorld::Instance()) << log.Dump();
     EXPECT_TRUE(Shown("KOrvanSelectVWDlg"));
@@ -220,8 +213,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(choice->m_nReNameIndex, 3);
     KOrvanPopupInputDlg* prompt = Prompt();
     ASSERT_FALSE(prompt->IsHidden());
-    TypeText(prompt->m_apEdit[0], u"Hero");  // taken: refused, the flag stays
-    TypeText(prompt->m_apEdit[1], u"Hero");
+    TypeChars(prompt->m_apEdit[0], u"Hero");  // taken: refused, the flag stays
+    TypeChars(prompt->m_apEdit[1], u"Hero");
     prompt->OnOK();
     EXPECT_TRUE(choice->m_bReName[3]);
     EXPECT_EQ(choice->m_pEnterButton->m_nButtonState, 2);
@@ -229,8 +222,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     KCharListDlg::ListCharacterSelectCallback(panel->m_pCharList, 0);
     KCharListDlg::ListCharacterSelectCallback(panel->m_pCharList, 3);
     ASSERT_FALSE(prompt->IsHidden());
-    TypeText(prompt->m_apEdit[0], u"Nova");
-    TypeText(prompt->m_apEdit[1], u"Nova");
+    TypeChars(prompt->m_apEdit[0], u"Nova");
+    TypeChars(prompt->m_apEdit[1], u"Nova");
     prompt->OnOK();
     EXPECT_FALSE(choice->m_bReName[3]) << log.Dump();
     EXPECT_EQ(login->m_vecPlayerList[3].Name(), u"Nova");
@@ -285,7 +278,7 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(setting->m_anFace[0], 1);
     EXPECT_EQ(setting->m_anHairStyle[0], 4);
     EXPECT_EQ(login->m_CreateInfo.byCharType, 3);
-    TypeText(setting->m_pNameEdit, u"Newbie");
+    TypeChars(setting->m_pNameEdit, u"Newbie");
     create->RefreshEnableButton();
     EXPECT_EQ(create->m_pCreateButton->m_nButtonState, 0);
     ASSERT_NO_FATAL_FAILURE(Click(create->m_pCreateButton));
