@@ -16,17 +16,25 @@
 
 namespace LevelTestMaps {
 
+// A new single-element code book: the texture `resName` for the element
+// `element` of `group` (no group where null). The caller hands it to
+// CTerrainMaterialRiri::AddTexture, which owns it from there.
+inline KMatCodeBook* SingleCodeBook(const char16_t* resName, const char16_t* element,
+                                    const char16_t* group = u"Ground") {
+    auto* book = new KMatCodeBook;
+    book->m_ResName.SetResName(KBasicString(resName));
+    book->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
+    book->A.Element = element;
+    if (group) book->A.Group = group;
+    return book;
+}
+
 // The code book of the current CTerrainMaterialRiri gets a single-element
 // book "Grass" when it has none.
 inline void AddGrassCodeBook() {
     CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
     if (book->GetElementIndexID(KBasicString(u"Grass")) != CTerrainMaterialRiri::kNoElement) return;
-    KMatCodeBook* grass = new KMatCodeBook;
-    grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-    grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-    grass->A.Element = u"Grass";
-    grass->A.Group = u"Ground";
-    book->AddTexture(grass);
+    book->AddTexture(SingleCodeBook(u"TERRAIN.GRASS", u"Grass"));
 }
 
 // A terrain of the given size and step whose sections are painted "Grass"

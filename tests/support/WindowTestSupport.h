@@ -35,6 +35,16 @@ class SpriteFallbackScope;
 // The event log the test classes write to ("<name>.<event>").
 std::vector<std::string>& WindowTestEvents();
 
+// The text typed into `target` (an edit, a window manager: anything with
+// OnChar), one unit at a time as the window's character messages bring it.
+template <class Target>
+void TypeChars(Target* target, const char16_t* text) {
+    for (const char16_t* p = text; *p; ++p) {
+        const char16_t unit[2] = {*p, 0};
+        target->OnChar(unit);
+    }
+}
+
 // A widget that records its events and answers as told.
 class KTestWindow : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KTestWindow)

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "BenchLevel.h"
 #include "BenchRatio.h"
 #include "TerrainWriter.h"
 #include "core/ClassPropertiesRiri.h"
@@ -68,15 +69,7 @@ struct GhostBenchWorld {
         KObject::SystemStaticInit();
         CClassPropertiesRiri::Instance()->Init();
         CLogManager::Instance()->SetLogLevel(LOG_OFF);
-        CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
-        if (book->GetElementIndexID(KBasicString(u"Grass")) == CTerrainMaterialRiri::kNoElement) {
-            auto* grass = new KMatCodeBook;
-            grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-            grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-            grass->A.Element = u"Grass";
-            grass->A.Group = u"Ground";
-            book->AddTexture(grass);
-        }
+        AddBenchGrassTexture();
         level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         g_pActiveLevel = level;
         level->NewTerrain(KBasicString(u"FLAT"), 16, GameTreeWriter::kSampleMapWidth, GameTreeWriter::kSampleMapWidth,

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "BenchLevel.h"
 #include "BenchRatio.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
@@ -40,17 +41,7 @@ struct HitBenchWorld {
     std::vector<SClientPoint> points;
 
     HitBenchWorld() {
-        CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
-        if (book->GetElementIndexID(KBasicString(u"Grass")) == CTerrainMaterialRiri::kNoElement) {
-            auto* grass = new KMatCodeBook;
-            grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-            grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-            grass->A.Element = u"Grass";
-            grass->A.Group = u"Ground";
-            book->AddTexture(grass);
-        }
-        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        level->NewTerrain(KBasicString(u"SAMPLE"), 16, 512, 512, KBasicString(u"Grass"));
+        level = BenchGrassLevel(u"SAMPLE", 512, 512);
         g_pActiveLevel = level;
         player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
         player->m_pLevel = level;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchNullScreen.h"
 #include "BenchRatio.h"
 #include "GfxDevice.h"
 #include "PlatformWindow.h"
@@ -36,26 +37,11 @@ int32_t IconBenchTimer(int32_t key, SCoolDownData& out) {
     return KAcceleratePicture::kTimerRunning;
 }
 
-struct IconBenchWorld {
+struct IconBenchWorld : BenchNullScreen {
     IconBenchWorld() {
         KObject::SystemStaticInit();
         CClassPropertiesRiri::Instance()->Init();
-        if (!Platform::InitVideo()) return;
-        Platform::WindowDesc desc;
-        desc.title = u"bench_icons";
-        desc.width = kIconBenchW;
-        desc.height = kIconBenchH;
-        window = Platform::Window::Create(desc);
-        if (!window) return;
-        renderer = new KD3DInterface();
-        renderer->SetSystemFactory([]() { return Platform::GfxSystem::Create(Platform::GfxBackend::Null); });
-        g_KRenderInterface = renderer;
-        if (renderer->InitD3D() != 0 || renderer->BuildPresentParamsFromSettings(window, 0, kIconBenchW, kIconBenchH) ||
-            renderer->CreateDevice() != 0 || renderer->LoadResource() != 0 || renderer->BuildResource() != 0)
-            return;
-        record.hWnd = window;
-        record.nWidth = kIconBenchW;
-        record.nHeight = kIconBenchH;
+        if (!OpenScreen(u"bench_icons", kIconBenchW, kIconBenchH)) return;
         viewport.SetWindowRecord(record);
         SetActiveViewport(&viewport);
         auto* t = static_cast<KTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KTexture)));
@@ -103,19 +89,13 @@ struct IconBenchWorld {
         KWindowManager::Destroy();
         CCommonResource::s_pSpriteMaterial = nullptr;
         SetActiveViewport(nullptr);
-        if (renderer) {
-            renderer->ReleaseResource();
-            delete renderer;
-            g_KRenderInterface = nullptr;
-        }
-        if (window) Platform::Window::Destroy(window);
+        CloseScreen();
         KObject::SystemStaticDestroy();
         CClassPropertiesRiri::Destroy();
     }
     void Frame(bool icons) {
         const KColor background(255, 30, 40, 60);
-        renderer->Lock(&record);
-        renderer->Clear(&record, 0, 1, 1, &background, 1.0f);
+        BeginFrame(background);
         if (icons) {
             for (KAcceleratePicture* slot : slots) {
                 slot->TickWindow(nullptr, 0.0);
@@ -124,13 +104,9 @@ struct IconBenchWorld {
         } else {
             for (KSimplePicture* plain : plains) plain->RenderWindow({0, 0}, 0);
         }
-        renderer->UnLock();
-        renderer->Present(&record);
+        EndFrame();
     }
 
-    Platform::Window* window = nullptr;
-    KD3DInterface* renderer = nullptr;
-    KWindowRecord record;
     KViewport viewport;
     KMaterialProperity* picture = nullptr;
     std::vector<KAcceleratePicture*> slots;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "BenchRatio.h"
 #include "core/KMath.h"
 #include "items/WeaponManager.h"
@@ -29,24 +30,8 @@ struct StateBenchWorld {
     std::vector<KNPCBase*> bare;
 
     StateBenchWorld() {
-        CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
-        if (book->GetElementIndexID(KBasicString(u"Grass")) == CTerrainMaterialRiri::kNoElement) {
-            auto* grass = new KMatCodeBook;
-            grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-            grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-            grass->A.Element = u"Grass";
-            grass->A.Group = u"Ground";
-            book->AddTexture(grass);
-        }
-        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass"));
-        auto* record = new SNPCData;
-        record->m_wSpeed1 = 40;
-        record->m_wSpeed2 = 40;
-        record->m_wCollision[0] = record->m_wCollision[1] = record->m_wCollision[2] = 20;
-        CNPCManager::Instance()->m_vecNPCData.PushBack(record);
-        CWeaponManager::Instance()->m_arrpWeaponAttr.resize(70000);
-        CWeaponManager::Instance()->m_arrpWeaponAttr[63000] = std::make_unique<SWEAPONATTR>();
+        level = BenchGrassLevel(u"FLAT", 1024, 1024);
+        AddBenchNpcRecords();
         // Ten states of the kinds a fight brings: size, cast speed, range,
         // hit block, bans, periodic effects.
         const uint16_t funcs[kStatesPerPawn] = {3, 8, 24, 31, 0, 0, 3, 8, 0, 23};

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "BenchLevel.h"
 #include "BenchRatio.h"
 #include "PlatformClock.h"
 #include "core/KMath.h"
@@ -26,18 +27,8 @@ struct PlayerBenchWorld {
     std::vector<KPlayerBase*> players;
 
     PlayerBenchWorld() {
-        CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
-        if (book->GetElementIndexID(KBasicString(u"Grass")) == CTerrainMaterialRiri::kNoElement) {
-            auto* grass = new KMatCodeBook;
-            grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-            grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-            grass->A.Element = u"Grass";
-            grass->A.Group = u"Ground";
-            book->AddTexture(grass);
-        }
         Platform::SRand(7);
-        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass"));
+        level = BenchGrassLevel(u"FLAT", 1024, 1024);
         for (int i = 0; i < kPlayerBenchCount; ++i) {
             auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
             player->SetPosition(KVector3{float((i % 20) * 32 - 320), float((i / 20) * 32 - 160), 0.0f});

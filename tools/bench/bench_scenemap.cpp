@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchNullScreen.h"
 #include "BenchRatio.h"
 #include "GfxDevice.h"
 #include "LevelWriter.h"
@@ -107,10 +108,7 @@ BENCHMARK(Frustum_EveryActor);
 constexpr int32_t kSceneFrameW = 640, kSceneFrameH = 480;
 
 // The sample level drawn by the renderer over the null device.
-struct SceneFrameBenchWorld {
-    Platform::Window* window = nullptr;
-    KD3DInterface* renderer = nullptr;
-    KWindowRecord record;
+struct SceneFrameBenchWorld : BenchNullScreen {
     KLevel* level = nullptr;
     KViewport* camera = nullptr;
     bool ready = false;
@@ -119,23 +117,7 @@ struct SceneFrameBenchWorld {
         KObject::SystemStaticInit();
         CClassPropertiesRiri::Instance()->Init();
         if (!g_pKEngine) g_pKEngine = new KEngine();
-        if (!Platform::InitVideo()) return;
-        Platform::WindowDesc desc;
-        desc.title = u"bench_scenemap";
-        desc.width = kSceneFrameW;
-        desc.height = kSceneFrameH;
-        window = Platform::Window::Create(desc);
-        if (!window) return;
-        renderer = new KD3DInterface();
-        renderer->SetSystemFactory([]() { return Platform::GfxSystem::Create(Platform::GfxBackend::Null); });
-        g_KRenderInterface = renderer;
-        if (renderer->InitD3D() != 0 ||
-            renderer->BuildPresentParamsFromSettings(window, 0, kSceneFrameW, kSceneFrameH) ||
-            renderer->CreateDevice() != 0 || renderer->LoadResource() != 0 || renderer->BuildResource() != 0)
-            return;
-        record.hWnd = window;
-        record.nWidth = kSceneFrameW;
-        record.nHeight = kSceneFrameH;
+        if (!OpenScreen(u"bench_scenemap", kSceneFrameW, kSceneFrameH)) return;
         // The sample tree's packages, so the map's meshes and pictures load.
         const std::filesystem::path root =
             std::filesystem::temp_directory_path() / ("korvans_bench_sceneframe_" + std::to_string(::getpid()));

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchNullScreen.h"
 #include "BenchRatio.h"
 #include "EngineTestRenderer.h"
 #include "core/ClassPropertiesRiri.h"
@@ -147,26 +148,11 @@ int32_t BenchDemoUIString(int32_t id, KBasicString* out) {
 
 constexpr int32_t kBenchDemoW = 640, kBenchDemoH = 480;
 
-struct DemoBenchWorld {
+struct DemoBenchWorld : BenchNullScreen {
     DemoBenchWorld() {
         KObject::SystemStaticInit();
         CClassPropertiesRiri::Instance()->Init();
-        if (!Platform::InitVideo()) return;
-        Platform::WindowDesc desc;
-        desc.title = u"bench_ui";
-        desc.width = kBenchDemoW;
-        desc.height = kBenchDemoH;
-        window = Platform::Window::Create(desc);
-        if (!window) return;
-        renderer = new KD3DInterface();
-        renderer->SetSystemFactory([]() { return Platform::GfxSystem::Create(Platform::GfxBackend::Null); });
-        g_KRenderInterface = renderer;
-        if (renderer->InitD3D() != 0 || renderer->BuildPresentParamsFromSettings(window, 0, kBenchDemoW, kBenchDemoH) ||
-            renderer->CreateDevice() != 0 || renderer->LoadResource() != 0 || renderer->BuildResource() != 0)
-            return;
-        record.hWnd = window;
-        record.nWidth = kBenchDemoW;
-        record.nHeight = kBenchDemoH;
+        if (!OpenScreen(u"bench_ui", kBenchDemoW, kBenchDemoH)) return;
         viewport.SetWindowRecord(record);
         SetActiveViewport(&viewport);
         // Every named picture: one translucent texture.
@@ -210,28 +196,18 @@ struct DemoBenchWorld {
         CCommonResource::s_pLoadingBackgroundMaterial = nullptr;
         CCommonResource::s_pSpriteMaterial = nullptr;
         SetActiveViewport(nullptr);
-        if (renderer) {
-            renderer->ReleaseResource();
-            delete renderer;
-            g_KRenderInterface = nullptr;
-        }
-        if (window) Platform::Window::Destroy(window);
+        CloseScreen();
         KObject::SystemStaticDestroy();
         CClassPropertiesRiri::Destroy();
     }
     void Frame(bool rebuild) {
         const KColor background(255, 30, 40, 60);
-        renderer->Lock(&record);
-        renderer->Clear(&record, 0, 1, 1, &background, 1.0f);
+        BeginFrame(background);
         if (rebuild) dialog->OnDirtyNotify();
         manager->RenderAllDialog(&viewport);
-        renderer->UnLock();
-        renderer->Present(&record);
+        EndFrame();
     }
 
-    Platform::Window* window = nullptr;
-    KD3DInterface* renderer = nullptr;
-    KWindowRecord record;
     KViewport viewport;
     KMaterialProperity* picture = nullptr;
     KWindowManager* manager = nullptr;

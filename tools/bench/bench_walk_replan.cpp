@@ -6,6 +6,7 @@
 // (target >= 0.5x).
 #include <benchmark/benchmark.h>
 
+#include "BenchLevel.h"
 #include "BenchRatio.h"
 #include "TerrainWriter.h"
 #include "pawn/KPlayerBase.h"
@@ -24,18 +25,7 @@ struct ReplanBenchWorld {
     KVector3 goal{200.0f, 0.0f, 0.0f};
 
     ReplanBenchWorld() {
-        CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
-        if (book->GetElementIndexID(KBasicString(u"Grass")) == CTerrainMaterialRiri::kNoElement) {
-            auto* grass = new KMatCodeBook;
-            grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-            grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-            grass->A.Element = u"Grass";
-            grass->A.Group = u"Ground";
-            book->AddTexture(grass);
-        }
-        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        level->NewTerrain(KBasicString(u"WALK"), 16, GameTreeWriter::kSampleMapWidth, GameTreeWriter::kSampleMapWidth,
-                          KBasicString(u"Grass"));
+        level = BenchGrassLevel(u"WALK", GameTreeWriter::kSampleMapWidth, GameTreeWriter::kSampleMapWidth);
         KTerrain* terrain = level->m_pTerrain;
         const GameTreeWriter::Bytes grid = GameTreeWriter::SampleWalkableGrid();
         terrain->m_vecWalkableGrid.Resize(int32_t(grid.size()));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "BenchRatio.h"
 #include "MessageBlock.h"
 #include "bridge/GameClientBridge.h"
@@ -44,26 +45,10 @@ struct WorldDispatchBench {
     }
 
     WorldDispatchBench() {
-        CTerrainMaterialRiri* book = CTerrainMaterialRiri::Instance();
-        if (book->GetElementIndexID(KBasicString(u"Grass")) == CTerrainMaterialRiri::kNoElement) {
-            auto* grass = new KMatCodeBook;
-            grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-            grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-            grass->A.Element = u"Grass";
-            grass->A.Group = u"Ground";
-            book->AddTexture(grass);
-        }
-        level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-        level->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass"));
+        level = BenchGrassLevel(u"FLAT", 1024, 1024);
         // NPC id 0's record and the default weapon effect the pawns are
         // built from (a pawn without them is refused and has no controller).
-        auto* record = new SNPCData;
-        record->m_wSpeed1 = 40;
-        record->m_wSpeed2 = 40;
-        record->m_wCollision[0] = record->m_wCollision[1] = record->m_wCollision[2] = 20;
-        CNPCManager::Instance()->m_vecNPCData.PushBack(record);
-        CWeaponManager::Instance()->m_arrpWeaponAttr.resize(70000);
-        CWeaponManager::Instance()->m_arrpWeaponAttr[63000] = std::make_unique<SWEAPONATTR>();
+        AddBenchNpcRecords();
         for (int i = 0; i < kWorldPawns; ++i) {
             auto* npc = static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase)));
             const float x = float((i % 25) * 32 - 400), y = float((i / 25) * 32 - 320);

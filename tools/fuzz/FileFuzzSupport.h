@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -57,6 +58,26 @@ inline GameTreeWriter::Bytes Prefixed(uint8_t first, const GameTreeWriter::Bytes
     GameTreeWriter::Bytes out{first};
     out.insert(out.end(), rest.begin(), rest.end());
     return out;
+}
+
+// The valid text tables of a table target: each a path below the root and
+// its UTF-8 text.
+using TextTables = std::vector<std::pair<std::string, std::string>>;
+
+// Table `index` written below `root` as UTF-16 with its mark, its folders
+// made first.
+inline void WriteTable(const std::filesystem::path& root, const TextTables& tables, size_t index) {
+    const auto& [path, text] = tables[index];
+    std::filesystem::create_directories((root / path).parent_path());
+    GameTreeWriter::WriteFileBytes(root / path, GameTreeWriter::Utf16TextFromUtf8(text, true));
+}
+
+// The seeds of a table target: each table as written, behind its index byte.
+inline std::vector<GameTreeWriter::Bytes> TableSeeds(const TextTables& tables) {
+    std::vector<GameTreeWriter::Bytes> seeds;
+    for (size_t i = 0; i < tables.size(); ++i)
+        seeds.push_back(Prefixed(uint8_t(i), GameTreeWriter::Utf16TextFromUtf8(tables[i].second, true)));
+    return seeds;
 }
 
 }  // namespace FileFuzz

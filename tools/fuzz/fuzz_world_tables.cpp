@@ -23,7 +23,6 @@
 
 namespace {
 
-using GameTreeWriter::Utf16TextFromUtf8;
 
 struct STable {
     const char* path;  // below the tree's root
@@ -78,11 +77,7 @@ const std::vector<std::pair<std::string, std::string>>& Tables() {
     return tables;
 }
 
-void WriteValid(const std::filesystem::path& root, size_t index) {
-    const auto& [path, text] = Tables()[index];
-    std::filesystem::create_directories((root / path).parent_path());
-    GameTreeWriter::WriteFileBytes(root / path, Utf16TextFromUtf8(text, true));
-}
+void WriteValid(const std::filesystem::path& root, size_t index) { FileFuzz::WriteTable(root, Tables(), index); }
 
 CFunctionOption s_Options{};
 
@@ -126,10 +121,7 @@ void CheckNPCs(CNPCManager* npcs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    std::vector<GameTreeWriter::Bytes> seeds;
-    for (size_t i = 0; i < Tables().size(); ++i)
-        seeds.push_back(FileFuzz::Prefixed(uint8_t(i), Utf16TextFromUtf8(Tables()[i].second, true)));
-    FileFuzz::PlantSeeds(*argc, *argv, seeds);
+    FileFuzz::PlantSeeds(*argc, *argv, FileFuzz::TableSeeds(Tables()));
     CLogManager::Instance()->SetLogLevel(LOG_OFF);
     const std::filesystem::path& root = FileFuzz::ScratchRoot("worldtables");
     for (size_t i = 0; i < Tables().size(); ++i) WriteValid(root, i);

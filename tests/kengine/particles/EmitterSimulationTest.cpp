@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "LevelTestSupport.h"
 #include "engine/EngineManagers.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -418,11 +419,7 @@ TEST(EmitterSimulation, RevolutionAndLanding) {
     KObjectSystemScope objects(true);
     KSingletonScope singletons;
     CTerrainMaterialRiri* book = singletons.Fresh<CTerrainMaterialRiri>();
-    KMatCodeBook* grass = new KMatCodeBook;
-    grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-    grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-    grass->A.Element = u"Grass";
-    ASSERT_EQ(book->AddTexture(grass), 0);
+    ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass", nullptr)), 0);
     auto* terrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
     ASSERT_EQ(terrain->SetTerrainSize(128, 128, 4), 0);
     ASSERT_EQ(terrain->InitSections(KBasicString(u"Grass")), 0);

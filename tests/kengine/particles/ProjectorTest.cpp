@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "LevelTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -45,18 +46,8 @@ protected:
         g_pActiveLevel = m_pLevel;
         CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
         // The ground is painted with the second entry (paint 1).
-        KMatCodeBook* hole = new KMatCodeBook;
-        hole->m_ResName.SetResName(KBasicString(u"TERRAIN.HOLE"));
-        hole->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        hole->A.Element = u"Hole";
-        hole->A.Group = u"Ground";
-        ASSERT_EQ(book->AddTexture(hole), 0);
-        KMatCodeBook* grass = new KMatCodeBook;
-        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        grass->A.Element = u"Grass";
-        grass->A.Group = u"Ground";
-        ASSERT_EQ(book->AddTexture(grass), 0);
+        ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.HOLE", u"Hole")), 0);
+        ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass")), 0);
         ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass")), 0);
         ASSERT_NE(m_pLevel->m_pTerrain, nullptr);
         m_pCamera = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "LevelTestSupport.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
@@ -59,18 +60,8 @@ TEST(ShadowMapGL, TheGroundUnderACasterIsDarkerAndAFrameWithoutCastersProjectsNo
     KSingletonScope singletons;
     CTerrainMaterialRiri* book = singletons.Fresh<CTerrainMaterialRiri>();
     // The ground is painted with the second entry (paint 1).
-    KMatCodeBook* hole = new KMatCodeBook;
-    hole->m_ResName.SetResName(KBasicString(u"TERRAIN.HOLE"));
-    hole->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-    hole->A.Element = u"Hole";
-    hole->A.Group = u"Ground";
-    ASSERT_EQ(book->AddTexture(hole), 0);
-    KMatCodeBook* grass = new KMatCodeBook;
-    grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-    grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-    grass->A.Element = u"Grass";
-    grass->A.Group = u"Ground";
-    ASSERT_EQ(book->AddTexture(grass), 0);
+    ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.HOLE", u"Hole")), 0);
+    ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass")), 0);
 
     KLevel* previousLevel = g_pActiveLevel;
     KViewport* previousCamera = g_pActiveViewport;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTestSupport.h"
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -340,12 +341,7 @@ TEST_F(LevelTest, TheCameraRayFadesMeshOccludersEvenBeyondTheMaximum) {
 
 TEST_F(LevelTest, TheTerrainClearsTheHitActorWhenNearer) {
     CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
-    KMatCodeBook* grass = new KMatCodeBook;
-    grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-    grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-    grass->A.Element = u"Grass";
-    grass->A.Group = u"Ground";
-    ASSERT_EQ(book->AddTexture(grass), 0);
+    ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass")), 0);
     ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"FLAT"), 16, 1024, 1024, KBasicString(u"Grass")), 0);
     ASSERT_NE(m_pLevel->m_pTerrain, nullptr);
     ASSERT_EQ(m_pLevel->m_pLightManager->m_vecpLight.Count(), 1);  // the sun

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTestSupport.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
@@ -377,12 +378,7 @@ class OctreeGroundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
-        KMatCodeBook* grass = new KMatCodeBook;
-        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        grass->A.Element = u"Grass";
-        grass->A.Group = u"Ground";
-        ASSERT_EQ(book->AddTexture(grass), 0);
+        ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass")), 0);
         m_pLevel = static_cast<KLevel*>(KObject::CreateObject(u"KLevel"));
         m_pLevel->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(u"KTerrain"));
         ASSERT_EQ(m_pLevel->m_pTerrain->SetTerrainSize(1024, 1024, 16), 0);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "LevelTestSupport.h"
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
 #include "MaterialTestSupport.h"
@@ -64,12 +65,7 @@ protected:
         if (m_GL->NoDevice()) GTEST_SKIP() << m_GL->Why();
         ASSERT_TRUE(m_GL->Ready()) << m_GL->Why();
         CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
-        KMatCodeBook* grass = new KMatCodeBook;
-        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        grass->A.Element = u"Grass";
-        grass->A.Group = u"Ground";
-        ASSERT_EQ(book->AddTexture(grass), 0);
+        ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass")), 0);
 
         m_pPreviousLevel = g_pActiveLevel;
         m_pPreviousCamera = g_pActiveViewport;

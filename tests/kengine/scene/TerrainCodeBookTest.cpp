@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTestSupport.h"
 #include "GameTreeWriter.h"
 #include "KLogCapture.h"
 #include "KSingletonScope.h"
@@ -148,10 +149,7 @@ TEST_F(CodeBookTest, EveryCodeHasTheAtlasCornersOfItsTileRowAndRotation) {
 
 TEST_F(CodeBookTest, KeysAndOrdinalsCountEarlierCodesOfTheSameCorners) {
     EXPECT_TRUE(CTerrainMaterialRiri::EncodeNumber(3, 12, 256, 7) == u"0312256" u"07");
-    KMatCodeBook* book = new KMatCodeBook;
-    book->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-    book->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-    book->A.Element = u"Grass";
+    KMatCodeBook* book = LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass", nullptr);
     ASSERT_EQ(m_pBook->AddTexture(book), 0);
     SGridTVertexCode code;
     for (uint16_t want : {1, 2}) {  // the book's own (0,0,0,0) code holds ordinal 0

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTestSupport.h"
 #include "FileTestTree.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -43,11 +44,7 @@ class TerrainHeightMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CTerrainMaterialRiri* book = m_Singletons.Fresh<CTerrainMaterialRiri>();
-        KMatCodeBook* grass = new KMatCodeBook;
-        grass->m_ResName.SetResName(KBasicString(u"TERRAIN.GRASS"));
-        grass->m_nElementType = KMatCodeBook::ELEMENT_SINGLE;
-        grass->A.Element = u"Grass";
-        ASSERT_EQ(book->AddTexture(grass), 0);
+        ASSERT_EQ(book->AddTexture(LevelTestMaps::SingleCodeBook(u"TERRAIN.GRASS", u"Grass", nullptr)), 0);
         m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
         ASSERT_NE(m_pLevel, nullptr);
     }

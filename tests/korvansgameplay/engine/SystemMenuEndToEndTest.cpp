@@ -16,6 +16,7 @@
 #include "LevelWriter.h"
 #include "NetTestSupport.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
 #include "engine/GameWindow.h"
@@ -71,10 +72,7 @@ TEST_F(SystemMenuEndToEndTest, GameInfoTypedInTheChatShowsAndLeavingAsksFirst) {
     ASSERT_NE(chat, nullptr);
     KOrvanChannelEdit* line = chat->GetInputEdit();
     ASSERT_NE(line, nullptr);
-    for (const char16_t* p = u"!GameInfo"; *p; ++p) {
-        const char16_t unit[2] = {*p, 0};
-        line->OnChar(unit);
-    }
+    TypeChars(line, u"!GameInfo");
     const char16_t enter[2] = {13, 0};
     line->OnChar(enter);
     EXPECT_EQ(engine.m_nDebugMode, KGamePlayEngine::kDebugGamePlay) << m_Log.Dump();

@@ -12,6 +12,7 @@
 
 #include "GameEngineTestBase.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "WorldMessages.h"
 #include "engine/KOrvanSystemDlg.h"
 #include "files/KSystemConfig.h"
@@ -50,28 +51,14 @@ protected:
         }
         return false;
     }
-    static void Type(KEdit* edit, const char16_t* text) {
-        for (const char16_t* p = text; *p; ++p) {
-            const char16_t unit[2] = {*p, 0};
-            edit->OnChar(unit);
-        }
-    }
 };
 
 TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswordChange) {
-    WriteLevels();
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> started;
-    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    KPlayerBase* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWith(engine, started, kMainId, LoginRecord(0, 272.0f, 224.0f), main));
     testserver::Server& server = *started;
-    SSPAWNLOGINPLAYERINFO login;
-    login.dwMapID = 0;
-    login.fX = 272.0f;
-    login.fY = 224.0f;
-    Deliver(engine, server, {testserver::SpawnLoginPlayer(kMainId, login)});
-    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    ASSERT_NE(main, nullptr);
 
     // Edition 3 keeps the gate: an ordinary player's lines are swallowed,
     // the server lines and the local ones ("!GameInfo") alike.
@@ -128,9 +115,9 @@ TEST_F(SystemMenuServerEndToEndTest, TheServerGivesTheGMLevelAndAnswersThePasswo
     ASSERT_NE(input->m_apEdit[0], nullptr);
     ASSERT_NE(input->m_apEdit[2], nullptr);
     KWindowManager::Instance()->ShowDialog(eShow_Hide, KKeyPadBase::kKeyPadDialogKind, 0);  // typed on the keyboard
-    Type(input->m_apEdit[0], u"old123");
-    if (input->m_apEdit[1]) Type(input->m_apEdit[1], u"new456");
-    Type(input->m_apEdit[2], u"new456");
+    TypeChars(input->m_apEdit[0], u"old123");
+    if (input->m_apEdit[1]) TypeChars(input->m_apEdit[1], u"new456");
+    TypeChars(input->m_apEdit[2], u"new456");
     server.ClearReceived();
     input->OnOK();
     ASSERT_TRUE(WaitForMainType(engine, server, 36, 1)) << m_Log.Dump();

@@ -103,19 +103,11 @@ protected:
 };
 
 TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
-    WriteLevels();
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> started;
-    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    KPlayerBase* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWith(engine, started, kHudMainId, LoginRecord(0, 272.0f, 224.0f), main));
     testserver::Server& server = *started;
-    SSPAWNLOGINPLAYERINFO login;
-    login.dwMapID = 0;
-    login.fX = 272.0f;
-    login.fY = 224.0f;
-    Deliver(engine, server, {testserver::SpawnLoginPlayer(kHudMainId, login)});
-    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(AddCamera(main));
     Deliver(engine, server, {testserver::UpdatePawnInfo(kHudMainId, 3, 150)});
     EXPECT_EQ(main->GetHP(), 150);

@@ -14,6 +14,7 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "LoginService.h"
+#include "LoginTestServer.h"
 #include "NetTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -47,13 +48,6 @@ constexpr char kLoginLayout[] = R"(<Layout>
   <Dialog Class="KOrvanChosCharDlg" X="700" Y="160" Width="300" Height="440"/>
 </Layout>)";
 
-void Type(KEdit* edit, const char16_t* text) {
-    for (const char16_t* p = text; *p; ++p) {
-        const char16_t unit[2] = {*p, 0};
-        edit->OnChar(unit);
-    }
-}
-
 class LoginEndToEndTest : public GameTestFixture {
 protected:
     void SetUp() override {
@@ -82,23 +76,11 @@ protected:
         m_pGame = std::make_unique<testserver::Server>(game);
         ASSERT_TRUE(m_pGame->Start());
 
-        testserver::Config login = game;
-        login.port = 0;
-        login.requestHandler = [this](const uint8_t* data, size_t size) { return m_pService->Handle(data, size); };
-        m_pLogin = std::make_unique<testserver::Server>(login);
-        ASSERT_TRUE(m_pLogin->Start());
-
-        KSystemConfig* config = KSystemConfig::Instance();
-        config->SetSectionValue(KBasicString(u"IDSCSERVERINFO"));
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"NUMIDSCSERVER"), KBasicString(u"1"));
-        const std::string address = "127.0.0.1:" + std::to_string(m_pLogin->Port());
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"IDSCSERVER0"),
-                            KBasicString(std::u16string(address.begin(), address.end()).c_str()));
+        ASSERT_NO_FATAL_FAILURE(logintest::StartLoginServer(game, m_pService, m_pLogin));
+        logintest::ListLoginServer(m_pLogin->Port());
 
         m_Engine.m_pBridge = new KEngineClientBridge();
-        m_Engine.m_LoginClient.SetWaitHook([this] {
-            if (m_Engine.m_LoginClient.m_pConnection) m_Engine.m_LoginClient.m_pConnection->WaitForRecv(5000);
-        });
+        logintest::WaitForAnswers(m_Engine.m_LoginClient);
         UI().Layouts({{13, 0, 18, 0, 0, 0, 0, 0, 40, 0}});
         ASSERT_EQ(LoadLayoutText(UI().Manager(), kLoginLayout).size(), 4u);
     }
@@ -130,9 +112,9 @@ TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoThe
     ASSERT_NE(dialog->m_pPasswordEdit, nullptr);
 
     KLogCapture log;
-    Type(dialog->m_pAccountEdit, u"tester");
+    TypeChars(dialog->m_pAccountEdit, u"tester");
     dialog->m_pAccountEdit->OnChar(u"\r");  // Enter: on to the password
-    Type(dialog->m_pPasswordEdit, u"secret");
+    TypeChars(dialog->m_pPasswordEdit, u"secret");
     dialog->m_pPasswordEdit->OnChar(u"\r");  // Enter: log in
     ASSERT_EQ(login->m_pCurLoginState, CLoginVWorld::Instance()) << log.Dump();
     EXPECT_TRUE(dialog->IsHidden());

@@ -7,11 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "KSingletonScope.h"
-#include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
-#include "SampleLookTestSupport.h"
-#include "StreamTestSupport.h"
+#include "SampleLookGLTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
 #include "character/PlayerAttrManager.h"
@@ -37,23 +34,11 @@ SLoginPlayerInfo Character(bool cape) {
     return player;
 }
 
-TEST(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
-    RecordTestEnvironment env;
-    TestClockScope clock;
-    KSingletonScope singletons;
-    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
-    timer->Init();
-    GLRendererFixture gl(96, 96);
-    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
-    env.WriteSamplePackages();
+class LoginModelGLTest : public SampleLookGLTest {};
 
-    CItemManager* items = singletons.Fresh<CItemManager>();
-    CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
-    InstallSampleLook(*items, *attrs, 2000);
-    items->m_arrpItemAttr[kCape] = SampleLookItem(kCape, 114, u"ACIB01.001", u"NONE", u"ACIB01.A01");
-
+TEST_F(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
     // The two preview models, as the login scene spawns them.
-    CLoginManager* login = singletons.Fresh<CLoginManager>();
+    CLoginManager* login = m_Singletons.Fresh<CLoginManager>();
     for (KPlayerBase*& slot : login->m_pLoginModel) {
         slot = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
         ASSERT_NE(slot, nullptr);
@@ -72,8 +57,8 @@ TEST(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
         // The model fades in over the next ticks (the cape's own actor a
         // little later).
         for (int k = 0; k < 10; ++k) {
-            clock.AdvanceMs(100);
-            timer->Update();
+            m_Clock.AdvanceMs(100);
+            m_pTimer->Update();
             model->Tick(0.1);
         }
         // Both looks are seen in one pose: the idle motion's first frame.
@@ -81,7 +66,7 @@ TEST(LoginModelGLTest, TheChosenCharacterShowsItsWornCape) {
         model->GetCurrentBonesCoords(0);
         model->SetPosition(KVector3{});
         model->SetRotation(KRotation{});
-        return DrawSideView(gl, [&] { model->Render(nullptr, nullptr, 0); });  // SideViewProjection
+        return DrawSideView(*m_GL, [&] { model->Render(nullptr, nullptr, 0); });  // SideViewProjection
     };
     // Screen x = 48 - 48 wx / 30, screen y = 48 - 48 (wz - 10) / 30.
     auto covered = [](const std::vector<uint32_t>& px, int x0, int x1, int y0, int y1) { return LitPixels(px, 96, x0, x1, y0, y1); };

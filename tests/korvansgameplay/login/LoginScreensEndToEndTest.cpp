@@ -24,6 +24,7 @@
 #include "KLogCapture.h"
 #include "LoginScreensLayout.h"
 #include "LoginService.h"
+#include "LoginTestServer.h"
 #include "NetTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -51,13 +52,6 @@
 
 namespace {
 
-void TypeText(KEdit* edit, const char16_t* text) {
-    for (const char16_t* p = text; *p; ++p) {
-        const char16_t unit[2] = {*p, 0};
-        edit->OnChar(unit);
-    }
-}
-
 class LoginScreensEndToEndTest : public GameTestFixture {
 protected:
     void SetUp() override {
@@ -74,21 +68,9 @@ protected:
         testserver::LoginAccount account{"tester", "secret", testserver::LoginService::SampleCharacters(), "2718"};
         service.accounts.push_back(account);
         m_pService = std::make_unique<testserver::LoginService>(service);
-        testserver::Config login = game;
-        login.port = 0;
-        login.requestHandler = [this](const uint8_t* data, size_t size) { return m_pService->Handle(data, size); };
-        m_pLogin = std::make_unique<testserver::Server>(login);
-        ASSERT_TRUE(m_pLogin->Start());
-
-        KSystemConfig* config = KSystemConfig::Instance();
-        config->SetSectionValue(KBasicString(u"IDSCSERVERINFO"));
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"NUMIDSCSERVER"), KBasicString(u"1"));
-        const std::string address = "127.0.0.1:" + std::to_string(m_pLogin->Port());
-        config->SetVarValue(KBasicString(u"IDSCSERVERINFO"), KBasicString(u"IDSCSERVER0"),
-                            KBasicString(std::u16string(address.begin(), address.end()).c_str()));
-        m_Engine.m_LoginClient.SetWaitHook([this] {
-            if (m_Engine.m_LoginClient.m_pConnection) m_Engine.m_LoginClient.m_pConnection->WaitForRecv(5000);
-        });
+        ASSERT_NO_FATAL_FAILURE(logintest::StartLoginServer(game, m_pService, m_pLogin));
+        logintest::ListLoginServer(m_pLogin->Port());
+        logintest::WaitForAnswers(m_Engine.m_LoginClient);
         UI().Layouts({loginscreens::kLoginScreensGroups});
         LoadLayoutText(UI().Manager(), loginscreens::Layout(), "login screens layout");
         m_pScene = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
@@ -175,9 +157,9 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     // ---- account ----
     auto* account = Dialog<KOrvanVerIDDlg>();
     ASSERT_NE(account, nullptr);
-    TypeText(account->m_pAccountEdit, u"tester");
+    TypeChars(account->m_pAccountEdit, u"tester");
     account->m_pAccountEdit->OnChar(u"\r");
-    TypeText(account->m_pPasswordEdit, u"secret");
+    TypeChars(account->m_pPasswordEdit, u"secret");
     account->m_pPasswordEdit->OnChar(u"\r");
     ASSERT_EQ(login->m_pCurLoginState, CLoginVWorld::Instance()) << log.Dump();
     EXPECT_TRUE(Shown("KOrvanSelectVWDlg"));
@@ -231,8 +213,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(choice->m_nReNameIndex, 3);
     KOrvanPopupInputDlg* prompt = Prompt();
     ASSERT_FALSE(prompt->IsHidden());
-    TypeText(prompt->m_apEdit[0], u"Hero");  // taken: refused, the flag stays
-    TypeText(prompt->m_apEdit[1], u"Hero");
+    TypeChars(prompt->m_apEdit[0], u"Hero");  // taken: refused, the flag stays
+    TypeChars(prompt->m_apEdit[1], u"Hero");
     prompt->OnOK();
     EXPECT_TRUE(choice->m_bReName[3]);
     EXPECT_EQ(choice->m_pEnterButton->m_nButtonState, 2);
@@ -240,8 +222,8 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     KCharListDlg::ListCharacterSelectCallback(panel->m_pCharList, 0);
     KCharListDlg::ListCharacterSelectCallback(panel->m_pCharList, 3);
     ASSERT_FALSE(prompt->IsHidden());
-    TypeText(prompt->m_apEdit[0], u"Nova");
-    TypeText(prompt->m_apEdit[1], u"Nova");
+    TypeChars(prompt->m_apEdit[0], u"Nova");
+    TypeChars(prompt->m_apEdit[1], u"Nova");
     prompt->OnOK();
     EXPECT_FALSE(choice->m_bReName[3]) << log.Dump();
     EXPECT_EQ(login->m_vecPlayerList[3].Name(), u"Nova");
@@ -296,7 +278,7 @@ TEST_F(LoginScreensEndToEndTest, ANewPlayerWalksWorldsChoiceDeletionCreationAndE
     EXPECT_EQ(setting->m_anFace[0], 1);
     EXPECT_EQ(setting->m_anHairStyle[0], 4);
     EXPECT_EQ(login->m_CreateInfo.byCharType, 3);
-    TypeText(setting->m_pNameEdit, u"Newbie");
+    TypeChars(setting->m_pNameEdit, u"Newbie");
     create->RefreshEnableButton();
     EXPECT_EQ(create->m_pCreateButton->m_nButtonState, 0);
     ASSERT_NO_FATAL_FAILURE(Click(create->m_pCreateButton));

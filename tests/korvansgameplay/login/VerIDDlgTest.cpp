@@ -110,12 +110,6 @@ TEST_F(VerIDDlgTest, TabMovesBetweenTheAccountAndThePasswordAsTheKeyboardDeliver
     KWindowManager* windows = UI().Manager();
     windows->ShowDialog(eShow_Show, KOrvanVerIDDlg::kKind, 0);
     ASSERT_TRUE(dialog->m_pAccountEdit->HasFocus());
-    auto typeText = [&](const char16_t* text) {
-        for (const char16_t* p = text; *p; ++p) {
-            const char16_t unit[2] = {*p, 0};
-            windows->OnChar(unit);
-        }
-    };
     auto pressTab = [&] {
         windows->OnChar(u"\t");
         windows->OnKeyDown(15);
@@ -130,7 +124,7 @@ TEST_F(VerIDDlgTest, TabMovesBetweenTheAccountAndThePasswordAsTheKeyboardDeliver
         {u"", false},        // an untouched field moves on as well
     };
     for (const Step& step : steps) {
-        typeText(step.typed);
+        TypeChars(windows, step.typed);
         pressTab();
         EXPECT_EQ(dialog->m_pAccountEdit->HasFocus() != 0, step.accountFocusAfterTab);
         EXPECT_EQ(dialog->m_pPasswordEdit->HasFocus() != 0, !step.accountFocusAfterTab);

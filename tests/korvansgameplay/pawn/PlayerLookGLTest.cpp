@@ -8,11 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "KSingletonScope.h"
-#include "MaterialTestSupport.h"
 #include "RendererTestSupport.h"
-#include "SampleLookTestSupport.h"
-#include "StreamTestSupport.h"
+#include "SampleLookGLTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -23,21 +20,9 @@
 
 namespace {
 
-TEST(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
-    RecordTestEnvironment env;
-    TestClockScope clock;
-    KSingletonScope singletons;
-    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
-    timer->Init();
-    GLRendererFixture gl(96, 96);
-    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
-    env.WriteSamplePackages();
+class PlayerLookGLTest : public SampleLookGLTest {};
 
-    CItemManager* items = singletons.Fresh<CItemManager>();
-    CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
-    InstallSampleLook(*items, *attrs, 2000);
-    items->m_arrpItemAttr[kSampleCape] = SampleLookItem(kSampleCape, 114, u"ACIB01.001", u"NONE", u"ACIB01.A01");
-
+TEST_F(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
     ASSERT_NE(player, nullptr);
     player->SetupProperties();
@@ -61,10 +46,10 @@ TEST(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     ASSERT_EQ(player->m_pResourceState, CSkelMeshActorStateFadeInWork::Instance());
 
     // Seen from the side (SideViewProjection).
-    auto draw = [&]() { return DrawSideView(gl, [&] { player->Render(nullptr, nullptr, 0); }); };
+    auto draw = [&]() { return DrawSideView(*m_GL, [&] { player->Render(nullptr, nullptr, 0); }); };
     auto tick = [&](double seconds) {
-        clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));
-        timer->Update();
+        m_Clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));
+        m_pTimer->Update();
         player->Tick(seconds);
     };
     // Screen x = 48 - 48 wx / 30, screen y = 48 - 48 (wz - 10) / 30.

@@ -197,11 +197,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(InitEngineOnScreen(engine, kShotWidth, kShotHeight, m_pWindowViewport));
         if (!m_pWindowViewport) return;  // skipped
         ASSERT_NO_FATAL_FAILURE(ListenAndHandOver(engine, server));
-        SSPAWNLOGINPLAYERINFO login;
-        login.dwMapID = 10000;
-        login.fX = 106.0f;
-        login.fY = 106.0f;
-        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kWarpMainId, login)});
+        Deliver(engine, *server, {testserver::SpawnLoginPlayer(kWarpMainId, LoginRecord(10000, 106.0f, 106.0f))});
         for (int i = 0; i < 4; ++i) Frame(engine, 20);
         ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
         m_pMain = KPlayerBase::s_pMainPlayer;

@@ -88,14 +88,9 @@ TEST_F(GhostCommandsTest, EveryGhostLineReadsAndWritesBack) {
         {u"G_HappyTime 30 Park 0 Idle1 Idle2 Walk1 Walk2", nullptr},
     };
     for (const Row& row : rows) {
-        KScriptCmd* cmd = Read(row.line);
-        if (!row.written) {
-            EXPECT_EQ(cmd, nullptr) << std::string(row.line.begin(), row.line.end());
-            continue;
-        }
-        ASSERT_NE(cmd, nullptr) << std::string(row.line.begin(), row.line.end());
+        KScriptCmd* cmd = ReadWrittenAs(row.line, row.written);
+        if (!cmd) continue;
         const KBasicString written = cmd->ToScript(0);
-        EXPECT_EQ(written, row.written) << std::string(row.line.begin(), row.line.end());
         KScriptCmd* again = Read(std::u16string(written.View()));
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->ToScript(0), written);

@@ -56,16 +56,7 @@ TEST_F(MovieActorCommandsTest, EveryMovieActorKeywordReadsAndWritesItsLine) {
         {u"MMSetActorTurnTo Guard1 9", u""},
         {u"MMSetActorTurnTo Guard1", nullptr},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.line.begin(), row.line.end()));
-        KScriptCmd* cmd = Read(row.line);
-        if (!row.written) {
-            EXPECT_EQ(cmd, nullptr);
-            continue;
-        }
-        ASSERT_NE(cmd, nullptr);
-        EXPECT_EQ(cmd->ToScript(0), row.written);
-    }
+    for (const Row& row : rows) ReadWrittenAs(row.line, row.written);
     // Names are script strings: the id written back reads as the name again.
     auto* remove = dynamic_cast<KScriptMMRemovActor*>(Read(u"MMRemovActor Guard1"));
     ASSERT_NE(remove, nullptr);

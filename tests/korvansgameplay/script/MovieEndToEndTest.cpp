@@ -253,18 +253,11 @@ protected:
 };
 
 TEST_F(MovieServerEndToEndTest, TheServerHearsTheScriptStateOnShowAndOnHide) {
-    WriteLevels();
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> started;
-    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    KPlayerBase* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWith(engine, started, 0x1000000000000001ull, LoginRecord(0, 272.0f, 224.0f), main));
     testserver::Server& server = *started;
-    SSPAWNLOGINPLAYERINFO login;
-    login.dwMapID = 0;
-    login.fX = 272.0f;
-    login.fY = 224.0f;
-    Deliver(engine, server, {testserver::SpawnLoginPlayer(0x1000000000000001ull, login)});
-    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-    ASSERT_NE(KPlayerBase::s_pMainPlayer, nullptr);
     ASSERT_TRUE(server.WaitForSent(5000));
     server.ClearReceived();
 

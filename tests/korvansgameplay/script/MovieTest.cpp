@@ -285,13 +285,8 @@ TEST_F(MovieTest, EveryMovieKeywordReadsAndWritesItsLine) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.line.begin(), row.line.end()));
-        KScriptCmd* cmd = Read(row.line);
-        if (!row.written) {
-            EXPECT_EQ(cmd, nullptr);
-            continue;
-        }
-        ASSERT_NE(cmd, nullptr);
-        EXPECT_EQ(cmd->ToScript(0), row.written);
+        KScriptCmd* cmd = ReadWrittenAs(row.line, row.written);
+        if (!cmd) continue;
         KScriptCmd* copy = cmd->Clone();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->ToScript(0), row.written);

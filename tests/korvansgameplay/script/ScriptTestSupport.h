@@ -101,6 +101,22 @@ protected:
     // The prototype of a keyword reads one line into a fresh clone: the
     // clone (owned by the object system) or null when the line is refused.
     KScriptCmd* Read(const std::u16string& line);
+    // Reads `line` and checks that it is refused (`written` null) or that
+    // the command writes itself as `written` (ToScript(0)), a failure
+    // naming the line otherwise: the command read, or null when it was
+    // refused.
+    KScriptCmd* ReadWrittenAs(const std::u16string& line, const char16_t* written) {
+        const std::string text(line.begin(), line.end());
+        KScriptCmd* cmd = Read(line);
+        if (!written) {
+            EXPECT_EQ(cmd, nullptr) << text;
+            return nullptr;
+        }
+        EXPECT_NE(cmd, nullptr) << text;
+        if (!cmd) return nullptr;
+        EXPECT_EQ(std::u16string(cmd->ToScript(0).View()), std::u16string(written)) << text;
+        return cmd;
+    }
     // Read as a command class (null when refused or of another class).
     template <class T>
     T* ReadAs(const std::u16string& line) {

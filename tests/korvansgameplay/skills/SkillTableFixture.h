@@ -19,32 +19,12 @@
 #include "ValueScope.h"
 #include "files/KSystemConfig.h"
 #include "world/WorldTables.h"
+#include "../world/WorldTableFixture.h"
 
-// A row of n columns, each fill unless set.
-struct SkillRow {
-    std::vector<std::string> cols;
-    explicit SkillRow(int n, const std::string& fill = "0") : cols(size_t(n), fill) {}
-    SkillRow& Set(int c, const std::string& v) {
-        if (c >= int(cols.size())) cols.resize(size_t(c) + 1, "0");
-        cols[size_t(c)] = v;
-        return *this;
-    }
-    SkillRow& Cut(int n) {
-        cols.resize(size_t(n));
-        return *this;
-    }
-    std::string Line() const {
-        std::string s;
-        for (size_t i = 0; i < cols.size(); ++i) s += (i ? "\t" : "") + cols[i];
-        return s + "\n";
-    }
-};
+// A row of n columns, each fill unless set: the world tables' row.
+using SkillRow = WorldRow;
 
-inline std::string SkillLines(const std::vector<SkillRow>& rows) {
-    std::string s;
-    for (const SkillRow& r : rows) s += r.Line();
-    return s;
-}
+inline std::string SkillLines(const std::vector<SkillRow>& rows) { return Lines(rows); }
 
 class SkillTableTest : public ::testing::Test {
 protected:

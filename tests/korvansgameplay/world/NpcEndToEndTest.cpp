@@ -33,17 +33,11 @@ constexpr int32_t kNpcE2EMountItem = 5001;  // the sample tree's mount (class 50
 class NpcEndToEndTest : public GameEngineTestBase {};
 
 TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
-    WriteLevels();
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> started;
-    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    KPlayerBase* entered = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWith(engine, started, kNpcE2EMainId, LoginRecord(0, 272.0f, 224.0f), entered));
     testserver::Server& server = *started;
-    SSPAWNLOGINPLAYERINFO login;
-    login.dwMapID = 0;
-    login.fX = 272.0f;
-    login.fY = 224.0f;
-    Deliver(engine, server, {testserver::SpawnLoginPlayer(kNpcE2EMainId, login)});
-    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
 
     // Two wolves (NPC 10, a monster) and an NPC id the table lacks.
     SSPAWNKNPCMONSTERINFO wolf;

@@ -54,15 +54,11 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     testserver::Server& server = *started;
 
     // 7/0: the main player on map 0 (server point 272, 224 is world 16, -32).
-    SSPAWNLOGINPLAYERINFO login;
-    login.dwMapID = 0;
-    login.fX = 272.0f;
-    login.fY = 224.0f;
+    SSPAWNLOGINPLAYERINFO login = LoginRecord(0, 272.0f, 224.0f);
     login.byMusicRule = 1;  // the level's music plays next
     m_Singletons.Fresh<KAudioManager>();
-    Deliver(engine, server, {testserver::SpawnLoginPlayer(kMainId, login)});
-    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    KPlayerBase* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SpawnMain(engine, server, kMainId, login, main));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(Find(engine, kMainId), main);
     EXPECT_EQ(main->m_nObjectID, int64_t(kMainId));
@@ -195,15 +191,10 @@ TEST_F(SpawnEndToEndTest, TheEnteredMainPlayersCameraChasesItFromBehind) {
     ASSERT_NE(camera, nullptr);
     ValueScope<KViewport*> active(g_pActiveViewport, camera);
     camera->SetCamera(KVector3{0.0f, 0.0f, 0.0f}, KRotation{0, -2500, 8192}, 600.0f);  // a fixed point
-    SSPAWNLOGINPLAYERINFO login;
-    login.dwMapID = 0;
-    login.fX = 106.0f;
-    login.fY = 106.0f;
+    SSPAWNLOGINPLAYERINFO login = LoginRecord(0, 106.0f, 106.0f);
     login.nYaw = 0x4000;
-    Deliver(engine, *started, {testserver::SpawnLoginPlayer(kMainId, login)});
-    ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    ASSERT_NE(main, nullptr);
+    KPlayerBase* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SpawnMain(engine, *started, kMainId, login, main));
     EXPECT_EQ(camera->GetChaseActor(), main);
     EXPECT_EQ(camera->m_nCameraMode, 1);
     EXPECT_EQ(camera->m_nLookMode, 1);

@@ -176,21 +176,40 @@ protected:
         ASSERT_EQ(engine.m_pBridge->ConnectDispatchServer("127.0.0.1", server->Port(), 11, 22, 33, 44, 55, -66),
                   eConnDispResult_Success);
     }
-    // StartConnected, then the main player `id` spawned on `mapId` at world
-    // (-150, -150) (record place 106, 106): the game plays, and `main` and
-    // `controller` are the main player and its controller.
-    void EnterConnected(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server, uint64_t id,
-                        uint32_t mapId, KPlayerBase*& main, KMainPlayerController*& controller) {
-        WriteLevels();
-        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
+    // The main player's login record: map `mapId`, server point (x, y).
+    static SSPAWNLOGINPLAYERINFO LoginRecord(uint32_t mapId, float x, float y) {
         SSPAWNLOGINPLAYERINFO login;
         login.dwMapID = mapId;
-        login.fX = 106.0f;
-        login.fY = 106.0f;
-        Deliver(engine, *server, {testserver::SpawnLoginPlayer(id, login)});
+        login.fX = x;
+        login.fY = y;
+        return login;
+    }
+    // After StartConnected: the server spawns the main player `id` from
+    // `login`, the game plays, and `main` is the main player.
+    void SpawnMain(KGamePlayEngine& engine, testserver::Server& server, uint64_t id,
+                   const SSPAWNLOGINPLAYERINFO& login, KPlayerBase*& main) {
+        main = nullptr;
+        Deliver(engine, server, {testserver::SpawnLoginPlayer(id, login)});
         ASSERT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
         main = KPlayerBase::s_pMainPlayer;
         ASSERT_NE(main, nullptr);
+    }
+    // The levels written, StartConnected, then SpawnMain: the game plays
+    // with the server left running.
+    void EnterWith(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server, uint64_t id,
+                   const SSPAWNLOGINPLAYERINFO& login, KPlayerBase*& main) {
+        main = nullptr;
+        WriteLevels();
+        ASSERT_NO_FATAL_FAILURE(StartConnected(engine, server));
+        ASSERT_NO_FATAL_FAILURE(SpawnMain(engine, *server, id, login, main));
+    }
+    // EnterWith the main player `id` on `mapId` at world (-150, -150)
+    // (record place 106, 106): `main` and `controller` are the main player
+    // and its controller.
+    void EnterConnected(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server, uint64_t id,
+                        uint32_t mapId, KPlayerBase*& main, KMainPlayerController*& controller) {
+        controller = nullptr;
+        ASSERT_NO_FATAL_FAILURE(EnterWith(engine, server, id, LoginRecord(mapId, 106.0f, 106.0f), main));
         controller = dynamic_cast<KMainPlayerController*>(main->GetPlayerController());
         ASSERT_NE(controller, nullptr);
     }
