@@ -238,6 +238,8 @@ int StartAndRun(KGamePlayEngine* engine, KViewport*& viewport, double sceneSecon
     if (!session.strScriptFile.empty()) {
         // The session runs until its steps are done; the scene does not end it.
         run.dSceneSeconds = 0.0;
+        // Its game time steps the same each pass, however fast the machine.
+        run.dwFixedStepMs = kSessionFrameStepMs;
         sessionClient = std::make_unique<CSessionGameClient>(viewport);
         SSessionOptions options;
         options.strScriptName = session.strScriptFile;

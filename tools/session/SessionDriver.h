@@ -18,7 +18,8 @@
 // Each step has a wall-clock limit (its timeout=S, or the default, both
 // times KORVANS_SESSION_TIMEOUT_SCALE when set): the limits only catch a
 // session that is stuck, so they are generous; nothing else in a session
-// depends on how fast the machine is. A step that fails ends the session:
+// depends on how fast the machine is (the game's time steps a fixed
+// kSessionFrameStepMs a pass). A step that fails ends the session:
 // the rest are not run, and the driver posts the platform's quit message.
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +82,14 @@ public:
     // stands, for a failed step's summary ("" when unknown).
     virtual std::string ViewText() { return {}; }
 };
+
+// A played session's frame step in milliseconds of game time (about 1/30 s):
+// every main-loop pass of the client run with --session steps this much
+// (SSampleSceneRun::dwFixedStepMs), whatever the wall clock says, so a key
+// held for N passes walks as far, and the day's clock that lights the scene
+// reads the same at the same pass, on a fast and on a slow machine. The
+// steps' time-outs stay wall-clock: they are limits, not steps.
+constexpr uint32_t kSessionFrameStepMs = 33;
 
 struct SSessionOptions {
     std::string strScriptName;     // for the summary

@@ -30,6 +30,7 @@ void CFrameTimer::Update() {
         m_bResumed = false;
         if (delta > kResumeStepMs) delta = kResumeStepMs;
     }
+    if (m_dwFixedStepMs != 0) delta = m_dwFixedStepMs;
     m_dwCurTick = now;
 
     m_dwRemainMs += delta;

@@ -29,8 +29,13 @@ public:
     // manager wheels) would jump to its end.
     void Resume();
     // Takes the time since the previous update as this frame's step (after
-    // a Resume, at most kResumeStepMs).
+    // a Resume, at most kResumeStepMs); with a fixed step, that step.
     void Update();
+    // Every later update steps 'stepMs' milliseconds of game time, however
+    // much time the clock says went by (0: the clock's time again). A
+    // scripted run so sees the same game time at the same pass on a fast
+    // and on a slow machine; Init keeps the setting.
+    void SetFixedStep(uint32_t stepMs) { m_dwFixedStepMs = stepMs; }
 
     uint32_t m_dwCurTick = 0;    // tick count (ms) of the last update
     uint32_t m_dwPrevTick = 0;   // tick count the next delta is taken from
@@ -40,6 +45,7 @@ public:
     double m_dDeltaTime = 0.0;   // seconds of the last frame
     int32_t m_nDeltaMicro = 0;   // the last frame's milliseconds x 1000
     bool m_bResumed = false;     // the next step is bounded (Resume)
+    uint32_t m_dwFixedStepMs = 0;  // each update's step (0: the clock's time)
 };
 
 // Seconds since the first call, from the performance counter, with

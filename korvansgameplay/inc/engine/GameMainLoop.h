@@ -34,6 +34,12 @@ struct SSampleSceneRun {
     // The scene's length in seconds of the frame timer (0: until the window
     // is closed).
     double dSceneSeconds = 4.5;
+    // The frame step in milliseconds of game time, the same every pass
+    // (CFrameTimer::SetFixedStep), or 0: each pass steps the time the clock
+    // says went by. A played session fixes it, so that what it sees at a
+    // pass (where a walk of N passes ends, the time of day that lights the
+    // scene) does not depend on how fast the machine draws.
+    uint32_t dwFixedStepMs = 0;
     // Called at the start of every pass with the pass's number (0 first),
     // before the window's messages: tests move their clock and post
     // messages here. Empty in the program.

@@ -69,6 +69,7 @@ int RunMainLoop(KGamePlayEngine* engine, KViewport& viewport, SSampleSceneRun* r
     pacing.dLastYield = GetElapsedSeconds();
     CFrameTimer* timer = CFrameTimer::Instance();
     timer->Init();
+    timer->SetFixedStep(run->dwFixedStepMs);
     timer->Resume();
     for (int32_t pass = 0; exitCode < 0 && !engine->m_bQuit; ++pass) {
         if (run->fnBeforePass) run->fnBeforePass(pass);

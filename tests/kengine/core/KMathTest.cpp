@@ -285,6 +285,37 @@ TEST_F(KMathClock, TheFirstStepAfterAResumeIsAtMostOneFrameAndOnlyThatOne) {
     EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 0.5);
 }
 
+TEST_F(KMathClock, AFixedStepIsEveryUpdatesStepWhateverTheClockDoes) {
+    CFrameTimer* t = CFrameTimer::Instance();
+    t->SetFixedStep(33);
+    t->Init();  // keeps the fixed step
+    struct Case {
+        const char* what;
+        uint32_t advanceMs;
+        bool resume;  // work that is not a frame before the update
+    } const cases[] = {
+        {"a short frame", 5, false},  {"a long frame", 400, false}, {"no time at all", 0, false},
+        {"a stall", 60000, false},    {"a load", 5000, true},       {"a frame of its own length", 33, false},
+    };
+    double total = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.resume) t->Resume();
+        clock.Advance(c.advanceMs);
+        t->Update();
+        total += 0.033;
+        EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 0.033);
+        EXPECT_EQ(t->m_nDeltaMicro, 33000);
+        EXPECT_NEAR(t->m_dTotalTime, total, 1e-9);
+    }
+    // Back to the clock's time.
+    t->SetFixedStep(0);
+    clock.Advance(250);
+    t->Update();
+    EXPECT_DOUBLE_EQ(t->m_dDeltaTime, 0.25);
+    EXPECT_NEAR(t->m_dTotalTime, total + 0.25, 1e-9);
+}
+
 TEST_F(KMathClock, ReleaseDropsTheInstance) {
     CFrameTimer* t = CFrameTimer::Instance();
     t->Init();

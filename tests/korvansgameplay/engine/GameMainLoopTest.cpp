@@ -3,9 +3,12 @@
 // during the start-up, a level load or a window rebuild, the first frame
 // after it steps one frame, so the entering board still fades out over the
 // map (the fade-out that entering asks for, 2 s), and the screenshot is
-// taken half-way through it.
+// taken half-way through it. With a fixed frame step (a played session's)
+// the game's time at each pass, and the day's clock that lights the map,
+// are the same however fast or unevenly the machine runs the passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "EngineTestTree.h"
@@ -16,6 +19,7 @@
 #include "LevelWriter.h"
 #include "MaterialTestSupport.h"
 #include "PlatformWindow.h"
+#include "SessionDriver.h"
 #include "ValueScope.h"
 #include "core/FrameTimer.h"
 #include "engine/GameMainLoop.h"
@@ -24,7 +28,9 @@
 #include "engine/KGamePlayEngine.h"
 #include "options/KGraphicManager.h"
 #include "render/TransitionManager.h"
+#include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "scene/KWeatherController.h"
 
 namespace {
 
@@ -119,6 +125,89 @@ TEST_F(GameMainLoopTest, AStallBeforeTheFirstFrameOfPlayStillFadesTheBoardOutAnd
         EXPECT_TRUE(run.bBoardFadedOut);
         EXPECT_GT(steps.size(), 100u);
         EXPECT_EQ(systems, c.rebuild ? 2 : 1) << "the window was rebuilt";
+        KEngine* shutDown = engine;
+        EXPECT_EQ(Shutdown(shutDown, viewport), 0);
+    }
+}
+
+// What one run of the loop saw at each pass: the frame timer's step and
+// total, and the active level's day clock (negative: no level or no day).
+struct SPassTimes {
+    double dStep = 0.0, dTotal = 0.0, dDayClock = -1.0, dHour = -1.0;
+    bool playing = false;
+    bool operator==(const SPassTimes&) const = default;
+};
+
+TEST_F(GameMainLoopTest, AFixedStepGivesEveryPassTheSameGameTimeAndTimeOfDayHoweverFastTheMachineRuns) {
+    struct Pacing {
+        const char* what;
+        uint32_t (*advanceMs)(int32_t pass);  // wall-clock time before the pass
+    } const pacings[] = {
+        {"a fast machine", [](int32_t) { return 5u; }},
+        {"a slow machine (a sanitizer build)", [](int32_t) { return 400u; }},
+        {"an uneven one, with stalls at the start and during the load",
+         [](int32_t pass) { return pass < 4 ? 5000u : pass % 7 == 0 ? 2500u : 12u; }},
+    };
+    std::vector<SPassTimes> first;
+    for (const Pacing& p : pacings) {
+        SCOPED_TRACE(p.what);
+        ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
+        GetGameWindowSettings().bVisible = false;
+        GetGameWindowSettings().systemFactory = []() { return new Platform::NullGfxSystem(); };
+        KGamePlayEngine* engine = new KGamePlayEngine();
+        ValueScope<KEngine*> mainEngine(g_pKEngine, engine);
+        ASSERT_EQ(engine->InitEngine(nullptr), 0) << m_Log.Dump();
+        KGraphicManager* graphics = KGraphicManager::Instance();
+        graphics->m_bWindowed = 1;
+        graphics->m_nWidth = 64;
+        graphics->m_nHeight = 48;
+        KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(viewport, nullptr);
+        ASSERT_EQ(ConstructWindow(engine, viewport), 0) << m_Log.Dump();
+        engine->m_strCommandLine = KBasicString(u"S000R000");
+
+        SSampleSceneRun run;
+        run.dSceneSeconds = 3.0;
+        run.dwFixedStepMs = kSessionFrameStepMs;
+        std::vector<SPassTimes> seen;
+        run.fnBeforePass = [&](int32_t pass) {
+            if (pass > 0) {
+                // What the pass before stepped and ended at.
+                const CFrameTimer* timer = CFrameTimer::Instance();
+                SPassTimes t;
+                t.dStep = timer->m_dDeltaTime;
+                t.dTotal = timer->m_dTotalTime;
+                t.playing = engine->GetState() == GameState_Playing::Instance();
+                const KLevel* level = engine->GetActiveKLevel();
+                if (level && level->m_pWeatherController) {
+                    t.dDayClock = level->m_pWeatherController->GetGameTime();
+                    t.dHour = level->m_pWeatherController->GetTime();
+                }
+                seen.push_back(t);
+            }
+            m_Clock.AdvanceMs(p.advanceMs(pass));
+        };
+        EXPECT_EQ(RunMainLoop(engine, *viewport, &run), 0) << m_Log.Dump();
+        EXPECT_TRUE(run.strFailure.empty());
+        ASSERT_FALSE(seen.empty());
+        // Every pass stepped the fixed step, the stalls and the load included.
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_DOUBLE_EQ(seen[i].dStep, kSessionFrameStepMs / 1000.0) << "pass " << i;
+            EXPECT_NEAR(seen[i].dTotal, double(i + 1) * kSessionFrameStepMs / 1000.0, 1e-9) << "pass " << i;
+        }
+        // The map's day runs on that time: it moved while the game played.
+        const auto played = [](const SPassTimes& t) { return t.playing && t.dDayClock >= 0.0; };
+        const auto firstPlayed = std::find_if(seen.begin(), seen.end(), played);
+        ASSERT_NE(firstPlayed, seen.end()) << "no pass of play on a map with a day";
+        EXPECT_GT(seen.back().dDayClock, firstPlayed->dDayClock);
+        EXPECT_NEAR(seen.back().dDayClock - firstPlayed->dDayClock, seen.back().dTotal - firstPlayed->dTotal, 1e-3);
+        // And each pass saw what it saw on the first machine.
+        if (first.empty())
+            first = seen;
+        else {
+            ASSERT_EQ(seen.size(), first.size());
+            for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], first[i]) << "pass " << i;
+        }
         KEngine* shutDown = engine;
         EXPECT_EQ(Shutdown(shutDown, viewport), 0);
     }

@@ -42,6 +42,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVANS_SESSION_SLOW_BUILD 1
 #define KORVANS_SESSION_LEAK_CHECK 1
+#elif defined(__SANITIZE_THREAD__)
+// GCC's thread sanitizer build: as slow, and a slow pass holds less game time.
+#define KORVANS_SESSION_SLOW_BUILD 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define KORVANS_SESSION_SLOW_BUILD 1
