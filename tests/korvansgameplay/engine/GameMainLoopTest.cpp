@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "EngineTestTree.h"
@@ -57,6 +60,32 @@ protected:
         if (m_bVideo) Platform::ShutdownVideo();
     }
 
+    // One headless start of the sample map: the engine on the null device
+    // (the factory's), its 64 x 48 window built, the offline start
+    // "S000R000"; the window settings and the main engine are put back
+    // when it goes.
+    struct SHeadlessStart {
+        ValueScope<SGameWindowSettings> settings{GetGameWindowSettings(), SGameWindowSettings{}};
+        KGamePlayEngine* engine = nullptr;
+        std::optional<ValueScope<KEngine*>> mainEngine;
+        KViewport* viewport = nullptr;
+    };
+    void StartHeadless(SHeadlessStart& start, std::function<Platform::GfxSystem*()> factory) {
+        GetGameWindowSettings().bVisible = false;
+        GetGameWindowSettings().systemFactory = std::move(factory);
+        start.engine = new KGamePlayEngine();
+        start.mainEngine.emplace(g_pKEngine, start.engine);
+        ASSERT_EQ(start.engine->InitEngine(nullptr), 0) << m_Log.Dump();
+        KGraphicManager* graphics = KGraphicManager::Instance();
+        graphics->m_bWindowed = 1;
+        graphics->m_nWidth = 64;
+        graphics->m_nHeight = 48;
+        start.viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
+        ASSERT_NE(start.viewport, nullptr);
+        ASSERT_EQ(ConstructWindow(start.engine, start.viewport), 0) << m_Log.Dump();
+        start.engine->m_strCommandLine = KBasicString(u"S000R000");
+    }
+
     bool m_bVideo = false;
     KSingletonScope m_Singletons;
     EngineTestTree m_Tree;
@@ -80,24 +109,14 @@ TEST_F(GameMainLoopTest, AStallBeforeTheFirstFrameOfPlayStillFadesTheBoardOutAnd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
-        GetGameWindowSettings().bVisible = false;
         int32_t systems = 0;
-        GetGameWindowSettings().systemFactory = [&systems]() {
+        SHeadlessStart start;
+        ASSERT_NO_FATAL_FAILURE(StartHeadless(start, [&systems]() {
             ++systems;
             return new Platform::NullGfxSystem();
-        };
-        KGamePlayEngine* engine = new KGamePlayEngine();
-        ValueScope<KEngine*> mainEngine(g_pKEngine, engine);
-        ASSERT_EQ(engine->InitEngine(nullptr), 0) << m_Log.Dump();
-        KGraphicManager* graphics = KGraphicManager::Instance();
-        graphics->m_bWindowed = 1;
-        graphics->m_nWidth = 64;
-        graphics->m_nHeight = 48;
-        KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-        ASSERT_NE(viewport, nullptr);
-        ASSERT_EQ(ConstructWindow(engine, viewport), 0) << m_Log.Dump();
-        engine->m_strCommandLine = KBasicString(u"S000R000");
+        }));
+        KGamePlayEngine* engine = start.engine;
+        KViewport* viewport = start.viewport;
 
         SSampleSceneRun run;
         run.dSceneSeconds = 4.5;
@@ -151,20 +170,10 @@ TEST_F(GameMainLoopTest, AFixedStepGivesEveryPassTheSameGameTimeAndTimeOfDayHowe
     std::vector<SPassTimes> first;
     for (const Pacing& p : pacings) {
         SCOPED_TRACE(p.what);
-        ValueScope<SGameWindowSettings> settings(GetGameWindowSettings(), SGameWindowSettings{});
-        GetGameWindowSettings().bVisible = false;
-        GetGameWindowSettings().systemFactory = []() { return new Platform::NullGfxSystem(); };
-        KGamePlayEngine* engine = new KGamePlayEngine();
-        ValueScope<KEngine*> mainEngine(g_pKEngine, engine);
-        ASSERT_EQ(engine->InitEngine(nullptr), 0) << m_Log.Dump();
-        KGraphicManager* graphics = KGraphicManager::Instance();
-        graphics->m_bWindowed = 1;
-        graphics->m_nWidth = 64;
-        graphics->m_nHeight = 48;
-        KViewport* viewport = static_cast<KViewport*>(KObject::CreateObject(u"KViewport"));
-        ASSERT_NE(viewport, nullptr);
-        ASSERT_EQ(ConstructWindow(engine, viewport), 0) << m_Log.Dump();
-        engine->m_strCommandLine = KBasicString(u"S000R000");
+        SHeadlessStart start;
+        ASSERT_NO_FATAL_FAILURE(StartHeadless(start, []() { return new Platform::NullGfxSystem(); }));
+        KGamePlayEngine* engine = start.engine;
+        KViewport* viewport = start.viewport;
 
         SSampleSceneRun run;
         run.dSceneSeconds = 3.0;
