@@ -39,6 +39,22 @@ struct SObjectByteRecord {
 };
 GAME_MESSAGE_RECORD(SObjectByteRecord);
 
+// The id and a count of the entries that follow from byte 12: 42/5 the
+// pawn's states, 37/9 the carrier points shown or hidden.
+struct SObjectCountRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byCount, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SObjectCountRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SObjectCountRecord);
+
 // The id and a 16-bit value: 61/0 another player's PvP stage.
 struct SObjectWordRecord {
     uint64_t qwObjectID = 0;

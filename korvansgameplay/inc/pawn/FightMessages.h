@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
+#include "bridge/ObjectMessages.h"
 
 // 42/3: the ground point of an area skill, in map units.
 struct SGroundTargetRecord {
@@ -185,19 +186,7 @@ struct SSkillStateValuePair {
 GAME_MESSAGE_RECORD(SSkillStateValuePair);
 
 // 42/5: the pawn's whole list of states: a count, then the entries.
-struct SSkillStateListRecord {
-    uint64_t qwObjectID = 0;
-    uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SSkillStateListRecord&) const = default;
-};
-GAME_MESSAGE_RECORD(SSkillStateListRecord);
+using SSkillStateListRecord = SObjectCountRecord;
 
 // One entry of 42/5 (16 bytes).
 struct SSkillStateEntry {

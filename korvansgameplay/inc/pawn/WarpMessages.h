@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
+#include "bridge/ObjectMessages.h"
 
 // 34/32: a warp within the map (21 bytes from the object id).
 struct SSameMapWarpInfo {
@@ -193,19 +194,7 @@ GAME_MESSAGE_RECORD(SConcourseWarpInfoRecord);
 
 // 37/9 (server): the carrier points that show or hide: a count, then the
 // entries (SCarrierPointShownRecord).
-struct SEnableWarpRecord {
-    uint64_t qwObjectID = 0;
-    uint8_t byCount = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(qwObjectID, byCount, KPad{3});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SEnableWarpRecord&) const = default;
-};
-GAME_MESSAGE_RECORD(SEnableWarpRecord);
+using SEnableWarpRecord = SObjectCountRecord;
 
 // One entry of 37/9: shown (non-zero) or hidden, and the carrier point.
 struct SCarrierPointShownRecord {
