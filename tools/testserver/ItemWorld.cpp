@@ -173,7 +173,16 @@ std::vector<uint8_t> ItemWorld::CountList() const {
 }
 
 std::vector<std::vector<uint8_t>> ItemWorld::AfterSpawn() const {
-    return {WorldMessage(46, 5, {uint8_t(kSlots)}), CountList()};
+    std::vector<std::vector<uint8_t>> out = {WorldMessage(46, 5, {uint8_t(kSlots)}), CountList()};
+    // The pages that hold items, whole (kind 63): the client then asks for
+    // their extension (50/14).
+    for (int p = 0; p < kPages; ++p)
+        for (int i = p * kPageSlots; i < (p + 1) * kPageSlots; ++i)
+            if (!m_arrSlot[size_t(i)].empty()) {
+                out.push_back(PageTransaction(p));
+                break;
+            }
+    return out;
 }
 
 std::vector<uint8_t> ItemWorld::Move(int from, int to, int count, uint32_t itemId) {

@@ -14,8 +14,8 @@
 //   50/14 area 0, a page  -> 50/14 with every item of the page (no fields)
 // A request that does not fit the model (a slot outside it, another item
 // there, a count it does not hold) is answered with 46/12's short form and
-// result 11. After the spawn it sends the size (46/5) and the count list
-// (46/13).
+// result 11. After the spawn it sends the size (46/5), the count list
+// (46/13) and every page that holds items (46/12 kind 63).
 //
 // A block sum is the sum over the block's 20 slots of
 // (item id + count x 100000) x (slot within its page + 1).
@@ -58,7 +58,7 @@ public:
     ItemWorld();
 
     void SetMainId(uint64_t id) { m_qwMainId = id; }
-    // What the world sends after the spawn: 46/5 and 46/13.
+    // What the world sends after the spawn: 46/5, 46/13 and the pages.
     std::vector<std::vector<uint8_t>> AfterSpawn() const;
     // Answers a request of the backpack or of the item extension; false for
     // a message it does not handle (nothing added).

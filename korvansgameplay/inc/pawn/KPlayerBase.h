@@ -1045,9 +1045,12 @@ public:
     // Reads 46/12's forms into a transaction: 0, or -1 (the message is
     // dropped whole, with its line).
     static int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& out);
-    // Empties the backpack and asks for every page again (a copy that
-    // drifted from the server's).
-    void ReloadBackpackPages();
+    // Asks again for the pages whose block sums differ from the server's
+    // (those of the commands when none differs): a copy that drifted. A page
+    // already asked for again is not asked twice; its page load (kind 63)
+    // ends the wait.
+    void ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBackpackTransaction* transaction);
+    uint32_t m_dwBackpackReloadPages = 0;
     // The usable backpack slots of 46/5.
     uint8_t m_byBackpackSize = 0;
     int S2CEquipDisabledRes(CMessageReader& message);

@@ -570,11 +570,22 @@ int KPlayerBase::GetUpdateBackpackPageID(const SBackpackTransaction& t) const {
     return page;
 }
 
-void KPlayerBase::ReloadBackpackPages() {
+void KPlayerBase::ReloadBackpackPages(const uint32_t (&serverSums)[8], const SBackpackTransaction* t) {
     CItemAreaMain* backpack = GetItemAreaMain();
-    backpack->EraseAll();
-    for (int32_t p = 0; p < backpack->GetMaxPage(); ++p) C2SUpdateBackpackPage(uint32_t(p));
-    RefreshBackpackUI(this);
+    uint32_t pages = 0;
+    for (int32_t b = 0; b <= kBackpackLastPage; ++b)
+        if (backpack->GenerateCheckSum(b) != serverSums[b]) pages |= 1u << b;
+    if (pages == 0 && t)
+        for (int32_t i = 0; i < t->byCmdCount && i < SBackpackTransaction::kMaxCommands; ++i) {
+            const int32_t slot = t->arrCmd[size_t(i)].nIndex;
+            pages |= slot < 0 ? 0x7Fu : 1u << backpack->TransGlobalIndex2Page(slot);
+        }
+    if (pages == 0) pages = 0x7F;
+    for (int32_t p = 0; p <= kBackpackLastPage && p < backpack->GetMaxPage(); ++p) {
+        if (!(pages & (1u << p)) || (m_dwBackpackReloadPages & (1u << p))) continue;
+        m_dwBackpackReloadPages |= 1u << p;
+        SendRecord(kBackpackRequestRoute, kBackpackMainType, 14, SBackpackPageRequest{uint8_t(p)});
+    }
 }
 
 namespace {
@@ -609,6 +620,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
             } else {
                 backpack->ErasePageItem(page);
                 backpack->SetLoadedPageData(page);
+                player.m_dwBackpackReloadPages &= ~(1u << page);
                 BackpackDebugLine(u"DEBUG:Backpack EIPT_InitPackPage, Page=%d", page);
                 const uint64_t id = player.GetObjectID();
                 CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(page), int32_t(uint32_t(id)),
@@ -623,14 +635,14 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
             int32_t code = backpack->SimSetAllItem_FULL(work, ESST_SIM);
             if (code != 0) {
                 BackpackRefused(u"ERROR: Backpack ESST_SIM %d", code);
-                player.ReloadBackpackPages();
+                player.ReloadBackpackPages(t.unCheckSum, &t);
                 return -1;
             }
             code = backpack->SimSetAllItem_FULL(work, ESST_SET);
             if (code != 0) {
                 // The commands before the failing one stay applied.
                 BackpackRefused(u"ERROR: Backpack ESST_SET %d", code);
-                player.ReloadBackpackPages();
+                player.ReloadBackpackPages(t.unCheckSum, &t);
                 return -1;
             }
             if (items) items->RestoreBackpackExtData(&t);
@@ -640,7 +652,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
             if (mine != t.unCheckSum[i]) {
                 BackpackRefused(u"ERROR: Backpack unCheckSum[%d] ERROR, Srv=%d, Cli=%d", i, int32_t(t.unCheckSum[i]),
                                 int32_t(mine));
-                player.ReloadBackpackPages();
+                player.ReloadBackpackPages(t.unCheckSum, &t);
                 return -1;
             }
         }
@@ -718,13 +730,13 @@ int KPlayerBase::S2CSortPackItem(CMessageReader& message) {
     }
     if (backpack->SortAreaByPage(answer.byPage) != 0) {
         BackpackRefused(u"Debug：S2CSortPackItem() SortAreaByPage() Failed");
-        ReloadBackpackPages();
+        ReloadBackpackPages(answer.unCheckSum, nullptr);
         return -1;
     }
     for (int32_t i = 0; i < 8; ++i)
         if (backpack->GenerateCheckSum(i) != answer.unCheckSum[i]) {
             BackpackRefused(u"Debug：S2CSortPackItem() S2CSortPackItem() unCheckSum %d", i);
-            ReloadBackpackPages();
+            ReloadBackpackPages(answer.unCheckSum, nullptr);
             return -1;
         }
     BackpackDebugLine(u"DebugMessage：S2CSortPackItem() Back Sort CheckSum OK");

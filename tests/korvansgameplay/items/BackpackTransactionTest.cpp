@@ -251,27 +251,34 @@ TEST_F(BackpackTransactionTest, ATransactionAppliesWhenItsSumsAgreeAndReloadsWhe
     EXPECT_EQ(Sums(), sums);
     EXPECT_TRUE(PagesAsked().empty());  // no backpack window: no page asked
 
-    // Sums that differ: the commands stay, the backpack is emptied and
-    // every page asked for again, once.
+    // Sums that differ: the commands stay, and the page of the block that
+    // differs is asked for again, once until it arrives.
     Sent().Clear();
     KLogCapture log;
     auto wrong = SumsAfter({{0, 7, 1}});
     wrong[3] += 1;
     EXPECT_EQ(Send(46, 12, ListTransaction(13, {{0, 7, 1}}, wrong)), -1);
     EXPECT_TRUE(log.Contains(u"ERROR: Backpack unCheckSum[3] ERROR")) << log.Dump();
-    EXPECT_TRUE(Slots().empty());
-    EXPECT_EQ(PagesAsked(), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Slots(), (std::vector<std::tuple<int, uint32_t, int>>{{0, 7, 9}, {21, 10, 1}, {22, 11, 1}}));
+    EXPECT_EQ(PagesAsked(), (std::vector<uint8_t>{3}));
     Sent().Clear();
-    Backpack().PutItem(0, 7, 5);
-    EXPECT_EQ(Send(46, 12, ListTransaction(13, {{0, 7, 1}}, SumsAfter({{0, 7, 1}}))), 0);
-    EXPECT_TRUE(PagesAsked().empty());
+    wrong = SumsAfter({{0, 7, 1}});
+    wrong[3] += 1;
+    EXPECT_EQ(Send(46, 12, ListTransaction(13, {{0, 7, 1}}, wrong)), -1);
+    EXPECT_TRUE(PagesAsked().empty());  // still waited for
+    // Its page load ends the wait.
+    const std::vector<std::tuple<int, uint32_t, int>> page3 = {{60, 10, 1}};
+    EXPECT_EQ(Send(46, 12, ListTransaction(63, page3, SumsAfter(page3))), 0);
+    EXPECT_EQ(m_Player.m_dwBackpackReloadPages, 0u);
 
-    // A simulation that fails (taking more than the slot holds) changes nothing
-    // before the reload either.
+    // A simulation that fails (taking more than the slot holds) changes
+    // nothing, and asks again for the page of its commands.
     Sent().Clear();
     Backpack().PutItem(0, 7, 5);
+    const auto before = Slots();
     EXPECT_EQ(Send(46, 12, ListTransaction(13, {{0, 7, -9}}, Sums())), -1);
-    EXPECT_EQ(PagesAsked().size(), 7u);
+    EXPECT_EQ(Slots(), before);
+    EXPECT_EQ(PagesAsked(), (std::vector<uint8_t>{0}));
 }
 
 TEST_F(BackpackTransactionTest, ShowModesAndPageLoads) {
@@ -428,9 +435,9 @@ TEST_F(BackpackTransactionTest, SortSizeDropAndModifyAnswers) {
     EXPECT_EQ(Slots(), (std::vector<std::tuple<int, uint32_t, int>>{{0, 10, 1}, {1, 11, 1}, {2, 12, 1}}));
     // The grow weapon's shortcut follows it (to slot 2).
     EXPECT_TRUE(log.Contains(u"CPlayerShortcut::UpdateDragItem not built yet: 2 bytes")) << log.Dump();
-    answer.unCheckSum[0] += 1;
+    answer.unCheckSum[1] += 1;
     EXPECT_EQ(Dispatch(46, 1, answer), -1);
-    EXPECT_EQ(PagesAsked().size(), 7u);
+    EXPECT_EQ(PagesAsked(), (std::vector<uint8_t>{1}));
 
     struct SCase {
         const char* name;
