@@ -1,0 +1,188 @@
+// The backpack against the test server's own model of it (ItemWorld): the
+// client's requests go to the model, its answers come back through the
+// dispatcher, and after every answer the client's backpack and block sums
+// are the model's.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "ItemWorld.h"
+#include "KLogCapture.h"
+#include "base/StringInfoManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr uint64_t kWorldPlayerId = 0x0000000300000077ull;
+
+class WorldBackpackPlayer : public KPlayerBase {
+public:
+    WorldBackpackPlayer() { m_bDestroyed = 0; }
+    ~WorldBackpackPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class BackpackWorldTest : public GameTestFixture {
+public:
+    ~BackpackWorldTest() noexcept override {}
+
+protected:
+    BackpackWorldTest() : m_MainScope(&m_Player) {
+        m_pItems = Singletons().Fresh<CItemManager>();
+        Singletons().Fresh<CStringInfoManager>();
+        m_pItems->m_arrpItemAttr.resize(3000);
+        // The sample items the model holds.
+        Add(2001, ESFF_Pushable, 99);
+        Add(2002, ESFF_Pushable, 50);
+        Add(2301, ESFF_Pushable, 20);
+        for (uint32_t id : {1001u, 2101u, 2201u}) Add(id, 0, 1);
+        Add(1004, ESFF_GrowWeapon, 1);
+        m_Player.m_bMainPlayer = 1;
+        m_Player.m_nObjectID = int64_t(kWorldPlayerId);
+        m_Player.InitItem();
+        m_World.SetMainId(kWorldPlayerId);
+        Bridge();
+    }
+    void Add(uint32_t id, uint32_t flags, uint8_t stack) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = 200;
+        attr->dwSystemFunctionFlag = flags;
+        attr->byMaxStack = stack;
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    }
+    CItemAreaMain& Backpack() { return *m_Player.GetItemAreaMain(); }
+
+    // Hands the world's messages to the client and the client's requests to
+    // the world until both are quiet; every answer must be taken (0).
+    void Feed(const std::vector<std::vector<uint8_t>>& messages) {
+        std::vector<std::vector<uint8_t>> queue = messages;
+        if (queue.empty()) queue = Exchange();
+        for (int round = 0; round < 20 && !queue.empty(); ++round) {
+            for (const std::vector<uint8_t>& m : queue) {
+                ASSERT_GE(m.size(), 4u);
+                CMessageWriter payload;
+                payload.WriteBytes(m.data() + 4, m.size() - 4);
+                KLogCapture log;
+                EXPECT_EQ(Dispatch(m[2], m[3], payload), 0) << int(m[2]) << "/" << int(m[3]) << "\n" << log.Dump();
+                if (m[2] == 46 && m[3] == 12) ExpectTheModel();
+            }
+            queue = Exchange();
+        }
+        EXPECT_TRUE(queue.empty());
+    }
+    // The world's answers to what the client sent since the last call.
+    std::vector<std::vector<uint8_t>> Exchange() {
+        std::vector<std::vector<uint8_t>> replies;
+        std::vector<SSentGameMessage> sent = Sent().Sent();
+        Sent().Clear();
+        for (const SSentGameMessage& s : sent) {
+            testserver::Message request;
+            request.bytes = {s.route, 0, s.mainType, s.byCmdType};
+            request.bytes.insert(request.bytes.end(), s.payload.begin(), s.payload.end());
+            m_vecRequests.push_back({s.mainType, s.byCmdType});
+            m_World.React(request, replies);
+        }
+        return replies;
+    }
+    void ExpectTheModel() {
+        for (int i = 0; i < testserver::ItemWorld::kSlots; ++i) {
+            const testserver::ItemWorld::SSlot& s = m_World.At(i);
+            EXPECT_EQ(Backpack().GetItemIDByIndex(i), s.empty() ? 0u : s.ItemId()) << "slot " << i;
+            EXPECT_EQ(Backpack().GetItemCountByIndex(i), s.empty() ? 0 : s.Count()) << "slot " << i;
+        }
+        for (int b = 0; b < 8; ++b) EXPECT_EQ(Backpack().GenerateCheckSum(b), m_World.CheckSum(b)) << "block " << b;
+    }
+    CCompItemData* Item(int slot) {
+        CCompItemData* r = nullptr;
+        return Backpack().GetItemByIdx(slot, r) == 0 ? r : nullptr;
+    }
+    int Asked(uint8_t main, uint8_t sub) const {
+        int n = 0;
+        for (const auto& [m, s] : m_vecRequests) n += m == main && s == sub;
+        return n;
+    }
+
+    CItemManager* m_pItems = nullptr;
+    WorldBackpackPlayer m_Player;
+    MainPlayerScope m_MainScope;
+    testserver::ItemWorld m_World;
+    std::vector<std::pair<uint8_t, uint8_t>> m_vecRequests;
+};
+
+TEST_F(BackpackWorldTest, TheWorldFillsTheBackpackAndEveryAnswerKeepsItEqualToTheModel) {
+    Feed(m_World.AfterSpawn());
+    ExpectTheModel();
+    // Each filled page was loaded and its extension asked and taken.
+    EXPECT_EQ(Asked(50, 14), 2);
+    for (int p : {0, 1}) EXPECT_EQ(Backpack().IsLoadedPageData(p), 1);
+    for (int slot : {0, 1, 2, 3, 4, 20, 25}) {
+        ASSERT_NE(Item(slot), nullptr) << slot;
+        EXPECT_EQ(Item(slot)->IsNeedReceiveDirty(), 0u) << slot;
+    }
+    EXPECT_EQ(Item(4)->Head().GetKey64(), 0x0102030405060708ll);
+
+    // The windows ask for every page; each goes out once.
+    for (int twice = 0; twice < 2; ++twice) {
+        for (uint32_t p = 0; p < 7; ++p) m_Player.C2SUpdateBackpackPage(p);
+        Feed({});
+    }
+    EXPECT_EQ(Asked(46, 14), 7);
+
+    // Moves and swaps keep the items' extension data.
+    Item(1)->n64BindUID = 11;
+    Item(2)->n64BindUID = 22;
+    Item(3)->n64BindUID = 33;
+    EXPECT_EQ(m_Player.C2SMovePackItem(1001, 1, 10, 1), 0);
+    Feed({});
+    ASSERT_NE(Item(10), nullptr);
+    EXPECT_EQ(Item(10)->GetUID(), 11u);
+    EXPECT_EQ(m_Player.C2SMovePackItem(2101, 2, 3, 1), 0);
+    Feed({});
+    EXPECT_EQ(Item(3)->GetItemID(), 2101u);
+    EXPECT_EQ(Item(3)->GetUID(), 22u);
+    EXPECT_EQ(Item(2)->GetUID(), 33u);
+
+    // A split, a drop (as the confirmed box sends it), a part of a stack
+    // moved onto its like.
+    EXPECT_EQ(m_Player.C2SCutPackItem(2001, 0, 5), 0);
+    Feed({});
+    EXPECT_EQ(Backpack().GetItemCountByIndex(0), 15);
+    EXPECT_EQ(Backpack().GetItemCountByIndex(1), 5);
+    EXPECT_EQ(m_Player.C2SDropItem(25, 2, 0, 2301), 0);
+    Feed({});
+    EXPECT_EQ(Backpack().GetItemCountByIndex(25), 3);
+    EXPECT_EQ(m_Player.C2SMovePackItem(2001, 1, 0, 5), 0);
+    Feed({});
+    EXPECT_EQ(Backpack().GetItemCountByIndex(0), 20);
+    EXPECT_EQ(Backpack().IsEmpty(1), 1);
+
+    // A copy that drifted from the model: the move does not simulate, the
+    // page that differs is asked for again, and its answer makes the copy
+    // the model's once more.
+    EXPECT_EQ(m_Player.C2SMovePackItem(1001, 10, 11, 1), 0);
+    Item(10)->SetItemID(2201);
+    std::vector<std::vector<uint8_t>> answer = Exchange();
+    ASSERT_EQ(answer.size(), 1u);
+    CMessageWriter move;
+    move.WriteBytes(answer[0].data() + 4, answer[0].size() - 4);
+    EXPECT_EQ(Dispatch(46, 12, move), -1);
+    const int asked = Asked(46, 14);
+    Feed({});
+    EXPECT_EQ(Asked(46, 14), asked + 1);
+    ExpectTheModel();
+
+    // A sort: the client sorts as the model did, and the sums agree.
+    KLogCapture log;
+    EXPECT_EQ(m_Player.C2SSortPackItem(0), 0);
+    Feed({});
+    ExpectTheModel();
+    EXPECT_TRUE(log.Contains(u"DebugMessage：S2CSortPackItem() Back Sort CheckSum OK") || !IsDebugOutputOn());
+    EXPECT_EQ(m_World.Handled().back(), (std::pair<uint8_t, uint8_t>{46, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The item manager's messages: the item extension (50/14) with its checks
+// against the message, the held-back responses, the forbidden pages (46/16),
+// the non-state item block (48/3) and the account's names (50/18).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "base/StringInfoManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemMessages.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr uint64_t kExtensionOwnerId = 0x0000000500000021ull;
+
+class ExtensionTestPlayer : public KPlayerBase {
+public:
+    ExtensionTestPlayer() { m_bDestroyed = 0; }
+    ~ExtensionTestPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class ItemManagerMessagesTest : public GameTestFixture {
+public:
+    ~ItemManagerMessagesTest() noexcept override {}
+
+protected:
+    ItemManagerMessagesTest() : m_MainScope(&m_Player) {
+        m_pItems = Singletons().Fresh<CItemManager>();
+        Singletons().Fresh<CStringInfoManager>();
+        m_pItems->m_arrpItemAttr.resize(100);
+        for (uint32_t id : {10u, 11u}) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->wClassify = 200;
+            attr->byMaxStack = 1;
+            m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        }
+        m_Player.m_bMainPlayer = 1;
+        m_Player.m_nObjectID = int64_t(kExtensionOwnerId);
+        m_Player.InitItem();
+        Bridge();
+    }
+    CItemAreaMain& Backpack() { return *m_Player.GetItemAreaMain(); }
+    int Send(uint8_t main, uint8_t sub, const std::vector<uint8_t>& bytes) {
+        CMessageWriter payload;
+        payload.WriteBytes(bytes.data(), bytes.size());
+        return Dispatch(main, sub, payload);
+    }
+    // A 50/14 answer: the head, then the data (whose length the head
+    // claims, unless 'claimed' says otherwise).
+    static std::vector<uint8_t> Extension(uint8_t area, uint8_t page, uint8_t count, const std::vector<uint8_t>& data,
+                                          int claimed = -1, uint64_t target = kExtensionOwnerId) {
+        CMessageWriter w;
+        SItemExtensionAnswerHead head;
+        head.byAreaType = area;
+        head.byPageID = page;
+        head.wDataLen = uint16_t(claimed < 0 ? data.size() : size_t(claimed));
+        head.byItemCount = count;
+        head.qwTargetID = target;
+        head.Write(w);
+        w.WriteBytes(data.data(), data.size());
+        return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+    }
+    CCompItemData* Item(int slot) {
+        CCompItemData* r = nullptr;
+        return Backpack().GetItemByIdx(slot, r) == 0 ? r : nullptr;
+    }
+
+    CItemManager* m_pItems = nullptr;
+    ExtensionTestPlayer m_Player;
+    MainPlayerScope m_MainScope;
+};
+
+TEST_F(ItemManagerMessagesTest, TheExtensionOfAPageIsCheckedAgainstTheMessageBeforeAnyItemChanges) {
+    Backpack().PutItem(21, 10, 1);
+    Backpack().PutItem(22, 11, 1);
+    // Two items of page 1, each a link and a form of no fields; the second
+    // of the bad one carries an unknown tag.
+    const std::vector<uint8_t> two = {21, 0, 0, 22, 0, 0};
+    const std::vector<uint8_t> secondBad = {21, 0, 0, 22, 0, 1, 0xEE};
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> message;
+        bool loaded;
+        int result;
+        uint32_t needFirst;   // the need-extension flag of slot 21 after
+        uint32_t needSecond;  // of slot 22
+    };
+    const SCase cases[] = {
+        {"before the page's items arrived", Extension(0, 1, 2, two), false, -1, 1, 1},
+        {"data past the message", Extension(0, 1, 2, two, 7), true, -1, 1, 1},
+        {"more items than the data holds", Extension(0, 1, 3, two), true, -1, 0, 0},
+        {"more items than the backpack holds", Extension(0, 1, 141, two), true, -1, 1, 1},
+        {"a link outside the backpack", Extension(0, 1, 1, {140, 0, 0}), true, -1, 1, 1},
+        {"a link to an empty slot", Extension(0, 1, 1, {23, 0, 0}), true, -1, 1, 1},
+        {"the second does not unpack", Extension(0, 1, 2, secondBad), true, -1, 0, 1},
+        {"an unknown owner", Extension(0, 1, 2, two, -1, 99), true, -1, 1, 1},
+        {"an unknown area", Extension(6, 1, 2, two), true, -1, 1, 1},
+        {"a short head", std::vector<uint8_t>(15, 0), true, -1, 1, 1},
+        {"both items", Extension(0, 1, 2, two), true, 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        Item(21)->SetNeedExtension(1);
+        Item(22)->SetNeedExtension(1);
+        if (c.loaded) Backpack().SetLoadedPageData(1);
+        KLogCapture log;
+        EXPECT_EQ(Send(50, 14, c.message), c.result) << c.name;
+        EXPECT_EQ(Item(21)->IsNeedReceiveDirty(), c.needFirst) << c.name;
+        EXPECT_EQ(Item(22)->IsNeedReceiveDirty(), c.needSecond) << c.name;
+        if (c.result != 0) EXPECT_GT(log.CountAtLevel(LOG_ERROR), 0u) << c.name << "\n" << log.Dump();
+    }
+    // The doll takes at most 17 items.
+    KLogCapture log;
+    EXPECT_EQ(Send(50, 14, Extension(1, 0, 18, std::vector<uint8_t>(54, 0))), -1);
+    EXPECT_TRUE(log.Contains(u"EIRA_Equip pGetExtRes->byItemCount=18")) << log.Dump();
+}
+
+TEST_F(ItemManagerMessagesTest, HeldBackResponsesWaitForTheirItemsExtension) {
+    for (int i = 0; i < 25; ++i) m_pItems->AddItemMsgTempData(3, 10, i, 0, 0, 21);
+    EXPECT_EQ(m_pItems->GetItemMsgTempCount(), CItemManager::kMaxItemMsgTemp);
+    // Replayed one per answer, oldest first, only for the same item and slot.
+    Backpack().PutItem(21, 10, 1);
+    Backpack().SetLoadedPageData(1);
+    m_pItems->ShowItemMsgTempData(10, 22);
+    m_pItems->ShowItemMsgTempData(11, 21);
+    EXPECT_EQ(m_pItems->GetItemMsgTempCount(), 21);
+    EXPECT_EQ(Send(50, 14, Extension(0, 1, 1, {21, 0, 0})), 0);
+    EXPECT_EQ(m_pItems->GetItemMsgTempCount(), 20);
+    EXPECT_EQ(m_pItems->GetItemMsgTemp(0)->nValue1, 1);
+    EXPECT_EQ(m_pItems->m_bShowItemMsgTemp, 0);
+
+    // A full backpack holds nothing back.
+    m_pItems->m_vecpItemMsgTemp.clear();
+    for (int i = 0; i < 140; ++i) Backpack().PutItem(i, 10, 1);
+    KLogCapture log;
+    m_pItems->AddItemMsgTempData(3, 10, 0, 0, 0, 5);
+    EXPECT_EQ(m_pItems->GetItemMsgTempCount(), 0);
+}
+
+TEST_F(ItemManagerMessagesTest, ForbiddenPagesAndTheNonStateItemBlock) {
+    struct SCase {
+        const char* name;
+        SForbidPackAnswer answer;
+        int result;
+        std::array<int32_t, 8> forbidden;
+    };
+    const SCase cases[] = {
+        {"pages from 3", {1, 3, 0}, 0, {0, 0, 0, 1, 1, 1, 1, 1}},
+        {"a refused answer changes nothing", {0, 0, 4}, 0, {0, 0, 0, 1, 1, 1, 1, 1}},
+        {"page 8", {1, 8, 0}, -1, {0, 0, 0, 1, 1, 1, 1, 1}},
+        {"all allowed", {0, 5, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"from page 0", {1, 0, 0}, 0, {1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Dispatch(46, 16, c.answer), c.result) << c.name;
+        for (int p = 0; p < 8; ++p) EXPECT_EQ(m_pItems->m_arrbPackForbid[size_t(p)] != 0, c.forbidden[size_t(p)] != 0) << c.name << p;
+    }
+    EXPECT_EQ(m_pItems->C2SForbidPack(&m_Player, 3, 1), 0);
+
+    // 48/3 answers name a player the client knows.
+    Bridge().BindKActor(uint32_t(kExtensionOwnerId), uint32_t(kExtensionOwnerId >> 32), &m_Player);
+    EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 1, 1, 0}), 0);
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 1);
+    EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 0, 1, 3}), 0);  // refused: kept
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 1);
+    EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 0, 1, 0}), 0);
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 0);
+    EXPECT_EQ(Dispatch(48, 3, SBlockNonStateItemAnswer{kExtensionOwnerId, 1, 7, 0}), 0);  // unknown kind
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 0);
+    // A block for manufacture needs command 21; payment unbind and unblocks go always.
+    m_Player.m_qwForbiddenCommands = 1ull << 21;
+    m_pItems->C2SBlockNonStateItem(&m_Player, 0, 1);
+    m_pItems->C2SBlockNonStateItem(&m_Player, 2, 1);
+    m_pItems->C2SBlockNonStateItem(&m_Player, 0, 0);
+    Bridge().UnBindAllKActor();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 15, {1, 3, 0, 0}},
+                                                             {3, 48, 3, {1, 2, 0, 0}},
+                                                             {3, 48, 3, {0, 0, 0, 0}}}));
+}
+
+TEST_F(ItemManagerMessagesTest, AccountNamesAreReplacedWholeOrNotAtAll) {
+    auto names = [](int count, int records, size_t units = 3) {
+        CMessageWriter w;
+        SAccountPlayerNameHead{uint8_t(count)}.Write(w);
+        for (int i = 0; i < records; ++i) {
+            w.WriteU64(uint64_t(100 + i));
+            for (size_t u = 0; u < 18; ++u) w.WriteU16(u < units ? uint16_t(u'a' + i) : 0);
+        }
+        return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+    };
+    EXPECT_EQ(Send(50, 18, names(5, 5)), 0);
+    EXPECT_EQ(m_pItems->GetAccountPlayerNameCount(), 5);
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> message;
+    };
+    const SCase bad[] = {
+        {"six records", names(6, 6)},
+        {"none", names(0, 0)},
+        {"a count past the message", names(3, 2)},
+        {"one byte short", [&] {
+             auto m = names(2, 2);
+             m.pop_back();
+             return m;
+         }()},
+    };
+    for (const SCase& c : bad) {
+        EXPECT_EQ(Send(50, 18, c.message), -1) << c.name;
+        EXPECT_EQ(m_pItems->GetAccountPlayerNameCount(), 5) << c.name;
+    }
+    // Two replace five; an unterminated name keeps 17 units and its end.
+    EXPECT_EQ(Send(50, 18, names(2, 2, 18)), 0);
+    EXPECT_EQ(m_pItems->GetAccountPlayerNameCount(), 2);
+    const CItemManager::SACCOUNTPLAYERNAME* found = nullptr;
+    ASSERT_EQ(m_pItems->GetAccountPlayerNameByUID(101, 0, found), 0);
+    EXPECT_EQ(std::u16string(found->szName), std::u16string(17, u'b'));
+    EXPECT_EQ(m_pItems->GetAccountPlayerNameByUID(104, 0, found), -1);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(m_pItems->GetAccountPlayerNameByUID(0, 0, found), -1);
+}
+
+}  // namespace
