@@ -92,7 +92,7 @@ void KPlayerBase::CalcEquipConst() {
     for (int32_t p = 0; p < kDollPositions; ++p) {
         CCompItemData* item = nullptr;
         if (GetDollEquip(p, item) != 100 || !item) continue;
-        const SEQUIPINFODATA* info = item->pEquipInfo;
+        const SEQUIPINFODATA* info = item->IsEquipInfoEmpty() ? nullptr : item->pEquipInfo;
         const SGROWWEAPONDATA* ext = item->pGrowWeapon;
         if (!info && !ext) continue;
         const uint32_t itemId = item->GetItemID();
