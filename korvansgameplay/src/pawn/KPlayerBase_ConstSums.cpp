@@ -102,8 +102,10 @@ void KPlayerBase::CalcEquipConst() {
         if (items->GetEquipmentData(itemId, equip) != 0 || !equip) continue;
         if (item->GetCount() == 0) continue;
         if (CheckItemUsable(itemId) != 0) continue;
-        const uint8_t index = CItemManager::TransEquipIndex2EquipBDLIndex(p);
-        if (index < 16 && (m_wEquipDisabledMask >> index) & 1) continue;
+        if (CItemManager::IsModelEquipPos(p)) {
+            const uint8_t index = CItemManager::TransEquipIndex2EquipBDLIndex(p);
+            if (index < 16 && (m_wEquipDisabledMask >> index) & 1) continue;
+        }
 
         const bool offHand = p == 8 && twoWeapons;
         const double w = offHand ? double(m_fTwoHandFactor) + 0.5 : 1.0;
