@@ -1377,6 +1377,12 @@ public:
     // The statistics a trial point distribution would give; the pawn is left
     // as it was (its maximum HP and MP recomputed from the restored values).
     void CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp);
+    // The pawn's state change; the main player also refills its state sums
+    // and statistics.
+    void CalcAttr_StateChange() override;
+    // The derived values of a freshly filled main player: base record,
+    // equipment, talents, states and the statistics.
+    void CalcAllConst();
     // The sums of the worn equipment (E and X), the active states (S) and the
     // learned talents (A, P, C).
     void CalcEquipConst();

@@ -236,6 +236,25 @@ void KPlayerBase::CalcStateConst() {
     K_GUARD_END(u"KPlayerBase::CalcStateConst")
 }
 
+void KPlayerBase::CalcAttr_StateChange() {
+    K_GUARD_BEGIN
+    KPawnBase::CalcAttr_StateChange();
+    if (!m_bMainPlayer) return;
+    CalcStateConst();
+    CalcPlayerConst();
+    K_GUARD_END(u"KPlayerBase::CalcAttr_StateChange")
+}
+
+void KPlayerBase::CalcAllConst() {
+    K_GUARD_BEGIN
+    CalcBaseConst();
+    CalcEquipConst();
+    CalcTalentConst();
+    CalcAttr_StateChange();
+    CalcPlayerConst();
+    K_GUARD_END(u"KPlayerBase::CalcAllConst")
+}
+
 // ---- talents and the skill list ----
 
 void KPlayerBase::ResetTalentData() {
