@@ -297,7 +297,8 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     // 14. The tail.
     ApplyLoginTail(data + kLoginRecordBytes, length - kLoginRecordBytes);
-    // 15. Rates, HP and MP.
+    // 15. Derived values (the statistics), rates, HP and MP.
+    CalcAllConst();
     m_fRateValueA = LeF32(data + 240);
     m_fMoveSpeed = LeF32(data + 244);
     SetHP(int32_t(Le32(data + 272)));

@@ -49,9 +49,13 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     states->ParseTipString(states->GetStateData(1), tip);
     EXPECT_EQ(tip[0].View(), u"Stone skin");
 
-    // Talents: six, three needing another, one giving skill 100.
+    // Talents: eight, three needing another, one giving skill 100, one
+    // shortening skills 100-101 (kind 8), one a general bonus (kind 10).
     CTalentManager* talents = CTalentManager::Instance();
-    EXPECT_EQ(talents->m_mapTalent.Count(), 6u);
+    EXPECT_EQ(talents->m_mapTalent.Count(), 8u);
+    EXPECT_EQ(talents->GetTalentData(96)->byCol8, 8);
+    EXPECT_EQ(talents->GetTalentData(112)->byCol8, 10);
+    EXPECT_EQ(talents->GetTalentData(112)->vecAttr.Count(), 2);
     EXPECT_EQ(talents->GetTalentData(16)->byCol8, 7);
     EXPECT_EQ(talents->GetTalentData(16)->wCol9, 100);
     EXPECT_EQ(talents->CheckLearnSkillByCareer(16, 3), 1);
