@@ -33,6 +33,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
+#include "skills/PlayerShortcut.h"
 
 class KControllerBase;
 class KCarrierPointBase;
@@ -109,6 +110,17 @@ struct STimeLimitTicketData {
     bool operator==(const STimeLimitTicketData&) const = default;
 };
 static_assert(sizeof(STimeLimitTicketData) == 8);
+
+// One entry of the player's payment-unbind list (8 bytes, as the messages
+// carry it): the backpack slot of the unbound item and the hour the unbind
+// ends.
+struct SPaymentUnbindData {
+    uint16_t wBackpackIndex = 0;
+    uint16_t wSpare = 0;
+    uint32_t dwEndHour = 0;
+    bool operator==(const SPaymentUnbindData&) const = default;
+};
+static_assert(sizeof(SPaymentUnbindData) == 8);
 
 struct SItemCoolDownEntry {
     uint32_t dwItemID = 0;
@@ -1035,6 +1047,30 @@ public:
     int AddTimeLimitTicketData(const STimeLimitTicketData* entry);
     KVector<STimeLimitTicketData> m_vecTimeLimitTicket;
     int S2CUpdateAllTimeLimitTicket(CMessageReader& message);
+    // ---- the payment-unbind list and the list invariants (KPlayerBase_GamePlay_ItemUse.cpp) ----
+    // For every entry i whose slot holds an item, that item's index field is
+    // i; the item of a removed entry gets -1.
+    const SPaymentUnbindData* GetPaymentUnbindData(int32_t index) const {
+        return index >= 0 && index < m_vecPaymentUnbind.Count() ? &m_vecPaymentUnbind[index] : nullptr;
+    }
+    int AddPaymentUnbindData(const SPaymentUnbindData* entry);
+    int DelPaymentUnbindData(int32_t index);
+    int DelTimeLimitTicketData(int32_t index);
+    // Entries take their items' current slots.
+    void RefreshPaymentUnbindDataByBackpack();
+    void RefreshTimeLimitTicketDataByBackpack();
+    // Items take their entries' indexes.
+    void RefreshPaymentUnbindDataByUnfix();
+    void RefreshTimeLimitTicketData();
+    KVector<SPaymentUnbindData> m_vecPaymentUnbind;
+    // The career (least form until the career slots come: the pawn's own).
+    uint8_t GetCareer() const { return m_byCareer; }
+    void SetCareer(uint8_t career) { m_byCareer = career; }
+    uint8_t m_byCareer = 0;
+    // The shortcut set (its cool-down timers and item links).
+    CPlayerShortcut* GetPlayerShortcut() { return &m_oPlayerShortcut; }
+    const CPlayerShortcut* GetPlayerShortcut() const { return &m_oPlayerShortcut; }
+    CPlayerShortcut m_oPlayerShortcut{this};
     int S2CUpdateGuildCapeData(CMessageReader& message);
     int S2CUpdateAllGuildCapeData(CMessageReader& message);
     int S2CUpdateAssignTurnModelRes(CMessageReader& message);
