@@ -250,10 +250,11 @@ public:
     void GenItemInfo(uint32_t itemId, KBasicString& source, KBasicString& purpose) const;
 
     // ---- life-skill instance tickets ----
-    // Whether the player has learnt a life skill (highest level above 0).
+    // Whether the player has learnt a life skill: a manufacture type and a
+    // highest level above 0.
     static int32_t IsLearnLifeSkill(const KPlayerBase* player);
-    // Whether the player may use the ticket: a known item whose level
-    // (byMinLev) does not exceed the player's highest life-skill level.
+    // Whether the player may use the ticket: a class-519 item whose argument
+    // 2 does not exceed the player's highest life-skill level.
     int32_t IsCanUseLifeInstanceTicket(const KPlayerBase* player, uint32_t itemId) const;
 
     // ---- remembered state ----

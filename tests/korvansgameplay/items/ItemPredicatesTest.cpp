@@ -543,4 +543,36 @@ TEST_F(ItemPredicatesTest, KernelStonesFitByTheEquipmentClass) {
     EXPECT_EQ(m_pItems->CanAttachKernalStone(710, 702), 0);
 }
 
+TEST_F(ItemPredicatesTest, LifeSkillTicketsAskAManufactureTypeAndTheirLevel) {
+    Add(800, 519, 8, {0, 0, 4});
+    Add(801, 524, 8, {0, 0, 0});  // another ticket class
+    SITEMATTR* low = Add(802, 519, 8, {0, 0, 1});
+    low->byMinLev = 90;  // the level column is not what the ticket asks
+    ASSERT_EQ(m_Player.CreateUnfixDBData(), 0);
+    struct Case {
+        const char* what;
+        bool manufacture;
+        uint8_t level;
+        int32_t learnt, ticket800, ticket801, ticket802;
+    } const cases[] = {
+        {"nothing learnt", false, 0, 0, 0, 0, 0},
+        {"a level without a manufacture type", false, 5, 0, 1, 0, 1},
+        {"a manufacture type at level 0", true, 0, 0, 0, 0, 0},
+        {"level 3", true, 3, 1, 0, 0, 1},
+        {"level 4", true, 4, 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(m_Player.SetGameFunctionFlag(4, 9, c.manufacture ? 1 : 0), 0);
+        m_Player.m_byLifeSkillLevHighest = c.level;
+        EXPECT_EQ(CItemManager::IsLearnLifeSkill(&m_Player), c.learnt);
+        EXPECT_EQ(m_pItems->IsCanUseLifeInstanceTicket(&m_Player, 800), c.ticket800);
+        EXPECT_EQ(m_pItems->IsCanUseLifeInstanceTicket(&m_Player, 801), c.ticket801);
+        EXPECT_EQ(m_pItems->IsCanUseLifeInstanceTicket(&m_Player, 802), c.ticket802);
+    }
+    EXPECT_EQ(m_pItems->IsCanUseLifeInstanceTicket(&m_Player, 803), 0);
+    EXPECT_EQ(m_pItems->IsCanUseLifeInstanceTicket(nullptr, 800), 0);
+    EXPECT_EQ(CItemManager::IsLearnLifeSkill(nullptr), 0);
+}
+
 }  // namespace
