@@ -33,6 +33,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemUseMessages.h"
 #include "skills/PlayerShortcut.h"
 
 class KControllerBase;
@@ -1063,6 +1064,17 @@ public:
     void RefreshPaymentUnbindDataByUnfix();
     void RefreshTimeLimitTicketData();
     KVector<SPaymentUnbindData> m_vecPaymentUnbind;
+    // Sets one list's index field (0 payment unbind, 1 ticket) of every
+    // backpack item to -1: a replaced list leaves no stale index.
+    void ResetListIndexes(int32_t list);
+    // The service requests, built from their windows' records (no checks
+    // here: the windows check their items first).
+    int C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request);
+    int C2SEquipIdentifyCommit(const SEquipIdentifyRequest& request);
+    int C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request);
+    static constexpr uint16_t kPaymentUnbindDialogKind = 0x322;
+    static constexpr uint16_t kEquipIdentifyDialogKind = 0x324;
+    SPaymentUnbindResult m_oLastPaymentUnbindResult;  // the last answer the unbind window took
     // The career (least form until the career slots come: the pawn's own).
     uint8_t GetCareer() const { return m_byCareer; }
     void SetCareer(uint8_t career) { m_byCareer = career; }
