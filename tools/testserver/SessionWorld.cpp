@@ -137,6 +137,10 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             reaction.replies.push_back(SampleWolf());
             // The game clock (73/4: the passed minute at payload offset 4).
             reaction.replies.push_back(GameClock(kSampleGameMinute));
+            // The backpack: its size and its stacks (46/5, 46/13); the pages'
+            // items and their extension follow when the client asks.
+            m_items.SetMainId(id);
+            for (auto& message : m_items.AfterSpawn()) reaction.replies.push_back(std::move(message));
         }
         return reaction;
     }
@@ -168,6 +172,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(m_qwMainId));
         }
+        // The backpack's requests (46/x) and the item extension (50/14).
+        m_items.React(m, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "ItemWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -100,8 +101,13 @@ public:
     static std::vector<std::vector<uint8_t>> LogoutAnswer(int32_t reason,
                                                           std::vector<std::vector<uint8_t>>* countDownEnd = nullptr);
 
+    // The main player's backpack (ItemWorld.h): filled after the spawn, and
+    // answering the backpack's requests.
+    const ItemWorld& Items() const { return m_items; }
+
 private:
     Options m_options;
+    ItemWorld m_items;
     uint64_t m_qwMainId = 0;
     bool m_bWolfHunted = false;
     bool m_bWolfDead = false;

@@ -31,6 +31,7 @@
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "items/CompItemData.h"
 #include "items/ItemRecords.h"
 
 class CCompItemData;
@@ -38,6 +39,9 @@ class CCompItemData;
 class CU16TableReader;
 
 class KPlayerBase;
+class CItemAreaMain;
+class CMessageReader;
+struct SBackpackTransaction;
 
 class CItemManager : public CManagerBase, public KSingleton<CItemManager> {
     friend class KSingleton<CItemManager>;
@@ -294,6 +298,82 @@ public:
     uint8_t m_byItemFunctionUseItemIndex = 0xFF;
     int32_t m_bBlockNonStateItem = 0;
     std::array<int32_t, kPackPageCount> m_arrbPackForbid{};
+
+    // ---- item messages (ItemManager_Messages.cpp) ----
+    // The area kinds of the item-extension messages (50/14).
+    enum EItemArea : uint8_t {
+        EIRA_Backpack = 0,
+        EIRA_Equip = 1,
+        EIRA_Storage = 2,
+        EIDA_Stall = 3,
+        EIDA_P2PTrade = 4,
+        EIRA_GuildStorage = 5,
+    };
+    // The function kinds of the non-state item block (48/3).
+    enum ENONSTATEITEMFUNC : uint8_t { ENSIF_Manufact = 0, ENSIF_Crystalize = 1, ENSIF_PaymentUnbind = 2 };
+    // A held-back item response: shown when its item's extension arrives.
+    struct SITEMMSGTEMP {
+        int32_t nType = 0;
+        int32_t nItemID = 0;
+        int32_t nValue1 = 0;
+        int32_t nValue2 = 0;
+        int32_t nValue3 = 0;
+        int32_t nSlot = 0;
+        bool operator==(const SITEMMSGTEMP&) const = default;
+    };
+    // One of the account's characters (50/18): the name at most 17 units,
+    // always terminated.
+    struct SACCOUNTPLAYERNAME {
+        static constexpr int32_t kNameUnits = 18;
+        uint64_t n64PlayerUID = 0;
+        char16_t szName[kNameUnits] = {};
+    };
+    static constexpr int32_t kMaxItemMsgTemp = 21;
+    static constexpr int32_t kEquipExtensionItems = 17;
+
+    // 50/14 (route 3): the extension part of a page or an item; 0.
+    static int C2SGetItemExtension(uint8_t areaType, uint8_t page, int32_t targetLow, int32_t targetHigh,
+                                   uint8_t itemLink);
+    // 50/14: 0 when the items were applied, -1 otherwise (a data length or
+    // count past the message, a link outside its area, an item that does
+    // not unpack: a log line; the items before a failed one keep their data).
+    int S2CGetItemExtension(CMessageReader& message);
+    // The extension data of the items a move or swap transaction moves, kept
+    // across the transaction (null does nothing). The guild storage's pair
+    // takes its area.
+    void ReserveBackpackExtData(const SBackpackTransaction* transaction);
+    void RestoreBackpackExtData(const SBackpackTransaction* transaction);
+    void ReserveSotrageExtData(const SBackpackTransaction* transaction);
+    void RestoreSotrageExtData(const SBackpackTransaction* transaction);
+    void ReserveGuildSotrageExtData(const SBackpackTransaction* transaction, CItemAreaMain* area);
+    void RestoreGuildSotrageExtData(const SBackpackTransaction* transaction, CItemAreaMain* area);
+    // The held-back queue (at most kMaxItemMsgTemp, none while the backpack
+    // is full).
+    void AddItemMsgTempData(int32_t type, int32_t itemId, int32_t value1, int32_t value2, int32_t value3,
+                            int32_t slot);
+    // Shows and removes the oldest held-back response of the item and slot.
+    void ShowItemMsgTempData(uint32_t itemId, int32_t slot);
+    int32_t GetItemMsgTempCount() const { return int32_t(m_vecpItemMsgTemp.size()); }
+    const SITEMMSGTEMP* GetItemMsgTemp(int32_t index) const {
+        return index >= 0 && index < GetItemMsgTempCount() ? m_vecpItemMsgTemp[size_t(index)].get() : nullptr;
+    }
+    // 48/3: the block of non-state items; 0.
+    int C2SBlockNonStateItem(KPlayerBase* player, uint8_t kind, int32_t block);
+    int S2CBlockNonStateItem(CMessageReader& message);
+    // 46/15 ("!ForbidPack"), 46/16.
+    int C2SForbidPack(KPlayerBase* player, uint8_t page, int32_t forbid);
+    int S2CForbidPack(CMessageReader& message);
+    // 50/18: 0, or -1 for a count of 0 or above 5 or records past the message.
+    int S2CUpdateAccountPlayerName(CMessageReader& message);
+    void ClearAccountPlayerName();
+    int32_t GetAccountPlayerNameCount() const { return int32_t(m_vecpAccountPlayerName.size()); }
+    // 0 and the record of the id, -1 when not found or for id 0.
+    int GetAccountPlayerNameByUID(int32_t low, int32_t high, const SACCOUNTPLAYERNAME*& out) const;
+
+    std::vector<std::unique_ptr<SITEMMSGTEMP>> m_vecpItemMsgTemp;
+    int32_t m_bShowItemMsgTemp = 0;
+    std::vector<std::unique_ptr<SACCOUNTPLAYERNAME>> m_vecpAccountPlayerName;
+    CCompItemData m_arrReserveExtData[2];
 
 private:
     CItemManager() = default;

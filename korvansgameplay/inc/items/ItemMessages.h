@@ -4,6 +4,7 @@
 // the item operations are read by the player's operations that take them.
 // Header-only: the local test server writes them too.
 #include <cstdint>
+#include <string>
 
 #include "bridge/GameMessage.h"
 
@@ -70,3 +71,385 @@ struct SGiftPackRecord {
     bool operator==(const SGiftPackRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SGiftPackRecord);
+
+// ---------------------------------------------------------------- the backpack (46) and the item extension (50/14)
+// The requests the client sends about backpack items and the answers that
+// change the backpack. The test server writes and reads the same records.
+
+// 46/0: move (or swap) a stack from one global slot to another.
+struct SBackpackMoveRequest {
+    uint16_t wFrom = 0;
+    uint16_t wTo = 0;
+    uint8_t byCount = 0;
+    uint32_t dwItemID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wFrom, wTo, byCount, KPad{3}, dwItemID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackMoveRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackMoveRequest);
+
+// 46/1 (sort) and 46/14 (the items of a page): the page.
+struct SBackpackPageRequest {
+    uint8_t byPage = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byPage, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackPageRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackPageRequest);
+
+// 46/2 (drop, after the confirmation box) and 46/4 (split a stack): the
+// slot, the count and the item. The drop carries the pending record's third
+// byte (0 for a drop); the split leaves it 0.
+struct SBackpackSlotRequest {
+    uint16_t wSlot = 0;
+    uint8_t byCount = 0;
+    uint8_t byExtra = 0;
+    uint32_t dwItemID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wSlot, byCount, byExtra, dwItemID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackSlotRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackSlotRequest);
+
+// 46/1: the sort's answer: 0 sorted, 1 refused; the page and the eight
+// block sums after it.
+struct SBackpackSortAnswer {
+    uint8_t byResult = 0;
+    uint8_t byPage = 0;
+    uint32_t unCheckSum[8] = {};
+
+    template <class F>
+    void Fields(F& f) {
+        f(byResult, byPage, KPad{2}, unCheckSum);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackSortAnswer&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackSortAnswer);
+
+// 46/3: the drop's answer.
+struct SBackpackDropAnswer {
+    uint8_t byResult = 0;
+    uint16_t wSlot = 0;
+    uint32_t dwItemID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byResult, KPad{3}, wSlot, KPad{2}, dwItemID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackDropAnswer&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackDropAnswer);
+
+// 46/5: the usable backpack slots (1-140).
+struct SBackpackSizeRecord {
+    uint8_t bySize = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(bySize);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackSizeRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackSizeRecord);
+
+// 46/6: the modify answer's head; byCount entries follow.
+struct SBackpackModifyHead {
+    uint8_t byType = 0;
+    uint8_t byResult = 0;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byType, byResult, byCount, KPad{1});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackModifyHead&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackModifyHead);
+
+// One 8-byte entry of 46/6: the global slot and the modification's argument.
+struct SBackpackModifyEntry {
+    uint8_t byIndex = 0;
+    uint16_t wArgument = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byIndex, KPad{1}, wArgument, KPad{4});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackModifyEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackModifyEntry);
+
+// 46/12: the transaction's head. The form flags say what the body holds.
+struct SBackpackTransactionHead {
+    static constexpr uint8_t kShortForm = 0x01;
+    static constexpr uint8_t kPartner = 0x02;
+    static constexpr uint8_t kSingle = 0x04;
+    static constexpr uint8_t kIdOnly = 0x08;
+    static constexpr uint8_t kUnitCount = 0x10;
+    static constexpr uint8_t kUnitGain = 0x20;
+    static constexpr uint8_t kSlot = 0x40;
+
+    uint32_t unCheckSum[8] = {};
+    uint8_t byFlags = 0;
+    uint8_t byProcType = 0;
+    uint8_t byShowMode = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(unCheckSum, byFlags, byProcType, byShowMode, KPad{1});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackTransactionHead&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackTransactionHead);
+
+// Pieces of a 46/12 body, read in the order the form flags give.
+struct SItemIDField {
+    uint32_t dwItemID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(dwItemID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemIDField&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemIDField);
+
+// The 16-byte item head, carried unchanged.
+struct SItemHeadField {
+    uint8_t abyHead[16] = {};
+
+    template <class F>
+    void Fields(F& f) {
+        f(abyHead);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemHeadField&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemHeadField);
+
+struct SItemSlotField {
+    static constexpr uint16_t kAnySlot = 0xFFFF;
+    uint16_t wSlot = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wSlot);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemSlotField&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemSlotField);
+
+struct SItemCountField {
+    int16_t nCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(nCount);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemCountField&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemCountField);
+
+// The other party of a transaction, low word first.
+struct SPartnerField {
+    uint32_t dwLow = 0;
+    uint32_t dwHigh = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(dwLow, dwHigh);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPartnerField&) const = default;
+};
+GAME_MESSAGE_RECORD(SPartnerField);
+
+// 46/13: the count of 34-bit entries that follow from byte 4 (item id 18
+// bits, global slot 8, count 8, least significant bit first).
+struct SBackpackCountListHead {
+    static constexpr int32_t kEntryBits = 34;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackCountListHead&) const = default;
+    // The bytes that n entries take.
+    static constexpr size_t BitBytes(int32_t n) { return (size_t(n) * kEntryBits + 7) / 8; }
+};
+GAME_MESSAGE_RECORD(SBackpackCountListHead);
+
+// 46/15: the game master's forbid of backpack pages.
+struct SForbidPackRequest {
+    uint8_t byForbid = 0;
+    uint8_t byPage = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byForbid, byPage, KPad{2});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SForbidPackRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SForbidPackRequest);
+
+// 46/16: pages from byPageID on are forbidden (byForbid 1), or none (0).
+struct SForbidPackAnswer {
+    uint8_t byForbid = 0;
+    uint8_t byPageID = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{8}, byForbid, byPageID, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SForbidPackAnswer&) const = default;
+};
+GAME_MESSAGE_RECORD(SForbidPackAnswer);
+
+// 48/3 request: block (1) or unblock (0) the non-state items of a function.
+struct SBlockNonStateItemRequest {
+    uint8_t byBlock = 0;
+    uint8_t byKind = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byBlock, byKind, KPad{2});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBlockNonStateItemRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SBlockNonStateItemRequest);
+
+// 48/3 answer.
+struct SBlockNonStateItemAnswer {
+    uint64_t qwObjectID = 0;
+    uint8_t byBlock = 0;
+    uint8_t byKind = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byBlock, byKind, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBlockNonStateItemAnswer&) const = default;
+};
+GAME_MESSAGE_RECORD(SBlockNonStateItemAnswer);
+
+// 50/14 request: the extension part of an area's page (or of one stall or
+// trade item, by its link) of a player.
+struct SItemExtensionRequest {
+    uint8_t byAreaType = 0;
+    uint8_t byPage = 0;
+    uint8_t byItemLink = 0;
+    uint64_t qwTargetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byAreaType, byPage, byItemLink, KPad{1}, qwTargetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemExtensionRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemExtensionRequest);
+
+// 50/14 answer's head; a data block of wDataLen bytes follows with
+// byItemCount items, each a u16 link and the item's tagged form.
+struct SItemExtensionAnswerHead {
+    uint8_t byAreaType = 0;
+    uint8_t byPageID = 0;
+    uint16_t wDataLen = 0;
+    uint8_t byItemCount = 0;
+    uint8_t byReShow = 0;
+    uint64_t qwTargetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byAreaType, byPageID, wDataLen, byItemCount, byReShow, KPad{2}, qwTargetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemExtensionAnswerHead&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemExtensionAnswerHead);
+
+// 50/18: the account's characters (1-5 records follow).
+struct SAccountPlayerNameHead {
+    static constexpr uint8_t kMaxMembers = 5;
+    uint8_t byMemberCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{8}, byMemberCount, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SAccountPlayerNameHead&) const = default;
+};
+GAME_MESSAGE_RECORD(SAccountPlayerNameHead);
+
+// One 44-byte character of 50/18: the id and a name field of 18 UTF-16
+// units (at most 17 characters kept, always terminated).
+struct SAccountPlayerNameRecord {
+    static constexpr size_t kNameUnits = 18;
+    uint64_t qwPlayerID = 0;
+    std::u16string strName;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwPlayerID, KWideField{kNameUnits, strName});
+    }
+    bool Read(CMessageReader& message) {
+        const bool ok = ReadFields(message, *this);
+        if (strName.size() > kNameUnits - 1) strName.resize(kNameUnits - 1);
+        return ok;
+    }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SAccountPlayerNameRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SAccountPlayerNameRecord);

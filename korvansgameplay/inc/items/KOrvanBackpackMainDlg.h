@@ -71,6 +71,21 @@ public:
     static void OnItemKeyPadCallBack(void* owner, const void* data, int32_t size);
     static constexpr int32_t kKeyPadCodeBytes = 17;
 
+    // ---- the item waiting for its confirmation box (a drop: the use part
+    // holds slot, count, 0 and the item id) and the page shown ----
+    struct SConfirmItemInfo {
+        uint8_t byUseSlot = 0;
+        uint8_t byUseCount = 0;
+        uint8_t byUseExtra = 0;
+        uint32_t dwUseItemID = 0;
+        bool operator==(const SConfirmItemInfo&) const = default;
+    };
+    void SetConfirmItemInfo(const SConfirmItemInfo& info) { m_sConfirmItemInfo = info; }
+    const SConfirmItemInfo& GetConfirmItemInfo() const { return m_sConfirmItemInfo; }
+    int32_t GetCurrentPage() const { return m_nCurrentPage; }
+    SConfirmItemInfo m_sConfirmItemInfo;
+    int32_t m_nCurrentPage = 0;
+
     int32_t m_bAttachDialog = 0;
     int32_t m_nIBGuideTimeRestarts = 0;
     std::map<std::pair<uint32_t, int32_t>, int32_t> m_mapDragCount;

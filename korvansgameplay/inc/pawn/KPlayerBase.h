@@ -49,6 +49,7 @@ struct SITEMATTR;
 struct SWEAPONATTR;
 struct SPCAttrData;
 struct STurnData;
+struct SBackpackTransaction;
 
 // A forge-name record: the forger of an item, by one of the ids at the end
 // of its item record.
@@ -1034,6 +1035,34 @@ public:
     int S2CUseItem(CMessageReader& message);
     int S2CRecvItemCmd_Backpack(CMessageReader& message);
     int S2CUpdateBckpackItemCount(CMessageReader& message);
+    // ---- backpack requests and transactions (KPlayerBase_GamePlay_Item.cpp) ----
+    // 46/0, 46/4, 46/1: 0 when sent, -1 when refused (nothing sent).
+    int C2SMovePackItem(uint32_t itemId, uint8_t from, uint8_t to, uint8_t count);
+    int C2SCutPackItem(uint32_t itemId, uint8_t slot, uint8_t count);
+    int C2SSortPackItem(uint8_t page);
+    // 46/14, at most once a page until the backpack is emptied whole.
+    void C2SUpdateBackpackPage(uint32_t page);
+    // Opens the drop's confirmation box (its answer sends 46/2): 0 when
+    // opened or one is already open, -1 when refused.
+    int ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count);
+    // The drop the box confirmed (46/2); 0 when sent.
+    int C2SDropItem(uint16_t slot, uint8_t count, uint8_t extra, uint32_t itemId);
+    // Runs a transaction's phases on the backpack: 0, or -1 (refused,
+    // failed or sums that differ; the pages are then asked for again).
+    int ProcTransaction_Backpack(SBackpackTransaction& transaction);
+    // The same for equipment lost in combat: nothing applied, the sums
+    // compared with the unchanged backpack.
+    int ProcTransaction_Backpack_PVPDropEquip(SBackpackTransaction& transaction);
+    // The page all commands lie on, or -1.
+    int GetUpdateBackpackPageID(const SBackpackTransaction& transaction) const;
+    // Reads 46/12's forms into a transaction: 0, or -1 (the message is
+    // dropped whole, with its line).
+    static int ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& out);
+    // Empties the backpack and asks for every page again (a copy that
+    // drifted from the server's).
+    void ReloadBackpackPages();
+    // The usable backpack slots of 46/5.
+    uint8_t m_byBackpackSize = 0;
     int S2CEquipDisabledRes(CMessageReader& message);
     int S2CUpdatePaymentUnbind(CMessageReader& message);
     int S2CUpdateAllPaymentUnbind(CMessageReader& message);

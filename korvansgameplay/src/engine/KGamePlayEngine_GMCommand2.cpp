@@ -23,6 +23,7 @@
 #include "files/Archive.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "items/ItemManager.h"
 #include "items/RentManager.h"
 #include "options/KGraphicManager.h"
 #include "options/KOrvanUIOptionDlg.h"
@@ -291,7 +292,15 @@ int TestOfflineNPC(KGamePlayEngine& engine, const KBasicString& args) {
     return NotBuiltYet(u"!TestOfflineNPC", u"the NPC's script switch");
 }
 
-int ForbidPack(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!ForbidPack", u"the item manager's request"); }
+// "!ForbidPack <page> <flag>": the forbid request of the backpack's pages.
+int ForbidPack(KGamePlayEngine&, const KBasicString& args) {
+    KBasicString words[2];
+    SplitWords(args, words, 2);
+    if (CItemManager::Exists())
+        CItemManager::Instance()->C2SForbidPack(KPlayerBase::s_pMainPlayer, uint8_t(Integer(words[0])),
+                                                Integer(words[1]));
+    return 1;
+}
 int Enchant(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!Enchant", u"the merge table"); }
 
 int Const(KGamePlayEngine&, const KBasicString& args) {

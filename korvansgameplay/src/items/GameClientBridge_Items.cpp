@@ -5,6 +5,7 @@
 
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
+#include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
@@ -140,7 +141,6 @@ int GameClientBridge::ProcessNonPackCommand(uint8_t byCmdType, CMessageReader& m
 GAME_MESSAGE_HANDLER(eMainFuncType_NonPack, GameClientBridge, ProcessNonPackCommand);
 
 int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& message) {
-    const int32_t n = int32_t(message.Size());
     // The rows that act on the player the payload names (player family).
     if (byCmdType == 9 || byCmdType == 10 || byCmdType == 46 || byCmdType == 48) {
         KActor* actor = FindPayloadActor(message);
@@ -165,7 +165,7 @@ int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& 
     case 11: return player->S2CUseItem(message);
     case 12: return player->S2CRecvItemCmd_Backpack(message);
     case 13: return player->S2CUpdateBckpackItemCount(message);
-    case 16: return PendingOperation(u"CItemManager::S2CForbidPack", n);
+    case 16: return CItemManager::Exists() ? CItemManager::Instance()->S2CForbidPack(message) : -1;
     case 18: return player->S2CEquipDisabledRes(message);
     case 19:
     case 20: {
@@ -212,7 +212,7 @@ int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageRea
     case 0: return player->S2CItemMerge(message);
     case 1: return player->S2CItemManufact(message);
     case 2: return player->S2CAlchemyCrystalize(message);
-    case 3: return PendingOperation(u"CItemManager::S2CBlockNonStateItem", n);
+    case 3: return CItemManager::Exists() ? CItemManager::Instance()->S2CBlockNonStateItem(message) : -1;
     case 4: return PendingOperation(u"CItemMountManager::S2CItemPunchHole", n);
     case 5: return PendingOperation(u"CItemMountManager::S2CItemMountStone", n);
     case 6: return PendingOperation(u"CItemMountManager::S2CItemDismountStone", n);
@@ -227,8 +227,8 @@ GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeS
 int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message) {
     const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
-    case 14: return PendingOperation(u"CItemManager::S2CGetItemExtension", n);
-    case 18: return PendingOperation(u"CItemManager::S2CUpdateAccountPlayerName", n);
+    case 14: return CItemManager::Exists() ? CItemManager::Instance()->S2CGetItemExtension(message) : -1;
+    case 18: return CItemManager::Exists() ? CItemManager::Instance()->S2CUpdateAccountPlayerName(message) : -1;
     case 19: {
         // The first byte picks the record; the operations read it whole.
         SByteRecord kind;

@@ -123,6 +123,8 @@ void CItemManager::FreeTables() {
 }
 
 void CItemManager::Destroy() {
+    m_vecpItemMsgTemp.clear();
+    ClearAccountPlayerName();
     RemoveTableLookups();
     FreeTables();
     DeleteSelf();

@@ -1,7 +1,10 @@
 // The player's item services: its item areas, the weapon motion kind of an
 // item, the dice offers and results (93), the item notice with its chat
 // link (46/47) and the NPC shop's answer (55/0).
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "KByteOrder.h"
 #include "audio/SystemSoundManager.h"
@@ -20,6 +23,15 @@
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
+
+#include "audio/KAudioManager.h"
+#include "character/ModifyManager.h"
+#include "files/KSystemConfig.h"
+#include "items/BackpackTransaction.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemMessages.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -268,4 +280,563 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
     KWindowManager::Instance()->ShowDialog(0x12, KOrvanNPCTradeDlg::kKind, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CTradeResponse")
+}
+
+// ---------------------------------------------------------------- backpack requests
+
+namespace {
+
+constexpr uint8_t kBackpackMainType = 46;
+constexpr uint8_t kBackpackRequestRoute = 3;
+constexpr int32_t kLegalBackpackCommand = 7;
+constexpr int32_t kLegalDropCommand = 6;
+constexpr int32_t kBackpackLastSlot = 139;
+constexpr int32_t kBackpackLastPage = 6;
+constexpr int32_t kDropBoxString = 18924;
+constexpr uint32_t kDropBoxType = 24;
+constexpr uint16_t kDropBoxCode = 2;
+constexpr int32_t kItemAnswerConfirmed = 8;
+
+template <class... A>
+void BackpackDebugLine(const char16_t* format, A... args) {
+    if (!IsDebugOutputOn() || !CStringInfoManager::Exists()) return;
+    KBasicString line;
+    line.sprintf(format, args...);
+    CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+}
+
+// Shown whatever the debug setting is.
+void BackpackAlwaysLine(const char16_t* text) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+// A refused message or step: an ERROR line in the log, and the debug line.
+template <class... A>
+int BackpackRefused(const char16_t* format, A... args) {
+    KBasicString line;
+    line.sprintf(format, args...);
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kItemServiceLogCategory, u"%s\n", line.c_str());
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+    return -1;
+}
+
+void ShowBackpackResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) {
+    (void)kind, (void)itemId, (void)slot;
+    GameClientBridge::PendingOperation(u"KPlayerBase::ShowItemResponseError", code);
+}
+
+KOrvanBackpackMainDlg* BackpackWindow() {
+    return KWindowManager::Exists()
+               ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+               : nullptr;
+}
+
+void RefreshBackpackUI(KPlayerBase* player) {
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(player);
+}
+
+bool IsGrowWeapon(uint32_t itemId) {
+    return CItemManager::Exists() && CItemManager::Instance()->CheckSystemFunctionFlag(itemId, ESFF_GrowWeapon) != 0;
+}
+
+}  // namespace
+
+int KPlayerBase::C2SMovePackItem(uint32_t itemId, uint8_t from, uint8_t to, uint8_t count) {
+    if (!CheckIsLegalCommand(kLegalBackpackCommand)) return -1;
+    CItemAreaMain* backpack = GetItemAreaMain();
+    if (itemId == 0 || from >= backpack->GetTotalSize() || to >= backpack->GetTotalSize()) {
+        BackpackDebugLine(u"Debug：C2SMovePackItem() unItemIDFrom");
+        return -1;
+    }
+    SPLAYERITEM head;
+    if (backpack->GetItemByIDIndex_ITEM(itemId, from, head) != 0) {
+        ShowBackpackResponseError(EIPT_PackMoveSwap, 11, itemId, from);
+        return -1;
+    }
+    SendRecord(kBackpackRequestRoute, kBackpackMainType, 0, SBackpackMoveRequest{from, to, count, itemId});
+    return 0;
+}
+
+int KPlayerBase::C2SCutPackItem(uint32_t itemId, uint8_t slot, uint8_t count) {
+    if (!CheckIsLegalCommand(kLegalBackpackCommand)) return -1;
+    CItemAreaMain* backpack = GetItemAreaMain();
+    if (itemId == 0 || slot >= backpack->GetTotalSize()) {
+        BackpackDebugLine(u"Debug：C2SCutPackItem() unItemID");
+        return -1;
+    }
+    if (!CItemManager::Exists() || !CItemManager::Instance()->CheckSystemFunctionFlag(itemId, ESFF_Pushable)) {
+        BackpackDebugLine(u"Debug：C2SCutPackItem() ESFF_Pushable");
+        return -1;
+    }
+    SPLAYERITEM head;
+    if (backpack->GetItemByIDIndex_ITEM(itemId, slot, head) != 0) {
+        ShowBackpackResponseError(EIPT_PackCutItem, 11, itemId, slot);
+        return -1;
+    }
+    SendRecord(kBackpackRequestRoute, kBackpackMainType, 4, SBackpackSlotRequest{slot, count, 0, itemId});
+    return 0;
+}
+
+int KPlayerBase::C2SSortPackItem(uint8_t page) {
+    if (!CheckIsLegalCommand(kLegalBackpackCommand)) return -1;
+    SendRecord(kBackpackRequestRoute, kBackpackMainType, 1, SBackpackPageRequest{page});
+    return 0;
+}
+
+void KPlayerBase::C2SUpdateBackpackPage(uint32_t page) {
+    if (page > uint32_t(kBackpackLastPage)) {
+        BackpackDebugLine(u"Debug: C2SUpdateBackpackPage() nPageID");
+        return;
+    }
+    CItemAreaMain* backpack = GetItemAreaMain();
+    if (backpack->IsSentPageReq(int32_t(page))) return;
+    backpack->SetSentPageReq(int32_t(page));
+    if (backpack->GetItemSavedByPage(int32_t(page)) == 0) {
+        BackpackDebugLine(u"Debug: C2SUpdateBackpackPage() EMPTY OK");
+        backpack->SetLoadedPageData(int32_t(page));
+    }
+    SendRecord(kBackpackRequestRoute, kBackpackMainType, 14, SBackpackPageRequest{uint8_t(page)});
+}
+
+int KPlayerBase::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) {
+    CItemAreaMain* backpack = GetItemAreaMain();
+    if (!CheckIsLegalCommand(kLegalDropCommand) || itemId == 0 || slot >= backpack->GetTotalSize() || count == 0)
+        return -1;
+    CCompItemData* item = nullptr;
+    if (backpack->GetItemByIDIndex(itemId, slot, item) != 0 || !item) {
+        ShowBackpackResponseError(EIPT_DropItem, 11, itemId, slot);
+        return -1;
+    }
+    if (CItemManager::Exists() && CItemManager::Instance()->CheckUserFunctionFlag(itemId, 4)) {
+        ShowBackpackResponseError(EIPT_DropItem, 15, itemId, slot);
+        return -1;
+    }
+    // (The item's dynamic rule for a drop comes with the item predicates.)
+    if (m_bMessageBoxPending) return 0;
+    KOrvanBackpackMainDlg* window = BackpackWindow();
+    if (!window) return -1;
+    m_bMessageBoxPending = 1;
+    KOrvanBackpackMainDlg::SConfirmItemInfo info;
+    info.byUseSlot = uint8_t(slot);
+    info.byUseCount = uint8_t(count);
+    info.dwUseItemID = itemId;
+    window->SetConfirmItemInfo(info);
+    KOrvansWindowManager::MessageBox(kDropBoxString, nullptr, nullptr, 0, kDropBoxType, this,
+                                     &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kDropBoxCode, 0, nullptr, 0, 0.0f,
+                                     0, 0, 0);
+    return 0;
+}
+
+int KPlayerBase::C2SDropItem(uint16_t slot, uint8_t count, uint8_t extra, uint32_t itemId) {
+    SendRecord(kBackpackRequestRoute, kBackpackMainType, 2, SBackpackSlotRequest{slot, count, extra, itemId});
+    return 0;
+}
+
+// ---------------------------------------------------------------- transactions
+
+int KPlayerBase::ReadBackpackTransaction(CMessageReader& message, SBackpackTransaction& t) {
+    SBackpackTransactionHead head;
+    if (!ReadRecord(message, head)) return -1;
+    t = SBackpackTransaction{};
+    std::copy(std::begin(head.unCheckSum), std::end(head.unCheckSum), t.unCheckSum);
+    t.byProcType = head.byProcType;
+    t.byShowMode = head.byShowMode;
+    const uint8_t flags = head.byFlags;
+    auto readItem = [&](SItemTransCmd& c) {
+        if (flags & SBackpackTransactionHead::kIdOnly) {
+            SItemIDField id;
+            if (!ReadRecord(message, id)) return false;
+            c.sItem.SetItemID(id.dwItemID);
+            return true;
+        }
+        SItemHeadField item;
+        if (!ReadRecord(message, item)) return false;
+        std::memcpy(c.sItem.m_abyHead, item.abyHead, sizeof(item.abyHead));
+        return true;
+    };
+    // 0xFFFF is any slot; a slot past the backpack drops the message.
+    auto readSlot = [&](SItemTransCmd& c) {
+        SItemSlotField slot;
+        if (!ReadRecord(message, slot)) return false;
+        if (slot.wSlot == SItemSlotField::kAnySlot) {
+            c.nIndex = -1;
+            return true;
+        }
+        if (slot.wSlot > kBackpackLastSlot) {
+            BackpackRefused(u"Debug：S2CRecvItemCmd_Backpack() nIndex %d", int32_t(slot.wSlot));
+            return false;
+        }
+        c.nIndex = slot.wSlot;
+        return true;
+    };
+    SItemTransCmd& first = t.arrCmd[0];
+    if (flags & SBackpackTransactionHead::kShortForm) {
+        SByteRecord result;
+        if (!ReadRecord(message, result)) return -1;
+        t.byResult = result.byValue;
+        if (flags & SBackpackTransactionHead::kIdOnly) {
+            SItemIDField id;
+            if (!ReadRecord(message, id)) return -1;
+            first.sItem.SetItemID(id.dwItemID);
+        }
+        first.nIndex = -1;
+        first.nCount = 0;
+        t.byCmdCount = 1;
+        return 0;
+    }
+    if (flags & SBackpackTransactionHead::kPartner) {
+        SPartnerField partner;
+        if (!ReadRecord(message, partner)) return -1;
+        t.dwPartnerLow = partner.dwLow;
+        t.dwPartnerHigh = partner.dwHigh;
+    }
+    if (flags & SBackpackTransactionHead::kSingle) {
+        t.byCmdCount = 1;
+        if (!readItem(first)) return -1;
+        if ((flags & SBackpackTransactionHead::kSlot) && !readSlot(first)) return -1;
+        if (flags & SBackpackTransactionHead::kUnitCount) {
+            first.nCount = (flags & SBackpackTransactionHead::kUnitGain) ? 1 : -1;
+        } else {
+            SItemCountField count;
+            if (!ReadRecord(message, count)) return -1;
+            first.nCount = count.nCount;
+        }
+        return 0;
+    }
+    SByteRecord count;
+    if (!ReadRecord(message, count)) return -1;
+    if (count.byValue == 0) return BackpackRefused(u"Debug：S2CRecvItemCmd_Backpack() nCmdSize");
+    // Every command's fields must be in the message before any is read.
+    const size_t itemBytes = (flags & SBackpackTransactionHead::kIdOnly) ? 4 : 16;
+    const size_t commandBytes = itemBytes + ((flags & SBackpackTransactionHead::kSlot) ? 2 : 0) + 2;
+    if (!message.Has(commandBytes * count.byValue))
+        return BackpackRefused(u"KPlayerBase::S2CRecvItemCmd_Backpack %d commands of %d bytes past the %d received",
+                               int32_t(count.byValue), int32_t(commandBytes), int32_t(message.Size()));
+    t.byCmdCount = count.byValue;
+    for (int32_t i = 0; i < t.byCmdCount; ++i) {
+        SItemTransCmd& c = t.arrCmd[size_t(i)];
+        if (!readItem(c)) return -1;
+        const SITEMATTR* attr = ItemOf(c.sItem.GetItemID());
+        if (!attr) return BackpackRefused(u"Debug：S2CRecvItemCmd_Backpack() GetItemID %d", int32_t(c.sItem.GetItemID()));
+        if ((flags & SBackpackTransactionHead::kSlot) && !readSlot(c)) return -1;
+        SItemCountField n;
+        if (!ReadRecord(message, n)) return -1;
+        if (n.nCount == 0) return BackpackRefused(u"Debug：S2CRecvItemCmd_Backpack() nCount");
+        c.nCount = n.nCount;
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CRecvItemCmd_Backpack(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SBackpackTransactionHead head;
+    {
+        CMessageReader peek(message);
+        if (!head.Read(peek)) head = SBackpackTransactionHead{};
+    }
+    auto transaction = std::make_unique<SBackpackTransaction>();
+    if (ReadBackpackTransaction(message, *transaction) != 0) return -1;
+    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    if (region == 7) {
+        bool notice = false;
+        const bool single = (head.byFlags & SBackpackTransactionHead::kSingle) != 0;
+        for (int32_t i = 0; i < transaction->byCmdCount; ++i) {
+            const SITEMATTR* attr = ItemOf(transaction->arrCmd[size_t(i)].sItem.GetItemID());
+            if (!attr) {
+                if (single) return -1;
+                continue;
+            }
+            notice = notice || attr->bGainNotice != 0;
+        }
+        if (notice && (head.byFlags & (SBackpackTransactionHead::kSingle | SBackpackTransactionHead::kUnitGain)) &&
+            KAudioManager::Exists())
+            KAudioManager::Instance()->Play2DSound(nullptr, u"MSYS01", u"0141", 1, nullptr, nullptr, 0.0, 0);
+    }
+    return ProcTransaction_Backpack(*transaction);
+    K_GUARD_END(u"KPlayerBase::S2CRecvItemCmd_Backpack")
+}
+
+int KPlayerBase::GetUpdateBackpackPageID(const SBackpackTransaction& t) const {
+    int32_t page = -1;
+    for (int32_t i = 0; i < t.byCmdCount; ++i) {
+        const int32_t slot = t.arrCmd[size_t(i)].nIndex;
+        if (slot == -1) return -1;
+        const int32_t p = slot / kBackpackPageSlots;
+        if (page == -1)
+            page = p;
+        else if (p != page)
+            return -1;
+    }
+    return page;
+}
+
+void KPlayerBase::ReloadBackpackPages() {
+    CItemAreaMain* backpack = GetItemAreaMain();
+    backpack->EraseAll();
+    for (int32_t p = 0; p < backpack->GetMaxPage(); ++p) C2SUpdateBackpackPage(uint32_t(p));
+    RefreshBackpackUI(this);
+}
+
+namespace {
+
+// The phases of a transaction; apply false for equipment lost in combat
+// (nothing applied, the sums of the unchanged backpack compared).
+int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool apply) {
+    CItemAreaMain* backpack = player.GetItemAreaMain();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    BackpackDebugLine(u"DEBUG:Receive Backpack Basedata, ProcType=%d, CmdCount=%d", int32_t(t.byProcType),
+                      int32_t(t.byCmdCount));
+    const int32_t commands = std::min<int32_t>(t.byCmdCount, SBackpackTransaction::kMaxCommands);
+    auto growWeapon = [&] {
+        for (int32_t i = 0; i < commands; ++i)
+            if (IsGrowWeapon(t.arrCmd[size_t(i)].sItem.GetItemID())) return 1;
+        return 0;
+    };
+    if (t.ShowsBefore()) {
+        (void)growWeapon();
+        for (int32_t i = 0; i < commands; ++i)
+            GameClientBridge::PendingOperation(u"KPlayerBase::ShowItemResponseBefore", t.byProcType);
+    }
+    std::vector<SItemTransCmd> list;
+    if (t.Applies()) {
+        if (t.byProcType == EIPT_InitPackAll) {
+            BackpackDebugLine(u"Debug: Backpack EIPT_InitPackAll OK");
+            backpack->EraseAll();
+        } else if (t.byProcType == EIPT_InitPackPage) {
+            const int32_t page = player.GetUpdateBackpackPageID(t);
+            if (page == -1 || page >= backpack->GetPageCount()) {
+                BackpackAlwaysLine(u"ERROR: Backpack nPageID_Init");
+            } else {
+                backpack->ErasePageItem(page);
+                backpack->SetLoadedPageData(page);
+                BackpackDebugLine(u"DEBUG:Backpack EIPT_InitPackPage, Page=%d", page);
+                const uint64_t id = player.GetObjectID();
+                CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(page), int32_t(uint32_t(id)),
+                                                  int32_t(uint32_t(id >> 32)), 0);
+            }
+        }
+        if (items) items->ReserveBackpackExtData(&t);
+        if (t.byResult != 0) return -1;
+        list.assign(t.arrCmd.begin(), t.arrCmd.begin() + commands);
+        if (apply) {
+            std::vector<SItemTransCmd> work = list;
+            int32_t code = backpack->SimSetAllItem_FULL(work, ESST_SIM);
+            if (code != 0) {
+                BackpackRefused(u"ERROR: Backpack ESST_SIM %d", code);
+                player.ReloadBackpackPages();
+                return -1;
+            }
+            code = backpack->SimSetAllItem_FULL(work, ESST_SET);
+            if (code != 0) {
+                // The commands before the failing one stay applied.
+                BackpackRefused(u"ERROR: Backpack ESST_SET %d", code);
+                player.ReloadBackpackPages();
+                return -1;
+            }
+            if (items) items->RestoreBackpackExtData(&t);
+        }
+        for (int32_t i = 0; i < 8; ++i) {
+            const uint32_t mine = backpack->GenerateCheckSum(i);
+            if (mine != t.unCheckSum[i]) {
+                BackpackRefused(u"ERROR: Backpack unCheckSum[%d] ERROR, Srv=%d, Cli=%d", i, int32_t(t.unCheckSum[i]),
+                                int32_t(mine));
+                player.ReloadBackpackPages();
+                return -1;
+            }
+        }
+    }
+    BackpackDebugLine(u"Debug: Back All CheckSum OK");
+    if (t.ShowsAfter()) {
+        (void)growWeapon();
+        for (int32_t i = 0; i < commands; ++i)
+            GameClientBridge::PendingOperation(u"KPlayerBase::ShowItemResponseAfter", t.byProcType);
+    }
+    if (!t.Applies()) return 0;
+    RefreshBackpackUI(&player);
+    if (t.byProcType != EIPT_InitPackPage) {
+        GameClientBridge::PendingOperation(u"KPlayerBase::UpdateMissionItemState", commands);
+        GameClientBridge::PendingOperation(u"CPlayerShortcut::RelinkItemShortCut", commands);
+    }
+    const uint64_t id = player.GetObjectID();
+    const int32_t low = int32_t(uint32_t(id)), high = int32_t(uint32_t(id >> 32));
+    if (commands > 0) {
+        const SITEMATTR* attr = ItemOf(t.arrCmd[0].sItem.GetItemID());
+        if (!attr) return -1;
+        if (CModifyManager::Exists())
+            CModifyManager::Instance()->RecvAllUpdateMessage(&player, attr->wClassify <= 116 ? 3 : 2, 0);
+    }
+    if (t.byProcType == EIPT_UseEquip || t.byProcType == EIPT_UnuseEquip)
+        for (int32_t i = 0; i < 2 && i < commands; ++i) {
+            const SItemTransCmd& c = t.arrCmd[size_t(i)];
+            if (c.nCount == 1 && c.nIndex >= 0)
+                CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack,
+                                                  uint8_t(backpack->TransGlobalIndex2Page(c.nIndex)), low, high, 0);
+        }
+    if (KOrvanBackpackMainDlg* window = BackpackWindow()) {
+        for (int32_t p = 0; p < backpack->GetMaxPage(); ++p) player.C2SUpdateBackpackPage(uint32_t(p));
+        CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(window->GetCurrentPage()), low, high, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int KPlayerBase::ProcTransaction_Backpack(SBackpackTransaction& transaction) {
+    K_GUARD_BEGIN
+    return RunBackpackTransaction(*this, transaction, true);
+    K_GUARD_END(u"KPlayerBase::ProcTransaction_Backpack")
+}
+
+int KPlayerBase::ProcTransaction_Backpack_PVPDropEquip(SBackpackTransaction& transaction) {
+    K_GUARD_BEGIN
+    return RunBackpackTransaction(*this, transaction, false);
+    K_GUARD_END(u"KPlayerBase::ProcTransaction_Backpack_PVPDropEquip")
+}
+
+// ---------------------------------------------------------------- the backpack's other answers
+
+int KPlayerBase::S2CSortPackItem(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SBackpackSortAnswer answer;
+    if (!ReadRecord(message, answer)) return -1;
+    if (answer.byResult == 1) {
+        BackpackAlwaysLine(u"DebugMessage：S2CSortPackItem() Sorting ERROR");
+        return 0;
+    }
+    if (answer.byResult != 0) return BackpackRefused(u"Debug：S2CSortPackItem() TYPE %d", int32_t(answer.byResult));
+    CItemAreaMain* backpack = GetItemAreaMain();
+    if (answer.byPage >= backpack->GetPageCount())
+        return BackpackRefused(u"Debug：S2CSortPackItem() page %d", int32_t(answer.byPage));
+    struct SGrow {
+        SPLAYERITEM head;
+        int32_t slot;
+    };
+    std::vector<SGrow> grown;
+    for (int32_t i = 0; i < backpack->GetTotalSize(); ++i) {
+        SPLAYERITEM head;
+        if (backpack->GetItemByIdx_ITEM(i, head) == 0 && IsGrowWeapon(head.GetItemID())) grown.push_back({head, i});
+    }
+    if (backpack->SortAreaByPage(answer.byPage) != 0) {
+        BackpackRefused(u"Debug：S2CSortPackItem() SortAreaByPage() Failed");
+        ReloadBackpackPages();
+        return -1;
+    }
+    for (int32_t i = 0; i < 8; ++i)
+        if (backpack->GenerateCheckSum(i) != answer.unCheckSum[i]) {
+            BackpackRefused(u"Debug：S2CSortPackItem() S2CSortPackItem() unCheckSum %d", i);
+            ReloadBackpackPages();
+            return -1;
+        }
+    BackpackDebugLine(u"DebugMessage：S2CSortPackItem() Back Sort CheckSum OK");
+    // The shortcuts of grow weapons follow them to their new slots.
+    for (const SGrow& g : grown) {
+        if (g.head.GetKey64() == 0) continue;
+        for (int32_t k = 0; k < backpack->GetTotalSize(); ++k) {
+            SPLAYERITEM now;
+            if (backpack->GetItemByIdx_ITEM(k, now) == 0 &&
+                std::memcmp(now.m_abyHead + 8, g.head.m_abyHead + 8, 8) == 0)
+                GameClientBridge::PendingOperation(u"CPlayerShortcut::UpdateDragItem", k);
+        }
+    }
+    GameClientBridge::PendingOperation(u"CPlayerShortcut::UpdateShortcut", -1);
+    RefreshBackpackUI(this);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSortPackItem")
+}
+
+int KPlayerBase::S2CDropItem(CMessageReader& message) {
+    SBackpackDropAnswer answer;
+    if (!ReadRecord(message, answer)) return -1;
+    if (answer.byResult == 0) return 0;
+    ShowBackpackResponseError(EIPT_DropItem, answer.byResult, answer.dwItemID, answer.wSlot);
+    return -1;
+}
+
+int KPlayerBase::S2CSetPackSize(CMessageReader& message) {
+    SBackpackSizeRecord size;
+    if (!ReadRecord(message, size)) return -1;
+    // A size the backpack cannot have is dropped, never fatal.
+    if (size.bySize == 0 || size.bySize > kBackpackSlots)
+        return BackpackRefused(u"KPlayerBase::S2CSetPackSize size %d outside 1-%d", int32_t(size.bySize),
+                               kBackpackSlots);
+    m_byBackpackSize = size.bySize;
+    GetItemAreaMain()->SetMaxArea(size.bySize);
+    RefreshBackpackUI(this);
+    return 0;
+}
+
+int KPlayerBase::S2CModifyAllItem(CMessageReader& message) {
+    SBackpackModifyHead head;
+    if (!ReadRecord(message, head)) return -1;
+    if (head.byResult != 0) return 0;
+    std::vector<SItemModifyEntry> list;
+    list.reserve(head.byCount);
+    // Every entry is read, and every slot checked, before any is applied.
+    for (int32_t i = 0; i < head.byCount; ++i) {
+        SBackpackModifyEntry entry;
+        if (!ReadRecord(message, entry)) return -1;
+        if (entry.byIndex > kBackpackLastSlot)
+            return BackpackRefused(u"KPlayerBase::S2CModifyAllItem slot %d", int32_t(entry.byIndex));
+        SItemModifyEntry e;
+        e.byIndex = entry.byIndex;
+        e.wArgument = entry.wArgument;
+        list.push_back(e);
+    }
+    const int32_t code = GetItemAreaMain()->SimModifyAllItem(list, head.byType);
+    if (code != 0) {
+        BackpackDebugLine(u"Debug：S2CModifyAllItem() eEir=%d", code);
+        return -1;
+    }
+    RefreshBackpackUI(this);
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateBckpackItemCount(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SBackpackCountListHead head;
+    if (!ReadRecord(message, head)) return -1;
+    const size_t bytes = SBackpackCountListHead::BitBytes(head.byCount);
+    if (!message.Has(bytes))
+        return BackpackRefused(u"KPlayerBase::S2CUpdateBckpackItemCount %d entries need %d bytes, %d received",
+                               int32_t(head.byCount), int32_t(4 + bytes), int32_t(message.Size()));
+    const uint8_t* bits = message.Current();
+    auto field = [bits](size_t at, int width) {
+        uint32_t v = 0;
+        for (int b = 0; b < width; ++b, ++at) v |= uint32_t((bits[at / 8] >> (at % 8)) & 1u) << b;
+        return v;
+    };
+    std::vector<SItemTransCmd> list(head.byCount);
+    for (int32_t i = 0; i < head.byCount; ++i) {
+        const size_t at = size_t(i) * SBackpackCountListHead::kEntryBits;
+        SItemTransCmd& c = list[size_t(i)];
+        c.sItem.SetItemID(field(at, 18));
+        c.nIndex = int32_t(field(at + 18, 8));
+        c.nCount = int32_t(field(at + 26, 8));
+    }
+    // The whole list is checked on a scratch area before the backpack is
+    // emptied: a bad list changes nothing.
+    CItemAreaMain* backpack = GetItemAreaMain();
+    for (const SItemTransCmd& c : list) {
+        if (!ItemOf(c.sItem.GetItemID()) || c.nIndex > kBackpackLastSlot || c.nCount <= 0)
+            return BackpackRefused(u"Debug: S2CUpdateBckpackItemCount() entry id %d slot %d count %d",
+                                   int32_t(c.sItem.GetItemID()), c.nIndex, c.nCount);
+    }
+    {
+        CItemAreaMain scratch(backpack->GetCapacity(), backpack->GetPageSize());
+        scratch.SetMaxArea(backpack->GetTotalSize());
+        std::vector<SItemTransCmd> trial = list;
+        const int32_t code = scratch.SimSetAllItem_FULL(trial, ESST_SIM);
+        if (code != 0)
+            return BackpackRefused(u"Debug: S2CUpdateBckpackItemCount() SimSetAllItem ESST_SIM ERROR, eEir=%d", code);
+    }
+    backpack->EraseAll();
+    int32_t code = backpack->SimSetAllItem_FULL(list, ESST_SIM);
+    if (code != 0)
+        return BackpackRefused(u"Debug: S2CUpdateBckpackItemCount() SimSetAllItem ESST_SIM ERROR, eEir=%d", code);
+    code = backpack->SimSetAllItem_FULL(list, ESST_SET);
+    if (code != 0)
+        return BackpackRefused(u"Debug: S2CUpdateBckpackItemCount() SimSetAllItem ESST_SET ERROR, eEir=%d", code);
+    RefreshBackpackUI(this);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateBckpackItemCount")
 }

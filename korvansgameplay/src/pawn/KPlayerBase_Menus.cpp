@@ -11,6 +11,7 @@
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 
@@ -23,6 +24,7 @@ constexpr int32_t kPlayerMenuAnswerCancel = 32;
 constexpr uint16_t kPlayerMenuQuitCountDown = 19;
 constexpr uint16_t kPlayerMenuReturnCountDown = 22;
 constexpr uint16_t kPlayerMenuNpcWarpRecord = 13;
+constexpr uint16_t kPlayerMenuDropItem = 2;
 constexpr int kPlayerMenuLogCategory = 13;
 
 uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
@@ -72,6 +74,15 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
             if (size < 12) break;
             const uint64_t id = uint64_t(PlayerMenuWord(data, size, 1)) | uint64_t(PlayerMenuWord(data, size, 2)) << 32;
             CFriendsManager::Instance()->C2SDelFriend(uint8_t(PlayerMenuWord(data, size, 0)), id);
+            break;
+        }
+        case kPlayerMenuDropItem: {
+            // The drop the box asked about, as the backpack window keeps it.
+            if (!player || !KWindowManager::Exists()) break;
+            auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
+            if (!backpack) break;
+            const KOrvanBackpackMainDlg::SConfirmItemInfo& info = backpack->GetConfirmItemInfo();
+            player->C2SDropItem(info.byUseSlot, info.byUseCount, info.byUseExtra, info.dwUseItemID);
             break;
         }
         case kPlayerMenuDelGuildMember: {

@@ -3,6 +3,7 @@
 // (8), game information and the game clock (9), information updates (36)
 // and instance notices (37).
 #include "bridge/GameClientBridge.h"
+#include "items/ItemManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -218,7 +219,8 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         player->C2SSystemCmd(1);
         if (CMapManager::Exists()) CMapManager::Instance()->SetCurrentMapID(record.dwMapID);
         // The steps of features not built yet, in their order.
-        PendingOperation(u"CItemManager::C2SGetItemExtension", 1);
+        // The extension part of the worn equipment.
+        CItemManager::C2SGetItemExtension(CItemManager::EIRA_Equip, 0, int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)), 0);
         PendingOperation(u"KPlayerBase::AfterSpawnRefresh", 0);
         player->ShowLayerCarrierPoint();
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR))

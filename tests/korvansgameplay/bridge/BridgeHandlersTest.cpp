@@ -103,7 +103,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                 {0, {0x01}, -1, nullptr}});
     Run(eMainFuncType_Backpack, {{9, Payload(kOtherId), 0, u"KPlayerBase::S2CUseEquip not built yet"},
                                  {9, Payload(kUnknownId), -1, nullptr},
-                                 {5, Payload(kUnknownId), 0, u"KPlayerBase::S2CSetPackSize not built yet"},
+                                 {7, Payload(kUnknownId), 0, u"KPlayerBase::S2CModifyAllEquip not built yet"},
                                  {4, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_StallItem, {{11, Payload(kUnknownId, Payload(kOtherId)), 0, u"KPlayerBase::S2CStallUpdateOne not built yet"},
                                   {12, Payload(kUnknownId), 0, u"KPlayerBase::S2CSetStallSize not built yet"}});
@@ -112,7 +112,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                     {8, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_ItemFunction, {{1, Payload(kOtherId, {2}), 0, u"KPlayerBase::S2CSetHairColor not built yet"},
                                      {0, Payload(kOtherId, {1}), 0, nullptr},  // debug line, off
-                                     {14, Payload(kUnknownId), 0, u"CItemManager::S2CGetItemExtension not built yet"}});
+                                     {13, Payload(kOtherId), 0, u"KPlayerBase::S2CUpdateRentItem not built yet"}});
     Run(eMainFuncType_RentService, {{1, Payload(kMainId), 0, u"KPlayerBase::S2CUpdateAllRentService not built yet"},
                                     {1, Payload(kOtherId), -1, nullptr}});
     // 93/1 reaches the player's dice results: one roll named, none sent.

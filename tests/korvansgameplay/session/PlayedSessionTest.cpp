@@ -580,7 +580,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 6u);
+    ASSERT_EQ(entered.replies.size(), 8u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -600,6 +600,9 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // The game clock: 73/4 with the minute at payload offset 4.
     EXPECT_EQ(entered.replies[5], (std::vector<uint8_t>{9, 0, 73, 4, 0, 0, 0, 0, 0x40, 0x54, 0x89, 0x00}));
     EXPECT_EQ(testserver::SessionWorld::kSampleGameMinute, 0x00895440u);
+    // The backpack: its size (46/5, all 140 slots) and its stacks (46/13).
+    EXPECT_EQ(entered.replies[6], (std::vector<uint8_t>{9, 0, 46, 5, 140}));
+    EXPECT_EQ(entered.replies[7], world.Items().CountList());
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};

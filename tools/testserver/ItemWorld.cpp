@@ -1,0 +1,339 @@
+#include "ItemWorld.h"
+
+#include <algorithm>
+
+#include "WorldMessages.h"
+#include "items/ItemMessages.h"
+
+namespace testserver {
+
+namespace {
+
+// The transaction kinds the model answers with.
+constexpr uint8_t kKindDrop = 11;
+constexpr uint8_t kKindMove = 31;
+constexpr uint8_t kKindSwap = 33;
+constexpr uint8_t kKindSplit = 39;
+constexpr uint8_t kKindPage = 63;
+// The result of a request the model cannot apply (another item, an empty
+// slot or a count it does not hold).
+constexpr uint8_t kRefused = 11;
+
+std::array<uint8_t, 16> HeadOf(uint32_t itemId, uint8_t count, uint64_t key = 0) {
+    std::array<uint8_t, 16> h{};
+    h[0] = uint8_t(itemId);
+    h[1] = uint8_t(itemId >> 8);
+    h[2] = uint8_t((itemId >> 16) & 1);
+    h[3] = count;
+    if (itemId & 0x20000) h[5] = 0x40;
+    for (int i = 0; i < 8; ++i) h[size_t(8 + i)] = uint8_t(key >> (8 * i));
+    return h;
+}
+
+template <class R>
+void Write(CMessageWriter& w, const R& record) {
+    record.Write(w);
+}
+
+std::vector<uint8_t> Bytes(const CMessageWriter& w) { return std::vector<uint8_t>(w.Data(), w.Data() + w.Length()); }
+
+template <class R>
+bool ReadRequest(const Message& m, R& record) {
+    if (m.bytes.size() < 4) return false;
+    CMessageReader r(m.bytes.data() + 4, m.bytes.size() - 4);
+    return record.Read(r);
+}
+
+}  // namespace
+
+ItemWorld::ItemWorld() {
+    Put(0, 2001, 20);
+    Put(1, 1001, 1);
+    Put(2, 2101, 1);
+    Put(3, 2201, 1);
+    Put(4, 1004, 1, 0x0102030405060708ull);
+    Put(20, 2002, 10);
+    Put(25, 2301, 5);
+}
+
+int ItemWorld::MaxStack(uint32_t itemId) {
+    static constexpr SKnownItem kStacks[] = {{2001, 99}, {2002, 50}, {2301, 20}};
+    for (const SKnownItem& k : kStacks)
+        if (k.id == itemId) return k.maxStack;
+    return 1;
+}
+
+void ItemWorld::Put(int slot, uint32_t itemId, uint8_t count, uint64_t key) {
+    if (slot < 0 || slot >= kSlots) return;
+    m_arrSlot[size_t(slot)].head = itemId && count ? HeadOf(itemId, count, key) : std::array<uint8_t, 16>{};
+}
+
+uint32_t ItemWorld::CheckSum(int block) const {
+    if (block < 0 || block >= kBlocks) return 0;
+    uint32_t sum = 0;
+    for (int i = block * kPageSlots; i < (block + 1) * kPageSlots && i < kSlots; ++i) {
+        const SSlot& s = m_arrSlot[size_t(i)];
+        if (s.empty()) continue;
+        sum += (s.ItemId() + uint32_t(s.Count()) * 100000u) * uint32_t(i % kPageSlots + 1);
+    }
+    return sum;
+}
+
+std::array<uint32_t, ItemWorld::kBlocks> ItemWorld::CheckSums() const {
+    std::array<uint32_t, kBlocks> sums{};
+    for (int b = 0; b < kBlocks; ++b) sums[size_t(b)] = CheckSum(b);
+    return sums;
+}
+
+std::vector<uint8_t> ItemWorld::Transaction(uint8_t kind, const std::vector<SCommand>& commands,
+                                            const std::array<uint32_t, kBlocks>& sums, uint8_t showMode) {
+    CMessageWriter w;
+    SBackpackTransactionHead head;
+    std::copy(sums.begin(), sums.end(), head.unCheckSum);
+    head.byFlags = SBackpackTransactionHead::kSlot;
+    head.byProcType = kind;
+    head.byShowMode = showMode;
+    Write(w, head);
+    w.WriteU8(uint8_t(commands.size()));
+    for (const SCommand& c : commands) {
+        SItemHeadField item;
+        std::copy(c.head.begin(), c.head.end(), item.abyHead);
+        Write(w, item);
+        Write(w, SItemSlotField{c.slot < 0 ? SItemSlotField::kAnySlot : uint16_t(c.slot)});
+        Write(w, SItemCountField{int16_t(c.count)});
+    }
+    return WorldMessage(46, 12, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::RefusedTransaction(uint8_t kind, uint8_t result, uint32_t itemId,
+                                                   const std::array<uint32_t, kBlocks>& sums) {
+    CMessageWriter w;
+    SBackpackTransactionHead head;
+    std::copy(sums.begin(), sums.end(), head.unCheckSum);
+    head.byFlags = SBackpackTransactionHead::kShortForm | SBackpackTransactionHead::kIdOnly;
+    head.byProcType = kind;
+    head.byShowMode = 2;
+    Write(w, head);
+    w.WriteU8(result);
+    Write(w, SItemIDField{itemId});
+    return WorldMessage(46, 12, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::PageTransaction(int page) const {
+    std::vector<SCommand> commands;
+    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i) {
+        const SSlot& s = m_arrSlot[size_t(i)];
+        if (!s.empty()) commands.push_back(SCommand{i, s.Count(), s.head});
+    }
+    // (An empty page is never asked for: the client marks it loaded itself.)
+    return Transaction(kKindPage, commands, CheckSums());
+}
+
+std::vector<uint8_t> ItemWorld::PageExtension(int page) const {
+    CMessageWriter data;
+    int count = 0;
+    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i) {
+        if (m_arrSlot[size_t(i)].empty()) continue;
+        data.WriteU16(uint16_t(i));
+        data.WriteU8(0);  // no tagged fields
+        ++count;
+    }
+    CMessageWriter w;
+    SItemExtensionAnswerHead head;
+    head.byAreaType = 0;
+    head.byPageID = uint8_t(page);
+    head.wDataLen = uint16_t(data.Length());
+    head.byItemCount = uint8_t(count);
+    head.qwTargetID = m_qwMainId;
+    Write(w, head);
+    w.WriteBytes(data.Data(), size_t(data.Length()));
+    return WorldMessage(50, 14, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::CountList() const {
+    std::vector<std::array<uint32_t, 3>> entries;
+    for (int i = 0; i < kSlots; ++i)
+        if (!m_arrSlot[size_t(i)].empty())
+            entries.push_back({m_arrSlot[size_t(i)].ItemId(), uint32_t(i), m_arrSlot[size_t(i)].Count()});
+    CMessageWriter w;
+    Write(w, SBackpackCountListHead{uint8_t(entries.size())});
+    std::vector<uint8_t> bits(SBackpackCountListHead::BitBytes(int32_t(entries.size())), 0);
+    size_t at = 0;
+    auto write = [&](uint32_t value, int width) {
+        for (int b = 0; b < width; ++b, ++at)
+            if ((value >> b) & 1u) bits[at / 8] |= uint8_t(1u << (at % 8));
+    };
+    for (const auto& e : entries) {
+        write(e[0], 18);
+        write(e[1], 8);
+        write(e[2], 8);
+    }
+    w.WriteBytes(bits.data(), bits.size());
+    return WorldMessage(46, 13, Bytes(w));
+}
+
+std::vector<std::vector<uint8_t>> ItemWorld::AfterSpawn() const {
+    return {WorldMessage(46, 5, {uint8_t(kSlots)}), CountList()};
+}
+
+std::vector<uint8_t> ItemWorld::Move(int from, int to, int count, uint32_t itemId) {
+    if (!Holds(from, itemId) || to < 0 || to >= kSlots || from == to)
+        return RefusedTransaction(kKindMove, kRefused, itemId, CheckSums());
+    SSlot& a = m_arrSlot[size_t(from)];
+    SSlot& b = m_arrSlot[size_t(to)];
+    const int held = a.Count();
+    const int moved = count <= 0 || count > held ? held : count;
+    if (b.empty() || (b.ItemId() == itemId && MaxStack(itemId) > 1)) {
+        const int room = b.empty() ? MaxStack(itemId) : MaxStack(itemId) - b.Count();
+        const int n = std::min(moved, room);
+        if (n <= 0) return RefusedTransaction(kKindMove, kRefused, itemId, CheckSums());
+        std::array<uint8_t, 16> unit = a.head;
+        std::vector<SCommand> commands = {{from, -n, unit}, {to, n, unit}};
+        if (b.empty()) {
+            b.head = a.head;
+            b.head[3] = uint8_t(n);
+        } else {
+            b.head[3] = uint8_t(b.Count() + n);
+        }
+        a.head[3] = uint8_t(held - n);
+        if (a.Count() == 0) a.head = {};
+        return Transaction(kKindMove, commands, CheckSums());
+    }
+    // Another item there: the two stacks change places.
+    const std::vector<SCommand> commands = {
+        {from, -a.Count(), a.head}, {to, -b.Count(), b.head}, {from, b.Count(), b.head}, {to, a.Count(), a.head}};
+    std::swap(a.head, b.head);
+    return Transaction(kKindSwap, commands, CheckSums());
+}
+
+std::vector<uint8_t> ItemWorld::Split(int slot, int count, uint32_t itemId) {
+    int target = -1;
+    for (int i = 0; i < kSlots && target < 0; ++i)
+        if (m_arrSlot[size_t(i)].empty()) target = i;
+    if (!Holds(slot, itemId) || count <= 0 || count >= At(slot).Count() || target < 0)
+        return RefusedTransaction(kKindSplit, kRefused, itemId, CheckSums());
+    SSlot& a = m_arrSlot[size_t(slot)];
+    const std::vector<SCommand> commands = {{slot, -count, a.head}, {target, count, a.head}};
+    m_arrSlot[size_t(target)].head = a.head;
+    m_arrSlot[size_t(target)].head[3] = uint8_t(count);
+    a.head[3] = uint8_t(a.Count() - count);
+    return Transaction(kKindSplit, commands, CheckSums());
+}
+
+std::vector<uint8_t> ItemWorld::Drop(int slot, int count, uint32_t itemId) {
+    if (!Holds(slot, itemId) || count <= 0 || count > At(slot).Count())
+        return RefusedTransaction(kKindDrop, kRefused, itemId, CheckSums());
+    SSlot& a = m_arrSlot[size_t(slot)];
+    const std::vector<SCommand> commands = {{slot, -count, a.head}};
+    a.head[3] = uint8_t(a.Count() - count);
+    if (a.Count() == 0) a.head = {};
+    return Transaction(kKindDrop, commands, CheckSums());
+}
+
+std::vector<uint8_t> ItemWorld::Sort(int page) {
+    // As the client sorts a page: stacks of equal heads (all but the count)
+    // join into full stacks, then the items go to the front in the order of
+    // their ids, equal ids keeping their order.
+    std::vector<SSlot> items;
+    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i) {
+        const SSlot& s = m_arrSlot[size_t(i)];
+        if (s.empty()) continue;
+        items.push_back(s);
+    }
+    // Join equal heads of stackable items into stacks of at most their
+    // maximum, in order of first appearance.
+    std::vector<SSlot> joinedItems;
+    std::vector<bool> used(items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (used[i]) continue;
+        const int stack = MaxStack(items[i].ItemId());
+        if (stack <= 1) {
+            joinedItems.push_back(items[i]);
+            continue;
+        }
+        int total = 0;
+        for (size_t j = i; j < items.size(); ++j) {
+            std::array<uint8_t, 16> x = items[j].head, y = items[i].head;
+            x[3] = y[3] = 0;
+            if (x == y && !used[j]) {
+                total += items[j].Count();
+                used[j] = true;
+            }
+        }
+        while (total > 0) {
+            SSlot s = items[i];
+            s.head[3] = uint8_t(std::min(total, stack));
+            total -= s.head[3];
+            joinedItems.push_back(s);
+        }
+    }
+    std::stable_sort(joinedItems.begin(), joinedItems.end(),
+                     [](const SSlot& x, const SSlot& y) { return x.ItemId() < y.ItemId(); });
+    for (int i = 0; i < kPageSlots; ++i)
+        m_arrSlot[size_t(page * kPageSlots + i)] = size_t(i) < joinedItems.size() ? joinedItems[size_t(i)] : SSlot{};
+    CMessageWriter w;
+    SBackpackSortAnswer answer;
+    answer.byPage = uint8_t(page);
+    const auto sums = CheckSums();
+    std::copy(sums.begin(), sums.end(), answer.unCheckSum);
+    Write(w, answer);
+    return WorldMessage(46, 1, Bytes(w));
+}
+
+bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    const uint8_t main = m.mainType();
+    const uint8_t sub = m.subCommand();
+    if (main == 46) {
+        switch (sub) {
+            case 0: {
+                SBackpackMoveRequest r;
+                if (!ReadRequest(m, r)) return false;
+                replies.push_back(Move(r.wFrom, r.wTo, r.byCount, r.dwItemID));
+                break;
+            }
+            case 1: {
+                SBackpackPageRequest r;
+                if (!ReadRequest(m, r) || r.byPage >= kPages) return false;
+                replies.push_back(Sort(r.byPage));
+                break;
+            }
+            case 2: {
+                SBackpackSlotRequest r;
+                if (!ReadRequest(m, r)) return false;
+                replies.push_back(Drop(r.wSlot, r.byCount, r.dwItemID));
+                CMessageWriter w;
+                Write(w, SBackpackDropAnswer{0, r.wSlot, r.dwItemID});
+                replies.push_back(WorldMessage(46, 3, Bytes(w)));
+                break;
+            }
+            case 4: {
+                SBackpackSlotRequest r;
+                if (!ReadRequest(m, r)) return false;
+                replies.push_back(Split(r.wSlot, r.byCount, r.dwItemID));
+                break;
+            }
+            case 14: {
+                SBackpackPageRequest r;
+                if (!ReadRequest(m, r) || r.byPage >= kPages) return false;
+                bool any = false;
+                for (int i = r.byPage * kPageSlots; i < (r.byPage + 1) * kPageSlots; ++i)
+                    any = any || !m_arrSlot[size_t(i)].empty();
+                if (any) replies.push_back(PageTransaction(r.byPage));
+                break;
+            }
+            default: return false;
+        }
+        m_vecHandled.emplace_back(main, sub);
+        return true;
+    }
+    if (main == 50 && sub == 14) {
+        SItemExtensionRequest r;
+        if (!ReadRequest(m, r) || r.byAreaType != 0 || r.byPage >= kPages) return false;
+        replies.push_back(PageExtension(r.byPage));
+        m_vecHandled.emplace_back(main, sub);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace testserver

@@ -1,0 +1,104 @@
+#pragma once
+// The test server's own backpack: 140 slots in 7 pages of 20, each an item
+// head of 16 bytes (id, count and the carried bytes 8-15) or empty. It
+// answers the client's backpack requests from this model, as a game server
+// does, and every transaction carries the model's eight block sums, so a
+// client whose copy drifts from the model sees it at once.
+//
+//   46/0  move or swap    -> 46/12 kind 31 (to an empty slot or onto the same
+//                            item) or 33 (swap)
+//   46/1  sort a page     -> 46/1 with the sums after the sort
+//   46/2  drop            -> 46/12 kind 11, then 46/3 result 0
+//   46/4  split           -> 46/12 kind 39 (to the first empty slot)
+//   46/14 a page's items  -> 46/12 kind 63 with the page
+//   50/14 area 0, a page  -> 50/14 with every item of the page (no fields)
+// A request that does not fit the model (a slot outside it, another item
+// there, a count it does not hold) is answered with 46/12's short form and
+// result 11. After the spawn it sends the size (46/5) and the count list
+// (46/13).
+//
+// A block sum is the sum over the block's 20 slots of
+// (item id + count x 100000) x (slot within its page + 1).
+//
+// Written from the protocol, sharing the client's records (header-only):
+// it includes no game library code.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace testserver {
+
+class ItemWorld {
+public:
+    static constexpr int kSlots = 140;
+    static constexpr int kPageSlots = 20;
+    static constexpr int kPages = 7;
+    static constexpr int kBlocks = 8;
+
+    struct SSlot {
+        std::array<uint8_t, 16> head{};
+        bool empty() const { return Count() == 0 || ItemId() == 0; }
+        uint32_t ItemId() const {
+            return uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2] & 1) << 16 |
+                   ((head[5] & 0x40) ? 0x20000u : 0u);
+        }
+        uint8_t Count() const { return head[3]; }
+    };
+    // An item the model knows: its id and how many stack in one slot.
+    struct SKnownItem {
+        uint32_t id;
+        int maxStack;
+    };
+
+    // The sample backpack: page 0 holds 20 of item 2001, items 1001, 2101,
+    // 2201 and the grow weapon 1004 (bytes 8-15 set); page 1 holds 10 of
+    // 2002 and 5 of 2301.
+    ItemWorld();
+
+    void SetMainId(uint64_t id) { m_qwMainId = id; }
+    // What the world sends after the spawn: 46/5 and 46/13.
+    std::vector<std::vector<uint8_t>> AfterSpawn() const;
+    // Answers a request of the backpack or of the item extension; false for
+    // a message it does not handle (nothing added).
+    bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+
+    const SSlot& At(int slot) const { return m_arrSlot[size_t(slot)]; }
+    void Put(int slot, uint32_t itemId, uint8_t count, uint64_t key = 0);
+    uint32_t CheckSum(int block) const;
+    std::array<uint32_t, kBlocks> CheckSums() const;
+    // The (main type, sub command) of every request answered, in order.
+    const std::vector<std::pair<uint8_t, uint8_t>>& Handled() const { return m_vecHandled; }
+
+    // The messages themselves, for tests and scripts.
+    struct SCommand {
+        int slot = -1;  // -1: any slot (sent as 0xFFFF)
+        int count = 0;
+        std::array<uint8_t, 16> head{};
+    };
+    static std::vector<uint8_t> Transaction(uint8_t kind, const std::vector<SCommand>& commands,
+                                            const std::array<uint32_t, kBlocks>& sums, uint8_t showMode = 2);
+    static std::vector<uint8_t> RefusedTransaction(uint8_t kind, uint8_t result, uint32_t itemId,
+                                                   const std::array<uint32_t, kBlocks>& sums);
+    std::vector<uint8_t> PageTransaction(int page) const;
+    std::vector<uint8_t> PageExtension(int page) const;
+    std::vector<uint8_t> CountList() const;
+    static int MaxStack(uint32_t itemId);
+
+private:
+    std::vector<uint8_t> Move(int from, int to, int count, uint32_t itemId);
+    std::vector<uint8_t> Split(int slot, int count, uint32_t itemId);
+    std::vector<uint8_t> Drop(int slot, int count, uint32_t itemId);
+    std::vector<uint8_t> Sort(int page);
+    bool Holds(int slot, uint32_t itemId) const {
+        return slot >= 0 && slot < kSlots && !m_arrSlot[size_t(slot)].empty() &&
+               m_arrSlot[size_t(slot)].ItemId() == itemId;
+    }
+
+    std::array<SSlot, kSlots> m_arrSlot{};
+    uint64_t m_qwMainId = 0;
+    std::vector<std::pair<uint8_t, uint8_t>> m_vecHandled;
+};
+
+}  // namespace testserver
