@@ -11,6 +11,7 @@
 #include "core/KVector.h"
 
 struct SCoolDownData;
+struct SBackpackTransaction;
 class KPlayerBase;
 
 class CPlayerShortcut {
@@ -57,6 +58,10 @@ public:
     void CleanDragItem(uint8_t kind, uint32_t itemId, uint8_t place);
     // Redraws the buttons (-1: all).
     void UpdateShortcut(int32_t button);
+    // After a backpack transaction: the links follow the items that moved
+    // between backpack slots and equipment positions, by the kind. Only for
+    // the main player while the function bar exists.
+    void RelinkItemShortCut(KPlayerBase* player, const SBackpackTransaction& transaction);
 
     KPlayerBase* m_pOwner = nullptr;
     struct STimer {

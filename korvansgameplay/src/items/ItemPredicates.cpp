@@ -93,7 +93,7 @@ int32_t CItemManager::CheckItemDynamicFunction(int32_t type, const CCompItemData
         ItemDebugLine(u"ERROR: CRentManager::CheckItemDynamicFunction GetItemData Notfound");
         return 0;
     }
-    const uint64_t me = player->m_qwObjectId;
+    const uint64_t me = player->GetObjectID();
     const auto allowed = [type](int32_t row) { return s_arrbyDynamicFunction[row][type] != 0; };
     for (int32_t flag = 3; flag <= 7; ++flag) {
         if (!item->Head().GetDynamicFlag(flag)) continue;

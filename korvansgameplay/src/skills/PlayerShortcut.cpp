@@ -1,6 +1,12 @@
 #include "skills/PlayerShortcut.h"
 
+#include "base/StringInfoManager.h"
+#include "hud/KOrvanFunctionDlg.h"
+#include "items/BackpackTransaction.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
 #include "ui/KAcceleratePicture.h"
+#include "ui/KWindowManager.h"
 
 int32_t CPlayerShortcut::GetCoolDownData(int32_t key, SCoolDownData& out) const {
     for (const STimer& timer : m_arrTimer) {
@@ -89,3 +95,77 @@ void CPlayerShortcut::CleanDragItem(uint8_t kind, uint32_t itemId, uint8_t place
 }
 
 void CPlayerShortcut::UpdateShortcut(int32_t) { ++m_nRefreshCount; }
+
+void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTransaction& t) {
+    if (!player || player != KPlayerBase::s_pMainPlayer || !KWindowManager::Exists() ||
+        !KWindowManager::Instance()->GetDialog(KOrvanFunctionDlg::kKind))
+        return;
+    const int32_t count = t.byCmdCount;
+    const auto item = [&t](int32_t i) { return t.arrCmd[size_t(i)].sItem.GetItemID(); };
+    const auto slot = [&t](int32_t i) { return uint8_t(t.arrCmd[size_t(i)].nIndex); };
+    // The equipment position of command 0's item, or -1 without its record.
+    const auto position = [&]() -> int32_t {
+        const SITEMATTR* attr = nullptr;
+        if (count < 1 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(item(0), attr) != 0 || !attr)
+            return -1;
+        return CItemManager::TransEquipClassify2Index(attr->wClassify);
+    };
+    switch (t.byProcType) {
+        case EIPT_UseEquip: {
+            if (count != 1 && count != 2) {
+                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_UseEquip");
+                return;
+            }
+            const int32_t e = position();
+            if (e < 0) {
+                ItemDebugLine(count == 1 ? u"DEBUG: RelinkItemShortCut() EIPT_UseEquip GetItemData"
+                                         : u"DEBUG: RelinkItemShortCut() EIPT_UseEquip GetItemData 2");
+                return;
+            }
+            UpdateDragItem(item(0), kPlaceBackpack, slot(0), kPlaceEquipment, uint8_t(e), 1);
+            if (count == 2) UpdateDragItem(item(1), kPlaceEquipment, uint8_t(e), kPlaceBackpack, slot(0), 1);
+            return;
+        }
+        case EIPT_UnuseEquip: {
+            const int32_t e = position();
+            if (e < 0) {
+                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_UnuseEquip GetItemData");
+                return;
+            }
+            UpdateDragItem(item(0), kPlaceEquipment, uint8_t(e), kPlaceBackpack, slot(0), 1);
+            return;
+        }
+        case EIPT_PackMoveEmpty:
+        case EIPT_PackMoveOther:
+            if (count != 2) {
+                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_PackMoveEmpty");
+                return;
+            }
+            UpdateDragItem(item(0), kPlaceBackpack, slot(0), kPlaceBackpack, slot(1), 1);
+            return;
+        case EIPT_PackMoveSwap: {
+            if (count != 4) {
+                ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_PackMoveSwap");
+                return;
+            }
+            KVector<int32_t> backup;
+            BackupDragItem(item(0), kPlaceBackpack, slot(0), backup);
+            UpdateDragItem(item(1), kPlaceBackpack, slot(1), kPlaceBackpack, slot(0), 1);
+            UpdateDragItemByBackup(item(0), backup, kPlaceBackpack, slot(1), 1);
+            return;
+        }
+        case 37:
+            for (int32_t i = 0; i < count && i < 140; ++i) CleanDragItem(kPlaceBackpack, item(i), 0xFF);
+            return;
+        case 1: case 4: case 5: case 11: case 13: case 14: case 16: case 19: case 22: case 23: case 25: case 26:
+        case 27: case 28: case 66: case 67: case 81: case 82: case 83: case 88: case 92:
+            UpdateShortcut(-1);
+            return;
+        case 15: case 17: case 18: case 34: case 35: case 36: case 38: case 39: case 62: case 63: case 64: case 65:
+        case 68: case 91:
+            return;
+        default:
+            ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT");
+            return;
+    }
+}

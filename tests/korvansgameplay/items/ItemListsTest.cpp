@@ -25,13 +25,13 @@
 
 namespace {
 
-class LiveMainPlayer : public KPlayerBase {
+class ListMainPlayer : public KPlayerBase {
 public:
-    LiveMainPlayer() {
+    ListMainPlayer() {
         m_bDestroyed = 0;
         m_bMainPlayer = 1;
     }
-    ~LiveMainPlayer() noexcept(false) override { m_bDestroyed = 1; }
+    ~ListMainPlayer() noexcept(false) override { m_bDestroyed = 1; }
 };
 
 // Which list a case works on: the sub commands and the item's index field.
@@ -117,7 +117,7 @@ protected:
     ValueScope<int32_t> m_Language;
     ValueScope<KOrvanChannelSetDlg*> m_Chat;
     CItemManager* m_pItems = nullptr;
-    LiveMainPlayer m_Main;
+    ListMainPlayer m_Main;
     MainPlayerScope m_MainScope{&m_Main};
 };
 

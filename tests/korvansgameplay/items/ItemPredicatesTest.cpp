@@ -33,7 +33,7 @@ protected:
         m_pItems->m_arrpItemAttr.resize(kItemIdSlots);
         m_pItems->m_arrpEquipmentAttr.resize(kItemIdSlots);
         m_pRent = Singletons().Fresh<CRentManager>();
-        m_Player.m_qwObjectId = kMe;
+        m_Player.m_nObjectID = int64_t(kMe);
         m_Player.CreateUnfixDBData_NonLogin();  // the doll's positions
         m_pSavedMain = KPlayerBase::s_pMainPlayer;
     }
